@@ -1,0 +1,59 @@
+# Build conventions shared by every area of the tree.
+
+# Adds every directory below <root> that has a CMakeLists.txt, parents before children.
+function(velkor_add_all_subdirectories root)
+  file(GLOB_RECURSE lists CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${root}/*CMakeLists.txt")
+  list(FILTER lists INCLUDE REGEX "/CMakeLists\\.txt$")
+  list(SORT lists)
+  foreach(list_file IN LISTS lists)
+    get_filename_component(dir "${list_file}" DIRECTORY)
+    file(RELATIVE_PATH rel "${CMAKE_SOURCE_DIR}" "${dir}")
+    add_subdirectory("${dir}" "${CMAKE_BINARY_DIR}/${rel}")
+  endforeach()
+endfunction()
+
+# velkor_area_library(<target> [DEPS <targets...>] [SOURCES <extra files...>])
+# A static library made of every .cpp/.h/.ui/.qrc file of the current directory (not its children).
+# The include root is src/, so headers are included as "core/coins/Coin.h".
+function(velkor_area_library target)
+  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS
+       "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h"
+       "${CMAKE_CURRENT_SOURCE_DIR}/*.ui" "${CMAKE_CURRENT_SOURCE_DIR}/*.qrc")
+  add_library(${target} STATIC ${srcs} ${ARG_SOURCES})
+  target_include_directories(${target} PUBLIC "${CMAKE_SOURCE_DIR}/src")
+  target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# velkor_add_gtest(<target> [GUI] SOURCES <files...> LIBS <targets...>)
+# One test executable; each test case runs in its own process with its own temporary
+# home, data and temp folders (see tests/common/TestMain.cpp), headless.
+function(velkor_add_gtest target)
+  cmake_parse_arguments(ARG "GUI" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_SOURCES)
+    file(GLOB ARG_SOURCES CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  endif()
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
+  add_executable(${target} ${ARG_SOURCES})
+  if(ARG_GUI)
+    target_link_libraries(${target} PRIVATE velkor_testmain_gui)
+  else()
+    target_link_libraries(${target} PRIVATE velkor_testmain_core)
+  endif()
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
+  target_compile_definitions(${target} PRIVATE
+    VELKOR_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
+    VELKOR_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${ARG_TIMEOUT})
+endfunction()
+
+# velkor_add_benchmark(<target> SOURCES <files...> LIBS <targets...>)
+function(velkor_add_benchmark target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build (and, with --tests, the test suite) needs.
+# Skips apt entirely when everything is already present, so repeated runs are fast.
+set -euo pipefail
+
+BUILD_PKGS=(
+  cmake ninja-build g++ pkg-config ccache
+  qt6-base-dev qt6-base-dev-tools qt6-websockets-dev qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools
+  qt6-l10n-tools qt6-translations-l10n libqt6sql6-sqlite libqt6svg6
+  libssl-dev libcurl4-openssl-dev libcrypto++-dev libsecp256k1-dev
+  libprotobuf-dev protobuf-compiler nlohmann-json3-dev libboost-dev libtbb-dev
+  libspdlog-dev libfmt-dev zlib1g-dev fonts-dejavu-core
+)
+TEST_PKGS=(
+  libgtest-dev libgmock-dev libbenchmark-dev libsodium-dev sqlite3 xvfb xauth
+)
+
+want=("${BUILD_PKGS[@]}")
+if [[ "${1:-}" == "--tests" ]]; then
+  want+=("${TEST_PKGS[@]}")
+fi
+
+missing=()
+for p in "${want[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if ((${#missing[@]} == 0)); then
+  exit 0
+fi
+
+SUDO=""
+if [[ $(id -u) -ne 0 ]]; then
+  SUDO="sudo"
+fi
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,126 @@
+#include "core/private/crypto/Crypto.h"
+
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <QByteArray>
+
+#include <algorithm>
+#include <climits>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+
+namespace velkor::core::crypto {
+
+Digest Hash(const void* data, size_t size, QCryptographicHash::Algorithm algorithm) {
+    Digest digest{};
+    const QByteArray input(static_cast<const char*>(data), static_cast<qsizetype>(size));
+    const QByteArray result = QCryptographicHash::hash(input, algorithm);
+    std::copy_n(reinterpret_cast<const uint8_t*>(result.constData()),
+                std::min<size_t>(digest.size(), static_cast<size_t>(result.size())), digest.begin());
+    return digest;
+}
+
+Digest Sha256(const std::string& text) { return Sha256(text.data(), text.size()); }
+Digest Sha256(const ByteVector& bytes) { return Sha256(bytes.data(), bytes.size()); }
+Digest Sha256(const void* data, size_t size) {
+    return Hash(data, size, QCryptographicHash::Sha256);
+}
+
+Digest Keccak256(const std::string& text) { return Keccak256(text.data(), text.size()); }
+Digest Keccak256(const ByteVector& bytes) { return Keccak256(bytes.data(), bytes.size()); }
+Digest Keccak256(const void* data, size_t size) {
+    return Hash(data, size, QCryptographicHash::Keccak_256);
+}
+
+void RandomBytes(size_t size, void* out) {
+    auto* bytes = static_cast<unsigned char*>(out);
+    while (size > 0) {
+        const int chunk = static_cast<int>(std::min<size_t>(size, INT_MAX));
+        if (RAND_bytes(bytes, chunk) != 1) {
+            throw std::runtime_error("random bytes unavailable");
+        }
+        bytes += chunk;
+        size -= static_cast<size_t>(chunk);
+    }
+}
+
+ByteVector RandomBytes(size_t size) {
+    ByteVector bytes(size, 0);
+    RandomBytes(size, bytes.data());
+    return bytes;
+}
+
+void InitCiphers() {
+    static std::mutex mutex;
+    static bool initialised = false;
+    std::lock_guard lock(mutex);
+    if (!initialised) {
+        initialised = true;
+        EVP_add_cipher(EVP_aes_128_cbc());
+        EVP_add_cipher(EVP_aes_192_cbc());
+        EVP_add_cipher(EVP_aes_256_cbc());
+    }
+}
+
+namespace {
+
+const EVP_CIPHER* CipherFor(int keyBits, size_t& keyBytes) {
+    switch (keyBits) {
+    case 128:
+        keyBytes = 16;
+        return EVP_aes_128_cbc();
+    case 192:
+        keyBytes = 24;
+        return EVP_aes_192_cbc();
+    default:
+        keyBytes = 32;
+        return EVP_aes_256_cbc();
+    }
+}
+
+std::optional<ByteVector> AesCbc(bool encrypt, int keyBits, const ByteVector& iv,
+                                 const ByteVector& key, const ByteVector& input) {
+    InitCiphers();
+    size_t keyBytes = 0;
+    const EVP_CIPHER* cipher = CipherFor(keyBits, keyBytes);
+    if (iv.size() < AesIvSize() || key.size() < keyBytes ||
+        input.size() > static_cast<size_t>(INT_MAX - 16)) {
+        return std::nullopt;
+    }
+    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(),
+                                                                        &EVP_CIPHER_CTX_free);
+    if (!ctx || EVP_CipherInit_ex(ctx.get(), cipher, nullptr, key.data(), iv.data(),
+                                  encrypt ? 1 : 0) != 1) {
+        return std::nullopt;
+    }
+    ByteVector output(input.size() + AesIvSize());
+    int written = 0;
+    if (EVP_CipherUpdate(ctx.get(), output.data(), &written, input.data(),
+                         static_cast<int>(input.size())) != 1) {
+        return std::nullopt;
+    }
+    int finalWritten = 0;
+    if (EVP_CipherFinal_ex(ctx.get(), output.data() + written, &finalWritten) != 1) {
+        return std::nullopt;
+    }
+    output.resize(static_cast<size_t>(written + finalWritten));
+    return output;
+}
+
+}  // namespace
+
+std::optional<ByteVector> AesCbcEncrypt(int keyBits, const ByteVector& iv, const ByteVector& key,
+                                        const ByteVector& plaintext) {
+    return AesCbc(true, keyBits, iv, key, plaintext);
+}
+
+std::optional<ByteVector> AesCbcDecrypt(int keyBits, const ByteVector& iv, const ByteVector& key,
+                                        const ByteVector& ciphertext) {
+    return AesCbc(false, keyBits, iv, key, ciphertext);
+}
+
+ByteVector ToByteVector(const Digest& digest) { return ByteVector(digest.begin(), digest.end()); }
+
+}  // namespace velkor::core::crypto

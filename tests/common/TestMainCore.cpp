@@ -1,0 +1,11 @@
+#include "common/TempHome.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    velkor::test::UseTemporaryHome();
+    QCoreApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
