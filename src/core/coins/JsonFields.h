@@ -1,0 +1,40 @@
+#pragma once
+
+// Shared readers and writers for the JSON form of the domain records: every key is optional on
+// reading, texts must be JSON strings, decimals travel as strings, and enumerations travel as the
+// text of their table entry with the first entry standing for anything outside the table.
+
+#include "app/utils/Float100.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace velkor::core::jsonfields {
+
+struct EnumEntry {
+    int64_t value;
+    const char* text;
+};
+
+// Writes the text of the entry with `value`, or the first entry's text when none has it.
+void EnumToJson(nlohmann::json& out, int64_t value, std::span<const EnumEntry> table);
+
+// The value of the first entry whose text equals the JSON value (only a string can match);
+// the first entry's value otherwise. Never throws.
+int64_t EnumFromJson(const nlohmann::json& in, std::span<const EnumEntry> table);
+
+// When `in` holds `key`, reads it as a JSON string into `out`; a value of another type throws
+// the JSON library's type error 302.
+void ReadString(const nlohmann::json& in, const char* key, std::string& out);
+
+// When `in` holds `key`, reads it as a JSON string and parses it as a decimal; throws the type
+// error 302 for a non-string and std::runtime_error naming the text when it does not parse.
+void ReadDecimal(const nlohmann::json& in, const char* key, float100_t& out);
+
+// The decimal's default text form as a JSON string.
+void WriteDecimal(nlohmann::json& out, const char* key, const float100_t& value);
+
+}  // namespace velkor::core::jsonfields
