@@ -1,11 +1,252 @@
 #include "app/utils/Log.h"
 
-// Until the channels are set up, records are dropped.
+#include "app/utils/FileSystem.h"
+
+#include <QDir>
+#include <QString>
+
+#include <spdlog/details/os.h>
+#include <spdlog/logger.h>
+#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/stdout_sinks.h>
+
+#include <fmt/format.h>
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <mutex>
+
 namespace velkor::log {
-bool IsEnabled(int, Severity) { return false; }
-void Write(int, Severity, const char*, int, const std::string&) {}
+namespace {
+
+struct ChannelState {
+    std::shared_ptr<spdlog::logger> logger;
+    // Written once, after the logger, with release order: a reader that sees a severity also
+    // sees the logger.
+    std::atomic<uint8_t> severity{0};
+};
+
+std::array<ChannelState, kChannelCount>& Channels() {
+    static std::array<ChannelState, kChannelCount> channels;
+    return channels;
+}
+
+constexpr std::array<const char*, kChannelCount> kFileNames = {
+    "quorvex.log",         "accounts.log",
+    "database.log",        "bitcoinobserver.log",
+    "orvelleobserver.log", "ethereumobserver.log",
+    "moneroobserver.log",  "monerowalletrpcserver.log",
+    "orderservice.log",    "orderserviceserver.log",
+    "indexservice.log",    "peertopeer.log",
+    "torservice.log",      "common.log",
+    "debug.log",
+};
+
+// The set-up order of the channels.
+constexpr std::array<int, kChannelCount> kSetupOrder = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 13, 11, 12, 14};
+
+const char* SeverityWord(Severity severity) {
+    switch (severity) {
+        case Severity::Fatal:
+            return "FATAL";
+        case Severity::Error:
+            return "ERROR";
+        case Severity::Warning:
+            return "WARN";
+        case Severity::Info:
+            return "INFO";
+        case Severity::Debug:
+            return "DEBUG";
+        case Severity::Verbose:
+            return "VERB";
+        case Severity::None:
+            break;
+    }
+    return "NONE";
+}
+
+spdlog::level::level_enum SpdlogLevel(Severity severity) {
+    switch (severity) {
+        case Severity::Fatal:
+            return spdlog::level::critical;
+        case Severity::Error:
+            return spdlog::level::err;
+        case Severity::Warning:
+            return spdlog::level::warn;
+        case Severity::Info:
+            return spdlog::level::info;
+        case Severity::Debug:
+            return spdlog::level::debug;
+        default:
+            return spdlog::level::trace;
+    }
+}
+
+bool ValidChannel(int channel) {
+    return channel >= 0 && channel < kChannelCount;
+}
+
+const std::shared_ptr<spdlog::sinks::sink>& ConsoleSink() {
+    static const std::shared_ptr<spdlog::sinks::sink> sink = [] {
+        auto s = std::make_shared<spdlog::sinks::stdout_sink_mt>();
+        s->set_pattern("%v");
+        return s;
+    }();
+    return sink;
+}
+
+// Skips an operator's symbol after the word "operator" so that "operator()" or "operator<" is not
+// read as an argument list or a template bracket.
+size_t SkipOperatorSymbol(const std::string& text, size_t pos) {
+    if (text.compare(pos, 2, "()") == 0) {
+        return pos + 2;
+    }
+    while (pos < text.size() && text[pos] != '(') {
+        ++pos;
+    }
+    return pos;
+}
+
+}  // namespace
+
+std::string QualifiedFunctionName(const char* prettyFunction) {
+    if (prettyFunction == nullptr) {
+        return {};
+    }
+    std::string text(prettyFunction);
+    if (const size_t with = text.find(" [with "); with != std::string::npos) {
+        text.resize(with);
+    }
+    // The argument list opens at the first "(" outside template brackets.
+    size_t open = std::string::npos;
+    size_t operatorAt = std::string::npos;
+    int depth = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '<') {
+            ++depth;
+        } else if (c == '>') {
+            --depth;
+        } else if (depth == 0 && text.compare(i, 8, "operator") == 0 &&
+                   (i == 0 || text[i - 1] == ':' || text[i - 1] == ' ')) {
+            operatorAt = i;
+            i = SkipOperatorSymbol(text, i + 8) - 1;
+        } else if (c == '(' && depth == 0) {
+            open = i;
+            break;
+        }
+    }
+    if (open == std::string::npos) {
+        return text;
+    }
+    // The name starts after the last blank outside template brackets in front of it (the end of
+    // the return type); an operator's own symbol and blank are part of the name.
+    const size_t scanEnd = operatorAt != std::string::npos && operatorAt < open ? operatorAt : open;
+    size_t begin = 0;
+    depth = 0;
+    for (size_t i = scanEnd; i-- > 0;) {
+        const char c = text[i];
+        if (c == '>') {
+            ++depth;
+        } else if (c == '<') {
+            --depth;
+        } else if (c == ' ' && depth == 0) {
+            begin = i + 1;
+            break;
+        }
+    }
+    return text.substr(begin, open - begin);
+}
+
+uint8_t GetSeverity(int channel) {
+    return ValidChannel(channel) ? Channels()[size_t(channel)].severity.load(std::memory_order_acquire) : 0;
+}
+
+const char* ChannelFileName(int channel) {
+    return ValidChannel(channel) ? kFileNames[size_t(channel)] : "";
+}
+
+bool IsEnabled(int channel, Severity severity) {
+    return severity != Severity::None && uint8_t(severity) <= GetSeverity(channel);
+}
+
+void Write(int channel, Severity severity, const char* function, int line, const std::string& message) {
+    if (!IsEnabled(channel, severity)) {
+        return;
+    }
+    const auto& logger = Channels()[size_t(channel)].logger;
+    if (!logger) {
+        return;
+    }
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    const auto millis =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    try {
+        logger->log(
+            SpdlogLevel(severity),
+            fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}.{:03} {:<5} [{}] [{}@{}] {}",
+                        local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                        local.tm_sec, millis, SeverityWord(severity), spdlog::details::os::thread_id(),
+                        QualifiedFunctionName(function), line, message));
+    } catch (...) {
+        // A log record must never take its caller down.
+    }
+}
+
 }  // namespace velkor::log
 
 namespace velkor {
-void SetupLogging(uint8_t, const std::optional<std::string>&) {}
+
+std::shared_ptr<spdlog::sinks::sink> MakeLogAppender(const QString& folder, const QString& fileName) {
+    if (folder.isEmpty() || fileName.isEmpty()) {
+        return nullptr;
+    }
+    const QString path = QDir::fromNativeSeparators(folder + QDir::separator() + fileName);
+    try {
+        // Appends to an existing file; no size limit and no rolling.
+        auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path.toStdString(), false);
+        sink->set_pattern("%v");
+        return sink;
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+void SetupLogging(uint8_t severity, const std::optional<std::string>& folder) {
+    static std::once_flag once;
+    std::call_once(once, [&] {
+        filesystem::Context* context = filesystem::GetContext();
+        if (context == nullptr) {
+            return;
+        }
+        const QString logFolder = QDir::fromNativeSeparators(
+            folder ? QString::fromStdString(*folder)
+                   : filesystem::GetAppDataPath() + QDir::separator() + QStringLiteral("logs"));
+        if (!filesystem::Dir::Exists(logFolder)) {
+            context->dir.MakePath(logFolder);
+        }
+        const uint8_t level = std::min<uint8_t>(severity, uint8_t(log::Severity::Verbose));
+        for (const int channel : log::kSetupOrder) {
+            std::vector<spdlog::sink_ptr> sinks{log::ConsoleSink()};
+            if (auto file =
+                    MakeLogAppender(logFolder, QString::fromLatin1(log::kFileNames[size_t(channel)]))) {
+                sinks.push_back(std::move(file));
+            }
+            auto logger = std::make_shared<spdlog::logger>(log::kFileNames[size_t(channel)], sinks.begin(),
+                                                           sinks.end());
+            logger->set_level(spdlog::level::trace);
+            logger->flush_on(spdlog::level::trace);
+            auto& state = log::Channels()[size_t(channel)];
+            state.logger = std::move(logger);
+            state.severity.store(level, std::memory_order_release);
+        }
+    });
+}
+
 }  // namespace velkor

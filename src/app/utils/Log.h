@@ -9,6 +9,7 @@
 // secrets (keys, seed words, passwords, decrypted records) to a log record.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -36,13 +37,31 @@ enum Channel : int {
 constexpr int kChannelCount = 15;
 
 // Severities: a channel writes a record whose severity is at most the channel's severity.
-enum class Severity : uint8_t { None = 0, Fatal = 1, Error = 2, Warning = 3, Info = 4, Debug = 5, Verbose = 6 };
+enum class Severity : uint8_t {
+    None = 0,
+    Fatal = 1,
+    Error = 2,
+    Warning = 3,
+    Info = 4,
+    Debug = 5,
+    Verbose = 6
+};
 
 // True when `channel` currently writes records of `severity`.
 bool IsEnabled(int channel, Severity severity);
 
 // Writes one record (already formatted message) with its source function and line.
 void Write(int channel, Severity severity, const char* function, int line, const std::string& message);
+
+// The severity a channel writes up to (0 before the channels are set up, or for a bad channel).
+uint8_t GetSeverity(int channel);
+
+// The channel's file name in the log folder ("quorvex.log" for Main); empty for a bad channel.
+const char* ChannelFileName(int channel);
+
+// The qualified function name inside a compiler's pretty function text: return type, template
+// arguments of the signature and the argument list removed ("velkor::filesystem::Dir::Exists").
+std::string QualifiedFunctionName(const char* prettyFunction);
 
 // One log statement: collects the streamed message and writes it when it goes out of scope.
 class Record {
@@ -69,17 +88,29 @@ private:
 
 }  // namespace velkor::log
 
+class QString;
+
+namespace spdlog::sinks {
+class sink;
+}
+
 namespace velkor {
 
-// Sets up the fifteen channels once per process with one severity; `folder` defaults to the
-// "logs" folder in the application-data folder.
+// Sets up the fifteen channels once per process with one severity (0 none, 1 fatal ... 6
+// verbose; larger values act as 6); `folder` defaults to the "logs" folder in the
+// application-data folder. Every channel writes to the shared console output and appends to its
+// own file. Later calls change nothing: the first set-up stays in force for the whole run.
 void SetupLogging(uint8_t severity, const std::optional<std::string>& folder = std::nullopt);
+
+// The appending file output for `fileName` in `folder`; null when either is empty or the file
+// cannot be opened.
+std::shared_ptr<spdlog::sinks::sink> MakeLogAppender(const QString& folder, const QString& fileName);
 
 }  // namespace velkor
 
-#define VLOG(channel, severity)                                   \
-    if (!::velkor::log::IsEnabled((channel), (severity))) {       \
-    } else                                                        \
+#define VLOG(channel, severity)                             \
+    if (!::velkor::log::IsEnabled((channel), (severity))) { \
+    } else                                                  \
         ::velkor::log::Record((channel), (severity), __PRETTY_FUNCTION__, __LINE__)
 
 #define VLOG_FATAL(channel) VLOG(channel, ::velkor::log::Severity::Fatal)

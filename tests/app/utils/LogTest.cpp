@@ -1,0 +1,213 @@
+#include "app/utils/FileSystem.h"
+#include "app/utils/Log.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <cstdio>
+#include <regex>
+
+namespace velkor::log {
+namespace {
+
+// date time.ms, severity padded to 5, [thread id], [qualified name@line], message
+const std::regex kLine(
+    R"(^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{3} (FATAL|ERROR|WARN |INFO |DEBUG|VERB ) \[\d+\] \[[^\] @]+@\d+\] .*$)");
+
+std::vector<std::string> Lines(const QString& path) {
+    QFile file(path);
+    std::vector<std::string> lines;
+    if (!file.open(QIODevice::ReadOnly)) {
+        return lines;
+    }
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (!line.isEmpty()) {
+            lines.push_back(line.toStdString());
+        }
+    }
+    return lines;
+}
+
+struct Sample {
+    static std::string StaticMember(int) { return QualifiedFunctionName(__PRETTY_FUNCTION__); }
+    const char* ConstMember() const { return __PRETTY_FUNCTION__; }
+    Sample() : constructor(__PRETTY_FUNCTION__) {}
+    std::vector<std::pair<int, int>> operator()(const std::vector<int>&) { return {}; }
+    std::string constructor;
+};
+
+template <typename T>
+std::pair<std::string, T> Template(T value) {
+    return {__PRETTY_FUNCTION__, value};
+}
+
+std::string FromLambda() {
+    return [] { return std::string(__PRETTY_FUNCTION__); }();
+}
+
+void LogAtEverySeverity(int channel) {
+    VLOG_FATAL(channel) << "fatal record";
+    VLOG_ERROR(channel) << "error record";
+    VLOG_WARN(channel) << "warn record";
+    VLOG_INFO(channel) << "info record";
+    VLOG_DEBUG(channel) << "debug record";
+    VLOG_VERBOSE(channel) << "verbose record";
+}
+
+class LogTest : public ::testing::Test {
+protected:
+    QString Folder() const { return dir_.filePath("logs"); }
+    QTemporaryDir dir_;
+};
+
+TEST(LogNames, QualifiedFunctionNameDropsReturnTypeTemplateInfoAndArguments) {
+    EXPECT_EQ(Sample::StaticMember(1), "velkor::log::{anonymous}::Sample::StaticMember");
+    EXPECT_EQ(QualifiedFunctionName(Sample().ConstMember()), "velkor::log::{anonymous}::Sample::ConstMember");
+    EXPECT_EQ(QualifiedFunctionName(Sample().constructor.c_str()),
+              "velkor::log::{anonymous}::Sample::Sample");
+    EXPECT_EQ(QualifiedFunctionName(Template(std::string("x")).first.c_str()),
+              "velkor::log::{anonymous}::Template");
+    EXPECT_EQ(QualifiedFunctionName(FromLambda().c_str()), "velkor::log::{anonymous}::FromLambda");
+    EXPECT_EQ(QualifiedFunctionName(
+                  "std::vector<std::pair<int, int> > velkor::X::operator()(const std::vector<int>&)"),
+              "velkor::X::operator()");
+    EXPECT_EQ(QualifiedFunctionName("bool velkor::X::operator<(const velkor::X&) const"),
+              "velkor::X::operator<");
+    EXPECT_EQ(QualifiedFunctionName("velkor::X::operator bool() const"), "velkor::X::operator bool");
+    EXPECT_EQ(QualifiedFunctionName("int main(int, char**)"), "main");
+    EXPECT_EQ(QualifiedFunctionName(""), "");
+}
+
+TEST_F(LogTest, SeverityThreeWritesWarningsNotInfoInTheLineLayout) {
+    SetupLogging(3, Folder().toStdString());
+    ASSERT_EQ(GetSeverity(Database), 3);
+    EXPECT_TRUE(IsEnabled(Database, Severity::Warning));
+    EXPECT_FALSE(IsEnabled(Database, Severity::Info));
+    LogAtEverySeverity(Database);
+    VLOG_ERROR(Database) << "Failed to create or update database";
+
+    const auto lines = Lines(Folder() + "/database.log");
+    ASSERT_EQ(lines.size(), 4u);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_TRUE(std::regex_match(lines[i], kLine)) << lines[i];
+        const bool fromHelper = i < 3;
+        EXPECT_EQ(lines[i].find("[velkor::log::{anonymous}::LogAtEverySeverity@") != std::string::npos,
+                  fromHelper)
+            << lines[i];
+    }
+    EXPECT_NE(lines[0].find(" FATAL ["), std::string::npos);
+    EXPECT_NE(lines[1].find(" ERROR ["), std::string::npos);
+    EXPECT_NE(lines[2].find(" WARN  ["), std::string::npos);
+    EXPECT_TRUE(lines[2].ends_with("] warn record"));
+    EXPECT_TRUE(lines[3].ends_with("] Failed to create or update database"));
+    // Other channels' files stay empty.
+    EXPECT_TRUE(Lines(Folder() + "/quorvex.log").empty());
+}
+
+TEST_F(LogTest, VerboseWritesEveryWordAndZeroWritesNothing) {
+    SetupLogging(6, Folder().toStdString());
+    LogAtEverySeverity(Main);
+    const auto lines = Lines(Folder() + "/quorvex.log");
+    ASSERT_EQ(lines.size(), 6u);
+    const char* words[] = {" FATAL [", " ERROR [", " WARN  [", " INFO  [", " DEBUG [", " VERB  ["};
+    for (size_t i = 0; i < 6; ++i) {
+        EXPECT_TRUE(std::regex_match(lines[i], kLine)) << lines[i];
+        EXPECT_NE(lines[i].find(words[i]), std::string::npos) << lines[i];
+    }
+}
+
+TEST_F(LogTest, SeverityZeroWritesNothing) {
+    SetupLogging(0, Folder().toStdString());
+    for (int channel = 0; channel < kChannelCount; ++channel) {
+        LogAtEverySeverity(channel);
+        EXPECT_TRUE(Lines(Folder() + "/" + ChannelFileName(channel)).empty()) << channel;
+    }
+}
+
+TEST_F(LogTest, FifteenFilesInANewFolderEachChannelItsOwnAndAllOnTheConsole) {
+    // Catch the console output in a file.
+    const QString consolePath = dir_.filePath("console.txt");
+    std::fflush(stdout);
+    const int saved = dup(STDOUT_FILENO);
+    const int console = open(consolePath.toLocal8Bit().constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(console, 0);
+    ASSERT_GE(dup2(console, STDOUT_FILENO), 0);
+
+    ASSERT_FALSE(QDir(Folder()).exists());
+    SetupLogging(2, Folder().toStdString());
+    for (int channel = 0; channel < kChannelCount; ++channel) {
+        VLOG_ERROR(channel) << "record of channel " << channel;
+    }
+    std::fflush(stdout);
+    dup2(saved, STDOUT_FILENO);
+    close(saved);
+    close(console);
+
+    EXPECT_EQ(QDir(Folder()).entryList(QDir::Files).size(), kChannelCount);
+    for (int channel = 0; channel < kChannelCount; ++channel) {
+        const auto lines = Lines(Folder() + "/" + ChannelFileName(channel));
+        ASSERT_EQ(lines.size(), 1u) << channel;
+        EXPECT_TRUE(lines[0].ends_with("] record of channel " + std::to_string(channel))) << lines[0];
+    }
+    const auto consoleLines = Lines(consolePath);
+    EXPECT_EQ(consoleLines.size(), size_t(kChannelCount));
+    for (const auto& line : consoleLines) {
+        EXPECT_TRUE(std::regex_match(line, kLine)) << line;
+    }
+}
+
+TEST_F(LogTest, ExistingFilesAreAppendedAndASecondSetupChangesNothing) {
+    ASSERT_TRUE(QDir().mkpath(Folder()));
+    QFile old(Folder() + "/accounts.log");
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("line of an earlier run\n");
+    old.close();
+
+    SetupLogging(3, Folder().toStdString());
+    SetupLogging(6, Folder().toStdString());  // ignored: no second appender, no new severity
+    EXPECT_EQ(GetSeverity(Accounts), 3);
+    VLOG_WARN(Accounts) << "line of this run";
+    const auto lines = Lines(Folder() + "/accounts.log");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "line of an earlier run");
+    EXPECT_TRUE(lines[1].ends_with("] line of this run"));
+}
+
+TEST_F(LogTest, DefaultFolderIsLogsInTheAppDataFolderAndRecordsComeFromAnyThread) {
+    SetupLogging(4);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([] {
+            for (int i = 0; i < 50; ++i) {
+                VLOG_INFO(Common) << "from a thread " << i;
+            }
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    const auto lines = Lines(filesystem::GetAppDataPath() + "/logs/common.log");
+    ASSERT_EQ(lines.size(), 200u);
+    std::set<std::string> threadIds;
+    for (const auto& line : lines) {
+        ASSERT_TRUE(std::regex_match(line, kLine)) << line;
+        threadIds.insert(line.substr(line.find('['), line.find(']') - line.find('[')));
+    }
+    EXPECT_EQ(threadIds.size(), 4u);
+}
+
+TEST(LogNoSetup, RecordsBeforeSetupAreDropped) {
+    EXPECT_EQ(GetSeverity(Main), 0);
+    EXPECT_FALSE(IsEnabled(Main, Severity::Fatal));
+    EXPECT_FALSE(IsEnabled(-1, Severity::Fatal));
+    EXPECT_FALSE(IsEnabled(kChannelCount, Severity::Fatal));
+    VLOG_FATAL(Main) << "dropped";  // must not crash
+}
+
+}  // namespace
+}  // namespace velkor::log
