@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QPixmap>
+#include <QString>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+namespace velkor::test {
+
+// Runs `action` from the event loop as soon as it is entered: the way to answer a modal dialog
+// whose exec() blocks the test.
+inline void WhenModalRuns(QObject* context, std::function<void()> action) {
+    QTimer::singleShot(0, context, std::move(action));
+}
+
+// Processes events until `condition` holds or `timeoutMs` has passed; answers the condition.
+inline bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        QTest::qWait(10);
+    }
+    return true;
+}
+
+// Saves a grab of `widget` as <name>.png when VELKOR_SCREENSHOT_DIR names a folder, so the
+// look can be checked by eye; answers the grab.
+inline QPixmap GrabForReview(QWidget& widget, const QString& name) {
+    const QPixmap pixmap = widget.grab();
+    const QString folder = qEnvironmentVariable("VELKOR_SCREENSHOT_DIR");
+    if (!folder.isEmpty() && QDir().mkpath(folder)) {
+        pixmap.save(QDir(folder).filePath(name + ".png"));
+    }
+    return pixmap;
+}
+
+}  // namespace velkor::test
