@@ -1,0 +1,229 @@
+#include "core/bip/Mnemonic.h"
+
+#include "core/private/crypto/Crypto.h"
+
+#include <QFile>
+#include <QString>
+
+#include <openssl/evp.h>
+
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+
+static void InitBipResources() {
+    Q_INIT_RESOURCE(bip);
+}
+
+namespace velkor::core::bip {
+namespace {
+
+constexpr std::size_t kWordCount = 2048;
+constexpr std::size_t kMaxWordLength = 8;
+constexpr int kSeedRounds = 2048;
+
+// The list in a form that can be searched without branching on a secret word: every word in a
+// zero-padded slot of fixed width.
+struct WordTable {
+    std::vector<std::string> words;
+    std::vector<std::array<char, kMaxWordLength>> slots;
+    std::vector<uint8_t> lengths;
+};
+
+WordTable LoadWordTable() {
+    InitBipResources();
+    QFile file(QStringLiteral(":/bip39/english.txt"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw std::runtime_error("bip39 word list unavailable");
+    }
+    const QByteArray content = file.readAll();
+    WordTable table;
+    for (const QByteArray& line : content.split('\n')) {
+        const QByteArray word = line.trimmed();
+        if (word.isEmpty()) {
+            continue;
+        }
+        if (word.size() > static_cast<qsizetype>(kMaxWordLength) ||
+            !std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; })) {
+            throw std::runtime_error("bip39 word list unavailable");
+        }
+        table.words.emplace_back(word.constData(), static_cast<std::size_t>(word.size()));
+    }
+    if (table.words.size() != kWordCount) {
+        throw std::runtime_error("bip39 word list unavailable");
+    }
+    for (const std::string& word : table.words) {
+        std::array<char, kMaxWordLength> slot{};
+        std::copy(word.begin(), word.end(), slot.begin());
+        table.slots.push_back(slot);
+        table.lengths.push_back(static_cast<uint8_t>(word.size()));
+    }
+    return table;
+}
+
+const WordTable& Table() {
+    static const WordTable table = LoadWordTable();
+    return table;
+}
+
+// All ones when a == b, else zero, without a branch.
+uint32_t EqualMask(uint32_t a, uint32_t b) {
+    const uint32_t diff = a ^ b;
+    return static_cast<uint32_t>((static_cast<uint64_t>(diff) - 1) >> 32);
+}
+
+// Index of the word in the list, or -1; the whole list is compared for every word so the time
+// does not depend on where (or whether) the word is found.
+int FindWord(const WordTable& table, const std::string& word) {
+    if (word.size() > kMaxWordLength) {
+        return -1;
+    }
+    std::array<char, kMaxWordLength> padded{};
+    std::copy(word.begin(), word.end(), padded.begin());
+    uint32_t found = 0;
+    uint32_t index = 0;
+    for (uint32_t i = 0; i < kWordCount; ++i) {
+        uint32_t diff = table.lengths[i] ^ static_cast<uint32_t>(word.size());
+        for (std::size_t j = 0; j < kMaxWordLength; ++j) {
+            diff |= static_cast<uint8_t>(table.slots[i][j] ^ padded[j]);
+        }
+        const uint32_t match = EqualMask(diff, 0);
+        found |= match;
+        index |= i & match;
+    }
+    OPENSSL_cleanse(padded.data(), padded.size());
+    return found != 0 ? static_cast<int>(index) : -1;
+}
+
+// The word at a secret index, read by touching every slot.
+std::string WordAt(const WordTable& table, uint32_t index) {
+    std::array<char, kMaxWordLength> slot{};
+    uint32_t length = 0;
+    for (uint32_t i = 0; i < kWordCount; ++i) {
+        const uint32_t match = EqualMask(i, index);
+        for (std::size_t j = 0; j < kMaxWordLength; ++j) {
+            slot[j] = static_cast<char>(slot[j] | (table.slots[i][j] & static_cast<char>(match)));
+        }
+        length |= table.lengths[i] & match;
+    }
+    std::string word(slot.data(), length);
+    OPENSSL_cleanse(slot.data(), slot.size());
+    return word;
+}
+
+uint32_t ReadBits(const SecureBytes& bytes, std::size_t bitOffset, std::size_t count) {
+    uint32_t value = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t bit = bitOffset + i;
+        value = (value << 1) | ((bytes[bit / 8] >> (7 - bit % 8)) & 1u);
+    }
+    return value;
+}
+
+void WriteBits(SecureBytes& bytes, std::size_t bitOffset, std::size_t count, uint32_t value) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t bit = bitOffset + i;
+        const uint8_t set = static_cast<uint8_t>((value >> (count - 1 - i)) & 1u);
+        bytes[bit / 8] = static_cast<uint8_t>(bytes[bit / 8] | (set << (7 - bit % 8)));
+    }
+}
+
+bool IsAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// NFKD form of UTF-8 text; ASCII text is already in that form and is copied without going
+// through Qt strings, which would leave unwiped copies of the secret behind.
+SecureBytes Nfkd(std::string_view text) {
+    if (IsAscii(text)) {
+        return SecureBytes(text.begin(), text.end());
+    }
+    QString normalised = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))
+                             .normalized(QString::NormalizationForm_KD);
+    QByteArray utf8 = normalised.toUtf8();
+    SecureBytes result(utf8.begin(), utf8.end());
+    OPENSSL_cleanse(utf8.data(), static_cast<std::size_t>(utf8.size()));
+    OPENSSL_cleanse(normalised.data(), static_cast<std::size_t>(normalised.size()) * sizeof(QChar));
+    return result;
+}
+
+}  // namespace
+
+const std::vector<std::string>& EnglishWords() {
+    return Table().words;
+}
+
+std::vector<std::string> MnemonicFromEntropy(const uint8_t* entropy, std::size_t size) {
+    if (size == 0 || size % 4 != 0) {
+        return {};
+    }
+    const WordTable& table = Table();
+    const std::size_t checksumBits = size / 4;
+    const auto digest = velkor::core::crypto::Sha256(entropy, size);
+    SecureBytes bits(entropy, entropy + size);
+    bits.insert(bits.end(), digest.begin(), digest.end());
+    const std::size_t wordCount = (size * 8 + checksumBits) / 11;
+    std::vector<std::string> words;
+    words.reserve(wordCount);
+    for (std::size_t i = 0; i < wordCount; ++i) {
+        words.push_back(WordAt(table, ReadBits(bits, i * 11, 11)));
+    }
+    return words;
+}
+
+std::vector<std::string> MnemonicFromEntropy(const std::vector<uint8_t>& entropy) {
+    return MnemonicFromEntropy(entropy.data(), entropy.size());
+}
+
+bool IsMnemonicValid(const std::vector<std::string>& words) {
+    try {
+        if (words.empty() || words.size() % 3 != 0) {
+            return false;
+        }
+        const WordTable& table = Table();
+        const std::size_t totalBits = words.size() * 11;
+        const std::size_t checksumBits = totalBits / 33;
+        const std::size_t entropyBytes = (totalBits - checksumBits) / 8;
+        SecureBytes bits((totalBits + 7) / 8, 0);
+        bool allKnown = true;
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            const int index = FindWord(table, words[i]);
+            allKnown = allKnown && index >= 0;
+            WriteBits(bits, i * 11, 11, static_cast<uint32_t>(std::max(index, 0)));
+        }
+        const auto digest = velkor::core::crypto::Sha256(bits.data(), entropyBytes);
+        SecureBytes digestBits(digest.begin(), digest.end());
+        const uint32_t stored = ReadBits(bits, entropyBytes * 8, checksumBits);
+        const uint32_t expected = ReadBits(digestBits, 0, checksumBits);
+        return allKnown && stored == expected;
+    } catch (...) {
+        return false;
+    }
+}
+
+SecureBytes MnemonicToSeed(const std::vector<std::string>& words, std::string_view passphrase) {
+    SecureBytes phrase;
+    for (const std::string& word : words) {
+        if (!phrase.empty()) {
+            phrase.push_back(' ');
+        }
+        phrase.insert(phrase.end(), word.begin(), word.end());
+    }
+    const SecureBytes normalisedPhrase =
+        Nfkd(std::string_view(reinterpret_cast<const char*>(phrase.data()), phrase.size()));
+    static constexpr std::string_view kSaltPrefix = "mnemonic";
+    SecureBytes salt(kSaltPrefix.begin(), kSaltPrefix.end());
+    const SecureBytes normalisedPassphrase = Nfkd(passphrase);
+    salt.insert(salt.end(), normalisedPassphrase.begin(), normalisedPassphrase.end());
+
+    SecureBytes seed(64, 0);
+    if (PKCS5_PBKDF2_HMAC(reinterpret_cast<const char*>(normalisedPhrase.data()),
+                          static_cast<int>(normalisedPhrase.size()), salt.data(),
+                          static_cast<int>(salt.size()), kSeedRounds, EVP_sha512(),
+                          static_cast<int>(seed.size()), seed.data()) != 1) {
+        throw std::runtime_error("seed derivation failed");
+    }
+    return seed;
+}
+
+}  // namespace velkor::core::bip
