@@ -1,0 +1,101 @@
+#include "app/languages/Languages.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QFile>
+#include <QIcon>
+#include <QWidget>
+
+using namespace velkor::i18n;
+
+namespace {
+
+// Counts the language-change events a widget receives.
+class LanguageWatcher : public QWidget {
+public:
+    int changes = 0;
+
+protected:
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::LanguageChange) {
+            ++changes;
+        }
+        QWidget::changeEvent(event);
+    }
+};
+
+}  // namespace
+
+TEST(Languages, EveryLanguageLoadsItsOwnTranslationAndFlag) {
+    ASSERT_EQ(Languages.size(), 12u);
+    AppTranslator& translator = GetTranslator();
+    for (const auto& [code, language] : Languages) {
+        SCOPED_TRACE(code.toStdString());
+        EXPECT_EQ(language.translation, ":/i18n/quorvex_" + code);
+        ASSERT_TRUE(InstallTranslator(translator, code));
+        EXPECT_EQ(translator.locale, code);
+        EXPECT_FALSE(translator.translator.isEmpty());
+        EXPECT_EQ(translator.translator.filePath(), language.translation + ".qm");
+        EXPECT_FALSE(QCoreApplication::translate("ProgressBar", "Cancel").isEmpty());
+        EXPECT_TRUE(QFile::exists(language.flag));
+        EXPECT_FALSE(QIcon(language.flag).pixmap(30, 20).isNull());
+    }
+}
+
+TEST(Languages, PersianTurnsTheLayoutRightToLeftAndTheNextLanguageBack) {
+    LanguageWatcher watcher;
+    AppTranslator& translator = GetTranslator();
+    ASSERT_TRUE(InstallTranslator(translator, "fa_IR"));
+    EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(watcher.layoutDirection(), Qt::RightToLeft);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(watcher.changes, 1);
+
+    ASSERT_TRUE(ChangeLanguage(translator, "Deutsch"));
+    EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::LeftToRight);
+    EXPECT_EQ(translator.locale, "de_DE");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(watcher.changes, 2);
+}
+
+TEST(Languages, CodesFallBackToTheFirstEntryWithTheSameTwoLetters) {
+    const struct {
+        const char* code;
+        const char* entry;  // nullptr: no language
+    } cases[] = {{"de_AT", "de_DE"}, {"en", "en_US"},    {"es_ES", "es_AR"}, {"pt_PT", "pt_BR"},
+                 {"zh_TW", "zh_CN"}, {"uk_UA", nullptr}, {"e", nullptr},     {"", nullptr},
+                 {"fr_FR", nullptr}, {"ua_UA", "ua_UA"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        const Language* language = GetLanguage(c.code);
+        if (c.entry == nullptr) {
+            EXPECT_EQ(language, nullptr);
+        } else {
+            ASSERT_NE(language, nullptr);
+            EXPECT_EQ(language, &Languages.at(c.entry));
+        }
+    }
+}
+
+TEST(Languages, InstallKeepsTheCodeAsGivenAndRefusesUnknownOnes) {
+    AppTranslator& translator = GetTranslator();
+    ASSERT_TRUE(InstallTranslator(translator, "de_AT"));
+    EXPECT_EQ(translator.locale, "de_AT");
+    EXPECT_EQ(translator.translator.filePath(), ":/i18n/quorvex_de_DE.qm");
+
+    EXPECT_FALSE(InstallTranslator(translator, "uk_UA"));
+    EXPECT_EQ(translator.locale, "de_AT");
+}
+
+TEST(Languages, NamesAreMatchedExactly) {
+    EXPECT_EQ(FindLocaleByLanguageName("Zulu"), std::optional<QString>("zu_ZA"));
+    EXPECT_EQ(FindLocaleByLanguageName("فارسی"), std::optional<QString>("fa_IR"));
+    EXPECT_EQ(FindLocaleByLanguageName("deutsch"), std::nullopt);
+    EXPECT_EQ(FindLocaleByLanguageName("isiZulu"), std::nullopt);
+
+    AppTranslator& translator = GetTranslator();
+    EXPECT_TRUE(ChangeLanguage(translator, "Zulu"));
+    EXPECT_EQ(translator.locale, "zu_ZA");
+    EXPECT_FALSE(ChangeLanguage(translator, "zulu"));
+    EXPECT_EQ(translator.locale, "zu_ZA");
+}
