@@ -1,0 +1,137 @@
+#include "core/orders/LimitOrder.h"
+#include "core/orders/OrderValidator.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+using namespace velkor::core;
+using namespace velkor::core::orders;
+
+namespace {
+// A limit order that reports no type, as a peer's order of an unknown kind would.
+class UntypedOrder : public LimitOrder {
+public:
+    explicit UntypedOrder(const LimitOrder& order) : LimitOrder(order) {}
+    OrderType GetType() const override { return OrderType::None; }
+};
+
+class OrderValidatorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto coinTable = std::make_shared<coins::Coins>(true);
+        assets = std::make_shared<assets::Assets>(coinTable);
+        pairs = std::make_shared<currencies::CurrencyPairs>(assets);
+        xmr = coinTable->mainnet_coins[0]->coin_uid;
+        btc = coinTable->mainnet_coins[1]->coin_uid;
+    }
+
+    // A valid mainnet XMR/BTC sell: 2 XMR in lots of 0.5 at 0.005 BTC.
+    OrderPtr Valid() const {
+        return std::make_shared<LimitOrder>(
+            OrderOperation::Sell, "id",
+            OrderAsset(xmr, "XMR", float100_t(2), float100_t(2), float100_t("0.5")),
+            OrderAsset(btc, "BTC", float100_t("0.01"), float100_t("0.01"), float100_t(0)),
+            float100_t("0.005"), OrderMaker("maker", "address"), 1700000000000);
+    }
+
+    OrderPtr With(const nlohmann::json& overrides) const { return OrderPtr(Valid()->Clone(overrides)); }
+
+    nlohmann::json Alpha(const char* key, const nlohmann::json& value) const {
+        nlohmann::json asset;
+        to_json(asset, Valid()->GetAlphaAsset());
+        asset[key] = value;
+        return {{"alpha_asset", asset}};
+    }
+
+    nlohmann::json Beta(const char* key, const nlohmann::json& value) const {
+        nlohmann::json asset;
+        to_json(asset, Valid()->GetBetaAsset());
+        asset[key] = value;
+        return {{"beta_asset", asset}};
+    }
+
+    std::pair<bool, std::string> Check(const Orders& orders,
+                                       std::optional<std::string> maker = std::nullopt) const {
+        return OrderValidator::Validate(assets, pairs, maker, orders);
+    }
+
+    std::shared_ptr<assets::Assets> assets;
+    std::shared_ptr<currencies::CurrencyPairs> pairs;
+    std::string xmr;
+    std::string btc;
+};
+}  // namespace
+
+TEST_F(OrderValidatorTest, ValidOrdersAndMissingTables) {
+    EXPECT_EQ(Check({}), std::make_pair(true, std::string()));
+    EXPECT_EQ(Check({Valid(), Valid()}, "maker"), std::make_pair(true, std::string()));
+    EXPECT_EQ(OrderValidator::Validate(nullptr, pairs, std::nullopt, {}),
+              std::make_pair(false, std::string("invalid assets")));
+    EXPECT_EQ(OrderValidator::Validate(assets, nullptr, std::nullopt, {Valid()}),
+              std::make_pair(false, std::string("invalid currency pairs")));
+    EXPECT_EQ(Check({With({{"creation_timestamp", 1}})}).first, true);
+    // A lot size written with a trailing zero still names the table's "0.5".
+    EXPECT_EQ(Check({With(Alpha("lot_size", "0.50"))}).first, true);
+    // An off total only warns.
+    EXPECT_EQ(Check({With(Beta("current_amount", "0.02"))}).first, true);
+}
+
+TEST_F(OrderValidatorTest, EachCheckGivesItsMessage) {
+    const std::string swapped = btc + "/" + xmr;
+    const nlohmann::json reversedAssets = {{"alpha_asset", nlohmann::json(Valid()->GetBetaAsset())},
+                                           {"beta_asset", nlohmann::json(Valid()->GetAlphaAsset())},
+                                           {"assets_uid", swapped}};
+    nlohmann::json reversed = reversedAssets;
+    reversed["alpha_asset"]["lot_size"] = "0.001";
+    reversed["beta_asset"]["lot_size"] = "0";
+    const std::pair<OrderPtr, const char*> cases[] = {
+        {With({{"creation_timestamp", 0}}), "creation timestamp < 0"},
+        {With({{"operation", "Hold"}}), "invalid order operation"},
+        {With({{"assets_uid", swapped}}), "invalid asset uid"},
+        {With({{"price", "0"}}), "invalid price"},
+        {With({{"price", "-1"}}), "invalid price"},
+        {With({{"maker", {{"id", "someone"}}}}), "invalid maker id"},
+        {With({{"alpha_asset", {{"coin_uid", "x"}}}, {"assets_uid", "x/" + btc}}), "invalid alpha asset"},
+        {With(Alpha("coin_code", "BTC")), "invalid alpha asset code"},
+        {With(Alpha("current_amount", "0")), "invalid alpha asset current amount"},
+        {With(Alpha("total_amount", "-2")), "invalid alpha asset total amount"},
+        {With(Alpha("lot_size", "0.3")), "invalid alpha asset lot size"},
+        {With({{"beta_asset", {{"coin_uid", "y"}}}, {"assets_uid", xmr + "/y"}}), "invalid beta asset"},
+        {With(Beta("coin_code", "ETH")), "invalid beta asset code"},
+        {With(Beta("current_amount", "0")), "invalid beta asset current amount"},
+        {With(Beta("total_amount", "0")), "invalid beta asset total amount"},
+        {With(Beta("lot_size", "0.001")), "invalid beta asset lot size"},
+        {With(reversed), "invalid order currency pair"},
+    };
+    for (const auto& [order, message] : cases) {
+        EXPECT_EQ(Check({order}, "maker"), std::make_pair(false, std::string(message))) << message;
+    }
+    const auto untyped = std::make_shared<UntypedOrder>(static_cast<const LimitOrder&>(*Valid()));
+    EXPECT_EQ(Check({untyped}).second, "invalid order type");
+    EXPECT_EQ(Check({std::make_shared<LimitOrder>()}).second, "creation timestamp < 0");
+}
+
+TEST_F(OrderValidatorTest, ChecksRunInOrderAndStopAtTheFirstBadOrder) {
+    // Zero price and unknown alpha asset: the price check comes first.
+    const OrderPtr twoFaults =
+        With({{"price", "0"}, {"alpha_asset", {{"coin_uid", "x"}}}, {"assets_uid", "x/" + btc}});
+    EXPECT_EQ(Check({twoFaults}).second, "invalid price");
+    const OrderPtr third = With({{"creation_timestamp", -5}});
+    EXPECT_EQ(Check({Valid(), With(Beta("lot_size", "1")), third}).second, "invalid beta asset lot size");
+}
+
+TEST_F(OrderValidatorTest, NonFiniteValuesAreRejected) {
+    const std::pair<OrderPtr, const char*> cases[] = {
+        {With({{"price", "nan"}}), "invalid price"},
+        {With({{"price", "inf"}}), "invalid price"},
+        {With(Alpha("current_amount", "nan")), "invalid alpha asset current amount"},
+        {With(Alpha("total_amount", "inf")), "invalid alpha asset total amount"},
+        {With(Alpha("lot_size", "nan")), "invalid alpha asset lot size"},
+        {With(Beta("current_amount", "nan")), "invalid beta asset current amount"},
+        {With(Beta("total_amount", "inf")), "invalid beta asset total amount"},
+        {With(Beta("lot_size", "nan")), "invalid beta asset lot size"},
+    };
+    for (const auto& [order, message] : cases) {
+        EXPECT_EQ(Check({order}), std::make_pair(false, std::string(message))) << message;
+    }
+}
