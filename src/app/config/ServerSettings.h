@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QUrl>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace velkor::config {
+
+// One server entry of a wallet's configuration (a coin network, the relay or the Monero wallet
+// processes), handed to the observers. Absent entries stay empty.
+struct ServerSettings {
+    QUrl explorer_url;                          // web site of the block explorer
+    QUrl explorer_api_url;                      // REST API of the explorer (Ethereum chains)
+    std::string tx_path;                        // path of a transaction page; the transaction id follows it
+    std::string api_key;                        // explorer API key: a credential, never logged
+    std::vector<QUrl> nodes;                    // node URLs in the configured order
+    std::map<std::string, uint16_t> rpc_ports;  // "main" and "swaps" wallet-process ports
+};
+
+}  // namespace velkor::config

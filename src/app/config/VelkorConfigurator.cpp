@@ -1,0 +1,549 @@
+#include "app/config/VelkorConfigurator.h"
+
+#include "app/utils/FileSystem.h"
+#include "app/utils/Log.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <utility>
+
+// The built-in documents are compiled into this static library; a program that links it but never
+// names a symbol of the resource object would otherwise lose them at link time.
+static void InitBuiltInConfigResources() {
+    Q_INIT_RESOURCE(velkor_config);
+}
+
+namespace velkor::config {
+
+using json = nlohmann::json;
+
+namespace {
+
+const QString kBuiltInConfig = QStringLiteral(":/config/config.json");
+const QString kBuiltInBlockchainSettings = QStringLiteral(":/config/blockchain-settings.json");
+const QString kBuiltInOrderbookSettings = QStringLiteral(":/config/orderbook-settings.json");
+
+// ---- file access ----
+
+namespace fs = velkor::filesystem;
+
+// Writes go through the thread's context; a truncating write replaces the file only once every
+// byte is on disk, so a crash never leaves a half-written configuration behind.
+bool WriteTextFile(const QString& path, const QString& text) {
+    return fs::GetContext()->file.WriteTextFile(path, text, QIODevice::WriteOnly);
+}
+
+bool CopyFile(const QString& from, const QString& to) {
+    const auto bytes = fs::File::ReadBinFile(from);
+    return bytes && fs::GetContext()->file.WriteBinFile(to, *bytes, QIODevice::WriteOnly);
+}
+
+// ---- documents ----
+
+// Comments are allowed; never throws. A failed parse gives the discarded value.
+json Parse(const QString& text) {
+    return json::parse(text.toStdString(), nullptr, false, true);
+}
+
+bool IsDocument(const json& doc) {
+    return !doc.is_discarded() && !doc.is_null();
+}
+
+std::optional<QString> ReadBuiltIn(const QString& resource) {
+    static std::once_flag once;
+    std::call_once(once, InitBuiltInConfigResources);
+    return fs::File::ReadResourceTextFile(resource);
+}
+
+// The wallet id names a folder inside the application-data folder; an id that is not one plain
+// folder name could reach files outside it.
+bool IsUsableWalletId(const std::string& walletId) {
+    if (walletId.empty() || walletId == "." || walletId == "..") {
+        return false;
+    }
+    return walletId.find_first_of(std::string("/\\:\0", 4)) == std::string::npos;
+}
+
+QString WalletFilePath(const std::string& walletId, const QString& name) {
+    QString path = fs::GetAppDataPath() + QDir::separator() + QString::fromStdString(walletId);
+    if (!name.isEmpty()) {
+        path += QDir::separator() + name;
+    }
+    return QDir::fromNativeSeparators(path);
+}
+
+struct Cache {
+    std::mutex mutex;
+    std::map<std::string, std::pair<bool, json>> config;
+    std::map<std::string, std::pair<bool, json>> blockchain_settings;
+};
+
+Cache& GetCache() {
+    static Cache cache;
+    return cache;
+}
+
+bool LoadCached(std::map<std::string, std::pair<bool, json>>& entries, const std::string& walletId,
+                const QString& path, const json* override, json& out) {
+    if (!IsUsableWalletId(walletId)) {
+        VLOG_ERROR(log::Main) << "refusing configuration of wallet id '" << walletId << "'";
+        return false;
+    }
+    std::lock_guard lock(GetCache().mutex);
+    if (fs::GetContext() == nullptr) {
+        return false;
+    }
+    auto found = entries.find(walletId);
+    if (found != entries.end()) {
+        out = found->second.second;
+        return found->second.first;
+    }
+    auto& entry = entries[walletId];
+    entry = {false, json()};
+    const auto text = fs::File::ReadTextFile(path);
+    if (!text) {
+        return false;
+    }
+    json doc = Parse(*text);
+    if (!IsDocument(doc)) {
+        return false;
+    }
+    if (override != nullptr) {
+        doc.merge_patch(*override);
+    }
+    entry = {true, doc};
+    out = std::move(doc);
+    return true;
+}
+
+// A file that reads fine but holds no JSON object (garbage, an empty file after a crash, a bare
+// value) can never be used or upgraded in place.
+bool HoldsCorruptDocument(const QString& path) {
+    const auto text = fs::File::ReadTextFile(path);
+    if (!text) {
+        return false;  // unreadable: what it holds is unknown, so it is left alone
+    }
+    const json doc = Parse(*text);
+    return doc.is_discarded() || !doc.is_object();
+}
+
+// Keeps the unusable file beside the original under a timestamped name, then installs the built-in
+// text. When the backup cannot be made the file is left alone rather than lost.
+void ReplaceCorruptFile(const QString& path, const QString& builtInText) {
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString backup = path + QLatin1Char('.') + stamp + QStringLiteral(".bak");
+    for (int n = 1; fs::File::Exists(backup); ++n) {
+        backup =
+            path + QLatin1Char('.') + stamp + QLatin1Char('-') + QString::number(n) + QStringLiteral(".bak");
+    }
+    if (!CopyFile(path, backup)) {
+        VLOG_ERROR(log::Main) << "cannot back up unreadable configuration " << path.toStdString();
+        return;
+    }
+    VLOG_WARN(log::Main) << "configuration " << path.toStdString() << " cannot be parsed; kept as "
+                         << backup.toStdString() << " and replaced by the built-in copy";
+    if (!WriteTextFile(path, builtInText)) {
+        VLOG_ERROR(log::Main) << "cannot write configuration " << path.toStdString();
+    }
+}
+
+// Creates a missing wallet file from the built-in text, byte for byte.
+void InstallFresh(const QString& path, const QString& resource) {
+    fs::EnsureAppDataPath();
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!fs::Dir::Exists(folder)) {
+        fs::GetContext()->dir.MakePath(folder);
+    }
+    if (const auto text = ReadBuiltIn(resource)) {
+        if (!WriteTextFile(path, *text)) {
+            VLOG_ERROR(log::Main) << "cannot write configuration " << path.toStdString();
+        }
+    }
+}
+
+// The built-in document and its text; nothing when the resource is missing or unparsable.
+std::optional<std::pair<QString, json>> LoadBuiltIn(const QString& resource) {
+    auto text = ReadBuiltIn(resource);
+    if (!text) {
+        return std::nullopt;
+    }
+    json doc = Parse(*text);
+    if (doc.is_discarded()) {
+        return std::nullopt;
+    }
+    return std::make_pair(std::move(*text), std::move(doc));
+}
+
+QString Serialise(const json& doc) {
+    return QString::fromStdString(doc.dump(4));
+}
+
+// ---- path reads ----
+
+// The value at `path` below `doc`, or nullptr when a key is missing or a non-object is in the way.
+const json* Find(const json& doc, std::initializer_list<std::string_view> path) {
+    const json* node = &doc;
+    for (const auto key : path) {
+        if (!node->is_object()) {
+            return nullptr;
+        }
+        const auto it = node->find(key);
+        if (it == node->end()) {
+            return nullptr;
+        }
+        node = &*it;
+    }
+    return node;
+}
+
+std::optional<std::string> AsText(const json* value) {
+    if (value == nullptr || !value->is_string()) {
+        return std::nullopt;
+    }
+    return value->get<std::string>();
+}
+
+// Integers (a negative one reinterpreted), unsigned integers and floating-point values truncated
+// toward zero; booleans and everything else give no value.
+std::optional<uint64_t> AsUnsigned(const json* value) {
+    if (value == nullptr) {
+        return std::nullopt;
+    }
+    if (value->is_number_unsigned()) {
+        return value->get<uint64_t>();
+    }
+    if (value->is_number_integer()) {
+        return static_cast<uint64_t>(value->get<int64_t>());
+    }
+    if (value->is_number_float()) {
+        const double d = std::trunc(value->get<double>());
+        if (d >= 0 && d < 18446744073709551616.0) {
+            return static_cast<uint64_t>(d);
+        }
+        if (d < 0 && d >= -9223372036854775808.0) {
+            return static_cast<uint64_t>(static_cast<int64_t>(d));
+        }
+    }
+    return std::nullopt;
+}
+
+// An array whose elements are all text; anything else gives no value.
+std::optional<std::vector<std::string>> AsTextArray(const json* value) {
+    if (value == nullptr || !value->is_array()) {
+        return std::nullopt;
+    }
+    std::vector<std::string> result;
+    result.reserve(value->size());
+    for (const auto& element : *value) {
+        if (!element.is_string()) {
+            return std::nullopt;
+        }
+        result.push_back(element.get<std::string>());
+    }
+    return result;
+}
+
+QUrl ToUrl(const std::string& text) {
+    return QUrl(QString::fromStdString(text), QUrl::TolerantMode);
+}
+
+// ---- confirmations ----
+
+// A count as a number or a boolean; any other JSON type raises the library's type error.
+int32_t ReadCount(const json& value) {
+    constexpr int32_t kMin = 1;
+    constexpr int32_t kMax = 100;
+    if (value.is_number_unsigned()) {
+        const uint64_t n = value.get<uint64_t>();
+        return n > uint64_t(kMax) ? kMax : n < uint64_t(kMin) ? kMin : static_cast<int32_t>(n);
+    }
+    if (value.is_number_float()) {
+        const double d = value.get<double>();
+        return d > kMax ? kMax : d < kMin ? kMin : static_cast<int32_t>(d);
+    }
+    if (value.is_number_integer()) {
+        const int64_t n = value.get<int64_t>();
+        return n > kMax ? kMax : n < kMin ? kMin : static_cast<int32_t>(n);
+    }
+    return std::clamp(value.get<int32_t>(), kMin, kMax);  // boolean, or throws
+}
+
+void ReadEntry(const json& entry, const std::string& name, Confirmations& out) {
+    out.name = QString::fromStdString(name);
+    if (!entry.is_object()) {
+        return;
+    }
+    const std::pair<const char*, int32_t*> counts[] = {
+        {"deploy-confirmations-min", &out.deploy},
+        {"fund-confirmations-min", &out.fund},
+        {"redeem-confirmations-min", &out.redeem},
+        {"refund-confirmations-min", &out.refund},
+    };
+    for (const auto& [key, field] : counts) {
+        const auto it = entry.find(key);
+        if (it != entry.end()) {
+            *field = ReadCount(*it);
+        }
+    }
+}
+
+// Finds `key` in `object` itself, else in the "tokens" objects of its members (in ascending key
+// order), where a member named `tokenKey` also matches.
+bool Search(const json& object, const std::string& key, const std::string& tokenKey, bool nested,
+            Confirmations& out) {
+    if (object.is_object()) {
+        const auto it = object.find(key);
+        if (it != object.end()) {
+            ReadEntry(*it, key, out);
+            return true;
+        }
+    }
+    // Iterating a non-object that has elements fails in key(), which is the error callers see.
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const std::string& member = it.key();
+        if (nested && member == tokenKey) {
+            ReadEntry(it.value(), member, out);
+            return true;
+        }
+        if (it.value().is_object()) {
+            const auto tokens = it.value().find("tokens");
+            if (tokens != it.value().end() && Search(*tokens, key, tokenKey, true, out)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Creates, repairs or upgrades one wallet file from its built-in copy. `upgrade` answers the
+// document to write over a usable wallet document, or nothing to leave the file alone.
+void InstallFile(const std::string& walletId, const QString& path, const QString& resource,
+                 bool (VelkorConfigurator::*load)(json&),
+                 const std::function<std::optional<json>(const json&, const json&)>& upgrade) {
+    if (!IsUsableWalletId(walletId) || fs::GetContext() == nullptr) {
+        return;
+    }
+    if (!fs::File::Exists(path)) {
+        InstallFresh(path, resource);
+        return;
+    }
+    try {
+        json current;
+        VelkorConfigurator configurator(walletId);
+        const bool loaded = (configurator.*load)(current);
+        const auto builtIn = LoadBuiltIn(resource);
+        if (!builtIn) {
+            return;
+        }
+        // Upgrading what cannot be read would leave a stub: no network type in a configuration,
+        // every confirmation count silently at 1 in the blockchain settings.
+        if (!loaded || !current.is_object()) {
+            if (HoldsCorruptDocument(path)) {
+                ReplaceCorruptFile(path, builtIn->first);
+            }
+            return;
+        }
+        if (const auto upgraded = upgrade(current, builtIn->second)) {
+            if (!WriteTextFile(path, Serialise(*upgraded))) {
+                VLOG_ERROR(log::Main) << "cannot write configuration " << path.toStdString();
+            }
+        }
+    } catch (const std::exception& e) {
+        // A wallet document of an unexpected shape is left as it is; the unlock goes on.
+        VLOG_ERROR(log::Main) << "cannot upgrade " << path.toStdString() << ": " << e.what();
+    }
+}
+
+}  // namespace
+
+VelkorConfigurator::VelkorConfigurator(std::string walletId, const json* override)
+    : wallet_id_(std::move(walletId)),
+      override_(override != nullptr ? std::make_shared<const json>(*override) : nullptr) {}
+
+VelkorConfigurator::~VelkorConfigurator() = default;
+
+bool VelkorConfigurator::GetConfig(json& out) {
+    return LoadCached(GetCache().config, wallet_id_, GetConfigPath(wallet_id_), override_.get(), out);
+}
+
+bool VelkorConfigurator::GetBlockchainSettings(json& out) {
+    return LoadCached(GetCache().blockchain_settings, wallet_id_, GetBlockchainSettingsPath(wallet_id_),
+                      nullptr, out);
+}
+
+void VelkorConfigurator::InstallConfig(const std::string& walletId) {
+    InstallFile(walletId, GetConfigPath(walletId), kBuiltInConfig, &VelkorConfigurator::GetConfig,
+                [](const json& current, const json& builtIn) -> std::optional<json> {
+                    const auto have = ReadUnsigned(current, "common", "config-version");
+                    const auto want = ReadUnsigned(builtIn, "common", "config-version");
+                    // A file without a version was written by hand and is the user's to keep;
+                    // an older one is replaced whole.
+                    if (have && want && *want > *have) {
+                        return builtIn;
+                    }
+                    return std::nullopt;
+                });
+}
+
+void VelkorConfigurator::InstallBlockchainSettings(const std::string& walletId) {
+    InstallFile(walletId, GetBlockchainSettingsPath(walletId), kBuiltInBlockchainSettings,
+                &VelkorConfigurator::GetBlockchainSettings,
+                [](const json& current, const json& builtIn) -> std::optional<json> {
+                    const auto have = ReadUnsigned(current, "common", "version");
+                    const auto want = ReadUnsigned(builtIn, "common", "version");
+                    if (have && want && *want <= *have) {
+                        return std::nullopt;
+                    }
+                    // Built-in keys are added; every value the wallet already has wins. Throws
+                    // when the wallet's "common" is not an object.
+                    json merged = current;
+                    merged.merge_patch(builtIn);
+                    merged.merge_patch(current);
+                    if (want) {
+                        merged["common"]["version"] = *want;
+                    }
+                    return merged;
+                });
+}
+
+void VelkorConfigurator::InstallOrderbookSettings(const std::string& walletId) {
+    if (!IsUsableWalletId(walletId) || fs::GetContext() == nullptr) {
+        return;
+    }
+    const QString path = GetOrderbookSettingsPath(walletId);
+    if (!fs::File::Exists(path) && ReadBuiltIn(kBuiltInOrderbookSettings)) {
+        InstallFresh(path, kBuiltInOrderbookSettings);
+    }
+}
+
+void VelkorConfigurator::ClearCache(const std::string& walletId) {
+    std::lock_guard lock(GetCache().mutex);
+    GetCache().config.erase(walletId);
+    GetCache().blockchain_settings.erase(walletId);
+}
+
+void VelkorConfigurator::Preload(const std::string& walletId, const json* override) {
+    VelkorConfigurator configurator(walletId, override);
+    json ignored;
+    configurator.GetConfig(ignored);
+    configurator.GetBlockchainSettings(ignored);
+}
+
+QString VelkorConfigurator::GetWalletFolderPath(const std::string& walletId) {
+    return WalletFilePath(walletId, QString());
+}
+
+QString VelkorConfigurator::GetConfigPath(const std::string& walletId) {
+    return WalletFilePath(walletId, QStringLiteral("config.json"));
+}
+
+QString VelkorConfigurator::GetBlockchainSettingsPath(const std::string& walletId) {
+    return WalletFilePath(walletId, QStringLiteral("blockchain-settings.json"));
+}
+
+QString VelkorConfigurator::GetOrderbookSettingsPath(const std::string& walletId) {
+    return WalletFilePath(walletId, QStringLiteral("orderbook-settings.json"));
+}
+
+std::optional<uint64_t> VelkorConfigurator::ReadUnsigned(const json& doc, const std::string& section,
+                                                         const std::string& key) {
+    return AsUnsigned(Find(doc, {section, key}));
+}
+
+std::optional<uint64_t> VelkorConfigurator::GetLogLevel(const json& config,
+                                                        std::optional<uint64_t> fallback) {
+    const auto level = AsUnsigned(Find(config, {"common", "log-level"}));
+    return level ? level : fallback;
+}
+
+std::optional<std::string> VelkorConfigurator::GetNetType(const json& config,
+                                                          std::optional<std::string> fallback) {
+    auto netType = AsText(Find(config, {"common", "net-type"}));
+    return netType ? netType : fallback;
+}
+
+std::optional<std::string> VelkorConfigurator::GetDatabaseName(const json& config,
+                                                               std::optional<std::string> fallback) {
+    const auto net = GetNetType(config, std::nullopt);
+    if (!net) {
+        return fallback;
+    }
+    auto name = AsText(Find(config, {*net, "database-name"}));
+    return name ? name : fallback;
+}
+
+std::optional<ServerSettings> VelkorConfigurator::GetServerSettings(const json& config,
+                                                                    const std::string& server) {
+    const auto net = GetNetType(config, std::nullopt);
+    if (!net) {
+        return std::nullopt;
+    }
+    ServerSettings settings;
+    const json* entry = Find(config, {*net, "servers", server});
+    if (entry == nullptr) {
+        return settings;
+    }
+    if (const auto url = AsText(Find(*entry, {"block-explorer", "be-url"}))) {
+        settings.explorer_url = ToUrl(*url);
+    }
+    if (const auto url = AsText(Find(*entry, {"block-explorer", "be-api-url"}))) {
+        settings.explorer_api_url = ToUrl(*url);
+    }
+    if (auto path = AsText(Find(*entry, {"block-explorer", "tx-url"}))) {
+        settings.tx_path = std::move(*path);
+    }
+    if (auto key = AsText(Find(*entry, {"block-explorer", "api-key"}))) {
+        settings.api_key = std::move(*key);
+    }
+    if (const auto nodes = AsTextArray(Find(*entry, {"nodes"}))) {
+        for (const auto& node : *nodes) {
+            settings.nodes.push_back(ToUrl(node));
+        }
+    }
+    if (const auto port = AsUnsigned(Find(*entry, {"rpc-server", "rpc-bind-port-main"}))) {
+        settings.rpc_ports["main"] = static_cast<uint16_t>(*port);
+    }
+    if (const auto port = AsUnsigned(Find(*entry, {"rpc-server", "rpc-bind-port-swaps"}))) {
+        settings.rpc_ports["swaps"] = static_cast<uint16_t>(*port);
+    }
+    return settings;
+}
+
+std::optional<std::vector<std::string>> VelkorConfigurator::GetBootstrapNodes(
+    const json& config, std::optional<std::vector<std::string>> fallback) {
+    const auto net = GetNetType(config, std::nullopt);
+    if (!net) {
+        return fallback;
+    }
+    auto nodes = AsTextArray(Find(config, {*net, "servers", "order-service", "bootstrap-nodes"}));
+    return nodes ? nodes : fallback;
+}
+
+Confirmations VelkorConfigurator::GetConfirmations(const json& settings, const std::string& coin,
+                                                   const std::string& tokenKey) {
+    Confirmations result;
+    const json* rules = Find(settings, {"transaction-confirmations"});
+    if (rules == nullptr || !rules->is_object() || !rules->contains("rick-model")) {
+        return result;
+    }
+    const auto model = rules->at("rick-model").get<std::string>();
+    const json* counts = Find(*rules, {"models", model});
+    if (counts == nullptr) {
+        return result;
+    }
+    Confirmations found;
+    if (Search(*counts, coin, tokenKey, false, found) || Search(*counts, "Default", tokenKey, false, found)) {
+        return found;
+    }
+    return result;
+}
+
+}  // namespace velkor::config
