@@ -1,6 +1,9 @@
 #include "core/identity/DatabaseSettings.h"
 
+#include "app/config/VelkorConfigurator.h"
+
 #include <QDir>
+#include <nlohmann/json.hpp>
 
 namespace velkor::core::database {
 
@@ -12,6 +15,10 @@ QString ToForwardSlashes(QString path) {
 }
 }  // namespace
 
+DatabaseSettings::DatabaseSettings(const nlohmann::json& config)
+    : name(QString::fromStdString(velkor::config::VelkorConfigurator::GetDatabaseName(config, std::string())
+                                      .value_or(std::string()))) {}
+
 QString DatabaseSettings::GetFilePath() const {
     return ToForwardSlashes(directory + QDir::separator() + name);
 }
@@ -20,8 +27,12 @@ void DatabaseSettings::SetDirectory(const QString& path) {
     directory = ToForwardSlashes(path);
 }
 
-void DatabaseSettings::SetWalletId(const velkor::core::WalletId& id) { wallet_id = id; }
+void DatabaseSettings::SetWalletId(const velkor::core::WalletId& id) {
+    wallet_id = id;
+}
 
-void DatabaseSettings::SetClientUuid(const QUuid& uuid) { client_uuid = uuid; }
+void DatabaseSettings::SetClientUuid(const QUuid& uuid) {
+    client_uuid = uuid;
+}
 
 }  // namespace velkor::core::database

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QUuid>
+#include <nlohmann/json_fwd.hpp>
 
 namespace velkor::core::database {
 
@@ -16,6 +17,9 @@ struct DatabaseSettings {
     QUuid client_uuid;
 
     DatabaseSettings() = default;
+    // As the default, named by the "database-name" of the network that the wallet's "config.json"
+    // document selects; the name stays empty when the document names none.
+    explicit DatabaseSettings(const nlohmann::json& config);
 
     // The database file: directory, separator, name, with "/" separators.
     QString GetFilePath() const;
