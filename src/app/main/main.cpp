@@ -1,10 +1,34 @@
+#include "app/SingleInstance.h"
+#include "app/TerminationSignals.h"
+#include "app/Velkor.h"
+
 #include <QApplication>
-#include <QWidget>
+#include <QFontDatabase>
+#include <QIcon>
+#include <QLockFile>
+
+#include <cstdlib>
+#include <ctime>
 
 int main(int argc, char** argv) {
+    std::srand(unsigned(std::time(nullptr)));
+    QApplication::setAttribute(Qt::AA_UseStyleSheetPropagationInWidgetStyles, false);
     QApplication app(argc, argv);
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("Orvelle \u2022 Quorvex - Init"));
-    window.show();
-    return app.exec();
+    QApplication::setOrganizationName(QStringLiteral("Orvelle"));
+    QApplication::setOrganizationDomain(QStringLiteral("orvelle.org"));
+    QApplication::setApplicationName(QStringLiteral("Quorvex"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/res/icons/orvelle.ico")));
+    // Missing fonts fall back to the system's.
+    QFontDatabase::addApplicationFont(QStringLiteral(":/res/fonts/RobotoMono-Regular.ttf"));
+    QFontDatabase::addApplicationFont(QStringLiteral(":/res/fonts/Montserrat-Regular.ttf"));
+    qputenv("QT_AUTO_SCREEN_SCALE_FACTOR", "1");
+
+    // One copy per wallet: a second start for the same lock leaves silently.
+    QLockFile lock(velkor::LockFilePath());
+    if (!lock.tryLock(250)) {
+        return 1;
+    }
+    velkor::TerminationSignals termination(&app);
+    velkor::Velkor velkor(&app);
+    return QApplication::exec();
 }

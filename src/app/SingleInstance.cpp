@@ -1,0 +1,31 @@
+#include "app/SingleInstance.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QUuid>
+
+namespace velkor {
+namespace {
+
+bool IsUuidText(const QString& text) {
+    static const QRegularExpression form(QStringLiteral(
+        "\\A(\\{[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\\}|"
+        "[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12})\\z"));
+    return form.match(text).hasMatch() && !QUuid::fromString(text).isNull();
+}
+
+}  // namespace
+
+QString LockFileName(const QString& walletUuidText) {
+    QString name = QStringLiteral("orvelle-quorvex");
+    if (IsUuidText(walletUuidText)) {
+        name += QLatin1Char('-') + walletUuidText;
+    }
+    return name + QStringLiteral(".lock");
+}
+
+QString LockFilePath() {
+    return QDir::temp().absoluteFilePath(LockFileName(qEnvironmentVariable("DEV_QUORVEX_LAST_WALLET_UUID")));
+}
+
+}  // namespace velkor

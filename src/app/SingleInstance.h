@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+namespace velkor {
+
+// The single-instance lock file's name: "orvelle-quorvex", then "-" and `walletUuidText` exactly
+// as given when the whole text is a non-null UUID written as 36 characters (8-4-4-4-12 hex
+// digits) or as 38 with braces, then ".lock". Any other text is ignored, so the variable that
+// supplies it can never move the lock file out of the temporary folder.
+QString LockFileName(const QString& walletUuidText);
+
+// LockFileName of DEV_QUORVEX_LAST_WALLET_UUID, resolved in the temporary folder.
+QString LockFilePath();
+
+}  // namespace velkor

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QObject>
+
+class QSocketNotifier;
+
+namespace velkor {
+
+// Turns SIGTERM and SIGINT into an orderly QCoreApplication::quit on the GUI thread, so that a
+// service manager or Ctrl+C runs the same shutdown as closing the program. The signal handler
+// only writes one byte to a socket; the event loop does the rest.
+class TerminationSignals : public QObject {
+    Q_OBJECT
+
+public:
+    // Installs the handlers for the life of the returned object; at most one may exist.
+    explicit TerminationSignals(QObject* parent = nullptr);
+    ~TerminationSignals() override;
+
+    // False when the handlers could not be installed (the program then ends on the default action).
+    bool IsInstalled() const { return notifier_ != nullptr; }
+
+private:
+    void OnSignal();
+
+    QSocketNotifier* notifier_ = nullptr;
+};
+
+}  // namespace velkor

@@ -1,0 +1,79 @@
+#include "app/Velkor.h"
+#include "app/utils/FileSystem.h"
+#include "app/utils/Log.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+
+using namespace std::chrono_literals;
+
+namespace velkor {
+namespace {
+
+TEST(Velkor, ConstructionSetsUpLoggingThePoolAndTheStartWindow) {
+    Velkor velkor(qApp);
+    EXPECT_EQ(velkor.ThreadPool().get_thread_count(), 2u);
+    EXPECT_EQ(velkor.LogSeverity(), 3);
+    EXPECT_EQ(log::GetSeverity(log::Main), 3);
+    const QDir logs(filesystem::GetAppDataPath() + "/logs");
+    EXPECT_EQ(logs.entryList(QDir::Files).size(), log::kChannelCount);
+
+    QWidget* window = velkor.StartScreen();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), QString::fromUtf8("Orvelle \xE2\x80\xA2 Quorvex - Init"));
+    EXPECT_TRUE(QApplication::topLevelWidgets().contains(window));
+}
+
+TEST(Velkor, ShutdownWaitsForPoolTasksBeforeTheWindowsGo) {
+    std::atomic<bool> finished{false};
+    QWidget* window = nullptr;
+    {
+        Velkor velkor(qApp);
+        window = velkor.StartScreen();
+        velkor.ThreadPool().submit([&finished] {
+            std::this_thread::sleep_for(200ms);
+            finished = true;
+        });
+    }
+    EXPECT_TRUE(finished);
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        EXPECT_NE(widget, window);  // the start window is gone with the application object
+    }
+}
+
+TEST(Velkor, ScheduledOperationsRunLaterOnTheGuiThread) {
+    Velkor velkor(qApp);
+    QThread* guiThread = QThread::currentThread();
+    std::atomic<bool> ran{false};
+    QThread* ranOn = nullptr;
+    QElapsedTimer timer;
+    timer.start();
+    qint64 ranAfter = -1;
+    velkor.ThreadPool()
+        .submit([&] {
+            Q_EMIT velkor.ScheduleOperation(100, [&] {
+                ranOn = QThread::currentThread();
+                ranAfter = timer.elapsed();
+                ran = true;
+            });
+        })
+        .get();
+    while (!ran && timer.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(ranOn, guiThread);
+    EXPECT_GE(ranAfter, 100);
+}
+
+}  // namespace
+}  // namespace velkor
