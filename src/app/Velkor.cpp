@@ -1,15 +1,22 @@
 #include "app/Velkor.h"
 
+#include "app/config/VelkorConfigurator.h"
+#include "app/languages/Languages.h"
 #include "app/notifications/Informer.h"
 #include "app/utils/Log.h"
 #include "app/utils/WalletRunState.h"
 #include "core/identity/WalletId.h"
 
+#include <QLocale>
 #include <QMetaType>
 #include <QSslSocket>
 #include <QSysInfo>
 #include <QTimer>
 #include <QWidget>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
 
 Q_DECLARE_METATYPE(std::function<void()>)
 
@@ -48,6 +55,7 @@ void PrintSystemInfo() {
 Velkor::Velkor(QObject* parent) : QObject(parent) {
     qRegisterMetaType<std::function<void()>>();
     InitLogging();
+    InitLanguage();
     PrintSystemInfo();
 
     connect(this, &Velkor::ScheduleOperation, this, &Velkor::OnScheduleOperation, Qt::QueuedConnection);
@@ -82,14 +90,44 @@ void Velkor::OnScheduleOperation(int timeout_ms, std::function<void()> func) {
 }
 
 void Velkor::InitLogging() {
-    log_severity_ = ConfiguredLogSeverity();
+    log_severity_ = ConfiguredLogSeverity(LastWalletIdText());
     SetupLogging(log_severity_);
 }
 
-uint8_t Velkor::ConfiguredLogSeverity() {
-    // Wired to the last wallet's "log-level" once the wallets index and the configuration readers
-    // are part of the program; until then every run uses the default.
-    return kDefaultLogSeverity;
+void Velkor::InitLanguage() {
+    QString code = StoredLanguage();
+    if (code.isEmpty()) {
+        code = SystemLanguageCode();
+    }
+    i18n::InstallTranslator(i18n::GetTranslator(), code);
+}
+
+uint8_t Velkor::ConfiguredLogSeverity(const std::string& walletId) {
+    config::VelkorConfigurator configurator(walletId);
+    nlohmann::json config;
+    if (!configurator.GetConfig(config)) {
+        return kDefaultLogSeverity;
+    }
+    const uint64_t level =
+        config::VelkorConfigurator::GetLogLevel(config, kDefaultLogSeverity).value_or(kDefaultLogSeverity);
+    return uint8_t(std::min<uint64_t>(level, uint64_t(log::Severity::Verbose)));
+}
+
+QString Velkor::SystemLanguageCode() {
+    const QLocale system = QLocale::system();
+    return QLocale::languageToCode(system.language()) + QLatin1Char('_') +
+           QLocale::territoryToCode(system.territory());
+}
+
+std::string Velkor::LastWalletIdText() {
+    // Wired to the wallets index ("last-wallet", or the wallet variable) once the wallet store is
+    // part of the program; until then no wallet counts as opened before.
+    return std::string();
+}
+
+QString Velkor::StoredLanguage() {
+    // Wired to the wallets index's "language" once the wallet store is part of the program.
+    return QString();
 }
 
 std::unique_ptr<QWidget> Velkor::MakeStartScreen() {

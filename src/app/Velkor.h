@@ -3,10 +3,12 @@
 #include "app/utils/ThreadPool.h"
 
 #include <QObject>
+#include <QString>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 class QWidget;
 
@@ -31,6 +33,12 @@ public:
 
     // The application pool: database updates and other work kept off the GUI thread.
     thread_pool& ThreadPool() { return pool_; }
+    // "log-level" of the wallet's configuration clamped to 0..6, or kDefaultLogSeverity when the
+    // configuration cannot be read or holds none.
+    static uint8_t ConfiguredLogSeverity(const std::string& walletId);
+    // The system locale's language and territory codes joined by "_" ("de_DE").
+    static QString SystemLanguageCode();
+
     // The severity the logging channels were set up with.
     uint8_t LogSeverity() const { return log_severity_; }
     // The start window while it exists, else null.
@@ -47,8 +55,11 @@ public Q_SLOTS:
 
 private:
     void InitLogging();
-    // The severity in the last opened wallet's configuration, or kDefaultLogSeverity.
-    static uint8_t ConfiguredLogSeverity();
+    void InitLanguage();
+    // The wallet id text (UUID without braces) of the last opened wallet; empty when there is none.
+    static std::string LastWalletIdText();
+    // The UI language stored in the wallets index; empty when there is none.
+    static QString StoredLanguage();
     // The window shown until a wallet is opened.
     static std::unique_ptr<QWidget> MakeStartScreen();
 

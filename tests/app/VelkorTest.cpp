@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QThread>
 #include <QWidget>
 
@@ -73,6 +74,38 @@ TEST(Velkor, ScheduledOperationsRunLaterOnTheGuiThread) {
     ASSERT_TRUE(ran);
     EXPECT_EQ(ranOn, guiThread);
     EXPECT_GE(ranAfter, 100);
+}
+
+}  // namespace
+}  // namespace velkor
+
+namespace velkor {
+namespace {
+
+TEST(Velkor, LogSeverityComesFromTheWalletConfiguration) {
+    const struct {
+        const char* wallet;
+        const char* config;  // null: no file
+        int severity;
+    } cases[] = {
+        {"0a000000-0000-0000-0000-000000000001", R"({"common": {"log-level": 6}})", 6},
+        {"0a000000-0000-0000-0000-000000000002", R"({"common": {"log-level": 0}})", 0},
+        {"0a000000-0000-0000-0000-000000000003", R"({"common": {"log-level": 200}})", 6},
+        {"0a000000-0000-0000-0000-000000000004", R"({"common": {"net-type": "testnet"}})", 3},
+        {"0a000000-0000-0000-0000-000000000005", R"({"common": {"log-level": "6"}})", 3},
+        {"0a000000-0000-0000-0000-000000000006", R"({"common": )", 3},
+        {"0a000000-0000-0000-0000-000000000007", nullptr, 3},
+    };
+    for (const auto& c : cases) {
+        const QString folder = filesystem::GetAppDataPath() + "/" + c.wallet;
+        ASSERT_TRUE(QDir().mkpath(folder));
+        if (c.config) {
+            QFile file(folder + "/config.json");
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.config);
+        }
+        EXPECT_EQ(Velkor::ConfiguredLogSeverity(c.wallet), c.severity) << c.wallet;
+    }
 }
 
 }  // namespace
