@@ -176,6 +176,7 @@ TEST(Informer, BusyOverlayShowsOnceAndHidesOnce) {
     Informer& hub = Informer::Instance();
     EXPECT_TRUE(hub.ShowBusyOverlay("Please wait"));
     EXPECT_TRUE(w.Find<LockScreen>()->isVisible());
+    velkor::test::GrabForReview(w.window, "busy-overlay");
     EXPECT_FALSE(hub.ShowBusyOverlay("again"));
     EXPECT_TRUE(hub.HideBusyOverlay());
     EXPECT_FALSE(w.Find<LockScreen>()->isVisible());
