@@ -304,7 +304,7 @@ TEST(VelkorConfiguratorTest, LoadsCommentsAppliesOverrideAndCachesFailures) {
     ASSERT_TRUE(VelkorConfigurator(kWallet).GetConfig(doc));
     EXPECT_EQ(VelkorConfigurator::GetNetType(doc, std::nullopt), "testnet");
 
-    // The override is applied to the caller's configurator only and never to the cache.
+    // An override is merged over the file's document.
     const json override = {{"common", {{"log-level", 6}}}};
     const std::string other = "44444444-0000-0000-0000-000000000000";
     WriteBytes(VelkorConfigurator::GetConfigPath(other), ReadBytes(TestData("local-config.json")));
@@ -326,6 +326,17 @@ TEST(VelkorConfiguratorTest, LoadsCommentsAppliesOverrideAndCachesFailures) {
     WriteBytes(path, "{}");
     ASSERT_TRUE(VelkorConfigurator(kWallet).GetConfig(doc));
     EXPECT_EQ(VelkorConfigurator::GetNetType(doc, std::nullopt), "testnet");
+
+    // Preload after clearing reads both files again and serves them from then on.
+    WriteBytes(VelkorConfigurator::GetBlockchainSettingsPath(kWallet), R"({"common": {"version": 9}})");
+    VelkorConfigurator::ClearCache(kWallet);
+    VelkorConfigurator::Preload(kWallet);
+    WriteBytes(path, "not json");
+    WriteBytes(VelkorConfigurator::GetBlockchainSettingsPath(kWallet), "not json");
+    ASSERT_TRUE(VelkorConfigurator(kWallet).GetConfig(doc));
+    EXPECT_EQ(doc, json::object());
+    ASSERT_TRUE(VelkorConfigurator(kWallet).GetBlockchainSettings(doc));
+    EXPECT_EQ(VelkorConfigurator::ReadUnsigned(doc, "common", "version"), 9u);
 }
 
 TEST(VelkorConfiguratorTest, WalletIdsThatAreNotOneFolderNameAreRefused) {
