@@ -1,0 +1,9 @@
+#include "core/AddressHistory.h"
+
+namespace velkor::core {
+
+void RegisterAddressHistoryMetaType() {
+    qRegisterMetaType<AddressHistory>("velkor::core::AddressHistory");
+}
+
+}  // namespace velkor::core

@@ -1,0 +1,150 @@
+#include "core/bitcoin/electrum/TransactionVerbose.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+
+namespace velkor::core::bitcoin::electrum {
+
+namespace {
+
+template <typename T>
+void Take(const nlohmann::json& json, const char* key, T& field) {
+    if (json.contains(key)) {
+        field = json.at(key).get<T>();
+    }
+}
+
+template <typename T>
+void TakeOptional(const nlohmann::json& json, const char* key, std::optional<T>& field) {
+    if (json.contains(key)) {
+        field = json.at(key).get<T>();
+    }
+}
+
+template <typename T>
+void PutOptional(nlohmann::json& json, const char* key, const std::optional<T>& field) {
+    if (field) {
+        json[key] = *field;
+    }
+}
+
+// A floating-point amount printed with ten decimals, cut after the eighth, trailing zeros and a
+// bare separator removed: the server's binary number becomes the exact satoshi decimal.
+float100_t AmountFromDouble(double value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof(buffer), "%.10f", value);
+    std::string text(buffer);
+    const auto separator = text.find_first_of(".,");
+    if (separator != std::string::npos) {
+        text = text.substr(0, std::min(text.size(), separator + 9));
+        while (!text.empty() && text.back() == '0') {
+            text.pop_back();
+        }
+        if (!text.empty() && (text.back() == '.' || text.back() == ',')) {
+            text.pop_back();
+        }
+        if (separator < text.size()) {
+            text[separator] = '.';
+        }
+    }
+    return velkor::utils::ParseFloat100(text);
+}
+
+}  // namespace
+
+void from_json(const nlohmann::json& json, ScriptSig& script) {
+    Take(json, "asm", script.asm_);
+    Take(json, "hex", script.hex);
+}
+
+void from_json(const nlohmann::json& json, ScriptPubKey& script) {
+    if (json.contains("addresses")) {
+        script.addresses = json.at("addresses").get<std::vector<std::string>>();
+    } else if (json.contains("address")) {
+        script.addresses.push_back(json.at("address").get<std::string>());
+    }
+    Take(json, "asm", script.asm_);
+    Take(json, "desc", script.desc);
+    Take(json, "hex", script.hex);
+    Take(json, "type", script.type);
+    TakeOptional(json, "reqSigs", script.reqSigs);
+}
+
+void from_json(const nlohmann::json& json, VinElement& input) {
+    Take(json, "txid", input.txid);
+    Take(json, "vout", input.vout);
+    Take(json, "sequence", input.sequence);
+    TakeOptional(json, "scriptSig", input.scriptSig);
+    TakeOptional(json, "txinwitness", input.txinwitness);
+}
+
+void from_json(const nlohmann::json& json, VoutElement& output) {
+    if (json.contains("value")) {
+        const auto& value = json.at("value");
+        if (value.is_string()) {
+            output.value = velkor::utils::ParseFloat100(value.get<std::string>());
+        } else if (value.is_number_float()) {
+            output.value = AmountFromDouble(value.get<double>());
+        }
+    }
+    Take(json, "n", output.n);
+    Take(json, "scriptPubKey", output.scriptPubKey);
+}
+
+void from_json(const nlohmann::json& json, TransactionVerbose& transaction) {
+    Take(json, "txid", transaction.txid);
+    Take(json, "hash", transaction.hash);
+    Take(json, "version", transaction.version);
+    Take(json, "size", transaction.size);
+    Take(json, "locktime", transaction.locktime);
+    Take(json, "vin", transaction.vin);
+    Take(json, "vout", transaction.vout);
+    Take(json, "hex", transaction.hex);
+    TakeOptional(json, "blockhash", transaction.blockhash);
+    TakeOptional(json, "confirmations", transaction.confirmations);
+    TakeOptional(json, "time", transaction.time);
+    TakeOptional(json, "blocktime", transaction.blocktime);
+    TakeOptional(json, "vsize", transaction.vsize);
+    TakeOptional(json, "weight", transaction.weight);
+}
+
+void to_json(nlohmann::json& json, const ScriptSig& script) {
+    json = nlohmann::json{{"asm", script.asm_}, {"hex", script.hex}};
+}
+
+void to_json(nlohmann::json& json, const ScriptPubKey& script) {
+    json = nlohmann::json{{"addresses", script.addresses},
+                          {"asm", script.asm_},
+                          {"desc", script.desc},
+                          {"hex", script.hex},
+                          {"type", script.type}};
+    PutOptional(json, "reqSigs", script.reqSigs);
+}
+
+void to_json(nlohmann::json& json, const VinElement& input) {
+    json = nlohmann::json{{"txid", input.txid}, {"vout", input.vout}, {"sequence", input.sequence}};
+    PutOptional(json, "scriptSig", input.scriptSig);
+    PutOptional(json, "txinwitness", input.txinwitness);
+}
+
+void to_json(nlohmann::json& json, const VoutElement& output) {
+    json = nlohmann::json{{"value", velkor::utils::ToString(output.value)},
+                          {"n", output.n},
+                          {"scriptPubKey", output.scriptPubKey}};
+}
+
+void to_json(nlohmann::json& json, const TransactionVerbose& transaction) {
+    json = nlohmann::json{{"txid", transaction.txid},         {"hash", transaction.hash},
+                          {"version", transaction.version},   {"size", transaction.size},
+                          {"locktime", transaction.locktime}, {"vin", transaction.vin},
+                          {"vout", transaction.vout},         {"hex", transaction.hex}};
+    PutOptional(json, "blockhash", transaction.blockhash);
+    PutOptional(json, "confirmations", transaction.confirmations);
+    PutOptional(json, "time", transaction.time);
+    PutOptional(json, "blocktime", transaction.blocktime);
+    PutOptional(json, "vsize", transaction.vsize);
+    PutOptional(json, "weight", transaction.weight);
+}
+
+}  // namespace velkor::core::bitcoin::electrum

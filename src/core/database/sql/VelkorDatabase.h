@@ -1,0 +1,149 @@
+#pragma once
+
+#include "core/database/IVelkorDatabase.h"
+#include "core/identity/DatabaseSettings.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <utility>
+#include <vector>
+
+namespace velkor::core::database::sql {
+
+class Database;
+
+// The store over SQLite. Holds only a copy of its settings; every operation acquires the file
+// through the connection layer, works in one transaction and releases it again.
+//
+// Unlike the interface's own list forms, the history and explorer-row list forms here write the
+// whole list in one transaction: a list is stored completely or not at all, and a long list costs
+// one open and one commit instead of one per row.
+class VelkorDatabase : public IVelkorDatabase {
+public:
+    explicit VelkorDatabase(const DatabaseSettings& settings);
+
+    bool SetUserData(const std::string& key, const std::string& value) override;
+    bool GetUserData(const std::string& key, std::optional<std::string>& value) override;
+
+    bool AddOrUpdateTxHistory(const AddressHistory& history) override;
+    bool AddOrUpdateTxHistory(const TxHistoryItem& item) override;
+    bool GetTxHistory(const std::string& txHash, std::optional<TxHistoryItem>& item) override;
+    bool GetAllTxHistory(std::optional<AddressHistory>& history) override;
+    bool RemoveTxHistory(const std::string& coinUid) override;
+    bool RemoveAllTxHistory() override;
+
+    bool AddOrUpdateBtcUtxos(const std::string& coinUid, const bitcoin::UtxoData& utxos) override;
+    bool GetBtcUtxos(const std::string& coinUid, std::optional<bitcoin::UtxoData>& utxos) override;
+    bool GetBtcUtxos(const std::string& coinUid, const hdwallet::DerivationPath& path,
+                     std::optional<bitcoin::UtxoData>& utxos) override;
+    bool RemoveBtcUtxos(const std::string& coinUid) override;
+    bool RemoveAllBtcUtxos() override;
+
+    bool AddOrUpdateBtcBalance(const std::string& coinUid, const hdwallet::DerivationPath& path,
+                               const bitcoin::electrum::BtcBalance& balance) override;
+    bool GetBtcBalance(const std::string& coinUid, const hdwallet::DerivationPath& path,
+                       std::optional<bitcoin::electrum::BtcBalance>& balance) override;
+    bool GetBtcBalance(const std::string& coinUid,
+                       std::optional<std::vector<bitcoin::electrum::BtcBalance>>& balances) override;
+    bool RemoveBtcBalance(const std::string& coinUid) override;
+    bool RemoveAllBtcBalance() override;
+
+    bool AddOrUpdateBtcTxHistory(
+        const std::string& coinUid, const hdwallet::DerivationPath& path,
+        const std::vector<bitcoin::electrum::BtcTransactionHistoryElement>& history) override;
+    bool GetBtcTxHistory(
+        const std::string& coinUid, const hdwallet::DerivationPath& path,
+        std::optional<std::vector<bitcoin::electrum::BtcTransactionHistoryElement>>& history) override;
+    bool RemoveBtcTxHistory(const std::string& coinUid) override;
+    bool RemoveAllBtcTxHistory() override;
+
+    bool AddOrUpdateBtcTxVerbose(const std::string& coinUid,
+                                 const bitcoin::electrum::TransactionVerbose& transaction) override;
+    bool GetBtcTxVerbose(const std::string& coinUid, const std::string& txHash,
+                         std::optional<bitcoin::electrum::TransactionVerbose>& transaction) override;
+    bool RemoveBtcTxVerbose(const std::string& coinUid) override;
+    bool RemoveAllBtcTxVerbose() override;
+
+    bool AddOrUpdateEthTxVerbose(
+        const std::string& coinUid,
+        const std::vector<ethereum::etherscan::Erc20HistoryElement>& elements) override;
+    bool AddOrUpdateEthTxVerbose(
+        const std::string& coinUid,
+        const std::vector<ethereum::etherscan::EthInternalHistoryElement>& elements) override;
+    bool AddOrUpdateEthTxVerbose(
+        const std::string& coinUid,
+        const std::vector<ethereum::etherscan::EthHistoryElement>& elements) override;
+    bool AddOrUpdateEthTxVerbose(const std::string& coinUid, const EthTxVerboseElement& element) override;
+    bool GetEthTxVerbose(const std::string& txHash, std::optional<EthTxVerboseElement>& element) override;
+    bool GetMaxEthBlockHeight(const std::string& coinUid, std::optional<std::string>& height) override;
+    bool RemoveEthTxVerbose(const std::string& coinUid) override;
+    bool RemoveAllEthTxVerbose() override;
+
+    bool AddOrUpdateCoinSwap(const swaps::coinswap::CoinSwap& swap) override;
+    bool GetCoinSwap(const std::string& swapId, std::optional<swaps::coinswap::CoinSwap>& swap,
+                     const std::optional<std::string>& makerId) override;
+    bool GetAllCoinSwaps(std::optional<std::vector<swaps::coinswap::CoinSwap>>& swaps,
+                         const std::optional<std::string>& makerId,
+                         const std::optional<bool>& stateMachineEnd) override;
+
+    bool AddOrUpdateOrder(const orders::OrderPtr& order) override;
+    bool AddOrUpdateOrders(const std::vector<orders::OrderPtr>& orders) override;
+    bool GetOrder(const std::string& orderId, std::optional<orders::OrderPtr>& order,
+                  const std::optional<std::string>& makerId) override;
+    bool GetAllOrders(std::optional<std::vector<orders::OrderPtr>>& orders,
+                      const std::optional<std::string>& makerId) override;
+    bool DeleteOrder(const std::string& orderId, const std::optional<std::string>& makerId) override;
+    bool DeleteOrders(const std::vector<std::string>& orderIds,
+                      const std::optional<std::string>& makerId) override;
+
+    bool AddOrUpdateAddressState(const std::string& coinUid, const hdwallet::AddressState& state) override;
+    bool GetAddressState(const std::string& coinUid, const hdwallet::DerivationPath& path,
+                         std::optional<hdwallet::AddressState>& state) override;
+    bool GetAddressState(const std::string& coinUid,
+                         std::optional<std::vector<hdwallet::AddressState>>& states) override;
+    bool RemoveAddressState(const std::string& coinUid, const hdwallet::DerivationPath& path) override;
+    bool RemoveAddressState(const std::string& coinUid) override;
+    bool RemoveAddressState() override;
+
+    bool AddOrUpdateCoins(const std::string& type, const coins::Coins& coins) override;
+    bool GetCoins(const std::string& type, std::optional<coins::Coins>& coins) override;
+
+    bool AddOrUpdateXmrAddress(const hdwallet::DerivationPath& path,
+                               const monero::rpcserver::AddressEntry& entry) override;
+    bool GetXmrAddress(const hdwallet::DerivationPath& path,
+                       std::optional<monero::rpcserver::AddressEntry>& entry) override;
+    bool RemoveAllXmrAddresses() override;
+    bool AddOrUpdateXmrTransfers(const monero::rpcserver::GetTransfersResponse& transfers) override;
+    bool GetXmrTransfer(const std::string& txid,
+                        std::optional<monero::rpcserver::GetTransfersResponse>& transfers) override;
+    bool GetUnconfirmedXmrTransfers(
+        uint64_t confirmations, std::optional<monero::rpcserver::GetTransfersResponse>& transfers) override;
+    bool GetMaxXmrBlockHeight(std::optional<uint64_t>& height) override;
+    bool RemoveAllXmrTransfers() override;
+
+    bool AddOrUpdateMessageConfirm(const velkor::swaps::coinswap::protocol::MessageConfirm& confirm) override;
+    bool GetMessageConfirm(
+        const std::string& uuid,
+        std::optional<velkor::swaps::coinswap::protocol::MessageConfirm>& confirm) override;
+
+    bool Open() override;
+    bool RemoveFile() override;
+    bool FileExists() override;
+    bool CreateOrUpdate(const std::optional<ProgressCallback>& progress) override;
+    bool Backup() override;
+    void CloseConnections() override;
+
+    const DatabaseSettings& GetSettings() const { return settings_; }
+
+private:
+    // Copies the file held open by `database` after moving every committed transaction from the
+    // write-ahead log into it.
+    bool BackupOpenFile(Database& database);
+    // Runs one statement without result rows in the operation frame.
+    bool RunStatement(const QString& statement, const std::vector<std::pair<QString, QVariant>>& binds);
+
+    DatabaseSettings settings_;
+};
+
+}  // namespace velkor::core::database::sql

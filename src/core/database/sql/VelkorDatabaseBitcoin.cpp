@@ -1,0 +1,213 @@
+#include "core/bitcoin/electrum/BtcBalance.h"
+#include "core/bitcoin/electrum/BtcTransactionHistoryElement.h"
+#include "core/bitcoin/electrum/TransactionVerbose.h"
+#include "core/database/sql/OperationFrame.h"
+#include "core/database/sql/StoredJson.h"
+#include "core/database/sql/VelkorDatabase.h"
+#include "core/hdwallet/DerivationPath.h"
+
+namespace velkor::core::database::sql {
+
+namespace {
+
+using bitcoin::electrum::BtcBalance;
+using bitcoin::electrum::BtcTransactionHistoryElement;
+using bitcoin::electrum::TransactionVerbose;
+
+Binds CoinAndPath(const std::string& coinUid, const hdwallet::DerivationPath& path) {
+    return {{QStringLiteral(":coin_uid"), Text(coinUid)},
+            {QStringLiteral(":deriv_path"), Text(path.ToString())}};
+}
+
+BtcBalance ReadBalance(const QSqlQuery& query) {
+    BtcBalance balance;
+    balance.confirmed = boost::multiprecision::uint256_t(query.value(0).toString().toStdString());
+    balance.unconfirmed = boost::multiprecision::int256_t(query.value(1).toString().toStdString());
+    return balance;
+}
+
+}  // namespace
+
+bool VelkorDatabase::AddOrUpdateBtcBalance(const std::string& coinUid, const hdwallet::DerivationPath& path,
+                                           const BtcBalance& balance) {
+    if (!path.IsValid()) {
+        return false;
+    }
+    return RunInTransaction(settings_, [&](Database& database) {
+        return Upsert(
+            database,
+            {QStringLiteral(
+                 "SELECT 1 FROM btc_like_balance WHERE coin_uid = :coin_uid AND deriv_path = :deriv_path;"),
+             QStringLiteral(
+                 "UPDATE btc_like_balance SET timestamp = :timestamp, confirmed = :confirmed, "
+                 "unconfirmed = :unconfirmed WHERE coin_uid = :coin_uid AND deriv_path = :deriv_path;"),
+             QStringLiteral(
+                 "INSERT INTO btc_like_balance (coin_uid, deriv_path, timestamp, confirmed, unconfirmed) "
+                 "VALUES (:coin_uid, :deriv_path, :timestamp, :confirmed, :unconfirmed);")},
+            CoinAndPath(coinUid, path),
+            {{QStringLiteral(":timestamp"), QVariant(NowMilliseconds())},
+             {QStringLiteral(":confirmed"), Text(balance.confirmed.str())},
+             {QStringLiteral(":unconfirmed"), Text(balance.unconfirmed.str())}});
+    });
+}
+
+bool VelkorDatabase::GetBtcBalance(const std::string& coinUid, const hdwallet::DerivationPath& path,
+                                   std::optional<BtcBalance>& balance) {
+    if (!path.IsValid()) {
+        return false;
+    }
+    return RunInTransaction(settings_, [&](Database& database) {
+        QSqlQuery query = database.CreateQuery();
+        if (!Execute(query,
+                     QStringLiteral("SELECT confirmed, unconfirmed FROM btc_like_balance "
+                                    "WHERE coin_uid = :coin_uid AND deriv_path = :deriv_path;"),
+                     CoinAndPath(coinUid, path))) {
+            return false;
+        }
+        if (query.next()) {
+            balance = BtcBalance{};
+            *balance = ReadBalance(query);
+        }
+        return true;
+    });
+}
+
+bool VelkorDatabase::GetBtcBalance(const std::string& coinUid,
+                                   std::optional<std::vector<BtcBalance>>& balances) {
+    return RunInTransaction(settings_, [&](Database& database) {
+        QSqlQuery query = database.CreateQuery();
+        if (!Execute(query,
+                     QStringLiteral(
+                         "SELECT confirmed, unconfirmed FROM btc_like_balance WHERE coin_uid = :coin_uid;"),
+                     {{QStringLiteral(":coin_uid"), Text(coinUid)}})) {
+            return false;
+        }
+        while (query.next()) {
+            BtcBalance balance = ReadBalance(query);
+            if (!balances) {
+                balances.emplace();
+            }
+            balances->push_back(std::move(balance));
+        }
+        return true;
+    });
+}
+
+bool VelkorDatabase::RemoveBtcBalance(const std::string& coinUid) {
+    return RunStatement(QStringLiteral("DELETE FROM btc_like_balance WHERE coin_uid = :coin_uid;"),
+                        {{QStringLiteral(":coin_uid"), Text(coinUid)}});
+}
+
+bool VelkorDatabase::RemoveAllBtcBalance() {
+    return RunStatement(QStringLiteral("DELETE FROM btc_like_balance;"), {});
+}
+
+bool VelkorDatabase::AddOrUpdateBtcTxHistory(const std::string& coinUid, const hdwallet::DerivationPath& path,
+                                             const std::vector<BtcTransactionHistoryElement>& history) {
+    if (!path.IsValid()) {
+        return false;
+    }
+    nlohmann::json json = nlohmann::json::object();
+    json["txs"] = history;
+    const std::string data = json.dump();
+    return RunInTransaction(settings_, [&](Database& database) {
+        return Upsert(
+            database,
+            {QStringLiteral("SELECT 1 FROM btc_like_tx_history WHERE coin_uid = :coin_uid AND deriv_path = "
+                            ":deriv_path;"),
+             QStringLiteral("UPDATE btc_like_tx_history SET timestamp = :timestamp, data = :data "
+                            "WHERE coin_uid = :coin_uid AND deriv_path = :deriv_path;"),
+             QStringLiteral("INSERT INTO btc_like_tx_history (coin_uid, deriv_path, timestamp, data) "
+                            "VALUES (:coin_uid, :deriv_path, :timestamp, :data);")},
+            CoinAndPath(coinUid, path),
+            {{QStringLiteral(":timestamp"), QVariant(NowMilliseconds())},
+             {QStringLiteral(":data"), Text(data)}});
+    });
+}
+
+bool VelkorDatabase::GetBtcTxHistory(const std::string& coinUid, const hdwallet::DerivationPath& path,
+                                     std::optional<std::vector<BtcTransactionHistoryElement>>& history) {
+    if (!path.IsValid()) {
+        return false;
+    }
+    return RunInTransaction(settings_, [&](Database& database) {
+        QSqlQuery query = database.CreateQuery();
+        if (!Execute(query,
+                     QStringLiteral("SELECT data FROM btc_like_tx_history WHERE coin_uid = :coin_uid AND "
+                                    "deriv_path = :deriv_path;"),
+                     CoinAndPath(coinUid, path))) {
+            return false;
+        }
+        if (query.next()) {
+            const auto json = ParseStoredJson(query.value(0).toString());
+            if (json && json->contains("txs")) {
+                history = json->at("txs").get<std::vector<BtcTransactionHistoryElement>>();
+            }
+        }
+        return true;
+    });
+}
+
+bool VelkorDatabase::RemoveBtcTxHistory(const std::string& coinUid) {
+    return RunStatement(QStringLiteral("DELETE FROM btc_like_tx_history WHERE coin_uid = :coin_uid;"),
+                        {{QStringLiteral(":coin_uid"), Text(coinUid)}});
+}
+
+bool VelkorDatabase::RemoveAllBtcTxHistory() {
+    return RunStatement(QStringLiteral("DELETE FROM btc_like_tx_history;"), {});
+}
+
+bool VelkorDatabase::AddOrUpdateBtcTxVerbose(const std::string& coinUid,
+                                             const TransactionVerbose& transaction) {
+    const std::string data = nlohmann::json(transaction).dump();
+    return RunInTransaction(settings_, [&](Database& database) {
+        return Upsert(
+            database,
+            {QStringLiteral(
+                 "SELECT 1 FROM btc_like_tx_verbose WHERE coin_uid = :coin_uid AND tx_hash = :tx_hash;"),
+             QStringLiteral(
+                 "UPDATE btc_like_tx_verbose SET block_height = :block_height, timestamp = :timestamp, "
+                 "json_data = :json_data WHERE coin_uid = :coin_uid AND tx_hash = :tx_hash;"),
+             QStringLiteral(
+                 "INSERT INTO btc_like_tx_verbose (coin_uid, tx_hash, block_height, timestamp, json_data) "
+                 "VALUES (:coin_uid, :tx_hash, :block_height, :timestamp, :json_data);")},
+            {{QStringLiteral(":coin_uid"), Text(coinUid)},
+             {QStringLiteral(":tx_hash"), Text(transaction.txid)}},
+            {{QStringLiteral(":block_height"), QVariant(qint64(0))},
+             {QStringLiteral(":timestamp"), QVariant(static_cast<qint64>(transaction.time.value_or(0)))},
+             {QStringLiteral(":json_data"), Text(data)}});
+    });
+}
+
+bool VelkorDatabase::GetBtcTxVerbose(const std::string& coinUid, const std::string& txHash,
+                                     std::optional<TransactionVerbose>& transaction) {
+    return RunInTransaction(settings_, [&](Database& database) {
+        QSqlQuery query = database.CreateQuery();
+        if (!Execute(
+                query,
+                QStringLiteral("SELECT json_data FROM btc_like_tx_verbose WHERE coin_uid = :coin_uid AND "
+                               "tx_hash = :tx_hash;"),
+                {{QStringLiteral(":coin_uid"), Text(coinUid)}, {QStringLiteral(":tx_hash"), Text(txHash)}})) {
+            return false;
+        }
+        if (query.next()) {
+            const auto json = nlohmann::json::parse(query.value(0).toString().toStdString());
+            if (!json.is_null()) {
+                transaction = TransactionVerbose{};
+                from_json(json, *transaction);
+            }
+        }
+        return true;
+    });
+}
+
+bool VelkorDatabase::RemoveBtcTxVerbose(const std::string& coinUid) {
+    return RunStatement(QStringLiteral("DELETE FROM btc_like_tx_verbose WHERE coin_uid = :coin_uid;"),
+                        {{QStringLiteral(":coin_uid"), Text(coinUid)}});
+}
+
+bool VelkorDatabase::RemoveAllBtcTxVerbose() {
+    return RunStatement(QStringLiteral("DELETE FROM btc_like_tx_verbose;"), {});
+}
+
+}  // namespace velkor::core::database::sql

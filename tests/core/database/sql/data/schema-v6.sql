@@ -1,0 +1,16 @@
+CREATE TABLE btc_like_balance (coin_uid    TEXT NOT NULL,deriv_path  TEXT NOT NULL,timestamp   BIGINT NOT NULL,confirmed   TEXT NOT NULL,unconfirmed TEXT NOT NULL,PRIMARY KEY (coin_uid, deriv_path));
+CREATE TABLE btc_like_tx_history (coin_uid   TEXT NOT NULL,deriv_path TEXT NOT NULL,timestamp  BIGINT NOT NULL,data       BLOB NOT NULL,PRIMARY KEY (coin_uid, deriv_path));
+CREATE TABLE btc_like_tx_verbose (coin_uid     TEXT NOT NULL,tx_hash      TEXT NOT NULL,block_height BIGINT NOT NULL,timestamp    BIGINT NOT NULL,json_data    BLOB NOT NULL,PRIMARY KEY (coin_uid, tx_hash));
+CREATE TABLE btc_like_utxos (coin_uid   TEXT NOT NULL,deriv_path TEXT NOT NULL,timestamp  BIGINT NOT NULL,data       BLOB NOT NULL,PRIMARY KEY (coin_uid, deriv_path));
+CREATE TABLE coin_swaps (swap_id	 TEXT PRIMARY KEY NOT NULL,finished BOOL NOT NULL,sm_end	 BOOL NOT NULL,data	 BLOB NOT NULL);
+CREATE TABLE coins (type TEXT NOT NULL,data BLOB NOT NULL);
+CREATE TABLE eth_like_tx_verbose (coin_uid     TEXT NOT NULL,tx_hash      TEXT NOT NULL,type         TEXT NOT NULL,block_height BIGINT NOT NULL,timestamp    BIGINT NOT NULL,json_data    BLOB NOT NULL,PRIMARY KEY (coin_uid, tx_hash));
+CREATE TABLE hdwallet_address_state (coin_uid   TEXT NOT NULL,deriv_path TEXT NOT NULL,data       BLOB NOT NULL,PRIMARY KEY (coin_uid, deriv_path));
+CREATE TABLE message_confirm (uuid      TEXT PRIMARY KEY NOT NULL,confirmed BOOL NOT NULL,timestamp BIGINT NOT NULL,data      BLOB NOT NULL);
+CREATE TABLE orders (order_id  TEXT PRIMARY KEY NOT NULL,data BLOB NOT NULL);
+CREATE TABLE swaps (order_id  TEXT PRIMARY KEY NOT NULL,json_data BLOB NOT NULL,state     BIGINT NOT NULL);
+CREATE TABLE tx_history (coin_uid  TEXT NOT NULL,tx_hash   TEXT NOT NULL,amount    TEXT NOT NULL,direction INTEGER NOT NULL,[from]    TEXT NULL,[to]      TEXT NULL,timestamp BIGINT NOT NULL,mined     INTEGER NOT NULL,PRIMARY KEY (coin_uid, tx_hash));
+CREATE TABLE user_data (key   TEXT NOT NULL,value BLOB NOT NULL,PRIMARY KEY (key));
+CREATE TABLE version (database_version      BIGINT NOT NULL,product_version_major BIGINT NOT NULL,product_version_minor BIGINT NOT NULL,product_version_patch BIGINT NOT NULL,product_version_full  TEXT NOT NULL);
+CREATE TABLE xmr_address (deriv_path    TEXT PRIMARY KEY NOT NULL,account_index BIGINT NOT NULL,address_index BIGINT NOT NULL,data          BLOB NOT NULL);
+CREATE TABLE xmr_transfers (txid          TEXT PRIMARY KEY NOT NULL,type          TEXT NOT NULL,block_height  BIGINT NOT NULL,timestamp     BIGINT NOT NULL,confirmations BIGINT NOT NULL,data          BLOB NOT NULL);
