@@ -1,5 +1,6 @@
 #include "app/Velkor.h"
 
+#include "app/NetworkAccess.h"
 #include "app/config/VelkorConfigurator.h"
 #include "app/languages/Languages.h"
 #include "app/notifications/Informer.h"
@@ -9,6 +10,7 @@
 
 #include <QLocale>
 #include <QMetaType>
+#include <QNetworkAccessManager>
 #include <QSslSocket>
 #include <QSysInfo>
 #include <QTimer>
@@ -56,6 +58,12 @@ Velkor::Velkor(QObject* parent) : QObject(parent) {
     qRegisterMetaType<std::function<void()>>();
     InitLogging();
     InitLanguage();
+
+    auto* network = new QNetworkAccessManager();
+    SetNetworkAccessManager(network);
+    network->clearAccessCache();
+    network->clearConnectionCache();
+
     PrintSystemInfo();
 
     connect(this, &Velkor::ScheduleOperation, this, &Velkor::OnScheduleOperation, Qt::QueuedConnection);
@@ -81,6 +89,12 @@ Velkor::~Velkor() {
         start_screen_->removeEventFilter(&Informer::Instance());
     }
     start_screen_.reset();
+
+    if (QNetworkAccessManager* network = GetNetworkAccessManager()) {
+        network->clearAccessCache();
+        network->clearConnectionCache();
+        SetNetworkAccessManager(nullptr);
+    }
 }
 
 void Velkor::OnScheduleOperation(int timeout_ms, std::function<void()> func) {

@@ -1,3 +1,4 @@
+#include "app/NetworkAccess.h"
 #include "app/Velkor.h"
 #include "app/utils/FileSystem.h"
 #include "app/utils/Log.h"
@@ -32,6 +33,7 @@ TEST(Velkor, ConstructionSetsUpLoggingThePoolAndTheStartWindow) {
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowTitle(), QString::fromUtf8("Orvelle \xE2\x80\xA2 Quorvex - Init"));
     EXPECT_TRUE(QApplication::topLevelWidgets().contains(window));
+    EXPECT_NE(GetNetworkAccessManager(), nullptr);
 }
 
 TEST(Velkor, ShutdownWaitsForPoolTasksBeforeTheWindowsGo) {
@@ -46,6 +48,7 @@ TEST(Velkor, ShutdownWaitsForPoolTasksBeforeTheWindowsGo) {
         });
     }
     EXPECT_TRUE(finished);
+    EXPECT_EQ(GetNetworkAccessManager(), nullptr);
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         EXPECT_NE(widget, window);  // the start window is gone with the application object
     }
