@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include <string>
+#include <thread>
+#include <vector>
 
 using nlohmann::json;
 using velkor::config::VelkorConfigurator;
@@ -247,6 +249,34 @@ TEST(VelkorConfiguratorTest, BlockchainSettingsWithoutVersionAreMergedAndStamped
     EXPECT_EQ(merged["common"]["version"], 2);
     EXPECT_EQ(merged["transaction-confirmations"]["rick-model"], "ultra-low");
     EXPECT_EQ(VelkorConfigurator::GetConfirmations(merged, "XMR", "").fund, 12);
+}
+
+TEST(VelkorConfiguratorTest, BlockchainSettingsOfAnUnexpectedShapeAreLeftAlone) {
+    // "common" that is not an object cannot carry the new version; the unlock must go on.
+    const QString path = VelkorConfigurator::GetBlockchainSettingsPath(kWallet);
+    const QByteArray odd = R"({"common": 5, "transaction-confirmations": {"rick-model": "low"}})";
+    WriteBytes(path, odd);
+    EXPECT_NO_THROW(VelkorConfigurator::InstallBlockchainSettings(kWallet));
+    EXPECT_EQ(ReadBytes(path), odd);
+    EXPECT_TRUE(Backups(path).isEmpty());
+}
+
+TEST(VelkorConfiguratorTest, ThreadsLoadingAtOnceGetTheSameDocument) {
+    VelkorConfigurator::InstallConfig(kWallet);
+    std::vector<json> docs(8);
+    std::vector<char> loaded(docs.size(), 0);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < docs.size(); ++i) {
+        threads.emplace_back([&, i] { loaded[i] = VelkorConfigurator(kWallet).GetConfig(docs[i]); });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    for (size_t i = 0; i < docs.size(); ++i) {
+        EXPECT_TRUE(loaded[i]);
+        EXPECT_EQ(docs[i], docs[0]);
+    }
+    EXPECT_EQ(VelkorConfigurator::GetNetType(docs[0], std::nullopt), "mainnet");
 }
 
 TEST(VelkorConfiguratorTest, UnparsableFilesAreBackedUpAndReplacedByTheBuiltInCopy) {
