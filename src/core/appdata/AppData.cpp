@@ -1,0 +1,508 @@
+#include "core/appdata/AppData.h"
+
+#include "core/appdata/AppDataWalletRecord.h"
+#include "core/private/crypto/Crypto.h"
+
+#include "app/utils/FileSystem.h"
+#include "app/utils/Log.h"
+#include "app/utils/ValueCache.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace velkor::core::appdata {
+namespace {
+
+constexpr uint32_t kWriteFormat = 2;
+constexpr size_t kDigestSize = 32;
+constexpr size_t kLengthSize = 8;
+constexpr size_t kMinPayloadSize = kDigestSize + kLengthSize + 16;
+const char* const kWalletFileName = "quorvex.wallet";
+const char* const kWalletsDataFileName = "wallets.data";
+const char* const kLastWalletVariable = "DEV_QUORVEX_LAST_WALLET_UUID";
+
+std::mutex& StoreMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::map<std::string, AppData::WalletRecord>& Records() {
+    static std::map<std::string, AppData::WalletRecord> records;
+    return records;
+}
+
+using crypto::ByteVector;
+
+// Bytes that are wiped when they go: keys, IVs and document texts.
+struct WipedBytes {
+    ByteVector bytes;
+    WipedBytes() = default;
+    explicit WipedBytes(ByteVector value) : bytes(std::move(value)) {}
+    WipedBytes(WipedBytes&& other) noexcept : bytes(std::move(other.bytes)) {}
+    WipedBytes(const WipedBytes&) = delete;
+    WipedBytes& operator=(const WipedBytes&) = delete;
+    ~WipedBytes() {
+        if (!bytes.empty()) {
+            OPENSSL_cleanse(bytes.data(), bytes.size());
+        }
+    }
+};
+
+// The AES-256 key and IV of a password: key = SHA-256(SHA-256(password)), IV = the key's two
+// halves xored. The same password always gives the same pair.
+struct FileKey {
+    WipedBytes key;
+    WipedBytes iv;
+};
+
+FileKey MakeFileKey(const std::string& password) {
+    auto first = crypto::Sha256(password);
+    auto second = crypto::Sha256(first.data(), first.size());
+    FileKey result;
+    result.key.bytes.assign(second.begin(), second.end());
+    result.iv.bytes.resize(crypto::AesIvSize());
+    for (size_t i = 0; i < crypto::AesIvSize(); ++i) {
+        result.iv.bytes[i] = second[i] ^ second[i + 16];
+    }
+    OPENSSL_cleanse(first.data(), first.size());
+    OPENSSL_cleanse(second.data(), second.size());
+    return result;
+}
+
+crypto::Digest DoubleSha256(const uint8_t* data, size_t size) {
+    const auto first = crypto::Sha256(data, size);
+    return crypto::Sha256(first.data(), first.size());
+}
+
+// Compact JSON, keys in byte order, non-ASCII as raw UTF-8; throws on text that is not UTF-8.
+std::string DocumentText(const nlohmann::json& document) {
+    return document.dump(-1, ' ', false, nlohmann::json::error_handler_t::strict);
+}
+
+std::optional<nlohmann::json> ParseDocument(const std::string& text) {
+    nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false, true);
+    if (parsed.is_discarded() || parsed.is_null()) {
+        return std::nullopt;
+    }
+    return parsed;
+}
+
+bool SamePassword(const std::string& stored, const std::string& given) {
+    return stored.size() == given.size() && CRYPTO_memcmp(stored.data(), given.data(), stored.size()) == 0;
+}
+
+QString WalletsDataPath() {
+    return QDir::fromNativeSeparators(filesystem::GetAppDataPath() + QStringLiteral("/") +
+                                      QString::fromLatin1(kWalletsDataFileName));
+}
+
+// The "wallet" object of a document, made when missing; null when the document or an existing
+// "wallet" member is not an object (such a document is never written by this store).
+nlohmann::json* WalletSection(nlohmann::json& document) {
+    if (!document.is_object()) {
+        return nullptr;
+    }
+    auto found = document.find("wallet");
+    if (found == document.end()) {
+        return &(document["wallet"] = nlohmann::json::object());
+    }
+    return found->is_object() ? &*found : nullptr;
+}
+
+// The index read for a change of one key; starts from an empty object when it is missing,
+// unreadable or not an object, so a damaged index never blocks the change.
+nlohmann::json IndexForChange() {
+    auto index = AppData::LoadWalletsData();
+    if (!index || !index->is_object()) {
+        return nlohmann::json::object();
+    }
+    return *index;
+}
+
+std::optional<QUuid> ParseUuid(const QString& text) {
+    const QUuid uuid = QUuid::fromString(text);
+    if (uuid.isNull()) {
+        return std::nullopt;
+    }
+    return uuid;
+}
+
+}  // namespace
+
+AppData::WalletRecord& AppData::GetRecord(const WalletId& id) {
+    return Records()[id.text];
+}
+
+std::string AppData::GetWalletFilePath(const WalletId& id) {
+    filesystem::EnsureAppDataPath();
+    const QString path = filesystem::GetAppDataPath() + QStringLiteral("/") +
+                         QString::fromStdString(id.text) + QStringLiteral("/") +
+                         QString::fromLatin1(kWalletFileName);
+    return QDir::fromNativeSeparators(path).toStdString();
+}
+
+bool AppData::Exists(const WalletId& id) {
+    if (filesystem::GetContext() == nullptr) {
+        return false;
+    }
+    return filesystem::File::Exists(GetWalletFilePath(id));
+}
+
+bool AppData::Create(const WalletId& id, const std::string& password, bool overwrite) {
+    if (!overwrite && Exists(id)) {
+        VLOG_ERROR(velkor::log::Main) << "wallet data file already exists";
+        return false;
+    }
+    nlohmann::json document = nlohmann::json::object();
+    document["version"] = 1u;
+    return SaveImpl(id, document, password);
+}
+
+bool AppData::SaveImpl(const WalletId& id, const nlohmann::json& document, const std::string& password) {
+    filesystem::Context* context = filesystem::GetContext();
+    if (context == nullptr) {
+        VLOG_ERROR(velkor::log::Main) << "file system is not initialilzed";
+        return false;
+    }
+    const std::string path = GetWalletFilePath(id);
+    const QString folder = QFileInfo(QString::fromStdString(path)).absolutePath();
+    if (!filesystem::Dir::Exists(folder)) {
+        context->dir.MakePath(folder);
+    }
+    const auto payload = Pack(document, password);
+    if (!payload) {
+        return false;
+    }
+    std::vector<uint8_t> bytes;
+    bytes.reserve(4 + payload->size());
+    for (int shift = 0; shift < 32; shift += 8) {
+        bytes.push_back(static_cast<uint8_t>(kWriteFormat >> shift));
+    }
+    bytes.insert(bytes.end(), payload->begin(), payload->end());
+    // The write goes to a temporary file that replaces the wallet file only once complete, so a
+    // crash or a full disk keeps the previous file (and the phrase in it) intact.
+    if (!context->file.WriteBinFile(path, bytes, QIODevice::WriteOnly)) {
+        VLOG_ERROR(velkor::log::Main) << "failed to open app data file";
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::vector<uint8_t>> AppData::Pack(const nlohmann::json& document,
+                                                  const std::string& password) {
+    WipedBytes text;
+    try {
+        std::string dumped = DocumentText(document);
+        text.bytes.assign(dumped.begin(), dumped.end());
+        OPENSSL_cleanse(dumped.data(), dumped.size());
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    const auto digest = DoubleSha256(text.bytes.data(), text.bytes.size());
+    const FileKey fileKey = MakeFileKey(password);
+    const auto ciphertext = crypto::AesCbcEncrypt(256, fileKey.iv.bytes, fileKey.key.bytes, text.bytes);
+    if (!ciphertext) {
+        return std::nullopt;
+    }
+    std::vector<uint8_t> payload(digest.begin(), digest.end());
+    const uint64_t length = text.bytes.size();
+    for (size_t i = 0; i < kLengthSize; ++i) {
+        payload.push_back(static_cast<uint8_t>(length >> (8 * i)));
+    }
+    payload.insert(payload.end(), ciphertext->begin(), ciphertext->end());
+    return payload;
+}
+
+std::optional<nlohmann::json> AppData::Unpack(uint32_t format, const std::vector<uint8_t>& payload,
+                                              const std::string& password) {
+    if (payload.size() < kMinPayloadSize) {
+        return std::nullopt;
+    }
+    uint64_t length = 0;
+    for (size_t i = 0; i < kLengthSize; ++i) {
+        length |= static_cast<uint64_t>(payload[kDigestSize + i]) << (8 * i);
+    }
+    const ByteVector ciphertext(payload.begin() + kDigestSize + kLengthSize, payload.end());
+    if (ciphertext.size() % 16 != 0) {
+        return std::nullopt;
+    }
+    const FileKey fileKey = MakeFileKey(password);
+    std::optional<ByteVector> decrypted;
+    if (format == 1) {
+        decrypted = DecryptLegacy(fileKey.iv.bytes, fileKey.key.bytes, ciphertext);
+    } else if (format == 2) {
+        decrypted = crypto::AesCbcDecrypt(256, fileKey.iv.bytes, fileKey.key.bytes, ciphertext);
+    }
+    if (!decrypted) {
+        return std::nullopt;
+    }
+    WipedBytes plaintext(std::move(*decrypted));
+    if (plaintext.bytes.size() < length) {
+        return std::nullopt;
+    }
+    const auto digest = DoubleSha256(plaintext.bytes.data(), static_cast<size_t>(length));
+    if (CRYPTO_memcmp(digest.data(), payload.data(), kDigestSize) != 0) {
+        return std::nullopt;
+    }
+    std::string text(plaintext.bytes.begin(), plaintext.bytes.begin() + static_cast<std::ptrdiff_t>(length));
+    auto document = ParseDocument(text);
+    OPENSSL_cleanse(text.data(), text.size());
+    return document;
+}
+
+std::optional<std::vector<uint8_t>> AppData::DecryptLegacy(const std::vector<uint8_t>& iv,
+                                                           const std::vector<uint8_t>& key,
+                                                           const std::vector<uint8_t>& ciphertext) {
+    const EVP_CIPHER* cipher = nullptr;
+    switch (key.size()) {
+        case 16:
+            cipher = EVP_aes_128_cbc();
+            break;
+        case 24:
+            cipher = EVP_aes_192_cbc();
+            break;
+        case 32:
+            cipher = EVP_aes_256_cbc();
+            break;
+        default:
+            return std::nullopt;
+    }
+    if (iv.size() < crypto::AesIvSize() || ciphertext.size() % 16 != 0) {
+        return std::nullopt;
+    }
+    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> context(EVP_CIPHER_CTX_new(),
+                                                                            &EVP_CIPHER_CTX_free);
+    if (!context || EVP_DecryptInit_ex(context.get(), cipher, nullptr, key.data(), iv.data()) != 1 ||
+        EVP_CIPHER_CTX_set_padding(context.get(), 0) != 1) {
+        return std::nullopt;
+    }
+    std::vector<uint8_t> plaintext(ciphertext.size() + 16);
+    int written = 0;
+    int finalWritten = 0;
+    if (EVP_DecryptUpdate(context.get(), plaintext.data(), &written, ciphertext.data(),
+                          static_cast<int>(ciphertext.size())) != 1 ||
+        EVP_DecryptFinal_ex(context.get(), plaintext.data() + written, &finalWritten) != 1) {
+        OPENSSL_cleanse(plaintext.data(), plaintext.size());
+        return std::nullopt;
+    }
+    plaintext.resize(static_cast<size_t>(written + finalWritten));
+    return plaintext;
+}
+
+std::pair<bool, std::string> AppData::Load(const WalletId& id, const std::string& password) {
+    auto fail = [](const char* text) {
+        VLOG_ERROR(velkor::log::Main) << text;
+        return std::pair<bool, std::string>(false, text);
+    };
+    if (filesystem::GetContext() == nullptr) {
+        return fail("file system is not initialilzed");
+    }
+    if (!Exists(id)) {
+        return fail("wallet data file not exists");
+    }
+    const auto content = filesystem::File::ReadBinFile(GetWalletFilePath(id), QIODevice::ReadOnly);
+    if (!content) {
+        return fail("failed to open wallet data file");
+    }
+    if (content->size() < 4) {
+        return fail("failed to unpack wallet data");
+    }
+    const uint32_t format =
+        static_cast<uint32_t>((*content)[0]) | (static_cast<uint32_t>((*content)[1]) << 8) |
+        (static_cast<uint32_t>((*content)[2]) << 16) | (static_cast<uint32_t>((*content)[3]) << 24);
+    const std::vector<uint8_t> payload(content->begin() + 4, content->end());
+    auto document = Unpack(format, payload, password);
+    if (!document) {
+        return fail("invalid password");
+    }
+    {
+        std::lock_guard lock(StoreMutex());
+        WalletRecord& record = GetRecord(id);
+        record.document = std::move(*document);
+        record.password = password;
+    }
+    if (format == kWriteFormat) {
+        return {true, std::string()};
+    }
+    bool saved = false;
+    {
+        std::lock_guard lock(StoreMutex());
+        WalletRecord& record = GetRecord(id);
+        if (record.document && record.password) {
+            saved = SaveImpl(id, *record.document, *record.password);
+        }
+    }
+    if (!saved) {
+        return {false, "failed to update wallet data file"};
+    }
+    return {true, std::string()};
+}
+
+bool AppData::ChangePassword(const WalletId& id, const std::string& oldPassword,
+                             const std::string& newPassword) {
+    std::lock_guard lock(StoreMutex());
+    WalletRecord& record = GetRecord(id);
+    if (!record.password || !record.document || !SamePassword(*record.password, oldPassword)) {
+        return false;
+    }
+    if (!SaveImpl(id, *record.document, newPassword)) {
+        return false;
+    }
+    record.password = newPassword;
+    return true;
+}
+
+bool AppData::CheckPassword(const WalletId& id, const std::string& password) {
+    std::lock_guard lock(StoreMutex());
+    const WalletRecord& record = GetRecord(id);
+    return record.password && record.document && SamePassword(*record.password, password);
+}
+
+std::optional<std::vector<std::string>> AppData::GetMnemonic(const WalletId& id) {
+    std::lock_guard lock(StoreMutex());
+    const WalletRecord& record = GetRecord(id);
+    if (!record.document || !record.document->is_object()) {
+        return std::nullopt;
+    }
+    const nlohmann::json& document = *record.document;
+    const auto wallet = document.find("wallet");
+    if (wallet == document.end() || !wallet->is_object()) {
+        return std::nullopt;
+    }
+    const auto mnemonic = wallet->find("mnemonic");
+    if (mnemonic == wallet->end() || !mnemonic->is_array()) {
+        return std::nullopt;
+    }
+    std::vector<std::string> words;
+    for (const auto& word : *mnemonic) {
+        if (!word.is_string()) {
+            return std::nullopt;
+        }
+        words.push_back(word.get<std::string>());
+    }
+    return words;
+}
+
+bool AppData::SetMnemonic(const WalletId& id, const std::vector<std::string>& words) {
+    std::lock_guard lock(StoreMutex());
+    WalletRecord& record = GetRecord(id);
+    if (!record.password || !record.document) {
+        return false;
+    }
+    nlohmann::json* wallet = WalletSection(*record.document);
+    if (wallet == nullptr) {
+        return false;
+    }
+    (*wallet)["mnemonic"] = words;
+    return SaveImpl(id, *record.document, *record.password);
+}
+
+std::optional<QUuid> AppData::GetOrCreateClientUuid(const WalletId& id) {
+    std::lock_guard lock(StoreMutex());
+    WalletRecord& record = GetRecord(id);
+    if (!record.document || !record.password) {
+        return std::nullopt;
+    }
+    nlohmann::json* wallet = WalletSection(*record.document);
+    if (wallet == nullptr) {
+        return std::nullopt;
+    }
+    const auto stored = wallet->find("client-uuid");
+    if (stored != wallet->end() && stored->is_string()) {
+        if (auto uuid = ParseUuid(QString::fromStdString(stored->get<std::string>()))) {
+            return uuid;
+        }
+    }
+    const QUuid created = velkor::utils::NewRandomUuid();
+    (*wallet)["client-uuid"] = created.toString(QUuid::WithBraces).toStdString();
+    if (!SaveImpl(id, *record.document, *record.password)) {
+        return std::nullopt;
+    }
+    return created;
+}
+
+std::optional<std::string> AppData::GetLanguage() {
+    const auto index = LoadWalletsData();
+    if (!index || !index->is_object()) {
+        return std::nullopt;
+    }
+    const auto language = index->find("language");
+    if (language == index->end() || !language->is_string()) {
+        return std::nullopt;
+    }
+    return language->get<std::string>();
+}
+
+bool AppData::SetLanguage(const std::string& language) {
+    nlohmann::json index = IndexForChange();
+    index["language"] = language;
+    return SaveWalletsData(index);
+}
+
+std::optional<QUuid> AppData::GetLastWallet() {
+    const QString fromEnvironment = qEnvironmentVariable(kLastWalletVariable);
+    if (!fromEnvironment.isEmpty()) {
+        if (auto uuid = ParseUuid(fromEnvironment)) {
+            return uuid;
+        }
+    }
+    const auto index = LoadWalletsData();
+    if (!index || !index->is_object()) {
+        return std::nullopt;
+    }
+    const auto last = index->find("last-wallet");
+    if (last == index->end() || !last->is_string()) {
+        return std::nullopt;
+    }
+    return ParseUuid(QString::fromStdString(last->get<std::string>()));
+}
+
+bool AppData::SetLastWallet(const QUuid& uuid) {
+    nlohmann::json index = IndexForChange();
+    index["last-wallet"] = uuid.toString(QUuid::WithoutBraces).toStdString();
+    return SaveWalletsData(index);
+}
+
+std::optional<nlohmann::json> AppData::LoadWalletsData() {
+    if (filesystem::GetContext() == nullptr) {
+        VLOG_ERROR(velkor::log::Main) << "file system is not initialilzed";
+        return std::nullopt;
+    }
+    const auto text = filesystem::File::ReadTextFile(WalletsDataPath(), QIODevice::ReadOnly);
+    if (!text) {
+        VLOG_ERROR(velkor::log::Main) << "failed to open wallets.data file";
+        return std::nullopt;
+    }
+    return ParseDocument(text->toStdString());
+}
+
+bool AppData::SaveWalletsData(const nlohmann::json& document) {
+    filesystem::Context* context = filesystem::GetContext();
+    if (context == nullptr) {
+        VLOG_ERROR(velkor::log::Main) << "file system is not initialilzed";
+        return false;
+    }
+    filesystem::EnsureAppDataPath();
+    std::string text;
+    try {
+        text = document.dump(4);
+    } catch (const std::exception&) {
+        VLOG_ERROR(velkor::log::Main) << "failed to open wallets.data file";
+        return false;
+    }
+    // Replaced only once the new index is completely written.
+    if (!context->file.WriteTextFile(WalletsDataPath(), text, QIODevice::WriteOnly)) {
+        VLOG_ERROR(velkor::log::Main) << "failed to open wallets.data file";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace velkor::core::appdata

@@ -1,0 +1,85 @@
+#pragma once
+
+// The encrypted wallet files ("quorvex.wallet", one per wallet folder) and the wallets index
+// ("wallets.data") in the application-data folder, plus the in-memory copy of every wallet
+// document opened in this run. Every member is static; failures are answered, never thrown.
+
+#include "core/identity/WalletId.h"
+
+#include <QUuid>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace velkor::core::appdata {
+
+class AppData {
+public:
+    // The opened wallet's password and decrypted document; defined in AppDataWalletRecord.h.
+    struct WalletRecord;
+
+    // Writes a new wallet file holding {"version": 1}; false when the file exists and `overwrite`
+    // is false ("wallet data file already exists") or the save fails. The password is secret.
+    static bool Create(const WalletId& id, const std::string& password, bool overwrite);
+    // Decrypts the wallet file into the wallet's record; a format-1 file is rewritten as format 2.
+    // (true, "") on success, else (false, the error text).
+    static std::pair<bool, std::string> Load(const WalletId& id, const std::string& password);
+    // True when the wallet file exists.
+    static bool Exists(const WalletId& id);
+    // <app data>/<wallet id>/quorvex.wallet; creates the application-data folder when missing.
+    static std::string GetWalletFilePath(const WalletId& id);
+
+    // Re-encrypts the loaded document under the new password; false (nothing changed) unless
+    // the wallet is loaded, the old password is the loaded one and the save succeeds.
+    static bool ChangePassword(const WalletId& id, const std::string& oldPassword,
+                               const std::string& newPassword);
+    // True when the wallet is loaded and the password is the one it was opened with.
+    static bool CheckPassword(const WalletId& id, const std::string& password);
+    // The stored seed phrase of a loaded wallet (secret); absent when there is none.
+    static std::optional<std::vector<std::string>> GetMnemonic(const WalletId& id);
+    // Stores the seed phrase (secret) in the loaded document and saves it; false when the wallet
+    // is not loaded or the save fails.
+    static bool SetMnemonic(const WalletId& id, const std::vector<std::string>& words);
+    // The stored client UUID, or a new random one saved with the document; absent when the
+    // wallet is not loaded or the new one cannot be saved.
+    static std::optional<QUuid> GetOrCreateClientUuid(const WalletId& id);
+
+    // The UI language of the wallets index; absent when there is none or the index is unreadable.
+    static std::optional<std::string> GetLanguage();
+    // Sets the language in the index and writes it back; false when the write fails.
+    static bool SetLanguage(const std::string& language);
+    // DEV_QUORVEX_LAST_WALLET_UUID when it holds a non-null UUID, else the index's last wallet.
+    static std::optional<QUuid> GetLastWallet();
+    // Sets the last wallet in the index and writes it back; false when the write fails.
+    static bool SetLastWallet(const QUuid& uuid);
+
+    // Encrypts and writes the document as a format-2 file, replacing the old file only once the
+    // new one is completely on disk; false on any failure.
+    static bool SaveImpl(const WalletId& id, const nlohmann::json& document, const std::string& password);
+    // Digest, text length and ciphertext of the document; absent when it cannot be encrypted.
+    static std::optional<std::vector<uint8_t>> Pack(const nlohmann::json& document,
+                                                    const std::string& password);
+    // The document of a format-1 or format-2 payload; absent for a wrong password, a damaged or
+    // truncated payload, or another format.
+    static std::optional<nlohmann::json> Unpack(uint32_t format, const std::vector<uint8_t>& payload,
+                                                const std::string& password);
+    // AES-CBC decryption without padding handling (format 1); the key (secret) is 16, 24 or 32
+    // bytes. Absent on a bad key or IV size, a ciphertext not made of whole blocks, or a failure.
+    static std::optional<std::vector<uint8_t>> DecryptLegacy(const std::vector<uint8_t>& iv,
+                                                             const std::vector<uint8_t>& key,
+                                                             const std::vector<uint8_t>& ciphertext);
+    // The parsed wallets index; absent when it is missing, unreadable or not JSON.
+    static std::optional<nlohmann::json> LoadWalletsData();
+    // Writes the index with 4-space indentation, replacing the old file only once the new one is
+    // completely on disk; false on failure.
+    static bool SaveWalletsData(const nlohmann::json& document);
+    // The wallet's record, made empty on first use. Call only with the store's mutex held.
+    static WalletRecord& GetRecord(const WalletId& id);
+};
+
+}  // namespace velkor::core::appdata
