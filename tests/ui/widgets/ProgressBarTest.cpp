@@ -1,3 +1,4 @@
+#include "ui/common/UiTestHelpers.h"
 #include "ui/widgets/ProgressBar.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,9 @@ TEST(ProgressBar, MaximumIsSetBeforeTheValue) {
 
     dialog.SetTextInfo("Updating database, please wait...");
     EXPECT_EQ(dialog.findChild<QLabel*>("info_label")->text(), "Updating database, please wait...");
+    dialog.show();
+    EXPECT_EQ(velkor::test::GrabForReview(dialog, "progress-dialog").toImage().pixelColor(2, 2).name(),
+              "#2e3136");
 }
 
 TEST(ProgressBar, EscapeAndCloseDoNotEndTheModalRunButAcceptDoes) {
