@@ -1,0 +1,188 @@
+#include "core/orders/orderbook/OrderBookTable.h"
+
+#include "core/coins/JsonFields.h"
+#include "core/orders/orderbook/OrderBookTableData.h"
+
+#include <nlohmann/json.hpp>
+
+namespace velkor::core::orders {
+
+namespace {
+using jsonfields::EnumEntry;
+constexpr EnumEntry kTableTypes[] = {{0, "None"}, {1, "OrderBookTable"}};
+
+OrderBookTableDataPtr RowFromOrder(const IOrder& order) {
+    return std::make_shared<OrderBookTableData>(order.GetPrice(), order.GetAlphaAsset().current_amount,
+                                                order.GetBetaAsset().current_amount, order.GetId(),
+                                                order.GetAlphaAsset().lot_size);
+}
+
+bool RowsEqual(const OrderBookTableRows& a, const OrderBookTableRows& b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (!a[i] || !b[i] ? (a[i] || b[i]) : !a[i]->IsEqual(*b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+nlohmann::json RowsToJson(const OrderBookTableRows& rows) {
+    nlohmann::json array = nlohmann::json::array();
+    for (const OrderBookTableDataPtr& row : rows) {
+        OrderBookTableDataToJson(array.emplace_back(), row);
+    }
+    return array;
+}
+
+OrderBookTableRows RowsFromJson(const nlohmann::json& in) {
+    const auto elements = in.get<std::vector<nlohmann::json>>();
+    OrderBookTableRows rows;
+    rows.reserve(elements.size());
+    for (const nlohmann::json& element : elements) {
+        OrderBookTableDataPtr row;
+        OrderBookTableDataFromJson(element, row);
+        // An element without "data" or "type" makes no row; leaving no hole keeps the finds and
+        // the grouping from ever meeting a null row.
+        if (row) {
+            rows.push_back(std::move(row));
+        }
+    }
+    return rows;
+}
+}  // namespace
+
+std::unique_ptr<IOrderBookTable> OrderBookTable::Clone() const {
+    return std::make_unique<OrderBookTable>(*this);
+}
+
+OrderBookTableRows::iterator OrderBookTable::FindById(const std::string& id) {
+    for (auto it = source_data_.begin(); it != source_data_.end(); ++it) {
+        if ((*it)->GetValue("id").get<std::string>() == id) {
+            return it;
+        }
+    }
+    return source_data_.end();
+}
+
+OrderBookTableRows::iterator OrderBookTable::FindByIdValue(const OrderBookTableDataPtr& row) {
+    const nlohmann::json& id = row->GetValue("id");
+    for (auto it = source_data_.begin(); it != source_data_.end(); ++it) {
+        if ((*it)->GetValue("id") == id) {
+            return it;
+        }
+    }
+    return source_data_.end();
+}
+
+OrderBookTableDataPtr OrderBookTable::AddOrder(const OrderPtr& order) {
+    if (FindById(order->GetId()) != source_data_.end()) {
+        return nullptr;
+    }
+    source_data_.push_back(RowFromOrder(*order));
+    return source_data_.back();
+}
+
+OrderBookTableDataPtr OrderBookTable::UpdateOrder(const OrderPtr& order) {
+    const auto it = FindById(order->GetId());
+    if (it == source_data_.end()) {
+        return nullptr;
+    }
+    *it = RowFromOrder(*order);
+    return *it;
+}
+
+OrderBookTableDataPtr OrderBookTable::RemoveOrder(const std::string& id) {
+    const auto it = FindById(id);
+    if (it == source_data_.end()) {
+        return nullptr;
+    }
+    OrderBookTableDataPtr removed = *it;
+    source_data_.erase(it);
+    return removed;
+}
+
+OrderBookTableDataPtr OrderBookTable::AddData(const OrderBookTableDataPtr& row) {
+    if (FindByIdValue(row) != source_data_.end()) {
+        return nullptr;
+    }
+    source_data_.push_back(row);
+    return row;
+}
+
+OrderBookTableDataPtr OrderBookTable::UpdateData(const OrderBookTableDataPtr& row) {
+    const auto it = FindByIdValue(row);
+    if (it == source_data_.end()) {
+        return nullptr;
+    }
+    *it = row;
+    return row;
+}
+
+OrderBookTableDataPtr OrderBookTable::RemoveData(const OrderBookTableDataPtr& row) {
+    const auto it = FindByIdValue(row);
+    if (it == source_data_.end()) {
+        return nullptr;
+    }
+    OrderBookTableDataPtr removed = *it;
+    source_data_.erase(it);
+    return removed;
+}
+
+bool OrderBookTable::IsEqual(const IOrderBookTable& other) const {
+    return RowsEqual(source_data_, other.GetSourceData()) &&
+           RowsEqual(processed_data_, other.GetProcessedData());
+}
+
+void OrderBookTable::ToJson(nlohmann::json& out) const {
+    out = nlohmann::json::object();
+    out["source_data"] = RowsToJson(source_data_);
+    out["processed_data"] = RowsToJson(processed_data_);
+}
+
+void OrderBookTable::FromJson(const nlohmann::json& in) {
+    if (!in.is_object()) {
+        return;
+    }
+    if (const auto it = in.find("source_data"); it != in.end()) {
+        source_data_ = RowsFromJson(*it);
+    }
+    if (const auto it = in.find("processed_data"); it != in.end()) {
+        processed_data_ = RowsFromJson(*it);
+    }
+}
+
+void to_json(nlohmann::json& j, const OrderBookTableType& value) {
+    jsonfields::EnumToJson(j, static_cast<int64_t>(value), kTableTypes);
+}
+
+void from_json(const nlohmann::json& j, OrderBookTableType& value) {
+    value = static_cast<OrderBookTableType>(jsonfields::EnumFromJson(j, kTableTypes));
+}
+
+void OrderBookTableToJson(nlohmann::json& out, const OrderBookTablePtr& table) {
+    out = nlohmann::json::object();
+    if (!table) {
+        out["data"] = nullptr;
+        return;
+    }
+    table->ToJson(out["data"]);
+    out["type"] = table->GetType();
+}
+
+void OrderBookTableFromJson(const nlohmann::json& in, OrderBookTablePtr& table) {
+    if (!in.is_object()) {
+        return;
+    }
+    const auto data = in.find("data");
+    if (data == in.end() || !data->is_object() || !in.contains("type")) {
+        return;
+    }
+    auto read = std::make_shared<OrderBookTable>();
+    read->FromJson(*data);
+    table = std::move(read);
+}
+
+}  // namespace velkor::core::orders

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/orders/orderbook/IOrderBookTable.h"
+
+namespace velkor::core::orders {
+
+class OrderBookTable : public IOrderBookTable {
+public:
+    std::unique_ptr<IOrderBookTable> Clone() const override;
+    OrderBookTableType GetType() const override { return OrderBookTableType::OrderBookTable; }
+    const OrderBookTableRows& GetSourceData() const override { return source_data_; }
+    const OrderBookTableRows& GetProcessedData() const override { return processed_data_; }
+    void SetProcessedData(OrderBookTableRows rows) override { processed_data_ = std::move(rows); }
+    OrderBookTableDataPtr AddOrder(const OrderPtr& order) override;
+    OrderBookTableDataPtr UpdateOrder(const OrderPtr& order) override;
+    OrderBookTableDataPtr RemoveOrder(const std::string& id) override;
+    OrderBookTableDataPtr AddData(const OrderBookTableDataPtr& row) override;
+    OrderBookTableDataPtr UpdateData(const OrderBookTableDataPtr& row) override;
+    OrderBookTableDataPtr RemoveData(const OrderBookTableDataPtr& row) override;
+    bool IsEqual(const IOrderBookTable& other) const override;
+    void ToJson(nlohmann::json& out) const override;
+    void FromJson(const nlohmann::json& in) override;
+
+private:
+    OrderBookTableRows::iterator FindById(const std::string& id);
+    OrderBookTableRows::iterator FindByIdValue(const OrderBookTableDataPtr& row);
+
+    OrderBookTableRows source_data_;
+    OrderBookTableRows processed_data_;
+};
+
+}  // namespace velkor::core::orders
