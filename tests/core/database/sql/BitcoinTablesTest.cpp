@@ -1,0 +1,156 @@
+#include "StoreFixture.h"
+
+#include "core/bitcoin/electrum/BtcBalance.h"
+#include "core/bitcoin/electrum/BtcTransactionHistoryElement.h"
+#include "core/bitcoin/electrum/TransactionVerbose.h"
+#include "core/hdwallet/DerivationPath.h"
+
+#include <nlohmann/json.hpp>
+
+namespace velkor::test {
+namespace {
+
+using core::bitcoin::electrum::BtcBalance;
+using core::bitcoin::electrum::BtcTransactionHistoryElement;
+using core::bitcoin::electrum::TransactionVerbose;
+using core::bitcoin::electrum::VoutElement;
+using core::hdwallet::DerivationPath;
+
+const DerivationPath kPath = DerivationPath::FromString("m/84'/0'/0'/0/5");
+
+using BitcoinTablesTest = StoreTest;
+
+TEST_F(BitcoinTablesTest, BalancesKeep256BitAmountsAndTheirSign) {
+    BtcBalance balance;
+    balance.confirmed = std::numeric_limits<boost::multiprecision::uint256_t>::max();
+    balance.unconfirmed = -1500;
+    ASSERT_TRUE(store.AddOrUpdateBtcBalance("btc", kPath, balance));
+    EXPECT_EQ(Sql(QStringLiteral("SELECT deriv_path, confirmed, unconfirmed FROM btc_like_balance;")),
+              "m/84'/0'/0'/0/5|"
+              "115792089237316195423570985008687907853269984665640564039457584007913129639935|-1500");
+
+    std::optional<BtcBalance> read;
+    ASSERT_TRUE(store.GetBtcBalance("btc", kPath, read));
+    EXPECT_EQ(read, balance);
+    std::optional<std::vector<BtcBalance>> all;
+    ASSERT_TRUE(store.GetBtcBalance("btc", all));
+    ASSERT_TRUE(all);
+    EXPECT_EQ(*all, std::vector<BtcBalance>{balance});
+
+    std::optional<BtcBalance> other;
+    EXPECT_TRUE(store.GetBtcBalance("ltc", kPath, other));
+    EXPECT_FALSE(other);
+    EXPECT_FALSE(store.AddOrUpdateBtcBalance("btc", DerivationPath::FromString("not a path"), balance));
+    EXPECT_FALSE(store.GetBtcBalance("btc", DerivationPath(), other));
+}
+
+TEST_F(BitcoinTablesTest, HistoryListsAreStoredUnderTxsAndReadBack) {
+    BtcTransactionHistoryElement withFee;
+    withFee.fee = 226;
+    withFee.height = 800000;
+    withFee.tx_hash = "aa";
+    BtcTransactionHistoryElement withoutFee;
+    withoutFee.height = -1;
+    withoutFee.tx_hash = "bb";
+    ASSERT_TRUE(store.AddOrUpdateBtcTxHistory("btc", kPath, {withFee, withoutFee}));
+    EXPECT_EQ(Sql(QStringLiteral("SELECT data FROM btc_like_tx_history;")),
+              R"({"txs":[{"fee":226,"height":800000,"tx_hash":"aa"},{"height":-1,"tx_hash":"bb"}]})");
+    std::optional<std::vector<BtcTransactionHistoryElement>> read;
+    ASSERT_TRUE(store.GetBtcTxHistory("btc", kPath, read));
+    EXPECT_EQ(read, (std::vector<BtcTransactionHistoryElement>{withFee, withoutFee}));
+
+    ASSERT_TRUE(store.AddOrUpdateBtcTxHistory("btc", kPath, {}));
+    EXPECT_EQ(Sql(QStringLiteral("SELECT data FROM btc_like_tx_history;")), R"({"txs":[]})");
+
+    // Stored data without "txs" leaves the out value; a "txs" that is no array is an error.
+    Sql(QStringLiteral("UPDATE btc_like_tx_history SET data = '{}';"));
+    std::optional<std::vector<BtcTransactionHistoryElement>> untouched;
+    EXPECT_TRUE(store.GetBtcTxHistory("btc", kPath, untouched));
+    EXPECT_FALSE(untouched);
+    Sql(QStringLiteral("UPDATE btc_like_tx_history SET data = '{\"txs\":{}}';"));
+    EXPECT_THROW(store.GetBtcTxHistory("btc", kPath, untouched), nlohmann::json::type_error);
+    EXPECT_TRUE(store.SetUserData("still", "usable"));
+}
+
+TEST_F(BitcoinTablesTest, VerboseTransactionRowIsByteExact) {
+    TransactionVerbose transaction;
+    transaction.txid = "t1";
+    transaction.hash = "h1";
+    transaction.version = 2;
+    transaction.size = 100;
+    transaction.vin.resize(1);
+    transaction.vin[0].txid = "p";
+    transaction.vin[0].vout = 1;
+    transaction.vin[0].sequence = 4294967295;
+    transaction.vin[0].scriptSig = core::bitcoin::electrum::ScriptSig{"", "00"};
+    VoutElement output;
+    output.value = float100_t("0.5");
+    output.scriptPubKey.addresses = {"bc1q"};
+    output.scriptPubKey.type = "witness_v0_keyhash";
+    transaction.vout = {output};
+    transaction.hex = "ff";
+    ASSERT_TRUE(store.AddOrUpdateBtcTxVerbose("btc", transaction));
+    EXPECT_EQ(
+        Sql(QStringLiteral("SELECT tx_hash, block_height, timestamp, json_data FROM btc_like_tx_verbose;")),
+        "t1|0|0|"
+        R"({"hash":"h1","hex":"ff","locktime":0,"size":100,"txid":"t1","version":2,)"
+        R"("vin":[{"scriptSig":{"asm":"","hex":"00"},"sequence":4294967295,"txid":"p","vout":1}],)"
+        R"("vout":[{"n":0,"scriptPubKey":{"addresses":["bc1q"],"asm":"","desc":"","hex":"","type":"witness_v0_keyhash"},"value":"0.5"}]})");
+    std::optional<TransactionVerbose> read;
+    ASSERT_TRUE(store.GetBtcTxVerbose("btc", "t1", read));
+    EXPECT_EQ(read, transaction);
+}
+
+TEST_F(BitcoinTablesTest, OutputAmountsAreWrittenAsTheDecimalPrintsThem) {
+    const std::vector<std::pair<std::string, std::string>> amounts = {
+        {"0.5", "0.5"},
+        {"1", "1"},
+        {"0.0001", "0.0001"},
+        {"0.00001", "1e-05"},
+        {"21000000.12345678", "21000000.12345678"}};
+    TransactionVerbose transaction;
+    transaction.txid = "t2";
+    transaction.time = 1700000000;
+    for (const auto& amount : amounts) {
+        VoutElement output;
+        output.value = float100_t(amount.first);
+        transaction.vout.push_back(output);
+    }
+    ASSERT_TRUE(store.AddOrUpdateBtcTxVerbose("btc", transaction));
+    EXPECT_EQ(Sql(QStringLiteral("SELECT timestamp FROM btc_like_tx_verbose;")), "1700000000");
+    for (size_t i = 0; i < amounts.size(); ++i) {
+        EXPECT_EQ(
+            Sql(QStringLiteral("SELECT json_extract(json_data, '$.vout[%1].value') FROM btc_like_tx_verbose;")
+                    .arg(i)),
+            amounts[i].second);
+    }
+    std::optional<TransactionVerbose> read;
+    ASSERT_TRUE(store.GetBtcTxVerbose("btc", "t2", read));
+    EXPECT_EQ(read, transaction);
+}
+
+TEST_F(BitcoinTablesTest, RemoveByCoinLeavesOtherCoins) {
+    ASSERT_TRUE(store.AddOrUpdateBtcBalance("btc", kPath, BtcBalance{}));
+    ASSERT_TRUE(store.AddOrUpdateBtcBalance("orv", kPath, BtcBalance{}));
+    ASSERT_TRUE(store.AddOrUpdateBtcTxHistory("btc", kPath, {}));
+    ASSERT_TRUE(store.AddOrUpdateBtcTxHistory("orv", kPath, {}));
+    TransactionVerbose transaction;
+    transaction.txid = "t";
+    ASSERT_TRUE(store.AddOrUpdateBtcTxVerbose("btc", transaction));
+    ASSERT_TRUE(store.AddOrUpdateBtcTxVerbose("orv", transaction));
+    EXPECT_TRUE(store.RemoveBtcBalance("btc"));
+    EXPECT_TRUE(store.RemoveBtcTxHistory("btc"));
+    EXPECT_TRUE(store.RemoveBtcTxVerbose("btc"));
+    for (const char* table : {"btc_like_balance", "btc_like_tx_history", "btc_like_tx_verbose"}) {
+        EXPECT_EQ(Sql(QStringLiteral("SELECT coin_uid FROM %1;").arg(QLatin1String(table))), "orv") << table;
+    }
+    EXPECT_TRUE(store.RemoveAllBtcBalance());
+    EXPECT_TRUE(store.RemoveAllBtcTxHistory());
+    EXPECT_TRUE(store.RemoveAllBtcTxVerbose());
+    EXPECT_EQ(Sql(QStringLiteral("SELECT (SELECT COUNT(*) FROM btc_like_balance) + (SELECT COUNT(*) FROM "
+                                 "btc_like_tx_history) + (SELECT COUNT(*) FROM btc_like_tx_verbose);")),
+              "0");
+}
+
+}  // namespace
+}  // namespace velkor::test
