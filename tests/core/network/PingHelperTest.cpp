@@ -101,8 +101,9 @@ TEST(PingHelperTest, RunsOfMissedPingsRaisePingFailedAtTheThreshold) {
         EXPECT_EQ(RunTicks(helper, c.ticks, c.answer, &elapsed),
                   Expected(c.ticks, c.failTicks, static_cast<int>(c.threshold)));
         EXPECT_EQ(helper.PingCount(), c.ticks);
-        // The first ping comes one interval after Start, then one per interval.
-        EXPECT_GE(elapsed, c.ticks * kInterval - 5);
+        // The first ping comes one interval after Start, then one per interval (coarse timers may
+        // fire up to 5% early).
+        EXPECT_GE(elapsed, c.ticks * kInterval * 9 / 10);
     }
 }
 

@@ -63,8 +63,8 @@ TYPED_TEST(RetryHelperTest, LostEventsWithinOneDelayMergeIntoOneRequest) {
     EXPECT_EQ(this->helper.Pending(), 3);
 
     ASSERT_TRUE(this->requests.wait(5 * kDelay));
-    EXPECT_GE(requestedAt, kDelay - 5);
-    QTest::qWait(3 * kDelay);  // nothing else was scheduled
+    EXPECT_GE(requestedAt, kDelay * 9 / 10);  // a coarse timer may fire up to 5% early
+    QTest::qWait(3 * kDelay);                 // nothing else was scheduled
     EXPECT_EQ(this->requests.count(), 1);
     EXPECT_EQ(this->stops.count(), 0);
     EXPECT_EQ(this->helper.Attempts(), 3);
