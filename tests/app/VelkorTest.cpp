@@ -1,3 +1,4 @@
+#include "app/AppIcon.h"
 #include "app/NetworkAccess.h"
 #include "app/Velkor.h"
 #include "app/utils/FileSystem.h"
@@ -7,6 +8,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QIcon>
+#include <QImage>
 #include <QThread>
 #include <QWidget>
 
@@ -84,6 +87,14 @@ TEST(Velkor, ScheduledOperationsRunLaterOnTheGuiThread) {
 
 namespace velkor {
 namespace {
+
+TEST(Velkor, ApplicationIconIsNeverEmpty) {
+    const QIcon icon = ApplicationIcon();
+    ASSERT_FALSE(icon.isNull());
+    const QImage image = icon.pixmap(32, 32).toImage();
+    ASSERT_FALSE(image.isNull());
+    EXPECT_NE(image.pixelColor(16, 16).alpha(), 0);  // drawn, not blank
+}
 
 TEST(Velkor, LogSeverityComesFromTheWalletConfiguration) {
     const struct {

@@ -1,10 +1,10 @@
+#include "app/AppIcon.h"
 #include "app/SingleInstance.h"
 #include "app/TerminationSignals.h"
 #include "app/Velkor.h"
 
 #include <QApplication>
 #include <QFontDatabase>
-#include <QIcon>
 #include <QLockFile>
 
 #include <cstdlib>
@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("Orvelle"));
     QApplication::setOrganizationDomain(QStringLiteral("orvelle.org"));
     QApplication::setApplicationName(QStringLiteral("Quorvex"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/res/icons/orvelle.ico")));
+    QApplication::setWindowIcon(velkor::ApplicationIcon());
     // Missing fonts fall back to the system's.
     QFontDatabase::addApplicationFont(QStringLiteral(":/res/fonts/RobotoMono-Regular.ttf"));
     QFontDatabase::addApplicationFont(QStringLiteral(":/res/fonts/Montserrat-Regular.ttf"));
