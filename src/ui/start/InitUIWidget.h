@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+namespace Ui {
+class InitUIWidget;
+}
+
+namespace velkor::core::hdwallet {
+class HDWallet;
+}
+
+namespace velkor::widgets {
+class PasswordLineEdit;
+}
+
+// The first window: the user creates a new wallet, restores one from a seed phrase, or opens the
+// last used wallet with its password. Five pages in one stack; BACK walks the page and mode
+// histories back.
+class InitUIWidget : public QWidget {
+    Q_OBJECT
+
+public:
+    // What the flows are doing: opening an existing wallet, creating one, restoring one.
+    enum Mode { kModeNone = 0, kModeCreate = 1, kModeRestore = 2 };
+
+    // `hdWallet` is the application's HD wallet, which the flows fill; not owned.
+    explicit InitUIWidget(velkor::core::hdwallet::HDWallet* hdWallet, QWidget* parent = nullptr);
+    ~InitUIWidget() override;
+
+    // The current mode (Mode values).
+    int CurrentMode() const;
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+Q_SIGNALS:
+    // The wallet is open: the HD wallet holds its words, the wallet store holds it loaded and the
+    // wallets index names it as the last wallet.
+    void WalletUnlocked();
+
+private Q_SLOTS:
+    void on_btnNewWalletFromStart_clicked();
+    void on_btnRestoreFromStart_clicked();
+    void on_btnBackFromSetPass_clicked();
+    void on_btnBackFromRestore_clicked();
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    // Shows `page` after clearing the fields it holds; the page shown before goes on the history.
+    void GoToPage(QWidget* page);
+    // Shows the last page of the history and removes it; nothing when the history is empty.
+    void GoBack();
+    // Makes `mode` current; the mode before goes on the history.
+    void SetMode(int mode);
+    // The shared body of both BACK buttons.
+    void Back();
+    // Opens on the password page when there is a wallet to open, else on the start page.
+    void ChooseFirstPage();
+
+    // Normal or red-bordered (rejected) look of a password field and of the seed field.
+    static void SetPasswordFieldLook(velkor::widgets::PasswordLineEdit* field, bool rejected);
+    void SetSeedFieldLook(bool rejected);
+
+    velkor::core::hdwallet::HDWallet* hdWallet_;
+    Ui::InitUIWidget* ui_;
+    int currentMode_ = kModeNone;
+    QList<int> modeHistory_;
+    QList<QWidget*> pageHistory_;
+    // Whether the legacy-migration question may still be asked in this run.
+    bool migrationPromptPending_ = true;
+};

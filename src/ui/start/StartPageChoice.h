@@ -1,0 +1,17 @@
+#pragma once
+
+// Where the start screen finds wallets to open: the two older layouts of the application-data
+// folder and the last wallet of the wallets index.
+
+namespace velkor::ui::start {
+
+// "quorvex.wallet" lies directly in the application-data folder (the oldest layout).
+bool LegacyWalletFileExists();
+
+// The folder of the legacy wallet uuid exists in the application-data folder.
+bool LegacyWalletFolderExists();
+
+// The wallets index (or DEV_QUORVEX_LAST_WALLET_UUID) names a wallet whose wallet file exists.
+bool LastWalletExists();
+
+}  // namespace velkor::ui::start
