@@ -6,6 +6,7 @@
 #include "app/notifications/Informer.h"
 #include "app/utils/Log.h"
 #include "app/utils/WalletRunState.h"
+#include "core/appdata/AppData.h"
 #include "core/identity/WalletId.h"
 
 #include <QLocale>
@@ -134,14 +135,13 @@ QString Velkor::SystemLanguageCode() {
 }
 
 std::string Velkor::LastWalletIdText() {
-    // Wired to the wallets index ("last-wallet", or the wallet variable) once the wallet store is
-    // part of the program; until then no wallet counts as opened before.
-    return std::string();
+    const std::optional<QUuid> last = core::appdata::AppData::GetLastWallet();
+    return last ? last->toString(QUuid::WithoutBraces).toStdString() : std::string();
 }
 
 QString Velkor::StoredLanguage() {
-    // Wired to the wallets index's "language" once the wallet store is part of the program.
-    return QString();
+    const std::optional<std::string> language = core::appdata::AppData::GetLanguage();
+    return language ? QString::fromStdString(*language) : QString();
 }
 
 std::unique_ptr<QWidget> Velkor::MakeStartScreen() {

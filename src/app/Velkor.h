@@ -56,7 +56,8 @@ public Q_SLOTS:
 private:
     void InitLogging();
     void InitLanguage();
-    // The wallet id text (UUID without braces) of the last opened wallet; empty when there is none.
+    // The wallet id text (UUID without braces) of the wallet named by DEV_QUORVEX_LAST_WALLET_UUID
+    // or, failing that, of the last opened wallet; empty when there is none.
     static std::string LastWalletIdText();
     // The UI language stored in the wallets index; empty when there is none.
     static QString StoredLanguage();

@@ -88,6 +88,30 @@ TEST(Velkor, ScheduledOperationsRunLaterOnTheGuiThread) {
 namespace velkor {
 namespace {
 
+TEST(Velkor, LoggingFollowsTheLastWalletOfTheWalletsIndex) {
+    const QString wallet = QStringLiteral("1b2c3d4e-0000-4000-8000-00000000abcd");
+    const QString data = filesystem::GetAppDataPath();
+    ASSERT_TRUE(QDir().mkpath(data + "/" + wallet));
+    QFile index(data + "/wallets.data");
+    ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+    index.write(QStringLiteral(R"({"last-wallet": "%1", "language": ""})").arg(wallet).toUtf8());
+    index.close();
+    QFile config(data + "/" + wallet + "/config.json");
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write(R"({"common": {"log-level": 6}})");
+    config.close();
+
+    Velkor velkor(qApp);
+    EXPECT_EQ(velkor.LogSeverity(), 6);
+    EXPECT_EQ(log::GetSeverity(log::Database), 6);
+    // At verbose the system description reaches the main log.
+    QFile mainLog(data + "/logs/quorvex.log");
+    ASSERT_TRUE(mainLog.open(QIODevice::ReadOnly));
+    const QByteArray text = mainLog.readAll();
+    EXPECT_TRUE(text.contains("[system] kernel type:              ")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Support SSL:  ")) << text.toStdString();
+}
+
 TEST(Velkor, ApplicationIconIsNeverEmpty) {
     const QIcon icon = ApplicationIcon();
     ASSERT_FALSE(icon.isNull());
