@@ -131,6 +131,19 @@ TEST(MessageBoxDialog, TitleAndEscapedOutsideTextShowLiterally) {
     EXPECT_EQ(rendered.toPlainText(), "Peer says: " + outside);
 }
 
+TEST(MessageBoxDialog, LanguageChangeResetsTheButtonTextsButKeepsTitleAndMessage) {
+    MessageBoxDialog box("Warning!", "Make sure that you have a backup of your 24 words seed phrase",
+                         "CONTINUE", "CANCEL");
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(&box, &change);
+    EXPECT_EQ(box.findChild<QLabel*>("caption_label")->text(), "Warning!");
+    EXPECT_EQ(box.findChild<QLabel*>("message_label")->text(),
+              "Make sure that you have a backup of your 24 words seed phrase");
+    EXPECT_EQ(Button(box, "green_push_button")->text(), "OK");
+    EXPECT_EQ(Button(box, "red_push_button")->text(), "CANCEL");
+    EXPECT_TRUE(Button(box, "close_push_button")->text().isEmpty());
+}
+
 TEST(MessageBoxDialog, LooksLikeADarkRoundedPanel) {
     MessageBoxDialog box("ERROR", "Failed to create or update database", "", "CLOSE");
     box.show();
