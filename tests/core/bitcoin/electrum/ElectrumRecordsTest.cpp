@@ -1,0 +1,66 @@
+#include "core/bitcoin/electrum/BtcBalance.h"
+#include "core/bitcoin/electrum/BtcTransactionHistoryElement.h"
+#include "core/bitcoin/electrum/TransactionVerbose.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace velkor::core::bitcoin::electrum {
+namespace {
+
+using nlohmann::json;
+
+TEST(ElectrumRecordsTest, HistoryEntryFeeIsOptionalAndKeepsItsTopBit) {
+    auto onlyHash = json::parse(R"({"tx_hash":"aa"})").get<BtcTransactionHistoryElement>();
+    EXPECT_EQ(onlyHash.height, 0);
+    EXPECT_FALSE(onlyHash.fee);
+    EXPECT_EQ(json::parse(R"({"fee":226,"height":5,"tx_hash":"aa"})").get<BtcTransactionHistoryElement>().fee,
+              226u);
+    EXPECT_EQ(json::parse(R"({"fee":226.9})").get<BtcTransactionHistoryElement>().fee, 226u);
+    EXPECT_EQ(json::parse(R"({"fee":9223372036854775808.0})").get<BtcTransactionHistoryElement>().fee,
+              uint64_t{1} << 63);
+    EXPECT_THROW(json::parse(R"({"height":"5"})").get<BtcTransactionHistoryElement>(), json::type_error);
+}
+
+TEST(ElectrumRecordsTest, OutputValuesAreTakenFromTextOrFloatingNumbersOnly) {
+    struct Case {
+        const char* value;
+        const char* expected;
+    };
+    for (const Case& c : {Case{"0.00012345", "0.00012345"}, Case{"0.123456789", "0.12345678"},
+                          Case{"\"0.5\"", "0.5"}, Case{"1", "0"}, Case{"1.00000000", "1"}}) {
+        const auto output = json::parse(std::string(R"({"value":)") + c.value + "}").get<VoutElement>();
+        EXPECT_EQ(velkor::utils::ToString(output.value), c.expected) << c.value;
+    }
+}
+
+TEST(ElectrumRecordsTest, VerboseTransactionReadsServerFormAndRoundTripsStoredForm) {
+    const auto server = json::parse(R"({
+        "txid":"t","hash":"h","version":2,"size":222,"locktime":0,"hex":"00",
+        "vin":[{"sequence":4294967295},{"txid":"p","vout":3,"sequence":1,"txinwitness":["aa","bb"],
+                "scriptSig":{"asm":"","hex":""}}],
+        "vout":[{"value":0.00015,"n":0,"scriptPubKey":{"address":"bc1a","type":"witness_v0_keyhash"}},
+                {"value":"2","n":1,"scriptPubKey":{"address":"x","addresses":["bc1b","bc1c"],"reqSigs":1}}],
+        "confirmations":0,"time":1700000000})");
+    const auto transaction = server.get<TransactionVerbose>();
+    EXPECT_EQ(transaction.vin[0].txid, "");
+    EXPECT_EQ(transaction.vin[0].vout, 0);
+    EXPECT_EQ(transaction.vin[1].txinwitness, (std::vector<std::string>{"aa", "bb"}));
+    EXPECT_EQ(transaction.vout[0].scriptPubKey.addresses, std::vector<std::string>{"bc1a"});
+    EXPECT_EQ(transaction.vout[1].scriptPubKey.addresses, (std::vector<std::string>{"bc1b", "bc1c"}));
+    EXPECT_EQ(transaction.confirmations, 0);
+    EXPECT_FALSE(transaction.blockhash);
+    EXPECT_EQ(json(transaction).get<TransactionVerbose>(), transaction);
+    EXPECT_FALSE(json(transaction).contains("blockhash"));
+
+    EXPECT_THROW(json::parse(R"({"vin":{}})").get<TransactionVerbose>(), json::type_error);
+}
+
+TEST(ElectrumRecordsTest, BalanceReadsSignedAmounts) {
+    const auto balance = json::parse(R"({"confirmed":150000,"unconfirmed":-1500})").get<BtcBalance>();
+    EXPECT_EQ(balance.confirmed, 150000);
+    EXPECT_EQ(balance.unconfirmed, -1500);
+}
+
+}  // namespace
+}  // namespace velkor::core::bitcoin::electrum
