@@ -15,77 +15,49 @@ int LimbWidth(int i) {
 
 // Brings 64-bit limb sums back to about 26/25 bits each. The rounding carries keep every limb
 // signed and small; the wrap from limb 9 to limb 0 multiplies by 19 since 2^255 = 19 mod p.
-FieldElement Carry(int64_t h[10]) {
-    auto carry = [&](int i) {
-        const int width = LimbWidth(i);
-        const int64_t c = (h[i] + (int64_t{1} << (width - 1))) >> width;
-        h[i] -= c * (int64_t{1} << width);
-        if (i == 9) {
-            h[0] += c * 19;
-        } else {
-            h[i + 1] += c;
-        }
-    };
-    carry(0);
-    carry(4);
-    carry(1);
-    carry(5);
-    carry(2);
-    carry(6);
-    carry(3);
-    carry(7);
-    carry(4);
-    carry(8);
-    carry(9);
-    carry(0);
+FieldElement Carry(int64_t* h) {
+    int64_t c;
+    c = (h[0] + (int64_t{1} << 25)) >> 26;
+    h[1] += c;
+    h[0] -= c * (int64_t{1} << 26);
+    c = (h[4] + (int64_t{1} << 25)) >> 26;
+    h[5] += c;
+    h[4] -= c * (int64_t{1} << 26);
+    c = (h[1] + (int64_t{1} << 24)) >> 25;
+    h[2] += c;
+    h[1] -= c * (int64_t{1} << 25);
+    c = (h[5] + (int64_t{1} << 24)) >> 25;
+    h[6] += c;
+    h[5] -= c * (int64_t{1} << 25);
+    c = (h[2] + (int64_t{1} << 25)) >> 26;
+    h[3] += c;
+    h[2] -= c * (int64_t{1} << 26);
+    c = (h[6] + (int64_t{1} << 25)) >> 26;
+    h[7] += c;
+    h[6] -= c * (int64_t{1} << 26);
+    c = (h[3] + (int64_t{1} << 24)) >> 25;
+    h[4] += c;
+    h[3] -= c * (int64_t{1} << 25);
+    c = (h[7] + (int64_t{1} << 24)) >> 25;
+    h[8] += c;
+    h[7] -= c * (int64_t{1} << 25);
+    c = (h[4] + (int64_t{1} << 25)) >> 26;
+    h[5] += c;
+    h[4] -= c * (int64_t{1} << 26);
+    c = (h[8] + (int64_t{1} << 25)) >> 26;
+    h[9] += c;
+    h[8] -= c * (int64_t{1} << 26);
+    c = (h[9] + (int64_t{1} << 24)) >> 25;
+    h[0] += c * 19;
+    h[9] -= c * (int64_t{1} << 25);
+    c = (h[0] + (int64_t{1} << 25)) >> 26;
+    h[1] += c;
+    h[0] -= c * (int64_t{1} << 26);
     FieldElement out;
     for (int i = 0; i < 10; ++i) {
         out.v[i] = static_cast<int32_t>(h[i]);
     }
     return out;
-}
-
-// Product limbs: limb i carries weight 2^ceil(25.5 i), so two odd limbs meet one bit above
-// the limb they land in (factor 2), and anything at or above 2^255 wraps with factor 19.
-void Products(const FieldElement& f, const FieldElement& g, int64_t h[10]) {
-    for (int k = 0; k < 10; ++k) {
-        h[k] = 0;
-    }
-    for (int i = 0; i < 10; ++i) {
-        const int64_t fi = f.v[i];
-        for (int j = 0; j < 10; ++j) {
-            int64_t gj = g.v[j];
-            if ((i & j & 1) != 0) {
-                gj *= 2;
-            }
-            if (i + j >= 10) {
-                gj *= 19;
-            }
-            h[(i + j) % 10] += fi * gj;
-        }
-    }
-}
-
-void SquareProducts(const FieldElement& f, int64_t h[10]) {
-    for (int k = 0; k < 10; ++k) {
-        h[k] = 0;
-    }
-    for (int i = 0; i < 10; ++i) {
-        const int64_t fi = f.v[i];
-        for (int j = i; j < 10; ++j) {
-            int64_t fj = f.v[j];
-            if (i != j) {
-                fj *= 2;
-            }
-            if ((i & j & 1) != 0) {
-                fj *= 2;
-            }
-            if (i + j >= 10) {
-                fj *= 19;
-            }
-            h[(i + j) % 10] += fi * fj;
-        }
-    }
 }
 
 FieldElement SquareTimes(FieldElement f, int times) {
@@ -160,24 +132,115 @@ FieldElement FeNeg(const FieldElement& f) {
     return h;
 }
 
+// Products written out: limb i carries weight 2^ceil(25.5 i), so two odd limbs meet one bit
+// above the limb they land in (factor 2), and anything at or above 2^255 wraps with factor 19.
 FieldElement FeMul(const FieldElement& f, const FieldElement& g) {
+    const int64_t f0 = f.v[0];
+    const int64_t f1 = f.v[1];
+    const int64_t f2 = f.v[2];
+    const int64_t f3 = f.v[3];
+    const int64_t f4 = f.v[4];
+    const int64_t f5 = f.v[5];
+    const int64_t f6 = f.v[6];
+    const int64_t f7 = f.v[7];
+    const int64_t f8 = f.v[8];
+    const int64_t f9 = f.v[9];
+    const int64_t g0 = g.v[0];
+    const int64_t g1 = g.v[1];
+    const int64_t g2 = g.v[2];
+    const int64_t g3 = g.v[3];
+    const int64_t g4 = g.v[4];
+    const int64_t g5 = g.v[5];
+    const int64_t g6 = g.v[6];
+    const int64_t g7 = g.v[7];
+    const int64_t g8 = g.v[8];
+    const int64_t g9 = g.v[9];
+    const int64_t g1_19 = 19 * g1;
+    const int64_t g2_19 = 19 * g2;
+    const int64_t g3_19 = 19 * g3;
+    const int64_t g4_19 = 19 * g4;
+    const int64_t g5_19 = 19 * g5;
+    const int64_t g6_19 = 19 * g6;
+    const int64_t g7_19 = 19 * g7;
+    const int64_t g8_19 = 19 * g8;
+    const int64_t g9_19 = 19 * g9;
+    const int64_t f1_2 = 2 * f1;
+    const int64_t f3_2 = 2 * f3;
+    const int64_t f5_2 = 2 * f5;
+    const int64_t f7_2 = 2 * f7;
+    const int64_t f9_2 = 2 * f9;
     int64_t h[10];
-    Products(f, g, h);
+    h[0] = f0 * g0 + f1_2 * g9_19 + f2 * g8_19 + f3_2 * g7_19 + f4 * g6_19 + f5_2 * g5_19 + f6 * g4_19 +
+           f7_2 * g3_19 + f8 * g2_19 + f9_2 * g1_19;
+    h[1] = f0 * g1 + f1 * g0 + f2 * g9_19 + f3 * g8_19 + f4 * g7_19 + f5 * g6_19 + f6 * g5_19 + f7 * g4_19 +
+           f8 * g3_19 + f9 * g2_19;
+    h[2] = f0 * g2 + f1_2 * g1 + f2 * g0 + f3_2 * g9_19 + f4 * g8_19 + f5_2 * g7_19 + f6 * g6_19 +
+           f7_2 * g5_19 + f8 * g4_19 + f9_2 * g3_19;
+    h[3] = f0 * g3 + f1 * g2 + f2 * g1 + f3 * g0 + f4 * g9_19 + f5 * g8_19 + f6 * g7_19 + f7 * g6_19 +
+           f8 * g5_19 + f9 * g4_19;
+    h[4] = f0 * g4 + f1_2 * g3 + f2 * g2 + f3_2 * g1 + f4 * g0 + f5_2 * g9_19 + f6 * g8_19 + f7_2 * g7_19 +
+           f8 * g6_19 + f9_2 * g5_19;
+    h[5] = f0 * g5 + f1 * g4 + f2 * g3 + f3 * g2 + f4 * g1 + f5 * g0 + f6 * g9_19 + f7 * g8_19 + f8 * g7_19 +
+           f9 * g6_19;
+    h[6] = f0 * g6 + f1_2 * g5 + f2 * g4 + f3_2 * g3 + f4 * g2 + f5_2 * g1 + f6 * g0 + f7_2 * g9_19 +
+           f8 * g8_19 + f9_2 * g7_19;
+    h[7] = f0 * g7 + f1 * g6 + f2 * g5 + f3 * g4 + f4 * g3 + f5 * g2 + f6 * g1 + f7 * g0 + f8 * g9_19 +
+           f9 * g8_19;
+    h[8] = f0 * g8 + f1_2 * g7 + f2 * g6 + f3_2 * g5 + f4 * g4 + f5_2 * g3 + f6 * g2 + f7_2 * g1 + f8 * g0 +
+           f9_2 * g9_19;
+    h[9] = f0 * g9 + f1 * g8 + f2 * g7 + f3 * g6 + f4 * g5 + f5 * g4 + f6 * g3 + f7 * g2 + f8 * g1 + f9 * g0;
     return Carry(h);
 }
 
 FieldElement FeSquare(const FieldElement& f) {
+    const int64_t f0 = f.v[0];
+    const int64_t f1 = f.v[1];
+    const int64_t f2 = f.v[2];
+    const int64_t f3 = f.v[3];
+    const int64_t f4 = f.v[4];
+    const int64_t f5 = f.v[5];
+    const int64_t f6 = f.v[6];
+    const int64_t f7 = f.v[7];
+    const int64_t f8 = f.v[8];
+    const int64_t f9 = f.v[9];
     int64_t h[10];
-    SquareProducts(f, h);
+    h[0] = f0 * f0 + f1 * (76 * f9) + f2 * (38 * f8) + f3 * (76 * f7) + f4 * (38 * f6) + f5 * (38 * f5);
+    h[1] = f0 * (2 * f1) + f2 * (38 * f9) + f3 * (38 * f8) + f4 * (38 * f7) + f5 * (38 * f6);
+    h[2] = f0 * (2 * f2) + f1 * (2 * f1) + f3 * (76 * f9) + f4 * (38 * f8) + f5 * (76 * f7) + f6 * (19 * f6);
+    h[3] = f0 * (2 * f3) + f1 * (2 * f2) + f4 * (38 * f9) + f5 * (38 * f8) + f6 * (38 * f7);
+    h[4] = f0 * (2 * f4) + f1 * (4 * f3) + f2 * f2 + f5 * (76 * f9) + f6 * (38 * f8) + f7 * (38 * f7);
+    h[5] = f0 * (2 * f5) + f1 * (2 * f4) + f2 * (2 * f3) + f6 * (38 * f9) + f7 * (38 * f8);
+    h[6] = f0 * (2 * f6) + f1 * (4 * f5) + f2 * (2 * f4) + f3 * (2 * f3) + f7 * (76 * f9) + f8 * (19 * f8);
+    h[7] = f0 * (2 * f7) + f1 * (2 * f6) + f2 * (2 * f5) + f3 * (2 * f4) + f8 * (38 * f9);
+    h[8] = f0 * (2 * f8) + f1 * (4 * f7) + f2 * (2 * f6) + f3 * (4 * f5) + f4 * f4 + f9 * (38 * f9);
+    h[9] = f0 * (2 * f9) + f1 * (2 * f8) + f2 * (2 * f7) + f3 * (2 * f6) + f4 * (2 * f5);
     return Carry(h);
 }
 
 FieldElement FeDoubleSquare(const FieldElement& f) {
+    const int64_t f0 = f.v[0];
+    const int64_t f1 = f.v[1];
+    const int64_t f2 = f.v[2];
+    const int64_t f3 = f.v[3];
+    const int64_t f4 = f.v[4];
+    const int64_t f5 = f.v[5];
+    const int64_t f6 = f.v[6];
+    const int64_t f7 = f.v[7];
+    const int64_t f8 = f.v[8];
+    const int64_t f9 = f.v[9];
     int64_t h[10];
-    SquareProducts(f, h);
-    for (auto& limb : h) {
-        limb += limb;
-    }
+    h[0] =
+        f0 * (2 * f0) + f1 * (152 * f9) + f2 * (76 * f8) + f3 * (152 * f7) + f4 * (76 * f6) + f5 * (76 * f5);
+    h[1] = f0 * (4 * f1) + f2 * (76 * f9) + f3 * (76 * f8) + f4 * (76 * f7) + f5 * (76 * f6);
+    h[2] =
+        f0 * (4 * f2) + f1 * (4 * f1) + f3 * (152 * f9) + f4 * (76 * f8) + f5 * (152 * f7) + f6 * (38 * f6);
+    h[3] = f0 * (4 * f3) + f1 * (4 * f2) + f4 * (76 * f9) + f5 * (76 * f8) + f6 * (76 * f7);
+    h[4] = f0 * (4 * f4) + f1 * (8 * f3) + f2 * (2 * f2) + f5 * (152 * f9) + f6 * (76 * f8) + f7 * (76 * f7);
+    h[5] = f0 * (4 * f5) + f1 * (4 * f4) + f2 * (4 * f3) + f6 * (76 * f9) + f7 * (76 * f8);
+    h[6] = f0 * (4 * f6) + f1 * (8 * f5) + f2 * (4 * f4) + f3 * (4 * f3) + f7 * (152 * f9) + f8 * (38 * f8);
+    h[7] = f0 * (4 * f7) + f1 * (4 * f6) + f2 * (4 * f5) + f3 * (4 * f4) + f8 * (76 * f9);
+    h[8] = f0 * (4 * f8) + f1 * (8 * f7) + f2 * (4 * f6) + f3 * (8 * f5) + f4 * (2 * f4) + f9 * (76 * f9);
+    h[9] = f0 * (4 * f9) + f1 * (4 * f8) + f2 * (4 * f7) + f3 * (4 * f6) + f4 * (4 * f5);
     return Carry(h);
 }
 

@@ -171,3 +171,31 @@ TEST(Secp256k1, ConstantTimeScalarsMatchBigNumbers) {
     EXPECT_EQ(minusOne.HighMask(), ~uint64_t{0});
     EXPECT_EQ(Secp256k1Scalar::FromUint(1).HighMask(), 0u);
 }
+
+TEST(Secp256k1, BigIntBytesAndRemainders) {
+    velkor::core::crypto::bignum::BigInt zero;
+    EXPECT_TRUE(zero.IsZero());
+    EXPECT_TRUE(zero.ToBytes(EndianType::BigEndian).empty());
+
+    // 2^256 - 1 modulo n is 2^256 - 1 - n; minimal length, both byte orders.
+    velkor::core::crypto::bignum::BigInt value;
+    std::array<uint8_t, 32> ones;
+    ones.fill(0xFF);
+    value.FromBytes(ones.data(), ones.size());
+    value.Mod(GroupOrder());
+    const auto big = value.ToBytes(EndianType::BigEndian);
+    ASSERT_EQ(big.size(), 17u);
+    EXPECT_EQ(big.front(), 0x01);
+    EXPECT_EQ(big.back(), 0xbe);
+    const auto little = value.ToBytes(EndianType::LittleEndian);
+    EXPECT_TRUE(std::equal(big.rbegin(), big.rend(), little.begin()));
+
+    // The same number whichever byte order it travels in.
+    const boost::multiprecision::uint256_t number("0x0102030405");
+    const velkor::core::crypto::bignum::BigInt fromBig(number, true);
+    const velkor::core::crypto::bignum::BigInt fromLittle(number, false);
+    EXPECT_EQ(fromBig.ToBytes(EndianType::BigEndian), (std::vector<uint8_t>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(fromLittle.ToBytes(EndianType::BigEndian), (std::vector<uint8_t>{1, 2, 3, 4, 5}));
+    const auto order = BigEndianBytes(kOrderHex);
+    EXPECT_EQ(GroupOrder().ToBytes(EndianType::BigEndian), std::vector<uint8_t>(order.begin(), order.end()));
+}
