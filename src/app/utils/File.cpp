@@ -64,7 +64,9 @@ std::optional<std::vector<uint8_t>> File::ReadBinFile(const Path& path, QIODevic
 std::optional<QString> File::ReadTextFile(const Path& path, QIODevice::OpenMode mode) {
     VLOG_VERBOSE(log::Main) << "File::ReadTextFile(" << path << ", " << ModeValue(mode) << ")";
     QFile file(path.ToQString());
-    if (!file.open(mode)) {
+    // Only the text flag of `mode` is honoured: a write flag passed by mistake must not truncate
+    // the file that was meant to be read.
+    if (!file.open(QIODevice::ReadOnly | (mode & QIODevice::Text))) {
         return std::nullopt;
     }
     QTextStream stream(&file);

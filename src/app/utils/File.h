@@ -32,7 +32,8 @@ public:
     static std::optional<std::vector<uint8_t>> ReadBinFile(const Path& path,
                                                            QIODevice::OpenMode mode = QIODevice::ReadOnly);
 
-    // The whole file decoded as UTF-8; no value when it cannot be opened.
+    // The whole file decoded as UTF-8; no value when it cannot be opened. The file is always
+    // opened for reading; of `mode` only the text flag counts.
     static std::optional<QString> ReadTextFile(const Path& path,
                                                QIODevice::OpenMode mode = QIODevice::ReadOnly);
 

@@ -65,6 +65,10 @@ TEST_F(FileSystemTest, ReadsAnswerNothingForMissingFilesAndEmptyForEmptyOnes) {
     const auto text = File::ReadTextFile(PathOf("empty"));
     ASSERT_TRUE(text.has_value());
     EXPECT_TRUE(text->isEmpty());
+    // A write mode passed to a read never truncates the file.
+    WriteRaw(PathOf("kept"), "contents");
+    EXPECT_EQ(File::ReadTextFile(PathOf("kept"), QIODevice::WriteOnly), QStringLiteral("contents"));
+    EXPECT_EQ(RawBytes(PathOf("kept")), QByteArray("contents"));
     const auto bytes = File::ReadBinFile(PathOf("empty"));
     ASSERT_TRUE(bytes.has_value());
     EXPECT_TRUE(bytes->empty());

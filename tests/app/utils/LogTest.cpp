@@ -201,6 +201,16 @@ TEST_F(LogTest, DefaultFolderIsLogsInTheAppDataFolderAndRecordsComeFromAnyThread
     EXPECT_EQ(threadIds.size(), 4u);
 }
 
+TEST_F(LogTest, AFolderThatCannotBeMadeLeavesOnlyTheConsole) {
+    QFile blocker(dir_.filePath("file"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    SetupLogging(3, dir_.filePath("file/logs").toStdString());
+    EXPECT_EQ(GetSeverity(Main), 3);
+    VLOG_ERROR(Main) << "to the console only";
+    EXPECT_FALSE(QDir(dir_.filePath("file/logs")).exists());
+}
+
 TEST(LogNoSetup, RecordsBeforeSetupAreDropped) {
     EXPECT_EQ(GetSeverity(Main), 0);
     EXPECT_FALSE(IsEnabled(Main, Severity::Fatal));
