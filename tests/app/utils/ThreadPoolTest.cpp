@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <numeric>
 #include <stdexcept>
 
 using namespace std::chrono_literals;
@@ -80,6 +81,25 @@ TEST(ThreadPool, MoveOnlyTasksAndNestedSubmissions) {
     }  // the destructor's wait covers the tasks submitted from inside a task
     EXPECT_EQ(done, 4);
     EXPECT_EQ(moved.get(), 42);
+}
+
+TEST(ThreadPool, TasksAreTakenInSubmissionOrder) {
+    std::vector<int> order;
+    std::mutex mutex;
+    {
+        thread_pool pool(1);
+        pool.pause();  // queue everything first, so the order is not decided by timing
+        for (int i = 0; i < 20; ++i) {
+            pool.submit([i, &order, &mutex] {
+                std::lock_guard lock(mutex);
+                order.push_back(i);
+            });
+        }
+        pool.unpause();
+    }
+    std::vector<int> expected(20);
+    std::iota(expected.begin(), expected.end(), 0);
+    EXPECT_EQ(order, expected);
 }
 
 TEST(ThreadPool, PauseHoldsQueuedTasksAndWaitReturnsWhileTheyStayQueued) {
