@@ -9,50 +9,28 @@ namespace {
 // Bit position of each limb; limb i holds bits [kLimbStart[i], kLimbStart[i + 1]).
 constexpr int kLimbStart[11] = {0, 26, 51, 77, 102, 128, 153, 179, 204, 230, 255};
 
-int LimbWidth(int i) {
+constexpr int LimbWidth(int i) {
     return kLimbStart[i + 1] - kLimbStart[i];
+}
+
+// One rounding carry out of limb i (a constant after inlining, so the branch folds away).
+inline void CarryStep(int64_t* h, int i) {
+    const int width = LimbWidth(i);
+    const int64_t c = (h[i] + (int64_t{1} << (width - 1))) >> width;
+    h[i] -= c * (int64_t{1} << width);
+    if (i == 9) {
+        h[0] += c * 19;
+    } else {
+        h[i + 1] += c;
+    }
 }
 
 // Brings 64-bit limb sums back to about 26/25 bits each. The rounding carries keep every limb
 // signed and small; the wrap from limb 9 to limb 0 multiplies by 19 since 2^255 = 19 mod p.
-FieldElement Carry(int64_t* h) {
-    int64_t c;
-    c = (h[0] + (int64_t{1} << 25)) >> 26;
-    h[1] += c;
-    h[0] -= c * (int64_t{1} << 26);
-    c = (h[4] + (int64_t{1} << 25)) >> 26;
-    h[5] += c;
-    h[4] -= c * (int64_t{1} << 26);
-    c = (h[1] + (int64_t{1} << 24)) >> 25;
-    h[2] += c;
-    h[1] -= c * (int64_t{1} << 25);
-    c = (h[5] + (int64_t{1} << 24)) >> 25;
-    h[6] += c;
-    h[5] -= c * (int64_t{1} << 25);
-    c = (h[2] + (int64_t{1} << 25)) >> 26;
-    h[3] += c;
-    h[2] -= c * (int64_t{1} << 26);
-    c = (h[6] + (int64_t{1} << 25)) >> 26;
-    h[7] += c;
-    h[6] -= c * (int64_t{1} << 26);
-    c = (h[3] + (int64_t{1} << 24)) >> 25;
-    h[4] += c;
-    h[3] -= c * (int64_t{1} << 25);
-    c = (h[7] + (int64_t{1} << 24)) >> 25;
-    h[8] += c;
-    h[7] -= c * (int64_t{1} << 25);
-    c = (h[4] + (int64_t{1} << 25)) >> 26;
-    h[5] += c;
-    h[4] -= c * (int64_t{1} << 26);
-    c = (h[8] + (int64_t{1} << 25)) >> 26;
-    h[9] += c;
-    h[8] -= c * (int64_t{1} << 26);
-    c = (h[9] + (int64_t{1} << 24)) >> 25;
-    h[0] += c * 19;
-    h[9] -= c * (int64_t{1} << 25);
-    c = (h[0] + (int64_t{1} << 25)) >> 26;
-    h[1] += c;
-    h[0] -= c * (int64_t{1} << 26);
+inline FieldElement Carry(int64_t* h) {
+    // Two interleaved chains (from limbs 0 and 4) keep the dependency chain short.
+    CarryStep(h, 0), CarryStep(h, 4), CarryStep(h, 1), CarryStep(h, 5), CarryStep(h, 2), CarryStep(h, 6);
+    CarryStep(h, 3), CarryStep(h, 7), CarryStep(h, 4), CarryStep(h, 8), CarryStep(h, 9), CarryStep(h, 0);
     FieldElement out;
     for (int i = 0; i < 10; ++i) {
         out.v[i] = static_cast<int32_t>(h[i]);
