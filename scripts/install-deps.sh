@@ -12,7 +12,7 @@ BUILD_PKGS=(
   libspdlog-dev libfmt-dev zlib1g-dev fonts-dejavu-core
 )
 TEST_PKGS=(
-  libgtest-dev libgmock-dev libbenchmark-dev libsodium-dev sqlite3 xvfb xauth
+  libgtest-dev libgmock-dev libbenchmark-dev libsodium-dev sqlite3 xvfb xauth valgrind
 )
 
 want=("${BUILD_PKGS[@]}")
