@@ -1,0 +1,106 @@
+#include "core/AddressHistory.h"
+#include "core/database/sql/VelkorDatabase.h"
+
+#include <benchmark/benchmark.h>
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+using velkor::core::AddressHistory;
+using velkor::core::TxHistoryItem;
+using velkor::core::database::DatabaseSettings;
+using velkor::core::database::sql::VelkorDatabase;
+
+// Qt's SQL drivers are plugins found through the application object.
+void EnsureApplication() {
+    static int argc = 1;
+    static char name[] = "bench_store";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication* app = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
+    (void)app;
+}
+
+// A fresh version-6 database file on disk, removed with the object.
+struct DiskStore {
+    DiskStore() {
+        EnsureApplication();
+        settings.name = QStringLiteral("quorvex-testnet.db");
+        settings.SetDirectory(folder.path());
+        store = std::make_unique<VelkorDatabase>(settings);
+        store->Open();
+        store->CreateOrUpdate(std::nullopt);
+    }
+    QTemporaryDir folder;
+    DatabaseSettings settings;
+    std::unique_ptr<VelkorDatabase> store;
+};
+
+TxHistoryItem Item(int64_t n) {
+    TxHistoryItem item;
+    item.coin_uid = "1:44:0:1:1:1:0:0:BTC:0:0";
+    item.tx_hash = "tx" + std::to_string(n);
+    item.amount = "0.00015";
+    item.direction = static_cast<int32_t>(n % 2);
+    item.from = std::vector<std::string>{"tb1qsender", "tb1qother"};
+    item.to = std::vector<std::string>{"tb1qreceiver"};
+    item.timestamp = 1700000000 + n;
+    item.mined = true;
+    return item;
+}
+
+AddressHistory History(int64_t first, int64_t count) {
+    AddressHistory history;
+    for (int64_t n = first; n < first + count; ++n) {
+        history.items.push_back(Item(n));
+    }
+    return history;
+}
+
+// One history row written with the single-row form: open, probe, insert or update, commit
+// (full sync), close.
+void BM_SingleRowUpsert(benchmark::State& state) {
+    DiskStore disk;
+    int64_t n = 0;
+    for (auto _ : state) {
+        if (!disk.store->AddOrUpdateTxHistory(Item(n++ % 100))) {
+            state.SkipWithError("write failed");
+        }
+    }
+}
+BENCHMARK(BM_SingleRowUpsert)->Unit(benchmark::kMillisecond);
+
+// 1,000 rows through the list form: one open and one transaction.
+void BM_HistoryListOf1000(benchmark::State& state) {
+    DiskStore disk;
+    int64_t batch = 0;
+    for (auto _ : state) {
+        if (!disk.store->AddOrUpdateTxHistory(History(batch++ * 1000, 1000))) {
+            state.SkipWithError("write failed");
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_HistoryListOf1000)->Unit(benchmark::kMillisecond);
+
+// The same 1,000 rows written one call each, for comparison.
+void BM_HistoryOneByOne1000(benchmark::State& state) {
+    DiskStore disk;
+    int64_t batch = 0;
+    for (auto _ : state) {
+        const AddressHistory history = History(batch++ * 1000, 1000);
+        for (const auto& item : history.items) {
+            if (!disk.store->AddOrUpdateTxHistory(item)) {
+                state.SkipWithError("write failed");
+                break;
+            }
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_HistoryOneByOne1000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
