@@ -124,6 +124,19 @@ void Wipe(std::array<uint8_t, N>& bytes) {
     OPENSSL_cleanse(bytes.data(), N);
 }
 
+// Wipes an array on every path out of the scope that declares the guard.
+template <size_t N>
+class WipeOnExit {
+public:
+    explicit WipeOnExit(std::array<uint8_t, N>& bytes) : bytes_(bytes) {}
+    ~WipeOnExit() { Wipe(bytes_); }
+    WipeOnExit(const WipeOnExit&) = delete;
+    WipeOnExit& operator=(const WipeOnExit&) = delete;
+
+private:
+    std::array<uint8_t, N>& bytes_;
+};
+
 // A challenge: 252 bits, little-endian, below both group orders, so that distinct challenges
 // stay distinct modulo either order.
 using Challenge = std::array<uint8_t, 32>;
@@ -242,6 +255,7 @@ bool Prove(uint8_t* proof, uint8_t* secretOut) {
 
     // The secret: 252 random bits, not all zero.
     EdScalar x{};
+    const WipeOnExit wipeX(x);
     do {
         velkor::core::crypto::RandomBytes(x.size(), x.data());
         x[31] &= 0x0F;
@@ -312,9 +326,13 @@ bool Prove(uint8_t* proof, uint8_t* secretOut) {
         // Member `bit` is real: R = nonce*H. The other is simulated from a chosen challenge f and
         // response z: R = z*H - f*(C - j*B) = (z - f*blind)*H + f*(1 - 2*bit)*B. Both members are
         // computed the same way, so the time does not depend on the bit.
-        const EdScalar fEd = s.fakeChallenge;
-        const EdScalar fakeUEd = ed::ScMulAdd(fEd, ed::ScNegate(s.blindEd), s.fakeResponseEd);
-        const EdScalar fakeVEd = SelectBytes(bitMask, ed::ScNegate(fEd), fEd);
+        const EdScalar& fEd = s.fakeChallenge;
+        EdScalar minusBlind = ed::ScNegate(s.blindEd);
+        EdScalar fakeUEd = ed::ScMulAdd(fEd, minusBlind, s.fakeResponseEd);
+        EdScalar minusF = ed::ScNegate(fEd);
+        EdScalar fakeVEd = SelectBytes(bitMask, minusF, fEd);
+        const WipeOnExit wipeMinusBlind(minusBlind), wipeFakeU(fakeUEd), wipeMinusF(minusF),
+            wipeFakeV(fakeVEd);
         const SecpScalar fSecp = ChallengeOnSecp(s.fakeChallenge);
         const SecpScalar fakeUSecp = s.fakeResponseSecp - fSecp * s.blindSecp;
         const SecpScalar fakeVSecp = SecpScalar::Select(bitMask, fSecp.Negate(), fSecp);
@@ -322,11 +340,10 @@ bool Prove(uint8_t* proof, uint8_t* secretOut) {
             const uint64_t realMask = Mask(1 ^ j ^ s.bit);
             EdScalar u = SelectBytes(realMask, s.nonceEd, fakeUEd);
             EdScalar v = SelectBytes(realMask, EdScalar{}, fakeVEd);
+            const WipeOnExit wipeU(u), wipeV(v);
             const ed::GeExtended uH = edH.table.Multiply(u.data());
             const ed::GeExtended vB = edB.Multiply(v.data());
             p.ringEd[j] = ed::GeEncode(ed::GeAddPoints(uH, vB));
-            Wipe(u);
-            Wipe(v);
 
             const SecpScalar uSecp = SecpScalar::Select(realMask, s.nonceSecp, fakeUSecp);
             auto r = sc::MulPoint(ctx, *secpH, uSecp);
@@ -351,6 +368,7 @@ bool Prove(uint8_t* proof, uint8_t* secretOut) {
 
     // Proof of knowledge of the logarithms of both public points.
     EdScalar nonceXEd = RandomEdScalar();
+    const WipeOnExit wipeNonceX(nonceXEd);
     const SecpScalar nonceXSecp = RandomSecpScalar();
     const auto nonceXSecpPoint = sc::MulGenerator(ctx, nonceXSecp);
     if (!nonceXSecpPoint) {
@@ -375,6 +393,7 @@ bool Prove(uint8_t* proof, uint8_t* secretOut) {
         }
         const Challenge e0 = SelectBytes(bitMask, s.fakeChallenge, realChallenge);
         EdScalar realZEd = ed::ScMulAdd(realChallenge, s.blindEd, s.nonceEd);
+        const WipeOnExit wipeChallenge(realChallenge), wipeZ(realZEd);
         const SecpScalar realZSecp = s.nonceSecp + ChallengeOnSecp(realChallenge) * s.blindSecp;
 
         uint8_t* ring = proof + kRingOffset + i * kRingSize;
@@ -387,18 +406,14 @@ bool Prove(uint8_t* proof, uint8_t* secretOut) {
             const auto zSecp = SecpScalar::Select(realMask, realZSecp, s.fakeResponseSecp).ToBytes();
             std::memcpy(ring + kScalarSize * (3 + j), zSecp.data(), kScalarSize);
         }
-        Wipe(realChallenge);
-        Wipe(realZEd);
     }
     std::memcpy(proof + kChallengeOffset, e.data(), kScalarSize);
     const EdScalar zXEd = ed::ScMulAdd(e, x, nonceXEd);
     const auto zXSecp = (nonceXSecp + eSecp * xSecp).ToBytes();
     std::memcpy(proof + kResponseOffset, zXEd.data(), kScalarSize);
     std::memcpy(proof + kResponseOffset + kScalarSize, zXSecp.data(), kScalarSize);
-    Wipe(nonceXEd);
 
     std::memcpy(secretOut, x.data(), x.size());
-    Wipe(x);
     return true;
 }
 
