@@ -1,0 +1,35 @@
+#include "core/hdwallet/KeyDataGuard.h"
+
+#include "app/utils/Log.h"
+
+namespace velkor::core::hdwallet {
+
+KeyDataGuard::KeyDataGuard(const database::DatabaseSettings& settings, const coins::CoinPtr& coin,
+                           const std::shared_ptr<KeyData>& key, bool lock)
+    : address_states_(settings), coin_(coin), key_(key) {
+    if (lock && key_) {
+        key_->locked.store(true);
+    }
+}
+
+KeyDataGuard::~KeyDataGuard() {
+    if (remove_state_on_release_.load() && coin_ && key_) {
+        try {
+            address_states_.RemoveState(coin_->coin_uid, key_->path);
+        } catch (const std::exception& e) {
+            VLOG_ERROR(velkor::log::Main) << e.what();
+        } catch (...) {
+            VLOG_ERROR(velkor::log::Main) << "unknown exception";
+        }
+    }
+    if (key_) {
+        if (mark_on_release_.load()) {
+            key_->needs_update.store(true);
+        }
+        if (unlock_on_release_.load()) {
+            key_->locked.store(false);
+        }
+    }
+}
+
+}  // namespace velkor::core::hdwallet
