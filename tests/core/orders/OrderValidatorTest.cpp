@@ -1,7 +1,12 @@
 #include "core/orders/LimitOrder.h"
 #include "core/orders/OrderValidator.h"
 
+#include "app/utils/Log.h"
+
 #include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <nlohmann/json.hpp>
 
 using namespace velkor::core;
@@ -134,4 +139,18 @@ TEST_F(OrderValidatorTest, NonFiniteValuesAreRejected) {
     for (const auto& [order, message] : cases) {
         EXPECT_EQ(Check({order}), std::make_pair(false, std::string(message))) << message;
     }
+}
+
+TEST_F(OrderValidatorTest, AnOffTotalIsOnlyLogged) {
+    QTemporaryDir logs;
+    velkor::SetupLogging(3, logs.path().toStdString());
+    EXPECT_TRUE(Check({Valid()}).first);
+    EXPECT_TRUE(Check({With(Beta("current_amount", "0.00002"))}).first);
+    QFile file(QDir(logs.path()).filePath("quorvex.log"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_EQ(text.count("Invalid order total"), 1);
+    EXPECT_TRUE(text.contains(
+        "Invalid order total, order id: id, price: 0.005, amount: 2, total: 2e-05, calc_total: 0.01"))
+        << text.toStdString();
 }
