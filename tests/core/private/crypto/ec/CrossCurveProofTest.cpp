@@ -1,3 +1,4 @@
+#include "core/private/crypto/Crypto.h"
 #include "core/private/crypto/ec/CrossCurveProof.h"
 #include "core/private/crypto/ec/Dleq.h"
 #include "core/private/crypto/ec/Ed25519.h"
@@ -99,6 +100,9 @@ TEST(CrossCurveProof, ChangedProofsAreRefusedAndOutputsUntouched) {
     ExpectRefused(extended, "extended");
     ExpectRefused({}, "empty");
     ExpectRefused(std::vector<uint8_t>(size, 0), "zeros");
+    std::vector<uint8_t> noise(size);
+    velkor::core::crypto::RandomBytes(noise.size(), noise.data());
+    ExpectRefused(noise, "random bytes");
 
     // A length other than the proof size is refused before the buffer is read at all.
     unsigned char out[65] = {};
