@@ -1,14 +1,18 @@
 #include "StoreFixture.h"
 
+#include "core/bitcoin/electrum/BtcBalance.h"
+#include "core/bitcoin/electrum/BtcTransactionHistoryElement.h"
 #include "core/bitcoin/electrum/TransactionVerbose.h"
 #include "core/database/sql/ConnectionHandle.h"
 #include "core/database/sql/FileLock.h"
+#include "core/hdwallet/DerivationPath.h"
 
 #include <QSqlDatabase>
 #include <QThread>
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <system_error>
 #include <thread>
 
@@ -145,20 +149,39 @@ TEST(ConnectionLayerTest, MissingFolderIsCreatedAndAnUncreatableOneFailsCleanly)
     EXPECT_FALSE(FileLock::IsHeldByCurrentThread(settings.GetFilePath()));
 }
 
-TEST(ConnectionLayerTest, ExceptionInsideAnOperationReleasesTheFile) {
+TEST(ConnectionLayerTest, ExceptionsInsideOperationsReleaseTheFile) {
     const auto settings = MakeStoreSettings();
     VelkorDatabase store(settings);
     ASSERT_TRUE(store.Open());
     ASSERT_TRUE(store.CreateOrUpdate(std::nullopt));
+    const auto path = core::hdwallet::DerivationPath::FromString("m/84'/0'/0'/0/0");
     Sqlite(settings.GetFilePath(),
-           QStringLiteral("INSERT INTO btc_like_tx_verbose VALUES ('btc', 'h', 0, 0, '{not json');"));
+           QStringLiteral(
+               "INSERT INTO btc_like_tx_verbose VALUES ('btc', 'h', 0, 0, '{not json');"
+               "INSERT INTO btc_like_tx_history VALUES ('btc', 'm/84''/0''/0''/0/0', 0, "
+               "'{\"txs\":[{\"height\":\"x\"}]}');"
+               "INSERT INTO btc_like_balance VALUES ('btc', 'm/84''/0''/0''/0/0', 0, 'many', '-1');"));
 
-    std::optional<core::bitcoin::electrum::TransactionVerbose> transaction;
-    EXPECT_ANY_THROW(store.GetBtcTxVerbose("btc", "h", transaction));
-    EXPECT_FALSE(transaction.has_value());
-    EXPECT_FALSE(FileLock::IsHeldByCurrentThread(settings.GetFilePath()));
-    EXPECT_TRUE(store.SetUserData("after", "ok"));
-    EXPECT_FALSE(QFile::exists(settings.GetFilePath() + QStringLiteral("-wal")));
+    const std::vector<std::function<void()>> failing = {
+        [&] {  // JSON parse error
+            std::optional<core::bitcoin::electrum::TransactionVerbose> out;
+            store.GetBtcTxVerbose("btc", "h", out);
+        },
+        [&] {  // JSON type error
+            std::optional<std::vector<core::bitcoin::electrum::BtcTransactionHistoryElement>> out;
+            store.GetBtcTxHistory("btc", path, out);
+        },
+        [&] {  // big-number parse error
+            std::optional<core::bitcoin::electrum::BtcBalance> out;
+            store.GetBtcBalance("btc", path, out);
+        },
+    };
+    for (size_t i = 0; i < failing.size(); ++i) {
+        EXPECT_ANY_THROW(failing[i]()) << i;
+        EXPECT_FALSE(FileLock::IsHeldByCurrentThread(settings.GetFilePath())) << i;
+        EXPECT_FALSE(QFile::exists(settings.GetFilePath() + QStringLiteral("-wal"))) << i;
+        EXPECT_TRUE(store.SetUserData("after", std::to_string(i))) << i;
+    }
 }
 
 }  // namespace
