@@ -164,19 +164,26 @@ TEST(QuorvexProcess, ASecondCopyForTheSameLockLeavesWithinOneSecondWithoutAWindo
     EXPECT_EQ(first.Quit(), 0);
 }
 
-TEST(QuorvexProcess, OneUuidWrittenTwoWaysGivesTwoLocksThatRunSideBySide) {
+TEST(QuorvexProcess, DifferentWalletUuidsRunSideBySideEachWithItsOwnLock) {
+    // The text is taken as written: the same UUID in braces and upper case is another lock.
     const QString braced = "{" + kUuid.toUpper() + "}";
+    const QString other = QStringLiteral("7c9e6679-7425-40de-944b-e07fc1f90ae7");
     ProgramRun upper("upper", braced);
     ProgramRun lower("lower", kUuid);
+    ProgramRun second("other", other);
     upper.Start();
     lower.Start();
+    second.Start();
     ASSERT_TRUE(upper.WaitUntilUp());
     ASSERT_TRUE(lower.WaitUntilUp());
+    ASSERT_TRUE(second.WaitUntilUp());
     EXPECT_TRUE(QFile::exists(LockFile("orvelle-quorvex-" + braced + ".lock")));
     EXPECT_TRUE(QFile::exists(LockFile("orvelle-quorvex-" + kUuid + ".lock")));
+    EXPECT_TRUE(QFile::exists(LockFile("orvelle-quorvex-" + other + ".lock")));
     EXPECT_FALSE(QFile::exists(LockFile("orvelle-quorvex.lock")));
     EXPECT_EQ(upper.Quit(), 0);
     EXPECT_EQ(lower.Quit(), 0);
+    EXPECT_EQ(second.Quit(), 0);
 }
 
 TEST(QuorvexProcess, NullOrForeignTextInTheVariableUsesThePlainLock) {
