@@ -145,7 +145,8 @@ QString Velkor::StoredLanguage() {
 }
 
 std::unique_ptr<QWidget> Velkor::MakeStartScreen() {
-    // Stands in for the start screen (create, restore or open a wallet) until that page exists.
+    // A plain window until the start screen (create, restore or open a wallet) is built here with
+    // the working HD wallet and its unlock signal is connected to the wallet-opening sequence.
     auto window = std::make_unique<QWidget>();
     window->setObjectName(QStringLiteral("startScreen"));
     window->resize(960, 640);
