@@ -59,7 +59,7 @@ GeExtended GeToExtended(const GeCompleted& p);
 GeProjective GeToProjective(const GeCompleted& p);
 GeProjective GeToProjective(const GeExtended& p);
 GeCached GeToCached(const GeExtended& p);
-GePrecomputed GeToPrecomputed(const GeExtended& p);  // inverts Z: variable use only on tables
+GePrecomputed GeToPrecomputed(const GeExtended& p);  // inverts Z: costly, meant for building tables
 
 GeExtended GeAddPoints(const GeExtended& p, const GeExtended& q);
 GeExtended GeNegate(const GeExtended& p);

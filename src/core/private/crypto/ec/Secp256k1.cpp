@@ -3,6 +3,7 @@
 #include "app/utils/TextUtils.h"
 #include "core/private/crypto/Crypto.h"
 #include "core/private/crypto/ec/FixedBytes.h"
+#include "core/private/crypto/ec/Secp256k1Scalar.h"
 
 #include <openssl/crypto.h>
 
@@ -10,22 +11,6 @@
 #include <stdexcept>
 
 namespace velkor::core::crypto::ec::secp256k1 {
-
-namespace {
-
-// The little-endian number in 32 zero-padded bytes; more than 32 bytes fail.
-Scalar ToScalar(const bignum::BigInt& number) {
-    std::vector<uint8_t> bytes = number.ToBytes(EndianType::LittleEndian);
-    if (bytes.size() > 32) {
-        throw std::runtime_error("invalid data size");
-    }
-    Scalar out{};
-    std::copy(bytes.begin(), bytes.end(), out.begin());
-    OPENSSL_cleanse(bytes.data(), bytes.size());
-    return out;
-}
-
-}  // namespace
 
 const bignum::BigInt& GroupOrder() {
     static const bignum::BigInt order(
@@ -35,25 +20,27 @@ const bignum::BigInt& GroupOrder() {
     return order;
 }
 
+// Both functions below reduce secrets. The value modulo n is formed by the constant-time scalar
+// (one masked subtraction suffices, as every 256-bit value is below 2n) rather than by big-number
+// division, whose running time follows the length of the value.
+
 Scalar GenerateRandomScalar() {
-    bignum::BigInt number;
-    bool found = false;
-    for (int attempt = 0; attempt < 1000 && !found; ++attempt) {
+    for (int attempt = 0; attempt < 1000; ++attempt) {
         Scalar bytes{};
         RandomBytes(bytes.size(), bytes.data());
         std::reverse(bytes.begin(), bytes.end());
-        number.FromBytes(bytes.data(), bytes.size());
+        bool below = false;
+        const Secp256k1Scalar value = Secp256k1Scalar::FromBytes(bytes.data(), below);
         OPENSSL_cleanse(bytes.data(), bytes.size());
-        number.Mod(GroupOrder());
-        found = !number.IsZero();
+        if (!value.IsZero()) {
+            auto bigEndian = value.ToBytes();
+            Scalar out{};
+            std::reverse_copy(bigEndian.begin(), bigEndian.end(), out.begin());
+            OPENSSL_cleanse(bigEndian.data(), bigEndian.size());
+            return out;
+        }
     }
-    if (!found) {
-        throw std::runtime_error("scalar is zero");
-    }
-    Scalar scalar = ToScalar(number);
-    const Scalar reduced = ReduceScalar(scalar, false);
-    OPENSSL_cleanse(scalar.data(), scalar.size());
-    return reduced;
+    throw std::runtime_error("scalar is zero");
 }
 
 Scalar ReduceScalar(const std::array<uint8_t, 32>& bytes, bool bigEndianInput) {
@@ -61,14 +48,17 @@ Scalar ReduceScalar(const std::array<uint8_t, 32>& bytes, bool bigEndianInput) {
     if (!bigEndianInput) {
         std::reverse(bigEndian.begin(), bigEndian.end());
     }
-    bignum::BigInt number;
-    number.FromBytes(bigEndian.data(), bigEndian.size());
+    bool below = false;
+    const Secp256k1Scalar value = Secp256k1Scalar::FromBytes(bigEndian.data(), below);
     OPENSSL_cleanse(bigEndian.data(), bigEndian.size());
-    number.Mod(GroupOrder());
-    if (number.IsZero()) {
+    if (value.IsZero()) {
         throw std::runtime_error("scalar is zero");
     }
-    return ToScalar(number);
+    auto reduced = value.ToBytes();
+    Scalar out{};
+    std::reverse_copy(reduced.begin(), reduced.end(), out.begin());
+    OPENSSL_cleanse(reduced.data(), reduced.size());
+    return out;
 }
 
 UncompressedPoint DecompressPoint(const Point& point) {

@@ -16,12 +16,13 @@ namespace velkor::core::crypto::ec::secp256k1 {
 // The group order n, built on first use and read-only afterwards.
 const bignum::BigInt& GroupOrder();
 
-// A secret scalar from 1 to n - 1 drawn from the system generator. Throws "scalar is zero"
-// (only if the generator keeps producing multiples of n) or "invalid data size".
+// A secret scalar from 1 to n - 1 drawn from the system generator, in constant time. Throws
+// "scalar is zero" only if the generator keeps producing multiples of n.
 Scalar GenerateRandomScalar();
 
 // The 32 bytes (big-endian when `bigEndianInput`, else little-endian) modulo n, little-endian.
-// Throws "scalar is zero" for a multiple of n.
+// The bytes may be secret: constant time apart from the refusal. Throws "scalar is zero" for a
+// multiple of n.
 Scalar ReduceScalar(const std::array<uint8_t, 32>& bytes, bool bigEndianInput);
 
 // 65-byte uncompressed form of a compressed point. Throws as Secp256k1Helper's constructor.
