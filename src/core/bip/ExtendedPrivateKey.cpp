@@ -96,7 +96,7 @@ ExtendedPrivateKey ExtendedPrivateKey::FromSeed(const uint8_t* seed, std::size_t
     return key;
 }
 
-ExtendedPrivateKey ExtendedPrivateKey::DeriveChild(uint32_t index) const {
+ExtendedPrivateKey ExtendedPrivateKey::DeriveChild(uint32_t index, bool withParentFingerprint) const {
     if (!valid_) {
         throw std::runtime_error("empty extended key");
     }
@@ -129,7 +129,9 @@ ExtendedPrivateKey ExtendedPrivateKey::DeriveChild(uint32_t index) const {
     std::copy_n(digest.begin() + 32, 32, child.chain_code_.begin());
     child.prefixes_ = prefixes_;
     child.depth_ = static_cast<uint8_t>(depth_ + 1);
-    child.parent_fingerprint_ = GetFingerprint();
+    // A normal step has computed the public key already, so its fingerprint is cheap.
+    child.fingerprint_known_ = withParentFingerprint || index < kHardenedOffset;
+    child.parent_fingerprint_ = child.fingerprint_known_ ? GetFingerprint() : 0;
     child.child_number_ = index;
     child.valid_ = true;
     return child;
@@ -172,6 +174,9 @@ SerializedKey ExtendedPrivateKey::SerializePrivate() const {
     if (!valid_) {
         throw std::runtime_error("empty extended key");
     }
+    if (!fingerprint_known_) {
+        throw std::runtime_error("parent fingerprint unknown");
+    }
     SerializedKey out{};
     PutBigEndian(out.data(), prefixes_.private_prefix);
     out[4] = depth_;
@@ -184,6 +189,9 @@ SerializedKey ExtendedPrivateKey::SerializePrivate() const {
 }
 
 SerializedKey ExtendedPrivateKey::SerializePublic() const {
+    if (valid_ && !fingerprint_known_) {
+        throw std::runtime_error("parent fingerprint unknown");
+    }
     SerializedKey out{};
     const CompressedPublicKey& publicKey = GetPublicKey();
     PutBigEndian(out.data(), prefixes_.public_prefix);

@@ -44,7 +44,9 @@ public:
 
     // The private child at `index` (hardened from kHardenedOffset up). Throws std::runtime_error
     // on an empty key, a depth past 255, or the rare index whose key is unusable.
-    ExtendedPrivateKey DeriveChild(uint32_t index) const;
+    // Without `withParentFingerprint` a hardened child skips the parent's public key (a point
+    // multiplication) that only its serialised forms need; such a key cannot be serialised.
+    ExtendedPrivateKey DeriveChild(uint32_t index, bool withParentFingerprint = true) const;
 
     bool IsValid() const { return valid_; }
     // The 32-byte secret (secret).
@@ -62,7 +64,8 @@ public:
 
     // The 78-byte serialised forms (before Base58Check): version, depth, parent fingerprint,
     // child number, chain code, then 0x00 and the secret, or the compressed public key.
-    // The private form is secret.
+    // The private form is secret. Both throw std::runtime_error on an empty key or one derived
+    // without its parent fingerprint.
     SerializedKey SerializePrivate() const;
     SerializedKey SerializePublic() const;
 
@@ -73,6 +76,7 @@ private:
     VersionPrefixes prefixes_;
     uint8_t depth_ = 0;
     uint32_t parent_fingerprint_ = 0;
+    bool fingerprint_known_ = true;
     uint32_t child_number_ = 0;
     ChainCode chain_code_{};
     Secret secret_{};

@@ -26,9 +26,18 @@ constexpr int kSeedRounds = 2048;
 // zero-padded slot of fixed width.
 struct WordTable {
     std::vector<std::string> words;
-    std::vector<std::array<char, kMaxWordLength>> slots;
-    std::vector<uint8_t> lengths;
+    // The word's bytes zero-padded to 8, read as one number: no word holds a zero byte, so equal
+    // numbers mean equal words, lengths included.
+    std::vector<uint64_t> slots;
 };
+
+uint64_t Pack(const std::string& word) {
+    uint64_t value = 0;
+    for (std::size_t i = 0; i < word.size() && i < kMaxWordLength; ++i) {
+        value |= static_cast<uint64_t>(static_cast<uint8_t>(word[i])) << (8 * i);
+    }
+    return value;
+}
 
 WordTable LoadWordTable() {
     InitBipResources();
@@ -53,10 +62,7 @@ WordTable LoadWordTable() {
         throw std::runtime_error("bip39 word list unavailable");
     }
     for (const std::string& word : table.words) {
-        std::array<char, kMaxWordLength> slot{};
-        std::copy(word.begin(), word.end(), slot.begin());
-        table.slots.push_back(slot);
-        table.lengths.push_back(static_cast<uint8_t>(word.size()));
+        table.slots.push_back(Pack(word));
     }
     return table;
 }
@@ -66,48 +72,44 @@ const WordTable& Table() {
     return table;
 }
 
-// All ones when a == b, else zero, without a branch.
-uint32_t EqualMask(uint32_t a, uint32_t b) {
-    const uint32_t diff = a ^ b;
-    return static_cast<uint32_t>((static_cast<uint64_t>(diff) - 1) >> 32);
+// All ones when the value is zero, else zero, without a branch.
+uint64_t ZeroMask(uint64_t value) {
+    return ((value | (0 - value)) >> 63) - 1;
 }
 
 // Index of the word in the list, or -1; the whole list is compared for every word so the time
 // does not depend on where (or whether) the word is found.
 int FindWord(const WordTable& table, const std::string& word) {
-    if (word.size() > kMaxWordLength) {
+    if (word.empty() || word.size() > kMaxWordLength || word.find('\0') != std::string::npos) {
         return -1;
     }
-    std::array<char, kMaxWordLength> padded{};
-    std::copy(word.begin(), word.end(), padded.begin());
-    uint32_t found = 0;
-    uint32_t index = 0;
-    for (uint32_t i = 0; i < kWordCount; ++i) {
-        uint32_t diff = table.lengths[i] ^ static_cast<uint32_t>(word.size());
-        for (std::size_t j = 0; j < kMaxWordLength; ++j) {
-            diff |= static_cast<uint8_t>(table.slots[i][j] ^ padded[j]);
-        }
-        const uint32_t match = EqualMask(diff, 0);
+    uint64_t packed = Pack(word);
+    uint64_t found = 0;
+    uint64_t index = 0;
+    for (uint64_t i = 0; i < kWordCount; ++i) {
+        const uint64_t match = ZeroMask(table.slots[i] ^ packed);
         found |= match;
         index |= i & match;
     }
-    OPENSSL_cleanse(padded.data(), padded.size());
+    OPENSSL_cleanse(&packed, sizeof(packed));
     return found != 0 ? static_cast<int>(index) : -1;
 }
 
 // The word at a secret index, read by touching every slot.
 std::string WordAt(const WordTable& table, uint32_t index) {
-    std::array<char, kMaxWordLength> slot{};
-    uint32_t length = 0;
-    for (uint32_t i = 0; i < kWordCount; ++i) {
-        const uint32_t match = EqualMask(i, index);
-        for (std::size_t j = 0; j < kMaxWordLength; ++j) {
-            slot[j] = static_cast<char>(slot[j] | (table.slots[i][j] & static_cast<char>(match)));
-        }
-        length |= table.lengths[i] & match;
+    uint64_t packed = 0;
+    for (uint64_t i = 0; i < kWordCount; ++i) {
+        packed |= table.slots[i] & ZeroMask(i ^ index);
     }
-    std::string word(slot.data(), length);
-    OPENSSL_cleanse(slot.data(), slot.size());
+    std::string word;
+    for (std::size_t i = 0; i < kMaxWordLength; ++i) {
+        const char c = static_cast<char>(packed >> (8 * i));
+        if (c == 0) {
+            break;
+        }
+        word.push_back(c);
+    }
+    OPENSSL_cleanse(&packed, sizeof(packed));
     return word;
 }
 

@@ -190,12 +190,15 @@ bip::ExtendedPrivateKey HDWallet::DerivePrivateKey(const bip::ExtendedPrivateKey
                                                    const std::string& text) {
     bip::ExtendedPrivateKey key = root;
     for (uint32_t index : ParseKeychainPath(text)) {
-        key = key.DeriveChild(index);
+        key = key.DeriveChild(index, false);
     }
     return key;
 }
 
 bip::ExtendedPrivateKey HDWallet::DeriveKey(const std::string& text) {
+    if (!root_key_.IsValid()) {
+        throw std::runtime_error("wallet not initialised");
+    }
     const std::vector<uint32_t> indices = ParseKeychainPath(text);
     if (indices.empty()) {
         return root_key_;
@@ -205,14 +208,14 @@ bip::ExtendedPrivateKey HDWallet::DeriveKey(const std::string& text) {
     if (parent == parent_keys_.end()) {
         bip::ExtendedPrivateKey key = root_key_;
         for (uint32_t index : parentChain) {
-            key = key.DeriveChild(index);
+            key = key.DeriveChild(index, false);
         }
         if (parent_keys_.size() >= kMaxCachedParents) {
             parent_keys_.clear();
         }
         parent = parent_keys_.emplace(parentChain, key).first;
     }
-    return parent->second.DeriveChild(indices.back());
+    return parent->second.DeriveChild(indices.back(), false);
 }
 
 std::string HDWallet::GetMnemonic() const {

@@ -82,6 +82,11 @@ public:
 
     const KeyStore& GetKeyStore() const { return key_store_; }
 
+    // DerivePrivateKey from this wallet's root (secret result), reusing the parent keys derived
+    // before, so that neighbouring address indices cost one child step each. Throws as
+    // DerivePrivateKey does, and std::runtime_error on an uninitialised wallet.
+    bip::ExtendedPrivateKey DeriveKey(const std::string& text);
+
 private:
     bool InitFromWords(const std::vector<std::string>& words, bool testnet);
     std::optional<KeyData> GetCoinKeyDataImpl(const KeyRequest& request);
@@ -89,9 +94,6 @@ private:
     std::shared_ptr<KeyDataGuard> FindCoinKeyDataGuardImpl(const KeyRequest& request);
     std::vector<KeyData> GetCoinUsedKeysImpl(const KeyRequest& request);
 
-    // DerivePrivateKey from the wallet's root, reusing the parent keys derived before, so that
-    // neighbouring address indices cost one child step each.
-    bip::ExtendedPrivateKey DeriveKey(const std::string& text);
     // Creation steps 1 to 3: derive, read the saved state, build the key (not stored).
     KeyData BuildKey(const DerivationPath& path, const coins::Coin& coin);
     // Creation with the update callback, then insert and look up; empty when the callback

@@ -99,3 +99,20 @@ TEST(ExtendedPrivateKey, RejectsUnusableInput) {
     EXPECT_THROW(empty.DeriveChild(0), std::runtime_error);
     EXPECT_THROW(empty.GetPublicKey(), std::runtime_error);
 }
+
+TEST(ExtendedPrivateKey, ChildWithoutParentFingerprintHasTheSameKeys) {
+    const auto seed = FromHex("000102030405060708090a0b0c0d0e0f");
+    const auto master = ExtendedPrivateKey::FromSeed(seed.data(), seed.size(), kMainnetPrefixes);
+    const auto full = master.DeriveChild(kHardenedOffset);
+    const auto fast = master.DeriveChild(kHardenedOffset, false);
+    EXPECT_EQ(fast.GetSecret(), full.GetSecret());
+    EXPECT_EQ(fast.GetChainCode(), full.GetChainCode());
+    EXPECT_EQ(fast.GetDepth(), full.GetDepth());
+    EXPECT_THROW(fast.SerializePrivate(), std::runtime_error);
+    EXPECT_THROW(fast.SerializePublic(), std::runtime_error);
+    // A normal step knows its parent's public key anyway and keeps the fingerprint.
+    const auto normal = fast.DeriveChild(1, false);
+    EXPECT_EQ(Encode(normal.SerializePublic()),
+              "xpub6ASuArnXKPbfEwhqN6e3mwBcDTgzisQN1wXN9BJcM47sSikHjJf3UFHKkNAWbWMiGj7Wf5uMash7SyYq527Hqck2Ax"
+              "YysAA7xmALppuCkwQ");
+}
