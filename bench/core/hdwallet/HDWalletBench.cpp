@@ -48,8 +48,9 @@ void BarePbkdf2(benchmark::State& state) {
 }
 
 // A fresh wallet each time: phrase validation, seed, root key, then 20 private derivations
-// along the coin paths, as the wallet derives them.
-void SeedAndTwentyDerivations(benchmark::State& state) {
+// along the coin paths, as the wallet derives them; with `publicKeys` also each key's compressed
+// public key, which a stored key carries.
+void OpenKeys(benchmark::State& state, bool publicKeys) {
     const auto paths = Paths();
     for (auto _ : state) {
         HDWallet wallet{velkor::core::WalletId(), velkor::core::database::DatabaseSettings()};
@@ -59,25 +60,17 @@ void SeedAndTwentyDerivations(benchmark::State& state) {
         }
         for (const auto& path : paths) {
             auto key = wallet.DeriveKey(path);
-            benchmark::DoNotOptimize(key.GetSecret().data());
+            benchmark::DoNotOptimize(publicKeys ? key.GetPublicKey().data() : key.GetSecret().data());
         }
     }
 }
 
-// The same with each derived key's compressed public key, which a stored key also carries.
+void SeedAndTwentyDerivations(benchmark::State& state) {
+    OpenKeys(state, false);
+}
+
 void SeedAndTwentyDerivationsWithPublicKeys(benchmark::State& state) {
-    const auto paths = Paths();
-    for (auto _ : state) {
-        HDWallet wallet{velkor::core::WalletId(), velkor::core::database::DatabaseSettings()};
-        if (!wallet.Init(kWords, false)) {
-            state.SkipWithError("init failed");
-            break;
-        }
-        for (const auto& path : paths) {
-            auto key = wallet.DeriveKey(path);
-            benchmark::DoNotOptimize(key.GetPublicKey().data());
-        }
-    }
+    OpenKeys(state, true);
 }
 
 }  // namespace
