@@ -1,5 +1,7 @@
 #include "core/coins/CoinPrecision.h"
 
+#include "core/coins/JsonFields.h"
+
 #include <nlohmann/json.hpp>
 
 #include <boost/math/special_functions/fpclassify.hpp>
@@ -78,10 +80,10 @@ void to_json(nlohmann::json& j, const CoinPrecision& precision) {
 
 void from_json(const nlohmann::json& j, CoinPrecision& precision) {
     if (const auto it = j.find("precision_digits"); it != j.end()) {
-        precision.precision_digits = it->get<uint32_t>();
+        precision.precision_digits = jsonfields::ReadUInt32(*it);
     }
     if (const auto it = j.find("scale_digits"); it != j.end()) {
-        precision.scale_digits = it->get<uint32_t>();
+        precision.scale_digits = jsonfields::ReadUInt32(*it);
     }
     if (const auto it = j.find("small_coins_in_coin"); it != j.end()) {
         precision.small_coins_in_coin = uint256_t(it->get<std::string>());

@@ -34,6 +34,15 @@ void ReadString(const nlohmann::json& in, const char* key, std::string& out);
 // error 302 for a non-string and std::runtime_error naming the text when it does not parse.
 void ReadDecimal(const nlohmann::json& in, const char* key, float100_t& out);
 
+// An integer from any JSON number or boolean, a fraction dropped toward zero. Throws the JSON
+// library's type error 302 for other types, and its out-of-range error 406 for a floating-point
+// value that is not finite or does not fit a 64-bit integer (converting it would be undefined).
+int64_t ReadInt64(const nlohmann::json& value);
+
+// As ReadInt64, for an unsigned 32-bit field that also accepts a boolean (as 0 or 1); 406 as
+// well for a value outside 0 to 2^32 - 1.
+uint32_t ReadUInt32(const nlohmann::json& value);
+
 // The decimal's default text form as a JSON string.
 void WriteDecimal(nlohmann::json& out, const char* key, const float100_t& value);
 

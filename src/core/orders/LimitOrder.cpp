@@ -50,7 +50,7 @@ void LimitOrder::FromJson(const nlohmann::json& in) {
         return;
     }
     if (const auto it = in.find("creation_timestamp"); it != in.end()) {
-        creation_timestamp_ = it->get<int64_t>();
+        creation_timestamp_ = jsonfields::ReadInt64(*it);
     }
     if (const auto it = in.find("operation"); it != in.end()) {
         it->get_to(operation_);

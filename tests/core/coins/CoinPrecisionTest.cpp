@@ -84,4 +84,9 @@ TEST(CoinPrecision, JsonRoundTripAndPartialRead) {
     EXPECT_EQ(bad.scale_digits, 3u);  // read before the failing key
     EXPECT_ANY_THROW(from_json(nlohmann::json{{"small_coins_in_coin", "12x"}}, bad));
     EXPECT_THROW(from_json(nlohmann::json{{"precision_digits", "7"}}, bad), nlohmann::json::type_error);
+    from_json(nlohmann::json{{"precision_digits", 7.9}, {"scale_digits", true}}, bad);
+    EXPECT_EQ(bad.precision_digits, 7u);
+    EXPECT_EQ(bad.scale_digits, 1u);
+    EXPECT_THROW(from_json(nlohmann::json{{"scale_digits", -1.5}}, bad), nlohmann::json::out_of_range);
+    EXPECT_THROW(from_json(nlohmann::json{{"scale_digits", 4294967296}}, bad), nlohmann::json::out_of_range);
 }

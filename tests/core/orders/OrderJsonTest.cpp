@@ -121,6 +121,9 @@ TEST(OrderJson, ReadingRules) {
     EXPECT_EQ(TypeErrorId([] { LimitOrder().FromJson({{"creation_timestamp", "1"}}); }), 302);
     EXPECT_EQ(TypeErrorId([] { LimitOrder().FromJson({{"id", 7}}); }), 302);
     EXPECT_THROW(LimitOrder().FromJson({{"price", "cheap"}}), std::runtime_error);
+    // A timestamp no 64-bit integer can hold is refused rather than converted.
+    EXPECT_THROW(LimitOrder().FromJson({{"creation_timestamp", 1e300}}), nlohmann::json::out_of_range);
+    EXPECT_THROW(LimitOrder().FromJson({{"creation_timestamp", -9.3e18}}), nlohmann::json::out_of_range);
 
     // An error inside the data leaves the output pointer as it was.
     const OrderPtr before = MakeLimit();
