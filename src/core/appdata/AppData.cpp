@@ -94,6 +94,14 @@ std::optional<nlohmann::json> ParseDocument(const std::string& text) {
     return parsed;
 }
 
+// Replaces a held password, wiping the old bytes first.
+void ReplacePassword(std::optional<std::string>& held, const std::string& password) {
+    if (held) {
+        OPENSSL_cleanse(held->data(), held->size());
+    }
+    held = password;
+}
+
 bool SamePassword(const std::string& stored, const std::string& given) {
     return stored.size() == given.size() && CRYPTO_memcmp(stored.data(), given.data(), stored.size()) == 0;
 }
@@ -326,7 +334,7 @@ std::pair<bool, std::string> AppData::Load(const WalletId& id, const std::string
         std::lock_guard lock(StoreMutex());
         WalletRecord& record = GetRecord(id);
         record.document = std::move(*document);
-        record.password = password;
+        ReplacePassword(record.password, password);
     }
     if (format == kWriteFormat) {
         return {true, std::string()};
@@ -355,7 +363,7 @@ bool AppData::ChangePassword(const WalletId& id, const std::string& oldPassword,
     if (!SaveImpl(id, *record.document, newPassword)) {
         return false;
     }
-    record.password = newPassword;
+    ReplacePassword(record.password, newPassword);
     return true;
 }
 
