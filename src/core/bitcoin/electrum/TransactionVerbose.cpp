@@ -1,5 +1,7 @@
 #include "core/bitcoin/electrum/TransactionVerbose.h"
 
+#include "core/bitcoin/JsonFields.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
@@ -7,13 +9,6 @@
 namespace velkor::core::bitcoin::electrum {
 
 namespace {
-
-template <typename T>
-void Take(const nlohmann::json& json, const char* key, T& field) {
-    if (json.contains(key)) {
-        field = json.at(key).get<T>();
-    }
-}
 
 template <typename T>
 void TakeOptional(const nlohmann::json& json, const char* key, std::optional<T>& field) {
@@ -54,8 +49,8 @@ float100_t AmountFromDouble(double value) {
 }  // namespace
 
 void from_json(const nlohmann::json& json, ScriptSig& script) {
-    Take(json, "asm", script.asm_);
-    Take(json, "hex", script.hex);
+    TakeIfPresent(json, "asm", script.asm_);
+    TakeIfPresent(json, "hex", script.hex);
 }
 
 void from_json(const nlohmann::json& json, ScriptPubKey& script) {
@@ -64,17 +59,17 @@ void from_json(const nlohmann::json& json, ScriptPubKey& script) {
     } else if (json.contains("address")) {
         script.addresses.push_back(json.at("address").get<std::string>());
     }
-    Take(json, "asm", script.asm_);
-    Take(json, "desc", script.desc);
-    Take(json, "hex", script.hex);
-    Take(json, "type", script.type);
+    TakeIfPresent(json, "asm", script.asm_);
+    TakeIfPresent(json, "desc", script.desc);
+    TakeIfPresent(json, "hex", script.hex);
+    TakeIfPresent(json, "type", script.type);
     TakeOptional(json, "reqSigs", script.reqSigs);
 }
 
 void from_json(const nlohmann::json& json, VinElement& input) {
-    Take(json, "txid", input.txid);
-    Take(json, "vout", input.vout);
-    Take(json, "sequence", input.sequence);
+    TakeIfPresent(json, "txid", input.txid);
+    TakeIfPresent(json, "vout", input.vout);
+    TakeIfPresent(json, "sequence", input.sequence);
     TakeOptional(json, "scriptSig", input.scriptSig);
     TakeOptional(json, "txinwitness", input.txinwitness);
 }
@@ -88,19 +83,19 @@ void from_json(const nlohmann::json& json, VoutElement& output) {
             output.value = AmountFromDouble(value.get<double>());
         }
     }
-    Take(json, "n", output.n);
-    Take(json, "scriptPubKey", output.scriptPubKey);
+    TakeIfPresent(json, "n", output.n);
+    TakeIfPresent(json, "scriptPubKey", output.scriptPubKey);
 }
 
 void from_json(const nlohmann::json& json, TransactionVerbose& transaction) {
-    Take(json, "txid", transaction.txid);
-    Take(json, "hash", transaction.hash);
-    Take(json, "version", transaction.version);
-    Take(json, "size", transaction.size);
-    Take(json, "locktime", transaction.locktime);
-    Take(json, "vin", transaction.vin);
-    Take(json, "vout", transaction.vout);
-    Take(json, "hex", transaction.hex);
+    TakeIfPresent(json, "txid", transaction.txid);
+    TakeIfPresent(json, "hash", transaction.hash);
+    TakeIfPresent(json, "version", transaction.version);
+    TakeIfPresent(json, "size", transaction.size);
+    TakeIfPresent(json, "locktime", transaction.locktime);
+    TakeIfPresent(json, "vin", transaction.vin);
+    TakeIfPresent(json, "vout", transaction.vout);
+    TakeIfPresent(json, "hex", transaction.hex);
     TakeOptional(json, "blockhash", transaction.blockhash);
     TakeOptional(json, "confirmations", transaction.confirmations);
     TakeOptional(json, "time", transaction.time);

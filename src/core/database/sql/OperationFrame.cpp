@@ -1,6 +1,7 @@
 #include "core/database/sql/OperationFrame.h"
 
 #include "core/database/sql/Query.h"
+#include "core/hdwallet/DerivationPath.h"
 
 #include <QDateTime>
 
@@ -30,6 +31,11 @@ bool Upsert(Database& database, const UpsertStatements& statements, const Binds&
     Binds all = keys;
     all.insert(all.end(), values.begin(), values.end());
     return Execute(query, exists ? statements.update : statements.insert, all);
+}
+
+Binds CoinAndPath(const std::string& coinUid, const hdwallet::DerivationPath& path) {
+    return {{QStringLiteral(":coin_uid"), Text(coinUid)},
+            {QStringLiteral(":deriv_path"), Text(path.ToString())}};
 }
 
 qint64 NowMilliseconds() {

@@ -12,6 +12,10 @@
 #include <utility>
 #include <vector>
 
+namespace velkor::core::hdwallet {
+class DerivationPath;
+}
+
 namespace velkor::core::database::sql {
 
 // Values bound by name to one statement.
@@ -62,6 +66,9 @@ inline QVariant Text(const std::string& text) {
 inline QVariant Null() {
     return QVariant();
 }
+
+// ":coin_uid" and ":deriv_path" (the path's text form) of the per-address tables.
+Binds CoinAndPath(const std::string& coinUid, const hdwallet::DerivationPath& path);
 
 // Milliseconds since the Unix epoch, for the write-time columns.
 qint64 NowMilliseconds();

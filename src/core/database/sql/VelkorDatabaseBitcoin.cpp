@@ -1,3 +1,4 @@
+#include "core/bitcoin/UtxoData.h"
 #include "core/bitcoin/electrum/BtcBalance.h"
 #include "core/bitcoin/electrum/BtcTransactionHistoryElement.h"
 #include "core/bitcoin/electrum/TransactionVerbose.h"
@@ -5,6 +6,7 @@
 #include "core/database/sql/StoredJson.h"
 #include "core/database/sql/VelkorDatabase.h"
 #include "core/hdwallet/DerivationPath.h"
+#include "core/hdwallet/KeyDataBuilder.h"
 
 namespace velkor::core::database::sql {
 
@@ -14,9 +16,13 @@ using bitcoin::electrum::BtcBalance;
 using bitcoin::electrum::BtcTransactionHistoryElement;
 using bitcoin::electrum::TransactionVerbose;
 
-Binds CoinAndPath(const std::string& coinUid, const hdwallet::DerivationPath& path) {
-    return {{QStringLiteral(":coin_uid"), Text(coinUid)},
-            {QStringLiteral(":deriv_path"), Text(path.ToString())}};
+// The stored rows carry only the path: the account puts its own key data in place of these
+// placeholder keys when it uses the outputs.
+bitcoin::KeyUtxos ReadKeyUtxos(const nlohmann::json& json, const hdwallet::DerivationPath& path) {
+    bitcoin::KeyUtxos entry;
+    from_json(json, entry);
+    entry.key = hdwallet::KeyDataBuilder().SetPath(path).SetPrivateKey({0}).SetPublicKey({0}).Build();
+    return entry;
 }
 
 BtcBalance ReadBalance(const QSqlQuery& query) {
@@ -27,6 +33,87 @@ BtcBalance ReadBalance(const QSqlQuery& query) {
 }
 
 }  // namespace
+
+bool VelkorDatabase::AddOrUpdateBtcUtxos(const std::string& coinUid, const bitcoin::UtxoData& utxos) {
+    return RunInTransaction(settings_, [&](Database& database) {
+        for (const auto& entry : utxos) {
+            if (!entry.key || !entry.key->path.IsValid()) {
+                continue;
+            }
+            const bool stored = Upsert(
+                database,
+                {QStringLiteral(
+                     "SELECT 1 FROM btc_like_utxos WHERE coin_uid = :coin_uid AND deriv_path = :deriv_path;"),
+                 QStringLiteral("UPDATE btc_like_utxos SET timestamp = :timestamp, data = :data "
+                                "WHERE coin_uid = :coin_uid AND deriv_path = :deriv_path;"),
+                 QStringLiteral("INSERT INTO btc_like_utxos (coin_uid, deriv_path, timestamp, data) "
+                                "VALUES (:coin_uid, :deriv_path, :timestamp, :data);")},
+                CoinAndPath(coinUid, entry.key->path),
+                {{QStringLiteral(":timestamp"), QVariant(NowMilliseconds())},
+                 {QStringLiteral(":data"), Text(nlohmann::json(entry).dump())}});
+            if (!stored) {
+                return false;
+            }
+        }
+        return true;
+    });
+}
+
+bool VelkorDatabase::GetBtcUtxos(const std::string& coinUid, std::optional<bitcoin::UtxoData>& utxos) {
+    return RunInTransaction(settings_, [&](Database& database) {
+        QSqlQuery query = database.CreateQuery();
+        if (!Execute(
+                query,
+                QStringLiteral("SELECT deriv_path, data FROM btc_like_utxos WHERE coin_uid = :coin_uid;"),
+                {{QStringLiteral(":coin_uid"), Text(coinUid)}})) {
+            return false;
+        }
+        while (query.next()) {
+            const auto json = ParseStoredJson(query.value(1).toString());
+            if (!json) {
+                continue;
+            }
+            auto entry = ReadKeyUtxos(
+                *json, hdwallet::DerivationPath::FromString(query.value(0).toString().toStdString()));
+            if (!utxos) {
+                utxos.emplace();
+            }
+            utxos->push_back(std::move(entry));
+        }
+        return true;
+    });
+}
+
+bool VelkorDatabase::GetBtcUtxos(const std::string& coinUid, const hdwallet::DerivationPath& path,
+                                 std::optional<bitcoin::UtxoData>& utxos) {
+    if (!path.IsValid()) {
+        return false;
+    }
+    return RunInTransaction(settings_, [&](Database& database) {
+        QSqlQuery query = database.CreateQuery();
+        if (!Execute(query,
+                     QStringLiteral("SELECT data FROM btc_like_utxos WHERE coin_uid = :coin_uid AND "
+                                    "deriv_path = :deriv_path;"),
+                     CoinAndPath(coinUid, path))) {
+            return false;
+        }
+        if (query.next()) {
+            if (const auto json = ParseStoredJson(query.value(0).toString())) {
+                utxos = bitcoin::UtxoData{ReadKeyUtxos(*json, path)};
+            }
+        }
+        return true;
+    });
+}
+
+bool VelkorDatabase::RemoveBtcUtxos(const std::string& coinUid) {
+    return RunStatement(QStringLiteral("DELETE FROM btc_like_utxos WHERE coin_uid = :coin_uid;"),
+                        {{QStringLiteral(":coin_uid"), Text(coinUid)}});
+}
+
+bool VelkorDatabase::RemoveAllBtcUtxos() {
+    return RunStatement(QStringLiteral("DELETE FROM btc_like_utxos;"), {});
+}
 
 bool VelkorDatabase::AddOrUpdateBtcBalance(const std::string& coinUid, const hdwallet::DerivationPath& path,
                                            const BtcBalance& balance) {
@@ -83,11 +170,10 @@ bool VelkorDatabase::GetBtcBalance(const std::string& coinUid,
             return false;
         }
         while (query.next()) {
-            BtcBalance balance = ReadBalance(query);
             if (!balances) {
                 balances.emplace();
             }
-            balances->push_back(std::move(balance));
+            balances->push_back(ReadBalance(query));
         }
         return true;
     });
