@@ -31,14 +31,15 @@ constexpr size_t kSecpPointSize = 33;
 constexpr size_t kScalarSize = 32;
 // Per bit: ed25519 commitment C, secp256k1 commitment D.
 constexpr size_t kCommitmentSize = kEdPointSize + kSecpPointSize;
-// Per bit: challenge of member 0, responses of members 0 and 1 on ed25519, then on secp256k1.
-constexpr size_t kRingSize = 5 * kScalarSize;
+// Per bit: responses of ring members 0 and 1 on ed25519, then on secp256k1.
+constexpr size_t kRingSize = 4 * kScalarSize;
 constexpr size_t kChallengeOffset = kBits * kCommitmentSize;
 constexpr size_t kRingOffset = kChallengeOffset + kScalarSize;
 constexpr size_t kResponseOffset = kRingOffset + kBits * kRingSize;
 constexpr size_t kProofSize = kResponseOffset + 2 * kScalarSize;
 
-constexpr std::string_view kTranscriptTag = "velkor ed25519 secp256k1 bit proof v1";
+constexpr std::string_view kTranscriptTag = "velkor ed25519 secp256k1 bit proof v2";
+constexpr std::string_view kRingLinkTag = "velkor ed25519 secp256k1 ring link v2";
 constexpr std::string_view kEdGeneratorTag = "velkor ed25519 second generator";
 constexpr std::string_view kSecpGeneratorTag = "velkor secp256k1 second generator";
 
@@ -175,13 +176,6 @@ SecpScalar RandomSecpScalar() {
     }
 }
 
-Challenge RandomChallenge() {
-    Challenge c{};
-    velkor::core::crypto::RandomBytes(c.size(), c.data());
-    c[31] &= 0x0F;
-    return c;
-}
-
 EdScalar EdFromUint(unsigned value) {
     EdScalar s{};
     s[0] = static_cast<uint8_t>(value);
@@ -215,6 +209,38 @@ private:
     std::vector<uint8_t> buffer_;
 };
 
+// The link inside one bit's ring: member 0's commitment decides member 1's challenge. Binds the
+// bit's index and commitments, so links cannot be moved between bits or proofs.
+Challenge RingLink(int bit, const uint8_t* commitment, const ed::PointBytes& rEd,
+                   const sc::PointBytes33& rSecp) {
+    std::array<uint8_t, kRingLinkTag.size() + 2 + kCommitmentSize + kEdPointSize + kSecpPointSize> buffer{};
+    uint8_t* out = std::copy(kRingLinkTag.begin(), kRingLinkTag.end(), buffer.begin());
+    *out++ = static_cast<uint8_t>(bit);
+    *out++ = static_cast<uint8_t>(bit >> 8);
+    out = std::copy_n(commitment, kCommitmentSize, out);
+    out = std::copy(rEd.begin(), rEd.end(), out);
+    std::copy(rSecp.begin(), rSecp.end(), out);
+    Challenge c = velkor::core::crypto::Sha256(buffer.data(), buffer.size());
+    c[31] &= 0x0F;
+    return c;
+}
+
+// u*H + v*B for secret u and v, in constant time.
+ed::GeExtended EdCombination(const EdGenerator& h, const EdScalar& u, const EdScalar& v) {
+    return ed::GeAddPoints(h.table.Multiply(u.data()), ed::FixedBaseTable::Base().Multiply(v.data()));
+}
+
+// u*H' + v*G for secret u and v; empty for a zero scalar or a sum at infinity.
+std::optional<secp256k1_pubkey> SecpCombination(const secp256k1_context* ctx, const secp256k1_pubkey& h,
+                                                const SecpScalar& u, const SecpScalar& v) {
+    const auto uH = sc::MulPoint(ctx, h, u);
+    const auto vG = sc::MulGenerator(ctx, v);
+    if (!uH || !vG) {
+        return std::nullopt;
+    }
+    return sc::SumPoints(ctx, {&*uH, &*vG});
+}
+
 // The secret values of one bit's ring; wiped when they go.
 struct BitSecrets {
     unsigned bit = 0;
@@ -222,24 +248,23 @@ struct BitSecrets {
     SecpScalar blindSecp;
     EdScalar nonceEd{};
     SecpScalar nonceSecp;
-    Challenge fakeChallenge{};
     EdScalar fakeResponseEd{};
     SecpScalar fakeResponseSecp;
 
     ~BitSecrets() {
         Wipe(blindEd);
         Wipe(nonceEd);
-        Wipe(fakeChallenge);
         Wipe(fakeResponseEd);
         *const_cast<volatile unsigned*>(&bit) = 0;
     }
 };
 
+// One bit's commitments and its real member's commitment nonce*H, which the proof reveals as
+// member 1 (bit 1) or lets the verifier rebuild as member 0 (bit 0).
 struct BitPublic {
-    ed::PointBytes c{};
-    sc::PointBytes33 d{};
-    ed::PointBytes ringEd[2]{};
-    sc::PointBytes33 ringSecp[2]{};
+    uint8_t commitment[kCommitmentSize]{};
+    ed::GeExtended realEd;
+    secp256k1_pubkey realSecp{};
 };
 
 bool Prove(uint8_t* proof, uint8_t* secretOut) {
@@ -274,7 +299,6 @@ bool Prove(uint8_t* proof, uint8_t* secretOut) {
         s.blindSecp = RandomSecpScalar();
         s.nonceEd = RandomEdScalar();
         s.nonceSecp = RandomSecpScalar();
-        s.fakeChallenge = RandomChallenge();
         s.fakeResponseEd = RandomEdScalar();
         s.fakeResponseSecp = RandomSecpScalar();
     }
@@ -296,10 +320,12 @@ bool Prove(uint8_t* proof, uint8_t* secretOut) {
     if (!xSecpPoint) {
         return false;
     }
-    const sc::PointBytes33 xSecpBytes = sc::SerializeCompressed(ctx, *xSecpPoint);
     transcript.Append(xEd);
-    transcript.Append(xSecpBytes);
+    transcript.Append(sc::SerializeCompressed(ctx, *xSecpPoint));
 
+    // First pass: commitments, and each ring's member 1. The real member is `bit`; the other one
+    // is simulated from a response z chosen in advance. Both candidates are computed for every
+    // bit and the right one is chosen by masks, so the time does not depend on the bit.
     const ed::GeCached edBCached = ed::GeToCached(ed::GeBasePoint());
     std::vector<BitPublic> pub(kBits);
     for (int i = 0; i < kBits; ++i) {
@@ -307,63 +333,49 @@ bool Prove(uint8_t* proof, uint8_t* secretOut) {
         BitPublic& p = pub[i];
         const uint64_t bitMask = Mask(s.bit);
 
-        // C = bit*B + blind*H and D = bit*G + blind*H', the bit chosen by masks.
+        // C = bit*B + blind*H and D = bit*G + blind*H'.
         ed::GeExtended c = edH.table.Multiply(s.blindEd.data());
         const ed::GeExtended cWithBit = ed::GeToExtended(ed::GeAdd(c, edBCached));
         ed::GeCmov(c, cWithBit, s.bit);
-        p.c = ed::GeEncode(c);
+        const ed::PointBytes cBytes = ed::GeEncode(c);
         auto d = sc::MulPoint(ctx, *secpH, s.blindSecp);
-        if (!d) {
-            return false;
-        }
-        const auto dWithBit = sc::SumPoints(ctx, {&*d, &*secpG});
+        const auto dWithBit = d ? sc::SumPoints(ctx, {&*d, &*secpG}) : std::nullopt;
         if (!dWithBit) {
             return false;
         }
         sc::SelectPoint(bitMask, *dWithBit, *d);
-        p.d = sc::SerializeCompressed(ctx, *d);
+        const sc::PointBytes33 dBytes = sc::SerializeCompressed(ctx, *d);
+        std::memcpy(p.commitment, cBytes.data(), kEdPointSize);
+        std::memcpy(p.commitment + kEdPointSize, dBytes.data(), kSecpPointSize);
 
-        // Member `bit` is real: R = nonce*H. The other is simulated from a chosen challenge f and
-        // response z: R = z*H - f*(C - j*B) = (z - f*blind)*H + f*(1 - 2*bit)*B. Both members are
-        // computed the same way, so the time does not depend on the bit.
-        const EdScalar& fEd = s.fakeChallenge;
-        EdScalar minusBlind = ed::ScNegate(s.blindEd);
-        EdScalar fakeUEd = ed::ScMulAdd(fEd, minusBlind, s.fakeResponseEd);
-        EdScalar minusF = ed::ScNegate(fEd);
-        EdScalar fakeVEd = SelectBytes(bitMask, minusF, fEd);
-        const WipeOnExit wipeMinusBlind(minusBlind), wipeFakeU(fakeUEd), wipeMinusF(minusF),
-            wipeFakeV(fakeVEd);
-        const SecpScalar fSecp = ChallengeOnSecp(s.fakeChallenge);
-        const SecpScalar fakeUSecp = s.fakeResponseSecp - fSecp * s.blindSecp;
-        const SecpScalar fakeVSecp = SecpScalar::Select(bitMask, fSecp.Negate(), fSecp);
-        for (unsigned j = 0; j < 2; ++j) {
-            const uint64_t realMask = Mask(1 ^ j ^ s.bit);
-            EdScalar u = SelectBytes(realMask, s.nonceEd, fakeUEd);
-            EdScalar v = SelectBytes(realMask, EdScalar{}, fakeVEd);
-            const WipeOnExit wipeU(u), wipeV(v);
-            const ed::GeExtended uH = edH.table.Multiply(u.data());
-            const ed::GeExtended vB = edB.Multiply(v.data());
-            p.ringEd[j] = ed::GeEncode(ed::GeAddPoints(uH, vB));
-
-            const SecpScalar uSecp = SecpScalar::Select(realMask, s.nonceSecp, fakeUSecp);
-            auto r = sc::MulPoint(ctx, *secpH, uSecp);
-            const auto vG = sc::MulGenerator(ctx, fakeVSecp);
-            if (!r || !vG) {
-                return false;
-            }
-            const auto rFake = sc::SumPoints(ctx, {&*r, &*vG});
-            if (!rFake) {
-                return false;
-            }
-            sc::SelectPoint(~realMask, *rFake, *r);
-            p.ringSecp[j] = sc::SerializeCompressed(ctx, *r);
+        // The real member's commitment: nonce*H.
+        p.realEd = edH.table.Multiply(s.nonceEd.data());
+        const auto realSecp = sc::MulPoint(ctx, *secpH, s.nonceSecp);
+        if (!realSecp) {
+            return false;
         }
-        transcript.Append(p.c);
-        transcript.Append(p.d);
-        transcript.Append(p.ringEd[0]);
-        transcript.Append(p.ringEd[1]);
-        transcript.Append(p.ringSecp[0]);
-        transcript.Append(p.ringSecp[1]);
+        p.realSecp = *realSecp;
+
+        // Simulated member 1 (bit 0): its challenge links from the real member 0, and
+        // R = z*H - e1*(C - B) = (z - e1*blind)*H + e1*B.
+        const Challenge e1 =
+            RingLink(i, p.commitment, ed::GeEncode(p.realEd), sc::SerializeCompressed(ctx, p.realSecp));
+        EdScalar minusBlind = ed::ScNegate(s.blindEd);
+        EdScalar uEd = ed::ScMulAdd(e1, minusBlind, s.fakeResponseEd);
+        const WipeOnExit wipeMinusBlind(minusBlind), wipeU(uEd);
+        ed::GeExtended lastEd = EdCombination(edH, uEd, e1);
+        const SecpScalar e1Secp = ChallengeOnSecp(e1);
+        auto lastSecp = SecpCombination(ctx, *secpH, s.fakeResponseSecp - e1Secp * s.blindSecp, e1Secp);
+        if (!lastSecp) {
+            return false;
+        }
+        // Bit 1: member 1 is the real one.
+        ed::GeCmov(lastEd, p.realEd, s.bit);
+        sc::SelectPoint(bitMask, p.realSecp, *lastSecp);
+
+        transcript.Append(p.commitment, kCommitmentSize);
+        transcript.Append(ed::GeEncode(lastEd));
+        transcript.Append(sc::SerializeCompressed(ctx, *lastSecp));
     }
 
     // Proof of knowledge of the logarithms of both public points.
@@ -378,34 +390,46 @@ bool Prove(uint8_t* proof, uint8_t* secretOut) {
     transcript.Append(sc::SerializeCompressed(ctx, *nonceXSecpPoint));
     const Challenge e = transcript.Finish();
     const SecpScalar eSecp = ChallengeOnSecp(e);
+    const EdScalar minusE = ed::ScNegate(e);
 
+    // Second pass: member 0 takes the common challenge e; the responses follow.
     for (int i = 0; i < kBits; ++i) {
         const BitSecrets& s = secrets[i];
+        const BitPublic& p = pub[i];
         const uint64_t bitMask = Mask(s.bit);
-        uint8_t* commitment = proof + i * kCommitmentSize;
-        std::memcpy(commitment, pub[i].c.data(), kEdPointSize);
-        std::memcpy(commitment + kEdPointSize, pub[i].d.data(), kSecpPointSize);
+        std::memcpy(proof + i * kCommitmentSize, p.commitment, kCommitmentSize);
 
-        // The real member's challenge is e XOR f; member 0 holds f when the bit is 1.
-        Challenge realChallenge{};
-        for (size_t k = 0; k < realChallenge.size(); ++k) {
-            realChallenge[k] = e[k] ^ s.fakeChallenge[k];
+        // Simulated member 0 (bit 1): R = z*H - e*C = (z - e*blind)*H - e*B.
+        EdScalar minusBlind = ed::ScNegate(s.blindEd);
+        EdScalar uEd = ed::ScMulAdd(e, minusBlind, s.fakeResponseEd);
+        const WipeOnExit wipeMinusBlind(minusBlind), wipeU(uEd);
+        ed::GeExtended firstEd = p.realEd;
+        ed::GeCmov(firstEd, EdCombination(edH, uEd, minusE), s.bit);
+        const auto fakeFirstSecp =
+            SecpCombination(ctx, *secpH, s.fakeResponseSecp - eSecp * s.blindSecp, eSecp.Negate());
+        if (!fakeFirstSecp) {
+            return false;
         }
-        const Challenge e0 = SelectBytes(bitMask, s.fakeChallenge, realChallenge);
-        EdScalar realZEd = ed::ScMulAdd(realChallenge, s.blindEd, s.nonceEd);
-        const WipeOnExit wipeChallenge(realChallenge), wipeZ(realZEd);
-        const SecpScalar realZSecp = s.nonceSecp + ChallengeOnSecp(realChallenge) * s.blindSecp;
+        secp256k1_pubkey firstSecp = p.realSecp;
+        sc::SelectPoint(bitMask, *fakeFirstSecp, firstSecp);
+        const Challenge e1 =
+            RingLink(i, p.commitment, ed::GeEncode(firstEd), sc::SerializeCompressed(ctx, firstSecp));
+        const SecpScalar e1Secp = ChallengeOnSecp(e1);
+
+        // Real responses z = nonce + challenge*blind for the member that is real.
+        EdScalar z0Ed = SelectBytes(bitMask, s.fakeResponseEd, ed::ScMulAdd(e, s.blindEd, s.nonceEd));
+        EdScalar z1Ed = SelectBytes(bitMask, ed::ScMulAdd(e1, s.blindEd, s.nonceEd), s.fakeResponseEd);
+        const WipeOnExit wipeZ0(z0Ed), wipeZ1(z1Ed);
+        const auto z0Secp =
+            SecpScalar::Select(bitMask, s.fakeResponseSecp, s.nonceSecp + eSecp * s.blindSecp).ToBytes();
+        const auto z1Secp =
+            SecpScalar::Select(bitMask, s.nonceSecp + e1Secp * s.blindSecp, s.fakeResponseSecp).ToBytes();
 
         uint8_t* ring = proof + kRingOffset + i * kRingSize;
-        std::memcpy(ring, e0.data(), kScalarSize);
-        for (unsigned j = 0; j < 2; ++j) {
-            const uint64_t realMask = Mask(1 ^ j ^ s.bit);
-            EdScalar zEd = SelectBytes(realMask, realZEd, s.fakeResponseEd);
-            std::memcpy(ring + kScalarSize * (1 + j), zEd.data(), kScalarSize);
-            Wipe(zEd);
-            const auto zSecp = SecpScalar::Select(realMask, realZSecp, s.fakeResponseSecp).ToBytes();
-            std::memcpy(ring + kScalarSize * (3 + j), zSecp.data(), kScalarSize);
-        }
+        std::memcpy(ring, z0Ed.data(), kScalarSize);
+        std::memcpy(ring + kScalarSize, z1Ed.data(), kScalarSize);
+        std::memcpy(ring + 2 * kScalarSize, z0Secp.data(), kScalarSize);
+        std::memcpy(ring + 3 * kScalarSize, z1Secp.data(), kScalarSize);
     }
     std::memcpy(proof + kChallengeOffset, e.data(), kScalarSize);
     const EdScalar zXEd = ed::ScMulAdd(e, x, nonceXEd);
@@ -421,6 +445,15 @@ std::optional<SecpScalar> ParseSecpResponse(const uint8_t* bytes) {
     bool valid = false;
     SecpScalar s = SecpScalar::FromBytes(bytes, valid);
     if (!valid || s.IsZero()) {
+        return std::nullopt;
+    }
+    return s;
+}
+
+std::optional<EdScalar> ParseEdResponse(const uint8_t* bytes) {
+    EdScalar s{};
+    std::memcpy(s.data(), bytes, kScalarSize);
+    if (!ed::ScIsReduced(s.data())) {
         return std::nullopt;
     }
     return s;
@@ -455,6 +488,7 @@ bool Verify(const uint8_t* proof, uint8_t* points) {
     if (!IsChallenge(e.data())) {
         return false;
     }
+    const SecpScalar eSecp = ChallengeOnSecp(e);
 
     std::vector<ed::GeExtended> c(kBits);
     std::vector<secp256k1_pubkey> d(kBits);
@@ -502,58 +536,49 @@ bool Verify(const uint8_t* proof, uint8_t* points) {
     for (int i = 0; i < kBits; ++i) {
         const uint8_t* commitment = proof + i * kCommitmentSize;
         const uint8_t* ring = proof + kRingOffset + i * kRingSize;
-        Challenge challenges[2]{};
-        std::memcpy(challenges[0].data(), ring, kScalarSize);
-        if (!IsChallenge(challenges[0].data())) {
+        const auto z0Ed = ParseEdResponse(ring);
+        const auto z1Ed = ParseEdResponse(ring + kScalarSize);
+        const auto z0Secp = ParseSecpResponse(ring + 2 * kScalarSize);
+        const auto z1Secp = ParseSecpResponse(ring + 3 * kScalarSize);
+        const auto dMinusG = sc::SumPoints(ctx, {&d[i], &secpMinusG});
+        if (!z0Ed || !z1Ed || !z0Secp || !z1Secp || !dMinusG) {
             return false;
-        }
-        for (size_t k = 0; k < kScalarSize; ++k) {
-            challenges[1][k] = e[k] ^ challenges[0][k];
         }
         const ed::GeExtended minusC = ed::GeNegate(c[i]);
-        const auto qMinusG = sc::SumPoints(ctx, {&d[i], &secpMinusG});
-        if (!qMinusG) {
+
+        // Member 0: R = z0*H - e*C, whose link gives member 1's challenge e1.
+        const std::array<uint8_t, 32> firstScalars[2] = {*z0Ed, e};
+        const ed::GeExtended firstBases[2] = {edH.point, minusC};
+        const auto firstSecp = SecpRingMember(ctx, *secpH, *z0Secp, d[i], eSecp);
+        if (!firstSecp) {
             return false;
         }
-        const secp256k1_pubkey q[2] = {d[i], *qMinusG};
+        const Challenge e1 =
+            RingLink(i, commitment, ed::GeEncode(ed::GeMultiScalarMulVartime(firstScalars, firstBases, 2)),
+                     sc::SerializeCompressed(ctx, *firstSecp));
 
-        transcript.Append(commitment, kCommitmentSize);
-        ed::PointBytes ringEd[2];
-        sc::PointBytes33 ringSecp[2];
-        for (int j = 0; j < 2; ++j) {
-            EdScalar zEd{};
-            std::memcpy(zEd.data(), ring + kScalarSize * (1 + j), kScalarSize);
-            const auto zSecp = ParseSecpResponse(ring + kScalarSize * (3 + j));
-            if (!ed::ScIsReduced(zEd.data()) || !zSecp) {
-                return false;
-            }
-            // R = z*H - e_j*(C - j*B)
-            const std::array<uint8_t, 32> scalars[3] = {zEd, challenges[j], challenges[j]};
-            const ed::GeExtended bases[3] = {edH.point, minusC, edB};
-            ringEd[j] = ed::GeEncode(ed::GeMultiScalarMulVartime(scalars, bases, j == 0 ? 2 : 3));
-            const auto r = SecpRingMember(ctx, *secpH, *zSecp, q[j], ChallengeOnSecp(challenges[j]));
-            if (!r) {
-                return false;
-            }
-            ringSecp[j] = sc::SerializeCompressed(ctx, *r);
+        // Member 1: R = z1*H - e1*(C - B).
+        const std::array<uint8_t, 32> lastScalars[3] = {*z1Ed, e1, e1};
+        const ed::GeExtended lastBases[3] = {edH.point, minusC, edB};
+        const auto lastSecp = SecpRingMember(ctx, *secpH, *z1Secp, *dMinusG, ChallengeOnSecp(e1));
+        if (!lastSecp) {
+            return false;
         }
-        transcript.Append(ringEd[0]);
-        transcript.Append(ringEd[1]);
-        transcript.Append(ringSecp[0]);
-        transcript.Append(ringSecp[1]);
+        transcript.Append(commitment, kCommitmentSize);
+        transcript.Append(ed::GeEncode(ed::GeMultiScalarMulVartime(lastScalars, lastBases, 3)));
+        transcript.Append(sc::SerializeCompressed(ctx, *lastSecp));
     }
 
-    EdScalar zXEd{};
-    std::memcpy(zXEd.data(), proof + kResponseOffset, kScalarSize);
+    const auto zXEd = ParseEdResponse(proof + kResponseOffset);
     const auto zXSecp = ParseSecpResponse(proof + kResponseOffset + kScalarSize);
-    if (!ed::ScIsReduced(zXEd.data()) || !zXSecp) {
+    if (!zXEd || !zXSecp) {
         return false;
     }
-    const std::array<uint8_t, 32> scalars[2] = {zXEd, e};
+    const std::array<uint8_t, 32> scalars[2] = {*zXEd, e};
     const ed::GeExtended bases[2] = {edB, ed::GeNegate(xEd)};
     transcript.Append(ed::GeEncode(ed::GeMultiScalarMulVartime(scalars, bases, 2)));
     const auto zG = sc::MulGenerator(ctx, *zXSecp);
-    const auto eX = sc::MulPointVartime(ctx, xSecp, ChallengeOnSecp(e).Negate());
+    const auto eX = sc::MulPointVartime(ctx, xSecp, eSecp.Negate());
     const auto rX = zG && eX ? sc::SumPoints(ctx, {&*zG, &*eX}) : std::nullopt;
     if (!rX) {
         return false;

@@ -63,8 +63,8 @@ TEST(CrossCurveProof, ProvesThePointsOfItsSecret) {
 TEST(CrossCurveProof, ChangedProofsAreRefusedAndOutputsUntouched) {
     const Proven p = MakeProof();
     const size_t size = p.proof.size();
-    // Layout: 252 commitments of 65 bytes, the challenge, 252 rings of 160 bytes, two responses.
-    const size_t commitments = 0, challenge = 252 * 65, rings = challenge + 32, responses = rings + 252 * 160;
+    // Layout: 252 commitments of 65 bytes, the challenge, 252 rings of 128 bytes, two responses.
+    const size_t commitments = 0, challenge = 252 * 65, rings = challenge + 32, responses = rings + 252 * 128;
     const size_t positions[] = {
         commitments,                  // first ed25519 commitment
         commitments + 31,             // its sign bit byte
@@ -74,12 +74,11 @@ TEST(CrossCurveProof, ChangedProofsAreRefusedAndOutputsUntouched) {
         challenge - 1,                // last commitment's last byte
         challenge,                    // the challenge
         challenge + 31,               // its top byte
-        rings,                        // first ring's member-0 challenge
-        rings + 32,                   // ed25519 response of member 0
-        rings + 64 + 5,               // ed25519 response of member 1
-        rings + 96,                   // secp256k1 response of member 0
-        rings + 159,                  // secp256k1 response of member 1, last byte
-        rings + 200 * 160 + 77,       // a middle ring
+        rings,                        // ed25519 response of member 0
+        rings + 32 + 5,               // ed25519 response of member 1
+        rings + 64,                   // secp256k1 response of member 0
+        rings + 127,                  // secp256k1 response of member 1, last byte
+        rings + 200 * 128 + 77,       // a middle ring
         responses - 1,                // last ring's last byte
         responses,                    // ed25519 response of the key proof
         responses + 40,               // secp256k1 response of the key proof
