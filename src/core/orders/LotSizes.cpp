@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <ios>
+#include <limits>
 #include <map>
 
 namespace velkor::core::orders {
@@ -14,8 +15,15 @@ float100_t PowerOfTen(uint32_t n) {
     return velkor::utils::ParseFloat100("1" + std::string(n, '0'));
 }
 
-int256_t Truncate(const float100_t& value) {
-    return boost::multiprecision::trunc(value).convert_to<int256_t>();
+// The integer part of value × scale, or nothing when it does not fit the signed 256-bit type
+// (converting it anyway would give an arbitrary number and a wrong answer).
+std::optional<int256_t> ScaledInteger(const float100_t& value, const float100_t& scale) {
+    static const float100_t kLimit = float100_t(std::numeric_limits<int256_t>::max());
+    const float100_t scaled = boost::multiprecision::trunc(float100_t(value * scale));
+    if (!boost::multiprecision::isfinite(scaled) || boost::multiprecision::abs(scaled) > kLimit) {
+        return std::nullopt;
+    }
+    return scaled.convert_to<int256_t>();
 }
 
 uint32_t Decimals(const std::string& text) {
@@ -54,16 +62,22 @@ std::optional<std::string> LotSizes::IsLotMultiple(const std::string& amountText
     if (amount < 0 || !boost::multiprecision::isfinite(amount)) {
         return std::nullopt;
     }
-    const uint32_t d = Decimals(amountText);
+    // Decimals are counted on the text as typed; a text in exponent form has its decimals in
+    // the exponent, so those are counted on the fixed form instead.
+    const bool exponentForm = amountText.find_first_of("eE") != std::string::npos;
+    const uint32_t d = Decimals(exponentForm ? Fixed100(amount) : amountText);
     for (const LotEntry& entry : entries_) {
         const uint32_t n = std::max(entry.decimals, d);
         const float100_t scale = n > 0 ? PowerOfTen(n) : float100_t(1);
-        const int256_t a = Truncate(amount * scale);
-        const int256_t l = Truncate(entry.value * scale);
-        if (l == 0) {
+        const std::optional<int256_t> a = ScaledInteger(amount, scale);
+        const std::optional<int256_t> l = ScaledInteger(entry.value, scale);
+        if (!a || !l) {
+            return std::nullopt;
+        }
+        if (*l == 0) {
             throw std::runtime_error("Division by zero.");
         }
-        if (a % l == 0) {
+        if (*a % *l == 0) {
             return entry.text;
         }
     }
@@ -98,12 +112,15 @@ std::optional<LotSplit> LotSizes::AmountToLots(const std::string& amountText) co
         const float100_t rest = amount - accumulated;
         const uint32_t n = std::max(Decimals(Fixed100(rest)), Decimals(Fixed100(item.lot)));
         const float100_t scale = PowerOfTen(n);
-        const int256_t r = Truncate(rest * scale);
-        const int256_t l = Truncate(item.lot * scale);
-        if (l == 0) {
+        const std::optional<int256_t> r = ScaledInteger(rest, scale);
+        const std::optional<int256_t> l = ScaledInteger(item.lot, scale);
+        if (!r || !l) {
+            return std::nullopt;
+        }
+        if (*l == 0) {
             continue;
         }
-        const int256_t q = r / l;
+        const int256_t q = *r / *l;
         if (q < 1) {
             continue;
         }

@@ -42,6 +42,11 @@ TEST(LotSizes, IsLotMultipleFindsTheLargestDivisor) {
     EXPECT_EQ(fractions.IsLotMultiple("0.015"), std::nullopt);
     EXPECT_EQ(Lots({"1", "5", "10", "50"}).IsLotMultiple("37"), "1");
     EXPECT_EQ(whole.IsLotMultiple("nan"), std::nullopt);
+    // Exponent-form text keeps its decimals; amounts whose scaled value leaves 256 bits give nothing.
+    EXPECT_EQ(whole.IsLotMultiple("2.5e1"), "5");
+    EXPECT_EQ(whole.IsLotMultiple("1e-90"), std::nullopt);
+    EXPECT_EQ(whole.IsLotMultiple("1e90"), std::nullopt);
+    EXPECT_EQ(whole.IsLotMultiple("1e70"), "10");
     EXPECT_THROW(whole.IsLotMultiple("abc"), std::runtime_error);
     EXPECT_THROW(Lots({"0", "1"}).IsLotMultiple("0.5"), std::runtime_error);
 }
@@ -64,6 +69,7 @@ TEST(LotSizes, AmountToLotsRefusesWhatCannotBeComposed) {
     EXPECT_FALSE(Lots({"1", "5"}).AmountToLots("-5"));
     EXPECT_FALSE(Lots({"1", "5"}).AmountToLots("inf"));
     EXPECT_FALSE(Lots({"1", "5"}).AmountToLots("nan"));
+    EXPECT_FALSE(Lots({"1", "5"}).AmountToLots("1e90"));
     // A zero lot size is skipped rather than divided by.
     ExpectSplit(Lots({"0", "1"}).AmountToLots("3"), "3", {{"3", "3", "1"}});
     ExpectSplit(Lots({"0", "1"}).AmountToLots("0"), "0", {});
