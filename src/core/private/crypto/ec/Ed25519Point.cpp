@@ -91,10 +91,6 @@ GeCompleted GeMixedAdd(const GeExtended& p, const GePrecomputed& q) {
     return AddCore(p, q.yplusx, q.yminusx, q.xy2d, FeAdd(p.Z, p.Z));
 }
 
-GeCompleted GeMixedSub(const GeExtended& p, const GePrecomputed& q) {
-    return AddCore(p, q.yminusx, q.yplusx, FeNeg(q.xy2d), FeAdd(p.Z, p.Z));
-}
-
 GeCompleted GeDouble(const GeProjective& p) {
     GeCompleted r;
     r.X = FeSquare(p.X);

@@ -51,7 +51,6 @@ PointBytes GeEncode(const GeProjective& p);
 GeCompleted GeAdd(const GeExtended& p, const GeCached& q);
 GeCompleted GeSub(const GeExtended& p, const GeCached& q);
 GeCompleted GeMixedAdd(const GeExtended& p, const GePrecomputed& q);
-GeCompleted GeMixedSub(const GeExtended& p, const GePrecomputed& q);
 GeCompleted GeDouble(const GeProjective& p);
 GeCompleted GeDouble(const GeExtended& p);
 
