@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 using namespace velkor::core::monero::crypto;
 
@@ -76,6 +77,47 @@ TEST_F(KeyArithmetic, FixedValues) {
     Bytes32 theirs{};
     crypto_core_ed25519_scalar_reduce(theirs.data(), wide);
     EXPECT_EQ(mine, theirs);
+}
+
+TEST_F(KeyArithmetic, WideReductionEdgesMatchOracle) {
+    // 64-byte values at the edges of the limb folding: all ones, l - 1, l, 2l, l * 2^256 and
+    // l * 2^256 - 1, single top bits.
+    std::vector<std::array<uint8_t, 64>> inputs;
+    std::array<uint8_t, 64> wide{};
+    wide.fill(0xFF);
+    inputs.push_back(wide);
+    wide.fill(0);
+    std::copy(kL.begin(), kL.end(), wide.begin());
+    inputs.push_back(wide);
+    wide[0] -= 1;
+    inputs.push_back(wide);
+    wide.fill(0);
+    unsigned carry = 0;
+    for (size_t i = 0; i < 32; ++i) {
+        carry += 2u * kL[i];
+        wide[i] = static_cast<uint8_t>(carry);
+        carry >>= 8;
+    }
+    wide[32] = static_cast<uint8_t>(carry);
+    inputs.push_back(wide);
+    wide.fill(0);
+    std::copy(kL.begin(), kL.end(), wide.begin() + 32);
+    inputs.push_back(wide);
+    for (int i = 0; i < 32; ++i) {
+        wide[i] = 0xFF;
+    }
+    wide[32] -= 1;
+    inputs.push_back(wide);
+    for (int byte : {31, 32, 47, 63}) {
+        wide.fill(0);
+        wide[byte] = 0x80;
+        inputs.push_back(wide);
+    }
+    for (const auto& input : inputs) {
+        Bytes32 theirs{};
+        crypto_core_ed25519_scalar_reduce(theirs.data(), input.data());
+        EXPECT_EQ(ScReduce64(input.data()), theirs);
+    }
 }
 
 TEST_F(KeyArithmetic, RefusesUnreducedScalarsAndWritesNothing) {
