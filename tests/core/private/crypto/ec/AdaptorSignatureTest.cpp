@@ -148,3 +148,28 @@ TEST_F(AdaptorSignatures, MalformedInputsThrowTheirTexts) {
     const secp256k1_ecdsa_signature wrong = AdaptorDecrypt(adaptor, GenerateRandomScalar());
     EXPECT_FALSE(LibraryVerifies(wrong, message_, publicKey_));
 }
+
+TEST_F(AdaptorSignatures, RandomBytesAreRefusedCleanly) {
+    const secp256k1_ecdsa_signature sig =
+        AdaptorDecrypt(AdaptorEncrypt(signingKey_, encryptionKey_, message_), decryptionKey_);
+    int decrypted = 0;
+    for (int i = 0; i < 200; ++i) {
+        AdaptorSignature noise{};
+        velkor::core::crypto::RandomBytes(noise.size(), noise.data());
+        if (i % 2 == 0) {
+            noise[0] = 0x02;  // let R parse about half the time
+        }
+        EXPECT_FALSE(AdaptorVerify(publicKey_, encryptionKey_, message_, noise));
+        EXPECT_FALSE(AdaptorRecover(encryptionKey_, noise, sig).has_value());
+        try {
+            const secp256k1_ecdsa_signature decryptedSig = AdaptorDecrypt(noise, decryptionKey_);
+            ++decrypted;
+            EXPECT_FALSE(LibraryVerifies(decryptedSig, message_, publicKey_));
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), "secp256k1_ecdsa_adaptor_decrypt error");
+        }
+    }
+    // Both outcomes occurred: a parsable R decrypts (to a signature that does not verify).
+    EXPECT_GT(decrypted, 0);
+    EXPECT_LT(decrypted, 200);
+}
