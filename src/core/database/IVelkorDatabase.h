@@ -73,7 +73,8 @@ public:
     // The value stored under the key; false on a database failure.
     virtual bool GetUserData(const std::string& key, std::optional<std::string>& value) = 0;
 
-    // Stores every row of the history; false at the first row that cannot be stored.
+    // Stores every row of the history; false at the first row that cannot be stored (an
+    // implementation may write the whole list in one transaction).
     virtual bool AddOrUpdateTxHistory(const AddressHistory& history);
     // Stores one history row keyed by coin uid and transaction hash; false on failure.
     virtual bool AddOrUpdateTxHistory(const TxHistoryItem& item) = 0;
@@ -94,7 +95,9 @@ public:
     // The stored outputs of one path; false for an invalid path or a database failure.
     virtual bool GetBtcUtxos(const std::string& coinUid, const hdwallet::DerivationPath& path,
                              std::optional<bitcoin::UtxoData>& utxos) = 0;
+    // Deletes the coin's stored outputs; false on a database failure.
     virtual bool RemoveBtcUtxos(const std::string& coinUid) = 0;
+    // Deletes every stored output; false on a database failure.
     virtual bool RemoveAllBtcUtxos() = 0;
 
     // Stores one address's balance; false for an invalid path or a database failure.
@@ -106,7 +109,9 @@ public:
     // Appends the balances of every address of the coin; false on a database failure.
     virtual bool GetBtcBalance(const std::string& coinUid,
                                std::optional<std::vector<bitcoin::electrum::BtcBalance>>& balances) = 0;
+    // Deletes the coin's balances; false on a database failure.
     virtual bool RemoveBtcBalance(const std::string& coinUid) = 0;
+    // Deletes every balance; false on a database failure.
     virtual bool RemoveAllBtcBalance() = 0;
 
     // Stores one address's Electrum history list; false for an invalid path or a database failure.
@@ -117,7 +122,9 @@ public:
     virtual bool GetBtcTxHistory(
         const std::string& coinUid, const hdwallet::DerivationPath& path,
         std::optional<std::vector<bitcoin::electrum::BtcTransactionHistoryElement>>& history) = 0;
+    // Deletes the coin's history lists; false on a database failure.
     virtual bool RemoveBtcTxHistory(const std::string& coinUid) = 0;
+    // Deletes every history list; false on a database failure.
     virtual bool RemoveAllBtcTxHistory() = 0;
 
     // Stores a verbose transaction keyed by coin uid and txid; false on failure.
@@ -126,10 +133,13 @@ public:
     // The stored verbose transaction; false on a database failure.
     virtual bool GetBtcTxVerbose(const std::string& coinUid, const std::string& txHash,
                                  std::optional<bitcoin::electrum::TransactionVerbose>& transaction) = 0;
+    // Deletes the coin's verbose transactions; false on a database failure.
     virtual bool RemoveBtcTxVerbose(const std::string& coinUid) = 0;
+    // Deletes every verbose transaction; false on a database failure.
     virtual bool RemoveAllBtcTxVerbose() = 0;
 
-    // List forms: store each element in list order; false at the first that fails.
+    // List forms: store each element in list order; false at the first that fails (an
+    // implementation may write the whole list in one transaction).
     virtual bool AddOrUpdateEthTxVerbose(
         const std::string& coinUid, const std::vector<ethereum::etherscan::Erc20HistoryElement>& elements);
     virtual bool AddOrUpdateEthTxVerbose(
@@ -142,27 +152,37 @@ public:
     virtual bool AddOrUpdateEthTxVerbose(const std::string& coinUid, const EthTxVerboseElement& element) = 0;
     // The first row with the hash (of any coin); false for an unknown stored type or a database failure.
     virtual bool GetEthTxVerbose(const std::string& txHash, std::optional<EthTxVerboseElement>& element) = 0;
-    // The highest stored block number of the coin as decimal text ("0" without rows).
+    // The highest stored block number of the coin as decimal text ("0" without rows); false on a database
+    // failure.
     virtual bool GetMaxEthBlockHeight(const std::string& coinUid, std::optional<std::string>& height) = 0;
+    // Deletes the coin's explorer rows; false on a database failure.
     virtual bool RemoveEthTxVerbose(const std::string& coinUid) = 0;
+    // Deletes every explorer row; false on a database failure.
     virtual bool RemoveAllEthTxVerbose() = 0;
 
-    // Encrypted swap records.
+    // Stores the swap record encrypted under its swap id; false on failure.
     virtual bool AddOrUpdateCoinSwap(const swaps::coinswap::CoinSwap& swap) = 0;
+    // The decrypted record of the swap id when it matches the maker filter; false when it does not decrypt.
     virtual bool GetCoinSwap(const std::string& swapId, std::optional<swaps::coinswap::CoinSwap>& swap,
                              const std::optional<std::string>& makerId) = 0;
+    // Appends the decryptable records matching the filters; false on a database failure.
     virtual bool GetAllCoinSwaps(std::optional<std::vector<swaps::coinswap::CoinSwap>>& swaps,
                                  const std::optional<std::string>& makerId,
                                  const std::optional<bool>& stateMachineEnd) = 0;
 
-    // Encrypted own orders.
+    // Stores one own order encrypted under its id; false on failure.
     virtual bool AddOrUpdateOrder(const orders::OrderPtr& order) = 0;
+    // Stores every order in one transaction; false (nothing stored) on failure.
     virtual bool AddOrUpdateOrders(const std::vector<orders::OrderPtr>& orders) = 0;
+    // The decrypted order of the id when it matches the maker filter; false when it does not decrypt.
     virtual bool GetOrder(const std::string& orderId, std::optional<orders::OrderPtr>& order,
                           const std::optional<std::string>& makerId) = 0;
+    // Appends the decryptable orders matching the maker filter; false on a database failure.
     virtual bool GetAllOrders(std::optional<std::vector<orders::OrderPtr>>& orders,
                               const std::optional<std::string>& makerId) = 0;
+    // Deletes the order when it matches the maker filter; false on a database failure.
     virtual bool DeleteOrder(const std::string& orderId, const std::optional<std::string>& makerId) = 0;
+    // Deletes the orders matching the filter in one transaction; false (nothing deleted) on failure.
     virtual bool DeleteOrders(const std::vector<std::string>& orderIds,
                               const std::optional<std::string>& makerId) = 0;
 
@@ -176,7 +196,9 @@ public:
                                  std::optional<std::vector<hdwallet::AddressState>>& states) = 0;
     // Deletes the state of one path; false for an invalid path or a database failure.
     virtual bool RemoveAddressState(const std::string& coinUid, const hdwallet::DerivationPath& path) = 0;
+    // Deletes the coin's states; false on a database failure.
     virtual bool RemoveAddressState(const std::string& coinUid) = 0;
+    // Deletes every state; false on a database failure.
     virtual bool RemoveAddressState() = 0;
 
     // Stores a whole coin table, compressed, under a type text; false on failure.
@@ -190,22 +212,26 @@ public:
     // The subaddress of the path; false for an invalid path or a database failure.
     virtual bool GetXmrAddress(const hdwallet::DerivationPath& path,
                                std::optional<monero::rpcserver::AddressEntry>& entry) = 0;
+    // Deletes every stored subaddress; false on a database failure.
     virtual bool RemoveAllXmrAddresses() = 0;
     // Stores every transfer of the response in one transaction; false (nothing stored) on failure.
     virtual bool AddOrUpdateXmrTransfers(const monero::rpcserver::GetTransfersResponse& transfers) = 0;
-    // A response holding the stored transfer of the txid in the list of its type.
+    // A response holding the stored transfer of the txid in the list of its type; false on a database
+    // failure.
     virtual bool GetXmrTransfer(const std::string& txid,
                                 std::optional<monero::rpcserver::GetTransfersResponse>& transfers) = 0;
-    // Appends the stored transfers with fewer confirmations than given.
+    // Appends the stored transfers with fewer confirmations than given; false on a database failure.
     virtual bool GetUnconfirmedXmrTransfers(
         uint64_t confirmations, std::optional<monero::rpcserver::GetTransfersResponse>& transfers) = 0;
-    // The highest stored block height (0 without rows).
+    // The highest stored block height (0 without rows); false on a database failure.
     virtual bool GetMaxXmrBlockHeight(std::optional<uint64_t>& height) = 0;
+    // Deletes every stored transfer; false on a database failure.
     virtual bool RemoveAllXmrTransfers() = 0;
 
-    // Encrypted acknowledgements of swap peer messages.
+    // Stores the acknowledgement encrypted under the id of the message it confirms; false on failure.
     virtual bool AddOrUpdateMessageConfirm(
         const velkor::swaps::coinswap::protocol::MessageConfirm& confirm) = 0;
+    // The decrypted acknowledgement of the message id; false when it does not decrypt.
     virtual bool GetMessageConfirm(
         const std::string& uuid,
         std::optional<velkor::swaps::coinswap::protocol::MessageConfirm>& confirm) = 0;
