@@ -1,4 +1,5 @@
 #include "core/private/crypto/Crypto.h"
+#include "core/private/crypto/ec/AdaptorSignature.h"
 #include "core/private/crypto/ec/CrossCurveProof.h"
 #include "core/private/crypto/ec/Dleq.h"
 #include "core/private/crypto/ec/Ed25519.h"
@@ -128,4 +129,28 @@ TEST(CrossCurveProof, ProofsDoNotMixBetweenSecrets) {
     std::vector<uint8_t> oneBit = a.proof;
     std::copy(b.proof.begin() + 65 * 7, b.proof.begin() + 65 * 8, oneBit.begin() + 65 * 7);
     ExpectRefused(oneBit, "one commitment from another proof");
+}
+
+// The swaps rely on this chain: an adaptor signature encrypted to the proved secp256k1 point,
+// once completed and published, gives back exactly the proved secret, whose ed25519 point is the
+// one the proof bound (the Monero key share).
+TEST(CrossCurveProof, CompletedAdaptorSignatureRevealsTheProvedKeyShare) {
+    const Proven p = MakeProof();
+    ed25519::Key edPoint{};
+    ec::secp256k1::Point secpPoint{};
+    ASSERT_TRUE(dleq::Verify(p.proof, edPoint, secpPoint));
+
+    const ec::secp256k1::Scalar signingKey = ec::secp256k1::GenerateRandomScalar();
+    const ec::secp256k1::Message message{0x42};
+    const auto adaptor = ec::secp256k1::AdaptorEncrypt(signingKey, secpPoint, message);
+    ASSERT_TRUE(ec::secp256k1::AdaptorVerify(ec::secp256k1::Secp256k1Helper::Multiply(signingKey), secpPoint,
+                                             message, adaptor));
+    ec::secp256k1::Scalar secret{};
+    std::copy(p.secret.begin(), p.secret.end(), secret.begin());
+    const auto completed = ec::secp256k1::AdaptorDecrypt(adaptor, secret);
+
+    const auto recovered = ec::secp256k1::AdaptorRecover(secpPoint, adaptor, completed);
+    ASSERT_TRUE(recovered.has_value());
+    EXPECT_EQ(std::vector<uint8_t>(recovered->begin(), recovered->end()), p.secret);
+    EXPECT_EQ(ed25519::ScalarToPoint(*recovered), edPoint);
 }
