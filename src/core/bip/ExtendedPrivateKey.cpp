@@ -129,9 +129,8 @@ ExtendedPrivateKey ExtendedPrivateKey::DeriveChild(uint32_t index, bool withPare
     std::copy_n(digest.begin() + 32, 32, child.chain_code_.begin());
     child.prefixes_ = prefixes_;
     child.depth_ = static_cast<uint8_t>(depth_ + 1);
-    // A normal step has computed the public key already, so its fingerprint is cheap.
-    child.fingerprint_known_ = withParentFingerprint || index < kHardenedOffset;
-    child.parent_fingerprint_ = child.fingerprint_known_ ? GetFingerprint() : 0;
+    child.fingerprint_known_ = withParentFingerprint;
+    child.parent_fingerprint_ = withParentFingerprint ? GetFingerprint() : 0;
     child.child_number_ = index;
     child.valid_ = true;
     return child;

@@ -44,8 +44,9 @@ public:
 
     // The private child at `index` (hardened from kHardenedOffset up). Throws std::runtime_error
     // on an empty key, a depth past 255, or the rare index whose key is unusable.
-    // Without `withParentFingerprint` a hardened child skips the parent's public key (a point
-    // multiplication) that only its serialised forms need; such a key cannot be serialised.
+    // Without `withParentFingerprint` the child skips its parent's fingerprint, which only the
+    // serialised forms need and which costs a hardened step a point multiplication; such a key
+    // cannot be serialised, its own children can.
     ExtendedPrivateKey DeriveChild(uint32_t index, bool withParentFingerprint = true) const;
 
     bool IsValid() const { return valid_; }

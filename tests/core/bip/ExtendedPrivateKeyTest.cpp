@@ -110,8 +110,8 @@ TEST(ExtendedPrivateKey, ChildWithoutParentFingerprintHasTheSameKeys) {
     EXPECT_EQ(fast.GetDepth(), full.GetDepth());
     EXPECT_THROW(fast.SerializePrivate(), std::runtime_error);
     EXPECT_THROW(fast.SerializePublic(), std::runtime_error);
-    // A normal step knows its parent's public key anyway and keeps the fingerprint.
-    const auto normal = fast.DeriveChild(1, false);
+    // Its own children name it by its own public key as usual.
+    const auto normal = fast.DeriveChild(1);
     EXPECT_EQ(Encode(normal.SerializePublic()),
               "xpub6ASuArnXKPbfEwhqN6e3mwBcDTgzisQN1wXN9BJcM47sSikHjJf3UFHKkNAWbWMiGj7Wf5uMash7SyYq527Hqck2Ax"
               "YysAA7xmALppuCkwQ");
