@@ -119,6 +119,10 @@ TEST(Mnemonic, RejectsDamagedPhrases) {
     lastChanged.back() = lastChanged.back() == "zoo" ? "abandon" : "zoo";
     auto unknown = good;
     unknown[5] = "bitcoins";
+    auto prefix = good;  // "hams" is the start of a listed word, not a word
+    prefix[0] = "hams";
+    auto longer = good;
+    longer[0] = "hamsters";
     auto upperCase = good;
     upperCase[0] = "Hamster";
     auto tooShort = good;
@@ -128,6 +132,8 @@ TEST(Mnemonic, RejectsDamagedPhrases) {
         {"bad checksum", swapped},
         {"checksum word replaced", lastChanged},
         {"word outside the list", unknown},
+        {"prefix of a word", prefix},
+        {"word with a letter added", longer},
         {"upper-case word", upperCase},
         {"count not a multiple of three", tooShort},
         {"empty phrase", {}},
