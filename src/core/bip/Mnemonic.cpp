@@ -21,6 +21,10 @@ namespace {
 constexpr std::size_t kWordCount = 2048;
 constexpr std::size_t kMaxWordLength = 8;
 constexpr int kSeedRounds = 2048;
+// BIP-39's largest phrase: 32 bytes of entropy, 8 checksum bits, 24 words. Longer input would
+// need more checksum bits than one SHA-256 digest has.
+constexpr std::size_t kMaxEntropySize = 32;
+constexpr std::size_t kMaxWordCount = 24;
 
 // The list in a form that can be searched without branching on a secret word: every word in a
 // zero-padded slot of fixed width.
@@ -156,7 +160,7 @@ const std::vector<std::string>& EnglishWords() {
 }
 
 std::vector<std::string> MnemonicFromEntropy(const uint8_t* entropy, std::size_t size) {
-    if (size == 0 || size % 4 != 0) {
+    if (size == 0 || size % 4 != 0 || size > kMaxEntropySize) {
         return {};
     }
     const WordTable& table = Table();
@@ -179,7 +183,7 @@ std::vector<std::string> MnemonicFromEntropy(const std::vector<uint8_t>& entropy
 
 bool IsMnemonicValid(const std::vector<std::string>& words) {
     try {
-        if (words.empty() || words.size() % 3 != 0) {
+        if (words.empty() || words.size() % 3 != 0 || words.size() > kMaxWordCount) {
             return false;
         }
         const WordTable& table = Table();

@@ -19,11 +19,11 @@ const std::vector<std::string>& EnglishWords();
 
 // The phrase of `entropy` (secret): the entropy followed by its first size/4 SHA-256 bits, read
 // as 11-bit word indices, so 3 words per 4 bytes (32 bytes give 24 words). Empty when the length
-// is not a non-zero multiple of 4 bytes. Words are picked without indexing by the secret.
+// is not a multiple of 4 from 4 to 32 bytes. Words are picked without indexing by the secret.
 std::vector<std::string> MnemonicFromEntropy(const uint8_t* entropy, std::size_t size);
 std::vector<std::string> MnemonicFromEntropy(const std::vector<uint8_t>& entropy);
 
-// True when the phrase (secret) has a non-zero multiple of 3 words, every word is in the list and
+// True when the phrase (secret) has 3 to 24 words in multiples of 3, every word is in the list and
 // the checksum bits match. Never throws: an unreadable word list also answers false.
 bool IsMnemonicValid(const std::vector<std::string>& words);
 

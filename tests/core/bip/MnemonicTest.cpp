@@ -138,6 +138,16 @@ TEST(Mnemonic, RejectsDamagedPhrases) {
         {"count not a multiple of three", tooShort},
         {"empty phrase", {}},
         {"twelve times abandon", std::vector<std::string>(12, "abandon")},
+        {"27 words with a matching checksum",
+         [] {
+             // 36 zero bytes: 26 times the first word, then 2 zero bits and 9 checksum bits.
+             const auto digest = velkor::core::crypto::Sha256(std::vector<uint8_t>(36, 0));
+             const unsigned checksum = (unsigned{digest[0]} << 1) | (digest[1] >> 7);
+             std::vector<std::string> words(26, EnglishWords().front());
+             words.push_back(EnglishWords().at(checksum));
+             return words;
+         }()},
+        {"thousands of words", std::vector<std::string>(3000, "zoo")},
     };
     for (const auto& [name, words] : cases) {
         EXPECT_FALSE(IsMnemonicValid(words)) << name;
@@ -145,7 +155,7 @@ TEST(Mnemonic, RejectsDamagedPhrases) {
 }
 
 TEST(Mnemonic, EntropyLengthDecidesWordCount) {
-    for (size_t size : {0u, 1u, 3u, 15u, 31u, 33u}) {
+    for (size_t size : {0u, 1u, 3u, 15u, 31u, 33u, 36u, 2048u}) {
         EXPECT_TRUE(MnemonicFromEntropy(std::vector<uint8_t>(size, 0x5a)).empty()) << size;
     }
     for (size_t size : {4u, 16u, 32u}) {
