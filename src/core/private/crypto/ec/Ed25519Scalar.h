@@ -16,8 +16,7 @@ bool ScIsReduced(const uint8_t* s);
 // The 64-byte little-endian value s modulo l.
 ScalarBytes ScReduce64(const uint8_t* s);
 
-// (a * b + c) mod l for scalars below 2^256 each... inputs must be below 2^253 (any reduced
-// scalar or 252-bit value qualifies).
+// (a * b + c) mod l. Each input must be below 2^253 (any reduced scalar or 252-bit value).
 ScalarBytes ScMulAdd(const ScalarBytes& a, const ScalarBytes& b, const ScalarBytes& c);
 
 // -a mod l for a reduced a.

@@ -20,6 +20,9 @@ class AdaptorSignatures : public ::testing::Test {
 protected:
     void SetUp() override {
         ctx_ = secp256k1_context_create(SECP256K1_CONTEXT_NONE);
+        NewKeys();
+    }
+    void NewKeys() {
         signingKey_ = GenerateRandomScalar();
         publicKey_ = Secp256k1Helper::Multiply(signingKey_);
         decryptionKey_ = GenerateRandomScalar();
@@ -60,7 +63,7 @@ protected:
 
 TEST_F(AdaptorSignatures, RoundTripRevealsTheDecryptionKey) {
     for (int i = 0; i < 10; ++i) {
-        SetUp();
+        NewKeys();
         const AdaptorSignature adaptor = AdaptorEncrypt(signingKey_, encryptionKey_, message_);
         ASSERT_TRUE(AdaptorVerify(publicKey_, encryptionKey_, message_, adaptor));
 
