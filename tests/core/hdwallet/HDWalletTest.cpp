@@ -232,6 +232,14 @@ TEST_F(HDWalletTest, SingleKeyCoinStoresOnlyItsFirstKey) {
     EXPECT_FALSE(guard->GetKeyData()->locked.load());
     EXPECT_TRUE(wallet_.GetCoinKeyDataGuard(request));
 
+    // Keys in use are read from the store alone: nothing is derived and no callback runs.
+    auto listing = Request(single_, {0});
+    EXPECT_TRUE(wallet_.GetCoinUsedKeys(listing).empty());
+    wallet_.GetKeyStore().Find(TestPath(0, 0, 0))->SetUsed(true);
+    EXPECT_EQ(Indices(wallet_.GetCoinUsedKeys(listing)), std::vector<uint32_t>{0});
+    EXPECT_TRUE(asked_.empty());
+    EXPECT_EQ(wallet_.GetKeyStore().Size(), 1u);
+
     // A stored locked key gives no guard, by path or as the free key.
     wallet_.GetKeyStore().Find(TestPath(0, 0, 0))->locked.store(true);
     EXPECT_FALSE(wallet_.FindCoinKeyDataGuard(request));
