@@ -306,7 +306,10 @@ std::optional<std::vector<uint8_t>> AppData::DecryptLegacy(const std::vector<uin
 
 std::pair<bool, std::string> AppData::Load(const WalletId& id, const std::string& password) {
     auto fail = [](const char* text) {
-        VLOG_ERROR(velkor::log::Main) << text;
+        if (velkor::log::IsEnabled(velkor::log::Main, velkor::log::Severity::Error)) {
+            velkor::log::Write(velkor::log::Main, velkor::log::Severity::Error,
+                               "velkor::core::appdata::AppData::Load", __LINE__, text);
+        }
         return std::pair<bool, std::string>(false, text);
     };
     if (filesystem::GetContext() == nullptr) {
