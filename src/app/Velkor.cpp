@@ -1,14 +1,28 @@
 #include "app/Velkor.h"
 
+#include "app/DatabaseUpdate.h"
 #include "app/NetworkAccess.h"
 #include "app/config/VelkorConfigurator.h"
 #include "app/languages/Languages.h"
 #include "app/notifications/Informer.h"
+#include "app/utils/FileSystem.h"
 #include "app/utils/Log.h"
 #include "app/utils/WalletRunState.h"
+#include "app/wallet/MnemonicWords.h"
+#include "app/wallet/Wallet.h"
 #include "core/appdata/AppData.h"
+#include "core/database/sql/MakeVelkorDatabase.h"
+#include "core/hdwallet/HDWallet.h"
+#include "core/hdwallet/HDWalletWrapper.h"
+#include "core/identity/DatabaseSettings.h"
 #include "core/identity/WalletId.h"
+#include "ui/main/MainWindow.h"
+#include "ui/start/InitUIWidget.h"
+#include "ui/widgets/ProgressBar.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QMetaType>
 #include <QNetworkAccessManager>
@@ -20,6 +34,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <limits>
 
 Q_DECLARE_METATYPE(std::function<void()>)
 
@@ -53,10 +68,32 @@ void PrintSystemInfo() {
                             << QSslSocket::sslLibraryBuildVersionString().toStdString();
 }
 
+// The banner level of a wallet notification; 0 for none.
+int NotificationLevel(common::NotificationType type) {
+    switch (type) {
+        case common::Information:
+        case common::Connected:
+        case common::Notice:
+            return 2;
+        case common::Disconnected:
+            return 3;
+        case common::Error:
+        case common::Critical:
+            return 4;
+        default:
+            return 0;
+    }
+}
+
 }  // namespace
 
 Velkor::Velkor(QObject* parent) : QObject(parent) {
     qRegisterMetaType<std::function<void()>>();
+    qRegisterMetaType<common::NotificationType>("velkor::common::NotificationType");
+    // Until a wallet is opened the working HD wallet is known by the legacy id.
+    const core::database::DatabaseSettings defaults;
+    hd_wallet_ = std::make_unique<core::hdwallet::HDWallet>(defaults.wallet_id, defaults);
+    hd_wallet_wrapper_ = std::make_unique<core::hdwallet::HDWalletWrapper>(hd_wallet_.get(), true);
     InitLogging();
     InitLanguage();
 
@@ -69,7 +106,9 @@ Velkor::Velkor(QObject* parent) : QObject(parent) {
 
     connect(this, &Velkor::ScheduleOperation, this, &Velkor::OnScheduleOperation, Qt::QueuedConnection);
 
-    start_screen_ = MakeStartScreen();
+    start_screen_ = std::make_unique<InitUIWidget>(hd_wallet_.get());
+    connect(start_screen_.get(), &InitUIWidget::WalletUnlocked, this, &Velkor::OnWalletUnlocked,
+            Qt::QueuedConnection);
     Informer::Instance().Attach(start_screen_.get());
     start_screen_->installEventFilter(&Informer::Instance());
     start_screen_->setWindowTitle(QStringLiteral("Orvelle \u2022 Quorvex - Init"));
@@ -89,12 +128,190 @@ Velkor::~Velkor() {
     if (start_screen_) {
         start_screen_->removeEventFilter(&Informer::Instance());
     }
+    if (main_window_) {
+        main_window_->removeEventFilter(&Informer::Instance());
+    }
+    main_window_.reset();
+    wallet_.reset();
+    CloseDatabaseConnections();
     start_screen_.reset();
 
     if (QNetworkAccessManager* network = GetNetworkAccessManager()) {
         network->clearAccessCache();
         network->clearConnectionCache();
         SetNetworkAccessManager(nullptr);
+    }
+}
+
+QWidget* Velkor::StartScreen() const {
+    return start_screen_.get();
+}
+
+QWidget* Velkor::MainWindowWidget() const {
+    return main_window_.get();
+}
+
+void Velkor::OnWalletUnlocked() {
+    if (opening_ || wallet_ || !hd_wallet_->IsInitialised()) {
+        return;
+    }
+    // The wallet is named by the phrase stored in its document, which the start screen has just
+    // loaded under the id of the HD wallet's phrase.
+    const core::WalletId provisional = core::MakeWalletUuid(core::wallet::MnemonicWords(*hd_wallet_));
+    const std::optional<std::vector<std::string>> stored = core::appdata::AppData::GetMnemonic(provisional);
+    if (!stored || stored->empty()) {
+        // Never open a wallet under the id of an empty phrase: it would be a wallet of no one's.
+        VLOG_ERROR(log::Main) << "Failed to get wallet mnemonic";
+        Q_EMIT Informer::Instance().newMessage(
+            Notification{4, tr("Failed to get wallet mnemonic!"), QDateTime::currentDateTime()});
+        return;
+    }
+    opening_ = true;
+    wallet_id_ = std::make_unique<core::WalletId>(core::MakeWalletUuid(*stored));
+    const std::string& idText = wallet_id_->text;
+
+    config::VelkorConfigurator::InstallConfig(idText);
+    config::VelkorConfigurator::InstallBlockchainSettings(idText);
+    config::VelkorConfigurator::InstallOrderbookSettings(idText);
+    config::VelkorConfigurator::ClearCache(idText);
+    config::VelkorConfigurator::Preload(idText);
+
+    auto configurator = std::make_unique<config::VelkorConfigurator>(idText);
+    nlohmann::json config;
+    configurator->GetConfig(config);
+    configurator_ = std::move(configurator);
+
+    const std::optional<QUuid> clientUuid = core::appdata::AppData::GetOrCreateClientUuid(*wallet_id_);
+    if (!clientUuid) {
+        VLOG_ERROR(log::Main) << "Failed to get client uuid";
+    }
+    auto settings = std::make_unique<core::database::DatabaseSettings>(config);
+    settings->SetDirectory(filesystem::GetAppDataPath() + QDir::separator() + QString::fromStdString(idText));
+    settings->SetWalletId(*wallet_id_);
+    settings->SetClientUuid(clientUuid.value_or(QUuid()));
+    database_settings_ = std::move(settings);
+    {
+        auto lock = hd_wallet_wrapper_->Lock();
+        lock->SetDatabaseSettings(*database_settings_);
+    }
+
+    auto* dialog = new widgets::ProgressBar();
+    dialog->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::FramelessWindowHint);
+    dialog->setModal(true);
+    dialog->SetTextInfo(tr("Updating database, please wait..."));
+    dialog->SetValueAndMaximum(0, 0);
+    connect(
+        this, &Velkor::VelkorDatabaseUpdateCallback, dialog,
+        [dialog](uint64_t index, uint64_t max) {
+            const uint64_t limit = uint64_t(std::numeric_limits<int>::max());
+            dialog->SetValueAndMaximum(int(std::min(index, limit)), int(std::min(max, limit)));
+        },
+        Qt::QueuedConnection);
+    connect(this, &Velkor::VelkorDatabaseUpdated, dialog, &QDialog::accept, Qt::QueuedConnection);
+    connect(this, &Velkor::VelkorDatabaseUpdated, dialog, &QObject::deleteLater, Qt::QueuedConnection);
+    connect(this, &Velkor::VelkorDatabaseUpdated, this, &Velkor::OnVelkorDatabaseUpdated,
+            Qt::QueuedConnection);
+
+    InitDatabase();
+    Informer::Instance().ShowBusyOverlay(QString());
+    dialog->exec();
+    Informer::Instance().HideBusyOverlay();
+}
+
+void Velkor::InitDatabase() {
+    const core::database::DatabaseSettings settings = *database_settings_;
+    pool_.submit([this, settings] {
+        bool success = false;
+        try {
+            success = UpdateWalletDatabase(
+                core::database::sql::MakeVelkorDatabase(settings),
+                [this](uint64_t index, uint64_t max) { Q_EMIT VelkorDatabaseUpdateCallback(index, max); });
+        } catch (...) {
+            // Only the allocation of the database object can get here.
+            VLOG_ERROR(log::Database) << "Failed to get an instance of the database class";
+        }
+        Q_EMIT VelkorDatabaseUpdated(success);
+    });
+}
+
+void Velkor::OnVelkorDatabaseUpdated(bool success) {
+    opening_ = false;
+    if (!success) {
+        Informer::Instance().ShowMessageBox(tr("ERROR"), tr("Failed to create or update database"), QString(),
+                                            tr("CLOSE"));
+        QCoreApplication::quit();
+        return;
+    }
+    CreateWallet();
+    Informer::Instance().Clear();
+    start_screen_.reset();
+    QGuiApplication::setQuitOnLastWindowClosed(true);
+
+    main_window_.reset();
+    main_window_ = std::make_unique<MainWindow>(wallet_.get());
+    connect(main_window_.get(), &MainWindow::WidgetsSetupComplete, this, &Velkor::OnWidgetsSetupComplete,
+            Qt::QueuedConnection);
+    Informer::Instance().Attach(main_window_.get());
+    main_window_->installEventFilter(&Informer::Instance());
+    main_window_->setWindowTitle(QStringLiteral("Orvelle \u2022 Quorvex"));
+    main_window_->SetupInternalWidgets();
+    main_window_->show();
+    main_window_->raise();
+}
+
+void Velkor::CreateWallet() {
+    utils::WalletRunState::SetActive(wallet_id_->text, true);
+    utils::WalletRunState::SetStopping(wallet_id_->text, false);
+    utils::WalletRunState::SetUiStopping(wallet_id_->text, false);
+
+    nlohmann::json config;
+    if (!configurator_->GetConfig(config)) {
+        config = nlohmann::json();
+    }
+    testnet_ = config::VelkorConfigurator::GetNetType(config, "testnet").value_or("testnet") == "testnet";
+
+    wallet_.reset();
+    wallet_ =
+        std::make_unique<core::wallet::Wallet>(*wallet_id_, *database_settings_, GetNetworkAccessManager(),
+                                               hd_wallet_wrapper_.get(), configurator_.get(), this);
+    connect(wallet_.get(), &core::wallet::Wallet::Reinit, this, &Velkor::OnWalletReinit,
+            Qt::QueuedConnection);
+    connect(wallet_.get(), &core::wallet::Wallet::WalletNotification, this, &Velkor::OnWalletNotification);
+    // The update notice is asked of the Wallet's updater here once the wallet has one.
+}
+
+void Velkor::OnWidgetsSetupComplete() {
+    if (wallet_) {
+        wallet_->StartServices();
+    }
+}
+
+void Velkor::OnWalletReinit() {
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    Informer::Instance().Clear();
+    main_window_.reset();
+    wallet_.reset();
+    CloseDatabaseConnections();
+    if (database_settings_) {
+        opening_ = true;
+        InitDatabase();
+    }
+}
+
+void Velkor::OnWalletNotification(velkor::common::NotificationType type, QString msg) {
+    const int level = NotificationLevel(type);
+    if (level == 0) {
+        return;
+    }
+    Q_EMIT Informer::Instance().newMessage(Notification{level, msg, QDateTime::currentDateTime()});
+}
+
+void Velkor::CloseDatabaseConnections() {
+    if (!database_settings_) {
+        return;
+    }
+    if (const auto database = core::database::sql::MakeVelkorDatabase(*database_settings_)) {
+        database->CloseConnections();
     }
 }
 
@@ -142,15 +359,6 @@ std::string Velkor::LastWalletIdText() {
 QString Velkor::StoredLanguage() {
     const std::optional<std::string> language = core::appdata::AppData::GetLanguage();
     return language ? QString::fromStdString(*language) : QString();
-}
-
-std::unique_ptr<QWidget> Velkor::MakeStartScreen() {
-    // A plain window until the start screen (create, restore or open a wallet) is built here with
-    // the working HD wallet and its unlock signal is connected to the wallet-opening sequence.
-    auto window = std::make_unique<QWidget>();
-    window->setObjectName(QStringLiteral("startScreen"));
-    window->resize(960, 640);
-    return window;
 }
 
 }  // namespace velkor

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/utils/ThreadPool.h"
+#include "common/NotificationType.h"
 
 #include <QObject>
 #include <QString>
@@ -11,16 +12,33 @@
 #include <string>
 
 class QWidget;
+class InitUIWidget;
+class MainWindow;
 
 namespace velkor::core {
 struct WalletId;
+}
+namespace velkor::core::database {
+struct DatabaseSettings;
+}
+namespace velkor::core::hdwallet {
+class HDWallet;
+class HDWalletWrapper;
+}  // namespace velkor::core::hdwallet
+namespace velkor::core::wallet {
+class Wallet;
+}
+namespace velkor::config {
+class IConfigurator;
 }
 
 namespace velkor {
 
 // The application object: one per process, made by the program entry once the single-instance
-// lock is held. It sets up logging, owns the application thread pool and the windows, and its
-// destructor performs the orderly shutdown.
+// lock is held. It sets up logging, owns the application thread pool, the working HD wallet of the
+// start screen, the opened wallet's identity, configuration, database settings and Wallet, and the
+// windows. It carries a wallet from the start screen through the database update to the main
+// window, and its destructor performs the orderly shutdown.
 class Velkor : public QObject {
     Q_OBJECT
 
@@ -41,8 +59,18 @@ public:
 
     // The severity the logging channels were set up with.
     uint8_t LogSeverity() const { return log_severity_; }
-    // The start window while it exists, else null.
-    QWidget* StartScreen() const { return start_screen_.get(); }
+    // The start screen while it exists, else null.
+    QWidget* StartScreen() const;
+    // The main window while it exists, else null.
+    QWidget* MainWindowWidget() const;
+    // The opened wallet's composition root, else null.
+    core::wallet::Wallet* GetWallet() const { return wallet_.get(); }
+    // The opened wallet's id, else null.
+    const core::WalletId* GetWalletId() const { return wallet_id_.get(); }
+    // The opened wallet's database settings, else null.
+    const core::database::DatabaseSettings* GetDatabaseSettings() const { return database_settings_.get(); }
+    // True unless the opened wallet's configuration names a network other than "testnet".
+    bool IsTestnet() const { return testnet_; }
 
 Q_SIGNALS:
     void VelkorDatabaseUpdated(bool success);
@@ -51,9 +79,27 @@ Q_SIGNALS:
     void ScheduleOperation(int timeout_ms, std::function<void()> func);
 
 public Q_SLOTS:
+    // The start screen has opened a wallet: install its configuration and update its database
+    // behind the progress dialog.
+    void OnWalletUnlocked();
+    // The main window is set up: start the wallet's services.
+    void OnWidgetsSetupComplete();
+    // The database task has ended: build the Wallet and the main window, or report and quit.
+    void OnVelkorDatabaseUpdated(bool success);
+    // Tears the main window and the Wallet down and runs the database step again.
+    void OnWalletReinit();
+    // Shows a wallet event as a banner.
+    void OnWalletNotification(velkor::common::NotificationType type, QString msg);
     void OnScheduleOperation(int timeout_ms, std::function<void()> func);
 
 private:
+    // Runs the database step of the opened wallet on the application pool; it always ends with
+    // VelkorDatabaseUpdated.
+    void InitDatabase();
+    // Sets the run state and builds the Wallet.
+    void CreateWallet();
+    // Closes the GUI thread's connections to the opened wallet's database.
+    void CloseDatabaseConnections();
     void InitLogging();
     void InitLanguage();
     // The wallet id text (UUID without braces) of the wallet named by DEV_QUORVEX_LAST_WALLET_UUID
@@ -61,16 +107,22 @@ private:
     static std::string LastWalletIdText();
     // The UI language stored in the wallets index; empty when there is none.
     static QString StoredLanguage();
-    // The window shown until a wallet is opened.
-    static std::unique_ptr<QWidget> MakeStartScreen();
 
     // Declaration order is destruction order in reverse: the pool goes last, after everything its
     // tasks may use.
     thread_pool pool_{kPoolThreads};
     bool testnet_ = true;
     std::unique_ptr<core::WalletId> wallet_id_;
+    std::unique_ptr<core::database::DatabaseSettings> database_settings_;
+    std::unique_ptr<core::hdwallet::HDWallet> hd_wallet_;
+    std::unique_ptr<core::hdwallet::HDWalletWrapper> hd_wallet_wrapper_;
+    std::unique_ptr<config::IConfigurator> configurator_;
     uint8_t log_severity_ = kDefaultLogSeverity;
-    std::unique_ptr<QWidget> start_screen_;
+    std::unique_ptr<core::wallet::Wallet> wallet_;
+    std::unique_ptr<MainWindow> main_window_;
+    std::unique_ptr<InitUIWidget> start_screen_;
+    // A wallet is being opened; a second unlock signal meanwhile is ignored.
+    bool opening_ = false;
 };
 
 }  // namespace velkor

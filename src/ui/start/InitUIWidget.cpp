@@ -1,12 +1,25 @@
 #include "ui/start/InitUIWidget.h"
 
+#include "app/notifications/Informer.h"
+#include "app/utils/Context.h"
+#include "app/utils/Log.h"
+#include "app/wallet/MnemonicWords.h"
+#include "core/appdata/AppData.h"
+#include "core/hdwallet/HDWallet.h"
+#include "core/identity/WalletId.h"
+#include "ui/start/LegacyMigration.h"
 #include "ui/start/StartPageChoice.h"
 #include "ui/widgets/PasswordLineEdit.h"
 #include "ui_InitUIWidget.h"
 
+#include <QClipboard>
+#include <QDateTime>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <regex>
 
 using velkor::widgets::PasswordLineEdit;
 
@@ -31,6 +44,13 @@ const char* const kSeedFieldRejectedSheet =
     "QLineEdit {border-radius: 2px;border: 2px solid #68232b;color: #ffffff;font-weight: 300;font-size: "
     "12px;background-color: #393c43;font-family: \"Roboto Mono\";padding-left: 10px;padding-right: 10px; }";
 
+constexpr int kMinPasswordLength = 8;
+constexpr size_t kNewWalletEntropyBytes = 32;  // a 24-word phrase
+
+void PostNotification(int level, const QString& text) {
+    Q_EMIT Informer::Instance().newMessage(Notification{level, text, QDateTime::currentDateTime()});
+}
+
 }  // namespace
 
 InitUIWidget::InitUIWidget(velkor::core::hdwallet::HDWallet* hdWallet, QWidget* parent)
@@ -52,6 +72,11 @@ InitUIWidget::InitUIWidget(velkor::core::hdwallet::HDWallet* hdWallet, QWidget* 
 
     ChooseFirstPage();
     SetMode(kModeNone);
+
+    connect(ui_->editPasswordFromAsk->GetLineEdit(), &QLineEdit::returnPressed, this,
+            &InitUIWidget::on_btnOpenWalletFromAsk_clicked);
+    connect(ui_->editPasswordRepeat->GetLineEdit(), &QLineEdit::returnPressed, this,
+            &InitUIWidget::on_btnSetPassword_clicked);
 }
 
 InitUIWidget::~InitUIWidget() {
@@ -132,6 +157,309 @@ void InitUIWidget::on_btnBackFromSetPass_clicked() {
 
 void InitUIWidget::on_btnBackFromRestore_clicked() {
     Back();
+}
+
+std::vector<std::string> InitUIWidget::GetSeedWords() const {
+    static const std::regex whitespace("[ \\t\\n\\r]+");
+    const std::string text = ui_->editSeed->text().trimmed().toStdString();
+    std::vector<std::string> words;
+    if (text.empty()) {
+        return words;
+    }
+    const std::string single = std::regex_replace(text, whitespace, " ");
+    size_t start = 0;
+    while (start < single.size()) {
+        const size_t end = std::min(single.find(' ', start), single.size());
+        if (end > start) {
+            words.push_back(single.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+    return words;
+}
+
+void InitUIWidget::ReportError(const QString& message, const std::string& logText,
+                               std::initializer_list<QWidget*> fields) {
+    PostNotification(4, message);
+    if (!logText.empty()) {
+        VLOG_ERROR(velkor::log::Main) << logText;
+    }
+    for (QWidget* field : fields) {
+        if (field == ui_->editSeed) {
+            ui_->editSeed->clearFocus();
+            SetSeedFieldLook(true);
+        } else if (auto* password = qobject_cast<PasswordLineEdit*>(field)) {
+            password->GetLineEdit()->clearFocus();
+            SetPasswordFieldLook(password, true);
+        }
+    }
+}
+
+void InitUIWidget::ReportOpenError(const QString& message, const std::string& logText) {
+    ReportError(message, logText, {ui_->editPasswordFromAsk});
+}
+
+void InitUIWidget::ReportRestoreError(const QString& message, const std::string& logText) {
+    ReportError(message, logText, {ui_->editSeed, ui_->editPassword, ui_->editPasswordRepeat});
+}
+
+void InitUIWidget::ReportCreateError(const QString& message, const std::string& logText) {
+    ReportError(message, logText, {ui_->editPassword, ui_->editPasswordRepeat});
+}
+
+bool InitUIWidget::CheckPendingMigration() {
+    using namespace velkor::ui::start;
+    if (!(LegacyWalletFileExists() || LegacyWalletFolderExists()) || !migrationPromptPending_) {
+        return true;
+    }
+    const bool migrate = Informer::Instance().ShowMessageBox(
+        QObject::tr("Warning!"),
+        QObject::tr(
+            "Please complete the wallet migration by entering the current wallet password. If you don't "
+            "do this, you will be asked for the current wallet password again at the next startup to "
+            "try to complete the migration. Do you want to continue the wallet migration?"),
+        QObject::tr("CONTINUE"), QObject::tr("CANCEL"));
+    if (migrate) {
+        return false;
+    }
+    migrationPromptPending_ = false;
+    return true;
+}
+
+bool InitUIWidget::ConfirmSeedBackup() {
+    return Informer::Instance().ShowMessageBox(
+        QObject::tr("Warning!"), QObject::tr("Make sure that you have a backup of your 24 words seed phrase"),
+        QObject::tr("CONTINUE"), QObject::tr("CANCEL"));
+}
+
+void InitUIWidget::ClearEntryFields() {
+    ui_->editSeed->clear();
+    ui_->editPassword->Clear();
+    ui_->editPasswordRepeat->Clear();
+    SetSeedFieldLook(false);
+    SetPasswordFieldLook(ui_->editPassword, false);
+    SetPasswordFieldLook(ui_->editPasswordRepeat, false);
+}
+
+void InitUIWidget::on_btnCreateWallet_clicked() {
+    if (!CheckPendingMigration() || !ConfirmSeedBackup()) {
+        return;
+    }
+    SetMode(kModeCreate);
+    GoToPage(ui_->pageSetPassword);
+    ui_->editPassword->SetFocus();
+}
+
+void InitUIWidget::on_btnRestoreFromAsk_clicked() {
+    if (!CheckPendingMigration() || !ConfirmSeedBackup()) {
+        return;
+    }
+    SetMode(kModeRestore);
+    GoToPage(ui_->pageRestore);
+    ui_->editSeed->setFocus(Qt::OtherFocusReason);
+}
+
+void InitUIWidget::on_btnRestore_clicked() {
+    const std::vector<std::string> words = GetSeedWords();
+    if (words.empty()) {
+        ReportError(QObject::tr("Enter mnemonic!"), {}, {ui_->editSeed});
+        return;
+    }
+    if (!velkor::core::hdwallet::HDWallet::IsMnemonicValid(words)) {
+        ReportError(QObject::tr("Invalid mnemonic!"), {}, {ui_->editSeed});
+        return;
+    }
+    SetMode(kModeRestore);
+    // The phrase stays in its field; SET PASSWORD reads it again.
+    GoToPage(ui_->pageSetPassword);
+    ui_->editPassword->SetFocus();
+}
+
+void InitUIWidget::on_btnSetPassword_clicked() {
+    const QString password = ui_->editPassword->Text();
+    if (password.isEmpty()) {
+        ReportError(QObject::tr("Enter password!"), "Enter password!", {ui_->editPassword});
+        return;
+    }
+    if (password.size() < kMinPasswordLength) {
+        ReportError(QObject::tr("The password must be at least 8 characters!"),
+                    "The password must be at least 8 characters!", {ui_->editPassword});
+        return;
+    }
+    if (ui_->editPasswordRepeat->Text() != password) {
+        ReportError(QObject::tr("Password is mismatch!"), "Password is mismatch!",
+                    {ui_->editPassword, ui_->editPasswordRepeat});
+        return;
+    }
+    if (currentMode_ == kModeRestore) {
+        RestoreWallet(password.toStdString());
+    } else {
+        CreateWallet(password.toStdString());
+    }
+}
+
+void InitUIWidget::RestoreWallet(const std::string& password) {
+    using velkor::core::appdata::AppData;
+    const std::vector<std::string> words = GetSeedWords();
+    const bool testnet = velkor::ui::start::IsLastWalletTestnet();
+    if (hdWallet_ == nullptr || !hdWallet_->Init(words, testnet)) {
+        ReportRestoreError(QObject::tr("Invalid mnemonic!"), "Invalid mnemonic!");
+        return;
+    }
+    const std::vector<std::string> walletWords = velkor::core::wallet::MnemonicWords(*hdWallet_);
+    const velkor::core::WalletId id = velkor::core::MakeWalletUuid(walletWords);
+    const bool existing = AppData::Exists(id);
+    if (!existing && !AppData::Create(id, password, false)) {
+        ReportRestoreError(QObject::tr("Failed to create wallet data file!"),
+                           "Failed to create wallet data file!");
+        return;
+    }
+    if (const auto [loaded, error] = AppData::Load(id, password); !loaded) {
+        ReportRestoreError(QObject::tr("Failed to load wallet data: %1").arg(QString::fromStdString(error)),
+                           "Failed to load wallet data: " + error);
+        return;
+    }
+    if (existing) {
+        // A wallet file whose phrase was never stored (creation cut short) takes the typed phrase
+        // below: its id is that phrase's, and its password has just opened it.
+        const auto stored = AppData::GetMnemonic(id);
+        if (stored && *stored != walletWords) {
+            ReportRestoreError(QObject::tr("Mnemonics do not match (probably a collision)"),
+                               "Mnemonics do not match (probably a collision)");
+            return;
+        }
+    }
+    if (!AppData::SetLastWallet(id.uuid)) {
+        ReportRestoreError(QObject::tr("Failed to save wallets data!"), "Failed to save wallets data!");
+        return;
+    }
+    if (!AppData::SetMnemonic(id, walletWords)) {
+        ReportRestoreError(QObject::tr("Failed to set wallet mnemonic!"), "Failed to set wallet mnemonic!");
+        return;
+    }
+    Q_EMIT WalletUnlocked();
+    ClearEntryFields();
+}
+
+void InitUIWidget::CreateWallet(const std::string& password) {
+    using velkor::core::appdata::AppData;
+    const bool testnet = velkor::ui::start::IsLastWalletTestnet();
+    if (hdWallet_ == nullptr || !hdWallet_->Init(kNewWalletEntropyBytes, testnet)) {
+        ReportCreateError(QObject::tr("Failed to generate entropy!"), "Failed to generate entropy!");
+        return;
+    }
+    const std::vector<std::string> words = velkor::core::wallet::MnemonicWords(*hdWallet_);
+    const velkor::core::WalletId id = velkor::core::MakeWalletUuid(words);
+    if (AppData::Exists(id)) {
+        ReportCreateError(QObject::tr("Wallet already exists, try again (probably a collision)"),
+                          "Wallet already exists, try again (probably a collision)");
+        return;
+    }
+    if (!AppData::Create(id, password, false)) {
+        ReportCreateError(QObject::tr("Failed to create wallet data file!"),
+                          "Failed to create wallet data file!");
+        return;
+    }
+    if (const auto [loaded, error] = AppData::Load(id, password); !loaded) {
+        ReportCreateError(QObject::tr("Failed to load wallet data: %1").arg(QString::fromStdString(error)),
+                          "Failed to load wallet data: " + error);
+        return;
+    }
+    if (!AppData::SetLastWallet(id.uuid)) {
+        ReportCreateError(QObject::tr("Failed to save wallets data!"), "Failed to save wallets data!");
+        return;
+    }
+    if (!AppData::SetMnemonic(id, words)) {
+        ReportCreateError(QObject::tr("Failed to set wallet mnemonic!"), "Failed to set wallet mnemonic!");
+        return;
+    }
+    // The wallet is complete on disk before its phrase is shown.
+    ui_->labelSeed->setText(QString::fromStdString(hdWallet_->GetMnemonic()));
+    GoToPage(ui_->pageShowSeed);
+    ClearEntryFields();
+}
+
+void InitUIWidget::on_btnCopyToCB_clicked() {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard == nullptr) {
+        return;
+    }
+    PostNotification(2, QObject::tr("Seed phrase copied"));
+    clipboard->setText(ui_->labelSeed->text(), QClipboard::Clipboard);
+}
+
+void InitUIWidget::on_btnOpenWalletFromSeed_clicked() {
+    Q_EMIT WalletUnlocked();
+}
+
+bool InitUIWidget::MigrateLegacyLayouts(const std::string& password) {
+    using namespace velkor::ui::start;
+    if (!LegacyWalletFileExists() && !LegacyWalletFolderExists()) {
+        return true;
+    }
+    if (!LegacyWalletFolderExists() &&
+        !velkor::filesystem::GetContext()->dir.MakePath(LegacyWalletFolderPath())) {
+        ReportOpenError(QObject::tr("Wallet migration failed!"), "Wallet migration failed!");
+        return false;
+    }
+    if (!MoveLegacyFilesToLegacyFolder()) {
+        ReportOpenError(QObject::tr("Wallet migration failed!"), "Wallet migration failed!");
+        return false;
+    }
+    const MigrationResult result = MigrateLegacyWallet(password);
+    if (!result.ok) {
+        if (result.error.empty()) {
+            ReportOpenError(QObject::tr("Wallet migration failed!"), "Wallet migration failed!");
+        } else {
+            ReportOpenError(
+                QObject::tr("Wallet migration failed: %1").arg(QString::fromStdString(result.error)),
+                "Wallet migration failed: " + result.error);
+        }
+        return false;
+    }
+    return true;
+}
+
+void InitUIWidget::on_btnOpenWalletFromAsk_clicked() {
+    using velkor::core::appdata::AppData;
+    if (ui_->editPasswordFromAsk->Text().isEmpty()) {
+        ReportError(QObject::tr("Enter password!"), {}, {ui_->editPasswordFromAsk});
+        return;
+    }
+    const std::string password = ui_->editPasswordFromAsk->Text().toStdString();
+    if (!MigrateLegacyLayouts(password)) {
+        return;
+    }
+    const std::optional<QUuid> last = AppData::GetLastWallet();
+    if (!last) {
+        ReportOpenError(QObject::tr("Previously opened wallet not found!"),
+                        "Previously opened wallet not found!");
+        return;
+    }
+    const velkor::core::WalletId id(*last);
+    if (!AppData::Exists(id)) {
+        ReportOpenError(QObject::tr("Wallet not found!"), "Wallet not found!");
+        return;
+    }
+    if (const auto [loaded, error] = AppData::Load(id, password); !loaded) {
+        ReportOpenError(QObject::tr("Failed to load wallet data: %1").arg(QString::fromStdString(error)),
+                        "Failed to load wallet data: " + error);
+        return;
+    }
+    if (!AppData::SetLastWallet(id.uuid)) {
+        ReportOpenError(QObject::tr("Failed to save wallets data!"), "Failed to save wallets data!");
+        return;
+    }
+    const auto words = AppData::GetMnemonic(id);
+    if (!words) {
+        ReportOpenError(QObject::tr("Failed to get wallet mnemonic!"), "Failed to get wallet mnemonic!");
+        return;
+    }
+    if (hdWallet_ == nullptr || !hdWallet_->Init(*words, velkor::ui::start::IsLastWalletTestnet())) {
+        ReportOpenError(QObject::tr("Invalid mnemonic!"), "Invalid mnemonic!");
+        return;
+    }
+    Q_EMIT WalletUnlocked();
 }
 
 void InitUIWidget::SetPasswordFieldLook(PasswordLineEdit* field, bool rejected) {

@@ -3,6 +3,10 @@
 #include <QList>
 #include <QWidget>
 
+#include <initializer_list>
+#include <string>
+#include <vector>
+
 namespace Ui {
 class InitUIWidget;
 }
@@ -42,7 +46,14 @@ Q_SIGNALS:
 private Q_SLOTS:
     void on_btnNewWalletFromStart_clicked();
     void on_btnRestoreFromStart_clicked();
+    void on_btnSetPassword_clicked();
     void on_btnBackFromSetPass_clicked();
+    void on_btnCopyToCB_clicked();
+    void on_btnOpenWalletFromSeed_clicked();
+    void on_btnOpenWalletFromAsk_clicked();
+    void on_btnRestoreFromAsk_clicked();
+    void on_btnCreateWallet_clicked();
+    void on_btnRestore_clicked();
     void on_btnBackFromRestore_clicked();
 
 protected:
@@ -59,6 +70,29 @@ private:
     void Back();
     // Opens on the password page when there is a wallet to open, else on the start page.
     void ChooseFirstPage();
+
+    // The words of the seed field: trimmed, split on runs of white space; empty for a blank field.
+    std::vector<std::string> GetSeedWords() const;
+    // Asks once per run, while a legacy wallet waits for migration, whether to migrate it first;
+    // true when the user may go on to create or restore another wallet.
+    bool CheckPendingMigration();
+    // Reminds the user to have the current wallet's seed phrase backed up; true to go on.
+    bool ConfirmSeedBackup();
+    // The two branches of SET PASSWORD, with the password (secret) as UTF-8.
+    void RestoreWallet(const std::string& password);
+    void CreateWallet(const std::string& password);
+    // Moves a wallet of the older layouts into its own folder; false (reported) on failure.
+    bool MigrateLegacyLayouts(const std::string& password);
+    // Empties the three fields of the create and restore pages and gives them their normal look.
+    void ClearEntryFields();
+
+    // Error reports: a red banner with `message`, the untranslated `logText` on the main log
+    // channel (when not empty), and the red border on the fields the flow concerns.
+    void ReportError(const QString& message, const std::string& logText,
+                     std::initializer_list<QWidget*> fields);
+    void ReportOpenError(const QString& message, const std::string& logText);
+    void ReportRestoreError(const QString& message, const std::string& logText);
+    void ReportCreateError(const QString& message, const std::string& logText);
 
     // Normal or red-bordered (rejected) look of a password field and of the seed field.
     static void SetPasswordFieldLook(velkor::widgets::PasswordLineEdit* field, bool rejected);

@@ -1,10 +1,13 @@
 #include "ui/start/StartPageChoice.h"
 
+#include "app/config/VelkorConfigurator.h"
 #include "app/utils/FileSystem.h"
 #include "core/appdata/AppData.h"
 #include "core/identity/WalletId.h"
 
 #include <QDir>
+
+#include <nlohmann/json.hpp>
 
 namespace velkor::ui::start {
 
@@ -28,6 +31,19 @@ bool LegacyWalletFolderExists() {
 bool LastWalletExists() {
     const std::optional<QUuid> last = core::appdata::AppData::GetLastWallet();
     return last.has_value() && core::appdata::AppData::Exists(core::WalletId(*last));
+}
+
+bool IsLastWalletTestnet() {
+    const std::optional<QUuid> last = core::appdata::AppData::GetLastWallet();
+    // Without a last wallet the empty id names "config.json" directly in the application-data
+    // folder, where the oldest layout keeps it.
+    config::VelkorConfigurator configurator(last ? last->toString(QUuid::WithoutBraces).toStdString()
+                                                 : std::string());
+    nlohmann::json config;
+    if (!configurator.GetConfig(config)) {
+        return false;
+    }
+    return config::VelkorConfigurator::GetNetType(config, "testnet").value_or("testnet") == "testnet";
 }
 
 }  // namespace velkor::ui::start

@@ -14,4 +14,9 @@ bool LegacyWalletFolderExists();
 // The wallets index (or DEV_QUORVEX_LAST_WALLET_UUID) names a wallet whose wallet file exists.
 bool LastWalletExists();
 
+// Whether a wallet created or restored now belongs to the test network: the "net-type" of the
+// configuration of the wallet "last-wallet" names ("testnet" when the key is missing); false
+// when that configuration cannot be read.
+bool IsLastWalletTestnet();
+
 }  // namespace velkor::ui::start

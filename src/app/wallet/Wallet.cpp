@@ -1,0 +1,177 @@
+#include "app/wallet/Wallet.h"
+
+#include "app/config/IConfigurator.h"
+#include "app/config/VelkorConfigurator.h"
+#include "app/utils/Log.h"
+#include "core/appdata/AppData.h"
+#include "core/assets/Assets.h"
+#include "core/coins/Coins.h"
+#include "core/currencies/CurrencyPairs.h"
+#include "core/database/sql/MakeVelkorDatabase.h"
+#include "core/hdwallet/HDWallet.h"
+#include "core/hdwallet/HDWalletWrapper.h"
+#include "core/orderservice/IOrderServiceClient.h"
+
+#include <nlohmann/json.hpp>
+
+namespace velkor::core::wallet {
+
+namespace {
+
+// Bitcoin-family coins get an account only on their native segwit path; every other coin on the
+// path its table gives.
+bool KeepsAccount(const coins::Coin& coin) {
+    const bool bitcoinFamily =
+        coin.coin_type == coins::CoinType::Bitcoin || coin.coin_type == coins::CoinType::Orvelle;
+    return !bitcoinFamily || coin.purpose_type == coins::PurposeType::BIP84;
+}
+
+}  // namespace
+
+Wallet::Wallet(const WalletId& walletId, const database::DatabaseSettings& settings,
+               QNetworkAccessManager* network, hdwallet::HDWalletWrapper* hdWallet,
+               config::IConfigurator* configurator, QObject* parent)
+    : QObject(parent),
+      wallet_id_(walletId),
+      settings_(settings),
+      network_(network),
+      hd_wallet_(hdWallet),
+      configurator_(configurator),
+      blockchain_settings_(std::make_unique<nlohmann::json>()) {
+    trades::RegisterTradeMetaTypes();
+    qRegisterMetaType<velkor::common::NotificationType>("velkor::common::NotificationType");
+    coins_ = std::make_shared<coins::Coins>(true);
+    assets_ = std::make_shared<assets::Assets>(coins_);
+    pairs_ = std::make_shared<currencies::CurrencyPairs>(assets_);
+    CreateServices();
+    CreateAccounts();
+}
+
+Wallet::~Wallet() {
+    StopServices();
+    // No account operation may outlive the account it runs on.
+    pool_.wait_for_tasks();
+    DestroyServices();
+    pairs_.reset();
+    assets_.reset();
+    coins_.reset();
+}
+
+nlohmann::json Wallet::ReadConfig() {
+    nlohmann::json config;
+    if (configurator_ == nullptr || !configurator_->GetConfig(config)) {
+        config = nlohmann::json();
+    }
+    const std::optional<std::string> netType = config::VelkorConfigurator::GetNetType(config, "testnet");
+    testnet_ = netType.value_or("testnet") == "testnet";
+    return config;
+}
+
+void Wallet::CreateServices() {
+    const nlohmann::json config = ReadConfig();
+    // The chain observers are built here first, each as its back end becomes part of the program.
+
+    // Without a network type in the configuration the wallet runs without the relay, the order
+    // service, the swap engine and the updater.
+    if (!config::VelkorConfigurator::GetServerSettings(config, "monero")) {
+        return;
+    }
+    // The relay and its proxy come here; the order service gets the client UUID.
+    client_uuid_ = GetClientUuid();
+    if (configurator_ != nullptr) {
+        configurator_->GetBlockchainSettings(*blockchain_settings_);
+    }
+}
+
+void Wallet::CreateAccounts() {
+    ReadConfig();
+    if (hd_wallet_ == nullptr) {
+        return;
+    }
+    std::unique_ptr<hdwallet::HDWallet> copy;
+    {
+        auto lock = hd_wallet_->Lock();
+        copy = std::make_unique<hdwallet::HDWallet>(*lock);
+    }
+    const auto& list = testnet_ ? coins_->testnet_coins : coins_->mainnet_coins;
+    for (const coins::CoinPtr& coin : list) {
+        if (coin && KeepsAccount(*coin)) {
+            AddCoinEntry(coin, *copy);
+            // Each coin's account is made here from its entry once the account types exist.
+        }
+    }
+}
+
+void Wallet::AddCoinEntry(const coins::CoinPtr& coin, const hdwallet::HDWallet& source) {
+    for (const auto& entry : coin_entries_) {
+        if (*std::get<2>(*entry) == *coin) {
+            return;
+        }
+    }
+    auto wallet = std::make_shared<hdwallet::HDWallet>(source);
+    auto wrapper = std::make_shared<hdwallet::HDWalletWrapper>(wallet.get(), false);
+    coin_entries_.push_back(std::make_shared<CoinEntry>(std::move(wrapper), std::move(wallet), coin));
+}
+
+std::shared_ptr<Wallet::CoinEntry> Wallet::FindCoinEntry(const coins::Coin& coin) const {
+    const coins::Coin& key =
+        (coin.token_type == coins::TokenType::Token && coin.parent) ? *coin.parent : coin;
+    for (const auto& entry : coin_entries_) {
+        if (*std::get<2>(*entry) == key) {
+            return std::get<0>(*entry) ? entry : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+void Wallet::StartServices() {
+    services_.Start();
+}
+
+void Wallet::StopServices() {
+    services_.Stop();
+}
+
+void Wallet::DestroyServices() {
+    StopServices();
+    services_.Clear();
+    swap_starter_ = nullptr;
+    order_service_.reset();
+}
+
+std::shared_ptr<database::IVelkorDatabase> Wallet::GetDatabase() const {
+    return database::sql::MakeVelkorDatabase(settings_);
+}
+
+QString Wallet::GetClientUuid() const {
+    const std::optional<QUuid> uuid = appdata::AppData::GetOrCreateClientUuid(wallet_id_);
+    if (!uuid) {
+        VLOG_ERROR(log::Main) << "Failed to get client uuid";
+        return QString();
+    }
+    return uuid->toString(QUuid::WithBraces);
+}
+
+void Wallet::SetSwapStarter(std::function<void(const trades::TradePtr&)> starter) {
+    swap_starter_ = std::move(starter);
+}
+
+void Wallet::OnNotification(velkor::common::NotificationType type, QString msg) {
+    Q_EMIT WalletNotification(type, msg);
+}
+
+void Wallet::OnNewTrade(velkor::core::trades::TradePtr trade) {
+    if (!trade) {
+        VLOG_ERROR(log::Main) << "New trade: trade is null";
+        return;
+    }
+    Q_EMIT WalletNotification(velkor::common::NotificationType(2),
+                              QStringLiteral("New swap, id: ") + QString::fromStdString(trade->GetId()));
+    if (swap_starter_) {
+        swap_starter_(trade);
+    } else {
+        VLOG_ERROR(log::Main) << "New trade " << trade->GetId() << ": no swap engine to run it";
+    }
+}
+
+}  // namespace velkor::core::wallet

@@ -1,0 +1,150 @@
+#pragma once
+
+// The composition root of one opened wallet: it builds the domain tables (coins, assets, currency
+// pairs), the wallet's network services and the per-coin key holders, starts the services once
+// the main window is ready and stops and frees everything in a fixed order when it goes. Every
+// page of the user interface gets the Wallet in its constructor and reaches the wallet's parts
+// through it. Lives on the GUI thread.
+
+#include "app/utils/ThreadPool.h"
+#include "app/wallet/WalletServices.h"
+#include "common/NotificationType.h"
+#include "core/identity/DatabaseSettings.h"
+#include "core/identity/WalletId.h"
+#include "core/trades/ITrade.h"
+
+#include <QObject>
+#include <QString>
+#include <QUuid>
+#include <nlohmann/json_fwd.hpp>
+
+#include <memory>
+#include <tuple>
+#include <vector>
+
+class QNetworkAccessManager;
+
+namespace velkor::config {
+class IConfigurator;
+}
+namespace velkor::core::hdwallet {
+class HDWallet;
+class HDWalletWrapper;
+}  // namespace velkor::core::hdwallet
+namespace velkor::core::coins {
+struct Coin;
+class Coins;
+}  // namespace velkor::core::coins
+namespace velkor::core::assets {
+class Assets;
+}
+namespace velkor::core::currencies {
+class CurrencyPairs;
+}
+namespace velkor::core::database {
+class IVelkorDatabase;
+}
+namespace velkor::core::orderservice {
+class IOrderServiceClient;
+}
+
+namespace velkor::core::wallet {
+
+class Wallet : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr uint32_t kPoolThreads = 32;
+
+    // One coin's own copy of the HD wallet, behind a lock of its own, so accounts of different
+    // coins derive keys without waiting for each other.
+    using CoinEntry = std::tuple<std::shared_ptr<hdwallet::HDWalletWrapper>,
+                                 std::shared_ptr<hdwallet::HDWallet>, std::shared_ptr<coins::Coin>>;
+
+    // Copies the id and settings and keeps the three pointers (none owned; the network manager may
+    // be null). Builds everything and starts nothing.
+    Wallet(const WalletId& walletId, const database::DatabaseSettings& settings,
+           QNetworkAccessManager* network, hdwallet::HDWalletWrapper* hdWallet,
+           config::IConfigurator* configurator, QObject* parent = nullptr);
+    // Stops the services, waits for the pool's tasks, then frees the accounts, the services and the
+    // domain tables.
+    ~Wallet() override;
+
+    // Starts the services in their fixed order; called once, when the main window is set up.
+    void StartServices();
+    // Stops the services in their fixed order; a second call is harmless.
+    void StopServices();
+
+    // A new store object for the wallet's database, for one piece of work on any thread.
+    std::shared_ptr<database::IVelkorDatabase> GetDatabase() const;
+    // The client UUID of the wallet's document in braces; empty (logged) when the document has
+    // none and none can be saved.
+    QString GetClientUuid() const;
+
+    const WalletId& GetWalletId() const { return wallet_id_; }
+    const database::DatabaseSettings& GetDatabaseSettings() const { return settings_; }
+    QNetworkAccessManager* GetNetworkAccessManager() const { return network_; }
+    hdwallet::HDWalletWrapper* GetHDWalletWrapper() const { return hd_wallet_; }
+    config::IConfigurator* GetConfigurator() const { return configurator_; }
+    // True unless the configuration's "net-type" is something other than "testnet".
+    bool IsTestnet() const { return testnet_; }
+    // The pool the accounts run their operations on.
+    thread_pool& GetThreadPool() { return pool_; }
+    const std::vector<std::shared_ptr<CoinEntry>>& GetCoinEntries() const { return coin_entries_; }
+    // The key holder of `coin` (a token's is its chain coin's); null when there is none.
+    std::shared_ptr<CoinEntry> FindCoinEntry(const coins::Coin& coin) const;
+    const std::shared_ptr<coins::Coins>& GetCoins() const { return coins_; }
+    const std::shared_ptr<assets::Assets>& GetAssets() const { return assets_; }
+    const std::shared_ptr<currencies::CurrencyPairs>& GetCurrencyPairs() const { return pairs_; }
+    // The wallet's "blockchain-settings.json"; null JSON when it could not be read.
+    const nlohmann::json& GetBlockchainSettings() const { return *blockchain_settings_; }
+    // The order service; null until the wallet has one.
+    orderservice::IOrderServiceClient* GetOrderService() const { return order_service_.get(); }
+    // The services in their start and stop order.
+    WalletServices& GetServices() { return services_; }
+
+Q_SIGNALS:
+    // Asks the application object to rebuild the Wallet.
+    void Reinit();
+    void ResponseSwapAbility(bool available, QUuid request_id);
+    // A user-facing event of a service or account.
+    void WalletNotification(velkor::common::NotificationType type, QString msg);
+    void P2pConnectionStatusChanged();
+
+public Q_SLOTS:
+    void OnNotification(velkor::common::NotificationType type, QString msg);
+    // Announces a trade agreed on the order book and hands it to the swap engine.
+    void OnNewTrade(velkor::core::trades::TradePtr trade);
+
+public:
+    // Where new trades go to become swaps; the swap processor sets it when it is built. Without
+    // one a trade is announced and then dropped with an error line.
+    void SetSwapStarter(std::function<void(const trades::TradePtr&)> starter);
+
+private:
+    void CreateServices();
+    void CreateAccounts();
+    void AddCoinEntry(const std::shared_ptr<coins::Coin>& coin, const hdwallet::HDWallet& source);
+    // Reads "net-type" (testnet when missing) into the testnet flag; answers the document.
+    nlohmann::json ReadConfig();
+    void DestroyServices();
+
+    WalletId wallet_id_;
+    database::DatabaseSettings settings_;
+    QNetworkAccessManager* network_;
+    hdwallet::HDWalletWrapper* hd_wallet_;
+    config::IConfigurator* configurator_;
+    bool testnet_ = true;
+    thread_pool pool_{kPoolThreads};
+    std::vector<std::shared_ptr<CoinEntry>> coin_entries_;
+    std::shared_ptr<coins::Coins> coins_;
+    std::shared_ptr<assets::Assets> assets_;
+    std::shared_ptr<currencies::CurrencyPairs> pairs_;
+    std::unique_ptr<nlohmann::json> blockchain_settings_;
+    QString client_uuid_;
+    std::unique_ptr<orderservice::IOrderServiceClient> order_service_;
+    std::function<void(const trades::TradePtr&)> swap_starter_;
+    WalletServices services_;
+};
+
+}  // namespace velkor::core::wallet

@@ -1,0 +1,91 @@
+#include "app/wallet/WalletServices.h"
+
+#include "common/IService.h"
+
+namespace velkor::core::wallet {
+
+void WalletServices::Set(Slot slot, common::IService* service) {
+    if (service) {
+        services_[slot] = service;
+    } else {
+        services_.erase(slot);
+    }
+}
+
+common::IService* WalletServices::Get(Slot slot) const {
+    const auto found = services_.find(slot);
+    return found == services_.end() ? nullptr : found->second;
+}
+
+void WalletServices::SetEthereumObserver(const std::string& networkId, common::IService* observer) {
+    if (observer) {
+        ethereum_observers_[networkId] = observer;
+    } else {
+        ethereum_observers_.erase(networkId);
+    }
+}
+
+void WalletServices::SetBeforeStart(std::function<void()> work) {
+    before_start_ = std::move(work);
+}
+
+void WalletServices::SetPriceIndex(std::function<void()> start, std::function<void()> stop) {
+    price_index_start_ = std::move(start);
+    price_index_stop_ = std::move(stop);
+}
+
+void WalletServices::Start() const {
+    auto start = [this](Slot slot) {
+        if (common::IService* service = Get(slot)) {
+            service->Start();
+        }
+    };
+    if (before_start_) {
+        before_start_();
+    }
+    start(Slot::WakuGateway);
+    start(Slot::OrderService);
+    start(Slot::BitcoinObserver);
+    start(Slot::OrvelleObserver);
+    for (const auto& [networkId, observer] : ethereum_observers_) {
+        observer->Start();
+    }
+    start(Slot::MoneroMain);
+    start(Slot::MoneroSwaps);
+    start(Slot::SwapProcessor);
+    if (price_index_start_) {
+        price_index_start_();
+    }
+}
+
+void WalletServices::Stop() const {
+    auto stop = [this](Slot slot) {
+        if (common::IService* service = Get(slot)) {
+            service->Stop();
+        }
+    };
+    // Swaps stop first, while the chains and the relay they talk to are still there.
+    stop(Slot::SwapProcessor);
+    stop(Slot::MoneroSwaps);
+    stop(Slot::MoneroMain);
+    for (const auto& [networkId, observer] : ethereum_observers_) {
+        observer->Stop();
+    }
+    stop(Slot::OrvelleObserver);
+    stop(Slot::BitcoinObserver);
+    stop(Slot::OrderService);
+    stop(Slot::WakuGateway);
+    if (price_index_stop_) {
+        price_index_stop_();
+    }
+}
+
+void WalletServices::Clear() {
+    services_.clear();
+    ethereum_observers_.clear();
+    before_start_ = nullptr;
+    price_index_start_ = nullptr;
+    price_index_stop_ = nullptr;
+}
+
+}  // namespace velkor::core::wallet

@@ -1,0 +1,62 @@
+#pragma once
+
+// The network services of one opened wallet in the order they must start and stop. The wallet
+// owns the services; this table only holds them (not owned) in their fixed places, so that every
+// service that is added later takes its turn without the order being restated anywhere else.
+
+#include <functional>
+#include <map>
+#include <string>
+
+namespace velkor::common {
+class IService;
+}
+
+namespace velkor::core::wallet {
+
+class WalletServices {
+public:
+    // The places of the single services. Start runs them in this order (the Ethereum observers
+    // come between OrvelleObserver and MoneroMain); Stop runs SwapProcessor, MoneroSwaps,
+    // MoneroMain, the Ethereum observers, OrvelleObserver, BitcoinObserver, OrderService,
+    // WakuGateway.
+    enum class Slot {
+        WakuGateway,
+        OrderService,
+        BitcoinObserver,
+        OrvelleObserver,
+        MoneroMain,
+        MoneroSwaps,
+        SwapProcessor
+    };
+
+    // Puts `service` (not owned; null empties the place) in its place.
+    void Set(Slot slot, common::IService* service);
+    // The service in the place, or null.
+    common::IService* Get(Slot slot) const;
+    // Puts the observer of one Ethereum-chain network under its network id text (not owned).
+    void SetEthereumObserver(const std::string& networkId, common::IService* observer);
+    // Work done before the first service starts: stale wallet-rpc processes of an earlier run are
+    // ended, so the Monero observers can take their ports.
+    void SetBeforeStart(std::function<void()> work);
+    // The price index, which is a process-wide instance rather than a service of the wallet: it
+    // starts last and stops last.
+    void SetPriceIndex(std::function<void()> start, std::function<void()> stop);
+
+    // Starts every service present, in the order above; empty places are skipped.
+    void Start() const;
+    // Stops every service present, in the order above. Services accept a second Stop.
+    void Stop() const;
+    // Empties every place.
+    void Clear();
+
+private:
+    std::map<Slot, common::IService*> services_;
+    // Ordered by network id text, the order both Start and Stop walk them in.
+    std::map<std::string, common::IService*> ethereum_observers_;
+    std::function<void()> before_start_;
+    std::function<void()> price_index_start_;
+    std::function<void()> price_index_stop_;
+};
+
+}  // namespace velkor::core::wallet

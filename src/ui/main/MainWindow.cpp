@@ -1,0 +1,107 @@
+#include "ui/main/MainWindow.h"
+
+#include "app/notifications/Informer.h"
+#include "app/wallet/Wallet.h"
+#include "core/orderservice/IOrderServiceClient.h"
+#include "ui_MainWindow.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+#include <QStackedWidget>
+
+MainWindow::MainWindow(velkor::core::wallet::Wallet* wallet, QWidget* parent)
+    : QMainWindow(parent), ui_(new Ui::MainWindow), wallet_(wallet) {
+    ui_->setupUi(this);
+}
+
+MainWindow::~MainWindow() {
+    delete ui_;
+}
+
+void MainWindow::SetupInternalWidgets() {
+    // The side bar goes into sideBarLayout and the pages into the stack as their areas land;
+    // a page that is not there yet leaves its button without a page to show.
+    page_stack_ = new QStackedWidget(this);
+    ui_->contentWidget->layout()->addWidget(page_stack_);
+    for (QWidget* page : {exchange_page_, history_page_, settings_page_, quick_swap_page_}) {
+        if (page) {
+            page_stack_->addWidget(page);
+        }
+    }
+    ui_->btnQuickSwap->hide();
+    ui_->btnOtc->hide();
+    ui_->btnExchange->click();
+    Q_EMIT WidgetsSetupComplete();
+}
+
+void MainWindow::ShowPage(int number, QWidget* page) {
+    if (current_page_ == number) {
+        return;
+    }
+    current_page_ = number;
+    if (page && page_stack_) {
+        page_stack_->setCurrentWidget(page);
+    }
+}
+
+void MainWindow::on_btnQuickSwap_clicked() {
+    ShowPage(kPageQuickSwap, quick_swap_page_);
+}
+
+void MainWindow::on_btnExchange_clicked() {
+    ShowPage(kPageExchange, exchange_page_);
+}
+
+void MainWindow::on_btnOtc_clicked() {
+    // Direct OTC has no page: the page shown stays.
+    ShowPage(kPageOtc, nullptr);
+}
+
+void MainWindow::on_btnHistory_clicked() {
+    ShowPage(kPageHistory, history_page_);
+}
+
+void MainWindow::on_btnSettings_clicked() {
+    ShowPage(kPageSettings, settings_page_);
+}
+
+bool MainWindow::HasOwnOrders() const {
+    const auto* orderService = wallet_ ? wallet_->GetOrderService() : nullptr;
+    return orderService && !orderService->GetOrders().empty();
+}
+
+QString MainWindow::CloseWarningText(bool ownOrders, bool activeSwaps) {
+    QString consequence;
+    if (ownOrders && activeSwaps) {
+        consequence =
+            tr("This will remove your orders from the order book until Quorvex restarts, and freeze "
+               "ongoing swaps!");
+    } else if (ownOrders) {
+        consequence = tr("This will remove your orders from the order book until Quorvex restarts!");
+    } else if (activeSwaps) {
+        consequence = tr("This will freeze your ongoing swaps!");
+    } else {
+        return QString();
+    }
+    return tr("Are you sure you want to close Quorvex?") + "<br>" + consequence;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    // Running swaps are asked about here too once the swap engine reports them.
+    const QString warning = CloseWarningText(HasOwnOrders(), false);
+    if (!warning.isEmpty() && Informer::Instance().ShowMessageBox(tr("WARNING"), warning, tr("LEAVE IT OPEN"),
+                                                                  tr("CLOSE ANYWAY"))) {
+        event->ignore();
+        return;
+    }
+    Q_EMIT ApplicationIsClosing();
+    event->accept();
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        ui_->retranslateUi(this);
+        ui_->btnSettings->setText(QString());
+    }
+    QMainWindow::changeEvent(event);
+}

@@ -1,0 +1,233 @@
+#include "app/DatabaseUpdate.h"
+#include "app/Velkor.h"
+#include "app/utils/FileSystem.h"
+#include "app/utils/WalletRunState.h"
+#include "app/wallet/Wallet.h"
+#include "core/appdata/AppData.h"
+#include "core/database/sql/VelkorDatabase.h"
+#include "core/identity/DatabaseSettings.h"
+#include "core/identity/WalletId.h"
+#include "ui/common/UiTestHelpers.h"
+#include "ui/main/MainWindow.h"
+#include "ui/overlays/MessageBoxDialog.h"
+#include "ui/widgets/PasswordLineEdit.h"
+#include "ui/widgets/ProgressBar.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace velkor {
+namespace {
+
+const QString kKnownPhrase = QStringList(23, "abandon").join(' ') + " art";
+const QString kTitle = QString::fromUtf8("Orvelle \xE2\x80\xA2 Quorvex");
+
+std::vector<std::string> Words(const QString& phrase) {
+    std::vector<std::string> words;
+    for (const QString& word : phrase.split(' ')) {
+        words.push_back(word.toStdString());
+    }
+    return words;
+}
+
+QString WalletFolder(const core::WalletId& id) {
+    return filesystem::GetAppDataPath() + "/" + QString::fromStdString(id.text);
+}
+
+// The highest schema version recorded in a database file; -1 when it cannot be read.
+int SchemaVersion(const QString& file) {
+    int version = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "schema-version-check");
+        db.setDatabaseName(file);
+        if (db.open()) {
+            QSqlQuery query("SELECT MAX(database_version) FROM version", db);
+            if (query.next()) {
+                version = query.value(0).toInt();
+            }
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase("schema-version-check");
+    return version;
+}
+
+// Drives the start screen of an application object.
+struct StartScreen {
+    QWidget* widget;
+
+    template <typename T = QWidget>
+    T* Find(const char* name) const {
+        T* child = widget->findChild<T*>(name);
+        EXPECT_NE(child, nullptr) << name;
+        return child;
+    }
+    QString Page() const { return Find<QStackedWidget>("stackedWidget")->currentWidget()->objectName(); }
+    void Click(const char* button) { QTest::mouseClick(Find<QPushButton>(button), Qt::LeftButton); }
+    void Type(const char* field, const QString& text) {
+        QLineEdit* edit = QString(field) == "editSeed"
+                              ? Find<QLineEdit>(field)
+                              : Find<widgets::PasswordLineEdit>(field)->GetLineEdit();
+        edit->clear();
+        QTest::keyClicks(edit, text);
+    }
+};
+
+MainWindow* WaitForMainWindow(Velkor& velkor) {
+    test::WaitUntil(
+        [&] { return velkor.MainWindowWidget() != nullptr && velkor.MainWindowWidget()->isVisible(); },
+        30000);
+    return qobject_cast<MainWindow*>(velkor.MainWindowWidget());
+}
+
+void ExpectOpenedAtVersion6(Velkor& velkor, const core::WalletId& id) {
+    MainWindow* window = WaitForMainWindow(velkor);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), kTitle);
+    EXPECT_EQ(velkor.StartScreen(), nullptr);
+    ASSERT_NE(velkor.GetWallet(), nullptr);
+    EXPECT_EQ(velkor.GetWallet()->GetWalletId(), id);
+    EXPECT_EQ(window->CurrentPage(), MainWindow::kPageExchange);
+    EXPECT_TRUE(utils::WalletRunState::IsActive(id.text));
+    EXPECT_FALSE(utils::WalletRunState::IsStopping(id.text));
+    // The built-in configuration selects the main network and its database.
+    EXPECT_FALSE(velkor.IsTestnet());
+    EXPECT_EQ(velkor.GetDatabaseSettings()->GetFilePath(), WalletFolder(id) + "/quorvex-mainnet.db");
+    EXPECT_EQ(SchemaVersion(WalletFolder(id) + "/quorvex-mainnet.db"), 6);
+    EXPECT_FALSE(velkor.GetDatabaseSettings()->client_uuid.isNull());
+    EXPECT_TRUE(QFile::exists(WalletFolder(id) + "/config.json"));
+    // The progress dialog went with the update.
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        EXPECT_EQ(qobject_cast<widgets::ProgressBar*>(top), nullptr);
+    }
+}
+
+TEST(VelkorOpening, ANewWalletReachesTheMainWindowWithItsDatabaseAtVersion6) {
+    Velkor velkor(qApp);
+    StartScreen start{velkor.StartScreen()};
+    ASSERT_NE(start.widget, nullptr);
+    ASSERT_EQ(start.Page(), "pageStart");
+    test::GrabForReview(*start.widget, "app-start-page");
+    start.Click("btnNewWalletFromStart");
+    start.Type("editPassword", "password1");
+    start.Type("editPasswordRepeat", "password1");
+    start.Click("btnSetPassword");
+    ASSERT_EQ(start.Page(), "pageShowSeed");
+    test::GrabForReview(*start.widget, "app-seed-page");
+    const auto words = Words(start.Find<QLabel>("labelSeed")->text());
+    ASSERT_EQ(words.size(), 24u);
+    start.Click("btnOpenWalletFromSeed");
+
+    const core::WalletId id = core::MakeWalletUuid(words);
+    ExpectOpenedAtVersion6(velkor, id);
+    test::GrabForReview(*velkor.MainWindowWidget(), "app-main-window");
+}
+
+TEST(VelkorOpening, TheLastWalletOpensWithItsPasswordAfterAWrongOne) {
+    const core::WalletId id = core::MakeWalletUuid(Words(kKnownPhrase));
+    ASSERT_TRUE(core::appdata::AppData::Create(id, "right password", false));
+    ASSERT_TRUE(core::appdata::AppData::Load(id, "right password").first);
+    ASSERT_TRUE(core::appdata::AppData::SetMnemonic(id, Words(kKnownPhrase)));
+    ASSERT_TRUE(core::appdata::AppData::SetLastWallet(id.uuid));
+
+    Velkor velkor(qApp);
+    StartScreen start{velkor.StartScreen()};
+    ASSERT_EQ(start.Page(), "pageAskPassword");
+    start.Type("editPasswordFromAsk", "wrong password");
+    start.Click("btnOpenWalletFromAsk");
+    QTest::qWait(100);
+    EXPECT_EQ(velkor.GetWallet(), nullptr);
+    EXPECT_TRUE(start.Find("editPasswordFromAsk")->styleSheet().contains("border: 2px solid #68232b"));
+    test::GrabForReview(*start.widget, "app-password-page-rejected");
+
+    start.Find<widgets::PasswordLineEdit>("editPasswordFromAsk")->SetFocus();
+    start.Type("editPasswordFromAsk", "right password");
+    QTest::keyClick(start.Find<widgets::PasswordLineEdit>("editPasswordFromAsk")->GetLineEdit(),
+                    Qt::Key_Return);
+    ExpectOpenedAtVersion6(velkor, id);
+}
+
+TEST(VelkorOpening, ADatabaseThatCannotBeUpdatedShowsTheErrorAndEndsTheProgram) {
+    // A file that is not a database where the restored wallet keeps its database.
+    const core::WalletId id = core::MakeWalletUuid(Words(kKnownPhrase));
+    ASSERT_TRUE(QDir().mkpath(WalletFolder(id)));
+    QFile broken(WalletFolder(id) + "/quorvex-mainnet.db");
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write(QByteArray(4096, 'x'));
+    broken.close();
+
+    Velkor velkor(qApp);
+    StartScreen start{velkor.StartScreen()};
+    QStringList box;
+    bool greenShown = true;
+    std::function<void()> answer = [&] {
+        auto* dialog = velkor.StartScreen() ? velkor.StartScreen()->findChild<MessageBoxDialog*>() : nullptr;
+        if (dialog == nullptr || !dialog->isVisible()) {
+            QTimer::singleShot(20, qApp, answer);
+            return;
+        }
+        box << dialog->findChild<QLabel*>("caption_label")->text()
+            << dialog->findChild<QLabel*>("message_label")->text()
+            << dialog->findChild<QPushButton*>("red_push_button")->text();
+        greenShown = dialog->findChild<QPushButton*>("green_push_button")->isVisible();
+        QTest::mouseClick(dialog->findChild<QPushButton*>("red_push_button"), Qt::LeftButton);
+    };
+    QTimer::singleShot(0, qApp, [&] {
+        start.Click("btnRestoreFromStart");
+        start.Type("editSeed", kKnownPhrase);
+        start.Click("btnRestore");
+        start.Type("editPassword", "password1");
+        start.Type("editPasswordRepeat", "password1");
+        QTimer::singleShot(0, qApp, answer);
+        start.Click("btnSetPassword");
+    });
+    QTimer::singleShot(60000, qApp, [] { QCoreApplication::exit(99); });  // a hang fails, not blocks
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_EQ(box, (QStringList{"ERROR", "Failed to create or update database", "CLOSE"}));
+    EXPECT_FALSE(greenShown);
+    EXPECT_EQ(velkor.GetWallet(), nullptr);
+    EXPECT_EQ(velkor.MainWindowWidget(), nullptr);
+    QFile log(filesystem::GetAppDataPath() + "/logs/database.log");
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("Failed to create or update database"));
+}
+
+// A database whose schema step throws, as stored JSON or number errors do.
+class ThrowingDatabase : public core::database::sql::VelkorDatabase {
+public:
+    using VelkorDatabase::VelkorDatabase;
+    bool CreateOrUpdate(const std::optional<core::database::ProgressCallback>&) override {
+        throw std::runtime_error("stored value is not a number");
+    }
+};
+
+TEST(VelkorOpening, TheDatabaseStepAnswersFalseWhenAStepThrowsOrThereIsNoDatabase) {
+    core::database::DatabaseSettings settings;
+    settings.SetDirectory(filesystem::GetAppDataPath() + "/throwing");
+    settings.name = "quorvex-mainnet.db";
+    EXPECT_FALSE(UpdateWalletDatabase(std::make_shared<ThrowingDatabase>(settings), {}));
+    EXPECT_FALSE(UpdateWalletDatabase(nullptr, {}));
+
+    // The same step on a good file reports its progress and succeeds.
+    std::vector<std::pair<uint64_t, uint64_t>> steps;
+    EXPECT_TRUE(UpdateWalletDatabase(std::make_shared<core::database::sql::VelkorDatabase>(settings),
+                                     [&](uint64_t index, uint64_t max) { steps.emplace_back(index, max); }));
+    EXPECT_FALSE(steps.empty());
+    EXPECT_EQ(SchemaVersion(settings.GetFilePath()), 6);
+}
+
+}  // namespace
+}  // namespace velkor

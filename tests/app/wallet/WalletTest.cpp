@@ -1,0 +1,257 @@
+#include "app/config/IConfigurator.h"
+#include "app/utils/FileSystem.h"
+#include "app/utils/Log.h"
+#include "app/wallet/Wallet.h"
+#include "app/wallet/WalletServices.h"
+#include "common/IService.h"
+#include "core/appdata/AppData.h"
+#include "core/assets/Assets.h"
+#include "core/coins/Coins.h"
+#include "core/currencies/CurrencyPairs.h"
+#include "core/database/IVelkorDatabase.h"
+#include "core/hdwallet/HDWallet.h"
+#include "core/hdwallet/HDWalletWrapper.h"
+#include "core/trades/Trade.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace std::chrono_literals;
+using velkor::core::wallet::Wallet;
+using velkor::core::wallet::WalletServices;
+
+namespace {
+
+const std::vector<std::string> kPhrase = [] {
+    std::vector<std::string> words(23, "abandon");
+    words.push_back("art");
+    return words;
+}();
+
+// A service that writes "<name> start" and "<name> stop" into a shared journal.
+class JournalService : public velkor::common::IService {
+public:
+    JournalService(std::string name, std::vector<std::string>& journal)
+        : name_(std::move(name)), journal_(journal) {}
+    void Started() override {}
+    void Stopped() override {}
+    void ServiceStateChanged(ServiceState) override {}
+    void ServiceNotification(velkor::common::NotificationType, QString) override {}
+    std::string ServiceName() const override { return name_; }
+    void Start() override { journal_.push_back(name_ + " start"); }
+    void Stop() override { journal_.push_back(name_ + " stop"); }
+    void Restart() override {}
+
+private:
+    std::string name_;
+    std::vector<std::string>& journal_;
+};
+
+// Configuration documents given by the test.
+class GivenConfig : public velkor::config::IConfigurator {
+public:
+    explicit GivenConfig(nlohmann::json config, nlohmann::json settings = nlohmann::json::object())
+        : config_(std::move(config)), settings_(std::move(settings)) {}
+    bool GetConfig(nlohmann::json& out) override {
+        out = config_;
+        return !config_.is_null();
+    }
+    bool GetBlockchainSettings(nlohmann::json& out) override {
+        out = settings_;
+        return true;
+    }
+
+private:
+    nlohmann::json config_;
+    nlohmann::json settings_;
+};
+
+// An opened wallet of the known phrase: its document loaded, its HD wallet initialised.
+struct OpenedWallet {
+    velkor::core::WalletId id = velkor::core::MakeWalletUuid(kPhrase);
+    velkor::core::database::DatabaseSettings settings;
+    std::unique_ptr<velkor::core::hdwallet::HDWallet> hdWallet;
+    std::unique_ptr<velkor::core::hdwallet::HDWalletWrapper> wrapper;
+
+    OpenedWallet() {
+        using velkor::core::appdata::AppData;
+        EXPECT_TRUE(AppData::Create(id, "password", false));
+        EXPECT_TRUE(AppData::Load(id, "password").first);
+        settings.SetWalletId(id);
+        settings.SetDirectory(velkor::filesystem::GetAppDataPath() + "/" + QString::fromStdString(id.text));
+        settings.name = "quorvex-mainnet.db";
+        hdWallet = std::make_unique<velkor::core::hdwallet::HDWallet>(id, settings);
+        EXPECT_TRUE(hdWallet->Init(kPhrase, false));
+        wrapper = std::make_unique<velkor::core::hdwallet::HDWalletWrapper>(hdWallet.get(), true);
+    }
+    std::unique_ptr<Wallet> Make(velkor::config::IConfigurator& config) {
+        return std::make_unique<Wallet>(id, settings, nullptr, wrapper.get(), &config);
+    }
+};
+
+nlohmann::json NetConfig(const char* netType) {
+    return {{"common", {{"net-type", netType}}}, {netType, {{"database-name", "quorvex-mainnet.db"}}}};
+}
+
+}  // namespace
+
+TEST(WalletServices, StartAndStopGoInTheirFixedOrdersSkippingEmptyPlaces) {
+    std::vector<std::string> journal;
+    using Slot = WalletServices::Slot;
+    JournalService waku("waku", journal), orders("orders", journal), bitcoin("bitcoin", journal),
+        orvelle("orvelle", journal), ethereum("eth-1", journal), arbitrum("eth-42161", journal),
+        moneroMain("monero-main", journal), moneroSwaps("monero-swaps", journal), swaps("swaps", journal);
+    WalletServices services;
+    // Registered out of order on purpose: the order comes from the table, not from registration.
+    services.Set(Slot::SwapProcessor, &swaps);
+    services.SetEthereumObserver("42161", &arbitrum);
+    services.SetEthereumObserver("1", &ethereum);
+    services.Set(Slot::MoneroSwaps, &moneroSwaps);
+    services.Set(Slot::MoneroMain, &moneroMain);
+    services.Set(Slot::OrvelleObserver, &orvelle);
+    services.Set(Slot::BitcoinObserver, &bitcoin);
+    services.Set(Slot::OrderService, &orders);
+    services.Set(Slot::WakuGateway, &waku);
+    services.SetBeforeStart([&] { journal.push_back("kill wallet-rpc"); });
+    services.SetPriceIndex([&] { journal.push_back("index start"); },
+                           [&] { journal.push_back("index stop"); });
+
+    services.Start();
+    EXPECT_EQ(journal, (std::vector<std::string>{"kill wallet-rpc", "waku start", "orders start",
+                                                 "bitcoin start", "orvelle start", "eth-1 start",
+                                                 "eth-42161 start", "monero-main start", "monero-swaps start",
+                                                 "swaps start", "index start"}));
+    journal.clear();
+    services.Stop();
+    EXPECT_EQ(journal, (std::vector<std::string>{"swaps stop", "monero-swaps stop", "monero-main stop",
+                                                 "eth-1 stop", "eth-42161 stop", "orvelle stop",
+                                                 "bitcoin stop", "orders stop", "waku stop", "index stop"}));
+
+    // Emptied places are skipped.
+    journal.clear();
+    services.Set(Slot::OrderService, nullptr);
+    services.SetEthereumObserver("42161", nullptr);
+    services.Stop();
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"swaps stop", "monero-swaps stop", "monero-main stop", "eth-1 stop",
+                                        "orvelle stop", "bitcoin stop", "waku stop", "index stop"}));
+}
+
+TEST(Wallet, MainNetworkWalletBuildsTheTablesAndOneKeyHolderPerAccountCoin) {
+    OpenedWallet opened;
+    GivenConfig config(NetConfig("mainnet"), {{"common", {{"version", 3}}}});
+    auto wallet = opened.Make(config);
+
+    EXPECT_FALSE(wallet->IsTestnet());
+    EXPECT_EQ(wallet->GetThreadPool().get_thread_count(), 32u);
+    ASSERT_TRUE(wallet->GetCoins());
+    EXPECT_EQ(wallet->GetAssets()->coins, wallet->GetCoins());
+    EXPECT_EQ(wallet->GetCurrencyPairs()->assets, wallet->GetAssets());
+    EXPECT_FALSE(wallet->GetCurrencyPairs()->mainnet_pairs.empty());
+    EXPECT_EQ(wallet->GetBlockchainSettings()["common"]["version"], 3);
+
+    // Every main-network coin that may hold an account has its own key holder with a copy of the
+    // opened HD wallet; Bitcoin-family coins only on their segwit path.
+    std::vector<std::string> codes;
+    for (const auto& entry : wallet->GetCoinEntries()) {
+        const auto& [wrapper, hdWallet, coin] = *entry;
+        ASSERT_TRUE(wrapper && hdWallet && coin);
+        EXPECT_NE(hdWallet.get(), opened.hdWallet.get());
+        EXPECT_EQ(hdWallet->GetMnemonic(), opened.hdWallet->GetMnemonic());
+        EXPECT_FALSE(hdWallet->IsTestnet());
+        if (coin->coin_type == velkor::core::coins::CoinType::Bitcoin ||
+            coin->coin_type == velkor::core::coins::CoinType::Orvelle) {
+            EXPECT_EQ(coin->purpose_type, velkor::core::coins::PurposeType::BIP84) << coin->code;
+        }
+        codes.push_back(coin->code);
+    }
+    for (const char* code : {"XMR", "BTC", "ORV", "ETH", "USDT", "USDC", "DAI"}) {
+        EXPECT_NE(std::find(codes.begin(), codes.end(), code), codes.end()) << code;
+    }
+    // A token's keys are its chain coin's.
+    for (const auto& coin : wallet->GetCoins()->mainnet_coins) {
+        if (coin->token_type == velkor::core::coins::TokenType::Token && coin->parent) {
+            EXPECT_EQ(wallet->FindCoinEntry(*coin), wallet->FindCoinEntry(*coin->parent)) << coin->code;
+            EXPECT_NE(wallet->FindCoinEntry(*coin), nullptr) << coin->code;
+        }
+    }
+    // The client UUID is the document's, in braces, and stays the same.
+    const QString uuid = wallet->GetClientUuid();
+    EXPECT_TRUE(uuid.startsWith('{') && uuid.endsWith('}'));
+    EXPECT_FALSE(QUuid::fromString(uuid).isNull());
+    EXPECT_EQ(wallet->GetClientUuid(), uuid);
+    EXPECT_EQ(wallet->GetDatabase()->FileExists(), false);
+}
+
+TEST(Wallet, ConfigurationWithoutANetworkTypeMeansTheTestNetworkAndNoRelayServices) {
+    OpenedWallet opened;
+    GivenConfig config({{"common", {{"log-level", 3}}}}, {{"common", {{"version", 3}}}});
+    auto wallet = opened.Make(config);
+    EXPECT_TRUE(wallet->IsTestnet());
+    EXPECT_TRUE(wallet->GetBlockchainSettings().is_null());  // never read without a network
+    // The key holders are those of the test network's coins.
+    const auto& testCoins = wallet->GetCoins()->testnet_coins;
+    ASSERT_FALSE(wallet->GetCoinEntries().empty());
+    for (const auto& entry : wallet->GetCoinEntries()) {
+        EXPECT_NE(std::find(testCoins.begin(), testCoins.end(), std::get<2>(*entry)), testCoins.end());
+    }
+    EXPECT_EQ(wallet->GetOrderService(), nullptr);
+}
+
+TEST(Wallet, NewTradesAreAnnouncedAndHandedToTheSwapEngine) {
+    OpenedWallet opened;
+    GivenConfig config(NetConfig("mainnet"));
+    auto wallet = opened.Make(config);
+    QSignalSpy notices(wallet.get(), &Wallet::WalletNotification);
+    std::vector<velkor::core::trades::TradePtr> started;
+    wallet->SetSwapStarter([&](const velkor::core::trades::TradePtr& trade) { started.push_back(trade); });
+
+    wallet->OnNewTrade(nullptr);
+    EXPECT_EQ(notices.count(), 0);
+    EXPECT_TRUE(started.empty());
+
+    auto trade = std::make_shared<velkor::core::trades::Trade>(
+        "abc", velkor::core::orders::OrderAsset(), velkor::core::orders::OrderAsset(), nullptr, nullptr);
+    wallet->OnNewTrade(trade);
+    ASSERT_EQ(notices.count(), 1);
+    EXPECT_EQ(notices.at(0).at(0).value<velkor::common::NotificationType>(),
+              velkor::common::NotificationType(2));
+    EXPECT_EQ(notices.at(0).at(1).toString(), "New swap, id: abc");
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0], trade);
+
+    wallet->OnNotification(velkor::common::Error, "relay down");
+    EXPECT_EQ(notices.last().at(1).toString(), "relay down");
+}
+
+TEST(Wallet, DestructionStopsTheServicesAfterTheirWorkAndWaitsForThePool) {
+    OpenedWallet opened;
+    GivenConfig config(NetConfig("mainnet"));
+    std::vector<std::string> journal;
+    JournalService waku("waku", journal), swaps("swaps", journal);
+    std::atomic<bool> taskDone{false};
+    {
+        auto wallet = opened.Make(config);
+        wallet->GetServices().Set(WalletServices::Slot::WakuGateway, &waku);
+        wallet->GetServices().Set(WalletServices::Slot::SwapProcessor, &swaps);
+        wallet->StartServices();
+        wallet->GetThreadPool().submit([&] {
+            std::this_thread::sleep_for(100ms);
+            taskDone = true;
+        });
+    }
+    EXPECT_TRUE(taskDone);
+    EXPECT_EQ(journal, (std::vector<std::string>{"waku start", "swaps start", "swaps stop", "waku stop",
+                                                 "swaps stop", "waku stop"}));
+}

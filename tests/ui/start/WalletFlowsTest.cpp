@@ -1,0 +1,459 @@
+#include "app/notifications/Informer.h"
+#include "app/utils/FileSystem.h"
+#include "app/utils/Log.h"
+#include "core/appdata/AppData.h"
+#include "core/hdwallet/HDWallet.h"
+#include "core/identity/DatabaseSettings.h"
+#include "core/identity/WalletId.h"
+#include "ui/common/UiTestHelpers.h"
+#include "ui/overlays/MessageBoxDialog.h"
+#include "ui/start/InitUIWidget.h"
+#include "ui/start/LegacyMigration.h"
+#include "ui/widgets/PasswordLineEdit.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using velkor::core::WalletId;
+using velkor::core::appdata::AppData;
+using velkor::widgets::PasswordLineEdit;
+
+namespace {
+
+const char* const kRedBorder = "border: 2px solid #68232b";
+const QString kKnownPhrase = QStringList(23, "abandon").join(' ') + " art";
+
+std::vector<std::string> Words(const QString& phrase) {
+    std::vector<std::string> words;
+    for (const QString& word : phrase.split(' ', Qt::SkipEmptyParts)) {
+        words.push_back(word.toStdString());
+    }
+    return words;
+}
+
+QString AppDataFile(const QString& relative) {
+    return QDir(velkor::filesystem::GetAppDataPath()).filePath(relative);
+}
+
+QByteArray MainLog() {
+    QFile file(AppDataFile("logs/quorvex.log"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A wallet file holding `phrase` (none when empty) under the wallet id of the known phrase or of
+// `phrase`, as the store writes it.
+WalletId MakeStoredWallet(const QString& idPhrase, const QString& storedPhrase, const std::string& password) {
+    const WalletId id = velkor::core::MakeWalletUuid(Words(idPhrase));
+    EXPECT_TRUE(AppData::Create(id, password, false));
+    EXPECT_TRUE(AppData::Load(id, password).first);
+    if (!storedPhrase.isEmpty()) {
+        EXPECT_TRUE(AppData::SetMnemonic(id, Words(storedPhrase)));
+    }
+    return id;
+}
+
+// The start screen over the application's HD wallet, attached to the notification hub as the
+// application object attaches it, with every banner and unlock signal recorded.
+struct Flow {
+    velkor::core::database::DatabaseSettings settings;
+    velkor::core::hdwallet::HDWallet hdWallet{settings.wallet_id, settings};
+    std::unique_ptr<InitUIWidget> widget;
+    std::unique_ptr<QSignalSpy> banners;
+    std::unique_ptr<QSignalSpy> unlocked;
+
+    Flow() {
+        velkor::SetupLogging(3);
+        widget = std::make_unique<InitUIWidget>(&hdWallet);
+        Informer::Instance().Attach(widget.get());
+        banners = std::make_unique<QSignalSpy>(&Informer::Instance(), &Informer::newMessage);
+        unlocked = std::make_unique<QSignalSpy>(widget.get(), &InitUIWidget::WalletUnlocked);
+        widget->show();
+        QApplication::setActiveWindow(widget.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(widget.get()));
+    }
+    ~Flow() { Informer::Instance().Clear(); }
+
+    template <typename T = QWidget>
+    T* Find(const char* name) const {
+        T* child = widget->findChild<T*>(name);
+        EXPECT_NE(child, nullptr) << name;
+        return child;
+    }
+    QString Page() const { return Find<QStackedWidget>("stackedWidget")->currentWidget()->objectName(); }
+    void Click(const char* button) { QTest::mouseClick(Find<QPushButton>(button), Qt::LeftButton); }
+    PasswordLineEdit* Password(const char* name) const { return Find<PasswordLineEdit>(name); }
+    void Type(const char* field, const QString& text) {
+        QLineEdit* edit =
+            QString(field) == "editSeed" ? Find<QLineEdit>(field) : Password(field)->GetLineEdit();
+        edit->clear();
+        if (text.contains(QRegularExpression("[\\t\\n\\r]"))) {
+            edit->insert(text);  // typed tabs would move the focus instead
+        } else {
+            QTest::keyClicks(edit, text);
+        }
+    }
+    // The text and level of the latest banner.
+    QString LastBanner() const {
+        return banners->isEmpty() ? QString() : banners->last().at(0).value<Notification>().text;
+    }
+    int LastLevel() const {
+        return banners->isEmpty() ? -1 : banners->last().at(0).value<Notification>().level;
+    }
+    bool Red(const char* field) const {
+        QWidget* w =
+            QString(field) == "editSeed" ? static_cast<QWidget*>(Find<QLineEdit>(field)) : Password(field);
+        return w->styleSheet().contains(kRedBorder);
+    }
+    // Answers the next message boxes in turn, green (true) or red, each as soon as it is shown;
+    // collects each box's title and text.
+    std::shared_ptr<QStringList> AnswerBoxes(std::vector<bool> answers) {
+        auto seen = std::make_shared<QStringList>();
+        auto pending = std::make_shared<std::vector<bool>>(std::move(answers));
+        auto step = std::make_shared<std::function<void()>>();
+        *step = [this, seen, pending, step] {
+            auto* box = widget->findChild<MessageBoxDialog*>();
+            if (pending->empty() || box == nullptr) {
+                return;
+            }
+            if (!box->isVisible()) {
+                QTimer::singleShot(10, widget.get(), *step);
+                return;
+            }
+            const bool green = pending->front();
+            pending->erase(pending->begin());
+            *seen << box->findChild<QLabel*>("caption_label")->text()
+                  << box->findChild<QLabel*>("message_label")->text();
+            QTest::mouseClick(box->findChild<QPushButton*>(green ? "green_push_button" : "red_push_button"),
+                              Qt::LeftButton);
+            if (!pending->empty()) {
+                QTimer::singleShot(10, widget.get(), *step);
+            }
+        };
+        velkor::test::WhenModalRuns(widget.get(), *step);
+        return seen;
+    }
+};
+
+}  // namespace
+
+TEST(WalletFlows, CreatingAWalletWritesItBeforeShowingTheSeedAndUnlocksOnCreateWallet) {
+    Flow flow;
+    bool writtenBeforeSeedShown = false;
+    QObject::connect(flow.Find<QStackedWidget>("stackedWidget"), &QStackedWidget::currentChanged, [&] {
+        if (flow.Page() != "pageShowSeed") {
+            return;
+        }
+        const std::optional<QUuid> last = AppData::GetLastWallet();
+        writtenBeforeSeedShown =
+            last && AppData::Exists(WalletId(*last)) && AppData::GetMnemonic(WalletId(*last));
+    });
+    flow.Click("btnNewWalletFromStart");
+    flow.Type("editPassword", "12345678");
+    flow.Type("editPasswordRepeat", "12345678");
+    flow.Click("btnSetPassword");
+
+    ASSERT_EQ(flow.Page(), "pageShowSeed");
+    EXPECT_TRUE(writtenBeforeSeedShown);
+    const QString phrase = flow.Find<QLabel>("labelSeed")->text();
+    const std::vector<std::string> words = Words(phrase);
+    EXPECT_EQ(words.size(), 24u);
+    EXPECT_TRUE(velkor::core::hdwallet::HDWallet::IsMnemonicValid(words));
+    const WalletId id = velkor::core::MakeWalletUuid(words);
+    EXPECT_EQ(AppData::GetLastWallet(), id.uuid);
+    EXPECT_EQ(AppData::GetMnemonic(id), words);
+    EXPECT_TRUE(flow.Password("editPassword")->Text().isEmpty());
+    EXPECT_EQ(flow.unlocked->count(), 0);  // not before the user has seen the phrase
+
+    flow.Click("btnCopyToCB");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), phrase);
+    EXPECT_EQ(flow.LastBanner(), "Seed phrase copied");
+    EXPECT_EQ(flow.LastLevel(), 2);
+
+    flow.Click("btnOpenWalletFromSeed");
+    EXPECT_EQ(flow.unlocked->count(), 1);
+    EXPECT_EQ(flow.hdWallet.GetMnemonic(), phrase.toStdString());
+}
+
+TEST(WalletFlows, PasswordRulesRejectWithTheirTextsLogLinesAndRedFields) {
+    const struct {
+        const char* password;
+        const char* repeat;
+        const char* message;
+        bool repeatRed;
+    } cases[] = {
+        {"", "", "Enter password!", false},
+        {"1234567", "1234567", "The password must be at least 8 characters!", false},
+        {"12345678", "", "Password is mismatch!", true},
+        {"12345678", "12345679", "Password is mismatch!", true},
+    };
+    Flow flow;
+    flow.Click("btnNewWalletFromStart");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        flow.Password("editPassword")->SetFocus();  // back into the field: normal look again
+        flow.Type("editPassword", c.password);
+        flow.Type("editPasswordRepeat", c.repeat);
+        flow.Click("btnSetPassword");
+        EXPECT_EQ(flow.Page(), "pageSetPassword");
+        EXPECT_EQ(flow.LastBanner(), c.message);
+        EXPECT_EQ(flow.LastLevel(), 4);
+        EXPECT_TRUE(flow.Red("editPassword"));
+        EXPECT_EQ(flow.Red("editPasswordRepeat"), c.repeatRed);
+        EXPECT_FALSE(flow.Password("editPassword")->GetLineEdit()->hasFocus());
+        EXPECT_TRUE(MainLog().contains(c.message));
+    }
+    EXPECT_FALSE(AppData::GetLastWallet().has_value());
+    EXPECT_EQ(flow.unlocked->count(), 0);
+}
+
+TEST(WalletFlows, RestoringAKnownPhraseTypedWithStrayWhiteSpaceUnlocksItsWallet) {
+    Flow flow;
+    flow.Click("btnRestoreFromStart");
+    // Return in the repeat field does the same as SET PASSWORD.
+    flow.Type("editSeed",
+              "  " + QString(kKnownPhrase).replace(" abandon abandon", "\tabandon \r\n  abandon") + " ");
+    flow.Click("btnRestore");
+    ASSERT_EQ(flow.Page(), "pageSetPassword");
+    flow.Type("editPassword", "correct horse");
+    flow.Type("editPasswordRepeat", "correct horse");
+    QTest::keyClick(flow.Password("editPasswordRepeat")->GetLineEdit(), Qt::Key_Return);
+
+    ASSERT_EQ(flow.unlocked->count(), 1) << flow.LastBanner().toStdString();
+    const WalletId id = velkor::core::MakeWalletUuid(Words(kKnownPhrase));
+    EXPECT_TRUE(AppData::Exists(id));
+    EXPECT_EQ(AppData::GetLastWallet(), id.uuid);
+    EXPECT_EQ(AppData::GetMnemonic(id), Words(kKnownPhrase));
+    EXPECT_EQ(flow.hdWallet.GetMnemonic(), kKnownPhrase.toStdString());
+    EXPECT_TRUE(flow.Find<QLineEdit>("editSeed")->text().isEmpty());
+    EXPECT_TRUE(flow.Password("editPassword")->Text().isEmpty());
+}
+
+TEST(WalletFlows, TheRestorePageRejectsBlankAndInvalidPhrasesWithoutLogging) {
+    const struct {
+        QString seed;
+        const char* message;
+    } cases[] = {
+        {" \t  ", "Enter mnemonic!"},
+        {QStringList(24, "abandon").join(' '), "Invalid mnemonic!"},  // bad checksum
+        {"abandon ability", "Invalid mnemonic!"},                     // word count
+        {QStringList(23, "abandon").join(' ') + " notaword", "Invalid mnemonic!"},
+    };
+    Flow flow;
+    flow.Click("btnRestoreFromStart");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        flow.Find<QLineEdit>("editSeed")->setFocus();
+        flow.Type("editSeed", c.seed);
+        flow.Click("btnRestore");
+        EXPECT_EQ(flow.Page(), "pageRestore");
+        EXPECT_EQ(flow.LastBanner(), c.message);
+        EXPECT_TRUE(flow.Red("editSeed"));
+    }
+    EXPECT_FALSE(MainLog().contains("mnemonic!"));
+}
+
+TEST(WalletFlows, RestoringOntoAnExistingWalletNeedsItsPasswordAndStoresAMissingPhrase) {
+    // A wallet file whose creation stopped before its phrase was stored.
+    const WalletId id = MakeStoredWallet(kKnownPhrase, QString(), "right password");
+    ASSERT_FALSE(AppData::GetMnemonic(id).has_value());
+
+    Flow flow;
+    auto restore = [&](const QString& password) {
+        flow.Click("btnRestoreFromStart");
+        flow.Type("editSeed", kKnownPhrase);
+        flow.Click("btnRestore");
+        flow.Type("editPassword", password);
+        flow.Type("editPasswordRepeat", password);
+        flow.Click("btnSetPassword");
+    };
+    restore("wrong password");
+    EXPECT_EQ(flow.unlocked->count(), 0);
+    EXPECT_EQ(flow.LastBanner(), "Failed to load wallet data: invalid password");
+    for (const char* field : {"editSeed", "editPassword", "editPasswordRepeat"}) {
+        EXPECT_TRUE(flow.Red(field)) << field;
+    }
+    EXPECT_TRUE(MainLog().contains("Failed to load wallet data: invalid password"));
+
+    flow.Click("btnBackFromSetPass");
+    flow.Click("btnBackFromRestore");
+    ASSERT_EQ(flow.Page(), "pageStart");
+    restore("right password");
+    EXPECT_EQ(flow.unlocked->count(), 1) << flow.LastBanner().toStdString();
+    EXPECT_EQ(AppData::GetMnemonic(id), Words(kKnownPhrase));
+}
+
+TEST(WalletFlows, RestoringAPhraseOverAWalletHoldingAnotherPhraseIsRefused) {
+    const QString other =
+        "legal winner thank year wave sausage worth useful legal winner thank year wave sausage worth useful "
+        "legal "
+        "winner thank year wave sausage worth title";
+    ASSERT_TRUE(velkor::core::hdwallet::HDWallet::IsMnemonicValid(Words(other)));
+    const WalletId id = MakeStoredWallet(kKnownPhrase, other, "right password");
+
+    Flow flow;
+    flow.Click("btnRestoreFromStart");
+    flow.Type("editSeed", kKnownPhrase);
+    flow.Click("btnRestore");
+    flow.Type("editPassword", "right password");
+    flow.Type("editPasswordRepeat", "right password");
+    flow.Click("btnSetPassword");
+    EXPECT_EQ(flow.unlocked->count(), 0);
+    EXPECT_EQ(flow.LastBanner(), "Mnemonics do not match (probably a collision)");
+    EXPECT_EQ(AppData::GetMnemonic(id), Words(other));
+}
+
+TEST(WalletFlows, OpeningTheLastWalletChecksItsPassword) {
+    const WalletId id = MakeStoredWallet(kKnownPhrase, kKnownPhrase, "right password");
+    ASSERT_TRUE(AppData::SetLastWallet(id.uuid));
+
+    Flow flow;
+    ASSERT_EQ(flow.Page(), "pageAskPassword");
+    flow.Click("btnOpenWalletFromAsk");
+    EXPECT_EQ(flow.LastBanner(), "Enter password!");
+    EXPECT_TRUE(flow.Red("editPasswordFromAsk"));
+    EXPECT_FALSE(MainLog().contains("Enter password!"));
+
+    flow.Password("editPasswordFromAsk")->SetFocus();
+    EXPECT_FALSE(flow.Red("editPasswordFromAsk"));
+    flow.Type("editPasswordFromAsk", "wrong password");
+    QTest::keyClick(flow.Password("editPasswordFromAsk")->GetLineEdit(), Qt::Key_Return);
+    EXPECT_EQ(flow.LastBanner(), "Failed to load wallet data: invalid password");
+    EXPECT_EQ(flow.LastLevel(), 4);
+    EXPECT_TRUE(flow.Red("editPasswordFromAsk"));
+    EXPECT_TRUE(MainLog().contains("Failed to load wallet data: invalid password"));
+    EXPECT_EQ(flow.unlocked->count(), 0);
+    EXPECT_FALSE(flow.hdWallet.IsInitialised());
+
+    flow.Password("editPasswordFromAsk")->SetFocus();
+    flow.Type("editPasswordFromAsk", "right password");
+    flow.Click("btnOpenWalletFromAsk");
+    EXPECT_EQ(flow.unlocked->count(), 1);
+    EXPECT_EQ(flow.hdWallet.GetMnemonic(), kKnownPhrase.toStdString());
+}
+
+TEST(WalletFlows, AWalletWithoutAStoredPhraseDoesNotOpen) {
+    const WalletId id = MakeStoredWallet(kKnownPhrase, QString(), "right password");
+    ASSERT_TRUE(AppData::SetLastWallet(id.uuid));
+    Flow flow;
+    flow.Type("editPasswordFromAsk", "right password");
+    flow.Click("btnOpenWalletFromAsk");
+    EXPECT_EQ(flow.unlocked->count(), 0);
+    EXPECT_EQ(flow.LastBanner(), "Failed to get wallet mnemonic!");
+}
+
+TEST(WalletFlows, OpeningMovesTheOldestLayoutWithItsDatabaseCompanionsIntoTheWalletsFolder) {
+    // The legacy wallet as the store writes it, then laid out as the oldest version kept it.
+    const WalletId legacy(velkor::core::appdata::GetLegacyWalletUuid());
+    ASSERT_TRUE(AppData::Create(legacy, "old password", false));
+    ASSERT_TRUE(AppData::Load(legacy, "old password").first);
+    ASSERT_TRUE(AppData::SetMnemonic(legacy, Words(kKnownPhrase)));
+    const QString legacyFolder = velkor::ui::start::LegacyWalletFolderPath();
+    ASSERT_TRUE(QFile::rename(legacyFolder + "/quorvex.wallet", AppDataFile("quorvex.wallet")));
+    ASSERT_TRUE(QDir().rmdir(legacyFolder));
+    const QStringList moved = {"quorvex-mainnet.db",
+                               "quorvex-mainnet.db-wal",
+                               "quorvex-mainnet.db-shm",
+                               "quorvex-mainnet.db[01.02.2024-10.11.12.123].bkp",
+                               "config.json",
+                               "wallets/keys.bin"};
+    for (const QString& name : moved) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(AppDataFile(name)).path()));
+        QFile file(AppDataFile(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(name.toUtf8());
+    }
+    QFile unrelated(AppDataFile("notes.txt"));
+    ASSERT_TRUE(unrelated.open(QIODevice::WriteOnly));
+    unrelated.close();
+
+    Flow flow;
+    ASSERT_EQ(flow.Page(), "pageAskPassword");
+    flow.Type("editPasswordFromAsk", "old password");
+    flow.Click("btnOpenWalletFromAsk");
+    ASSERT_EQ(flow.unlocked->count(), 1) << flow.LastBanner().toStdString();
+
+    const WalletId id = velkor::core::MakeWalletUuid(Words(kKnownPhrase));
+    const QString folder = AppDataFile(QString::fromStdString(id.text));
+    EXPECT_TRUE(QFile::exists(folder + "/quorvex.wallet"));
+    for (const QString& name : moved) {
+        QFile file(folder + "/" + name);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        EXPECT_EQ(file.readAll(), name.toUtf8());
+        EXPECT_FALSE(QFile::exists(AppDataFile(name))) << name.toStdString();
+    }
+    EXPECT_TRUE(QFile::exists(AppDataFile("notes.txt")));
+    EXPECT_FALSE(QFile::exists(legacyFolder));
+    EXPECT_FALSE(QFile::exists(AppDataFile("quorvex.wallet")));
+    EXPECT_EQ(AppData::GetLastWallet(), id.uuid);
+}
+
+TEST(WalletFlows, MigrationKeepsWhatItDoesNotKnowAndDeletesNothing) {
+    const WalletId legacy(velkor::core::appdata::GetLegacyWalletUuid());
+    ASSERT_TRUE(AppData::Create(legacy, "old password", false));
+    ASSERT_TRUE(AppData::Load(legacy, "old password").first);
+    ASSERT_TRUE(AppData::SetMnemonic(legacy, Words(kKnownPhrase)));
+    const QString legacyFolder = velkor::ui::start::LegacyWalletFolderPath();
+    QFile foreign(legacyFolder + "/orderbook-settings.json");
+    ASSERT_TRUE(foreign.open(QIODevice::WriteOnly));
+    foreign.write("{}");
+    foreign.close();
+
+    const auto result = velkor::ui::start::MigrateLegacyWallet("old password");
+    ASSERT_TRUE(result.ok);
+    EXPECT_FALSE(QFile::exists(legacyFolder));
+    EXPECT_TRUE(QFile::exists(velkor::ui::start::LegacyLeftoverFolderPath() + "/orderbook-settings.json"));
+    EXPECT_TRUE(AppData::Exists(velkor::core::MakeWalletUuid(Words(kKnownPhrase))));
+
+    // A wrong password leaves everything where it was and names the store's error.
+    ASSERT_TRUE(AppData::Create(legacy, "other", false));
+    const auto refused = velkor::ui::start::MigrateLegacyWallet("not it");
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.error, "invalid password");
+    EXPECT_TRUE(QFile::exists(legacyFolder + "/quorvex.wallet"));
+}
+
+TEST(WalletFlows, ThePendingMigrationIsAskedAboutOncePerRunBeforeCreatingAnotherWallet) {
+    ASSERT_TRUE(QDir().mkpath(velkor::ui::start::LegacyWalletFolderPath()));
+    Flow flow;
+    ASSERT_EQ(flow.Page(), "pageAskPassword");
+
+    auto question = flow.AnswerBoxes({true});  // CONTINUE: stay and enter the password
+    flow.Click("btnCreateWallet");
+    ASSERT_EQ(question->size(), 2);
+    EXPECT_EQ(question->at(0), "Warning!");
+    EXPECT_TRUE(question->at(1).startsWith("Please complete the wallet migration"));
+    EXPECT_EQ(flow.Page(), "pageAskPassword");
+
+    // CANCEL the migration, then CANCEL the backup warning that follows.
+    auto both = flow.AnswerBoxes({false, false});
+    flow.Click("btnCreateWallet");
+    ASSERT_EQ(both->size(), 4);
+    EXPECT_EQ(both->at(3), "Make sure that you have a backup of your 24 words seed phrase");
+    EXPECT_EQ(flow.Page(), "pageAskPassword");
+    EXPECT_EQ(flow.widget->CurrentMode(), InitUIWidget::kModeNone);
+
+    // Asked no more in this run: only the backup warning stands before the restore page.
+    auto backup = flow.AnswerBoxes({true});
+    flow.Click("btnRestoreFromAsk");
+    ASSERT_EQ(backup->size(), 2);
+    EXPECT_EQ(backup->at(1), "Make sure that you have a backup of your 24 words seed phrase");
+    EXPECT_EQ(flow.Page(), "pageRestore");
+    EXPECT_EQ(flow.widget->CurrentMode(), InitUIWidget::kModeRestore);
+}
