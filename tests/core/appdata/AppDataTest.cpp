@@ -390,3 +390,13 @@ TEST(AppData, WalletsIndexWithCommentsOrBrokenSyntax) {
     EXPECT_EQ(nlohmann::json::parse(ReadFile(IndexPath())),
               (nlohmann::json{{"last-wallet", "11111111-2222-4333-8444-555555555555"}}));
 }
+
+TEST(AppData, RandomPayloadsAreRejected) {
+    // Random bytes of every size around the block boundaries, read as either format.
+    for (size_t size = 0; size < 200; ++size) {
+        const Bytes payload = velkor::core::crypto::RandomBytes(size);
+        for (uint32_t format : {1u, 2u}) {
+            EXPECT_FALSE(AppData::Unpack(format, payload, "pw").has_value()) << size << " " << format;
+        }
+    }
+}
