@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -115,4 +116,23 @@ TEST(ExtendedPrivateKey, ChildWithoutParentFingerprintHasTheSameKeys) {
     EXPECT_EQ(Encode(normal.SerializePublic()),
               "xpub6ASuArnXKPbfEwhqN6e3mwBcDTgzisQN1wXN9BJcM47sSikHjJf3UFHKkNAWbWMiGj7Wf5uMash7SyYq527Hqck2Ax"
               "YysAA7xmALppuCkwQ");
+}
+
+TEST(ExtendedPrivateKey, SecretAndChainCodeAreWipedWhenTheKeyGoes) {
+    const auto seed = FromHex("000102030405060708090a0b0c0d0e0f");
+    alignas(ExtendedPrivateKey) unsigned char storage[sizeof(ExtendedPrivateKey)];
+    auto* key = new (storage)
+        ExtendedPrivateKey(ExtendedPrivateKey::FromSeed(seed.data(), seed.size(), kMainnetPrefixes)
+                               .DeriveChild(kHardenedOffset));
+    const Secret secret = key->GetSecret();
+    const ChainCode chainCode = key->GetChainCode();
+    auto holds = [&](const auto& bytes) {
+        return std::search(std::begin(storage), std::end(storage), bytes.begin(), bytes.end()) !=
+               std::end(storage);
+    };
+    ASSERT_TRUE(holds(secret));
+    ASSERT_TRUE(holds(chainCode));
+    key->~ExtendedPrivateKey();
+    EXPECT_FALSE(holds(secret));
+    EXPECT_FALSE(holds(chainCode));
 }
