@@ -1,5 +1,6 @@
 #include "app/DatabaseUpdate.h"
 #include "app/Velkor.h"
+#include "app/notifications/Informer.h"
 #include "app/utils/FileSystem.h"
 #include "app/utils/WalletRunState.h"
 #include "app/wallet/Wallet.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStackedWidget>
@@ -203,6 +205,79 @@ TEST(VelkorOpening, ADatabaseThatCannotBeUpdatedShowsTheErrorAndEndsTheProgram) 
     QFile log(filesystem::GetAppDataPath() + "/logs/database.log");
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(log.readAll().contains("Failed to create or update database"));
+}
+
+TEST(VelkorOpening, AReinitRebuildsTheWalletAndTheWindowWithoutAProgressDialog) {
+    const core::WalletId id = core::MakeWalletUuid(Words(kKnownPhrase));
+    ASSERT_TRUE(core::appdata::AppData::Create(id, "right password", false));
+    ASSERT_TRUE(core::appdata::AppData::Load(id, "right password").first);
+    ASSERT_TRUE(core::appdata::AppData::SetMnemonic(id, Words(kKnownPhrase)));
+    ASSERT_TRUE(core::appdata::AppData::SetLastWallet(id.uuid));
+    Velkor velkor(qApp);
+    StartScreen start{velkor.StartScreen()};
+    start.Type("editPasswordFromAsk", "right password");
+    start.Click("btnOpenWalletFromAsk");
+    ASSERT_NE(WaitForMainWindow(velkor), nullptr);
+    QSignalSpy updated(&velkor, &Velkor::VelkorDatabaseUpdated);
+
+    bool dialogSeen = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            dialogSeen = dialogSeen || (qobject_cast<widgets::ProgressBar*>(top) && top->isVisible());
+        }
+    });
+    poll.start(1);
+    Q_EMIT velkor.GetWallet()->Reinit();
+    ASSERT_TRUE(
+        test::WaitUntil([&] { return updated.count() == 1 && velkor.MainWindowWidget() != nullptr; }, 30000));
+    EXPECT_TRUE(updated.at(0).at(0).toBool());
+    ExpectOpenedAtVersion6(velkor, id);
+    EXPECT_FALSE(dialogSeen);
+}
+
+TEST(VelkorOpening, WalletNotificationsBecomeBannersOfTheirLevel) {
+    Velkor velkor(qApp);
+    QSignalSpy banners(&Informer::Instance(), &Informer::newMessage);
+    const struct {
+        common::NotificationType type;
+        int level;  // 0: no banner
+    } cases[] = {{common::None, 0},    {common::Information, 2},  {common::Connected, 2},
+                 {common::Notice, 2},  {common::Disconnected, 3}, {common::Error, 4},
+                 {common::Critical, 4}};
+    for (const auto& c : cases) {
+        banners.clear();
+        velkor.OnWalletNotification(c.type, "text");
+        ASSERT_EQ(banners.count(), c.level == 0 ? 0 : 1) << int(c.type);
+        if (c.level != 0) {
+            const auto notification = banners.at(0).at(0).value<Notification>();
+            EXPECT_EQ(notification.level, c.level) << int(c.type);
+            EXPECT_EQ(notification.text, "text");
+            EXPECT_TRUE(notification.time.isValid());
+        }
+    }
+}
+
+TEST(VelkorOpening, AnUnlockedWalletWithoutAStoredPhraseIsNotOpened) {
+    Velkor velkor(qApp);
+    StartScreen start{velkor.StartScreen()};
+    QSignalSpy banners(&Informer::Instance(), &Informer::newMessage);
+    start.Click("btnRestoreFromStart");
+    start.Type("editSeed", kKnownPhrase);
+    start.Click("btnRestore");
+    start.Type("editPassword", "password1");
+    start.Type("editPasswordRepeat", "password1");
+    // The unlock is delivered later; before that the stored phrase goes missing.
+    start.Find<QPushButton>("btnSetPassword")->click();
+    const core::WalletId id = core::MakeWalletUuid(Words(kKnownPhrase));
+    ASSERT_TRUE(core::appdata::AppData::SetMnemonic(id, {}));
+    QTest::qWait(200);
+    EXPECT_EQ(velkor.GetWalletId(), nullptr);
+    EXPECT_EQ(velkor.GetWallet(), nullptr);
+    EXPECT_NE(velkor.StartScreen(), nullptr);
+    ASSERT_FALSE(banners.isEmpty());
+    EXPECT_EQ(banners.last().at(0).value<Notification>().text, "Failed to get wallet mnemonic!");
+    EXPECT_FALSE(QFile::exists(WalletFolder(id) + "/quorvex-mainnet.db"));
 }
 
 // A database whose schema step throws, as stored JSON or number errors do.
