@@ -252,7 +252,8 @@ TEST(InitUIWidget, PagesDrawTheirDarkBackgroundLogoAndDivider) {
     EXPECT_EQ(setPassword.pixelColor(page + QPoint(81, 180)).name(), "#68232b");  // red border
 
     // A full 24-word phrase wraps inside its label on the seed page.
-    const QString phrase = QStringList(24, "abandon").join(' ');
+    // The longest words the list has (eight letters) make the longest phrase.
+    const QString phrase = QStringList(24, "abstract").join(" ");
     auto* seed = screen.Find<QLabel>("labelSeed");
     seed->setText(phrase);
     screen.Find<QStackedWidget>("stackedWidget")->setCurrentWidget(screen.Find("pageShowSeed"));
