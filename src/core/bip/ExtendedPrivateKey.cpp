@@ -2,9 +2,10 @@
 
 #include "core/private/crypto/Crypto.h"
 
+#include <openssl/core_names.h>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
-#include <openssl/hmac.h>
+#include <openssl/params.h>
 #include <secp256k1.h>
 
 #include <algorithm>
@@ -35,12 +36,34 @@ const secp256k1_context* Context() {
     return context;
 }
 
-// HMAC-SHA512 of `data` under `key`; the 64 bytes land in `out`.
+// An HMAC-SHA512 context with its algorithm already looked up, copied for every use: looking the
+// algorithm up by name on each call costs more than the digest itself. Made once, then only read.
+const EVP_MAC_CTX* HmacSha512Template() {
+    static const EVP_MAC_CTX* const context = [] {
+        EVP_MAC* mac = EVP_MAC_fetch(nullptr, "HMAC", nullptr);
+        EVP_MAC_CTX* made = mac != nullptr ? EVP_MAC_CTX_new(mac) : nullptr;
+        EVP_MAC_free(mac);
+        char digest[] = "SHA512";
+        const OSSL_PARAM params[] = {OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, digest, 0),
+                                     OSSL_PARAM_construct_end()};
+        if (made == nullptr || EVP_MAC_CTX_set_params(made, params) != 1) {
+            EVP_MAC_CTX_free(made);
+            throw std::runtime_error("hmac-sha512 unavailable");
+        }
+        return made;
+    }();
+    return context;
+}
+
+// HMAC-SHA512 of `data` under `key` (secret); the 64 bytes land in `out`.
 void HmacSha512(const uint8_t* key, std::size_t keySize, const uint8_t* data, std::size_t dataSize,
                 std::array<uint8_t, 64>& out) {
-    unsigned int length = 0;
-    if (HMAC(EVP_sha512(), key, static_cast<int>(keySize), data, dataSize, out.data(), &length) == nullptr ||
-        length != out.size()) {
+    std::unique_ptr<EVP_MAC_CTX, decltype(&EVP_MAC_CTX_free)> context(EVP_MAC_CTX_dup(HmacSha512Template()),
+                                                                      &EVP_MAC_CTX_free);
+    std::size_t length = 0;
+    if (!context || EVP_MAC_init(context.get(), key, keySize, nullptr) != 1 ||
+        EVP_MAC_update(context.get(), data, dataSize) != 1 ||
+        EVP_MAC_final(context.get(), out.data(), &length, out.size()) != 1 || length != out.size()) {
         throw std::runtime_error("hmac-sha512 failed");
     }
 }
