@@ -9,6 +9,9 @@
 #include <QTemporaryDir>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <functional>
+
 using namespace velkor::core;
 using namespace velkor::core::orders;
 
@@ -153,4 +156,75 @@ TEST_F(OrderValidatorTest, AnOffTotalIsOnlyLogged) {
     EXPECT_TRUE(text.contains(
         "Invalid order total, order id: id, price: 0.005, amount: 2, total: 2e-05, calc_total: 0.01"))
         << text.toStdString();
+}
+
+TEST_F(OrderValidatorTest, AnEarlierCheckWinsOverEveryLaterOne) {
+    // Each fault breaks exactly one check; they are listed in the order the checks run. An order
+    // with any two of them must report the earlier one, which pins down the whole order.
+    struct Fault {
+        const char* message;
+        std::function<void(nlohmann::json&)> apply;  // empty: handled below
+    };
+    const auto set = [](std::vector<const char*> path, const char* value) {
+        return [path, value](nlohmann::json& order) {
+            nlohmann::json* field = &order;
+            for (const char* key : path) {
+                field = &(*field)[key];
+            }
+            *field = value;
+        };
+    };
+    const std::vector<Fault> faults = {
+        {"creation timestamp < 0", [](nlohmann::json& order) { order["creation_timestamp"] = 0; }},
+        {"invalid order type", {}},
+        {"invalid order operation", set({"operation"}, "Hold")},
+        {"invalid asset uid", {}},
+        {"invalid price", set({"price"}, "0")},
+        {"invalid maker id", set({"maker", "id"}, "someone")},
+        {"invalid alpha asset", set({"alpha_asset", "coin_uid"}, "x")},
+        {"invalid alpha asset code", set({"alpha_asset", "coin_code"}, "ETH")},
+        {"invalid alpha asset current amount", set({"alpha_asset", "current_amount"}, "0")},
+        {"invalid alpha asset total amount", set({"alpha_asset", "total_amount"}, "-2")},
+        {"invalid alpha asset lot size", set({"alpha_asset", "lot_size"}, "0.3")},
+        {"invalid beta asset", set({"beta_asset", "coin_uid"}, "y")},
+        {"invalid beta asset code", set({"beta_asset", "coin_code"}, "ETH")},
+        {"invalid beta asset current amount", set({"beta_asset", "current_amount"}, "0")},
+        {"invalid beta asset total amount", set({"beta_asset", "total_amount"}, "0")},
+        {"invalid beta asset lot size", set({"beta_asset", "lot_size"}, "0.001")},
+        {"invalid order currency pair", {}},
+    };
+    const size_t kType = 1, kAssetsUid = 3, kPair = faults.size() - 1;
+
+    const auto build = [&](const std::vector<size_t>& chosen) {
+        const auto has = [&](size_t fault) {
+            return std::find(chosen.begin(), chosen.end(), fault) != chosen.end();
+        };
+        nlohmann::json order;
+        Valid()->ToJson(order);
+        if (has(kPair)) {
+            // BTC sold for XMR: both assets known, but no pair is defined in this direction.
+            std::swap(order["alpha_asset"], order["beta_asset"]);
+            order["alpha_asset"]["lot_size"] = "0.001";
+            order["beta_asset"]["lot_size"] = "0";
+        }
+        for (size_t fault : chosen) {
+            if (faults[fault].apply) {
+                faults[fault].apply(order);
+            }
+        }
+        const std::string alphaUid = order["alpha_asset"]["coin_uid"];
+        const std::string betaUid = order["beta_asset"]["coin_uid"];
+        order["assets_uid"] = has(kAssetsUid) ? betaUid + "/" + alphaUid : alphaUid + "/" + betaUid;
+        auto limit = std::make_shared<LimitOrder>();
+        limit->FromJson(order);
+        return has(kType) ? OrderPtr(std::make_shared<UntypedOrder>(*limit)) : OrderPtr(limit);
+    };
+
+    for (size_t first = 0; first < faults.size(); ++first) {
+        EXPECT_EQ(Check({build({first})}, "maker").second, faults[first].message);
+        for (size_t second = first + 1; second < faults.size(); ++second) {
+            EXPECT_EQ(Check({build({first, second})}, "maker").second, faults[first].message)
+                << "with " << faults[second].message;
+        }
+    }
 }
