@@ -163,7 +163,7 @@ void Velkor::OnWalletUnlocked() {
         // Never open a wallet under the id of an empty phrase: it would be a wallet of no one's.
         VLOG_ERROR(log::Main) << "Failed to get wallet mnemonic";
         Q_EMIT Informer::Instance().newMessage(
-            Notification{4, tr("Failed to get wallet mnemonic!"), QDateTime::currentDateTime()});
+            Notification{4, QObject::tr("Failed to get wallet mnemonic!"), QDateTime::currentDateTime()});
         return;
     }
     opening_ = true;
@@ -198,7 +198,7 @@ void Velkor::OnWalletUnlocked() {
     auto* dialog = new widgets::ProgressBar();
     dialog->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::FramelessWindowHint);
     dialog->setModal(true);
-    dialog->SetTextInfo(tr("Updating database, please wait..."));
+    dialog->SetTextInfo(QObject::tr("Updating database, please wait..."));
     dialog->SetValueAndMaximum(0, 0);
     connect(
         this, &Velkor::VelkorDatabaseUpdateCallback, dialog,
@@ -237,8 +237,9 @@ void Velkor::InitDatabase() {
 void Velkor::OnVelkorDatabaseUpdated(bool success) {
     opening_ = false;
     if (!success) {
-        Informer::Instance().ShowMessageBox(tr("ERROR"), tr("Failed to create or update database"), QString(),
-                                            tr("CLOSE"));
+        Informer::Instance().ShowMessageBox(QObject::tr("ERROR"),
+                                            QObject::tr("Failed to create or update database"), QString(),
+                                            QObject::tr("CLOSE"));
         QCoreApplication::quit();
         return;
     }

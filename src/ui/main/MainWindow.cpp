@@ -73,24 +73,25 @@ bool MainWindow::HasOwnOrders() const {
 QString MainWindow::CloseWarningText(bool ownOrders, bool activeSwaps) {
     QString consequence;
     if (ownOrders && activeSwaps) {
-        consequence =
-            tr("This will remove your orders from the order book until Quorvex restarts, and freeze "
-               "ongoing swaps!");
+        consequence = QObject::tr(
+            "This will remove your orders from the order book until Quorvex restarts, and freeze "
+            "ongoing swaps!");
     } else if (ownOrders) {
-        consequence = tr("This will remove your orders from the order book until Quorvex restarts!");
+        consequence = QObject::tr("This will remove your orders from the order book until Quorvex restarts!");
     } else if (activeSwaps) {
-        consequence = tr("This will freeze your ongoing swaps!");
+        consequence = QObject::tr("This will freeze your ongoing swaps!");
     } else {
         return QString();
     }
-    return tr("Are you sure you want to close Quorvex?") + "<br>" + consequence;
+    return QObject::tr("Are you sure you want to close Quorvex?") + "<br>" + consequence;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     // Running swaps are asked about here too once the swap engine reports them.
     const QString warning = CloseWarningText(HasOwnOrders(), false);
-    if (!warning.isEmpty() && Informer::Instance().ShowMessageBox(tr("WARNING"), warning, tr("LEAVE IT OPEN"),
-                                                                  tr("CLOSE ANYWAY"))) {
+    if (!warning.isEmpty() &&
+        Informer::Instance().ShowMessageBox(QObject::tr("WARNING"), warning, QObject::tr("LEAVE IT OPEN"),
+                                            QObject::tr("CLOSE ANYWAY"))) {
         event->ignore();
         return;
     }
