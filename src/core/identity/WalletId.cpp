@@ -1,13 +1,13 @@
 #include "core/identity/WalletId.h"
 
+#include "app/utils/ValueCache.h"
 #include "core/private/crypto/Crypto.h"
 
 namespace velkor::core {
 
 WalletId::WalletId() : WalletId(appdata::GetLegacyWalletUuid()) {}
 
-WalletId::WalletId(const QUuid& id)
-    : uuid(id), text(id.toString(QUuid::WithoutBraces).toStdString()) {}
+WalletId::WalletId(const QUuid& id) : uuid(id), text(id.toString(QUuid::WithoutBraces).toStdString()) {}
 
 WalletId MakeWalletUuid(const std::vector<std::string>& words) {
     std::string phrase;
@@ -19,22 +19,14 @@ WalletId MakeWalletUuid(const std::vector<std::string>& words) {
     }
     using crypto::Keccak256;
     using crypto::Sha256;
+    using crypto::ToByteVector;
     auto d1 = Sha256(phrase);
     auto d2 = Keccak256(d1.data(), d1.size());
     auto d3 = Sha256(d2.data(), d2.size());
     auto d4 = Keccak256(d3.data(), d3.size());
     auto d5 = Sha256(d4.data(), d4.size());
-    const auto h = Sha256(d5.data(), d5.size());
-
-    uint8_t x[16];
-    for (int i = 0; i < 16; ++i) {
-        x[i] = h[i] ^ h[i + 16];
-    }
-    const uint32_t data1 = uint32_t(x[0]) | uint32_t(x[1]) << 8 | uint32_t(x[2]) << 16 |
-                           uint32_t(x[3]) << 24;
-    const uint16_t data2 = uint16_t(x[4] | x[5] << 8);
-    const uint16_t data3 = uint16_t(x[6] | x[7] << 8);
-    return WalletId(QUuid(data1, data2, data3, x[8], x[9], x[10], x[11], x[12], x[13], x[14], x[15]));
+    // The last digest is hashed once more and folded to 16 bytes by the shared UUID folding.
+    return WalletId(utils::FoldToUuid(ToByteVector(d5)));
 }
 
 }  // namespace velkor::core
