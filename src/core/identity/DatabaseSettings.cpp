@@ -2,6 +2,7 @@
 
 #include "app/config/VelkorConfigurator.h"
 
+#include <openssl/crypto.h>
 #include <QDir>
 #include <nlohmann/json.hpp>
 
@@ -33,6 +34,40 @@ void DatabaseSettings::SetWalletId(const velkor::core::WalletId& id) {
 
 void DatabaseSettings::SetClientUuid(const QUuid& uuid) {
     client_uuid = uuid;
+}
+
+void DatabaseSettings::SetDatabaseSecret(const std::string& secret) {
+    OPENSSL_cleanse(database_secret.data(), database_secret.size());
+    database_secret = secret;
+}
+
+DatabaseSettings& DatabaseSettings::operator=(const DatabaseSettings& other) {
+    if (this != &other) {
+        driver = other.driver;
+        name = other.name;
+        directory = other.directory;
+        wallet_id = other.wallet_id;
+        client_uuid = other.client_uuid;
+        SetDatabaseSecret(other.database_secret);
+    }
+    return *this;
+}
+
+DatabaseSettings& DatabaseSettings::operator=(DatabaseSettings&& other) noexcept {
+    if (this != &other) {
+        driver = std::move(other.driver);
+        name = std::move(other.name);
+        directory = std::move(other.directory);
+        wallet_id = std::move(other.wallet_id);
+        client_uuid = other.client_uuid;
+        OPENSSL_cleanse(database_secret.data(), database_secret.size());
+        database_secret = std::move(other.database_secret);
+    }
+    return *this;
+}
+
+DatabaseSettings::~DatabaseSettings() {
+    OPENSSL_cleanse(database_secret.data(), database_secret.size());
 }
 
 }  // namespace velkor::core::database

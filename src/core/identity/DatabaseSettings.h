@@ -6,6 +6,8 @@
 #include <QUuid>
 #include <nlohmann/json_fwd.hpp>
 
+#include <string>
+
 namespace velkor::core::database {
 
 // Where and how a wallet's SQLite database is opened; copied into every database user.
@@ -15,8 +17,17 @@ struct DatabaseSettings {
     QString directory;
     velkor::core::WalletId wallet_id;
     QUuid client_uuid;
+    // The wallet's database secret (MakeDatabaseSecret), the secret input of the encrypted rows'
+    // keys; empty until the wallet is unlocked. Never stored or logged; wiped with the settings.
+    std::string database_secret;
 
     DatabaseSettings() = default;
+    DatabaseSettings(const DatabaseSettings&) = default;
+    DatabaseSettings(DatabaseSettings&&) noexcept = default;
+    // Assignments wipe the secret they replace.
+    DatabaseSettings& operator=(const DatabaseSettings& other);
+    DatabaseSettings& operator=(DatabaseSettings&& other) noexcept;
+    ~DatabaseSettings();
     // As the default, named by the "database-name" of the network that the wallet's "config.json"
     // document selects; the name stays empty when the document names none.
     explicit DatabaseSettings(const nlohmann::json& config);
@@ -27,6 +38,8 @@ struct DatabaseSettings {
     void SetDirectory(const QString& path);
     void SetWalletId(const velkor::core::WalletId& id);
     void SetClientUuid(const QUuid& uuid);
+    // Replaces the database secret (secret), wiping the previous one.
+    void SetDatabaseSecret(const std::string& secret);
 };
 
 }  // namespace velkor::core::database
