@@ -67,6 +67,11 @@ inline QVariant Null() {
     return QVariant();
 }
 
+// A column value copied as text, keeping SQL NULL as NULL.
+inline QVariant TextOrNull(const QVariant& value) {
+    return value.isNull() ? QVariant() : QVariant(value.toString());
+}
+
 // ":coin_uid" and ":deriv_path" (the path's text form) of the per-address tables.
 Binds CoinAndPath(const std::string& coinUid, const hdwallet::DerivationPath& path);
 

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "core/database/IVelkorDatabase.h"
+#include "core/database/sql/RowCipher.h"
 #include "core/identity/DatabaseSettings.h"
+
+#include <QByteArray>
 
 #include <QString>
 #include <QVariant>
@@ -135,6 +138,23 @@ public:
     void CloseConnections() override;
 
     const DatabaseSettings& GetSettings() const { return settings_; }
+
+    // The row cipher under this store's settings. The key and IV (secret) of a row key; nothing
+    // without a database secret in the settings.
+    std::optional<CipherParams> MakeCipherParams(const std::string& rowKey) const;
+    // Ciphertexts of the records under their row keys; nothing when the cipher gives nothing.
+    std::optional<QByteArray> EncryptCoinSwap(const std::string& swapId,
+                                              const swaps::coinswap::CoinSwap& swap) const;
+    std::optional<QByteArray> EncryptOrder(const std::string& orderId, const orders::OrderPtr& order) const;
+    std::optional<QByteArray> EncryptMessageConfirm(
+        const std::string& msgUuid, const velkor::swaps::coinswap::protocol::MessageConfirm& confirm) const;
+    // The records; nothing (a null order) when the bytes do not decrypt under the row key or do
+    // not read as the record.
+    std::optional<swaps::coinswap::CoinSwap> DecryptCoinSwap(const std::string& swapId,
+                                                             const QByteArray& ciphertext) const;
+    orders::OrderPtr DecryptOrder(const std::string& orderId, const QByteArray& ciphertext) const;
+    std::optional<velkor::swaps::coinswap::protocol::MessageConfirm> DecryptMessageConfirm(
+        const std::string& msgUuid, const QByteArray& ciphertext) const;
 
 private:
     // Copies the file held open by `database` after moving every committed transaction from the

@@ -39,6 +39,12 @@ protected:
     bool ClearTableIfExists(const std::string& name, Database& database);
     // True when the table has at least one row (or the count cannot be read).
     bool HasRows(const std::string& name, Database& database);
+    // The insert of one transactions_history row, the same for the layouts of versions 2 and 3.
+    static QString HistoryInsert();
+    // Binds an old transactions_history row to HistoryInsert: hash in column 0, amount in
+    // `amountColumn`, direction, from, to, time and mined in columns 3 to 7 (NULL kept as NULL).
+    static void BindHistoryRow(const QSqlQuery& row, int amountColumn, const QString& coinUid,
+                               QSqlQuery& insert);
 };
 
 }  // namespace velkor::core::database::sql

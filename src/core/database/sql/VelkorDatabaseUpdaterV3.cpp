@@ -39,19 +39,9 @@ bool VelkorDatabaseUpdaterV3::Update(Database& database) {
         "transactions_history",
         QStringLiteral("SELECT tx_hash, coin_uid, amount, direction, `from`, `to`, timestamp, mined "
                        "FROM transactions_history_old;"),
-        QStringLiteral(
-            "INSERT INTO transactions_history (tx_hash, coin_uid, amount, direction, `from`, `to`, "
-            "timestamp, mined) VALUES (:tx_hash, :coin_uid, :amount, :direction, :from, :to, "
-            ":timestamp, :mined);"),
+        HistoryInsert(),
         [](const QSqlQuery& row, QSqlQuery& insert) {
-            insert.bindValue(QStringLiteral(":tx_hash"), row.value(0).toString());
-            insert.bindValue(QStringLiteral(":coin_uid"), row.value(1).toString());
-            insert.bindValue(QStringLiteral(":amount"), row.value(2).toString());
-            insert.bindValue(QStringLiteral(":direction"), row.value(3).toInt());
-            insert.bindValue(QStringLiteral(":from"), row.value(4).toString());
-            insert.bindValue(QStringLiteral(":to"), row.value(5).toString());
-            insert.bindValue(QStringLiteral(":timestamp"), row.value(6).toLongLong());
-            insert.bindValue(QStringLiteral(":mined"), row.value(7).toInt());
+            BindHistoryRow(row, 2, row.value(1).toString(), insert);
             return true;
         },
         database);

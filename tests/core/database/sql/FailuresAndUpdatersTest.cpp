@@ -3,7 +3,6 @@
 #include "app/utils/Log.h"
 #include "core/database/sql/ConnectionHandle.h"
 #include "core/database/sql/MakeVelkorDatabase.h"
-#include "core/database/sql/VelkorDatabaseCreatorV5.h"
 #include "core/database/sql/VelkorDatabaseCreators.h"
 #include "core/database/sql/VelkorDatabaseUpdaters.h"
 
@@ -50,33 +49,6 @@ TEST(UpdatersTest, VersionTableWithoutARowRunsNoUpdater) {
     EXPECT_TRUE(store.CreateOrUpdate([&](uint64_t, uint64_t all) { total = all; }));
     EXPECT_EQ(total, 3u);
     EXPECT_EQ(Sqlite(settings.GetFilePath(), QStringLiteral("SELECT COUNT(*) FROM version;")), "0");
-}
-
-TEST(UpdatersTest, PlainRowsOfVersion5AreNotMigratedBlindly) {
-    const auto settings = MakeStoreSettings();
-    {
-        auto handle = AcquireConnection(settings);
-        ASSERT_TRUE(handle->Transaction());
-        core::database::sql::VelkorDatabaseCreatorV5 v5;
-        ASSERT_TRUE(v5.CreateTables(handle.GetDatabase()));
-        ASSERT_TRUE(handle->Commit());
-    }
-    Sqlite(settings.GetFilePath(),
-           QStringLiteral("INSERT INTO orders VALUES ('o1', '{\"type\":\"limit\",\"data\":{}}');"));
-    const QByteArray before = FileBytes(settings.GetFilePath());
-
-    VelkorDatabase store(settings);
-    EXPECT_FALSE(store.CreateOrUpdate(std::nullopt));
-    EXPECT_EQ(FileBytes(settings.GetFilePath()), before);
-    EXPECT_EQ(Sqlite(settings.GetFilePath(), QStringLiteral("SELECT database_version FROM version;")), "5");
-
-    // Without plain rows the file moves on to version 6.
-    Sqlite(settings.GetFilePath(), QStringLiteral("DELETE FROM orders;"));
-    EXPECT_TRUE(store.CreateOrUpdate(std::nullopt));
-    EXPECT_EQ(Sqlite(settings.GetFilePath(), QStringLiteral("SELECT database_version FROM version;")), "6");
-    EXPECT_EQ(Sqlite(settings.GetFilePath(),
-                     QStringLiteral("SELECT group_concat(name) FROM pragma_table_info('orders');")),
-              "order_id,data");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "common/TempHome.h"
 #include "core/database/sql/VelkorDatabase.h"
+#include "core/identity/DatabaseSecret.h"
 #include "core/identity/DatabaseSettings.h"
 
 #include <gtest/gtest.h>
@@ -12,11 +13,20 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace velkor::test {
 
-// A wallet folder in the test's private home with one database file that no test shares.
+// The database secret of a seed made of 64 copies of `fill`.
+inline std::string SecretOfSeed(uint8_t fill) {
+    const std::vector<uint8_t> seed(64, fill);
+    return core::database::MakeDatabaseSecret(seed.data(), seed.size());
+}
+
+// A wallet folder in the test's private home with one database file that no test shares, with
+// the wallet's client uuid and database secret set as an unlocked wallet has them.
 inline core::database::DatabaseSettings MakeStoreSettings(
     const QString& walletFolder = QStringLiteral("wallet")) {
     core::database::DatabaseSettings settings;
@@ -24,6 +34,8 @@ inline core::database::DatabaseSettings MakeStoreSettings(
     settings.SetDirectory(TemporaryHome() + QStringLiteral("/data/") + walletFolder);
     settings.SetWalletId(
         core::WalletId(QUuid::fromString(QStringLiteral("{0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0}"))));
+    settings.SetClientUuid(QUuid::fromString(QStringLiteral("{a1b2c3d4-e5f6-4a7b-8c9d-0e1f2a3b4c5d}")));
+    settings.SetDatabaseSecret(SecretOfSeed(0x5a));
     return settings;
 }
 
@@ -38,6 +50,18 @@ inline std::string Sqlite(const QString& file, const QString& command) {
         out.chop(1);
     }
     return out.toStdString();
+}
+
+// The database file with its write-ahead log: everything of the database that is on disk.
+inline QByteArray FileBytesWithLog(const QString& path) {
+    QByteArray bytes;
+    for (const QString& file : {path, path + QStringLiteral("-wal")}) {
+        QFile f(file);
+        if (f.open(QIODevice::ReadOnly)) {
+            bytes += f.readAll();
+        }
+    }
+    return bytes;
 }
 
 inline QByteArray FileBytes(const QString& path) {
