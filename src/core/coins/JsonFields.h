@@ -34,9 +34,10 @@ void ReadString(const nlohmann::json& in, const char* key, std::string& out);
 // error 302 for a non-string and std::runtime_error naming the text when it does not parse.
 void ReadDecimal(const nlohmann::json& in, const char* key, float100_t& out);
 
-// An integer from any JSON number or boolean, a fraction dropped toward zero. Throws the JSON
-// library's type error 302 for other types, and its out-of-range error 406 for a floating-point
-// value that is not finite or does not fit a 64-bit integer (converting it would be undefined).
+// An integer from any JSON number (not a boolean), a fraction dropped toward zero; an unsigned
+// number above the signed range wraps. Throws the JSON library's type error 302 for other types,
+// and its out-of-range error 406 for a floating-point value that is not finite or does not fit a
+// 64-bit integer (converting it would be undefined).
 int64_t ReadInt64(const nlohmann::json& value);
 
 // As ReadInt64, for an unsigned 32-bit field that also accepts a boolean (as 0 or 1); 406 as
