@@ -35,10 +35,12 @@ bool LastWalletExists() {
 
 bool IsLastWalletTestnet() {
     const std::optional<QUuid> last = core::appdata::AppData::GetLastWallet();
-    // Without a last wallet the empty id names "config.json" directly in the application-data
-    // folder, where the oldest layout keeps it.
-    config::VelkorConfigurator configurator(last ? last->toString(QUuid::WithoutBraces).toStdString()
-                                                 : std::string());
+    // Without a last wallet there is no wallet configuration to follow (configurations are read
+    // only from wallet folders), so a new wallet belongs to the main network.
+    if (!last) {
+        return false;
+    }
+    config::VelkorConfigurator configurator(last->toString(QUuid::WithoutBraces).toStdString());
     nlohmann::json config;
     if (!configurator.GetConfig(config)) {
         return false;

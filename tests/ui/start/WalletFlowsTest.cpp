@@ -9,6 +9,7 @@
 #include "ui/overlays/MessageBoxDialog.h"
 #include "ui/start/InitUIWidget.h"
 #include "ui/start/LegacyMigration.h"
+#include "ui/start/StartPageChoice.h"
 #include "ui/widgets/PasswordLineEdit.h"
 
 #include <gtest/gtest.h>
@@ -456,4 +457,41 @@ TEST(WalletFlows, ThePendingMigrationIsAskedAboutOncePerRunBeforeCreatingAnother
     EXPECT_EQ(backup->at(1), "Make sure that you have a backup of your 24 words seed phrase");
     EXPECT_EQ(flow.Page(), "pageRestore");
     EXPECT_EQ(flow.widget->CurrentMode(), InitUIWidget::kModeRestore);
+}
+
+TEST(WalletFlows, ANewWalletTakesTheNetworkOfTheLastWalletsConfiguration) {
+    EXPECT_FALSE(velkor::ui::start::IsLastWalletTestnet());  // no last wallet
+    const struct {
+        const char* uuid;
+        const char* config;  // null: no file
+        bool testnet;
+    } cases[] = {
+        {"0b000000-0000-0000-0000-000000000001", R"({"common": {"net-type": "testnet"}})", true},
+        {"0b000000-0000-0000-0000-000000000002", R"({"common": {"net-type": "mainnet"}})", false},
+        {"0b000000-0000-0000-0000-000000000003", R"({"common": {"log-level": 3}})", true},
+        {"0b000000-0000-0000-0000-000000000004", R"({"common": )", false},
+        {"0b000000-0000-0000-0000-000000000005", nullptr, false},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(QDir().mkpath(AppDataFile(c.uuid)));
+        if (c.config) {
+            QFile file(AppDataFile(QString(c.uuid) + "/config.json"));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.config);
+        }
+        ASSERT_TRUE(AppData::SetLastWallet(QUuid::fromString(QString(c.uuid))));
+        EXPECT_EQ(velkor::ui::start::IsLastWalletTestnet(), c.testnet) << c.uuid;
+    }
+
+    // The restored wallet's keys follow that network.
+    Flow flow;
+    flow.Click("btnRestoreFromStart");
+    ASSERT_TRUE(AppData::SetLastWallet(QUuid::fromString(QString(cases[0].uuid))));
+    flow.Type("editSeed", kKnownPhrase);
+    flow.Click("btnRestore");
+    flow.Type("editPassword", "password1");
+    flow.Type("editPasswordRepeat", "password1");
+    flow.Click("btnSetPassword");
+    ASSERT_EQ(flow.unlocked->count(), 1);
+    EXPECT_TRUE(flow.hdWallet.IsTestnet());
 }
