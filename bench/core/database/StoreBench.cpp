@@ -1,5 +1,9 @@
 #include "core/AddressHistory.h"
+#include "core/coins/Coins.h"
+#include "core/database/sql/RowCipher.h"
 #include "core/database/sql/VelkorDatabase.h"
+#include "core/identity/DatabaseSecret.h"
+#include "core/orders/LimitOrder.h"
 
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>
@@ -30,6 +34,9 @@ struct DiskStore {
         EnsureApplication();
         settings.name = QStringLiteral("quorvex-testnet.db");
         settings.SetDirectory(folder.path());
+        settings.SetClientUuid(QUuid::createUuid());
+        const std::vector<uint8_t> seed(64, 7);
+        settings.SetDatabaseSecret(velkor::core::database::MakeDatabaseSecret(seed.data(), seed.size()));
         store = std::make_unique<VelkorDatabase>(settings);
         store->Open();
         store->CreateOrUpdate(std::nullopt);
@@ -102,5 +109,46 @@ void BM_HistoryOneByOne1000(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 1000);
 }
 BENCHMARK(BM_HistoryOneByOne1000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The key and IV of one encrypted row: four hashes over short inputs.
+void BM_RowKeyDerivation(benchmark::State& state) {
+    DiskStore disk;
+    int64_t n = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            velkor::core::database::sql::MakeCipherParams(disk.settings, "order" + std::to_string(n++)));
+    }
+}
+BENCHMARK(BM_RowKeyDerivation);
+
+// Reading back 200 own orders: one key derivation, one decryption and one JSON read per row.
+void BM_ReadAllOrders200(benchmark::State& state) {
+    using namespace velkor::core;
+    DiskStore disk;
+    const coins::Coins coins(true);
+    const std::string xmr = coins.mainnet_coins[0]->coin_uid;
+    const std::string btc = coins.mainnet_coins[1]->coin_uid;
+    std::vector<orders::OrderPtr> list;
+    for (int n = 0; n < 200; ++n) {
+        list.push_back(std::make_shared<orders::LimitOrder>(
+            orders::OrderOperation::Sell, "order-" + std::to_string(n),
+            orders::OrderAsset(xmr, "XMR", float100_t(2), float100_t(2), float100_t("0.5")),
+            orders::OrderAsset(btc, "BTC", float100_t("0.01"), float100_t("0.01"), float100_t(0)),
+            float100_t("0.005"), orders::OrderMaker("{maker}", "{maker}"), 1700000000000));
+    }
+    if (!disk.store->AddOrUpdateOrders(list)) {
+        state.SkipWithError("write failed");
+        return;
+    }
+    for (auto _ : state) {
+        std::optional<std::vector<orders::OrderPtr>> read;
+        if (!disk.store->GetAllOrders(read, std::nullopt) || !read || read->size() != 200) {
+            state.SkipWithError("read failed");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * 200);
+}
+BENCHMARK(BM_ReadAllOrders200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
