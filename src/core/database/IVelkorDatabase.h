@@ -160,12 +160,17 @@ public:
     // Deletes every explorer row; false on a database failure.
     virtual bool RemoveAllEthTxVerbose() = 0;
 
+    // The swap, order and confirmation operations encrypt each record under a key derived from the
+    // settings' database secret, the client uuid and the row key; every one of them returns false
+    // when the settings carry no database secret.
+
     // Stores the swap record encrypted under its swap id; false on failure.
     virtual bool AddOrUpdateCoinSwap(const swaps::coinswap::CoinSwap& swap) = 0;
     // The decrypted record of the swap id when it matches the maker filter; false when it does not decrypt.
     virtual bool GetCoinSwap(const std::string& swapId, std::optional<swaps::coinswap::CoinSwap>& swap,
                              const std::optional<std::string>& makerId) = 0;
-    // Appends the decryptable records matching the filters; false on a database failure.
+    // Appends the decryptable records matching the filters; a row that cannot be decrypted or read
+    // is logged by its swap id and skipped. False on a database failure.
     virtual bool GetAllCoinSwaps(std::optional<std::vector<swaps::coinswap::CoinSwap>>& swaps,
                                  const std::optional<std::string>& makerId,
                                  const std::optional<bool>& stateMachineEnd) = 0;

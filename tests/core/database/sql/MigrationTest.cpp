@@ -6,7 +6,7 @@
 #include "core/database/sql/ICreator.h"
 #include "core/database/sql/RowCipher.h"
 #include "core/database/sql/VelkorDatabaseCreators.h"
-#include "core/database/sql/VelkorDatabaseUpdaterV2.h"
+#include "core/database/sql/VelkorDatabaseUpdaterV3.h"
 #include "core/orders/OrderJson.h"
 
 #include <QRegularExpression>
@@ -190,6 +190,11 @@ TEST_P(MigrationTest, OldFileReachesVersion6WithItsRowsMoved) {
     ASSERT_TRUE(plain);
     EXPECT_EQ(QString::fromUtf8(*plain), kSwapText);
     EXPECT_EQ(Sql(QStringLiteral("SELECT data FROM coin_swaps WHERE swap_id = 'swap-2';")), "not json");
+    std::optional<std::vector<core::swaps::coinswap::CoinSwap>> swaps;
+    ASSERT_TRUE(store.GetAllCoinSwaps(swaps, std::nullopt, std::nullopt));
+    ASSERT_TRUE(swaps);
+    ASSERT_EQ(swaps->size(), 1u);
+    EXPECT_EQ(swaps->front().GetSwapId(), "swap-1");
     EXPECT_FALSE(FileBytesWithLog(settings.GetFilePath()).contains("MARKER-4d1c9e"));
 
     // Confirmations keyed by the confirmed message; of two for one message the latest stays.
@@ -206,8 +211,8 @@ TEST_P(MigrationTest, OldFileReachesVersion6WithItsRowsMoved) {
 
 INSTANTIATE_TEST_SUITE_P(Versions, MigrationTest, ::testing::Values(1u, 2u, 3u, 4u, 5u));
 
-// The version 2 step alone on a version 1 file, for each network the wallet's configuration names.
-TEST(MigrationV2Test, CoinUidsFollowTheWalletsOwnNetwork) {
+// The version 2 and 3 steps alone on a version 1 file, for each network the wallet's configuration names.
+TEST(MigrationV2Test, CoinUidsFollowTheWalletsOwnNetworkAndSurviveVersion3) {
     struct Case {
         std::optional<json> config;
         const char* btc;
@@ -239,8 +244,16 @@ TEST(MigrationV2Test, CoinUidsFollowTheWalletsOwnNetwork) {
             if (!updated) {
                 continue;  // the transaction is discarded with the handle
             }
+            // Version 3 then lets the from column hold NULL and keeps every value, NULL included.
+            core::database::sql::VelkorDatabaseUpdaterV3 next(&creators);
+            ASSERT_TRUE(updater.WriteVersion(handle.GetDatabase()));
+            ASSERT_TRUE(next.Update(handle.GetDatabase()));
             ASSERT_TRUE(handle->Commit());
         }
+        EXPECT_EQ(Sqlite(settings.GetFilePath(),
+                         QStringLiteral("SELECT \"notnull\" FROM pragma_table_info('transactions_history') "
+                                        "WHERE name = 'from';")),
+                  "0");
         EXPECT_EQ(Sqlite(settings.GetFilePath(),
                          QStringLiteral(
                              "SELECT tx_hash, coin_uid, amount, direction, `from`, ifnull(`to`, 'NULL'), "
