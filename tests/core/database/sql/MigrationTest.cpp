@@ -133,6 +133,10 @@ TEST_P(MigrationTest, OldFileReachesVersion6WithItsRowsMoved) {
               "order_id,data");
     EXPECT_EQ(Sql(QStringLiteral("SELECT group_concat(name) FROM pragma_table_info('message_confirm');")),
               "uuid,confirmed,timestamp,data");
+    // A second run finds nothing to do: the migrated file is left byte for byte.
+    const QByteArray migrated = FileBytes(settings.GetFilePath());
+    ASSERT_TRUE(store.CreateOrUpdate(std::nullopt));
+    EXPECT_EQ(FileBytes(settings.GetFilePath()), migrated);
 
     std::optional<std::vector<core::orders::OrderPtr>> orders;
     ASSERT_TRUE(store.GetAllOrders(orders, std::nullopt));
