@@ -320,6 +320,34 @@ TEST_F(EncryptedTablesTest, ConfirmationsAreKeyedByTheConfirmedMessage) {
     EXPECT_EQ(confirm->ByteSizeLong(), 0u);
 }
 
+TEST_F(EncryptedTablesTest, DecryptionRefusesDamagedBytesAndReadsCommentedJson) {
+    namespace sql = core::database::sql;
+    // Ciphertexts that are empty or not whole blocks never decrypt.
+    for (const int size : {0, 15, 17, 31}) {
+        EXPECT_FALSE(store.DecryptCoinSwap("swap-1", QByteArray(size, 'x'))) << size;
+        EXPECT_FALSE(store.DecryptMessageConfirm("msg-1", QByteArray(size, 'x'))) << size;
+        EXPECT_FALSE(store.DecryptOrder("order-1", QByteArray(size, 'x'))) << size;
+    }
+    // Plaintexts the records reject, and one with a leading comment that still reads.
+    const auto encrypt = [&](const char* text) {
+        return *sql::EncryptRow(settings, "swap-1", QByteArray(text));
+    };
+    EXPECT_FALSE(store.DecryptCoinSwap("swap-1", encrypt("null")));
+    EXPECT_FALSE(store.DecryptCoinSwap("swap-1", encrypt("{\"swap_id\":")));
+    EXPECT_FALSE(store.DecryptOrder("swap-1", encrypt("null")));
+    const auto commented = store.DecryptCoinSwap("swap-1", encrypt("/* kept */ {\"swap_id\":\"swap-1\"}"));
+    ASSERT_TRUE(commented);
+    EXPECT_EQ(commented->GetSwapId(), "swap-1");
+    // An empty row key still derives a key, apart from every other row's.
+    const auto empty = store.MakeCipherParams("");
+    const auto other = store.MakeCipherParams("swap-1");
+    ASSERT_TRUE(empty && other);
+    EXPECT_EQ(empty->key.size(), 32u);
+    EXPECT_EQ(empty->iv.size(), 16u);
+    EXPECT_NE(empty->key, other->key);
+    EXPECT_NE(empty->iv, other->iv);
+}
+
 TEST_F(EncryptedTablesTest, WithoutTheSecretNothingIsWrittenOrRead) {
     ASSERT_TRUE(store.AddOrUpdateOrder(MakeOrder("o-1", kMaker)));
     DatabaseSettings locked = settings;
