@@ -2,6 +2,7 @@
 
 #include "app/utils/TextUtils.h"
 #include "core/private/crypto/Crypto.h"
+#include "core/private/crypto/ec/BigInt.h"
 #include "core/private/crypto/ec/FixedBytes.h"
 #include "core/private/crypto/ec/Secp256k1Scalar.h"
 

@@ -5,11 +5,14 @@
 // points are 33-byte compressed. Failures throw std::runtime_error with a short text that
 // never carries key material.
 
-#include "core/private/crypto/ec/BigInt.h"
 #include "core/private/crypto/ec/Secp256k1Helper.h"
 
 #include <string>
 #include <vector>
+
+namespace velkor::core::crypto::bignum {
+class BigInt;  // core/private/crypto/ec/BigInt.h, which brings the costly multiprecision headers
+}
 
 namespace velkor::core::crypto::ec::secp256k1 {
 

@@ -1,4 +1,5 @@
 #include "core/private/crypto/Crypto.h"
+#include "core/private/crypto/ec/BigInt.h"
 #include "core/private/crypto/ec/Secp256k1.h"
 #include "core/private/crypto/ec/Secp256k1Scalar.h"
 
