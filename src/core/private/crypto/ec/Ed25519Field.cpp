@@ -170,7 +170,9 @@ FieldElement FeMul(const FieldElement& f, const FieldElement& g) {
     return Carry(h);
 }
 
-FieldElement FeSquare(const FieldElement& f) {
+namespace {
+// The ten limbs of f squared before carrying; each fits 63 bits with room for one doubling.
+void SquareUncarried(const FieldElement& f, int64_t* h) {
     const int64_t f0 = f.v[0];
     const int64_t f1 = f.v[1];
     const int64_t f2 = f.v[2];
@@ -181,7 +183,6 @@ FieldElement FeSquare(const FieldElement& f) {
     const int64_t f7 = f.v[7];
     const int64_t f8 = f.v[8];
     const int64_t f9 = f.v[9];
-    int64_t h[10];
     h[0] = f0 * f0 + f1 * (76 * f9) + f2 * (38 * f8) + f3 * (76 * f7) + f4 * (38 * f6) + f5 * (38 * f5);
     h[1] = f0 * (2 * f1) + f2 * (38 * f9) + f3 * (38 * f8) + f4 * (38 * f7) + f5 * (38 * f6);
     h[2] = f0 * (2 * f2) + f1 * (2 * f1) + f3 * (76 * f9) + f4 * (38 * f8) + f5 * (76 * f7) + f6 * (19 * f6);
@@ -192,33 +193,22 @@ FieldElement FeSquare(const FieldElement& f) {
     h[7] = f0 * (2 * f7) + f1 * (2 * f6) + f2 * (2 * f5) + f3 * (2 * f4) + f8 * (38 * f9);
     h[8] = f0 * (2 * f8) + f1 * (4 * f7) + f2 * (2 * f6) + f3 * (4 * f5) + f4 * f4 + f9 * (38 * f9);
     h[9] = f0 * (2 * f9) + f1 * (2 * f8) + f2 * (2 * f7) + f3 * (2 * f6) + f4 * (2 * f5);
+}
+
+}  // namespace
+
+FieldElement FeSquare(const FieldElement& f) {
+    int64_t h[10];
+    SquareUncarried(f, h);
     return Carry(h);
 }
 
 FieldElement FeDoubleSquare(const FieldElement& f) {
-    const int64_t f0 = f.v[0];
-    const int64_t f1 = f.v[1];
-    const int64_t f2 = f.v[2];
-    const int64_t f3 = f.v[3];
-    const int64_t f4 = f.v[4];
-    const int64_t f5 = f.v[5];
-    const int64_t f6 = f.v[6];
-    const int64_t f7 = f.v[7];
-    const int64_t f8 = f.v[8];
-    const int64_t f9 = f.v[9];
     int64_t h[10];
-    h[0] =
-        f0 * (2 * f0) + f1 * (152 * f9) + f2 * (76 * f8) + f3 * (152 * f7) + f4 * (76 * f6) + f5 * (76 * f5);
-    h[1] = f0 * (4 * f1) + f2 * (76 * f9) + f3 * (76 * f8) + f4 * (76 * f7) + f5 * (76 * f6);
-    h[2] =
-        f0 * (4 * f2) + f1 * (4 * f1) + f3 * (152 * f9) + f4 * (76 * f8) + f5 * (152 * f7) + f6 * (38 * f6);
-    h[3] = f0 * (4 * f3) + f1 * (4 * f2) + f4 * (76 * f9) + f5 * (76 * f8) + f6 * (76 * f7);
-    h[4] = f0 * (4 * f4) + f1 * (8 * f3) + f2 * (2 * f2) + f5 * (152 * f9) + f6 * (76 * f8) + f7 * (76 * f7);
-    h[5] = f0 * (4 * f5) + f1 * (4 * f4) + f2 * (4 * f3) + f6 * (76 * f9) + f7 * (76 * f8);
-    h[6] = f0 * (4 * f6) + f1 * (8 * f5) + f2 * (4 * f4) + f3 * (4 * f3) + f7 * (152 * f9) + f8 * (38 * f8);
-    h[7] = f0 * (4 * f7) + f1 * (4 * f6) + f2 * (4 * f5) + f3 * (4 * f4) + f8 * (76 * f9);
-    h[8] = f0 * (4 * f8) + f1 * (8 * f7) + f2 * (4 * f6) + f3 * (8 * f5) + f4 * (2 * f4) + f9 * (76 * f9);
-    h[9] = f0 * (4 * f9) + f1 * (4 * f8) + f2 * (4 * f7) + f3 * (4 * f6) + f4 * (4 * f5);
+    SquareUncarried(f, h);
+    for (int64_t& limb : h) {
+        limb += limb;
+    }
     return Carry(h);
 }
 
