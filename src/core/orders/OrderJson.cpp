@@ -1,19 +1,14 @@
 #include "core/orders/OrderJson.h"
 
 #include "core/orders/FloatingOrder.h"
+#include "core/orders/TaggedJson.h"
 
 #include <nlohmann/json.hpp>
 
 namespace velkor::core::orders {
 
 void OrderToJson(nlohmann::json& out, const OrderPtr& order) {
-    out = nlohmann::json::object();
-    if (!order) {
-        out["data"] = nullptr;
-        return;
-    }
-    order->ToJson(out["data"]);
-    out["type"] = order->GetType();
+    TaggedToJson(out, order);
 }
 
 void OrderFromJson(const nlohmann::json& in, OrderPtr& order) {

@@ -1,6 +1,7 @@
 #include "core/orders/orderbook/OrderBookTable.h"
 
 #include "core/coins/JsonFields.h"
+#include "core/orders/TaggedJson.h"
 #include "core/orders/orderbook/OrderBookTableData.h"
 
 #include <nlohmann/json.hpp>
@@ -163,13 +164,7 @@ void from_json(const nlohmann::json& j, OrderBookTableType& value) {
 }
 
 void OrderBookTableToJson(nlohmann::json& out, const OrderBookTablePtr& table) {
-    out = nlohmann::json::object();
-    if (!table) {
-        out["data"] = nullptr;
-        return;
-    }
-    table->ToJson(out["data"]);
-    out["type"] = table->GetType();
+    TaggedToJson(out, table);
 }
 
 void OrderBookTableFromJson(const nlohmann::json& in, OrderBookTablePtr& table) {

@@ -1,6 +1,7 @@
 #include "core/orders/orderbook/OrderBookTableData.h"
 
 #include "core/coins/JsonFields.h"
+#include "core/orders/TaggedJson.h"
 
 namespace velkor::core::orders {
 
@@ -66,13 +67,7 @@ void from_json(const nlohmann::json& j, OrderBookTableDataType& value) {
 }
 
 void OrderBookTableDataToJson(nlohmann::json& out, const OrderBookTableDataPtr& row) {
-    out = nlohmann::json::object();
-    if (!row) {
-        out["data"] = nullptr;
-        return;
-    }
-    row->ToJson(out["data"]);
-    out["type"] = row->GetType();
+    TaggedToJson(out, row);
 }
 
 void OrderBookTableDataFromJson(const nlohmann::json& in, OrderBookTableDataPtr& row) {
