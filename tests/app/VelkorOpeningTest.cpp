@@ -131,10 +131,17 @@ TEST(VelkorOpening, ANewWalletReachesTheMainWindowWithItsDatabaseAtVersion6) {
     test::GrabForReview(*start.widget, "app-seed-page");
     const auto words = Words(start.Find<QLabel>("labelSeed")->text());
     ASSERT_EQ(words.size(), 24u);
+    QSignalSpy progress(&velkor, &Velkor::VelkorDatabaseUpdateCallback);
     start.Click("btnOpenWalletFromSeed");
 
     const core::WalletId id = core::MakeWalletUuid(words);
     ExpectOpenedAtVersion6(velkor, id);
+    // The new file's schema steps were reported, each against the step count.
+    ASSERT_FALSE(progress.isEmpty());
+    for (const QList<QVariant>& step : progress) {
+        EXPECT_GT(step.at(1).toULongLong(), 0u);
+        EXPECT_LE(step.at(0).toULongLong(), step.at(1).toULongLong());
+    }
     test::GrabForReview(*velkor.MainWindowWidget(), "app-main-window");
 }
 
