@@ -33,7 +33,7 @@ bool IsDecimalNumber(const std::string& text, bool nonZero) {
         return false;
     }
     try {
-        const float100_t value(text);
+        const float100_t value = ParseFloat100(text);
         if (!boost::multiprecision::isfinite(value)) {
             return false;
         }

@@ -33,7 +33,9 @@ TEST(Float100Text, WritesTheDefaultDecimalForm) {
 }
 
 TEST(Float100Text, ParseErrorNamesTheText) {
-    for (const char* bad : {"", "abc", "1.2.3", "1,5", " 1"}) {
+    // A doubled sign used to read as a wrong number and "." or "e5" as zero.
+    for (const char* bad :
+         {"", "abc", "1.2.3", "1,5", " 1", "--5", "+-5", "-+5", "--0.5", ".", "e5", "-.e1", "1e+"}) {
         try {
             ParseFloat100(bad);
             ADD_FAILURE() << "parsed: '" << bad << "'";
@@ -49,7 +51,7 @@ TEST(DecimalUtils, IsDecimalNumber) {
     EXPECT_FALSE(IsDecimalNumber("0.000", true));
     EXPECT_TRUE(IsDecimalNumber("-1.5", true));
     EXPECT_TRUE(IsDecimalNumber("5e-05", true));
-    for (const char* bad : {"inf", "-inf", "nan", "abc", "", "1.2.3", "12a"}) {
+    for (const char* bad : {"inf", "-inf", "nan", "abc", "", "1.2.3", "12a", "--5", "."}) {
         EXPECT_FALSE(IsDecimalNumber(bad)) << bad;
     }
 }
