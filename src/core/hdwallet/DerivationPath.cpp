@@ -8,11 +8,6 @@ constexpr uint32_t kHardenedOffset = 0x80000000u;
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
-
-// True when the character after `i` is "/" and the one after that a digit.
-bool SlashDigitFollows(const std::string& text, size_t i) {
-    return i + 2 < text.size() && text[i + 1] == '/' && IsDigit(text[i + 2]);
-}
 }  // namespace
 
 DerivationPath& DerivationPath::Add(const Component& component) {
@@ -49,37 +44,36 @@ void DerivationPath::Revalidate() {
 }
 
 DerivationPath DerivationPath::FromString(const std::string& text) {
+    // The inverse of ToString: an optional leading "m", then components of digits with an
+    // optional "'", each after a "/" (the slash may be left out before a leading component).
     DerivationPath path;
-    uint32_t value = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        const bool last = i + 1 == text.size();
-        if (IsDigit(c)) {
-            value = value * 10 + static_cast<uint32_t>(c - '0');
+    size_t i = 0;
+    if (!text.empty() && text[0] == 'm') {
+        path.Add(Component(0, true, true));
+        i = 1;
+    }
+    while (i < text.size()) {
+        if (text[i] == '/') {
+            ++i;
+        } else if (i != 0) {
+            return DerivationPath();
+        }
+        if (i == text.size() || !IsDigit(text[i])) {
+            return DerivationPath();
+        }
+        // Wide enough that no index text can wrap around into a small valid index.
+        uint64_t value = 0;
+        for (; i < text.size() && IsDigit(text[i]); ++i) {
+            value = value * 10 + static_cast<uint64_t>(text[i] - '0');
             if (value >= kHardenedOffset) {
                 return DerivationPath();
             }
-            if (last) {
-                path.Add(Component(value, false, false));
-            }
-        } else if (c == 'm' || c == '\'') {
-            if (!last && !SlashDigitFollows(text, i)) {
-                return DerivationPath();
-            }
-            path.Add(c == 'm' ? Component(0, true, true) : Component(value, false, true));
-            value = 0;
-            if (!last) {
-                ++i;  // the "/" belongs to this component
-            }
-        } else if (c == '/') {
-            if (last || !IsDigit(text[i + 1])) {
-                return DerivationPath();
-            }
-            path.Add(Component(value, false, false));
-            value = 0;
-        } else {
-            return DerivationPath();
         }
+        const bool hardened = i < text.size() && text[i] == '\'';
+        if (hardened) {
+            ++i;
+        }
+        path.Add(Component(static_cast<uint32_t>(value), false, hardened));
     }
     return path;
 }

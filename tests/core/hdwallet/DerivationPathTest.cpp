@@ -34,11 +34,24 @@ TEST(DerivationPath, ValidityOfParsedTexts) {
         {"m/2147483648", false, 0},
         {"m/44'x", false, 0},
         {"m/1a", false, 0},
+        {"m/4294967296", false, 0},  // would wrap to index 0 in 32 bits
+        {"m/5m/1", false, 0},        // a root after components
+        {"7", false, 1},             // a leading component without root or slash
     };
     for (const Case& c : cases) {
         const DerivationPath path = DerivationPath::FromString(c.text);
         EXPECT_EQ(path.IsValid(), c.valid) << c.text;
         EXPECT_EQ(path.GetComponents().size(), c.components) << c.text;
+    }
+}
+
+TEST(DerivationPath, PrintedTextReadsBackToTheSamePath) {
+    for (const char* text : {"m/44'/0'/0'/0/5", "44'/0", "/44'/0", "7", "m", "m/0/1'", "m/007"}) {
+        const DerivationPath path = DerivationPath::FromString(text);
+        ASSERT_FALSE(path.GetComponents().empty()) << text;
+        const DerivationPath back = DerivationPath::FromString(path.ToString());
+        EXPECT_EQ(back, path) << text << " printed as " << path.ToString();
+        EXPECT_EQ(back.ToString(), path.ToString()) << text;
     }
 }
 
