@@ -35,6 +35,10 @@ uint256_t CoinPrecision::ToSmallestUnits(const float100_t& amount) const {
     if (product > kLimit) {
         throw std::runtime_error("amount too large for smallest units");
     }
+    // The library's conversion of a zero decimal negates the smallest int (undefined behaviour).
+    if (product.is_zero()) {
+        return 0;
+    }
     return product.convert_to<uint256_t>();
 }
 

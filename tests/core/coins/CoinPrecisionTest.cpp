@@ -26,6 +26,8 @@ TEST(CoinPrecision, ToSmallestUnitsTruncates) {
     EXPECT_EQ(btc.ToSmallestUnits(D("0.123456789")), 12345678);
     EXPECT_EQ(btc.ToSmallestUnits(D("1")), 100000000);
     EXPECT_EQ(btc.ToSmallestUnits(D("0.000000009")), 0);
+    EXPECT_EQ(btc.ToSmallestUnits(D("0")), 0);
+    EXPECT_EQ(btc.ToSmallestUnits(D("-0")), 0);
     EXPECT_EQ(btc.ToSmallestUnits(D("0.00000001")), 1);
     EXPECT_EQ(btc.ToSmallestUnits(D("0")), 0);
 }
