@@ -108,6 +108,15 @@ TEST(Mnemonic, SeedWithEmptyPassphrase) {
               "90f20ad3d8d48b2d2ce9e38e4");
 }
 
+TEST(Mnemonic, PassphraseIsNormalisedBeforeUse) {
+    const std::vector<std::string> words = Split(ReadBip39Vectors().at(0).phrase, ' ');
+    // "café" written with one composed letter and with "e" plus a combining accent.
+    const SecureBytes composed = MnemonicToSeed(words, "caf\xc3\xa9");
+    const SecureBytes decomposed = MnemonicToSeed(words, "cafe\xcc\x81");
+    EXPECT_EQ(composed, decomposed);
+    EXPECT_NE(composed, MnemonicToSeed(words, "cafe"));
+}
+
 TEST(Mnemonic, RejectsDamagedPhrases) {
     const std::vector<std::string> good = Split(ReadBip39Vectors().at(14).phrase, ' ');
     ASSERT_EQ(good.size(), 24u);
