@@ -11,9 +11,11 @@
 #include "app/wallet/MnemonicWords.h"
 #include "app/wallet/Wallet.h"
 #include "core/appdata/AppData.h"
+#include "core/bip/Mnemonic.h"
 #include "core/database/sql/MakeVelkorDatabase.h"
 #include "core/hdwallet/HDWallet.h"
 #include "core/hdwallet/HDWalletWrapper.h"
+#include "core/identity/DatabaseSecret.h"
 #include "core/identity/DatabaseSettings.h"
 #include "core/identity/WalletId.h"
 #include "ui/main/MainWindow.h"
@@ -32,6 +34,7 @@
 #include <QWidget>
 
 #include <nlohmann/json.hpp>
+#include <openssl/crypto.h>
 
 #include <algorithm>
 #include <limits>
@@ -166,6 +169,18 @@ void Velkor::OnWalletUnlocked() {
             Notification{4, QObject::tr("Failed to get wallet mnemonic!"), QDateTime::currentDateTime()});
         return;
     }
+    // The encrypted store rows are keyed from a secret of the seed, so that the wallet id and
+    // client uuid, which are not secret, never suffice to read them.
+    std::string databaseSecret;
+    try {
+        const core::bip::SecureBytes seed = core::bip::MnemonicToSeed(*stored);
+        databaseSecret = core::database::MakeDatabaseSecret(seed.data(), seed.size());
+    } catch (const std::exception& e) {
+        VLOG_ERROR(log::Main) << "Failed to derive the database secret: " << e.what();
+        Q_EMIT Informer::Instance().newMessage(
+            Notification{4, QObject::tr("Failed to get wallet mnemonic!"), QDateTime::currentDateTime()});
+        return;
+    }
     opening_ = true;
     wallet_id_ = std::make_unique<core::WalletId>(core::MakeWalletUuid(*stored));
     const std::string& idText = wallet_id_->text;
@@ -189,6 +204,8 @@ void Velkor::OnWalletUnlocked() {
     settings->SetDirectory(filesystem::GetAppDataPath() + QDir::separator() + QString::fromStdString(idText));
     settings->SetWalletId(*wallet_id_);
     settings->SetClientUuid(clientUuid.value_or(QUuid()));
+    settings->SetDatabaseSecret(databaseSecret);
+    OPENSSL_cleanse(databaseSecret.data(), databaseSecret.size());
     database_settings_ = std::move(settings);
     {
         auto lock = hd_wallet_wrapper_->Lock();

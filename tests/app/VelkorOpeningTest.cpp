@@ -5,7 +5,9 @@
 #include "app/utils/WalletRunState.h"
 #include "app/wallet/Wallet.h"
 #include "core/appdata/AppData.h"
+#include "core/bip/Mnemonic.h"
 #include "core/database/sql/VelkorDatabase.h"
+#include "core/identity/DatabaseSecret.h"
 #include "core/identity/DatabaseSettings.h"
 #include "core/identity/WalletId.h"
 #include "ui/common/UiTestHelpers.h"
@@ -110,6 +112,8 @@ void ExpectOpenedAtVersion6(Velkor& velkor, const core::WalletId& id) {
     EXPECT_EQ(velkor.GetDatabaseSettings()->GetFilePath(), WalletFolder(id) + "/quorvex-mainnet.db");
     EXPECT_EQ(SchemaVersion(WalletFolder(id) + "/quorvex-mainnet.db"), 6);
     EXPECT_FALSE(velkor.GetDatabaseSettings()->client_uuid.isNull());
+    // Without the seed's secret the encrypted swap, order and confirmation rows cannot be used.
+    EXPECT_TRUE(core::database::IsDatabaseSecret(velkor.GetDatabaseSettings()->database_secret));
     EXPECT_TRUE(QFile::exists(WalletFolder(id) + "/config.json"));
     // The progress dialog went with the update.
     for (QWidget* top : QApplication::topLevelWidgets()) {
@@ -136,6 +140,9 @@ TEST(VelkorOpening, ANewWalletReachesTheMainWindowWithItsDatabaseAtVersion6) {
 
     const core::WalletId id = core::MakeWalletUuid(words);
     ExpectOpenedAtVersion6(velkor, id);
+    const core::bip::SecureBytes seed = core::bip::MnemonicToSeed(words);
+    EXPECT_EQ(velkor.GetDatabaseSettings()->database_secret,
+              core::database::MakeDatabaseSecret(seed.data(), seed.size()));
     // The new file's schema steps were reported, each against the step count.
     ASSERT_FALSE(progress.isEmpty());
     for (const QList<QVariant>& step : progress) {
