@@ -35,13 +35,6 @@ void ReadString(const nlohmann::json& in, const char* key, std::string& out) {
     }
 }
 
-void ReadDecimal(const nlohmann::json& in, const char* key, float100_t& out) {
-    const auto it = in.find(key);
-    if (it != in.end()) {
-        out = velkor::utils::ParseFloat100(it->get<std::string>());
-    }
-}
-
 int64_t ReadInt64(const nlohmann::json& value) {
     if (value.is_number_float()) {
         const double number = value.get<double>();
@@ -72,10 +65,6 @@ uint32_t ReadUInt32(const nlohmann::json& value) {
                                                    &value);
     }
     return static_cast<uint32_t>(number);
-}
-
-void WriteDecimal(nlohmann::json& out, const char* key, const float100_t& value) {
-    out[key] = velkor::utils::ToString(value);
 }
 
 }  // namespace velkor::core::jsonfields

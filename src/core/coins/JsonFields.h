@@ -1,10 +1,8 @@
 #pragma once
 
 // Shared readers and writers for the JSON form of the domain records: every key is optional on
-// reading, texts must be JSON strings, decimals travel as strings, and enumerations travel as the
-// text of their table entry with the first entry standing for anything outside the table.
-
-#include "app/utils/Float100.h"
+// reading, texts must be JSON strings, and enumerations travel as the text of their table entry
+// with the first entry standing for anything outside the table. Decimals: DecimalJsonFields.h.
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -30,10 +28,6 @@ int64_t EnumFromJson(const nlohmann::json& in, std::span<const EnumEntry> table)
 // the JSON library's type error 302.
 void ReadString(const nlohmann::json& in, const char* key, std::string& out);
 
-// When `in` holds `key`, reads it as a JSON string and parses it as a decimal; throws the type
-// error 302 for a non-string and std::runtime_error naming the text when it does not parse.
-void ReadDecimal(const nlohmann::json& in, const char* key, float100_t& out);
-
 // An integer from any JSON number (not a boolean), a fraction dropped toward zero; an unsigned
 // number above the signed range wraps. Throws the JSON library's type error 302 for other types,
 // and its out-of-range error 406 for a floating-point value that is not finite or does not fit a
@@ -43,8 +37,5 @@ int64_t ReadInt64(const nlohmann::json& value);
 // As ReadInt64, for an unsigned 32-bit field that also accepts a boolean (as 0 or 1); 406 as
 // well for a value outside 0 to 2^32 - 1.
 uint32_t ReadUInt32(const nlohmann::json& value);
-
-// The decimal's default text form as a JSON string.
-void WriteDecimal(nlohmann::json& out, const char* key, const float100_t& value);
 
 }  // namespace velkor::core::jsonfields

@@ -1,6 +1,6 @@
 #include "core/orders/FloatingOrder.h"
 
-#include "core/coins/JsonFields.h"
+#include "core/coins/DecimalJsonFields.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,5 +1,6 @@
 #include "core/orders/LimitOrder.h"
 
+#include "core/coins/DecimalJsonFields.h"
 #include "core/coins/JsonFields.h"
 
 #include <nlohmann/json.hpp>

@@ -1,5 +1,6 @@
 #include "core/orders/OrderAsset.h"
 
+#include "core/coins/DecimalJsonFields.h"
 #include "core/coins/JsonFields.h"
 
 #include <nlohmann/json.hpp>

@@ -1,5 +1,6 @@
 #include "core/orders/orderbook/OrderBookTableData.h"
 
+#include "core/coins/DecimalJsonFields.h"
 #include "core/coins/JsonFields.h"
 #include "core/orders/TaggedJson.h"
 
