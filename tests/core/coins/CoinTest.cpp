@@ -95,6 +95,9 @@ TEST(Coin, JsonRoundTripKeepsUidAndParent) {
         from_json(j, read);
         EXPECT_EQ(read, *coin);
         EXPECT_EQ(read.coin_uid, coin->coin_uid);
+        // Equality leaves out the currency type and the token standard; the uid made again from
+        // the fields read covers them.
+        EXPECT_EQ(MakeCoinUid(read), coin->coin_uid);
     }
     nlohmann::json j = *coins.mainnet_coins[4];
     EXPECT_EQ(j.at("coin_type"), "Ethereum");
