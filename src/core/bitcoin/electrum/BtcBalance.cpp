@@ -1,5 +1,7 @@
 #include "core/bitcoin/electrum/BtcBalance.h"
 
+#include "core/coins/JsonFields.h"
+
 #include <nlohmann/json.hpp>
 
 namespace velkor::core::bitcoin::electrum {
@@ -10,13 +12,13 @@ void from_json(const nlohmann::json& json, BtcBalance& balance) {
         if (value.is_number_unsigned()) {
             balance.confirmed = value.get<uint64_t>();
         } else {
-            const int64_t confirmed = value.get<int64_t>();
+            const int64_t confirmed = core::jsonfields::ReadInt64(value);
             // A negative confirmed balance is no balance at all; keep the unsigned field sound.
             balance.confirmed = confirmed < 0 ? 0 : static_cast<uint64_t>(confirmed);
         }
     }
     if (json.contains("unconfirmed")) {
-        balance.unconfirmed = json.at("unconfirmed").get<int64_t>();
+        balance.unconfirmed = core::jsonfields::ReadInt64(json.at("unconfirmed"));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "core/bitcoin/electrum/BtcTransactionHistoryElement.h"
 
+#include "core/coins/JsonFields.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -17,7 +19,11 @@ uint64_t FeeValue(const nlohmann::json& value) {
     constexpr double kTopBit = 9223372036854775808.0;
     const double number = value.get<double>();
     if (number < kTopBit) {
-        return static_cast<uint64_t>(static_cast<int64_t>(number));
+        // Below -2^63 the conversion would be undefined; that throws the out-of-range error.
+        return static_cast<uint64_t>(core::jsonfields::ReadInt64(value));
+    }
+    if (number >= 2 * kTopBit) {
+        throw nlohmann::json::out_of_range::create(406, "number overflow reading a fee", &value);
     }
     return static_cast<uint64_t>(std::trunc(number - kTopBit)) | (uint64_t{1} << 63);
 }
@@ -29,7 +35,7 @@ void from_json(const nlohmann::json& json, BtcTransactionHistoryElement& element
         element.fee = FeeValue(json.at("fee"));
     }
     if (json.contains("height")) {
-        element.height = json.at("height").get<int64_t>();
+        element.height = core::jsonfields::ReadInt64(json.at("height"));
     }
     if (json.contains("tx_hash")) {
         element.tx_hash = json.at("tx_hash").get<std::string>();

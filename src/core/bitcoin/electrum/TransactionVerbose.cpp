@@ -13,7 +13,9 @@ namespace {
 template <typename T>
 void TakeOptional(const nlohmann::json& json, const char* key, std::optional<T>& field) {
     if (json.contains(key)) {
-        field = json.at(key).get<T>();
+        T value{};
+        TakeIfPresent(json, key, value);
+        field = std::move(value);
     }
 }
 

@@ -62,5 +62,19 @@ TEST(ElectrumRecordsTest, BalanceReadsSignedAmounts) {
     EXPECT_EQ(balance.unconfirmed, -1500);
 }
 
+TEST(ElectrumRecordsTest, FloatingNumbersBeyondTheIntegerFieldsAreRefused) {
+    // Converting them would be undefined behaviour; a server reply carrying one is refused.
+    for (const char* text : {R"({"fee":1e300})", R"({"fee":-1e300})", R"({"height":1e19})"}) {
+        EXPECT_THROW(json::parse(text).get<BtcTransactionHistoryElement>(), json::out_of_range) << text;
+    }
+    for (const char* text : {R"({"time":1.7e34})", R"({"vin":[{"sequence":-1e300}]})",
+                             R"({"vout":[{"n":1e20}]})", R"({"vout":[{"scriptPubKey":{"reqSigs":1e20}}]})"}) {
+        EXPECT_THROW(json::parse(text).get<TransactionVerbose>(), json::out_of_range) << text;
+    }
+    EXPECT_THROW(json::parse(R"({"confirmed":1e30})").get<BtcBalance>(), json::out_of_range);
+    EXPECT_THROW(json::parse(R"({"unconfirmed":-1e30})").get<BtcBalance>(), json::out_of_range);
+    EXPECT_EQ(json::parse(R"({"time":1700000000.9})").get<TransactionVerbose>().time, 1700000000);
+}
+
 }  // namespace
 }  // namespace velkor::core::bitcoin::electrum
