@@ -19,6 +19,15 @@ TEST(RpcServerRecordsTest, TransferReaderFollowsTheMemberTypes) {
     EXPECT_TRUE(entry.destinations.empty());
     EXPECT_THROW(json::parse(R"({"destinations":null})").get<TransferEntry>(), json::type_error);
     EXPECT_THROW(json::parse(R"({"locked":1})").get<TransferEntry>(), json::type_error);
+    // A floating-point number an unsigned field cannot hold is refused, not converted.
+    for (const char* text :
+         {R"({"amount":1e300})", R"({"fee":-5.5})", R"({"amounts":[1,1e20]})",
+          R"({"subaddr_index":{"major":1.9e19}})", R"({"destinations":[{"amount":-1e300}]})"}) {
+        EXPECT_THROW(json::parse(text).get<TransferEntry>(), json::out_of_range) << text;
+    }
+    EXPECT_EQ(json::parse(R"({"amounts":[2.5,3]})").get<TransferEntry>().amounts,
+              (std::vector<uint64_t>{2, 3}));
+    EXPECT_THROW(json::parse(R"({"amounts":{}})").get<TransferEntry>(), json::type_error);
 }
 
 TEST(RpcServerRecordsTest, WrittenEntriesHaveEveryMemberAndReadBackEqual) {
