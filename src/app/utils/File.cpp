@@ -30,11 +30,14 @@ bool WriteBytes(const QString& path, const char* data, qint64 size, QIODevice::O
         file.close();
         return written && file.error() == QFileDevice::NoError;
     }
+    // Unbuffered, so that a short write (full disk, size limit) shows in write() itself: with a
+    // buffer the bytes only reach the disk while commit() closes the file, and a short write there
+    // would still rename the truncated file over the previous one.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | (mode & QIODevice::Text))) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered | (mode & QIODevice::Text))) {
         return false;
     }
-    if (file.write(data, size) != size) {
+    if (file.write(data, size) != size || file.error() != QFileDevice::NoError) {
         file.cancelWriting();
         return false;
     }
