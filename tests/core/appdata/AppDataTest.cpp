@@ -232,10 +232,8 @@ TEST(AppData, PasswordChangeLeavesOnlyTheNewPassword) {
     EXPECT_EQ(AppData::GetMnemonic(id), kWords);
 }
 
-// Disabled until the file helpers check the final flush of an atomic write: Qt's QSaveFile::commit
-// reports success after a short write that happens while it closes the file, and the truncated
-// file then replaces the wallet file.
-TEST(AppData, DISABLED_SaveFailingPartWayKeepsThePreviousFile) {
+// A save that fails part-way, as on a full disk, leaves the earlier wallet file and index whole.
+TEST(AppData, SaveFailingPartWayKeepsThePreviousFile) {
     const WalletId id = TestWallet();
     MakeLoadedWallet(id, "first");
     const std::string path = AppData::GetWalletFilePath(id);
