@@ -209,6 +209,7 @@ void Velkor::OnWalletUnlocked() {
     database_settings_ = std::move(settings);
     {
         auto lock = hd_wallet_wrapper_->Lock();
+        lock->SetWalletId(*wallet_id_);
         lock->SetDatabaseSettings(*database_settings_);
     }
 

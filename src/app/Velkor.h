@@ -69,6 +69,8 @@ public:
     const core::WalletId* GetWalletId() const { return wallet_id_.get(); }
     // The opened wallet's database settings, else null.
     const core::database::DatabaseSettings* GetDatabaseSettings() const { return database_settings_.get(); }
+    // The application's HD wallet behind its access lock.
+    core::hdwallet::HDWalletWrapper* GetHDWalletWrapper() const { return hd_wallet_wrapper_.get(); }
     // True unless the opened wallet's configuration names a network other than "testnet".
     bool IsTestnet() const { return testnet_; }
 

@@ -7,6 +7,8 @@
 #include "core/appdata/AppData.h"
 #include "core/bip/Mnemonic.h"
 #include "core/database/sql/VelkorDatabase.h"
+#include "core/hdwallet/HDWallet.h"
+#include "core/hdwallet/HDWalletWrapper.h"
 #include "core/identity/DatabaseSecret.h"
 #include "core/identity/DatabaseSettings.h"
 #include "core/identity/WalletId.h"
@@ -104,6 +106,7 @@ void ExpectOpenedAtVersion6(Velkor& velkor, const core::WalletId& id) {
     EXPECT_EQ(velkor.StartScreen(), nullptr);
     ASSERT_NE(velkor.GetWallet(), nullptr);
     EXPECT_EQ(velkor.GetWallet()->GetWalletId(), id);
+    EXPECT_EQ(velkor.GetHDWalletWrapper()->Lock()->GetWalletId(), id);
     EXPECT_EQ(window->CurrentPage(), MainWindow::kPageExchange);
     EXPECT_TRUE(utils::WalletRunState::IsActive(id.text));
     EXPECT_FALSE(utils::WalletRunState::IsStopping(id.text));

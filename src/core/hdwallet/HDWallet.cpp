@@ -237,6 +237,8 @@ std::vector<uint8_t> HDWallet::GetRootPrivateKey() const {
     return std::vector<uint8_t>(secret.begin(), secret.end());
 }
 
+void HDWallet::SetWalletId(const WalletId& walletId) { wallet_id_ = walletId; }
+
 void HDWallet::SetDatabaseSettings(const database::DatabaseSettings& settings) {
     settings_ = settings;
     address_states_.SetDatabaseSettings(settings);

@@ -63,6 +63,8 @@ public:
     std::vector<uint8_t> GetRootPrivateKey() const;
     // Replaces the settings copied into guards and used for saved states.
     void SetDatabaseSettings(const database::DatabaseSettings& settings);
+    // Replaces the wallet id, which also names the wallet's registered access mutex.
+    void SetWalletId(const WalletId& walletId);
 
     // The key at the request's account, change and address index of the coin; empty when the
     // wallet is uninitialised, the request lacks what it needs, or the key cannot be made.

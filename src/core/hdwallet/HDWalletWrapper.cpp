@@ -38,8 +38,9 @@ std::shared_ptr<std::mutex> HDWalletWrapper::Mutex() const {
 }
 
 HDWalletWrapper::LockHandle HDWalletWrapper::Lock() {
-    Mutex()->lock();
-    return LockHandle(this);
+    std::shared_ptr<std::mutex> mutex = Mutex();
+    mutex->lock();
+    return LockHandle(this, std::move(mutex));
 }
 
 void HDWalletWrapper::Unlock(LockHandle& handle) {
@@ -47,12 +48,15 @@ void HDWalletWrapper::Unlock(LockHandle& handle) {
         return;
     }
     handle.wrapper_ = nullptr;
-    Mutex()->unlock();
+    std::shared_ptr<std::mutex> mutex = std::move(handle.mutex_);
+    mutex->unlock();
 }
 
-HDWalletWrapper::LockHandle::LockHandle(HDWalletWrapper* wrapper) : wrapper_(wrapper) {}
+HDWalletWrapper::LockHandle::LockHandle(HDWalletWrapper* wrapper, std::shared_ptr<std::mutex> mutex)
+    : wrapper_(wrapper), mutex_(std::move(mutex)) {}
 
-HDWalletWrapper::LockHandle::LockHandle(LockHandle&& other) noexcept : wrapper_(other.wrapper_) {
+HDWalletWrapper::LockHandle::LockHandle(LockHandle&& other) noexcept
+    : wrapper_(other.wrapper_), mutex_(std::move(other.mutex_)) {
     other.wrapper_ = nullptr;
 }
 

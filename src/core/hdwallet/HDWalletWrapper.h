@@ -18,7 +18,7 @@ public:
     // Holds the wrapper's mutex locked for its lifetime and gives access to the wallet.
     class LockHandle {
     public:
-        explicit LockHandle(HDWalletWrapper* wrapper);
+        LockHandle(HDWalletWrapper* wrapper, std::shared_ptr<std::mutex> mutex);
         LockHandle(LockHandle&& other) noexcept;
         LockHandle(const LockHandle&) = delete;
         LockHandle& operator=(const LockHandle&) = delete;
@@ -32,6 +32,9 @@ public:
     private:
         friend class HDWalletWrapper;
         HDWalletWrapper* wrapper_;
+        // The mutex this handle locked: the wallet's id, and with it the registered mutex, may
+        // change while the handle is held (an unlocked wallet takes its real id).
+        std::shared_ptr<std::mutex> mutex_;
     };
 
     // `wallet` is not owned. With `useRegisteredMutex` the wrapper uses the process-wide mutex of

@@ -91,3 +91,26 @@ TEST(HDWalletWrapper, HandleUnlocksWhenAnExceptionPasses) {
     ASSERT_TRUE(mutex->try_lock());
     mutex->unlock();
 }
+
+TEST(HDWalletWrapper, ChangingTheIdUnderTheLockReleasesTheMutexThatWasTaken) {
+    const velkor::core::database::DatabaseSettings settings;
+    const auto oldId = Id("6a1c5c3e-1111-4aaa-8bbb-000000000011");
+    const auto newId = Id("6a1c5c3e-1111-4aaa-8bbb-000000000012");
+    HDWallet wallet(oldId, settings);
+    HDWalletWrapper wrapper(&wallet, true);
+    {
+        auto lock = wrapper.Lock();
+        lock->SetWalletId(newId);
+        EXPECT_EQ(lock->GetWalletId(), newId);
+    }
+    // Both mutexes are free again: the handle released the one it locked, not the new id's.
+    EXPECT_TRUE(GetWalletMutex(oldId.text)->try_lock());
+    GetWalletMutex(oldId.text)->unlock();
+    EXPECT_TRUE(GetWalletMutex(newId.text)->try_lock());
+    GetWalletMutex(newId.text)->unlock();
+    // From now on the wrapper locks the mutex of the new id.
+    auto lock = wrapper.Lock();
+    EXPECT_FALSE(GetWalletMutex(newId.text)->try_lock());
+    EXPECT_TRUE(GetWalletMutex(oldId.text)->try_lock());
+    GetWalletMutex(oldId.text)->unlock();
+}
