@@ -3,6 +3,7 @@
 #include "core/ethereum/etherscan/Erc20HistoryElement.h"
 #include "core/ethereum/etherscan/EthHistoryElement.h"
 #include "core/ethereum/etherscan/EthInternalHistoryElement.h"
+#include "core/orders/OrderPtr.h"
 
 #include <cstdint>
 #include <functional>
@@ -32,10 +33,6 @@ struct AddressState;
 namespace velkor::core::coins {
 class Coins;
 }
-namespace velkor::core::orders {
-class IOrder;
-using OrderPtr = std::shared_ptr<IOrder>;
-}  // namespace velkor::core::orders
 namespace velkor::core::swaps::coinswap {
 class CoinSwap;
 }

@@ -6,6 +6,7 @@
 #include "core/orders/OrderAsset.h"
 #include "core/orders/OrderEnums.h"
 #include "core/orders/OrderMaker.h"
+#include "core/orders/OrderPtr.h"
 
 #include <QMetaType>
 #include <nlohmann/json_fwd.hpp>
@@ -49,9 +50,6 @@ public:
     virtual void FromJson(const nlohmann::json& in) = 0;
 };
 
-using OrderPtr = std::shared_ptr<IOrder>;
-using ConstOrderPtr = std::shared_ptr<const IOrder>;
-using Orders = std::vector<OrderPtr>;
 
 // Registers OrderPtr, ConstOrderPtr and Orders by name for queued signals; safe to call often.
 void RegisterOrderMetaTypes();

@@ -5,6 +5,7 @@
 // protobuf bytes. Each is encrypted under its row key with the row cipher.
 
 #include "core/identity/DatabaseSettings.h"
+#include "core/orders/OrderPtr.h"
 
 #include <QByteArray>
 
@@ -12,10 +13,6 @@
 #include <optional>
 #include <string>
 
-namespace velkor::core::orders {
-class IOrder;
-using OrderPtr = std::shared_ptr<IOrder>;
-}  // namespace velkor::core::orders
 namespace velkor::core::swaps::coinswap {
 class CoinSwap;
 }
