@@ -4,8 +4,9 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 "$root/scripts/install-deps.sh" --tests
-"$root/scripts/build.sh"
+# Tests and benchmarks on, whatever an earlier run.sh configured the folder with.
+"$root/scripts/build.sh" -DVELKOR_BUILD_TESTS=ON -DVELKOR_BUILD_BENCH=ON
 build="${VELKOR_BUILD_DIR:-$root/build}"
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
-ctest --output-on-failure -j "${VELKOR_JOBS:-$(nproc)}" --timeout 600
+ctest --no-tests=error --output-on-failure -j "${VELKOR_JOBS:-$(nproc)}" --timeout 600

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Configures (once) and builds the tree in ./build with Ninja and ccache.
+# Configures and builds the tree in ./build with Ninja and ccache.
+# Arguments are CMake options: given, they (re)configure the folder; without them the folder is
+# configured only when it is new. VELKOR_TARGET names the one target to build (default: all).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${VELKOR_BUILD_DIR:-$root/build}"
@@ -10,8 +12,8 @@ export CCACHE_BASEDIR="$root"
 export CCACHE_NOHASHDIR=true
 export CCACHE_COMPILERCHECK=content
 
-if [[ ! -f "$build/build.ninja" ]]; then
+if [[ ! -f "$build/build.ninja" || $# -gt 0 ]]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@"
 fi
 jobs="${VELKOR_JOBS:-$(nproc)}"
-cmake --build "$build" -j "$jobs"
+cmake --build "$build" -j "$jobs" ${VELKOR_TARGET:+--target "$VELKOR_TARGET"}

@@ -10,6 +10,8 @@ BUILD_PKGS=(
   libssl-dev libcurl4-openssl-dev libcrypto++-dev libsecp256k1-dev
   libprotobuf-dev protobuf-compiler nlohmann-json3-dev libboost-dev libtbb-dev
   libspdlog-dev libfmt-dev zlib1g-dev fonts-dejavu-core
+  # DejaVu covers the Latin, Cyrillic and Persian texts; these two the Japanese and Chinese ones.
+  fonts-ipafont-gothic fonts-wqy-microhei
 )
 TEST_PKGS=(
   libgtest-dev libgmock-dev libbenchmark-dev libsodium-dev sqlite3 xvfb xauth valgrind

@@ -2,50 +2,96 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>AppData</name>
+    <message>
+        <source>file system is not initialilzed</source>
+        <translation>Dateisystem ist nicht initialisiert</translation>
+    </message>
+    <message>
+        <source>wallet data file not exists</source>
+        <translation>Wallet-Datendatei existiert nicht</translation>
+    </message>
+    <message>
+        <source>failed to open wallet data file</source>
+        <translation>Wallet-Datendatei konnte nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>failed to unpack wallet data</source>
+        <translation>Wallet-Daten konnten nicht entpackt werden</translation>
+    </message>
+    <message>
+        <source>invalid password</source>
+        <translation>ungültiges Passwort</translation>
+    </message>
+    <message>
+        <source>failed to update wallet data file</source>
+        <translation>Wallet-Datendatei konnte nicht aktualisiert werden</translation>
+    </message>
+</context>
+<context>
     <name>InitUIWidget</name>
     <message>
         <source>NEW WALLET</source>
-        <translation>NEW WALLET</translation>
+        <translation>NEUE WALLET</translation>
     </message>
     <message>
         <source>RESTORE WALLET</source>
-        <translation>RESTORE WALLET</translation>
+        <translation>WALLET WIEDERHERSTELLEN</translation>
     </message>
     <message>
         <source>SET PASSWORD</source>
-        <translation>SET PASSWORD</translation>
+        <translation>PASSWORT FESTLEGEN</translation>
     </message>
     <message>
         <source>BACK</source>
-        <translation>BACK</translation>
+        <translation>ZURÜCK</translation>
     </message>
     <message>
         <source>Write down your 24 word Recovery Seed and keep it in a secure place. It can be used to restore your wallet.</source>
-        <translation>Write down your 24 word Recovery Seed and keep it in a secure place. It can be used to restore your wallet.</translation>
+        <translation>Schreiben Sie die 24 Wörter Ihrer Seed-Phrase auf und bewahren Sie sie an einem sicheren Ort auf. Damit können Sie Ihre Wallet wiederherstellen.</translation>
     </message>
     <message>
         <source>COPY TO CLIPBOARD</source>
-        <translation>COPY TO CLIPBOARD</translation>
+        <translation>IN DIE ZWISCHENABLAGE KOPIEREN</translation>
     </message>
     <message>
         <source>CREATE WALLET</source>
-        <translation>CREATE WALLET</translation>
+        <translation>WALLET ERSTELLEN</translation>
     </message>
     <message>
         <source>OPEN WALLET</source>
-        <translation>OPEN WALLET</translation>
+        <translation>WALLET ÖFFNEN</translation>
     </message>
     <message>
         <source>CREATE NEW WALLET</source>
-        <translation>CREATE NEW WALLET</translation>
+        <translation>NEUE WALLET ERSTELLEN</translation>
     </message>
     <message>
         <source>Input your mnemonic words</source>
-        <translation>Input your mnemonic words</translation>
+        <translation>Geben Sie die Wörter Ihrer Seed-Phrase ein</translation>
     </message>
     <message>
         <source>RESTORE</source>
-        <translation>RESTORE</translation>
+        <translation>WIEDERHERSTELLEN</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Quick Swap</source>
+        <translation>Schnell-Swap</translation>
+    </message>
+    <message>
+        <source>Exchange</source>
+        <translation>Börse</translation>
+    </message>
+    <message>
+        <source>Direct OTC</source>
+        <translation>Direkt-OTC</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>Verlauf</translation>
     </message>
 </context>
 <context>
@@ -56,25 +102,165 @@
     </message>
     <message>
         <source>CANCEL</source>
-        <translation>CANCEL</translation>
+        <translation>ABBRECHEN</translation>
     </message>
 </context>
 <context>
     <name>ProgressBar</name>
     <message>
         <source>Cancel</source>
-        <translation>Cancel</translation>
+        <translation>Abbrechen</translation>
     </message>
 </context>
 <context>
     <name>QObject</name>
     <message>
         <source>Password</source>
-        <translation>Password</translation>
+        <translation>Passwort</translation>
     </message>
     <message>
         <source>Repeat password</source>
-        <translation>Repeat password</translation>
+        <translation>Passwort wiederholen</translation>
+    </message>
+    <message>
+        <source>Failed to get wallet mnemonic!</source>
+        <translation>Die Seed-Phrase der Wallet konnte nicht gelesen werden!</translation>
+    </message>
+    <message>
+        <source>Updating database, please wait...</source>
+        <translation>Datenbank wird aktualisiert, bitte warten...</translation>
+    </message>
+    <message>
+        <source>ERROR</source>
+        <translation>FEHLER</translation>
+    </message>
+    <message>
+        <source>Failed to create or update database</source>
+        <translation>Die Datenbank konnte nicht erstellt oder aktualisiert werden</translation>
+    </message>
+    <message>
+        <source>CLOSE</source>
+        <translation>SCHLIESSEN</translation>
+    </message>
+    <message>
+        <source>New swap, id: </source>
+        <translation>Neuer Swap, ID: </translation>
+    </message>
+    <message>
+        <source>This will remove your orders from the order book until Quorvex restarts, and freeze ongoing swaps!</source>
+        <translation>Dadurch werden Ihre Orders bis zum Neustart von Quorvex aus dem Orderbuch entfernt und laufende Swaps angehalten!</translation>
+    </message>
+    <message>
+        <source>This will remove your orders from the order book until Quorvex restarts!</source>
+        <translation>Dadurch werden Ihre Orders bis zum Neustart von Quorvex aus dem Orderbuch entfernt!</translation>
+    </message>
+    <message>
+        <source>This will freeze your ongoing swaps!</source>
+        <translation>Dadurch werden Ihre laufenden Swaps angehalten!</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to close Quorvex?</source>
+        <translation>Möchten Sie Quorvex wirklich schließen?</translation>
+    </message>
+    <message>
+        <source>WARNING</source>
+        <translation>WARNUNG</translation>
+    </message>
+    <message>
+        <source>LEAVE IT OPEN</source>
+        <translation>GEÖFFNET LASSEN</translation>
+    </message>
+    <message>
+        <source>CLOSE ANYWAY</source>
+        <translation>TROTZDEM SCHLIESSEN</translation>
+    </message>
+    <message>
+        <source>Warning!</source>
+        <translation>Warnung!</translation>
+    </message>
+    <message>
+        <source>Please complete the wallet migration by entering the current wallet password. If you don&apos;t do this, you will be asked for the current wallet password again at the next startup to try to complete the migration. Do you want to continue the wallet migration?</source>
+        <translation>Bitte schließen Sie die Migration der Wallet ab, indem Sie das Passwort der aktuellen Wallet eingeben. Andernfalls werden Sie beim nächsten Start erneut nach dem Passwort der aktuellen Wallet gefragt, um die Migration abzuschließen. Möchten Sie die Migration der Wallet fortsetzen?</translation>
+    </message>
+    <message>
+        <source>CONTINUE</source>
+        <translation>FORTFAHREN</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>ABBRECHEN</translation>
+    </message>
+    <message>
+        <source>Make sure that you have a backup of your 24 words seed phrase</source>
+        <translation>Stellen Sie sicher, dass Sie eine Sicherung der 24 Wörter Ihrer Seed-Phrase haben</translation>
+    </message>
+    <message>
+        <source>Enter mnemonic!</source>
+        <translation>Geben Sie die Seed-Phrase ein!</translation>
+    </message>
+    <message>
+        <source>Invalid mnemonic!</source>
+        <translation>Ungültige Seed-Phrase!</translation>
+    </message>
+    <message>
+        <source>Enter password!</source>
+        <translation>Geben Sie das Passwort ein!</translation>
+    </message>
+    <message>
+        <source>The password must be at least 8 characters!</source>
+        <translation>Das Passwort muss mindestens 8 Zeichen lang sein!</translation>
+    </message>
+    <message>
+        <source>Password is mismatch!</source>
+        <translation>Die Passwörter stimmen nicht überein!</translation>
+    </message>
+    <message>
+        <source>Failed to create wallet data file!</source>
+        <translation>Die Wallet-Datendatei konnte nicht erstellt werden!</translation>
+    </message>
+    <message>
+        <source>Failed to load wallet data: %1</source>
+        <translation>Die Wallet-Daten konnten nicht geladen werden: %1</translation>
+    </message>
+    <message>
+        <source>Mnemonics do not match (probably a collision)</source>
+        <translation>Die Seed-Phrasen stimmen nicht überein (wahrscheinlich eine Kollision)</translation>
+    </message>
+    <message>
+        <source>Failed to save wallets data!</source>
+        <translation>Die Liste der Wallets konnte nicht gespeichert werden!</translation>
+    </message>
+    <message>
+        <source>Failed to set wallet mnemonic!</source>
+        <translation>Die Seed-Phrase der Wallet konnte nicht gespeichert werden!</translation>
+    </message>
+    <message>
+        <source>Failed to generate entropy!</source>
+        <translation>Die Entropie konnte nicht erzeugt werden!</translation>
+    </message>
+    <message>
+        <source>Wallet already exists, try again (probably a collision)</source>
+        <translation>Die Wallet existiert bereits, versuchen Sie es erneut (wahrscheinlich eine Kollision)</translation>
+    </message>
+    <message>
+        <source>Seed phrase copied</source>
+        <translation>Seed-Phrase kopiert</translation>
+    </message>
+    <message>
+        <source>Wallet migration failed!</source>
+        <translation>Die Migration der Wallet ist fehlgeschlagen!</translation>
+    </message>
+    <message>
+        <source>Wallet migration failed: %1</source>
+        <translation>Die Migration der Wallet ist fehlgeschlagen: %1</translation>
+    </message>
+    <message>
+        <source>Previously opened wallet not found!</source>
+        <translation>Die zuletzt geöffnete Wallet wurde nicht gefunden!</translation>
+    </message>
+    <message>
+        <source>Wallet not found!</source>
+        <translation>Wallet nicht gefunden!</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,33 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
+    <name>AppData</name>
+    <message>
+        <source>file system is not initialilzed</source>
+        <translation>file system is not initialilzed</translation>
+    </message>
+    <message>
+        <source>wallet data file not exists</source>
+        <translation>wallet data file not exists</translation>
+    </message>
+    <message>
+        <source>failed to open wallet data file</source>
+        <translation>failed to open wallet data file</translation>
+    </message>
+    <message>
+        <source>failed to unpack wallet data</source>
+        <translation>failed to unpack wallet data</translation>
+    </message>
+    <message>
+        <source>invalid password</source>
+        <translation>invalid password</translation>
+    </message>
+    <message>
+        <source>failed to update wallet data file</source>
+        <translation>failed to update wallet data file</translation>
+    </message>
+</context>
+<context>
     <name>InitUIWidget</name>
     <message>
         <source>NEW WALLET</source>
@@ -49,6 +76,25 @@
     </message>
 </context>
 <context>
+    <name>MainWindow</name>
+    <message>
+        <source>Quick Swap</source>
+        <translation>Quick Swap</translation>
+    </message>
+    <message>
+        <source>Exchange</source>
+        <translation>Exchange</translation>
+    </message>
+    <message>
+        <source>Direct OTC</source>
+        <translation>Direct OTC</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>History</translation>
+    </message>
+</context>
+<context>
     <name>MessageBoxDialog</name>
     <message>
         <source>OK</source>
@@ -75,6 +121,146 @@
     <message>
         <source>Repeat password</source>
         <translation>Repeat password</translation>
+    </message>
+    <message>
+        <source>Failed to get wallet mnemonic!</source>
+        <translation>Failed to get wallet mnemonic!</translation>
+    </message>
+    <message>
+        <source>Updating database, please wait...</source>
+        <translation>Updating database, please wait...</translation>
+    </message>
+    <message>
+        <source>ERROR</source>
+        <translation>ERROR</translation>
+    </message>
+    <message>
+        <source>Failed to create or update database</source>
+        <translation>Failed to create or update database</translation>
+    </message>
+    <message>
+        <source>CLOSE</source>
+        <translation>CLOSE</translation>
+    </message>
+    <message>
+        <source>New swap, id: </source>
+        <translation>New swap, id: </translation>
+    </message>
+    <message>
+        <source>This will remove your orders from the order book until Quorvex restarts, and freeze ongoing swaps!</source>
+        <translation>This will remove your orders from the order book until Quorvex restarts, and freeze ongoing swaps!</translation>
+    </message>
+    <message>
+        <source>This will remove your orders from the order book until Quorvex restarts!</source>
+        <translation>This will remove your orders from the order book until Quorvex restarts!</translation>
+    </message>
+    <message>
+        <source>This will freeze your ongoing swaps!</source>
+        <translation>This will freeze your ongoing swaps!</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to close Quorvex?</source>
+        <translation>Are you sure you want to close Quorvex?</translation>
+    </message>
+    <message>
+        <source>WARNING</source>
+        <translation>WARNING</translation>
+    </message>
+    <message>
+        <source>LEAVE IT OPEN</source>
+        <translation>LEAVE IT OPEN</translation>
+    </message>
+    <message>
+        <source>CLOSE ANYWAY</source>
+        <translation>CLOSE ANYWAY</translation>
+    </message>
+    <message>
+        <source>Warning!</source>
+        <translation>Warning!</translation>
+    </message>
+    <message>
+        <source>Please complete the wallet migration by entering the current wallet password. If you don&apos;t do this, you will be asked for the current wallet password again at the next startup to try to complete the migration. Do you want to continue the wallet migration?</source>
+        <translation>Please complete the wallet migration by entering the current wallet password. If you don&apos;t do this, you will be asked for the current wallet password again at the next startup to try to complete the migration. Do you want to continue the wallet migration?</translation>
+    </message>
+    <message>
+        <source>CONTINUE</source>
+        <translation>CONTINUE</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>CANCEL</translation>
+    </message>
+    <message>
+        <source>Make sure that you have a backup of your 24 words seed phrase</source>
+        <translation>Make sure that you have a backup of your 24 words seed phrase</translation>
+    </message>
+    <message>
+        <source>Enter mnemonic!</source>
+        <translation>Enter mnemonic!</translation>
+    </message>
+    <message>
+        <source>Invalid mnemonic!</source>
+        <translation>Invalid mnemonic!</translation>
+    </message>
+    <message>
+        <source>Enter password!</source>
+        <translation>Enter password!</translation>
+    </message>
+    <message>
+        <source>The password must be at least 8 characters!</source>
+        <translation>The password must be at least 8 characters!</translation>
+    </message>
+    <message>
+        <source>Password is mismatch!</source>
+        <translation>Password is mismatch!</translation>
+    </message>
+    <message>
+        <source>Failed to create wallet data file!</source>
+        <translation>Failed to create wallet data file!</translation>
+    </message>
+    <message>
+        <source>Failed to load wallet data: %1</source>
+        <translation>Failed to load wallet data: %1</translation>
+    </message>
+    <message>
+        <source>Mnemonics do not match (probably a collision)</source>
+        <translation>Mnemonics do not match (probably a collision)</translation>
+    </message>
+    <message>
+        <source>Failed to save wallets data!</source>
+        <translation>Failed to save wallets data!</translation>
+    </message>
+    <message>
+        <source>Failed to set wallet mnemonic!</source>
+        <translation>Failed to set wallet mnemonic!</translation>
+    </message>
+    <message>
+        <source>Failed to generate entropy!</source>
+        <translation>Failed to generate entropy!</translation>
+    </message>
+    <message>
+        <source>Wallet already exists, try again (probably a collision)</source>
+        <translation>Wallet already exists, try again (probably a collision)</translation>
+    </message>
+    <message>
+        <source>Seed phrase copied</source>
+        <translation>Seed phrase copied</translation>
+    </message>
+    <message>
+        <source>Wallet migration failed!</source>
+        <translation>Wallet migration failed!</translation>
+    </message>
+    <message>
+        <source>Wallet migration failed: %1</source>
+        <translation>Wallet migration failed: %1</translation>
+    </message>
+    <message>
+        <source>Previously opened wallet not found!</source>
+        <translation>Previously opened wallet not found!</translation>
+    </message>
+    <message>
+        <source>Wallet not found!</source>
+        <translation>Wallet not found!</translation>
     </message>
 </context>
 </TS>

@@ -2,79 +2,265 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fa_IR">
 <context>
+    <name>AppData</name>
+    <message>
+        <source>file system is not initialilzed</source>
+        <translation>سامانهٔ فایل راه‌اندازی نشده است</translation>
+    </message>
+    <message>
+        <source>wallet data file not exists</source>
+        <translation>فایل داده‌های کیف پول وجود ندارد</translation>
+    </message>
+    <message>
+        <source>failed to open wallet data file</source>
+        <translation>باز کردن فایل داده‌های کیف پول ناموفق بود</translation>
+    </message>
+    <message>
+        <source>failed to unpack wallet data</source>
+        <translation>باز کردن بستهٔ داده‌های کیف پول ناموفق بود</translation>
+    </message>
+    <message>
+        <source>invalid password</source>
+        <translation>رمز عبور نادرست است</translation>
+    </message>
+    <message>
+        <source>failed to update wallet data file</source>
+        <translation>به‌روزرسانی فایل داده‌های کیف پول ناموفق بود</translation>
+    </message>
+</context>
+<context>
     <name>InitUIWidget</name>
     <message>
         <source>NEW WALLET</source>
-        <translation>NEW WALLET</translation>
+        <translation>کیف پول جدید</translation>
     </message>
     <message>
         <source>RESTORE WALLET</source>
-        <translation>RESTORE WALLET</translation>
+        <translation>بازیابی کیف پول</translation>
     </message>
     <message>
         <source>SET PASSWORD</source>
-        <translation>SET PASSWORD</translation>
+        <translation>تعیین رمز عبور</translation>
     </message>
     <message>
         <source>BACK</source>
-        <translation>BACK</translation>
+        <translation>بازگشت</translation>
     </message>
     <message>
         <source>Write down your 24 word Recovery Seed and keep it in a secure place. It can be used to restore your wallet.</source>
-        <translation>Write down your 24 word Recovery Seed and keep it in a secure place. It can be used to restore your wallet.</translation>
+        <translation>۲۴ واژهٔ عبارت بازیابی خود را یادداشت کنید و در جای امنی نگه دارید. با آن می‌توانید کیف پول خود را بازیابی کنید.</translation>
     </message>
     <message>
         <source>COPY TO CLIPBOARD</source>
-        <translation>COPY TO CLIPBOARD</translation>
+        <translation>کپی در کلیپ‌بورد</translation>
     </message>
     <message>
         <source>CREATE WALLET</source>
-        <translation>CREATE WALLET</translation>
+        <translation>ساخت کیف پول</translation>
     </message>
     <message>
         <source>OPEN WALLET</source>
-        <translation>OPEN WALLET</translation>
+        <translation>باز کردن کیف پول</translation>
     </message>
     <message>
         <source>CREATE NEW WALLET</source>
-        <translation>CREATE NEW WALLET</translation>
+        <translation>ساخت کیف پول جدید</translation>
     </message>
     <message>
         <source>Input your mnemonic words</source>
-        <translation>Input your mnemonic words</translation>
+        <translation>واژه‌های عبارت بازیابی خود را وارد کنید</translation>
     </message>
     <message>
         <source>RESTORE</source>
-        <translation>RESTORE</translation>
+        <translation>بازیابی</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Quick Swap</source>
+        <translation>مبادلهٔ سریع</translation>
+    </message>
+    <message>
+        <source>Exchange</source>
+        <translation>صرافی</translation>
+    </message>
+    <message>
+        <source>Direct OTC</source>
+        <translation>معاملهٔ مستقیم (OTC)</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>تاریخچه</translation>
     </message>
 </context>
 <context>
     <name>MessageBoxDialog</name>
     <message>
         <source>OK</source>
-        <translation>OK</translation>
+        <translation>تأیید</translation>
     </message>
     <message>
         <source>CANCEL</source>
-        <translation>CANCEL</translation>
+        <translation>لغو</translation>
     </message>
 </context>
 <context>
     <name>ProgressBar</name>
     <message>
         <source>Cancel</source>
-        <translation>Cancel</translation>
+        <translation>لغو</translation>
     </message>
 </context>
 <context>
     <name>QObject</name>
     <message>
         <source>Password</source>
-        <translation>Password</translation>
+        <translation>رمز عبور</translation>
     </message>
     <message>
         <source>Repeat password</source>
-        <translation>Repeat password</translation>
+        <translation>تکرار رمز عبور</translation>
+    </message>
+    <message>
+        <source>Failed to get wallet mnemonic!</source>
+        <translation>خواندن عبارت بازیابی کیف پول ناموفق بود!</translation>
+    </message>
+    <message>
+        <source>Updating database, please wait...</source>
+        <translation>در حال به‌روزرسانی پایگاه داده، لطفاً صبر کنید...</translation>
+    </message>
+    <message>
+        <source>ERROR</source>
+        <translation>خطا</translation>
+    </message>
+    <message>
+        <source>Failed to create or update database</source>
+        <translation>ساخت یا به‌روزرسانی پایگاه داده ناموفق بود</translation>
+    </message>
+    <message>
+        <source>CLOSE</source>
+        <translation>بستن</translation>
+    </message>
+    <message>
+        <source>New swap, id: </source>
+        <translation>مبادلهٔ جدید، شناسه: </translation>
+    </message>
+    <message>
+        <source>This will remove your orders from the order book until Quorvex restarts, and freeze ongoing swaps!</source>
+        <translation>با این کار سفارش‌های شما تا راه‌اندازی دوبارهٔ Quorvex از دفتر سفارش‌ها برداشته می‌شوند و مبادله‌های در جریان متوقف می‌شوند!</translation>
+    </message>
+    <message>
+        <source>This will remove your orders from the order book until Quorvex restarts!</source>
+        <translation>با این کار سفارش‌های شما تا راه‌اندازی دوبارهٔ Quorvex از دفتر سفارش‌ها برداشته می‌شوند!</translation>
+    </message>
+    <message>
+        <source>This will freeze your ongoing swaps!</source>
+        <translation>با این کار مبادله‌های در جریان شما متوقف می‌شوند!</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to close Quorvex?</source>
+        <translation>آیا مطمئن هستید که می‌خواهید Quorvex را ببندید؟</translation>
+    </message>
+    <message>
+        <source>WARNING</source>
+        <translation>هشدار</translation>
+    </message>
+    <message>
+        <source>LEAVE IT OPEN</source>
+        <translation>باز بماند</translation>
+    </message>
+    <message>
+        <source>CLOSE ANYWAY</source>
+        <translation>در هر صورت ببند</translation>
+    </message>
+    <message>
+        <source>Warning!</source>
+        <translation>هشدار!</translation>
+    </message>
+    <message>
+        <source>Please complete the wallet migration by entering the current wallet password. If you don&apos;t do this, you will be asked for the current wallet password again at the next startup to try to complete the migration. Do you want to continue the wallet migration?</source>
+        <translation>لطفاً با وارد کردن رمز عبور کیف پول فعلی، انتقال کیف پول را کامل کنید. اگر این کار را نکنید، در راه‌اندازی بعدی دوباره رمز عبور کیف پول فعلی از شما خواسته می‌شود تا انتقال کامل شود. آیا می‌خواهید انتقال کیف پول را ادامه دهید؟</translation>
+    </message>
+    <message>
+        <source>CONTINUE</source>
+        <translation>ادامه</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>لغو</translation>
+    </message>
+    <message>
+        <source>Make sure that you have a backup of your 24 words seed phrase</source>
+        <translation>مطمئن شوید که از ۲۴ واژهٔ عبارت بازیابی خود نسخهٔ پشتیبان دارید</translation>
+    </message>
+    <message>
+        <source>Enter mnemonic!</source>
+        <translation>عبارت بازیابی را وارد کنید!</translation>
+    </message>
+    <message>
+        <source>Invalid mnemonic!</source>
+        <translation>عبارت بازیابی نامعتبر است!</translation>
+    </message>
+    <message>
+        <source>Enter password!</source>
+        <translation>رمز عبور را وارد کنید!</translation>
+    </message>
+    <message>
+        <source>The password must be at least 8 characters!</source>
+        <translation>رمز عبور باید دست‌کم ۸ نویسه باشد!</translation>
+    </message>
+    <message>
+        <source>Password is mismatch!</source>
+        <translation>رمزهای عبور یکسان نیستند!</translation>
+    </message>
+    <message>
+        <source>Failed to create wallet data file!</source>
+        <translation>ساخت فایل داده‌های کیف پول ناموفق بود!</translation>
+    </message>
+    <message>
+        <source>Failed to load wallet data: %1</source>
+        <translation>بارگذاری داده‌های کیف پول ناموفق بود: %1</translation>
+    </message>
+    <message>
+        <source>Mnemonics do not match (probably a collision)</source>
+        <translation>عبارت‌های بازیابی یکسان نیستند (احتمالاً یک برخورد)</translation>
+    </message>
+    <message>
+        <source>Failed to save wallets data!</source>
+        <translation>ذخیرهٔ فهرست کیف پول‌ها ناموفق بود!</translation>
+    </message>
+    <message>
+        <source>Failed to set wallet mnemonic!</source>
+        <translation>ذخیرهٔ عبارت بازیابی کیف پول ناموفق بود!</translation>
+    </message>
+    <message>
+        <source>Failed to generate entropy!</source>
+        <translation>تولید آنتروپی ناموفق بود!</translation>
+    </message>
+    <message>
+        <source>Wallet already exists, try again (probably a collision)</source>
+        <translation>کیف پول از پیش وجود دارد، دوباره تلاش کنید (احتمالاً یک برخورد)</translation>
+    </message>
+    <message>
+        <source>Seed phrase copied</source>
+        <translation>عبارت بازیابی کپی شد</translation>
+    </message>
+    <message>
+        <source>Wallet migration failed!</source>
+        <translation>انتقال کیف پول ناموفق بود!</translation>
+    </message>
+    <message>
+        <source>Wallet migration failed: %1</source>
+        <translation>انتقال کیف پول ناموفق بود: %1</translation>
+    </message>
+    <message>
+        <source>Previously opened wallet not found!</source>
+        <translation>کیف پولی که پیش‌تر باز شده بود پیدا نشد!</translation>
+    </message>
+    <message>
+        <source>Wallet not found!</source>
+        <translation>کیف پول پیدا نشد!</translation>
     </message>
 </context>
 </TS>

@@ -2,50 +2,96 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja_JP">
 <context>
+    <name>AppData</name>
+    <message>
+        <source>file system is not initialilzed</source>
+        <translation>ファイルシステムが初期化されていません</translation>
+    </message>
+    <message>
+        <source>wallet data file not exists</source>
+        <translation>ウォレットのデータファイルが存在しません</translation>
+    </message>
+    <message>
+        <source>failed to open wallet data file</source>
+        <translation>ウォレットのデータファイルを開けませんでした</translation>
+    </message>
+    <message>
+        <source>failed to unpack wallet data</source>
+        <translation>ウォレットのデータを展開できませんでした</translation>
+    </message>
+    <message>
+        <source>invalid password</source>
+        <translation>パスワードが正しくありません</translation>
+    </message>
+    <message>
+        <source>failed to update wallet data file</source>
+        <translation>ウォレットのデータファイルを更新できませんでした</translation>
+    </message>
+</context>
+<context>
     <name>InitUIWidget</name>
     <message>
         <source>NEW WALLET</source>
-        <translation>NEW WALLET</translation>
+        <translation>新しいウォレット</translation>
     </message>
     <message>
         <source>RESTORE WALLET</source>
-        <translation>RESTORE WALLET</translation>
+        <translation>ウォレットを復元</translation>
     </message>
     <message>
         <source>SET PASSWORD</source>
-        <translation>SET PASSWORD</translation>
+        <translation>パスワードを設定</translation>
     </message>
     <message>
         <source>BACK</source>
-        <translation>BACK</translation>
+        <translation>戻る</translation>
     </message>
     <message>
         <source>Write down your 24 word Recovery Seed and keep it in a secure place. It can be used to restore your wallet.</source>
-        <translation>Write down your 24 word Recovery Seed and keep it in a secure place. It can be used to restore your wallet.</translation>
+        <translation>24語のシードフレーズを書き留め、安全な場所に保管してください。ウォレットの復元に使用できます。</translation>
     </message>
     <message>
         <source>COPY TO CLIPBOARD</source>
-        <translation>COPY TO CLIPBOARD</translation>
+        <translation>クリップボードにコピー</translation>
     </message>
     <message>
         <source>CREATE WALLET</source>
-        <translation>CREATE WALLET</translation>
+        <translation>ウォレットを作成</translation>
     </message>
     <message>
         <source>OPEN WALLET</source>
-        <translation>OPEN WALLET</translation>
+        <translation>ウォレットを開く</translation>
     </message>
     <message>
         <source>CREATE NEW WALLET</source>
-        <translation>CREATE NEW WALLET</translation>
+        <translation>新しいウォレットを作成</translation>
     </message>
     <message>
         <source>Input your mnemonic words</source>
-        <translation>Input your mnemonic words</translation>
+        <translation>シードフレーズの単語を入力してください</translation>
     </message>
     <message>
         <source>RESTORE</source>
-        <translation>RESTORE</translation>
+        <translation>復元</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Quick Swap</source>
+        <translation>クイックスワップ</translation>
+    </message>
+    <message>
+        <source>Exchange</source>
+        <translation>取引所</translation>
+    </message>
+    <message>
+        <source>Direct OTC</source>
+        <translation>直接OTC</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>履歴</translation>
     </message>
 </context>
 <context>
@@ -56,25 +102,165 @@
     </message>
     <message>
         <source>CANCEL</source>
-        <translation>CANCEL</translation>
+        <translation>キャンセル</translation>
     </message>
 </context>
 <context>
     <name>ProgressBar</name>
     <message>
         <source>Cancel</source>
-        <translation>Cancel</translation>
+        <translation>キャンセル</translation>
     </message>
 </context>
 <context>
     <name>QObject</name>
     <message>
         <source>Password</source>
-        <translation>Password</translation>
+        <translation>パスワード</translation>
     </message>
     <message>
         <source>Repeat password</source>
-        <translation>Repeat password</translation>
+        <translation>パスワードを再入力</translation>
+    </message>
+    <message>
+        <source>Failed to get wallet mnemonic!</source>
+        <translation>ウォレットのシードフレーズを取得できませんでした！</translation>
+    </message>
+    <message>
+        <source>Updating database, please wait...</source>
+        <translation>データベースを更新しています。しばらくお待ちください...</translation>
+    </message>
+    <message>
+        <source>ERROR</source>
+        <translation>エラー</translation>
+    </message>
+    <message>
+        <source>Failed to create or update database</source>
+        <translation>データベースを作成または更新できませんでした</translation>
+    </message>
+    <message>
+        <source>CLOSE</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>New swap, id: </source>
+        <translation>新しいスワップ、ID: </translation>
+    </message>
+    <message>
+        <source>This will remove your orders from the order book until Quorvex restarts, and freeze ongoing swaps!</source>
+        <translation>Quorvexを再起動するまであなたの注文はオーダーブックから取り除かれ、進行中のスワップは停止します！</translation>
+    </message>
+    <message>
+        <source>This will remove your orders from the order book until Quorvex restarts!</source>
+        <translation>Quorvexを再起動するまであなたの注文はオーダーブックから取り除かれます！</translation>
+    </message>
+    <message>
+        <source>This will freeze your ongoing swaps!</source>
+        <translation>進行中のスワップは停止します！</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to close Quorvex?</source>
+        <translation>Quorvexを終了してもよろしいですか？</translation>
+    </message>
+    <message>
+        <source>WARNING</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>LEAVE IT OPEN</source>
+        <translation>開いたままにする</translation>
+    </message>
+    <message>
+        <source>CLOSE ANYWAY</source>
+        <translation>それでも閉じる</translation>
+    </message>
+    <message>
+        <source>Warning!</source>
+        <translation>警告！</translation>
+    </message>
+    <message>
+        <source>Please complete the wallet migration by entering the current wallet password. If you don&apos;t do this, you will be asked for the current wallet password again at the next startup to try to complete the migration. Do you want to continue the wallet migration?</source>
+        <translation>現在のウォレットのパスワードを入力して、ウォレットの移行を完了してください。完了しない場合は、次回の起動時に移行を完了するため、現在のウォレットのパスワードを再度求められます。ウォレットの移行を続けますか？</translation>
+    </message>
+    <message>
+        <source>CONTINUE</source>
+        <translation>続ける</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Make sure that you have a backup of your 24 words seed phrase</source>
+        <translation>24語のシードフレーズのバックアップがあることを確認してください</translation>
+    </message>
+    <message>
+        <source>Enter mnemonic!</source>
+        <translation>シードフレーズを入力してください！</translation>
+    </message>
+    <message>
+        <source>Invalid mnemonic!</source>
+        <translation>シードフレーズが無効です！</translation>
+    </message>
+    <message>
+        <source>Enter password!</source>
+        <translation>パスワードを入力してください！</translation>
+    </message>
+    <message>
+        <source>The password must be at least 8 characters!</source>
+        <translation>パスワードは8文字以上にしてください！</translation>
+    </message>
+    <message>
+        <source>Password is mismatch!</source>
+        <translation>パスワードが一致しません！</translation>
+    </message>
+    <message>
+        <source>Failed to create wallet data file!</source>
+        <translation>ウォレットのデータファイルを作成できませんでした！</translation>
+    </message>
+    <message>
+        <source>Failed to load wallet data: %1</source>
+        <translation>ウォレットのデータを読み込めませんでした: %1</translation>
+    </message>
+    <message>
+        <source>Mnemonics do not match (probably a collision)</source>
+        <translation>シードフレーズが一致しません（衝突の可能性があります）</translation>
+    </message>
+    <message>
+        <source>Failed to save wallets data!</source>
+        <translation>ウォレットの一覧を保存できませんでした！</translation>
+    </message>
+    <message>
+        <source>Failed to set wallet mnemonic!</source>
+        <translation>ウォレットのシードフレーズを保存できませんでした！</translation>
+    </message>
+    <message>
+        <source>Failed to generate entropy!</source>
+        <translation>エントロピーを生成できませんでした！</translation>
+    </message>
+    <message>
+        <source>Wallet already exists, try again (probably a collision)</source>
+        <translation>ウォレットはすでに存在します。もう一度お試しください（衝突の可能性があります）</translation>
+    </message>
+    <message>
+        <source>Seed phrase copied</source>
+        <translation>シードフレーズをコピーしました</translation>
+    </message>
+    <message>
+        <source>Wallet migration failed!</source>
+        <translation>ウォレットの移行に失敗しました！</translation>
+    </message>
+    <message>
+        <source>Wallet migration failed: %1</source>
+        <translation>ウォレットの移行に失敗しました: %1</translation>
+    </message>
+    <message>
+        <source>Previously opened wallet not found!</source>
+        <translation>前回開いたウォレットが見つかりません！</translation>
+    </message>
+    <message>
+        <source>Wallet not found!</source>
+        <translation>ウォレットが見つかりません！</translation>
     </message>
 </context>
 </TS>

@@ -2,50 +2,96 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="nl_NL">
 <context>
+    <name>AppData</name>
+    <message>
+        <source>file system is not initialilzed</source>
+        <translation>bestandssysteem is niet geïnitialiseerd</translation>
+    </message>
+    <message>
+        <source>wallet data file not exists</source>
+        <translation>het gegevensbestand van de wallet bestaat niet</translation>
+    </message>
+    <message>
+        <source>failed to open wallet data file</source>
+        <translation>kan het gegevensbestand van de wallet niet openen</translation>
+    </message>
+    <message>
+        <source>failed to unpack wallet data</source>
+        <translation>kan de gegevens van de wallet niet uitpakken</translation>
+    </message>
+    <message>
+        <source>invalid password</source>
+        <translation>ongeldig wachtwoord</translation>
+    </message>
+    <message>
+        <source>failed to update wallet data file</source>
+        <translation>kan het gegevensbestand van de wallet niet bijwerken</translation>
+    </message>
+</context>
+<context>
     <name>InitUIWidget</name>
     <message>
         <source>NEW WALLET</source>
-        <translation>NEW WALLET</translation>
+        <translation>NIEUWE WALLET</translation>
     </message>
     <message>
         <source>RESTORE WALLET</source>
-        <translation>RESTORE WALLET</translation>
+        <translation>WALLET HERSTELLEN</translation>
     </message>
     <message>
         <source>SET PASSWORD</source>
-        <translation>SET PASSWORD</translation>
+        <translation>WACHTWOORD INSTELLEN</translation>
     </message>
     <message>
         <source>BACK</source>
-        <translation>BACK</translation>
+        <translation>TERUG</translation>
     </message>
     <message>
         <source>Write down your 24 word Recovery Seed and keep it in a secure place. It can be used to restore your wallet.</source>
-        <translation>Write down your 24 word Recovery Seed and keep it in a secure place. It can be used to restore your wallet.</translation>
+        <translation>Schrijf de 24 woorden van je herstelzin op en bewaar ze op een veilige plek. Hiermee kun je je wallet herstellen.</translation>
     </message>
     <message>
         <source>COPY TO CLIPBOARD</source>
-        <translation>COPY TO CLIPBOARD</translation>
+        <translation>KOPIËREN NAAR KLEMBORD</translation>
     </message>
     <message>
         <source>CREATE WALLET</source>
-        <translation>CREATE WALLET</translation>
+        <translation>WALLET AANMAKEN</translation>
     </message>
     <message>
         <source>OPEN WALLET</source>
-        <translation>OPEN WALLET</translation>
+        <translation>WALLET OPENEN</translation>
     </message>
     <message>
         <source>CREATE NEW WALLET</source>
-        <translation>CREATE NEW WALLET</translation>
+        <translation>NIEUWE WALLET AANMAKEN</translation>
     </message>
     <message>
         <source>Input your mnemonic words</source>
-        <translation>Input your mnemonic words</translation>
+        <translation>Voer de woorden van je herstelzin in</translation>
     </message>
     <message>
         <source>RESTORE</source>
-        <translation>RESTORE</translation>
+        <translation>HERSTELLEN</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Quick Swap</source>
+        <translation>Snelle swap</translation>
+    </message>
+    <message>
+        <source>Exchange</source>
+        <translation>Beurs</translation>
+    </message>
+    <message>
+        <source>Direct OTC</source>
+        <translation>Directe OTC</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>Geschiedenis</translation>
     </message>
 </context>
 <context>
@@ -56,25 +102,165 @@
     </message>
     <message>
         <source>CANCEL</source>
-        <translation>CANCEL</translation>
+        <translation>ANNULEREN</translation>
     </message>
 </context>
 <context>
     <name>ProgressBar</name>
     <message>
         <source>Cancel</source>
-        <translation>Cancel</translation>
+        <translation>Annuleren</translation>
     </message>
 </context>
 <context>
     <name>QObject</name>
     <message>
         <source>Password</source>
-        <translation>Password</translation>
+        <translation>Wachtwoord</translation>
     </message>
     <message>
         <source>Repeat password</source>
-        <translation>Repeat password</translation>
+        <translation>Herhaal wachtwoord</translation>
+    </message>
+    <message>
+        <source>Failed to get wallet mnemonic!</source>
+        <translation>Kan de herstelzin van de wallet niet lezen!</translation>
+    </message>
+    <message>
+        <source>Updating database, please wait...</source>
+        <translation>Database wordt bijgewerkt, even geduld...</translation>
+    </message>
+    <message>
+        <source>ERROR</source>
+        <translation>FOUT</translation>
+    </message>
+    <message>
+        <source>Failed to create or update database</source>
+        <translation>Kan de database niet aanmaken of bijwerken</translation>
+    </message>
+    <message>
+        <source>CLOSE</source>
+        <translation>SLUITEN</translation>
+    </message>
+    <message>
+        <source>New swap, id: </source>
+        <translation>Nieuwe swap, ID: </translation>
+    </message>
+    <message>
+        <source>This will remove your orders from the order book until Quorvex restarts, and freeze ongoing swaps!</source>
+        <translation>Hiermee worden je orders uit het orderboek gehaald tot Quorvex opnieuw start, en lopende swaps bevroren!</translation>
+    </message>
+    <message>
+        <source>This will remove your orders from the order book until Quorvex restarts!</source>
+        <translation>Hiermee worden je orders uit het orderboek gehaald tot Quorvex opnieuw start!</translation>
+    </message>
+    <message>
+        <source>This will freeze your ongoing swaps!</source>
+        <translation>Hiermee worden je lopende swaps bevroren!</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to close Quorvex?</source>
+        <translation>Weet je zeker dat je Quorvex wilt sluiten?</translation>
+    </message>
+    <message>
+        <source>WARNING</source>
+        <translation>WAARSCHUWING</translation>
+    </message>
+    <message>
+        <source>LEAVE IT OPEN</source>
+        <translation>OPEN LATEN</translation>
+    </message>
+    <message>
+        <source>CLOSE ANYWAY</source>
+        <translation>TOCH SLUITEN</translation>
+    </message>
+    <message>
+        <source>Warning!</source>
+        <translation>Let op!</translation>
+    </message>
+    <message>
+        <source>Please complete the wallet migration by entering the current wallet password. If you don&apos;t do this, you will be asked for the current wallet password again at the next startup to try to complete the migration. Do you want to continue the wallet migration?</source>
+        <translation>Voltooi de migratie van de wallet door het wachtwoord van de huidige wallet in te voeren. Doe je dat niet, dan wordt bij de volgende start opnieuw om het wachtwoord van de huidige wallet gevraagd om de migratie te voltooien. Wil je doorgaan met de migratie van de wallet?</translation>
+    </message>
+    <message>
+        <source>CONTINUE</source>
+        <translation>DOORGAAN</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>ANNULEREN</translation>
+    </message>
+    <message>
+        <source>Make sure that you have a backup of your 24 words seed phrase</source>
+        <translation>Zorg dat je een back-up hebt van de 24 woorden van je herstelzin</translation>
+    </message>
+    <message>
+        <source>Enter mnemonic!</source>
+        <translation>Voer de herstelzin in!</translation>
+    </message>
+    <message>
+        <source>Invalid mnemonic!</source>
+        <translation>Ongeldige herstelzin!</translation>
+    </message>
+    <message>
+        <source>Enter password!</source>
+        <translation>Voer het wachtwoord in!</translation>
+    </message>
+    <message>
+        <source>The password must be at least 8 characters!</source>
+        <translation>Het wachtwoord moet minstens 8 tekens lang zijn!</translation>
+    </message>
+    <message>
+        <source>Password is mismatch!</source>
+        <translation>De wachtwoorden komen niet overeen!</translation>
+    </message>
+    <message>
+        <source>Failed to create wallet data file!</source>
+        <translation>Kan het gegevensbestand van de wallet niet aanmaken!</translation>
+    </message>
+    <message>
+        <source>Failed to load wallet data: %1</source>
+        <translation>Kan de gegevens van de wallet niet laden: %1</translation>
+    </message>
+    <message>
+        <source>Mnemonics do not match (probably a collision)</source>
+        <translation>De herstelzinnen komen niet overeen (waarschijnlijk een botsing)</translation>
+    </message>
+    <message>
+        <source>Failed to save wallets data!</source>
+        <translation>Kan de lijst met wallets niet opslaan!</translation>
+    </message>
+    <message>
+        <source>Failed to set wallet mnemonic!</source>
+        <translation>Kan de herstelzin van de wallet niet opslaan!</translation>
+    </message>
+    <message>
+        <source>Failed to generate entropy!</source>
+        <translation>Kan geen entropie genereren!</translation>
+    </message>
+    <message>
+        <source>Wallet already exists, try again (probably a collision)</source>
+        <translation>De wallet bestaat al, probeer het opnieuw (waarschijnlijk een botsing)</translation>
+    </message>
+    <message>
+        <source>Seed phrase copied</source>
+        <translation>Herstelzin gekopieerd</translation>
+    </message>
+    <message>
+        <source>Wallet migration failed!</source>
+        <translation>Migratie van de wallet mislukt!</translation>
+    </message>
+    <message>
+        <source>Wallet migration failed: %1</source>
+        <translation>Migratie van de wallet mislukt: %1</translation>
+    </message>
+    <message>
+        <source>Previously opened wallet not found!</source>
+        <translation>De eerder geopende wallet is niet gevonden!</translation>
+    </message>
+    <message>
+        <source>Wallet not found!</source>
+        <translation>Wallet niet gevonden!</translation>
     </message>
 </context>
 </TS>

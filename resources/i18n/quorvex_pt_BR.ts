@@ -2,50 +2,96 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="pt_BR">
 <context>
+    <name>AppData</name>
+    <message>
+        <source>file system is not initialilzed</source>
+        <translation>o sistema de arquivos não foi inicializado</translation>
+    </message>
+    <message>
+        <source>wallet data file not exists</source>
+        <translation>o arquivo de dados da carteira não existe</translation>
+    </message>
+    <message>
+        <source>failed to open wallet data file</source>
+        <translation>falha ao abrir o arquivo de dados da carteira</translation>
+    </message>
+    <message>
+        <source>failed to unpack wallet data</source>
+        <translation>falha ao descompactar os dados da carteira</translation>
+    </message>
+    <message>
+        <source>invalid password</source>
+        <translation>senha inválida</translation>
+    </message>
+    <message>
+        <source>failed to update wallet data file</source>
+        <translation>falha ao atualizar o arquivo de dados da carteira</translation>
+    </message>
+</context>
+<context>
     <name>InitUIWidget</name>
     <message>
         <source>NEW WALLET</source>
-        <translation>NEW WALLET</translation>
+        <translation>NOVA CARTEIRA</translation>
     </message>
     <message>
         <source>RESTORE WALLET</source>
-        <translation>RESTORE WALLET</translation>
+        <translation>RESTAURAR CARTEIRA</translation>
     </message>
     <message>
         <source>SET PASSWORD</source>
-        <translation>SET PASSWORD</translation>
+        <translation>DEFINIR SENHA</translation>
     </message>
     <message>
         <source>BACK</source>
-        <translation>BACK</translation>
+        <translation>VOLTAR</translation>
     </message>
     <message>
         <source>Write down your 24 word Recovery Seed and keep it in a secure place. It can be used to restore your wallet.</source>
-        <translation>Write down your 24 word Recovery Seed and keep it in a secure place. It can be used to restore your wallet.</translation>
+        <translation>Anote as 24 palavras da sua frase semente e guarde-as em um lugar seguro. Com elas você pode restaurar sua carteira.</translation>
     </message>
     <message>
         <source>COPY TO CLIPBOARD</source>
-        <translation>COPY TO CLIPBOARD</translation>
+        <translation>COPIAR PARA A ÁREA DE TRANSFERÊNCIA</translation>
     </message>
     <message>
         <source>CREATE WALLET</source>
-        <translation>CREATE WALLET</translation>
+        <translation>CRIAR CARTEIRA</translation>
     </message>
     <message>
         <source>OPEN WALLET</source>
-        <translation>OPEN WALLET</translation>
+        <translation>ABRIR CARTEIRA</translation>
     </message>
     <message>
         <source>CREATE NEW WALLET</source>
-        <translation>CREATE NEW WALLET</translation>
+        <translation>CRIAR NOVA CARTEIRA</translation>
     </message>
     <message>
         <source>Input your mnemonic words</source>
-        <translation>Input your mnemonic words</translation>
+        <translation>Digite as palavras da sua frase semente</translation>
     </message>
     <message>
         <source>RESTORE</source>
-        <translation>RESTORE</translation>
+        <translation>RESTAURAR</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Quick Swap</source>
+        <translation>Swap rápido</translation>
+    </message>
+    <message>
+        <source>Exchange</source>
+        <translation>Mercado</translation>
+    </message>
+    <message>
+        <source>Direct OTC</source>
+        <translation>OTC direto</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>Histórico</translation>
     </message>
 </context>
 <context>
@@ -56,25 +102,165 @@
     </message>
     <message>
         <source>CANCEL</source>
-        <translation>CANCEL</translation>
+        <translation>CANCELAR</translation>
     </message>
 </context>
 <context>
     <name>ProgressBar</name>
     <message>
         <source>Cancel</source>
-        <translation>Cancel</translation>
+        <translation>Cancelar</translation>
     </message>
 </context>
 <context>
     <name>QObject</name>
     <message>
         <source>Password</source>
-        <translation>Password</translation>
+        <translation>Senha</translation>
     </message>
     <message>
         <source>Repeat password</source>
-        <translation>Repeat password</translation>
+        <translation>Repita a senha</translation>
+    </message>
+    <message>
+        <source>Failed to get wallet mnemonic!</source>
+        <translation>Falha ao obter a frase semente da carteira!</translation>
+    </message>
+    <message>
+        <source>Updating database, please wait...</source>
+        <translation>Atualizando o banco de dados, aguarde...</translation>
+    </message>
+    <message>
+        <source>ERROR</source>
+        <translation>ERRO</translation>
+    </message>
+    <message>
+        <source>Failed to create or update database</source>
+        <translation>Falha ao criar ou atualizar o banco de dados</translation>
+    </message>
+    <message>
+        <source>CLOSE</source>
+        <translation>FECHAR</translation>
+    </message>
+    <message>
+        <source>New swap, id: </source>
+        <translation>Novo swap, ID: </translation>
+    </message>
+    <message>
+        <source>This will remove your orders from the order book until Quorvex restarts, and freeze ongoing swaps!</source>
+        <translation>Suas ordens serão retiradas do livro de ordens até o Quorvex reiniciar, e os swaps em andamento serão congelados!</translation>
+    </message>
+    <message>
+        <source>This will remove your orders from the order book until Quorvex restarts!</source>
+        <translation>Suas ordens serão retiradas do livro de ordens até o Quorvex reiniciar!</translation>
+    </message>
+    <message>
+        <source>This will freeze your ongoing swaps!</source>
+        <translation>Seus swaps em andamento serão congelados!</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to close Quorvex?</source>
+        <translation>Tem certeza de que deseja fechar o Quorvex?</translation>
+    </message>
+    <message>
+        <source>WARNING</source>
+        <translation>AVISO</translation>
+    </message>
+    <message>
+        <source>LEAVE IT OPEN</source>
+        <translation>DEIXAR ABERTO</translation>
+    </message>
+    <message>
+        <source>CLOSE ANYWAY</source>
+        <translation>FECHAR MESMO ASSIM</translation>
+    </message>
+    <message>
+        <source>Warning!</source>
+        <translation>Atenção!</translation>
+    </message>
+    <message>
+        <source>Please complete the wallet migration by entering the current wallet password. If you don&apos;t do this, you will be asked for the current wallet password again at the next startup to try to complete the migration. Do you want to continue the wallet migration?</source>
+        <translation>Conclua a migração da carteira digitando a senha da carteira atual. Se não fizer isso, a senha da carteira atual será pedida novamente na próxima inicialização para tentar concluir a migração. Deseja continuar a migração da carteira?</translation>
+    </message>
+    <message>
+        <source>CONTINUE</source>
+        <translation>CONTINUAR</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>CANCELAR</translation>
+    </message>
+    <message>
+        <source>Make sure that you have a backup of your 24 words seed phrase</source>
+        <translation>Verifique se você tem uma cópia de segurança das 24 palavras da sua frase semente</translation>
+    </message>
+    <message>
+        <source>Enter mnemonic!</source>
+        <translation>Digite a frase semente!</translation>
+    </message>
+    <message>
+        <source>Invalid mnemonic!</source>
+        <translation>Frase semente inválida!</translation>
+    </message>
+    <message>
+        <source>Enter password!</source>
+        <translation>Digite a senha!</translation>
+    </message>
+    <message>
+        <source>The password must be at least 8 characters!</source>
+        <translation>A senha deve ter pelo menos 8 caracteres!</translation>
+    </message>
+    <message>
+        <source>Password is mismatch!</source>
+        <translation>As senhas não coincidem!</translation>
+    </message>
+    <message>
+        <source>Failed to create wallet data file!</source>
+        <translation>Falha ao criar o arquivo de dados da carteira!</translation>
+    </message>
+    <message>
+        <source>Failed to load wallet data: %1</source>
+        <translation>Falha ao carregar os dados da carteira: %1</translation>
+    </message>
+    <message>
+        <source>Mnemonics do not match (probably a collision)</source>
+        <translation>As frases semente não coincidem (provavelmente uma colisão)</translation>
+    </message>
+    <message>
+        <source>Failed to save wallets data!</source>
+        <translation>Falha ao salvar a lista de carteiras!</translation>
+    </message>
+    <message>
+        <source>Failed to set wallet mnemonic!</source>
+        <translation>Falha ao salvar a frase semente da carteira!</translation>
+    </message>
+    <message>
+        <source>Failed to generate entropy!</source>
+        <translation>Falha ao gerar a entropia!</translation>
+    </message>
+    <message>
+        <source>Wallet already exists, try again (probably a collision)</source>
+        <translation>A carteira já existe, tente novamente (provavelmente uma colisão)</translation>
+    </message>
+    <message>
+        <source>Seed phrase copied</source>
+        <translation>Frase semente copiada</translation>
+    </message>
+    <message>
+        <source>Wallet migration failed!</source>
+        <translation>Falha na migração da carteira!</translation>
+    </message>
+    <message>
+        <source>Wallet migration failed: %1</source>
+        <translation>Falha na migração da carteira: %1</translation>
+    </message>
+    <message>
+        <source>Previously opened wallet not found!</source>
+        <translation>A carteira aberta anteriormente não foi encontrada!</translation>
+    </message>
+    <message>
+        <source>Wallet not found!</source>
+        <translation>Carteira não encontrada!</translation>
     </message>
 </context>
 </TS>

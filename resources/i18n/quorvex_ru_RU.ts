@@ -2,79 +2,265 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU">
 <context>
+    <name>AppData</name>
+    <message>
+        <source>file system is not initialilzed</source>
+        <translation>файловая система не инициализирована</translation>
+    </message>
+    <message>
+        <source>wallet data file not exists</source>
+        <translation>файл данных кошелька не существует</translation>
+    </message>
+    <message>
+        <source>failed to open wallet data file</source>
+        <translation>не удалось открыть файл данных кошелька</translation>
+    </message>
+    <message>
+        <source>failed to unpack wallet data</source>
+        <translation>не удалось распаковать данные кошелька</translation>
+    </message>
+    <message>
+        <source>invalid password</source>
+        <translation>неверный пароль</translation>
+    </message>
+    <message>
+        <source>failed to update wallet data file</source>
+        <translation>не удалось обновить файл данных кошелька</translation>
+    </message>
+</context>
+<context>
     <name>InitUIWidget</name>
     <message>
         <source>NEW WALLET</source>
-        <translation>NEW WALLET</translation>
+        <translation>НОВЫЙ КОШЕЛЁК</translation>
     </message>
     <message>
         <source>RESTORE WALLET</source>
-        <translation>RESTORE WALLET</translation>
+        <translation>ВОССТАНОВИТЬ КОШЕЛЁК</translation>
     </message>
     <message>
         <source>SET PASSWORD</source>
-        <translation>SET PASSWORD</translation>
+        <translation>ЗАДАТЬ ПАРОЛЬ</translation>
     </message>
     <message>
         <source>BACK</source>
-        <translation>BACK</translation>
+        <translation>НАЗАД</translation>
     </message>
     <message>
         <source>Write down your 24 word Recovery Seed and keep it in a secure place. It can be used to restore your wallet.</source>
-        <translation>Write down your 24 word Recovery Seed and keep it in a secure place. It can be used to restore your wallet.</translation>
+        <translation>Запишите 24 слова вашей сид-фразы и храните их в надёжном месте. С их помощью можно восстановить ваш кошелёк.</translation>
     </message>
     <message>
         <source>COPY TO CLIPBOARD</source>
-        <translation>COPY TO CLIPBOARD</translation>
+        <translation>КОПИРОВАТЬ В БУФЕР ОБМЕНА</translation>
     </message>
     <message>
         <source>CREATE WALLET</source>
-        <translation>CREATE WALLET</translation>
+        <translation>СОЗДАТЬ КОШЕЛЁК</translation>
     </message>
     <message>
         <source>OPEN WALLET</source>
-        <translation>OPEN WALLET</translation>
+        <translation>ОТКРЫТЬ КОШЕЛЁК</translation>
     </message>
     <message>
         <source>CREATE NEW WALLET</source>
-        <translation>CREATE NEW WALLET</translation>
+        <translation>СОЗДАТЬ НОВЫЙ КОШЕЛЁК</translation>
     </message>
     <message>
         <source>Input your mnemonic words</source>
-        <translation>Input your mnemonic words</translation>
+        <translation>Введите слова вашей сид-фразы</translation>
     </message>
     <message>
         <source>RESTORE</source>
-        <translation>RESTORE</translation>
+        <translation>ВОССТАНОВИТЬ</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Quick Swap</source>
+        <translation>Быстрый своп</translation>
+    </message>
+    <message>
+        <source>Exchange</source>
+        <translation>Биржа</translation>
+    </message>
+    <message>
+        <source>Direct OTC</source>
+        <translation>Прямой OTC</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>История</translation>
     </message>
 </context>
 <context>
     <name>MessageBoxDialog</name>
     <message>
         <source>OK</source>
-        <translation>OK</translation>
+        <translation>ОК</translation>
     </message>
     <message>
         <source>CANCEL</source>
-        <translation>CANCEL</translation>
+        <translation>ОТМЕНА</translation>
     </message>
 </context>
 <context>
     <name>ProgressBar</name>
     <message>
         <source>Cancel</source>
-        <translation>Cancel</translation>
+        <translation>Отмена</translation>
     </message>
 </context>
 <context>
     <name>QObject</name>
     <message>
         <source>Password</source>
-        <translation>Password</translation>
+        <translation>Пароль</translation>
     </message>
     <message>
         <source>Repeat password</source>
-        <translation>Repeat password</translation>
+        <translation>Повторите пароль</translation>
+    </message>
+    <message>
+        <source>Failed to get wallet mnemonic!</source>
+        <translation>Не удалось получить сид-фразу кошелька!</translation>
+    </message>
+    <message>
+        <source>Updating database, please wait...</source>
+        <translation>Обновление базы данных, пожалуйста, подождите...</translation>
+    </message>
+    <message>
+        <source>ERROR</source>
+        <translation>ОШИБКА</translation>
+    </message>
+    <message>
+        <source>Failed to create or update database</source>
+        <translation>Не удалось создать или обновить базу данных</translation>
+    </message>
+    <message>
+        <source>CLOSE</source>
+        <translation>ЗАКРЫТЬ</translation>
+    </message>
+    <message>
+        <source>New swap, id: </source>
+        <translation>Новый своп, ID: </translation>
+    </message>
+    <message>
+        <source>This will remove your orders from the order book until Quorvex restarts, and freeze ongoing swaps!</source>
+        <translation>Ваши ордера будут убраны из книги ордеров до перезапуска Quorvex, а текущие свопы будут приостановлены!</translation>
+    </message>
+    <message>
+        <source>This will remove your orders from the order book until Quorvex restarts!</source>
+        <translation>Ваши ордера будут убраны из книги ордеров до перезапуска Quorvex!</translation>
+    </message>
+    <message>
+        <source>This will freeze your ongoing swaps!</source>
+        <translation>Ваши текущие свопы будут приостановлены!</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to close Quorvex?</source>
+        <translation>Вы уверены, что хотите закрыть Quorvex?</translation>
+    </message>
+    <message>
+        <source>WARNING</source>
+        <translation>ПРЕДУПРЕЖДЕНИЕ</translation>
+    </message>
+    <message>
+        <source>LEAVE IT OPEN</source>
+        <translation>НЕ ЗАКРЫВАТЬ</translation>
+    </message>
+    <message>
+        <source>CLOSE ANYWAY</source>
+        <translation>ВСЁ РАВНО ЗАКРЫТЬ</translation>
+    </message>
+    <message>
+        <source>Warning!</source>
+        <translation>Внимание!</translation>
+    </message>
+    <message>
+        <source>Please complete the wallet migration by entering the current wallet password. If you don&apos;t do this, you will be asked for the current wallet password again at the next startup to try to complete the migration. Do you want to continue the wallet migration?</source>
+        <translation>Завершите перенос кошелька, введя пароль текущего кошелька. Если вы этого не сделаете, при следующем запуске пароль текущего кошелька будет запрошен снова, чтобы завершить перенос. Продолжить перенос кошелька?</translation>
+    </message>
+    <message>
+        <source>CONTINUE</source>
+        <translation>ПРОДОЛЖИТЬ</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>ОТМЕНА</translation>
+    </message>
+    <message>
+        <source>Make sure that you have a backup of your 24 words seed phrase</source>
+        <translation>Убедитесь, что у вас есть резервная копия 24 слов вашей сид-фразы</translation>
+    </message>
+    <message>
+        <source>Enter mnemonic!</source>
+        <translation>Введите сид-фразу!</translation>
+    </message>
+    <message>
+        <source>Invalid mnemonic!</source>
+        <translation>Неверная сид-фраза!</translation>
+    </message>
+    <message>
+        <source>Enter password!</source>
+        <translation>Введите пароль!</translation>
+    </message>
+    <message>
+        <source>The password must be at least 8 characters!</source>
+        <translation>Пароль должен содержать не менее 8 символов!</translation>
+    </message>
+    <message>
+        <source>Password is mismatch!</source>
+        <translation>Пароли не совпадают!</translation>
+    </message>
+    <message>
+        <source>Failed to create wallet data file!</source>
+        <translation>Не удалось создать файл данных кошелька!</translation>
+    </message>
+    <message>
+        <source>Failed to load wallet data: %1</source>
+        <translation>Не удалось загрузить данные кошелька: %1</translation>
+    </message>
+    <message>
+        <source>Mnemonics do not match (probably a collision)</source>
+        <translation>Сид-фразы не совпадают (вероятно, коллизия)</translation>
+    </message>
+    <message>
+        <source>Failed to save wallets data!</source>
+        <translation>Не удалось сохранить список кошельков!</translation>
+    </message>
+    <message>
+        <source>Failed to set wallet mnemonic!</source>
+        <translation>Не удалось сохранить сид-фразу кошелька!</translation>
+    </message>
+    <message>
+        <source>Failed to generate entropy!</source>
+        <translation>Не удалось сгенерировать энтропию!</translation>
+    </message>
+    <message>
+        <source>Wallet already exists, try again (probably a collision)</source>
+        <translation>Кошелёк уже существует, попробуйте ещё раз (вероятно, коллизия)</translation>
+    </message>
+    <message>
+        <source>Seed phrase copied</source>
+        <translation>Сид-фраза скопирована</translation>
+    </message>
+    <message>
+        <source>Wallet migration failed!</source>
+        <translation>Не удалось перенести кошелёк!</translation>
+    </message>
+    <message>
+        <source>Wallet migration failed: %1</source>
+        <translation>Не удалось перенести кошелёк: %1</translation>
+    </message>
+    <message>
+        <source>Previously opened wallet not found!</source>
+        <translation>Ранее открытый кошелёк не найден!</translation>
+    </message>
+    <message>
+        <source>Wallet not found!</source>
+        <translation>Кошелёк не найден!</translation>
     </message>
 </context>
 </TS>

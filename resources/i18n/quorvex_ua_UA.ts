@@ -2,79 +2,265 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="uk_UA">
 <context>
+    <name>AppData</name>
+    <message>
+        <source>file system is not initialilzed</source>
+        <translation>файлову систему не ініціалізовано</translation>
+    </message>
+    <message>
+        <source>wallet data file not exists</source>
+        <translation>файл даних гаманця не існує</translation>
+    </message>
+    <message>
+        <source>failed to open wallet data file</source>
+        <translation>не вдалося відкрити файл даних гаманця</translation>
+    </message>
+    <message>
+        <source>failed to unpack wallet data</source>
+        <translation>не вдалося розпакувати дані гаманця</translation>
+    </message>
+    <message>
+        <source>invalid password</source>
+        <translation>неправильний пароль</translation>
+    </message>
+    <message>
+        <source>failed to update wallet data file</source>
+        <translation>не вдалося оновити файл даних гаманця</translation>
+    </message>
+</context>
+<context>
     <name>InitUIWidget</name>
     <message>
         <source>NEW WALLET</source>
-        <translation>NEW WALLET</translation>
+        <translation>НОВИЙ ГАМАНЕЦЬ</translation>
     </message>
     <message>
         <source>RESTORE WALLET</source>
-        <translation>RESTORE WALLET</translation>
+        <translation>ВІДНОВИТИ ГАМАНЕЦЬ</translation>
     </message>
     <message>
         <source>SET PASSWORD</source>
-        <translation>SET PASSWORD</translation>
+        <translation>ВСТАНОВИТИ ПАРОЛЬ</translation>
     </message>
     <message>
         <source>BACK</source>
-        <translation>BACK</translation>
+        <translation>НАЗАД</translation>
     </message>
     <message>
         <source>Write down your 24 word Recovery Seed and keep it in a secure place. It can be used to restore your wallet.</source>
-        <translation>Write down your 24 word Recovery Seed and keep it in a secure place. It can be used to restore your wallet.</translation>
+        <translation>Запишіть 24 слова вашої сід-фрази та зберігайте їх у надійному місці. За їх допомогою можна відновити ваш гаманець.</translation>
     </message>
     <message>
         <source>COPY TO CLIPBOARD</source>
-        <translation>COPY TO CLIPBOARD</translation>
+        <translation>КОПІЮВАТИ В БУФЕР ОБМІНУ</translation>
     </message>
     <message>
         <source>CREATE WALLET</source>
-        <translation>CREATE WALLET</translation>
+        <translation>СТВОРИТИ ГАМАНЕЦЬ</translation>
     </message>
     <message>
         <source>OPEN WALLET</source>
-        <translation>OPEN WALLET</translation>
+        <translation>ВІДКРИТИ ГАМАНЕЦЬ</translation>
     </message>
     <message>
         <source>CREATE NEW WALLET</source>
-        <translation>CREATE NEW WALLET</translation>
+        <translation>СТВОРИТИ НОВИЙ ГАМАНЕЦЬ</translation>
     </message>
     <message>
         <source>Input your mnemonic words</source>
-        <translation>Input your mnemonic words</translation>
+        <translation>Введіть слова вашої сід-фрази</translation>
     </message>
     <message>
         <source>RESTORE</source>
-        <translation>RESTORE</translation>
+        <translation>ВІДНОВИТИ</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Quick Swap</source>
+        <translation>Швидкий своп</translation>
+    </message>
+    <message>
+        <source>Exchange</source>
+        <translation>Біржа</translation>
+    </message>
+    <message>
+        <source>Direct OTC</source>
+        <translation>Прямий OTC</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>Історія</translation>
     </message>
 </context>
 <context>
     <name>MessageBoxDialog</name>
     <message>
         <source>OK</source>
-        <translation>OK</translation>
+        <translation>ОК</translation>
     </message>
     <message>
         <source>CANCEL</source>
-        <translation>CANCEL</translation>
+        <translation>СКАСУВАТИ</translation>
     </message>
 </context>
 <context>
     <name>ProgressBar</name>
     <message>
         <source>Cancel</source>
-        <translation>Cancel</translation>
+        <translation>Скасувати</translation>
     </message>
 </context>
 <context>
     <name>QObject</name>
     <message>
         <source>Password</source>
-        <translation>Password</translation>
+        <translation>Пароль</translation>
     </message>
     <message>
         <source>Repeat password</source>
-        <translation>Repeat password</translation>
+        <translation>Повторіть пароль</translation>
+    </message>
+    <message>
+        <source>Failed to get wallet mnemonic!</source>
+        <translation>Не вдалося отримати сід-фразу гаманця!</translation>
+    </message>
+    <message>
+        <source>Updating database, please wait...</source>
+        <translation>Оновлення бази даних, зачекайте...</translation>
+    </message>
+    <message>
+        <source>ERROR</source>
+        <translation>ПОМИЛКА</translation>
+    </message>
+    <message>
+        <source>Failed to create or update database</source>
+        <translation>Не вдалося створити або оновити базу даних</translation>
+    </message>
+    <message>
+        <source>CLOSE</source>
+        <translation>ЗАКРИТИ</translation>
+    </message>
+    <message>
+        <source>New swap, id: </source>
+        <translation>Новий своп, ID: </translation>
+    </message>
+    <message>
+        <source>This will remove your orders from the order book until Quorvex restarts, and freeze ongoing swaps!</source>
+        <translation>Ваші ордери буде прибрано з книги ордерів до перезапуску Quorvex, а поточні свопи буде призупинено!</translation>
+    </message>
+    <message>
+        <source>This will remove your orders from the order book until Quorvex restarts!</source>
+        <translation>Ваші ордери буде прибрано з книги ордерів до перезапуску Quorvex!</translation>
+    </message>
+    <message>
+        <source>This will freeze your ongoing swaps!</source>
+        <translation>Ваші поточні свопи буде призупинено!</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to close Quorvex?</source>
+        <translation>Ви впевнені, що хочете закрити Quorvex?</translation>
+    </message>
+    <message>
+        <source>WARNING</source>
+        <translation>ПОПЕРЕДЖЕННЯ</translation>
+    </message>
+    <message>
+        <source>LEAVE IT OPEN</source>
+        <translation>НЕ ЗАКРИВАТИ</translation>
+    </message>
+    <message>
+        <source>CLOSE ANYWAY</source>
+        <translation>ВСЕ ОДНО ЗАКРИТИ</translation>
+    </message>
+    <message>
+        <source>Warning!</source>
+        <translation>Увага!</translation>
+    </message>
+    <message>
+        <source>Please complete the wallet migration by entering the current wallet password. If you don&apos;t do this, you will be asked for the current wallet password again at the next startup to try to complete the migration. Do you want to continue the wallet migration?</source>
+        <translation>Завершіть перенесення гаманця, ввівши пароль поточного гаманця. Якщо ви цього не зробите, під час наступного запуску пароль поточного гаманця буде запитано знову, щоб завершити перенесення. Продовжити перенесення гаманця?</translation>
+    </message>
+    <message>
+        <source>CONTINUE</source>
+        <translation>ПРОДОВЖИТИ</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>СКАСУВАТИ</translation>
+    </message>
+    <message>
+        <source>Make sure that you have a backup of your 24 words seed phrase</source>
+        <translation>Переконайтеся, що у вас є резервна копія 24 слів вашої сід-фрази</translation>
+    </message>
+    <message>
+        <source>Enter mnemonic!</source>
+        <translation>Введіть сід-фразу!</translation>
+    </message>
+    <message>
+        <source>Invalid mnemonic!</source>
+        <translation>Неправильна сід-фраза!</translation>
+    </message>
+    <message>
+        <source>Enter password!</source>
+        <translation>Введіть пароль!</translation>
+    </message>
+    <message>
+        <source>The password must be at least 8 characters!</source>
+        <translation>Пароль має містити щонайменше 8 символів!</translation>
+    </message>
+    <message>
+        <source>Password is mismatch!</source>
+        <translation>Паролі не збігаються!</translation>
+    </message>
+    <message>
+        <source>Failed to create wallet data file!</source>
+        <translation>Не вдалося створити файл даних гаманця!</translation>
+    </message>
+    <message>
+        <source>Failed to load wallet data: %1</source>
+        <translation>Не вдалося завантажити дані гаманця: %1</translation>
+    </message>
+    <message>
+        <source>Mnemonics do not match (probably a collision)</source>
+        <translation>Сід-фрази не збігаються (ймовірно, колізія)</translation>
+    </message>
+    <message>
+        <source>Failed to save wallets data!</source>
+        <translation>Не вдалося зберегти список гаманців!</translation>
+    </message>
+    <message>
+        <source>Failed to set wallet mnemonic!</source>
+        <translation>Не вдалося зберегти сід-фразу гаманця!</translation>
+    </message>
+    <message>
+        <source>Failed to generate entropy!</source>
+        <translation>Не вдалося згенерувати ентропію!</translation>
+    </message>
+    <message>
+        <source>Wallet already exists, try again (probably a collision)</source>
+        <translation>Гаманець уже існує, спробуйте ще раз (ймовірно, колізія)</translation>
+    </message>
+    <message>
+        <source>Seed phrase copied</source>
+        <translation>Сід-фразу скопійовано</translation>
+    </message>
+    <message>
+        <source>Wallet migration failed!</source>
+        <translation>Не вдалося перенести гаманець!</translation>
+    </message>
+    <message>
+        <source>Wallet migration failed: %1</source>
+        <translation>Не вдалося перенести гаманець: %1</translation>
+    </message>
+    <message>
+        <source>Previously opened wallet not found!</source>
+        <translation>Раніше відкритий гаманець не знайдено!</translation>
+    </message>
+    <message>
+        <source>Wallet not found!</source>
+        <translation>Гаманець не знайдено!</translation>
     </message>
 </context>
 </TS>

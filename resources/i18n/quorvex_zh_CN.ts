@@ -2,79 +2,265 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>AppData</name>
+    <message>
+        <source>file system is not initialilzed</source>
+        <translation>文件系统未初始化</translation>
+    </message>
+    <message>
+        <source>wallet data file not exists</source>
+        <translation>钱包数据文件不存在</translation>
+    </message>
+    <message>
+        <source>failed to open wallet data file</source>
+        <translation>无法打开钱包数据文件</translation>
+    </message>
+    <message>
+        <source>failed to unpack wallet data</source>
+        <translation>无法解包钱包数据</translation>
+    </message>
+    <message>
+        <source>invalid password</source>
+        <translation>密码错误</translation>
+    </message>
+    <message>
+        <source>failed to update wallet data file</source>
+        <translation>无法更新钱包数据文件</translation>
+    </message>
+</context>
+<context>
     <name>InitUIWidget</name>
     <message>
         <source>NEW WALLET</source>
-        <translation>NEW WALLET</translation>
+        <translation>新建钱包</translation>
     </message>
     <message>
         <source>RESTORE WALLET</source>
-        <translation>RESTORE WALLET</translation>
+        <translation>恢复钱包</translation>
     </message>
     <message>
         <source>SET PASSWORD</source>
-        <translation>SET PASSWORD</translation>
+        <translation>设置密码</translation>
     </message>
     <message>
         <source>BACK</source>
-        <translation>BACK</translation>
+        <translation>返回</translation>
     </message>
     <message>
         <source>Write down your 24 word Recovery Seed and keep it in a secure place. It can be used to restore your wallet.</source>
-        <translation>Write down your 24 word Recovery Seed and keep it in a secure place. It can be used to restore your wallet.</translation>
+        <translation>请抄写下您的 24 个助记词并妥善保管在安全的地方。它们可用于恢复您的钱包。</translation>
     </message>
     <message>
         <source>COPY TO CLIPBOARD</source>
-        <translation>COPY TO CLIPBOARD</translation>
+        <translation>复制到剪贴板</translation>
     </message>
     <message>
         <source>CREATE WALLET</source>
-        <translation>CREATE WALLET</translation>
+        <translation>创建钱包</translation>
     </message>
     <message>
         <source>OPEN WALLET</source>
-        <translation>OPEN WALLET</translation>
+        <translation>打开钱包</translation>
     </message>
     <message>
         <source>CREATE NEW WALLET</source>
-        <translation>CREATE NEW WALLET</translation>
+        <translation>创建新钱包</translation>
     </message>
     <message>
         <source>Input your mnemonic words</source>
-        <translation>Input your mnemonic words</translation>
+        <translation>请输入您的助记词</translation>
     </message>
     <message>
         <source>RESTORE</source>
-        <translation>RESTORE</translation>
+        <translation>恢复</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Quick Swap</source>
+        <translation>快速兑换</translation>
+    </message>
+    <message>
+        <source>Exchange</source>
+        <translation>交易所</translation>
+    </message>
+    <message>
+        <source>Direct OTC</source>
+        <translation>直接场外交易</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>历史记录</translation>
     </message>
 </context>
 <context>
     <name>MessageBoxDialog</name>
     <message>
         <source>OK</source>
-        <translation>OK</translation>
+        <translation>确定</translation>
     </message>
     <message>
         <source>CANCEL</source>
-        <translation>CANCEL</translation>
+        <translation>取消</translation>
     </message>
 </context>
 <context>
     <name>ProgressBar</name>
     <message>
         <source>Cancel</source>
-        <translation>Cancel</translation>
+        <translation>取消</translation>
     </message>
 </context>
 <context>
     <name>QObject</name>
     <message>
         <source>Password</source>
-        <translation>Password</translation>
+        <translation>密码</translation>
     </message>
     <message>
         <source>Repeat password</source>
-        <translation>Repeat password</translation>
+        <translation>再次输入密码</translation>
+    </message>
+    <message>
+        <source>Failed to get wallet mnemonic!</source>
+        <translation>无法读取钱包助记词！</translation>
+    </message>
+    <message>
+        <source>Updating database, please wait...</source>
+        <translation>正在更新数据库，请稍候...</translation>
+    </message>
+    <message>
+        <source>ERROR</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Failed to create or update database</source>
+        <translation>无法创建或更新数据库</translation>
+    </message>
+    <message>
+        <source>CLOSE</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>New swap, id: </source>
+        <translation>新的兑换，ID: </translation>
+    </message>
+    <message>
+        <source>This will remove your orders from the order book until Quorvex restarts, and freeze ongoing swaps!</source>
+        <translation>在 Quorvex 重新启动之前，您的订单将从订单簿中移除，进行中的兑换也将被冻结！</translation>
+    </message>
+    <message>
+        <source>This will remove your orders from the order book until Quorvex restarts!</source>
+        <translation>在 Quorvex 重新启动之前，您的订单将从订单簿中移除！</translation>
+    </message>
+    <message>
+        <source>This will freeze your ongoing swaps!</source>
+        <translation>您进行中的兑换将被冻结！</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to close Quorvex?</source>
+        <translation>确定要关闭 Quorvex 吗？</translation>
+    </message>
+    <message>
+        <source>WARNING</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>LEAVE IT OPEN</source>
+        <translation>保持打开</translation>
+    </message>
+    <message>
+        <source>CLOSE ANYWAY</source>
+        <translation>仍然关闭</translation>
+    </message>
+    <message>
+        <source>Warning!</source>
+        <translation>警告！</translation>
+    </message>
+    <message>
+        <source>Please complete the wallet migration by entering the current wallet password. If you don&apos;t do this, you will be asked for the current wallet password again at the next startup to try to complete the migration. Do you want to continue the wallet migration?</source>
+        <translation>请输入当前钱包的密码以完成钱包迁移。如果不这样做，下次启动时将再次要求您输入当前钱包的密码以尝试完成迁移。是否继续迁移钱包？</translation>
+    </message>
+    <message>
+        <source>CONTINUE</source>
+        <translation>继续</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Make sure that you have a backup of your 24 words seed phrase</source>
+        <translation>请确认您已备份 24 个助记词</translation>
+    </message>
+    <message>
+        <source>Enter mnemonic!</source>
+        <translation>请输入助记词！</translation>
+    </message>
+    <message>
+        <source>Invalid mnemonic!</source>
+        <translation>助记词无效！</translation>
+    </message>
+    <message>
+        <source>Enter password!</source>
+        <translation>请输入密码！</translation>
+    </message>
+    <message>
+        <source>The password must be at least 8 characters!</source>
+        <translation>密码至少需要 8 个字符！</translation>
+    </message>
+    <message>
+        <source>Password is mismatch!</source>
+        <translation>两次输入的密码不一致！</translation>
+    </message>
+    <message>
+        <source>Failed to create wallet data file!</source>
+        <translation>无法创建钱包数据文件！</translation>
+    </message>
+    <message>
+        <source>Failed to load wallet data: %1</source>
+        <translation>无法加载钱包数据：%1</translation>
+    </message>
+    <message>
+        <source>Mnemonics do not match (probably a collision)</source>
+        <translation>助记词不匹配（可能发生了冲突）</translation>
+    </message>
+    <message>
+        <source>Failed to save wallets data!</source>
+        <translation>无法保存钱包列表！</translation>
+    </message>
+    <message>
+        <source>Failed to set wallet mnemonic!</source>
+        <translation>无法保存钱包助记词！</translation>
+    </message>
+    <message>
+        <source>Failed to generate entropy!</source>
+        <translation>无法生成熵！</translation>
+    </message>
+    <message>
+        <source>Wallet already exists, try again (probably a collision)</source>
+        <translation>钱包已存在，请重试（可能发生了冲突）</translation>
+    </message>
+    <message>
+        <source>Seed phrase copied</source>
+        <translation>助记词已复制</translation>
+    </message>
+    <message>
+        <source>Wallet migration failed!</source>
+        <translation>钱包迁移失败！</translation>
+    </message>
+    <message>
+        <source>Wallet migration failed: %1</source>
+        <translation>钱包迁移失败：%1</translation>
+    </message>
+    <message>
+        <source>Previously opened wallet not found!</source>
+        <translation>找不到上次打开的钱包！</translation>
+    </message>
+    <message>
+        <source>Wallet not found!</source>
+        <translation>找不到钱包！</translation>
     </message>
 </context>
 </TS>

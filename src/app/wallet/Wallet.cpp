@@ -166,7 +166,7 @@ void Wallet::OnNewTrade(velkor::core::trades::TradePtr trade) {
         return;
     }
     Q_EMIT WalletNotification(velkor::common::NotificationType(2),
-                              QStringLiteral("New swap, id: ") + QString::fromStdString(trade->GetId()));
+                              QObject::tr("New swap, id: ") + QString::fromStdString(trade->GetId()));
     if (swap_starter_) {
         swap_starter_(trade);
     } else {

@@ -304,6 +304,8 @@ std::optional<std::vector<uint8_t>> AppData::DecryptLegacy(const std::vector<uin
     return plaintext;
 }
 
+// The error texts reach the user after "Failed to load wallet data: "; they are marked for
+// translation in the context "AppData" and stay English in the log.
 std::pair<bool, std::string> AppData::Load(const WalletId& id, const std::string& password) {
     auto fail = [](const char* text) {
         if (velkor::log::IsEnabled(velkor::log::Main, velkor::log::Severity::Error)) {
@@ -313,17 +315,17 @@ std::pair<bool, std::string> AppData::Load(const WalletId& id, const std::string
         return std::pair<bool, std::string>(false, text);
     };
     if (filesystem::GetContext() == nullptr) {
-        return fail("file system is not initialilzed");
+        return fail(QT_TRANSLATE_NOOP("AppData", "file system is not initialilzed"));
     }
     if (!Exists(id)) {
-        return fail("wallet data file not exists");
+        return fail(QT_TRANSLATE_NOOP("AppData", "wallet data file not exists"));
     }
     const auto content = filesystem::File::ReadBinFile(GetWalletFilePath(id), QIODevice::ReadOnly);
     if (!content) {
-        return fail("failed to open wallet data file");
+        return fail(QT_TRANSLATE_NOOP("AppData", "failed to open wallet data file"));
     }
     if (content->size() < 4) {
-        return fail("failed to unpack wallet data");
+        return fail(QT_TRANSLATE_NOOP("AppData", "failed to unpack wallet data"));
     }
     const uint32_t format =
         static_cast<uint32_t>((*content)[0]) | (static_cast<uint32_t>((*content)[1]) << 8) |
@@ -331,7 +333,7 @@ std::pair<bool, std::string> AppData::Load(const WalletId& id, const std::string
     const std::vector<uint8_t> payload(content->begin() + 4, content->end());
     auto document = Unpack(format, payload, password);
     if (!document) {
-        return fail("invalid password");
+        return fail(QT_TRANSLATE_NOOP("AppData", "invalid password"));
     }
     {
         std::lock_guard lock(StoreMutex());
@@ -351,7 +353,7 @@ std::pair<bool, std::string> AppData::Load(const WalletId& id, const std::string
         }
     }
     if (!saved) {
-        return {false, "failed to update wallet data file"};
+        return {false, QT_TRANSLATE_NOOP("AppData", "failed to update wallet data file")};
     }
     return {true, std::string()};
 }

@@ -4,7 +4,10 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QShowEvent>
+
+#include <algorithm>
 
 MessageBoxDialog::MessageBoxDialog(const QString& title, const QString& text, const QString& greenText,
                                    const QString& redText, QWidget* parent)
@@ -62,8 +65,26 @@ void MessageBoxDialog::showEvent(QShowEvent* event) {
     // neither be reported for this one nor let it be closed without a button.
     if (!event->spontaneous()) {
         result_.reset();
+        CentreOverWindow();
     }
     QDialog::showEvent(event);
+}
+
+void MessageBoxDialog::CentreOverWindow() {
+    // QDialog places a dialog only on its first showing, and then with a guessed window frame
+    // that this frameless box does not have: place it over the window every time instead.
+    const QWidget* host = parentWidget() ? parentWidget()->window() : nullptr;
+    if (host == nullptr) {
+        return;
+    }
+    QPoint topLeft = host->mapToGlobal(host->rect().center()) - QPoint(width() / 2, height() / 2);
+    // A window partly off the screen still gets the whole box on it.
+    if (const QScreen* screen = host->screen()) {
+        const QRect area = screen->availableGeometry();
+        topLeft.setX(std::clamp(topLeft.x(), area.left(), std::max(area.left(), area.right() + 1 - width())));
+        topLeft.setY(std::clamp(topLeft.y(), area.top(), std::max(area.top(), area.bottom() + 1 - height())));
+    }
+    move(topLeft);
 }
 
 void MessageBoxDialog::keyPressEvent(QKeyEvent* event) {

@@ -39,6 +39,7 @@ protected:
 
 private:
     void Answer(bool answer);
+    void CentreOverWindow();
 
     Ui::MessageBoxDialog* ui_;
     std::optional<bool> result_;

@@ -51,6 +51,11 @@ void PostNotification(int level, const QString& text) {
     Q_EMIT Informer::Instance().newMessage(Notification{level, text, QDateTime::currentDateTime()});
 }
 
+// The wallet store's error text in the user's language; the log line keeps the English text.
+QString StoreErrorText(const std::string& error) {
+    return QCoreApplication::translate("AppData", error.c_str());
+}
+
 }  // namespace
 
 InitUIWidget::InitUIWidget(velkor::core::hdwallet::HDWallet* hdWallet, QWidget* parent)
@@ -315,7 +320,7 @@ void InitUIWidget::RestoreWallet(const std::string& password) {
         return;
     }
     if (const auto [loaded, error] = AppData::Load(id, password); !loaded) {
-        ReportRestoreError(QObject::tr("Failed to load wallet data: %1").arg(QString::fromStdString(error)),
+        ReportRestoreError(QObject::tr("Failed to load wallet data: %1").arg(StoreErrorText(error)),
                            "Failed to load wallet data: " + error);
         return;
     }
@@ -361,7 +366,7 @@ void InitUIWidget::CreateWallet(const std::string& password) {
         return;
     }
     if (const auto [loaded, error] = AppData::Load(id, password); !loaded) {
-        ReportCreateError(QObject::tr("Failed to load wallet data: %1").arg(QString::fromStdString(error)),
+        ReportCreateError(QObject::tr("Failed to load wallet data: %1").arg(StoreErrorText(error)),
                           "Failed to load wallet data: " + error);
         return;
     }
@@ -412,7 +417,7 @@ bool InitUIWidget::MigrateLegacyLayouts(const std::string& password) {
             ReportOpenError(QObject::tr("Wallet migration failed!"), "Wallet migration failed!");
         } else {
             ReportOpenError(
-                QObject::tr("Wallet migration failed: %1").arg(QString::fromStdString(result.error)),
+                QObject::tr("Wallet migration failed: %1").arg(StoreErrorText(result.error)),
                 "Wallet migration failed: " + result.error);
         }
         return false;
@@ -442,7 +447,7 @@ void InitUIWidget::on_btnOpenWalletFromAsk_clicked() {
         return;
     }
     if (const auto [loaded, error] = AppData::Load(id, password); !loaded) {
-        ReportOpenError(QObject::tr("Failed to load wallet data: %1").arg(QString::fromStdString(error)),
+        ReportOpenError(QObject::tr("Failed to load wallet data: %1").arg(StoreErrorText(error)),
                         "Failed to load wallet data: " + error);
         return;
     }

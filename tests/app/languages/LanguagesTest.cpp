@@ -37,6 +37,12 @@ TEST(Languages, EveryLanguageLoadsItsOwnTranslationAndFlag) {
         EXPECT_FALSE(translator.translator.isEmpty());
         EXPECT_EQ(translator.translator.filePath(), language.translation + ".qm");
         EXPECT_FALSE(QCoreApplication::translate("ProgressBar", "Cancel").isEmpty());
+        // The compiled file holds the language's own texts, not copies of the English ones.
+        if (code != "en_US") {
+            EXPECT_NE(QCoreApplication::translate("InitUIWidget", "NEW WALLET"), "NEW WALLET");
+            EXPECT_NE(QCoreApplication::translate("QObject", "Failed to load wallet data: %1"),
+                      "Failed to load wallet data: %1");
+        }
         EXPECT_TRUE(QFile::exists(language.flag));
         EXPECT_FALSE(QIcon(language.flag).pixmap(30, 20).isNull());
     }

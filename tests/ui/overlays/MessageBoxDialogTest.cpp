@@ -6,6 +6,7 @@
 #include <QDesktopServices>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTextDocument>
 #include <QUrl>
@@ -151,6 +152,37 @@ TEST(MessageBoxDialog, LooksLikeADarkRoundedPanel) {
     ASSERT_FALSE(shot.isNull());
     const QImage image = shot.toImage();
     EXPECT_EQ(image.pixelColor(40, image.height() - 20).name(), "#2e3136");
+}
+
+TEST(MessageBoxDialog, EveryShowingIsCentredOverItsWindowAndStaysOnTheScreen) {
+    QWidget window;
+    window.resize(640, 400);
+    window.move(20, 20);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    MessageBoxDialog box("Warning!", "Proceed?", "CONTINUE", "CANCEL", &window);
+    QRect shown;
+    const auto answer = [&] {
+        WhenModalRuns(&box, [&] {
+            shown = box.geometry();
+            QTest::mouseClick(Button(box, "green_push_button"), Qt::LeftButton);
+        });
+        box.exec();
+    };
+    for (int showing = 1; showing <= 3; ++showing) {
+        SCOPED_TRACE(showing);
+        answer();
+        const QPoint windowCentre = window.geometry().center();
+        EXPECT_LE((shown.center() - windowCentre).manhattanLength(), 2)
+            << "box centre " << shown.center().x() << "," << shown.center().y() << " window centre "
+            << windowCentre.x() << "," << windowCentre.y();
+        // The window moves between questions; the next box follows it.
+        window.move(window.pos() + QPoint(30, 20));
+    }
+
+    window.move(-500, 20);
+    answer();
+    EXPECT_GE(shown.left(), window.screen()->availableGeometry().left());
 }
 
 #include "MessageBoxDialogTest.moc"

@@ -1,3 +1,4 @@
+#include "app/languages/Languages.h"
 #include "app/notifications/Informer.h"
 #include "app/utils/FileSystem.h"
 #include "app/utils/Log.h"
@@ -494,4 +495,20 @@ TEST(WalletFlows, ANewWalletTakesTheNetworkOfTheLastWalletsConfiguration) {
     flow.Click("btnSetPassword");
     ASSERT_EQ(flow.unlocked->count(), 1);
     EXPECT_TRUE(flow.hdWallet.IsTestnet());
+}
+
+TEST(WalletFlows, ErrorsReachTheUserInTheirLanguageAndTheLogInEnglish) {
+    const WalletId id = MakeStoredWallet(kKnownPhrase, kKnownPhrase, "right password");
+    ASSERT_TRUE(AppData::SetLastWallet(id.uuid));
+    ASSERT_TRUE(velkor::i18n::InstallTranslator(velkor::i18n::GetTranslator(), "de_DE"));
+
+    Flow flow;
+    EXPECT_EQ(flow.Find<QPushButton>("btnOpenWalletFromAsk")->text(), "WALLET ÖFFNEN");
+    EXPECT_EQ(flow.Password("editPasswordFromAsk")->GetLineEdit()->placeholderText(), "Passwort");
+    flow.Type("editPasswordFromAsk", "wrong password");
+    flow.Click("btnOpenWalletFromAsk");
+    // The wallet store's own reason is translated too.
+    EXPECT_EQ(flow.LastBanner(), "Die Wallet-Daten konnten nicht geladen werden: ungültiges Passwort");
+    EXPECT_TRUE(MainLog().contains("Failed to load wallet data: invalid password"));
+    EXPECT_FALSE(MainLog().contains("ungültiges Passwort"));
 }

@@ -1,0 +1,220 @@
+// Every text marked for translation in the source tree must have a finished, non-empty
+// translation in each of the twelve languages, with the same placeholders as its English source.
+// The marked texts are collected by running lupdate over src/ into a scratch file, so a text
+// marked in code but never added to the translation files fails here as well.
+
+#include "app/languages/Languages.h"
+
+#include <gtest/gtest.h>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <map>
+
+namespace {
+
+struct Message {
+    QString context;
+    QString source;
+    // Set for entries lupdate or a translator marked "unfinished", "vanished" or "obsolete".
+    QString type;
+    // One form, or one per plural form.
+    QStringList forms;
+};
+
+// Messages by context, source and disambiguation comment: what Qt looks a translation up by.
+using Catalogue = std::map<QString, Message>;
+
+QString Describe(const Message& message) {
+    return QStringLiteral("[%1] \"%2\"").arg(message.context, message.source);
+}
+
+Catalogue ParseCatalogue(const QByteArray& xml) {
+    Catalogue catalogue;
+    QXmlStreamReader reader(xml);
+    QString context;
+    Message message;
+    QString comment;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement()) {
+            const auto name = reader.name();
+            if (name == u"name") {
+                context = reader.readElementText();
+            } else if (name == u"message") {
+                message = Message{context, {}, {}, {}};
+                comment.clear();
+            } else if (name == u"source") {
+                message.source = reader.readElementText();
+            } else if (name == u"comment") {
+                comment = reader.readElementText();
+            } else if (name == u"translation") {
+                message.type = reader.attributes().value(QStringLiteral("type")).toString();
+                // Plural entries hold one <numerusform> per form; plain ones hold the text itself.
+                QString text;
+                while (!reader.atEnd() && !(reader.readNext() == QXmlStreamReader::EndElement &&
+                                            reader.name() == u"translation")) {
+                    if (reader.isStartElement() && reader.name() == u"numerusform") {
+                        message.forms << reader.readElementText();
+                    } else if (reader.isCharacters()) {
+                        text += reader.text();
+                    }
+                }
+                if (message.forms.isEmpty()) {
+                    message.forms << text;
+                }
+            }
+        } else if (reader.isEndElement() && reader.name() == u"message") {
+            catalogue[message.context + QChar(0x1f) + message.source + QChar(0x1f) + comment] = message;
+        }
+    }
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    return catalogue;
+}
+
+QStringList Placeholders(const QString& text) {
+    static const QRegularExpression placeholder(QStringLiteral("%L?(\\d+|n)"));
+    QStringList found;
+    for (auto it = placeholder.globalMatch(text); it.hasNext();) {
+        found << it.next().captured(1);
+    }
+    found.sort();
+    found.removeDuplicates();
+    return found;
+}
+
+// What keeps `translated` (one language's file) from translating every text of `marked`.
+QStringList Problems(const Catalogue& marked, const Catalogue& translated) {
+    QStringList problems;
+    for (const auto& [key, wanted] : marked) {
+        const auto found = translated.find(key);
+        if (found == translated.end()) {
+            problems << Describe(wanted) + ": no entry";
+            continue;
+        }
+        const Message& entry = found->second;
+        if (!entry.type.isEmpty()) {
+            problems << Describe(wanted) + ": " + entry.type;
+            continue;
+        }
+        if (entry.forms.isEmpty()) {
+            problems << Describe(wanted) + ": empty";
+            continue;
+        }
+        for (const QString& form : entry.forms) {
+            if (form.trimmed().isEmpty()) {
+                problems << Describe(wanted) + ": empty";
+                break;
+            }
+            if (Placeholders(form) != Placeholders(wanted.source)) {
+                problems << Describe(wanted) + ": placeholders differ in \"" + form + "\"";
+                break;
+            }
+        }
+    }
+    return problems;
+}
+
+QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+}
+
+// The texts marked anywhere in src/, as lupdate finds them.
+Catalogue CollectMarkedTexts(const QTemporaryDir& scratch) {
+    const QString sourceRoot = QStringLiteral(VELKOR_SOURCE_DIR "/src");
+    QFile list(scratch.filePath("sources.lst"));
+    EXPECT_TRUE(list.open(QIODevice::WriteOnly));
+    QDirIterator files(sourceRoot, {"*.cpp", "*.h", "*.ui"}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        list.write(files.next().toUtf8() + '\n');
+    }
+    list.close();
+
+    const QString output = scratch.filePath("marked.ts");
+    QProcess lupdate;
+    lupdate.setProcessChannelMode(QProcess::MergedChannels);
+    lupdate.start(QStringLiteral(VELKOR_LUPDATE),
+                  {"@" + list.fileName(), "-I", sourceRoot, "-ts", output, "-no-obsolete", "-locations",
+                   "none", "-silent"});
+    EXPECT_TRUE(lupdate.waitForFinished(120000));
+    EXPECT_EQ(lupdate.exitCode(), 0) << lupdate.readAll().toStdString();
+    return ParseCatalogue(ReadFile(output));
+}
+
+Catalogue Sample(const char* messages) {
+    return ParseCatalogue(QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?><TS version=\"2.1\">"
+                                     "<context><name>Page</name>") +
+                          messages + "</context></TS>");
+}
+
+}  // namespace
+
+TEST(TranslationCoverage, EveryMarkedTextIsTranslatedInEveryLanguage) {
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const Catalogue marked = CollectMarkedTexts(scratch);
+    // A scan that found nothing would let every language pass.
+    const Message* newWallet = nullptr;
+    for (const auto& [key, message] : marked) {
+        if (message.context == "InitUIWidget" && message.source == "NEW WALLET") {
+            newWallet = &message;
+        }
+    }
+    ASSERT_NE(newWallet, nullptr) << "lupdate found " << marked.size() << " texts";
+
+    ASSERT_EQ(velkor::i18n::Languages.size(), 12u);
+    for (const auto& [code, language] : velkor::i18n::Languages) {
+        const QString file = QStringLiteral(VELKOR_SOURCE_DIR "/resources/i18n/quorvex_%1.ts").arg(code);
+        const QStringList problems = Problems(marked, ParseCatalogue(ReadFile(file)));
+        EXPECT_TRUE(problems.isEmpty())
+            << code.toStdString() << ": " << problems.size()
+            << " marked texts lack a translation (run the build target update_translations, then "
+               "translate them; see resources/i18n/README.md):\n  "
+            << problems.join("\n  ").toStdString();
+    }
+}
+
+TEST(TranslationCoverage, UnfinishedEmptyMissingOrAlteredEntriesAreReported) {
+    const Catalogue marked = Sample(
+        "<message><source>Save</source><translation type=\"unfinished\"></translation></message>"
+        "<message><source>Failed: %1</source><translation type=\"unfinished\"></translation></message>"
+        "<message numerus=\"yes\"><source>%n words</source><translation type=\"unfinished\">"
+        "<numerusform></numerusform></translation></message>");
+    const struct {
+        const char* name;
+        const char* messages;
+        int problems;
+    } cases[] = {
+        {"complete",
+         "<message><source>Save</source><translation>Speichern</translation></message>"
+         "<message><source>Failed: %1</source><translation>Fehler: %1</translation></message>"
+         "<message numerus=\"yes\"><source>%n words</source><translation><numerusform>%n Wort</numerusform>"
+         "<numerusform>%n Wörter</numerusform></translation></message>",
+         0},
+        {"unfinished, empty and missing",
+         "<message><source>Save</source><translation type=\"unfinished\">Speichern</translation></message>"
+         "<message><source>Failed: %1</source><translation> </translation></message>",
+         3},
+        {"vanished and a lost placeholder",
+         "<message><source>Save</source><translation type=\"vanished\">Speichern</translation></message>"
+         "<message><source>Failed: %1</source><translation>Fehler</translation></message>"
+         "<message numerus=\"yes\"><source>%n words</source><translation><numerusform>%n Wort</numerusform>"
+         "<numerusform></numerusform></translation></message>",
+         3},
+        {"another context",
+         "</context><context><name>Other</name>"
+         "<message><source>Save</source><translation>Speichern</translation></message>",
+         3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Problems(marked, Sample(c.messages)).size(), c.problems)
+            << Problems(marked, Sample(c.messages)).join("\n").toStdString();
+    }
+}
