@@ -1,6 +1,7 @@
 #include "core/bip/ExtendedPrivateKey.h"
 
 #include "core/private/crypto/Crypto.h"
+#include "core/private/crypto/Secp256k1SharedContext.h"
 
 #include <openssl/core_names.h>
 #include <openssl/crypto.h>
@@ -16,25 +17,7 @@
 namespace velkor::core::bip {
 namespace {
 
-// One context for the process: made once, blinded with fresh random bytes, then only read.
-const secp256k1_context* Context() {
-    static const secp256k1_context* const context = [] {
-        secp256k1_context* made = secp256k1_context_create(SECP256K1_CONTEXT_NONE);
-        if (made == nullptr) {
-            throw std::runtime_error("secp256k1 context unavailable");
-        }
-        std::array<uint8_t, 32> blinding{};
-        velkor::core::crypto::RandomBytes(blinding.size(), blinding.data());
-        const int randomised = secp256k1_context_randomize(made, blinding.data());
-        OPENSSL_cleanse(blinding.data(), blinding.size());
-        if (randomised != 1) {
-            secp256k1_context_destroy(made);
-            throw std::runtime_error("secp256k1 context unavailable");
-        }
-        return made;
-    }();
-    return context;
-}
+const secp256k1_context* Context() { return velkor::core::crypto::SharedSecp256k1Context(); }
 
 // An HMAC-SHA512 context with its algorithm already looked up, copied for every use: looking the
 // algorithm up by name on each call costs more than the digest itself. Made once, then only read.
@@ -182,13 +165,7 @@ const CompressedPublicKey& ExtendedPrivateKey::GetPublicKey() const {
 
 uint32_t ExtendedPrivateKey::GetFingerprint() const {
     const CompressedPublicKey& publicKey = GetPublicKey();
-    const auto sha = velkor::core::crypto::Sha256(publicKey.data(), publicKey.size());
-    std::array<uint8_t, EVP_MAX_MD_SIZE> ripemd{};
-    unsigned int length = 0;
-    if (EVP_Digest(sha.data(), sha.size(), ripemd.data(), &length, EVP_ripemd160(), nullptr) != 1 ||
-        length != 20) {
-        throw std::runtime_error("ripemd160 unavailable");
-    }
+    const auto ripemd = velkor::core::crypto::Hash160(publicKey.data(), publicKey.size());
     return (uint32_t{ripemd[0]} << 24) | (uint32_t{ripemd[1]} << 16) | (uint32_t{ripemd[2]} << 8) | ripemd[3];
 }
 

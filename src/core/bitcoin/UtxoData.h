@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/bitcoin/UtxoType.h"
 #include "core/hdwallet/KeyData.h"
 
 #include <nlohmann/json_fwd.hpp>
@@ -10,20 +11,6 @@
 #include <vector>
 
 namespace velkor::core::bitcoin {
-
-// Script kind of an unspent output; the enumerator names are its stored texts.
-enum class UtxoType : uint32_t {
-    NONSTANDARD = 0,
-    PUBKEY = 1,
-    PUBKEYHASH = 2,
-    SCRIPTHASH = 3,
-    MULTISIG = 4,
-    NULL_DATA = 5,
-    WITNESS_V0_SCRIPTHASH = 6,
-    WITNESS_V0_KEYHASH = 7,
-    WITNESS_V1_TAPROOT = 8,
-    WITNESS_UNKNOWN = 9,
-};
 
 // One entry of the server's unspent-output list.
 struct BtcUtxoElement {

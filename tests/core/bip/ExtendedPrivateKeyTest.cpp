@@ -1,6 +1,5 @@
-#include "Base58Check.h"
-
 #include "core/bip/ExtendedPrivateKey.h"
+#include "core/bitcoin/chain/Base58Check.h"
 
 #include <QByteArray>
 
@@ -22,7 +21,7 @@ std::vector<uint8_t> FromHex(const std::string& hex) {
 }
 
 std::string Encode(const SerializedKey& key) {
-    return velkor::test::Base58CheckEncode({key.begin(), key.end()});
+    return velkor::core::bitcoin::chain::EncodeBase58Check({key.begin(), key.end()});
 }
 
 // Walks a chain text such as m/0H/1/2H from the master key.

@@ -1,4 +1,4 @@
-#include "Base58Check.h"
+#include "core/bitcoin/chain/Base58Check.h"
 
 #include "core/bip/ExtendedPrivateKey.h"
 #include "core/bip/Mnemonic.h"
@@ -94,7 +94,7 @@ TEST(Mnemonic, PublishedVectorsFromEntropyToMasterKey) {
 
         const auto master = ExtendedPrivateKey::FromSeed(seed.data(), seed.size(), kMainnetPrefixes);
         const auto serialized = master.SerializePrivate();
-        EXPECT_EQ(velkor::test::Base58CheckEncode({serialized.begin(), serialized.end()}), vector.xprv);
+        EXPECT_EQ(velkor::core::bitcoin::chain::EncodeBase58Check({serialized.begin(), serialized.end()}), vector.xprv);
     }
 }
 

@@ -28,6 +28,31 @@ Digest Sha256(const void* data, size_t size) {
     return Hash(data, size, QCryptographicHash::Sha256);
 }
 
+Digest DoubleSha256(const void* data, size_t size) {
+    const Digest once = Sha256(data, size);
+    return Sha256(once.data(), once.size());
+}
+
+Digest DoubleSha256(const ByteVector& bytes) { return DoubleSha256(bytes.data(), bytes.size()); }
+
+Digest20 Ripemd160(const void* data, size_t size) {
+    std::array<uint8_t, EVP_MAX_MD_SIZE> out{};
+    unsigned int length = 0;
+    if (EVP_Digest(data, size, out.data(), &length, EVP_ripemd160(), nullptr) != 1 || length != 20) {
+        throw std::runtime_error("ripemd160 unavailable");
+    }
+    Digest20 digest{};
+    std::copy_n(out.begin(), digest.size(), digest.begin());
+    return digest;
+}
+
+Digest20 Hash160(const void* data, size_t size) {
+    const Digest sha = Sha256(data, size);
+    return Ripemd160(sha.data(), sha.size());
+}
+
+Digest20 Hash160(const ByteVector& bytes) { return Hash160(bytes.data(), bytes.size()); }
+
 Digest Keccak256(const std::string& text) { return Keccak256(text.data(), text.size()); }
 Digest Keccak256(const ByteVector& bytes) { return Keccak256(bytes.data(), bytes.size()); }
 Digest Keccak256(const void* data, size_t size) {

@@ -14,6 +14,7 @@
 namespace velkor::core::crypto {
 
 using Digest = std::array<uint8_t, 32>;
+using Digest20 = std::array<uint8_t, 20>;
 using ByteVector = std::vector<uint8_t>;
 
 // Digest of `size` bytes at `data` with a 32-byte Qt algorithm; the array is zero-filled first.
@@ -23,6 +24,19 @@ Digest Hash(const void* data, size_t size, QCryptographicHash::Algorithm algorit
 Digest Sha256(const std::string& text);
 Digest Sha256(const ByteVector& bytes);
 Digest Sha256(const void* data, size_t size);
+
+// SHA-256 of the SHA-256 of the input (block, transaction and signature hashes). Cannot fail.
+Digest DoubleSha256(const void* data, size_t size);
+Digest DoubleSha256(const ByteVector& bytes);
+
+// RIPEMD-160 of the input. Throws std::runtime_error("ripemd160 unavailable") only when the
+// library lacks the digest.
+Digest20 Ripemd160(const void* data, size_t size);
+
+// RIPEMD-160 of the SHA-256 of the input: the key and script hash of addresses. Throws as
+// Ripemd160.
+Digest20 Hash160(const void* data, size_t size);
+Digest20 Hash160(const ByteVector& bytes);
 
 // Keccak-256 as Ethereum uses it (original Keccak padding), not FIPS 202 SHA3-256. Cannot fail.
 Digest Keccak256(const std::string& text);
