@@ -3,6 +3,7 @@
 #include "app/config/IConfigurator.h"
 #include "app/config/VelkorConfigurator.h"
 #include "app/utils/Log.h"
+#include "core/accounts/IAccount.h"
 #include "core/appdata/AppData.h"
 #include "core/assets/Assets.h"
 #include "core/coins/Coins.h"
@@ -51,6 +52,10 @@ Wallet::~Wallet() {
     StopServices();
     // No account operation may outlive the account it runs on.
     pool_.wait_for_tasks();
+    for (auto it = accounts_.rbegin(); it != accounts_.rend(); ++it) {
+        delete *it;
+    }
+    accounts_.clear();
     DestroyServices();
     pairs_.reset();
     assets_.reset();
@@ -111,6 +116,21 @@ void Wallet::AddCoinEntry(const coins::CoinPtr& coin, const hdwallet::HDWallet& 
     auto wallet = std::make_shared<hdwallet::HDWallet>(source);
     auto wrapper = std::make_shared<hdwallet::HDWalletWrapper>(wallet.get(), false);
     coin_entries_.push_back(std::make_shared<CoinEntry>(std::move(wrapper), std::move(wallet), coin));
+}
+
+accounts::IAccount* Wallet::FindAccount(const std::string& coinUid) const {
+    for (accounts::IAccount* account : accounts_) {
+        if (account->GetCoin() && account->GetCoin()->coin_uid == coinUid) {
+            return account;
+        }
+    }
+    return nullptr;
+}
+
+void Wallet::AddAccount(accounts::IAccount* account) {
+    if (account != nullptr) {
+        accounts_.push_back(account);
+    }
 }
 
 std::shared_ptr<Wallet::CoinEntry> Wallet::FindCoinEntry(const coins::Coin& coin) const {

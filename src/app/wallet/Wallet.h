@@ -47,6 +47,9 @@ class IVelkorDatabase;
 namespace velkor::core::orderservice {
 class IOrderServiceClient;
 }
+namespace velkor::core::accounts {
+class IAccount;
+}
 
 namespace velkor::core::wallet {
 
@@ -102,6 +105,13 @@ public:
     orderservice::IOrderServiceClient* GetOrderService() const { return order_service_.get(); }
     // The services in their start and stop order.
     WalletServices& GetServices() { return services_; }
+    // The accounts, one per coin, in creation order; owned by the Wallet.
+    const std::vector<accounts::IAccount*>& GetAccounts() const { return accounts_; }
+    // The first account whose coin uid is `coinUid`; null when there is none.
+    accounts::IAccount* FindAccount(const std::string& coinUid) const;
+    // Appends `account` to the account list and takes ownership of it; the account must not
+    // outlive the Wallet's thread pool, so it is deleted before the pool goes.
+    void AddAccount(accounts::IAccount* account);
 
 Q_SIGNALS:
     // Asks the application object to rebuild the Wallet.
@@ -137,6 +147,7 @@ private:
     bool testnet_ = true;
     thread_pool pool_{kPoolThreads};
     std::vector<std::shared_ptr<CoinEntry>> coin_entries_;
+    std::vector<accounts::IAccount*> accounts_;
     std::shared_ptr<coins::Coins> coins_;
     std::shared_ptr<assets::Assets> assets_;
     std::shared_ptr<currencies::CurrencyPairs> pairs_;

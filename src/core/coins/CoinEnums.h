@@ -19,6 +19,8 @@ enum class PublicKeyType : int32_t { None = 0, Secp256k1 = 1, Edwards25519 = 2 }
 enum class KeysPolicy : int32_t { SingleKey = 0, MultipleKeys = 1 };
 enum class TokenType : int32_t { Native = 0, Token = 1 };
 enum class TokenStandard : int64_t { None = 0, ERC20 = 1 };
+// The change level of a key path: 0 the receive chain, 1 the change chain.
+enum class CategoryIndexType : uint32_t { Receive = 0, Change = 1 };
 
 void to_json(nlohmann::json& j, const CoinType& value);
 void from_json(const nlohmann::json& j, CoinType& value);
