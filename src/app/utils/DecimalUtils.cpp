@@ -72,4 +72,24 @@ bool DecimalLessOrEqual(const float100_t& a, const float100_t& b, uint32_t preci
     return DecimalLess(a, b, precision) || DecimalEqual(a, b, precision);
 }
 
+std::string DecimalToString(const float100_t& value, unsigned digits, bool trim) {
+    std::string text = value.str(static_cast<std::streamsize>(digits + 2), std::ios_base::fixed);
+    const size_t point = text.find_first_of(".,");
+    if (point == std::string::npos) {
+        return text;
+    }
+    if (text.size() - point - 1 > digits) {
+        text.resize(point + 1 + digits);
+    }
+    if (digits == 0 || trim) {
+        while (text.back() == '0' && text.size() > point + 1) {
+            text.pop_back();
+        }
+        if (text.size() == point + 1) {
+            text.pop_back();
+        }
+    }
+    return text;
+}
+
 }  // namespace velkor::utils

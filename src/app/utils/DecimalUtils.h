@@ -29,6 +29,10 @@ bool DecimalGreaterOrEqual(const float100_t& a, const float100_t& b, uint32_t pr
 // a < b outside the tolerance band; false with a NaN operand.
 bool DecimalLess(const float100_t& a, const float100_t& b, uint32_t precision);
 
+// The value in fixed notation rounded to digits + 2 places and then cut to `digits` places; with
+// `trim`, or when `digits` is 0, trailing zeros of the fraction and a bare separator go too.
+std::string DecimalToString(const float100_t& value, unsigned digits, bool trim);
+
 // DecimalLess or DecimalEqual.
 bool DecimalLessOrEqual(const float100_t& a, const float100_t& b, uint32_t precision);
 

@@ -1,5 +1,6 @@
 #include "core/coins/CoinPrecision.h"
 
+#include "app/utils/DecimalUtils.h"
 #include "core/coins/JsonFields.h"
 
 #include <nlohmann/json.hpp>
@@ -53,26 +54,8 @@ float100_t CoinPrecision::FromSmallestUnits(const uint256_t& units) const {
 }
 
 std::string CoinPrecision::ToString(const float100_t& value, int digits) const {
-    const size_t d = digits == -1 ? scale_digits : static_cast<size_t>(digits < 0 ? 0 : digits);
-    std::string text = value.str(static_cast<std::streamsize>(d + 2), std::ios_base::fixed);
-    const size_t point = text.find_first_of(".,");
-    if (point == std::string::npos) {
-        return text;
-    }
-    if (text.size() - point - 1 > d) {
-        text.resize(point + 1 + d);
-    }
-    if (text.back() == '.' || text.back() == ',') {
-        text.pop_back();
-        return text;
-    }
-    while (text.back() == '0') {
-        text.pop_back();
-    }
-    if (text.back() == '.' || text.back() == ',') {
-        text.pop_back();
-    }
-    return text;
+    const unsigned d = digits == -1 ? scale_digits : static_cast<unsigned>(digits < 0 ? 0 : digits);
+    return utils::DecimalToString(value, d, true);
 }
 
 void to_json(nlohmann::json& j, const CoinPrecision& precision) {
