@@ -14,7 +14,7 @@ BUILD_PKGS=(
   fonts-ipafont-gothic fonts-wqy-microhei
 )
 TEST_PKGS=(
-  libgtest-dev libgmock-dev libbenchmark-dev libsodium-dev sqlite3 xvfb xauth valgrind
+  libgtest-dev libgmock-dev libbenchmark-dev libsodium-dev sqlite3 xvfb xauth valgrind zbar-tools
 )
 
 want=("${BUILD_PKGS[@]}")
