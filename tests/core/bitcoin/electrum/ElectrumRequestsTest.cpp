@@ -1,0 +1,290 @@
+#include "app/utils/WalletRunState.h"
+#include "core/PendingRequests.h"
+#include "core/bitcoin/electrum/RequestBalanceMessage.h"
+#include "core/bitcoin/electrum/RequestEstimateFeeMessage.h"
+#include "core/bitcoin/electrum/RequestHistoryMessage.h"
+#include "core/bitcoin/electrum/RequestTransactionVerboseMessage.h"
+#include "core/bitcoin/electrum/RequestUnspentMessage.h"
+#include "core/bitcoin/electrum/SendTransactionMessage.h"
+#include "core/bitcoin/electrum/SubscribeScriptHashMessage.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <thread>
+
+namespace velkor::core::bitcoin::electrum {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using nlohmann::json;
+
+constexpr const char* kWallet = "request-core-test-wallet";
+const std::string kScriptHash = "8b01df4e368ea28f8dc0423bcf7a4923e3a12d307c875e47a0cfbf90b5c39161";
+
+class ElectrumRequestsTest : public ::testing::Test {
+protected:
+    void SetUp() override { velkor::utils::WalletRunState::SetActive(kWallet, true); }
+
+    template <typename Message, typename... Args>
+    std::shared_ptr<Message> Make(Args&&... args) {
+        auto message = std::make_shared<Message>(std::forward<Args>(args)...);
+        message->SetWalletId(kWallet);
+        return message;
+    }
+
+    // The reply line of a message, as a server sends it.
+    template <typename Message>
+    static QByteArray Reply(const Message& message, const std::string& body) {
+        return QByteArray::fromStdString(R"({"jsonrpc":"2.0","id":")" + message.GetId().toString().toStdString() +
+                                         "\"," + body + "}\n");
+    }
+
+    // Waits one slice for the answer: the value, or the error thrown.
+    template <typename Message>
+    static std::variant<typename Message::ResultType, Error> Outcome(Message& message) {
+        try {
+            return message.WaitForResult(0);
+        } catch (const Error& error) {
+            return error;
+        }
+    }
+
+    PendingRequests pending_;
+};
+
+std::string Text(const QString& text) { return text.toStdString(); }
+
+TEST_F(ElectrumRequestsTest, RequestTextsAreByteExact) {
+    const auto balance = Make<RequestBalanceMessage>(kScriptHash);
+    const std::string id = balance->GetId().toString().toStdString();
+    ASSERT_EQ(id.size(), 38u);
+    EXPECT_EQ(id, balance->GetId().toString().toLower().toStdString());
+    EXPECT_EQ(Text(balance->GetRequestText()),
+              R"({"jsonrpc": "2.0", "method": "blockchain.scripthash.get_balance", "params": [")" + kScriptHash +
+                  R"("], "id": ")" + id + "\"}\n");
+
+    const auto verbose = Make<RequestTransactionVerboseMessage>("ab01");
+    EXPECT_NE(Text(verbose->GetRequestText()).find(R"("method": "blockchain.transaction.get", "params": ["ab01",true], )"),
+              std::string::npos);
+    const auto fee = Make<RequestEstimateFeeMessage>(3);
+    EXPECT_NE(Text(fee->GetRequestText()).find(R"("params": [3], )"), std::string::npos);
+    for (const auto& text : {Make<RequestHistoryMessage>("x")->GetRequestText(),
+                             Make<RequestUnspentMessage>("x")->GetRequestText(),
+                             Make<SendTransactionMessage>("x")->GetRequestText(),
+                             Make<SubscribeScriptHashMessage>("x")->GetRequestText()}) {
+        EXPECT_TRUE(text.endsWith("\"params\": [\"x\"], \"id\": \"" + text.mid(text.size() - 41, 38) + "\"}\n"));
+        EXPECT_EQ(text.count('\n'), 1);
+    }
+
+    // A value from a server or peer cannot break out of its param, and a "%" marker in it is
+    // not substituted.
+    const auto hostile = Make<SendTransactionMessage>("aa\"], \"method\": \"x\n%3");
+    const auto parsed = json::parse(Text(hostile->GetRequestText()));
+    EXPECT_EQ(parsed.at("params"), json::array({"aa\"], \"method\": \"x\n%3"}));
+    EXPECT_EQ(parsed.at("method"), "blockchain.transaction.broadcast");
+    EXPECT_EQ(parsed.at("id"), hostile->GetId().toString().toStdString());
+    EXPECT_EQ(hostile->GetRequestText().count('\n'), 1);
+}
+
+TEST_F(ElectrumRequestsTest, RepliesSettleTheErrorTable) {
+    struct Case {
+        std::string body;
+        std::optional<Error> error;
+    };
+    const std::vector<Case> cases{
+        {R"("error":{"code":2,"message":"x"})", Error{2, "x"}},
+        {R"("error":{"code":-32600,"message":"bad request"})", Error{-32600, "bad request"}},
+        {R"("error":{"message":"no code"})", Error{2, "no code"}},
+        {R"("error":"plain text")", Error{2, ""}},
+        {R"("error":{"code":1.9,"message":7})", Error{1, ""}},
+        {R"("error":{"code":true})", Error{2, ""}},
+        {R"("error":{"code":1e300})", Error{2147483647, ""}},
+        {R"("result":{})", Error{4, "Empty or null result"}},
+        {R"("result":null)", Error{3, "timeout"}},
+        {R"("result":[1])", Error{3, "timeout"}},
+        {R"("noresult":1)", Error{3, "timeout"}},
+        {R"("result":{"confirmed":"5"})", Error{2, "[json.exception.type_error.302] type must be number, but is string"}},
+        {R"("result":{"confirmed":5})", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        auto message = Make<RequestBalanceMessage>(kScriptHash);
+        pending_.Add(message);
+        const auto frame = pending_.DispatchFrame(Reply(*message, c.body));
+        EXPECT_EQ(frame.lines, 1u);
+        EXPECT_TRUE(frame.notifications.empty());
+        EXPECT_EQ(pending_.Size(), 0u) << c.body;
+        const auto outcome = Outcome(*message);
+        if (c.error) {
+            ASSERT_TRUE(std::holds_alternative<Error>(outcome)) << c.body;
+            EXPECT_EQ(std::get<Error>(outcome), *c.error) << c.body;
+        } else {
+            ASSERT_TRUE(std::holds_alternative<BtcBalance>(outcome)) << c.body;
+            EXPECT_EQ(std::get<BtcBalance>(outcome).confirmed, 5);
+            EXPECT_EQ(std::get<BtcBalance>(outcome).unconfirmed, 0);
+        }
+    }
+    // A reply that is JSON null or did not parse reaches ParseResult as malformed.
+    for (const json& reply : {json(nullptr), json(json::value_t::discarded)}) {
+        auto message = Make<RequestBalanceMessage>(kScriptHash);
+        message->ParseResult(reply);
+        EXPECT_EQ(std::get<Error>(Outcome(*message)), (Error{2, "malformed json rpc answer"}));
+    }
+}
+
+TEST_F(ElectrumRequestsTest, RepliesGiveTheirTypedValues) {
+    auto history = Make<RequestHistoryMessage>(kScriptHash);
+    auto emptyHistory = Make<RequestHistoryMessage>(kScriptHash);
+    auto unspent = Make<RequestUnspentMessage>(kScriptHash);
+    auto verbose = Make<RequestTransactionVerboseMessage>("ab");
+    auto fee = Make<RequestEstimateFeeMessage>(3);
+    auto noEstimate = Make<RequestEstimateFeeMessage>(3);
+    auto sent = Make<SendTransactionMessage>("00");
+    auto subscribed = Make<SubscribeScriptHashMessage>(kScriptHash);
+    for (const std::shared_ptr<INetworkMessage>& message :
+         std::initializer_list<std::shared_ptr<INetworkMessage>>{history, emptyHistory, unspent, verbose, fee, noEstimate,
+                                                                  sent, subscribed}) {
+        pending_.Add(message);
+    }
+    QByteArray frame = Reply(*history, R"("result":[{"tx_hash":"aa","height":5},{"tx_hash":"bb","fee":226}])") +
+                       Reply(*emptyHistory, R"("result":[])") +
+                       Reply(*unspent, R"("result":[{"tx_pos":1,"value":15000,"tx_hash":"cc","height":9}])") +
+                       Reply(*verbose, R"("result":{"txid":"ab","vout":[{"value":0.00012345,"n":0}]})") +
+                       Reply(*fee, R"("result":0.0002)") + Reply(*noEstimate, R"("result":-1)") +
+                       Reply(*sent, R"("result":"txid-as-sent")") + Reply(*subscribed, R"("result":"status")");
+    EXPECT_EQ(pending_.DispatchFrame(frame).lines, 8u);
+    EXPECT_EQ(pending_.Size(), 0u);
+
+    const auto historyValue = history->WaitForResult(0);
+    ASSERT_EQ(historyValue.size(), 2u);
+    EXPECT_EQ(historyValue[0].height, 5);
+    EXPECT_EQ(historyValue[1].fee, 226u);
+    EXPECT_TRUE(emptyHistory->WaitForResult(0).empty());
+    EXPECT_EQ(unspent->WaitForResult(0).at(0), (BtcUtxoElement{1, 15000, "cc", 9}));
+    const auto transaction = verbose->WaitForResult(0);
+    EXPECT_EQ(transaction.txid, "ab");
+    EXPECT_EQ(velkor::utils::ToString(transaction.vout.at(0).value), "0.00012345");
+    EXPECT_EQ(fee->WaitForResult(0), "0.0002");
+    EXPECT_EQ(noEstimate->WaitForResult(0), "-1");
+    EXPECT_EQ(sent->WaitForResult(0), "txid-as-sent");
+    EXPECT_EQ(subscribed->WaitForResult(0), "\"status\"");
+}
+
+TEST_F(ElectrumRequestsTest, FramesSplitIntoRepliesAndNotifications) {
+    auto first = Make<SendTransactionMessage>("00");
+    auto second = Make<SendTransactionMessage>("00");
+    pending_.Add(first);
+    pending_.Add(second);
+    const QByteArray frame =
+        Reply(*first, R"("result":"one")") + "\n" + "not json\nnull\n" +
+        R"({"jsonrpc":"2.0","method":"blockchain.scripthash.subscribe","params":["ab","st"]})" + "\n" +
+        R"({"id":7,"result":"numeric id"})" + "\n" + R"({"id":null,"result":"null id"})" + "\n" +
+        Reply(*first, R"("result":"duplicate")") + Reply(*second, R"("result":"two")") +
+        QByteArray(100, '[') + QByteArray(100, ']') + "\n";
+    const auto result = pending_.DispatchFrame(frame);
+    EXPECT_FALSE(result.too_large);
+    EXPECT_EQ(result.lines, 6u);
+    ASSERT_EQ(result.notifications.size(), 3u);
+    EXPECT_EQ(result.notifications[0].toStdString(),
+              R"({"jsonrpc":"2.0","method":"blockchain.scripthash.subscribe","params":["ab","st"]})");
+    EXPECT_EQ(result.notifications[1].toStdString(), R"({"id":7,"result":"numeric id"})");
+    EXPECT_EQ(result.notifications[2].toStdString(), R"({"id":null,"result":"null id"})");
+    EXPECT_EQ(first->WaitForResult(0), "one");
+    EXPECT_EQ(second->WaitForResult(0), "two");
+    EXPECT_EQ(pending_.Size(), 0u);
+}
+
+TEST_F(ElectrumRequestsTest, AFrameLargerThanAnySaneReplyFailsTheWaitingRequests) {
+    auto waiting = Make<RequestHistoryMessage>(kScriptHash);
+    pending_.Add(waiting);
+    QByteArray frame = Reply(*waiting, R"("result":[])");
+    frame.append(QByteArray(PendingRequests::kMaxFrameBytes, ' '));
+    const auto result = pending_.DispatchFrame(frame);
+    EXPECT_TRUE(result.too_large);
+    EXPECT_EQ(result.lines, 0u);
+    EXPECT_EQ(pending_.Size(), 0u);
+    EXPECT_EQ(std::get<Error>(Outcome(*waiting)), (Error{2, "reply too large"}));
+}
+
+TEST_F(ElectrumRequestsTest, WaitsEndInSlicesAndAlwaysLeaveTheRegistry) {
+    // No answer: a zero time-out ends after one slice, and the entry is gone afterwards.
+    auto silent = Make<SendTransactionMessage>("00");
+    QString sentText;
+    const auto start = Clock::now();
+    try {
+        pending_.Await(silent, [&](const QString& text) { sentText = text; }, 0);
+        FAIL() << "no answer came";
+    } catch (const Error& error) {
+        EXPECT_EQ(error, (Error{3, "timeout"}));
+    }
+    const auto waited = Clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(240));
+    EXPECT_LT(waited, std::chrono::milliseconds(500));
+    EXPECT_EQ(sentText, silent->GetRequestText());
+    EXPECT_EQ(pending_.Size(), 0u);
+    // A late reply finds no entry and changes nothing.
+    EXPECT_EQ(pending_.DispatchFrame(Reply(*silent, R"("result":"late")")).notifications.size(), 0u);
+
+    // An answer from another thread ends an unbounded wait; a stopping wallet ends one within a slice.
+    auto answered = Make<SendTransactionMessage>("00");
+    std::thread replier;
+    const std::string value = pending_.Await(
+        answered,
+        [&](const QString&) {
+            replier = std::thread([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                pending_.DispatchFrame(Reply(*answered, R"("result":"answered")"));
+            });
+        },
+        std::numeric_limits<int64_t>::max());
+    replier.join();
+    EXPECT_EQ(value, "answered");
+
+    auto stopped = Make<SendTransactionMessage>("00");
+    std::thread stopper([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        velkor::utils::WalletRunState::SetActive(kWallet, false);
+    });
+    const auto stopStart = Clock::now();
+    EXPECT_THROW(pending_.Await(stopped, [](const QString&) {}, std::numeric_limits<int64_t>::max()), Error);
+    EXPECT_LT(Clock::now() - stopStart, std::chrono::milliseconds(600));
+    stopper.join();
+    EXPECT_EQ(pending_.Size(), 0u);
+    EXPECT_THROW(stopped->WaitForResult(0), std::future_error);
+}
+
+TEST_F(ElectrumRequestsTest, AMessageSettlesOnceAndExpiresWhenDroppedUnanswered) {
+    auto message = Make<SendTransactionMessage>("00");
+    message->SetResult("first");
+    EXPECT_TRUE(message->SetError(Error{5, "later"}));
+    message->SetResult("second");
+    EXPECT_EQ(message->WaitForResult(0), "first");
+
+    auto dropped = Make<SendTransactionMessage>("00");
+    auto future = dropped->GetFuture();
+    pending_.Add(dropped);
+    // The registry still holds it: dropping the caller's reference settles nothing.
+    dropped.reset();
+    EXPECT_EQ(future.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+    pending_.FailAll(Error{9, "connection lost"});
+    try {
+        future.get();
+        FAIL() << "a failed message has no value";
+    } catch (const Error& error) {
+        EXPECT_EQ(error, (Error{9, "connection lost"}));
+    }
+
+    auto expiring = Make<SendTransactionMessage>("00");
+    auto expired = expiring->GetFuture();
+    expiring.reset();
+    try {
+        expired.get();
+        FAIL() << "an expired message has no value";
+    } catch (const Error& error) {
+        EXPECT_EQ(error, (Error{2, "Message expired"}));
+    }
+}
+
+}  // namespace
+}  // namespace velkor::core::bitcoin::electrum

@@ -1,0 +1,57 @@
+// Frames from an Electrum server: split into lines, matched to the waiting requests by id, and
+// read by every request type. The text "{ID}" in an input stands for the id of a waiting request,
+// so that replies reach the readers. Nothing may throw out of the dispatch, and a settled
+// request holds either its value or a velkor::core::Error.
+
+#include "FuzzSupport.h"
+
+#include "core/PendingRequests.h"
+#include "core/bitcoin/electrum/RequestBalanceMessage.h"
+#include "core/bitcoin/electrum/RequestEstimateFeeMessage.h"
+#include "core/bitcoin/electrum/RequestHistoryMessage.h"
+#include "core/bitcoin/electrum/RequestTransactionVerboseMessage.h"
+#include "core/bitcoin/electrum/RequestUnspentMessage.h"
+#include "core/bitcoin/electrum/SendTransactionMessage.h"
+#include "core/bitcoin/electrum/SubscribeScriptHashMessage.h"
+
+#include <chrono>
+#include <future>
+
+using namespace velkor::core;
+using namespace velkor::core::bitcoin::electrum;
+
+namespace {
+
+template <typename Message, typename Argument>
+void Exercise(const QByteArray& input, const Argument& argument) {
+    PendingRequests pending;
+    auto message = std::make_shared<Message>(argument);
+    auto future = message->GetFuture();
+    pending.Add(message);
+    QByteArray frame = input;
+    frame.replace("{ID}", message->GetId().toString().toUtf8());
+    const auto result = pending.DispatchFrame(frame);
+    FUZZ_CHECK(result.notifications.size() <= result.lines);
+    message.reset();
+    pending.FailAll(Error{9, "end"});
+    // Every way out settles the promise: a value, a reply's error, or the final failure.
+    FUZZ_CHECK(future.wait_for(std::chrono::seconds(0)) == std::future_status::ready);
+    try {
+        future.get();
+    } catch (const Error&) {
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QByteArray input(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    Exercise<RequestBalanceMessage>(input, std::string("ab"));
+    Exercise<RequestHistoryMessage>(input, std::string("ab"));
+    Exercise<RequestTransactionVerboseMessage>(input, std::string("ab"));
+    Exercise<RequestUnspentMessage>(input, std::string("ab"));
+    Exercise<RequestEstimateFeeMessage>(input, 3);
+    Exercise<SendTransactionMessage>(input, std::string("00"));
+    Exercise<SubscribeScriptHashMessage>(input, std::string("ab"));
+    return 0;
+}
