@@ -6,7 +6,10 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 "$root/scripts/install-deps.sh" --tests
 # Tests and benchmarks on, whatever an earlier run.sh configured the folder with.
 "$root/scripts/build.sh" -DVELKOR_BUILD_TESTS=ON -DVELKOR_BUILD_BENCH=ON
+"$root/scripts/build-test-chains.sh"
 build="${VELKOR_BUILD_DIR:-$root/build}"
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
-ctest --no-tests=error --output-on-failure -j "${VELKOR_JOBS:-$(nproc)}" --timeout 600
+# The suite starts local nodes; it runs where only loopback exists, so none of them can reach
+# (or be reached from) another machine.
+"$root/scripts/offline.sh" ctest --no-tests=error --output-on-failure -j "${VELKOR_JOBS:-$(nproc)}" --timeout 600

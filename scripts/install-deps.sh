@@ -15,6 +15,7 @@ BUILD_PKGS=(
 )
 TEST_PKGS=(
   libgtest-dev libgmock-dev libbenchmark-dev libsodium-dev sqlite3 xvfb xauth valgrind zbar-tools
+  iproute2 util-linux monero
 )
 
 want=("${BUILD_PKGS[@]}")

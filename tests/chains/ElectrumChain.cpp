@@ -1,0 +1,73 @@
+#include "chains/ElectrumChain.h"
+
+#include <QJsonObject>
+
+#include <stdexcept>
+
+namespace velkor::test {
+
+ElectrumChain::ElectrumChain(Kind kind, int premineBlocks)
+    : kind_(kind),
+      process_(kind == Kind::Bitcoin ? "bitcoin" : "orvelle", {"--premine", QString::number(premineBlocks)}) {}
+
+QUrl ElectrumChain::ElectrumUrl() const {
+    return QUrl(process_.Endpoint("electrum"));
+}
+
+QString ElectrumChain::CaFile() const {
+    return process_.Endpoint("ca");
+}
+
+QString ElectrumChain::RpcUrl() const {
+    return process_.Endpoint("rpc");
+}
+
+QString ElectrumChain::MiningAddress() const {
+    return process_.Endpoint("mining_address");
+}
+
+int ElectrumChain::Mine(int blocks) {
+    return process_.Control("mine", {{"blocks", blocks}}).toInt();
+}
+
+int ElectrumChain::Height() const {
+    return process_.Control("height").toInt();
+}
+
+ElectrumChain::Payment ElectrumChain::FundWith(const QJsonObject& params) {
+    const QJsonObject r = process_.Control("fund", params).toObject();
+    return Payment{r.value("txid").toString(), r.value("vout").toInt()};
+}
+
+ElectrumChain::Payment ElectrumChain::Fund(const QString& address, qint64 sats, bool mine) {
+    return FundWith({{"address", address}, {"amount", sats}, {"mine", mine}});
+}
+
+ElectrumChain::Payment ElectrumChain::FundScript(const QByteArray& script, qint64 sats, bool mine) {
+    return FundWith({{"script", QString::fromLatin1(script.toHex())}, {"amount", sats}, {"mine", mine}});
+}
+
+int ElectrumChain::DropConnections() {
+    return process_.Control("drop_connections").toInt();
+}
+
+void ElectrumChain::SetFaults(bool refuseBroadcast, bool stall) {
+    process_.Control("set_faults", {{"refuse_broadcast", refuseBroadcast}, {"stall", stall}});
+}
+
+void ElectrumChain::SetFeeRate(double coinsPerKvB) {
+    process_.Control("set_fee_rate", {{"rate", coinsPerKvB}});
+}
+
+qint64 ElectrumChain::AdvanceTime(qint64 seconds) {
+    if (kind_ != Kind::Orvelle) {
+        throw std::runtime_error("btcd blocks carry real time; only the Orvelle chain's clock moves");
+    }
+    return process_.Control("advance_time", {{"seconds", seconds}}).toInteger();
+}
+
+qint64 ElectrumChain::MedianTimePast() const {
+    return process_.Control("median_time_past").toInteger();
+}
+
+}  // namespace velkor::test

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "chains/ChainProcess.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+
+namespace velkor::test {
+
+// A BTC-like chain behind our Electrum front: btcd in regtest (Bitcoin) or the in-process
+// Orvelle test chain. Blocks are mined only on request; the miner's key is made fresh per run
+// and pays the test funds. Every operation throws std::runtime_error on failure.
+class ElectrumChain {
+public:
+    enum class Kind { Bitcoin, Orvelle };
+
+    // Starts the chain with premineBlocks blocks (101 makes the first coinbase spendable).
+    explicit ElectrumChain(Kind kind, int premineBlocks = 101);
+
+    Kind GetKind() const { return kind_; }
+    // wss:// URL of the Electrum front; its certificate is signed by the CA in CaFile().
+    QUrl ElectrumUrl() const;
+    // PEM file of the certificate authority made for this run.
+    QString CaFile() const;
+    // btcd's JSON-RPC URL with its credentials (Bitcoin only).
+    QString RpcUrl() const;
+    // Address the coinbase outputs pay to.
+    QString MiningAddress() const;
+
+    // Mines blocks and returns the new height.
+    int Mine(int blocks = 1);
+    int Height() const;
+
+    struct Payment {
+        QString txid;  // display order
+        int vout = 0;
+    };
+    // Pays sats from the miner to an address of the chain, or to an output script; mines one
+    // block after it when mine is set.
+    Payment Fund(const QString& address, qint64 sats, bool mine = true);
+    Payment FundScript(const QByteArray& script, qint64 sats, bool mine = true);
+
+    // Closes every open Electrum connection; returns how many there were.
+    int DropConnections();
+    // refuseBroadcast: every broadcast fails; stall: requests are read and never answered.
+    void SetFaults(bool refuseBroadcast, bool stall);
+    // Fixes the answer of blockchain.estimatefee (coins per 1000 vbytes); 0 asks the node again.
+    void SetFeeRate(double coinsPerKvB);
+
+    // Orvelle only: moves the chain's clock forward and mines the blocks that bring the median
+    // time past to it; returns the new median time past (Unix seconds).
+    qint64 AdvanceTime(qint64 seconds);
+    qint64 MedianTimePast() const;
+
+    ChainProcess& Process() { return process_; }
+    bool Stop() { return process_.Stop(); }
+
+private:
+    Payment FundWith(const QJsonObject& params);
+
+    Kind kind_;
+    ChainProcess process_;
+};
+
+}  // namespace velkor::test

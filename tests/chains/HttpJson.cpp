@@ -1,0 +1,61 @@
+#include "chains/HttpJson.h"
+
+#include <QJsonDocument>
+
+#include <curl/curl.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace velkor::test {
+
+namespace {
+
+size_t Collect(char* data, size_t size, size_t count, void* out) {
+    static_cast<std::string*>(out)->append(data, size * count);
+    return size * count;
+}
+
+}  // namespace
+
+QJsonObject PostJson(const QString& url, const QJsonObject& body, int timeoutMs) {
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
+    if (!curl) {
+        throw std::runtime_error("curl_easy_init failed");
+    }
+    const std::string target = url.toStdString();
+    const std::string payload = QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString();
+    std::string reply;
+    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headers(
+        curl_slist_append(nullptr, "Content-Type: application/json"), curl_slist_free_all);
+    curl_easy_setopt(curl.get(), CURLOPT_URL, target.c_str());
+    curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDS, payload.c_str());
+    curl_easy_setopt(curl.get(), CURLOPT_HTTPHEADER, headers.get());
+    curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutMs));
+    curl_easy_setopt(curl.get(), CURLOPT_NOPROXY, "*");
+    curl_easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, Collect);
+    curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &reply);
+    const CURLcode rc = curl_easy_perform(curl.get());
+    if (rc != CURLE_OK) {
+        throw std::runtime_error("POST failed: " + std::string(curl_easy_strerror(rc)));
+    }
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(reply));
+    if (!doc.isObject()) {
+        throw std::runtime_error("reply is no JSON object: " + reply.substr(0, 300));
+    }
+    return doc.object();
+}
+
+QJsonValue JsonRpcCall(const QString& url, const QString& method, const QJsonValue& params) {
+    const QJsonObject reply =
+        PostJson(url, QJsonObject{{"jsonrpc", "2.0"}, {"id", 1}, {"method", method}, {"params", params}});
+    const QJsonValue error = reply.value("error");
+    if (error.isObject()) {
+        throw std::runtime_error(method.toStdString() + ": " + error.toObject().value("message").toString().toStdString());
+    }
+    return reply.value("result");
+}
+
+}  // namespace velkor::test

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
+namespace velkor::test {
+
+// Posts a JSON object to a local HTTP endpoint and returns the reply object. Blocks the calling
+// thread (no event loop needed). Throws std::runtime_error when the request fails or the reply
+// is no JSON object. Credentials may be given in the URL (http://user:pass@host:port).
+QJsonObject PostJson(const QString& url, const QJsonObject& body, int timeoutMs = 60000);
+
+// Calls a JSON-RPC 2.0 method; returns "result", throws with the reply's "error" message.
+QJsonValue JsonRpcCall(const QString& url, const QString& method, const QJsonValue& params = QJsonArray());
+
+}  // namespace velkor::test

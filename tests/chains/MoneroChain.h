@@ -1,0 +1,35 @@
+#pragma once
+
+#include "chains/ChainProcess.h"
+
+#include <QJsonObject>
+#include <QString>
+
+namespace velkor::test {
+
+// monerod in regtest, offline, with a fixed difficulty of 1. The product starts
+// monero-wallet-rpc itself; this gives it the daemon. Every operation throws
+// std::runtime_error on failure.
+class MoneroChain {
+public:
+    MoneroChain();
+
+    // Daemon address as monero-wallet-rpc's --daemon-address takes it: 127.0.0.1:PORT.
+    QString DaemonAddress() const;
+    // http://127.0.0.1:PORT, the daemon's RPC root (JSON-RPC under /json_rpc).
+    QString RpcUrl() const;
+
+    // Calls a daemon JSON-RPC method.
+    QJsonValue Call(const QString& method, const QJsonObject& params = {}) const;
+    // Mines blocks to address (the launcher's own address when empty); returns the new height.
+    qint64 Mine(int blocks, const QString& address = {});
+    qint64 Height() const;
+
+    ChainProcess& Process() { return process_; }
+    bool Stop() { return process_.Stop(); }
+
+private:
+    ChainProcess process_;
+};
+
+}  // namespace velkor::test

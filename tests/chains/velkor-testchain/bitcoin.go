@@ -1,0 +1,294 @@
+package main
+
+import (
+	"bytes"
+	"context"
+	"encoding/hex"
+	"encoding/json"
+	"fmt"
+	"path/filepath"
+	"strconv"
+	"sync"
+	"time"
+
+	"github.com/btcsuite/btcd/chaincfg/v2"
+	"github.com/btcsuite/btcd/chainhash/v2"
+	"github.com/btcsuite/btcd/txscript/v2"
+	"github.com/btcsuite/btcd/wire/v2"
+)
+
+// bitcoinChain is btcd in regtest with the Electrum front in front of it.
+type bitcoinChain struct {
+	node     *child
+	rpc      *rpcClient
+	rpcURL   string
+	ix       *index
+	wallet   *minerWallet
+	electrum *electrumServer
+	control  *controlServer
+	caFile   string
+	syncMu   sync.Mutex
+	cancel   context.CancelFunc
+	loopDone chan struct{}
+	feeRate  float64 // fixed estimatefee answer set by a test; 0 asks btcd
+	feeMu    sync.Mutex
+}
+
+func serializeTx(tx *wire.MsgTx) []byte {
+	var b bytes.Buffer
+	_ = tx.Serialize(&b)
+	return b.Bytes()
+}
+
+func startBitcoin(ctx context.Context, o options) (chain, error) {
+	params := &chaincfg.RegressionNetParams
+	w, err := newMinerWallet(params)
+	if err != nil {
+		return nil, err
+	}
+	w.sign = func(tx *wire.MsgTx, idx int, value int64, prev txscript.PrevOutputFetcher) error {
+		wit, err := txscript.WitnessSignature(tx, txscript.NewTxSigHashes(tx, prev), idx, value,
+			w.script, txscript.SigHashAll, w.key, true)
+		tx.TxIn[idx].Witness = wit
+		return err
+	}
+	ports, err := freePorts(2)
+	if err != nil {
+		return nil, err
+	}
+	user, pass := "velkor", randomHex(16)
+	data := filepath.Join(o.dir, "btcd")
+	node, err := startChild(filepath.Join(o.binDir, "btcd"), filepath.Join(o.dir, "btcd.log"),
+		"--regtest", "--datadir="+data, "--logdir="+filepath.Join(data, "logs"),
+		"--rpcuser="+user, "--rpcpass="+pass, "--notls",
+		"--rpclisten=127.0.0.1:"+strconv.Itoa(ports[0]), "--listen=127.0.0.1:"+strconv.Itoa(ports[1]),
+		"--nodnsseed", "--noonion", "--txindex", "--addrindex", "--miningaddr="+w.addr)
+	if err != nil {
+		return nil, err
+	}
+	b := &bitcoinChain{node: node, ix: newIndex(params), wallet: w,
+		rpcURL: fmt.Sprintf("http://%s:%s@127.0.0.1:%d", user, pass, ports[0])}
+	b.rpc = newRPCClient(fmt.Sprintf("http://127.0.0.1:%d", ports[0]), user, pass, "1.0")
+	fail := func(err error) (chain, error) {
+		b.Stop()
+		return nil, err
+	}
+	if err := waitReady(ctx, node, o.timeout, func() error {
+		var n int64
+		return b.rpc.call("getblockcount", nil, &n)
+	}); err != nil {
+		return fail(err)
+	}
+	if o.premine > 0 {
+		if err := b.mine(o.premine); err != nil {
+			return fail(err)
+		}
+	} else if err := b.sync(); err != nil {
+		return fail(err)
+	}
+	cert, caFile, err := makeTestCA(o.dir)
+	if err != nil {
+		return fail(err)
+	}
+	b.caFile = caFile
+	if b.electrum, err = startElectrum(b, cert); err != nil {
+		return fail(err)
+	}
+	handlers := electrumControls(b.electrum)
+	handlers["mine"] = func(p json.RawMessage) (any, error) {
+		var m struct {
+			Blocks int `json:"blocks"`
+		}
+		if err := json.Unmarshal(p, &m); err != nil {
+			return nil, err
+		}
+		if m.Blocks <= 0 {
+			m.Blocks = 1
+		}
+		if err := b.mine(m.Blocks); err != nil {
+			return nil, err
+		}
+		return b.ix.height(), nil
+	}
+	handlers["fund"] = fundControl(params, w, b.ix, b.broadcast, b.mine)
+	handlers["set_fee_rate"] = func(p json.RawMessage) (any, error) {
+		var f struct {
+			Rate float64 `json:"rate"`
+		}
+		if err := json.Unmarshal(p, &f); err != nil {
+			return nil, err
+		}
+		b.feeMu.Lock()
+		b.feeRate = f.Rate
+		b.feeMu.Unlock()
+		return f.Rate, nil
+	}
+	handlers["height"] = func(json.RawMessage) (any, error) { return b.ix.height(), nil }
+	handlers["median_time_past"] = func(json.RawMessage) (any, error) { return b.ix.medianTimePast(), nil }
+	if b.control, err = startControl(handlers); err != nil {
+		return fail(err)
+	}
+	loopCtx, cancel := context.WithCancel(context.Background())
+	b.cancel, b.loopDone = cancel, make(chan struct{})
+	go b.follow(loopCtx)
+	return b, nil
+}
+
+func (b *bitcoinChain) Endpoints() map[string]any {
+	return map[string]any{"electrum": b.electrum.url(), "ca": b.caFile, "control": b.control.url(),
+		"rpc": b.rpcURL, "mining_address": b.wallet.addr, "node_pid": b.node.cmd.Process.Pid}
+}
+
+func (b *bitcoinChain) Stop() {
+	if b.cancel != nil {
+		b.cancel()
+		<-b.loopDone
+	}
+	if b.control != nil {
+		b.control.close()
+	}
+	if b.electrum != nil {
+		b.electrum.close()
+	}
+	b.node.Stop(20 * time.Second)
+}
+
+func (b *bitcoinChain) index() *index { return b.ix }
+
+// follow keeps the index up to date with blocks and mempool changes made by anyone.
+func (b *bitcoinChain) follow(ctx context.Context) {
+	defer close(b.loopDone)
+	for {
+		select {
+		case <-ctx.Done():
+			return
+		case <-time.After(100 * time.Millisecond):
+			_ = b.sync()
+		}
+	}
+}
+
+// sync reads new blocks and the mempool from btcd into the index.
+func (b *bitcoinChain) sync() error {
+	b.syncMu.Lock()
+	defer b.syncMu.Unlock()
+	var count int32
+	if err := b.rpc.call("getblockcount", nil, &count); err != nil {
+		return err
+	}
+	for h := b.ix.height() + 1; h <= count; h++ {
+		var hash string
+		if err := b.rpc.call("getblockhash", []any{h}, &hash); err != nil {
+			return err
+		}
+		var raw string
+		if err := b.rpc.call("getblock", []any{hash, 0}, &raw); err != nil {
+			return err
+		}
+		data, err := hex.DecodeString(raw)
+		if err != nil {
+			return err
+		}
+		var block wire.MsgBlock
+		if err := block.Deserialize(bytes.NewReader(data)); err != nil {
+			return err
+		}
+		b.ix.addBlock(&block)
+	}
+	var ids []string
+	if err := b.rpc.call("getrawmempool", []any{false}, &ids); err != nil {
+		return err
+	}
+	known := b.ix.mempoolIDs()
+	var txs []*wire.MsgTx
+	for _, id := range ids {
+		h, err := chainhash.NewHashFromStr(id)
+		if err != nil {
+			continue
+		}
+		if known[*h] {
+			tx, _ := b.ix.rawTx(id)
+			txs = append(txs, tx)
+			continue
+		}
+		var raw string
+		if err := b.rpc.call("getrawtransaction", []any{id, 0}, &raw); err != nil {
+			continue // mined or evicted since the list was read
+		}
+		data, _ := hex.DecodeString(raw)
+		var tx wire.MsgTx
+		if err := tx.Deserialize(bytes.NewReader(data)); err == nil {
+			txs = append(txs, &tx)
+		}
+	}
+	b.ix.setMempool(orderParentsFirst(txs))
+	return nil
+}
+
+// orderParentsFirst puts every mempool transaction after the ones it spends from, so the index
+// knows an input's value before it meets the spender.
+func orderParentsFirst(txs []*wire.MsgTx) []*wire.MsgTx {
+	byID := map[chainhash.Hash]*wire.MsgTx{}
+	for _, tx := range txs {
+		byID[tx.TxHash()] = tx
+	}
+	done := map[chainhash.Hash]bool{}
+	var out []*wire.MsgTx
+	var visit func(tx *wire.MsgTx)
+	visit = func(tx *wire.MsgTx) {
+		id := tx.TxHash()
+		if done[id] {
+			return
+		}
+		done[id] = true
+		for _, in := range tx.TxIn {
+			if parent, ok := byID[in.PreviousOutPoint.Hash]; ok {
+				visit(parent)
+			}
+		}
+		out = append(out, tx)
+	}
+	for _, tx := range txs {
+		visit(tx)
+	}
+	return out
+}
+
+func (b *bitcoinChain) mine(blocks int) error {
+	if err := b.rpc.call("generate", []any{blocks}, nil); err != nil {
+		return err
+	}
+	return b.sync()
+}
+
+func (b *bitcoinChain) broadcast(raw []byte) (string, error) {
+	var txid string
+	if err := b.rpc.call("sendrawtransaction", []any{hex.EncodeToString(raw)}, &txid); err != nil {
+		return "", err
+	}
+	return txid, b.sync()
+}
+
+func (b *bitcoinChain) estimateFee(blocks int) float64 {
+	b.feeMu.Lock()
+	rate := b.feeRate
+	b.feeMu.Unlock()
+	if rate > 0 {
+		return rate
+	}
+	var fee float64
+	if err := b.rpc.call("estimatefee", []any{blocks}, &fee); err != nil || fee <= 0 {
+		return -1
+	}
+	return fee
+}
+
+func (b *bitcoinChain) relayFee() float64 {
+	var info struct {
+		RelayFee float64 `json:"relayfee"`
+	}
+	if err := b.rpc.call("getinfo", nil, &info); err != nil {
+		return 0.00001
+	}
+	return info.RelayFee
+}

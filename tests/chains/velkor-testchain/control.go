@@ -1,0 +1,89 @@
+package main
+
+import (
+	"encoding/json"
+	"io"
+	"net"
+	"net/http"
+	"time"
+)
+
+// controlHandler serves one control method; params is the request's "params" value.
+type controlHandler func(params json.RawMessage) (any, error)
+
+// controlServer lets a test drive a chain: POST {"method": "...", "params": {...}} and get
+// {"result": ...} or {"error": "..."}. Plain HTTP on 127.0.0.1 only.
+type controlServer struct {
+	listener net.Listener
+	http     *http.Server
+}
+
+func startControl(handlers map[string]controlHandler) (*controlServer, error) {
+	l, err := net.Listen("tcp", "127.0.0.1:0")
+	if err != nil {
+		return nil, err
+	}
+	mux := http.NewServeMux()
+	mux.HandleFunc("/", func(w http.ResponseWriter, r *http.Request) {
+		w.Header().Set("Content-Type", "application/json")
+		var req struct {
+			Method string          `json:"method"`
+			Params json.RawMessage `json:"params"`
+		}
+		body, _ := io.ReadAll(io.LimitReader(r.Body, 8<<20))
+		if r.Method != http.MethodPost || json.Unmarshal(body, &req) != nil {
+			w.WriteHeader(http.StatusBadRequest)
+			_ = json.NewEncoder(w).Encode(map[string]any{"error": "expected a POST of {\"method\": ..., \"params\": ...}"})
+			return
+		}
+		h, ok := handlers[req.Method]
+		if !ok {
+			_ = json.NewEncoder(w).Encode(map[string]any{"error": errUnknownControl.Error() + " " + req.Method})
+			return
+		}
+		if len(req.Params) == 0 {
+			req.Params = json.RawMessage("{}")
+		}
+		result, err := h(req.Params)
+		if err != nil {
+			_ = json.NewEncoder(w).Encode(map[string]any{"error": err.Error()})
+			return
+		}
+		_ = json.NewEncoder(w).Encode(map[string]any{"result": result})
+	})
+	s := &controlServer{listener: l, http: &http.Server{Handler: mux, ReadHeaderTimeout: 10 * time.Second}}
+	go func() { _ = s.http.Serve(l) }()
+	return s, nil
+}
+
+func (s *controlServer) url() string { return "http://" + s.listener.Addr().String() }
+
+func (s *controlServer) close() { _ = s.http.Close() }
+
+// electrumControls are the controls every Electrum front has.
+func electrumControls(e *electrumServer) map[string]controlHandler {
+	return map[string]controlHandler{
+		"drop_connections": func(json.RawMessage) (any, error) {
+			return e.dropConnections(), nil
+		},
+		"set_faults": func(p json.RawMessage) (any, error) {
+			var f struct {
+				RefuseBroadcast *bool `json:"refuse_broadcast"`
+				Stall           *bool `json:"stall"`
+			}
+			if err := json.Unmarshal(p, &f); err != nil {
+				return nil, err
+			}
+			if f.RefuseBroadcast != nil {
+				e.refuseBroadcast.Store(*f.RefuseBroadcast)
+			}
+			if f.Stall != nil {
+				e.stall.Store(*f.Stall)
+			}
+			return map[string]bool{"refuse_broadcast": e.refuseBroadcast.Load(), "stall": e.stall.Load()}, nil
+		},
+		"requests": func(json.RawMessage) (any, error) {
+			return e.requests.Load(), nil
+		},
+	}
+}

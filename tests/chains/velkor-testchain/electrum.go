@@ -1,0 +1,387 @@
+package main
+
+import (
+	"crypto/tls"
+	"encoding/hex"
+	"encoding/json"
+	"errors"
+	"fmt"
+	"net"
+	"net/http"
+	"strings"
+	"sync"
+	"sync/atomic"
+	"time"
+
+	"github.com/gorilla/websocket"
+)
+
+// backend is the chain an Electrum front serves: btcd behind RPC, or the in-process Orvelle chain.
+type backend interface {
+	index() *index
+	// broadcast accepts a raw transaction or fails with the node's own text.
+	broadcast(raw []byte) (string, error)
+	// estimateFee answers the fee rate in coins per 1000 virtual bytes, or -1 when unknown.
+	estimateFee(blocks int) float64
+	relayFee() float64
+}
+
+// electrumServer speaks the Electrum protocol (JSON-RPC 2.0, one message per WebSocket text
+// frame) over TLS on 127.0.0.1. Tests can make it refuse broadcasts, stall (read requests but
+// answer nothing) or drop every open connection.
+type electrumServer struct {
+	be              backend
+	listener        net.Listener
+	http            *http.Server
+	refuseBroadcast atomic.Bool
+	stall           atomic.Bool
+	mu              sync.Mutex
+	conns           map[*websocket.Conn]bool
+	requests        atomic.Int64
+}
+
+func startElectrum(be backend, cert tls.Certificate) (*electrumServer, error) {
+	l, err := net.Listen("tcp", "127.0.0.1:0")
+	if err != nil {
+		return nil, err
+	}
+	s := &electrumServer{be: be, listener: l, conns: map[*websocket.Conn]bool{}}
+	upgrader := websocket.Upgrader{CheckOrigin: func(*http.Request) bool { return true }}
+	s.http = &http.Server{
+		Handler: http.HandlerFunc(func(w http.ResponseWriter, r *http.Request) {
+			c, err := upgrader.Upgrade(w, r, nil)
+			if err != nil {
+				return
+			}
+			s.serve(c)
+		}),
+		TLSConfig:         &tls.Config{Certificates: []tls.Certificate{cert}, MinVersion: tls.VersionTLS12},
+		ReadHeaderTimeout: 10 * time.Second,
+	}
+	go func() { _ = s.http.ServeTLS(l, "", "") }()
+	return s, nil
+}
+
+func (s *electrumServer) url() string {
+	return "wss://" + s.listener.Addr().String()
+}
+
+func (s *electrumServer) close() {
+	_ = s.http.Close()
+	s.dropConnections()
+}
+
+// dropConnections closes every open connection at once, without a closing handshake, the way
+// a server that goes away looks to its clients.
+func (s *electrumServer) dropConnections() int {
+	s.mu.Lock()
+	defer s.mu.Unlock()
+	n := len(s.conns)
+	for c := range s.conns {
+		_ = c.UnderlyingConn().Close()
+	}
+	s.conns = map[*websocket.Conn]bool{}
+	return n
+}
+
+type session struct {
+	s       *electrumServer
+	c       *websocket.Conn
+	writeMu sync.Mutex
+	subMu   sync.Mutex
+	scripts map[string]string // subscribed script hash -> last status sent
+	headers bool
+}
+
+func (ss *session) send(v any) {
+	data, err := json.Marshal(v)
+	if err != nil {
+		return
+	}
+	ss.writeMu.Lock()
+	defer ss.writeMu.Unlock()
+	_ = ss.c.SetWriteDeadline(time.Now().Add(10 * time.Second))
+	_ = ss.c.WriteMessage(websocket.TextMessage, append(data, '\n'))
+}
+
+func (s *electrumServer) serve(c *websocket.Conn) {
+	s.mu.Lock()
+	s.conns[c] = true
+	s.mu.Unlock()
+	ss := &session{s: s, c: c, scripts: map[string]string{}}
+	events := s.be.index().subscribe()
+	done := make(chan struct{})
+	defer func() {
+		close(done)
+		s.be.index().unsubscribe(events)
+		s.mu.Lock()
+		delete(s.conns, c)
+		s.mu.Unlock()
+		_ = c.Close()
+	}()
+	go func() {
+		for {
+			select {
+			case <-done:
+				return
+			case ev := <-events:
+				if !s.stall.Load() {
+					ss.notify(ev)
+				}
+			}
+		}
+	}()
+	c.SetReadLimit(8 << 20)
+	for {
+		_, data, err := c.ReadMessage()
+		if err != nil {
+			return
+		}
+		// A frame may hold several requests separated by line feeds.
+		for _, line := range strings.Split(string(data), "\n") {
+			if strings.TrimSpace(line) == "" {
+				continue
+			}
+			s.requests.Add(1)
+			if s.stall.Load() {
+				continue
+			}
+			ss.handle([]byte(line))
+		}
+	}
+}
+
+type request struct {
+	ID     json.RawMessage `json:"id"`
+	Method string          `json:"method"`
+	Params []any           `json:"params"`
+}
+
+type replyError struct {
+	Code    int    `json:"code"`
+	Message string `json:"message"`
+}
+
+func (ss *session) handle(line []byte) {
+	var req request
+	if err := json.Unmarshal(line, &req); err != nil {
+		ss.send(map[string]any{"jsonrpc": "2.0", "id": nil, "error": replyError{-32700, "parse error"}})
+		return
+	}
+	result, rerr := ss.dispatch(req.Method, req.Params)
+	reply := map[string]any{"jsonrpc": "2.0", "id": req.ID}
+	if rerr != nil {
+		reply["error"] = rerr
+	} else {
+		reply["result"] = result
+	}
+	ss.send(reply)
+}
+
+func paramString(params []any, i int) (string, *replyError) {
+	if i >= len(params) {
+		return "", &replyError{-32602, fmt.Sprintf("missing parameter %d", i)}
+	}
+	s, ok := params[i].(string)
+	if !ok {
+		return "", &replyError{-32602, fmt.Sprintf("parameter %d must be a string", i)}
+	}
+	return s, nil
+}
+
+func paramInt(params []any, i int, def int) (int, *replyError) {
+	if i >= len(params) {
+		return def, nil
+	}
+	f, ok := params[i].(float64)
+	if !ok || f != float64(int(f)) {
+		return 0, &replyError{-32602, fmt.Sprintf("parameter %d must be an integer", i)}
+	}
+	return int(f), nil
+}
+
+func validScriptHash(sh string) *replyError {
+	if b, err := hex.DecodeString(sh); err != nil || len(b) != 32 {
+		return &replyError{-32602, "invalid script hash " + sh}
+	}
+	return nil
+}
+
+func (ss *session) dispatch(method string, params []any) (any, *replyError) {
+	ix := ss.s.be.index()
+	switch method {
+	case "server.version":
+		return []string{"velkor-testchain 1.0", "1.4"}, nil
+	case "server.ping":
+		return nil, nil
+	case "server.banner":
+		return "velkor test chain", nil
+	case "server.features":
+		h, _ := ix.header(0)
+		return map[string]any{"genesis_hash": h.BlockHash().String(), "hash_function": "sha256",
+			"protocol_min": "1.4", "protocol_max": "1.4", "server_version": "velkor-testchain 1.0", "hosts": map[string]any{}}, nil
+	case "blockchain.headers.subscribe":
+		ss.subMu.Lock()
+		ss.headers = true
+		ss.subMu.Unlock()
+		return ss.tipInfo(), nil
+	case "blockchain.block.header":
+		height, err := paramInt(params, 0, -1)
+		if err != nil {
+			return nil, err
+		}
+		h, ok := ix.header(int32(height))
+		if !ok {
+			return nil, &replyError{1, fmt.Sprintf("height %d out of range", height)}
+		}
+		return headerHex(h), nil
+	case "blockchain.block.headers":
+		start, err := paramInt(params, 0, -1)
+		if err != nil {
+			return nil, err
+		}
+		count, err := paramInt(params, 1, 1)
+		if err != nil {
+			return nil, err
+		}
+		var b strings.Builder
+		n := 0
+		for ; n < count && n < 2016; n++ {
+			h, ok := ix.header(int32(start + n))
+			if !ok {
+				break
+			}
+			b.WriteString(headerHex(h))
+		}
+		return map[string]any{"count": n, "hex": b.String(), "max": 2016}, nil
+	case "blockchain.scripthash.subscribe", "blockchain.scripthash.unsubscribe",
+		"blockchain.scripthash.get_history", "blockchain.scripthash.get_balance",
+		"blockchain.scripthash.listunspent", "blockchain.scripthash.get_mempool":
+		sh, err := paramString(params, 0)
+		if err != nil {
+			return nil, err
+		}
+		if err := validScriptHash(sh); err != nil {
+			return nil, err
+		}
+		return ss.scriptMethod(method, sh), nil
+	case "blockchain.transaction.get":
+		txid, err := paramString(params, 0)
+		if err != nil {
+			return nil, err
+		}
+		verbose := len(params) > 1 && params[1] == true
+		if !verbose {
+			tx, ok := ix.rawTx(txid)
+			if !ok {
+				return nil, &replyError{2, "No such mempool or blockchain transaction"}
+			}
+			return txHex(tx), nil
+		}
+		v, verr := ix.verbose(txid)
+		if verr != nil {
+			return nil, &replyError{2, verr.Error()}
+		}
+		return v, nil
+	case "blockchain.transaction.broadcast":
+		rawHex, err := paramString(params, 0)
+		if err != nil {
+			return nil, err
+		}
+		if ss.s.refuseBroadcast.Load() {
+			return nil, &replyError{1, "broadcast refused by the test server"}
+		}
+		raw, derr := hex.DecodeString(rawHex)
+		if derr != nil {
+			return nil, &replyError{1, "TX decode failed"}
+		}
+		txid, berr := ss.s.be.broadcast(raw)
+		if berr != nil {
+			return nil, &replyError{1, berr.Error()}
+		}
+		return txid, nil
+	case "blockchain.estimatefee":
+		blocks, err := paramInt(params, 0, 1)
+		if err != nil {
+			return nil, err
+		}
+		return ss.s.be.estimateFee(blocks), nil
+	case "blockchain.relayfee":
+		return ss.s.be.relayFee(), nil
+	case "mempool.get_fee_histogram":
+		return []any{}, nil
+	}
+	return nil, &replyError{-32601, "unknown method " + method}
+}
+
+func (ss *session) scriptMethod(method, sh string) any {
+	ix := ss.s.be.index()
+	switch method {
+	case "blockchain.scripthash.subscribe":
+		status := ix.status(sh)
+		ss.subMu.Lock()
+		ss.scripts[sh] = status
+		ss.subMu.Unlock()
+		return nullIfEmpty(status)
+	case "blockchain.scripthash.unsubscribe":
+		ss.subMu.Lock()
+		_, had := ss.scripts[sh]
+		delete(ss.scripts, sh)
+		ss.subMu.Unlock()
+		return had
+	case "blockchain.scripthash.get_history":
+		return ix.history(sh)
+	case "blockchain.scripthash.get_mempool":
+		items := []historyItem{}
+		for _, it := range ix.history(sh) {
+			if it.Height <= 0 {
+				items = append(items, it)
+			}
+		}
+		return items
+	case "blockchain.scripthash.get_balance":
+		c, u := ix.balance(sh)
+		return map[string]int64{"confirmed": c, "unconfirmed": u}
+	default:
+		return ix.unspent(sh)
+	}
+}
+
+func nullIfEmpty(s string) any {
+	if s == "" {
+		return nil
+	}
+	return s
+}
+
+func (ss *session) tipInfo() map[string]any {
+	ix := ss.s.be.index()
+	height := ix.height()
+	h, _ := ix.header(height)
+	return map[string]any{"height": height, "hex": headerHex(h)}
+}
+
+// notify pushes what a chain event changed for this session's subscriptions.
+func (ss *session) notify(ev event) {
+	ss.subMu.Lock()
+	headers := ss.headers
+	var due [][2]string
+	for sh, last := range ss.scripts {
+		if !ev.scripts[sh] && !ev.newTip {
+			continue
+		}
+		if status := ss.s.be.index().status(sh); status != last {
+			ss.scripts[sh] = status
+			due = append(due, [2]string{sh, status})
+		}
+	}
+	ss.subMu.Unlock()
+	if ev.newTip && headers {
+		ss.send(map[string]any{"jsonrpc": "2.0", "method": "blockchain.headers.subscribe", "params": []any{ss.tipInfo()}})
+	}
+	for _, d := range due {
+		ss.send(map[string]any{"jsonrpc": "2.0", "method": "blockchain.scripthash.subscribe", "params": []any{d[0], nullIfEmpty(d[1])}})
+	}
+}
+
+var errUnknownControl = errors.New("unknown control method")

@@ -1,0 +1,512 @@
+package main
+
+import (
+	"bytes"
+	"crypto/sha256"
+	"encoding/hex"
+	"fmt"
+	"sort"
+	"strconv"
+	"sync"
+
+	"github.com/btcsuite/btcd/chaincfg/v2"
+	"github.com/btcsuite/btcd/chainhash/v2"
+	"github.com/btcsuite/btcd/txscript/v2"
+	"github.com/btcsuite/btcd/wire/v2"
+)
+
+// scriptHash is the Electrum script hash of an output script: its SHA-256, byte-reversed, as hex.
+func scriptHash(script []byte) string {
+	h := sha256.Sum256(script)
+	for i, j := 0, len(h)-1; i < j; i, j = i+1, j-1 {
+		h[i], h[j] = h[j], h[i]
+	}
+	return hex.EncodeToString(h[:])
+}
+
+type indexedTx struct {
+	tx     *wire.MsgTx
+	height int32 // 0 while in the mempool
+	pos    int   // position in its block, for the history order
+	fee    int64 // -1 when an input's value is unknown (coinbase)
+}
+
+type indexedOut struct {
+	script []byte
+	sh     string
+	value  int64
+}
+
+// event tells the subscribers what changed: a new tip and the script hashes whose history moved.
+type event struct {
+	newTip  bool
+	scripts map[string]bool
+}
+
+// index keeps, for one chain, the blocks and mempool transactions it was given and answers the
+// script-hash questions of the Electrum protocol. It never asks the node: its owner feeds it
+// every block in order and the current mempool.
+type index struct {
+	mu      sync.RWMutex
+	params  *chaincfg.Params
+	headers []wire.BlockHeader
+	txs     map[chainhash.Hash]*indexedTx
+	outs    map[wire.OutPoint]indexedOut
+	spent   map[wire.OutPoint]chainhash.Hash
+	scripts map[string]map[chainhash.Hash]bool
+	subs    map[chan event]bool
+}
+
+func newIndex(params *chaincfg.Params) *index {
+	return &index{params: params, txs: map[chainhash.Hash]*indexedTx{},
+		outs: map[wire.OutPoint]indexedOut{}, spent: map[wire.OutPoint]chainhash.Hash{},
+		scripts: map[string]map[chainhash.Hash]bool{}, subs: map[chan event]bool{}}
+}
+
+func (ix *index) subscribe() chan event {
+	ix.mu.Lock()
+	defer ix.mu.Unlock()
+	ch := make(chan event, 64)
+	ix.subs[ch] = true
+	return ch
+}
+
+func (ix *index) unsubscribe(ch chan event) {
+	ix.mu.Lock()
+	defer ix.mu.Unlock()
+	delete(ix.subs, ch)
+}
+
+func (ix *index) publish(ev event) {
+	for ch := range ix.subs {
+		select {
+		case ch <- ev:
+		default: // a subscriber that does not read loses events rather than stalling the chain
+		}
+	}
+}
+
+// height is the tip's height, -1 before the genesis block.
+func (ix *index) height() int32 {
+	ix.mu.RLock()
+	defer ix.mu.RUnlock()
+	return int32(len(ix.headers)) - 1
+}
+
+func (ix *index) header(height int32) (wire.BlockHeader, bool) {
+	ix.mu.RLock()
+	defer ix.mu.RUnlock()
+	if height < 0 || int(height) >= len(ix.headers) {
+		return wire.BlockHeader{}, false
+	}
+	return ix.headers[height], true
+}
+
+// medianTimePast is the median timestamp of the last 11 blocks, the clock lock times are
+// checked against.
+func (ix *index) medianTimePast() int64 {
+	ix.mu.RLock()
+	defer ix.mu.RUnlock()
+	var times []int64
+	for i := len(ix.headers) - 1; i >= 0 && len(times) < 11; i-- {
+		times = append(times, ix.headers[i].Timestamp.Unix())
+	}
+	if len(times) == 0 {
+		return 0
+	}
+	sort.Slice(times, func(i, j int) bool { return times[i] < times[j] })
+	return times[len(times)/2]
+}
+
+func headerHex(h wire.BlockHeader) string {
+	var b bytes.Buffer
+	_ = h.Serialize(&b)
+	return hex.EncodeToString(b.Bytes())
+}
+
+// addTx records a transaction's outputs and spends. Caller holds the lock.
+func (ix *index) addTx(tx *wire.MsgTx, height int32, pos int, changed map[string]bool) {
+	id := tx.TxHash()
+	if old, ok := ix.txs[id]; ok {
+		old.height, old.pos = height, pos
+		ix.touch(tx, changed)
+		return
+	}
+	e := &indexedTx{tx: tx, height: height, pos: pos, fee: -1}
+	ix.txs[id] = e
+	var in int64
+	known := !blockchainIsCoinbase(tx)
+	for _, txin := range tx.TxIn {
+		if !known {
+			break
+		}
+		out, ok := ix.outs[txin.PreviousOutPoint]
+		if !ok {
+			known = false
+			break
+		}
+		in += out.value
+	}
+	if known {
+		var outSum int64
+		for _, o := range tx.TxOut {
+			outSum += o.Value
+		}
+		e.fee = in - outSum
+	}
+	for _, txin := range tx.TxIn {
+		if blockchainIsCoinbase(tx) {
+			break
+		}
+		ix.spent[txin.PreviousOutPoint] = id
+	}
+	for n, o := range tx.TxOut {
+		sh := scriptHash(o.PkScript)
+		ix.outs[wire.OutPoint{Hash: id, Index: uint32(n)}] = indexedOut{script: o.PkScript, sh: sh, value: o.Value}
+	}
+	ix.touch(tx, changed)
+	for sh := range ix.scriptsOf(tx) {
+		if ix.scripts[sh] == nil {
+			ix.scripts[sh] = map[chainhash.Hash]bool{}
+		}
+		ix.scripts[sh][id] = true
+	}
+}
+
+// scriptsOf lists the script hashes a transaction pays to or spends from. Caller holds the lock.
+func (ix *index) scriptsOf(tx *wire.MsgTx) map[string]bool {
+	s := map[string]bool{}
+	for _, o := range tx.TxOut {
+		s[scriptHash(o.PkScript)] = true
+	}
+	if !blockchainIsCoinbase(tx) {
+		for _, txin := range tx.TxIn {
+			if out, ok := ix.outs[txin.PreviousOutPoint]; ok {
+				s[out.sh] = true
+			}
+		}
+	}
+	return s
+}
+
+func (ix *index) touch(tx *wire.MsgTx, changed map[string]bool) {
+	for sh := range ix.scriptsOf(tx) {
+		changed[sh] = true
+	}
+}
+
+// removeTx forgets a mempool transaction that left the mempool without being mined.
+func (ix *index) removeTx(id chainhash.Hash, changed map[string]bool) {
+	e, ok := ix.txs[id]
+	if !ok || e.height != 0 {
+		return
+	}
+	ix.touch(e.tx, changed)
+	for sh := range ix.scriptsOf(e.tx) {
+		delete(ix.scripts[sh], id)
+	}
+	for _, txin := range e.tx.TxIn {
+		if ix.spent[txin.PreviousOutPoint] == id {
+			delete(ix.spent, txin.PreviousOutPoint)
+		}
+	}
+	for n := range e.tx.TxOut {
+		delete(ix.outs, wire.OutPoint{Hash: id, Index: uint32(n)})
+	}
+	delete(ix.txs, id)
+}
+
+// addBlock appends the next block; its transactions leave the mempool.
+func (ix *index) addBlock(b *wire.MsgBlock) {
+	ix.mu.Lock()
+	defer ix.mu.Unlock()
+	changed := map[string]bool{}
+	ix.headers = append(ix.headers, b.Header)
+	height := int32(len(ix.headers) - 1)
+	// The genesis block's outputs can never be spent, and leaving them out keeps height 0
+	// free to mean "in the mempool".
+	if height > 0 {
+		for pos, tx := range b.Transactions {
+			ix.addTx(tx, height, pos, changed)
+		}
+	}
+	ix.publish(event{newTip: true, scripts: changed})
+}
+
+// setMempool makes the given transactions the mempool: new ones are added in order, those no
+// longer present are removed.
+func (ix *index) setMempool(txs []*wire.MsgTx) {
+	ix.mu.Lock()
+	defer ix.mu.Unlock()
+	changed := map[string]bool{}
+	keep := map[chainhash.Hash]bool{}
+	for _, tx := range txs {
+		keep[tx.TxHash()] = true
+	}
+	for id, e := range ix.txs {
+		if e.height == 0 && !keep[id] {
+			ix.removeTx(id, changed)
+		}
+	}
+	for _, tx := range txs {
+		if _, ok := ix.txs[tx.TxHash()]; !ok {
+			ix.addTx(tx, 0, 0, changed)
+		}
+	}
+	if len(changed) > 0 {
+		ix.publish(event{scripts: changed})
+	}
+}
+
+func (ix *index) mempoolIDs() map[chainhash.Hash]bool {
+	ix.mu.RLock()
+	defer ix.mu.RUnlock()
+	ids := map[chainhash.Hash]bool{}
+	for id, e := range ix.txs {
+		if e.height == 0 {
+			ids[id] = true
+		}
+	}
+	return ids
+}
+
+type historyItem struct {
+	Height int32  `json:"height"`
+	TxHash string `json:"tx_hash"`
+	Fee    *int64 `json:"fee,omitempty"`
+}
+
+// history lists a script's transactions: confirmed ones in chain order, then the mempool ones
+// with height 0, or -1 when they spend an unconfirmed output.
+func (ix *index) history(sh string) []historyItem {
+	ix.mu.RLock()
+	defer ix.mu.RUnlock()
+	var confirmed, pending []*indexedTx
+	for id := range ix.scripts[sh] {
+		e := ix.txs[id]
+		if e.height > 0 {
+			confirmed = append(confirmed, e)
+		} else {
+			pending = append(pending, e)
+		}
+	}
+	sort.Slice(confirmed, func(i, j int) bool {
+		if confirmed[i].height != confirmed[j].height {
+			return confirmed[i].height < confirmed[j].height
+		}
+		return confirmed[i].pos < confirmed[j].pos
+	})
+	sort.Slice(pending, func(i, j int) bool {
+		return pending[i].tx.TxHash().String() < pending[j].tx.TxHash().String()
+	})
+	items := []historyItem{}
+	for _, e := range confirmed {
+		items = append(items, historyItem{Height: e.height, TxHash: e.tx.TxHash().String()})
+	}
+	for _, e := range pending {
+		h := int32(0)
+		for _, txin := range e.tx.TxIn {
+			if parent, ok := ix.txs[txin.PreviousOutPoint.Hash]; ok && parent.height == 0 {
+				h = -1
+			}
+		}
+		fee := e.fee
+		items = append(items, historyItem{Height: h, TxHash: e.tx.TxHash().String(), Fee: &fee})
+	}
+	return items
+}
+
+// status is the Electrum status of a script: the SHA-256 of its history as "txid:height:"
+// pieces, or empty (sent as null) for a script without history.
+func (ix *index) status(sh string) string {
+	items := ix.history(sh)
+	if len(items) == 0 {
+		return ""
+	}
+	var b bytes.Buffer
+	for _, it := range items {
+		b.WriteString(it.TxHash + ":" + strconv.Itoa(int(it.Height)) + ":")
+	}
+	h := sha256.Sum256(b.Bytes())
+	return hex.EncodeToString(h[:])
+}
+
+func (ix *index) balance(sh string) (confirmed, unconfirmed int64) {
+	ix.mu.RLock()
+	defer ix.mu.RUnlock()
+	for id := range ix.scripts[sh] {
+		e := ix.txs[id]
+		delta := int64(0)
+		for _, o := range e.tx.TxOut {
+			if scriptHash(o.PkScript) == sh {
+				delta += o.Value
+			}
+		}
+		if !blockchainIsCoinbase(e.tx) {
+			for _, txin := range e.tx.TxIn {
+				if out, ok := ix.outs[txin.PreviousOutPoint]; ok && out.sh == sh {
+					delta -= out.value
+				}
+			}
+		}
+		if e.height > 0 {
+			confirmed += delta
+		} else {
+			unconfirmed += delta
+		}
+	}
+	return
+}
+
+type unspentItem struct {
+	TxPos  uint32 `json:"tx_pos"`
+	Value  int64  `json:"value"`
+	TxHash string `json:"tx_hash"`
+	Height int32  `json:"height"`
+}
+
+// unspent lists a script's outputs that no confirmed or mempool transaction spends.
+func (ix *index) unspent(sh string) []unspentItem {
+	ix.mu.RLock()
+	defer ix.mu.RUnlock()
+	items := []unspentItem{}
+	for id := range ix.scripts[sh] {
+		e := ix.txs[id]
+		for n, o := range e.tx.TxOut {
+			op := wire.OutPoint{Hash: id, Index: uint32(n)}
+			if _, isSpent := ix.spent[op]; isSpent || scriptHash(o.PkScript) != sh {
+				continue
+			}
+			items = append(items, unspentItem{TxPos: uint32(n), Value: o.Value, TxHash: id.String(), Height: e.height})
+		}
+	}
+	sort.Slice(items, func(i, j int) bool {
+		if items[i].Height != items[j].Height {
+			return items[i].Height < items[j].Height
+		}
+		if items[i].TxHash != items[j].TxHash {
+			return items[i].TxHash < items[j].TxHash
+		}
+		return items[i].TxPos < items[j].TxPos
+	})
+	return items
+}
+
+// spendable lists unspent outputs of a script with at least minConf confirmations, coinbase
+// outputs only once they are mature.
+func (ix *index) spendable(script []byte, minConf int32) []wire.OutPoint {
+	sh := scriptHash(script)
+	tip := ix.height()
+	var ops []wire.OutPoint
+	for _, u := range ix.unspent(sh) {
+		if u.Height <= 0 || tip-u.Height+1 < minConf {
+			continue
+		}
+		id, _ := chainhash.NewHashFromStr(u.TxHash)
+		ix.mu.RLock()
+		coinbase := blockchainIsCoinbase(ix.txs[*id].tx)
+		ix.mu.RUnlock()
+		if coinbase && tip-u.Height+1 < 101 {
+			continue
+		}
+		ops = append(ops, wire.OutPoint{Hash: *id, Index: u.TxPos})
+	}
+	return ops
+}
+
+func (ix *index) output(op wire.OutPoint) (indexedOut, bool) {
+	ix.mu.RLock()
+	defer ix.mu.RUnlock()
+	o, ok := ix.outs[op]
+	return o, ok
+}
+
+func (ix *index) rawTx(txid string) (*wire.MsgTx, bool) {
+	id, err := chainhash.NewHashFromStr(txid)
+	if err != nil {
+		return nil, false
+	}
+	ix.mu.RLock()
+	defer ix.mu.RUnlock()
+	e, ok := ix.txs[*id]
+	if !ok {
+		return nil, false
+	}
+	return e.tx, true
+}
+
+func txHex(tx *wire.MsgTx) string {
+	var b bytes.Buffer
+	_ = tx.Serialize(&b)
+	return hex.EncodeToString(b.Bytes())
+}
+
+// verbose describes a transaction the way Bitcoin nodes do in their verbose transaction reply.
+func (ix *index) verbose(txid string) (map[string]any, error) {
+	id, err := chainhash.NewHashFromStr(txid)
+	if err != nil {
+		return nil, fmt.Errorf("invalid transaction id")
+	}
+	ix.mu.RLock()
+	defer ix.mu.RUnlock()
+	e, ok := ix.txs[*id]
+	if !ok {
+		return nil, fmt.Errorf("No such mempool or blockchain transaction")
+	}
+	tx := e.tx
+	var base, full bytes.Buffer
+	_ = tx.SerializeNoWitness(&base)
+	_ = tx.Serialize(&full)
+	weight := base.Len()*3 + full.Len()
+	vin := []map[string]any{}
+	for _, txin := range tx.TxIn {
+		in := map[string]any{"sequence": txin.Sequence}
+		if blockchainIsCoinbase(tx) {
+			in["coinbase"] = hex.EncodeToString(txin.SignatureScript)
+		} else {
+			asm, _ := txscript.DisasmString(txin.SignatureScript)
+			in["txid"] = txin.PreviousOutPoint.Hash.String()
+			in["vout"] = txin.PreviousOutPoint.Index
+			in["scriptSig"] = map[string]any{"asm": asm, "hex": hex.EncodeToString(txin.SignatureScript)}
+		}
+		if len(txin.Witness) > 0 {
+			w := []string{}
+			for _, item := range txin.Witness {
+				w = append(w, hex.EncodeToString(item))
+			}
+			in["txinwitness"] = w
+		}
+		vin = append(vin, in)
+	}
+	vout := []map[string]any{}
+	for n, o := range tx.TxOut {
+		asm, _ := txscript.DisasmString(o.PkScript)
+		class, addrs, _, _ := txscript.ExtractPkScriptAddrs(o.PkScript, ix.params)
+		spk := map[string]any{"asm": asm, "hex": hex.EncodeToString(o.PkScript), "type": class.String()}
+		if len(addrs) == 1 {
+			spk["address"] = addrs[0].EncodeAddress()
+		}
+		vout = append(vout, map[string]any{"value": float64(o.Value) / 1e8, "n": n, "scriptPubKey": spk})
+	}
+	v := map[string]any{
+		"txid": id.String(), "hash": tx.WitnessHash().String(), "version": tx.Version,
+		"size": full.Len(), "vsize": (weight + 3) / 4, "weight": weight, "locktime": tx.LockTime,
+		"vin": vin, "vout": vout, "hex": hex.EncodeToString(full.Bytes()),
+	}
+	if e.height > 0 {
+		h := ix.headers[e.height]
+		v["blockhash"] = h.BlockHash().String()
+		v["confirmations"] = int32(len(ix.headers)) - e.height
+		v["time"] = h.Timestamp.Unix()
+		v["blocktime"] = h.Timestamp.Unix()
+	}
+	return v, nil
+}
+
+func blockchainIsCoinbase(tx *wire.MsgTx) bool {
+	if len(tx.TxIn) != 1 {
+		return false
+	}
+	prev := tx.TxIn[0].PreviousOutPoint
+	return prev.Index == wire.MaxPrevOutIndex && prev.Hash == (chainhash.Hash{})
+}

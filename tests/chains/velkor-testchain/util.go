@@ -1,0 +1,12 @@
+package main
+
+import (
+	"crypto/rand"
+	"encoding/hex"
+)
+
+func randomHex(n int) string {
+	b := make([]byte, n)
+	_, _ = rand.Read(b)
+	return hex.EncodeToString(b)
+}
