@@ -1,0 +1,22 @@
+#pragma once
+
+// The Bitstamp exchange's public ticker API.
+
+#include "core/indexservice/ExchangeProviderBase.h"
+
+namespace velkor::core::indexservice {
+
+class BitstampProvider : public ExchangeProviderBase<BitstampProvider> {
+public:
+    static constexpr const char* kBaseUrl = "https://www.bitstamp.net";
+    static constexpr const char* kPathFormat = "/api/v2/ticker/%1%";
+
+    using ExchangeProviderBase::ExchangeProviderBase;
+
+    // The pairs the exchange prices, fixed for the life of the program.
+    static const ExchangePairTable& Table();
+
+    std::optional<MarketData> ParseTicker(CoinsPair pair, const network::HttpResult& reply) const override;
+};
+
+}  // namespace velkor::core::indexservice

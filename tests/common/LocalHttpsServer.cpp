@@ -1,0 +1,167 @@
+#include "common/LocalHttpsServer.h"
+
+#include <QHostAddress>
+#include <QMetaObject>
+#include <QSslConfiguration>
+#include <QSslServer>
+#include <QSslSocket>
+#include <QThread>
+#include <QTimer>
+
+namespace velkor::test {
+
+class LocalHttpsServer::Worker : public QObject {
+public:
+    Worker(LocalHttpsServer& owner, const TestCertificates& certificates, TestHttpHandler handler)
+        : owner_(owner), certificates_(certificates), handler_(std::move(handler)) {}
+
+    quint16 Listen() {
+        server_ = new QSslServer(this);
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.setLocalCertificate(certificates_.server);
+        tls.setPrivateKey(certificates_.server_key);
+        tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+        server_->setSslConfiguration(tls);
+        QObject::connect(server_, &QSslServer::pendingConnectionAvailable, this, [this] { Accept(); });
+        if (!server_->listen(QHostAddress::LocalHost, 0)) {
+            return 0;
+        }
+        return server_->serverPort();
+    }
+
+    void Close() {
+        if (server_) {
+            server_->close();
+        }
+        for (QSslSocket* socket : findChildren<QSslSocket*>()) {
+            socket->abort();
+        }
+        delete server_;
+        server_ = nullptr;
+    }
+
+private:
+    void Accept() {
+        while (server_->hasPendingConnections()) {
+            auto* socket = qobject_cast<QSslSocket*>(server_->nextPendingConnection());
+            if (socket == nullptr) {
+                continue;
+            }
+            socket->setParent(this);
+            {
+                std::lock_guard guard(owner_.lock_);
+                owner_.peak_connections_ = std::max(owner_.peak_connections_, ++owner_.open_connections_);
+            }
+            QObject::connect(socket, &QSslSocket::disconnected, this, [this, socket] {
+                {
+                    std::lock_guard guard(owner_.lock_);
+                    --owner_.open_connections_;
+                }
+                socket->deleteLater();
+            });
+            QObject::connect(socket, &QSslSocket::readyRead, this, [this, socket] { Read(socket); });
+            if (socket->bytesAvailable() > 0) {
+                Read(socket);
+            }
+        }
+    }
+
+    void Read(QSslSocket* socket) {
+        QByteArray& buffer = buffers_[socket];
+        buffer += socket->readAll();
+        const int end = buffer.indexOf("\r\n\r\n");
+        if (end < 0) {
+            return;
+        }
+        const QList<QByteArray> lines = buffer.left(end).split('\n');
+        buffers_.remove(socket);
+        TestHttpRequest request;
+        const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
+        request.path = first.value(1);
+        for (int i = 1; i < lines.size(); ++i) {
+            const int colon = lines[i].indexOf(':');
+            if (colon > 0) {
+                request.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
+            }
+        }
+        {
+            std::lock_guard guard(owner_.lock_);
+            owner_.requests_.append(request);
+        }
+        const TestHttpReply reply = handler_(request);
+        if (reply.hang) {
+            return;
+        }
+        auto answer = [socket, reply] {
+            QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + " " +
+                              (reply.status == 200 ? "OK" : "Error") + "\r\n";
+            head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+            head += "Connection: close\r\n";
+            for (const auto& [name, value] : reply.headers) {
+                head += name + ": " + value + "\r\n";
+            }
+            socket->write(head + "\r\n" + reply.body);
+            socket->disconnectFromHost();
+        };
+        if (reply.delay_ms > 0) {
+            QTimer::singleShot(reply.delay_ms, socket, answer);
+        } else {
+            answer();
+        }
+    }
+
+    LocalHttpsServer& owner_;
+    TestCertificates certificates_;
+    TestHttpHandler handler_;
+    QSslServer* server_ = nullptr;
+    QMap<QSslSocket*, QByteArray> buffers_;
+};
+
+LocalHttpsServer::LocalHttpsServer(const TestCertificates& certificates, TestHttpHandler handler)
+    : thread_(std::make_unique<QThread>()) {
+    worker_ = new Worker(*this, certificates, std::move(handler));
+    worker_->moveToThread(thread_.get());
+    QObject::connect(thread_.get(), &QThread::finished, worker_, &QObject::deleteLater);
+    thread_->start();
+}
+
+LocalHttpsServer::~LocalHttpsServer() {
+    QMetaObject::invokeMethod(worker_, [this] { worker_->Close(); }, Qt::BlockingQueuedConnection);
+    thread_->quit();
+    thread_->wait();
+}
+
+bool LocalHttpsServer::Start() {
+    QMetaObject::invokeMethod(worker_, [this] { port_ = worker_->Listen(); }, Qt::BlockingQueuedConnection);
+    return port_ != 0;
+}
+
+QString LocalHttpsServer::BaseUrl() const {
+    return QStringLiteral("https://127.0.0.1:%1").arg(port_);
+}
+
+QList<TestHttpRequest> LocalHttpsServer::Requests() const {
+    std::lock_guard guard(lock_);
+    return requests_;
+}
+
+int LocalHttpsServer::CountPath(const QByteArray& path) const {
+    std::lock_guard guard(lock_);
+    int count = 0;
+    for (const TestHttpRequest& request : requests_) {
+        count += request.path == path ? 1 : 0;
+    }
+    return count;
+}
+
+void LocalHttpsServer::ClearRequests() {
+    std::lock_guard guard(lock_);
+    requests_.clear();
+}
+
+int LocalHttpsServer::PeakConnections() const {
+    std::lock_guard guard(lock_);
+    return peak_connections_;
+}
+
+}  // namespace velkor::test

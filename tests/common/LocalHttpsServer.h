@@ -1,0 +1,80 @@
+#pragma once
+
+// A small HTTPS server on 127.0.0.1 for tests that stand in for outside web APIs (exchange
+// tickers, quote services). It runs on a thread of its own, so code under test may block its own
+// thread on a request, answers every GET through the test's handler and records what was asked.
+
+#include "common/TestCertificates.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QPair>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+
+class QThread;
+
+namespace velkor::test {
+
+struct TestHttpRequest {
+    QByteArray path;                         // path and query, as sent
+    QMap<QByteArray, QByteArray> headers;    // names in lower case
+};
+
+struct TestHttpReply {
+    int status = 200;
+    QByteArray body;
+    QList<QPair<QByteArray, QByteArray>> headers;  // besides Content-Length and Connection
+    bool hang = false;                             // accept and read the request, never answer
+    int delay_ms = 0;                              // answer this much later
+
+    static TestHttpReply Of(int status, QByteArray body) {
+        TestHttpReply reply;
+        reply.status = status;
+        reply.body = std::move(body);
+        return reply;
+    }
+    static TestHttpReply Hang() {
+        TestHttpReply reply;
+        reply.hang = true;
+        return reply;
+    }
+};
+
+using TestHttpHandler = std::function<TestHttpReply(const TestHttpRequest&)>;
+
+class LocalHttpsServer {
+public:
+    LocalHttpsServer(const TestCertificates& certificates, TestHttpHandler handler);
+    ~LocalHttpsServer();
+
+    // Listens on a free port of 127.0.0.1; false when it cannot.
+    bool Start();
+    // "https://127.0.0.1:<port>".
+    QString BaseUrl() const;
+    // Every request seen so far, in arrival order.
+    QList<TestHttpRequest> Requests() const;
+    // How many requests had exactly this path.
+    int CountPath(const QByteArray& path) const;
+    void ClearRequests();
+    // The most connections that were open at the same time.
+    int PeakConnections() const;
+
+    class Worker;
+
+private:
+    std::unique_ptr<QThread> thread_;
+    Worker* worker_ = nullptr;
+    mutable std::mutex lock_;
+    QList<TestHttpRequest> requests_;
+    int open_connections_ = 0;
+    int peak_connections_ = 0;
+    quint16 port_ = 0;
+    friend class Worker;
+};
+
+}  // namespace velkor::test

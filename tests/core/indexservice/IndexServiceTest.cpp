@@ -1,0 +1,211 @@
+#include "ExchangeReplies.h"
+
+#include "core/assets/Assets.h"
+#include "core/coins/Coins.h"
+#include "core/currencies/CurrencyPairs.h"
+#include "core/indexservice/ExchangeProviders.h"
+#include "core/indexservice/IndexService.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+using namespace velkor::core::indexservice;
+using velkor::test::ExchangeStandIn;
+using velkor::test::LocalHttpsServer;
+using velkor::test::TestHttpReply;
+using velkor::test::TestHttpRequest;
+
+namespace {
+
+std::shared_ptr<velkor::core::currencies::CurrencyPairs> WalletPairs() {
+    auto coins = std::make_shared<velkor::core::coins::Coins>(true);
+    auto assets = std::make_shared<velkor::core::assets::Assets>(coins);
+    return std::make_shared<velkor::core::currencies::CurrencyPairs>(assets);
+}
+
+// Threads of this process, from the kernel's list.
+int ThreadCount() {
+    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+}  // namespace
+
+TEST(IndexServiceTest, MediumRateIsTheMeanClampedAroundTheMedian) {
+    struct Case {
+        std::vector<double> rates;
+        double tolerance;
+        double expected;
+    };
+    const Case cases[] = {
+        {{}, 0.01, 0},
+        {{101}, 0.5, 101},
+        {{100, 104}, 0.001, 102},  // the band is symmetric about the mean of two
+        {{100, 104}, 0.5, 102},
+        {{100, 101, 130}, 0.005, 101},  // 100.495, 101 and 101.505
+        {{130, 100, 101}, 0, 101},      // tolerance 0: every rate becomes the median
+        {{1, 2, 3, 4}, 0, 2.5},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(IndexService::GetMediumRate(c.rates, c.tolerance), c.expected, 1e-9);
+    }
+}
+
+TEST(IndexServiceTest, InitBuildsTablesFromTheWalletPairs) {
+    IndexService service;
+    EXPECT_EQ(service.SubscribeCoinRate("XMR/BTC", {}), -1);  // nothing known before Init
+    ASSERT_TRUE(service.Init(WalletPairs()));
+    const auto& table = service.GetPairTable();
+    ASSERT_TRUE(table.count(CoinsPair::XMRBTC));
+    EXPECT_EQ(table.at(CoinsPair::XMRBTC).base_code, "XMR");
+    EXPECT_EQ(table.at(CoinsPair::XMRBTC).quote_code, "BTC");
+    EXPECT_EQ(table.at(CoinsPair::XMRBTC).precision, 6);
+    EXPECT_DOUBLE_EQ(table.at(CoinsPair::XMRBTC).tolerance, 0.005);
+    EXPECT_EQ(table.at(CoinsPair::ETHBTC).base_code, "ETH");
+    EXPECT_EQ(table.at(CoinsPair::DAIUSD).precision, 4);
+    EXPECT_DOUBLE_EQ(table.at(CoinsPair::DAIUSD).tolerance, 0.01);
+    EXPECT_EQ(table.size(), 25u);
+    EXPECT_EQ(service.GetProviders().size(), 10u);
+
+    // Ids count up across all pairs; unknown names are refused.
+    EXPECT_EQ(service.SubscribeCoinRate("XMR/BTC", {}), 0);
+    EXPECT_EQ(service.SubscribeCoinRate("ETH/USD", {}), 1);
+    EXPECT_EQ(service.SubscribeCoinRate("BTC/XMR", {}), -1);
+    const auto priced = service.FindCoinsPairInfo("XMR/BTC");
+    ASSERT_TRUE(priced);
+    EXPECT_EQ((*priced)->pair, CoinsPair::XMRBTC);
+    EXPECT_FALSE((*priced)->rate);
+    EXPECT_FALSE(service.FindCoinsPairInfo("ETH/BTC"));
+    EXPECT_FALSE(service.FindCoinsPairInfo("XMR/XYZ"));
+
+    // An empty table keeps the pairs and rebuilds names and providers.
+    ASSERT_TRUE(service.Init(nullptr));
+    EXPECT_EQ(service.GetPairTable().size(), 25u);
+    EXPECT_EQ(service.SubscribeCoinRate("XMR/BTC", {}), 2);
+}
+
+// The index against a local server standing in for all ten exchanges.
+class IndexCycleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::map<std::string, std::string> urls;
+        for (int32_t type = 0; type < kExchangeProviderCount; ++type) {
+            urls[ExchangeProviderName(type)] = server_->BaseUrl().toStdString();
+        }
+        service_.SetProviderEndpoints(urls, {exchanges_.Certificates().ca}, 1500);
+        ASSERT_TRUE(service_.Init(WalletPairs()));
+    }
+
+    void TearDown() override { service_.Stop(); }
+
+    std::string Serve(ExchangeProviderType type, CoinsPair pair, double bid, double ask) {
+        return exchanges_.Serve(type, pair, bid, ask);
+    }
+    std::string Serve(ExchangeProviderType type, CoinsPair pair, TestHttpReply reply) {
+        return exchanges_.Serve(type, pair, std::move(reply));
+    }
+
+    // Waits for the next CoinsPairUpdated and lets it reach the subscribers.
+    bool WaitForUpdate(QSignalSpy& spy, int timeoutMs = 10000) {
+        const int before = spy.count();
+        const bool arrived = QTest::qWaitFor([&] { return spy.count() > before; }, timeoutMs);
+        QCoreApplication::processEvents();
+        return arrived;
+    }
+
+    ExchangeStandIn exchanges_;
+    LocalHttpsServer* server_ = &exchanges_.Server();
+    IndexService service_;
+};
+
+TEST_F(IndexCycleTest, SubscribedPairGetsTheClampedMeanAndOnlyItIsPolled) {
+    // Midpoints 0.0100, 0.0101 and 0.0130 with tolerance 0.005 at six decimals: 0.0101.
+    Serve(ExchangeProviderType::Bitfinex, CoinsPair::XMRBTC, 0.00999, 0.01001);
+    Serve(ExchangeProviderType::Kraken, CoinsPair::XMRBTC, 0.01009, 0.01011);
+    Serve(ExchangeProviderType::Kucoin, CoinsPair::XMRBTC, 0.0129, 0.0131);
+    Serve(ExchangeProviderType::Kraken, CoinsPair::ETHBTC, 0.05, 0.051);
+
+    std::vector<std::shared_ptr<CoinsPairInfo>> seen;
+    ASSERT_EQ(service_.SubscribeCoinRate("XMR/BTC", [&](std::shared_ptr<CoinsPairInfo> info) { seen.push_back(info); }),
+              0);
+    QSignalSpy spy(&service_, &IndexService::CoinsPairUpdated);
+    service_.Start();
+    ASSERT_TRUE(WaitForUpdate(spy));
+    EXPECT_EQ(spy.first().at(0).toString(), "XMR");
+    EXPECT_EQ(spy.first().at(1).toString(), "BTC");
+    ASSERT_EQ(seen.size(), 1u);
+    ASSERT_TRUE(seen[0]->rate);
+    EXPECT_DOUBLE_EQ(*seen[0]->rate, 0.0101);
+    EXPECT_DOUBLE_EQ(*(*service_.FindCoinsPairInfo("XMR/BTC"))->rate, 0.0101);
+
+    // Only the subscribed pair's markets were asked for, once each, by every exchange that lists it.
+    std::set<QByteArray> paths;
+    for (const TestHttpRequest& request : server_->Requests()) {
+        paths.insert(request.path);
+    }
+    EXPECT_EQ(paths, (std::set<QByteArray>{"/v2/ticker/tXMRBTC", "/0/public/Ticker?pair=XXMRXXBT",
+                                           "/api/v1/market/orderbook/level1?symbol=XMR-BTC"}));
+    EXPECT_EQ(server_->Requests().size(), 3);
+}
+
+TEST_F(IndexCycleTest, AHungOrGarbledExchangeLeavesTheOthersPrices) {
+    Serve(ExchangeProviderType::Bitfinex, CoinsPair::XMRBTC, TestHttpReply::Hang());
+    Serve(ExchangeProviderType::Kraken, CoinsPair::XMRBTC,
+          TestHttpReply::Of(200, R"({"error":[],"result":{"XXMRXXBT":{"a":["inf","1","1"],"b":["nan","1","1"]}}})"));
+    Serve(ExchangeProviderType::Kucoin, CoinsPair::XMRBTC, 0.0062, 0.0064);
+    // ETH/USD's exchanges answer garbage of every kind: no rate, no signal.
+    Serve(ExchangeProviderType::Bitfinex, CoinsPair::ETHUSD, TestHttpReply::Of(200, "[0,0,0,0,0,0,0,0,0,0]"));
+    Serve(ExchangeProviderType::Bitstamp, CoinsPair::ETHUSD, TestHttpReply::Of(200, "<html>"));
+    Serve(ExchangeProviderType::Bittrex, CoinsPair::ETHUSD, TestHttpReply::Of(500, R"({"code":"INTERNAL"})"));
+    service_.SubscribeCoinRate("XMR/BTC", {});
+    service_.SubscribeCoinRate("ETH/USD", {});
+
+    QSignalSpy spy(&service_, &IndexService::CoinsPairUpdated);
+    QElapsedTimer clock;
+    clock.start();
+    service_.Start();
+    ASSERT_TRUE(WaitForUpdate(spy));
+    // The cycle waited for the hung exchange no longer than its time limit.
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_DOUBLE_EQ(*(*service_.FindCoinsPairInfo("XMR/BTC"))->rate, 0.0063);
+    EXPECT_FALSE((*service_.FindCoinsPairInfo("ETH/USD"))->rate);
+    EXPECT_EQ(spy.count(), 1);
+}
+
+TEST_F(IndexCycleTest, StopWakesAndJoinsTheThreadAndStartsAgain) {
+    Serve(ExchangeProviderType::Kucoin, CoinsPair::XMRBTC, 0.0062, 0.0064);
+    service_.SubscribeCoinRate("XMR/BTC", {});
+    const int before = ThreadCount();
+    QSignalSpy spy(&service_, &IndexService::CoinsPairUpdated);
+    for (int round = 0; round < 3; ++round) {
+        service_.Start();
+        service_.Start();
+        EXPECT_FALSE(service_.Init(nullptr));  // no rebuild while running
+        if (round == 0) {
+            ASSERT_TRUE(WaitForUpdate(spy));
+        }
+        QTest::qWait(300);  // the cycle is over: the thread sits in its five-second pause
+        QElapsedTimer clock;
+        clock.start();
+        service_.Stop();
+        EXPECT_LT(clock.elapsed(), 1000);
+        EXPECT_EQ(ThreadCount(), before);
+    }
+    // The same rate again emits nothing.
+    EXPECT_EQ(spy.count(), 1);
+
+    // Stop during a cycle that waits on a hung exchange gives the request up at once.
+    Serve(ExchangeProviderType::Kucoin, CoinsPair::XMRBTC, TestHttpReply::Hang());
+    service_.Start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server_->Requests().size() >= 2; }, 5000));
+    QElapsedTimer clock;
+    clock.start();
+    service_.Stop();
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_EQ(ThreadCount(), before);
+}
