@@ -8,6 +8,7 @@
 #include "app/utils/FileSystem.h"
 #include "app/utils/Log.h"
 #include "app/utils/WalletRunState.h"
+#include "app/wallet/MarketDataSetup.h"
 #include "app/wallet/MnemonicWords.h"
 #include "app/wallet/Wallet.h"
 #include "core/appdata/AppData.h"
@@ -18,6 +19,7 @@
 #include "core/identity/DatabaseSecret.h"
 #include "core/identity/DatabaseSettings.h"
 #include "core/identity/WalletId.h"
+#include "core/quotes/QuotesManager.h"
 #include "ui/main/MainWindow.h"
 #include "ui/start/InitUIWidget.h"
 #include "ui/widgets/ProgressBar.h"
@@ -104,6 +106,16 @@ Velkor::Velkor(QObject* parent) : QObject(parent) {
     SetNetworkAccessManager(network);
     network->clearAccessCache();
     network->clearConnectionCache();
+    // The quotes come from the endpoints of the last wallet until a wallet is opened.
+    core::quotes::QuotesManager* quotes = core::quotes::QuotesManager::Instance();
+    {
+        config::VelkorConfigurator last(LastWalletIdText());
+        nlohmann::json config;
+        if (last.GetConfig(config)) {
+            core::wallet::ApplyMarketDataSettings(config::VelkorConfigurator::GetMarketDataSettings(config), *quotes);
+        }
+    }
+    quotes->SetNetworkAccessManager(network);
 
     PrintSystemInfo();
 
@@ -139,6 +151,7 @@ Velkor::~Velkor() {
     CloseDatabaseConnections();
     start_screen_.reset();
 
+    core::quotes::QuotesManager::Instance()->SetNetworkAccessManager(nullptr);
     if (QNetworkAccessManager* network = GetNetworkAccessManager()) {
         network->clearAccessCache();
         network->clearConnectionCache();
@@ -288,6 +301,8 @@ void Velkor::CreateWallet() {
         config = nlohmann::json();
     }
     testnet_ = config::VelkorConfigurator::GetNetType(config, "testnet").value_or("testnet") == "testnet";
+    core::wallet::ApplyMarketDataSettings(config::VelkorConfigurator::GetMarketDataSettings(config),
+                                          *core::quotes::QuotesManager::Instance());
 
     wallet_.reset();
     wallet_ =

@@ -527,6 +527,26 @@ std::optional<std::vector<std::string>> VelkorConfigurator::GetBootstrapNodes(
     return nodes ? nodes : fallback;
 }
 
+MarketDataSettings VelkorConfigurator::GetMarketDataSettings(const json& config) {
+    MarketDataSettings settings;
+    const json* entry = Find(config, {"market-data"});
+    if (entry == nullptr || !entry->is_object()) {
+        return settings;
+    }
+    if (const json* exchanges = Find(*entry, {"exchanges"}); exchanges != nullptr && exchanges->is_object()) {
+        for (const auto& [name, url] : exchanges->items()) {
+            if (url.is_string()) {
+                settings.exchange_urls[name] = url.get<std::string>();
+            }
+        }
+    }
+    settings.finance_cookie_url = AsText(Find(*entry, {"finance-cookie-url"})).value_or("");
+    settings.finance_api_url = AsText(Find(*entry, {"finance-api-url"})).value_or("");
+    settings.nonkyc_api_url = AsText(Find(*entry, {"nonkyc-api-url"})).value_or("");
+    settings.ca_file = AsText(Find(*entry, {"ca-file"})).value_or("");
+    return settings;
+}
+
 Confirmations VelkorConfigurator::GetConfirmations(const json& settings, const std::string& coin,
                                                    const std::string& tokenKey) {
     Confirmations result;

@@ -2,6 +2,7 @@
 
 #include "app/config/Confirmations.h"
 #include "app/config/IConfigurator.h"
+#include "app/config/MarketDataSettings.h"
 #include "app/config/ServerSettings.h"
 
 #include <QString>
@@ -78,6 +79,8 @@ public:
     // The relay bootstrap records of the selected network, else `fallback`.
     static std::optional<std::vector<std::string>> GetBootstrapNodes(
         const nlohmann::json& config, std::optional<std::vector<std::string>> fallback);
+    // The "market-data" entry; empty fields where it or a member is missing or not text.
+    static MarketDataSettings GetMarketDataSettings(const nlohmann::json& config);
     // The confirmation counts for `coin` under the model in force, else the "Default" entry of that
     // model, else {"Default", 1, 1, 1, 1}; counts are clamped to 1..100. Throws the JSON library's
     // error when "rick-model" is not text, a count is not a number or "tokens" is malformed.

@@ -3,6 +3,8 @@
 #include <QStringList>
 
 #include <cctype>
+#include <charconv>
+#include <cmath>
 
 namespace velkor::utils {
 namespace {
@@ -150,6 +152,27 @@ std::pair<uint32_t, uint32_t> CountDecimalDigits(const std::string& text) {
     }
     const uint32_t zeros = (i == 0) ? 0 : uint32_t(sep - i);
     return {zeros, decimals};
+}
+
+std::optional<double> ReadLeadingDouble(const std::string& text) {
+    const char* begin = text.data();
+    const char* end = text.data() + text.size();
+    while (begin != end && std::isspace(static_cast<unsigned char>(*begin))) {
+        ++begin;
+    }
+    // A leading plus is taken as the C library takes it, but not a second sign after it.
+    if (begin != end && *begin == '+') {
+        ++begin;
+        if (begin != end && *begin == '-') {
+            return std::nullopt;
+        }
+    }
+    double number = 0;
+    const auto [next, error] = std::from_chars(begin, end, number, std::chars_format::general);
+    if (error != std::errc() || next == begin || !std::isfinite(number)) {
+        return std::nullopt;
+    }
+    return number;
 }
 
 }  // namespace velkor::utils

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,5 +50,10 @@ std::string TrimTrailingZeros(const std::string& text);
 // front of the last "." or "," (0 when they reach the start of the text or there is no
 // separator); second, the number of characters after that separator.
 std::pair<uint32_t, uint32_t> CountDecimalDigits(const std::string& text);
+
+// The decimal number at the start of `text` as the C library reads it (white space skipped, one
+// optional sign, the longest valid prefix), whatever the process locale; empty when there is
+// none or it is not finite. For numbers that arrive as text from outside.
+std::optional<double> ReadLeadingDouble(const std::string& text);
 
 }  // namespace velkor::utils

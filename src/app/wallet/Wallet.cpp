@@ -3,6 +3,7 @@
 #include "app/config/IConfigurator.h"
 #include "app/config/VelkorConfigurator.h"
 #include "app/utils/Log.h"
+#include "app/wallet/MarketDataSetup.h"
 #include "core/accounts/IAccount.h"
 #include "core/appdata/AppData.h"
 #include "core/assets/Assets.h"
@@ -11,6 +12,7 @@
 #include "core/database/sql/MakeVelkorDatabase.h"
 #include "core/hdwallet/HDWallet.h"
 #include "core/hdwallet/HDWalletWrapper.h"
+#include "core/indexservice/IndexService.h"
 #include "core/orderservice/IOrderServiceClient.h"
 
 #include <nlohmann/json.hpp>
@@ -86,6 +88,12 @@ void Wallet::CreateServices() {
     if (configurator_ != nullptr) {
         configurator_->GetBlockchainSettings(*blockchain_settings_);
     }
+    // The price index is process-wide: the Wallet feeds it the wallet's pairs and endpoints, and
+    // it starts after every other service and stops after them.
+    indexservice::IndexService* index = indexservice::IndexService::Instance();
+    ApplyMarketDataSettings(config::VelkorConfigurator::GetMarketDataSettings(config), *index);
+    index->Init(pairs_);
+    services_.SetPriceIndex([index] { index->Start(); }, [index] { index->Stop(); });
 }
 
 void Wallet::CreateAccounts() {

@@ -1,7 +1,7 @@
 #include "core/indexservice/TickerParsing.h"
 
-#include <cctype>
-#include <charconv>
+#include "app/utils/TextUtils.h"
+
 #include <cmath>
 
 namespace velkor::core::indexservice::ticker {
@@ -18,25 +18,7 @@ std::optional<double> NumberText(const nlohmann::json& value) {
     if (!value.is_string()) {
         return std::nullopt;
     }
-    const std::string& text = value.get_ref<const std::string&>();
-    const char* begin = text.data();
-    const char* end = text.data() + text.size();
-    while (begin != end && std::isspace(static_cast<unsigned char>(*begin))) {
-        ++begin;
-    }
-    // A leading plus is accepted as the C library accepts it, but not a second sign after it.
-    if (begin != end && *begin == '+') {
-        ++begin;
-        if (begin != end && *begin == '-') {
-            return std::nullopt;
-        }
-    }
-    double number = 0;
-    const auto [next, error] = std::from_chars(begin, end, number, std::chars_format::general);
-    if (error != std::errc() || next == begin || !std::isfinite(number)) {
-        return std::nullopt;
-    }
-    return number;
+    return utils::ReadLeadingDouble(value.get_ref<const std::string&>());
 }
 
 std::optional<double> Number(const nlohmann::json& value) {

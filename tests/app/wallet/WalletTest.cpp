@@ -11,6 +11,9 @@
 #include "core/database/IVelkorDatabase.h"
 #include "core/hdwallet/HDWallet.h"
 #include "core/hdwallet/HDWalletWrapper.h"
+#include "core/indexservice/IExchangeProvider.h"
+#include "core/indexservice/IndexService.h"
+#include "core/indexservice/OkxProvider.h"
 #include "core/trades/Trade.h"
 
 #include <QDir>
@@ -22,6 +25,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -254,4 +258,36 @@ TEST(Wallet, DestructionStopsTheServicesAfterTheirWorkAndWaitsForThePool) {
     EXPECT_TRUE(taskDone);
     EXPECT_EQ(journal, (std::vector<std::string>{"waku start", "swaps start", "swaps stop", "waku stop",
                                                  "swaps stop", "waku stop"}));
+}
+
+TEST(Wallet, ThePriceIndexGetsTheWalletsPairsAndEndpointsStartsLastAndStopsWithIt) {
+    using velkor::core::indexservice::IndexService;
+    OpenedWallet opened;
+    nlohmann::json document = NetConfig("mainnet");
+    document["market-data"] = {{"exchanges", {{"Kraken", "https://127.0.0.1:9"}, {"Okx", 42}}}};
+    GivenConfig config(document);
+    IndexService* index = IndexService::Instance();
+    std::vector<std::string> journal;
+    JournalService swaps("swaps", journal);
+    {
+        auto wallet = opened.Make(config);
+        ASSERT_TRUE(index->GetPairTable().count(velkor::core::indexservice::CoinsPair::XMRBTC));
+        std::map<std::string, std::string> urls;
+        for (const auto& provider : index->GetProviders()) {
+            urls[provider->GetName()] = provider->GetBaseUrl();
+        }
+        EXPECT_EQ(urls["Kraken"], "https://127.0.0.1:9");
+        EXPECT_EQ(urls["Okx"], velkor::core::indexservice::OkxProvider::kBaseUrl);  // not text: built-in
+        wallet->GetServices().Set(WalletServices::Slot::SwapProcessor, &swaps);
+        wallet->StartServices();
+        EXPECT_TRUE(index->IsRunning());
+    }
+    EXPECT_FALSE(index->IsRunning());
+    EXPECT_EQ(journal, (std::vector<std::string>{"swaps start", "swaps stop", "swaps stop"}));
+
+    // Without a network type the wallet builds no price-index hook.
+    GivenConfig bare(nlohmann::json{{"common", {{"log-level", 3}}}});
+    auto wallet = opened.Make(bare);
+    wallet->StartServices();
+    EXPECT_FALSE(index->IsRunning());
 }
