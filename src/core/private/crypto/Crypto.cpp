@@ -25,7 +25,16 @@ Digest Hash(const void* data, size_t size, QCryptographicHash::Algorithm algorit
 Digest Sha256(const std::string& text) { return Sha256(text.data(), text.size()); }
 Digest Sha256(const ByteVector& bytes) { return Sha256(bytes.data(), bytes.size()); }
 Digest Sha256(const void* data, size_t size) {
-    return Hash(data, size, QCryptographicHash::Sha256);
+    // The library's SHA-256 uses the processor's SHA instructions where there are any; signature
+    // hashes of large transactions hash several kilobytes per input.
+    static const EVP_MD* const kSha256 = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+    Digest digest{};
+    unsigned int length = 0;
+    if (kSha256 == nullptr || EVP_Digest(data, size, digest.data(), &length, kSha256, nullptr) != 1 ||
+        length != digest.size()) {
+        return Hash(data, size, QCryptographicHash::Sha256);
+    }
+    return digest;
 }
 
 Digest DoubleSha256(const void* data, size_t size) {
