@@ -7,7 +7,7 @@ BUILD_PKGS=(
   cmake ninja-build g++ pkg-config ccache
   qt6-base-dev qt6-base-dev-tools qt6-websockets-dev qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools
   qt6-l10n-tools qt6-translations-l10n libqt6sql6-sqlite libqt6svg6
-  libssl-dev libcurl4-openssl-dev libcrypto++-dev libsecp256k1-dev
+  libssl-dev libcurl4-openssl-dev libcrypto++-dev libsecp256k1-dev libsodium-dev
   libprotobuf-dev protobuf-compiler nlohmann-json3-dev libboost-dev libtbb-dev
   libspdlog-dev libfmt-dev zlib1g-dev fonts-dejavu-core
   # DejaVu covers the Latin, Cyrillic and Persian texts; these two the Japanese and Chinese ones.

@@ -27,6 +27,14 @@
         <source>failed to update wallet data file</source>
         <translation>Wallet-Datendatei konnte nicht aktualisiert werden</translation>
     </message>
+    <message>
+        <source>wallet data file is damaged</source>
+        <translation>Wallet-Datendatei ist beschädigt</translation>
+    </message>
+    <message>
+        <source>not enough memory to open wallet data file</source>
+        <translation>nicht genug Arbeitsspeicher, um die Wallet-Datendatei zu öffnen</translation>
+    </message>
 </context>
 <context>
     <name>InitUIWidget</name>

@@ -27,6 +27,14 @@
         <source>failed to update wallet data file</source>
         <translation>failed to update wallet data file</translation>
     </message>
+    <message>
+        <source>wallet data file is damaged</source>
+        <translation>wallet data file is damaged</translation>
+    </message>
+    <message>
+        <source>not enough memory to open wallet data file</source>
+        <translation>not enough memory to open wallet data file</translation>
+    </message>
 </context>
 <context>
     <name>InitUIWidget</name>

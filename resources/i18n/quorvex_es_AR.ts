@@ -27,6 +27,14 @@
         <source>failed to update wallet data file</source>
         <translation>no se pudo actualizar el archivo de datos de la billetera</translation>
     </message>
+    <message>
+        <source>wallet data file is damaged</source>
+        <translation>el archivo de datos de la billetera está dañado</translation>
+    </message>
+    <message>
+        <source>not enough memory to open wallet data file</source>
+        <translation>no hay memoria suficiente para abrir el archivo de datos de la billetera</translation>
+    </message>
 </context>
 <context>
     <name>InitUIWidget</name>

@@ -27,6 +27,14 @@
         <source>failed to update wallet data file</source>
         <translation>به‌روزرسانی فایل داده‌های کیف پول ناموفق بود</translation>
     </message>
+    <message>
+        <source>wallet data file is damaged</source>
+        <translation>فایل داده‌های کیف پول آسیب دیده است</translation>
+    </message>
+    <message>
+        <source>not enough memory to open wallet data file</source>
+        <translation>حافظهٔ کافی برای باز کردن فایل داده‌های کیف پول وجود ندارد</translation>
+    </message>
 </context>
 <context>
     <name>InitUIWidget</name>

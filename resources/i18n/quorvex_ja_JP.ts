@@ -27,6 +27,14 @@
         <source>failed to update wallet data file</source>
         <translation>ウォレットのデータファイルを更新できませんでした</translation>
     </message>
+    <message>
+        <source>wallet data file is damaged</source>
+        <translation>ウォレットのデータファイルが破損しています</translation>
+    </message>
+    <message>
+        <source>not enough memory to open wallet data file</source>
+        <translation>ウォレットのデータファイルを開くためのメモリが不足しています</translation>
+    </message>
 </context>
 <context>
     <name>InitUIWidget</name>

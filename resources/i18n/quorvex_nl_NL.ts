@@ -27,6 +27,14 @@
         <source>failed to update wallet data file</source>
         <translation>kan het gegevensbestand van de wallet niet bijwerken</translation>
     </message>
+    <message>
+        <source>wallet data file is damaged</source>
+        <translation>het gegevensbestand van de wallet is beschadigd</translation>
+    </message>
+    <message>
+        <source>not enough memory to open wallet data file</source>
+        <translation>onvoldoende geheugen om het gegevensbestand van de wallet te openen</translation>
+    </message>
 </context>
 <context>
     <name>InitUIWidget</name>

@@ -27,6 +27,14 @@
         <source>failed to update wallet data file</source>
         <translation>falha ao atualizar o arquivo de dados da carteira</translation>
     </message>
+    <message>
+        <source>wallet data file is damaged</source>
+        <translation>o arquivo de dados da carteira está danificado</translation>
+    </message>
+    <message>
+        <source>not enough memory to open wallet data file</source>
+        <translation>memória insuficiente para abrir o arquivo de dados da carteira</translation>
+    </message>
 </context>
 <context>
     <name>InitUIWidget</name>

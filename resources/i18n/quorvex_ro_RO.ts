@@ -27,6 +27,14 @@
         <source>failed to update wallet data file</source>
         <translation>fișierul de date al portofelului nu a putut fi actualizat</translation>
     </message>
+    <message>
+        <source>wallet data file is damaged</source>
+        <translation>fișierul de date al portofelului este deteriorat</translation>
+    </message>
+    <message>
+        <source>not enough memory to open wallet data file</source>
+        <translation>memorie insuficientă pentru a deschide fișierul de date al portofelului</translation>
+    </message>
 </context>
 <context>
     <name>InitUIWidget</name>

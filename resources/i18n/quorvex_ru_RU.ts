@@ -27,6 +27,14 @@
         <source>failed to update wallet data file</source>
         <translation>не удалось обновить файл данных кошелька</translation>
     </message>
+    <message>
+        <source>wallet data file is damaged</source>
+        <translation>файл данных кошелька повреждён</translation>
+    </message>
+    <message>
+        <source>not enough memory to open wallet data file</source>
+        <translation>недостаточно памяти, чтобы открыть файл данных кошелька</translation>
+    </message>
 </context>
 <context>
     <name>InitUIWidget</name>

@@ -27,6 +27,14 @@
         <source>failed to update wallet data file</source>
         <translation>не вдалося оновити файл даних гаманця</translation>
     </message>
+    <message>
+        <source>wallet data file is damaged</source>
+        <translation>файл даних гаманця пошкоджено</translation>
+    </message>
+    <message>
+        <source>not enough memory to open wallet data file</source>
+        <translation>недостатньо пам’яті, щоб відкрити файл даних гаманця</translation>
+    </message>
 </context>
 <context>
     <name>InitUIWidget</name>

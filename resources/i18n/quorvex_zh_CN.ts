@@ -27,6 +27,14 @@
         <source>failed to update wallet data file</source>
         <translation>无法更新钱包数据文件</translation>
     </message>
+    <message>
+        <source>wallet data file is damaged</source>
+        <translation>钱包数据文件已损坏</translation>
+    </message>
+    <message>
+        <source>not enough memory to open wallet data file</source>
+        <translation>内存不足，无法打开钱包数据文件</translation>
+    </message>
 </context>
 <context>
     <name>InitUIWidget</name>

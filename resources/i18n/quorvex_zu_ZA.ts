@@ -27,6 +27,14 @@
         <source>failed to update wallet data file</source>
         <translation>kuhlulekile ukubuyekeza ifayela ledatha yesikhwama</translation>
     </message>
+    <message>
+        <source>wallet data file is damaged</source>
+        <translation>ifayela ledatha yesikhwama lonakele</translation>
+    </message>
+    <message>
+        <source>not enough memory to open wallet data file</source>
+        <translation>ayanele imemori yokuvula ifayela ledatha yesikhwama</translation>
+    </message>
 </context>
 <context>
     <name>InitUIWidget</name>

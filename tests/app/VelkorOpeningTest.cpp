@@ -17,6 +17,7 @@
 #include "ui/overlays/MessageBoxDialog.h"
 #include "ui/widgets/PasswordLineEdit.h"
 #include "ui/widgets/ProgressBar.h"
+#include "common/FastWalletKey.h"
 
 #include <QApplication>
 #include <QDir>
@@ -37,6 +38,8 @@
 
 namespace velkor {
 namespace {
+
+[[maybe_unused]] const bool kFastKey = (velkor::test::UseFastWalletKey(), true);
 
 const QString kKnownPhrase = QStringList(23, "abandon").join(' ') + " art";
 const QString kTitle = QString::fromUtf8("Orvelle \xE2\x80\xA2 Quorvex");

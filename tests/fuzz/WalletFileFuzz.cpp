@@ -1,13 +1,14 @@
 // The encrypted wallet file ("quorvex.wallet"). The first input byte picks the case:
 //  even: the rest is a whole file on disk, opened as the user would open it;
-//  odd:  the rest gives a password, a seed phrase and one damaged byte; a real file holding the
-//        phrase is made, damaged, and read back.
+//  odd:  the rest gives a password, a seed phrase and one damaged byte; real files of formats 2
+//        and 3 holding the phrase are made, damaged, and read back.
 
 #include "FuzzSupport.h"
 
 #include "core/appdata/AppData.h"
 
 #include "app/utils/FileSystem.h"
+#include "common/FastWalletKey.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,7 +29,7 @@ const WalletId& FuzzWallet() {
     return id;
 }
 
-// Any file on disk: opening it never throws, and without the right digest it never opens.
+// Any file on disk: opening it never throws, and without the right digest or tag it never opens.
 void OpenWholeFile(const uint8_t* data, size_t size) {
     const std::string path = AppData::GetWalletFilePath(FuzzWallet());
     QDir().mkpath(QFileInfo(QString::fromStdString(path)).absolutePath());
@@ -48,9 +49,11 @@ void OpenWholeFile(const uint8_t* data, size_t size) {
     for (uint32_t format : {1u, 2u, 3u}) {
         const auto document = AppData::Unpack(format, payload, "");
         if (document) {
-            const auto packed = AppData::Pack(*document, "");
-            FUZZ_CHECK(packed.has_value());
-            FUZZ_CHECK(AppData::Unpack(2, *packed, "") == document);
+            for (uint32_t written : {2u, 3u}) {
+                const auto packed = AppData::Pack(written, *document, "");
+                FUZZ_CHECK(packed.has_value());
+                FUZZ_CHECK(AppData::Unpack(written, *packed, "") == document);
+            }
         }
     }
 }
@@ -75,47 +78,57 @@ void DamageOneByte(const uint8_t* data, size_t size) {
         }
     }
     nlohmann::json document = {{"version", 1}, {"wallet", {{"mnemonic", words}}}};
-    const auto payload = AppData::Pack(document, password);
-    if (!payload) {
-        // Only a phrase that is not UTF-8 text cannot be written.
-        bool textError = false;
-        try {
-            (void)document.dump(-1, ' ', false, nlohmann::json::error_handler_t::strict);
-        } catch (const nlohmann::json::type_error&) {
-            textError = true;
+    for (uint32_t format : {2u, 3u}) {
+        const auto payload = AppData::Pack(format, document, password);
+        if (!payload) {
+            // Only a phrase that is not UTF-8 text cannot be written.
+            bool textError = false;
+            try {
+                (void)document.dump(-1, ' ', false, nlohmann::json::error_handler_t::strict);
+            } catch (const nlohmann::json::type_error&) {
+                textError = true;
+            }
+            FUZZ_CHECK(textError);
+            return;
         }
-        FUZZ_CHECK(textError);
-        return;
-    }
-    // The undamaged payload reads back exactly.
-    FUZZ_CHECK(AppData::Unpack(2, *payload, password) == document);
+        // The undamaged payload reads back exactly.
+        FUZZ_CHECK(AppData::Unpack(format, *payload, password) == document);
 
-    // Format header (4 bytes) and payload as on disk.
-    std::vector<uint8_t> file = {2, 0, 0, 0};
-    file.insert(file.end(), payload->begin(), payload->end());
-    const size_t at = position % file.size();
-    file[at] ^= mask;
-    const uint32_t format =
-        file[0] | (file[1] << 8) | (file[2] << 16) | (static_cast<uint32_t>(file[3]) << 24);
-    const std::vector<uint8_t> damaged(file.begin() + 4, file.end());
-    const auto read = AppData::Unpack(format, damaged, password);
-    if (read) {
-        FUZZ_CHECK(*read == document);
-        // Only a byte outside what the digest covers can be damaged unnoticed: the format field,
-        // or the last cipher block when it holds nothing but padding.
-        const size_t textSize = document.dump(-1, ' ', false, nlohmann::json::error_handler_t::strict).size();
-        const bool inHeader = at < 4;
-        const bool inPaddingBlock = at >= file.size() - 16 && textSize % 16 == 0;
-        FUZZ_CHECK(inHeader || inPaddingBlock);
+        // Format header (4 bytes) and payload as on disk.
+        std::vector<uint8_t> file = {static_cast<uint8_t>(format), 0, 0, 0};
+        file.insert(file.end(), payload->begin(), payload->end());
+        const size_t at = position % file.size();
+        file[at] ^= mask;
+        const uint32_t readFormat =
+            file[0] | (file[1] << 8) | (file[2] << 16) | (static_cast<uint32_t>(file[3]) << 24);
+        const std::vector<uint8_t> damaged(file.begin() + 4, file.end());
+        AppData::UnpackError error = AppData::UnpackError::WrongPassword;
+        const auto read = AppData::Unpack(readFormat, damaged, password, &error);
+        if (format == 3) {
+            // Format 3 covers every byte and names the damage as such; read as an older format
+            // its random salt never gives sizes that fit.
+            FUZZ_CHECK(!read.has_value());
+            FUZZ_CHECK(error == AppData::UnpackError::Damaged);
+        } else if (read) {
+            FUZZ_CHECK(*read == document);
+            // Only a byte outside what the digest covers can be damaged unnoticed: the format
+            // field, or the last cipher block when it holds nothing but padding.
+            const size_t textSize =
+                document.dump(-1, ' ', false, nlohmann::json::error_handler_t::strict).size();
+            const bool inHeader = at < 4;
+            const bool inPaddingBlock = at >= file.size() - 16 && textSize % 16 == 0;
+            FUZZ_CHECK(inHeader || inPaddingBlock);
+        }
+        // A wrong password never opens the undamaged payload.
+        FUZZ_CHECK(!AppData::Unpack(format, *payload, password + "x").has_value());
     }
-    // A wrong password never opens the undamaged payload.
-    FUZZ_CHECK(!AppData::Unpack(2, *payload, password + "x").has_value());
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     velkor::fuzz::UseQtWithPrivateHome();
+    velkor::test::UseFastWalletKey();
     if (size == 0) {
         return 0;
     }

@@ -1,6 +1,8 @@
 #include "core/appdata/AppData.h"
 
 #include "core/appdata/AppDataWalletRecord.h"
+#include "core/appdata/WalletFileCipher.h"
+#include "core/bip/SecureAllocator.h"
 #include "core/private/crypto/Crypto.h"
 
 #include "app/utils/FileSystem.h"
@@ -8,11 +10,13 @@
 #include "app/utils/ValueCache.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -20,11 +24,14 @@
 namespace velkor::core::appdata {
 namespace {
 
-constexpr uint32_t kWriteFormat = 2;
+constexpr uint32_t kWriteFormat = WalletFileCipher::kFormat;
+constexpr uint32_t kLegacyFormat = 2;
 constexpr size_t kDigestSize = 32;
 constexpr size_t kLengthSize = 8;
 constexpr size_t kMinPayloadSize = kDigestSize + kLengthSize + 16;
 const char* const kWalletFileName = "quorvex.wallet";
+// The old wallet file while a new one replaces it.
+const char* const kReplacedSuffix = ".replaced";
 const char* const kWalletsDataFileName = "wallets.data";
 const char* const kLastWalletVariable = "DEV_QUORVEX_LAST_WALLET_UUID";
 
@@ -86,12 +93,82 @@ std::string DocumentText(const nlohmann::json& document) {
     return document.dump(-1, ' ', false, nlohmann::json::error_handler_t::strict);
 }
 
+// The format number followed by the payload: the bytes of a whole wallet file.
+std::vector<uint8_t> WithFormat(uint32_t format, const std::vector<uint8_t>& payload) {
+    std::vector<uint8_t> bytes;
+    bytes.reserve(4 + payload.size());
+    for (int shift = 0; shift < 32; shift += 8) {
+        bytes.push_back(static_cast<uint8_t>(format >> shift));
+    }
+    bytes.insert(bytes.end(), payload.begin(), payload.end());
+    return bytes;
+}
+
 std::optional<nlohmann::json> ParseDocument(const std::string& text) {
     nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false, true);
     if (parsed.is_discarded() || parsed.is_null()) {
         return std::nullopt;
     }
     return parsed;
+}
+
+std::optional<nlohmann::json> ParseDocument(const ByteVector& text) {
+    nlohmann::json parsed = nlohmann::json::parse(text.begin(), text.end(), nullptr, false, true);
+    if (parsed.is_discarded() || parsed.is_null()) {
+        return std::nullopt;
+    }
+    return parsed;
+}
+
+// The document's client UUID as the file header keeps it: zero when it holds none.
+WalletFileCipher::ClientId ClientIdOf(const nlohmann::json& document) {
+    WalletFileCipher::ClientId id{};
+    if (!document.is_object()) {
+        return id;
+    }
+    const auto wallet = document.find("wallet");
+    if (wallet == document.end() || !wallet->is_object()) {
+        return id;
+    }
+    const auto stored = wallet->find("client-uuid");
+    if (stored == wallet->end() || !stored->is_string()) {
+        return id;
+    }
+    const QUuid uuid = QUuid::fromString(QString::fromStdString(stored->get<std::string>()));
+    if (!uuid.isNull()) {
+        const QByteArray bytes = uuid.toRfc4122();
+        std::copy_n(bytes.begin(), std::min<size_t>(id.size(), static_cast<size_t>(bytes.size())), id.begin());
+    }
+    return id;
+}
+
+// Wipes the words of the document's phrase before the document (or the list) goes.
+void WipeMnemonic(nlohmann::json& document) {
+    if (!document.is_object()) {
+        return;
+    }
+    const auto wallet = document.find("wallet");
+    if (wallet == document.end() || !wallet->is_object()) {
+        return;
+    }
+    const auto mnemonic = wallet->find("mnemonic");
+    if (mnemonic == wallet->end() || !mnemonic->is_array()) {
+        return;
+    }
+    for (auto& word : *mnemonic) {
+        if (word.is_string()) {
+            auto& text = word.get_ref<std::string&>();
+            OPENSSL_cleanse(text.data(), text.size());
+        }
+    }
+}
+
+// The failure result of an operation that answers with its error text, logged under its name.
+std::pair<bool, std::string> Failure(const char* operation, int line, const char* text) {
+    if (velkor::log::IsEnabled(velkor::log::Main, velkor::log::Severity::Error)) {
+        velkor::log::Write(velkor::log::Main, velkor::log::Severity::Error, operation, line, text);
+    }
+    return {false, text};
 }
 
 // Replaces a held password, wiping the old bytes first.
@@ -188,12 +265,7 @@ bool AppData::SaveImpl(const WalletId& id, const nlohmann::json& document, const
     if (!payload) {
         return false;
     }
-    std::vector<uint8_t> bytes;
-    bytes.reserve(4 + payload->size());
-    for (int shift = 0; shift < 32; shift += 8) {
-        bytes.push_back(static_cast<uint8_t>(kWriteFormat >> shift));
-    }
-    bytes.insert(bytes.end(), payload->begin(), payload->end());
+    const std::vector<uint8_t> bytes = WithFormat(kWriteFormat, *payload);
     // The write goes to a temporary file that replaces the wallet file only once complete, so a
     // crash or a full disk keeps the previous file (and the phrase in it) intact.
     if (!context->file.WriteBinFile(path, bytes, QIODevice::WriteOnly)) {
@@ -205,12 +277,27 @@ bool AppData::SaveImpl(const WalletId& id, const nlohmann::json& document, const
 
 std::optional<std::vector<uint8_t>> AppData::Pack(const nlohmann::json& document,
                                                   const std::string& password) {
+    return Pack(kWriteFormat, document, password);
+}
+
+std::optional<std::vector<uint8_t>> AppData::Pack(uint32_t format, const nlohmann::json& document,
+                                                  const std::string& password) {
     WipedBytes text;
     try {
         std::string dumped = DocumentText(document);
         text.bytes.assign(dumped.begin(), dumped.end());
         OPENSSL_cleanse(dumped.data(), dumped.size());
     } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    if (format == WalletFileCipher::kFormat) {
+        auto file = WalletFileCipher::Seal(text.bytes.data(), text.bytes.size(), password, ClientIdOf(document));
+        if (!file) {
+            return std::nullopt;
+        }
+        return std::vector<uint8_t>(file->begin() + 4, file->end());
+    }
+    if (format != kLegacyFormat) {
         return std::nullopt;
     }
     const auto digest = DoubleSha256(text.bytes.data(), text.bytes.size());
@@ -229,39 +316,76 @@ std::optional<std::vector<uint8_t>> AppData::Pack(const nlohmann::json& document
 }
 
 std::optional<nlohmann::json> AppData::Unpack(uint32_t format, const std::vector<uint8_t>& payload,
-                                              const std::string& password) {
-    if (payload.size() < kMinPayloadSize) {
+                                              const std::string& password, UnpackError* error) {
+    auto fail = [error](UnpackError reason) {
+        if (error != nullptr) {
+            *error = reason;
+        }
         return std::nullopt;
+    };
+    if (format == WalletFileCipher::kFormat) {
+        WalletFileCipher::OpenError openError = WalletFileCipher::OpenError::Damaged;
+        auto opened = WalletFileCipher::Open(WithFormat(format, payload), password, &openError);
+        if (!opened) {
+            switch (openError) {
+            case WalletFileCipher::OpenError::WrongPassword:
+                return fail(UnpackError::WrongPassword);
+            case WalletFileCipher::OpenError::OutOfMemory:
+                return fail(UnpackError::OutOfMemory);
+            case WalletFileCipher::OpenError::Damaged:
+                break;
+            }
+            return fail(UnpackError::Damaged);
+        }
+        WipedBytes text(std::move(*opened));
+        auto document = ParseDocument(text.bytes);
+        if (!document) {
+            // Authenticated text that is not a document was never written by this program.
+            return fail(UnpackError::Damaged);
+        }
+        return document;
+    }
+    if (format != 1 && format != kLegacyFormat) {
+        return fail(UnpackError::Damaged);
+    }
+    // Formats 1 and 2 check only a digest of the decrypted text, so a changed digest or
+    // ciphertext reads as a wrong password; sizes that do not fit together are damage.
+    if (payload.size() < kMinPayloadSize) {
+        return fail(UnpackError::Damaged);
     }
     uint64_t length = 0;
     for (size_t i = 0; i < kLengthSize; ++i) {
         length |= static_cast<uint64_t>(payload[kDigestSize + i]) << (8 * i);
     }
     const ByteVector ciphertext(payload.begin() + kDigestSize + kLengthSize, payload.end());
-    if (ciphertext.size() % 16 != 0) {
-        return std::nullopt;
+    const bool sizesFit = ciphertext.size() % 16 == 0 && length <= ciphertext.size() &&
+                          (format == 1 || ciphertext.size() == (length / 16 + 1) * 16);
+    if (!sizesFit) {
+        return fail(UnpackError::Damaged);
     }
     const FileKey fileKey = MakeFileKey(password);
     std::optional<ByteVector> decrypted;
     if (format == 1) {
         decrypted = DecryptLegacy(fileKey.iv.bytes, fileKey.key.bytes, ciphertext);
-    } else if (format == 2) {
+    } else {
         decrypted = crypto::AesCbcDecrypt(256, fileKey.iv.bytes, fileKey.key.bytes, ciphertext);
     }
     if (!decrypted) {
-        return std::nullopt;
+        return fail(UnpackError::WrongPassword);
     }
     WipedBytes plaintext(std::move(*decrypted));
     if (plaintext.bytes.size() < length) {
-        return std::nullopt;
+        return fail(UnpackError::WrongPassword);
     }
-    const auto digest = DoubleSha256(plaintext.bytes.data(), static_cast<size_t>(length));
+    plaintext.bytes.resize(static_cast<size_t>(length));
+    const auto digest = DoubleSha256(plaintext.bytes.data(), plaintext.bytes.size());
     if (CRYPTO_memcmp(digest.data(), payload.data(), kDigestSize) != 0) {
-        return std::nullopt;
+        return fail(UnpackError::WrongPassword);
     }
-    std::string text(plaintext.bytes.begin(), plaintext.bytes.begin() + static_cast<std::ptrdiff_t>(length));
-    auto document = ParseDocument(text);
-    OPENSSL_cleanse(text.data(), text.size());
+    auto document = ParseDocument(plaintext.bytes);
+    if (!document) {
+        return fail(UnpackError::WrongPassword);
+    }
     return document;
 }
 
@@ -307,13 +431,7 @@ std::optional<std::vector<uint8_t>> AppData::DecryptLegacy(const std::vector<uin
 // The error texts reach the user after "Failed to load wallet data: "; they are marked for
 // translation in the context "AppData" and stay English in the log.
 std::pair<bool, std::string> AppData::Load(const WalletId& id, const std::string& password) {
-    auto fail = [](const char* text) {
-        if (velkor::log::IsEnabled(velkor::log::Main, velkor::log::Severity::Error)) {
-            velkor::log::Write(velkor::log::Main, velkor::log::Severity::Error,
-                               "velkor::core::appdata::AppData::Load", __LINE__, text);
-        }
-        return std::pair<bool, std::string>(false, text);
-    };
+    auto fail = [](const char* text) { return Failure("velkor::core::appdata::AppData::Load", __LINE__, text); };
     if (filesystem::GetContext() == nullptr) {
         return fail(QT_TRANSLATE_NOOP("AppData", "file system is not initialilzed"));
     }
@@ -331,8 +449,17 @@ std::pair<bool, std::string> AppData::Load(const WalletId& id, const std::string
         static_cast<uint32_t>((*content)[0]) | (static_cast<uint32_t>((*content)[1]) << 8) |
         (static_cast<uint32_t>((*content)[2]) << 16) | (static_cast<uint32_t>((*content)[3]) << 24);
     const std::vector<uint8_t> payload(content->begin() + 4, content->end());
-    auto document = Unpack(format, payload, password);
+    UnpackError error = UnpackError::WrongPassword;
+    auto document = Unpack(format, payload, password, &error);
     if (!document) {
+        switch (error) {
+        case UnpackError::Damaged:
+            return fail(QT_TRANSLATE_NOOP("AppData", "wallet data file is damaged"));
+        case UnpackError::OutOfMemory:
+            return fail(QT_TRANSLATE_NOOP("AppData", "not enough memory to open wallet data file"));
+        case UnpackError::WrongPassword:
+            break;
+        }
         return fail(QT_TRANSLATE_NOOP("AppData", "invalid password"));
     }
     {
@@ -344,6 +471,7 @@ std::pair<bool, std::string> AppData::Load(const WalletId& id, const std::string
     if (format == kWriteFormat) {
         return {true, std::string()};
     }
+    // An older file is rewritten at once in the current format, with its slow salted key.
     bool saved = false;
     {
         std::lock_guard lock(StoreMutex());
@@ -355,6 +483,66 @@ std::pair<bool, std::string> AppData::Load(const WalletId& id, const std::string
     if (!saved) {
         return {false, QT_TRANSLATE_NOOP("AppData", "failed to update wallet data file")};
     }
+    return {true, std::string()};
+}
+
+std::optional<QUuid> AppData::ReadClientUuid(const WalletId& id) {
+    if (filesystem::GetContext() == nullptr) {
+        return std::nullopt;
+    }
+    const QString path = QString::fromStdString(GetWalletFilePath(id));
+    for (const QString& candidate : {path, path + QString::fromLatin1(kReplacedSuffix)}) {
+        const auto content = filesystem::File::ReadBinFile(candidate, QIODevice::ReadOnly);
+        if (!content) {
+            continue;
+        }
+        if (const auto clientId = WalletFileCipher::ReadClientId(*content)) {
+            return QUuid::fromRfc4122(QByteArrayView(clientId->data(), static_cast<qsizetype>(clientId->size())));
+        }
+    }
+    return std::nullopt;
+}
+
+std::pair<bool, std::string> AppData::Recreate(const WalletId& id, const std::string& password,
+                                               const std::vector<std::string>& words) {
+    auto fail = [](const char* text) {
+        return Failure("velkor::core::appdata::AppData::Recreate", __LINE__, text);
+    };
+    if (filesystem::GetContext() == nullptr) {
+        return fail("file system is not initialilzed");
+    }
+    // The client id keys the encrypted store rows: the new file keeps the old one when the old
+    // file still shows it.
+    const std::optional<QUuid> clientUuid = ReadClientUuid(id);
+    const QString path = QString::fromStdString(GetWalletFilePath(id));
+    const QString aside = path + QString::fromLatin1(kReplacedSuffix);
+    // The old file stays aside until the new one has been written and read back; an aside file
+    // left by an interrupted attempt is the older of the two and goes first.
+    if (QFile::exists(path)) {
+        if ((QFile::exists(aside) && !QFile::remove(aside)) || !QFile::rename(path, aside)) {
+            return fail("failed to move wallet data file aside");
+        }
+    }
+    nlohmann::json document = {{"version", 1u}, {"wallet", {{"mnemonic", words}}}};
+    if (clientUuid) {
+        document["wallet"]["client-uuid"] = clientUuid->toString(QUuid::WithBraces).toStdString();
+    }
+    const bool written = SaveImpl(id, document, password);
+    WipeMnemonic(document);
+    bool readBack = written && Load(id, password).first;
+    if (readBack) {
+        auto stored = GetMnemonic(id);
+        readBack = stored && *stored == words;
+        if (stored) {
+            bip::CleanseWords(*stored);
+        }
+    }
+    if (!readBack) {
+        QFile::remove(path);
+        QFile::rename(aside, path);
+        return fail("failed to re-create wallet data file");
+    }
+    QFile::remove(aside);
     return {true, std::string()};
 }
 
@@ -413,6 +601,7 @@ bool AppData::SetMnemonic(const WalletId& id, const std::vector<std::string>& wo
     if (wallet == nullptr) {
         return false;
     }
+    WipeMnemonic(*record.document);
     (*wallet)["mnemonic"] = words;
     return SaveImpl(id, *record.document, *record.password);
 }

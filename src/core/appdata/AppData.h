@@ -23,16 +23,32 @@ public:
     // The opened wallet's password and decrypted document; defined in AppDataWalletRecord.h.
     struct WalletRecord;
 
+    // Why a wallet file did not open. Formats 1 and 2 cannot tell damage from a wrong password
+    // and report every failure as a wrong password.
+    enum class UnpackError { WrongPassword, Damaged, OutOfMemory };
+
     // Writes a new wallet file holding {"version": 1}; false when the file exists and `overwrite`
     // is false ("wallet data file already exists") or the save fails. The password is secret.
     static bool Create(const WalletId& id, const std::string& password, bool overwrite);
-    // Decrypts the wallet file into the wallet's record; a format-1 file is rewritten as format 2.
-    // (true, "") on success, else (false, the error text).
+    // Decrypts the wallet file into the wallet's record; a file of format 1 or 2 is rewritten as
+    // format 3. (true, "") on success, else (false, the error text): "invalid password" for a
+    // wrong password, "wallet data file is damaged" for a format-3 file changed on disk.
     static std::pair<bool, std::string> Load(const WalletId& id, const std::string& password);
     // True when the wallet file exists.
     static bool Exists(const WalletId& id);
     // <app data>/<wallet id>/quorvex.wallet; creates the application-data folder when missing.
     static std::string GetWalletFilePath(const WalletId& id);
+
+    // Replaces the wallet file by a new one holding the phrase (secret) under the new password
+    // (secret), for a user who has the phrase but lost the password: the phrase is the authority.
+    // The client id of an undamaged format-3 file is kept, so the wallet's encrypted store rows
+    // stay readable. The old file is moved aside and removed only once the new one has been
+    // written and read back; on failure it is put back. Leaves the wallet loaded on success.
+    static std::pair<bool, std::string> Recreate(const WalletId& id, const std::string& password,
+                                                 const std::vector<std::string>& words);
+    // The client UUID a format-3 wallet file (or one moved aside by Recreate) shows without its
+    // password; absent for older formats, damaged files and files without one.
+    static std::optional<QUuid> ReadClientUuid(const WalletId& id);
 
     // Re-encrypts the loaded document under the new password; false (nothing changed) unless
     // the wallet is loaded, the old password is the loaded one and the save succeeds.
@@ -58,16 +74,21 @@ public:
     // Sets the last wallet in the index and writes it back; false when the write fails.
     static bool SetLastWallet(const QUuid& uuid);
 
-    // Encrypts and writes the document as a format-2 file, replacing the old file only once the
+    // Encrypts and writes the document as a format-3 file, replacing the old file only once the
     // new one is completely on disk; false on any failure.
     static bool SaveImpl(const WalletId& id, const nlohmann::json& document, const std::string& password);
-    // Digest, text length and ciphertext of the document; absent when it cannot be encrypted.
+    // The bytes after the format number of a file holding the document in the current format
+    // (3); absent when it cannot be encrypted.
     static std::optional<std::vector<uint8_t>> Pack(const nlohmann::json& document,
                                                     const std::string& password);
-    // The document of a format-1 or format-2 payload; absent for a wrong password, a damaged or
-    // truncated payload, or another format.
+    // The same in format 3 or 2 (format 2 only to make files as earlier versions wrote them);
+    // absent for another format.
+    static std::optional<std::vector<uint8_t>> Pack(uint32_t format, const nlohmann::json& document,
+                                                    const std::string& password);
+    // The document of a format-1, 2 or 3 payload; absent for a wrong password, a damaged or
+    // truncated payload, or another format, with the reason in `error` when given.
     static std::optional<nlohmann::json> Unpack(uint32_t format, const std::vector<uint8_t>& payload,
-                                                const std::string& password);
+                                                const std::string& password, UnpackError* error = nullptr);
     // AES-CBC decryption without padding handling (format 1); the key (secret) is 16, 24 or 32
     // bytes. Absent on a bad key or IV size, a ciphertext not made of whole blocks, or a failure.
     static std::optional<std::vector<uint8_t>> DecryptLegacy(const std::vector<uint8_t>& iv,

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace velkor::core::bip {
@@ -43,5 +44,26 @@ void Cleanse(Container& container) {
         OPENSSL_cleanse(container.data(), container.size() * sizeof(*container.data()));
     }
 }
+
+// Wipes every word of a phrase (secret) held in ordinary strings; the list keeps its size.
+inline void CleanseWords(std::vector<std::string>& words) {
+    for (std::string& word : words) {
+        if (!word.empty()) {
+            OPENSSL_cleanse(word.data(), word.size());
+        }
+    }
+}
+
+// Wipes a word list when the guard goes, on every path out of a scope that holds a phrase.
+class WordsWipe {
+public:
+    explicit WordsWipe(std::vector<std::string>& words) : words_(words) {}
+    ~WordsWipe() { CleanseWords(words_); }
+    WordsWipe(const WordsWipe&) = delete;
+    WordsWipe& operator=(const WordsWipe&) = delete;
+
+private:
+    std::vector<std::string>& words_;
+};
 
 }  // namespace velkor::core::bip

@@ -15,6 +15,7 @@
 #include "core/indexservice/IndexService.h"
 #include "core/indexservice/OkxProvider.h"
 #include "core/trades/Trade.h"
+#include "common/FastWalletKey.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,6 +37,8 @@ using velkor::core::wallet::Wallet;
 using velkor::core::wallet::WalletServices;
 
 namespace {
+
+[[maybe_unused]] const bool kFastKey = (velkor::test::UseFastWalletKey(), true);
 
 const std::vector<std::string> kPhrase = [] {
     std::vector<std::string> words(23, "abandon");

@@ -1,6 +1,10 @@
 #include "core/appdata/AppData.h"
 #include "core/appdata/AppDataWalletRecord.h"
+#include "core/appdata/WalletFileCipher.h"
 #include "core/private/crypto/Crypto.h"
+
+#include "FileBytes.h"
+#include "common/FastWalletKey.h"
 
 #include "app/utils/FileSystem.h"
 
@@ -10,6 +14,7 @@
 
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
+#include <sodium.h>
 
 #include <sys/resource.h>
 #include <csignal>
@@ -17,9 +22,14 @@
 
 using velkor::core::WalletId;
 using velkor::core::appdata::AppData;
+using velkor::core::appdata::WalletFileCipher;
 using Bytes = std::vector<uint8_t>;
 
 namespace {
+
+[[maybe_unused]] const bool kFastKey = (velkor::test::UseFastWalletKey(), true);
+
+constexpr size_t kFormatThreeOverhead = 80 + 16 + 32;  // header, tag, checksum
 
 const std::vector<std::string> kWords = {"hamster", "diagram", "private", "dutch",   "cause", "delay",
                                          "private", "meat",    "slide",   "toddler", "razor", "book",
@@ -31,12 +41,7 @@ WalletId TestWallet() {
 }
 
 Bytes ReadFile(const std::string& path) {
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    const QByteArray data = file.readAll();
-    return {data.begin(), data.end()};
+    return velkor::test::ReadFileBytes(path);
 }
 
 void WriteFile(const std::string& path, const Bytes& bytes) {
@@ -118,14 +123,14 @@ TEST(AppData, CreatedWalletOpensAgainWithItsPhraseAndClientId) {
     EXPECT_FALSE(AppData::Exists(id));
     ASSERT_TRUE(AppData::Create(id, "pass phrase", false));
     const std::string path = AppData::GetWalletFilePath(id);
-    EXPECT_EQ(ReadFile(path).size(), 4u + 32 + 8 + 16);  // {"version":1} pads to one block
+    EXPECT_EQ(ReadFile(path).size(), kFormatThreeOverhead + 13);  // {"version":1}
 
     ASSERT_EQ(AppData::Load(id, "pass phrase"), std::make_pair(true, std::string()));
     ASSERT_TRUE(AppData::SetMnemonic(id, kWords));
     const QUuid clientId = AppData::GetOrCreateClientUuid(id).value_or(QUuid());
     EXPECT_FALSE(clientId.isNull());
     const Bytes saved = ReadFile(path);
-    EXPECT_EQ(Bytes(saved.begin(), saved.begin() + 4), (Bytes{2, 0, 0, 0}));
+    EXPECT_EQ(Bytes(saved.begin(), saved.begin() + 4), (Bytes{3, 0, 0, 0}));
     const std::string raw(saved.begin(), saved.end());
     EXPECT_EQ(raw.find("hamster"), std::string::npos);
 
@@ -140,12 +145,17 @@ TEST(AppData, CreatedWalletOpensAgainWithItsPhraseAndClientId) {
     EXPECT_FALSE(AppData::CheckPassword(id, "pass phrasE"));
 }
 
-TEST(AppData, DamagedFilesAndWrongPasswordsChangeNothing) {
+// Format 2 has only a digest of the decrypted text: a changed digest or ciphertext reads as a
+// wrong password, sizes that do not fit together as damage.
+TEST(AppData, DamagedFormatTwoFiles) {
     const WalletId id = TestWallet();
     MakeLoadedWallet(id, "secret");
     const std::string path = AppData::GetWalletFilePath(id);
-    const Bytes good = ReadFile(path);
-    ASSERT_GT(good.size(), 60u);
+    const auto document = nlohmann::json{{"version", 1u}, {"wallet", {{"mnemonic", kWords}}}};
+    const auto payload = AppData::Pack(2, document, "secret");
+    ASSERT_TRUE(payload.has_value());
+    Bytes good = {2, 0, 0, 0};
+    good.insert(good.end(), payload->begin(), payload->end());
 
     auto flipped = [&](size_t offset) {
         Bytes bytes = good;
@@ -153,8 +163,8 @@ TEST(AppData, DamagedFilesAndWrongPasswordsChangeNothing) {
         return bytes;
     };
     auto truncated = [&](size_t size) { return Bytes(good.begin(), good.begin() + size); };
-    Bytes formatThree = good;
-    formatThree[0] = 3;
+    Bytes formatSeven = good;
+    formatSeven[0] = 7;
     Bytes ragged = good;  // ciphertext not made of whole blocks
     ragged.push_back(0);
     Bytes longer = good;  // stored text length past the decrypted text
@@ -169,16 +179,16 @@ TEST(AppData, DamagedFilesAndWrongPasswordsChangeNothing) {
     const std::vector<Case> cases = {
         {"wrong password", good, "Secret", "invalid password"},
         {"flipped digest byte", flipped(4), "secret", "invalid password"},
-        {"flipped length byte", flipped(36), "secret", "invalid password"},
+        {"flipped length byte", flipped(38), "secret", "wallet data file is damaged"},
         {"flipped ciphertext byte", flipped(60), "secret", "invalid password"},
         {"flipped last byte", flipped(good.size() - 1), "secret", "invalid password"},
-        {"stored length too large", longer, "secret", "invalid password"},
-        {"last block cut", truncated(good.size() - 16), "secret", "invalid password"},
-        {"ragged ciphertext", ragged, "secret", "invalid password"},
-        {"shorter than one block of payload", truncated(59), "secret", "invalid password"},
-        {"only the format", truncated(4), "secret", "invalid password"},
+        {"stored length too large", longer, "secret", "wallet data file is damaged"},
+        {"last block cut", truncated(good.size() - 16), "secret", "wallet data file is damaged"},
+        {"ragged ciphertext", ragged, "secret", "wallet data file is damaged"},
+        {"shorter than one block of payload", truncated(59), "secret", "wallet data file is damaged"},
+        {"only the format", truncated(4), "secret", "wallet data file is damaged"},
         {"shorter than the format", truncated(3), "secret", "failed to unpack wallet data"},
-        {"unknown format", formatThree, "secret", "invalid password"},
+        {"unknown format", formatSeven, "secret", "wallet data file is damaged"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -193,6 +203,42 @@ TEST(AppData, DamagedFilesAndWrongPasswordsChangeNothing) {
     EXPECT_EQ(AppData::Load(id, "secret"), std::make_pair(false, std::string("wallet data file not exists")));
 }
 
+// Every byte of a format-3 file is covered: a flipped bit anywhere, or a cut anywhere, is
+// reported as damage and never as a wrong password, and changes nothing.
+TEST(AppData, FormatThreeTellsDamageFromAWrongPassword) {
+    const WalletId id = TestWallet();
+    MakeLoadedWallet(id, "secret");
+    const std::string path = AppData::GetWalletFilePath(id);
+    const Bytes good = ReadFile(path);
+    ASSERT_EQ(good[0], 3);
+    const auto damaged = std::make_pair(false, std::string("wallet data file is damaged"));
+
+    auto loadsAs = [&](const Bytes& file, const std::string& password) {
+        WriteFile(path, file);
+        const auto result = AppData::Load(id, password);
+        EXPECT_EQ(ReadFile(path), file);
+        return result;
+    };
+    for (size_t offset = 0; offset < good.size(); ++offset) {
+        for (uint8_t bit : {0x01, 0x80}) {
+            Bytes file = good;
+            file[offset] ^= bit;
+            ASSERT_EQ(loadsAs(file, "secret"), damaged) << "byte " << offset << " bit " << int(bit);
+        }
+    }
+    for (size_t size : {size_t{4}, size_t{63}, size_t{64}, good.size() - 33, good.size() - 1}) {
+        ASSERT_EQ(loadsAs(Bytes(good.begin(), good.begin() + size), "secret"), damaged) << size;
+    }
+    Bytes longer = good;
+    longer.push_back(0);
+    EXPECT_EQ(loadsAs(longer, "secret"), damaged);
+    EXPECT_EQ(loadsAs(good, "Secret"), std::make_pair(false, std::string("invalid password")));
+    EXPECT_EQ(loadsAs(good, ""), std::make_pair(false, std::string("invalid password")));
+    EXPECT_TRUE(AppData::CheckPassword(id, "secret"));
+    EXPECT_EQ(AppData::GetMnemonic(id), kWords);
+    EXPECT_EQ(loadsAs(good, "secret"), std::make_pair(true, std::string()));
+}
+
 TEST(AppData, FormatOneFileIsUpgradedOnLoad) {
     const WalletId id = TestWallet();
     const std::string path = AppData::GetWalletFilePath(id);
@@ -202,17 +248,29 @@ TEST(AppData, FormatOneFileIsUpgradedOnLoad) {
     ASSERT_NE(text.size() % 16, 0u);
     const Bytes legacy = MakeFormatOneFile(text, "old format");
 
-    WriteFile(path, legacy);
-    EXPECT_EQ(AppData::Load(id, "old format"), std::make_pair(true, std::string()));
-    const Bytes upgraded = ReadFile(path);
-    ASSERT_GE(upgraded.size(), 4u);
-    EXPECT_EQ(Bytes(upgraded.begin(), upgraded.begin() + 4), (Bytes{2, 0, 0, 0}));
+    const auto document = nlohmann::json::parse(text);
+    const auto formatTwo = AppData::Pack(2, document, "old format");
+    ASSERT_TRUE(formatTwo.has_value());
+    Bytes formatTwoFile = {2, 0, 0, 0};
+    formatTwoFile.insert(formatTwoFile.end(), formatTwo->begin(), formatTwo->end());
     // Format 2 carries PKCS#7 padding: the ciphertext is the text rounded up to whole blocks.
-    EXPECT_EQ(upgraded.size(), 44 + (text.size() / 16 + 1) * 16);
-    EXPECT_EQ(AppData::Load(id, "old format"), std::make_pair(true, std::string()));
-    EXPECT_EQ(ReadFile(path), upgraded);
-    EXPECT_EQ(AppData::GetOrCreateClientUuid(id),
-              QUuid::fromString(QStringLiteral("0e3f2d6c-1c52-4b8e-9a55-3b7f5e0c2d11")));
+    EXPECT_EQ(formatTwoFile.size(), 44 + (text.size() / 16 + 1) * 16);
+
+    for (const Bytes& old : {legacy, formatTwoFile}) {
+        SCOPED_TRACE(int(old[0]));
+        WriteFile(path, old);
+        EXPECT_EQ(AppData::Load(id, "old format"), std::make_pair(true, std::string()));
+        const Bytes upgraded = ReadFile(path);
+        ASSERT_GE(upgraded.size(), 4u);
+        EXPECT_EQ(Bytes(upgraded.begin(), upgraded.begin() + 4), (Bytes{3, 0, 0, 0}));
+        EXPECT_EQ(upgraded.size(), kFormatThreeOverhead + text.size());
+        EXPECT_EQ(AppData::Load(id, "old format"), std::make_pair(true, std::string()));
+        EXPECT_EQ(ReadFile(path), upgraded);
+        EXPECT_EQ(AppData::Load(id, "wrong"), std::make_pair(false, std::string("invalid password")));
+        EXPECT_EQ(AppData::GetOrCreateClientUuid(id),
+                  QUuid::fromString(QStringLiteral("0e3f2d6c-1c52-4b8e-9a55-3b7f5e0c2d11")));
+        EXPECT_EQ(AppData::GetMnemonic(id), (std::vector<std::string>{"zoo", "wrong"}));
+    }
 }
 
 TEST(AppData, PasswordChangeLeavesOnlyTheNewPassword) {
@@ -225,6 +283,11 @@ TEST(AppData, PasswordChangeLeavesOnlyTheNewPassword) {
     EXPECT_EQ(ReadFile(path), before);
 
     ASSERT_TRUE(AppData::ChangePassword(id, "first", "second"));
+    const Bytes after = ReadFile(path);
+    ASSERT_GT(after.size(), 4u);
+    EXPECT_EQ(after[0], 3);
+    // A new salt and nonce: nothing of the old file is reused.
+    EXPECT_NE(Bytes(after.begin() + 24, after.begin() + 64), Bytes(before.begin() + 24, before.begin() + 64));
     EXPECT_TRUE(AppData::CheckPassword(id, "second"));
     EXPECT_FALSE(AppData::CheckPassword(id, "first"));
     EXPECT_EQ(AppData::Load(id, "first"), std::make_pair(false, std::string("invalid password")));
@@ -276,7 +339,7 @@ TEST(AppData, CreateRespectsAnExistingFile) {
     EXPECT_FALSE(AppData::Create(id, "pw2", false));
     EXPECT_EQ(ReadFile(path), before);
     ASSERT_TRUE(AppData::Create(id, "pw2", true));
-    EXPECT_EQ(ReadFile(path).size(), 60u);
+    EXPECT_EQ(ReadFile(path).size(), kFormatThreeOverhead + 13);
     ASSERT_EQ(AppData::Load(id, "pw2"), std::make_pair(true, std::string()));
     EXPECT_FALSE(AppData::GetMnemonic(id).has_value());
 }
@@ -326,23 +389,33 @@ TEST(AppData, ClientUuidIsKeptOrReplaced) {
 }
 
 TEST(AppData, PayloadPaddingAndNonAsciiText) {
-    // {"a":"<24 characters>"} is 32 bytes: a whole extra block of padding follows.
+    // {"a":"<24 characters>"} is 32 bytes: a whole extra block of padding follows in format 2.
     const nlohmann::json aligned = {{"a", std::string(24, 'q')}};
     ASSERT_EQ(aligned.dump().size(), 32u);
-    const auto payload = AppData::Pack(aligned, "pw");
+    const auto payload = AppData::Pack(2, aligned, "pw");
     ASSERT_TRUE(payload.has_value());
     EXPECT_EQ(payload->size(), 40u + 48u);
     EXPECT_EQ(AppData::Unpack(2, *payload, "pw"), aligned);
     // Read as format 1 the padding stays in the plaintext, and the stored length cuts it off.
     EXPECT_EQ(AppData::Unpack(1, *payload, "pw"), aligned);
     EXPECT_FALSE(AppData::Unpack(3, *payload, "pw").has_value());
+    EXPECT_FALSE(AppData::Pack(4, aligned, "pw").has_value());
+
+    // Format 3 needs no padding; the payload is what follows the format number.
+    const auto sealed = AppData::Pack(aligned, "pw");
+    ASSERT_TRUE(sealed.has_value());
+    EXPECT_EQ(sealed->size(), kFormatThreeOverhead - 4 + 32);
+    EXPECT_EQ(AppData::Unpack(3, *sealed, "pw"), aligned);
+    EXPECT_FALSE(AppData::Unpack(2, *sealed, "pw").has_value());
 
     const nlohmann::json accented = {{"wallet", {{"mnemonic", {"caf\xc3\xa9"}}}}};
-    const auto packed = AppData::Pack(accented, "pässwörd");
-    ASSERT_TRUE(packed.has_value());
-    EXPECT_EQ(AppData::Unpack(2, *packed, "pässwörd"), accented);
-    // Text that is not UTF-8 cannot be written.
-    EXPECT_FALSE(AppData::Pack(nlohmann::json{{"bad", "\xff"}}, "pw").has_value());
+    for (uint32_t format : {2u, 3u}) {
+        const auto packed = AppData::Pack(format, accented, "pässwörd");
+        ASSERT_TRUE(packed.has_value());
+        EXPECT_EQ(AppData::Unpack(format, *packed, "pässwörd"), accented);
+        // Text that is not UTF-8 cannot be written.
+        EXPECT_FALSE(AppData::Pack(format, nlohmann::json{{"bad", "\xff"}}, "pw").has_value());
+    }
 }
 
 TEST(AppData, WalletsIndexKeepsOtherKeys) {
@@ -393,7 +466,7 @@ TEST(AppData, RandomPayloadsAreRejected) {
     // Random bytes of every size around the block boundaries, read as either format.
     for (size_t size = 0; size < 200; ++size) {
         const Bytes payload = velkor::core::crypto::RandomBytes(size);
-        for (uint32_t format : {1u, 2u}) {
+        for (uint32_t format : {1u, 2u, 3u}) {
             EXPECT_FALSE(AppData::Unpack(format, payload, "pw").has_value()) << size << " " << format;
         }
     }

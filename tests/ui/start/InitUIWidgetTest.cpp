@@ -4,6 +4,7 @@
 #include "ui/common/UiTestHelpers.h"
 #include "ui/start/InitUIWidget.h"
 #include "ui/widgets/PasswordLineEdit.h"
+#include "common/FastWalletKey.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -21,6 +22,8 @@
 using velkor::widgets::PasswordLineEdit;
 
 namespace {
+
+[[maybe_unused]] const bool kFastKey = (velkor::test::UseFastWalletKey(), true);
 
 const char* const kRejectedPasswordSheet =
     "QWidget {border-radius: 2px;border: 2px solid #68232b;background-color: #393c43;padding-left: 10px;"

@@ -1,0 +1,193 @@
+#include "core/appdata/WalletFileCipher.h"
+
+#include <sodium.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <mutex>
+
+namespace velkor::core::appdata {
+namespace {
+
+constexpr uint32_t kArgon2id = crypto_pwhash_ALG_ARGON2ID13;
+constexpr size_t kSaltSize = crypto_pwhash_SALTBYTES;
+constexpr size_t kNonceSize = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
+constexpr size_t kKeySize = crypto_aead_xchacha20poly1305_ietf_KEYBYTES;
+constexpr size_t kSaltOffset = 24;
+constexpr size_t kNonceOffset = kSaltOffset + kSaltSize;
+constexpr size_t kClientIdOffset = kNonceOffset + kNonceSize;
+static_assert(kClientIdOffset + 16 == WalletFileCipher::kHeaderSize);
+static_assert(WalletFileCipher::kTagSize == crypto_aead_xchacha20poly1305_ietf_ABYTES);
+static_assert(WalletFileCipher::kChecksumSize == crypto_hash_sha256_BYTES);
+
+// What a file may ask of the reader. Anything beyond was not written by this program and would
+// let a crafted file stall the unlock or exhaust memory.
+constexpr uint64_t kMaxPasses = 16;
+constexpr uint64_t kMaxMemoryBytes = uint64_t{4} << 30;
+
+std::mutex& ParametersMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+WalletFileCipher::KeyParameters& Parameters() {
+    static WalletFileCipher::KeyParameters parameters;
+    return parameters;
+}
+
+bool SodiumReady() {
+    static const bool ready = sodium_init() >= 0;
+    return ready;
+}
+
+void PutLittleEndian(uint8_t* out, uint64_t value, size_t size) {
+    for (size_t i = 0; i < size; ++i) {
+        out[i] = static_cast<uint8_t>(value >> (8 * i));
+    }
+}
+
+uint64_t GetLittleEndian(const uint8_t* in, size_t size) {
+    uint64_t value = 0;
+    for (size_t i = 0; i < size; ++i) {
+        value |= static_cast<uint64_t>(in[i]) << (8 * i);
+    }
+    return value;
+}
+
+// The file key of a password (secret) and a header's salt and parameters; wiped when it goes.
+class SealingKey {
+public:
+    SealingKey(const std::string& password, const uint8_t* salt, uint64_t passes, uint64_t memoryBytes) {
+        derived_ = crypto_pwhash(key_.data(), key_.size(), password.data(), password.size(), salt, passes,
+                                 static_cast<size_t>(memoryBytes), kArgon2id) == 0;
+    }
+    ~SealingKey() { sodium_memzero(key_.data(), key_.size()); }
+    SealingKey(const SealingKey&) = delete;
+    SealingKey& operator=(const SealingKey&) = delete;
+
+    bool Derived() const { return derived_; }
+    const uint8_t* Data() const { return key_.data(); }
+
+private:
+    std::array<uint8_t, kKeySize> key_{};
+    bool derived_ = false;
+};
+
+bool ParametersAllowed(uint64_t passes, uint64_t memoryBytes) {
+    return passes >= crypto_pwhash_argon2id_OPSLIMIT_MIN && passes <= kMaxPasses &&
+           memoryBytes >= crypto_pwhash_argon2id_MEMLIMIT_MIN && memoryBytes <= kMaxMemoryBytes;
+}
+
+}  // namespace
+
+WalletFileCipher::KeyParameters WalletFileCipher::WriteParameters() {
+    std::lock_guard lock(ParametersMutex());
+    return Parameters();
+}
+
+void WalletFileCipher::SetWriteParameters(const KeyParameters& parameters) {
+    std::lock_guard lock(ParametersMutex());
+    Parameters() = parameters;
+}
+
+std::optional<std::vector<uint8_t>> WalletFileCipher::Seal(const uint8_t* text, size_t size,
+                                                         const std::string& password, const ClientId& clientId) {
+    const KeyParameters parameters = WriteParameters();
+    if (!SodiumReady() || !ParametersAllowed(parameters.passes, parameters.memoryBytes)) {
+        return std::nullopt;
+    }
+    std::vector<uint8_t> file(kHeaderSize + size + kTagSize + kChecksumSize, 0);
+    PutLittleEndian(file.data(), kFormat, 4);
+    PutLittleEndian(file.data() + 4, kArgon2id, 4);
+    PutLittleEndian(file.data() + 8, parameters.passes, 8);
+    PutLittleEndian(file.data() + 16, parameters.memoryBytes, 8);
+    randombytes_buf(file.data() + kSaltOffset, kSaltSize);
+    randombytes_buf(file.data() + kNonceOffset, kNonceSize);
+    std::copy(clientId.begin(), clientId.end(), file.begin() + kClientIdOffset);
+
+    const SealingKey key(password, file.data() + kSaltOffset, parameters.passes, parameters.memoryBytes);
+    if (!key.Derived()) {
+        return std::nullopt;
+    }
+    unsigned long long sealed = 0;
+    if (crypto_aead_xchacha20poly1305_ietf_encrypt(file.data() + kHeaderSize, &sealed, text, size,
+                                                   file.data(), kHeaderSize, nullptr,
+                                                   file.data() + kNonceOffset, key.Data()) != 0 ||
+        sealed != size + kTagSize) {
+        return std::nullopt;
+    }
+    const size_t checked = file.size() - kChecksumSize;
+    crypto_hash_sha256(file.data() + checked, file.data(), checked);
+    return file;
+}
+
+namespace {
+
+// True when the file is long enough and its checksum matches: no byte was changed on disk.
+bool Intact(const std::vector<uint8_t>& file) {
+    if (file.size() < WalletFileCipher::kHeaderSize + WalletFileCipher::kTagSize +
+                          WalletFileCipher::kChecksumSize) {
+        return false;
+    }
+    // The checksum is not keyed: it proves nothing against a forger (the tag does that), but any
+    // damaged byte shows here, before the password is tried.
+    const size_t checked = file.size() - WalletFileCipher::kChecksumSize;
+    std::array<uint8_t, WalletFileCipher::kChecksumSize> checksum{};
+    crypto_hash_sha256(checksum.data(), file.data(), checked);
+    return sodium_memcmp(checksum.data(), file.data() + checked, checksum.size()) == 0;
+}
+
+}  // namespace
+
+std::optional<WalletFileCipher::ClientId> WalletFileCipher::ReadClientId(const std::vector<uint8_t>& file) {
+    if (!SodiumReady() || !Intact(file) || GetLittleEndian(file.data(), 4) != kFormat) {
+        return std::nullopt;
+    }
+    ClientId id{};
+    std::copy(file.begin() + kClientIdOffset, file.begin() + kHeaderSize, id.begin());
+    if (id == ClientId{}) {
+        return std::nullopt;
+    }
+    return id;
+}
+
+std::optional<std::vector<uint8_t>> WalletFileCipher::Open(const std::vector<uint8_t>& file,
+                                                         const std::string& password, OpenError* error) {
+    auto fail = [error](OpenError reason) {
+        if (error != nullptr) {
+            *error = reason;
+        }
+        return std::nullopt;
+    };
+    if (!SodiumReady()) {
+        return fail(OpenError::OutOfMemory);
+    }
+    if (!Intact(file)) {
+        return fail(OpenError::Damaged);
+    }
+    const size_t checked = file.size() - kChecksumSize;
+    const uint64_t passes = GetLittleEndian(file.data() + 8, 8);
+    const uint64_t memoryBytes = GetLittleEndian(file.data() + 16, 8);
+    if (GetLittleEndian(file.data(), 4) != kFormat || GetLittleEndian(file.data() + 4, 4) != kArgon2id ||
+        !ParametersAllowed(passes, memoryBytes)) {
+        return fail(OpenError::Damaged);
+    }
+    const SealingKey key(password, file.data() + kSaltOffset, passes, memoryBytes);
+    if (!key.Derived()) {
+        return fail(OpenError::OutOfMemory);
+    }
+    const size_t sealedSize = checked - kHeaderSize;
+    std::vector<uint8_t> text(sealedSize - kTagSize, 0);
+    unsigned long long opened = 0;
+    if (crypto_aead_xchacha20poly1305_ietf_decrypt(text.data(), &opened, nullptr, file.data() + kHeaderSize,
+                                                   sealedSize, file.data(), kHeaderSize,
+                                                   file.data() + kNonceOffset, key.Data()) != 0) {
+        // The file is intact, so the key is wrong: a wrong password.
+        return fail(OpenError::WrongPassword);
+    }
+    text.resize(static_cast<size_t>(opened));
+    return text;
+}
+
+}  // namespace velkor::core::appdata
