@@ -173,8 +173,12 @@ void Velkor::OnWalletUnlocked() {
     }
     // The wallet is named by the phrase stored in its document, which the start screen has just
     // loaded under the id of the HD wallet's phrase.
-    const core::WalletId provisional = core::MakeWalletUuid(core::wallet::MnemonicWords(*hd_wallet_));
-    const std::optional<std::vector<std::string>> stored = core::appdata::AppData::GetMnemonic(provisional);
+    std::vector<std::string> words = core::wallet::MnemonicWords(*hd_wallet_);
+    const core::bip::WordsWipe wipeWords(words);
+    const core::WalletId provisional = core::MakeWalletUuid(words);
+    std::optional<std::vector<std::string>> stored = core::appdata::AppData::GetMnemonic(provisional);
+    std::vector<std::string> noWords;
+    const core::bip::WordsWipe wipeStored(stored ? *stored : noWords);
     if (!stored || stored->empty()) {
         // Never open a wallet under the id of an empty phrase: it would be a wallet of no one's.
         VLOG_ERROR(log::Main) << "Failed to get wallet mnemonic";

@@ -81,12 +81,6 @@ bool MoveTo(DerivationPath& candidate, uint32_t i) {
     return i < kIndexLimit && candidate.SetAddressIndex(static_cast<int32_t>(i)) && candidate.IsValid();
 }
 
-void WipeWords(std::vector<std::string>& words) {
-    for (std::string& word : words) {
-        OPENSSL_cleanse(word.data(), word.size());
-    }
-}
-
 }  // namespace
 
 HDWallet::HDWallet(const WalletId& walletId, const database::DatabaseSettings& settings)
@@ -95,7 +89,7 @@ HDWallet::HDWallet(const WalletId& walletId, const database::DatabaseSettings& s
 HDWallet::HDWallet(const HDWallet& other) = default;
 
 HDWallet::~HDWallet() {
-    WipeWords(mnemonic_);
+    bip::CleanseWords(mnemonic_);
 }
 
 bool HDWallet::Init(const std::vector<uint8_t>& entropy, bool testnet) {
@@ -117,7 +111,7 @@ bool HDWallet::Init(size_t entropyLength, bool testnet) {
         std::vector<std::string> words = bip::MnemonicFromEntropy(entropy);
         OPENSSL_cleanse(entropy.data(), entropy.size());
         const bool done = InitFromWords(words, testnet);
-        WipeWords(words);
+        bip::CleanseWords(words);
         return done;
     });
 }
@@ -129,7 +123,7 @@ bool HDWallet::InitFromWords(const std::vector<std::string>& words, bool testnet
     bip::SecureBytes seed = bip::MnemonicToSeed(words);
     bip::ExtendedPrivateKey root = bip::ExtendedPrivateKey::FromSeed(
         seed.data(), seed.size(), testnet ? bip::kTestnetPrefixes : bip::kMainnetPrefixes);
-    WipeWords(mnemonic_);
+    bip::CleanseWords(mnemonic_);
     mnemonic_ = words;
     seed_.swap(seed);
     root_key_ = root;
@@ -219,7 +213,13 @@ bip::ExtendedPrivateKey HDWallet::DeriveKey(const std::string& text) {
 }
 
 std::string HDWallet::GetMnemonic() const {
+    // Sized once, so that no growing step leaves a partial copy of the phrase in freed memory.
+    size_t size = 0;
+    for (const std::string& word : mnemonic_) {
+        size += word.size() + 1;
+    }
     std::string text;
+    text.reserve(size);
     for (const std::string& word : mnemonic_) {
         if (!text.empty()) {
             text += ' ';

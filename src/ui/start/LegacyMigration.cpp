@@ -3,6 +3,7 @@
 #include "app/utils/Context.h"
 #include "app/utils/FileSystem.h"
 #include "core/appdata/AppData.h"
+#include "core/bip/SecureAllocator.h"
 #include "core/identity/WalletId.h"
 
 #include <QDir>
@@ -79,10 +80,11 @@ MigrationResult MigrateLegacyWallet(const std::string& password) {
     if (!loaded) {
         return {false, error};
     }
-    const auto words = AppData::GetMnemonic(legacyId);
+    auto words = AppData::GetMnemonic(legacyId);
     if (!words) {
         return {false, {}};
     }
+    const core::bip::WordsWipe wipe(*words);
     const core::WalletId newId = core::MakeWalletUuid(*words);
     if (AppData::Exists(newId)) {
         return {false, {}};

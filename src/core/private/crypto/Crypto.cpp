@@ -1,9 +1,10 @@
 #include "core/private/crypto/Crypto.h"
 
+#include <crypto++/keccak.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
-#include <QByteArray>
+#include <QByteArrayView>
 
 #include <algorithm>
 #include <climits>
@@ -13,11 +14,30 @@
 
 namespace velkor::core::crypto {
 
+// The inputs are often secrets (phrases, passwords, seeds, key material) and so are many of the
+// digests. SHA-256 and Keccak-256 therefore run in libraries that wipe their state when it goes,
+// and read the input where it lies, without the copies a Qt byte array would leave in freed
+// memory.
 Digest Hash(const void* data, size_t size, QCryptographicHash::Algorithm algorithm) {
     Digest digest{};
-    const QByteArray input(static_cast<const char*>(data), static_cast<qsizetype>(size));
-    const QByteArray result = QCryptographicHash::hash(input, algorithm);
-    std::copy_n(reinterpret_cast<const uint8_t*>(result.constData()),
+    if (algorithm == QCryptographicHash::Sha256) {
+        unsigned int written = 0;
+        if (EVP_Digest(data, size, digest.data(), &written, EVP_sha256(), nullptr) != 1 ||
+            written != digest.size()) {
+            throw std::runtime_error("sha256 failed");
+        }
+        return digest;
+    }
+    if (algorithm == QCryptographicHash::Keccak_256) {
+        CryptoPP::Keccak_256 keccak;
+        keccak.Update(static_cast<const CryptoPP::byte*>(data), size);
+        keccak.Final(digest.data());
+        return digest;
+    }
+    QCryptographicHash hash(algorithm);
+    hash.addData(QByteArrayView(static_cast<const char*>(data), static_cast<qsizetype>(size)));
+    const QByteArrayView result = hash.resultView();
+    std::copy_n(reinterpret_cast<const uint8_t*>(result.data()),
                 std::min<size_t>(digest.size(), static_cast<size_t>(result.size())), digest.begin());
     return digest;
 }

@@ -17,7 +17,9 @@ using Digest = std::array<uint8_t, 32>;
 using Digest20 = std::array<uint8_t, 20>;
 using ByteVector = std::vector<uint8_t>;
 
-// Digest of `size` bytes at `data` with a 32-byte Qt algorithm; the array is zero-filled first.
+// Digest of `size` bytes at `data` with a 32-byte algorithm; the array is zero-filled first.
+// SHA-256 and Keccak-256 leave no copy of the input or the digest behind in freed memory; the
+// input may be secret. Throws std::runtime_error only when the library fails.
 Digest Hash(const void* data, size_t size, QCryptographicHash::Algorithm algorithm);
 
 // SHA-256 of the input bytes (a text is hashed without a terminator). Cannot fail.
