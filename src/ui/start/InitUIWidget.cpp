@@ -7,20 +7,23 @@
 #include "core/appdata/AppData.h"
 #include "core/hdwallet/HDWallet.h"
 #include "core/identity/WalletId.h"
+#include "core/bip/SecureAllocator.h"
 #include "ui/start/LegacyMigration.h"
+#include "ui/start/SeedClipboard.h"
+#include "ui/start/SeedWords.h"
 #include "ui/start/StartPageChoice.h"
 #include "ui/widgets/PasswordLineEdit.h"
 #include "ui_InitUIWidget.h"
 
-#include <QClipboard>
 #include <QDateTime>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <regex>
+#include <openssl/crypto.h>
 
+using velkor::core::bip::WordsWipe;
 using velkor::widgets::PasswordLineEdit;
 
 namespace {
@@ -46,6 +49,25 @@ const char* const kSeedFieldRejectedSheet =
 
 constexpr int kMinPasswordLength = 8;
 constexpr size_t kNewWalletEntropyBytes = 32;  // a 24-word phrase
+
+// A password (secret) in UTF-8 for the length of one flow, wiped on every way out.
+class PasswordText {
+public:
+    explicit PasswordText(const QString& text) : text_(text.toStdString()) {}
+    ~PasswordText() { OPENSSL_cleanse(text_.data(), text_.size()); }
+    PasswordText(const PasswordText&) = delete;
+    PasswordText& operator=(const PasswordText&) = delete;
+    const std::string& Get() const { return text_; }
+
+private:
+    std::string text_;
+};
+
+// Load errors after which a restore replaces the wallet file: the typed phrase is the authority
+// over a file its owner can no longer open.
+bool PhraseMayReplace(const std::string& loadError) {
+    return loadError == "invalid password" || loadError == "wallet data file is damaged";
+}
 
 void PostNotification(int level, const QString& text) {
     Q_EMIT Informer::Instance().newMessage(Notification{level, text, QDateTime::currentDateTime()});
@@ -165,22 +187,7 @@ void InitUIWidget::on_btnBackFromRestore_clicked() {
 }
 
 std::vector<std::string> InitUIWidget::GetSeedWords() const {
-    static const std::regex whitespace("[ \\t\\n\\r]+");
-    const std::string text = ui_->editSeed->text().trimmed().toStdString();
-    std::vector<std::string> words;
-    if (text.empty()) {
-        return words;
-    }
-    const std::string single = std::regex_replace(text, whitespace, " ");
-    size_t start = 0;
-    while (start < single.size()) {
-        const size_t end = std::min(single.find(' ', start), single.size());
-        if (end > start) {
-            words.push_back(single.substr(start, end - start));
-        }
-        start = end + 1;
-    }
-    return words;
+    return velkor::ui::start::SplitSeedWords(ui_->editSeed->text());
 }
 
 void InitUIWidget::ReportError(const QString& message, const std::string& logText,
@@ -265,7 +272,8 @@ void InitUIWidget::on_btnRestoreFromAsk_clicked() {
 }
 
 void InitUIWidget::on_btnRestore_clicked() {
-    const std::vector<std::string> words = GetSeedWords();
+    std::vector<std::string> words = GetSeedWords();
+    const WordsWipe wipe(words);
     if (words.empty()) {
         ReportError(QObject::tr("Enter mnemonic!"), {}, {ui_->editSeed});
         return;
@@ -296,38 +304,60 @@ void InitUIWidget::on_btnSetPassword_clicked() {
                     {ui_->editPassword, ui_->editPasswordRepeat});
         return;
     }
+    const PasswordText utf8(password);
     if (currentMode_ == kModeRestore) {
-        RestoreWallet(password.toStdString());
+        RestoreWallet(utf8.Get());
     } else {
-        CreateWallet(password.toStdString());
+        CreateWallet(utf8.Get());
     }
 }
 
 void InitUIWidget::RestoreWallet(const std::string& password) {
     using velkor::core::appdata::AppData;
-    const std::vector<std::string> words = GetSeedWords();
+    std::vector<std::string> words = GetSeedWords();
+    const WordsWipe wipeTyped(words);
     const bool testnet = velkor::ui::start::IsLastWalletTestnet();
     if (hdWallet_ == nullptr || !hdWallet_->Init(words, testnet)) {
         ReportRestoreError(QObject::tr("Invalid mnemonic!"), "Invalid mnemonic!");
         return;
     }
-    const std::vector<std::string> walletWords = velkor::core::wallet::MnemonicWords(*hdWallet_);
+    std::vector<std::string> walletWords = velkor::core::wallet::MnemonicWords(*hdWallet_);
+    const WordsWipe wipeWallet(walletWords);
     const velkor::core::WalletId id = velkor::core::MakeWalletUuid(walletWords);
     const bool existing = AppData::Exists(id);
-    if (!existing && !AppData::Create(id, password, false)) {
+    // A file moved aside by an interrupted re-creation still holds the client id that keys the
+    // wallet's encrypted store rows: finish the re-creation rather than start a new wallet.
+    bool replace = !existing && AppData::ReadClientUuid(id).has_value();
+    if (!existing && !replace && !AppData::Create(id, password, false)) {
         ReportRestoreError(QObject::tr("Failed to create wallet data file!"),
                            "Failed to create wallet data file!");
         return;
     }
-    if (const auto [loaded, error] = AppData::Load(id, password); !loaded) {
-        ReportRestoreError(QObject::tr("Failed to load wallet data: %1").arg(StoreErrorText(error)),
-                           "Failed to load wallet data: " + error);
-        return;
+    if (!replace) {
+        if (const auto [loaded, error] = AppData::Load(id, password); !loaded) {
+            // The valid phrase names this wallet, so its owner may set a new password: a user
+            // who kept the phrase but lost the password must not be locked out.
+            replace = existing && PhraseMayReplace(error);
+            if (!replace) {
+                ReportRestoreError(
+                    QObject::tr("Failed to load wallet data: %1").arg(StoreErrorText(error)),
+                    "Failed to load wallet data: " + error);
+                return;
+            }
+        }
     }
-    if (existing) {
+    if (replace) {
+        if (const auto [recreated, error] = AppData::Recreate(id, password, walletWords); !recreated) {
+            ReportRestoreError(QObject::tr("Failed to create wallet data file!"),
+                               "Failed to create wallet data file!");
+            return;
+        }
+    } else if (existing) {
         // A wallet file whose phrase was never stored (creation cut short) takes the typed phrase
         // below: its id is that phrase's, and its password has just opened it.
-        const auto stored = AppData::GetMnemonic(id);
+        auto stored = AppData::GetMnemonic(id);
+        std::vector<std::string> none;
+        const WordsWipe wipeStored(stored ? *stored : none);
         if (stored && *stored != walletWords) {
             ReportRestoreError(QObject::tr("Mnemonics do not match (probably a collision)"),
                                "Mnemonics do not match (probably a collision)");
@@ -338,7 +368,8 @@ void InitUIWidget::RestoreWallet(const std::string& password) {
         ReportRestoreError(QObject::tr("Failed to save wallets data!"), "Failed to save wallets data!");
         return;
     }
-    if (!AppData::SetMnemonic(id, walletWords)) {
+    // A re-created file holds the phrase already, written and read back.
+    if (!replace && !AppData::SetMnemonic(id, walletWords)) {
         ReportRestoreError(QObject::tr("Failed to set wallet mnemonic!"), "Failed to set wallet mnemonic!");
         return;
     }
@@ -353,7 +384,8 @@ void InitUIWidget::CreateWallet(const std::string& password) {
         ReportCreateError(QObject::tr("Failed to generate entropy!"), "Failed to generate entropy!");
         return;
     }
-    const std::vector<std::string> words = velkor::core::wallet::MnemonicWords(*hdWallet_);
+    std::vector<std::string> words = velkor::core::wallet::MnemonicWords(*hdWallet_);
+    const WordsWipe wipe(words);
     const velkor::core::WalletId id = velkor::core::MakeWalletUuid(words);
     if (AppData::Exists(id)) {
         ReportCreateError(QObject::tr("Wallet already exists, try again (probably a collision)"),
@@ -385,12 +417,10 @@ void InitUIWidget::CreateWallet(const std::string& password) {
 }
 
 void InitUIWidget::on_btnCopyToCB_clicked() {
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    if (clipboard == nullptr) {
-        return;
+    // The phrase leaves the clipboard again after a minute and at exit, when still there.
+    if (velkor::ui::start::SeedClipboard::Instance().Copy(ui_->labelSeed->text())) {
+        PostNotification(2, QObject::tr("Seed phrase copied"));
     }
-    PostNotification(2, QObject::tr("Seed phrase copied"));
-    clipboard->setText(ui_->labelSeed->text(), QClipboard::Clipboard);
 }
 
 void InitUIWidget::on_btnOpenWalletFromSeed_clicked() {
@@ -431,7 +461,8 @@ void InitUIWidget::on_btnOpenWalletFromAsk_clicked() {
         ReportError(QObject::tr("Enter password!"), {}, {ui_->editPasswordFromAsk});
         return;
     }
-    const std::string password = ui_->editPasswordFromAsk->Text().toStdString();
+    const PasswordText utf8(ui_->editPasswordFromAsk->Text());
+    const std::string& password = utf8.Get();
     if (!MigrateLegacyLayouts(password)) {
         return;
     }
@@ -455,11 +486,12 @@ void InitUIWidget::on_btnOpenWalletFromAsk_clicked() {
         ReportOpenError(QObject::tr("Failed to save wallets data!"), "Failed to save wallets data!");
         return;
     }
-    const auto words = AppData::GetMnemonic(id);
+    auto words = AppData::GetMnemonic(id);
     if (!words) {
         ReportOpenError(QObject::tr("Failed to get wallet mnemonic!"), "Failed to get wallet mnemonic!");
         return;
     }
+    const WordsWipe wipe(*words);
     if (hdWallet_ == nullptr || !hdWallet_->Init(*words, velkor::ui::start::IsLastWalletTestnet())) {
         ReportOpenError(QObject::tr("Invalid mnemonic!"), "Invalid mnemonic!");
         return;

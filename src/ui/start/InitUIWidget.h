@@ -71,7 +71,8 @@ private:
     // Opens on the password page when there is a wallet to open, else on the start page.
     void ChooseFirstPage();
 
-    // The words of the seed field: trimmed, split on runs of white space; empty for a blank field.
+    // The words of the seed field (secret): NFKD, lower case, split on any Unicode white space;
+    // empty for a blank field.
     std::vector<std::string> GetSeedWords() const;
     // Asks once per run, while a legacy wallet waits for migration, whether to migrate it first;
     // true when the user may go on to create or restore another wallet.

@@ -10,8 +10,11 @@
 #include "ui/overlays/MessageBoxDialog.h"
 #include "ui/start/InitUIWidget.h"
 #include "ui/start/LegacyMigration.h"
+#include "ui/start/SeedClipboard.h"
 #include "ui/start/StartPageChoice.h"
 #include "ui/widgets/PasswordLineEdit.h"
+
+#include "common/FastWalletKey.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -38,6 +41,8 @@ using velkor::core::appdata::AppData;
 using velkor::widgets::PasswordLineEdit;
 
 namespace {
+
+[[maybe_unused]] const bool kFastKey = (velkor::test::UseFastWalletKey(), true);
 
 const char* const kRedBorder = "border: 2px solid #68232b";
 const QString kKnownPhrase = QStringList(23, "abandon").join(' ') + " art";
@@ -105,11 +110,28 @@ struct Flow {
         QLineEdit* edit =
             QString(field) == "editSeed" ? Find<QLineEdit>(field) : Password(field)->GetLineEdit();
         edit->clear();
-        if (text.contains(QRegularExpression("[\\t\\n\\r]"))) {
-            edit->insert(text);  // typed tabs would move the focus instead
+        if (text.contains(QRegularExpression("[\\t\\n\\r]|[^\\x{0}-\\x{7f}]"))) {
+            edit->insert(text);  // typed tabs would move the focus instead; pasted spaces have no key
         } else {
             QTest::keyClicks(edit, text);
         }
+    }
+    // RESTORE WALLET from the first page, the phrase, RESTORE, the password twice, SET PASSWORD.
+    void Restore(const QString& seed, const QString& password) {
+        if (Page() == "pageAskPassword") {
+            AnswerBoxes({true});  // the reminder to keep the current phrase
+            Click("btnRestoreFromAsk");
+        } else {
+            Click("btnRestoreFromStart");
+        }
+        Type("editSeed", seed);
+        Click("btnRestore");
+        if (Page() != "pageSetPassword") {
+            return;
+        }
+        Type("editPassword", password);
+        Type("editPasswordRepeat", password);
+        Click("btnSetPassword");
     }
     // The text and level of the latest banner.
     QString LastBanner() const {
@@ -187,6 +209,12 @@ TEST(WalletFlows, CreatingAWalletWritesItBeforeShowingTheSeedAndUnlocksOnCreateW
     EXPECT_EQ(QGuiApplication::clipboard()->text(), phrase);
     EXPECT_EQ(flow.LastBanner(), "Seed phrase copied");
     EXPECT_EQ(flow.LastLevel(), 2);
+    // The phrase is due to leave the clipboard after a minute (and at quit).
+    auto& guard = velkor::ui::start::SeedClipboard::Instance();
+    EXPECT_TRUE(guard.Pending());
+    EXPECT_EQ(guard.ClearAfterMs(), 60 * 1000);
+    guard.ClearIfHeld();
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty());
 
     flow.Click("btnOpenWalletFromSeed");
     EXPECT_EQ(flow.unlocked->count(), 1);
@@ -247,6 +275,35 @@ TEST(WalletFlows, RestoringAKnownPhraseTypedWithStrayWhiteSpaceUnlocksItsWallet)
     EXPECT_TRUE(flow.Password("editPassword")->Text().isEmpty());
 }
 
+// A phrase pasted from elsewhere looks right and must open the same wallet: capitals, no-break
+// and other Unicode spaces, tabs and line breaks, full-width letters.
+TEST(WalletFlows, PastedPhrasesInCapitalsOrWithUnicodeSpacesOpenTheSameWallet) {
+    const WalletId id = velkor::core::MakeWalletUuid(Words(kKnownPhrase));
+    const QString fullWidthAbandon = QString::fromUtf8("\xef\xbd\x81\xef\xbd\x82\xef\xbd\x81\xef\xbd\x8e"
+                                                       "\xef\xbd\x84\xef\xbd\x8f\xef\xbd\x8e");
+    const struct {
+        const char* name;
+        QString seed;
+    } cases[] = {
+        {"upper case", kKnownPhrase.toUpper()},
+        {"no-break spaces", QString(kKnownPhrase).replace(' ', QChar(0x00a0))},
+        {"tabs and line breaks", QString(kKnownPhrase).replace(' ', "\t").replace("\tart", "\r\n\nart")},
+        {"ideographic, thin and narrow spaces, mixed case",
+         QString(kKnownPhrase).replace(" abandon abandon ", QString(" ABANDON") + QChar(0x3000) + "Abandon" +
+                                                                 QChar(0x2009) + QChar(0x202f))},
+        {"full-width letters", fullWidthAbandon + kKnownPhrase.mid(7)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Flow flow;
+        flow.Restore(c.seed, "correct horse");
+        ASSERT_EQ(flow.unlocked->count(), 1) << flow.LastBanner().toStdString();
+        EXPECT_EQ(flow.hdWallet.GetMnemonic(), kKnownPhrase.toStdString());
+        EXPECT_EQ(AppData::GetLastWallet(), id.uuid);
+        EXPECT_EQ(AppData::GetMnemonic(id), Words(kKnownPhrase));
+    }
+}
+
 TEST(WalletFlows, TheRestorePageRejectsBlankAndInvalidPhrasesWithoutLogging) {
     const struct {
         QString seed;
@@ -271,34 +328,47 @@ TEST(WalletFlows, TheRestorePageRejectsBlankAndInvalidPhrasesWithoutLogging) {
     EXPECT_FALSE(MainLog().contains("mnemonic!"));
 }
 
-TEST(WalletFlows, RestoringOntoAnExistingWalletNeedsItsPasswordAndStoresAMissingPhrase) {
+TEST(WalletFlows, RestoringOntoAnExistingWalletWithItsPasswordStoresAMissingPhrase) {
     // A wallet file whose creation stopped before its phrase was stored.
     const WalletId id = MakeStoredWallet(kKnownPhrase, QString(), "right password");
     ASSERT_FALSE(AppData::GetMnemonic(id).has_value());
 
     Flow flow;
-    auto restore = [&](const QString& password) {
-        flow.Click("btnRestoreFromStart");
-        flow.Type("editSeed", kKnownPhrase);
-        flow.Click("btnRestore");
-        flow.Type("editPassword", password);
-        flow.Type("editPasswordRepeat", password);
-        flow.Click("btnSetPassword");
-    };
-    restore("wrong password");
-    EXPECT_EQ(flow.unlocked->count(), 0);
-    EXPECT_EQ(flow.LastBanner(), "Failed to load wallet data: invalid password");
-    for (const char* field : {"editSeed", "editPassword", "editPasswordRepeat"}) {
-        EXPECT_TRUE(flow.Red(field)) << field;
-    }
-    EXPECT_TRUE(MainLog().contains("Failed to load wallet data: invalid password"));
-
-    flow.Click("btnBackFromSetPass");
-    flow.Click("btnBackFromRestore");
-    ASSERT_EQ(flow.Page(), "pageStart");
-    restore("right password");
+    flow.Restore(kKnownPhrase, "right password");
     EXPECT_EQ(flow.unlocked->count(), 1) << flow.LastBanner().toStdString();
     EXPECT_EQ(AppData::GetMnemonic(id), Words(kKnownPhrase));
+    EXPECT_TRUE(AppData::Load(id, "right password").first);
+}
+
+// A user who kept the phrase but lost the password restores with a new one: the phrase is the
+// authority. The wallet file is made again under the new password in the same folder, with the
+// same client id, next to the wallet's database and configuration.
+TEST(WalletFlows, RestoringWithANewPasswordReplacesOnlyTheWalletFile) {
+    const WalletId id = MakeStoredWallet(kKnownPhrase, kKnownPhrase, "forgotten password");
+    const std::optional<QUuid> clientUuid = AppData::GetOrCreateClientUuid(id);
+    ASSERT_TRUE(clientUuid.has_value());
+    const QString folder = QFileInfo(QString::fromStdString(AppData::GetWalletFilePath(id))).absolutePath();
+    for (const char* name : {"config.json", "quorvex-mainnet.db"}) {
+        QFile file(folder + "/" + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(name);
+    }
+
+    Flow flow;
+    flow.Restore(kKnownPhrase, "a new password");
+    ASSERT_EQ(flow.unlocked->count(), 1) << flow.LastBanner().toStdString();
+    EXPECT_EQ(flow.hdWallet.GetMnemonic(), kKnownPhrase.toStdString());
+    EXPECT_EQ(AppData::GetLastWallet(), id.uuid);
+
+    EXPECT_EQ(AppData::Load(id, "forgotten password"), std::make_pair(false, std::string("invalid password")));
+    ASSERT_EQ(AppData::Load(id, "a new password"), std::make_pair(true, std::string()));
+    EXPECT_EQ(AppData::GetMnemonic(id), Words(kKnownPhrase));
+    EXPECT_EQ(AppData::GetOrCreateClientUuid(id), clientUuid);
+    QStringList kept = QDir(folder).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(kept, (QStringList{"config.json", "quorvex-mainnet.db", "quorvex.wallet"}));
+    QFile config(folder + "/config.json");
+    ASSERT_TRUE(config.open(QIODevice::ReadOnly));
+    EXPECT_EQ(config.readAll(), "config.json");
 }
 
 TEST(WalletFlows, RestoringAPhraseOverAWalletHoldingAnotherPhraseIsRefused) {
@@ -310,12 +380,7 @@ TEST(WalletFlows, RestoringAPhraseOverAWalletHoldingAnotherPhraseIsRefused) {
     const WalletId id = MakeStoredWallet(kKnownPhrase, other, "right password");
 
     Flow flow;
-    flow.Click("btnRestoreFromStart");
-    flow.Type("editSeed", kKnownPhrase);
-    flow.Click("btnRestore");
-    flow.Type("editPassword", "right password");
-    flow.Type("editPasswordRepeat", "right password");
-    flow.Click("btnSetPassword");
+    flow.Restore(kKnownPhrase, "right password");
     EXPECT_EQ(flow.unlocked->count(), 0);
     EXPECT_EQ(flow.LastBanner(), "Mnemonics do not match (probably a collision)");
     EXPECT_EQ(AppData::GetMnemonic(id), Words(other));
