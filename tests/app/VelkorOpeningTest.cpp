@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,6 +35,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <stdexcept>
 
 namespace velkor {
@@ -180,6 +184,80 @@ TEST(VelkorOpening, TheLastWalletOpensWithItsPasswordAfterAWrongOne) {
     QTest::keyClick(start.Find<widgets::PasswordLineEdit>("editPasswordFromAsk")->GetLineEdit(),
                     Qt::Key_Return);
     ExpectOpenedAtVersion6(velkor, id);
+}
+
+// Every file below the application-data folder readable and writable by its owner only, every
+// folder (the application-data folder included) searchable by its owner only; the entries seen.
+QStringList ExpectPrivateTree() {
+    const QString root = filesystem::GetAppDataPath();
+    QStringList seen;
+    struct stat info {};
+    EXPECT_EQ(::stat(root.toLocal8Bit().constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u) << root.toStdString();
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        EXPECT_EQ(::lstat(path.toLocal8Bit().constData(), &info), 0);
+        const unsigned expected = S_ISDIR(info.st_mode) ? 0700u : 0600u;
+        EXPECT_EQ(info.st_mode & 0777, expected) << path.toStdString();
+        seen << QDir(root).relativeFilePath(path);
+    }
+    return seen;
+}
+
+TEST(VelkorOpening, EveryFileAndFolderOfANewWalletIsPrivateToItsOwner) {
+    ::umask(022);
+    Velkor velkor(qApp);
+    StartScreen start{velkor.StartScreen()};
+    start.Click("btnNewWalletFromStart");
+    start.Type("editPassword", "password1");
+    start.Type("editPasswordRepeat", "password1");
+    start.Click("btnSetPassword");
+    ASSERT_EQ(start.Page(), "pageShowSeed");
+    const core::WalletId id = core::MakeWalletUuid(Words(start.Find<QLabel>("labelSeed")->text()));
+    start.Click("btnOpenWalletFromSeed");
+    ExpectOpenedAtVersion6(velkor, id);
+
+    const QStringList seen = ExpectPrivateTree();
+    const QString folder = QString::fromStdString(id.text);
+    for (const QString& expected :
+         {QStringLiteral("wallets.data"), QStringLiteral("logs"), QStringLiteral("logs/quorvex.log"),
+          QStringLiteral("logs/database.log"), folder, folder + "/quorvex.wallet", folder + "/config.json",
+          folder + "/blockchain-settings.json", folder + "/quorvex-mainnet.db"}) {
+        EXPECT_TRUE(seen.contains(expected)) << expected.toStdString();
+    }
+    // The database's backup copy is there too, and checked above.
+    EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](const QString& path) { return path.endsWith(".bkp"); }));
+}
+
+TEST(VelkorOpening, OpeningAWalletMakesWhatOthersCouldReadPrivate) {
+    ::umask(022);
+    const core::WalletId id = core::MakeWalletUuid(Words(kKnownPhrase));
+    ASSERT_TRUE(core::appdata::AppData::Create(id, "right password", false));
+    ASSERT_TRUE(core::appdata::AppData::Load(id, "right password").first);
+    ASSERT_TRUE(core::appdata::AppData::SetMnemonic(id, Words(kKnownPhrase)));
+    ASSERT_TRUE(core::appdata::AppData::SetLastWallet(id.uuid));
+    // As an earlier version, or a copy from elsewhere, left them.
+    QFile extra(WalletFolder(id) + "/session.bin");
+    ASSERT_TRUE(extra.open(QIODevice::WriteOnly));
+    extra.close();
+    const QString root = filesystem::GetAppDataPath();
+    for (const QString& path : {root, WalletFolder(id)}) {
+        ASSERT_EQ(::chmod(path.toLocal8Bit().constData(), 0755), 0);
+    }
+    for (const QString& path : {root + "/wallets.data", WalletFolder(id) + "/quorvex.wallet",
+                                WalletFolder(id) + "/session.bin"}) {
+        ASSERT_EQ(::chmod(path.toLocal8Bit().constData(), 0644), 0);
+    }
+
+    Velkor velkor(qApp);
+    StartScreen start{velkor.StartScreen()};
+    ASSERT_EQ(start.Page(), "pageAskPassword");
+    start.Type("editPasswordFromAsk", "right password");
+    start.Click("btnOpenWalletFromAsk");
+    ExpectOpenedAtVersion6(velkor, id);
+    EXPECT_TRUE(ExpectPrivateTree().contains(QString::fromStdString(id.text) + "/session.bin"));
 }
 
 TEST(VelkorOpening, ADatabaseThatCannotBeUpdatedShowsTheErrorAndEndsTheProgram) {

@@ -14,6 +14,8 @@ int ModeValue(QIODevice::OpenMode mode) {
     return mode.toInt();
 }
 
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
 // Truncating writes replace the file atomically; appends (and read-write opens, which keep
 // the rest of the file) must write in place.
 bool WriteBytes(const QString& path, const char* data, qint64 size, QIODevice::OpenMode mode) {
@@ -23,7 +25,7 @@ bool WriteBytes(const QString& path, const char* data, qint64 size, QIODevice::O
     }
     if (inPlace) {
         QFile file(path);
-        if (!file.open(mode)) {
+        if (!file.open(mode) || !file.setPermissions(kOwnerOnly)) {
             return false;
         }
         const bool written = file.write(data, size) == size && file.flush();
@@ -34,7 +36,10 @@ bool WriteBytes(const QString& path, const char* data, qint64 size, QIODevice::O
     // buffer the bytes only reach the disk while commit() closes the file, and a short write there
     // would still rename the truncated file over the previous one.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered | (mode & QIODevice::Text))) {
+    // The temporary file is made private before the first byte reaches it: QSaveFile would give
+    // it the old file's mode, or the umask's for a new file.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered | (mode & QIODevice::Text)) ||
+        !file.setPermissions(kOwnerOnly)) {
         return false;
     }
     if (file.write(data, size) != size || file.error() != QFileDevice::NoError) {
@@ -49,6 +54,14 @@ bool WriteBytes(const QString& path, const char* data, qint64 size, QIODevice::O
 bool File::Exists(const Path& path) {
     VLOG_VERBOSE(log::Main) << "File::Exists(" << path << ")";
     return QFile::exists(path.ToQString());
+}
+
+bool File::RestrictToOwner(const Path& path) {
+    const QString file = path.ToQString();
+    if (!QFile::exists(file)) {
+        return false;
+    }
+    return QFile::permissions(file) == kOwnerOnly || QFile::setPermissions(file, kOwnerOnly);
 }
 
 std::optional<std::vector<uint8_t>> File::ReadBinFile(const Path& path, QIODevice::OpenMode mode) {

@@ -20,12 +20,19 @@ class Context;
 // replaces the target only once every byte is on disk: a crash, a full disk or a short write
 // leaves the previous file as it was and answers false. Appending writes go to the file itself
 // and still answer false on a short write.
+//
+// Every file the program writes holds wallet data, keys, logs or settings: written files are
+// readable and writable by their owner only (0600), whatever the process umask.
 class File {
 public:
     explicit File(Context* context) : context_(context) {}
 
     // True when the file exists.
     static bool Exists(const Path& path);
+
+    // Makes an existing file readable and writable by its owner only (0600); true when it is so
+    // afterwards. A missing file answers false.
+    static bool RestrictToOwner(const Path& path);
 
     // The whole file (possibly empty); no value when it cannot be opened or read. `mode` is only
     // logged: the file is always opened read-only.

@@ -211,6 +211,8 @@ std::shared_ptr<spdlog::sinks::sink> MakeLogAppender(const QString& folder, cons
     try {
         // Appends to an existing file; no size limit and no rolling.
         auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path.toStdString(), false);
+        // The library creates the file with the umask's mode; logs name wallets and addresses.
+        filesystem::File::RestrictToOwner(path);
         sink->set_pattern("%v");
         return sink;
     } catch (const std::exception&) {
@@ -231,6 +233,7 @@ void SetupLogging(uint8_t severity, const std::optional<std::string>& folder) {
         if (!filesystem::Dir::Exists(logFolder)) {
             context->dir.MakePath(logFolder);
         }
+        filesystem::Dir::RestrictToOwner(logFolder);
         const uint8_t level = std::min<uint8_t>(severity, uint8_t(log::Severity::Verbose));
         for (const int channel : log::kSetupOrder) {
             std::vector<spdlog::sink_ptr> sinks{log::ConsoleSink()};

@@ -438,6 +438,10 @@ std::pair<bool, std::string> AppData::Load(const WalletId& id, const std::string
     if (!Exists(id)) {
         return fail(QT_TRANSLATE_NOOP("AppData", "wallet data file not exists"));
     }
+    // Files and folders left readable to others by earlier versions (or by a copy) are made
+    // private before anything is read from them.
+    filesystem::Dir::RestrictToOwner(filesystem::GetAppDataPath());
+    filesystem::Dir::RestrictTreeToOwner(QFileInfo(QString::fromStdString(GetWalletFilePath(id))).absolutePath());
     const auto content = filesystem::File::ReadBinFile(GetWalletFilePath(id), QIODevice::ReadOnly);
     if (!content) {
         return fail(QT_TRANSLATE_NOOP("AppData", "failed to open wallet data file"));
@@ -677,6 +681,7 @@ std::optional<nlohmann::json> AppData::LoadWalletsData() {
         VLOG_ERROR(velkor::log::Main) << "file system is not initialilzed";
         return std::nullopt;
     }
+    filesystem::File::RestrictToOwner(WalletsDataPath());
     const auto text = filesystem::File::ReadTextFile(WalletsDataPath(), QIODevice::ReadOnly);
     if (!text) {
         VLOG_ERROR(velkor::log::Main) << "failed to open wallets.data file";

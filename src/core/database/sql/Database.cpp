@@ -92,6 +92,9 @@ bool Database::Open() {
                                           << "): " << connection_->lastError().text().toStdString();
         return false;
     }
+    // SQLite makes a new file with the umask's mode, and its -wal and -shm files take the main
+    // file's: made private here, before the journal mode brings them.
+    velkor::filesystem::File::RestrictToOwner(path);
     QSqlQuery query(*connection_);
     const bool pragmas = Query::Prepare(query, QStringLiteral("PRAGMA journal_mode = WAL;")) &&
                          Query::Exec(query) && (query.clear(), true) &&
