@@ -136,8 +136,8 @@ bool LocalHttpsServer::Start() {
     return port_ != 0;
 }
 
-QString LocalHttpsServer::BaseUrl() const {
-    return QStringLiteral("https://127.0.0.1:%1").arg(port_);
+QString LocalHttpsServer::BaseUrl(const QString& host) const {
+    return QStringLiteral("https://%1:%2").arg(host).arg(port_);
 }
 
 QList<TestHttpRequest> LocalHttpsServer::Requests() const {

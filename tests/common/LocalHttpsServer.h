@@ -54,8 +54,8 @@ public:
 
     // Listens on a free port of 127.0.0.1; false when it cannot.
     bool Start();
-    // "https://127.0.0.1:<port>".
-    QString BaseUrl() const;
+    // "https://<host>:<port>"; the certificate also names "localhost".
+    QString BaseUrl(const QString& host = QStringLiteral("127.0.0.1")) const;
     // Every request seen so far, in arrival order.
     QList<TestHttpRequest> Requests() const;
     // How many requests had exactly this path.

@@ -129,7 +129,12 @@ void IndexService::Stop() {
 
 void IndexService::Run() {
     while (running_.load()) {
-        RunCycle();
+        try {
+            RunCycle();
+        } catch (const std::exception& e) {
+            // Only the start of a task's thread can fail here; the next cycle tries again.
+            VLOG_ERROR(log::IndexService) << "IndexService::Update(): " << e.what();
+        }
         std::unique_lock pause(pause_lock_);
         pause_wake_.wait_for(pause, std::chrono::milliseconds(kCyclePauseMs), [this] { return !running_.load(); });
     }

@@ -18,11 +18,15 @@ QuotesRequest::QuotesRequest(QuotesManager* manager, int kind, std::string symbo
 QNetworkReply* QuotesRequest::Send() {
     QNetworkRequest request;
     request.setSslConfiguration(manager_->MakeTlsConfiguration());
-    if (!manager_->GetCookies().isEmpty()) {
-        request.setHeader(QNetworkRequest::CookieHeader, QVariant::fromValue(manager_->GetCookies()));
-    }
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     SetRequestParams(request);
+    // The finance session's cookies are its credentials: they go to the finance API only, never
+    // to another service's host.
+    const QUrl financeApi(manager_->GetEndpoints().finance_api_url);
+    if (!manager_->GetCookies().isEmpty() && request.url().host() == financeApi.host() &&
+        request.url().port(443) == financeApi.port(443)) {
+        request.setHeader(QNetworkRequest::CookieHeader, QVariant::fromValue(manager_->GetCookies()));
+    }
     return manager_->GetNetworkAccessManager()->get(request);
 }
 

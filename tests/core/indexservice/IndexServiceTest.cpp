@@ -209,3 +209,15 @@ TEST_F(IndexCycleTest, StopWakesAndJoinsTheThreadAndStartsAgain) {
     EXPECT_LT(clock.elapsed(), 1000);
     EXPECT_EQ(ThreadCount(), before);
 }
+
+TEST_F(IndexCycleTest, RatesAreRoundedToThePairsPrecision) {
+    // XMR/BTC has six decimals; only one exchange answers, so its midpoint is the rate.
+    const std::pair<double, double> cases[] = {{0.00251234567, 0.002512}, {0.0025126, 0.002513}, {101, 101}};
+    for (const auto& [midpoint, rate] : cases) {
+        Serve(ExchangeProviderType::Kucoin, CoinsPair::XMRBTC, midpoint, midpoint);
+        EXPECT_DOUBLE_EQ(service_.GetCoinRate(CoinsPair::XMRBTC), rate) << midpoint;
+    }
+    // No exchange answers: no rate.
+    EXPECT_EQ(service_.GetCoinRate(CoinsPair::ORVDAI), 0);
+    EXPECT_EQ(service_.GetCoinRate(CoinsPair::Unknown), 0);
+}

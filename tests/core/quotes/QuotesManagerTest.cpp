@@ -3,6 +3,7 @@
 #include "core/quotes/QuotesManager.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QNetworkAccessManager>
@@ -12,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 using velkor::core::quotes::MarketInfo;
 using velkor::core::quotes::QuotesEndpoints;
@@ -82,8 +85,11 @@ protected:
         certificates_ = TestCertificates::Make();
         server_ = std::make_unique<LocalHttpsServer>(certificates_, Answer);
         ASSERT_TRUE(server_->Start());
+        // The exchange API is another host than the finance service (cookies do not tell ports).
+        exchange_ = std::make_unique<LocalHttpsServer>(certificates_, Answer);
+        ASSERT_TRUE(exchange_->Start());
         const QString base = server_->BaseUrl();
-        manager_.SetEndpoints(QuotesEndpoints{base, base, base, {certificates_.ca}});
+        manager_.SetEndpoints(QuotesEndpoints{base, base, exchange_->BaseUrl("localhost"), {certificates_.ca}});
     }
 
     int Count(const QByteArray& prefix) const {
@@ -102,6 +108,7 @@ protected:
     QTemporaryDir logs_;
     TestCertificates certificates_;
     std::unique_ptr<LocalHttpsServer> server_;
+    std::unique_ptr<LocalHttpsServer> exchange_;
     QNetworkAccessManager network_;
     QuotesManager manager_;
 };
@@ -139,6 +146,11 @@ TEST_F(QuotesManagerTest, ConnectsThenGathersQuoteAndChartIntoOneRecord) {
     EXPECT_EQ(orv->GetVolume24h(), 64.2);
     EXPECT_EQ(orv->GetChangePercent(), -1.5);
     EXPECT_EQ(orv->GetChart(), (std::vector<double>{0.0124, 0.0125}));
+    // The finance session's cookie never went to the exchange.
+    ASSERT_EQ(exchange_->Requests().size(), 3);
+    for (const TestHttpRequest& request : exchange_->Requests()) {
+        EXPECT_FALSE(request.headers.contains("cookie")) << request.path.toStdString();
+    }
 
     // The session's cookie and crumb are credentials: neither reaches the log.
     const QString log = Log();
@@ -183,4 +195,32 @@ TEST_F(QuotesManagerTest, FailedRepliesForeignRepliesAndDetaching) {
     QTest::qWait(200);
     EXPECT_TRUE(server_->Requests().isEmpty());
     EXPECT_TRUE(manager_.GetMarketInfo("BTC/USD"));
+}
+
+TEST(QuotesManagerRetryTest, CookieAndCrumbStepsAreRetriedUntilTheyWork) {
+    const TestCertificates certificates = TestCertificates::Make();
+    std::atomic<int> cookieRequests{0}, crumbRequests{0};
+    LocalHttpsServer server(certificates, [&](const TestHttpRequest& request) {
+        if (request.path == "/" && ++cookieRequests == 1) {
+            return TestHttpReply::Of(404, "no cookie this time");
+        }
+        if (request.path == "/v1/test/getcrumb" && ++crumbRequests == 1) {
+            return TestHttpReply::Of(500, "try again");
+        }
+        return Answer(request);
+    });
+    ASSERT_TRUE(server.Start());
+    QNetworkAccessManager network;
+    QuotesManager manager;
+    manager.SetEndpoints(QuotesEndpoints{server.BaseUrl(), server.BaseUrl(), server.BaseUrl(), {certificates.ca}});
+    QSignalSpy connected(&manager, &QuotesManager::Connected);
+    QElapsedTimer clock;
+    clock.start();
+    manager.SetNetworkAccessManager(&network);
+    // A cookie step without a cookie and a failed crumb each wait ten seconds before trying again.
+    ASSERT_TRUE(connected.wait(30000));
+    EXPECT_GE(clock.elapsed(), 2 * QuotesManager::kRetryMs - 500);
+    EXPECT_EQ(cookieRequests, 2);
+    EXPECT_EQ(crumbRequests, 2);
+    EXPECT_EQ(manager.GetCrumb(), kCrumb);
 }
