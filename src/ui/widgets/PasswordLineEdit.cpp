@@ -58,7 +58,8 @@ QString PasswordLineEdit::Text() const {
 }
 
 void PasswordLineEdit::Clear() {
-    lineEdit_->clear();
+    // setText, unlike clear(), also drops the undo history, which would keep the typed secret.
+    lineEdit_->setText(QString());
 }
 
 void PasswordLineEdit::SetFocus() {
