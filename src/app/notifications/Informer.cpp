@@ -14,6 +14,10 @@ Informer& Informer::Instance() {
     return instance;
 }
 
+void Informer::Post(int level, const QString& text) {
+    Q_EMIT Instance().newMessage(Notification{level, text, QDateTime::currentDateTime()});
+}
+
 Informer::Informer() {
     // Notifications cross threads through the queued newMessage connection.
     qRegisterMetaType<Notification>("Notification");

@@ -29,6 +29,8 @@ public:
 
     // The hub, created on first use (on the GUI thread) and living until the program exits.
     static Informer& Instance();
+    // Emits newMessage on the hub with `level`, `text` and the current time; any thread.
+    static void Post(int level, const QString& text);
 
     ~Informer() override;
 

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QList>
 #include <QPixmap>
 #include <QString>
 #include <QTest>
@@ -40,6 +42,21 @@ inline QPixmap GrabForReview(QWidget& widget, const QString& name) {
         pixmap.save(QDir(folder).filePath(name + ".png"));
     }
     return pixmap;
+}
+
+// The widgets Tab visits from `start` (which must hold the focus in an active window) until
+// the focus comes back to it, in order; at most `limit` presses.
+inline QList<QWidget*> TabCycle(QWidget* start, int limit = 50) {
+    QList<QWidget*> visited{start};
+    for (int i = 0; i < limit; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* now = QApplication::focusWidget();
+        if (now == nullptr || now == start) {
+            break;
+        }
+        visited.append(now);
+    }
+    return visited;
 }
 
 }  // namespace velkor::test

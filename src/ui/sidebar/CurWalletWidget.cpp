@@ -1,0 +1,256 @@
+#include "ui/sidebar/CurWalletWidget.h"
+
+#include "app/notifications/Informer.h"
+#include "app/utils/DecimalUtils.h"
+#include "app/wallet/Wallet.h"
+#include "core/accounts/IAccount.h"
+#include "core/assets/Assets.h"
+#include "core/coins/Coin.h"
+#include "core/coins/CoinIcons.h"
+#include "ui/sidebar/CurControlWidget.h"
+#include "ui/sidebar/CurDepositeWidget.h"
+#include "ui/sidebar/SideBarStyle.h"
+#include "ui/widgets/ElideMiddle.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpacerItem>
+
+namespace {
+
+
+QString TypeText(const velkor::core::coins::Coin& coin) {
+    using velkor::core::coins::TokenStandard;
+    using velkor::core::coins::TokenType;
+    if (coin.token_type == TokenType::Native) {
+        return QStringLiteral("Native");
+    }
+    if (coin.token_type == TokenType::Token && coin.token_standard == TokenStandard::ERC20) {
+        return QStringLiteral("ERC-20");
+    }
+    return QString();
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& style) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setStyleSheet(style);
+    return label;
+}
+
+}  // namespace
+
+CurWalletWidget::CurWalletWidget(velkor::core::accounts::IAccount* account,
+                                 const std::shared_ptr<velkor::core::coins::Coin>& coin, QWidget* parent)
+    : QWidget(parent), account_(account), coin_(coin) {
+    setObjectName("CurWalletWidget");
+    resize(276, 96);
+    auto* outer = new QGridLayout(this);
+    outer->setObjectName("gridLayout_2");
+    outer->setSpacing(12);
+    outer->setContentsMargins(15, 0, 15, 0);
+    auto* grid = new QGridLayout();
+    grid->setObjectName("gridLayout");
+    grid->setHorizontalSpacing(0);
+    grid->setVerticalSpacing(10);
+
+    currencyIcon_ = new QWidget(this);
+    currencyIcon_->setObjectName("currencyIcon");
+    currencyIcon_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    currencyIcon_->setFixedSize(24, 24);
+    const QString valueStyle = QString("QLabel {\ncolor: #ffffff;\nfont-family: \"Roboto Mono\";\nfont-size: 14px;\n"
+                                       "font-weight: 500;\n}\n");
+    labelName_ = MakeLabel(this, "labelName",
+                           "QLabel {\ncolor: #ffffff;\nfont-family: \"Montserrat\";\nfont-size: 14px;\nfont-weight: 500;\n}\n");
+    labelCurrencyCode_ = MakeLabel(this, "labelCurrencyCode", valueStyle);
+    labelBalance_ = MakeLabel(this, "labelBalance", valueStyle + sidebar_style::kTooltip);
+    coinInfoLabel_ = MakeLabel(this, "coin_info_label",
+                               QString("QLabel {\nfont-family: \"Roboto Mono\";\nfont-size: 11px;\nfont-weight: 300;\n"
+                                       "color: #eeeeee;\nbackground-color: transparent;\nborder: none;\n"
+                                       "text-align: left;\n}\n") +
+                                   sidebar_style::kTooltip);
+    depositAddressButton_ = new QPushButton(this);
+    depositAddressButton_->setObjectName("deposit_address_push_button");
+    depositAddressButton_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    depositAddressButton_->setCursor(Qt::PointingHandCursor);
+    depositAddressButton_->setStyleSheet(
+        QString("QPushButton {\nfont-family: \"Roboto Mono\";\nfont-size: 10px;\nfont-weight: 300;\nline-height: 15px;\n"
+                "color: #9B9B9B;\nbackground-color: transparent;\nborder: none;\ntext-align: left;\n}\n") +
+        sidebar_style::kTooltip);
+    grid->addWidget(currencyIcon_, 0, 0);
+    grid->addItem(new QSpacerItem(10, 5, QSizePolicy::Fixed, QSizePolicy::Minimum), 0, 1);
+    grid->addWidget(labelName_, 0, 2);
+    grid->addItem(new QSpacerItem(10, 16, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 3);
+    grid->addWidget(labelCurrencyCode_, 0, 5);
+    grid->addItem(new QSpacerItem(10, 16, QSizePolicy::Fixed, QSizePolicy::Minimum), 0, 6);
+    grid->addWidget(labelBalance_, 0, 7);
+    grid->addWidget(coinInfoLabel_, 1, 2, 1, 6);
+    grid->addWidget(depositAddressButton_, 2, 2, 1, 7);
+    outer->addLayout(grid, 0, 0);
+
+    switchableWidget_ = new QWidget(this);
+    switchableWidget_->setObjectName("switchableWidget");
+    auto* panelLayout = new QHBoxLayout(switchableWidget_);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(switchableWidget_, 1, 0);
+
+    if (coin_) {
+        currencyIcon_->setStyleSheet(QString::fromStdString(velkor::core::coins::GetCoinIconStyleSheet(coin_)));
+        labelName_->setText(QString::fromStdString(coin_->name));
+        labelCurrencyCode_->setText(QString::fromStdString(coin_->code));
+        const QString type = TypeText(*coin_);
+        coinInfoLabel_->setText(QString::fromStdString(coin_->network_name) + " - " + type);
+        coinInfoLabel_->setToolTip(QString("Name: %1\nCode: %2\nSymbol: %3\nToken type: %4\nChainID: %5\nNetworkID: %6\n"
+                                           "Network name: %7\nContract: %8")
+                                       .arg(QString::fromStdString(coin_->name), QString::fromStdString(coin_->code),
+                                            QString::fromStdString(coin_->symbol), type,
+                                            QString::fromStdString(coin_->chain_id),
+                                            QString::fromStdString(coin_->network_id),
+                                            QString::fromStdString(coin_->network_name),
+                                            QString::fromStdString(coin_->contract_address)));
+    }
+    OnAddressUpdated(std::string());
+
+    velkor::core::accounts::RegisterAccountMetaTypes();
+    connect(depositAddressButton_, &QPushButton::clicked, this, &CurWalletWidget::OnDepositAddressPushButtonClicked);
+    connect(account_, &velkor::core::accounts::IAccount::AddressUpdated, this, &CurWalletWidget::OnAddressUpdated,
+            Qt::QueuedConnection);
+    connect(account_, &velkor::core::accounts::IAccount::BalanceUpdated, this, &CurWalletWidget::OnBalanceUpdated,
+            Qt::QueuedConnection);
+    SwitchPanel(Wallet);
+    UpdateBalanceLabel();
+    account_->UpdateAddress();
+}
+
+CurWalletWidget::~CurWalletWidget() = default;
+
+void CurWalletWidget::ElideAddress() {
+    const QString address = depositAddressButton_->toolTip();
+    const int width = depositAddressButton_->width() < 1 ? 0 : depositAddressButton_->width();
+    depositAddressButton_->setText(
+        address.isEmpty() ? QString()
+                          : velkor::widgets::ElideMiddle(address, QStringLiteral("..."),
+                                                         QFontMetrics(depositAddressButton_->font()), width));
+}
+
+void CurWalletWidget::OnAddressUpdated(std::string address) {
+    // The tooltip keeps the whole address: copying and re-eliding read it from there.
+    depositAddressButton_->setToolTip(QString::fromStdString(address));
+    // An empty button is no place for the keyboard focus.
+    depositAddressButton_->setFocusPolicy(address.empty() ? Qt::NoFocus : Qt::StrongFocus);
+    ElideAddress();
+}
+
+void CurWalletWidget::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (!depositAddressButton_->toolTip().isEmpty()) {
+        ElideAddress();
+    }
+}
+
+void CurWalletWidget::OnDepositAddressPushButtonClicked() {
+    QClipboard* clipboard = QApplication::clipboard();
+    const QString address = depositAddressButton_->toolTip();
+    if (clipboard == nullptr || address.isEmpty()) {
+        return;
+    }
+    clipboard->setText(address);
+    Informer::Post(2, QObject::tr("Copied to clipboard"));
+}
+
+void CurWalletWidget::OnBalanceUpdated(velkor::core::Balance balance) {
+    balance_ = balance;
+    UpdateBalanceLabel();
+    Q_EMIT NeedResize();
+}
+
+void CurWalletWidget::SetUsdPrice(double price) {
+    usd_price_ = price;
+    UpdateBalanceLabel();
+}
+
+void CurWalletWidget::UpdateBalanceLabel() {
+    if (panel_type_ == QuotesControl || panel_type_ == QuotesView) {
+        const QString price = QString::fromStdString(velkor::utils::DecimalToString(float100_t(usd_price_), 2, true));
+        labelBalance_->setText(price);
+        labelBalance_->setToolTip(price);
+        depositAddressButton_->hide();
+        return;
+    }
+    if (!balance_) {
+        labelBalance_->setText(QStringLiteral("..."));
+        labelBalance_->setToolTip(QString());
+        depositAddressButton_->show();
+        return;
+    }
+    velkor::core::wallet::Wallet* wallet = account_->GetWallet();
+    if (wallet == nullptr || !wallet->GetAssets() || !coin_) {
+        return;
+    }
+    const auto asset = wallet->GetAssets()->FindByCoinUid(coin_->coin_uid);
+    if (!asset) {
+        return;
+    }
+    const velkor::core::coins::CoinPrecision& precision = coin_->coin_value;
+    const float100_t amount = precision.FromSmallestUnits(int256_t(balance_->confirmed));
+    labelBalance_->setText(QString::fromStdString(precision.ToString(amount, asset->display_digits)));
+    labelBalance_->setToolTip(QString::fromStdString(precision.ToString(amount)));
+    depositAddressButton_->show();
+}
+
+void CurWalletWidget::ClearPanel() {
+    QLayout* layout = switchableWidget_->layout();
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            // A panel may be switched away from inside its own click handling: delete it later.
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    panel_ = nullptr;
+}
+
+void CurWalletWidget::SwitchPanel(int panelType) {
+    panel_type_ = panelType;
+    if (panelType == Deposit) {
+        const std::optional<std::string> address = account_->GetCurrentAddress();
+        if (address && !address->empty()) {
+            Informer::Instance().ShowBusyOverlay(QStringLiteral("..."));
+            auto* panel = new CurDepositeWidget(QString::fromStdString(*address), coin_, switchableWidget_);
+            panel->setModal(true);
+            panel->exec();
+            Informer::Instance().HideBusyOverlay();
+            delete panel;
+        }
+    } else {
+        ClearPanel();
+        if (panelType == Wallet) {
+            auto* bar = new CurControlWidget(account_, switchableWidget_);
+            connect(bar, &CurControlWidget::QrCodeButtonClicked, this, [this] { SwitchPanel(Deposit); });
+            // Sending needs the send dialog, which is not part of the program yet: its controls
+            // stay hidden rather than doing nothing.
+            for (const char* name : {"sendButton", "sendArrow"}) {
+                if (QWidget* send = bar->findChild<QWidget*>(name)) {
+                    send->hide();
+                }
+            }
+            panel_ = bar;
+            labelCurrencyCode_->setText(coin_ ? QString::fromStdString(coin_->code) : QString());
+        } else if (panelType == QuotesControl || panelType == QuotesView) {
+            // The quote panels come with the market data views; until then the entry shows the
+            // price line alone.
+            labelCurrencyCode_->setText(QStringLiteral("$"));
+        }
+        if (panel_ != nullptr) {
+            switchableWidget_->layout()->addWidget(panel_);
+            switchableWidget_->setStyleSheet(panel_->styleSheet());
+        }
+    }
+    UpdateBalanceLabel();
+    Q_EMIT NeedResize();
+}

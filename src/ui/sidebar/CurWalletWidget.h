@@ -1,0 +1,77 @@
+#pragma once
+
+#include "core/accounts/Balance.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+class QLabel;
+class QPushButton;
+
+namespace velkor::core::accounts {
+class IAccount;
+}
+namespace velkor::core::coins {
+struct Coin;
+}
+
+// One entry of the side bar: the coin's icon, name and code, its network and token type, the
+// account's receive address (elided in the middle, copied on click) and its balance or, while a
+// quotes panel is shown, the coin's dollar price. Under it lies the panel area: the wallet bar or
+// a quotes panel; the deposit panel and the send dialog open modally from it.
+class CurWalletWidget : public QWidget {
+    Q_OBJECT
+
+public:
+    enum PanelType { Wallet = 0, Deposit = 1, QuotesControl = 2, QuotesView = 3 };
+
+    // `account` is not owned (the Wallet owns it and outlives the side bar); `coin` is its coin.
+    CurWalletWidget(velkor::core::accounts::IAccount* account, const std::shared_ptr<velkor::core::coins::Coin>& coin,
+                    QWidget* parent = nullptr);
+    ~CurWalletWidget() override;
+
+    // Shows a panel (a PanelType value); Deposit runs the deposit panel modally over the wallet bar.
+    void SwitchPanel(int panelType);
+    // Refreshes the value label, its tooltip and the address button's visibility.
+    void UpdateBalanceLabel();
+    // Takes a new dollar price of the coin and shows it while a quotes panel is shown.
+    void SetUsdPrice(double price);
+
+    velkor::core::accounts::IAccount* GetAccount() const { return account_; }
+    int GetPanelType() const { return panel_type_; }
+    // The panel in the panel area; null when there is none.
+    QWidget* GetPanel() const { return panel_; }
+
+Q_SIGNALS:
+    // The entry's content may have changed size.
+    void NeedResize();
+
+public Q_SLOTS:
+    void OnAddressUpdated(std::string address);
+    void OnBalanceUpdated(velkor::core::Balance balance);
+    void OnDepositAddressPushButtonClicked();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void ClearPanel();
+    void ElideAddress();
+
+    velkor::core::accounts::IAccount* account_;
+    std::shared_ptr<velkor::core::coins::Coin> coin_;
+    std::optional<velkor::core::Balance> balance_;
+    double usd_price_ = 0;
+    int panel_type_ = Wallet;
+    QWidget* panel_ = nullptr;
+    QWidget* currencyIcon_ = nullptr;
+    QLabel* labelName_ = nullptr;
+    QLabel* labelCurrencyCode_ = nullptr;
+    QLabel* labelBalance_ = nullptr;
+    QLabel* coinInfoLabel_ = nullptr;
+    QPushButton* depositAddressButton_ = nullptr;
+    QWidget* switchableWidget_ = nullptr;
+};

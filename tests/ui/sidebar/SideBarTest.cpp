@@ -1,0 +1,299 @@
+#include "ui/common/TestWallet.h"
+#include "ui/common/UiTestHelpers.h"
+#include "ui/sidebar/CurControlWidget.h"
+#include "ui/sidebar/CurDepositeWidget.h"
+#include "ui/sidebar/CurWalletWidget.h"
+#include "ui/sidebar/SideBar.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+using velkor::core::Balance;
+using velkor::test::TestAccount;
+using velkor::test::TestWallet;
+using velkor::test::WaitUntil;
+using velkor::test::WhenModalRuns;
+
+namespace {
+
+const std::string kAddress = "tb1qw508d6qejxtdg4y5r3zarvary0c5xw7kxpjzsx";
+
+struct Bar {
+    TestWallet w;
+    TestAccount* btc = w.Add("BTC");
+    TestAccount* eth = w.Add("ETH");
+    TestAccount* usdt = w.Add("USDT", true);
+    TestAccount* xmr = w.Add("XMR");
+    SideBar bar{w.wallet.get()};
+
+    CurWalletWidget* Entry(int i) const { return bar.GetEntries().at(static_cast<size_t>(i)); }
+    template <typename T = QLabel>
+    static T* Child(QWidget* parent, const char* name) {
+        T* child = parent->findChild<T*>(name);
+        EXPECT_NE(child, nullptr) << name;
+        return child;
+    }
+    QString Value(int i) const { return Child(Entry(i), "labelBalance")->text(); }
+    std::vector<bool> Visible() const {
+        std::vector<bool> shown;
+        for (CurWalletWidget* entry : bar.GetEntries()) {
+            shown.push_back(!entry->isHidden());
+        }
+        return shown;
+    }
+};
+
+// The text zbarimg reads from a picture; empty when it finds no code.
+std::string DecodeQr(const QPixmap& picture) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("qr.png");
+    if (!picture.save(file)) {
+        return {};
+    }
+    QProcess zbar;
+    zbar.start(QStandardPaths::findExecutable("zbarimg"), {"--quiet", "--raw", "-Sbinary", file});
+    zbar.waitForFinished(30000);
+    return zbar.readAllStandardOutput().toStdString();
+}
+
+}  // namespace
+
+TEST(SideBar, HasOneEntryPerAccountAndFiltersThemByCoin) {
+    Bar b;
+    ASSERT_EQ(b.bar.GetEntries().size(), 4u);
+    EXPECT_EQ(b.Entry(0)->GetAccount(), b.btc);
+    EXPECT_EQ(b.Child(b.Entry(3), "labelName")->text(), "Monero");
+    EXPECT_EQ(b.Child(&b.bar, "velkor_version_label")->text(), "v3.0.0-beta");
+    auto* search = b.Child<QLineEdit>(&b.bar, "lineEditSearch");
+    const struct {
+        QString text;
+        std::vector<bool> shown;
+    } cases[] = {
+        {"btc", {true, false, false, false}},
+        {"  Btc ", {true, false, false, false}},
+        {"TETHER", {false, false, true, false}},
+        {"eth", {false, true, true, false}},  // Ethereum, and T-eth-er
+        {"nothing like it", {false, false, false, false}},
+        {"   ", {true, true, true, true}},
+        {"", {true, true, true, true}},
+    };
+    for (const auto& c : cases) {
+        search->setText(c.text);
+        EXPECT_EQ(b.Visible(), c.shown) << c.text.toStdString();
+    }
+}
+
+TEST(SideBar, QuotesAndWalletButtonsSwitchEveryEntry) {
+    Bar b;
+    b.bar.show();
+    auto* quotes = b.Child<QPushButton>(&b.bar, "btnQuotes");
+    auto* walletButton = b.Child<QPushButton>(&b.bar, "buttonWallet");
+    EXPECT_TRUE(walletButton->isChecked());
+    quotes->click();
+    EXPECT_TRUE(quotes->isChecked());
+    for (CurWalletWidget* entry : b.bar.GetEntries()) {
+        EXPECT_EQ(entry->GetPanelType(), CurWalletWidget::QuotesView);
+        EXPECT_EQ(b.Child(entry, "labelCurrencyCode")->text(), "$");
+        EXPECT_FALSE(b.Child<QPushButton>(entry, "deposit_address_push_button")->isVisible());
+    }
+    walletButton->click();
+    for (CurWalletWidget* entry : b.bar.GetEntries()) {
+        EXPECT_EQ(entry->GetPanelType(), CurWalletWidget::Wallet);
+        EXPECT_NE(entry->GetPanel(), nullptr);
+        EXPECT_NE(b.Child(entry, "labelCurrencyCode")->text(), "$");
+    }
+    EXPECT_GE(b.Child<QScrollArea>(&b.bar, "walletsScroll")->minimumWidth(), SideBar::kMinimumListWidth);
+}
+
+TEST(CurWalletWidget, ShowsBalancesWithTheAssetsDigitsAndPricesTrimmed) {
+    Bar b;
+    EXPECT_EQ(b.Value(0), "...");
+    EXPECT_TRUE(b.Child(b.Entry(0), "labelBalance")->toolTip().isEmpty());
+
+    b.btc->EmitBalanceFromPool(Balance{0, 0});
+    ASSERT_TRUE(WaitUntil([&] { return b.Value(0) != "..."; }, 5000));
+    EXPECT_EQ(b.Value(0), "0");
+    // BTC shows five decimals, its tooltip all eight; the unconfirmed part is not shown.
+    b.btc->EmitBalanceFromPool(Balance{123456789, -5000});
+    ASSERT_TRUE(WaitUntil([&] { return b.Value(0) == "1.23456"; }, 5000));
+    EXPECT_EQ(b.Child(b.Entry(0), "labelBalance")->toolTip(), "1.23456789");
+    // A token of 6 decimals shown with 2.
+    b.usdt->EmitBalanceFromPool(Balance{1234567, 0});
+    ASSERT_TRUE(WaitUntil([&] { return b.Value(2) == "1.23"; }, 5000));
+    EXPECT_EQ(b.Child(b.Entry(2), "labelBalance")->toolTip(), "1.234567");
+
+    CurWalletWidget* entry = b.Entry(0);
+    entry->SwitchPanel(CurWalletWidget::QuotesControl);
+    EXPECT_EQ(b.Value(0), "0");
+    for (const auto& [price, text] : {std::pair{65432.10, "65432.1"}, {65432.00, "65432"}, {0.999, "0.99"}}) {
+        entry->SetUsdPrice(price);
+        EXPECT_EQ(b.Value(0), text);
+        EXPECT_EQ(b.Child(entry, "labelBalance")->toolTip(), text);
+    }
+    entry->SwitchPanel(CurWalletWidget::Wallet);
+    EXPECT_EQ(b.Value(0), "1.23456");
+}
+
+TEST(CurWalletWidget, DescribesTheCoinsNetworkAndTokenType) {
+    Bar b;
+    EXPECT_EQ(b.Child(b.Entry(0), "coin_info_label")->text(),
+              QString::fromStdString(b.btc->GetCoin()->network_name) + " - Native");
+    EXPECT_EQ(b.Child(b.Entry(2), "coin_info_label")->text(),
+              QString::fromStdString(b.usdt->GetCoin()->network_name) + " - ERC-20");
+    EXPECT_TRUE(b.Child(b.Entry(2), "coin_info_label")->toolTip().contains("\nContract: 0x"));
+    // A token without a standard names no type.
+    auto coin = std::make_shared<velkor::core::coins::Coin>(*b.usdt->GetCoin());
+    coin->token_standard = velkor::core::coins::TokenStandard::None;
+    CurWalletWidget entry(b.usdt, coin);
+    EXPECT_EQ(b.Child(&entry, "coin_info_label")->text(), QString::fromStdString(coin->network_name) + " - ");
+}
+
+TEST(CurWalletWidget, ElidesTheAddressFromItsFullTextAndCopiesItWhole) {
+    Bar b;
+    b.bar.show();
+    b.btc->SetNextAddress(kAddress);
+    b.btc->UpdateAddress();
+    auto* button = b.Child<QPushButton>(b.Entry(0), "deposit_address_push_button");
+    ASSERT_TRUE(WaitUntil([&] { return button->toolTip() == QString::fromStdString(kAddress); }, 5000));
+    // The side bar is narrower than the address.
+    const QString narrow = button->text();
+    EXPECT_TRUE(narrow.contains("...")) << narrow.toStdString();
+    // Widening brings back what was cut, from the full text kept in the tooltip.
+    b.bar.setFixedWidth(900);
+    b.bar.findChild<QScrollArea*>("walletsScroll")->setMinimumWidth(880);
+    ASSERT_TRUE(WaitUntil([&] { return button->text() == QString::fromStdString(kAddress); }, 2000))
+        << button->text().toStdString();
+
+    QSignalSpy banners(&Informer::Instance(), &Informer::newMessage);
+    button->click();
+    EXPECT_EQ(QApplication::clipboard()->text(), QString::fromStdString(kAddress));
+    ASSERT_EQ(banners.count(), 1);
+    const auto note = banners.at(0).at(0).value<Notification>();
+    EXPECT_EQ(note.level, 2);
+    EXPECT_EQ(note.text, "Copied to clipboard");
+
+    // Without an address a click copies nothing.
+    QApplication::clipboard()->clear();
+    b.Entry(1)->OnAddressUpdated(std::string());
+    b.Child<QPushButton>(b.Entry(1), "deposit_address_push_button")->click();
+    EXPECT_TRUE(QApplication::clipboard()->text().isEmpty());
+}
+
+TEST(CurControlWidget, RescansAtOnceOrAfterAskingAndTurnsItsIconMeanwhile) {
+    Bar b;
+    // Ethereum has one key per account: no question.
+    auto* ethBar = qobject_cast<CurControlWidget*>(b.Entry(1)->GetPanel());
+    ASSERT_NE(ethBar, nullptr);
+    b.Child<QPushButton>(ethBar, "updateBalanceButton")->click();
+    EXPECT_EQ(b.eth->RescanCalls(), 1);
+    ASSERT_TRUE(WaitUntil([&] { return ethBar->IsScanning(); }, 5000));
+    EXPECT_EQ(ethBar->FrameIndex(), 2);  // the first frame is shown at once
+    // Clicks while scanning are ignored.
+    b.Child<QPushButton>(ethBar, "updateBalanceButton")->click();
+    EXPECT_EQ(b.eth->RescanCalls(), 1);
+    // A bar made while its account scans starts turning by itself.
+    CurControlWidget late(b.eth);
+    ASSERT_TRUE(WaitUntil([&] { return late.IsScanning(); }, 5000));
+    QTest::qWait(700);
+    EXPECT_GT(ethBar->FrameIndex(), 1);
+    b.eth->FinishRescan();
+    ASSERT_TRUE(WaitUntil([&] { return !ethBar->IsScanning() && !late.IsScanning(); }, 5000));
+    EXPECT_EQ(ethBar->FrameIndex(), 1);
+
+    // Bitcoin keeps many keys: the user is asked first, and CANCEL leaves it idle.
+    auto* btcBar = qobject_cast<CurControlWidget*>(b.Entry(0)->GetPanel());
+    ASSERT_NE(btcBar, nullptr);
+    QString question;
+    for (const char* answer : {"red_push_button", "green_push_button"}) {
+        WhenModalRuns(&b.bar, [&question, answer] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            question = box->findChild<QLabel*>("message_label")->text();
+            box->findChild<QPushButton*>(answer)->click();
+        });
+        b.Child<QPushButton>(btcBar, "updateBalanceButton")->click();
+    }
+    EXPECT_TRUE(question.contains("rescan the Bitcoin blockchain")) << question.toStdString();
+    EXPECT_EQ(b.btc->RescanCalls(), 1);
+    b.btc->FinishRescan();
+}
+
+TEST(CurDepositeWidget, ShowsAQrCodeThatDecodesToTheAddress) {
+    Bar b;
+    b.btc->SetNextAddress(kAddress);
+    b.btc->UpdateAddress();
+    ASSERT_TRUE(WaitUntil([&] { return b.btc->GetCurrentAddress() == kAddress; }, 5000));
+    auto* bar = qobject_cast<CurControlWidget*>(b.Entry(0)->GetPanel());
+    ASSERT_NE(bar, nullptr);
+    QPixmap code;
+    QString caption;
+    bool overlayShown = false;
+    WhenModalRuns(&b.bar, [&] {
+        auto* panel = qobject_cast<CurDepositeWidget*>(QApplication::activeModalWidget());
+        ASSERT_NE(panel, nullptr);
+        overlayShown = b.w.window.findChild<QWidget*>("background") != nullptr;
+        code = panel->findChild<QLabel*>("qr")->pixmap();
+        caption = panel->findChild<QLabel*>("labelCurrencyUnitInfo")->text();
+        velkor::test::GrabForReview(*panel, "deposit_panel");
+        QSignalSpy closed(panel, &CurDepositeWidget::Closed);
+        QTest::keyClick(panel, Qt::Key_Escape);
+        EXPECT_EQ(closed.count(), 1);
+    });
+    b.Child<QPushButton>(bar, "qrcodeButton")->click();
+    EXPECT_EQ(b.Entry(0)->GetPanelType(), CurWalletWidget::Deposit);
+    EXPECT_EQ(caption, "Your BTC public address:");
+    // Version 3 (29 modules) with a one-module quiet zone, six pixels per module.
+    EXPECT_EQ(code.size(), QSize(186, 186));
+    EXPECT_EQ(DecodeQr(code), kAddress);
+    EXPECT_TRUE(overlayShown);
+    // The entry keeps its wallet bar.
+    EXPECT_EQ(b.Entry(0)->GetPanel(), bar);
+}
+
+TEST(CurDepositeWidget, CopiesTheAddressAndEnterPressesCopy) {
+    auto coin = velkor::test::TestnetCoin(velkor::core::coins::Coins(true), "BTC");
+    const QString address = QString(95, 'q');
+    CurDepositeWidget panel(address, coin);
+    // A 95-byte text in byte mode needs version 6: 41 modules.
+    EXPECT_EQ(panel.findChild<QLabel*>("qr")->pixmap().size(), QSize(258, 258));
+    panel.show();
+    auto* copy = panel.findChild<QPushButton*>("btnCopy");
+    copy->setFocus();
+    QTest::keyClick(&panel, Qt::Key_Return);
+    EXPECT_EQ(QApplication::clipboard()->text(), address);
+    EXPECT_EQ(copy->text(), "COPIED!");
+    ASSERT_TRUE(WaitUntil([&] { return copy->text() == "COPY"; }, 4000));
+}
+
+TEST(SideBar, TabReachesEveryControlOnce) {
+    Bar b;
+    b.btc->SetNextAddress(kAddress);
+    b.btc->UpdateAddress();
+    auto* button = b.Child<QPushButton>(b.Entry(0), "deposit_address_push_button");
+    ASSERT_TRUE(WaitUntil([&] { return !button->text().isEmpty(); }, 5000));
+    b.bar.show();
+    b.bar.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&b.bar));
+    auto* search = b.Child<QLineEdit>(&b.bar, "lineEditSearch");
+    search->setFocus();
+    QStringList visited;
+    for (QWidget* w : velkor::test::TabCycle(search)) {
+        visited << w->objectName();
+    }
+    // The entries without an address yet have no address button to visit.
+    QStringList expected{"lineEditSearch", "buttonWallet", "btnQuotes", "deposit_address_push_button"};
+    for (int i = 0; i < 4; ++i) {
+        expected << "qrcodeButton" << "updateBalanceButton";
+    }
+    EXPECT_EQ(visited.join(' ').toStdString(), expected.join(' ').toStdString());
+}
