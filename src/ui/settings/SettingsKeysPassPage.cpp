@@ -1,0 +1,6 @@
+#include "ui/settings/SettingsKeysPassPage.h"
+
+SettingsKeysPassPage::SettingsKeysPassPage(QWidget* parent) : QWidget(parent) {
+    setObjectName("SettingsKeysPassPage");
+    resize(400, 300);
+}
