@@ -37,6 +37,44 @@
     </message>
 </context>
 <context>
+    <name>CurControlWidget</name>
+    <message>
+        <source>Are you sure you want to rescan the %1 blockchain? This may take a long time.</source>
+        <translation>Möchten Sie die %1-Blockchain wirklich neu scannen? Das kann lange dauern.</translation>
+    </message>
+    <message>
+        <source>WARNING</source>
+        <translation>WARNUNG</translation>
+    </message>
+    <message>
+        <source>RESCAN</source>
+        <translation>NEU SCANNEN</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>ABBRECHEN</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Senden</translation>
+    </message>
+</context>
+<context>
+    <name>CurDepositeWidget</name>
+    <message>
+        <source>COPIED!</source>
+        <translation>KOPIERT!</translation>
+    </message>
+    <message>
+        <source>COPY</source>
+        <translation>KOPIEREN</translation>
+    </message>
+    <message>
+        <source>Your %1 public address:</source>
+        <translation>Ihre öffentliche %1-Adresse:</translation>
+    </message>
+</context>
+<context>
     <name>InitUIWidget</name>
     <message>
         <source>NEW WALLET</source>
@@ -81,6 +119,21 @@
     <message>
         <source>RESTORE</source>
         <translation>WIEDERHERSTELLEN</translation>
+    </message>
+</context>
+<context>
+    <name>KeysHeadWidget</name>
+    <message>
+        <source>All assets:</source>
+        <translation>Alle Assets:</translation>
+    </message>
+    <message>
+        <source>Asset:</source>
+        <translation>Asset:</translation>
+    </message>
+    <message>
+        <source>Public address:</source>
+        <translation>Öffentliche Adresse:</translation>
     </message>
 </context>
 <context>
@@ -269,6 +322,160 @@
     <message>
         <source>Wallet not found!</source>
         <translation>Wallet nicht gefunden!</translation>
+    </message>
+    <message>
+        <source>Copied to clipboard</source>
+        <translation>In die Zwischenablage kopiert</translation>
+    </message>
+    <message>
+        <source>Invalid password!</source>
+        <translation>Ungültiges Passwort!</translation>
+    </message>
+    <message>
+        <source>Configuration changes saved</source>
+        <translation>Einstellungen gespeichert</translation>
+    </message>
+    <message>
+        <source>Failed to save configuration changes!</source>
+        <translation>Die Einstellungen konnten nicht gespeichert werden!</translation>
+    </message>
+    <message>
+        <source>Enter old password!</source>
+        <translation>Geben Sie das alte Passwort ein!</translation>
+    </message>
+    <message>
+        <source>Enter new password!</source>
+        <translation>Geben Sie das neue Passwort ein!</translation>
+    </message>
+    <message>
+        <source>Enter new repeated password!</source>
+        <translation>Wiederholen Sie das neue Passwort!</translation>
+    </message>
+    <message>
+        <source>Password changed!</source>
+        <translation>Passwort geändert!</translation>
+    </message>
+    <message>
+        <source>Failed to change password: the wallet file could not be written!</source>
+        <translation>Passwort nicht geändert: Die Wallet-Datei konnte nicht geschrieben werden!</translation>
+    </message>
+    <message>
+        <source>Failed to change password: invalid old password!</source>
+        <translation>Passwort nicht geändert: Das alte Passwort ist falsch!</translation>
+    </message>
+    <message>
+        <source>Seed phrase</source>
+        <translation>Seed-Phrase</translation>
+    </message>
+    <message>
+        <source>Old Password</source>
+        <translation>Altes Passwort</translation>
+    </message>
+    <message>
+        <source>New password</source>
+        <translation>Neues Passwort</translation>
+    </message>
+    <message>
+        <source>Repeated new password</source>
+        <translation>Neues Passwort wiederholen</translation>
+    </message>
+</context>
+<context>
+    <name>SeedPhraseDialog</name>
+    <message>
+        <source>To see the seed phrase please enter your wallet password:</source>
+        <translation>Geben Sie Ihr Wallet-Passwort ein, um die Seed-Phrase zu sehen:</translation>
+    </message>
+    <message>
+        <source>SHOW</source>
+        <translation>ANZEIGEN</translation>
+    </message>
+    <message>
+        <source>COPY TO CLIPBOARD</source>
+        <translation>IN DIE ZWISCHENABLAGE KOPIEREN</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsGeneralPage</name>
+    <message>
+        <source>Language</source>
+        <translation>Sprache</translation>
+    </message>
+    <message>
+        <source>SAVE</source>
+        <translation>SPEICHERN</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsKeysPage</name>
+    <message>
+        <source>***
+
+Your wallet addresses (public keys) are listed below. You may use any of these addresses to receive funds into your wallet.</source>
+        <translation>***
+
+Die Adressen (öffentlichen Schlüssel) Ihrer Wallet sind unten aufgeführt. Sie können jede dieser Adressen verwenden, um Guthaben in Ihre Wallet zu empfangen.</translation>
+    </message>
+    <message>
+        <source>Search ...</source>
+        <translation>Suchen ...</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsPageWidget</name>
+    <message>
+        <source>GENERAL</source>
+        <translation>ALLGEMEIN</translation>
+    </message>
+    <message>
+        <source>SECURITY</source>
+        <translation>SICHERHEIT</translation>
+    </message>
+    <message>
+        <source>MY ADDRESSES</source>
+        <translation>MEINE ADRESSEN</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsSecPage</name>
+    <message>
+        <source>***
+
+Password keeps your wallet protected via encryption. Attention is needed when changing your password as this action cannot be undone. Always make sure you have a wallet backup written down and safely stored before you continue.</source>
+        <translation>***
+
+Das Passwort schützt Ihre Wallet durch Verschlüsselung. Seien Sie beim Ändern des Passworts aufmerksam, denn der Schritt lässt sich nicht rückgängig machen. Stellen Sie immer sicher, dass Sie eine Sicherung Ihrer Wallet aufgeschrieben und sicher verwahrt haben, bevor Sie fortfahren.</translation>
+    </message>
+    <message>
+        <source>PASSWORD:</source>
+        <translation>PASSWORT:</translation>
+    </message>
+    <message>
+        <source>SEED PHRASE:</source>
+        <translation>SEED-PHRASE:</translation>
+    </message>
+    <message>
+        <source>CHANGE</source>
+        <translation>ÄNDERN</translation>
+    </message>
+    <message>
+        <source>SHOW</source>
+        <translation>ANZEIGEN</translation>
+    </message>
+</context>
+<context>
+    <name>SideBar</name>
+    <message>
+        <source>Wallet</source>
+        <translation>Wallet</translation>
+    </message>
+    <message>
+        <source>Quotes</source>
+        <translation>Kurse</translation>
+    </message>
+    <message>
+        <source>Search ...</source>
+        <translation>Suchen ...</translation>
     </message>
 </context>
 </TS>

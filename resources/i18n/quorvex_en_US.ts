@@ -37,6 +37,44 @@
     </message>
 </context>
 <context>
+    <name>CurControlWidget</name>
+    <message>
+        <source>Are you sure you want to rescan the %1 blockchain? This may take a long time.</source>
+        <translation>Are you sure you want to rescan the %1 blockchain? This may take a long time.</translation>
+    </message>
+    <message>
+        <source>WARNING</source>
+        <translation>WARNING</translation>
+    </message>
+    <message>
+        <source>RESCAN</source>
+        <translation>RESCAN</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>CANCEL</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Send</translation>
+    </message>
+</context>
+<context>
+    <name>CurDepositeWidget</name>
+    <message>
+        <source>COPIED!</source>
+        <translation>COPIED!</translation>
+    </message>
+    <message>
+        <source>COPY</source>
+        <translation>COPY</translation>
+    </message>
+    <message>
+        <source>Your %1 public address:</source>
+        <translation>Your %1 public address:</translation>
+    </message>
+</context>
+<context>
     <name>InitUIWidget</name>
     <message>
         <source>NEW WALLET</source>
@@ -81,6 +119,21 @@
     <message>
         <source>RESTORE</source>
         <translation>RESTORE</translation>
+    </message>
+</context>
+<context>
+    <name>KeysHeadWidget</name>
+    <message>
+        <source>All assets:</source>
+        <translation>All assets:</translation>
+    </message>
+    <message>
+        <source>Asset:</source>
+        <translation>Asset:</translation>
+    </message>
+    <message>
+        <source>Public address:</source>
+        <translation>Public address:</translation>
     </message>
 </context>
 <context>
@@ -269,6 +322,160 @@
     <message>
         <source>Wallet not found!</source>
         <translation>Wallet not found!</translation>
+    </message>
+    <message>
+        <source>Copied to clipboard</source>
+        <translation>Copied to clipboard</translation>
+    </message>
+    <message>
+        <source>Invalid password!</source>
+        <translation>Invalid password!</translation>
+    </message>
+    <message>
+        <source>Configuration changes saved</source>
+        <translation>Configuration changes saved</translation>
+    </message>
+    <message>
+        <source>Failed to save configuration changes!</source>
+        <translation>Failed to save configuration changes!</translation>
+    </message>
+    <message>
+        <source>Enter old password!</source>
+        <translation>Enter old password!</translation>
+    </message>
+    <message>
+        <source>Enter new password!</source>
+        <translation>Enter new password!</translation>
+    </message>
+    <message>
+        <source>Enter new repeated password!</source>
+        <translation>Enter new repeated password!</translation>
+    </message>
+    <message>
+        <source>Password changed!</source>
+        <translation>Password changed!</translation>
+    </message>
+    <message>
+        <source>Failed to change password: the wallet file could not be written!</source>
+        <translation>Failed to change password: the wallet file could not be written!</translation>
+    </message>
+    <message>
+        <source>Failed to change password: invalid old password!</source>
+        <translation>Failed to change password: invalid old password!</translation>
+    </message>
+    <message>
+        <source>Seed phrase</source>
+        <translation>Seed phrase</translation>
+    </message>
+    <message>
+        <source>Old Password</source>
+        <translation>Old Password</translation>
+    </message>
+    <message>
+        <source>New password</source>
+        <translation>New password</translation>
+    </message>
+    <message>
+        <source>Repeated new password</source>
+        <translation>Repeated new password</translation>
+    </message>
+</context>
+<context>
+    <name>SeedPhraseDialog</name>
+    <message>
+        <source>To see the seed phrase please enter your wallet password:</source>
+        <translation>To see the seed phrase please enter your wallet password:</translation>
+    </message>
+    <message>
+        <source>SHOW</source>
+        <translation>SHOW</translation>
+    </message>
+    <message>
+        <source>COPY TO CLIPBOARD</source>
+        <translation>COPY TO CLIPBOARD</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsGeneralPage</name>
+    <message>
+        <source>Language</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>SAVE</source>
+        <translation>SAVE</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsKeysPage</name>
+    <message>
+        <source>***
+
+Your wallet addresses (public keys) are listed below. You may use any of these addresses to receive funds into your wallet.</source>
+        <translation>***
+
+Your wallet addresses (public keys) are listed below. You may use any of these addresses to receive funds into your wallet.</translation>
+    </message>
+    <message>
+        <source>Search ...</source>
+        <translation>Search ...</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsPageWidget</name>
+    <message>
+        <source>GENERAL</source>
+        <translation>GENERAL</translation>
+    </message>
+    <message>
+        <source>SECURITY</source>
+        <translation>SECURITY</translation>
+    </message>
+    <message>
+        <source>MY ADDRESSES</source>
+        <translation>MY ADDRESSES</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsSecPage</name>
+    <message>
+        <source>***
+
+Password keeps your wallet protected via encryption. Attention is needed when changing your password as this action cannot be undone. Always make sure you have a wallet backup written down and safely stored before you continue.</source>
+        <translation>***
+
+Password keeps your wallet protected via encryption. Attention is needed when changing your password as this action cannot be undone. Always make sure you have a wallet backup written down and safely stored before you continue.</translation>
+    </message>
+    <message>
+        <source>PASSWORD:</source>
+        <translation>PASSWORD:</translation>
+    </message>
+    <message>
+        <source>SEED PHRASE:</source>
+        <translation>SEED PHRASE:</translation>
+    </message>
+    <message>
+        <source>CHANGE</source>
+        <translation>CHANGE</translation>
+    </message>
+    <message>
+        <source>SHOW</source>
+        <translation>SHOW</translation>
+    </message>
+</context>
+<context>
+    <name>SideBar</name>
+    <message>
+        <source>Wallet</source>
+        <translation>Wallet</translation>
+    </message>
+    <message>
+        <source>Quotes</source>
+        <translation>Quotes</translation>
+    </message>
+    <message>
+        <source>Search ...</source>
+        <translation>Search ...</translation>
     </message>
 </context>
 </TS>

@@ -37,6 +37,44 @@
     </message>
 </context>
 <context>
+    <name>CurControlWidget</name>
+    <message>
+        <source>Are you sure you want to rescan the %1 blockchain? This may take a long time.</source>
+        <translation>¿Seguro que querés volver a escanear la blockchain de %1? Puede tardar mucho.</translation>
+    </message>
+    <message>
+        <source>WARNING</source>
+        <translation>ADVERTENCIA</translation>
+    </message>
+    <message>
+        <source>RESCAN</source>
+        <translation>REESCANEAR</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>CANCELAR</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Enviar</translation>
+    </message>
+</context>
+<context>
+    <name>CurDepositeWidget</name>
+    <message>
+        <source>COPIED!</source>
+        <translation>¡COPIADO!</translation>
+    </message>
+    <message>
+        <source>COPY</source>
+        <translation>COPIAR</translation>
+    </message>
+    <message>
+        <source>Your %1 public address:</source>
+        <translation>Tu dirección pública de %1:</translation>
+    </message>
+</context>
+<context>
     <name>InitUIWidget</name>
     <message>
         <source>NEW WALLET</source>
@@ -81,6 +119,21 @@
     <message>
         <source>RESTORE</source>
         <translation>RESTAURAR</translation>
+    </message>
+</context>
+<context>
+    <name>KeysHeadWidget</name>
+    <message>
+        <source>All assets:</source>
+        <translation>Todos los activos:</translation>
+    </message>
+    <message>
+        <source>Asset:</source>
+        <translation>Activo:</translation>
+    </message>
+    <message>
+        <source>Public address:</source>
+        <translation>Dirección pública:</translation>
     </message>
 </context>
 <context>
@@ -269,6 +322,160 @@
     <message>
         <source>Wallet not found!</source>
         <translation>¡No se encontró la billetera!</translation>
+    </message>
+    <message>
+        <source>Copied to clipboard</source>
+        <translation>Copiado al portapapeles</translation>
+    </message>
+    <message>
+        <source>Invalid password!</source>
+        <translation>¡Contraseña inválida!</translation>
+    </message>
+    <message>
+        <source>Configuration changes saved</source>
+        <translation>Cambios de configuración guardados</translation>
+    </message>
+    <message>
+        <source>Failed to save configuration changes!</source>
+        <translation>¡No se pudieron guardar los cambios de configuración!</translation>
+    </message>
+    <message>
+        <source>Enter old password!</source>
+        <translation>¡Ingresá la contraseña anterior!</translation>
+    </message>
+    <message>
+        <source>Enter new password!</source>
+        <translation>¡Ingresá la contraseña nueva!</translation>
+    </message>
+    <message>
+        <source>Enter new repeated password!</source>
+        <translation>¡Repetí la contraseña nueva!</translation>
+    </message>
+    <message>
+        <source>Password changed!</source>
+        <translation>¡Contraseña cambiada!</translation>
+    </message>
+    <message>
+        <source>Failed to change password: the wallet file could not be written!</source>
+        <translation>No se cambió la contraseña: ¡no se pudo escribir el archivo de la billetera!</translation>
+    </message>
+    <message>
+        <source>Failed to change password: invalid old password!</source>
+        <translation>No se cambió la contraseña: ¡la contraseña anterior es inválida!</translation>
+    </message>
+    <message>
+        <source>Seed phrase</source>
+        <translation>Frase semilla</translation>
+    </message>
+    <message>
+        <source>Old Password</source>
+        <translation>Contraseña anterior</translation>
+    </message>
+    <message>
+        <source>New password</source>
+        <translation>Contraseña nueva</translation>
+    </message>
+    <message>
+        <source>Repeated new password</source>
+        <translation>Repetí la contraseña nueva</translation>
+    </message>
+</context>
+<context>
+    <name>SeedPhraseDialog</name>
+    <message>
+        <source>To see the seed phrase please enter your wallet password:</source>
+        <translation>Para ver la frase semilla ingresá la contraseña de tu billetera:</translation>
+    </message>
+    <message>
+        <source>SHOW</source>
+        <translation>MOSTRAR</translation>
+    </message>
+    <message>
+        <source>COPY TO CLIPBOARD</source>
+        <translation>COPIAR AL PORTAPAPELES</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsGeneralPage</name>
+    <message>
+        <source>Language</source>
+        <translation>Idioma</translation>
+    </message>
+    <message>
+        <source>SAVE</source>
+        <translation>GUARDAR</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsKeysPage</name>
+    <message>
+        <source>***
+
+Your wallet addresses (public keys) are listed below. You may use any of these addresses to receive funds into your wallet.</source>
+        <translation>***
+
+Las direcciones (claves públicas) de tu billetera se listan abajo. Podés usar cualquiera de ellas para recibir fondos en tu billetera.</translation>
+    </message>
+    <message>
+        <source>Search ...</source>
+        <translation>Buscar ...</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsPageWidget</name>
+    <message>
+        <source>GENERAL</source>
+        <translation>GENERAL</translation>
+    </message>
+    <message>
+        <source>SECURITY</source>
+        <translation>SEGURIDAD</translation>
+    </message>
+    <message>
+        <source>MY ADDRESSES</source>
+        <translation>MIS DIRECCIONES</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsSecPage</name>
+    <message>
+        <source>***
+
+Password keeps your wallet protected via encryption. Attention is needed when changing your password as this action cannot be undone. Always make sure you have a wallet backup written down and safely stored before you continue.</source>
+        <translation>***
+
+La contraseña protege tu billetera mediante cifrado. Prestá atención al cambiarla, porque este paso no se puede deshacer. Asegurate siempre de tener una copia de respaldo de tu billetera anotada y guardada en un lugar seguro antes de continuar.</translation>
+    </message>
+    <message>
+        <source>PASSWORD:</source>
+        <translation>CONTRASEÑA:</translation>
+    </message>
+    <message>
+        <source>SEED PHRASE:</source>
+        <translation>FRASE SEMILLA:</translation>
+    </message>
+    <message>
+        <source>CHANGE</source>
+        <translation>CAMBIAR</translation>
+    </message>
+    <message>
+        <source>SHOW</source>
+        <translation>MOSTRAR</translation>
+    </message>
+</context>
+<context>
+    <name>SideBar</name>
+    <message>
+        <source>Wallet</source>
+        <translation>Billetera</translation>
+    </message>
+    <message>
+        <source>Quotes</source>
+        <translation>Cotizaciones</translation>
+    </message>
+    <message>
+        <source>Search ...</source>
+        <translation>Buscar ...</translation>
     </message>
 </context>
 </TS>

@@ -37,6 +37,44 @@
     </message>
 </context>
 <context>
+    <name>CurControlWidget</name>
+    <message>
+        <source>Are you sure you want to rescan the %1 blockchain? This may take a long time.</source>
+        <translation>آیا مطمئن هستید که می‌خواهید بلاک‌چین %1 را دوباره اسکن کنید؟ این کار ممکن است زمان زیادی ببرد.</translation>
+    </message>
+    <message>
+        <source>WARNING</source>
+        <translation>هشدار</translation>
+    </message>
+    <message>
+        <source>RESCAN</source>
+        <translation>اسکن دوباره</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>لغو</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>ارسال</translation>
+    </message>
+</context>
+<context>
+    <name>CurDepositeWidget</name>
+    <message>
+        <source>COPIED!</source>
+        <translation>کپی شد!</translation>
+    </message>
+    <message>
+        <source>COPY</source>
+        <translation>کپی</translation>
+    </message>
+    <message>
+        <source>Your %1 public address:</source>
+        <translation>آدرس عمومی %1 شما:</translation>
+    </message>
+</context>
+<context>
     <name>InitUIWidget</name>
     <message>
         <source>NEW WALLET</source>
@@ -81,6 +119,21 @@
     <message>
         <source>RESTORE</source>
         <translation>بازیابی</translation>
+    </message>
+</context>
+<context>
+    <name>KeysHeadWidget</name>
+    <message>
+        <source>All assets:</source>
+        <translation>همه دارایی‌ها:</translation>
+    </message>
+    <message>
+        <source>Asset:</source>
+        <translation>دارایی:</translation>
+    </message>
+    <message>
+        <source>Public address:</source>
+        <translation>آدرس عمومی:</translation>
     </message>
 </context>
 <context>
@@ -269,6 +322,160 @@
     <message>
         <source>Wallet not found!</source>
         <translation>کیف پول پیدا نشد!</translation>
+    </message>
+    <message>
+        <source>Copied to clipboard</source>
+        <translation>در کلیپ‌بورد کپی شد</translation>
+    </message>
+    <message>
+        <source>Invalid password!</source>
+        <translation>رمز عبور نامعتبر است!</translation>
+    </message>
+    <message>
+        <source>Configuration changes saved</source>
+        <translation>تغییرات تنظیمات ذخیره شد</translation>
+    </message>
+    <message>
+        <source>Failed to save configuration changes!</source>
+        <translation>ذخیرهٔ تغییرات تنظیمات ممکن نشد!</translation>
+    </message>
+    <message>
+        <source>Enter old password!</source>
+        <translation>رمز عبور قبلی را وارد کنید!</translation>
+    </message>
+    <message>
+        <source>Enter new password!</source>
+        <translation>رمز عبور جدید را وارد کنید!</translation>
+    </message>
+    <message>
+        <source>Enter new repeated password!</source>
+        <translation>رمز عبور جدید را تکرار کنید!</translation>
+    </message>
+    <message>
+        <source>Password changed!</source>
+        <translation>رمز عبور تغییر کرد!</translation>
+    </message>
+    <message>
+        <source>Failed to change password: the wallet file could not be written!</source>
+        <translation>رمز عبور تغییر نکرد: فایل کیف پول نوشته نشد!</translation>
+    </message>
+    <message>
+        <source>Failed to change password: invalid old password!</source>
+        <translation>رمز عبور تغییر نکرد: رمز عبور قبلی نامعتبر است!</translation>
+    </message>
+    <message>
+        <source>Seed phrase</source>
+        <translation>عبارت بازیابی</translation>
+    </message>
+    <message>
+        <source>Old Password</source>
+        <translation>رمز عبور قبلی</translation>
+    </message>
+    <message>
+        <source>New password</source>
+        <translation>رمز عبور جدید</translation>
+    </message>
+    <message>
+        <source>Repeated new password</source>
+        <translation>تکرار رمز عبور جدید</translation>
+    </message>
+</context>
+<context>
+    <name>SeedPhraseDialog</name>
+    <message>
+        <source>To see the seed phrase please enter your wallet password:</source>
+        <translation>برای دیدن عبارت بازیابی، رمز عبور کیف پول خود را وارد کنید:</translation>
+    </message>
+    <message>
+        <source>SHOW</source>
+        <translation>نمایش</translation>
+    </message>
+    <message>
+        <source>COPY TO CLIPBOARD</source>
+        <translation>کپی در کلیپ‌بورد</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsGeneralPage</name>
+    <message>
+        <source>Language</source>
+        <translation>زبان</translation>
+    </message>
+    <message>
+        <source>SAVE</source>
+        <translation>ذخیره</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsKeysPage</name>
+    <message>
+        <source>***
+
+Your wallet addresses (public keys) are listed below. You may use any of these addresses to receive funds into your wallet.</source>
+        <translation>***
+
+آدرس‌های کیف پول شما (کلیدهای عمومی) در زیر آمده‌اند. برای دریافت وجه در کیف پول خود می‌توانید از هر کدام از این آدرس‌ها استفاده کنید.</translation>
+    </message>
+    <message>
+        <source>Search ...</source>
+        <translation>جستجو ...</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsPageWidget</name>
+    <message>
+        <source>GENERAL</source>
+        <translation>عمومی</translation>
+    </message>
+    <message>
+        <source>SECURITY</source>
+        <translation>امنیت</translation>
+    </message>
+    <message>
+        <source>MY ADDRESSES</source>
+        <translation>آدرس‌های من</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsSecPage</name>
+    <message>
+        <source>***
+
+Password keeps your wallet protected via encryption. Attention is needed when changing your password as this action cannot be undone. Always make sure you have a wallet backup written down and safely stored before you continue.</source>
+        <translation>***
+
+رمز عبور با رمزگذاری از کیف پول شما محافظت می‌کند. هنگام تغییر رمز عبور دقت کنید، زیرا این کار بازگشت‌پذیر نیست. پیش از ادامه همیشه مطمئن شوید که پشتیبانی از کیف پول خود را یادداشت کرده و در جای امنی نگه داشته‌اید.</translation>
+    </message>
+    <message>
+        <source>PASSWORD:</source>
+        <translation>رمز عبور:</translation>
+    </message>
+    <message>
+        <source>SEED PHRASE:</source>
+        <translation>عبارت بازیابی:</translation>
+    </message>
+    <message>
+        <source>CHANGE</source>
+        <translation>تغییر</translation>
+    </message>
+    <message>
+        <source>SHOW</source>
+        <translation>نمایش</translation>
+    </message>
+</context>
+<context>
+    <name>SideBar</name>
+    <message>
+        <source>Wallet</source>
+        <translation>کیف پول</translation>
+    </message>
+    <message>
+        <source>Quotes</source>
+        <translation>قیمت‌ها</translation>
+    </message>
+    <message>
+        <source>Search ...</source>
+        <translation>جستجو ...</translation>
     </message>
 </context>
 </TS>

@@ -37,6 +37,44 @@
     </message>
 </context>
 <context>
+    <name>CurControlWidget</name>
+    <message>
+        <source>Are you sure you want to rescan the %1 blockchain? This may take a long time.</source>
+        <translation>%1 のブロックチェーンを再スキャンしてもよろしいですか？長い時間がかかることがあります。</translation>
+    </message>
+    <message>
+        <source>WARNING</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>RESCAN</source>
+        <translation>再スキャン</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>送金</translation>
+    </message>
+</context>
+<context>
+    <name>CurDepositeWidget</name>
+    <message>
+        <source>COPIED!</source>
+        <translation>コピーしました！</translation>
+    </message>
+    <message>
+        <source>COPY</source>
+        <translation>コピー</translation>
+    </message>
+    <message>
+        <source>Your %1 public address:</source>
+        <translation>あなたの %1 公開アドレス：</translation>
+    </message>
+</context>
+<context>
     <name>InitUIWidget</name>
     <message>
         <source>NEW WALLET</source>
@@ -81,6 +119,21 @@
     <message>
         <source>RESTORE</source>
         <translation>復元</translation>
+    </message>
+</context>
+<context>
+    <name>KeysHeadWidget</name>
+    <message>
+        <source>All assets:</source>
+        <translation>すべての資産：</translation>
+    </message>
+    <message>
+        <source>Asset:</source>
+        <translation>資産：</translation>
+    </message>
+    <message>
+        <source>Public address:</source>
+        <translation>公開アドレス：</translation>
     </message>
 </context>
 <context>
@@ -269,6 +322,160 @@
     <message>
         <source>Wallet not found!</source>
         <translation>ウォレットが見つかりません！</translation>
+    </message>
+    <message>
+        <source>Copied to clipboard</source>
+        <translation>クリップボードにコピーしました</translation>
+    </message>
+    <message>
+        <source>Invalid password!</source>
+        <translation>パスワードが無効です！</translation>
+    </message>
+    <message>
+        <source>Configuration changes saved</source>
+        <translation>設定の変更を保存しました</translation>
+    </message>
+    <message>
+        <source>Failed to save configuration changes!</source>
+        <translation>設定の変更を保存できませんでした！</translation>
+    </message>
+    <message>
+        <source>Enter old password!</source>
+        <translation>現在のパスワードを入力してください！</translation>
+    </message>
+    <message>
+        <source>Enter new password!</source>
+        <translation>新しいパスワードを入力してください！</translation>
+    </message>
+    <message>
+        <source>Enter new repeated password!</source>
+        <translation>新しいパスワードをもう一度入力してください！</translation>
+    </message>
+    <message>
+        <source>Password changed!</source>
+        <translation>パスワードを変更しました！</translation>
+    </message>
+    <message>
+        <source>Failed to change password: the wallet file could not be written!</source>
+        <translation>パスワードを変更できませんでした：ウォレットファイルを書き込めませんでした！</translation>
+    </message>
+    <message>
+        <source>Failed to change password: invalid old password!</source>
+        <translation>パスワードを変更できませんでした：現在のパスワードが正しくありません！</translation>
+    </message>
+    <message>
+        <source>Seed phrase</source>
+        <translation>シードフレーズ</translation>
+    </message>
+    <message>
+        <source>Old Password</source>
+        <translation>現在のパスワード</translation>
+    </message>
+    <message>
+        <source>New password</source>
+        <translation>新しいパスワード</translation>
+    </message>
+    <message>
+        <source>Repeated new password</source>
+        <translation>新しいパスワード（確認）</translation>
+    </message>
+</context>
+<context>
+    <name>SeedPhraseDialog</name>
+    <message>
+        <source>To see the seed phrase please enter your wallet password:</source>
+        <translation>シードフレーズを見るには、ウォレットのパスワードを入力してください：</translation>
+    </message>
+    <message>
+        <source>SHOW</source>
+        <translation>表示</translation>
+    </message>
+    <message>
+        <source>COPY TO CLIPBOARD</source>
+        <translation>クリップボードにコピー</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsGeneralPage</name>
+    <message>
+        <source>Language</source>
+        <translation>言語</translation>
+    </message>
+    <message>
+        <source>SAVE</source>
+        <translation>保存</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsKeysPage</name>
+    <message>
+        <source>***
+
+Your wallet addresses (public keys) are listed below. You may use any of these addresses to receive funds into your wallet.</source>
+        <translation>***
+
+ウォレットのアドレス（公開鍵）を以下に示します。どのアドレスでもウォレットへの入金を受け取れます。</translation>
+    </message>
+    <message>
+        <source>Search ...</source>
+        <translation>検索 ...</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsPageWidget</name>
+    <message>
+        <source>GENERAL</source>
+        <translation>一般</translation>
+    </message>
+    <message>
+        <source>SECURITY</source>
+        <translation>セキュリティ</translation>
+    </message>
+    <message>
+        <source>MY ADDRESSES</source>
+        <translation>マイアドレス</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsSecPage</name>
+    <message>
+        <source>***
+
+Password keeps your wallet protected via encryption. Attention is needed when changing your password as this action cannot be undone. Always make sure you have a wallet backup written down and safely stored before you continue.</source>
+        <translation>***
+
+パスワードは暗号化によってウォレットを保護します。この操作は元に戻せないため、パスワードの変更には注意してください。続ける前に、ウォレットのバックアップを書き留めて安全に保管していることを必ず確認してください。</translation>
+    </message>
+    <message>
+        <source>PASSWORD:</source>
+        <translation>パスワード：</translation>
+    </message>
+    <message>
+        <source>SEED PHRASE:</source>
+        <translation>シードフレーズ：</translation>
+    </message>
+    <message>
+        <source>CHANGE</source>
+        <translation>変更</translation>
+    </message>
+    <message>
+        <source>SHOW</source>
+        <translation>表示</translation>
+    </message>
+</context>
+<context>
+    <name>SideBar</name>
+    <message>
+        <source>Wallet</source>
+        <translation>ウォレット</translation>
+    </message>
+    <message>
+        <source>Quotes</source>
+        <translation>相場</translation>
+    </message>
+    <message>
+        <source>Search ...</source>
+        <translation>検索 ...</translation>
     </message>
 </context>
 </TS>

@@ -37,6 +37,44 @@
     </message>
 </context>
 <context>
+    <name>CurControlWidget</name>
+    <message>
+        <source>Are you sure you want to rescan the %1 blockchain? This may take a long time.</source>
+        <translation>Weet u zeker dat u de %1-blockchain opnieuw wilt scannen? Dit kan lang duren.</translation>
+    </message>
+    <message>
+        <source>WARNING</source>
+        <translation>WAARSCHUWING</translation>
+    </message>
+    <message>
+        <source>RESCAN</source>
+        <translation>OPNIEUW SCANNEN</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>ANNULEREN</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Verzenden</translation>
+    </message>
+</context>
+<context>
+    <name>CurDepositeWidget</name>
+    <message>
+        <source>COPIED!</source>
+        <translation>GEKOPIEERD!</translation>
+    </message>
+    <message>
+        <source>COPY</source>
+        <translation>KOPIËREN</translation>
+    </message>
+    <message>
+        <source>Your %1 public address:</source>
+        <translation>Uw openbare %1-adres:</translation>
+    </message>
+</context>
+<context>
     <name>InitUIWidget</name>
     <message>
         <source>NEW WALLET</source>
@@ -81,6 +119,21 @@
     <message>
         <source>RESTORE</source>
         <translation>HERSTELLEN</translation>
+    </message>
+</context>
+<context>
+    <name>KeysHeadWidget</name>
+    <message>
+        <source>All assets:</source>
+        <translation>Alle activa:</translation>
+    </message>
+    <message>
+        <source>Asset:</source>
+        <translation>Activum:</translation>
+    </message>
+    <message>
+        <source>Public address:</source>
+        <translation>Openbaar adres:</translation>
     </message>
 </context>
 <context>
@@ -269,6 +322,160 @@
     <message>
         <source>Wallet not found!</source>
         <translation>Wallet niet gevonden!</translation>
+    </message>
+    <message>
+        <source>Copied to clipboard</source>
+        <translation>Gekopieerd naar klembord</translation>
+    </message>
+    <message>
+        <source>Invalid password!</source>
+        <translation>Ongeldig wachtwoord!</translation>
+    </message>
+    <message>
+        <source>Configuration changes saved</source>
+        <translation>Instellingen opgeslagen</translation>
+    </message>
+    <message>
+        <source>Failed to save configuration changes!</source>
+        <translation>De instellingen konden niet worden opgeslagen!</translation>
+    </message>
+    <message>
+        <source>Enter old password!</source>
+        <translation>Voer het oude wachtwoord in!</translation>
+    </message>
+    <message>
+        <source>Enter new password!</source>
+        <translation>Voer het nieuwe wachtwoord in!</translation>
+    </message>
+    <message>
+        <source>Enter new repeated password!</source>
+        <translation>Herhaal het nieuwe wachtwoord!</translation>
+    </message>
+    <message>
+        <source>Password changed!</source>
+        <translation>Wachtwoord gewijzigd!</translation>
+    </message>
+    <message>
+        <source>Failed to change password: the wallet file could not be written!</source>
+        <translation>Wachtwoord niet gewijzigd: het walletbestand kon niet worden geschreven!</translation>
+    </message>
+    <message>
+        <source>Failed to change password: invalid old password!</source>
+        <translation>Wachtwoord niet gewijzigd: ongeldig oud wachtwoord!</translation>
+    </message>
+    <message>
+        <source>Seed phrase</source>
+        <translation>Herstelzin</translation>
+    </message>
+    <message>
+        <source>Old Password</source>
+        <translation>Oud wachtwoord</translation>
+    </message>
+    <message>
+        <source>New password</source>
+        <translation>Nieuw wachtwoord</translation>
+    </message>
+    <message>
+        <source>Repeated new password</source>
+        <translation>Herhaal nieuw wachtwoord</translation>
+    </message>
+</context>
+<context>
+    <name>SeedPhraseDialog</name>
+    <message>
+        <source>To see the seed phrase please enter your wallet password:</source>
+        <translation>Voer uw walletwachtwoord in om de herstelzin te zien:</translation>
+    </message>
+    <message>
+        <source>SHOW</source>
+        <translation>TONEN</translation>
+    </message>
+    <message>
+        <source>COPY TO CLIPBOARD</source>
+        <translation>KOPIËREN NAAR KLEMBORD</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsGeneralPage</name>
+    <message>
+        <source>Language</source>
+        <translation>Taal</translation>
+    </message>
+    <message>
+        <source>SAVE</source>
+        <translation>OPSLAAN</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsKeysPage</name>
+    <message>
+        <source>***
+
+Your wallet addresses (public keys) are listed below. You may use any of these addresses to receive funds into your wallet.</source>
+        <translation>***
+
+De adressen (openbare sleutels) van uw wallet staan hieronder. U kunt elk van deze adressen gebruiken om geld in uw wallet te ontvangen.</translation>
+    </message>
+    <message>
+        <source>Search ...</source>
+        <translation>Zoeken ...</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsPageWidget</name>
+    <message>
+        <source>GENERAL</source>
+        <translation>ALGEMEEN</translation>
+    </message>
+    <message>
+        <source>SECURITY</source>
+        <translation>BEVEILIGING</translation>
+    </message>
+    <message>
+        <source>MY ADDRESSES</source>
+        <translation>MIJN ADRESSEN</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsSecPage</name>
+    <message>
+        <source>***
+
+Password keeps your wallet protected via encryption. Attention is needed when changing your password as this action cannot be undone. Always make sure you have a wallet backup written down and safely stored before you continue.</source>
+        <translation>***
+
+Het wachtwoord beschermt uw wallet met versleuteling. Let goed op bij het wijzigen van uw wachtwoord, want deze stap kan niet ongedaan worden gemaakt. Zorg er altijd voor dat u een back-up van uw wallet hebt opgeschreven en veilig hebt opgeborgen voordat u verdergaat.</translation>
+    </message>
+    <message>
+        <source>PASSWORD:</source>
+        <translation>WACHTWOORD:</translation>
+    </message>
+    <message>
+        <source>SEED PHRASE:</source>
+        <translation>HERSTELZIN:</translation>
+    </message>
+    <message>
+        <source>CHANGE</source>
+        <translation>WIJZIGEN</translation>
+    </message>
+    <message>
+        <source>SHOW</source>
+        <translation>TONEN</translation>
+    </message>
+</context>
+<context>
+    <name>SideBar</name>
+    <message>
+        <source>Wallet</source>
+        <translation>Wallet</translation>
+    </message>
+    <message>
+        <source>Quotes</source>
+        <translation>Koersen</translation>
+    </message>
+    <message>
+        <source>Search ...</source>
+        <translation>Zoeken ...</translation>
     </message>
 </context>
 </TS>

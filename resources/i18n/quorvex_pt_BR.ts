@@ -37,6 +37,44 @@
     </message>
 </context>
 <context>
+    <name>CurControlWidget</name>
+    <message>
+        <source>Are you sure you want to rescan the %1 blockchain? This may take a long time.</source>
+        <translation>Tem certeza de que deseja reescanear a blockchain de %1? Isso pode demorar bastante.</translation>
+    </message>
+    <message>
+        <source>WARNING</source>
+        <translation>AVISO</translation>
+    </message>
+    <message>
+        <source>RESCAN</source>
+        <translation>REESCANEAR</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>CANCELAR</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Enviar</translation>
+    </message>
+</context>
+<context>
+    <name>CurDepositeWidget</name>
+    <message>
+        <source>COPIED!</source>
+        <translation>COPIADO!</translation>
+    </message>
+    <message>
+        <source>COPY</source>
+        <translation>COPIAR</translation>
+    </message>
+    <message>
+        <source>Your %1 public address:</source>
+        <translation>Seu endereço público de %1:</translation>
+    </message>
+</context>
+<context>
     <name>InitUIWidget</name>
     <message>
         <source>NEW WALLET</source>
@@ -81,6 +119,21 @@
     <message>
         <source>RESTORE</source>
         <translation>RESTAURAR</translation>
+    </message>
+</context>
+<context>
+    <name>KeysHeadWidget</name>
+    <message>
+        <source>All assets:</source>
+        <translation>Todos os ativos:</translation>
+    </message>
+    <message>
+        <source>Asset:</source>
+        <translation>Ativo:</translation>
+    </message>
+    <message>
+        <source>Public address:</source>
+        <translation>Endereço público:</translation>
     </message>
 </context>
 <context>
@@ -269,6 +322,160 @@
     <message>
         <source>Wallet not found!</source>
         <translation>Carteira não encontrada!</translation>
+    </message>
+    <message>
+        <source>Copied to clipboard</source>
+        <translation>Copiado para a área de transferência</translation>
+    </message>
+    <message>
+        <source>Invalid password!</source>
+        <translation>Senha inválida!</translation>
+    </message>
+    <message>
+        <source>Configuration changes saved</source>
+        <translation>Alterações de configuração salvas</translation>
+    </message>
+    <message>
+        <source>Failed to save configuration changes!</source>
+        <translation>Não foi possível salvar as alterações de configuração!</translation>
+    </message>
+    <message>
+        <source>Enter old password!</source>
+        <translation>Digite a senha antiga!</translation>
+    </message>
+    <message>
+        <source>Enter new password!</source>
+        <translation>Digite a nova senha!</translation>
+    </message>
+    <message>
+        <source>Enter new repeated password!</source>
+        <translation>Repita a nova senha!</translation>
+    </message>
+    <message>
+        <source>Password changed!</source>
+        <translation>Senha alterada!</translation>
+    </message>
+    <message>
+        <source>Failed to change password: the wallet file could not be written!</source>
+        <translation>Senha não alterada: não foi possível gravar o arquivo da carteira!</translation>
+    </message>
+    <message>
+        <source>Failed to change password: invalid old password!</source>
+        <translation>Senha não alterada: senha antiga inválida!</translation>
+    </message>
+    <message>
+        <source>Seed phrase</source>
+        <translation>Frase semente</translation>
+    </message>
+    <message>
+        <source>Old Password</source>
+        <translation>Senha antiga</translation>
+    </message>
+    <message>
+        <source>New password</source>
+        <translation>Nova senha</translation>
+    </message>
+    <message>
+        <source>Repeated new password</source>
+        <translation>Repita a nova senha</translation>
+    </message>
+</context>
+<context>
+    <name>SeedPhraseDialog</name>
+    <message>
+        <source>To see the seed phrase please enter your wallet password:</source>
+        <translation>Para ver a frase semente, digite a senha da sua carteira:</translation>
+    </message>
+    <message>
+        <source>SHOW</source>
+        <translation>MOSTRAR</translation>
+    </message>
+    <message>
+        <source>COPY TO CLIPBOARD</source>
+        <translation>COPIAR PARA A ÁREA DE TRANSFERÊNCIA</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsGeneralPage</name>
+    <message>
+        <source>Language</source>
+        <translation>Idioma</translation>
+    </message>
+    <message>
+        <source>SAVE</source>
+        <translation>SALVAR</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsKeysPage</name>
+    <message>
+        <source>***
+
+Your wallet addresses (public keys) are listed below. You may use any of these addresses to receive funds into your wallet.</source>
+        <translation>***
+
+Os endereços (chaves públicas) da sua carteira estão listados abaixo. Você pode usar qualquer um deles para receber fundos na sua carteira.</translation>
+    </message>
+    <message>
+        <source>Search ...</source>
+        <translation>Pesquisar ...</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsPageWidget</name>
+    <message>
+        <source>GENERAL</source>
+        <translation>GERAL</translation>
+    </message>
+    <message>
+        <source>SECURITY</source>
+        <translation>SEGURANÇA</translation>
+    </message>
+    <message>
+        <source>MY ADDRESSES</source>
+        <translation>MEUS ENDEREÇOS</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsSecPage</name>
+    <message>
+        <source>***
+
+Password keeps your wallet protected via encryption. Attention is needed when changing your password as this action cannot be undone. Always make sure you have a wallet backup written down and safely stored before you continue.</source>
+        <translation>***
+
+A senha protege sua carteira por meio de criptografia. Tenha atenção ao alterar sua senha, pois esta ação não pode ser desfeita. Certifique-se sempre de ter um backup da carteira anotado e guardado em local seguro antes de continuar.</translation>
+    </message>
+    <message>
+        <source>PASSWORD:</source>
+        <translation>SENHA:</translation>
+    </message>
+    <message>
+        <source>SEED PHRASE:</source>
+        <translation>FRASE SEMENTE:</translation>
+    </message>
+    <message>
+        <source>CHANGE</source>
+        <translation>ALTERAR</translation>
+    </message>
+    <message>
+        <source>SHOW</source>
+        <translation>MOSTRAR</translation>
+    </message>
+</context>
+<context>
+    <name>SideBar</name>
+    <message>
+        <source>Wallet</source>
+        <translation>Carteira</translation>
+    </message>
+    <message>
+        <source>Quotes</source>
+        <translation>Cotações</translation>
+    </message>
+    <message>
+        <source>Search ...</source>
+        <translation>Pesquisar ...</translation>
     </message>
 </context>
 </TS>

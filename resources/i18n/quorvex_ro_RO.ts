@@ -37,6 +37,44 @@
     </message>
 </context>
 <context>
+    <name>CurControlWidget</name>
+    <message>
+        <source>Are you sure you want to rescan the %1 blockchain? This may take a long time.</source>
+        <translation>Sigur doriți să rescanați blockchain-ul %1? Poate dura mult timp.</translation>
+    </message>
+    <message>
+        <source>WARNING</source>
+        <translation>AVERTISMENT</translation>
+    </message>
+    <message>
+        <source>RESCAN</source>
+        <translation>RESCANARE</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>ANULARE</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Trimite</translation>
+    </message>
+</context>
+<context>
+    <name>CurDepositeWidget</name>
+    <message>
+        <source>COPIED!</source>
+        <translation>COPIAT!</translation>
+    </message>
+    <message>
+        <source>COPY</source>
+        <translation>COPIAZĂ</translation>
+    </message>
+    <message>
+        <source>Your %1 public address:</source>
+        <translation>Adresa dvs. publică %1:</translation>
+    </message>
+</context>
+<context>
     <name>InitUIWidget</name>
     <message>
         <source>NEW WALLET</source>
@@ -81,6 +119,21 @@
     <message>
         <source>RESTORE</source>
         <translation>RESTAUREAZĂ</translation>
+    </message>
+</context>
+<context>
+    <name>KeysHeadWidget</name>
+    <message>
+        <source>All assets:</source>
+        <translation>Toate activele:</translation>
+    </message>
+    <message>
+        <source>Asset:</source>
+        <translation>Activ:</translation>
+    </message>
+    <message>
+        <source>Public address:</source>
+        <translation>Adresă publică:</translation>
     </message>
 </context>
 <context>
@@ -269,6 +322,160 @@
     <message>
         <source>Wallet not found!</source>
         <translation>Portofelul nu a fost găsit!</translation>
+    </message>
+    <message>
+        <source>Copied to clipboard</source>
+        <translation>Copiat în clipboard</translation>
+    </message>
+    <message>
+        <source>Invalid password!</source>
+        <translation>Parolă invalidă!</translation>
+    </message>
+    <message>
+        <source>Configuration changes saved</source>
+        <translation>Modificările de configurare au fost salvate</translation>
+    </message>
+    <message>
+        <source>Failed to save configuration changes!</source>
+        <translation>Modificările de configurare nu au putut fi salvate!</translation>
+    </message>
+    <message>
+        <source>Enter old password!</source>
+        <translation>Introduceți parola veche!</translation>
+    </message>
+    <message>
+        <source>Enter new password!</source>
+        <translation>Introduceți parola nouă!</translation>
+    </message>
+    <message>
+        <source>Enter new repeated password!</source>
+        <translation>Repetați parola nouă!</translation>
+    </message>
+    <message>
+        <source>Password changed!</source>
+        <translation>Parola a fost schimbată!</translation>
+    </message>
+    <message>
+        <source>Failed to change password: the wallet file could not be written!</source>
+        <translation>Parola nu a fost schimbată: fișierul portofelului nu a putut fi scris!</translation>
+    </message>
+    <message>
+        <source>Failed to change password: invalid old password!</source>
+        <translation>Parola nu a fost schimbată: parola veche este invalidă!</translation>
+    </message>
+    <message>
+        <source>Seed phrase</source>
+        <translation>Fraza de recuperare</translation>
+    </message>
+    <message>
+        <source>Old Password</source>
+        <translation>Parola veche</translation>
+    </message>
+    <message>
+        <source>New password</source>
+        <translation>Parola nouă</translation>
+    </message>
+    <message>
+        <source>Repeated new password</source>
+        <translation>Repetați parola nouă</translation>
+    </message>
+</context>
+<context>
+    <name>SeedPhraseDialog</name>
+    <message>
+        <source>To see the seed phrase please enter your wallet password:</source>
+        <translation>Pentru a vedea fraza de recuperare, introduceți parola portofelului:</translation>
+    </message>
+    <message>
+        <source>SHOW</source>
+        <translation>AFIȘEAZĂ</translation>
+    </message>
+    <message>
+        <source>COPY TO CLIPBOARD</source>
+        <translation>COPIAZĂ ÎN CLIPBOARD</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsGeneralPage</name>
+    <message>
+        <source>Language</source>
+        <translation>Limbă</translation>
+    </message>
+    <message>
+        <source>SAVE</source>
+        <translation>SALVARE</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsKeysPage</name>
+    <message>
+        <source>***
+
+Your wallet addresses (public keys) are listed below. You may use any of these addresses to receive funds into your wallet.</source>
+        <translation>***
+
+Adresele (cheile publice) portofelului dvs. sunt afișate mai jos. Puteți folosi oricare dintre ele pentru a primi fonduri în portofel.</translation>
+    </message>
+    <message>
+        <source>Search ...</source>
+        <translation>Căutare ...</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsPageWidget</name>
+    <message>
+        <source>GENERAL</source>
+        <translation>GENERAL</translation>
+    </message>
+    <message>
+        <source>SECURITY</source>
+        <translation>SECURITATE</translation>
+    </message>
+    <message>
+        <source>MY ADDRESSES</source>
+        <translation>ADRESELE MELE</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsSecPage</name>
+    <message>
+        <source>***
+
+Password keeps your wallet protected via encryption. Attention is needed when changing your password as this action cannot be undone. Always make sure you have a wallet backup written down and safely stored before you continue.</source>
+        <translation>***
+
+Parola vă protejează portofelul prin criptare. Fiți atent când vă schimbați parola, deoarece acțiunea nu poate fi anulată. Asigurați-vă întotdeauna că aveți o copie de rezervă a portofelului notată și păstrată în siguranță înainte de a continua.</translation>
+    </message>
+    <message>
+        <source>PASSWORD:</source>
+        <translation>PAROLĂ:</translation>
+    </message>
+    <message>
+        <source>SEED PHRASE:</source>
+        <translation>FRAZA DE RECUPERARE:</translation>
+    </message>
+    <message>
+        <source>CHANGE</source>
+        <translation>SCHIMBĂ</translation>
+    </message>
+    <message>
+        <source>SHOW</source>
+        <translation>AFIȘEAZĂ</translation>
+    </message>
+</context>
+<context>
+    <name>SideBar</name>
+    <message>
+        <source>Wallet</source>
+        <translation>Portofel</translation>
+    </message>
+    <message>
+        <source>Quotes</source>
+        <translation>Cotații</translation>
+    </message>
+    <message>
+        <source>Search ...</source>
+        <translation>Căutare ...</translation>
     </message>
 </context>
 </TS>

@@ -37,6 +37,44 @@
     </message>
 </context>
 <context>
+    <name>CurControlWidget</name>
+    <message>
+        <source>Are you sure you want to rescan the %1 blockchain? This may take a long time.</source>
+        <translation>Вы уверены, что хотите заново просканировать блокчейн %1? Это может занять много времени.</translation>
+    </message>
+    <message>
+        <source>WARNING</source>
+        <translation>ВНИМАНИЕ</translation>
+    </message>
+    <message>
+        <source>RESCAN</source>
+        <translation>ПЕРЕСКАНИРОВАТЬ</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>ОТМЕНА</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Отправить</translation>
+    </message>
+</context>
+<context>
+    <name>CurDepositeWidget</name>
+    <message>
+        <source>COPIED!</source>
+        <translation>СКОПИРОВАНО!</translation>
+    </message>
+    <message>
+        <source>COPY</source>
+        <translation>КОПИРОВАТЬ</translation>
+    </message>
+    <message>
+        <source>Your %1 public address:</source>
+        <translation>Ваш публичный адрес %1:</translation>
+    </message>
+</context>
+<context>
     <name>InitUIWidget</name>
     <message>
         <source>NEW WALLET</source>
@@ -81,6 +119,21 @@
     <message>
         <source>RESTORE</source>
         <translation>ВОССТАНОВИТЬ</translation>
+    </message>
+</context>
+<context>
+    <name>KeysHeadWidget</name>
+    <message>
+        <source>All assets:</source>
+        <translation>Все активы:</translation>
+    </message>
+    <message>
+        <source>Asset:</source>
+        <translation>Актив:</translation>
+    </message>
+    <message>
+        <source>Public address:</source>
+        <translation>Публичный адрес:</translation>
     </message>
 </context>
 <context>
@@ -269,6 +322,160 @@
     <message>
         <source>Wallet not found!</source>
         <translation>Кошелёк не найден!</translation>
+    </message>
+    <message>
+        <source>Copied to clipboard</source>
+        <translation>Скопировано в буфер обмена</translation>
+    </message>
+    <message>
+        <source>Invalid password!</source>
+        <translation>Неверный пароль!</translation>
+    </message>
+    <message>
+        <source>Configuration changes saved</source>
+        <translation>Изменения настроек сохранены</translation>
+    </message>
+    <message>
+        <source>Failed to save configuration changes!</source>
+        <translation>Не удалось сохранить изменения настроек!</translation>
+    </message>
+    <message>
+        <source>Enter old password!</source>
+        <translation>Введите старый пароль!</translation>
+    </message>
+    <message>
+        <source>Enter new password!</source>
+        <translation>Введите новый пароль!</translation>
+    </message>
+    <message>
+        <source>Enter new repeated password!</source>
+        <translation>Повторите новый пароль!</translation>
+    </message>
+    <message>
+        <source>Password changed!</source>
+        <translation>Пароль изменён!</translation>
+    </message>
+    <message>
+        <source>Failed to change password: the wallet file could not be written!</source>
+        <translation>Пароль не изменён: не удалось записать файл кошелька!</translation>
+    </message>
+    <message>
+        <source>Failed to change password: invalid old password!</source>
+        <translation>Пароль не изменён: неверный старый пароль!</translation>
+    </message>
+    <message>
+        <source>Seed phrase</source>
+        <translation>Сид-фраза</translation>
+    </message>
+    <message>
+        <source>Old Password</source>
+        <translation>Старый пароль</translation>
+    </message>
+    <message>
+        <source>New password</source>
+        <translation>Новый пароль</translation>
+    </message>
+    <message>
+        <source>Repeated new password</source>
+        <translation>Повтор нового пароля</translation>
+    </message>
+</context>
+<context>
+    <name>SeedPhraseDialog</name>
+    <message>
+        <source>To see the seed phrase please enter your wallet password:</source>
+        <translation>Чтобы увидеть сид-фразу, введите пароль кошелька:</translation>
+    </message>
+    <message>
+        <source>SHOW</source>
+        <translation>ПОКАЗАТЬ</translation>
+    </message>
+    <message>
+        <source>COPY TO CLIPBOARD</source>
+        <translation>КОПИРОВАТЬ В БУФЕР ОБМЕНА</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsGeneralPage</name>
+    <message>
+        <source>Language</source>
+        <translation>Язык</translation>
+    </message>
+    <message>
+        <source>SAVE</source>
+        <translation>СОХРАНИТЬ</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsKeysPage</name>
+    <message>
+        <source>***
+
+Your wallet addresses (public keys) are listed below. You may use any of these addresses to receive funds into your wallet.</source>
+        <translation>***
+
+Ниже перечислены адреса (публичные ключи) вашего кошелька. Любой из них можно использовать для получения средств на кошелёк.</translation>
+    </message>
+    <message>
+        <source>Search ...</source>
+        <translation>Поиск ...</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsPageWidget</name>
+    <message>
+        <source>GENERAL</source>
+        <translation>ОБЩИЕ</translation>
+    </message>
+    <message>
+        <source>SECURITY</source>
+        <translation>БЕЗОПАСНОСТЬ</translation>
+    </message>
+    <message>
+        <source>MY ADDRESSES</source>
+        <translation>МОИ АДРЕСА</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsSecPage</name>
+    <message>
+        <source>***
+
+Password keeps your wallet protected via encryption. Attention is needed when changing your password as this action cannot be undone. Always make sure you have a wallet backup written down and safely stored before you continue.</source>
+        <translation>***
+
+Пароль защищает ваш кошелёк шифрованием. Будьте внимательны при смене пароля: это действие нельзя отменить. Прежде чем продолжить, всегда убедитесь, что у вас есть записанная и надёжно сохранённая резервная копия кошелька.</translation>
+    </message>
+    <message>
+        <source>PASSWORD:</source>
+        <translation>ПАРОЛЬ:</translation>
+    </message>
+    <message>
+        <source>SEED PHRASE:</source>
+        <translation>СИД-ФРАЗА:</translation>
+    </message>
+    <message>
+        <source>CHANGE</source>
+        <translation>ИЗМЕНИТЬ</translation>
+    </message>
+    <message>
+        <source>SHOW</source>
+        <translation>ПОКАЗАТЬ</translation>
+    </message>
+</context>
+<context>
+    <name>SideBar</name>
+    <message>
+        <source>Wallet</source>
+        <translation>Кошелёк</translation>
+    </message>
+    <message>
+        <source>Quotes</source>
+        <translation>Котировки</translation>
+    </message>
+    <message>
+        <source>Search ...</source>
+        <translation>Поиск ...</translation>
     </message>
 </context>
 </TS>

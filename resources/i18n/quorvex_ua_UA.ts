@@ -37,6 +37,44 @@
     </message>
 </context>
 <context>
+    <name>CurControlWidget</name>
+    <message>
+        <source>Are you sure you want to rescan the %1 blockchain? This may take a long time.</source>
+        <translation>Ви впевнені, що хочете повторно просканувати блокчейн %1? Це може тривати довго.</translation>
+    </message>
+    <message>
+        <source>WARNING</source>
+        <translation>УВАГА</translation>
+    </message>
+    <message>
+        <source>RESCAN</source>
+        <translation>ПЕРЕСКАНУВАТИ</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>СКАСУВАТИ</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Надіслати</translation>
+    </message>
+</context>
+<context>
+    <name>CurDepositeWidget</name>
+    <message>
+        <source>COPIED!</source>
+        <translation>СКОПІЙОВАНО!</translation>
+    </message>
+    <message>
+        <source>COPY</source>
+        <translation>КОПІЮВАТИ</translation>
+    </message>
+    <message>
+        <source>Your %1 public address:</source>
+        <translation>Ваша публічна адреса %1:</translation>
+    </message>
+</context>
+<context>
     <name>InitUIWidget</name>
     <message>
         <source>NEW WALLET</source>
@@ -81,6 +119,21 @@
     <message>
         <source>RESTORE</source>
         <translation>ВІДНОВИТИ</translation>
+    </message>
+</context>
+<context>
+    <name>KeysHeadWidget</name>
+    <message>
+        <source>All assets:</source>
+        <translation>Усі активи:</translation>
+    </message>
+    <message>
+        <source>Asset:</source>
+        <translation>Актив:</translation>
+    </message>
+    <message>
+        <source>Public address:</source>
+        <translation>Публічна адреса:</translation>
     </message>
 </context>
 <context>
@@ -269,6 +322,160 @@
     <message>
         <source>Wallet not found!</source>
         <translation>Гаманець не знайдено!</translation>
+    </message>
+    <message>
+        <source>Copied to clipboard</source>
+        <translation>Скопійовано в буфер обміну</translation>
+    </message>
+    <message>
+        <source>Invalid password!</source>
+        <translation>Неправильний пароль!</translation>
+    </message>
+    <message>
+        <source>Configuration changes saved</source>
+        <translation>Зміни налаштувань збережено</translation>
+    </message>
+    <message>
+        <source>Failed to save configuration changes!</source>
+        <translation>Не вдалося зберегти зміни налаштувань!</translation>
+    </message>
+    <message>
+        <source>Enter old password!</source>
+        <translation>Введіть старий пароль!</translation>
+    </message>
+    <message>
+        <source>Enter new password!</source>
+        <translation>Введіть новий пароль!</translation>
+    </message>
+    <message>
+        <source>Enter new repeated password!</source>
+        <translation>Повторіть новий пароль!</translation>
+    </message>
+    <message>
+        <source>Password changed!</source>
+        <translation>Пароль змінено!</translation>
+    </message>
+    <message>
+        <source>Failed to change password: the wallet file could not be written!</source>
+        <translation>Пароль не змінено: не вдалося записати файл гаманця!</translation>
+    </message>
+    <message>
+        <source>Failed to change password: invalid old password!</source>
+        <translation>Пароль не змінено: неправильний старий пароль!</translation>
+    </message>
+    <message>
+        <source>Seed phrase</source>
+        <translation>Сід-фраза</translation>
+    </message>
+    <message>
+        <source>Old Password</source>
+        <translation>Старий пароль</translation>
+    </message>
+    <message>
+        <source>New password</source>
+        <translation>Новий пароль</translation>
+    </message>
+    <message>
+        <source>Repeated new password</source>
+        <translation>Повтор нового пароля</translation>
+    </message>
+</context>
+<context>
+    <name>SeedPhraseDialog</name>
+    <message>
+        <source>To see the seed phrase please enter your wallet password:</source>
+        <translation>Щоб побачити сід-фразу, введіть пароль гаманця:</translation>
+    </message>
+    <message>
+        <source>SHOW</source>
+        <translation>ПОКАЗАТИ</translation>
+    </message>
+    <message>
+        <source>COPY TO CLIPBOARD</source>
+        <translation>КОПІЮВАТИ В БУФЕР ОБМІНУ</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsGeneralPage</name>
+    <message>
+        <source>Language</source>
+        <translation>Мова</translation>
+    </message>
+    <message>
+        <source>SAVE</source>
+        <translation>ЗБЕРЕГТИ</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsKeysPage</name>
+    <message>
+        <source>***
+
+Your wallet addresses (public keys) are listed below. You may use any of these addresses to receive funds into your wallet.</source>
+        <translation>***
+
+Нижче наведено адреси (публічні ключі) вашого гаманця. Будь-яку з них можна використати, щоб отримати кошти на гаманець.</translation>
+    </message>
+    <message>
+        <source>Search ...</source>
+        <translation>Пошук ...</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsPageWidget</name>
+    <message>
+        <source>GENERAL</source>
+        <translation>ЗАГАЛЬНІ</translation>
+    </message>
+    <message>
+        <source>SECURITY</source>
+        <translation>БЕЗПЕКА</translation>
+    </message>
+    <message>
+        <source>MY ADDRESSES</source>
+        <translation>МОЇ АДРЕСИ</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsSecPage</name>
+    <message>
+        <source>***
+
+Password keeps your wallet protected via encryption. Attention is needed when changing your password as this action cannot be undone. Always make sure you have a wallet backup written down and safely stored before you continue.</source>
+        <translation>***
+
+Пароль захищає ваш гаманець шифруванням. Будьте уважні, змінюючи пароль: цю дію не можна скасувати. Перш ніж продовжити, завжди переконайтеся, що маєте записану й надійно збережену резервну копію гаманця.</translation>
+    </message>
+    <message>
+        <source>PASSWORD:</source>
+        <translation>ПАРОЛЬ:</translation>
+    </message>
+    <message>
+        <source>SEED PHRASE:</source>
+        <translation>СІД-ФРАЗА:</translation>
+    </message>
+    <message>
+        <source>CHANGE</source>
+        <translation>ЗМІНИТИ</translation>
+    </message>
+    <message>
+        <source>SHOW</source>
+        <translation>ПОКАЗАТИ</translation>
+    </message>
+</context>
+<context>
+    <name>SideBar</name>
+    <message>
+        <source>Wallet</source>
+        <translation>Гаманець</translation>
+    </message>
+    <message>
+        <source>Quotes</source>
+        <translation>Котирування</translation>
+    </message>
+    <message>
+        <source>Search ...</source>
+        <translation>Пошук ...</translation>
     </message>
 </context>
 </TS>

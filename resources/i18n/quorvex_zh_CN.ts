@@ -37,6 +37,44 @@
     </message>
 </context>
 <context>
+    <name>CurControlWidget</name>
+    <message>
+        <source>Are you sure you want to rescan the %1 blockchain? This may take a long time.</source>
+        <translation>确定要重新扫描 %1 区块链吗？这可能需要很长时间。</translation>
+    </message>
+    <message>
+        <source>WARNING</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>RESCAN</source>
+        <translation>重新扫描</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>发送</translation>
+    </message>
+</context>
+<context>
+    <name>CurDepositeWidget</name>
+    <message>
+        <source>COPIED!</source>
+        <translation>已复制！</translation>
+    </message>
+    <message>
+        <source>COPY</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>Your %1 public address:</source>
+        <translation>您的 %1 公开地址：</translation>
+    </message>
+</context>
+<context>
     <name>InitUIWidget</name>
     <message>
         <source>NEW WALLET</source>
@@ -81,6 +119,21 @@
     <message>
         <source>RESTORE</source>
         <translation>恢复</translation>
+    </message>
+</context>
+<context>
+    <name>KeysHeadWidget</name>
+    <message>
+        <source>All assets:</source>
+        <translation>所有资产：</translation>
+    </message>
+    <message>
+        <source>Asset:</source>
+        <translation>资产：</translation>
+    </message>
+    <message>
+        <source>Public address:</source>
+        <translation>公开地址：</translation>
     </message>
 </context>
 <context>
@@ -269,6 +322,160 @@
     <message>
         <source>Wallet not found!</source>
         <translation>找不到钱包！</translation>
+    </message>
+    <message>
+        <source>Copied to clipboard</source>
+        <translation>已复制到剪贴板</translation>
+    </message>
+    <message>
+        <source>Invalid password!</source>
+        <translation>密码无效！</translation>
+    </message>
+    <message>
+        <source>Configuration changes saved</source>
+        <translation>配置更改已保存</translation>
+    </message>
+    <message>
+        <source>Failed to save configuration changes!</source>
+        <translation>无法保存配置更改！</translation>
+    </message>
+    <message>
+        <source>Enter old password!</source>
+        <translation>请输入旧密码！</translation>
+    </message>
+    <message>
+        <source>Enter new password!</source>
+        <translation>请输入新密码！</translation>
+    </message>
+    <message>
+        <source>Enter new repeated password!</source>
+        <translation>请再次输入新密码！</translation>
+    </message>
+    <message>
+        <source>Password changed!</source>
+        <translation>密码已更改！</translation>
+    </message>
+    <message>
+        <source>Failed to change password: the wallet file could not be written!</source>
+        <translation>密码未更改：无法写入钱包文件！</translation>
+    </message>
+    <message>
+        <source>Failed to change password: invalid old password!</source>
+        <translation>密码未更改：旧密码无效！</translation>
+    </message>
+    <message>
+        <source>Seed phrase</source>
+        <translation>助记词</translation>
+    </message>
+    <message>
+        <source>Old Password</source>
+        <translation>旧密码</translation>
+    </message>
+    <message>
+        <source>New password</source>
+        <translation>新密码</translation>
+    </message>
+    <message>
+        <source>Repeated new password</source>
+        <translation>再次输入新密码</translation>
+    </message>
+</context>
+<context>
+    <name>SeedPhraseDialog</name>
+    <message>
+        <source>To see the seed phrase please enter your wallet password:</source>
+        <translation>要查看助记词，请输入钱包密码：</translation>
+    </message>
+    <message>
+        <source>SHOW</source>
+        <translation>显示</translation>
+    </message>
+    <message>
+        <source>COPY TO CLIPBOARD</source>
+        <translation>复制到剪贴板</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsGeneralPage</name>
+    <message>
+        <source>Language</source>
+        <translation>语言</translation>
+    </message>
+    <message>
+        <source>SAVE</source>
+        <translation>保存</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsKeysPage</name>
+    <message>
+        <source>***
+
+Your wallet addresses (public keys) are listed below. You may use any of these addresses to receive funds into your wallet.</source>
+        <translation>***
+
+下面列出了您钱包的地址（公钥）。您可以使用其中任何一个地址向钱包收款。</translation>
+    </message>
+    <message>
+        <source>Search ...</source>
+        <translation>搜索 ...</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsPageWidget</name>
+    <message>
+        <source>GENERAL</source>
+        <translation>常规</translation>
+    </message>
+    <message>
+        <source>SECURITY</source>
+        <translation>安全</translation>
+    </message>
+    <message>
+        <source>MY ADDRESSES</source>
+        <translation>我的地址</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsSecPage</name>
+    <message>
+        <source>***
+
+Password keeps your wallet protected via encryption. Attention is needed when changing your password as this action cannot be undone. Always make sure you have a wallet backup written down and safely stored before you continue.</source>
+        <translation>***
+
+密码通过加密保护您的钱包。更改密码时请格外小心，此操作无法撤销。继续之前，请务必确认您已抄写并妥善保管了钱包的备份。</translation>
+    </message>
+    <message>
+        <source>PASSWORD:</source>
+        <translation>密码：</translation>
+    </message>
+    <message>
+        <source>SEED PHRASE:</source>
+        <translation>助记词：</translation>
+    </message>
+    <message>
+        <source>CHANGE</source>
+        <translation>更改</translation>
+    </message>
+    <message>
+        <source>SHOW</source>
+        <translation>显示</translation>
+    </message>
+</context>
+<context>
+    <name>SideBar</name>
+    <message>
+        <source>Wallet</source>
+        <translation>钱包</translation>
+    </message>
+    <message>
+        <source>Quotes</source>
+        <translation>行情</translation>
+    </message>
+    <message>
+        <source>Search ...</source>
+        <translation>搜索 ...</translation>
     </message>
 </context>
 </TS>

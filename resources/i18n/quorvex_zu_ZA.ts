@@ -37,6 +37,44 @@
     </message>
 </context>
 <context>
+    <name>CurControlWidget</name>
+    <message>
+        <source>Are you sure you want to rescan the %1 blockchain? This may take a long time.</source>
+        <translation>Uqinisekile ukuthi ufuna ukuphinda uskena i-blockchain ye-%1? Lokhu kungathatha isikhathi eside.</translation>
+    </message>
+    <message>
+        <source>WARNING</source>
+        <translation>ISEXWAYISO</translation>
+    </message>
+    <message>
+        <source>RESCAN</source>
+        <translation>SKENA FUTHI</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>KHANSELA</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Thumela</translation>
+    </message>
+</context>
+<context>
+    <name>CurDepositeWidget</name>
+    <message>
+        <source>COPIED!</source>
+        <translation>KUKOPISHIWE!</translation>
+    </message>
+    <message>
+        <source>COPY</source>
+        <translation>KOPISHA</translation>
+    </message>
+    <message>
+        <source>Your %1 public address:</source>
+        <translation>Ikheli lakho lomphakathi le-%1:</translation>
+    </message>
+</context>
+<context>
     <name>InitUIWidget</name>
     <message>
         <source>NEW WALLET</source>
@@ -81,6 +119,21 @@
     <message>
         <source>RESTORE</source>
         <translation>BUYISELA</translation>
+    </message>
+</context>
+<context>
+    <name>KeysHeadWidget</name>
+    <message>
+        <source>All assets:</source>
+        <translation>Yonke impahla:</translation>
+    </message>
+    <message>
+        <source>Asset:</source>
+        <translation>Impahla:</translation>
+    </message>
+    <message>
+        <source>Public address:</source>
+        <translation>Ikheli lomphakathi:</translation>
     </message>
 </context>
 <context>
@@ -269,6 +322,160 @@
     <message>
         <source>Wallet not found!</source>
         <translation>Isikhwama asitholakalanga!</translation>
+    </message>
+    <message>
+        <source>Copied to clipboard</source>
+        <translation>Kukopishelwe ebhodini lokunamathisela</translation>
+    </message>
+    <message>
+        <source>Invalid password!</source>
+        <translation>Iphasiwedi engalungile!</translation>
+    </message>
+    <message>
+        <source>Configuration changes saved</source>
+        <translation>Izinguquko zokuhlela zigciniwe</translation>
+    </message>
+    <message>
+        <source>Failed to save configuration changes!</source>
+        <translation>Izinguquko zokuhlela azikwazanga ukugcinwa!</translation>
+    </message>
+    <message>
+        <source>Enter old password!</source>
+        <translation>Faka iphasiwedi endala!</translation>
+    </message>
+    <message>
+        <source>Enter new password!</source>
+        <translation>Faka iphasiwedi entsha!</translation>
+    </message>
+    <message>
+        <source>Enter new repeated password!</source>
+        <translation>Phinda ufake iphasiwedi entsha!</translation>
+    </message>
+    <message>
+        <source>Password changed!</source>
+        <translation>Iphasiwedi ishintshiwe!</translation>
+    </message>
+    <message>
+        <source>Failed to change password: the wallet file could not be written!</source>
+        <translation>Iphasiwedi ayishintshiwe: ifayela lesikhwama alikwazanga ukubhalwa!</translation>
+    </message>
+    <message>
+        <source>Failed to change password: invalid old password!</source>
+        <translation>Iphasiwedi ayishintshiwe: iphasiwedi endala ayilungile!</translation>
+    </message>
+    <message>
+        <source>Seed phrase</source>
+        <translation>Amagama embewu</translation>
+    </message>
+    <message>
+        <source>Old Password</source>
+        <translation>Iphasiwedi endala</translation>
+    </message>
+    <message>
+        <source>New password</source>
+        <translation>Iphasiwedi entsha</translation>
+    </message>
+    <message>
+        <source>Repeated new password</source>
+        <translation>Phinda iphasiwedi entsha</translation>
+    </message>
+</context>
+<context>
+    <name>SeedPhraseDialog</name>
+    <message>
+        <source>To see the seed phrase please enter your wallet password:</source>
+        <translation>Ukuze ubone amagama embewu faka iphasiwedi yesikhwama sakho:</translation>
+    </message>
+    <message>
+        <source>SHOW</source>
+        <translation>BONISA</translation>
+    </message>
+    <message>
+        <source>COPY TO CLIPBOARD</source>
+        <translation>KOPISHELA EBHODINI LOKUNAMATHISELA</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsGeneralPage</name>
+    <message>
+        <source>Language</source>
+        <translation>Ulimi</translation>
+    </message>
+    <message>
+        <source>SAVE</source>
+        <translation>GCINA</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsKeysPage</name>
+    <message>
+        <source>***
+
+Your wallet addresses (public keys) are listed below. You may use any of these addresses to receive funds into your wallet.</source>
+        <translation>***
+
+Amakheli esikhwama sakho (okhiye bomphakathi) abhalwe ngezansi. Ungasebenzisa noma yiliphi lala makheli ukuze wamukele imali esikhwameni sakho.</translation>
+    </message>
+    <message>
+        <source>Search ...</source>
+        <translation>Sesha ...</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsPageWidget</name>
+    <message>
+        <source>GENERAL</source>
+        <translation>OKUJWAYELEKILE</translation>
+    </message>
+    <message>
+        <source>SECURITY</source>
+        <translation>UKUPHEPHA</translation>
+    </message>
+    <message>
+        <source>MY ADDRESSES</source>
+        <translation>AMAKHELI AMI</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsSecPage</name>
+    <message>
+        <source>***
+
+Password keeps your wallet protected via encryption. Attention is needed when changing your password as this action cannot be undone. Always make sure you have a wallet backup written down and safely stored before you continue.</source>
+        <translation>***
+
+Iphasiwedi ivikela isikhwama sakho ngokubethela. Qaphela uma ushintsha iphasiwedi yakho ngoba lesi senzo asikwazi ukuhlehliswa. Njalo qiniseka ukuthi unekhophi yesipele yesikhwama sakho ebhaliwe futhi egcinwe ngokuphephile ngaphambi kokuqhubeka.</translation>
+    </message>
+    <message>
+        <source>PASSWORD:</source>
+        <translation>IPHASIWEDI:</translation>
+    </message>
+    <message>
+        <source>SEED PHRASE:</source>
+        <translation>AMAGAMA EMBEWU:</translation>
+    </message>
+    <message>
+        <source>CHANGE</source>
+        <translation>SHINTSHA</translation>
+    </message>
+    <message>
+        <source>SHOW</source>
+        <translation>BONISA</translation>
+    </message>
+</context>
+<context>
+    <name>SideBar</name>
+    <message>
+        <source>Wallet</source>
+        <translation>Isikhwama</translation>
+    </message>
+    <message>
+        <source>Quotes</source>
+        <translation>Amanani</translation>
+    </message>
+    <message>
+        <source>Search ...</source>
+        <translation>Sesha ...</translation>
     </message>
 </context>
 </TS>

@@ -3,6 +3,8 @@
 #include "app/notifications/Informer.h"
 #include "app/wallet/Wallet.h"
 #include "core/orderservice/IOrderServiceClient.h"
+#include "ui/settings/SettingsPageWidget.h"
+#include "ui/sidebar/SideBar.h"
 #include "ui_MainWindow.h"
 
 #include <QCloseEvent>
@@ -19,10 +21,13 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::SetupInternalWidgets() {
-    // The side bar goes into sideBarLayout and the pages into the stack as their areas land;
-    // a page that is not there yet leaves its button without a page to show.
+    side_bar_ = new SideBar(wallet_, this);
+    ui_->sideBarLayout->addWidget(side_bar_);
+    // The pages go into the stack as their areas land; a page that is not there yet leaves its
+    // button without a page to show.
     page_stack_ = new QStackedWidget(this);
     ui_->contentWidget->layout()->addWidget(page_stack_);
+    settings_page_ = new SettingsPageWidget(wallet_, this);
     for (QWidget* page : {exchange_page_, history_page_, settings_page_, quick_swap_page_}) {
         if (page) {
             page_stack_->addWidget(page);
