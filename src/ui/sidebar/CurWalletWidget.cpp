@@ -7,6 +7,8 @@
 #include "core/assets/Assets.h"
 #include "core/coins/Coin.h"
 #include "core/coins/CoinIcons.h"
+#include "core/quotes/MarketInfo.h"
+#include "core/quotes/QuotesManager.h"
 #include "ui/sidebar/CurControlWidget.h"
 #include "ui/sidebar/CurDepositeWidget.h"
 #include "ui/sidebar/SideBarStyle.h"
@@ -19,6 +21,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpacerItem>
+
+#include <iostream>
 
 namespace {
 
@@ -168,9 +172,36 @@ void CurWalletWidget::OnBalanceUpdated(velkor::core::Balance balance) {
     Q_EMIT NeedResize();
 }
 
-void CurWalletWidget::SetUsdPrice(double price) {
-    usd_price_ = price;
-    UpdateBalanceLabel();
+std::string CurWalletWidget::UsdSymbol() const {
+    return (coin_ ? coin_->code : std::string()) + "/USD";
+}
+
+void CurWalletWidget::OnQuotesUpdated(const velkor::core::quotes::MarketInfo& info) {
+    if (!info.IsValid()) {
+        std::cout << "[!VERBOSE] CurWalletWidget::OnQuotesUpdated: EXIT (invalid info)" << std::endl;
+        return;
+    }
+    const std::optional<double> price = info.GetPrice();
+    if (info.GetSymbol() == UsdSymbol() && price) {
+        usd_price_ = *price;
+        UpdateBalanceLabel();
+    }
+}
+
+void CurWalletWidget::FollowQuotes() {
+    auto* quotes = velkor::core::quotes::QuotesManager::Instance();
+    if (!following_quotes_) {
+        following_quotes_ = true;
+        // The entry is the context: a rebuilt window never gets quotes in freed widgets.
+        connect(quotes, &velkor::core::quotes::QuotesManager::QuotesRequestComplete, this,
+                [this](const velkor::core::quotes::MarketInfo& info) { OnQuotesUpdated(info); });
+    }
+    if (const auto info = quotes->GetMarketInfo(UsdSymbol())) {
+        OnQuotesUpdated(*info);
+    } else {
+        // The quote view that asks for the symbol periodically is not part of the program yet.
+        Q_EMIT quotes->Update(UsdSymbol());
+    }
 }
 
 void CurWalletWidget::UpdateBalanceLabel() {
@@ -242,9 +273,10 @@ void CurWalletWidget::SwitchPanel(int panelType) {
             panel_ = bar;
             labelCurrencyCode_->setText(coin_ ? QString::fromStdString(coin_->code) : QString());
         } else if (panelType == QuotesControl || panelType == QuotesView) {
-            // The quote panels come with the market data views; until then the entry shows the
-            // price line alone.
+            // The quote panels come with the exchange page's quote widgets; until then the entry
+            // shows the price line alone.
             labelCurrencyCode_->setText(QStringLiteral("$"));
+            FollowQuotes();
         }
         if (panel_ != nullptr) {
             switchableWidget_->layout()->addWidget(panel_);

@@ -17,6 +17,9 @@ class IAccount;
 namespace velkor::core::coins {
 struct Coin;
 }
+namespace velkor::core::quotes {
+class MarketInfo;
+}
 
 // One entry of the side bar: the coin's icon, name and code, its network and token type, the
 // account's receive address (elided in the middle, copied on click) and its balance or, while a
@@ -37,8 +40,11 @@ public:
     void SwitchPanel(int panelType);
     // Refreshes the value label, its tooltip and the address button's visibility.
     void UpdateBalanceLabel();
-    // Takes a new dollar price of the coin and shows it while a quotes panel is shown.
-    void SetUsdPrice(double price);
+    // Takes a quote: a valid one of the coin's dollar symbol ("BTC/USD") sets the price; others
+    // are ignored.
+    void OnQuotesUpdated(const velkor::core::quotes::MarketInfo& info);
+    // The coin's dollar symbol, the code followed by "/USD".
+    std::string UsdSymbol() const;
 
     velkor::core::accounts::IAccount* GetAccount() const { return account_; }
     int GetPanelType() const { return panel_type_; }
@@ -60,11 +66,14 @@ protected:
 private:
     void ClearPanel();
     void ElideAddress();
+    // Follows the quotes manager from the first quotes panel on, once.
+    void FollowQuotes();
 
     velkor::core::accounts::IAccount* account_;
     std::shared_ptr<velkor::core::coins::Coin> coin_;
     std::optional<velkor::core::Balance> balance_;
     double usd_price_ = 0;
+    bool following_quotes_ = false;
     int panel_type_ = Wallet;
     QWidget* panel_ = nullptr;
     QWidget* currencyIcon_ = nullptr;

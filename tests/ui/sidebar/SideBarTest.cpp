@@ -4,6 +4,8 @@
 #include "ui/sidebar/CurDepositeWidget.h"
 #include "ui/sidebar/CurWalletWidget.h"
 #include "ui/sidebar/SideBar.h"
+#include "core/quotes/MarketInfo.h"
+#include "core/quotes/QuotesManager.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -135,11 +137,29 @@ TEST(CurWalletWidget, ShowsBalancesWithTheAssetsDigitsAndPricesTrimmed) {
     CurWalletWidget* entry = b.Entry(0);
     entry->SwitchPanel(CurWalletWidget::QuotesControl);
     EXPECT_EQ(b.Value(0), "0");
+    auto* quotes = velkor::core::quotes::QuotesManager::Instance();
+    auto quote = [](const std::string& symbol, double price) {
+        return velkor::core::quotes::MarketInfo(
+            symbol, {{"market_data", {{"regularMarketPrice", {{"raw", price}}}}}});
+    };
     for (const auto& [price, text] : {std::pair{65432.10, "65432.1"}, {65432.00, "65432"}, {0.999, "0.99"}}) {
-        entry->SetUsdPrice(price);
+        Q_EMIT quotes->QuotesRequestComplete(quote("BTC/USD", price));
         EXPECT_EQ(b.Value(0), text);
         EXPECT_EQ(b.Child(entry, "labelBalance")->toolTip(), text);
     }
+    // Quotes of other symbols, and records that are no JSON object, change nothing.
+    Q_EMIT quotes->QuotesRequestComplete(quote("ETH/USD", 3000));
+    Q_EMIT quotes->QuotesRequestComplete(quote("BTC/EUR", 60000));
+    Q_EMIT quotes->QuotesRequestComplete(velkor::core::quotes::MarketInfo("BTC/USD", nlohmann::json::array()));
+    EXPECT_EQ(b.Value(0), "0.99");
+    // An entry that is gone (a rebuilt window) gets no more quotes.
+    {
+        CurWalletWidget gone(b.btc, b.btc->GetCoin());
+        gone.SwitchPanel(CurWalletWidget::QuotesView);
+        gone.SwitchPanel(CurWalletWidget::QuotesControl);
+    }
+    Q_EMIT quotes->QuotesRequestComplete(quote("BTC/USD", 1.5));
+    EXPECT_EQ(b.Value(0), "1.5");
     entry->SwitchPanel(CurWalletWidget::Wallet);
     EXPECT_EQ(b.Value(0), "1.23456");
 }
