@@ -46,6 +46,10 @@ function(velkor_add_gtest target)
   target_compile_definitions(${target} PRIVATE
     VELKOR_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
     VELKOR_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  # Every test process runs with loopback as its only network (a wallet that opens starts its
+  # relay node).
+  set_target_properties(${target} PROPERTIES
+    CROSSCOMPILING_EMULATOR "${CMAKE_SOURCE_DIR}/tests/common/loopback-only.sh")
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${ARG_TIMEOUT})

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -545,6 +546,24 @@ MarketDataSettings VelkorConfigurator::GetMarketDataSettings(const json& config)
     settings.nonkyc_api_url = AsText(Find(*entry, {"nonkyc-api-url"})).value_or("");
     settings.ca_file = AsText(Find(*entry, {"ca-file"})).value_or("");
     return settings;
+}
+
+std::optional<std::string> VelkorConfigurator::GetRelaySharedKey(const json& config) {
+    const auto net = GetNetType(config, std::nullopt);
+    if (!net) {
+        return std::nullopt;
+    }
+    const json* key = Find(config, {*net, "servers", "order-service", "shared-key"});
+    if (key == nullptr || !key->is_string()) {
+        return std::nullopt;
+    }
+    std::string text = key->get<std::string>();
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const bool hex = text.size() == 64 && std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+    });
+    return hex ? std::optional<std::string>(text) : std::nullopt;
 }
 
 Confirmations VelkorConfigurator::GetConfirmations(const json& settings, const std::string& coin,

@@ -81,6 +81,9 @@ public:
         const nlohmann::json& config, std::optional<std::vector<std::string>> fallback);
     // The "market-data" entry; empty fields where it or a member is missing or not text.
     static MarketDataSettings GetMarketDataSettings(const nlohmann::json& config);
+    // The relay's broadcast key of the selected network ("shared-key" beside the bootstrap
+    // records): 64 hex digits in lower case; nothing when it is missing or malformed.
+    static std::optional<std::string> GetRelaySharedKey(const nlohmann::json& config);
     // The confirmation counts for `coin` under the model in force, else the "Default" entry of that
     // model, else {"Default", 1, 1, 1, 1}; counts are clamped to 1..100. Throws the JSON library's
     // error when "rick-model" is not text, a count is not a number or "tokens" is malformed.

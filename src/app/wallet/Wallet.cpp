@@ -14,12 +14,18 @@
 #include "core/hdwallet/HDWalletWrapper.h"
 #include "core/indexservice/IndexService.h"
 #include "core/orderservice/IOrderServiceClient.h"
+#include "core/p2p/P2PGatewayProxy.h"
+#include "core/p2p/waku/CreateWakuGateway.h"
 
 #include <nlohmann/json.hpp>
 
 namespace velkor::core::wallet {
 
 namespace {
+
+// How far back the relay's history is replayed on every connection, and how long peers' orders
+// live without a refresh: 120 s.
+constexpr P2PGatewayProxy::Ticks kOrderRefreshPeriod{1'200'000'000};
 
 // Bitcoin-family coins get an account only on their native segwit path; every other coin on the
 // path its table gives.
@@ -83,8 +89,15 @@ void Wallet::CreateServices() {
     if (!config::VelkorConfigurator::GetServerSettings(config, "monero")) {
         return;
     }
-    // The relay and its proxy come here; the order service gets the client UUID.
+    const std::string folder = config::VelkorConfigurator::GetWalletFolderPath(wallet_id_.text).toStdString();
+    waku_gateway_ = CreateWakuGateway(config::VelkorConfigurator::GetBootstrapNodes(config, std::nullopt), folder,
+                                      config::VelkorConfigurator::GetRelaySharedKey(config).value_or(std::string()));
+    p2p_proxy_ = std::make_unique<P2PGatewayProxy>(*waku_gateway_, kOrderRefreshPeriod);
+    // The gateway is started directly, first of all services, and stopped after them.
+    services_.SetRelay([this] { waku_gateway_->Start(); }, [this] { waku_gateway_->Stop(); });
+    // The order service gets the client UUID and the proxy.
     client_uuid_ = GetClientUuid();
+    p2p_proxy_->RegisterNetworkStatusListener(this);
     if (configurator_ != nullptr) {
         configurator_->GetBlockchainSettings(*blockchain_settings_);
     }
@@ -165,6 +178,9 @@ void Wallet::DestroyServices() {
     services_.Clear();
     swap_starter_ = nullptr;
     order_service_.reset();
+    // The proxy stops the gateway and ends its delivery thread before the gateway goes.
+    p2p_proxy_.reset();
+    waku_gateway_.reset();
 }
 
 std::shared_ptr<database::IVelkorDatabase> Wallet::GetDatabase() const {
@@ -178,6 +194,15 @@ QString Wallet::GetClientUuid() const {
         return QString();
     }
     return uuid->toString(QUuid::WithBraces);
+}
+
+IP2PGateway* Wallet::GetP2PGateway() const {
+    return p2p_proxy_.get();
+}
+
+void Wallet::NetworkStatusChanged(P2PNetworkStatus status) {
+    relay_status_.exchange(status);
+    Q_EMIT P2pConnectionStatusChanged();
 }
 
 void Wallet::SetSwapStarter(std::function<void(const trades::TradePtr&)> starter) {

@@ -11,6 +11,7 @@
 #include "common/NotificationType.h"
 #include "core/identity/DatabaseSettings.h"
 #include "core/identity/WalletId.h"
+#include "core/p2p/IP2PNetworkStatusListener.h"
 #include "core/trades/ITrade.h"
 
 #include <QObject>
@@ -18,11 +19,13 @@
 #include <QUuid>
 #include <nlohmann/json_fwd.hpp>
 
+#include <atomic>
 #include <memory>
 #include <tuple>
 #include <vector>
 
 class QNetworkAccessManager;
+class IP2PGateway;
 
 namespace velkor::config {
 class IConfigurator;
@@ -53,7 +56,9 @@ class IAccount;
 
 namespace velkor::core::wallet {
 
-class Wallet : public QObject {
+class P2PGatewayProxy;
+
+class Wallet : public QObject, public IP2PNetworkStatusListener {
     Q_OBJECT
 
 public:
@@ -103,6 +108,14 @@ public:
     const nlohmann::json& GetBlockchainSettings() const { return *blockchain_settings_; }
     // The order service; null until the wallet has one.
     orderservice::IOrderServiceClient* GetOrderService() const { return order_service_.get(); }
+    // The relay transport every service uses (the proxy over the Waku gateway); null when the
+    // configuration has no network type.
+    IP2PGateway* GetP2PGateway() const;
+    // The relay status last reported; Initial until the relay reports.
+    P2PNetworkStatus GetP2PNetworkStatus() const { return relay_status_.load(); }
+    // Stores the relay status and announces it with P2pConnectionStatusChanged; called on the
+    // relay's threads.
+    void NetworkStatusChanged(P2PNetworkStatus status) override;
     // The services in their start and stop order.
     WalletServices& GetServices() { return services_; }
     // The accounts, one per coin, in creation order; owned by the Wallet.
@@ -145,6 +158,7 @@ private:
     hdwallet::HDWalletWrapper* hd_wallet_;
     config::IConfigurator* configurator_;
     bool testnet_ = true;
+    std::atomic<P2PNetworkStatus> relay_status_{P2PNetworkStatus::Initial};
     thread_pool pool_{kPoolThreads};
     std::vector<std::shared_ptr<CoinEntry>> coin_entries_;
     std::vector<accounts::IAccount*> accounts_;
@@ -152,6 +166,8 @@ private:
     std::shared_ptr<assets::Assets> assets_;
     std::shared_ptr<currencies::CurrencyPairs> pairs_;
     std::unique_ptr<nlohmann::json> blockchain_settings_;
+    std::unique_ptr<IP2PGateway> waku_gateway_;
+    std::unique_ptr<P2PGatewayProxy> p2p_proxy_;
     QString client_uuid_;
     std::unique_ptr<orderservice::IOrderServiceClient> order_service_;
     std::function<void(const trades::TradePtr&)> swap_starter_;

@@ -29,6 +29,11 @@ void WalletServices::SetBeforeStart(std::function<void()> work) {
     before_start_ = std::move(work);
 }
 
+void WalletServices::SetRelay(std::function<void()> start, std::function<void()> stop) {
+    relay_start_ = std::move(start);
+    relay_stop_ = std::move(stop);
+}
+
 void WalletServices::SetPriceIndex(std::function<void()> start, std::function<void()> stop) {
     price_index_start_ = std::move(start);
     price_index_stop_ = std::move(stop);
@@ -43,7 +48,9 @@ void WalletServices::Start() const {
     if (before_start_) {
         before_start_();
     }
-    start(Slot::WakuGateway);
+    if (relay_start_) {
+        relay_start_();
+    }
     start(Slot::OrderService);
     start(Slot::BitcoinObserver);
     start(Slot::OrvelleObserver);
@@ -74,7 +81,9 @@ void WalletServices::Stop() const {
     stop(Slot::OrvelleObserver);
     stop(Slot::BitcoinObserver);
     stop(Slot::OrderService);
-    stop(Slot::WakuGateway);
+    if (relay_stop_) {
+        relay_stop_();
+    }
     if (price_index_stop_) {
         price_index_stop_();
     }
@@ -84,6 +93,8 @@ void WalletServices::Clear() {
     services_.clear();
     ethereum_observers_.clear();
     before_start_ = nullptr;
+    relay_start_ = nullptr;
+    relay_stop_ = nullptr;
     price_index_start_ = nullptr;
     price_index_stop_ = nullptr;
 }

@@ -16,12 +16,11 @@ namespace velkor::core::wallet {
 
 class WalletServices {
 public:
-    // The places of the single services. Start runs them in this order (the Ethereum observers
-    // come between OrvelleObserver and MoneroMain); Stop runs SwapProcessor, MoneroSwaps,
-    // MoneroMain, the Ethereum observers, OrvelleObserver, BitcoinObserver, OrderService,
-    // WakuGateway.
+    // The places of the single services. Start runs them in this order, after the relay (the
+    // Ethereum observers come between OrvelleObserver and MoneroMain); Stop runs SwapProcessor,
+    // MoneroSwaps, MoneroMain, the Ethereum observers, OrvelleObserver, BitcoinObserver,
+    // OrderService, then the relay.
     enum class Slot {
-        WakuGateway,
         OrderService,
         BitcoinObserver,
         OrvelleObserver,
@@ -39,6 +38,9 @@ public:
     // Work done before the first service starts: stale wallet-rpc processes of an earlier run are
     // ended, so the Monero observers can take their ports.
     void SetBeforeStart(std::function<void()> work);
+    // The relay gateway, which is not a service object: it starts first and stops after every
+    // service, before the price index.
+    void SetRelay(std::function<void()> start, std::function<void()> stop);
     // The price index, which is a process-wide instance rather than a service of the wallet: it
     // starts last and stops last.
     void SetPriceIndex(std::function<void()> start, std::function<void()> stop);
@@ -55,6 +57,8 @@ private:
     // Ordered by network id text, the order both Start and Stop walk them in.
     std::map<std::string, common::IService*> ethereum_observers_;
     std::function<void()> before_start_;
+    std::function<void()> relay_start_;
+    std::function<void()> relay_stop_;
     std::function<void()> price_index_start_;
     std::function<void()> price_index_stop_;
 };

@@ -116,7 +116,7 @@ nlohmann::json NetConfig(const char* netType) {
 TEST(WalletServices, StartAndStopGoInTheirFixedOrdersSkippingEmptyPlaces) {
     std::vector<std::string> journal;
     using Slot = WalletServices::Slot;
-    JournalService waku("waku", journal), orders("orders", journal), bitcoin("bitcoin", journal),
+    JournalService orders("orders", journal), bitcoin("bitcoin", journal),
         orvelle("orvelle", journal), ethereum("eth-1", journal), arbitrum("eth-42161", journal),
         moneroMain("monero-main", journal), moneroSwaps("monero-swaps", journal), swaps("swaps", journal);
     WalletServices services;
@@ -129,7 +129,7 @@ TEST(WalletServices, StartAndStopGoInTheirFixedOrdersSkippingEmptyPlaces) {
     services.Set(Slot::OrvelleObserver, &orvelle);
     services.Set(Slot::BitcoinObserver, &bitcoin);
     services.Set(Slot::OrderService, &orders);
-    services.Set(Slot::WakuGateway, &waku);
+    services.SetRelay([&] { journal.push_back("waku start"); }, [&] { journal.push_back("waku stop"); });
     services.SetBeforeStart([&] { journal.push_back("kill wallet-rpc"); });
     services.SetPriceIndex([&] { journal.push_back("index start"); },
                            [&] { journal.push_back("index stop"); });
@@ -246,11 +246,12 @@ TEST(Wallet, DestructionStopsTheServicesAfterTheirWorkAndWaitsForThePool) {
     OpenedWallet opened;
     GivenConfig config(NetConfig("mainnet"));
     std::vector<std::string> journal;
-    JournalService waku("waku", journal), swaps("swaps", journal);
+    JournalService swaps("swaps", journal);
     std::atomic<bool> taskDone{false};
     {
         auto wallet = opened.Make(config);
-        wallet->GetServices().Set(WalletServices::Slot::WakuGateway, &waku);
+        wallet->GetServices().SetRelay([&] { journal.push_back("waku start"); },
+                                       [&] { journal.push_back("waku stop"); });
         wallet->GetServices().Set(WalletServices::Slot::SwapProcessor, &swaps);
         wallet->StartServices();
         wallet->GetThreadPool().submit([&] {

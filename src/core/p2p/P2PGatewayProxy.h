@@ -1,0 +1,66 @@
+#pragma once
+
+// The relay transport that everything outside the Waku gateway talks to. It wraps the gateway and
+// adds one delivery thread: every received message and every listener registration is handled
+// there strictly in arrival order, so listeners never run on the relay's threads nor at the same
+// time as each other. It attaches itself to the gateway as its only message listener while the
+// relay is connected, and on every connection it first replays the relay's history of the last
+// history period, ahead of any live message (listeners may therefore see a message twice).
+
+#include "core/p2p/IP2PGateway.h"
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+class thread_pool;
+
+namespace velkor::core::wallet {
+
+class P2PGatewayProxy : public IP2PGateway, public IP2PNetworkStatusListener, public IP2PMessageListener {
+public:
+    // The system clock's time in 100 ns ticks.
+    using Ticks = std::chrono::duration<int64_t, std::ratio<1, 10'000'000>>;
+
+    // Wraps `gateway` (not owned; it must outlive the proxy) and registers with it for status
+    // changes.
+    P2PGatewayProxy(IP2PGateway& gateway, Ticks historyPeriod);
+    // Stops the gateway, detaches from it, then ends the delivery thread; deliveries still queued
+    // reach no listener.
+    ~P2PGatewayProxy() override;
+
+    void Start() override;
+    void Stop() override;
+    void Broadcast(const std::string& payload) override;
+    void SendDirect(const std::string& payload, const std::string& address) override;
+    // Queued behind the deliveries already queued; returns at once.
+    void RegisterReceiver(IP2PMessageListener* listener) override;
+    // Queued likewise; removes every registration of the listener.
+    void UnregisterReceiver(IP2PMessageListener* listener) override;
+    // Status listeners are held and told by the gateway.
+    void RegisterNetworkStatusListener(IP2PNetworkStatusListener* listener) override;
+    const std::string& GetAddress() override;
+    std::vector<P2PMessage> GetHistory(const std::chrono::system_clock::time_point& from,
+                                       const std::chrono::system_clock::time_point& to) override;
+
+    void NetworkStatusChanged(P2PNetworkStatus status) override;
+    void OnP2PMessage(P2PMessage message) override;
+
+    // Blocks until every delivery and registration queued so far has been handled. Must not be
+    // called from a listener.
+    void WaitForDeliveries();
+
+private:
+    void Deliver(const P2PMessage& message);
+
+    IP2PGateway& gateway_;
+    std::unique_ptr<thread_pool> deliveryPool_;
+    // Read and changed only on the delivery thread.
+    std::vector<IP2PMessageListener*> receivers_;
+    Ticks historyPeriod_;
+    // Set when the proxy goes: deliveries still queued then reach nobody.
+    std::atomic<bool> closed_{false};
+};
+
+}  // namespace velkor::core::wallet

@@ -1,0 +1,266 @@
+package main
+
+import (
+	"context"
+	"database/sql"
+	"encoding/json"
+	"errors"
+	"fmt"
+	"net"
+	"sync"
+	"time"
+
+	"github.com/ethereum/go-ethereum/crypto"
+	"github.com/multiformats/go-multiaddr"
+	"github.com/prometheus/client_golang/prometheus"
+	"go.uber.org/zap"
+	"go.uber.org/zap/zapcore"
+
+	"github.com/waku-org/go-waku/waku/persistence"
+	dbutils "github.com/waku-org/go-waku/waku/persistence/utils"
+	"github.com/waku-org/go-waku/waku/v2/node"
+	"github.com/waku-org/go-waku/waku/v2/protocol/relay"
+	"github.com/waku-org/go-waku/waku/v2/utils"
+)
+
+// Relay messages up to this size are carried: the largest swap message (a cross-curve proof in
+// hex, inside the swap record, the envelope and base64) comes to about 130 KB before encryption.
+const maxMessageBytes = 512 * 1024
+
+// nodeConfig is the node configuration JSON. Members left out take the defaults below.
+type nodeConfig struct {
+	Host                 *string  `json:"host"`
+	Port                 *int     `json:"port"`
+	AdvertiseAddress     *string  `json:"advertiseAddr"`
+	NodeKey              *string  `json:"nodeKey"`
+	KeepAliveInterval    *int     `json:"keepAliveInterval"`
+	Relay                *bool    `json:"relay"`
+	Store                *bool    `json:"store"`
+	DiscV5               *bool    `json:"discV5"`
+	DiscV5BootstrapNodes []string `json:"discV5BootstrapNodes"`
+	DiscV5UDPPort        *uint    `json:"discV5UDPPort"`
+	LogLevel             *string  `json:"logLevel"`
+	DatabaseURL          *string  `json:"databaseURL"`
+	RetentionMaxMessages *int     `json:"storeRetentionMaxMessages"`
+	RetentionTimeSeconds *int     `json:"storeRetentionTimeSeconds"`
+}
+
+func valueOr[T any](value *T, fallback T) T {
+	if value == nil {
+		return fallback
+	}
+	return *value
+}
+
+// instance is one node behind a handle. The mutex guards the node's run state; events go through
+// the event queue so that a slow receiver never makes the node drop one.
+type instance struct {
+	mutex   sync.Mutex
+	node    *node.WakuNode
+	store   *persistence.DBStore
+	running bool
+	ctx     context.Context
+	cancel  context.CancelFunc
+	workers sync.WaitGroup
+	subs    []*relay.Subscription
+
+	events    *eventQueue
+	connNotif chan node.PeerConnection
+}
+
+var (
+	instancesMutex sync.RWMutex
+	instances      = map[uintptr]*instance{}
+	// Handles only ever grow, so a handle freed while a caller still holds it never reaches a
+	// node built after it.
+	lastHandle uintptr
+)
+
+func lookup(handle uintptr) (*instance, error) {
+	instancesMutex.RLock()
+	defer instancesMutex.RUnlock()
+	inst, ok := instances[handle]
+	if !ok {
+		return nil, errors.New("unknown node handle")
+	}
+	return inst, nil
+}
+
+func newInstance(configText string) (uintptr, error) {
+	var cfg nodeConfig
+	if configText != "" {
+		if err := json.Unmarshal([]byte(configText), &cfg); err != nil {
+			return 0, err
+		}
+	}
+	host := valueOr(cfg.Host, "0.0.0.0")
+	port := valueOr(cfg.Port, 60000)
+	hostAddr, err := net.ResolveTCPAddr("tcp", net.JoinHostPort(host, fmt.Sprint(port)))
+	if err != nil {
+		return 0, err
+	}
+	var key string
+	if cfg.NodeKey != nil {
+		key = *cfg.NodeKey
+	}
+	prvKey, err := crypto.GenerateKey()
+	if key != "" {
+		prvKey, err = privateKeyFromHex(key)
+	}
+	if err != nil {
+		return 0, err
+	}
+	level, err := zapcore.ParseLevel(valueOr(cfg.LogLevel, "info"))
+	if err != nil {
+		return 0, err
+	}
+	// The node advertises the address it listens on (or the one configured): with no advertised
+	// address the discovery service would try to open ports on the LAN's router.
+	advertise := valueOr(cfg.AdvertiseAddress, "")
+	var advertiseAddr multiaddr.Multiaddr
+	if advertise != "" {
+		advertiseAddr, err = multiaddr.NewMultiaddr(advertise)
+	} else {
+		advertiseAddr, err = multiaddr.NewMultiaddr(fmt.Sprintf("/ip4/%s/tcp/%d", hostAddr.IP.String(), port))
+	}
+	if err != nil {
+		return 0, err
+	}
+	inst := &instance{events: newEventQueue(), connNotif: make(chan node.PeerConnection, 1024)}
+	keepAlive := time.Duration(valueOr(cfg.KeepAliveInterval, 20)) * time.Second
+	opts := []node.WakuNodeOption{
+		node.WithPrivateKey(prvKey),
+		node.WithHostAddress(hostAddr),
+		node.WithAdvertiseAddresses(advertiseAddr),
+		node.WithKeepAlive(10*time.Second, keepAlive),
+		node.WithClusterID(0),
+		node.WithMaxMsgSize(maxMessageBytes),
+		node.WithConnectionNotification(inst.connNotif),
+		node.WithLogLevel(level),
+		node.WithPrometheusRegisterer(prometheus.NewRegistry()),
+	}
+	if valueOr(cfg.Relay, true) {
+		opts = append(opts, node.WithWakuRelayAndMinPeers(0))
+	}
+	if valueOr(cfg.Store, false) {
+		db, migrations, err := dbutils.ParseURL(valueOr(cfg.DatabaseURL, "sqlite3://store.db"), dbutils.DBSettings{}, utils.Logger())
+		if err != nil {
+			return 0, err
+		}
+		inst.store, err = openStore(db, migrations, valueOr(cfg.RetentionMaxMessages, 10000),
+			time.Duration(valueOr(cfg.RetentionTimeSeconds, 7*24*60*60))*time.Second)
+		if err != nil {
+			return 0, err
+		}
+		opts = append(opts, node.WithWakuStore(), node.WithMessageProvider(inst.store))
+	}
+	if valueOr(cfg.DiscV5, false) {
+		discv5, err := node.GetDiscv5Option(nil, cfg.DiscV5BootstrapNodes, valueOr(cfg.DiscV5UDPPort, 9000), true)
+		if err != nil {
+			return 0, err
+		}
+		opts = append(opts, discv5)
+	}
+	wakuNode, err := node.New(opts...)
+	if err != nil {
+		return 0, err
+	}
+	inst.node = wakuNode
+
+	instancesMutex.Lock()
+	defer instancesMutex.Unlock()
+	lastHandle++
+	instances[lastHandle] = inst
+	return lastHandle, nil
+}
+
+func openStore(db *sql.DB, migrations func(*sql.DB, *zap.Logger) error, maxMessages int, maxAge time.Duration) (*persistence.DBStore, error) {
+	return persistence.NewDBStore(prometheus.NewRegistry(), utils.Logger(),
+		persistence.WithDB(db),
+		persistence.WithMigrations(migrations),
+		persistence.WithRetentionPolicy(maxMessages, maxAge))
+}
+
+func (inst *instance) start() error {
+	inst.mutex.Lock()
+	defer inst.mutex.Unlock()
+	if inst.running {
+		return errors.New("already started")
+	}
+	ctx, cancel := context.WithCancel(context.Background())
+	if err := inst.node.Start(ctx); err != nil {
+		cancel()
+		return err
+	}
+	if discv5 := inst.node.DiscV5(); discv5 != nil {
+		if err := discv5.Start(ctx); err != nil {
+			inst.node.Stop()
+			cancel()
+			return err
+		}
+	}
+	inst.ctx, inst.cancel, inst.running = ctx, cancel, true
+	inst.workers.Add(2)
+	go inst.forwardConnections(ctx)
+	go inst.events.pump(ctx, &inst.workers)
+	return nil
+}
+
+// stop ends the node and returns once no event callback of it runs any more.
+func (inst *instance) stop() {
+	inst.mutex.Lock()
+	if !inst.running {
+		inst.mutex.Unlock()
+		return
+	}
+	inst.running = false
+	inst.subs = nil
+	cancel := inst.cancel
+	inst.mutex.Unlock()
+
+	// Cancelling first ends a history query or publish in flight, so the stop never waits for the
+	// network.
+	cancel()
+	inst.node.Stop()
+	inst.workers.Wait()
+}
+
+func (inst *instance) isStarted() bool {
+	inst.mutex.Lock()
+	defer inst.mutex.Unlock()
+	return inst.running
+}
+
+// runningContext gives the context of the running node, or an error when it does not run.
+func (inst *instance) runningContext() (context.Context, error) {
+	inst.mutex.Lock()
+	defer inst.mutex.Unlock()
+	if !inst.running {
+		return nil, errors.New("node is not started")
+	}
+	return inst.ctx, nil
+}
+
+type connectionEvent struct {
+	PeerID    string `json:"peerId"`
+	Connected bool   `json:"connected"`
+}
+
+func (inst *instance) forwardConnections(ctx context.Context) {
+	defer inst.workers.Done()
+	for {
+		select {
+		case <-ctx.Done():
+			return
+		case change := <-inst.connNotif:
+			inst.events.push("conStatus", connectionEvent{PeerID: change.PeerID.String(), Connected: change.Connected})
+		}
+	}
+}
+
+func withTimeout(ctx context.Context, ms int) (context.Context, context.CancelFunc) {
+	if ms > 0 {
+		return context.WithTimeout(ctx, time.Duration(ms)*time.Millisecond)
+	}
+	return context.WithCancel(ctx)
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/p2p/waku/IWakuConfigProvider.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The relay node configuration of a wallet: listens on port 60000, keeps peers alive every 15 s,
+// runs relay, store and peer discovery from the given bootstrap records, and keeps its message
+// store in the given database.
+class WakuConfigProvider : public IWakuConfigProvider {
+public:
+    WakuConfigProvider(std::vector<std::string> bootstrapNodes, std::string databaseUrl);
+
+    std::string GetNodeConfig() const override;
+
+private:
+    std::string host_ = "0.0.0.0";
+    int32_t port_ = 60000;
+    int32_t keepAliveInterval_ = 15;
+    bool relay_ = true;
+    bool store_ = true;
+    bool discV5_ = true;
+    std::vector<std::string> bootstrapNodes_;
+    std::string logLevel_ = "info";
+    std::string databaseUrl_;
+};

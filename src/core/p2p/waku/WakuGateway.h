@@ -1,0 +1,98 @@
+#pragma once
+
+// The relay transport over one Waku node. It joins the system's pubsub topic, subscribes to the
+// broadcast content topic and to its own relay address, sends every payload in an envelope,
+// encrypted (the shared key for broadcasts, the recipient's address for direct messages) and
+// signed with the node's key, and hands every received payload, with the address of the key that
+// signed it, to its receivers. The connection status follows the peer count (connected from two
+// peers up); while disconnected a watchdog rebuilds the node every 30 s. The node's identity is a
+// secp256k1 key pair kept in "session.bin" in the data folder.
+
+#include "core/p2p/IP2PGateway.h"
+#include "core/p2p/waku/WakuNodeEvent.h"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <shared_mutex>
+#include <string>
+#include <vector>
+
+class IWakuConfigProvider;
+class WakuNode;
+class Watchdog;
+
+class WakuGateway : public IP2PGateway {
+public:
+    static constexpr const char* kPubsubTopic = "/waku/2/rs/0/0";
+    static constexpr const char* kBroadcastContentTopic = "/OrvelleQuorvex/2/default/rfc26";
+    // The key every node encrypts broadcasts with, unless the configuration names another.
+    static constexpr const char* kDefaultSharedKey =
+        "5f3c1a9be0d24c7f8a61b2e49d0c7a35e8f1b46c2d9a07e3b5c8f2a61d4e9b07";
+    static constexpr const char* kStoreProtocolLegacy = "/vac/waku/store/2.0.0-beta4";
+    static constexpr const char* kStoreProtocolQuery = "/vac/waku/store-query/3.0.0";
+    static constexpr uint32_t kConnectionThreshold = 2;
+    static constexpr uint64_t kWatchdogTimeoutSeconds = 30;
+
+    // Builds the node (not started) from the provider's configuration, loads or makes the relay
+    // identity in `dataFolder` and registers for the node's events. `sharedKey` is 64 hex digits.
+    WakuGateway(const IWakuConfigProvider& configProvider, const std::string& dataFolder,
+                const std::string& sharedKey = kDefaultSharedKey);
+    // Stops a running node and the watchdog, then releases the node.
+    ~WakuGateway() override;
+
+    void Start() override;
+    void Stop() override;
+    void Broadcast(const std::string& payload) override;
+    void SendDirect(const std::string& payload, const std::string& address) override;
+    void RegisterReceiver(IP2PMessageListener* listener) override;
+    void UnregisterReceiver(IP2PMessageListener* listener) override;
+    void RegisterNetworkStatusListener(IP2PNetworkStatusListener* listener) override;
+    const std::string& GetAddress() override;
+    std::vector<P2PMessage> GetHistory(const std::chrono::system_clock::time_point& from,
+                                       const std::chrono::system_clock::time_point& to) override;
+
+    P2PNetworkStatus GetStatus() const { return status_.load(); }
+
+private:
+    void OnNodeEvent(WakuNode& node, const WakuNodeEvent& event);
+    void OnConnectionEvent(WakuNode& node);
+    void ProcessMessage(const WakuMessage& message);
+    // The payload and verified sender of a received message; nothing for a message that cannot be
+    // decrypted, carries no valid signature or holds no envelope payload.
+    std::optional<P2PMessage> Unwrap(const WakuMessage& message, bool logForeignTopic) const;
+    std::string GetStorePeerId(WakuNode& node);
+    void RestartWakuNode();
+    void StartNode(WakuNode& node);
+    void StopNode(WakuNode& node);
+    void Send(const std::string& payload, const std::string& contentTopic, const std::string& address);
+    std::shared_ptr<WakuNode> CurrentNode() const;
+    std::shared_ptr<WakuNode> MakeNode();
+    void SetStatus(P2PNetworkStatus status);
+
+    bool RestoreSessionKeys();
+    void CreateSessionKeys();
+    std::string SessionFilePath() const;
+
+    std::vector<IP2PMessageListener*> receivers_;
+    std::vector<IP2PNetworkStatusListener*> statusListeners_;
+    std::string address_;
+    std::string privateKey_;
+    std::string dataFolder_;
+    std::string nodeConfig_;
+    std::string sharedKey_;
+    std::atomic<P2PNetworkStatus> status_{P2PNetworkStatus::Initial};
+    // Replaced at every restart; readers take a reference under nodeMutex_ so that a node being
+    // replaced stays alive until they are done with it.
+    std::shared_ptr<WakuNode> node_;
+    mutable std::mutex nodeMutex_;
+    std::unique_ptr<Watchdog> watchdog_;
+    // Shared by every send, exclusive for a restart.
+    std::shared_mutex nodeLock_;
+    std::atomic<bool> restarted_{false};
+    // Serialises status changes, which events of an old and a new node may both bring.
+    std::mutex statusMutex_;
+    // Guards the receivers: delivery holds it shared, so a receiver that unregisters is not called
+    // once UnregisterReceiver has returned.
+    std::shared_mutex receiversMutex_;
+};

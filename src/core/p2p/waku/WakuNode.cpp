@@ -1,0 +1,260 @@
+#include "core/p2p/waku/WakuNode.h"
+
+#include "core/p2p/gowaku/libgowaku.h"
+#include "core/p2p/waku/WakuLog.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+
+namespace {
+
+// Copies a successful result into the caller's string.
+void OnResponse(int code, const char* text, void* userData) {
+    if (code != 0) {
+        WAKU_LOG_ERROR("OnResponse", "function execution failed. Returned code: {}, {}", code, text ? text : "");
+        return;
+    }
+    if (userData == nullptr) {
+        WAKU_LOG_WARN("OnResponse", "user_data was not passed to the callback");
+        return;
+    }
+    *static_cast<std::string*>(userData) = text ? text : "";
+}
+
+const char* OrNull(const std::string& text) {
+    return text.empty() ? nullptr : text.c_str();
+}
+
+std::string FilterJson(const std::vector<std::string>& contentTopics, const std::string& pubsubTopic) {
+    nlohmann::json filter = nlohmann::json::object();
+    if (!pubsubTopic.empty()) {
+        filter["pubsubTopic"] = pubsubTopic;
+    }
+    if (!contentTopics.empty()) {
+        filter["contentTopics"] = contentTopics;
+    }
+    return filter.dump();
+}
+
+WakuMessage ReadEncoded(const std::string& result, const char* source) {
+    try {
+        return WakuMessage::FromJson(nlohmann::json::parse(result));
+    } catch (const std::exception& e) {
+        WAKU_LOG_ERROR(source, "Error parsing encoded message JSON: {}", e.what());
+        return WakuMessage{};
+    }
+}
+
+bool IsLowerHex(const std::string& text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || (c >= 'a' && c <= 'f'); });
+}
+
+WakuDecoded ReadDecoded(const std::string& result, const char* source) {
+    try {
+        const nlohmann::json json = nlohmann::json::parse(result);
+        WakuDecoded decoded;
+        decoded.data = json.at("data").get<std::string>();
+        if (const auto it = json.find("pubkey"); it != json.end()) {
+            std::string signer = it->get<std::string>();
+            if (signer.rfind("0x", 0) == 0) {
+                signer.erase(0, 2);
+            }
+            std::transform(signer.begin(), signer.end(), signer.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            // Only an uncompressed key can be an address; anything else counts as unsigned.
+            if (signer.size() == 130 && signer.rfind("04", 0) == 0 && IsLowerHex(signer)) {
+                decoded.signer = std::move(signer);
+            }
+        }
+        return decoded;
+    } catch (const std::exception& e) {
+        WAKU_LOG_ERROR(source, "Error parsing encoded message JSON: {}", e.what());
+        return WakuDecoded{};
+    }
+}
+
+}  // namespace
+
+WakuNode::WakuNode(const std::string& configJson) {
+    handle_ = waku_new(configJson.c_str(), &WakuNode::OnError, nullptr);
+    waku_set_event_callback(handle_, &WakuNode::CallBack, this);
+}
+
+WakuNode::~WakuNode() {
+    waku_free(handle_, &WakuNode::OnError, nullptr);
+}
+
+void WakuNode::AddEventHandler(EventHandler handler) {
+    std::lock_guard lock(handlerMutex_);
+    handlers_.push_back(std::move(handler));
+}
+
+void WakuNode::Start() {
+    waku_start(handle_, &WakuNode::OnError, nullptr);
+}
+
+void WakuNode::Stop() {
+    waku_stop(handle_, &WakuNode::OnError, nullptr);
+}
+
+bool WakuNode::IsStarted() const {
+    return waku_is_started(handle_) != 0;
+}
+
+std::vector<WakuPeer> WakuNode::GetPeers() const {
+    std::string result;
+    waku_peers(handle_, OnResponse, &result);
+    return parseJsonArray(result, "peers");
+}
+
+uint32_t WakuNode::GetPeersCount() const {
+    std::string result;
+    waku_peer_cnt(handle_, OnResponse, &result);
+    if (result.empty()) {
+        WAKU_LOG_ERROR("WakuNode::GetPeersCount", "Received empty peer count");
+        return 0;
+    }
+    uint32_t count = 0;
+    const auto [ptr, ec] = std::from_chars(result.data(), result.data() + result.size(), count);
+    if (ec != std::errc()) {
+        WAKU_LOG_ERROR("WakuNode::GetPeersCount", "Error converting peer count: {}", result);
+        return 0;
+    }
+    return count;
+}
+
+std::string WakuNode::RelayPublish(const WakuMessage& message, const std::string& pubsubTopic) {
+    std::string result;
+    const std::string json = message.ToJson().dump();
+    waku_relay_publish(handle_, json.c_str(), OrNull(pubsubTopic), 0, OnResponse, &result);
+    return result;
+}
+
+void WakuNode::RelaySubscribe(const std::vector<std::string>& contentTopics, const std::string& pubsubTopic) {
+    const std::string filter = FilterJson(contentTopics, pubsubTopic);
+    waku_relay_subscribe(handle_, filter.c_str(), &WakuNode::OnError, nullptr);
+}
+
+void WakuNode::RelayUnsubscribe(const std::vector<std::string>& contentTopics, const std::string& pubsubTopic) {
+    const std::string filter = FilterJson(contentTopics, pubsubTopic);
+    waku_relay_unsubscribe(handle_, filter.c_str(), &WakuNode::OnError, nullptr);
+}
+
+std::vector<WakuMessage> WakuNode::StoreQuery(const WakuStoreQuery& query, const std::string& peerId) {
+    std::string result;
+    const std::string json = query.ToJson().dump();
+    waku_store_query(handle_, json.c_str(), OrNull(peerId), 0, OnResponse, &result);
+    std::vector<WakuMessage> messages;
+    try {
+        const nlohmann::json reply = nlohmann::json::parse(result);
+        const nlohmann::json& list = reply.at("messages");
+        if (!list.is_array()) {
+            throw std::runtime_error("\"messages\" is not an array");
+        }
+        for (const nlohmann::json& element : list) {
+            messages.push_back(WakuMessage::FromJson(element));
+        }
+    } catch (const std::exception& e) {
+        WAKU_LOG_ERROR("WakuNode::StoreQuery", "Error parsing \"messages\" from JSON: {}", e.what());
+        return {};
+    }
+    return messages;
+}
+
+WakuMessage WakuNode::EncodeMessageSymmetric(const WakuMessage& message, const std::string& symmetricKey,
+                                             const std::string& signingKey) {
+    std::string result;
+    const std::string json = message.ToJson().dump();
+    waku_encode_symmetric(json.c_str(), symmetricKey.c_str(), OrNull(signingKey), OnResponse, &result);
+    return ReadEncoded(result, "WakuNode::EncodeMessageSymmetric");
+}
+
+WakuMessage WakuNode::EncodeMessageAsymmetric(const WakuMessage& message, const std::string& publicKey,
+                                              const std::string& signingKey) {
+    std::string result;
+    const std::string json = message.ToJson().dump();
+    waku_encode_asymmetric(json.c_str(), publicKey.c_str(), OrNull(signingKey), OnResponse, &result);
+    return ReadEncoded(result, "WakuNode::EncodeMessageAsymmetric");
+}
+
+WakuDecoded WakuNode::DecodeSymmetric(const WakuMessage& message, const std::string& symmetricKey) {
+    std::string result;
+    const std::string json = message.ToJson().dump();
+    waku_decode_symmetric(json.c_str(), symmetricKey.c_str(), OnResponse, &result);
+    return ReadDecoded(result, "WakuNode::DecodeMessageSymmetric");
+}
+
+WakuDecoded WakuNode::DecodeAsymmetric(const WakuMessage& message, const std::string& privateKey) {
+    std::string result;
+    const std::string json = message.ToJson().dump();
+    waku_decode_asymmetric(json.c_str(), privateKey.c_str(), OnResponse, &result);
+    return ReadDecoded(result, "WakuNode::DecodeMessageAsymmetric");
+}
+
+std::string WakuNode::DecodeMessageSymmetric(const WakuMessage& message, const std::string& symmetricKey) {
+    return DecodeSymmetric(message, symmetricKey).data;
+}
+
+std::string WakuNode::DecodeMessageAsymmetric(const WakuMessage& message, const std::string& privateKey) {
+    return DecodeAsymmetric(message, privateKey).data;
+}
+
+void WakuNode::OnError(int code, const char* text, void* /*userData*/) {
+    if (code != 0) {
+        WAKU_LOG_ERROR("WakuNode::OnError", "function execution failed. Returned code: {}, {}", code, text ? text : "");
+    }
+}
+
+void WakuNode::CallBack(int code, const char* text, void* userData) {
+    if (code != 0) {
+        WAKU_LOG_ERROR("WakuNode::CallBack", "function execution failed. Returned code: {}", code);
+    }
+    if (userData == nullptr) {
+        WAKU_LOG_ERROR("WakuNode::CallBack", "user_data is nullptr");
+        return;
+    }
+    // Nothing may escape into the library: a malformed event is logged and dropped.
+    try {
+        const nlohmann::json event = nlohmann::json::parse(text ? text : "");
+        const std::string type = event.at("type").get<std::string>();
+        const nlohmann::json& body = event.at("event");
+        auto* node = static_cast<WakuNode*>(userData);
+        if (type == "message") {
+            node->Dispatch(WakuMessage::FromJson(body.at("wakuMessage")));
+        } else if (type == "conStatus") {
+            node->Dispatch(ConnectionStatus{body.at("peerId").get<std::string>(), body.at("connected").get<bool>()});
+        } else {
+            WAKU_LOG_WARN("WakuNode::CallBack", "Unsupported Waku signal type was received: {}\n", text);
+        }
+    } catch (const std::exception& e) {
+        WAKU_LOG_ERROR("WakuNode::CallBack", "Dropped a malformed node event: {}", e.what());
+    }
+}
+
+void WakuNode::Dispatch(const WakuNodeEvent& event) {
+    std::lock_guard lock(handlerMutex_);
+    for (const EventHandler& handler : handlers_) {
+        handler(event);
+    }
+}
+
+std::vector<WakuPeer> parseJsonArray(const std::string& text, const std::string& name) {
+    std::vector<WakuPeer> peers;
+    try {
+        const nlohmann::json json = nlohmann::json::parse(text);
+        if (!json.is_array()) {
+            WAKU_LOG_WARN("parseJsonArray", "{} is not an array", name);
+            return peers;
+        }
+        for (const nlohmann::json& element : json) {
+            peers.push_back(WakuPeer::FromJson(element));
+        }
+    } catch (const std::exception& e) {
+        WAKU_LOG_ERROR("parseJsonArray", "Error parsing {} JSON: {}", name, e.what());
+    }
+    return peers;
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "core/p2p/waku/ConnectionStatus.h"
+#include "core/p2p/waku/WakuMessage.h"
+
+#include <variant>
+
+// A node event: a relay message received, or a peer connection change.
+using WakuNodeEvent = std::variant<WakuMessage, ConnectionStatus>;

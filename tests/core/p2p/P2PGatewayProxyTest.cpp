@@ -1,0 +1,196 @@
+#include "core/p2p/P2PGatewayProxy.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+using velkor::core::wallet::P2PGatewayProxy;
+using namespace std::chrono_literals;
+
+namespace {
+
+// A gateway that lets the test play the relay: it records what the proxy asks of it and hands
+// out the history the test sets.
+class ScriptedGateway : public IP2PGateway {
+public:
+    void Start() override { Record("start"); }
+    void Stop() override { Record("stop"); }
+    void Broadcast(const std::string& payload) override { Record("broadcast " + payload); }
+    void SendDirect(const std::string& payload, const std::string& address) override {
+        Record("direct " + payload + " " + address);
+    }
+    void RegisterReceiver(IP2PMessageListener* listener) override {
+        std::lock_guard lock(mutex);
+        receivers.push_back(listener);
+    }
+    void UnregisterReceiver(IP2PMessageListener* listener) override {
+        std::lock_guard lock(mutex);
+        std::erase(receivers, listener);
+    }
+    void RegisterNetworkStatusListener(IP2PNetworkStatusListener* listener) override {
+        statusListeners.push_back(listener);
+    }
+    const std::string& GetAddress() override { return address; }
+    std::vector<P2PMessage> GetHistory(const std::chrono::system_clock::time_point& from,
+                                       const std::chrono::system_clock::time_point& to) override {
+        historyWindow = to - from;
+        Record("history");
+        return history;
+    }
+
+    // Plays a live message arriving from the relay.
+    void Receive(const std::string& payload) {
+        std::vector<IP2PMessageListener*> current;
+        {
+            std::lock_guard lock(mutex);
+            current = receivers;
+        }
+        for (IP2PMessageListener* receiver : current) {
+            receiver->OnP2PMessage(P2PMessage{payload, "peer"});
+        }
+    }
+    void Report(P2PNetworkStatus status) {
+        for (IP2PNetworkStatusListener* listener : statusListeners) {
+            listener->NetworkStatusChanged(status);
+        }
+    }
+    size_t Attached() {
+        std::lock_guard lock(mutex);
+        return receivers.size();
+    }
+    void Record(const std::string& call) {
+        std::lock_guard lock(mutex);
+        calls.push_back(call);
+    }
+
+    std::mutex mutex;
+    std::vector<IP2PMessageListener*> receivers;
+    std::vector<IP2PNetworkStatusListener*> statusListeners;
+    std::vector<std::string> calls;
+    std::vector<P2PMessage> history;
+    std::chrono::system_clock::duration historyWindow{};
+    std::string address = "04ab";
+};
+
+class Journal : public IP2PMessageListener {
+public:
+    void OnP2PMessage(P2PMessage message) override {
+        if (delay.count() > 0) {
+            std::this_thread::sleep_for(delay);
+        }
+        std::lock_guard lock(mutex);
+        seen.push_back(message.payload);
+    }
+    std::vector<std::string> Seen() {
+        std::lock_guard lock(mutex);
+        return seen;
+    }
+    std::chrono::milliseconds delay{0};
+    std::mutex mutex;
+    std::vector<std::string> seen;
+};
+
+const P2PGatewayProxy::Ticks kPeriod{1'200'000'000};
+
+}  // namespace
+
+TEST(P2PGatewayProxy, PassesCallsThroughAndStopsTheGatewayWhenItGoes) {
+    ScriptedGateway gateway;
+    Journal statusOnly;
+    {
+        P2PGatewayProxy proxy(gateway, kPeriod);
+        // It listens for status from its construction, but for messages only once connected.
+        ASSERT_EQ(gateway.statusListeners.size(), 1u);
+        EXPECT_EQ(gateway.statusListeners[0], static_cast<IP2PNetworkStatusListener*>(&proxy));
+        EXPECT_EQ(gateway.Attached(), 0u);
+
+        proxy.Start();
+        proxy.Broadcast("b");
+        proxy.SendDirect("d", "04cd");
+        EXPECT_EQ(&proxy.GetAddress(), &gateway.address);
+        EXPECT_EQ(gateway.calls, (std::vector<std::string>{"start", "broadcast b", "direct d 04cd"}));
+        gateway.calls.clear();
+    }
+    EXPECT_EQ(gateway.calls, (std::vector<std::string>{"stop"}));
+    EXPECT_EQ(gateway.Attached(), 0u);
+}
+
+TEST(P2PGatewayProxy, AListenerRegisteredTwiceGetsEveryMessageTwiceUntilOneUnregisterRemovesBoth) {
+    ScriptedGateway gateway;
+    P2PGatewayProxy proxy(gateway, kPeriod);
+    Journal twice, stranger;
+    proxy.RegisterReceiver(&twice);
+    proxy.RegisterReceiver(&twice);
+    gateway.Report(P2PNetworkStatus::Connected);
+    gateway.Receive("one");
+    proxy.UnregisterReceiver(&stranger);  // not registered: changes nothing
+    gateway.Receive("two");
+    proxy.UnregisterReceiver(&twice);
+    gateway.Receive("three");
+    proxy.WaitForDeliveries();
+    EXPECT_EQ(twice.Seen(), (std::vector<std::string>{"one", "one", "two", "two"}));
+    EXPECT_TRUE(stranger.Seen().empty());
+}
+
+TEST(P2PGatewayProxy, EveryConnectionReplaysTheLastPeriodBeforeAnyLiveMessage) {
+    ScriptedGateway gateway;
+    P2PGatewayProxy proxy(gateway, kPeriod);
+    Journal slow;
+    // A slow listener keeps the replay running while a live message arrives.
+    slow.delay = 20ms;
+    proxy.RegisterReceiver(&slow);
+    gateway.history = {{"h1", "a"}, {"h2", "b"}, {"h3", "c"}};
+
+    gateway.Report(P2PNetworkStatus::Connected);
+    EXPECT_EQ(gateway.historyWindow, std::chrono::seconds(120));
+    EXPECT_EQ(gateway.Attached(), 1u);
+    gateway.Receive("live1");
+    proxy.WaitForDeliveries();
+    EXPECT_EQ(slow.Seen(), (std::vector<std::string>{"h1", "h2", "h3", "live1"}));
+
+    // Disconnected and Initial detach the proxy without reading history.
+    for (P2PNetworkStatus status : {P2PNetworkStatus::Disconnected, P2PNetworkStatus::Initial}) {
+        gateway.calls.clear();
+        gateway.Report(status);
+        EXPECT_EQ(gateway.Attached(), 0u);
+        EXPECT_TRUE(gateway.calls.empty());
+    }
+    gateway.Receive("lost");
+
+    // The next connection replays again: listeners see the stored messages once more.
+    gateway.history = {{"h3", "c"}, {"h4", "d"}};
+    gateway.Report(P2PNetworkStatus::Connected);
+    gateway.Receive("live2");
+    proxy.WaitForDeliveries();
+    EXPECT_EQ(slow.Seen(), (std::vector<std::string>{"h1", "h2", "h3", "live1", "h3", "h4", "live2"}));
+
+    // An empty history still attaches the proxy.
+    gateway.Report(P2PNetworkStatus::Disconnected);
+    gateway.history.clear();
+    gateway.Report(P2PNetworkStatus::Connected);
+    EXPECT_EQ(gateway.Attached(), 1u);
+}
+
+TEST(P2PGatewayProxy, DestructionDeliversNothingQueuedAndWaitsForTheDeliveryThread) {
+    ScriptedGateway gateway;
+    Journal slow;
+    slow.delay = 50ms;
+    {
+        P2PGatewayProxy proxy(gateway, kPeriod);
+        proxy.RegisterReceiver(&slow);
+        proxy.WaitForDeliveries();
+        for (int i = 0; i < 10; ++i) {
+            proxy.OnP2PMessage(P2PMessage{std::to_string(i), "peer"});
+        }
+    }
+    // At most the delivery already running when the proxy went reached the listener.
+    const size_t delivered = slow.Seen().size();
+    EXPECT_LE(delivered, 1u);
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(slow.Seen().size(), delivered);
+}
