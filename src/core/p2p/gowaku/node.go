@@ -7,6 +7,8 @@ import (
 	"errors"
 	"fmt"
 	"net"
+	"os"
+	"strings"
 	"sync"
 	"time"
 
@@ -143,7 +145,11 @@ func newInstance(configText string) (uintptr, error) {
 		opts = append(opts, node.WithWakuRelayAndMinPeers(0))
 	}
 	if valueOr(cfg.Store, false) {
-		db, migrations, err := dbutils.ParseURL(valueOr(cfg.DatabaseURL, "sqlite3://store.db"), dbutils.DBSettings{}, utils.Logger())
+		databaseURL := valueOr(cfg.DatabaseURL, "sqlite3://store.db")
+		if err := makePrivate(databaseURL); err != nil {
+			return 0, err
+		}
+		db, migrations, err := dbutils.ParseURL(databaseURL, dbutils.DBSettings{}, utils.Logger())
 		if err != nil {
 			return 0, err
 		}
@@ -172,6 +178,25 @@ func newInstance(configText string) (uintptr, error) {
 	lastHandle++
 	instances[lastHandle] = inst
 	return lastHandle, nil
+}
+
+// makePrivate makes the SQLite file of a store readable by its owner only before the store opens
+// it; SQLite gives the journal files it creates beside it the same mode.
+func makePrivate(databaseURL string) error {
+	path, ok := strings.CutPrefix(databaseURL, "sqlite3://")
+	if !ok {
+		return nil
+	}
+	path, _, _ = strings.Cut(path, "?")
+	if path == "" || path == ":memory:" {
+		return nil
+	}
+	file, err := os.OpenFile(path, os.O_CREATE|os.O_RDONLY, 0o600)
+	if err != nil {
+		return err
+	}
+	file.Close()
+	return os.Chmod(path, 0o600)
 }
 
 func openStore(db *sql.DB, migrations func(*sql.DB, *zap.Logger) error, maxMessages int, maxAge time.Duration) (*persistence.DBStore, error) {

@@ -91,7 +91,11 @@ void WakuGateway::StartNode(WakuNode& node) {
 }
 
 void WakuGateway::Stop() {
-    StopNode(*CurrentNode());
+    std::shared_ptr<WakuNode> node = CurrentNode();
+    // A second stop, or one of a gateway never started, has nothing to leave.
+    if (node->IsStarted()) {
+        StopNode(*node);
+    }
 }
 
 void WakuGateway::StopNode(WakuNode& node) {
