@@ -29,6 +29,8 @@ KeyLineWidget::KeyLineWidget(QWidget* parent) : QWidget(parent) {
     resize(503, 35);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setMinimumHeight(35);
+    // The row's parts are see-through, so the shade of `content` shows behind all of them.
+    setStyleSheet("QWidget {background-color: transparent;}");
     auto* top = new QHBoxLayout(this);
     top->setObjectName("topLayout");
     top->setSpacing(0);

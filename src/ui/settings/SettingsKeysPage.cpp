@@ -51,7 +51,8 @@ SettingsKeysPage::SettingsKeysPage(velkor::core::wallet::Wallet* wallet, QWidget
     auto* scrollLayout = new QVBoxLayout(scrollWidget);
     scrollLayout->setObjectName("scrollLayout");
     scrollLayout->setSpacing(0);
-    scrollLayout->setContentsMargins(0, 0, 0, 0);
+    // Room for the dashed top border, which the scroll area would otherwise cover.
+    scrollLayout->setContentsMargins(0, 2, 0, 0);
     scrollArea_ = new QScrollArea(scrollWidget);
     scrollArea_->setObjectName("scrollArea");
     scrollArea_->setFrameShape(QFrame::NoFrame);

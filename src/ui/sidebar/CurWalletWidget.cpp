@@ -173,7 +173,9 @@ void CurWalletWidget::OnBalanceUpdated(velkor::core::Balance balance) {
 }
 
 std::string CurWalletWidget::UsdSymbol() const {
-    return (coin_ ? coin_->code : std::string()) + "/USD";
+    std::string symbol = coin_ ? coin_->code : std::string();
+    symbol.append("/USD");
+    return symbol;
 }
 
 void CurWalletWidget::OnQuotesUpdated(const velkor::core::quotes::MarketInfo& info) {
