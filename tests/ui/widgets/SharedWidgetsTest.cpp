@@ -1,14 +1,21 @@
 #include "ui/widgets/AccountAddressLabel.h"
 #include "ui/widgets/CustomLabel.h"
 #include "ui/widgets/ElideMiddle.h"
+#include "ui/widgets/FeeFactors.h"
 #include "ui/widgets/FitTableViewHeight.h"
+#include "ui/widgets/OrderOptimizationItem.h"
 #include "ui/widgets/SimpleChartWidget.h"
+#include "ui/widgets/TransactionsLogTableView.h"
 
 #include <gtest/gtest.h>
 #include <QFontDatabase>
 #include <QHeaderView>
 #include <QStandardItemModel>
+#include <QCheckBox>
+#include <QLabel>
+#include <QSignalSpy>
 #include <QTableView>
+#include <QTest>
 
 #include <cmath>
 
@@ -117,4 +124,48 @@ TEST(AccountAddressLabel, GrowsToTheHeightOfTheWrappedAddress) {
     EXPECT_GE(label.minimumHeight(), 3 * lineHeight);
     EXPECT_TRUE(label.text().isEmpty());  // the label's own text stays empty; it paints its own
     EXPECT_FALSE(label.grab().isNull());
+}
+
+TEST(TransactionsLogTableView, ReportsAClickOnlyWhenPressAndReleaseHitOneCell) {
+    QStandardItemModel model(3, 4);
+    velkor::widgets::TransactionsLogTableView view;
+    view.setModel(&model);
+    view.resize(500, 200);
+    view.show();
+    QSignalSpy clicks(&view, &velkor::widgets::TransactionsLogTableView::CellClicked);
+    auto centre = [&](int row, int column) { return view.visualRect(model.index(row, column)).center(); };
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, centre(1, 2));
+    ASSERT_EQ(clicks.count(), 1);
+    EXPECT_EQ(clicks.at(0).at(0).value<Qt::MouseButton>(), Qt::LeftButton);
+    EXPECT_EQ(clicks.at(0).at(1).value<QModelIndex>(), model.index(1, 2));
+    QTest::mouseClick(view.viewport(), Qt::RightButton, {}, centre(0, 0));
+    ASSERT_EQ(clicks.count(), 2);
+    EXPECT_EQ(clicks.at(1).at(0).value<Qt::MouseButton>(), Qt::RightButton);
+    // Pressed on one cell, released on another: no click.
+    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, centre(0, 1));
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, centre(2, 3));
+    EXPECT_EQ(clicks.count(), 2);
+    // The link columns show a pointing hand, the others an arrow.
+    QTest::mouseMove(view.viewport(), centre(1, 3));
+    EXPECT_EQ(view.viewport()->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseMove(view.viewport(), centre(1, 0));
+    EXPECT_EQ(view.viewport()->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST(OrderOptimizationItem, StartsUnselectedWithItsTextsAndReportsSelection) {
+    velkor::widgets::OrderOptimizationItem item("BTC", "BTC-asset", "0.015", "lot", "2/3", "0.0001 BTC");
+    EXPECT_FALSE(item.IsSelected());
+    EXPECT_EQ(item.findChild<QLabel*>("amount_label")->text(), "0.015 BTC");
+    EXPECT_EQ(item.findChild<QLabel*>("fills_label")->text(), "2/3");
+    EXPECT_EQ(item.findChild<QLabel*>("fee_label")->text(), "0.0001 BTC");
+    EXPECT_TRUE(item.findChild<QWidget*>("info_widget")->isHidden());
+    EXPECT_FALSE(item.GetFee().has_value());
+    QSignalSpy selection(&item, &velkor::widgets::OrderOptimizationItem::SelectionChanged);
+    item.SetSelected(true);
+    ASSERT_EQ(selection.count(), 1);
+    EXPECT_TRUE(selection.at(0).at(0).toBool());
+    item.SetFee(velkor::utils::ParseFloat100("0.0001"));
+    // The fee limit: 10 % of the amount.
+    EXPECT_TRUE(*item.GetFee() < velkor::utils::ParseFloat100("0.015") * velkor::widgets::OnchainFeeLimitRatio);
+    EXPECT_EQ(velkor::utils::ToString(velkor::widgets::SwapFeeMarginFactor), "1.2");
 }
