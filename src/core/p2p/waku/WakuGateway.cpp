@@ -1,7 +1,7 @@
 #include "core/p2p/waku/WakuGateway.h"
 
 #include "core/p2p/waku/IWakuConfigProvider.h"
-#include "core/p2p/waku/RelayEnvelope.h"
+#include "core/p2p/relay/RelayEnvelope.h"
 #include "core/p2p/waku/WakuLog.h"
 #include "core/p2p/waku/WakuNode.h"
 #include "core/p2p/waku/Watchdog.h"

@@ -9,7 +9,7 @@
 // secp256k1 key pair kept in "session.bin" in the data folder.
 
 #include "core/p2p/IP2PGateway.h"
-#include "core/p2p/waku/WakuNodeEvent.h"
+#include "core/p2p/relay/WakuNodeEvent.h"
 
 #include <atomic>
 #include <memory>

@@ -1,7 +1,7 @@
 // The relay identity of a gateway: read from "session.bin" in the data folder, or made anew and
 // written there, readable and writable by the owner only.
 
-#include "core/p2p/waku/SessionKeys.h"
+#include "core/p2p/relay/SessionKeys.h"
 #include "core/p2p/waku/WakuGateway.h"
 #include "core/p2p/waku/WakuLog.h"
 

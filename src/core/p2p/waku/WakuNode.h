@@ -7,11 +7,11 @@
 // any thread; the library calls the handlers on threads of its own, one event at a time. A handler
 // must not add handlers, and must not destroy, stop or start its own node.
 
-#include "core/p2p/waku/WakuDecoded.h"
-#include "core/p2p/waku/WakuMessage.h"
-#include "core/p2p/waku/WakuNodeEvent.h"
-#include "core/p2p/waku/WakuPeer.h"
-#include "core/p2p/waku/WakuStoreQuery.h"
+#include "core/p2p/relay/WakuDecoded.h"
+#include "core/p2p/relay/WakuMessage.h"
+#include "core/p2p/relay/WakuNodeEvent.h"
+#include "core/p2p/relay/WakuPeer.h"
+#include "core/p2p/relay/WakuStoreQuery.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,10 +1,10 @@
 #include "LogCapture.h"
 
-#include "core/p2p/waku/RelayEnvelope.h"
+#include "core/p2p/relay/RelayEnvelope.h"
 #include "core/p2p/waku/WakuConfigProvider.h"
-#include "core/p2p/waku/WakuMessage.h"
+#include "core/p2p/relay/WakuMessage.h"
 #include "core/p2p/waku/WakuNode.h"
-#include "core/p2p/waku/WakuStoreQuery.h"
+#include "core/p2p/relay/WakuStoreQuery.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

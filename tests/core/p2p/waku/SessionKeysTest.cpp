@@ -1,7 +1,7 @@
 #include "LogCapture.h"
 
 #include "core/p2p/waku/IWakuConfigProvider.h"
-#include "core/p2p/waku/SessionKeys.h"
+#include "core/p2p/relay/SessionKeys.h"
 #include "core/p2p/waku/WakuGateway.h"
 
 #include <QDir>

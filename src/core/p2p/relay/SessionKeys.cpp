@@ -1,4 +1,4 @@
-#include "core/p2p/waku/SessionKeys.h"
+#include "core/p2p/relay/SessionKeys.h"
 
 #include "core/private/crypto/Crypto.h"
 #include "core/private/crypto/ec/Secp256k1Context.h"

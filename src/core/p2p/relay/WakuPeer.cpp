@@ -1,4 +1,4 @@
-#include "core/p2p/waku/WakuPeer.h"
+#include "core/p2p/relay/WakuPeer.h"
 
 #include <nlohmann/json.hpp>
 

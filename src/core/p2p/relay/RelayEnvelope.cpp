@@ -1,4 +1,4 @@
-#include "core/p2p/waku/RelayEnvelope.h"
+#include "core/p2p/relay/RelayEnvelope.h"
 
 #include "protocol/messagebase.pb.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/p2p/waku/ConnectionStatus.h"
-#include "core/p2p/waku/WakuMessage.h"
+#include "core/p2p/relay/ConnectionStatus.h"
+#include "core/p2p/relay/WakuMessage.h"
 
 #include <variant>
 

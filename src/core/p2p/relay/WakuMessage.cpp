@@ -1,4 +1,4 @@
-#include "core/p2p/waku/WakuMessage.h"
+#include "core/p2p/relay/WakuMessage.h"
 
 #include <nlohmann/json.hpp>
 

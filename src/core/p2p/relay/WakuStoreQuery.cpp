@@ -1,4 +1,4 @@
-#include "core/p2p/waku/WakuStoreQuery.h"
+#include "core/p2p/relay/WakuStoreQuery.h"
 
 #include <nlohmann/json.hpp>
 
