@@ -1,0 +1,133 @@
+#include "RelayNetwork.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+#include <nlohmann/json.hpp>
+
+#include <thread>
+
+namespace {
+
+// The node program's key: fixed, so a restarted program is the same peer.
+constexpr const char* kProgramKey = "1122334455667788990011223344556677889900112233445566778899001122";
+
+}  // namespace
+
+WakuNodeProgram::WakuNodeProgram(std::string host, int tcpPort, int udpPort, std::string storeFolder)
+    : host_(std::move(host)), tcpPort_(tcpPort), udpPort_(udpPort), storeFolder_(std::move(storeFolder)) {}
+
+WakuNodeProgram::~WakuNodeProgram() {
+    Kill();
+}
+
+std::string WakuNodeProgram::Start(std::chrono::seconds limit) {
+    Kill();
+    process_ = std::make_unique<QProcess>();
+    process_->setProcessChannelMode(QProcess::MergedChannels);
+    const QString tcp = QString::number(tcpPort_);
+    const QString store = QDir(QString::fromStdString(storeFolder_)).filePath("store.db");
+    process_->start(VELKOR_WAKU_NODE_PROGRAM,
+                    {"--host", QString::fromStdString(host_), "--tcp-port", tcp, "--ext-multiaddr",
+                     QString("/ip4/%1/tcp/%2").arg(QString::fromStdString(host_), tcp), "--nodekey", kProgramKey,
+                     "--relay", "--pubsub-topic", "/waku/2/rs/0/0", "--cluster-id", "0", "--store",
+                     "--store-message-db-url", "sqlite3://" + store, "--discv5-discovery", "--discv5-udp-port",
+                     QString::number(udpPort_), "--max-msg-size", "512KiB", "--min-relay-peers-to-publish", "0",
+                     "--circuit-relay=false", "--log-level", "INFO", "--log-encoding", "nocolor"});
+    const QRegularExpression enr("enr:[A-Za-z0-9_-]+");
+    QByteArray output;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline && process_->state() != QProcess::NotRunning) {
+        process_->waitForReadyRead(200);
+        output += process_->readAll();
+        const auto match = enr.match(QString::fromUtf8(output));
+        if (match.hasMatch() && output.contains("started Discovery V5")) {
+            return match.captured(0).toStdString();
+        }
+    }
+    return {};
+}
+
+void WakuNodeProgram::Kill() {
+    if (process_) {
+        process_->kill();
+        process_->waitForFinished(5000);
+        process_.reset();
+    }
+}
+
+LoopbackNodeConfig::LoopbackNodeConfig(std::string host, int udpPort, std::string bootstrapEnr,
+                                       std::string databaseFolder)
+    : host_(std::move(host)),
+      udpPort_(udpPort),
+      bootstrapEnr_(std::move(bootstrapEnr)),
+      databaseFolder_(std::move(databaseFolder)) {}
+
+std::string LoopbackNodeConfig::GetNodeConfig() const {
+    const QString database = QDir(QString::fromStdString(databaseFolder_)).filePath("p2pnet.db");
+    return nlohmann::json{
+        {"host", host_},
+        {"port", 60000},
+        {"keepAliveInterval", 15},
+        {"relay", true},
+        {"store", true},
+        {"discV5", true},
+        {"discV5BootstrapNodes", {bootstrapEnr_}},
+        {"discV5UDPPort", udpPort_},
+        {"logLevel", "error"},
+        {"databaseURL", "sqlite3://" + database.toStdString()},
+    }
+        .dump();
+}
+
+void Recorder::OnP2PMessage(P2PMessage message) {
+    {
+        std::lock_guard lock(mutex_);
+        messages_.push_back(std::move(message));
+    }
+    changed_.notify_all();
+}
+
+void Recorder::NetworkStatusChanged(P2PNetworkStatus status) {
+    {
+        std::lock_guard lock(mutex_);
+        statuses_.push_back(status);
+    }
+    changed_.notify_all();
+}
+
+bool Recorder::WaitFor(const std::function<bool(const Recorder&)>& done, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done(*this)) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::unique_lock lock(mutex_);
+        changed_.wait_for(lock, std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+size_t Recorder::Count(const std::string& payload) const {
+    std::lock_guard lock(mutex_);
+    size_t count = 0;
+    for (const P2PMessage& message : messages_) {
+        count += message.payload == payload ? 1 : 0;
+    }
+    return count;
+}
+
+std::vector<P2PMessage> Recorder::Messages() const {
+    std::lock_guard lock(mutex_);
+    return messages_;
+}
+
+std::vector<P2PNetworkStatus> Recorder::Statuses() const {
+    std::lock_guard lock(mutex_);
+    return statuses_;
+}
+
+P2PNetworkStatus Recorder::LastStatus() const {
+    std::lock_guard lock(mutex_);
+    return statuses_.empty() ? P2PNetworkStatus::Initial : statuses_.back();
+}

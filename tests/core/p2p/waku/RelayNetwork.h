@@ -1,0 +1,72 @@
+#pragma once
+
+// Pieces of the relay network tests: go-waku's own node program as bootstrap and store node, the
+// node configuration of a wallet node on a loopback address, and a listener that records what a
+// gateway delivers. The tests run in a network namespace of their own, so fixed ports are free.
+
+#include "core/p2p/IP2PMessageListener.h"
+#include "core/p2p/IP2PNetworkStatusListener.h"
+#include "core/p2p/waku/IWakuConfigProvider.h"
+
+#include <QProcess>
+#include <QString>
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+// go-waku's node program with relay on the system's pubsub topic, store and discovery.
+class WakuNodeProgram {
+public:
+    WakuNodeProgram(std::string host, int tcpPort, int udpPort, std::string storeFolder);
+    ~WakuNodeProgram();
+    // Starts it and waits for its discovery record; empty when it did not come within the limit.
+    std::string Start(std::chrono::seconds limit = std::chrono::seconds(30));
+    void Kill();
+
+private:
+    std::string host_;
+    int tcpPort_;
+    int udpPort_;
+    std::string storeFolder_;
+    std::unique_ptr<QProcess> process_;
+};
+
+// A wallet node's configuration: the wallet's own settings on a loopback address of its own, with
+// its discovery port and the bootstrap record.
+class LoopbackNodeConfig : public IWakuConfigProvider {
+public:
+    LoopbackNodeConfig(std::string host, int udpPort, std::string bootstrapEnr, std::string databaseFolder);
+    std::string GetNodeConfig() const override;
+
+private:
+    std::string host_;
+    int udpPort_;
+    std::string bootstrapEnr_;
+    std::string databaseFolder_;
+};
+
+// Records deliveries and status changes and lets a test wait for them.
+class Recorder : public IP2PMessageListener, public IP2PNetworkStatusListener {
+public:
+    void OnP2PMessage(P2PMessage message) override;
+    void NetworkStatusChanged(P2PNetworkStatus status) override;
+
+    // True once `done` holds for the recorded state, false after the limit.
+    bool WaitFor(const std::function<bool(const Recorder&)>& done, std::chrono::milliseconds limit);
+    // Messages recorded with this payload.
+    size_t Count(const std::string& payload) const;
+    std::vector<P2PMessage> Messages() const;
+    std::vector<P2PNetworkStatus> Statuses() const;
+    P2PNetworkStatus LastStatus() const;
+
+private:
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<P2PMessage> messages_;
+    std::vector<P2PNetworkStatus> statuses_;
+};

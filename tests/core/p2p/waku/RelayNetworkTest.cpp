@@ -1,0 +1,216 @@
+#include "RelayNetwork.h"
+
+#include "core/p2p/P2PGatewayProxy.h"
+#include "core/p2p/relay/RelayEnvelope.h"
+#include "core/p2p/relay/SessionKeys.h"
+#include "core/p2p/waku/WakuGateway.h"
+#include "core/p2p/waku/WakuNode.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <iostream>
+#include <mutex>
+#include <streambuf>
+#include <memory>
+#include <random>
+#include <string>
+#include <thread>
+
+using namespace std::chrono_literals;
+using velkor::core::wallet::P2PGatewayProxy;
+
+namespace {
+
+const P2PGatewayProxy::Ticks kHistoryPeriod{1'200'000'000};
+
+// One wallet's relay: its gateway, the proxy every service talks to, and a listener on the proxy.
+struct WalletRelay {
+    WalletRelay(const std::string& host, int udpPort, const std::string& enr, const QString& folder)
+        : gateway(LoopbackNodeConfig(host, udpPort, enr, folder.toStdString()), folder.toStdString()),
+          proxy(gateway, kHistoryPeriod) {
+        proxy.RegisterReceiver(&recorder);
+        proxy.RegisterNetworkStatusListener(&recorder);
+    }
+    bool Connected(std::chrono::milliseconds limit) {
+        return recorder.WaitFor([](const Recorder& r) { return r.LastStatus() == P2PNetworkStatus::Connected; },
+                                limit);
+    }
+    bool Received(const std::string& payload, size_t times, std::chrono::milliseconds limit) {
+        return recorder.WaitFor([&](const Recorder& r) { return r.Count(payload) >= times; }, limit);
+    }
+
+    WakuGateway gateway;
+    P2PGatewayProxy proxy;
+    Recorder recorder;
+};
+
+std::string RandomBytes(size_t size) {
+    std::mt19937 generator(7);
+    std::string bytes(size, '\0');
+    for (char& byte : bytes) {
+        byte = static_cast<char>(generator());
+    }
+    return bytes;
+}
+
+class RelayNetwork : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        for (const char* name : {"program", "a", "b", "c"}) {
+            QDir(dir.path()).mkpath(name);
+        }
+        program = std::make_unique<WakuNodeProgram>("127.0.0.1", 60000, 9000, Folder("program").toStdString());
+        enr = program->Start();
+        ASSERT_FALSE(enr.empty()) << "the node program did not start";
+    }
+    QString Folder(const char* name) const { return QDir(dir.path()).filePath(name); }
+
+    QTemporaryDir dir;
+    std::unique_ptr<WakuNodeProgram> program;
+    std::string enr;
+};
+
+}  // namespace
+
+TEST_F(RelayNetwork, WalletsFindEachOtherReplayWhatTheyMissedAndDeliverBroadcastsDirectAndLargeMessages) {
+    WalletRelay a("127.0.0.2", 9001, enr, Folder("a"));
+    a.gateway.Start();
+    // A alone has one peer: not connected, but what it publishes reaches the store node.
+    ASSERT_TRUE(a.recorder.WaitFor([](const Recorder& r) { return !r.Statuses().empty(); }, 5s));
+    EXPECT_EQ(a.recorder.Statuses().front(), P2PNetworkStatus::Disconnected);
+    std::this_thread::sleep_for(3s);
+    a.proxy.Broadcast("sent while b was away");
+
+    std::this_thread::sleep_for(1s);
+    WalletRelay b("127.0.0.3", 9002, enr, Folder("b"));
+    b.gateway.Start();
+    ASSERT_TRUE(a.Connected(45s));
+    ASSERT_TRUE(b.Connected(45s));
+    // The connection replayed the stored message, signed by A.
+    ASSERT_TRUE(b.Received("sent while b was away", 1, 10s));
+    EXPECT_EQ(b.recorder.Messages().front().sender, a.gateway.GetAddress());
+
+    // A broadcast reaches every node once, its sender included.
+    a.proxy.Broadcast("hello");
+    ASSERT_TRUE(b.Received("hello", 1, 10s));
+    ASSERT_TRUE(a.Received("hello", 1, 10s));
+    // A direct message reaches its addressee only.
+    a.proxy.SendDirect("for b only", b.gateway.GetAddress());
+    ASSERT_TRUE(b.Received("for b only", 1, 10s));
+    // The largest swap message: a 48,732-byte proof as hex inside the record, about 130 KB in base64.
+    const std::string large = RandomBytes(97'464);
+    b.proxy.Broadcast(large);
+    ASSERT_TRUE(a.Received(large, 1, 15s));
+    EXPECT_EQ(Base64Encode(large).size() / 1000, 129u);
+
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(a.recorder.Count("hello"), 1u);
+    EXPECT_EQ(b.recorder.Count("hello"), 1u);
+    EXPECT_EQ(a.recorder.Count("for b only"), 0u);
+    EXPECT_EQ(b.recorder.Count(large), 1u);  // the sender sees its own echo
+    for (const P2PMessage& message : b.recorder.Messages()) {
+        EXPECT_EQ(message.sender, message.payload == large ? b.gateway.GetAddress() : a.gateway.GetAddress());
+    }
+}
+
+TEST_F(RelayNetwork, AMessageIsDeliveredAsFromTheKeyThatSignedItAndUnsignedOnesNotAtAll) {
+    WalletRelay a("127.0.0.2", 9001, enr, Folder("a"));
+    WalletRelay b("127.0.0.3", 9002, enr, Folder("b"));
+    a.gateway.Start();
+    b.gateway.Start();
+    ASSERT_TRUE(b.Connected(45s));
+
+    // A third node of our library, with a key of its own, claims to be A.
+    WakuNode forger(LoopbackNodeConfig("127.0.0.4", 9003, enr, Folder("c").toStdString()).GetNodeConfig());
+    forger.Start();
+    forger.RelaySubscribe({WakuGateway::kBroadcastContentTopic}, WakuGateway::kPubsubTopic);
+    for (int i = 0; i < 100 && forger.GetPeersCount() < 2; ++i) {
+        std::this_thread::sleep_for(200ms);
+    }
+    ASSERT_GE(forger.GetPeersCount(), 1u);
+    std::this_thread::sleep_for(2s);  // let the relay mesh take the new peer in
+    const SessionKeys forgerKeys = SessionKeys::Generate();
+    auto publish = [&](const std::string& payload, const std::string& signingKey) {
+        WakuMessage message;
+        message.payload = RelayEnvelope{a.gateway.GetAddress(), payload}.Encode();
+        message.contentTopic = WakuGateway::kBroadcastContentTopic;
+        message.timestamp = static_cast<uint64_t>(
+            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+                .count());
+        forger.RelayPublish(WakuNode::EncodeMessageSymmetric(message, WakuGateway::kDefaultSharedKey, signingKey),
+                            WakuGateway::kPubsubTopic);
+    };
+    publish("unsigned claim", "");
+    publish("signed claim", forgerKeys.privateKey);
+    publish("marker", forgerKeys.privateKey);
+    ASSERT_TRUE(b.Received("marker", 1, 10s));
+    EXPECT_EQ(b.recorder.Count("unsigned claim"), 0u);
+    ASSERT_EQ(b.recorder.Count("signed claim"), 1u);
+    for (const P2PMessage& message : b.recorder.Messages()) {
+        if (message.payload == "signed claim") {
+            EXPECT_EQ(message.sender, forgerKeys.address);
+            EXPECT_NE(message.sender, a.gateway.GetAddress());
+        }
+    }
+    forger.Stop();
+}
+
+// Collects what the gateway writes to standard output (its watchdog lines).
+class StdoutCapture {
+public:
+    StdoutCapture() : previous_(std::cout.rdbuf(&buffer_)) {}
+    ~StdoutCapture() { std::cout.rdbuf(previous_); }
+    bool Contains(const std::string& text) {
+        std::lock_guard lock(buffer_.mutex);
+        return buffer_.text.find(text) != std::string::npos;
+    }
+
+private:
+    struct Buffer : std::streambuf {
+        int overflow(int c) override {
+            std::lock_guard lock(mutex);
+            if (c != EOF) {
+                text.push_back(static_cast<char>(c));
+            }
+            return c;
+        }
+        std::mutex mutex;
+        std::string text;
+    } buffer_;
+    std::streambuf* previous_;
+};
+
+TEST_F(RelayNetwork, AKilledNodeDisconnectsItsPeersAndTheRebuiltNodesReconnectWhenItReturns) {
+    StdoutCapture out;
+    WalletRelay a("127.0.0.2", 9001, enr, Folder("a"));
+    WalletRelay b("127.0.0.3", 9002, enr, Folder("b"));
+    a.gateway.Start();
+    b.gateway.Start();
+    ASSERT_TRUE(a.Connected(45s));
+    ASSERT_TRUE(b.Connected(45s));
+
+    program->Kill();
+    // Each wallet is left with one peer, the other wallet: below the threshold.
+    auto disconnected = [](const Recorder& r) { return r.LastStatus() == P2PNetworkStatus::Disconnected; };
+    ASSERT_TRUE(a.recorder.WaitFor(disconnected, 20s));
+    ASSERT_TRUE(b.recorder.WaitFor(disconnected, 20s));
+
+    // 30 s later the watchdog rebuilds each node: the new node is made before the old one is
+    // freed. The node program returns after that, and the rebuilt nodes find it again.
+    const auto limit = std::chrono::steady_clock::now() + 45s;
+    while (!out.Contains("WakuGateway::RestartWakuNode()") && std::chrono::steady_clock::now() < limit) {
+        std::this_thread::sleep_for(200ms);
+    }
+    ASSERT_TRUE(out.Contains("WakuGateway::RestartWakuNode()"));
+    ASSERT_FALSE(program->Start().empty());
+    ASSERT_TRUE(a.Connected(90s));
+    ASSERT_TRUE(b.Connected(90s));
+    a.proxy.Broadcast("after the rebuild");
+    ASSERT_TRUE(b.Received("after the rebuild", 1, 15s));
+    ASSERT_TRUE(a.Received("after the rebuild", 1, 15s));
+}
