@@ -1,6 +1,7 @@
 #include "core/p2p/waku/WakuNode.h"
 
 #include "core/p2p/gowaku/libgowaku.h"
+#include "core/p2p/relay/NodeEventParser.h"
 #include "core/p2p/waku/WakuLog.h"
 
 #include <nlohmann/json.hpp>
@@ -219,17 +220,13 @@ void WakuNode::CallBack(int code, const char* text, void* userData) {
     }
     // Nothing may escape into the library: a malformed event is logged and dropped.
     try {
-        const nlohmann::json event = nlohmann::json::parse(text ? text : "");
-        const std::string type = event.at("type").get<std::string>();
-        const nlohmann::json& body = event.at("event");
-        auto* node = static_cast<WakuNode*>(userData);
-        if (type == "message") {
-            node->Dispatch(WakuMessage::FromJson(body.at("wakuMessage")));
-        } else if (type == "conStatus") {
-            node->Dispatch(ConnectionStatus{body.at("peerId").get<std::string>(), body.at("connected").get<bool>()});
-        } else {
+        std::string unsupported;
+        const std::optional<WakuNodeEvent> event = NodeEventParser::Parse(text ? text : "", &unsupported);
+        if (!event) {
             WAKU_LOG_WARN("WakuNode::CallBack", "Unsupported Waku signal type was received: {}\n", text);
+            return;
         }
+        static_cast<WakuNode*>(userData)->Dispatch(*event);
     } catch (const std::exception& e) {
         WAKU_LOG_ERROR("WakuNode::CallBack", "Dropped a malformed node event: {}", e.what());
     }
