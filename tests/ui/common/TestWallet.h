@@ -25,10 +25,12 @@
 
 namespace velkor::test {
 
+// A configuration without a network type: the Wallet takes the testnet coins and builds no
+// network service (no relay, no order service) for the widgets under test.
 class TestNetConfig : public velkor::config::IConfigurator {
 public:
     bool GetConfig(nlohmann::json& out) override {
-        out = {{"common", {{"net-type", "testnet"}}}};
+        out = {{"common", nlohmann::json::object()}};
         return true;
     }
     bool GetBlockchainSettings(nlohmann::json& out) override {

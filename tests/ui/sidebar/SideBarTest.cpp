@@ -13,12 +13,14 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTranslator>
 
 using velkor::core::Balance;
 using velkor::test::TestAccount;
@@ -316,4 +318,48 @@ TEST(SideBar, TabReachesEveryControlOnce) {
         expected << "qrcodeButton" << "updateBalanceButton";
     }
     EXPECT_EQ(visited.join(' ').toStdString(), expected.join(' ').toStdString());
+}
+
+TEST(CurWalletWidget, APanelReplacedDuringItsOwnClickIsDeletedOnlyAfterwards) {
+    Bar b;
+    CurWalletWidget* entry = b.Entry(1);
+    QPointer<QWidget> old = entry->GetPanel();
+    ASSERT_FALSE(old.isNull());
+    // The panel's own signal switches the panel: it must survive until its click handling returns.
+    QObject::connect(qobject_cast<CurControlWidget*>(old.data()), &CurControlWidget::SendButtonClicked, entry,
+                     [entry] { entry->SwitchPanel(CurWalletWidget::Wallet); });
+    old->findChild<QPushButton*>("sendArrow")->click();
+    EXPECT_FALSE(old.isNull());
+    EXPECT_NE(entry->GetPanel(), old.data());
+    ASSERT_TRUE(WaitUntil([&] { return old.isNull(); }, 2000));
+}
+
+TEST(SideBar, ALanguageChangeTranslatesTheButtonsAndShowsEveryEntryAgain) {
+    Bar b;
+    auto* search = b.Child<QLineEdit>(&b.bar, "lineEditSearch");
+    search->setText("btc");
+    EXPECT_EQ(b.Visible(), (std::vector<bool>{true, false, false, false}));
+    QTranslator translator;
+    ASSERT_TRUE(translator.load(":/i18n/quorvex_de_DE"));
+    QApplication::installTranslator(&translator);
+    // The application posts the change to its windows.
+    ASSERT_TRUE(WaitUntil([&] { return b.Child<QPushButton>(&b.bar, "btnQuotes")->text() == "Kurse"; }, 2000));
+    EXPECT_EQ(search->placeholderText(), "Suchen ...");
+    EXPECT_TRUE(search->text().isEmpty());
+    EXPECT_EQ(b.Visible(), (std::vector<bool>{true, true, true, true}));
+    EXPECT_EQ(b.Child(&b.bar, "velkor_version_label")->text(), "v3.0.0-beta");
+    QApplication::removeTranslator(&translator);
+    EXPECT_TRUE(WaitUntil([&] { return b.Child<QPushButton>(&b.bar, "btnQuotes")->text() == "Quotes"; }, 2000));
+}
+
+TEST(CurDepositeWidget, EachCopyKeepsCopiedForTwoSecondsFromItself) {
+    auto coin = velkor::test::TestnetCoin(velkor::core::coins::Coins(true), "BTC");
+    CurDepositeWidget panel(QString::fromStdString(kAddress), coin);
+    auto* copy = panel.findChild<QPushButton*>("btnCopy");
+    copy->click();
+    QTest::qWait(1500);
+    copy->click();
+    QTest::qWait(1000);  // 2500 ms after the first click
+    EXPECT_EQ(copy->text(), "COPIED!");
+    ASSERT_TRUE(WaitUntil([&] { return copy->text() == "COPY"; }, 2000));
 }
