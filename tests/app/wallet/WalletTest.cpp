@@ -11,6 +11,8 @@
 #include "core/database/IVelkorDatabase.h"
 #include "core/hdwallet/HDWallet.h"
 #include "core/hdwallet/HDWalletWrapper.h"
+#include "core/p2p/IP2PGateway.h"
+#include "app/config/VelkorConfigurator.h"
 #include "core/indexservice/IExchangeProvider.h"
 #include "core/indexservice/IndexService.h"
 #include "core/indexservice/OkxProvider.h"
@@ -294,4 +296,30 @@ TEST(Wallet, ThePriceIndexGetsTheWalletsPairsAndEndpointsStartsLastAndStopsWithI
     auto wallet = opened.Make(bare);
     wallet->StartServices();
     EXPECT_FALSE(index->IsRunning());
+}
+
+TEST(Wallet, TheRelayKeepsItsIdentityInTheWalletFolderAndItsStatusReachesTheInterface) {
+    OpenedWallet opened;
+    GivenConfig config(NetConfig("mainnet"));
+    std::string address;
+    {
+        auto wallet = opened.Make(config);
+        IP2PGateway* relay = wallet->GetP2PGateway();
+        ASSERT_NE(relay, nullptr);
+        address = relay->GetAddress();
+        EXPECT_EQ(address.size(), 130u);
+        const QString folder = velkor::config::VelkorConfigurator::GetWalletFolderPath(opened.id.text);
+        EXPECT_TRUE(QFile::exists(QDir(folder).filePath("session.bin")));
+        EXPECT_EQ(wallet->GetP2PNetworkStatus(), P2PNetworkStatus::Initial);
+
+        // The relay reports on its own threads; the interface reads the stored status on the signal.
+        QSignalSpy changed(wallet.get(), &Wallet::P2pConnectionStatusChanged);
+        std::thread relayThread([&] { wallet->NetworkStatusChanged(P2PNetworkStatus::Connected); });
+        relayThread.join();
+        EXPECT_EQ(changed.count(), 1);
+        EXPECT_EQ(wallet->GetP2PNetworkStatus(), P2PNetworkStatus::Connected);
+    }
+    // The next opening is the same relay identity.
+    auto wallet = opened.Make(config);
+    EXPECT_EQ(wallet->GetP2PGateway()->GetAddress(), address);
 }
