@@ -8,10 +8,9 @@
 #include "core/hdwallet/HDWallet.h"
 #include "core/hdwallet/HDWalletWrapper.h"
 #include "ui/settings/SettingsStyle.h"
+#include "ui/start/SeedClipboard.h"
 #include "ui/widgets/PasswordLineEdit.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -147,12 +146,11 @@ void SeedPhraseDialog::OnPbSeedPhraseShowClicked() {
 }
 
 void SeedPhraseDialog::OnPbSeedPhraseCopyClicked() {
-    QClipboard* clipboard = QApplication::clipboard();
-    if (clipboard == nullptr) {
-        return;
+    // As on the start screen, the copied phrase leaves the clipboard again after a while and at
+    // exit, unless something else has replaced it.
+    if (ui::start::SeedClipboard::Instance().Copy(labelSeedPhrase_->text())) {
+        Informer::Post(2, QObject::tr("Seed phrase copied"));
     }
-    Informer::Post(2, QObject::tr("Seed phrase copied"));
-    clipboard->setText(labelSeedPhrase_->text());
 }
 
 void SeedPhraseDialog::OnPbCloseClicked() {

@@ -7,6 +7,7 @@
 #include "ui/settings/SettingsKeysPage.h"
 #include "ui/settings/SettingsPageWidget.h"
 #include "ui/settings/SettingsSecPage.h"
+#include "ui/start/SeedClipboard.h"
 #include "ui/widgets/PasswordLineEdit.h"
 
 #include <gtest/gtest.h>
@@ -265,6 +266,9 @@ TEST(SeedPhraseDialog, ShowsThePhraseOnlyAfterTheRightPasswordAndWipesItOnClose)
     EXPECT_TRUE(wrongMarked);
     EXPECT_EQ(shownAfterRight, phrase);
     EXPECT_EQ(QApplication::clipboard()->text(), phrase);
+    EXPECT_TRUE(velkor::ui::start::SeedClipboard::Instance().Pending());  // to be cleared again
+    velkor::ui::start::SeedClipboard::Instance().ClearIfHeld();
+    EXPECT_TRUE(QApplication::clipboard()->text().isEmpty());
     EXPECT_TRUE(leftAfterClose.isEmpty());
     bool invalidSeen = false;
     for (const auto& banner : p.banners) {
