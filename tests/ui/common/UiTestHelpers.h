@@ -6,12 +6,16 @@
 #include <QDir>
 #include <QList>
 #include <QPixmap>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QString>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
+#include <string>
 
 namespace velkor::test {
 
@@ -42,6 +46,21 @@ inline QPixmap GrabForReview(QWidget& widget, const QString& name) {
         pixmap.save(QDir(folder).filePath(name + ".png"));
     }
     return pixmap;
+}
+
+// The text zbarimg (an independent QR decoder) reads from `picture`, byte for byte; empty when it
+// finds no code or is not installed.
+inline std::string DecodeQr(const QPixmap& picture) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("qr.png");
+    const QString zbarimg = QStandardPaths::findExecutable("zbarimg");
+    if (zbarimg.isEmpty() || !picture.save(file)) {
+        return {};
+    }
+    QProcess zbar;
+    zbar.start(zbarimg, {"--quiet", "--raw", "-Sbinary", file});
+    zbar.waitForFinished(30000);
+    return zbar.readAllStandardOutput().toStdString();
 }
 
 // The widgets Tab visits from `start` (which must hold the focus in an active window) until

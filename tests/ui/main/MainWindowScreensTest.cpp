@@ -25,22 +25,11 @@
 
 using velkor::core::Balance;
 using velkor::test::GrabForReview;
+using velkor::test::DecodeQr;
 using velkor::test::WaitUntil;
 using velkor::test::WhenModalRuns;
 
 namespace {
-
-std::string DecodeQr(const QPixmap& picture) {
-    QTemporaryDir dir;
-    const QString file = dir.filePath("screen.png");
-    if (!picture.save(file)) {
-        return {};
-    }
-    QProcess zbar;
-    zbar.start(QStandardPaths::findExecutable("zbarimg"), {"--quiet", "--raw", "-Sbinary", file});
-    zbar.waitForFinished(30000);
-    return zbar.readAllStandardOutput().toStdString();
-}
 
 // Under a real X server: the whole screen, as `import` (ImageMagick) captures it, saved for review
 // when VELKOR_SCREENSHOT_DIR is set; a null pixmap without a display.

@@ -25,6 +25,7 @@
 using velkor::core::Balance;
 using velkor::test::TestAccount;
 using velkor::test::TestWallet;
+using velkor::test::DecodeQr;
 using velkor::test::WaitUntil;
 using velkor::test::WhenModalRuns;
 
@@ -56,19 +57,6 @@ struct Bar {
         return shown;
     }
 };
-
-// The text zbarimg reads from a picture; empty when it finds no code.
-std::string DecodeQr(const QPixmap& picture) {
-    QTemporaryDir dir;
-    const QString file = dir.filePath("qr.png");
-    if (!picture.save(file)) {
-        return {};
-    }
-    QProcess zbar;
-    zbar.start(QStandardPaths::findExecutable("zbarimg"), {"--quiet", "--raw", "-Sbinary", file});
-    zbar.waitForFinished(30000);
-    return zbar.readAllStandardOutput().toStdString();
-}
 
 }  // namespace
 
