@@ -35,12 +35,13 @@ WakuGateway::WakuGateway(const IWakuConfigProvider& configProvider, const std::s
 }
 
 WakuGateway::~WakuGateway() {
+    Stop();
+    // Ends the polling thread, waiting for a rebuild in progress (which no longer starts a node).
+    watchdog_.reset();
     std::shared_ptr<WakuNode> node = CurrentNode();
     if (node->IsStarted()) {
         StopNode(*node);
     }
-    // Ends the polling thread, waiting for a rebuild in progress.
-    watchdog_.reset();
     node.reset();
     std::lock_guard lock(nodeMutex_);
     node_.reset();
@@ -69,6 +70,11 @@ void WakuGateway::SetStatus(P2PNetworkStatus status) {
 }
 
 void WakuGateway::Start() {
+    stopped_ = false;
+    StartCurrentNode();
+}
+
+void WakuGateway::StartCurrentNode() {
     std::shared_ptr<WakuNode> node = CurrentNode();
     if (node->IsStarted()) {
         WAKU_LOG_WARN("WakuGateway::Start", "Waku node is already started");
@@ -91,6 +97,11 @@ void WakuGateway::StartNode(WakuNode& node) {
 }
 
 void WakuGateway::Stop() {
+    // A stopped gateway stays stopped: the watchdog no longer rebuilds its node, and a rebuild in
+    // progress finishes before the node it started is stopped here.
+    stopped_ = true;
+    watchdog_->Stop();
+    std::unique_lock lock(nodeLock_);
     std::shared_ptr<WakuNode> node = CurrentNode();
     // A second stop, or one of a gateway never started, has nothing to leave.
     if (node->IsStarted()) {
@@ -252,6 +263,9 @@ void WakuGateway::RestartWakuNode() {
     std::shared_ptr<WakuNode> old;
     {
         std::unique_lock lock(nodeLock_);
+        if (stopped_) {
+            return;
+        }
         old = CurrentNode();
         // Returns once no event of the old node is being handled, so none reaches it afterwards.
         StopNode(*old);
@@ -261,7 +275,7 @@ void WakuGateway::RestartWakuNode() {
             std::lock_guard nodeLock(nodeMutex_);
             node_ = fresh;
         }
-        Start();
+        StartCurrentNode();
         restarted_ = true;
     }
     // A history query that still holds the old node keeps it until it is done.

@@ -38,7 +38,7 @@ public:
     // identity in `dataFolder` and registers for the node's events. `sharedKey` is 64 hex digits.
     WakuGateway(const IWakuConfigProvider& configProvider, const std::string& dataFolder,
                 const std::string& sharedKey = kDefaultSharedKey);
-    // Stops a running node and the watchdog, then releases the node.
+    // Stops the node and the watchdog, then releases the node.
     ~WakuGateway() override;
 
     void Start() override;
@@ -63,6 +63,8 @@ private:
     std::optional<P2PMessage> Unwrap(const WakuMessage& message, bool logForeignTopic) const;
     std::string GetStorePeerId(WakuNode& node);
     void RestartWakuNode();
+    // The start of the current node, with the status change of a first start.
+    void StartCurrentNode();
     void StartNode(WakuNode& node);
     void StopNode(WakuNode& node);
     void Send(const std::string& payload, const std::string& contentTopic, const std::string& address);
@@ -90,6 +92,8 @@ private:
     // Shared by every send, exclusive for a restart.
     std::shared_mutex nodeLock_;
     std::atomic<bool> restarted_{false};
+    // Set by Stop, cleared by Start: no rebuild starts a node the owner stopped.
+    std::atomic<bool> stopped_{false};
     // Serialises status changes, which events of an old and a new node may both bring.
     std::mutex statusMutex_;
     // Guards the receivers: delivery holds it shared, so a receiver that unregisters is not called

@@ -72,7 +72,7 @@ std::string LoopbackNodeConfig::GetNodeConfig() const {
         {"relay", true},
         {"store", true},
         {"discV5", true},
-        {"discV5BootstrapNodes", {bootstrapEnr_}},
+        {"discV5BootstrapNodes", bootstrapEnr_.empty() ? nlohmann::json::array() : nlohmann::json{bootstrapEnr_}},
         {"discV5UDPPort", udpPort_},
         {"logLevel", "error"},
         {"databaseURL", "sqlite3://" + database.toStdString()},

@@ -214,3 +214,16 @@ TEST_F(RelayNetwork, AKilledNodeDisconnectsItsPeersAndTheRebuiltNodesReconnectWh
     ASSERT_TRUE(b.Received("after the rebuild", 1, 15s));
     ASSERT_TRUE(a.Received("after the rebuild", 1, 15s));
 }
+
+TEST(RelayGateway, AStoppedGatewayIsNotRebuiltByItsWatchdog) {
+    StdoutCapture out;
+    QTemporaryDir dir;
+    // No bootstrap node answers: the gateway stays disconnected and its watchdog runs.
+    WalletRelay a("127.0.0.2", 9001, "", dir.path());
+    a.gateway.Start();
+    ASSERT_TRUE(a.recorder.WaitFor([](const Recorder& r) { return !r.Statuses().empty(); }, 5s));
+    EXPECT_TRUE(out.Contains("WakuGateway::Start(): wd.start"));
+    a.gateway.Stop();
+    std::this_thread::sleep_for(32s);
+    EXPECT_FALSE(out.Contains("WakuGateway::RestartWakuNode()"));
+}
