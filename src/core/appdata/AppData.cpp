@@ -89,8 +89,14 @@ crypto::Digest DoubleSha256(const uint8_t* data, size_t size) {
 }
 
 // Compact JSON, keys in byte order, non-ASCII as raw UTF-8; throws on text that is not UTF-8.
-std::string DocumentText(const nlohmann::json& document) {
-    return document.dump(-1, ' ', false, nlohmann::json::error_handler_t::strict);
+// Written into memory that is wiped as it grows and when it goes: the text holds the phrase.
+ByteVector DocumentText(const nlohmann::json& document) {
+    std::vector<char, bip::SecureAllocator<char>> text;
+    nlohmann::detail::serializer<nlohmann::json> serializer(nlohmann::detail::output_adapter<char>(text), ' ',
+                                                            nlohmann::json::error_handler_t::strict);
+    serializer.dump(document, false, false, 0);
+    ByteVector bytes(text.begin(), text.end());
+    return bytes;
 }
 
 // The format number followed by the payload: the bytes of a whole wallet file.
@@ -284,9 +290,7 @@ std::optional<std::vector<uint8_t>> AppData::Pack(uint32_t format, const nlohman
                                                   const std::string& password) {
     WipedBytes text;
     try {
-        std::string dumped = DocumentText(document);
-        text.bytes.assign(dumped.begin(), dumped.end());
-        OPENSSL_cleanse(dumped.data(), dumped.size());
+        text.bytes = DocumentText(document);
     } catch (const std::exception&) {
         return std::nullopt;
     }

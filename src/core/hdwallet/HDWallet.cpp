@@ -94,8 +94,11 @@ HDWallet::~HDWallet() {
 
 bool HDWallet::Init(const std::vector<uint8_t>& entropy, bool testnet) {
     initialised_ = false;
-    return Guarded("velkor::core::hdwallet::HDWallet::Init", false,
-                   [&] { return InitFromWords(bip::MnemonicFromEntropy(entropy), testnet); });
+    return Guarded("velkor::core::hdwallet::HDWallet::Init", false, [&] {
+        std::vector<std::string> words = bip::MnemonicFromEntropy(entropy);
+        const bip::WordsWipe wipe(words);
+        return InitFromWords(words, testnet);
+    });
 }
 
 bool HDWallet::Init(const std::vector<std::string>& words, bool testnet) {

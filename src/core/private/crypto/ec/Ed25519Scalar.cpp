@@ -1,5 +1,7 @@
 #include "core/private/crypto/ec/Ed25519Scalar.h"
 
+#include <openssl/crypto.h>
+
 #include <cstring>
 
 namespace velkor::core::monero::crypto {
@@ -119,7 +121,10 @@ ScalarBytes ScReduce64(const uint8_t* s) {
     // Limb 23 takes every bit from 483 upwards.
     limbs[23] = Load(padded + 60, 4) >> 3;
     const ScalarBytes out = Reduce(limbs);
-    std::memset(limbs, 0, sizeof(limbs));
+    // Secrets: a plain memset before the arrays go out of scope is a dead store the optimiser
+    // removes.
+    OPENSSL_cleanse(limbs, sizeof(limbs));
+    OPENSSL_cleanse(padded, sizeof(padded));
     return out;
 }
 
@@ -150,10 +155,13 @@ ScalarBytes ScMulAdd(const ScalarBytes& a, const ScalarBytes& b, const ScalarByt
         CarryRound(s, i);
     }
     const ScalarBytes out = Reduce(s);
-    std::memset(s, 0, sizeof(s));
-    std::memset(al, 0, sizeof(al));
-    std::memset(bl, 0, sizeof(bl));
-    std::memset(cl, 0, sizeof(cl));
+    for (auto* limbs : {&al, &bl, &cl}) {
+        OPENSSL_cleanse(*limbs, sizeof(*limbs));
+    }
+    for (auto* padded : {&pa, &pb, &pc}) {
+        OPENSSL_cleanse(*padded, sizeof(*padded));
+    }
+    OPENSSL_cleanse(s, sizeof(s));
     return out;
 }
 

@@ -4,6 +4,8 @@
 #include "core/private/crypto/ec/Ed25519Scalar.h"
 #include "core/private/crypto/ec/FixedBaseTable.h"
 
+#include <openssl/crypto.h>
+
 #include <cstring>
 
 namespace velkor::core::monero::crypto {
@@ -23,7 +25,7 @@ bool ScalarAdd(const Bytes32& a, const Bytes32& b, Bytes32& out) {
     }
     wide[32] = static_cast<uint8_t>(carry);
     const ScalarBytes sum = ScReduce64(wide);
-    std::memset(wide, 0, sizeof(wide));
+    OPENSSL_cleanse(wide, sizeof(wide));
     if (!ScIsReduced(sum.data())) {
         return false;
     }
@@ -45,7 +47,7 @@ bool ScalarReduce(Bytes32& s) {
     uint8_t wide[64] = {};
     std::memcpy(wide, s.data(), 32);
     s = ScReduce64(wide);
-    std::memset(wide, 0, sizeof(wide));
+    OPENSSL_cleanse(wide, sizeof(wide));
     return true;
 }
 
