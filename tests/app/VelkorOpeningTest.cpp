@@ -6,12 +6,14 @@
 #include "app/wallet/Wallet.h"
 #include "core/appdata/AppData.h"
 #include "core/bip/Mnemonic.h"
+#include "core/database/sql/MakeVelkorDatabase.h"
 #include "core/database/sql/VelkorDatabase.h"
 #include "core/hdwallet/HDWallet.h"
 #include "core/hdwallet/HDWalletWrapper.h"
 #include "core/identity/DatabaseSecret.h"
 #include "core/identity/DatabaseSettings.h"
 #include "core/identity/WalletId.h"
+#include "protocol/coin-swap-msg-confirm.pb.h"
 #include "ui/common/UiTestHelpers.h"
 #include "ui/main/MainWindow.h"
 #include "ui/overlays/MessageBoxDialog.h"
@@ -258,6 +260,66 @@ TEST(VelkorOpening, OpeningAWalletMakesWhatOthersCouldReadPrivate) {
     start.Click("btnOpenWalletFromAsk");
     ExpectOpenedAtVersion6(velkor, id);
     EXPECT_TRUE(ExpectPrivateTree().contains(QString::fromStdString(id.text) + "/session.bin"));
+}
+
+// The user kept the phrase but lost the password: restoring the phrase with a new password opens
+// the same wallet, and its store (encrypted rows included) reads back; the old password is gone.
+TEST(VelkorOpening, RestoringWithANewPasswordKeepsTheWalletsStoreReadable) {
+    const std::vector<std::string> words = Words(kKnownPhrase);
+    const core::WalletId id = core::MakeWalletUuid(words);
+    ASSERT_TRUE(core::appdata::AppData::Create(id, "forgotten password", false));
+    ASSERT_TRUE(core::appdata::AppData::Load(id, "forgotten password").first);
+    ASSERT_TRUE(core::appdata::AppData::SetMnemonic(id, words));
+    const std::optional<QUuid> clientUuid = core::appdata::AppData::GetOrCreateClientUuid(id);
+    ASSERT_TRUE(clientUuid.has_value());
+    ASSERT_TRUE(core::appdata::AppData::SetLastWallet(id.uuid));
+
+    // The store as an earlier run left it: one encrypted acknowledgement row.
+    core::database::DatabaseSettings before;
+    before.SetDirectory(WalletFolder(id));
+    before.name = "quorvex-mainnet.db";
+    before.SetWalletId(id);
+    before.SetClientUuid(*clientUuid);
+    const core::bip::SecureBytes seed = core::bip::MnemonicToSeed(words);
+    before.SetDatabaseSecret(core::database::MakeDatabaseSecret(seed.data(), seed.size()));
+    auto store = std::make_shared<core::database::sql::VelkorDatabase>(before);
+    ASSERT_TRUE(UpdateWalletDatabase(store, [](uint64_t, uint64_t) {}));
+    swaps::coinswap::protocol::MessageConfirm confirm;
+    confirm.set_uuid("ack-1");
+    confirm.set_msg_uuid("message-1");
+    confirm.set_confirmed(true);
+    confirm.set_timestamp_ms(1234);
+    ASSERT_TRUE(store->AddOrUpdateMessageConfirm(confirm));
+    store.reset();
+
+    Velkor velkor(qApp);
+    StartScreen start{velkor.StartScreen()};
+    ASSERT_EQ(start.Page(), "pageAskPassword");
+    test::WhenModalRuns(start.widget, [&] {
+        auto* box = start.widget->findChild<MessageBoxDialog*>();
+        ASSERT_NE(box, nullptr);
+        test::WaitUntil([&] { return box->isVisible(); }, 5000);
+        QTest::mouseClick(box->findChild<QPushButton*>("green_push_button"), Qt::LeftButton);
+    });
+    start.Click("btnRestoreFromAsk");
+    ASSERT_EQ(start.Page(), "pageRestore");
+    start.Type("editSeed", kKnownPhrase);
+    start.Click("btnRestore");
+    start.Type("editPassword", "a brand new password");
+    start.Type("editPasswordRepeat", "a brand new password");
+    start.Click("btnSetPassword");
+    ExpectOpenedAtVersion6(velkor, id);
+
+    EXPECT_EQ(velkor.GetDatabaseSettings()->client_uuid, *clientUuid);
+    auto reopened = core::database::sql::MakeVelkorDatabase(*velkor.GetDatabaseSettings());
+    std::optional<swaps::coinswap::protocol::MessageConfirm> read;
+    ASSERT_TRUE(reopened->GetMessageConfirm("message-1", read));
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->uuid(), "ack-1");
+    EXPECT_EQ(read->timestamp_ms(), 1234);
+    EXPECT_EQ(core::appdata::AppData::Load(id, "forgotten password"),
+              std::make_pair(false, std::string("invalid password")));
+    EXPECT_TRUE(core::appdata::AppData::Load(id, "a brand new password").first);
 }
 
 TEST(VelkorOpening, ADatabaseThatCannotBeUpdatedShowsTheErrorAndEndsTheProgram) {
