@@ -23,15 +23,16 @@ MainWindow::~MainWindow() {
 void MainWindow::SetupInternalWidgets() {
     side_bar_ = new SideBar(wallet_, this);
     ui_->sideBarLayout->addWidget(side_bar_);
-    // The pages go into the stack as their areas land; a page that is not there yet leaves its
-    // button without a page to show.
     page_stack_ = new QStackedWidget(this);
     ui_->contentWidget->layout()->addWidget(page_stack_);
     settings_page_ = new SettingsPageWidget(wallet_, this);
-    for (QWidget* page : {exchange_page_, history_page_, settings_page_, quick_swap_page_}) {
-        if (page) {
-            page_stack_->addWidget(page);
+    // A page whose area is not part of the program yet is an empty page, so its button shows
+    // nothing rather than another page, and every page keeps its place in the stack.
+    for (QWidget** page : {&exchange_page_, &history_page_, &settings_page_, &quick_swap_page_}) {
+        if (*page == nullptr) {
+            *page = new QWidget(this);
         }
+        page_stack_->addWidget(*page);
     }
     ui_->btnQuickSwap->hide();
     ui_->btnOtc->hide();

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -164,4 +165,18 @@ TEST(MainWindowScreens, SideBarDepositPanelAndSettingsPagesAsTheUserSeesThem) {
     QTest::qWait(50);
     GrabForReview(*bar, "side_bar_quotes");
     Informer::Instance().Clear();
+}
+
+TEST(MainWindowScreens, EveryPageButtonShowsItsOwnPage) {
+    velkor::test::TestWallet w;
+    MainWindow window(w.wallet.get());
+    window.SetupInternalWidgets();
+    QStackedWidget* stack = window.PageStack();
+    ASSERT_EQ(stack->count(), 4);
+    EXPECT_EQ(stack->currentIndex(), 0);  // the exchange page
+    window.findChild<QPushButton*>("btnSettings")->click();
+    EXPECT_EQ(stack->currentWidget()->objectName(), "SettingsPageWidget");
+    EXPECT_EQ(stack->currentIndex(), 2);
+    window.findChild<QPushButton*>("btnHistory")->click();
+    EXPECT_EQ(stack->currentIndex(), 1);
 }
