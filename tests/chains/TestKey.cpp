@@ -2,7 +2,6 @@
 
 #include "core/private/crypto/Crypto.h"
 
-#include <openssl/evp.h>
 #include <secp256k1.h>
 #include <secp256k1_recovery.h>
 
@@ -46,17 +45,13 @@ QByteArray Sha256(const QByteArray& data) {
 }
 
 QByteArray DoubleSha256(const QByteArray& data) {
-    return Sha256(Sha256(data));
+    const auto d = core::crypto::DoubleSha256(data.constData(), static_cast<size_t>(data.size()));
+    return QByteArray(reinterpret_cast<const char*>(d.data()), static_cast<qsizetype>(d.size()));
 }
 
 QByteArray Hash160(const QByteArray& data) {
-    const QByteArray sha = Sha256(data);
-    unsigned char out[EVP_MAX_MD_SIZE];
-    unsigned int len = 0;
-    if (EVP_Digest(sha.constData(), static_cast<size_t>(sha.size()), out, &len, EVP_ripemd160(), nullptr) != 1) {
-        throw std::runtime_error("ripemd160 unavailable");
-    }
-    return QByteArray(reinterpret_cast<const char*>(out), static_cast<qsizetype>(len));
+    const auto d = core::crypto::Hash160(data.constData(), static_cast<size_t>(data.size()));
+    return QByteArray(reinterpret_cast<const char*>(d.data()), static_cast<qsizetype>(d.size()));
 }
 
 TestKey TestKey::Random() {

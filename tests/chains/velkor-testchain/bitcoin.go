@@ -94,22 +94,7 @@ func startBitcoin(ctx context.Context, o options) (chain, error) {
 	if b.electrum, err = startElectrum(b, cert); err != nil {
 		return fail(err)
 	}
-	handlers := electrumControls(b.electrum)
-	handlers["mine"] = func(p json.RawMessage) (any, error) {
-		var m struct {
-			Blocks int `json:"blocks"`
-		}
-		if err := json.Unmarshal(p, &m); err != nil {
-			return nil, err
-		}
-		if m.Blocks <= 0 {
-			m.Blocks = 1
-		}
-		if err := b.mine(m.Blocks); err != nil {
-			return nil, err
-		}
-		return b.ix.height(), nil
-	}
+	handlers := electrumControls(b.electrum, b.ix, b.mine)
 	handlers["fund"] = fundControl(params, w, b.ix, b.broadcast, b.mine)
 	handlers["set_fee_rate"] = func(p json.RawMessage) (any, error) {
 		var f struct {
@@ -123,8 +108,6 @@ func startBitcoin(ctx context.Context, o options) (chain, error) {
 		b.feeMu.Unlock()
 		return f.Rate, nil
 	}
-	handlers["height"] = func(json.RawMessage) (any, error) { return b.ix.height(), nil }
-	handlers["median_time_past"] = func(json.RawMessage) (any, error) { return b.ix.medianTimePast(), nil }
 	if b.control, err = startControl(handlers); err != nil {
 		return fail(err)
 	}

@@ -60,9 +60,24 @@ func (s *controlServer) url() string { return "http://" + s.listener.Addr().Stri
 
 func (s *controlServer) close() { _ = s.http.Close() }
 
-// electrumControls are the controls every Electrum front has.
-func electrumControls(e *electrumServer) map[string]controlHandler {
+// electrumControls are the controls of every chain served through the Electrum front: its
+// faults, and mining and reading the chain through mine and ix.
+func electrumControls(e *electrumServer, ix *index, mine func(int) error) map[string]controlHandler {
 	return map[string]controlHandler{
+		"mine": func(p json.RawMessage) (any, error) {
+			var m struct {
+				Blocks int `json:"blocks"`
+			}
+			if err := json.Unmarshal(p, &m); err != nil {
+				return nil, err
+			}
+			if err := mine(max(m.Blocks, 1)); err != nil {
+				return nil, err
+			}
+			return ix.height(), nil
+		},
+		"height":           func(json.RawMessage) (any, error) { return ix.height(), nil },
+		"median_time_past": func(json.RawMessage) (any, error) { return ix.medianTimePast(), nil },
 		"drop_connections": func(json.RawMessage) (any, error) {
 			return e.dropConnections(), nil
 		},

@@ -392,26 +392,28 @@ func (ix *index) unspent(sh string) []unspentItem {
 	return items
 }
 
-// spendable lists unspent outputs of a script with at least minConf confirmations, coinbase
-// outputs only once they are mature.
-func (ix *index) spendable(script []byte, minConf int32) []wire.OutPoint {
+// spendable lists a script's unspent outputs that a new transaction may spend: confirmed ones
+// (coinbase outputs once they have 100 confirmations), then unconfirmed ones.
+func (ix *index) spendable(script []byte) []wire.OutPoint {
 	sh := scriptHash(script)
 	tip := ix.height()
-	var ops []wire.OutPoint
+	var confirmed, pending []wire.OutPoint
 	for _, u := range ix.unspent(sh) {
-		if u.Height <= 0 || tip-u.Height+1 < minConf {
+		id, _ := chainhash.NewHashFromStr(u.TxHash)
+		op := wire.OutPoint{Hash: *id, Index: u.TxPos}
+		if u.Height == 0 {
+			pending = append(pending, op)
 			continue
 		}
-		id, _ := chainhash.NewHashFromStr(u.TxHash)
 		ix.mu.RLock()
 		coinbase := blockchainIsCoinbase(ix.txs[*id].tx)
 		ix.mu.RUnlock()
-		if coinbase && tip-u.Height+1 < 101 {
+		if coinbase && tip-u.Height+1 < 100 {
 			continue
 		}
-		ops = append(ops, wire.OutPoint{Hash: *id, Index: u.TxPos})
+		confirmed = append(confirmed, op)
 	}
-	return ops
+	return append(confirmed, pending...)
 }
 
 func (ix *index) output(op wire.OutPoint) (indexedOut, bool) {

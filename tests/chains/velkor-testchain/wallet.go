@@ -68,7 +68,7 @@ func (w *minerWallet) payment(ix *index, script []byte, amount int64) (*wire.Msg
 	tx := wire.NewMsgTx(2)
 	prevs := map[wire.OutPoint]*wire.TxOut{}
 	var total int64
-	for _, op := range ix.spendable(w.script, 1) {
+	for _, op := range ix.spendable(w.script) {
 		if total >= amount+fundFee {
 			break
 		}

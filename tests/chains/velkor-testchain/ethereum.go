@@ -1,0 +1,149 @@
+package main
+
+import (
+	"context"
+	"crypto/pbkdf2"
+	"crypto/sha512"
+	"encoding/hex"
+	"encoding/json"
+	"fmt"
+	"math/big"
+	"os"
+	"os/exec"
+	"path/filepath"
+	"strconv"
+	"strings"
+	"time"
+
+	"github.com/btcsuite/btcd/btcutil/v2/hdkeychain"
+	"github.com/btcsuite/btcd/chaincfg/v2"
+	"golang.org/x/crypto/sha3"
+)
+
+// A 24-word test phrase (all zero entropy). Its first accounts are pre-funded, so a wallet
+// restored from the same phrase finds coins at its first Ethereum addresses.
+const defaultTestPhrase = "abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon art"
+
+type ethAccount struct {
+	Address    string `json:"address"`
+	PrivateKey string `json:"private_key"`
+}
+
+// ethAccounts derives m/44'/60'/0'/0/i of the phrase (BIP-39 seed without passphrase, BIP-32).
+func ethAccounts(phrase string, n int) ([]ethAccount, error) {
+	seed, err := pbkdf2.Key(sha512.New, strings.Join(strings.Fields(phrase), " "), []byte("mnemonic"), 2048, 64)
+	if err != nil {
+		return nil, err
+	}
+	key, err := hdkeychain.NewMaster(seed, &chaincfg.MainNetParams)
+	if err != nil {
+		return nil, err
+	}
+	for _, idx := range []uint32{hdkeychain.HardenedKeyStart + 44, hdkeychain.HardenedKeyStart + 60,
+		hdkeychain.HardenedKeyStart, 0} {
+		if key, err = key.Derive(idx); err != nil {
+			return nil, err
+		}
+	}
+	var out []ethAccount
+	for i := 0; i < n; i++ {
+		child, err := key.Derive(uint32(i))
+		if err != nil {
+			return nil, err
+		}
+		priv, err := child.ECPrivKey()
+		if err != nil {
+			return nil, err
+		}
+		k := sha3.NewLegacyKeccak256()
+		k.Write(priv.PubKey().SerializeUncompressed()[1:])
+		out = append(out, ethAccount{Address: "0x" + hex.EncodeToString(k.Sum(nil)[12:]),
+			PrivateKey: hex.EncodeToString(priv.Serialize())})
+	}
+	return out, nil
+}
+
+// ethGenesis is a post-merge genesis (terminal total difficulty 0) with every fork up to
+// Cancun from block 0 and the accounts funded with 1000 ETH each. Prague is left out: its
+// blocks call system contracts that only the built-in dev genesis deploys.
+func ethGenesis(chainID uint64, accounts []ethAccount) map[string]any {
+	alloc := map[string]any{}
+	thousandEth := new(big.Int).Mul(big.NewInt(1000), new(big.Int).Exp(big.NewInt(10), big.NewInt(18), nil))
+	for _, a := range accounts {
+		alloc[a.Address] = map[string]string{"balance": "0x" + thousandEth.Text(16)}
+	}
+	config := map[string]any{"chainId": chainID, "terminalTotalDifficulty": 0,
+		"shanghaiTime": 0, "cancunTime": 0,
+		"blobSchedule": map[string]any{
+			"cancun": map[string]any{"target": 3, "max": 6, "baseFeeUpdateFraction": 3338477},
+		}}
+	for _, fork := range []string{"homesteadBlock", "eip150Block", "eip155Block", "eip158Block", "byzantiumBlock",
+		"constantinopleBlock", "petersburgBlock", "istanbulBlock", "muirGlacierBlock", "berlinBlock",
+		"londonBlock", "arrowGlacierBlock", "grayGlacierBlock", "mergeNetsplitBlock"} {
+		config[fork] = 0
+	}
+	return map[string]any{"config": config, "nonce": "0x0", "timestamp": "0x0", "extraData": "0x",
+		"gasLimit": "0x1c9c380", "difficulty": "0x0", "alloc": alloc}
+}
+
+type ethereumChain struct {
+	node     *child
+	rpcURL   string
+	chainID  uint64
+	phrase   string
+	accounts []ethAccount
+}
+
+func startEthereum(ctx context.Context, o options) (chain, error) {
+	accounts, err := ethAccounts(o.phrase, o.accounts)
+	if err != nil {
+		return nil, err
+	}
+	data := filepath.Join(o.dir, "geth")
+	genesisFile := filepath.Join(o.dir, "genesis.json")
+	g, _ := json.MarshalIndent(ethGenesis(o.chainID, accounts), "", "  ")
+	if err := os.WriteFile(genesisFile, g, 0o644); err != nil {
+		return nil, err
+	}
+	geth := filepath.Join(o.binDir, "geth")
+	if out, err := exec.Command(geth, "--datadir", data, "init", genesisFile).CombinedOutput(); err != nil {
+		return nil, fmt.Errorf("geth init: %v\n%s", err, out)
+	}
+	ports, err := freePorts(3)
+	if err != nil {
+		return nil, err
+	}
+	node, err := startChild(geth, filepath.Join(o.dir, "geth.log"),
+		"--dev", "--dev.period", "0", "--datadir", data, "--nat", "none", "--nodiscover", "--maxpeers", "0",
+		"--port", strconv.Itoa(ports[2]), "--ipcdisable",
+		"--http", "--http.addr", "127.0.0.1", "--http.port", strconv.Itoa(ports[0]),
+		"--http.api", "eth,net,web3,debug,txpool,dev",
+		"--authrpc.addr", "127.0.0.1", "--authrpc.port", strconv.Itoa(ports[1]), "--verbosity", "3")
+	if err != nil {
+		return nil, err
+	}
+	e := &ethereumChain{node: node, rpcURL: fmt.Sprintf("http://127.0.0.1:%d", ports[0]), chainID: o.chainID,
+		phrase: o.phrase, accounts: accounts}
+	rpc := newRPCClient(e.rpcURL, "", "", "2.0")
+	if err := waitReady(ctx, node, o.timeout, func() error {
+		var id string
+		if err := rpc.call("eth_chainId", nil, &id); err != nil {
+			return err
+		}
+		if got, _ := strconv.ParseUint(strings.TrimPrefix(id, "0x"), 16, 64); got != o.chainID {
+			return fmt.Errorf("chain id %s, expected %d", id, o.chainID)
+		}
+		return nil
+	}); err != nil {
+		node.Stop(10 * time.Second)
+		return nil, err
+	}
+	return e, nil
+}
+
+func (e *ethereumChain) Endpoints() map[string]any {
+	return map[string]any{"rpc": e.rpcURL, "chain_id": e.chainID, "phrase": e.phrase, "accounts": e.accounts,
+		"node_pid": e.node.cmd.Process.Pid}
+}
+
+func (e *ethereumChain) Stop() { e.node.Stop(20 * time.Second) }

@@ -1,0 +1,143 @@
+package main
+
+import (
+	"context"
+	"crypto/ed25519"
+	"crypto/rand"
+	"encoding/json"
+	"fmt"
+	"math/big"
+	"path/filepath"
+	"strconv"
+	"time"
+
+	"golang.org/x/crypto/sha3"
+)
+
+type moneroChain struct {
+	node    *child
+	rpc     *rpcClient
+	rpcRoot string
+	port    int
+	address string
+	control *controlServer
+}
+
+// moneroAddress makes a standard main-network address (the format regtest uses) from two
+// fresh public keys. Nobody holds its spend key: it only receives mined coins.
+func moneroAddress() (string, error) {
+	var data []byte
+	data = append(data, 0x12) // main-network standard address prefix, as a one-byte varint
+	for i := 0; i < 2; i++ {
+		pub, _, err := ed25519.GenerateKey(rand.Reader)
+		if err != nil {
+			return "", err
+		}
+		data = append(data, pub...)
+	}
+	k := sha3.NewLegacyKeccak256()
+	k.Write(data)
+	data = append(data, k.Sum(nil)[:4]...)
+	return moneroBase58(data), nil
+}
+
+// moneroBase58 encodes in 8-byte blocks of 11 characters; a shorter last block gets the
+// length its byte count needs.
+func moneroBase58(data []byte) string {
+	const alphabet = "123456789ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz"
+	sizes := []int{0, 2, 3, 5, 6, 7, 9, 10, 11}
+	var out []byte
+	for i := 0; i < len(data); i += 8 {
+		end := min(i+8, len(data))
+		n := new(big.Int).SetBytes(data[i:end])
+		block := make([]byte, sizes[end-i])
+		for j := range block {
+			block[j] = alphabet[0]
+		}
+		base := big.NewInt(58)
+		for j := len(block) - 1; j >= 0 && n.Sign() > 0; j-- {
+			m := new(big.Int)
+			n.DivMod(n, base, m)
+			block[j] = alphabet[m.Int64()]
+		}
+		out = append(out, block...)
+	}
+	return string(out)
+}
+
+func startMonero(ctx context.Context, o options) (chain, error) {
+	address, err := moneroAddress()
+	if err != nil {
+		return nil, err
+	}
+	ports, err := freePorts(2)
+	if err != nil {
+		return nil, err
+	}
+	node, err := startChild("monerod", filepath.Join(o.dir, "monerod.out"),
+		"--regtest", "--offline", "--no-igd", "--no-zmq", "--fixed-difficulty", "1", "--non-interactive",
+		"--data-dir", filepath.Join(o.dir, "monerod"), "--log-file", filepath.Join(o.dir, "monerod.log"),
+		"--rpc-bind-ip", "127.0.0.1", "--rpc-bind-port", strconv.Itoa(ports[0]),
+		"--p2p-bind-ip", "127.0.0.1", "--p2p-bind-port", strconv.Itoa(ports[1]))
+	if err != nil {
+		return nil, err
+	}
+	m := &moneroChain{node: node, port: ports[0], address: address,
+		rpcRoot: fmt.Sprintf("http://127.0.0.1:%d", ports[0])}
+	m.rpc = newRPCClient(m.rpcRoot+"/json_rpc", "", "", "2.0")
+	if err := waitReady(ctx, node, o.timeout, func() error {
+		var info struct {
+			Status string `json:"status"`
+		}
+		if err := m.rpc.call("get_info", map[string]any{}, &info); err != nil {
+			return err
+		}
+		if info.Status != "OK" {
+			return fmt.Errorf("status %q", info.Status)
+		}
+		return nil
+	}); err != nil {
+		node.Stop(10 * time.Second)
+		return nil, err
+	}
+	m.control, err = startControl(map[string]controlHandler{
+		"mine": func(p json.RawMessage) (any, error) {
+			var req struct {
+				Blocks  int    `json:"blocks"`
+				Address string `json:"address"`
+			}
+			if err := json.Unmarshal(p, &req); err != nil {
+				return nil, err
+			}
+			if req.Blocks <= 0 {
+				req.Blocks = 1
+			}
+			if req.Address == "" {
+				req.Address = m.address
+			}
+			var r struct {
+				Height int64 `json:"height"`
+			}
+			if err := m.rpc.call("generateblocks", map[string]any{"amount_of_blocks": req.Blocks,
+				"wallet_address": req.Address}, &r); err != nil {
+				return nil, err
+			}
+			return r.Height, nil
+		},
+	})
+	if err != nil {
+		node.Stop(10 * time.Second)
+		return nil, err
+	}
+	return m, nil
+}
+
+func (m *moneroChain) Endpoints() map[string]any {
+	return map[string]any{"rpc": m.rpcRoot, "daemon_address": "127.0.0.1:" + strconv.Itoa(m.port),
+		"control": m.control.url(), "mining_address": m.address, "node_pid": m.node.cmd.Process.Pid}
+}
+
+func (m *moneroChain) Stop() {
+	m.control.close()
+	m.node.Stop(30 * time.Second)
+}

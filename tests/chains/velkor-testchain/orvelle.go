@@ -1,0 +1,328 @@
+package main
+
+import (
+	"context"
+	"encoding/json"
+	"errors"
+	"fmt"
+	"sync"
+	"time"
+
+	"github.com/btcsuite/btcd/chaincfg/v2"
+	"github.com/btcsuite/btcd/chainhash/v2"
+	"github.com/btcsuite/btcd/txscript/v2"
+	"github.com/btcsuite/btcd/wire/v2"
+)
+
+// orvelleParams are regtest's with the Orvelle test network's address prefix.
+var orvelleParams = func() *chaincfg.Params {
+	p := chaincfg.RegressionNetParams
+	p.Name = "orvelle-test"
+	p.Bech32HRPSegwit = "torv"
+	return &p
+}()
+
+const (
+	orvelleSubsidy        = 50 * 100000000
+	orvelleMaxMoney       = 21000000 * 100000000
+	orvelleCoinbaseMature = 100
+	orvelleBits           = 0x207fffff
+)
+
+type utxo struct {
+	out      *wire.TxOut
+	height   int32 // 0 while the creating transaction is in the mempool
+	coinbase bool
+}
+
+// orvelleChain is a whole Orvelle test chain in this process: blocks mined on request, a UTXO
+// set, a mempool, and the full script and signature check of every spend it accepts.
+type orvelleChain struct {
+	mu       sync.Mutex
+	ix       *index
+	blocks   []*wire.MsgBlock
+	utxos    map[wire.OutPoint]utxo
+	mempool  []*wire.MsgTx
+	memSpent map[wire.OutPoint]chainhash.Hash
+	offset   time.Duration // the chain's clock runs ahead of the wall clock by this much
+	wallet   *minerWallet
+	electrum *electrumServer
+	control  *controlServer
+	caFile   string
+}
+
+func startOrvelle(ctx context.Context, o options) (chain, error) {
+	w, err := newMinerWallet(orvelleParams)
+	if err != nil {
+		return nil, err
+	}
+	w.sign = func(tx *wire.MsgTx, idx int, value int64, _ txscript.PrevOutputFetcher) error {
+		signOrvelleP2WPKH(tx, idx, value, w.key)
+		return nil
+	}
+	c := &orvelleChain{ix: newIndex(orvelleParams), utxos: map[wire.OutPoint]utxo{},
+		memSpent: map[wire.OutPoint]chainhash.Hash{}, wallet: w}
+	// Pre-mined blocks get timestamps a second apart that end now, so the median time past
+	// starts just behind the wall clock.
+	start := time.Now().Add(-time.Duration(o.premine+1) * time.Second)
+	c.mineBlock([]byte{txscript.OP_RETURN}, start)
+	for i := 0; i < o.premine; i++ {
+		c.mineBlock(w.script, start.Add(time.Duration(i+1)*time.Second))
+	}
+	cert, caFile, err := makeTestCA(o.dir)
+	if err != nil {
+		return nil, err
+	}
+	c.caFile = caFile
+	if c.electrum, err = startElectrum(c, cert); err != nil {
+		return nil, err
+	}
+	mine := func(n int) error { c.mine(n); return nil }
+	handlers := electrumControls(c.electrum, c.ix, mine)
+	handlers["fund"] = fundControl(orvelleParams, w, c.ix, c.broadcast, mine)
+	handlers["advance_time"] = func(p json.RawMessage) (any, error) {
+		var a struct {
+			Seconds int64 `json:"seconds"`
+		}
+		if err := json.Unmarshal(p, &a); err != nil {
+			return nil, err
+		}
+		if a.Seconds < 0 {
+			return nil, errors.New("the clock only moves forward")
+		}
+		c.mu.Lock()
+		c.offset += time.Duration(a.Seconds) * time.Second
+		c.mu.Unlock()
+		// The median of the last 11 blocks reaches the new time once 6 of them carry it.
+		c.mine(11)
+		return c.ix.medianTimePast(), nil
+	}
+	handlers["set_fee_rate"] = func(json.RawMessage) (any, error) {
+		return nil, errors.New("the orvelle chain has a fixed fee")
+	}
+	if c.control, err = startControl(handlers); err != nil {
+		c.electrum.close()
+		return nil, err
+	}
+	return c, nil
+}
+
+func (c *orvelleChain) Endpoints() map[string]any {
+	return map[string]any{"electrum": c.electrum.url(), "ca": c.caFile, "control": c.control.url(),
+		"mining_address": c.wallet.addr}
+}
+
+func (c *orvelleChain) Stop() {
+	c.control.close()
+	c.electrum.close()
+}
+
+func (c *orvelleChain) index() *index { return c.ix }
+
+func (c *orvelleChain) estimateFee(int) float64 { return 0.00001 }
+func (c *orvelleChain) relayFee() float64       { return 0.00001 }
+
+func (c *orvelleChain) mine(n int) int32 {
+	for i := 0; i < n; i++ {
+		c.mineBlock(c.wallet.script, time.Time{})
+	}
+	return c.ix.height()
+}
+
+// mineBlock adds a block with the whole mempool, paying subsidy and fees to script. A zero
+// timestamp means the chain's clock, kept above the median time past.
+func (c *orvelleChain) mineBlock(script []byte, stamp time.Time) {
+	c.mu.Lock()
+	defer c.mu.Unlock()
+	height := int32(len(c.blocks))
+	if stamp.IsZero() {
+		stamp = time.Now().Add(c.offset)
+		if mtp := c.ix.medianTimePast(); height > 0 && stamp.Unix() <= mtp {
+			stamp = time.Unix(mtp+1, 0)
+		}
+	}
+	var fees int64
+	for _, tx := range c.mempool {
+		fees += c.fee(tx)
+	}
+	coinbase := wire.NewMsgTx(2)
+	heightPush, _ := txscript.NewScriptBuilder().AddInt64(int64(height)).AddData([]byte("velkor")).Script()
+	coinbase.AddTxIn(wire.NewTxIn(wire.NewOutPoint(&chainhash.Hash{}, wire.MaxPrevOutIndex), heightPush, nil))
+	coinbase.AddTxOut(wire.NewTxOut(orvelleSubsidy+fees, script))
+	txs := append([]*wire.MsgTx{coinbase}, c.mempool...)
+	var prev chainhash.Hash
+	if height > 0 {
+		prev = c.blocks[height-1].BlockHash()
+	}
+	root := merkleRoot(txs)
+	header := wire.NewBlockHeader(0x20000000, &prev, &root, orvelleBits, 0)
+	header.Timestamp = time.Unix(stamp.Unix(), 0)
+	block := wire.NewMsgBlock(header)
+	for _, tx := range txs {
+		_ = block.AddTransaction(tx)
+	}
+	c.blocks = append(c.blocks, block)
+	if height > 0 {
+		for _, tx := range txs {
+			c.apply(tx, height)
+		}
+	}
+	c.mempool = nil
+	c.memSpent = map[wire.OutPoint]chainhash.Hash{}
+	c.ix.addBlock(block)
+	c.ix.setMempool(nil)
+}
+
+func (c *orvelleChain) apply(tx *wire.MsgTx, height int32) {
+	coinbase := blockchainIsCoinbase(tx)
+	if !coinbase {
+		for _, in := range tx.TxIn {
+			delete(c.utxos, in.PreviousOutPoint)
+		}
+	}
+	id := tx.TxHash()
+	for n, out := range tx.TxOut {
+		c.utxos[wire.OutPoint{Hash: id, Index: uint32(n)}] = utxo{out: out, height: height, coinbase: coinbase}
+	}
+}
+
+func (c *orvelleChain) fee(tx *wire.MsgTx) int64 {
+	var in, out int64
+	for _, txin := range tx.TxIn {
+		in += c.utxos[txin.PreviousOutPoint].out.Value
+	}
+	for _, o := range tx.TxOut {
+		out += o.Value
+	}
+	return in - out
+}
+
+func merkleRoot(txs []*wire.MsgTx) chainhash.Hash {
+	level := make([]chainhash.Hash, len(txs))
+	for i, tx := range txs {
+		level[i] = tx.TxHash()
+	}
+	for len(level) > 1 {
+		if len(level)%2 == 1 {
+			level = append(level, level[len(level)-1])
+		}
+		next := make([]chainhash.Hash, 0, len(level)/2)
+		for i := 0; i < len(level); i += 2 {
+			var both [64]byte
+			copy(both[:32], level[i][:])
+			copy(both[32:], level[i+1][:])
+			next = append(next, chainhash.DoubleHashH(both[:]))
+		}
+		level = next
+	}
+	return level[0]
+}
+
+// broadcast checks a transaction as a node's mempool would and accepts it, or refuses it with
+// the text a Bitcoin-derived node gives for the same fault.
+func (c *orvelleChain) broadcast(raw []byte) (string, error) {
+	var tx wire.MsgTx
+	if err := tx.Deserialize(bytesReader(raw)); err != nil {
+		return "", errors.New("TX decode failed")
+	}
+	c.mu.Lock()
+	defer c.mu.Unlock()
+	if err := c.check(&tx); err != nil {
+		return "", err
+	}
+	id := tx.TxHash()
+	for _, in := range tx.TxIn {
+		c.memSpent[in.PreviousOutPoint] = id
+	}
+	for n, out := range tx.TxOut {
+		c.utxos[wire.OutPoint{Hash: id, Index: uint32(n)}] = utxo{out: out, height: 0}
+	}
+	c.mempool = append(c.mempool, &tx)
+	c.ix.setMempool(c.mempool)
+	return id.String(), nil
+}
+
+// check holds the consensus and mempool rules of a spend. Caller holds the lock.
+func (c *orvelleChain) check(tx *wire.MsgTx) error {
+	id := tx.TxHash()
+	if len(tx.TxIn) == 0 || len(tx.TxOut) == 0 {
+		return errors.New("bad-txns-vin-empty or bad-txns-vout-empty")
+	}
+	if blockchainIsCoinbase(tx) {
+		return errors.New("coinbase")
+	}
+	for _, m := range c.mempool {
+		if m.TxHash() == id {
+			return errors.New("txn-already-in-mempool")
+		}
+	}
+	if _, ok := c.ix.rawTx(id.String()); ok {
+		return errors.New("transaction already in block chain")
+	}
+	var outSum int64
+	for _, o := range tx.TxOut {
+		if o.Value < 0 || o.Value > orvelleMaxMoney {
+			return errors.New("bad-txns-vout-toolarge")
+		}
+		outSum += o.Value
+	}
+	if outSum > orvelleMaxMoney {
+		return errors.New("bad-txns-txouttotal-toolarge")
+	}
+	tip := int32(len(c.blocks) - 1)
+	seen := map[wire.OutPoint]bool{}
+	var inSum int64
+	prevs := make([]*wire.TxOut, len(tx.TxIn))
+	for i, in := range tx.TxIn {
+		op := in.PreviousOutPoint
+		if seen[op] {
+			return errors.New("bad-txns-inputs-duplicate")
+		}
+		seen[op] = true
+		if spender, ok := c.memSpent[op]; ok {
+			return fmt.Errorf("txn-mempool-conflict: output %s already spent by %s in the mempool", op, spender)
+		}
+		u, ok := c.utxos[op]
+		if !ok {
+			return errors.New("bad-txns-inputs-missingorspent")
+		}
+		if u.coinbase && tip+1-u.height < orvelleCoinbaseMature {
+			return errors.New("bad-txns-premature-spend-of-coinbase")
+		}
+		inSum += u.out.Value
+		prevs[i] = u.out
+	}
+	if inSum < outSum {
+		return fmt.Errorf("bad-txns-in-belowout, value in (%d) < value out (%d)", inSum, outSum)
+	}
+	if !c.final(tx, tip+1) {
+		return errors.New("non-final")
+	}
+	for i := range tx.TxIn {
+		if err := verifyInput(tx, i, prevs[i]); err != nil {
+			return fmt.Errorf("mandatory-script-verify-flag-failed (%v)", err)
+		}
+	}
+	return nil
+}
+
+// final tells whether tx may enter the block at height: its lock time, a height or a Unix
+// time, must have passed (times against the median time past), unless every input opts out.
+func (c *orvelleChain) final(tx *wire.MsgTx, height int32) bool {
+	if tx.LockTime == 0 {
+		return true
+	}
+	limit := int64(height)
+	if tx.LockTime >= lockTimeThreshold {
+		limit = c.ix.medianTimePast()
+	}
+	if int64(tx.LockTime) < limit {
+		return true
+	}
+	for _, in := range tx.TxIn {
+		if in.Sequence != wire.MaxTxInSequenceNum {
+			return false
+		}
+	}
+	return true
+}
