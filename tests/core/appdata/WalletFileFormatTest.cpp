@@ -8,12 +8,15 @@
 #include "FileBytes.h"
 #include "common/FastWalletKey.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sodium.h>
 
+#include <algorithm>
 #include <chrono>
 
 using velkor::core::WalletId;
@@ -115,6 +118,47 @@ TEST(WalletFileFormat, AnIndependentDecoderOpensAFormatThreeFile) {
     EXPECT_EQ(again.text, withId.text);
     EXPECT_NE(again.salt, decoded.salt);
     EXPECT_NE(again.nonce, decoded.nonce);
+}
+
+// The other way round: a file sealed here by libsodium after the layout opens in the program.
+TEST(WalletFileFormat, AFileMadeByAnIndependentEncoderOpens) {
+    ASSERT_GE(sodium_init(), 0);
+    const std::string text =
+        R"({"version":1,"wallet":{"client-uuid":"{0e3f2d6c-1c52-4b8e-9a55-3b7f5e0c2d11}","mnemonic":["zoo","wrong"]}})";
+    Bytes file(80 + text.size() + 16 + 32, 0);
+    auto put = [&](size_t offset, uint64_t value, size_t size) {
+        for (size_t i = 0; i < size; ++i) {
+            file[offset + i] = static_cast<uint8_t>(value >> (8 * i));
+        }
+    };
+    put(0, 3, 4);
+    put(4, crypto_pwhash_ALG_ARGON2ID13, 4);
+    put(8, 1, 8);
+    put(16, 8192, 8);
+    randombytes_buf(file.data() + 24, 16 + 24);
+    const QByteArray id = QUuid::fromString(QStringLiteral("0e3f2d6c-1c52-4b8e-9a55-3b7f5e0c2d11")).toRfc4122();
+    std::copy(id.begin(), id.end(), file.begin() + 64);
+    uint8_t key[32];
+    ASSERT_EQ(crypto_pwhash(key, sizeof key, "pass word", 9, file.data() + 24, 1, 8192, crypto_pwhash_ALG_ARGON2ID13), 0);
+    unsigned long long sealed = 0;
+    ASSERT_EQ(crypto_aead_xchacha20poly1305_ietf_encrypt(file.data() + 80, &sealed,
+                                                         reinterpret_cast<const uint8_t*>(text.data()), text.size(),
+                                                         file.data(), 80, nullptr, file.data() + 40, key),
+              0);
+    sodium_memzero(key, sizeof key);
+    crypto_hash_sha256(file.data() + 80 + sealed, file.data(), 80 + sealed);
+
+    const WalletId wallet = TestWallet();
+    const std::string path = AppData::GetWalletFilePath(wallet);
+    QDir().mkpath(QFileInfo(QString::fromStdString(path)).absolutePath());
+    QFile out(QString::fromStdString(path));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(reinterpret_cast<const char*>(file.data()), static_cast<qint64>(file.size()));
+    out.close();
+    EXPECT_EQ(AppData::ReadClientUuid(wallet), QUuid::fromString(QStringLiteral("0e3f2d6c-1c52-4b8e-9a55-3b7f5e0c2d11")));
+    ASSERT_EQ(AppData::Load(wallet, "pass word"), std::make_pair(true, std::string()));
+    EXPECT_EQ(AppData::GetMnemonic(wallet), (std::vector<std::string>{"zoo", "wrong"}));
+    EXPECT_EQ(ReadFile(path), file);  // already current: not rewritten
 }
 
 // The key the program writes with costs what one unlock may cost: about half a second and 256
