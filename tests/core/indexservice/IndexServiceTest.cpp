@@ -151,6 +151,18 @@ TEST_F(IndexCycleTest, SubscribedPairGetsTheClampedMeanAndOnlyItIsPolled) {
     EXPECT_EQ(paths, (std::set<QByteArray>{"/v2/ticker/tXMRBTC", "/0/public/Ticker?pair=XXMRXXBT",
                                            "/api/v1/market/orderbook/level1?symbol=XMR-BTC"}));
     EXPECT_EQ(server_->Requests().size(), 3);
+
+    // Without subscribers the pair is no longer polled, and its last rate stays readable.
+    service_.Stop();
+    service_.UnsubscribeCoinRate("XMR/BTC", 0);
+    server_->ClearRequests();
+    service_.Start();
+    QTest::qWait(300);
+    EXPECT_TRUE(server_->Requests().empty());
+    EXPECT_DOUBLE_EQ(*(*service_.FindCoinsPairInfo("XMR/BTC"))->rate, 0.0101);
+    EXPECT_EQ(seen.size(), 1u);
+    EXPECT_EQ(CoinsPairText(CoinsPair::XMRBTC), "XMRBTC (1)");
+    EXPECT_EQ(CoinsPairToString(CoinsPair(26)), "Invalid coins pair");
 }
 
 TEST_F(IndexCycleTest, AHungOrGarbledExchangeLeavesTheOthersPrices) {
