@@ -65,6 +65,14 @@ void QuotesManager::SetNetworkAccessManager(QNetworkAccessManager* manager) {
     if (network_ != nullptr) {
         disconnect(network_, &QNetworkAccessManager::finished, this, &QuotesManager::OnReplyFinished);
     }
+    if (network_ != manager) {
+        // Replies in flight belong to the old manager, which may delete them: a later reply at the
+        // same address must not be taken for one of them.
+        std::scoped_lock lock(cookie_lock_, crumb_lock_, request_lock_);
+        cookie_replies_.clear();
+        crumb_replies_.clear();
+        requests_.clear();
+    }
     network_ = manager;
     if (network_ == nullptr) {
         return;
