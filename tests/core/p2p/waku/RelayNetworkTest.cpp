@@ -148,7 +148,10 @@ TEST_F(RelayNetwork, AMessageIsDeliveredAsFromTheKeyThatSignedItAndUnsignedOnesN
     publish("unsigned claim", "");
     publish("signed claim", forgerKeys.privateKey);
     publish("marker", forgerKeys.privateKey);
+    // The relay does not keep the order of one sender's messages: wait for both signed ones.
     ASSERT_TRUE(b.Received("marker", 1, 10s));
+    ASSERT_TRUE(b.Received("signed claim", 1, 10s));
+    std::this_thread::sleep_for(1s);
     EXPECT_EQ(b.recorder.Count("unsigned claim"), 0u);
     ASSERT_EQ(b.recorder.Count("signed claim"), 1u);
     for (const P2PMessage& message : b.recorder.Messages()) {
