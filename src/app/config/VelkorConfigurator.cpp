@@ -12,8 +12,11 @@
 #include <cctype>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <tuple>
 #include <utility>
 
 // The built-in documents are compiled into this static library; a program that links it but never
@@ -583,6 +586,54 @@ Confirmations VelkorConfigurator::GetConfirmations(const json& settings, const s
         return found;
     }
     return result;
+}
+
+SwapTimings VelkorConfigurator::GetSwapTimings(const json& settings) {
+    SwapTimings timings;
+    const json* section = Find(settings, {"swap-timings"});
+    if (section == nullptr) {
+        return timings;
+    }
+    // A value replaces its default only when it is a whole number in range: a typo must never
+    // become a lock time of zero, which would let a counterparty take its coins back at once.
+    // `pair` is empty for the values that all pairs share.
+    auto read = [section](std::string_view pair, std::string_view key, uint64_t max) -> std::optional<uint64_t> {
+        const json* value = pair.empty() ? Find(*section, {key}) : Find(*section, {pair, key});
+        if (value == nullptr || !value->is_number_integer()) {
+            return std::nullopt;
+        }
+        const bool negative = !value->is_number_unsigned() && value->get<int64_t>() < 0;
+        const uint64_t n = negative ? 0 : value->get<uint64_t>();
+        return n >= 1 && n <= max ? std::optional<uint64_t>(n) : std::nullopt;
+    };
+    const std::tuple<std::string_view, int64_t*> milliseconds[] = {
+        {"start-timeout-ms", &timings.start_timeout_ms},
+        {"fund-timeout-ms", &timings.fund_timeout_ms},
+    };
+    for (const auto& [key, field] : milliseconds) {
+        if (const auto n = read({}, key, static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))) {
+            *field = static_cast<int64_t>(*n);
+        }
+    }
+    const std::tuple<std::string_view, std::string_view, uint32_t*, uint64_t> seconds[] = {
+        {"", "locktime-tolerance", &timings.locktime_tolerance, UINT32_MAX},
+        {"btc-btc", "locktime-1", &timings.btc_btc_locktime_1, UINT32_MAX},
+        {"btc-btc", "locktime-2", &timings.btc_btc_locktime_2, UINT32_MAX},
+        {"btc-btc", "funding-margin", &timings.btc_btc_funding_margin, UINT32_MAX},
+        {"btc-eth", "locktime-1", &timings.btc_eth_locktime_1, UINT32_MAX},
+        {"btc-eth", "locktime-2", &timings.btc_eth_locktime_2, UINT32_MAX},
+        {"btc-eth", "fund-timeout", &timings.btc_eth_fund_timeout, UINT32_MAX},
+        {"eth-eth", "locktime-1", &timings.eth_eth_locktime_1, UINT32_MAX},
+        {"eth-eth", "locktime-2", &timings.eth_eth_locktime_2, UINT32_MAX},
+        {"eth-eth", "fund-timeout", &timings.eth_eth_fund_timeout, UINT32_MAX},
+        {"xmr-btc", "lock-units", &timings.xmr_btc_lock_units, 0xFFFF},
+    };
+    for (const auto& [pair, key, field, max] : seconds) {
+        if (const auto n = read(pair, key, max)) {
+            *field = static_cast<uint32_t>(*n);
+        }
+    }
+    return timings;
 }
 
 }  // namespace velkor::config

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/config/Confirmations.h"
+#include "app/config/SwapTimings.h"
 #include "app/config/IConfigurator.h"
 #include "app/config/MarketDataSettings.h"
 #include "app/config/ServerSettings.h"
@@ -89,6 +90,9 @@ public:
     // error when "rick-model" is not text, a count is not a number or "tokens" is malformed.
     static Confirmations GetConfirmations(const nlohmann::json& settings, const std::string& coin,
                                           const std::string& tokenKey);
+    // The "swap-timings" section; each value that is missing, not a whole number or out of range
+    // (zero included) keeps its default, the protocols' own value.
+    static SwapTimings GetSwapTimings(const nlohmann::json& settings);
 
 private:
     std::string wallet_id_;

@@ -11,6 +11,7 @@
 #include <vector>
 
 using nlohmann::json;
+using velkor::config::SwapTimings;
 using velkor::config::VelkorConfigurator;
 
 namespace {
@@ -523,4 +524,44 @@ TEST(VelkorConfiguratorTest, ConfirmationsAreClampedAndFallBackToDefault) {
         VelkorConfigurator::GetConfirmations(settings({{"m", {{"ETH", {{"tokens", nullptr}}}}}}), "X", "")
             .name,
         "Default");
+}
+
+TEST(SwapTimings, DefaultsAreTheProtocolValuesAndTheBuiltInFileRepeatsThem) {
+    const SwapTimings defaults = VelkorConfigurator::GetSwapTimings(json::object());
+    EXPECT_EQ(defaults.start_timeout_ms, 86400000);
+    EXPECT_EQ(defaults.fund_timeout_ms, 10800000);
+    EXPECT_EQ(defaults.locktime_tolerance, 300u);
+    EXPECT_EQ(defaults.btc_btc_locktime_1, 43200u);
+    EXPECT_EQ(defaults.btc_btc_locktime_2, 10800u);
+    EXPECT_EQ(defaults.btc_btc_funding_margin, 21600u);
+    EXPECT_EQ(defaults.btc_eth_locktime_1, 32400u);
+    EXPECT_EQ(defaults.eth_eth_fund_timeout, 10800u);
+    EXPECT_EQ(defaults.xmr_btc_lock_units, 42u);
+
+    const json builtIn = ParseFile(RepoResource("blockchain-settings.json"));
+    ASSERT_TRUE(builtIn.contains("swap-timings"));
+    EXPECT_TRUE(VelkorConfigurator::GetSwapTimings(builtIn) == defaults);
+}
+
+TEST(SwapTimings, ShortTestValuesAreReadAndInvalidOnesKeepTheDefault) {
+    const json settings = json::parse(R"({"swap-timings": {
+        "start-timeout-ms": 60000, "fund-timeout-ms": 0, "locktime-tolerance": "30",
+        "btc-btc": {"locktime-1": 120, "locktime-2": 60, "funding-margin": -5},
+        "btc-eth": {"locktime-1": 4294967296, "locktime-2": 45.5},
+        "eth-eth": {"fund-timeout": 90},
+        "xmr-btc": {"lock-units": 65536}}})");
+    const SwapTimings t = VelkorConfigurator::GetSwapTimings(settings);
+    EXPECT_EQ(t.start_timeout_ms, 60000);
+    EXPECT_EQ(t.btc_btc_locktime_1, 120u);
+    EXPECT_EQ(t.btc_btc_locktime_2, 60u);
+    EXPECT_EQ(t.eth_eth_fund_timeout, 90u);
+    // Zero, negative, fractional, text and out-of-range values are ignored.
+    EXPECT_EQ(t.fund_timeout_ms, 10800000);
+    EXPECT_EQ(t.locktime_tolerance, 300u);
+    EXPECT_EQ(t.btc_btc_funding_margin, 21600u);
+    EXPECT_EQ(t.btc_eth_locktime_1, 32400u);
+    EXPECT_EQ(t.btc_eth_locktime_2, 10800u);
+    EXPECT_EQ(t.xmr_btc_lock_units, 42u);
+
+    EXPECT_EQ(VelkorConfigurator::GetSwapTimings(json::parse(R"({"swap-timings": 5})")).btc_btc_locktime_1, 43200u);
 }

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+
+namespace velkor::config {
+
+// Lock times and time-outs of the swap protocols, from the "swap-timings" section of the
+// blockchain settings. Both peers of a swap check each other's lock times against their own
+// values, so only wallets run against local test chains change them; the defaults are the
+// protocols' own. Lock times and windows are in seconds, time-outs in milliseconds.
+struct SwapTimings {
+    int64_t start_timeout_ms = 86400000;  // setup and negotiation give up (24 h after the start)
+    int64_t fund_timeout_ms = 10800000;   // a Monero swap's funding window after the start (3 h)
+    uint32_t locktime_tolerance = 300;    // how far a declared expiry may lie from the expected one
+
+    // BTC-like/BTC-like: Alice's and Bob's absolute locks and the funding margin.
+    uint32_t btc_btc_locktime_1 = 43200;
+    uint32_t btc_btc_locktime_2 = 10800;
+    uint32_t btc_btc_funding_margin = 21600;
+
+    // BTC-like/Ethereum and Ethereum/Ethereum: the two locks and the funding window.
+    uint32_t btc_eth_locktime_1 = 32400;
+    uint32_t btc_eth_locktime_2 = 10800;
+    uint32_t btc_eth_fund_timeout = 10800;
+    uint32_t eth_eth_locktime_1 = 32400;
+    uint32_t eth_eth_locktime_2 = 10800;
+    uint32_t eth_eth_fund_timeout = 10800;
+
+    // Monero/BTC-like: both relative locks, counted in units of 512 seconds (at most 65535).
+    uint32_t xmr_btc_lock_units = 42;
+
+    bool operator==(const SwapTimings&) const = default;
+};
+
+}  // namespace velkor::config
