@@ -18,6 +18,11 @@ struct ServerSettings {
     std::string api_key;                        // explorer API key: a credential, never logged
     std::vector<QUrl> nodes;                    // node URLs in the configured order
     std::map<std::string, uint16_t> rpc_ports;  // "main" and "swaps" wallet-process ports
+    // Trust for servers whose certificate no system CA signs, set by the user per server entry:
+    // PEM files of extra CAs ("tls"/"ca-files"), and SHA-256 fingerprints of accepted server
+    // certificates as hex ("tls"/"cert-sha256"). Nothing else lets a certificate error pass.
+    std::vector<std::string> ca_files;
+    std::vector<std::string> cert_sha256;
 };
 
 }  // namespace velkor::config

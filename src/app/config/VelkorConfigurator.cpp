@@ -518,6 +518,12 @@ std::optional<ServerSettings> VelkorConfigurator::GetServerSettings(const json& 
     if (const auto port = AsUnsigned(Find(*entry, {"rpc-server", "rpc-bind-port-swaps"}))) {
         settings.rpc_ports["swaps"] = static_cast<uint16_t>(*port);
     }
+    if (auto files = AsTextArray(Find(*entry, {"tls", "ca-files"}))) {
+        settings.ca_files = std::move(*files);
+    }
+    if (auto prints = AsTextArray(Find(*entry, {"tls", "cert-sha256"}))) {
+        settings.cert_sha256 = std::move(*prints);
+    }
     return settings;
 }
 

@@ -5,6 +5,7 @@
 #include "app/utils/TextUtils.h"
 #include "app/utils/WalletRunState.h"
 #include "chains/ElectrumChain.h"
+#include "chains/SpinUntil.h"
 #include "core/PendingRequests.h"
 #include "core/bitcoin/chain/Endorsement.h"
 #include "core/bitcoin/chain/SegwitAddress.h"
@@ -38,17 +39,7 @@ using chain::Transaction;
 
 constexpr const char* kWallet = "electrum-chain-test-wallet";
 
-// Runs the event loop until `done` or the bound passes.
-bool SpinUntil(const std::function<bool()>& done, int timeoutMs) {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+using velkor::test::SpinUntil;
 
 // One secure WebSocket to the front, trusting only the run's CA. Received frames go to the
 // registry; requests wait on a worker thread while this thread serves the socket.

@@ -1,0 +1,292 @@
+#include "core/bitcoin/observer/BitcoinObserver.h"
+
+#include "app/config/IConfigurator.h"
+#include "app/config/VelkorConfigurator.h"
+#include "app/utils/Log.h"
+#include "core/database/sql/MakeVelkorDatabase.h"
+#include "core/bitcoin/electrum/SubscribeScriptHashMessage.h"
+#include "core/network/ReconnectHelper.h"
+
+#include <QCryptographicHash>
+#include <QMetaEnum>
+#include <QNetworkProxy>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QWebSocket>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
+namespace velkor::core::bitcoin {
+
+namespace {
+
+constexpr int kChannel = log::BitcoinObserver;
+
+template <typename Enum>
+const char* EnumName(Enum value) {
+    const char* key = QMetaEnum::fromType<Enum>().valueToKey(static_cast<int>(value));
+    return key != nullptr ? key : "Unknown";
+}
+
+// Socket errors after which the next node of the list is tried: the connection could not be made
+// or was refused or broken by the other side, as opposed to local resource and timing trouble.
+bool MovesToNextNode(QAbstractSocket::SocketError error) {
+    const int code = static_cast<int>(error);
+    return code == -1 || (code >= 0 && code <= 3) || (code >= 7 && code <= 10) || (code >= 12 && code <= 18);
+}
+
+QByteArray NormalizedFingerprint(const std::string& text) {
+    QByteArray hex = QByteArray::fromStdString(text).toLower();
+    hex.replace(':', QByteArray());
+    return hex;
+}
+
+}  // namespace
+
+BitcoinObserver::BitcoinObserver(const WalletId& walletId, const database::DatabaseSettings& databaseSettings,
+                                 std::string name, velkor::config::IConfigurator* configurator, QObject* parent)
+    : IWsService(parent),
+      wallet_id_(walletId),
+      database_settings_(databaseSettings),
+      name_(std::move(name)),
+      reconnect_helper_(new misc::ReconnectHelper(this)) {
+    nlohmann::json config;
+    if (configurator == nullptr || !configurator->GetConfig(config)) {
+        return;
+    }
+    auto settings = velkor::config::VelkorConfigurator::GetServerSettings(config, name_);
+    if (!settings) {
+        return;
+    }
+    settings_ = std::move(*settings);
+    connect(this, &BitcoinObserver::Send, this, &BitcoinObserver::OnSend, Qt::QueuedConnection);
+    connect(socket, &QWebSocket::connected, this, &BitcoinObserver::OnSocketConnected);
+    connect(socket, &QWebSocket::disconnected, this, &BitcoinObserver::OnSocketDisconnected);
+    connect(socket, &QWebSocket::textMessageReceived, this, &BitcoinObserver::OnTextMessageReceived);
+    connect(socket, &QWebSocket::binaryMessageReceived, this, &BitcoinObserver::OnBinaryMessageReceived);
+    // Qt 6.4 names the signal error; later versions add errorOccurred.
+    connect(socket, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), this, &BitcoinObserver::OnSocketError);
+    connect(socket, &QWebSocket::stateChanged, this, &BitcoinObserver::OnSocketStateChanged);
+    connect(socket, &QWebSocket::peerVerifyError, this, &BitcoinObserver::OnSocketPeerVerifyError);
+    connect(socket, &QWebSocket::sslErrors, this, &BitcoinObserver::OnSocketSslErrors);
+    connect(this, &BitcoinObserver::Connected, reconnect_helper_, &misc::ReconnectHelper::OnConnected);
+    connect(this, &BitcoinObserver::Disconnected, reconnect_helper_, &misc::ReconnectHelper::OnDisconnected);
+    // A lost connection cannot answer: its callers learn it now instead of after their time-out.
+    connect(this, &BitcoinObserver::Disconnected, this, [this] { pending_.FailAll(Error{2, "connection lost"}); });
+    connect(reconnect_helper_, &misc::ReconnectHelper::Reconnect, this, &BitcoinObserver::Reconnect);
+    reconnect_helper_->delay = kReconnectDelayMs;
+}
+
+BitcoinObserver::~BitcoinObserver() {
+    VLOG_VERBOSE(kChannel) << "Destroying";
+    socket->disconnect(this);
+    Stop();
+    pending_.FailAll(Error{2, "Message expired"});
+}
+
+void BitcoinObserver::ConfigureTls() {
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setProtocol(QSsl::TlsV1_2);
+    for (const auto& file : settings_.ca_files) {
+        const auto certificates = QSslCertificate::fromPath(QString::fromStdString(file), QSsl::Pem);
+        if (certificates.isEmpty()) {
+            VLOG_ERROR(kChannel) << "No certificate in CA file: " << file;
+        }
+        tls.addCaCertificates(certificates);
+    }
+    socket->setSslConfiguration(tls);
+}
+
+void BitcoinObserver::Connect() {
+    VLOG_VERBOSE(kChannel) << "Connect";
+    ConfigureTls();
+    socket->setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+    const auto url = GetNodeUrl();
+    if (!url) {
+        return;
+    }
+    VLOG_VERBOSE(kChannel) << "Try connect to: " << url->toString().toStdString();
+    connect_issued_ = true;
+    socket->open(*url);
+}
+
+void BitcoinObserver::Disconnect() {
+    VLOG_VERBOSE(kChannel) << "Disconnect";
+    socket->abort();
+}
+
+void BitcoinObserver::Reconnect() {
+    Q_EMIT ConnectionNotification(velkor::common::NotificationType(3), MakeStatusText("reconnect"));
+    VLOG_VERBOSE(kChannel) << "Reconnect";
+    Disconnect();
+    Connect();
+}
+
+std::string BitcoinObserver::ServiceName() const {
+    return "bitcoin-observer::" + name_;
+}
+
+void BitcoinObserver::Start() {
+    VLOG_VERBOSE(kChannel) << "Start";
+    reconnect_helper_->enabled = true;
+    SetServiceState(ServiceState::Started);
+    Connect();
+}
+
+void BitcoinObserver::Stop() {
+    VLOG_VERBOSE(kChannel) << "Stop";
+    reconnect_helper_->enabled = false;
+    reconnect_helper_->OnConnected();
+    VLOG_VERBOSE(kChannel) << "Disconnect";
+    socket->abort();
+    SetServiceState(ServiceState::Stopped);
+}
+
+void BitcoinObserver::Restart() {
+    VLOG_VERBOSE(kChannel) << "Restart";
+    Stop();
+    Start();
+}
+
+int BitcoinObserver::NodeListLogChannel() const {
+    return kChannel;
+}
+
+std::vector<QUrl> BitcoinObserver::GetNodeAddresses() const {
+    if (settings_.nodes.empty()) {
+        VLOG_ERROR(NodeListLogChannel()) << "Invalid node addresses";
+    }
+    return settings_.nodes;
+}
+
+std::optional<QUrl> BitcoinObserver::GetNodeUrl() {
+    return SelectNodeUrl(ServiceName());
+}
+
+std::optional<QUrl> BitcoinObserver::SelectNodeUrl(const std::string& prefix) {
+    const auto nodes = GetNodeAddresses();
+    if (nodes.empty()) {
+        return std::nullopt;
+    }
+    const auto database = database::sql::MakeVelkorDatabase(database_settings_);
+    if (!database) {
+        return std::nullopt;
+    }
+    const std::string key = prefix + "::last-node-url";
+    if (node_index_ == -1) {
+        node_index_ = 0;
+        std::optional<std::string> stored;
+        if (database->GetUserData(key, stored) && stored) {
+            const QUrl last(QString::fromStdString(*stored), QUrl::TolerantMode);
+            const auto found = std::find(nodes.begin(), nodes.end(), last);
+            node_index_ = found == nodes.end() ? 0 : static_cast<int>(found - nodes.begin());
+        }
+    }
+    if (node_index_ >= static_cast<int>(nodes.size())) {
+        node_index_ = 0;
+    }
+    const QUrl url = nodes[static_cast<size_t>(node_index_)];
+    if (!connect_issued_) {
+        database->SetUserData(key, url.toString().toStdString());
+    }
+    return url;
+}
+
+void BitcoinObserver::SubscribeScriptHash(const std::string& scriptHash) {
+    auto message = std::make_shared<electrum::SubscribeScriptHashMessage>(scriptHash);
+    message->SetWalletId(wallet_id_.text);
+    Q_EMIT Send(message->GetRequestText());
+}
+
+void BitcoinObserver::OnSend(QString data) const {
+    VLOG_VERBOSE(kChannel) << "Send message: " << data.toStdString();
+    const qint64 written = socket->sendTextMessage(data);
+    if (written == data.size()) {
+        VLOG_VERBOSE(kChannel) << "Sent to Electrum: " << data.toStdString();
+    } else {
+        VLOG_WARN(kChannel) << "Error write to Electrum: " << socket->errorString().toStdString();
+    }
+}
+
+void BitcoinObserver::ReceiveFrame(const QByteArray& frame) {
+    if (frame.isEmpty()) {
+        return;
+    }
+    const auto result = pending_.DispatchFrame(frame);
+    if (result.too_large) {
+        VLOG_ERROR(kChannel) << "Reply too large, dropping the connection";
+        socket->abort();
+        return;
+    }
+    for (const auto& notification : result.notifications) {
+        Q_EMIT NewNotification(notification);
+    }
+}
+
+void BitcoinObserver::OnTextMessageReceived(QString message) {
+    ReceiveFrame(message.toUtf8());
+}
+
+void BitcoinObserver::OnBinaryMessageReceived(QByteArray message) {
+    ReceiveFrame(message);
+}
+
+void BitcoinObserver::OnSocketConnected() {
+    Q_EMIT ConnectionNotification(velkor::common::NotificationType(2), MakeStatusText("connected"));
+    VLOG_VERBOSE(kChannel) << "Connected";
+}
+
+void BitcoinObserver::OnSocketDisconnected() {
+    Q_EMIT ConnectionNotification(velkor::common::NotificationType(3), MakeStatusText("disconnected"));
+    VLOG_WARN(kChannel) << "Disconnected";
+}
+
+void BitcoinObserver::OnSocketError(QAbstractSocket::SocketError error) {
+    if (MovesToNextNode(error) && connect_issued_) {
+        connect_issued_ = false;
+        ++node_index_;
+        // A failed attempt never reached the connected state, so no Disconnected follows it: the
+        // retry is scheduled here.
+        reconnect_helper_->OnDisconnected();
+    }
+    const QString name = QString::fromLatin1(EnumName(error));
+    Q_EMIT ConnectionNotification(velkor::common::NotificationType(4), MakeStatusText("socket error - " + name));
+    VLOG_ERROR(kChannel) << "Socket error - " << name.toStdString();
+}
+
+void BitcoinObserver::OnSocketStateChanged(QAbstractSocket::SocketState state) {
+    if (state == QAbstractSocket::UnconnectedState) {
+        SetConnectionState(ConnectionState::Disconnected);
+    } else if (state == QAbstractSocket::ConnectedState) {
+        SetConnectionState(ConnectionState::Connected);
+    }
+    VLOG_VERBOSE(kChannel) << "Socket state changed - " << EnumName(state);
+}
+
+void BitcoinObserver::OnSocketPeerVerifyError(const QSslError& error) {
+    VLOG_ERROR(kChannel) << error.errorString().toStdString();
+}
+
+void BitcoinObserver::OnSocketSslErrors(const QList<QSslError>& errors) {
+    for (const auto& error : errors) {
+        VLOG_ERROR(kChannel) << error.errorString().toStdString();
+    }
+    // Only a certificate the user pinned for this server lets errors pass; a self-signed or
+    // mismatched certificate alone never does.
+    const QSslCertificate peer = socket->sslConfiguration().peerCertificate();
+    if (peer.isNull() || settings_.cert_sha256.empty()) {
+        return;
+    }
+    const QByteArray digest = peer.digest(QCryptographicHash::Sha256).toHex();
+    const bool pinned = std::any_of(settings_.cert_sha256.begin(), settings_.cert_sha256.end(),
+                                    [&](const std::string& print) { return NormalizedFingerprint(print) == digest; });
+    if (!pinned) {
+        return;
+    }
+    socket->ignoreSslErrors(errors);
+    VLOG_VERBOSE(kChannel) << "Ignore SSL errors of the pinned certificate " << digest.toStdString();
+}
+
+}  // namespace velkor::core::bitcoin

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "app/config/ServerSettings.h"
+#include "core/PendingRequests.h"
+#include "core/identity/DatabaseSettings.h"
+#include "core/identity/WalletId.h"
+#include "core/network/service/ICoinNetworkObserver.h"
+#include "core/network/service/IWsService.h"
+
+#include <QAbstractSocket>
+#include <QList>
+#include <QSslError>
+#include <QUrl>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velkor::config {
+class IConfigurator;
+}
+namespace velkor::core::misc {
+class ReconnectHelper;
+}
+
+namespace velkor::core::bitcoin {
+
+// The Electrum client of one BTC-like network: one secure WebSocket to a server chosen from the
+// configured node list, the registry of requests waiting for their replies, and reconnection on
+// its own, moving on to the next node after a failed connection. Lives on the GUI thread; worker
+// threads only register requests and emit Send.
+//
+// Certificates: the system CAs, plus per server entry the CA files and the SHA-256 fingerprints of
+// server certificates that the user set in the configuration. A certificate error passes only when
+// the server's certificate is one of the pinned fingerprints.
+class BitcoinObserver : public network::IWsService, public network::ICoinNetworkObserver {
+    Q_OBJECT
+    Q_INTERFACES(velkor::core::network::ICoinNetworkObserver)
+
+public:
+    static constexpr int kReconnectDelayMs = 5000;
+    static constexpr int64_t kRequestTimeoutMs = 10000;
+
+    BitcoinObserver(const WalletId& walletId, const database::DatabaseSettings& databaseSettings, std::string name,
+                    velkor::config::IConfigurator* configurator, QObject* parent = nullptr);
+    ~BitcoinObserver() override;
+
+    void Connect() override;
+    void Disconnect() override;
+    void Reconnect() override;
+
+    std::string ServiceName() const override;
+    void Start() override;
+    void Stop() override;
+    void Restart() override;
+
+    velkor::config::ServerSettings GetServerSettings() const override { return settings_; }
+
+    virtual std::vector<QUrl> GetNodeAddresses() const;
+    virtual std::optional<QUrl> GetNodeUrl();
+    // The node to connect to: the last one used (stored under `prefix` + "::last-node-url") on the
+    // first call, afterwards the current position in the list; stores the choice.
+    virtual std::optional<QUrl> SelectNodeUrl(const std::string& prefix);
+
+    // Makes, registers and sends one request and waits for its result (worker threads). Throws
+    // the request's velkor::core::Error.
+    template <typename Request, typename... Args>
+    typename Request::ResultType SendRequestWithTimeout(Args&&... args) {
+        auto message = std::make_shared<Request>(std::forward<Args>(args)...);
+        message->SetWalletId(wallet_id_.text);
+        return pending_.Await(message, [this](const QString& text) { Q_EMIT Send(text); }, kRequestTimeoutMs);
+    }
+    // Sends a subscription to the script hash's status changes; nobody waits for its reply.
+    void SubscribeScriptHash(const std::string& scriptHash);
+    // Requests registered and not yet answered.
+    size_t PendingCount() const { return pending_.Size(); }
+    // The network's key in the configuration ("bitcoin", "orvelle").
+    const std::string& GetServerName() const { return name_; }
+    // The position of the current node in the list (-1 before the first connect).
+    int NodeIndex() const { return node_index_; }
+
+Q_SIGNALS:
+    void Send(QString request);
+    // A server notification (a line without a string id) as compact JSON.
+    void NewNotification(QByteArray data);
+
+public Q_SLOTS:
+    void OnTextMessageReceived(QString message) override;
+    void OnBinaryMessageReceived(QByteArray message) override;
+
+protected:
+    // The log channel of the node-list line.
+    virtual int NodeListLogChannel() const;
+
+private Q_SLOTS:
+    void OnSend(QString data) const;
+    void OnSocketConnected();
+    void OnSocketDisconnected();
+    void OnSocketError(QAbstractSocket::SocketError error);
+    void OnSocketStateChanged(QAbstractSocket::SocketState state);
+    void OnSocketPeerVerifyError(const QSslError& error);
+    void OnSocketSslErrors(const QList<QSslError>& errors);
+
+private:
+    void ReceiveFrame(const QByteArray& frame);
+    void ConfigureTls();
+
+    WalletId wallet_id_;
+    database::DatabaseSettings database_settings_;
+    std::string name_;
+    velkor::config::ServerSettings settings_;
+    PendingRequests pending_;
+    misc::ReconnectHelper* reconnect_helper_;
+    int node_index_ = -1;
+    bool connect_issued_ = false;
+};
+
+}  // namespace velkor::core::bitcoin

@@ -1,0 +1,266 @@
+// The Electrum client against the project's Electrum front over btcd regtest: certificate trust
+// only through configuration, requests and notifications, failing requests on a lost connection,
+// reconnection, and moving on from a closed port to the next node.
+
+#include "app/config/IConfigurator.h"
+#include "app/utils/FileSystem.h"
+#include "app/utils/WalletRunState.h"
+#include "chains/ElectrumChain.h"
+#include "chains/SpinUntil.h"
+#include "core/bitcoin/chain/Ecdsa.h"
+#include "core/bitcoin/chain/Script.h"
+#include "core/bitcoin/chain/SegwitAddress.h"
+#include "core/bitcoin/electrum/RequestBalanceMessage.h"
+#include "core/bitcoin/electrum/RequestHistoryMessage.h"
+#include "core/bitcoin/electrum/ScriptHash.h"
+#include "core/bitcoin/observer/BitcoinObserver.h"
+#include "core/database/sql/MakeVelkorDatabase.h"
+#include "core/orvelle/OrvelleObserver.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QSslConfiguration>
+#include <QTcpServer>
+#include <QWebSocket>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <future>
+
+namespace velkor::core::bitcoin {
+namespace {
+
+constexpr const char* kWallet = "bitcoin-observer-test-wallet";
+
+using velkor::test::SpinUntil;
+
+class FixedConfigurator : public velkor::config::IConfigurator {
+public:
+    explicit FixedConfigurator(nlohmann::json config) : config_(std::move(config)) {}
+    bool GetConfig(nlohmann::json& out) override {
+        out = config_;
+        return true;
+    }
+    bool GetBlockchainSettings(nlohmann::json& out) override {
+        out = nlohmann::json::object();
+        return true;
+    }
+
+private:
+    nlohmann::json config_;
+};
+
+// A "config.json" with one "bitcoin" server entry on the regtest network type.
+nlohmann::json MakeConfig(const std::vector<std::string>& nodes, const nlohmann::json& tls) {
+    nlohmann::json entry = {{"nodes", nodes}};
+    if (!tls.is_null()) {
+        entry["tls"] = tls;
+    }
+    return {{"common", {{"net-type", "testnet"}}}, {"testnet", {{"servers", {{"bitcoin", entry}}}}}};
+}
+
+database::DatabaseSettings MakeDatabaseSettings() {
+    database::DatabaseSettings settings;
+    settings.SetDirectory(filesystem::GetAppDataPath() + "/observer");
+    settings.name = "quorvex-testnet.db";
+    return settings;
+}
+
+WalletId TestWalletId() {
+    WalletId id;
+    id.text = kWallet;
+    return id;
+}
+
+std::string LastNode(const std::string& service) {
+    std::optional<std::string> stored;
+    database::sql::MakeVelkorDatabase(MakeDatabaseSettings())->GetUserData(service + "::last-node-url", stored);
+    return stored.value_or("");
+}
+
+// Runs a request on a worker thread while this thread serves the observer's socket.
+template <typename Message, typename Argument>
+typename Message::ResultType Request(BitcoinObserver& observer, const Argument& argument) {
+    auto answer = std::async(std::launch::async,
+                             [&] { return observer.SendRequestWithTimeout<Message>(argument); });
+    SpinUntil([&] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 30000);
+    return answer.get();
+}
+
+uint16_t ClosedPort() {
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    const uint16_t port = server.serverPort();
+    server.close();
+    return port;
+}
+
+chain::Script TestScript(uint8_t fill) {
+    chain::Bytes secret(32, fill);
+    secret[0] = 0x01;
+    return chain::Script::PayToWitnessPublicKeyHash(*chain::PublicKeyOf(secret.data()));
+}
+
+class BitcoinObserverChain : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        velkor::utils::WalletRunState::SetActive(kWallet, true);
+        // A failure here must fail every test, not skip it as an exception in this hook would.
+        try {
+            chain_ = std::make_unique<velkor::test::ElectrumChain>(velkor::test::ElectrumChain::Kind::Bitcoin);
+        } catch (const std::exception& error) {
+            start_error_ = error.what();
+        }
+    }
+    // The observer remembers its node in the wallet's store, which the wallet creates first.
+    static void CreateStore() { ASSERT_TRUE(database::sql::MakeVelkorDatabase(MakeDatabaseSettings())->CreateOrUpdate({})); }
+    static void TearDownTestSuite() { chain_.reset(); }
+    void SetUp() override {
+        ASSERT_TRUE(chain_) << start_error_;
+        CreateStore();
+    }
+
+    static std::string Url() { return chain_->ElectrumUrl().toString().toStdString(); }
+    static nlohmann::json TrustCa() { return {{"ca-files", {chain_->CaFile().toStdString()}}}; }
+
+    static std::unique_ptr<velkor::test::ElectrumChain> chain_;
+    static std::string start_error_;
+};
+
+std::unique_ptr<velkor::test::ElectrumChain> BitcoinObserverChain::chain_;
+std::string BitcoinObserverChain::start_error_;
+
+TEST_F(BitcoinObserverChain, TrustsTheServerOnlyThroughItsConfiguredCaOrPinnedCertificate) {
+    // The server certificate, read over a socket that trusts the run's CA.
+    QWebSocket probe;
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setCaCertificates(QSslCertificate::fromPath(chain_->CaFile()));
+    probe.setSslConfiguration(tls);
+    probe.open(chain_->ElectrumUrl());
+    ASSERT_TRUE(SpinUntil([&] { return probe.state() == QAbstractSocket::ConnectedState; }, 15000));
+    const std::string pin =
+        probe.sslConfiguration().peerCertificate().digest(QCryptographicHash::Sha256).toHex(':').toStdString();
+    probe.abort();
+
+    struct Case {
+        const char* what;
+        nlohmann::json tls;
+        bool connects;
+    };
+    const Case cases[] = {
+        {"no trust configured: the self-signed chain is refused", nullptr, false},
+        {"the run's CA configured", TrustCa(), true},
+        {"the server's certificate pinned (upper case, colons)",
+         {{"cert-sha256", {QByteArray::fromStdString(pin).toUpper().toStdString()}}}, true},
+        {"another certificate pinned", {{"cert-sha256", {std::string(64, 'a')}}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FixedConfigurator config(MakeConfig({Url()}, c.tls));
+        BitcoinObserver observer(TestWalletId(), MakeDatabaseSettings(), "bitcoin", &config);
+        QSignalSpy errors(&observer, &BitcoinObserver::ConnectionNotification);
+        observer.Start();
+        const bool connected = SpinUntil(
+            [&] { return observer.GetConnectionState() == network::INetworkService::ConnectionState::Connected; },
+            c.connects ? 15000 : 3000);
+        EXPECT_EQ(connected, c.connects);
+        observer.Stop();
+    }
+}
+
+TEST_F(BitcoinObserverChain, RequestsNotificationsLostConnectionsAndReconnection) {
+    FixedConfigurator config(MakeConfig({Url()}, TrustCa()));
+    BitcoinObserver observer(TestWalletId(), MakeDatabaseSettings(), "bitcoin", &config);
+    QSignalSpy connected(&observer, &BitcoinObserver::Connected);
+    QSignalSpy notifications(&observer, &BitcoinObserver::NewNotification);
+    observer.Start();
+    ASSERT_TRUE(SpinUntil([&] { return connected.count() == 1; }, 15000));
+    EXPECT_EQ(LastNode("bitcoin-observer::bitcoin"), Url());
+
+    const chain::Script script = TestScript(0x41);
+    const std::string scriptHash = electrum::ScriptHashOf(script);
+    observer.SubscribeScriptHash(scriptHash);
+    EXPECT_TRUE((Request<electrum::RequestHistoryMessage>(observer, scriptHash)).empty());
+    const auto& bytes = script.GetBytes();
+    chain_->FundScript(QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())), 25'000, true);
+    ASSERT_TRUE(SpinUntil([&] { return notifications.count() > 0; }, 20000));
+    const auto note = nlohmann::json::parse(notifications.first().first().toByteArray().toStdString());
+    EXPECT_EQ(note.at("params").at(0), scriptHash);
+    EXPECT_EQ((Request<electrum::RequestBalanceMessage>(observer, scriptHash)).confirmed, 25'000);
+    EXPECT_EQ(observer.PendingCount(), 0u);
+
+    // A stalled server, then a dropped connection: the waiting request fails at once rather than
+    // after its time-out, and leaves nothing registered.
+    chain_->SetFaults(false, true);
+    QElapsedTimer clock;
+    clock.start();
+    auto waiting = std::async(std::launch::async, [&] {
+        return observer.SendRequestWithTimeout<electrum::RequestBalanceMessage>(scriptHash);
+    });
+    ASSERT_TRUE(SpinUntil([&] { return observer.PendingCount() == 1; }, 5000));
+    QSignalSpy disconnected(&observer, &BitcoinObserver::Disconnected);
+    chain_->DropConnections();
+    ASSERT_TRUE(SpinUntil([&] { return waiting.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                          9000));
+    try {
+        waiting.get();
+        ADD_FAILURE() << "a request on a dropped connection succeeded";
+    } catch (const Error& error) {
+        EXPECT_EQ(error, (Error{2, "connection lost"}));
+    }
+    EXPECT_LT(clock.elapsed(), 9000);
+    EXPECT_EQ(observer.PendingCount(), 0u);
+    EXPECT_EQ(disconnected.count(), 1);
+    chain_->SetFaults(false, false);
+
+    // The reconnection follows by itself, after its delay, to the same node.
+    clock.restart();
+    ASSERT_TRUE(SpinUntil([&] { return connected.count() == 2; }, 15000));
+    // Delay timers may fire up to 5 % early.
+        EXPECT_GE(clock.elapsed(), BitcoinObserver::kReconnectDelayMs * 95 / 100);
+    EXPECT_EQ((Request<electrum::RequestBalanceMessage>(observer, scriptHash)).confirmed, 25'000);
+
+    // Stopped, it stays down.
+    observer.Stop();
+    SpinUntil([] { return false; }, BitcoinObserver::kReconnectDelayMs + 1000);
+    EXPECT_EQ(connected.count(), 2);
+}
+
+TEST_F(BitcoinObserverChain, AClosedPortMovesToTheNextNodeAndTheChoiceIsRemembered) {
+    const std::string closed = "wss://127.0.0.1:" + std::to_string(ClosedPort());
+    FixedConfigurator config(MakeConfig({closed, Url()}, TrustCa()));
+    {
+        BitcoinObserver observer(TestWalletId(), MakeDatabaseSettings(), "bitcoin", &config);
+        QSignalSpy connected(&observer, &BitcoinObserver::Connected);
+        QElapsedTimer clock;
+        clock.start();
+        observer.Start();
+        ASSERT_TRUE(SpinUntil([&] { return connected.count() == 1; }, 20000));
+        EXPECT_GE(clock.elapsed(), BitcoinObserver::kReconnectDelayMs * 95 / 100);
+        EXPECT_EQ(observer.NodeIndex(), 1);
+        EXPECT_EQ(LastNode("bitcoin-observer::bitcoin"), Url());
+    }
+    // The next run starts at the remembered node, with no wait.
+    BitcoinObserver observer(TestWalletId(), MakeDatabaseSettings(), "bitcoin", &config);
+    QSignalSpy connected(&observer, &BitcoinObserver::Connected);
+    QElapsedTimer clock;
+    clock.start();
+    observer.Start();
+    ASSERT_TRUE(SpinUntil([&] { return connected.count() == 1; }, 15000));
+    EXPECT_LT(clock.elapsed(), BitcoinObserver::kReconnectDelayMs);
+    EXPECT_EQ(observer.NodeIndex(), 1);
+}
+
+TEST(OrvelleObserverNames, KeepsItsOwnServiceName) {
+    FixedConfigurator config(MakeConfig({}, nullptr));
+    orvelle::OrvelleObserver observer(TestWalletId(), MakeDatabaseSettings(), "orvelle", &config);
+    EXPECT_EQ(observer.ServiceName(), "orvelle-observer::orvelle");
+    EXPECT_EQ(observer.MakeStatusText("connected"), "orvelle-observer::orvelle service: connected");
+}
+
+}  // namespace
+}  // namespace velkor::core::bitcoin
