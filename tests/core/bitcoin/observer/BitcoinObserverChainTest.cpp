@@ -203,6 +203,9 @@ TEST_F(BitcoinObserverChain, RequestsNotificationsLostConnectionsAndReconnection
     });
     ASSERT_TRUE(SpinUntil([&] { return observer.PendingCount() == 1; }, 5000));
     QSignalSpy disconnected(&observer, &BitcoinObserver::Disconnected);
+    // The reconnection delay runs from the moment the loss is seen.
+    QElapsedTimer sinceLoss;
+    QObject::connect(&observer, &BitcoinObserver::Disconnected, [&] { sinceLoss.start(); });
     chain_->DropConnections();
     ASSERT_TRUE(SpinUntil([&] { return waiting.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
                           9000));
@@ -218,10 +221,9 @@ TEST_F(BitcoinObserverChain, RequestsNotificationsLostConnectionsAndReconnection
     chain_->SetFaults(false, false);
 
     // The reconnection follows by itself, after its delay, to the same node.
-    clock.restart();
     ASSERT_TRUE(SpinUntil([&] { return connected.count() == 2; }, 15000));
     // Delay timers may fire up to 5 % early.
-        EXPECT_GE(clock.elapsed(), BitcoinObserver::kReconnectDelayMs * 95 / 100);
+    EXPECT_GE(sinceLoss.elapsed(), BitcoinObserver::kReconnectDelayMs * 95 / 100);
     EXPECT_EQ((Request<electrum::RequestBalanceMessage>(observer, scriptHash)).confirmed, 25'000);
 
     // Stopped, it stays down.
@@ -240,6 +242,7 @@ TEST_F(BitcoinObserverChain, AClosedPortMovesToTheNextNodeAndTheChoiceIsRemember
         clock.start();
         observer.Start();
         ASSERT_TRUE(SpinUntil([&] { return connected.count() == 1; }, 20000));
+        // The retry comes after the reconnection delay (timers may fire up to 5 % early).
         EXPECT_GE(clock.elapsed(), BitcoinObserver::kReconnectDelayMs * 95 / 100);
         EXPECT_EQ(observer.NodeIndex(), 1);
         EXPECT_EQ(LastNode("bitcoin-observer::bitcoin"), Url());
