@@ -77,6 +77,15 @@ std::string ReverseHexBytes(const std::string& hex) {
     return out;
 }
 
+bool IsPlainHex(const std::string& text) {
+    for (char c : text) {
+        if (HexValue(c) == 255) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool IsHex(const std::string& text) {
     if (text.empty()) {
         return false;

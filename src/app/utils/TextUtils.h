@@ -31,6 +31,10 @@ std::string ReverseHexBytes(const std::string& hex);
 // characters) is non-empty and made of hex digits only.
 bool IsHex(const std::string& text);
 
+// True when every character is a hex digit, with no prefix allowed (the empty text is true): the
+// check for fixed-length hex fields such as hashes and raw transactions.
+bool IsPlainHex(const std::string& text);
+
 // ASCII A-Z lowered; every other byte kept as it is.
 std::string ToLower(const std::string& text);
 

@@ -37,12 +37,15 @@ TEST(TextUtils, IsHexTable) {
     const struct {
         const char* text;
         bool hex;
+        bool plain;
     } cases[] = {
-        {"", false},      {"0x", false},   {"0X", false},  {"0x0", true}, {"0X0aF", true}, {"deadBEEF", true},
-        {"12 34", false}, {"0xg1", false}, {"xyz", false}, {"0", true},   {"00", true},    {"0x0x", false},
+        {"", false, true},       {"0x", false, false},     {"0X", false, false},    {"0x0", true, false},
+        {"0X0aF", true, false},  {"deadBEEF", true, true}, {"12 34", false, false}, {"0xg1", false, false},
+        {"xyz", false, false},   {"0", true, true},        {"00", true, true},      {"0x0x", false, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IsHex(c.text), c.hex) << c.text;
+        EXPECT_EQ(IsPlainHex(c.text), c.plain) << c.text;
     }
 }
 

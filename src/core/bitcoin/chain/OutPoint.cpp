@@ -9,7 +9,7 @@ namespace velkor::core::bitcoin::chain {
 std::string HashToHex(const Hash32& hash) { return velkor::utils::ToHex(Bytes(hash.begin(), hash.end()), true); }
 
 std::optional<Hash32> HashFromHex(const std::string& text) {
-    if (text.size() != 64 || !std::all_of(text.begin(), text.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; })) {
+    if (text.size() != 64 || !velkor::utils::IsPlainHex(text)) {
         return std::nullopt;
     }
     const Bytes bytes = velkor::utils::FromHex(text);

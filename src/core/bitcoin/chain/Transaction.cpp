@@ -182,7 +182,7 @@ std::optional<Transaction> Transaction::Parse(const Bytes& bytes) {
 }
 
 std::optional<Transaction> Transaction::FromHex(const std::string& hex) {
-    if (hex.size() % 2 != 0 || !std::all_of(hex.begin(), hex.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; })) {
+    if (hex.size() % 2 != 0 || !velkor::utils::IsPlainHex(hex)) {
         return std::nullopt;
     }
     return Parse(velkor::utils::FromHex(hex));

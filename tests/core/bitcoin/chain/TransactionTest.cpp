@@ -216,6 +216,7 @@ TEST(TransactionTest, ParsingRefusesMalformedBytes) {
          "witness section without items"},
         {"", "empty"},
         {"0g", "not hex"},
+        {"0x" + legacy, "prefixed"},
         {"123", "odd length"},
     };
     for (const Case& c : cases) {
@@ -234,6 +235,7 @@ TEST(TransactionTest, OutpointHashesInDisplayOrder) {
     EXPECT_FALSE(HashFromHex(display.substr(1)));
     EXPECT_FALSE(HashFromHex(display + "0"));
     EXPECT_FALSE(HashFromHex(std::string(63, '0') + "x"));
+    EXPECT_FALSE(HashFromHex("0x" + display.substr(2)));
     // The first input of the BIP example spends this output.
     const Transaction tx = Parse(LoadVectors("bip143.json").at("native_p2wpkh").at("unsigned"));
     EXPECT_EQ(tx.inputs[0].previous.hash, *hash);
