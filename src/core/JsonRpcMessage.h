@@ -3,6 +3,7 @@
 #include "app/utils/WalletRunState.h"
 #include "core/INetworkMessage.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <exception>
@@ -59,7 +60,9 @@ public:
         constexpr auto kSlice = std::chrono::milliseconds(250);
         auto future = GetFuture();
         const bool forever = timeoutMs == std::numeric_limits<int64_t>::max();
-        const auto deadline = Clock::now() + std::chrono::milliseconds(forever || timeoutMs < 0 ? 0 : timeoutMs);
+        // Bounded to a century so that adding it to the clock cannot overflow.
+        constexpr int64_t kLongestMs = 100LL * 365 * 24 * 3600 * 1000;
+        const auto deadline = Clock::now() + std::chrono::milliseconds(forever || timeoutMs < 0 ? 0 : std::min(timeoutMs, kLongestMs));
         for (;;) {
             if (!velkor::utils::WalletRunState::IsActive(GetWalletId())) {
                 SetError(Error{3, "timeout"});
