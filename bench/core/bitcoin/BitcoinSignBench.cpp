@@ -23,7 +23,7 @@ struct Wallet {
         for (size_t i = 0; i < kInputs; ++i) {
             Bytes secret(32, static_cast<uint8_t>(i + 1));
             secret[0] = 0x42;
-            publicKeys.push_back(*PublicKeyOf(secret.data()));
+            publicKeys.push_back(*PublicKeyOf(secret));
             codes.push_back(Script::KeyHashScriptCode(publicKeys.back()));
             secrets.push_back(std::move(secret));
         }
@@ -55,7 +55,7 @@ void BuildAndSign50Inputs(benchmark::State& state) {
         Transaction tx = Unsigned();
         for (uint32_t i = 0; i < kInputs; ++i) {
             Bytes endorsement;
-            CreateEndorsement(endorsement, wallet.secrets[i].data(), wallet.codes[i], tx, i, sighash::kAll,
+            CreateEndorsement(endorsement, wallet.secrets[i], wallet.codes[i], tx, i, sighash::kAll,
                               ScriptVersion::WitnessV0, 100'000, {}, {});
             tx.inputs[i].witness = {std::move(endorsement), wallet.publicKeys[i]};
         }
@@ -83,7 +83,7 @@ void EcdsaSignOnly(benchmark::State& state) {
     Hash32 hash{};
     hash.fill(0x5a);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(SignCompact(hash, wallet.secrets[0].data()));
+        benchmark::DoNotOptimize(SignCompact(hash, wallet.secrets[0]));
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }

@@ -17,10 +17,13 @@ bool ParseCompact(const CompactSignature& compact, secp256k1_ecdsa_signature& si
 
 }  // namespace
 
-std::optional<CompactSignature> SignCompact(const Hash32& hash, const uint8_t* secret) {
+std::optional<CompactSignature> SignCompact(const Hash32& hash, const Bytes& secret) {
+    if (secret.size() != 32) {
+        return std::nullopt;
+    }
     secp256k1_ecdsa_signature signature;
     // The library's default nonce is RFC 6979 and its signatures are normalised to low s.
-    if (secp256k1_ecdsa_sign(Context(), &signature, hash.data(), secret, nullptr, nullptr) != 1) {
+    if (secp256k1_ecdsa_sign(Context(), &signature, hash.data(), secret.data(), nullptr, nullptr) != 1) {
         return std::nullopt;
     }
     CompactSignature compact{};
@@ -71,9 +74,9 @@ std::optional<CompactSignature> DerToCompact(const Bytes& der) {
     return compact;
 }
 
-std::optional<Bytes> PublicKeyOf(const uint8_t* secret) {
+std::optional<Bytes> PublicKeyOf(const Bytes& secret) {
     secp256k1_pubkey key;
-    if (secp256k1_ec_pubkey_create(Context(), &key, secret) != 1) {
+    if (secret.size() != 32 || secp256k1_ec_pubkey_create(Context(), &key, secret.data()) != 1) {
         return std::nullopt;
     }
     Bytes out(33, 0);

@@ -12,9 +12,9 @@ namespace velkor::core::bitcoin::chain {
 
 using CompactSignature = std::array<uint8_t, 64>;
 
-// Signs the 32-byte hash with the 32-byte secret (secret; the secret is not branched on). The
-// signature is low-s. No value when the secret is zero or not below the group order.
-std::optional<CompactSignature> SignCompact(const Hash32& hash, const uint8_t* secret);
+// Signs the 32-byte hash with the secret (secret; its value is not branched on). The signature is
+// low-s. No value when the secret is not 32 bytes, is zero or is not below the group order.
+std::optional<CompactSignature> SignCompact(const Hash32& hash, const Bytes& secret);
 
 // True when the signature is valid for the hash and the 33- or 65-byte public key. A high-s
 // signature is refused, as standard transaction relay refuses it.
@@ -27,7 +27,8 @@ std::optional<Bytes> CompactToDer(const CompactSignature& signature);
 // padding, trailing bytes, values not below the group order).
 std::optional<CompactSignature> DerToCompact(const Bytes& der);
 
-// The 33-byte compressed public key of the secret (secret); no value for an invalid secret.
-std::optional<Bytes> PublicKeyOf(const uint8_t* secret);
+// The 33-byte compressed public key of the secret (secret); no value for a secret that is not 32
+// bytes or not a valid key.
+std::optional<Bytes> PublicKeyOf(const Bytes& secret);
 
 }  // namespace velkor::core::bitcoin::chain

@@ -19,7 +19,7 @@ bool CheckSignature(const CompactSignature& signature, uint8_t sighashType, cons
     return VerifyCompact(hash, signature, publicKey);
 }
 
-bool CreateEndorsement(Bytes& endorsement, const uint8_t* secret, const Script& scriptCode, const Transaction& tx,
+bool CreateEndorsement(Bytes& endorsement, const Bytes& secret, const Script& scriptCode, const Transaction& tx,
                        uint32_t index, uint8_t sighashType, ScriptVersion version, uint64_t value,
                        const SighashTypeConverter& converter, const DerSighashTypeConverter& derConverter) {
     endorsement.clear();

@@ -28,8 +28,8 @@ bool CheckSignature(const CompactSignature& signature, uint8_t sighashType, cons
 
 // Signs input `index` with the 32-byte secret (secret) and writes DER + the DER converter's byte
 // for the type (or the type itself) into `endorsement`. False, with `endorsement` left empty,
-// when the index is out of range or signing fails.
-bool CreateEndorsement(Bytes& endorsement, const uint8_t* secret, const Script& scriptCode, const Transaction& tx,
+// when the index is out of range, the secret is not a valid 32-byte key or signing fails.
+bool CreateEndorsement(Bytes& endorsement, const Bytes& secret, const Script& scriptCode, const Transaction& tx,
                        uint32_t index, uint8_t sighashType, ScriptVersion version, uint64_t value,
                        const SighashTypeConverter& converter, const DerSighashTypeConverter& derConverter);
 

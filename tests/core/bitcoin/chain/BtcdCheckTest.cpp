@@ -28,7 +28,7 @@ struct Key {
 Key MakeKey(uint8_t fill) {
     Bytes secret(32, fill);
     secret[0] = 0x01;
-    return {secret, *PublicKeyOf(secret.data())};
+    return {secret, *PublicKeyOf(secret)};
 }
 
 Input Spending(uint8_t txFill, uint32_t index, uint32_t sequence = Input::kFinalSequence) {
@@ -43,7 +43,7 @@ Bytes Sign(const Key& key, const Transaction& tx, uint32_t index, const Script& 
            uint8_t type = sighash::kAll, ScriptVersion version = ScriptVersion::WitnessV0,
            const SighashTypeConverter& converter = {}, const DerSighashTypeConverter& derConverter = {}) {
     Bytes endorsement;
-    EXPECT_TRUE(CreateEndorsement(endorsement, key.secret.data(), code, tx, index, type, version, value, converter,
+    EXPECT_TRUE(CreateEndorsement(endorsement, key.secret, code, tx, index, type, version, value, converter,
                                   derConverter));
     return endorsement;
 }

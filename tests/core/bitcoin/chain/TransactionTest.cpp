@@ -46,12 +46,12 @@ TEST(TransactionTest, Bip143NativeP2wpkhExampleSignsByteForByte) {
     const Bytes secret1 = Hex(v.at("input1_secret").get<std::string>());
     Bytes endorsement0;
     Bytes endorsement1;
-    ASSERT_TRUE(CreateEndorsement(endorsement0, secret0.data(), Script(Hex(v.at("input0_script").get<std::string>())),
+    ASSERT_TRUE(CreateEndorsement(endorsement0, secret0, Script(Hex(v.at("input0_script").get<std::string>())),
                                   tx, 0, sighash::kAll, ScriptVersion::Unversioned, 0, {}, {}));
-    ASSERT_TRUE(CreateEndorsement(endorsement1, secret1.data(), witnessCode, tx, 1, sighash::kAll,
+    ASSERT_TRUE(CreateEndorsement(endorsement1, secret1, witnessCode, tx, 1, sighash::kAll,
                                   ScriptVersion::WitnessV0, v.at("input1_value"), {}, {}));
     tx.inputs[0].script = Script({Operation::Push(endorsement0)});
-    tx.inputs[1].witness = {endorsement1, *PublicKeyOf(secret1.data())};
+    tx.inputs[1].witness = {endorsement1, *PublicKeyOf(secret1)};
     EXPECT_EQ(tx.ToHex(), v.at("signed"));
 
     const Transaction signedTx = Parse(v.at("signed"));
@@ -67,11 +67,11 @@ TEST(TransactionTest, Bip143NativeP2wpkhExampleSignsByteForByte) {
     const auto parsed = ParseEndorsement(endorsement1);
     ASSERT_TRUE(parsed);
     EXPECT_EQ(parsed->first, sighash::kAll);
-    EXPECT_TRUE(CheckSignature(parsed->second, sighash::kAll, *PublicKeyOf(secret1.data()), witnessCode, tx, 1,
+    EXPECT_TRUE(CheckSignature(parsed->second, sighash::kAll, *PublicKeyOf(secret1), witnessCode, tx, 1,
                                ScriptVersion::WitnessV0, v.at("input1_value"), {}));
-    EXPECT_FALSE(CheckSignature(parsed->second, sighash::kAll, *PublicKeyOf(secret1.data()), witnessCode, tx, 1,
+    EXPECT_FALSE(CheckSignature(parsed->second, sighash::kAll, *PublicKeyOf(secret1), witnessCode, tx, 1,
                                 ScriptVersion::WitnessV0, v.at("input1_value").get<uint64_t>() + 1, {}));
-    EXPECT_FALSE(CheckSignature(parsed->second, sighash::kAll, *PublicKeyOf(secret0.data()), witnessCode, tx, 1,
+    EXPECT_FALSE(CheckSignature(parsed->second, sighash::kAll, *PublicKeyOf(secret0), witnessCode, tx, 1,
                                 ScriptVersion::WitnessV0, v.at("input1_value"), {}));
     EXPECT_FALSE(CheckSignature(parsed->second, sighash::kAll, {}, witnessCode, tx, 1, ScriptVersion::WitnessV0,
                                 v.at("input1_value"), {}));
@@ -81,7 +81,7 @@ TEST(TransactionTest, Bip143P2shP2wpkhExampleSignsByteForByte) {
     const auto v = LoadVectors("bip143.json").at("p2sh_p2wpkh");
     Transaction tx = Parse(v.at("unsigned"));
     const Bytes secret = Hex(v.at("input0_secret").get<std::string>());
-    const Bytes publicKey = *PublicKeyOf(secret.data());
+    const Bytes publicKey = *PublicKeyOf(secret);
     EXPECT_EQ(Hex(publicKey), v.at("input0_public_key"));
     const Script redeem = Script::PayToWitnessPublicKeyHash(publicKey);
     EXPECT_EQ(Hex(redeem.GetBytes()), v.at("redeem_script"));
@@ -92,7 +92,7 @@ TEST(TransactionTest, Bip143P2shP2wpkhExampleSignsByteForByte) {
                                               v.at("input0_value"), {});
     EXPECT_EQ(Hex(Bytes(hash.begin(), hash.end())), v.at("input0_sighash"));
     Bytes endorsement;
-    ASSERT_TRUE(CreateEndorsement(endorsement, secret.data(), code, tx, 0, sighash::kAll, ScriptVersion::WitnessV0,
+    ASSERT_TRUE(CreateEndorsement(endorsement, secret, code, tx, 0, sighash::kAll, ScriptVersion::WitnessV0,
                                   v.at("input0_value"), {}, {}));
     tx.inputs[0].script = Script({Operation::Push(redeem.GetBytes())});
     tx.inputs[0].witness = {endorsement, publicKey};
@@ -105,7 +105,7 @@ TEST(TransactionTest, SighashConvertersChangeOnlyTheLastPreimageFieldAndTheEndor
     const auto v = LoadVectors("bip143.json").at("native_p2wpkh");
     const Transaction tx = Parse(v.at("unsigned"));
     const Bytes secret = Hex(v.at("input1_secret").get<std::string>());
-    const Bytes publicKey = *PublicKeyOf(secret.data());
+    const Bytes publicKey = *PublicKeyOf(secret);
     const Script code = Script::KeyHashScriptCode(publicKey);
     const uint64_t value = v.at("input1_value");
     const SighashTypeConverter orvelle = [](uint32_t) { return 0x5D41u; };
@@ -119,7 +119,7 @@ TEST(TransactionTest, SighashConvertersChangeOnlyTheLastPreimageFieldAndTheEndor
               LegacySignatureHash(tx, 1, code, sighash::kAll));
 
     Bytes endorsement;
-    ASSERT_TRUE(CreateEndorsement(endorsement, secret.data(), code, tx, 1, sighash::kAll, ScriptVersion::WitnessV0,
+    ASSERT_TRUE(CreateEndorsement(endorsement, secret, code, tx, 1, sighash::kAll, ScriptVersion::WitnessV0,
                                   value, orvelle, orvelleDer));
     EXPECT_EQ(endorsement.back(), 0x41);
     const auto parsed = ParseEndorsement(endorsement);
@@ -144,15 +144,20 @@ TEST(TransactionTest, SignatureHashRefusesWhatItCannotHash) {
                  std::runtime_error);
     Bytes endorsement{1, 2, 3};
     const Bytes secret(32, 1);
-    EXPECT_FALSE(CreateEndorsement(endorsement, secret.data(), Script(), tx, 2, sighash::kAll, ScriptVersion::WitnessV0,
+    EXPECT_FALSE(CreateEndorsement(endorsement, secret, Script(), tx, 2, sighash::kAll, ScriptVersion::WitnessV0,
                                    0, {}, {}));
     EXPECT_TRUE(endorsement.empty());
     // A zero secret, or one not below the group order, signs nothing.
     const Bytes zero(32, 0);
     const Bytes order = Hex("fffffffffffffffffffffffffffffffebaaedce6af48a03bbfd25e8cd0364141");
-    EXPECT_FALSE(CreateEndorsement(endorsement, zero.data(), Script(), tx, 0, sighash::kAll, ScriptVersion::WitnessV0, 0,
+    EXPECT_FALSE(CreateEndorsement(endorsement, zero, Script(), tx, 0, sighash::kAll, ScriptVersion::WitnessV0, 0,
                                    {}, {}));
-    EXPECT_FALSE(SignCompact(Hash32{}, order.data()));
+    EXPECT_FALSE(SignCompact(Hash32{}, order));
+    // A stored key of the wrong length is refused, not read past its end.
+    EXPECT_FALSE(SignCompact(Hash32{}, Bytes(31, 1)));
+    EXPECT_FALSE(PublicKeyOf(Bytes(33, 1)));
+    EXPECT_FALSE(CreateEndorsement(endorsement, Bytes(33, 1), Script(), tx, 0, sighash::kAll, ScriptVersion::WitnessV0,
+                                   0, {}, {}));
     // SINGLE without an output of the same index hashes to 1 under the legacy rules.
     Transaction lonely = tx;
     lonely.outputs.resize(1);
@@ -163,11 +168,11 @@ TEST(TransactionTest, SignatureHashRefusesWhatItCannotHash) {
 
 TEST(TransactionTest, StrictDerOnly) {
     const Bytes secret(32, 7);
-    const auto signature = *SignCompact(HashOf(std::string(64, 'a')), secret.data());
+    const auto signature = *SignCompact(HashOf(std::string(64, 'a')), secret);
     const Bytes der = *CompactToDer(signature);
     EXPECT_EQ(DerToCompact(der), signature);
     // Signing twice gives the same deterministic signature, low s.
-    EXPECT_EQ(SignCompact(HashOf(std::string(64, 'a')), secret.data()), signature);
+    EXPECT_EQ(SignCompact(HashOf(std::string(64, 'a')), secret), signature);
     EXPECT_LT(signature[32], 0x80);
 
     Bytes trailing = der;
@@ -193,7 +198,7 @@ TEST(TransactionTest, StrictDerOnly) {
         high[static_cast<size_t>(32 + i)] = static_cast<uint8_t>(difference & 0xFF);
         borrow = difference < 0 ? 1 : 0;
     }
-    const Bytes publicKey = *PublicKeyOf(secret.data());
+    const Bytes publicKey = *PublicKeyOf(secret);
     EXPECT_TRUE(VerifyCompact(HashOf(std::string(64, 'a')), signature, publicKey));
     EXPECT_FALSE(VerifyCompact(HashOf(std::string(64, 'a')), high, publicKey));
 }

@@ -93,7 +93,7 @@ struct Key {
 Key MakeKey(uint8_t fill) {
     Bytes secret(32, fill);
     secret[0] = 0x01;
-    const Bytes publicKey = *chain::PublicKeyOf(secret.data());
+    const Bytes publicKey = *chain::PublicKeyOf(secret);
     return {secret, publicKey, Script::PayToWitnessPublicKeyHash(publicKey)};
 }
 
@@ -105,7 +105,7 @@ Transaction Spend(const std::string& txid, uint32_t vout, uint64_t value, const 
     tx.inputs = {input};
     tx.outputs = {{value - fee, to}};
     Bytes endorsement;
-    EXPECT_TRUE(chain::CreateEndorsement(endorsement, owner.secret.data(), Script::KeyHashScriptCode(owner.publicKey), tx,
+    EXPECT_TRUE(chain::CreateEndorsement(endorsement, owner.secret, Script::KeyHashScriptCode(owner.publicKey), tx,
                                          0, chain::sighash::kAll, chain::ScriptVersion::WitnessV0, value, {}, {}));
     tx.inputs[0].witness = {endorsement, owner.publicKey};
     return tx;
