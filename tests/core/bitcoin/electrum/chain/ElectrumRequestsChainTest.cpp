@@ -29,6 +29,7 @@
 #include <nlohmann/json.hpp>
 
 #include <future>
+#include <iostream>
 
 namespace velkor::core::bitcoin::electrum {
 namespace {
@@ -98,7 +99,8 @@ Key MakeKey(uint8_t fill) {
 }
 
 Transaction Spend(const std::string& txid, uint32_t vout, uint64_t value, const Key& owner, const Script& to,
-                  uint64_t fee) {
+                  uint64_t fee, const chain::SighashTypeConverter& converter = {},
+                  const chain::DerSighashTypeConverter& derConverter = {}) {
     Transaction tx;
     chain::Input input;
     input.previous = {*chain::HashFromHex(txid), vout};
@@ -106,7 +108,8 @@ Transaction Spend(const std::string& txid, uint32_t vout, uint64_t value, const 
     tx.outputs = {{value - fee, to}};
     Bytes endorsement;
     EXPECT_TRUE(chain::CreateEndorsement(endorsement, owner.secret, Script::KeyHashScriptCode(owner.publicKey), tx,
-                                         0, chain::sighash::kAll, chain::ScriptVersion::WitnessV0, value, {}, {}));
+                                         0, chain::sighash::kAll, chain::ScriptVersion::WitnessV0, value, converter,
+                                         derConverter));
     tx.inputs[0].witness = {endorsement, owner.publicKey};
     return tx;
 }
@@ -189,6 +192,34 @@ TEST(ElectrumRequestsChain, RequestsRoundTripThroughTheLocalFront) {
     EXPECT_EQ(electrum.Pending().Size(), 0u);
     chain.SetFaults(false, false);
     EXPECT_EQ(electrum.Request<RequestBalanceMessage>(scriptHash).confirmed, 0);
+    EXPECT_TRUE(chain.Stop());
+}
+
+// The fork's converters make signatures that the fork's chain accepts and that fail its check
+// when made the Bitcoin way.
+TEST(ElectrumRequestsChain, ForkSignedSpendsAreAcceptedByTheForkChain) {
+    velkor::utils::WalletRunState::SetActive(kWallet, true);
+    velkor::test::ElectrumChain chain(velkor::test::ElectrumChain::Kind::Orvelle);
+    ElectrumConnection electrum(chain.ElectrumUrl(), chain.CaFile());
+    const Key owner = MakeKey(0x41);
+    const QByteArray script = QByteArray::fromStdString(velkor::utils::ToHex(owner.script.GetBytes()));
+    const auto first = chain.FundScript(QByteArray::fromHex(script), 80'000, true);
+    const auto second = chain.FundScript(QByteArray::fromHex(script), 80'000, true);
+    const chain::SighashTypeConverter forkSighash = [](uint32_t) { return 0x5D41u; };
+    const chain::DerSighashTypeConverter forkByte = [](uint32_t) { return uint8_t{0x41}; };
+
+    const Transaction bitcoinStyle = Spend(second.txid.toStdString(), static_cast<uint32_t>(second.vout), 80'000,
+                                           owner, owner.script, 1'000);
+    try {
+        electrum.Request<SendTransactionMessage>(bitcoinStyle.ToHex());
+        ADD_FAILURE() << "the fork chain accepted a Bitcoin signature";
+    } catch (const Error& error) {
+        std::cout << "fork chain refused the Bitcoin-style signature: " << error.code << " " << error.message << std::endl;
+        EXPECT_NE(error.code, 3);
+    }
+    const Transaction forkStyle = Spend(first.txid.toStdString(), static_cast<uint32_t>(first.vout), 80'000, owner,
+                                        owner.script, 1'000, forkSighash, forkByte);
+    EXPECT_EQ(electrum.Request<SendTransactionMessage>(forkStyle.ToHex()), chain::HashToHex(forkStyle.Txid()));
     EXPECT_TRUE(chain.Stop());
 }
 
