@@ -102,7 +102,7 @@ uint16_t ClosedPort() {
 chain::Script TestScript(uint8_t fill) {
     chain::Bytes secret(32, fill);
     secret[0] = 0x01;
-    return chain::Script::PayToWitnessPublicKeyHash(*chain::PublicKeyOf(secret.data()));
+    return chain::Script::PayToWitnessPublicKeyHash(*chain::PublicKeyOf(secret));
 }
 
 class BitcoinObserverChain : public ::testing::Test {
