@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -329,9 +330,15 @@ bool Search(const json& object, const std::string& key, const std::string& token
 
 // Creates, repairs or upgrades one wallet file from its built-in copy. `upgrade` answers the
 // document to write over a usable wallet document, or nothing to leave the file alone.
+//
+// `repair` answers the text that replaces a corrupt file, from the corrupt text and the built-in
+// document; without it the built-in text is installed as it is.
+using RepairFunc = std::function<QString(const QString& corrupt, const std::pair<QString, json>& builtIn)>;
+
 void InstallFile(const std::string& walletId, const QString& path, const QString& resource,
                  bool (VelkorConfigurator::*load)(json&),
-                 const std::function<std::optional<json>(const json&, const json&)>& upgrade) {
+                 const std::function<std::optional<json>(const json&, const json&)>& upgrade,
+                 const RepairFunc& repair = {}) {
     if (!IsUsableWalletId(walletId) || fs::GetContext() == nullptr) {
         return;
     }
@@ -351,7 +358,8 @@ void InstallFile(const std::string& walletId, const QString& path, const QString
         // every confirmation count silently at 1 in the blockchain settings.
         if (!loaded || !current.is_object()) {
             if (HoldsCorruptDocument(path)) {
-                ReplaceCorruptFile(path, builtIn->first);
+                const auto corrupt = fs::File::ReadTextFile(path);
+                ReplaceCorruptFile(path, repair && corrupt ? repair(*corrupt, *builtIn) : builtIn->first);
             }
             return;
         }
@@ -394,6 +402,26 @@ void VelkorConfigurator::InstallConfig(const std::string& walletId) {
                         return builtIn;
                     }
                     return std::nullopt;
+                },
+                [](const QString& corrupt, const std::pair<QString, json>& builtIn) {
+                    // The built-in copy selects the main network; a test-network wallet must not
+                    // come back as a main-network one, so the network type the damaged file still
+                    // names is kept when the built-in copy has a section for it.
+                    static const QRegularExpression netType(
+                        QStringLiteral("\"net-type\"\\s*:\\s*\"([A-Za-z0-9_-]+)\""));
+                    const auto match = netType.match(corrupt);
+                    if (!match.hasMatch()) {
+                        return builtIn.first;
+                    }
+                    const std::string kept = match.captured(1).toStdString();
+                    const json* section = Find(builtIn.second, {kept});
+                    if (section == nullptr || !section->is_object() ||
+                        GetNetType(builtIn.second, std::nullopt) == kept) {
+                        return builtIn.first;
+                    }
+                    json repaired = builtIn.second;
+                    repaired["common"]["net-type"] = kept;
+                    return Serialise(repaired);
                 });
 }
 

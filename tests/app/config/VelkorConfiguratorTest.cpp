@@ -327,6 +327,39 @@ TEST(VelkorConfiguratorTest, UnparsableFilesAreBackedUpAndReplacedByTheBuiltInCo
     EXPECT_EQ(Backups(VelkorConfigurator::GetConfigPath(wallet)).size(), 2);
 }
 
+TEST(VelkorConfiguratorTest, ACorruptConfigurationReplacedByTheBuiltInCopyKeepsTheNetworkTypeItNamed) {
+    struct Case {
+        const char* wallet;
+        const char* content;
+        const char* net_type;
+    };
+    const Case cases[] = {
+        // A test-network wallet whose file was cut short must stay on the test network.
+        {"33333333-0000-0000-0000-000000000011", "{\"common\": {\"net-type\" : \"testnet\", \"config", "testnet"},
+        {"33333333-0000-0000-0000-000000000012", "{\"common\": {\"net-type\": \"mainnet\",", "mainnet"},
+        // A name the built-in copy has no section for is not taken over.
+        {"33333333-0000-0000-0000-000000000013", "{\"common\": {\"net-type\": \"othernet\",", "mainnet"},
+        {"33333333-0000-0000-0000-000000000014", "garbage", "mainnet"},
+    };
+    json builtIn = ParseFile(QStringLiteral(":/config/config.json"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.wallet);
+        const QString path = VelkorConfigurator::GetConfigPath(c.wallet);
+        WriteBytes(path, c.content);
+        VelkorConfigurator::InstallConfig(c.wallet);
+        ASSERT_EQ(Backups(path).size(), 1);
+
+        VelkorConfigurator::ClearCache(c.wallet);
+        json doc;
+        ASSERT_TRUE(VelkorConfigurator(c.wallet).GetConfig(doc));
+        EXPECT_EQ(VelkorConfigurator::GetNetType(doc, std::nullopt), c.net_type);
+        // Everything else is the built-in copy.
+        json expected = builtIn;
+        expected["common"]["net-type"] = c.net_type;
+        EXPECT_EQ(doc, expected);
+    }
+}
+
 TEST(VelkorConfiguratorTest, LoadsCommentsAppliesOverrideAndCachesFailures) {
     const QString path = VelkorConfigurator::GetConfigPath(kWallet);
     WriteBytes(path, ReadBytes(TestData("local-config.json")));
