@@ -105,6 +105,11 @@ chain::Script TestScript(uint8_t fill) {
     return chain::Script::PayToWitnessPublicKeyHash(*chain::PublicKeyOf(secret));
 }
 
+QByteArray ScriptBytes(const chain::Script& script) {
+    const auto& bytes = script.GetBytes();
+    return {reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())};
+}
+
 class BitcoinObserverChain : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -185,8 +190,7 @@ TEST_F(BitcoinObserverChain, RequestsNotificationsLostConnectionsAndReconnection
     const std::string scriptHash = electrum::ScriptHashOf(script);
     observer.SubscribeScriptHash(scriptHash);
     EXPECT_TRUE((Request<electrum::RequestHistoryMessage>(observer, scriptHash)).empty());
-    const auto& bytes = script.GetBytes();
-    chain_->FundScript(QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())), 25'000, true);
+    chain_->FundScript(ScriptBytes(script), 25'000, true);
     ASSERT_TRUE(SpinUntil([&] { return notifications.count() > 0; }, 20000));
     const auto note = nlohmann::json::parse(notifications.first().first().toByteArray().toStdString());
     EXPECT_EQ(note.at("params").at(0), scriptHash);
@@ -258,11 +262,26 @@ TEST_F(BitcoinObserverChain, AClosedPortMovesToTheNextNodeAndTheChoiceIsRemember
     EXPECT_EQ(observer.NodeIndex(), 1);
 }
 
-TEST(OrvelleObserverNames, KeepsItsOwnServiceName) {
-    FixedConfigurator config(MakeConfig({}, nullptr));
+TEST(OrvelleObserverChain, ServesTheOrvelleChainUnderItsOwnNameAndLastNodeKey) {
+    velkor::utils::WalletRunState::SetActive(kWallet, true);
+    ASSERT_TRUE(database::sql::MakeVelkorDatabase(MakeDatabaseSettings())->CreateOrUpdate({}));
+    velkor::test::ElectrumChain chain(velkor::test::ElectrumChain::Kind::Orvelle);
+    const std::string url = chain.ElectrumUrl().toString().toStdString();
+    nlohmann::json document = MakeConfig({}, nullptr);
+    document["testnet"]["servers"]["orvelle"] = {{"nodes", {url}},
+                                                 {"tls", {{"ca-files", {chain.CaFile().toStdString()}}}}};
+    FixedConfigurator config(document);
     orvelle::OrvelleObserver observer(TestWalletId(), MakeDatabaseSettings(), "orvelle", &config);
-    EXPECT_EQ(observer.ServiceName(), "orvelle-observer::orvelle");
     EXPECT_EQ(observer.MakeStatusText("connected"), "orvelle-observer::orvelle service: connected");
+    QSignalSpy connected(&observer, &BitcoinObserver::Connected);
+    observer.Start();
+    ASSERT_TRUE(SpinUntil([&] { return connected.count() == 1; }, 15000));
+    EXPECT_EQ(LastNode("orvelle-observer::orvelle"), url);
+
+    const chain::Script script = TestScript(0x42);
+    chain.FundScript(ScriptBytes(script), 40'000, true);
+    EXPECT_EQ((Request<electrum::RequestBalanceMessage>(observer, electrum::ScriptHashOf(script))).confirmed, 40'000);
+    observer.Stop();
 }
 
 }  // namespace
