@@ -1,0 +1,267 @@
+#include "core/ethereum/EthereumObserver.h"
+
+#include "core/ethereum/web3/PingRequest.h"
+
+#include <QMetaEnum>
+#include <QNetworkAccessManager>
+#include <QNetworkRequest>
+#include <QSslConfiguration>
+#include <QTimer>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
+namespace velkor::core::ethereum {
+
+namespace {
+
+constexpr auto kLog = velkor::log::EthereumObserver;
+constexpr int kFirstPingDelayMs = 1000;
+constexpr auto kKindAttribute = static_cast<QNetworkRequest::Attribute>(QNetworkRequest::User + 1);
+constexpr int kKindWeb3 = 0;
+
+QUuid RequestId(const QNetworkReply* reply) {
+    return reply->request().attribute(QNetworkRequest::User).toUuid();
+}
+
+}  // namespace
+
+EthereumObserver::EthereumObserver(std::string walletId, velkor::config::ServerSettings settings,
+                                   QNetworkAccessManager* manager, QString name, QObject* parent)
+    : INetworkService(parent),
+      wallet_id_(std::move(walletId)),
+      settings_(std::move(settings)),
+      manager_(manager),
+      name_(std::move(name)),
+      reconnect_helper_(new velkor::core::misc::ReconnectHelper(this)),
+      web3_ping_helper_(new velkor::core::misc::PingHelper(this)) {
+    connect(this, &EthereumObserver::SendPost, this, &EthereumObserver::OnSendPost, Qt::QueuedConnection);
+    connect(this, &INetworkService::Connected, reconnect_helper_, &velkor::core::misc::ReconnectHelper::OnConnected,
+            Qt::QueuedConnection);
+    connect(this, &INetworkService::Disconnected, reconnect_helper_,
+            &velkor::core::misc::ReconnectHelper::OnDisconnected, Qt::QueuedConnection);
+    connect(reconnect_helper_, &velkor::core::misc::ReconnectHelper::Reconnect, this, &EthereumObserver::Reconnect,
+            Qt::QueuedConnection);
+    connect(web3_ping_helper_, &velkor::core::misc::PingHelper::Ping, this, &EthereumObserver::OnPingHelperWeb3Ping,
+            Qt::QueuedConnection);
+    connect(web3_ping_helper_, &velkor::core::misc::PingHelper::PingFailed, reconnect_helper_,
+            &velkor::core::misc::ReconnectHelper::OnDisconnected, Qt::QueuedConnection);
+    web3_ping_helper_->failure_threshold = 3;
+    SetTimings(10000, 5000);
+}
+
+EthereumObserver::~EthereumObserver() {
+    VLOG_VERBOSE(kLog) << "Destroying";
+    Stop();
+}
+
+void EthereumObserver::SetTimings(int pingIntervalMs, int reconnectDelayMs) {
+    web3_ping_helper_->SetInterval(pingIntervalMs);
+    reconnect_helper_->delay = reconnectDelayMs;
+}
+
+std::string EthereumObserver::ServiceName() const { return "ethereum-observer::" + name_.toStdString(); }
+
+void EthereumObserver::Start() {
+    VLOG_VERBOSE(kLog) << "Start";
+    reconnect_helper_->enabled = true;
+    web3_ping_helper_->Start();
+    SetServiceState(ServiceState::Started);
+    Connect();
+}
+
+void EthereumObserver::Stop() {
+    VLOG_VERBOSE(kLog) << "Stop";
+    reconnect_helper_->enabled = false;
+    reconnect_helper_->OnConnected();  // drops the counts and any waiting reconnection
+    web3_ping_helper_->Stop();
+    web3_ping_helper_->Reset();
+    Disconnect();
+    SetServiceState(ServiceState::Stopped);
+}
+
+void EthereumObserver::Restart() {
+    VLOG_VERBOSE(kLog) << "Restart";
+    Stop();
+    Start();
+}
+
+QUrl EthereumObserver::GetNodeUrl() const {
+    if (settings_.nodes.empty()) {
+        return {};
+    }
+    const size_t index = node_index_ < 0 ? 0 : static_cast<size_t>(node_index_) % settings_.nodes.size();
+    return settings_.nodes[index];
+}
+
+void EthereumObserver::Connect() {
+    VLOG_VERBOSE(kLog) << "Connect";
+    if (settings_.nodes.empty()) {
+        VLOG_ERROR(kLog) << "Invalid node addresses";
+        return;
+    }
+    if (node_index_ < 0 || static_cast<size_t>(node_index_) >= settings_.nodes.size()) {
+        node_index_ = 0;
+    }
+    VLOG_VERBOSE(kLog) << "Try connect to: " << GetNodeUrl().toString().toStdString();
+    connect_issued_ = true;
+    QTimer::singleShot(kFirstPingDelayMs, this, [this] {
+        if (GetServiceState() == ServiceState::Started) {
+            OnPingHelperWeb3Ping();
+        }
+    });
+}
+
+void EthereumObserver::Disconnect() {
+    VLOG_VERBOSE(kLog) << "Disconnect";
+    web3_reachable_ = false;
+    SetConnectionState(ConnectionState::Disconnected);
+}
+
+void EthereumObserver::Reconnect() {
+    Q_EMIT ConnectionNotification(velkor::common::NotificationType::Disconnected, MakeStatusText("reconnect"));
+    VLOG_VERBOSE(kLog) << "Reconnect";
+    web3_ping_helper_->Reset();
+    Disconnect();
+    if (connect_issued_) {
+        connect_issued_ = false;
+        ++node_index_;
+    }
+    Connect();
+}
+
+void EthereumObserver::AddPendingRequest(const std::shared_ptr<INetworkMessage>& message) {
+    std::lock_guard lock(pending_mutex_);
+    pending_.push_back(message);
+}
+
+void EthereumObserver::RemovePendingRequest(const QUuid& id) {
+    std::lock_guard lock(pending_mutex_);
+    const auto it = std::find_if(pending_.begin(), pending_.end(), [&](const auto& m) { return m->GetId() == id; });
+    if (it != pending_.end()) {
+        pending_.erase(it);
+    }
+}
+
+std::shared_ptr<INetworkMessage> EthereumObserver::FindPendingRequest(const QUuid& id) const {
+    std::lock_guard lock(pending_mutex_);
+    const auto it = std::find_if(pending_.begin(), pending_.end(), [&](const auto& m) { return m->GetId() == id; });
+    return it == pending_.end() ? nullptr : *it;
+}
+
+size_t EthereumObserver::PendingCount() const {
+    std::lock_guard lock(pending_mutex_);
+    return pending_.size();
+}
+
+void EthereumObserver::OnSendPost(QByteArray payload, QUuid requestId) { SendPostImpl(payload, requestId); }
+
+QNetworkReply* EthereumObserver::SendPostImpl(const QByteArray& payload, const QUuid& requestId) {
+    const QUrl url = GetNodeUrl();
+    if (url.isEmpty() || manager_ == nullptr) {
+        return nullptr;
+    }
+    QNetworkRequest request(url);
+    QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+    ssl.setProtocol(QSsl::TlsV1_2OrLater);
+    request.setSslConfiguration(ssl);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    request.setAttribute(QNetworkRequest::User, requestId);
+    request.setAttribute(kKindAttribute, kKindWeb3);
+    VLOG_VERBOSE(kLog) << "Sent to Web3: " << payload.toStdString();
+    QNetworkReply* reply = manager_->post(request, payload);
+    // Only this observer's own replies are looked at; other users of the shared manager keep
+    // their own certificate handling.
+    connect(reply, &QNetworkReply::sslErrors, this, &EthereumObserver::OnSslErrors);
+    connect(reply, &QNetworkReply::finished, this, &EthereumObserver::OnNetworkReplyFinished);
+    return reply;
+}
+
+void EthereumObserver::OnSslErrors(const QList<QSslError>& errors) {
+    // No certificate error is ever ignored: a node with a certificate of its own must be made
+    // trusted through the system's or the configuration's certificate store.
+    for (const QSslError& error : errors) {
+        Q_EMIT ConnectionNotification(velkor::common::NotificationType::Error, MakeStatusText(error.errorString()));
+        VLOG_ERROR(kLog) << error.errorString().toStdString();
+    }
+}
+
+void EthereumObserver::OnNetworkReplyFinished() {
+    auto* reply = qobject_cast<QNetworkReply*>(sender());
+    if (reply == nullptr) {
+        return;
+    }
+    ProcessReply(reply);
+    reply->deleteLater();
+}
+
+void EthereumObserver::ProcessReply(QNetworkReply* reply) {
+    // The body is read even for an HTTP error: a node answers a refused transaction ("nonce too
+    // low", "insufficient funds") with status 500 and the JSON-RPC error in the body, and the
+    // caller needs that error, not a malformed-answer one.
+    const QByteArray body = reply->readAll();
+    if (reply->error() != QNetworkReply::NoError) {
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        VLOG_ERROR(kLog) << "Error: " << QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(reply->error())
+                         << ", " << reply->errorString().toStdString() << ", HTTP status code - " << status << ", "
+                         << body.toStdString();
+    }
+    VLOG_VERBOSE(kLog) << "Received from Web3: " << body.toStdString();
+    const nlohmann::json json = nlohmann::json::parse(body.constData(), body.constData() + body.size(), nullptr, false, true);
+    const QUuid id = RequestId(reply);
+    std::lock_guard lock(pending_mutex_);
+    const auto it = std::find_if(pending_.begin(), pending_.end(), [&](const auto& m) { return m->GetId() == id; });
+    if (it == pending_.end()) {
+        return;
+    }
+    if (!(*it)->IsFinished()) {
+        (*it)->ParseResult(json);
+    }
+    pending_.erase(it);
+}
+
+void EthereumObserver::OnPingHelperWeb3Ping() {
+    auto ping = std::make_shared<web3::PingRequest>();
+    ping->SetWalletId(wallet_id_);
+    AddPendingRequest(ping);
+    QNetworkReply* reply = SendPostImpl(ping->GetRequestText().toUtf8(), ping->GetId());
+    if (reply == nullptr) {
+        RemovePendingRequest(ping->GetId());
+        return;
+    }
+    disconnect(reply, &QNetworkReply::finished, this, &EthereumObserver::OnNetworkReplyFinished);
+    connect(reply, &QNetworkReply::finished, this, &EthereumObserver::OnNetworkReplyPingFinished);
+}
+
+void EthereumObserver::OnNetworkReplyPingFinished() {
+    auto* reply = qobject_cast<QNetworkReply*>(sender());
+    if (reply == nullptr) {
+        return;
+    }
+    reply->deleteLater();
+    if (!FindPendingRequest(RequestId(reply))) {
+        return;
+    }
+    // A ping answered after Stop must not bring the connection state back.
+    if (GetServiceState() != ServiceState::Started) {
+        RemovePendingRequest(RequestId(reply));
+        return;
+    }
+    const bool ok = reply->error() == QNetworkReply::NoError;
+    const bool changed = ok != web3_reachable_;
+    web3_reachable_ = ok;
+    if (changed) {
+        if (ok) {
+            SetConnectionState(ConnectionState::Connected);
+            Q_EMIT ConnectionNotification(velkor::common::NotificationType::Connected, MakeStatusText("web3 connected"));
+        } else {
+            Q_EMIT ConnectionNotification(velkor::common::NotificationType::Disconnected,
+                                          MakeStatusText("web3 unconnected"));
+        }
+    }
+    web3_ping_helper_->OnPong(ok);
+    ProcessReply(reply);
+}
+
+}  // namespace velkor::core::ethereum

@@ -1,0 +1,215 @@
+#include "app/utils/WalletRunState.h"
+#include "chains/EthereumChain.h"
+#include "core/ethereum/EthereumObserver.h"
+#include "core/ethereum/aleth/Address.h"
+#include "core/ethereum/aleth/TransactionBase.h"
+#include "core/ethereum/web3/RequestBalanceLatest.h"
+#include "core/ethereum/web3/RequestBroadcastTransactionResult.h"
+#include "core/ethereum/web3/RequestGasPriceResult.h"
+#include "core/ethereum/web3/RequestNonceResultPending.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+
+#include <gtest/gtest.h>
+
+#include <future>
+#include <signal.h>
+
+using namespace velkor::core;
+using namespace velkor::core::ethereum;
+using dev::uint256_t;
+
+namespace {
+
+const std::string kWallet = "ethereum-observer-test";
+
+// Runs `work` on a worker thread while this (GUI) thread serves the observer's events.
+template <typename Work>
+auto OnWorker(Work&& work) {
+    auto future = std::async(std::launch::async, std::forward<Work>(work));
+    while (future.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return future.get();
+}
+
+// Serves events until `done` holds or `ms` pass; returns whether it held.
+template <typename Condition>
+bool WaitFor(Condition&& done, int ms) {
+    QDeadlineTimer deadline(ms);
+    while (!done() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return done();
+}
+
+uint256_t Quantity(const QJsonValue& value) {
+    return uint256_t(value.toString().toStdString());
+}
+
+std::string SignedTransfer(const velkor::test::EthereumChain::Account& from, const QString& to, uint256_t value,
+                           uint256_t nonce, uint256_t gasPrice, uint64_t chainId) {
+    dev::eth::TransactionDraft draft;
+    draft.from = dev::toAddress(from.address.toStdString());
+    draft.to = dev::toRecipientAddress(to.toStdString());
+    draft.value = value;
+    draft.nonce = nonce;
+    draft.gasPrice = gasPrice;
+    draft.gas = 21000;
+    const dev::eth::TransactionBase tx(draft, dev::Secret(dev::bytes(from.secret.begin(), from.secret.end())), chainId);
+    return "0x" + dev::toHex(tx.rlp());
+}
+
+class EthereumObserverTest : public ::testing::Test {
+protected:
+    void SetUp() override { velkor::utils::WalletRunState::SetActive(kWallet, true); }
+    void TearDown() override { velkor::utils::WalletRunState::SetActive(kWallet, false); }
+
+    std::unique_ptr<EthereumObserver> MakeObserver(const std::vector<QUrl>& nodes) {
+        velkor::config::ServerSettings settings;
+        settings.nodes = nodes;
+        return std::make_unique<EthereumObserver>(kWallet, settings, &manager_, QStringLiteral("ethereum-sepolia"));
+    }
+
+    QNetworkAccessManager manager_;
+};
+
+}  // namespace
+
+TEST_F(EthereumObserverTest, SignedTransfersAreMinedWithTheirValueFeeAndNonce) {
+    velkor::test::EthereumChain chain;
+    const auto accounts = chain.Accounts();
+    const auto& sender = accounts[0];
+    const QString recipient = accounts[1].address;
+    auto observer = MakeObserver({QUrl(chain.RpcUrl())});
+    observer->Start();
+    ASSERT_TRUE(WaitFor([&] { return observer->GetConnectionState() == EthereumObserver::ConnectionState::Connected; },
+                        15000));
+
+    const uint256_t senderBefore = Quantity(chain.Call("eth_getBalance", {sender.address, "latest"}));
+    const uint256_t recipientBefore = Quantity(chain.Call("eth_getBalance", {recipient, "latest"}));
+    const uint256_t value1("1234567890123456789");
+    const uint256_t value2(987654321);
+
+    struct Sent {
+        uint256_t nonce, gasPrice, balance;
+        std::string hash1, hash2;
+    };
+    const Sent sent = OnWorker([&] {
+        Sent s;
+        const std::string from = sender.address.toStdString();
+        s.nonce = observer->SendRequestWithTimeout<web3::RequestNonceResultPending>(-1, from);
+        s.gasPrice = observer->SendRequestWithTimeout<web3::RequestGasPriceResult>(-1);
+        s.balance = observer->SendRequestWithTimeout<web3::RequestBalanceLatest>(-1, from);
+        s.hash1 = observer->SendRequestWithTimeout<web3::RequestBroadcastTransactionResult>(
+            -1, SignedTransfer(sender, recipient, value1, s.nonce, s.gasPrice, chain.ChainId()));
+        // The second send reads the pending count again and must get the next nonce.
+        const uint256_t next = observer->SendRequestWithTimeout<web3::RequestNonceResultPending>(-1, from);
+        s.hash2 = observer->SendRequestWithTimeout<web3::RequestBroadcastTransactionResult>(
+            -1, SignedTransfer(sender, recipient, value2, next, s.gasPrice, chain.ChainId()));
+        return s;
+    });
+    EXPECT_EQ(sent.balance, senderBefore);
+
+    uint256_t fees = 0;
+    const std::vector<std::pair<std::string, uint256_t>> sends = {{sent.hash1, value1}, {sent.hash2, value2}};
+    for (size_t i = 0; i < sends.size(); ++i) {
+        const QString hash = QString::fromStdString(sends[i].first);
+        QJsonObject receipt;
+        ASSERT_TRUE(WaitFor([&] {
+            try {
+                receipt = chain.Call("eth_getTransactionReceipt", {hash}).toObject();
+            } catch (const std::runtime_error&) {  // "transaction indexing is in progress"
+            }
+            return !receipt.isEmpty();
+        }, 30000)) << sends[i].first;
+        EXPECT_EQ(receipt["status"].toString(), "0x1");
+        const QJsonObject tx = chain.Call("eth_getTransactionByHash", {hash}).toObject();
+        EXPECT_EQ(Quantity(tx["nonce"]), sent.nonce + i);
+        EXPECT_EQ(Quantity(tx["value"]), sends[i].second);
+        EXPECT_EQ(tx["to"].toString(), recipient);
+        EXPECT_EQ(tx["from"].toString(), sender.address);
+        EXPECT_EQ(Quantity(tx["gasPrice"]), sent.gasPrice);
+        EXPECT_EQ(Quantity(receipt["gasUsed"]), 21000);
+        EXPECT_EQ(Quantity(tx["chainId"]), chain.ChainId());
+        fees += Quantity(receipt["gasUsed"]) * Quantity(receipt["effectiveGasPrice"]);
+    }
+    EXPECT_EQ(fees, sent.gasPrice * 42000);
+    EXPECT_EQ(Quantity(chain.Call("eth_getBalance", {recipient, "latest"})), recipientBefore + value1 + value2);
+    EXPECT_EQ(Quantity(chain.Call("eth_getBalance", {sender.address, "latest"})),
+              senderBefore - value1 - value2 - fees);
+    // A transfer reusing a mined nonce: the node refuses it with HTTP 500, and its own error must
+    // reach the caller.
+    const std::string staleError = OnWorker([&]() -> std::string {
+        try {
+            observer->SendRequestWithTimeout<web3::RequestBroadcastTransactionResult>(
+                -1, SignedTransfer(sender, recipient, 1, sent.nonce, sent.gasPrice, chain.ChainId()));
+            return "accepted";
+        } catch (const Error& error) {
+            return error.message;
+        }
+    });
+    EXPECT_NE(staleError.find("nonce too low"), std::string::npos) << staleError;
+    observer->Stop();
+}
+
+TEST_F(EthereumObserverTest, KeccakAgreesWithTheNodeAroundTheBlockSize) {
+    velkor::test::EthereumChain chain(11155111, 1);
+    for (size_t size : {0, 1, 135, 136, 137, 271, 272, 273}) {
+        dev::bytes data(size);
+        for (size_t i = 0; i < size; ++i) {
+            data[i] = static_cast<uint8_t>(i * 13 + 5);
+        }
+        const QString node = chain.Call("web3_sha3", {QString::fromStdString("0x" + dev::toHex(data))}).toString();
+        EXPECT_EQ(node.toStdString(), "0x" + dev::toHex(dev::sha3(data).AsBytes())) << size;
+    }
+}
+
+TEST_F(EthereumObserverTest, LostNodeLeadsToReconnectAndTheNextNodeConnects) {
+    velkor::test::EthereumChain first(11155111, 1);
+    velkor::test::EthereumChain second(11155111, 1);
+    auto observer = MakeObserver({QUrl(first.RpcUrl()), QUrl(second.RpcUrl())});
+    // Faster than in the product, yet with the reconnect delay longer than the first ping of a
+    // fresh connection (1000 ms), as there, so that a working node is found before the next move.
+    observer->SetTimings(1000, 2000);
+    int disconnects = 0;
+    QObject::connect(observer.get(), &EthereumObserver::Disconnected, [&] { ++disconnects; });
+    observer->Start();
+    ASSERT_TRUE(WaitFor([&] { return observer->GetConnectionState() == EthereumObserver::ConnectionState::Connected; },
+                        15000));
+    EXPECT_EQ(observer->GetNodeUrl(), QUrl(first.RpcUrl()));
+
+    ASSERT_EQ(::kill(static_cast<pid_t>(first.Process().NodePid()), SIGKILL), 0);
+    ASSERT_TRUE(WaitFor([&] { return disconnects > 0; }, 20000));
+    ASSERT_TRUE(WaitFor([&] { return observer->GetConnectionState() == EthereumObserver::ConnectionState::Connected; },
+                        15000));
+    EXPECT_EQ(observer->GetNodeUrl(), QUrl(second.RpcUrl()));
+    const auto head = OnWorker([&] {
+        return observer->SendRequestWithTimeout<web3::RequestBalanceLatest>(-1, second.Accounts()[0].address.toStdString());
+    });
+    EXPECT_GT(head, 0);
+
+    // Once stopped, late ping answers leave the observer disconnected.
+    observer->Stop();
+    WaitFor([] { return false; }, 1500);
+    EXPECT_EQ(observer->GetConnectionState(), EthereumObserver::ConnectionState::Disconnected);
+}
+
+TEST_F(EthereumObserverTest, RequestsWithoutANodeTimeOut) {
+    auto observer = MakeObserver({});
+    observer->Start();
+    const auto outcome = OnWorker([&]() -> std::string {
+        try {
+            observer->SendRequestWithTimeout<web3::RequestGasPriceResult>(300);
+            return "answered";
+        } catch (const Error& error) {
+            return std::to_string(error.code) + ": " + error.message;
+        }
+    });
+    EXPECT_EQ(outcome, "3: timeout");
+    EXPECT_EQ(observer->PendingCount(), 0u);
+}
