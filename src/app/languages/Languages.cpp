@@ -1,5 +1,6 @@
 #include "app/languages/Languages.h"
 
+#include <QFont>
 #include <QGuiApplication>
 
 namespace velkor::i18n {
@@ -10,6 +11,29 @@ Language Entry(const char* name, const char* flagCode, const char* locale, Qt::L
     return Language{QString::fromUtf8(name),
                     QStringLiteral(":/res/svg/flags/%1_flag.svg").arg(QLatin1String(flagCode)),
                     QStringLiteral(":/i18n/quorvex_%1").arg(QLatin1String(locale)), direction};
+}
+
+// The font families the interface's style sheets ask for. They are not installed on every system;
+// Qt then substitutes another family, and which one draws Han characters (shared by Chinese and
+// Japanese, but drawn differently in each) would follow the system's language, so Chinese on a
+// system set to another language came out partly in a Japanese font.
+const char* const kInterfaceFamilies[] = {"Roboto Mono", "Roboto Mono Medium", "Montserrat"};
+
+// Makes the missing interface families fall back to DejaVu for Latin, Cyrillic and Persian text
+// and then to the font of the language's own script (installed with the program's packages).
+void PreferFontsFor(const Language& language) {
+    QString scriptFamily;
+    if (&language == &Languages.at(QStringLiteral("ja_JP"))) {
+        scriptFamily = QStringLiteral("IPAPGothic");
+    } else if (&language == &Languages.at(QStringLiteral("zh_CN"))) {
+        scriptFamily = QStringLiteral("WenQuanYi Micro Hei");
+    }
+    for (const char* family : kInterfaceFamilies) {
+        QFont::removeSubstitutions(QLatin1String(family));
+        if (!scriptFamily.isEmpty()) {
+            QFont::insertSubstitutions(QLatin1String(family), {QStringLiteral("DejaVu Sans"), scriptFamily});
+        }
+    }
 }
 
 }  // namespace
@@ -69,6 +93,7 @@ bool InstallTranslator(AppTranslator& translator, const QString& code) {
     // Installing the same translator again makes Qt send the language-change event again.
     QCoreApplication::installTranslator(&translator.translator);
     QGuiApplication::setLayoutDirection(language->direction);
+    PreferFontsFor(*language);
     translator.locale = code;
     return true;
 }

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QFile>
+#include <QFontDatabase>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QIcon>
 #include <QWidget>
 
@@ -104,4 +108,50 @@ TEST(Languages, NamesAreMatchedExactly) {
     EXPECT_EQ(translator.locale, "zu_ZA");
     EXPECT_FALSE(ChangeLanguage(translator, "zulu"));
     EXPECT_EQ(translator.locale, "zu_ZA");
+}
+
+// The families that draw `text` in `font`, as the system names them (names can be localised and
+// come in either case).
+QString FamiliesDrawing(QFont font, const char* text) {
+    font.setPixelSize(14);
+    QTextLayout layout(QString::fromUtf8(text), font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QStringList families;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        families << run.rawFont().familyName().toLower();
+    }
+    families.removeDuplicates();
+    families.sort();
+    return families.join(", ");
+}
+
+// Han characters look different in Chinese and Japanese fonts; whatever the system's language,
+// a language's text in the interface's font must come out in DejaVu and that language's own font,
+// not in the other's or in a mix. Qt keeps fonts it has resolved, so each language is checked at
+// start in a process of its own.
+void ExpectOwnFont(const char* code, const char* text, const char* family) {
+    if (QFontDatabase::hasFamily("Montserrat")) {
+        GTEST_SKIP() << "the interface font is installed here and draws only Latin text";
+    }
+    ASSERT_TRUE(InstallTranslator(GetTranslator(), code));
+    QFont own;
+    own.setFamilies({"DejaVu Sans", family});
+    EXPECT_EQ(FamiliesDrawing(QFont("Montserrat"), text).toStdString(), FamiliesDrawing(own, text).toStdString());
+}
+
+TEST(Languages, ChineseIsDrawnWithAChineseFontOnAnySystem) {
+    ExpectOwnFont("zh_CN", "NEW 请抄写下您的助记词并妥善保管在安全的地方", "WenQuanYi Micro Hei");
+}
+
+TEST(Languages, JapaneseIsDrawnWithAJapaneseFontOnAnySystem) {
+    ExpectOwnFont("ja_JP", "NEW 24語のシードフレーズを書き留め、安全な場所に保管してください", "IPAPGothic");
+}
+
+TEST(Languages, OtherLanguagesLeaveTheFontsAlone) {
+    ASSERT_TRUE(InstallTranslator(GetTranslator(), "ja_JP"));
+    ASSERT_FALSE(QFont::substitutes("Montserrat").isEmpty());
+    ASSERT_TRUE(InstallTranslator(GetTranslator(), "de_DE"));
+    EXPECT_TRUE(QFont::substitutes("Montserrat").isEmpty());
 }
