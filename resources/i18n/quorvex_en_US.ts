@@ -379,6 +379,28 @@
         <source>Repeated new password</source>
         <translation>Repeated new password</translation>
     </message>
+    <message>
+        <source>Native</source>
+        <translation>Native</translation>
+    </message>
+    <message>
+        <source>Name: %1
+Code: %2
+Symbol: %3
+Token type: %4
+ChainID: %5
+NetworkID: %6
+Network name: %7
+Contract: %8</source>
+        <translation>Name: %1
+Code: %2
+Symbol: %3
+Token type: %4
+ChainID: %5
+NetworkID: %6
+Network name: %7
+Contract: %8</translation>
+    </message>
 </context>
 <context>
     <name>SeedPhraseDialog</name>

@@ -379,6 +379,28 @@
         <source>Repeated new password</source>
         <translation>Repetí la contraseña nueva</translation>
     </message>
+    <message>
+        <source>Native</source>
+        <translation>Nativo</translation>
+    </message>
+    <message>
+        <source>Name: %1
+Code: %2
+Symbol: %3
+Token type: %4
+ChainID: %5
+NetworkID: %6
+Network name: %7
+Contract: %8</source>
+        <translation>Nombre: %1
+Código: %2
+Símbolo: %3
+Tipo de token: %4
+ID de cadena: %5
+ID de red: %6
+Nombre de red: %7
+Contrato: %8</translation>
+    </message>
 </context>
 <context>
     <name>SeedPhraseDialog</name>

@@ -379,6 +379,28 @@
         <source>Repeated new password</source>
         <translation>تکرار رمز عبور جدید</translation>
     </message>
+    <message>
+        <source>Native</source>
+        <translation>بومی</translation>
+    </message>
+    <message>
+        <source>Name: %1
+Code: %2
+Symbol: %3
+Token type: %4
+ChainID: %5
+NetworkID: %6
+Network name: %7
+Contract: %8</source>
+        <translation>نام: %1
+کد: %2
+نماد: %3
+نوع توکن: %4
+شناسهٔ زنجیره: %5
+شناسهٔ شبکه: %6
+نام شبکه: %7
+قرارداد: %8</translation>
+    </message>
 </context>
 <context>
     <name>SeedPhraseDialog</name>

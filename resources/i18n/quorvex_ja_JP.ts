@@ -379,6 +379,28 @@
         <source>Repeated new password</source>
         <translation>新しいパスワード（確認）</translation>
     </message>
+    <message>
+        <source>Native</source>
+        <translation>ネイティブ</translation>
+    </message>
+    <message>
+        <source>Name: %1
+Code: %2
+Symbol: %3
+Token type: %4
+ChainID: %5
+NetworkID: %6
+Network name: %7
+Contract: %8</source>
+        <translation>名前: %1
+コード: %2
+シンボル: %3
+トークンの種類: %4
+チェーンID: %5
+ネットワークID: %6
+ネットワーク名: %7
+コントラクト: %8</translation>
+    </message>
 </context>
 <context>
     <name>SeedPhraseDialog</name>

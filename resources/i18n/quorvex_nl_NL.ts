@@ -40,7 +40,7 @@
     <name>CurControlWidget</name>
     <message>
         <source>Are you sure you want to rescan the %1 blockchain? This may take a long time.</source>
-        <translation>Weet u zeker dat u de %1-blockchain opnieuw wilt scannen? Dit kan lang duren.</translation>
+        <translation>Weet je zeker dat je de %1-blockchain opnieuw wilt scannen? Dit kan lang duren.</translation>
     </message>
     <message>
         <source>WARNING</source>
@@ -71,7 +71,7 @@
     </message>
     <message>
         <source>Your %1 public address:</source>
-        <translation>Uw openbare %1-adres:</translation>
+        <translation>Je openbare %1-adres:</translation>
     </message>
 </context>
 <context>
@@ -379,12 +379,34 @@
         <source>Repeated new password</source>
         <translation>Herhaal nieuw wachtwoord</translation>
     </message>
+    <message>
+        <source>Native</source>
+        <translation>Native</translation>
+    </message>
+    <message>
+        <source>Name: %1
+Code: %2
+Symbol: %3
+Token type: %4
+ChainID: %5
+NetworkID: %6
+Network name: %7
+Contract: %8</source>
+        <translation>Naam: %1
+Code: %2
+Symbool: %3
+Tokentype: %4
+Chain-ID: %5
+Netwerk-ID: %6
+Netwerknaam: %7
+Contract: %8</translation>
+    </message>
 </context>
 <context>
     <name>SeedPhraseDialog</name>
     <message>
         <source>To see the seed phrase please enter your wallet password:</source>
-        <translation>Voer uw walletwachtwoord in om de herstelzin te zien:</translation>
+        <translation>Voer je walletwachtwoord in om de herstelzin te zien:</translation>
     </message>
     <message>
         <source>SHOW</source>
@@ -414,7 +436,7 @@
 Your wallet addresses (public keys) are listed below. You may use any of these addresses to receive funds into your wallet.</source>
         <translation>***
 
-De adressen (openbare sleutels) van uw wallet staan hieronder. U kunt elk van deze adressen gebruiken om geld in uw wallet te ontvangen.</translation>
+De adressen (openbare sleutels) van je wallet staan hieronder. Je kunt elk van deze adressen gebruiken om geld in je wallet te ontvangen.</translation>
     </message>
     <message>
         <source>Search ...</source>
@@ -444,7 +466,7 @@ De adressen (openbare sleutels) van uw wallet staan hieronder. U kunt elk van de
 Password keeps your wallet protected via encryption. Attention is needed when changing your password as this action cannot be undone. Always make sure you have a wallet backup written down and safely stored before you continue.</source>
         <translation>***
 
-Het wachtwoord beschermt uw wallet met versleuteling. Let goed op bij het wijzigen van uw wachtwoord, want deze stap kan niet ongedaan worden gemaakt. Zorg er altijd voor dat u een back-up van uw wallet hebt opgeschreven en veilig hebt opgeborgen voordat u verdergaat.</translation>
+Het wachtwoord beschermt je wallet met versleuteling. Let goed op bij het wijzigen van je wachtwoord, want deze stap kan niet ongedaan worden gemaakt. Zorg er altijd voor dat je een back-up van je wallet hebt opgeschreven en veilig hebt opgeborgen voordat je verdergaat.</translation>
     </message>
     <message>
         <source>PASSWORD:</source>

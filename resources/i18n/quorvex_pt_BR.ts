@@ -379,6 +379,28 @@
         <source>Repeated new password</source>
         <translation>Repita a nova senha</translation>
     </message>
+    <message>
+        <source>Native</source>
+        <translation>Nativo</translation>
+    </message>
+    <message>
+        <source>Name: %1
+Code: %2
+Symbol: %3
+Token type: %4
+ChainID: %5
+NetworkID: %6
+Network name: %7
+Contract: %8</source>
+        <translation>Nome: %1
+Código: %2
+Símbolo: %3
+Tipo de token: %4
+ID da cadeia: %5
+ID da rede: %6
+Nome da rede: %7
+Contrato: %8</translation>
+    </message>
 </context>
 <context>
     <name>SeedPhraseDialog</name>

@@ -379,6 +379,28 @@
         <source>Repeated new password</source>
         <translation>Repetați parola nouă</translation>
     </message>
+    <message>
+        <source>Native</source>
+        <translation>Nativ</translation>
+    </message>
+    <message>
+        <source>Name: %1
+Code: %2
+Symbol: %3
+Token type: %4
+ChainID: %5
+NetworkID: %6
+Network name: %7
+Contract: %8</source>
+        <translation>Nume: %1
+Cod: %2
+Simbol: %3
+Tip de token: %4
+ID lanț: %5
+ID rețea: %6
+Nume rețea: %7
+Contract: %8</translation>
+    </message>
 </context>
 <context>
     <name>SeedPhraseDialog</name>

@@ -379,6 +379,28 @@
         <source>Repeated new password</source>
         <translation>Повтор нового пароля</translation>
     </message>
+    <message>
+        <source>Native</source>
+        <translation>Нативний</translation>
+    </message>
+    <message>
+        <source>Name: %1
+Code: %2
+Symbol: %3
+Token type: %4
+ChainID: %5
+NetworkID: %6
+Network name: %7
+Contract: %8</source>
+        <translation>Назва: %1
+Код: %2
+Символ: %3
+Тип токена: %4
+ID ланцюга: %5
+ID мережі: %6
+Назва мережі: %7
+Контракт: %8</translation>
+    </message>
 </context>
 <context>
     <name>SeedPhraseDialog</name>

@@ -379,6 +379,28 @@
         <source>Repeated new password</source>
         <translation>再次输入新密码</translation>
     </message>
+    <message>
+        <source>Native</source>
+        <translation>原生</translation>
+    </message>
+    <message>
+        <source>Name: %1
+Code: %2
+Symbol: %3
+Token type: %4
+ChainID: %5
+NetworkID: %6
+Network name: %7
+Contract: %8</source>
+        <translation>名称: %1
+代码: %2
+符号: %3
+代币类型: %4
+链 ID: %5
+网络 ID: %6
+网络名称: %7
+合约: %8</translation>
+    </message>
 </context>
 <context>
     <name>SeedPhraseDialog</name>

@@ -379,6 +379,28 @@
         <source>Repeated new password</source>
         <translation>Phinda iphasiwedi entsha</translation>
     </message>
+    <message>
+        <source>Native</source>
+        <translation>Okwendabuko</translation>
+    </message>
+    <message>
+        <source>Name: %1
+Code: %2
+Symbol: %3
+Token type: %4
+ChainID: %5
+NetworkID: %6
+Network name: %7
+Contract: %8</source>
+        <translation>Igama: %1
+Ikhodi: %2
+Uphawu: %3
+Uhlobo lwethokheni: %4
+I-ID yochungechunge: %5
+I-ID yenethiwekhi: %6
+Igama lenethiwekhi: %7
+Inkontileka: %8</translation>
+    </message>
 </context>
 <context>
     <name>SeedPhraseDialog</name>

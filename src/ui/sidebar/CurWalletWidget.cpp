@@ -31,7 +31,7 @@ QString TypeText(const velkor::core::coins::Coin& coin) {
     using velkor::core::coins::TokenStandard;
     using velkor::core::coins::TokenType;
     if (coin.token_type == TokenType::Native) {
-        return QStringLiteral("Native");
+        return QObject::tr("Native");
     }
     if (coin.token_type == TokenType::Token && coin.token_standard == TokenStandard::ERC20) {
         return QStringLiteral("ERC-20");
@@ -108,8 +108,8 @@ CurWalletWidget::CurWalletWidget(velkor::core::accounts::IAccount* account,
         labelCurrencyCode_->setText(QString::fromStdString(coin_->code));
         const QString type = TypeText(*coin_);
         coinInfoLabel_->setText(QString::fromStdString(coin_->network_name) + " - " + type);
-        coinInfoLabel_->setToolTip(QString("Name: %1\nCode: %2\nSymbol: %3\nToken type: %4\nChainID: %5\nNetworkID: %6\n"
-                                           "Network name: %7\nContract: %8")
+        coinInfoLabel_->setToolTip(QObject::tr("Name: %1\nCode: %2\nSymbol: %3\nToken type: %4\nChainID: %5\nNetworkID: %6\n"
+                                               "Network name: %7\nContract: %8")
                                        .arg(QString::fromStdString(coin_->name), QString::fromStdString(coin_->code),
                                             QString::fromStdString(coin_->symbol), type,
                                             QString::fromStdString(coin_->chain_id),
