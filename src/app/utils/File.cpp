@@ -1,8 +1,10 @@
 #include "app/utils/File.h"
 
+#include "app/utils/FileSync.h"
 #include "app/utils/Log.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringConverter>
 #include <QTextStream>
@@ -46,7 +48,18 @@ bool WriteBytes(const QString& path, const char* data, qint64 size, QIODevice::O
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    // commit() syncs too but ignores a failure; a file whose bytes may not be on the disk must
+    // not replace the previous one.
+    if (!SyncFileData(file.handle())) {
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        return false;
+    }
+    // The rename itself lives in the folder: until the folder is synced, a power cut can bring
+    // back the previous file even though the save was reported done.
+    return SyncFolder(QFileInfo(path).absolutePath());
 }
 
 }  // namespace

@@ -17,8 +17,9 @@ class Context;
 // Remove and the writes are called through the thread's context.
 //
 // A write with a truncating mode (write-only) goes to a temporary file in the same folder that
-// replaces the target only once every byte is on disk: a crash, a full disk or a short write
-// leaves the previous file as it was and answers false. Appending writes go to the file itself
+// replaces the target only once every byte is on disk: a crash, a full disk, a short write or a
+// failed sync leaves the previous file as it was and answers false. The folder is synced after
+// the rename, and a failure there answers false too. Appending writes go to the file itself
 // and still answer false on a short write.
 //
 // Every file the program writes holds wallet data, keys, logs or settings: written files are
