@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QUuid>
 
 namespace velkor {
@@ -24,8 +25,17 @@ QString LockFileName(const QString& walletUuidText) {
     return name + QStringLiteral(".lock");
 }
 
+QString LockFolder() {
+    // The user's own run-time folder: in a temporary folder that every user shares, one user's
+    // running copy, or the lock of another user's killed copy, which this user may not remove,
+    // would keep everyone else out.
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return runtime.isEmpty() ? QDir::tempPath() : runtime;
+}
+
 QString LockFilePath() {
-    return QDir::temp().absoluteFilePath(LockFileName(qEnvironmentVariable("DEV_QUORVEX_LAST_WALLET_UUID")));
+    return QDir(LockFolder()).absoluteFilePath(
+        LockFileName(qEnvironmentVariable("DEV_QUORVEX_LAST_WALLET_UUID")));
 }
 
 }  // namespace velkor

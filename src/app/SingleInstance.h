@@ -10,7 +10,10 @@ namespace velkor {
 // supplies it can never move the lock file out of the temporary folder.
 QString LockFileName(const QString& walletUuidText);
 
-// LockFileName of DEV_QUORVEX_LAST_WALLET_UUID, resolved in the temporary folder.
+// The folder of the single-instance lock: the user's run-time folder, else the temporary folder.
+QString LockFolder();
+
+// LockFileName of DEV_QUORVEX_LAST_WALLET_UUID, resolved in LockFolder.
 QString LockFilePath();
 
 }  // namespace velkor

@@ -12,6 +12,7 @@
 #include "app/wallet/MnemonicWords.h"
 #include "app/wallet/Wallet.h"
 #include "core/appdata/AppData.h"
+#include "core/appdata/WalletLock.h"
 #include "core/bip/Mnemonic.h"
 #include "core/database/sql/MakeVelkorDatabase.h"
 #include "core/hdwallet/HDWallet.h"
@@ -198,8 +199,35 @@ void Velkor::OnWalletUnlocked() {
             Notification{4, QObject::tr("Failed to get wallet mnemonic!"), QDateTime::currentDateTime()});
         return;
     }
+    const core::WalletId id = core::MakeWalletUuid(*stored);
+    // The client UUID is made and saved under the wallet's lock, so no second copy can make one
+    // of its own at the same time and lose the rows written under the other.
+    const auto locked = core::appdata::WalletLock::Acquire(id);
+    if (locked == core::appdata::WalletLock::Result::InUse) {
+        OPENSSL_cleanse(databaseSecret.data(), databaseSecret.size());
+        Q_EMIT Informer::Instance().newMessage(
+            Notification{4, QObject::tr("This wallet is open in another copy of the program!"),
+                         QDateTime::currentDateTime()});
+        return;
+    }
+    const std::optional<QUuid> clientUuid = locked == core::appdata::WalletLock::Result::Held
+                                                ? core::appdata::AppData::GetOrCreateClientUuid(id)
+                                                : std::nullopt;
+    if (!clientUuid) {
+        // Every encrypted row's key includes the client UUID: rows written under one that is not
+        // saved (a read-only wallet file, a full disk) would be unreadable at the next start.
+        VLOG_ERROR(log::Main) << "Failed to get client uuid";
+        OPENSSL_cleanse(databaseSecret.data(), databaseSecret.size());
+        core::appdata::WalletLock::Release(id);
+        Q_EMIT Informer::Instance().newMessage(
+            Notification{4,
+                         QObject::tr("Failed to save the wallet file: the wallet was not opened. Check "
+                                     "the free disk space and the folder's permissions."),
+                         QDateTime::currentDateTime()});
+        return;
+    }
     opening_ = true;
-    wallet_id_ = std::make_unique<core::WalletId>(core::MakeWalletUuid(*stored));
+    wallet_id_ = std::make_unique<core::WalletId>(id);
     const std::string& idText = wallet_id_->text;
 
     config::VelkorConfigurator::InstallConfig(idText);
@@ -213,14 +241,10 @@ void Velkor::OnWalletUnlocked() {
     configurator->GetConfig(config);
     configurator_ = std::move(configurator);
 
-    const std::optional<QUuid> clientUuid = core::appdata::AppData::GetOrCreateClientUuid(*wallet_id_);
-    if (!clientUuid) {
-        VLOG_ERROR(log::Main) << "Failed to get client uuid";
-    }
     auto settings = std::make_unique<core::database::DatabaseSettings>(config);
     settings->SetDirectory(filesystem::GetAppDataPath() + QDir::separator() + QString::fromStdString(idText));
     settings->SetWalletId(*wallet_id_);
-    settings->SetClientUuid(clientUuid.value_or(QUuid()));
+    settings->SetClientUuid(*clientUuid);
     settings->SetDatabaseSecret(databaseSecret);
     OPENSSL_cleanse(databaseSecret.data(), databaseSecret.size());
     database_settings_ = std::move(settings);

@@ -36,14 +36,19 @@ TEST(SingleInstance, LockFileNameTakesOnlyWholeNonNullUuids) {
     }
 }
 
-TEST(SingleInstance, LockFilePathIsInTheTemporaryFolder) {
+TEST(SingleInstance, LockFilePathIsInTheUsersOwnRuntimeFolder) {
+    // The test home's private run-time folder, never the temporary folder all users share.
+    const QDir runtime(qEnvironmentVariable("XDG_RUNTIME_DIR"));
+    ASSERT_FALSE(runtime.path().isEmpty());
+    EXPECT_EQ(QDir(LockFolder()), runtime);
+    EXPECT_NE(QDir(LockFolder()), QDir::temp());
     qputenv("DEV_QUORVEX_LAST_WALLET_UUID", "{0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0}/../../x");
-    EXPECT_EQ(LockFilePath(), QDir::temp().absoluteFilePath(QStringLiteral("orvelle-quorvex.lock")));
+    EXPECT_EQ(LockFilePath(), runtime.absoluteFilePath(QStringLiteral("orvelle-quorvex.lock")));
     qputenv("DEV_QUORVEX_LAST_WALLET_UUID", "0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0");
-    EXPECT_EQ(LockFilePath(), QDir::temp().absoluteFilePath(QStringLiteral(
+    EXPECT_EQ(LockFilePath(), runtime.absoluteFilePath(QStringLiteral(
                                   "orvelle-quorvex-0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0.lock")));
     qunsetenv("DEV_QUORVEX_LAST_WALLET_UUID");
-    EXPECT_EQ(LockFilePath(), QDir::temp().absoluteFilePath(QStringLiteral("orvelle-quorvex.lock")));
+    EXPECT_EQ(LockFilePath(), runtime.absoluteFilePath(QStringLiteral("orvelle-quorvex.lock")));
 }
 
 }  // namespace

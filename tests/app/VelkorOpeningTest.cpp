@@ -453,6 +453,7 @@ TEST(VelkorOpening, TheDatabaseStepAnswersFalseWhenAStepThrowsOrThereIsNoDatabas
     core::database::DatabaseSettings settings;
     settings.SetDirectory(filesystem::GetAppDataPath() + "/throwing");
     settings.name = "quorvex-mainnet.db";
+    settings.SetClientUuid(QUuid::fromString(QStringLiteral("{5e3f7a10-2b4c-4d6e-8f90-a1b2c3d4e5f6}")));
     EXPECT_FALSE(UpdateWalletDatabase(std::make_shared<ThrowingDatabase>(settings), {}));
     EXPECT_FALSE(UpdateWalletDatabase(nullptr, {}));
 

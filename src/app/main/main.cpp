@@ -2,6 +2,7 @@
 #include "app/SingleInstance.h"
 #include "app/TerminationSignals.h"
 #include "app/Velkor.h"
+#include "app/utils/LockFiles.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -23,9 +24,10 @@ int main(int argc, char** argv) {
     QFontDatabase::addApplicationFont(QStringLiteral(":/res/fonts/Montserrat-Regular.ttf"));
     qputenv("QT_AUTO_SCREEN_SCALE_FACTOR", "1");
 
-    // One copy per wallet: a second start for the same lock leaves silently.
+    // One copy per lock name and user: a second start for the same lock leaves silently (the
+    // wallet itself has its own lock while it is open).
     QLockFile lock(velkor::LockFilePath());
-    if (!lock.tryLock(250)) {
+    if (!velkor::filesystem::TakeLockFile(lock, 250)) {
         return 1;
     }
     velkor::TerminationSignals termination(&app);

@@ -17,7 +17,7 @@ namespace {
 const QString kProgram = QStringLiteral(VELKOR_BINARY_DIR "/bin/quorvex");
 const QString kUuid = QStringLiteral("0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0");
 
-// One run of the program with its own application-data folder; the temporary folder (and so the
+// One run of the program with its own application-data folder; the run-time folder (and so the
 // lock files) is shared with every other run of the test.
 class ProgramRun {
 public:
@@ -90,8 +90,9 @@ private:
     qint64 elapsed_ = -1;
 };
 
+// Lock files live in the user's run-time folder, which every run of this test shares.
 QString LockFile(const QString& name) {
-    return QDir::temp().absoluteFilePath(name);
+    return QDir(qEnvironmentVariable("XDG_RUNTIME_DIR")).absoluteFilePath(name);
 }
 
 // User plus system CPU time of a process in clock ticks.
@@ -201,8 +202,8 @@ TEST(QuorvexProcess, NullOrForeignTextInTheVariableUsesThePlainLock) {
         other.Start();
         EXPECT_EQ(other.WaitForExit(5000), 1) << text.toStdString();
     }
-    EXPECT_FALSE(QFile::exists(QDir::tempPath() + "/orvelle-quorvex-{" + kUuid + "}"));
-    EXPECT_FALSE(QFile::exists(QDir::tempPath() + "/escaped.lock"));
+    EXPECT_FALSE(QFile::exists(LockFile("orvelle-quorvex-{" + kUuid + "}")));
+    EXPECT_FALSE(QFile::exists(LockFile("escaped.lock")));
     EXPECT_EQ(nullUuid.Quit(), 0);
 }
 

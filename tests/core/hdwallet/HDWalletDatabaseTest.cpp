@@ -23,6 +23,7 @@ TEST(HDWalletDatabase, SwapReservationSurvivesARestart) {
     velkor::core::database::DatabaseSettings settings;
     settings.name = QStringLiteral("quorvex-test.db");
     settings.SetDirectory(velkor::test::TemporaryHome());
+    settings.SetClientUuid(QUuid::fromString(QStringLiteral("{6f1c2a3b-4d5e-4f60-8172-839405a6b7c8}")));
     {
         const auto database = velkor::core::database::sql::MakeVelkorDatabase(settings);
         if (!database->FileExists()) {

@@ -37,7 +37,9 @@ CipherParams::~CipherParams() {
 }
 
 std::optional<CipherParams> MakeCipherParams(const DatabaseSettings& settings, const std::string& rowKey) {
-    if (!IsDatabaseSecret(settings.database_secret)) {
+    // The client UUID is part of every row key: a row written under the null UUID (one that was
+    // never saved) could not be read once the wallet stores its real one.
+    if (!IsDatabaseSecret(settings.database_secret) || settings.client_uuid.isNull()) {
         return std::nullopt;
     }
     std::string input = settings.database_secret;

@@ -92,11 +92,12 @@ bool DeleteOrderRow(Database& database, const DatabaseSettings& settings, const 
                    {{QStringLiteral(":order_id"), Text(orderId)}});
 }
 
-// Frame of the encrypted tables: without the wallet's database secret no row can be written or
-// read, and the operation fails instead of treating every row as unreadable.
+// Frame of the encrypted tables: without the wallet's database secret and its saved client UUID
+// no row can be written or read, and the operation fails instead of treating every row as
+// unreadable.
 template <typename Body>
 bool RunKeyed(const DatabaseSettings& settings, Body&& body) {
-    if (!IsDatabaseSecret(settings.database_secret)) {
+    if (!IsDatabaseSecret(settings.database_secret) || settings.client_uuid.isNull()) {
         return false;
     }
     return RunInTransaction(settings, std::forward<Body>(body));

@@ -95,7 +95,9 @@ bool VelkorDatabaseUpdaterV6::NeedsUpdate(Database& database) {
 }
 
 bool VelkorDatabaseUpdaterV6::Update(Database& database) {
-    if (GetCreators() == nullptr) {
+    // Orders take the client UUID as their maker id and every row key includes it: without a
+    // saved UUID the migrated rows would be lost at the next start, so nothing is migrated.
+    if (GetCreators() == nullptr || database.GetSettings().client_uuid.isNull()) {
         return false;
     }
     // The plain records replaced below carry swap secrets: freed pages are zeroed instead of
