@@ -225,6 +225,19 @@ std::optional<QUuid> ParseUuid(const QString& text) {
     return uuid;
 }
 
+// The non-null UUID held as text under `key` in the wallets index; absent otherwise.
+std::optional<QUuid> IndexUuid(const char* key) {
+    const auto index = AppData::LoadWalletsData();
+    if (!index || !index->is_object()) {
+        return std::nullopt;
+    }
+    const auto found = index->find(key);
+    if (found == index->end() || !found->is_string()) {
+        return std::nullopt;
+    }
+    return ParseUuid(QString::fromStdString(found->get<std::string>()));
+}
+
 }  // namespace
 
 AppData::WalletRecord& AppData::GetRecord(const WalletId& id) {
@@ -663,21 +676,24 @@ std::optional<QUuid> AppData::GetLastWallet() {
             return uuid;
         }
     }
-    const auto index = LoadWalletsData();
-    if (!index || !index->is_object()) {
-        return std::nullopt;
-    }
-    const auto last = index->find("last-wallet");
-    if (last == index->end() || !last->is_string()) {
-        return std::nullopt;
-    }
-    return ParseUuid(QString::fromStdString(last->get<std::string>()));
+    return IndexUuid("last-wallet");
 }
 
 bool AppData::SetLastWallet(const QUuid& uuid) {
     nlohmann::json index = IndexForChange();
-    index["last-wallet"] = uuid.toString(QUuid::WithoutBraces).toStdString();
+    const std::string text = uuid.toString(QUuid::WithoutBraces).toStdString();
+    // The wallet used before stays named, so that a last wallet that turns out unusable (its
+    // creation cut short) can give way to it.
+    const auto last = index.find("last-wallet");
+    if (last != index.end() && last->is_string() && last->get<std::string>() != text) {
+        index["previous-wallet"] = *last;
+    }
+    index["last-wallet"] = text;
     return SaveWalletsData(index);
+}
+
+std::optional<QUuid> AppData::GetPreviousWallet() {
+    return IndexUuid("previous-wallet");
 }
 
 std::optional<nlohmann::json> AppData::LoadWalletsData() {

@@ -71,8 +71,11 @@ public:
     static bool SetLanguage(const std::string& language);
     // DEV_QUORVEX_LAST_WALLET_UUID when it holds a non-null UUID, else the index's last wallet.
     static std::optional<QUuid> GetLastWallet();
-    // Sets the last wallet in the index and writes it back; false when the write fails.
+    // Sets the last wallet in the index and writes it back; the wallet it replaces becomes the
+    // previous wallet. False when the write fails.
     static bool SetLastWallet(const QUuid& uuid);
+    // The wallet that was the last wallet before the current one; absent when there is none.
+    static std::optional<QUuid> GetPreviousWallet();
 
     // Encrypts and writes the document as a format-3 file, replacing the old file only once the
     // new one is completely on disk; false on any failure.

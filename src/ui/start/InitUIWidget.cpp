@@ -5,6 +5,7 @@
 #include "app/utils/Log.h"
 #include "app/wallet/MnemonicWords.h"
 #include "core/appdata/AppData.h"
+#include "core/appdata/WalletLock.h"
 #include "core/hdwallet/HDWallet.h"
 #include "core/identity/WalletId.h"
 #include "core/bip/SecureAllocator.h"
@@ -77,6 +78,42 @@ void PostNotification(int level, const QString& text) {
 QString StoreErrorText(const std::string& error) {
     return QCoreApplication::translate("AppData", error.c_str());
 }
+
+// The wallet lock a flow takes before it reads or writes the wallet file, so a second copy of
+// the program never rewrites the file of a wallet the first one has open. Given up again unless
+// the flow ends with the wallet unlocked.
+class FlowLock {
+public:
+    explicit FlowLock(const velkor::core::WalletId& id)
+        : id_(id), result_(velkor::core::appdata::WalletLock::Acquire(id)) {}
+    ~FlowLock() {
+        if (Held() && !kept_) {
+            velkor::core::appdata::WalletLock::Release(id_);
+        }
+    }
+    FlowLock(const FlowLock&) = delete;
+    FlowLock& operator=(const FlowLock&) = delete;
+    bool Held() const { return result_ == velkor::core::appdata::WalletLock::Result::Held; }
+    // The untranslated log line of a lock that was not taken.
+    std::string RefusalLog() const {
+        return result_ == velkor::core::appdata::WalletLock::Result::InUse
+                   ? "This wallet is open in another copy of the program!"
+                   : "Failed to save the wallet file: its lock file cannot be made";
+    }
+    // The text that explains a lock that was not taken.
+    QString Refusal() const {
+        return result_ == velkor::core::appdata::WalletLock::Result::InUse
+                   ? QObject::tr("This wallet is open in another copy of the program!")
+                   : QObject::tr("Failed to save the wallet file: the wallet was not opened. Check "
+                                 "the free disk space and the folder's permissions.");
+    }
+    void Keep() { kept_ = true; }
+
+private:
+    velkor::core::WalletId id_;
+    velkor::core::appdata::WalletLock::Result result_;
+    bool kept_ = false;
+};
 
 }  // namespace
 
@@ -324,6 +361,11 @@ void InitUIWidget::RestoreWallet(const std::string& password) {
     std::vector<std::string> walletWords = velkor::core::wallet::MnemonicWords(*hdWallet_);
     const WordsWipe wipeWallet(walletWords);
     const velkor::core::WalletId id = velkor::core::MakeWalletUuid(walletWords);
+    FlowLock lock(id);
+    if (!lock.Held()) {
+        ReportRestoreError(lock.Refusal(), lock.RefusalLog());
+        return;
+    }
     const bool existing = AppData::Exists(id);
     // A file moved aside by an interrupted re-creation still holds the client id that keys the
     // wallet's encrypted store rows: finish the re-creation rather than start a new wallet.
@@ -364,15 +406,18 @@ void InitUIWidget::RestoreWallet(const std::string& password) {
             return;
         }
     }
-    if (!AppData::SetLastWallet(id.uuid)) {
-        ReportRestoreError(QObject::tr("Failed to save wallets data!"), "Failed to save wallets data!");
-        return;
-    }
-    // A re-created file holds the phrase already, written and read back.
+    // The phrase is stored before the index names the wallet: a crash or a full disk in between
+    // must never leave the index pointing at a wallet without its phrase. A re-created file holds
+    // the phrase already, written and read back.
     if (!replace && !AppData::SetMnemonic(id, walletWords)) {
         ReportRestoreError(QObject::tr("Failed to set wallet mnemonic!"), "Failed to set wallet mnemonic!");
         return;
     }
+    if (!AppData::SetLastWallet(id.uuid)) {
+        ReportRestoreError(QObject::tr("Failed to save wallets data!"), "Failed to save wallets data!");
+        return;
+    }
+    lock.Keep();
     Q_EMIT WalletUnlocked();
     ClearEntryFields();
 }
@@ -392,6 +437,11 @@ void InitUIWidget::CreateWallet(const std::string& password) {
                           "Wallet already exists, try again (probably a collision)");
         return;
     }
+    FlowLock lock(id);
+    if (!lock.Held()) {
+        ReportCreateError(lock.Refusal(), lock.RefusalLog());
+        return;
+    }
     if (!AppData::Create(id, password, false)) {
         ReportCreateError(QObject::tr("Failed to create wallet data file!"),
                           "Failed to create wallet data file!");
@@ -402,14 +452,16 @@ void InitUIWidget::CreateWallet(const std::string& password) {
                           "Failed to load wallet data: " + error);
         return;
     }
-    if (!AppData::SetLastWallet(id.uuid)) {
-        ReportCreateError(QObject::tr("Failed to save wallets data!"), "Failed to save wallets data!");
-        return;
-    }
+    // Phrase first, index last (see RestoreWallet).
     if (!AppData::SetMnemonic(id, words)) {
         ReportCreateError(QObject::tr("Failed to set wallet mnemonic!"), "Failed to set wallet mnemonic!");
         return;
     }
+    if (!AppData::SetLastWallet(id.uuid)) {
+        ReportCreateError(QObject::tr("Failed to save wallets data!"), "Failed to save wallets data!");
+        return;
+    }
+    lock.Keep();
     // The wallet is complete on disk before its phrase is shown.
     ui_->labelSeed->setText(QString::fromStdString(hdWallet_->GetMnemonic()));
     GoToPage(ui_->pageShowSeed);
@@ -472,31 +524,53 @@ void InitUIWidget::on_btnOpenWalletFromAsk_clicked() {
                         "Previously opened wallet not found!");
         return;
     }
-    const velkor::core::WalletId id(*last);
+    if (OpenWallet(velkor::core::WalletId(*last), password, true)) {
+        Q_EMIT WalletUnlocked();
+    }
+}
+
+bool InitUIWidget::OpenWallet(const velkor::core::WalletId& id, const std::string& password, bool fallBack) {
+    using velkor::core::appdata::AppData;
     if (!AppData::Exists(id)) {
         ReportOpenError(QObject::tr("Wallet not found!"), "Wallet not found!");
-        return;
+        return false;
+    }
+    FlowLock lock(id);
+    if (!lock.Held()) {
+        ReportOpenError(lock.Refusal(), lock.RefusalLog());
+        return false;
     }
     if (const auto [loaded, error] = AppData::Load(id, password); !loaded) {
         ReportOpenError(QObject::tr("Failed to load wallet data: %1").arg(StoreErrorText(error)),
                         "Failed to load wallet data: " + error);
-        return;
-    }
-    if (!AppData::SetLastWallet(id.uuid)) {
-        ReportOpenError(QObject::tr("Failed to save wallets data!"), "Failed to save wallets data!");
-        return;
+        return false;
     }
     auto words = AppData::GetMnemonic(id);
     if (!words) {
+        // A wallet whose creation was cut short before its phrase was stored can never be
+        // opened; the wallet used before it is still there and takes its place.
+        const std::optional<QUuid> previous = AppData::GetPreviousWallet();
+        if (fallBack && previous && *previous != id.uuid &&
+            AppData::Exists(velkor::core::WalletId(*previous))) {
+            VLOG_ERROR(velkor::log::Main) << "the last wallet has no seed phrase; opening the previous wallet";
+            PostNotification(4, QObject::tr("The last wallet was never completed and holds no seed phrase; "
+                                            "the previous wallet is opened instead."));
+            return OpenWallet(velkor::core::WalletId(*previous), password, false);
+        }
         ReportOpenError(QObject::tr("Failed to get wallet mnemonic!"), "Failed to get wallet mnemonic!");
-        return;
+        return false;
     }
     const WordsWipe wipe(*words);
-    if (hdWallet_ == nullptr || !hdWallet_->Init(*words, velkor::ui::start::IsLastWalletTestnet())) {
+    if (hdWallet_ == nullptr || !hdWallet_->Init(*words, velkor::ui::start::IsWalletTestnet(id.uuid))) {
         ReportOpenError(QObject::tr("Invalid mnemonic!"), "Invalid mnemonic!");
-        return;
+        return false;
     }
-    Q_EMIT WalletUnlocked();
+    if (!AppData::SetLastWallet(id.uuid)) {
+        ReportOpenError(QObject::tr("Failed to save wallets data!"), "Failed to save wallets data!");
+        return false;
+    }
+    lock.Keep();
+    return true;
 }
 
 void InitUIWidget::SetPasswordFieldLook(PasswordLineEdit* field, bool rejected) {

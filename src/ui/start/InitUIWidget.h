@@ -11,6 +11,10 @@ namespace Ui {
 class InitUIWidget;
 }
 
+namespace velkor::core {
+struct WalletId;
+}
+
 namespace velkor::core::hdwallet {
 class HDWallet;
 }
@@ -84,6 +88,10 @@ private:
     void CreateWallet(const std::string& password);
     // Moves a wallet of the older layouts into its own folder; false (reported) on failure.
     bool MigrateLegacyLayouts(const std::string& password);
+    // Opens the wallet `id` with the password into the HD wallet and makes it the last wallet;
+    // false (reported) on failure. A wallet whose phrase was never stored (its creation was cut
+    // short) gives way to the previous wallet when `fallBack` is set.
+    bool OpenWallet(const velkor::core::WalletId& id, const std::string& password, bool fallBack);
     // Empties the three fields of the create and restore pages and gives them their normal look.
     void ClearEntryFields();
 

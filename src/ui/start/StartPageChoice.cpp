@@ -37,10 +37,11 @@ bool IsLastWalletTestnet() {
     const std::optional<QUuid> last = core::appdata::AppData::GetLastWallet();
     // Without a last wallet there is no wallet configuration to follow (configurations are read
     // only from wallet folders), so a new wallet belongs to the main network.
-    if (!last) {
-        return false;
-    }
-    config::VelkorConfigurator configurator(last->toString(QUuid::WithoutBraces).toStdString());
+    return last && IsWalletTestnet(*last);
+}
+
+bool IsWalletTestnet(const QUuid& wallet) {
+    config::VelkorConfigurator configurator(wallet.toString(QUuid::WithoutBraces).toStdString());
     nlohmann::json config;
     if (!configurator.GetConfig(config)) {
         return false;

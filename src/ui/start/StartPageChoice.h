@@ -3,6 +3,8 @@
 // Where the start screen finds wallets to open: the two older layouts of the application-data
 // folder and the last wallet of the wallets index.
 
+#include <QUuid>
+
 namespace velkor::ui::start {
 
 // "quorvex.wallet" lies directly in the application-data folder (the oldest layout).
@@ -18,5 +20,8 @@ bool LastWalletExists();
 // configuration of the wallet "last-wallet" names ("testnet" when the key is missing); false
 // when that configuration cannot be read.
 bool IsLastWalletTestnet();
+
+// The same test for the configuration of the wallet `wallet`.
+bool IsWalletTestnet(const QUuid& wallet);
 
 }  // namespace velkor::ui::start
