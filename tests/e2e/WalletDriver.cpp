@@ -1,0 +1,201 @@
+// Runs the program's application object as the program does (the same names, the same
+// single-instance lock) and drives its start screen like a user, for the tests that kill, block
+// or damage it from outside. One action per run; the outcome is one line on standard output:
+//   OPENED <wallet id> [swaps=<n> orders=<m> unreadable=<k>]   the main window came up
+//   REFUSED <banner text>                                       a red banner, no wallet opened
+//   DBFAIL <box text>                                           the database error box
+//   NOWALLET                                                    only the start page is offered
+//   LOCKED                                                      the single-instance lock was held
+//   TIMEOUT
+// Usage: quorvex_wallet_driver create|open|restore PASSWORD [PHRASE] [--write-rows N]
+//        [--read-rows] [--hold MS]
+#include "app/SingleInstance.h"
+#include "app/Velkor.h"
+#include "app/notifications/Informer.h"
+#include "app/utils/LockFiles.h"
+#include "core/database/sql/MakeVelkorDatabase.h"
+#include "core/database/IVelkorDatabase.h"
+#include "core/identity/DatabaseSettings.h"
+#include "core/identity/WalletId.h"
+#include "core/database/sql/RecordsFixture.h"
+#include "ui/common/UiTestHelpers.h"
+#include "ui/overlays/MessageBoxDialog.h"
+#include "ui/widgets/PasswordLineEdit.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLockFile>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+
+#include <cstdio>
+#include <iostream>
+
+namespace {
+
+using velkor::Velkor;
+
+struct Outcome {
+    QString line;
+    int code = 4;
+};
+
+QWidget* Child(QWidget* parent, const char* name) {
+    return parent == nullptr ? nullptr : parent->findChild<QWidget*>(name);
+}
+
+void Type(QWidget* start, const char* field, const QString& text) {
+    QLineEdit* edit = QString(field) == "editSeed"
+                          ? start->findChild<QLineEdit*>(field)
+                          : start->findChild<velkor::widgets::PasswordLineEdit*>(field)->GetLineEdit();
+    edit->setText(text);
+}
+
+void Click(QWidget* start, const char* button) {
+    if (auto* widget = start->findChild<QPushButton*>(button)) {
+        widget->click();
+    }
+}
+
+QString Page(QWidget* start) {
+    auto* stack = start->findChild<QStackedWidget*>("stackedWidget");
+    return stack ? stack->currentWidget()->objectName() : QString();
+}
+
+// Writes `count` swaps and orders under the opened wallet's keys, then reads everything back.
+QString Rows(const velkor::core::database::DatabaseSettings& settings, int write, bool read) {
+    const auto database = velkor::core::database::sql::MakeVelkorDatabase(settings);
+    const std::string client = settings.client_uuid.toString(QUuid::WithBraces).toStdString();
+    for (int i = 0; i < write; ++i) {
+        const std::string id = "driver-swap-" + std::to_string(i);
+        if (!database->AddOrUpdateCoinSwap(velkor::test::MakeSwap(id, client, "{peer}", "secret-" + id)) ||
+            !database->AddOrUpdateOrder(velkor::test::MakeOrder("driver-order-" + std::to_string(i), client))) {
+            return QStringLiteral(" write-failed");
+        }
+    }
+    if (!read) {
+        return QString();
+    }
+    std::optional<std::vector<velkor::core::swaps::coinswap::CoinSwap>> swaps;
+    std::optional<std::vector<velkor::core::orders::OrderPtr>> orders;
+    if (!database->GetAllCoinSwaps(swaps, std::nullopt, std::nullopt) ||
+        !database->GetAllOrders(orders, std::nullopt)) {
+        return QStringLiteral(" read-failed");
+    }
+    return QStringLiteral(" swaps=%1 orders=%2")
+        .arg(swaps ? swaps->size() : 0)
+        .arg(orders ? orders->size() : 0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication::setAttribute(Qt::AA_UseStyleSheetPropagationInWidgetStyles, false);
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Orvelle"));
+    QApplication::setApplicationName(QStringLiteral("Quorvex"));
+    const QStringList args = QApplication::arguments();
+    if (args.size() < 3) {
+        std::cerr << "usage: quorvex_wallet_driver create|open|restore PASSWORD [PHRASE] [options]\n";
+        return 64;
+    }
+    const QString action = args.at(1);
+    const QString password = args.at(2);
+    const QString phrase = action == "restore" && args.size() > 3 ? args.at(3) : QString();
+    int writeRows = 0;
+    bool readRows = false;
+    int holdMs = 0;
+    for (int i = 3; i < args.size(); ++i) {
+        if (args.at(i) == "--write-rows" && i + 1 < args.size()) {
+            writeRows = args.at(++i).toInt();
+        } else if (args.at(i) == "--read-rows") {
+            readRows = true;
+        } else if (args.at(i) == "--hold" && i + 1 < args.size()) {
+            holdMs = args.at(++i).toInt();
+        }
+    }
+
+    QLockFile lock(velkor::LockFilePath());
+    if (!velkor::filesystem::TakeLockFile(lock, 250)) {
+        std::cout << "LOCKED" << std::endl;
+        return 5;
+    }
+
+    Outcome outcome;
+    Velkor velkor(&app);
+    QString refused;
+    QObject::connect(&Informer::Instance(), &Informer::newMessage, [&](const Notification& n) {
+        if (n.level == 4) {
+            refused = n.text;
+        }
+    });
+    QString box;
+    QTimer boxes;
+    QObject::connect(&boxes, &QTimer::timeout, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* dialog = top->findChild<MessageBoxDialog*>();
+            if (dialog == nullptr) {
+                dialog = qobject_cast<MessageBoxDialog*>(top);
+            }
+            if (dialog != nullptr && dialog->isVisible()) {
+                // Warnings are answered CONTINUE; an error box (no green button) is the outcome.
+                QPushButton* red = dialog->findChild<QPushButton*>("red_push_button");
+                QPushButton* green = dialog->findChild<QPushButton*>("green_push_button");
+                if (green != nullptr && green->isVisible()) {
+                    green->click();
+                } else {
+                    box = dialog->findChild<QLabel*>("message_label")->text();
+                    red->click();
+                }
+            }
+        }
+    });
+    boxes.start(20);
+
+    QWidget* start = velkor.StartScreen();
+    if (action == "create") {
+        Click(start, Page(start) == "pageStart" ? "btnNewWalletFromStart" : "btnCreateWallet");
+        Type(start, "editPassword", password);
+        Type(start, "editPasswordRepeat", password);
+        Click(start, "btnSetPassword");
+        if (Page(start) == "pageShowSeed") {
+            Click(start, "btnOpenWalletFromSeed");
+        }
+    } else if (action == "restore") {
+        Click(start, Page(start) == "pageStart" ? "btnRestoreFromStart" : "btnRestoreFromAsk");
+        Type(start, "editSeed", phrase);
+        Click(start, "btnRestore");
+        Type(start, "editPassword", password);
+        Type(start, "editPasswordRepeat", password);
+        Click(start, "btnSetPassword");
+    } else if (Page(start) != "pageAskPassword") {
+        std::cout << "NOWALLET" << std::endl;
+        return 3;
+    } else {
+        Type(start, "editPasswordFromAsk", password);
+        Click(start, "btnOpenWalletFromAsk");
+    }
+
+    const bool ended = velkor::test::WaitUntil(
+        [&] {
+            return !box.isEmpty() || (velkor.MainWindowWidget() && velkor.MainWindowWidget()->isVisible()) ||
+                   (!refused.isEmpty() && velkor.GetWalletId() == nullptr);
+        },
+        60000);
+    if (!box.isEmpty()) {
+        outcome = {QStringLiteral("DBFAIL ") + box, 6};
+    } else if (velkor.MainWindowWidget() != nullptr) {
+        outcome = {QStringLiteral("OPENED ") + QString::fromStdString(velkor.GetWalletId()->text) +
+                       Rows(*velkor.GetDatabaseSettings(), writeRows, readRows),
+                   0};
+    } else if (ended) {
+        outcome = {QStringLiteral("REFUSED ") + refused, 2};
+    }
+    std::cout << outcome.line.toStdString() << std::endl;
+    if (holdMs > 0) {
+        QTest::qWait(holdMs);
+    }
+    return outcome.code;
+}

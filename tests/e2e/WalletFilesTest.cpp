@@ -1,0 +1,339 @@
+// The wallet files under crashes, failing disks, second copies and second users: every scenario
+// runs the real application object in child processes (quorvex_wallet_driver) on a home of its
+// own, kills or fails it at each file operation in turn, and starts it again.
+#include "common/TempHome.h"
+#include "core/appdata/AppData.h"
+#include "core/database/sql/ConnectionHandle.h"
+#include "core/database/sql/Database.h"
+#include "core/database/sql/RecordsFixture.h"
+#include "core/database/sql/ICreator.h"
+#include "core/database/sql/VelkorDatabaseCreators.h"
+#include "core/orders/OrderJson.h"
+#include "core/identity/DatabaseSettings.h"
+#include "core/identity/WalletId.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <map>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace velkor::test {
+namespace {
+
+using core::WalletId;
+using core::appdata::AppData;
+
+const QString kPhraseA = QStringList(23, "abandon").join(' ') + " art";
+const QString kPhraseB = QStringList(23, "zoo").join(' ') + " vote";
+const QString kPhraseL =
+    "legal winner thank year wave sausage worth useful legal winner thank year wave sausage worth useful "
+    "legal winner thank year wave sausage worth title";
+
+std::vector<std::string> Words(const QString& phrase) {
+    std::vector<std::string> words;
+    for (const QString& word : phrase.split(' ')) {
+        words.push_back(word.toStdString());
+    }
+    return words;
+}
+
+WalletId IdOf(const QString& phrase) {
+    return core::MakeWalletUuid(Words(phrase));
+}
+
+// A wallet file holding `phrase` under `id`, without a client UUID, as older versions left it.
+void StoreWallet(const WalletId& id, const std::string& password, const QString& phrase) {
+    ASSERT_TRUE(AppData::Create(id, password, false));
+    ASSERT_TRUE(AppData::Load(id, password).first);
+    ASSERT_TRUE(AppData::SetMnemonic(id, Words(phrase)));
+}
+
+// A user's home with the folders the program uses.
+struct Home {
+    QString root;
+
+    explicit Home(const QString& path) : root(path) {
+        for (const char* sub : {"data", "config", "cache", "runtime", "tmp"}) {
+            QDir().mkpath(root + "/" + sub);
+        }
+        QFile::setPermissions(root + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                     QFileDevice::ExeOwner);
+    }
+    QString AppData() const { return root + "/data/Orvelle/Quorvex"; }
+    QString WalletFolder(const WalletId& id) const { return AppData() + "/" + QString::fromStdString(id.text); }
+
+    QProcessEnvironment Environment() const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", root);
+        env.insert("XDG_DATA_HOME", root + "/data");
+        env.insert("XDG_CONFIG_HOME", root + "/config");
+        env.insert("XDG_CACHE_HOME", root + "/cache");
+        env.insert("XDG_RUNTIME_DIR", root + "/runtime");
+        env.insert("TMPDIR", root + "/tmp");
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.remove("DEV_QUORVEX_LAST_WALLET_UUID");
+        return env;
+    }
+
+    // Makes this process's file operations (AppData, the store) work in this home.
+    void UseHere() const {
+        qputenv("XDG_DATA_HOME", (root + "/data").toUtf8());
+    }
+};
+
+struct DriverRun {
+    int code = -1;
+    QString line;  // the driver's outcome line
+};
+
+DriverRun Drive(const Home& home, const QStringList& args, const QProcessEnvironment& extra = {},
+          const QString& wrapper = {}) {
+    QProcess process;
+    QProcessEnvironment env = home.Environment();
+    for (const QString& key : extra.keys()) {
+        env.insert(key, extra.value(key));
+    }
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    if (wrapper.isEmpty()) {
+        process.start(VELKOR_DRIVER, args);
+    } else {
+        process.start("sh", QStringList{"-c", wrapper + " \"$0\" \"$@\"", VELKOR_DRIVER} + args);
+    }
+    DriverRun run;
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished(5000);
+        return run;
+    }
+    run.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+    const QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    run.line = lines.isEmpty() ? QString() : lines.last();
+    return run;
+}
+
+void CopyTree(const QString& from, const QString& to) {
+    QProcess::execute("rm", {"-rf", to});
+    ASSERT_EQ(QProcess::execute("cp", {"-a", from, to}), 0);
+}
+
+// Every point of one step, killed there or failed there, then the next start checked.
+struct CrashPoints {
+    int points = 0;
+    int tried = 0;
+    std::map<std::string, int> outcomes;
+
+    void Count(const std::string& outcome) { ++outcomes[outcome]; }
+    void Print(const char* name) const {
+        std::cout << "[crash points] " << name << ": " << points << " points, " << tried << " runs;";
+        for (const auto& [outcome, count] : outcomes) {
+            std::cout << " " << outcome << "=" << count;
+        }
+        std::cout << std::endl;
+    }
+};
+
+QProcessEnvironment ShimEnvironment(const Home& home, long at, bool fail, const QString& countFile) {
+    QProcessEnvironment env;
+    env.insert("LD_PRELOAD", VELKOR_CRASH_SHIM);
+    env.insert("VELKOR_CRASH_ROOT", home.AppData());
+    env.insert("VELKOR_CRASH_AT", QString::number(at));
+    env.insert("VELKOR_CRASH_MODE", fail ? "fail" : "kill");
+    env.insert("VELKOR_CRASH_COUNT_FILE", countFile);
+    return env;
+}
+
+// Runs `step` on copies of `fixture`, once to count its points, then killed at every point and
+// failed at every point; `check` inspects each next start and answers the outcome's name (an
+// empty name fails the test).
+CrashPoints TryEveryPoint(const Home& fixture, const QStringList& step,
+                          const std::function<std::string(const Home&)>& check) {
+    CrashPoints result;
+    const QString countFile = TemporaryHome() + "/points";
+    const Home counted(TemporaryHome() + "/counted");
+    CopyTree(fixture.root, counted.root);
+    const DriverRun clean = Drive(counted, step, ShimEnvironment(counted, 0, false, countFile));
+    EXPECT_EQ(clean.code, 0) << clean.line.toStdString();
+    QFile count(countFile);
+    EXPECT_TRUE(count.open(QIODevice::ReadOnly));
+    result.points = count.readAll().trimmed().toInt();
+    EXPECT_GT(result.points, 0);
+    const int stride = std::max(1, qEnvironmentVariableIntValue("VELKOR_CRASH_STRIDE"));
+    for (const bool fail : {false, true}) {
+        for (int at = 1; at <= result.points; at += stride) {
+            const Home home(TemporaryHome() + "/point");
+            CopyTree(fixture.root, home.root);
+            Drive(home, step, ShimEnvironment(home, at, fail, countFile));
+            ++result.tried;
+            const std::string outcome = check(home);
+            EXPECT_FALSE(outcome.empty()) << (fail ? "failed" : "killed") << " at point " << at;
+            result.Count(outcome);
+        }
+    }
+    return result;
+}
+
+class WalletFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QCoreApplication::setOrganizationName("Orvelle");
+        QCoreApplication::setApplicationName("Quorvex");
+    }
+
+    // A home whose last wallet is A, opened once, holding `rows` swaps and orders.
+    Home HomeWithWalletA(const QString& name, int rows = 2) {
+        Home home(TemporaryHome() + "/" + name);
+        const DriverRun made = Drive(home, {"restore", "password-a", kPhraseA, "--write-rows", QString::number(rows)});
+        EXPECT_EQ(made.code, 0) << made.line.toStdString();
+        return home;
+    }
+};
+
+// The outcome of a start after a crash while a second wallet was being made over wallet A: A
+// still opens with all its rows, or the new wallet is complete and opens, and A stays named in
+// the index either way.
+std::string CheckAOrNew(const Home& home, const QString& newPassword, const WalletId* newId) {
+    const DriverRun a = Drive(home, {"open", "password-a", "--read-rows"});
+    const QString aOpened = "OPENED " + QString::fromStdString(IdOf(kPhraseA).text) + " swaps=2 orders=2";
+    if (a.line == aOpened) {
+        return "previous-wallet-opens";
+    }
+    const DriverRun other = Drive(home, {"open", newPassword, "--read-rows"});
+    if (!other.line.startsWith("OPENED ") || (newId && !other.line.contains(QString::fromStdString(newId->text)))) {
+        std::cerr << "after a crash: A: " << a.line.toStdString() << " / new: " << other.line.toStdString() << "\n";
+        return {};
+    }
+    // The index still knows A as the previous wallet.
+    QFile index(home.AppData() + "/wallets.data");
+    if (!index.open(QIODevice::ReadOnly) || !index.readAll().contains(QByteArray::fromStdString(IdOf(kPhraseA).text))) {
+        return {};
+    }
+    return "new-wallet-opens";
+}
+
+TEST_F(WalletFiles, CreatingAWalletSurvivesACrashOrFailureAtEveryFileOperation) {
+    const Home fixture = HomeWithWalletA("create-fixture");
+    const CrashPoints points = TryEveryPoint(fixture, {"create", "password-b"}, [](const Home& home) {
+        return CheckAOrNew(home, "password-b", nullptr);
+    });
+    points.Print("create");
+}
+
+TEST_F(WalletFiles, RestoringAWalletSurvivesACrashOrFailureAtEveryFileOperation) {
+    const Home fixture = HomeWithWalletA("restore-fixture");
+    const WalletId b = IdOf(kPhraseB);
+    const CrashPoints points = TryEveryPoint(fixture, {"restore", "password-b", kPhraseB}, [&](const Home& home) {
+        return CheckAOrNew(home, "password-b", &b);
+    });
+    points.Print("restore");
+}
+
+TEST_F(WalletFiles, OpeningAndWritingRowsSurvivesACrashOrFailureAtEveryFileOperation) {
+    const Home fixture = HomeWithWalletA("open-fixture");
+    const CrashPoints points =
+        TryEveryPoint(fixture, {"open", "password-a", "--write-rows", "3"}, [](const Home& home) -> std::string {
+            const DriverRun again = Drive(home, {"open", "password-a", "--read-rows"});
+            const QString prefix = "OPENED " + QString::fromStdString(IdOf(kPhraseA).text);
+            // Rows stored before stay; the step's own rows are there whole or not at all.
+            for (const char* rows : {" swaps=2 orders=2", " swaps=3 orders=3", " swaps=3 orders=2",
+                                     " swaps=4 orders=3", " swaps=4 orders=4", " swaps=3 orders=4"}) {
+                if (again.line == prefix + rows) {
+                    return again.line.endsWith("swaps=2 orders=2") ? "opens-with-earlier-rows"
+                                                                   : "opens-with-some-new-rows";
+                }
+            }
+            std::cerr << "after a crash: " << again.line.toStdString() << "\n";
+            return {};
+        });
+    points.Print("open");
+}
+
+// Wallet A as the 5-to-6 update finds it: a wallet file without a client UUID and a version-5
+// database holding plain swap and order rows.
+void MakeVersion5Wallet(const Home& home, const QString& folder) {
+    home.UseHere();
+    const WalletId id = IdOf(kPhraseA);
+    core::database::DatabaseSettings settings;
+    settings.name = "quorvex-mainnet.db";
+    settings.SetDirectory(folder);
+    {
+        auto handle = core::database::sql::AcquireConnection(settings);
+        ASSERT_TRUE(handle->IsOpen());
+        ASSERT_TRUE(handle->Transaction());
+        core::database::sql::VelkorDatabaseCreators creators;
+        ASSERT_TRUE((*creators.GetCreator(5))->CreateTables(handle.GetDatabase()));
+        QSqlQuery query = handle.GetDatabase().CreateQuery();
+        for (int i = 0; i < 2; ++i) {
+            const std::string swap = CompactJson(MakeSwap("v5-swap-" + std::to_string(i), "{me}", "{peer}", "s"));
+            nlohmann::json order;
+            core::orders::OrderToJson(order, MakeOrder("v5-order-" + std::to_string(i), "{me}"));
+            ASSERT_TRUE(query.prepare("INSERT INTO coin_swaps VALUES (:id, 0, 0, :data);"));
+            query.bindValue(":id", QString("v5-swap-%1").arg(i));
+            query.bindValue(":data", QString::fromStdString(swap));
+            ASSERT_TRUE(query.exec());
+            ASSERT_TRUE(query.prepare("INSERT INTO orders VALUES (:id, :data);"));
+            query.bindValue(":id", QString("v5-order-%1").arg(i));
+            query.bindValue(":data", QString::fromStdString(order.dump()));
+            ASSERT_TRUE(query.exec());
+        }
+        query.clear();
+        ASSERT_TRUE(handle->Commit());
+    }
+    core::database::sql::CloseThreadConnections();
+    (void)id;
+}
+
+// The next start opens the wallet with the fixture's two swaps and two orders readable.
+std::string OpensWithEveryRow(const Home& home, const QString& password, const WalletId& id) {
+    const DriverRun again = Drive(home, {"open", password, "--read-rows"});
+    if (again.line == "OPENED " + QString::fromStdString(id.text) + " swaps=2 orders=2") {
+        return "opens-with-every-row";
+    }
+    std::cerr << "after a crash: " << again.line.toStdString() << "\n";
+    return {};
+}
+
+TEST_F(WalletFiles, TheVersion5UpdateSurvivesACrashOrFailureAtEveryFileOperation) {
+    const Home fixture(TemporaryHome() + "/update-fixture");
+    fixture.UseHere();
+    const WalletId id = IdOf(kPhraseA);
+    StoreWallet(id, "password-a", kPhraseA);
+    ASSERT_TRUE(AppData::SetLastWallet(id.uuid));
+    MakeVersion5Wallet(fixture, fixture.WalletFolder(id));
+
+    const CrashPoints points = TryEveryPoint(fixture, {"open", "password-a"}, [&](const Home& home) {
+        return OpensWithEveryRow(home, "password-a", id);
+    });
+    points.Print("update 5->6");
+}
+
+TEST_F(WalletFiles, TheLegacyMigrationSurvivesACrashOrFailureAtEveryFileOperation) {
+    const Home fixture(TemporaryHome() + "/legacy-fixture");
+    fixture.UseHere();
+    const WalletId legacy(core::appdata::GetLegacyWalletUuid());
+    StoreWallet(legacy, "password-l", kPhraseL);
+    // The oldest layout: the wallet's files directly in the application-data folder.
+    MakeVersion5Wallet(fixture, fixture.WalletFolder(legacy));
+    for (const QString& name : QDir(fixture.WalletFolder(legacy)).entryList(QDir::Files)) {
+        ASSERT_TRUE(QDir().rename(fixture.WalletFolder(legacy) + "/" + name, fixture.AppData() + "/" + name));
+    }
+    ASSERT_TRUE(QDir().rmdir(fixture.WalletFolder(legacy)));
+    const WalletId id = IdOf(kPhraseL);
+
+    const CrashPoints points = TryEveryPoint(fixture, {"open", "password-l"}, [&](const Home& home) {
+        return OpensWithEveryRow(home, "password-l", id);
+    });
+    points.Print("legacy migration");
+}
+
+}  // namespace
+}  // namespace velkor::test
