@@ -401,6 +401,18 @@ Netzwerk-ID: %6
 Netzwerkname: %7
 Vertrag: %8</translation>
     </message>
+    <message>
+        <source>This wallet is open in another copy of the program!</source>
+        <translation>Diese Wallet ist in einer anderen Instanz des Programms geöffnet!</translation>
+    </message>
+    <message>
+        <source>Failed to save the wallet file: the wallet was not opened. Check the free disk space and the folder&apos;s permissions.</source>
+        <translation>Die Wallet-Datei konnte nicht gespeichert werden: Die Wallet wurde nicht geöffnet. Prüfen Sie den freien Speicherplatz und die Berechtigungen des Ordners.</translation>
+    </message>
+    <message>
+        <source>The last wallet was never completed and holds no seed phrase; the previous wallet is opened instead.</source>
+        <translation>Die zuletzt verwendete Wallet wurde nie fertig angelegt und enthält keine Seed-Phrase; stattdessen wird die vorherige Wallet geöffnet.</translation>
+    </message>
 </context>
 <context>
     <name>SeedPhraseDialog</name>

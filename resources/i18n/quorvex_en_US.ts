@@ -401,6 +401,18 @@ NetworkID: %6
 Network name: %7
 Contract: %8</translation>
     </message>
+    <message>
+        <source>This wallet is open in another copy of the program!</source>
+        <translation>This wallet is open in another copy of the program!</translation>
+    </message>
+    <message>
+        <source>Failed to save the wallet file: the wallet was not opened. Check the free disk space and the folder&apos;s permissions.</source>
+        <translation>Failed to save the wallet file: the wallet was not opened. Check the free disk space and the folder&apos;s permissions.</translation>
+    </message>
+    <message>
+        <source>The last wallet was never completed and holds no seed phrase; the previous wallet is opened instead.</source>
+        <translation>The last wallet was never completed and holds no seed phrase; the previous wallet is opened instead.</translation>
+    </message>
 </context>
 <context>
     <name>SeedPhraseDialog</name>

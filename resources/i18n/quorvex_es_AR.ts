@@ -401,6 +401,18 @@ ID de red: %6
 Nombre de red: %7
 Contrato: %8</translation>
     </message>
+    <message>
+        <source>This wallet is open in another copy of the program!</source>
+        <translation>¡Esta billetera está abierta en otra instancia del programa!</translation>
+    </message>
+    <message>
+        <source>Failed to save the wallet file: the wallet was not opened. Check the free disk space and the folder&apos;s permissions.</source>
+        <translation>No se pudo guardar el archivo de la billetera: la billetera no se abrió. Revisá el espacio libre en disco y los permisos de la carpeta.</translation>
+    </message>
+    <message>
+        <source>The last wallet was never completed and holds no seed phrase; the previous wallet is opened instead.</source>
+        <translation>La última billetera nunca se terminó de crear y no tiene frase semilla; en su lugar se abre la billetera anterior.</translation>
+    </message>
 </context>
 <context>
     <name>SeedPhraseDialog</name>

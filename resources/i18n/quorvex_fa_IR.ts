@@ -401,6 +401,18 @@ Contract: %8</source>
 نام شبکه: %7
 قرارداد: %8</translation>
     </message>
+    <message>
+        <source>This wallet is open in another copy of the program!</source>
+        <translation>این کیف پول در نسخهٔ دیگری از برنامه باز است!</translation>
+    </message>
+    <message>
+        <source>Failed to save the wallet file: the wallet was not opened. Check the free disk space and the folder&apos;s permissions.</source>
+        <translation>ذخیرهٔ فایل کیف پول ممکن نشد: کیف پول باز نشد. فضای خالی دیسک و مجوزهای پوشه را بررسی کنید.</translation>
+    </message>
+    <message>
+        <source>The last wallet was never completed and holds no seed phrase; the previous wallet is opened instead.</source>
+        <translation>آخرین کیف پول هرگز کامل نشد و عبارت بازیابی ندارد؛ به جای آن کیف پول قبلی باز می‌شود.</translation>
+    </message>
 </context>
 <context>
     <name>SeedPhraseDialog</name>

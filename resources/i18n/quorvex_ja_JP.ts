@@ -401,6 +401,18 @@ Contract: %8</source>
 ネットワーク名: %7
 コントラクト: %8</translation>
     </message>
+    <message>
+        <source>This wallet is open in another copy of the program!</source>
+        <translation>このウォレットはプログラムの別のインスタンスで開かれています！</translation>
+    </message>
+    <message>
+        <source>Failed to save the wallet file: the wallet was not opened. Check the free disk space and the folder&apos;s permissions.</source>
+        <translation>ウォレットファイルを保存できませんでした。ウォレットは開かれていません。ディスクの空き容量とフォルダーのアクセス権を確認してください。</translation>
+    </message>
+    <message>
+        <source>The last wallet was never completed and holds no seed phrase; the previous wallet is opened instead.</source>
+        <translation>最後のウォレットは作成が完了しておらず、シードフレーズがありません。代わりに前のウォレットを開きます。</translation>
+    </message>
 </context>
 <context>
     <name>SeedPhraseDialog</name>

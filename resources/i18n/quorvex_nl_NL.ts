@@ -401,6 +401,18 @@ Netwerk-ID: %6
 Netwerknaam: %7
 Contract: %8</translation>
     </message>
+    <message>
+        <source>This wallet is open in another copy of the program!</source>
+        <translation>Deze wallet is geopend in een ander exemplaar van het programma!</translation>
+    </message>
+    <message>
+        <source>Failed to save the wallet file: the wallet was not opened. Check the free disk space and the folder&apos;s permissions.</source>
+        <translation>Het walletbestand kon niet worden opgeslagen: de wallet is niet geopend. Controleer de vrije schijfruimte en de rechten van de map.</translation>
+    </message>
+    <message>
+        <source>The last wallet was never completed and holds no seed phrase; the previous wallet is opened instead.</source>
+        <translation>De laatste wallet is nooit voltooid en bevat geen herstelzin; in plaats daarvan wordt de vorige wallet geopend.</translation>
+    </message>
 </context>
 <context>
     <name>SeedPhraseDialog</name>

@@ -401,6 +401,18 @@ ID da rede: %6
 Nome da rede: %7
 Contrato: %8</translation>
     </message>
+    <message>
+        <source>This wallet is open in another copy of the program!</source>
+        <translation>Esta carteira está aberta em outra instância do programa!</translation>
+    </message>
+    <message>
+        <source>Failed to save the wallet file: the wallet was not opened. Check the free disk space and the folder&apos;s permissions.</source>
+        <translation>Não foi possível salvar o arquivo da carteira: a carteira não foi aberta. Verifique o espaço livre em disco e as permissões da pasta.</translation>
+    </message>
+    <message>
+        <source>The last wallet was never completed and holds no seed phrase; the previous wallet is opened instead.</source>
+        <translation>A última carteira nunca foi concluída e não tem frase semente; em vez dela, a carteira anterior é aberta.</translation>
+    </message>
 </context>
 <context>
     <name>SeedPhraseDialog</name>

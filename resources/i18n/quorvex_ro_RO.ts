@@ -401,6 +401,18 @@ ID rețea: %6
 Nume rețea: %7
 Contract: %8</translation>
     </message>
+    <message>
+        <source>This wallet is open in another copy of the program!</source>
+        <translation>Acest portofel este deschis în altă instanță a programului!</translation>
+    </message>
+    <message>
+        <source>Failed to save the wallet file: the wallet was not opened. Check the free disk space and the folder&apos;s permissions.</source>
+        <translation>Fișierul portofelului nu a putut fi salvat: portofelul nu a fost deschis. Verificați spațiul liber pe disc și permisiunile dosarului.</translation>
+    </message>
+    <message>
+        <source>The last wallet was never completed and holds no seed phrase; the previous wallet is opened instead.</source>
+        <translation>Ultimul portofel nu a fost finalizat niciodată și nu conține fraza de recuperare; în locul lui se deschide portofelul anterior.</translation>
+    </message>
 </context>
 <context>
     <name>SeedPhraseDialog</name>

@@ -401,6 +401,18 @@ ID сети: %6
 Название сети: %7
 Контракт: %8</translation>
     </message>
+    <message>
+        <source>This wallet is open in another copy of the program!</source>
+        <translation>Этот кошелёк открыт в другом экземпляре программы!</translation>
+    </message>
+    <message>
+        <source>Failed to save the wallet file: the wallet was not opened. Check the free disk space and the folder&apos;s permissions.</source>
+        <translation>Не удалось сохранить файл кошелька: кошелёк не открыт. Проверьте свободное место на диске и права доступа к папке.</translation>
+    </message>
+    <message>
+        <source>The last wallet was never completed and holds no seed phrase; the previous wallet is opened instead.</source>
+        <translation>Последний кошелёк так и не был создан до конца и не содержит сид-фразы; вместо него открывается предыдущий кошелёк.</translation>
+    </message>
 </context>
 <context>
     <name>SeedPhraseDialog</name>

@@ -401,6 +401,18 @@ ID мережі: %6
 Назва мережі: %7
 Контракт: %8</translation>
     </message>
+    <message>
+        <source>This wallet is open in another copy of the program!</source>
+        <translation>Цей гаманець відкрито в іншому екземплярі програми!</translation>
+    </message>
+    <message>
+        <source>Failed to save the wallet file: the wallet was not opened. Check the free disk space and the folder&apos;s permissions.</source>
+        <translation>Не вдалося зберегти файл гаманця: гаманець не відкрито. Перевірте вільне місце на диску та права доступу до теки.</translation>
+    </message>
+    <message>
+        <source>The last wallet was never completed and holds no seed phrase; the previous wallet is opened instead.</source>
+        <translation>Останній гаманець так і не було створено до кінця, і він не містить сід-фрази; замість нього відкривається попередній гаманець.</translation>
+    </message>
 </context>
 <context>
     <name>SeedPhraseDialog</name>

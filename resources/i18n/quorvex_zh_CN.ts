@@ -401,6 +401,18 @@ Contract: %8</source>
 网络名称: %7
 合约: %8</translation>
     </message>
+    <message>
+        <source>This wallet is open in another copy of the program!</source>
+        <translation>此钱包已在程序的另一个实例中打开！</translation>
+    </message>
+    <message>
+        <source>Failed to save the wallet file: the wallet was not opened. Check the free disk space and the folder&apos;s permissions.</source>
+        <translation>无法保存钱包文件：钱包未打开。请检查磁盘剩余空间和文件夹权限。</translation>
+    </message>
+    <message>
+        <source>The last wallet was never completed and holds no seed phrase; the previous wallet is opened instead.</source>
+        <translation>上一个钱包从未创建完成，没有助记词；改为打开之前的钱包。</translation>
+    </message>
 </context>
 <context>
     <name>SeedPhraseDialog</name>

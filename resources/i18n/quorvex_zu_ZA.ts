@@ -401,6 +401,18 @@ I-ID yenethiwekhi: %6
 Igama lenethiwekhi: %7
 Inkontileka: %8</translation>
     </message>
+    <message>
+        <source>This wallet is open in another copy of the program!</source>
+        <translation>Lesi sikhwama sivuliwe kwenye ikhophi yohlelo!</translation>
+    </message>
+    <message>
+        <source>Failed to save the wallet file: the wallet was not opened. Check the free disk space and the folder&apos;s permissions.</source>
+        <translation>Ifayela lesikhwama alikwazanga ukulondolozwa: isikhwama asivulwanga. Hlola isikhala esikhululekile kudiski nezimvume zefolda.</translation>
+    </message>
+    <message>
+        <source>The last wallet was never completed and holds no seed phrase; the previous wallet is opened instead.</source>
+        <translation>Isikhwama sokugcina asizange siqedwe futhi asinawo amagama embewu; esikhundleni saso kuvulwa isikhwama sangaphambili.</translation>
+    </message>
 </context>
 <context>
     <name>SeedPhraseDialog</name>
