@@ -365,6 +365,8 @@ TEST(WalletFlows, RestoringWithANewPasswordReplacesOnlyTheWalletFile) {
     EXPECT_EQ(AppData::GetMnemonic(id), Words(kKnownPhrase));
     EXPECT_EQ(AppData::GetOrCreateClientUuid(id), clientUuid);
     QStringList kept = QDir(folder).entryList(QDir::Files, QDir::Name);
+    // The restored wallet is open: its lock file is there while it stays so.
+    EXPECT_TRUE(kept.removeOne("quorvex.lock"));
     EXPECT_EQ(kept, (QStringList{"config.json", "quorvex-mainnet.db", "quorvex.wallet"}));
     QFile config(folder + "/config.json");
     ASSERT_TRUE(config.open(QIODevice::ReadOnly));
