@@ -9,10 +9,11 @@
 namespace velkor::core::database {
 
 namespace {
-// fromNativeSeparators only knows the host's separator; folders written on Windows keep
-// backslashes, so both forms are normalised.
-QString ToForwardSlashes(QString path) {
-    return QDir::fromNativeSeparators(path.replace(QLatin1Char('\\'), QLatin1Char('/')));
+// Paths stay as the platform gives them: only the native separator becomes "/". A backslash is
+// an ordinary character of a Linux folder name, and turning it into "/" here alone would put the
+// database in another tree than the wallet file beside it.
+QString ToForwardSlashes(const QString& path) {
+    return QDir::fromNativeSeparators(path);
 }
 }  // namespace
 

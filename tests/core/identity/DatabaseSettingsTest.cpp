@@ -1,5 +1,6 @@
 #include "core/identity/DatabaseSettings.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -44,10 +45,18 @@ TEST(DatabaseSettingsTest, NameComesFromTheSelectedNetwork) {
 TEST(DatabaseSettingsTest, PathsUseForwardSlashes) {
     DatabaseSettings settings(
         json{{"common", {{"net-type", "mainnet"}}}, {"mainnet", {{"database-name", "quorvex-mainnet.db"}}}});
+    // Only the platform's own separator changes: on Linux a backslash belongs to the folder's name
+    // (a home folder may hold one), and the database must stay beside the wallet file.
     settings.directory = QStringLiteral("C:\\Users\\me\\AppData\\Quorvex");
-    EXPECT_EQ(settings.GetFilePath(), "C:/Users/me/AppData/Quorvex/quorvex-mainnet.db");
-    settings.SetDirectory(QStringLiteral("D:\\wallets\\w1"));
-    EXPECT_EQ(settings.directory, "D:/wallets/w1");
+    EXPECT_EQ(settings.GetFilePath(),
+              QDir::fromNativeSeparators(settings.directory) + QStringLiteral("/quorvex-mainnet.db"));
+    settings.SetDirectory(QStringLiteral("/home/a\\b/wallets/w1"));
+#ifdef Q_OS_WIN
+    EXPECT_EQ(settings.directory, "/home/a/b/wallets/w1");
+#else
+    EXPECT_EQ(settings.directory, "/home/a\\b/wallets/w1");
+    EXPECT_EQ(settings.GetFilePath(), "/home/a\\b/wallets/w1/quorvex-mainnet.db");
+#endif
 
     const QUuid client = QUuid::createUuid();
     settings.SetClientUuid(client);
