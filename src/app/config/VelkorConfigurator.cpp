@@ -140,9 +140,10 @@ bool HoldsCorruptDocument(const QString& path) {
     return doc.is_discarded() || !doc.is_object();
 }
 
-// Keeps the unusable file beside the original under a timestamped name, then installs the built-in
-// text. When the backup cannot be made the file is left alone rather than lost.
-void ReplaceCorruptFile(const QString& path, const QString& builtInText) {
+// Keeps the file beside the original under a timestamped name, then writes `replacement` in its
+// place; `why` says in the log why it was replaced. When the backup cannot be made the file is
+// left alone rather than lost.
+void ReplaceKeepingBackup(const QString& path, const QString& replacement, const char* why) {
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString backup = path + QLatin1Char('.') + stamp + QStringLiteral(".bak");
     for (int n = 1; fs::File::Exists(backup); ++n) {
@@ -150,14 +151,18 @@ void ReplaceCorruptFile(const QString& path, const QString& builtInText) {
             path + QLatin1Char('.') + stamp + QLatin1Char('-') + QString::number(n) + QStringLiteral(".bak");
     }
     if (!CopyFile(path, backup)) {
-        VLOG_ERROR(log::Main) << "cannot back up unreadable configuration " << path.toStdString();
+        VLOG_ERROR(log::Main) << "cannot back up configuration " << path.toStdString();
         return;
     }
-    VLOG_WARN(log::Main) << "configuration " << path.toStdString() << " cannot be parsed; kept as "
+    VLOG_WARN(log::Main) << "configuration " << path.toStdString() << " " << why << "; kept as "
                          << backup.toStdString() << " and replaced by the built-in copy";
-    if (!WriteTextFile(path, builtInText)) {
+    if (!WriteTextFile(path, replacement)) {
         VLOG_ERROR(log::Main) << "cannot write configuration " << path.toStdString();
     }
+}
+
+void ReplaceCorruptFile(const QString& path, const QString& builtInText) {
+    ReplaceKeepingBackup(path, builtInText, "cannot be parsed");
 }
 
 // Creates a missing wallet file from the built-in text, byte for byte.
@@ -374,6 +379,55 @@ void InstallFile(const std::string& walletId, const QString& path, const QString
     }
 }
 
+// A configuration that can open a wallet: an object naming its network and that network's
+// database file.
+bool IsUsableConfig(const json& doc) {
+    if (!doc.is_object()) {
+        return false;
+    }
+    const auto net = AsText(Find(doc, {"common", "net-type"}));
+    return net && (*net == "mainnet" || *net == "testnet") && AsText(Find(doc, {*net, "database-name"}));
+}
+
+// The network of a wallet whose configuration is damaged: from what is left of the file, else
+// from the newest backup of it that names one, else from the only network whose database the
+// wallet's folder holds; nothing when none of them tells.
+std::optional<std::string> WalletNetType(const std::string& walletId, const json& damaged,
+                                         const QString& damagedText) {
+    const auto named = [](const json& doc) -> std::optional<std::string> {
+        auto net = doc.is_object() ? AsText(Find(doc, {"common", "net-type"})) : std::nullopt;
+        if (net && (*net == "mainnet" || *net == "testnet")) {
+            return net;
+        }
+        return std::nullopt;
+    };
+    if (auto net = named(damaged)) {
+        return net;
+    }
+    // A text that no longer parses may still name it.
+    static const QRegularExpression netType(QStringLiteral("\"net-type\"\\s*:\\s*\"(mainnet|testnet)\""));
+    if (const auto match = netType.match(damagedText); match.hasMatch()) {
+        return match.captured(1).toStdString();
+    }
+    const QFileInfo config(VelkorConfigurator::GetConfigPath(walletId));
+    QDir folder(config.absolutePath());
+    const QStringList backups = folder.entryList({config.fileName() + QStringLiteral(".*.bak")}, QDir::Files,
+                                                 QDir::Time);
+    for (const QString& name : backups) {
+        if (const auto text = fs::File::ReadTextFile(folder.filePath(name))) {
+            if (auto net = named(Parse(*text))) {
+                return net;
+            }
+        }
+    }
+    const bool mainnet = fs::File::Exists(folder.filePath(QStringLiteral("quorvex-mainnet.db")));
+    const bool testnet = fs::File::Exists(folder.filePath(QStringLiteral("quorvex-testnet.db")));
+    if (mainnet != testnet) {
+        return std::string(testnet ? "testnet" : "mainnet");
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 VelkorConfigurator::VelkorConfigurator(std::string walletId, const json* override)
@@ -392,37 +446,49 @@ bool VelkorConfigurator::GetBlockchainSettings(json& out) {
 }
 
 void VelkorConfigurator::InstallConfig(const std::string& walletId) {
-    InstallFile(walletId, GetConfigPath(walletId), kBuiltInConfig, &VelkorConfigurator::GetConfig,
-                [](const json& current, const json& builtIn) -> std::optional<json> {
-                    const auto have = ReadUnsigned(current, "common", "config-version");
-                    const auto want = ReadUnsigned(builtIn, "common", "config-version");
-                    // A file without a version was written by hand and is the user's to keep;
-                    // an older one is replaced whole.
-                    if (have && want && *want > *have) {
-                        return builtIn;
-                    }
-                    return std::nullopt;
-                },
-                [](const QString& corrupt, const std::pair<QString, json>& builtIn) {
-                    // The built-in copy selects the main network; a test-network wallet must not
-                    // come back as a main-network one, so the network type the damaged file still
-                    // names is kept when the built-in copy has a section for it.
-                    static const QRegularExpression netType(
-                        QStringLiteral("\"net-type\"\\s*:\\s*\"([A-Za-z0-9_-]+)\""));
-                    const auto match = netType.match(corrupt);
-                    if (!match.hasMatch()) {
-                        return builtIn.first;
-                    }
-                    const std::string kept = match.captured(1).toStdString();
-                    const json* section = Find(builtIn.second, {kept});
-                    if (section == nullptr || !section->is_object() ||
-                        GetNetType(builtIn.second, std::nullopt) == kept) {
-                        return builtIn.first;
-                    }
-                    json repaired = builtIn.second;
-                    repaired["common"]["net-type"] = kept;
-                    return Serialise(repaired);
-                });
+    if (!IsUsableWalletId(walletId) || fs::GetContext() == nullptr) {
+        return;
+    }
+    const QString path = GetConfigPath(walletId);
+    if (!fs::File::Exists(path)) {
+        InstallFresh(path, kBuiltInConfig);
+        return;
+    }
+    const auto builtIn = LoadBuiltIn(kBuiltInConfig);
+    const auto text = fs::File::ReadTextFile(path);
+    if (!builtIn || !text) {
+        return;  // unreadable: what it holds is unknown, so it is left alone
+    }
+    try {
+        const json current = Parse(*text);
+        // The wallet's network outlives any repair or upgrade: a test-network wallet given the
+        // built-in main-network choice would open an empty store of the wrong network.
+        const auto keepNetwork = [&](const std::optional<std::string>& net) {
+            if (!net || GetNetType(builtIn->second, std::nullopt) == net) {
+                return builtIn->first;
+            }
+            json replacement = builtIn->second;
+            replacement["common"]["net-type"] = *net;
+            return Serialise(replacement);
+        };
+        if (!IsUsableConfig(current)) {
+            // Without its network type or database name the file opens no wallet; left in
+            // place it never would again.
+            ReplaceKeepingBackup(path, keepNetwork(WalletNetType(walletId, current, *text)),
+                                 "is damaged (no network type or database name)");
+            return;
+        }
+        const auto have = ReadUnsigned(current, "common", "config-version");
+        const auto want = ReadUnsigned(builtIn->second, "common", "config-version");
+        // A file without a version was written by hand and is the user's to keep; an older one
+        // is replaced by the built-in copy, and kept beside it with the user's own entries.
+        if (have && want && *want > *have) {
+            ReplaceKeepingBackup(path, keepNetwork(GetNetType(current, std::nullopt)),
+                                 "is older than the built-in copy");
+        }
+    } catch (const std::exception& e) {
+        VLOG_ERROR(log::Main) << "cannot upgrade " << path.toStdString() << ": " << e.what();
+    }
 }
 
 void VelkorConfigurator::InstallBlockchainSettings(const std::string& walletId) {

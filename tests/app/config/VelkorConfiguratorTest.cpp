@@ -161,7 +161,7 @@ TEST(VelkorConfiguratorTest, BuiltInConfigurationHasTheShippedStructure) {
     }
 }
 
-TEST(VelkorConfiguratorTest, OlderConfigVersionIsReplacedWholeAndOthersAreLeftAlone) {
+TEST(VelkorConfiguratorTest, OlderConfigVersionIsReplacedKeepingABackupAndTheNetwork) {
     VelkorConfigurator::InstallConfig(kWallet);  // makes the resources readable below
     const json builtIn = ParseFile(QStringLiteral(":/config/config.json"));
     struct Case {
@@ -180,19 +180,87 @@ TEST(VelkorConfiguratorTest, OlderConfigVersionIsReplacedWholeAndOthersAreLeftAl
         SCOPED_TRACE(c.wallet);
         const QString path = VelkorConfigurator::GetConfigPath(c.wallet);
         json mine = {{"common", c.common},
-                     {"testnet", {{"servers", {{"bitcoin", {{"nodes", {"ws://127.0.0.1:1"}}}}}}}}};
+                     {"testnet",
+                      {{"database-name", "quorvex-testnet.db"},
+                       {"servers", {{"bitcoin", {{"nodes", {"ws://127.0.0.1:1"}}}}}}}}};
         const QByteArray before = QByteArray::fromStdString(mine.dump(2));
         WriteBytes(path, before);
 
         VelkorConfigurator::InstallConfig(c.wallet);
 
         if (c.replaced) {
-            EXPECT_EQ(ParseFile(path), builtIn);
-            EXPECT_EQ(ReadBytes(path), QByteArray::fromStdString(builtIn.dump(4)));
+            // The built-in copy for the wallet's own network; the user's file, with its own server
+            // entries, stays beside it.
+            json expected = builtIn;
+            expected["common"]["net-type"] = "testnet";
+            EXPECT_EQ(ParseFile(path), expected);
+            const QStringList backups = Backups(path);
+            ASSERT_EQ(backups.size(), 1);
+            EXPECT_EQ(ReadBytes(QFileInfo(path).absolutePath() + "/" + backups[0]), before);
         } else {
             EXPECT_EQ(ReadBytes(path), before);
+            EXPECT_TRUE(Backups(path).isEmpty());
         }
-        EXPECT_TRUE(Backups(path).isEmpty());
+    }
+}
+
+// Configurations that parse but cannot open a wallet are repaired like unparsable ones, and the
+// wallet keeps its network: from the damaged file, a backup of it, or its only database.
+TEST(VelkorConfiguratorTest, DamagedConfigurationsAreRepairedKeepingTheWalletsNetwork) {
+    struct Case {
+        const char* wallet;
+        const char* content;
+        const char* olderBackup;  // a backup of an earlier damage, or null
+        const char* database;     // a database file in the wallet's folder, or null
+        const char* network;      // the network after the repair
+    };
+    const Case cases[] = {
+        // The network type is there, the database name is not.
+        {"44444444-0000-0000-0000-000000000001", R"({"common": {"config-version": 7, "net-type": "testnet"}})",
+         nullptr, nullptr, "testnet"},
+        // No network type: the newest backup that names one decides.
+        {"44444444-0000-0000-0000-000000000002", R"({"common": {"config-version": 7}})",
+         R"({"common": {"net-type": "testnet"}})", nullptr, "testnet"},
+        // Nothing names it: the wallet's only database does.
+        {"44444444-0000-0000-0000-000000000003", "{}", nullptr, "quorvex-testnet.db", "testnet"},
+        {"44444444-0000-0000-0000-000000000004", R"({"common": )", nullptr, "quorvex-testnet.db", "testnet"},
+        {"44444444-0000-0000-0000-000000000005", R"({"common": {"net-type": "moonnet"}})", nullptr,
+         "quorvex-mainnet.db", "mainnet"},
+        // Nothing tells at all: the built-in choice.
+        {"44444444-0000-0000-0000-000000000006", R"({"common": {"net-type": 3}})", nullptr, nullptr, "mainnet"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.wallet);
+        const QString path = VelkorConfigurator::GetConfigPath(c.wallet);
+        const QString folder = VelkorConfigurator::GetWalletFolderPath(c.wallet);
+        WriteBytes(path, c.content);
+        if (c.olderBackup) {
+            WriteBytes(path + ".20200101-000000.bak", c.olderBackup);
+        }
+        if (c.database) {
+            WriteBytes(folder + "/" + c.database, "db");
+        }
+
+        VelkorConfigurator::InstallConfig(c.wallet);
+
+        VelkorConfigurator::ClearCache(c.wallet);
+        VelkorConfigurator configurator(c.wallet);
+        json doc;
+        ASSERT_TRUE(configurator.GetConfig(doc));
+        EXPECT_EQ(VelkorConfigurator::GetNetType(doc, std::nullopt), c.network);
+        EXPECT_TRUE(VelkorConfigurator::GetDatabaseName(doc, std::nullopt).has_value());
+        const QStringList backups = Backups(path);
+        ASSERT_EQ(backups.size(), c.olderBackup ? 2 : 1);
+        bool kept = false;
+        for (const QString& backup : backups) {
+            kept = kept || ReadBytes(folder + "/" + backup) == QByteArray(c.content);
+        }
+        EXPECT_TRUE(kept);
+
+        // Repaired once: the next unlock leaves it alone.
+        const QByteArray repaired = ReadBytes(path);
+        VelkorConfigurator::InstallConfig(c.wallet);
+        EXPECT_EQ(ReadBytes(path), repaired);
     }
 }
 
