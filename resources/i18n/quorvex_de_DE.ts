@@ -413,6 +413,18 @@ Vertrag: %8</translation>
         <source>The last wallet was never completed and holds no seed phrase; the previous wallet is opened instead.</source>
         <translation>Die zuletzt verwendete Wallet wurde nie fertig angelegt und enthält keine Seed-Phrase; stattdessen wird die vorherige Wallet geöffnet.</translation>
     </message>
+    <message>
+        <source>The list of wallets was damaged and has been rebuilt from the wallet folders. Enter the password of the last wallet used.</source>
+        <translation>Die Liste der Wallets war beschädigt und wurde aus den Wallet-Ordnern neu aufgebaut. Geben Sie das Passwort der zuletzt verwendeten Wallet ein.</translation>
+    </message>
+    <message>
+        <source>The wallet&apos;s database is missing or empty: stored swaps and orders are not shown. Earlier copies are kept in the wallet&apos;s folder.</source>
+        <translation>Die Datenbank der Wallet fehlt oder ist leer: Gespeicherte Swaps und Orders werden nicht angezeigt. Frühere Kopien liegen im Ordner der Wallet.</translation>
+    </message>
+    <message>
+        <source>%1 stored swaps could not be read; they are kept unchanged in the database.</source>
+        <translation>%1 gespeicherte Swaps konnten nicht gelesen werden; sie bleiben unverändert in der Datenbank.</translation>
+    </message>
 </context>
 <context>
     <name>SeedPhraseDialog</name>

@@ -413,6 +413,18 @@ Contract: %8</translation>
         <source>The last wallet was never completed and holds no seed phrase; the previous wallet is opened instead.</source>
         <translation>The last wallet was never completed and holds no seed phrase; the previous wallet is opened instead.</translation>
     </message>
+    <message>
+        <source>The list of wallets was damaged and has been rebuilt from the wallet folders. Enter the password of the last wallet used.</source>
+        <translation>The list of wallets was damaged and has been rebuilt from the wallet folders. Enter the password of the last wallet used.</translation>
+    </message>
+    <message>
+        <source>The wallet&apos;s database is missing or empty: stored swaps and orders are not shown. Earlier copies are kept in the wallet&apos;s folder.</source>
+        <translation>The wallet&apos;s database is missing or empty: stored swaps and orders are not shown. Earlier copies are kept in the wallet&apos;s folder.</translation>
+    </message>
+    <message>
+        <source>%1 stored swaps could not be read; they are kept unchanged in the database.</source>
+        <translation>%1 stored swaps could not be read; they are kept unchanged in the database.</translation>
+    </message>
 </context>
 <context>
     <name>SeedPhraseDialog</name>

@@ -413,6 +413,18 @@ Contrato: %8</translation>
         <source>The last wallet was never completed and holds no seed phrase; the previous wallet is opened instead.</source>
         <translation>La última billetera nunca se terminó de crear y no tiene frase semilla; en su lugar se abre la billetera anterior.</translation>
     </message>
+    <message>
+        <source>The list of wallets was damaged and has been rebuilt from the wallet folders. Enter the password of the last wallet used.</source>
+        <translation>La lista de billeteras estaba dañada y se reconstruyó a partir de las carpetas de las billeteras. Ingresá la contraseña de la última billetera usada.</translation>
+    </message>
+    <message>
+        <source>The wallet&apos;s database is missing or empty: stored swaps and orders are not shown. Earlier copies are kept in the wallet&apos;s folder.</source>
+        <translation>La base de datos de la billetera falta o está vacía: los swaps y las órdenes guardados no se muestran. Las copias anteriores se conservan en la carpeta de la billetera.</translation>
+    </message>
+    <message>
+        <source>%1 stored swaps could not be read; they are kept unchanged in the database.</source>
+        <translation>No se pudieron leer %1 swaps guardados; se conservan sin cambios en la base de datos.</translation>
+    </message>
 </context>
 <context>
     <name>SeedPhraseDialog</name>

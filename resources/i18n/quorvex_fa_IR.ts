@@ -413,6 +413,18 @@ Contract: %8</source>
         <source>The last wallet was never completed and holds no seed phrase; the previous wallet is opened instead.</source>
         <translation>آخرین کیف پول هرگز کامل نشد و عبارت بازیابی ندارد؛ به جای آن کیف پول قبلی باز می‌شود.</translation>
     </message>
+    <message>
+        <source>The list of wallets was damaged and has been rebuilt from the wallet folders. Enter the password of the last wallet used.</source>
+        <translation>فهرست کیف پول‌ها آسیب دیده بود و از روی پوشه‌های کیف پول دوباره ساخته شد. رمز عبور آخرین کیف پول استفاده‌شده را وارد کنید.</translation>
+    </message>
+    <message>
+        <source>The wallet&apos;s database is missing or empty: stored swaps and orders are not shown. Earlier copies are kept in the wallet&apos;s folder.</source>
+        <translation>پایگاه دادهٔ کیف پول وجود ندارد یا خالی است: مبادله‌ها و سفارش‌های ذخیره‌شده نمایش داده نمی‌شوند. نسخه‌های قبلی در پوشهٔ کیف پول نگه داشته شده‌اند.</translation>
+    </message>
+    <message>
+        <source>%1 stored swaps could not be read; they are kept unchanged in the database.</source>
+        <translation>%1 مبادلهٔ ذخیره‌شده خوانده نشد؛ آن‌ها بدون تغییر در پایگاه داده نگه داشته می‌شوند.</translation>
+    </message>
 </context>
 <context>
     <name>SeedPhraseDialog</name>

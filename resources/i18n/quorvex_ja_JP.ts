@@ -413,6 +413,18 @@ Contract: %8</source>
         <source>The last wallet was never completed and holds no seed phrase; the previous wallet is opened instead.</source>
         <translation>最後のウォレットは作成が完了しておらず、シードフレーズがありません。代わりに前のウォレットを開きます。</translation>
     </message>
+    <message>
+        <source>The list of wallets was damaged and has been rebuilt from the wallet folders. Enter the password of the last wallet used.</source>
+        <translation>ウォレットの一覧が破損していたため、ウォレットのフォルダーから再構築しました。最後に使用したウォレットのパスワードを入力してください。</translation>
+    </message>
+    <message>
+        <source>The wallet&apos;s database is missing or empty: stored swaps and orders are not shown. Earlier copies are kept in the wallet&apos;s folder.</source>
+        <translation>ウォレットのデータベースが見つからないか空です。保存されたスワップと注文は表示されません。以前のコピーはウォレットのフォルダーに保管されています。</translation>
+    </message>
+    <message>
+        <source>%1 stored swaps could not be read; they are kept unchanged in the database.</source>
+        <translation>保存された %1 件のスワップを読み取れませんでした。データベース内にそのまま保持されています。</translation>
+    </message>
 </context>
 <context>
     <name>SeedPhraseDialog</name>

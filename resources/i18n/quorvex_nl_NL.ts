@@ -413,6 +413,18 @@ Contract: %8</translation>
         <source>The last wallet was never completed and holds no seed phrase; the previous wallet is opened instead.</source>
         <translation>De laatste wallet is nooit voltooid en bevat geen herstelzin; in plaats daarvan wordt de vorige wallet geopend.</translation>
     </message>
+    <message>
+        <source>The list of wallets was damaged and has been rebuilt from the wallet folders. Enter the password of the last wallet used.</source>
+        <translation>De lijst met wallets was beschadigd en is opnieuw opgebouwd uit de walletmappen. Voer het wachtwoord in van de laatst gebruikte wallet.</translation>
+    </message>
+    <message>
+        <source>The wallet&apos;s database is missing or empty: stored swaps and orders are not shown. Earlier copies are kept in the wallet&apos;s folder.</source>
+        <translation>De database van de wallet ontbreekt of is leeg: opgeslagen swaps en orders worden niet getoond. Eerdere kopieën staan in de map van de wallet.</translation>
+    </message>
+    <message>
+        <source>%1 stored swaps could not be read; they are kept unchanged in the database.</source>
+        <translation>%1 opgeslagen swaps konden niet worden gelezen; ze blijven ongewijzigd in de database.</translation>
+    </message>
 </context>
 <context>
     <name>SeedPhraseDialog</name>

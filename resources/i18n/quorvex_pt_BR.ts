@@ -413,6 +413,18 @@ Contrato: %8</translation>
         <source>The last wallet was never completed and holds no seed phrase; the previous wallet is opened instead.</source>
         <translation>A última carteira nunca foi concluída e não tem frase semente; em vez dela, a carteira anterior é aberta.</translation>
     </message>
+    <message>
+        <source>The list of wallets was damaged and has been rebuilt from the wallet folders. Enter the password of the last wallet used.</source>
+        <translation>A lista de carteiras estava danificada e foi reconstruída a partir das pastas das carteiras. Digite a senha da última carteira usada.</translation>
+    </message>
+    <message>
+        <source>The wallet&apos;s database is missing or empty: stored swaps and orders are not shown. Earlier copies are kept in the wallet&apos;s folder.</source>
+        <translation>O banco de dados da carteira está ausente ou vazio: swaps e ordens salvos não são mostrados. Cópias anteriores são mantidas na pasta da carteira.</translation>
+    </message>
+    <message>
+        <source>%1 stored swaps could not be read; they are kept unchanged in the database.</source>
+        <translation>Não foi possível ler %1 swaps salvos; eles são mantidos inalterados no banco de dados.</translation>
+    </message>
 </context>
 <context>
     <name>SeedPhraseDialog</name>

@@ -413,6 +413,18 @@ Contract: %8</translation>
         <source>The last wallet was never completed and holds no seed phrase; the previous wallet is opened instead.</source>
         <translation>Ultimul portofel nu a fost finalizat niciodată și nu conține fraza de recuperare; în locul lui se deschide portofelul anterior.</translation>
     </message>
+    <message>
+        <source>The list of wallets was damaged and has been rebuilt from the wallet folders. Enter the password of the last wallet used.</source>
+        <translation>Lista portofelelor era deteriorată și a fost refăcută din dosarele portofelelor. Introduceți parola ultimului portofel folosit.</translation>
+    </message>
+    <message>
+        <source>The wallet&apos;s database is missing or empty: stored swaps and orders are not shown. Earlier copies are kept in the wallet&apos;s folder.</source>
+        <translation>Baza de date a portofelului lipsește sau este goală: swap-urile și ordinele salvate nu sunt afișate. Copiile anterioare sunt păstrate în dosarul portofelului.</translation>
+    </message>
+    <message>
+        <source>%1 stored swaps could not be read; they are kept unchanged in the database.</source>
+        <translation>%1 swap-uri salvate nu au putut fi citite; sunt păstrate neschimbate în baza de date.</translation>
+    </message>
 </context>
 <context>
     <name>SeedPhraseDialog</name>

@@ -413,6 +413,18 @@ ID сети: %6
         <source>The last wallet was never completed and holds no seed phrase; the previous wallet is opened instead.</source>
         <translation>Последний кошелёк так и не был создан до конца и не содержит сид-фразы; вместо него открывается предыдущий кошелёк.</translation>
     </message>
+    <message>
+        <source>The list of wallets was damaged and has been rebuilt from the wallet folders. Enter the password of the last wallet used.</source>
+        <translation>Список кошельков был повреждён и восстановлен по папкам кошельков. Введите пароль последнего использованного кошелька.</translation>
+    </message>
+    <message>
+        <source>The wallet&apos;s database is missing or empty: stored swaps and orders are not shown. Earlier copies are kept in the wallet&apos;s folder.</source>
+        <translation>База данных кошелька отсутствует или пуста: сохранённые свопы и ордера не показаны. Прежние копии хранятся в папке кошелька.</translation>
+    </message>
+    <message>
+        <source>%1 stored swaps could not be read; they are kept unchanged in the database.</source>
+        <translation>Не удалось прочитать сохранённые свопы: %1; они сохранены в базе данных без изменений.</translation>
+    </message>
 </context>
 <context>
     <name>SeedPhraseDialog</name>

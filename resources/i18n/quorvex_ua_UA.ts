@@ -413,6 +413,18 @@ ID мережі: %6
         <source>The last wallet was never completed and holds no seed phrase; the previous wallet is opened instead.</source>
         <translation>Останній гаманець так і не було створено до кінця, і він не містить сід-фрази; замість нього відкривається попередній гаманець.</translation>
     </message>
+    <message>
+        <source>The list of wallets was damaged and has been rebuilt from the wallet folders. Enter the password of the last wallet used.</source>
+        <translation>Список гаманців був пошкоджений і його відновлено з тек гаманців. Введіть пароль останнього використаного гаманця.</translation>
+    </message>
+    <message>
+        <source>The wallet&apos;s database is missing or empty: stored swaps and orders are not shown. Earlier copies are kept in the wallet&apos;s folder.</source>
+        <translation>База даних гаманця відсутня або порожня: збережені свопи та ордери не показано. Попередні копії зберігаються в теці гаманця.</translation>
+    </message>
+    <message>
+        <source>%1 stored swaps could not be read; they are kept unchanged in the database.</source>
+        <translation>Не вдалося прочитати збережені свопи: %1; вони зберігаються в базі даних без змін.</translation>
+    </message>
 </context>
 <context>
     <name>SeedPhraseDialog</name>

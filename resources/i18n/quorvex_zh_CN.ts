@@ -413,6 +413,18 @@ Contract: %8</source>
         <source>The last wallet was never completed and holds no seed phrase; the previous wallet is opened instead.</source>
         <translation>上一个钱包从未创建完成，没有助记词；改为打开之前的钱包。</translation>
     </message>
+    <message>
+        <source>The list of wallets was damaged and has been rebuilt from the wallet folders. Enter the password of the last wallet used.</source>
+        <translation>钱包列表已损坏，已根据钱包文件夹重建。请输入上次使用的钱包的密码。</translation>
+    </message>
+    <message>
+        <source>The wallet&apos;s database is missing or empty: stored swaps and orders are not shown. Earlier copies are kept in the wallet&apos;s folder.</source>
+        <translation>钱包的数据库缺失或为空：已保存的兑换和订单不会显示。之前的副本保存在钱包文件夹中。</translation>
+    </message>
+    <message>
+        <source>%1 stored swaps could not be read; they are kept unchanged in the database.</source>
+        <translation>有 %1 个已保存的兑换无法读取；它们在数据库中保持不变。</translation>
+    </message>
 </context>
 <context>
     <name>SeedPhraseDialog</name>

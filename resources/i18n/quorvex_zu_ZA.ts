@@ -413,6 +413,18 @@ Inkontileka: %8</translation>
         <source>The last wallet was never completed and holds no seed phrase; the previous wallet is opened instead.</source>
         <translation>Isikhwama sokugcina asizange siqedwe futhi asinawo amagama embewu; esikhundleni saso kuvulwa isikhwama sangaphambili.</translation>
     </message>
+    <message>
+        <source>The list of wallets was damaged and has been rebuilt from the wallet folders. Enter the password of the last wallet used.</source>
+        <translation>Uhlu lwezikhwama belonakele futhi lwakhiwe kabusha kusuka kumafolda ezikhwama. Faka iphasiwedi yesikhwama osisebenzise ekugcineni.</translation>
+    </message>
+    <message>
+        <source>The wallet&apos;s database is missing or empty: stored swaps and orders are not shown. Earlier copies are kept in the wallet&apos;s folder.</source>
+        <translation>Isizindalwazi sesikhwama asikho noma asinalutho: ukushintshana nama-oda agciniwe akuboniswa. Amakhophi angaphambili agcinwe kufolda yesikhwama.</translation>
+    </message>
+    <message>
+        <source>%1 stored swaps could not be read; they are kept unchanged in the database.</source>
+        <translation>Ukushintshana okugciniwe okungu-%1 akukwazanga ukufundwa; kugcinwe kungashintshiwe esizindalwazini.</translation>
+    </message>
 </context>
 <context>
     <name>SeedPhraseDialog</name>

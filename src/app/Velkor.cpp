@@ -13,8 +13,11 @@
 #include "app/wallet/Wallet.h"
 #include "core/appdata/AppData.h"
 #include "core/appdata/WalletLock.h"
+#include "core/appdata/WalletsIndex.h"
 #include "core/bip/Mnemonic.h"
 #include "core/database/sql/MakeVelkorDatabase.h"
+#include "core/database/sql/VelkorDatabase.h"
+#include "core/swaps/coinswap/CoinSwap.h"
 #include "core/hdwallet/HDWallet.h"
 #include "core/hdwallet/HDWalletWrapper.h"
 #include "core/identity/DatabaseSecret.h"
@@ -27,6 +30,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QMetaType>
@@ -100,6 +104,9 @@ Velkor::Velkor(QObject* parent) : QObject(parent) {
     const core::database::DatabaseSettings defaults;
     hd_wallet_ = std::make_unique<core::hdwallet::HDWallet>(defaults.wallet_id, defaults);
     hd_wallet_wrapper_ = std::make_unique<core::hdwallet::HDWalletWrapper>(hd_wallet_.get(), true);
+    // Before anything reads the index (the log level, the language, the first page): a damaged
+    // index would otherwise hide every wallet behind the new-wallet page.
+    const auto indexRepair = core::appdata::WalletsIndex::RepairIfDamaged();
     InitLogging();
     InitLanguage();
 
@@ -130,6 +137,14 @@ Velkor::Velkor(QObject* parent) : QObject(parent) {
     start_screen_->setWindowTitle(QStringLiteral("Orvelle \u2022 Quorvex - Init"));
     start_screen_->show();
     start_screen_->raise();
+    if (indexRepair) {
+        VLOG_WARN(log::Main) << "the wallets index was rebuilt from " << indexRepair->wallets << " wallet folders";
+        Q_EMIT Informer::Instance().newMessage(Notification{
+            3,
+            QObject::tr("The list of wallets was damaged and has been rebuilt from the wallet folders. "
+                        "Enter the password of the last wallet used."),
+            QDateTime::currentDateTime()});
+    }
 }
 
 Velkor::~Velkor() {
@@ -271,6 +286,7 @@ void Velkor::OnWalletUnlocked() {
     connect(this, &Velkor::VelkorDatabaseUpdated, this, &Velkor::OnVelkorDatabaseUpdated,
             Qt::QueuedConnection);
 
+    WarnOfLostStore();
     InitDatabase();
     Informer::Instance().ShowBusyOverlay(QString());
     dialog->exec();
@@ -299,7 +315,8 @@ void Velkor::OnVelkorDatabaseUpdated(bool success) {
         Informer::Instance().ShowMessageBox(QObject::tr("ERROR"),
                                             QObject::tr("Failed to create or update database"), QString(),
                                             QObject::tr("CLOSE"));
-        QCoreApplication::quit();
+        // A failure must not look like an orderly quit to whatever started the program.
+        QCoreApplication::exit(kDatabaseFailureExitCode);
         return;
     }
     CreateWallet();
@@ -317,6 +334,7 @@ void Velkor::OnVelkorDatabaseUpdated(bool success) {
     main_window_->SetupInternalWidgets();
     main_window_->show();
     main_window_->raise();
+    WarnOfUnreadableSwaps();
 }
 
 void Velkor::CreateWallet() {
@@ -340,6 +358,49 @@ void Velkor::CreateWallet() {
             Qt::QueuedConnection);
     connect(wallet_.get(), &core::wallet::Wallet::WalletNotification, this, &Velkor::OnWalletNotification);
     // The update notice is asked of the Wallet's updater here once the wallet has one.
+}
+
+void Velkor::WarnOfLostStore() {
+    // Creating a store leaves a backup behind (the run backs up before it creates the tables);
+    // with one there, a missing or empty file means the stored swaps and orders are gone, not
+    // that the wallet is new.
+    const QFileInfo store(database_settings_->GetFilePath());
+    if (store.exists() && store.size() > 0) {
+        return;
+    }
+    const QString prefix = store.fileName() + QLatin1Char('[');
+    for (const QString& name : store.absoluteDir().entryList(QDir::Files)) {
+        if (name.startsWith(prefix) && name.endsWith(QStringLiteral("].bkp"))) {
+            VLOG_ERROR(log::Database) << "the wallet's database " << store.absoluteFilePath().toStdString()
+                                      << " is missing or empty although backups of it exist";
+            Q_EMIT Informer::Instance().newMessage(Notification{
+                4,
+                QObject::tr("The wallet's database is missing or empty: stored swaps and orders are not "
+                            "shown. Earlier copies are kept in the wallet's folder."),
+                QDateTime::currentDateTime()});
+            return;
+        }
+    }
+}
+
+void Velkor::WarnOfUnreadableSwaps() {
+    // Rows that do not decrypt or read are skipped by every listing and kept as they are; the
+    // user hears of them once per start, not only in the log.
+    core::database::sql::VelkorDatabase store(*database_settings_);
+    const std::optional<size_t> stored = store.CountCoinSwapRows();
+    std::optional<std::vector<core::swaps::coinswap::CoinSwap>> readable;
+    if (!stored || !store.GetAllCoinSwaps(readable, std::nullopt, std::nullopt)) {
+        return;
+    }
+    const size_t read = readable ? readable->size() : 0;
+    if (*stored > read) {
+        VLOG_ERROR(log::Database) << (*stored - read) << " stored swaps cannot be read";
+        Q_EMIT Informer::Instance().newMessage(Notification{
+            4,
+            QObject::tr("%1 stored swaps could not be read; they are kept unchanged in the database.")
+                .arg(qulonglong(*stored - read)),
+            QDateTime::currentDateTime()});
+    }
 }
 
 void Velkor::OnWidgetsSetupComplete() {

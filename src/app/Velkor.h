@@ -45,6 +45,8 @@ class Velkor : public QObject {
 public:
     static constexpr uint32_t kPoolThreads = 2;
     static constexpr uint8_t kDefaultLogSeverity = 3;
+    // The exit status after "Failed to create or update database".
+    static constexpr int kDatabaseFailureExitCode = 1;
 
     explicit Velkor(QObject* parent = nullptr);
     ~Velkor() override;
@@ -102,6 +104,10 @@ private:
     void CreateWallet();
     // Closes the GUI thread's connections to the opened wallet's database.
     void CloseDatabaseConnections();
+    // A banner when the store file is missing or empty although backups show it existed.
+    void WarnOfLostStore();
+    // A banner, once per start, with the number of stored swaps that cannot be read.
+    void WarnOfUnreadableSwaps();
     void InitLogging();
     void InitLanguage();
     // The wallet id text (UUID without braces) of the wallet named by DEV_QUORVEX_LAST_WALLET_UUID

@@ -357,7 +357,8 @@ TEST(VelkorOpening, ADatabaseThatCannotBeUpdatedShowsTheErrorAndEndsTheProgram) 
         start.Click("btnSetPassword");
     });
     QTimer::singleShot(60000, qApp, [] { QCoreApplication::exit(99); });  // a hang fails, not blocks
-    EXPECT_EQ(QApplication::exec(), 0);
+    // The program ends with a failure status, not as after an orderly quit.
+    EXPECT_EQ(QApplication::exec(), 1);
     EXPECT_EQ(box, (QStringList{"ERROR", "Failed to create or update database", "CLOSE"}));
     EXPECT_FALSE(greenShown);
     EXPECT_EQ(velkor.GetWallet(), nullptr);

@@ -1,7 +1,9 @@
 #include "core/database/sql/VelkorDatabase.h"
 
 #include "app/utils/Context.h"
+#include "app/utils/Log.h"
 #include "core/database/sql/FileLock.h"
+#include "core/database/sql/SchemaQueries.h"
 #include "core/database/sql/IUpdater.h"
 #include "core/database/sql/OperationFrame.h"
 #include "core/database/sql/Query.h"
@@ -9,7 +11,17 @@
 #include "core/database/sql/VelkorDatabaseUpdaters.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QThread>
+#include <QStringList>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
 
 namespace velkor::core::database::sql {
 
@@ -71,7 +83,94 @@ bool VelkorDatabase::BackupOpenFile(Database& database) {
     const QString backup =
         path + QDateTime::currentDateTime().toString(QStringLiteral("[MM.dd.yyyy-hh.mm.ss.zzz]")) +
         QStringLiteral(".bkp");
-    return QFile::copy(path, backup);
+    if (!QFile::copy(path, backup)) {
+        return false;
+    }
+    RemoveOldBackups();
+    return true;
+}
+
+namespace {
+
+// Runs `look` on the file opened read-only through a connection of its own, which neither
+// switches the journal mode nor creates a missing file; false when the file does not open.
+bool LookReadOnly(const QString& path, const std::function<void(QSqlDatabase&)>& look) {
+    if (!QFileInfo::exists(path)) {
+        return false;
+    }
+    const QString name = QStringLiteral("read-only-probe-%1")
+                             .arg(reinterpret_cast<quintptr>(QThread::currentThreadId()));
+    bool opened = false;
+    {
+        QSqlDatabase probe = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        probe.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        probe.setDatabaseName(path);
+        opened = probe.open();
+        if (opened) {
+            look(probe);
+            probe.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return opened;
+}
+
+}  // namespace
+
+bool VelkorDatabase::IsForeignFile(const QString& path) {
+    bool tables = false;
+    bool known = false;
+    LookReadOnly(path, [&](QSqlDatabase& probe) {
+        QSqlQuery query(probe);
+        if (query.exec(QStringLiteral(
+                "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%';"))) {
+            while (query.next()) {
+                tables = true;
+                known = known || IsSchemaTableName(query.value(0).toString().toStdString());
+            }
+        }
+    });
+    // A file that is no database at all fails the query and is left to the normal run, which
+    // refuses it too; a new or empty file becomes a wallet store.
+    return tables && !known;
+}
+
+std::optional<size_t> VelkorDatabase::CountCoinSwapRows() {
+    std::optional<size_t> count;
+    RunInTransaction(settings_, [&](Database& database) {
+        QSqlQuery query = database.CreateQuery();
+        if (Execute(query, QStringLiteral("SELECT COUNT(*) FROM coin_swaps;"), {}) && query.next()) {
+            count = size_t(query.value(0).toULongLong());
+        }
+        return count.has_value();
+    });
+    return count;
+}
+
+void VelkorDatabase::RemoveOldBackups() {
+    // Every run that has something to change makes a full-size copy first; runs cut short by a
+    // crash would otherwise pile them up for ever.
+    const QFileInfo file(settings_.GetFilePath());
+    const QString prefix = file.fileName() + QLatin1Char('[');
+    std::vector<std::pair<QDateTime, QString>> backups;
+    for (const QString& name : QDir(file.absolutePath()).entryList(QDir::Files)) {
+        if (!name.startsWith(prefix) || !name.endsWith(QStringLiteral("].bkp"))) {
+            continue;
+        }
+        const QString stamp = name.mid(prefix.size(), name.size() - prefix.size() - 5);
+        const QDateTime time = QDateTime::fromString(stamp, QStringLiteral("MM.dd.yyyy-hh.mm.ss.zzz"));
+        if (time.isValid()) {
+            backups.emplace_back(time, name);
+        }
+    }
+    if (backups.size() <= kKeptBackups) {
+        return;
+    }
+    std::sort(backups.begin(), backups.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    velkor::filesystem::Context* context = velkor::filesystem::GetContext();
+    for (size_t i = kKeptBackups; i < backups.size() && context != nullptr; ++i) {
+        context->file.Remove(QDir(file.absolutePath()).filePath(backups[i].second));
+    }
 }
 
 void VelkorDatabase::CloseConnections() {
@@ -79,6 +178,15 @@ void VelkorDatabase::CloseConnections() {
 }
 
 bool VelkorDatabase::CreateOrUpdate(const std::optional<ProgressCallback>& progress) {
+    // Another program's database must not get the wallet's tables added (and be migrated as if it
+    // were an old wallet store); it is looked at read-only, before the store's own connection
+    // would switch its journal mode, and left exactly as it is.
+    if (FileExists() && IsForeignFile(settings_.GetFilePath())) {
+        VLOG_ERROR(velkor::log::Database) << "Failed to create or update database: "
+                                          << settings_.GetFilePath().toStdString()
+                                          << " is not a wallet database; it is left untouched";
+        return false;
+    }
     ConnectionHandle handle = AcquireConnection(settings_);
     Database& database = handle.GetDatabase();
     if (!database.IsOpen()) {

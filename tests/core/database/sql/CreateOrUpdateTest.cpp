@@ -191,6 +191,31 @@ TEST(CreateOrUpdateTest, BackupHoldsTransactionsStillInTheLog) {
               "yes");
 }
 
+TEST(CreateOrUpdateTest, OnlyTheNewestBackupsAreKept) {
+    // Backups left by four earlier runs (a crash after each backup leaves one more), plus a file
+    // of a name this store never makes.
+    const auto settings = MakeStoreSettings();
+    ASSERT_TRUE(QDir().mkpath(settings.directory));
+    const QString base = settings.GetFilePath();
+    const QStringList old = {"[01.02.2024-10.00.00.000].bkp", "[12.31.2023-23.59.59.999].bkp",
+                             "[03.15.2025-08.30.00.000].bkp", "[07.04.2024-12.00.00.000].bkp"};
+    for (const QString& suffix : old + QStringList{"[not a time].bkp"}) {
+        QFile file(base + suffix);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("old copy");
+    }
+    VelkorDatabase store(settings);
+    ASSERT_TRUE(store.Open());
+    ASSERT_TRUE(store.CreateOrUpdate(std::nullopt));
+    QStringList left = Backups(settings);
+    EXPECT_EQ(left.size(), 4) << left.join(' ').toStdString();
+    EXPECT_TRUE(left.contains(settings.name + "[not a time].bkp"));
+    EXPECT_TRUE(left.contains(settings.name + "[03.15.2025-08.30.00.000].bkp"));
+    EXPECT_TRUE(left.contains(settings.name + "[07.04.2024-12.00.00.000].bkp"));
+    EXPECT_FALSE(left.contains(settings.name + "[01.02.2024-10.00.00.000].bkp"));
+    EXPECT_FALSE(left.contains(settings.name + "[12.31.2023-23.59.59.999].bkp"));
+}
+
 TEST(CreateOrUpdateTest, RemoveFileTakesTheLogFilesWithIt) {
     const auto settings = MakeStoreSettings();
     VelkorDatabase store(settings);
