@@ -149,15 +149,25 @@ struct Flow {
     // collects each box's title and text.
     std::shared_ptr<QStringList> AnswerBoxes(std::vector<bool> answers) {
         auto seen = std::make_shared<QStringList>();
-        auto pending = std::make_shared<std::vector<bool>>(std::move(answers));
-        auto step = std::make_shared<std::function<void()>>();
-        *step = [this, seen, pending, step] {
-            auto* box = widget->findChild<MessageBoxDialog*>();
+        velkor::test::WhenModalRuns(
+            widget.get(), BoxAnswerer{this, seen, std::make_shared<std::vector<bool>>(std::move(answers))});
+        return seen;
+    }
+
+    // One step of AnswerBoxes; each timer holds its own copy, so nothing owns itself (a function
+    // holding a pointer to itself would never be freed).
+    struct BoxAnswerer {
+        Flow* flow;
+        std::shared_ptr<QStringList> seen;
+        std::shared_ptr<std::vector<bool>> pending;
+
+        void operator()() const {
+            auto* box = flow->widget->findChild<MessageBoxDialog*>();
             if (pending->empty() || box == nullptr) {
                 return;
             }
             if (!box->isVisible()) {
-                QTimer::singleShot(10, widget.get(), *step);
+                QTimer::singleShot(10, flow->widget.get(), *this);
                 return;
             }
             const bool green = pending->front();
@@ -167,12 +177,10 @@ struct Flow {
             QTest::mouseClick(box->findChild<QPushButton*>(green ? "green_push_button" : "red_push_button"),
                               Qt::LeftButton);
             if (!pending->empty()) {
-                QTimer::singleShot(10, widget.get(), *step);
+                QTimer::singleShot(10, flow->widget.get(), *this);
             }
-        };
-        velkor::test::WhenModalRuns(widget.get(), *step);
-        return seen;
-    }
+        }
+    };
 };
 
 }  // namespace
