@@ -1,7 +1,7 @@
 // Runs the program's application object as the program does (the same names, the same
 // single-instance lock) and drives its start screen like a user, for the tests that kill, block
 // or damage it from outside. One action per run; the outcome is one line on standard output:
-//   OPENED <wallet id> [swaps=<n> orders=<m> unreadable=<k>]   the main window came up
+//   OPENED <wallet id> [swaps=<n> orders=<m>] [WARNED <banner>]  the main window came up
 //   REFUSED <banner text>                                       a red banner, no wallet opened
 //   DBFAIL <box text>                                           the database error box
 //   NOWALLET                                                    only the start page is offered
@@ -20,6 +20,7 @@
 #include "core/database/sql/RecordsFixture.h"
 #include "ui/common/UiTestHelpers.h"
 #include "ui/overlays/MessageBoxDialog.h"
+#include "ui/overlays/NotificationWidget.h"
 #include "ui/widgets/PasswordLineEdit.h"
 
 #include <QApplication>
@@ -124,13 +125,19 @@ int main(int argc, char** argv) {
     }
 
     Outcome outcome;
-    Velkor velkor(&app);
+    // Banners of the start (the application object raises some while it is made) and of the
+    // opening: the last red one, and the last red or yellow one.
     QString refused;
+    QString warned;
     QObject::connect(&Informer::Instance(), &Informer::newMessage, [&](const Notification& n) {
         if (n.level == 4) {
             refused = n.text;
         }
+        if (n.level >= 3) {
+            warned = n.text;
+        }
     });
+    Velkor velkor(&app);
     QString box;
     QTimer boxes;
     QObject::connect(&boxes, &QTimer::timeout, [&] {
@@ -187,8 +194,20 @@ int main(int argc, char** argv) {
     if (!box.isEmpty()) {
         outcome = {QStringLiteral("DBFAIL ") + box, 6};
     } else if (velkor.MainWindowWidget() != nullptr) {
+        // Warnings the opening raised follow the outcome. The application object clears the
+        // notification hub's connections when the main window comes, so the banners raised
+        // after that are read off the window, as the user sees them.
+        QTest::qWait(50);
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            for (auto* banner : top->findChildren<NotificationWidget*>()) {
+                if (auto* label = banner->findChild<QLabel*>("labelMessage")) {
+                    warned = label->text();
+                }
+            }
+        }
         outcome = {QStringLiteral("OPENED ") + QString::fromStdString(velkor.GetWalletId()->text) +
-                       Rows(*velkor.GetDatabaseSettings(), writeRows, readRows),
+                       Rows(*velkor.GetDatabaseSettings(), writeRows, readRows) +
+                       (warned.isEmpty() ? QString() : QStringLiteral(" WARNED ") + warned),
                    0};
     } else if (ended) {
         outcome = {QStringLiteral("REFUSED ") + refused, 2};

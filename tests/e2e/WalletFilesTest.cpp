@@ -16,12 +16,17 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <grp.h>
+#include <pwd.h>
+#include <signal.h>
 #include <map>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -95,6 +100,18 @@ struct DriverRun {
     QString line;  // the driver's outcome line
 };
 
+// The driver's outcome line among the log lines it also prints; empty until there is one.
+QString OutcomeLine(const QString& output) {
+    static const QRegularExpression outcome(
+        QStringLiteral("^(OPENED|REFUSED|DBFAIL|NOWALLET|LOCKED|TIMEOUT)\\b.*$"),
+        QRegularExpression::MultilineOption);
+    QString line;
+    for (auto match = outcome.globalMatch(output); match.hasNext();) {
+        line = match.next().captured(0);
+    }
+    return line;
+}
+
 DriverRun Drive(const Home& home, const QStringList& args, const QProcessEnvironment& extra = {},
           const QString& wrapper = {}) {
     QProcess process;
@@ -116,8 +133,7 @@ DriverRun Drive(const Home& home, const QStringList& args, const QProcessEnviron
         return run;
     }
     run.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-    const QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-    run.line = lines.isEmpty() ? QString() : lines.last();
+    run.line = OutcomeLine(QString::fromUtf8(process.readAllStandardOutput()));
     return run;
 }
 
@@ -149,6 +165,10 @@ QProcessEnvironment ShimEnvironment(const Home& home, long at, bool fail, const 
     env.insert("VELKOR_CRASH_AT", QString::number(at));
     env.insert("VELKOR_CRASH_MODE", fail ? "fail" : "kill");
     env.insert("VELKOR_CRASH_COUNT_FILE", countFile);
+    // In a sanitizer build the preloaded layer comes before the sanitizer's runtime, which is
+    // harmless for a layer that only forwards calls.
+    const QString asan = qEnvironmentVariable("ASAN_OPTIONS");
+    env.insert("ASAN_OPTIONS", (asan.isEmpty() ? QString() : asan + ":") + "verify_asan_link_order=0");
     return env;
 }
 
@@ -292,6 +312,15 @@ void MakeVersion5Wallet(const Home& home, const QString& folder) {
     (void)id;
 }
 
+// A home whose last wallet is A, as the 5-to-6 update finds it.
+void MakeVersion5Home(const Home& home) {
+    home.UseHere();
+    const WalletId id = IdOf(kPhraseA);
+    StoreWallet(id, "password-a", kPhraseA);
+    ASSERT_TRUE(AppData::SetLastWallet(id.uuid));
+    MakeVersion5Wallet(home, home.WalletFolder(id));
+}
+
 // The next start opens the wallet with the fixture's two swaps and two orders readable.
 std::string OpensWithEveryRow(const Home& home, const QString& password, const WalletId& id) {
     const DriverRun again = Drive(home, {"open", password, "--read-rows"});
@@ -304,11 +333,8 @@ std::string OpensWithEveryRow(const Home& home, const QString& password, const W
 
 TEST_F(WalletFiles, TheVersion5UpdateSurvivesACrashOrFailureAtEveryFileOperation) {
     const Home fixture(TemporaryHome() + "/update-fixture");
-    fixture.UseHere();
     const WalletId id = IdOf(kPhraseA);
-    StoreWallet(id, "password-a", kPhraseA);
-    ASSERT_TRUE(AppData::SetLastWallet(id.uuid));
-    MakeVersion5Wallet(fixture, fixture.WalletFolder(id));
+    MakeVersion5Home(fixture);
 
     const CrashPoints points = TryEveryPoint(fixture, {"open", "password-a"}, [&](const Home& home) {
         return OpensWithEveryRow(home, "password-a", id);
@@ -333,6 +359,241 @@ TEST_F(WalletFiles, TheLegacyMigrationSurvivesACrashOrFailureAtEveryFileOperatio
         return OpensWithEveryRow(home, "password-l", id);
     });
     points.Print("legacy migration");
+}
+
+
+// A copy of the driver left running (holding its wallet) while others start.
+class RunningCopy {
+public:
+    RunningCopy(const Home& home, const QStringList& args, const QProcessEnvironment& extra = {},
+                std::function<void()> childSetup = {}) {
+        QProcessEnvironment env = home.Environment();
+        for (const QString& key : extra.keys()) {
+            env.insert(key, extra.value(key));
+        }
+        process_.setProcessEnvironment(env);
+        if (childSetup) {
+            process_.setChildProcessModifier(childSetup);
+        }
+        process_.start(VELKOR_DRIVER, args);
+    }
+    ~RunningCopy() { Kill(); }
+    // The outcome line once the copy has reached it.
+    QString WaitForOutcome() {
+        for (int i = 0; i < 2400 && OutcomeLine(out_).isEmpty(); ++i) {
+            process_.waitForReadyRead(50);
+            out_ += QString::fromUtf8(process_.readAllStandardOutput());
+            if (process_.state() == QProcess::NotRunning) {
+                out_ += QString::fromUtf8(process_.readAllStandardOutput());
+                break;
+            }
+        }
+        return OutcomeLine(out_);
+    }
+    // kill -9: no orderly shutdown, the lock files stay behind.
+    void Kill() {
+        if (process_.state() != QProcess::NotRunning) {
+            ::kill(pid_t(process_.processId()), SIGKILL);
+            process_.waitForFinished(5000);
+        }
+    }
+
+private:
+    QProcess process_;
+    QString out_;
+};
+
+TEST_F(WalletFiles, TwoCopiesStartedTwoWaysOnOneWalletOpenItOnceAndAKilledCopyBlocksNothing) {
+    const Home home = HomeWithWalletA("two-copies");
+    const QString opened = "OPENED " + QString::fromStdString(IdOf(kPhraseA).text);
+    RunningCopy first(home, {"open", "password-a", "--write-rows", "3", "--hold", "60000"});
+    ASSERT_EQ(first.WaitForOutcome(), opened);
+
+    // Started with the wallet variable, the second copy gets past the single-instance lock (its
+    // name differs) but not the wallet's own lock.
+    QProcessEnvironment variable;
+    variable.insert("DEV_QUORVEX_LAST_WALLET_UUID", QString::fromStdString(IdOf(kPhraseA).text));
+    const DriverRun second = Drive(home, {"open", "password-a"}, variable);
+    EXPECT_EQ(second.line, "REFUSED This wallet is open in another copy of the program!");
+    // Started the same way as the first, it stops at the single-instance lock.
+    EXPECT_EQ(Drive(home, {"open", "password-a"}).line, "LOCKED");
+
+    // Killed, the first copy leaves both lock files behind; neither blocks the next start, and
+    // every row it wrote reads back.
+    first.Kill();
+    EXPECT_TRUE(QFile::exists(home.WalletFolder(IdOf(kPhraseA)) + "/quorvex.lock"));
+    EXPECT_EQ(Drive(home, {"open", "password-a", "--read-rows"}).line, opened + " swaps=3 orders=3");
+    EXPECT_EQ(Drive(home, {"open", "password-a", "--read-rows"}, variable).line, opened + " swaps=3 orders=3");
+}
+
+TEST_F(WalletFiles, TwoUsersRunACopyAtOnceAndAKilledCopysLocksBlockNothing) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "starting a copy as a second user needs root; run the suite as root to check it";
+    }
+    const passwd* other = getpwnam("nobody");
+    if (other == nullptr) {
+        GTEST_SKIP() << "there is no unprivileged account 'nobody' to run the second copy as";
+    }
+    const uid_t uid = other->pw_uid;
+    const gid_t gid = other->pw_gid;
+    // The second user's home, outside this test's private (root-only) folder.
+    QByteArray pattern = "/tmp/quorvex-second-user-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const Home second{QString::fromUtf8(pattern)};
+    ASSERT_EQ(QProcess::execute("chown", {"-R", QString("%1:%2").arg(uid).arg(gid), second.root}), 0);
+    const auto asOtherUser = [uid, gid] {
+        if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0) {
+            _exit(70);
+        }
+    };
+
+    const Home first(TemporaryHome() + "/first-user");
+    RunningCopy root(first, {"restore", "password-a", kPhraseA, "--hold", "60000"});
+    RunningCopy user(second, {"restore", "password-b", kPhraseB, "--hold", "60000"}, {}, asOtherUser);
+    EXPECT_EQ(root.WaitForOutcome(), "OPENED " + QString::fromStdString(IdOf(kPhraseA).text));
+    EXPECT_EQ(user.WaitForOutcome(), "OPENED " + QString::fromStdString(IdOf(kPhraseB).text));
+
+    // The second user's copy is killed; its next start opens its wallet while the first user's
+    // copy still runs.
+    user.Kill();
+    RunningCopy again(second, {"open", "password-b", "--read-rows"}, {}, asOtherUser);
+    EXPECT_EQ(again.WaitForOutcome(),
+              "OPENED " + QString::fromStdString(IdOf(kPhraseB).text) + " swaps=0 orders=0");
+    root.Kill();
+    again.Kill();
+    QProcess::execute("rm", {"-rf", second.root});
+}
+
+TEST_F(WalletFiles, AWalletFileThatCannotBeWrittenStopsTheUnlockBeforeAnyRowIsWritten) {
+    // A wallet without a client UUID over a version-5 store: opening it must save a new UUID
+    // before the update encrypts the store's rows under it.
+    const Home home(TemporaryHome() + "/read-only");
+    const WalletId id = IdOf(kPhraseA);
+    MakeVersion5Home(home);
+    const QString walletFile = home.WalletFolder(id) + "/quorvex.wallet";
+    const QString store = home.WalletFolder(id) + "/quorvex-mainnet.db";
+    QFile storeFile(store);
+    ASSERT_TRUE(storeFile.open(QIODevice::ReadOnly));
+    const QByteArray storeBefore = storeFile.readAll();
+    storeFile.close();
+
+    // Read-only even for root: a read-only bind mount of the file in a mount namespace of its own.
+    const QString readOnly =
+        geteuid() == 0
+            ? QString("unshare -m sh -c 'mount --bind \"$1\" \"$1\" && mount -o remount,ro,bind \"$1\" \"$1\" "
+                      "&& shift && exec \"$@\"' sh '%1'")
+                  .arg(walletFile)
+            : QString();
+    if (geteuid() != 0) {
+        ASSERT_TRUE(QFile::setPermissions(walletFile, QFileDevice::ReadOwner));
+    }
+    const DriverRun refused = Drive(home, {"open", "password-a", "--read-rows"}, {}, readOnly);
+    EXPECT_EQ(refused.line,
+              "REFUSED Failed to save the wallet file: the wallet was not opened. Check the free disk space "
+              "and the folder's permissions.");
+    // Not one row was encrypted, not one byte of the store changed.
+    ASSERT_TRUE(storeFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(storeFile.readAll(), storeBefore);
+    storeFile.close();
+
+    QFile::setPermissions(walletFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(Drive(home, {"open", "password-a", "--read-rows"}).line,
+              "OPENED " + QString::fromStdString(id.text) + " swaps=2 orders=2");
+}
+
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Each damaged side file, and what the next start makes of it.
+TEST_F(WalletFiles, DamagedConfigurationIndexAndStoreTable) {
+    const QString a = QString::fromStdString(IdOf(kPhraseA).text);
+    const QString every = "OPENED " + a + " swaps=2 orders=2";
+    struct Case {
+        const char* name;
+        bool testnet;                                  // the wallet lives on the test network
+        std::function<void(const Home&, const QString& folder)> damage;
+        QString expected;                              // the next start's outcome line
+    };
+    const QString lost =
+        "OPENED " + a + " swaps=0 orders=0 WARNED The wallet's database is missing or empty: stored swaps and "
+        "orders are not shown. Earlier copies are kept in the wallet's folder.";
+    const Case cases[] = {
+        {"config without its network type (test network wallet)", true,
+         [](const Home&, const QString& folder) {
+             WriteFile(folder + "/config.json", R"({"common": {"config-version": 7}})");
+         },
+         every},
+        {"config without the database name (test network wallet)", true,
+         [](const Home&, const QString& folder) {
+             WriteFile(folder + "/config.json", R"({"common": {"config-version": 7, "net-type": "testnet"}})");
+         },
+         every},
+        {"config that does not parse (test network wallet)", true,
+         [](const Home&, const QString& folder) { WriteFile(folder + "/config.json", "{\"common\": {"); },
+         every},
+        {"index that does not parse", false,
+         [](const Home& home, const QString&) { WriteFile(home.AppData() + "/wallets.data", "{\"last-wal"); },
+         every + " WARNED "},
+        {"index gone", false, [](const Home& home, const QString&) { QFile::remove(home.AppData() + "/wallets.data"); },
+         every + " WARNED "},
+        {"store emptied", false,
+         [](const Home&, const QString& folder) { WriteFile(folder + "/quorvex-mainnet.db", ""); }, lost},
+        {"store gone", false,
+         [](const Home&, const QString& folder) { QFile::remove(folder + "/quorvex-mainnet.db"); }, lost},
+        {"store of another program", false,
+         [](const Home&, const QString& folder) {
+             const QString store = folder + "/quorvex-mainnet.db";
+             QFile::remove(store);
+             ASSERT_EQ(QProcess::execute("sqlite3", {store, "CREATE TABLE moz_places (id INTEGER, url TEXT);"}), 0);
+         },
+         "DBFAIL Failed to create or update database"},
+        {"swap row that does not decrypt", false,
+         [](const Home&, const QString& folder) {
+             ASSERT_EQ(QProcess::execute("sqlite3", {folder + "/quorvex-mainnet.db",
+                                                     "UPDATE coin_swaps SET data = 'bm90IGEgc3dhcA==' WHERE swap_id = "
+                                                     "'driver-swap-0';"}),
+                       0);
+         },
+         "OPENED " + a + " swaps=1 orders=2 WARNED 1 stored swaps could not be read; they are kept unchanged in "
+         "the database."},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Home home(TemporaryHome() + QString("/damaged-%1").arg(index++));
+        const QString folder = home.WalletFolder(IdOf(kPhraseA));
+        if (c.testnet) {
+            QDir().mkpath(folder);
+            WriteFile(folder + "/config.json",
+                      R"({"common": {"config-version": 7, "net-type": "testnet"},
+                          "testnet": {"database-name": "quorvex-testnet.db"}})");
+        }
+        ASSERT_EQ(Drive(home, {"restore", "password-a", kPhraseA, "--write-rows", "2"}).code, 0);
+        const QString store = folder + (c.testnet ? "/quorvex-testnet.db" : "/quorvex-mainnet.db");
+        c.damage(home, folder);
+        const QByteArray storeBefore = ReadFile(store);
+        const DriverRun next = Drive(home, {"open", "password-a", "--read-rows"});
+        if (c.expected.endsWith(" WARNED ")) {
+            // The index banner names the rebuilt list; the wallet opens with every row.
+            EXPECT_TRUE(next.line.startsWith(c.expected)) << next.line.toStdString();
+            EXPECT_TRUE(next.line.contains("rebuilt")) << next.line.toStdString();
+        } else {
+            EXPECT_EQ(next.line, c.expected);
+        }
+        if (c.expected.startsWith("DBFAIL") || c.expected.contains("could not be read")) {
+            EXPECT_EQ(ReadFile(store), storeBefore);  // refused or unreadable: not a byte changed
+        }
+        std::cout << "[damaged] " << c.name << ": " << next.line.toStdString() << std::endl;
+    }
 }
 
 }  // namespace
