@@ -63,8 +63,10 @@ nlohmann::json ParseFile(const QString& path) {
     return nlohmann::json::parse(QString::fromUtf8(ReadBytes(path)).toStdString(), nullptr, false, true);
 }
 
-// After the installer the file holds a JSON object; an unusable file was kept beside it first.
-void CheckInstalled(const QString& path, const QByteArray& original) {
+// After the installer the file holds a JSON object. An unusable file was kept beside it first;
+// so was any configuration replaced (damaged or older), while blockchain settings are merged in
+// place.
+void CheckInstalled(const QString& path, const QByteArray& original, bool backupOnEveryChange) {
     const nlohmann::json installed = ParseFile(path);
     FUZZ_CHECK(!installed.is_discarded() && installed.is_object());
     const QByteArray now = ReadBytes(path);
@@ -74,7 +76,7 @@ void CheckInstalled(const QString& path, const QByteArray& original) {
             folder.entryList({QFileInfo(path).fileName() + QStringLiteral(".*.bak")}, QDir::Files);
         const nlohmann::json before =
             nlohmann::json::parse(QString::fromUtf8(original).toStdString(), nullptr, false, true);
-        if (before.is_discarded() || !before.is_object()) {
+        if (backupOnEveryChange || before.is_discarded() || !before.is_object()) {
             FUZZ_CHECK(backups.size() == 1);
             FUZZ_CHECK(ReadBytes(folder.filePath(backups.front())) == original);
         } else {
@@ -108,15 +110,19 @@ void CheckInstallers(const QByteArray& bytes) {
     VelkorConfigurator::InstallConfig(kWallet);
     VelkorConfigurator::InstallBlockchainSettings(kWallet);
     VelkorConfigurator::ClearCache(kWallet);
-    CheckInstalled(config, bytes);
-    CheckInstalled(settings, bytes);
+    CheckInstalled(config, bytes, true);
+    CheckInstalled(settings, bytes, false);
 
-    // A configuration at or above the built-in version is the user's and stays byte for byte.
+    // A configuration at or above the built-in version that can open a wallet (it names its
+    // network and that network's database) is the user's and stays byte for byte.
     const nlohmann::json before =
         nlohmann::json::parse(QString::fromUtf8(bytes).toStdString(), nullptr, false, true);
     if (!before.is_discarded() && before.is_object()) {
         const auto have = VelkorConfigurator::ReadUnsigned(before, "common", "config-version");
-        if (have && *have >= BuiltInConfigVersion()) {
+        const auto net = VelkorConfigurator::GetNetType(before, std::nullopt);
+        const bool usable = net && (*net == "mainnet" || *net == "testnet") &&
+                            VelkorConfigurator::GetDatabaseName(before, std::nullopt).has_value();
+        if (usable && have && *have >= BuiltInConfigVersion()) {
             FUZZ_CHECK(ReadBytes(config) == bytes);
         }
     }

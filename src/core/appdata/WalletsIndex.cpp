@@ -51,6 +51,12 @@ std::optional<WalletsIndex::Repair> WalletsIndex::RepairIfDamaged() {
         return std::nullopt;
     }
     const QString appData = filesystem::GetAppDataPath();
+    // While a wallet of the older layouts waits for (or is half-way through) its migration, the
+    // migration names it in the index when it finishes; the index is not the thing to repair.
+    if (QFileInfo::exists(QDir(appData).filePath(QStringLiteral("quorvex.wallet"))) ||
+        QFileInfo(QDir(appData).filePath(GetLegacyWalletUuid().toString(QUuid::WithoutBraces))).isDir()) {
+        return std::nullopt;
+    }
     const QString path = QDir(appData).filePath(QStringLiteral("wallets.data"));
     const bool exists = QFileInfo::exists(path);
     if (exists) {

@@ -23,7 +23,8 @@ public:
     // folders hold wallet files: keeps a damaged file as "wallets.data.<time>.bak", writes a new
     // index whose last wallet is the most recently saved wallet file and whose previous wallet
     // is the one saved before it, and answers what was done. Nothing when the index is sound,
-    // when there is no wallet to name, or when the repair cannot be written.
+    // when there is no wallet to name, while a legacy wallet waits for its migration (which
+    // writes the index itself), or when the repair cannot be written.
     static std::optional<Repair> RepairIfDamaged();
 };
 

@@ -54,7 +54,6 @@ TEST(WalletsIndex, ADamagedOrLostIndexIsRebuiltFromTheWalletFolders) {
     const QString newest = MakeWalletFolder("0a000000-0000-4000-8000-000000000002", now.addDays(-1));
     // Neither a wallet folder without a wallet file nor the legacy folder is a wallet to name.
     QDir().mkpath(AppDataFile("0a000000-0000-4000-8000-000000000003"));
-    MakeWalletFolder("ffffffff-ffff-ffff-ffff-ffffffffffff", now);
 
     const struct {
         const char* name;
@@ -94,6 +93,20 @@ TEST(WalletsIndex, ADamagedOrLostIndexIsRebuiltFromTheWalletFolders) {
         // Repaired once; the next start finds nothing to do.
         EXPECT_FALSE(WalletsIndex::RepairIfDamaged().has_value());
     }
+}
+
+TEST(WalletsIndex, ALegacyWalletWaitingForItsMigrationLeavesTheIndexToIt) {
+    MakeWalletFolder("0a000000-0000-4000-8000-000000000001", QDateTime::currentDateTime());
+    // A migration cut short: the wallet already in its folder, the legacy folder still there.
+    QDir().mkpath(AppDataFile("ffffffff-ffff-ffff-ffff-ffffffffffff"));
+    EXPECT_FALSE(WalletsIndex::RepairIfDamaged().has_value());
+    EXPECT_FALSE(QFileInfo::exists(AppDataFile("wallets.data")));
+    // The oldest layout: the wallet file directly in the application-data folder.
+    QDir(velkor::filesystem::GetAppDataPath()).rmdir("ffffffff-ffff-ffff-ffff-ffffffffffff");
+    Write(AppDataFile("quorvex.wallet"), "legacy wallet");
+    EXPECT_FALSE(WalletsIndex::RepairIfDamaged().has_value());
+    QFile::remove(AppDataFile("quorvex.wallet"));
+    EXPECT_TRUE(WalletsIndex::RepairIfDamaged().has_value());
 }
 
 TEST(WalletsIndex, WithoutAnyWalletADamagedIndexIsLeftForTheNextSave) {
