@@ -67,6 +67,9 @@ database::DatabaseSettings MakeDatabaseSettings() {
     database::DatabaseSettings settings;
     settings.SetDirectory(filesystem::GetAppDataPath() + "/observer");
     settings.name = "quorvex-testnet.db";
+    // An unlocked wallet always has its saved client UUID; the store's update refuses to run
+    // without one.
+    settings.SetClientUuid(QUuid::fromString(QStringLiteral("{3f2a1b0c-9d8e-4f7a-8b6c-5d4e3f2a1b0c}")));
     return settings;
 }
 
