@@ -1,0 +1,383 @@
+#include "core/monero/MoneroWalletRpcServer.h"
+
+#include "app/config/VelkorConfigurator.h"
+#include "app/utils/FileSystem.h"
+#include "app/utils/Log.h"
+#include "app/utils/TextUtils.h"
+#include "core/network/RestartHelper.h"
+#include "core/private/crypto/Crypto.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QAuthenticator>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMetaEnum>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTimer>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/types.h>
+#include <unistd.h>
+#endif
+
+namespace velkor::core::monero {
+namespace {
+
+constexpr int kRestartDelayMs = 3000;
+const char kLoginUser[] = "monero";
+
+QString PidFilePath() {
+    return QDir(velkor::filesystem::GetAppDataPath()).filePath(QStringLiteral("monero-wallet-rpc.pids"));
+}
+
+// Lines of the pid file: pid, program and wallet folder, separated by tabs.
+struct PidEntry {
+    qint64 pid = 0;
+    QString program;
+    QString wallet_dir;
+};
+
+std::vector<PidEntry> ReadPidFile() {
+    std::vector<PidEntry> entries;
+    QFile file(PidFilePath());
+    if (!file.open(QIODevice::ReadOnly)) {
+        return entries;
+    }
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split('\t');
+        if (fields.size() != 3) {
+            continue;
+        }
+        bool ok = false;
+        const qint64 pid = fields[0].toLongLong(&ok);
+        if (ok && pid > 1) {
+            entries.push_back({pid, QString::fromUtf8(fields[1]), QString::fromUtf8(fields[2])});
+        }
+    }
+    return entries;
+}
+
+void WritePidFile(const std::vector<PidEntry>& entries) {
+    velkor::filesystem::EnsureAppDataPath();
+    QSaveFile file(PidFilePath());
+    if (!file.open(QIODevice::WriteOnly)) {
+        return;
+    }
+    for (const PidEntry& entry : entries) {
+        file.write(QByteArray::number(entry.pid) + '\t' + entry.program.toUtf8() + '\t' + entry.wallet_dir.toUtf8() +
+                   '\n');
+    }
+    file.commit();
+}
+
+// True when the process `pid` still runs `program` on `wallet_dir`: a pid reused by another
+// program, or a copy that serves another wallet, is never ended.
+bool IsOurChild(const PidEntry& entry) {
+#ifdef Q_OS_LINUX
+    const QString proc = QStringLiteral("/proc/%1").arg(entry.pid);
+    if (QFileInfo(proc + "/exe").canonicalFilePath() != QFileInfo(entry.program).canonicalFilePath()) {
+        return false;
+    }
+    QFile cmdline(proc + "/cmdline");
+    if (!cmdline.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const QList<QByteArray> args = cmdline.readAll().split('\0');
+    for (qsizetype i = 0; i + 1 < args.size(); ++i) {
+        if (args[i] == "--wallet-dir" && QString::fromUtf8(args[i + 1]) == entry.wallet_dir) {
+            return true;
+        }
+    }
+    return false;
+#else
+    Q_UNUSED(entry);
+    return false;
+#endif
+}
+
+}  // namespace
+
+MoneroWalletRpcServer::MoneroWalletRpcServer(const std::string& wallet_id, const std::string& settings_name,
+                                             velkor::config::IConfigurator* configurator, uint64_t bind_port,
+                                             QObject* parent)
+    : QObject(parent),
+      wallet_id_(wallet_id),
+      settings_name_(settings_name),
+      bind_port_(bind_port),
+      restart_helper_(new velkor::core::misc::RestartHelper(this)),
+      process_(new QProcess(this)) {
+    nlohmann::json config;
+    if (configurator == nullptr || !configurator->GetConfig(config)) {
+        return;
+    }
+    testnet_ = velkor::config::VelkorConfigurator::GetNetType(config, "testnet") == "testnet";
+    settings_ = velkor::config::VelkorConfigurator::GetServerSettings(config, settings_name_);
+    if (!settings_) {
+        return;
+    }
+    QString configured;
+    if (const auto it = config.find("monero-wallet-rpc-path"); it != config.end() && it->is_string()) {
+        configured = QString::fromStdString(it->get<std::string>());
+    }
+    program_path_ = ProgramPath(configured);
+
+    connect(process_, &QProcess::started, this, &MoneroWalletRpcServer::OnProcessStarted);
+    connect(process_, &QProcess::finished, this, &MoneroWalletRpcServer::OnProcessFinished);
+    connect(process_, &QProcess::errorOccurred, this, &MoneroWalletRpcServer::OnProcessErrorOccurred);
+    process_->setProcessChannelMode(QProcess::MergedChannels);
+    connect(process_, &QProcess::readyReadStandardOutput, this, &MoneroWalletRpcServer::OnProcessReadyRead);
+
+    velkor::filesystem::EnsureWalletsPath(wallet_id_, testnet_);
+    QDir().mkpath(GetWalletDir());
+
+    connect(this, &MoneroWalletRpcServer::Started, restart_helper_, &velkor::core::misc::RestartHelper::OnStarted,
+            Qt::QueuedConnection);
+    connect(this, &MoneroWalletRpcServer::Stopped, restart_helper_, &velkor::core::misc::RestartHelper::OnStopped,
+            Qt::QueuedConnection);
+    connect(restart_helper_, &velkor::core::misc::RestartHelper::Restart, this, &MoneroWalletRpcServer::Restart,
+            Qt::QueuedConnection);
+    restart_helper_->delay = kRestartDelayMs;
+}
+
+MoneroWalletRpcServer::~MoneroWalletRpcServer() {
+    VLOG_VERBOSE(log::MoneroWalletRpcServer) << "Destroying";
+    restart_helper_->enabled = false;
+    if (process_->state() != QProcess::NotRunning) {
+        // The owner normally stops the process first and waits; this is the last resort.
+        KillNow();
+    }
+    RemoveConfigFile();
+}
+
+QString MoneroWalletRpcServer::ProgramPath(const QString& configured) {
+    if (!configured.isEmpty()) {
+        const QFileInfo info(configured);
+        return info.isAbsolute() && info.isExecutable() ? info.absoluteFilePath() : QString();
+    }
+    const QFileInfo beside(QDir(QCoreApplication::applicationDirPath()).filePath("monero/monero-wallet-rpc"));
+    if (beside.isExecutable()) {
+        return beside.absoluteFilePath();
+    }
+    return QStandardPaths::findExecutable(QStringLiteral("monero-wallet-rpc"));
+}
+
+void MoneroWalletRpcServer::KillRunningProcesses() {
+#ifdef Q_OS_UNIX
+    for (const PidEntry& entry : ReadPidFile()) {
+        if (IsOurChild(entry)) {
+            VLOG_VERBOSE(log::MoneroWalletRpcServer) << "Ending stale process " << entry.pid;
+            ::kill(static_cast<pid_t>(entry.pid), SIGKILL);
+        }
+    }
+#endif
+    WritePidFile({});
+}
+
+std::string MoneroWalletRpcServer::ServiceName() const {
+    return "monero-wallet-rpc-server";
+}
+
+std::vector<QUrl> MoneroWalletRpcServer::GetNodeAddresses() const {
+    if (!settings_ || settings_->nodes.empty()) {
+        VLOG_ERROR(log::MoneroWalletRpcServer) << "Invalid node addresses";
+        return {};
+    }
+    return settings_->nodes;
+}
+
+std::optional<QUrl> MoneroWalletRpcServer::GetCurrentNodeUrl() const {
+    const std::vector<QUrl> nodes = GetNodeAddresses();
+    if (nodes.empty() || node_index_ == -1) {
+        return std::nullopt;
+    }
+    if (node_index_ < 0 || static_cast<std::size_t>(node_index_) >= nodes.size()) {
+        node_index_ = 0;
+    }
+    return nodes[static_cast<std::size_t>(node_index_)];
+}
+
+void MoneroWalletRpcServer::SetNodeIndex(int index) {
+    node_index_ = index;
+}
+
+std::string MoneroWalletRpcServer::GetRpcLoginPassword() {
+    if (!rpc_login_password_) {
+        rpc_login_password_ = velkor::utils::ToHex(velkor::core::crypto::RandomBytes(32));
+    }
+    return *rpc_login_password_;
+}
+
+QString MoneroWalletRpcServer::GetWalletDir() const {
+    return QDir::toNativeSeparators(velkor::filesystem::GetWalletsPath(wallet_id_, testnet_) + "/monero");
+}
+
+qint64 MoneroWalletRpcServer::ProcessId() const {
+    return process_->processId();
+}
+
+QString MoneroWalletRpcServer::ConfigFilePath() const {
+    return QDir(GetWalletDir()).filePath(QStringLiteral("wallet-rpc-%1.conf").arg(bind_port_));
+}
+
+bool MoneroWalletRpcServer::WriteConfigFile() {
+    RemoveConfigFile();
+    QFile file(ConfigFilePath());
+    // Created readable by the user only: the file holds the login.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        return false;
+    }
+    const QByteArray line = "rpc-login=" + QByteArray(kLoginUser) + ':' + QByteArray::fromStdString(GetRpcLoginPassword()) + '\n';
+    return file.write(line) == line.size() && file.flush();
+}
+
+void MoneroWalletRpcServer::RemoveConfigFile() const {
+    if (!GetWalletDir().isEmpty()) {
+        QFile::remove(ConfigFilePath());
+    }
+}
+
+void MoneroWalletRpcServer::Start() {
+    if (process_->state() != QProcess::NotRunning) {
+        return;
+    }
+    VLOG_VERBOSE(log::MoneroWalletRpcServer) << "Start";
+    const std::optional<QUrl> node = GetCurrentNodeUrl();
+    if (!node) {
+        VLOG_ERROR(log::MoneroWalletRpcServer) << "Invalid node URL";
+        return;
+    }
+    if (program_path_.isEmpty()) {
+        VLOG_ERROR(log::MoneroWalletRpcServer) << "monero-wallet-rpc not found";
+        return;
+    }
+    if (!WriteConfigFile()) {
+        VLOG_ERROR(log::MoneroWalletRpcServer) << "Failed to write the wallet-rpc config file";
+        return;
+    }
+    const bool tls = node->scheme() == QLatin1String("https");
+    const int port = node->port(tls ? 443 : 80);
+    QStringList arguments = {"--rpc-bind-ip", "127.0.0.1", "--rpc-bind-port", QString::number(bind_port_),
+                             "--config-file", ConfigFilePath(), "--wallet-dir", GetWalletDir(),
+                             "--daemon-address", node->host(QUrl::FullyDecoded) + ':' + QString::number(port),
+                             "--non-interactive"};
+    if (tls) {
+        // The daemon's certificate is checked: system CAs, or the fingerprints pinned for it.
+        arguments << "--daemon-ssl" << "enabled";
+        for (const std::string& print : settings_->cert_sha256) {
+            arguments << "--daemon-ssl-allowed-fingerprints" << QString::fromStdString(print);
+        }
+        for (const std::string& ca : settings_->ca_files) {
+            arguments << "--daemon-ssl-ca-certificates" << QString::fromStdString(ca);
+        }
+    } else {
+        arguments << "--daemon-ssl" << "disabled";
+    }
+    if (testnet_) {
+        arguments << "--testnet";
+    }
+    restart_helper_->enabled = true;
+    process_->start(program_path_, arguments, QIODevice::ReadWrite);
+}
+
+void MoneroWalletRpcServer::Stop() {
+    if (process_->state() == QProcess::NotRunning) {
+        return;
+    }
+    VLOG_VERBOSE(log::MoneroWalletRpcServer) << "Stop";
+    restart_helper_->enabled = false;
+    if (network_ == nullptr) {
+        network_ = new QNetworkAccessManager(this);
+        connect(network_, &QNetworkAccessManager::authenticationRequired, this,
+                [this](QNetworkReply*, QAuthenticator* auth) {
+                    auth->setUser(kLoginUser);
+                    auth->setPassword(QString::fromStdString(GetRpcLoginPassword()));
+                });
+    }
+    // stop_wallet stores the wallet before the process exits; the kill is only for a process
+    // that does not answer in time.
+    QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1/json_rpc").arg(bind_port_)));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+    const QJsonObject body{{"jsonrpc", "2.0"}, {"id", "0"}, {"method", "stop_wallet"}};
+    QNetworkReply* reply = network_->post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
+    const qint64 pid = process_->processId();
+    connect(reply, &QNetworkReply::finished, this, [this, reply, pid] {
+        reply->deleteLater();
+        // A refusal (no wallet open) leaves nothing to store: end the process now.
+        const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
+        if (answer.contains("error") && process_->state() != QProcess::NotRunning && process_->processId() == pid) {
+            process_->kill();
+        }
+    });
+    QTimer::singleShot(stop_grace_ms, this, [this, pid] {
+        if (process_->state() != QProcess::NotRunning && process_->processId() == pid) {
+            VLOG_WARN(log::MoneroWalletRpcServer) << "Monero RPC process did not stop in time, killing it";
+            process_->kill();
+        }
+    });
+}
+
+void MoneroWalletRpcServer::KillNow() {
+    process_->kill();
+    process_->waitForFinished(5000);
+}
+
+void MoneroWalletRpcServer::Restart() {
+    VLOG_VERBOSE(log::MoneroWalletRpcServer) << "Restart";
+    if (process_->state() == QProcess::NotRunning) {
+        Start();
+        return;
+    }
+    // A restart of a live process waits for it to end, so both never hold the wallet at once.
+    connect(process_, &QProcess::finished, this, [this] { Start(); }, Qt::SingleShotConnection);
+    Stop();
+}
+
+void MoneroWalletRpcServer::OnProcessStarted() {
+    VLOG_VERBOSE(log::MoneroWalletRpcServer) << "Monero RPC server started";
+    std::vector<PidEntry> entries = ReadPidFile();
+    child_pid_ = process_->processId();
+    entries.push_back({child_pid_, program_path_, GetWalletDir()});
+    WritePidFile(entries);
+    SetServiceState(ServiceState::Started);
+}
+
+void MoneroWalletRpcServer::OnProcessFinished(int exit_code, QProcess::ExitStatus exit_status) {
+    VLOG_VERBOSE(log::MoneroWalletRpcServer)
+        << "Monero RPC process finished: " << exit_code << ", "
+        << QMetaEnum::fromType<QProcess::ExitStatus>().valueToKey(exit_status);
+    std::vector<PidEntry> entries = ReadPidFile();
+    std::erase_if(entries, [this](const PidEntry& entry) { return entry.pid == child_pid_; });
+    WritePidFile(entries);
+    if (!restart_helper_->enabled) {
+        RemoveConfigFile();
+    }
+    // The Stopped signal reaches the restart helper, which restarts the process while enabled.
+    SetServiceState(ServiceState::Stopped);
+}
+
+void MoneroWalletRpcServer::OnProcessErrorOccurred(QProcess::ProcessError error) {
+    VLOG_ERROR(log::MoneroWalletRpcServer) << "Monero RPC process error ocurred: "
+                                           << QMetaEnum::fromType<QProcess::ProcessError>().valueToKey(error) << " "
+                                           << process_->errorString().toStdString();
+    if (error == QProcess::FailedToStart) {
+        restart_helper_->OnStopped();
+    }
+}
+
+void MoneroWalletRpcServer::OnProcessReadyRead() {
+    VLOG_VERBOSE(log::MoneroWalletRpcServer) << "Monero RPC process output: "
+                                             << process_->readAllStandardOutput().toStdString();
+}
+
+}  // namespace velkor::core::monero

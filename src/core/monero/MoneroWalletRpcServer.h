@@ -1,0 +1,95 @@
+#pragma once
+
+#include "app/config/ServerSettings.h"
+#include "common/IService.h"
+
+#include <QObject>
+#include <QProcess>
+#include <QUrl>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QNetworkAccessManager;
+
+namespace velkor::config {
+class IConfigurator;
+}
+namespace velkor::core::misc {
+class RestartHelper;
+}
+
+namespace velkor::core::monero {
+
+// One monero-wallet-rpc child process bound to 127.0.0.1 at the bind port, pointed at the chosen
+// daemon node, restarted 3 s after it dies while started. Its login never appears on a command
+// line: it goes to a config file that only the user may read. Every child is recorded in a pid
+// file so that a later run ends exactly its own leftovers.
+class MoneroWalletRpcServer : public QObject, public velkor::common::IService {
+    Q_OBJECT
+    Q_INTERFACES(velkor::common::IService)
+
+public:
+    MoneroWalletRpcServer(const std::string& wallet_id, const std::string& settings_name,
+                          velkor::config::IConfigurator* configurator, uint64_t bind_port, QObject* parent);
+    ~MoneroWalletRpcServer() override;
+
+    // Ends the wallet-rpc processes that earlier runs started and left behind, as listed in the
+    // pid file; an entry whose process is no longer that program in that wallet folder is skipped.
+    static void KillRunningProcesses();
+    // The program: `configured` when set (must be absolute), else monero/monero-wallet-rpc beside
+    // this program, else the one on PATH; empty when none exists.
+    static QString ProgramPath(const QString& configured = {});
+
+    std::string ServiceName() const override;
+    void Start() override;
+    // Asks the wallet to store and exit (stop_wallet), kills the process only when it has not
+    // ended within the grace time. Does not block.
+    void Stop() override;
+    void Restart() override;
+
+    virtual std::vector<QUrl> GetNodeAddresses() const;
+    virtual std::optional<QUrl> GetCurrentNodeUrl() const;
+    void SetNodeIndex(int index);
+    std::string GetRpcLoginPassword();
+    QString GetWalletDir() const;
+    qint64 ProcessId() const;
+    uint64_t BindPort() const { return bind_port_; }
+    // Grace time of Stop before the kill, in milliseconds.
+    int stop_grace_ms = 20000;
+
+Q_SIGNALS:
+    void Started() override;
+    void Stopped() override;
+    void ServiceStateChanged(velkor::common::IService::ServiceState state) override;
+    void ServiceNotification(velkor::common::NotificationType type, QString msg) override;
+
+private Q_SLOTS:
+    void OnProcessStarted();
+    void OnProcessFinished(int exit_code, QProcess::ExitStatus exit_status);
+    void OnProcessErrorOccurred(QProcess::ProcessError error);
+    void OnProcessReadyRead();
+
+private:
+    QString ConfigFilePath() const;
+    bool WriteConfigFile();
+    void RemoveConfigFile() const;
+    void KillNow();
+
+    std::string wallet_id_;
+    std::string settings_name_;
+    uint64_t bind_port_;
+    bool testnet_ = false;
+    std::optional<velkor::config::ServerSettings> settings_;
+    QString program_path_;
+    velkor::core::misc::RestartHelper* restart_helper_;
+    QProcess* process_;
+    QNetworkAccessManager* network_ = nullptr;
+    std::optional<std::string> rpc_login_password_;
+    mutable int node_index_ = -1;
+    qint64 child_pid_ = 0;
+};
+
+}  // namespace velkor::core::monero

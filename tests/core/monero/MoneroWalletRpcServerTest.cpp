@@ -1,0 +1,156 @@
+#include "core/monero/MoneroWalletRpcServer.h"
+
+#include "app/config/IConfigurator.h"
+#include "app/utils/FileSystem.h"
+#include "chains/MoneroChain.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QThread>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <csignal>
+#include <functional>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace velkor::core::monero {
+namespace {
+
+class FixedConfigurator : public velkor::config::IConfigurator {
+public:
+    explicit FixedConfigurator(nlohmann::json config) : config_(std::move(config)) {}
+    bool GetConfig(nlohmann::json& out) override {
+        out = config_;
+        return true;
+    }
+    bool GetBlockchainSettings(nlohmann::json&) override { return false; }
+
+private:
+    nlohmann::json config_;
+};
+
+bool WaitFor(const std::function<bool()>& done, int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > ms) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+quint16 FreePort() {
+    QTcpServer probe;
+    EXPECT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    return probe.serverPort();
+}
+
+bool Alive(qint64 pid) {
+    return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) == 0 && QFile::exists(QString("/proc/%1/exe").arg(pid));
+}
+
+QByteArray CommandLine(qint64 pid) {
+    QFile file(QString("/proc/%1/cmdline").arg(pid));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// get_version through the digest login; the login goes to curl on its standard input, never on
+// a command line.
+QByteArray CallWithLogin(quint16 port, const std::string& password) {
+    QProcess curl;
+    curl.start("curl", {"-s", "--digest", "-K", "-", "-H", "Content-Type: application/json", "-d",
+                        R"({"jsonrpc":"2.0","id":"0","method":"get_version"})",
+                        QString("http://127.0.0.1:%1/json_rpc").arg(port)});
+    curl.write(QByteArray("user = \"monero:") + QByteArray::fromStdString(password) + "\"\n");
+    curl.closeWriteChannel();
+    curl.waitForFinished(30000);
+    return curl.readAllStandardOutput();
+}
+
+TEST(MoneroWalletRpcServer, RunsWithLoginInPrivateFileRestartsAfterKillAndStopsOnRequest) {
+    test::MoneroChain chain;
+    const nlohmann::json config = {
+        {"common", {{"net-type", "mainnet"}}},
+        {"mainnet", {{"servers", {{"monero", {{"nodes", {("http://" + chain.DaemonAddress()).toStdString()}}}}}}}}};
+    FixedConfigurator configurator(config);
+    const quint16 port = FreePort();
+    MoneroWalletRpcServer server("6f1c2d3e-0000-4000-8000-000000000001", "monero", &configurator, port, nullptr);
+    EXPECT_EQ(server.ServiceName(), "monero-wallet-rpc-server");
+
+    // No node chosen yet: nothing starts.
+    server.Start();
+    EXPECT_EQ(server.ProcessId(), 0);
+
+    server.SetNodeIndex(5);  // beyond the list: the first node
+    ASSERT_TRUE(server.GetCurrentNodeUrl().has_value());
+    server.Start();
+    ASSERT_TRUE(WaitFor([&] { return server.GetServiceState() == common::IService::ServiceState::Started; }, 20000));
+    const std::string password = server.GetRpcLoginPassword();
+    EXPECT_EQ(password.size(), 64u);
+    const qint64 first = server.ProcessId();
+    ASSERT_TRUE(WaitFor([&] { return CallWithLogin(port, password).contains("\"version\""); }, 90000));
+
+    const QByteArray cmdline = CommandLine(first);
+    EXPECT_FALSE(cmdline.contains(QByteArray::fromStdString(password)));
+    EXPECT_TRUE(cmdline.contains("--config-file"));
+    EXPECT_FALSE(cmdline.contains("--rpc-login"));
+    const QString conf = QDir(server.GetWalletDir()).filePath(QString("wallet-rpc-%1.conf").arg(port));
+    EXPECT_EQ(QFileInfo(conf).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
+                                                QFileDevice::WriteOther | QFileDevice::ReadOwner),
+              QFileDevice::ReadOwner);
+    EXPECT_FALSE(CallWithLogin(port, std::string(64, '0')).contains("\"version\""));
+
+    QFile pids(QDir(filesystem::GetAppDataPath()).filePath("monero-wallet-rpc.pids"));
+    ASSERT_TRUE(pids.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pids.readAll().startsWith(QByteArray::number(first) + '\t'));
+    pids.close();
+
+    // A killed process comes back with the same login.
+    ::kill(static_cast<pid_t>(first), SIGKILL);
+    ASSERT_TRUE(WaitFor([&] { return server.ProcessId() != 0 && server.ProcessId() != first; }, 20000));
+    const qint64 second = server.ProcessId();
+    EXPECT_EQ(server.GetRpcLoginPassword(), password);
+    ASSERT_TRUE(WaitFor([&] { return CallWithLogin(port, password).contains("\"version\""); }, 90000));
+    EXPECT_FALSE(CommandLine(second).contains(QByteArray::fromStdString(password)));
+
+    // Stop asks the process to end and does not restart it.
+    server.Stop();
+    ASSERT_TRUE(WaitFor([&] { return !Alive(second); }, 30000));
+    WaitFor([] { return false; }, 4000);
+    EXPECT_EQ(server.ProcessId(), 0);
+    EXPECT_FALSE(QFile::exists(conf));
+
+    // Leftovers of an earlier run: our own child is ended, an unrelated pid in the file is not.
+    server.Start();
+    ASSERT_TRUE(WaitFor([&] { return server.GetServiceState() == common::IService::ServiceState::Started; }, 20000));
+    const qint64 third = server.ProcessId();
+    ASSERT_TRUE(pids.open(QIODevice::Append));
+    pids.write(QByteArray::number(QCoreApplication::applicationPid()) + '\t' +
+               QStandardPaths::findExecutable("monero-wallet-rpc").toUtf8() + '\t' + server.GetWalletDir().toUtf8() +
+               '\n');
+    pids.close();
+    MoneroWalletRpcServer::KillRunningProcesses();
+    // Had the unrelated entry been ended, this test process would be gone.
+    ASSERT_TRUE(WaitFor([&] { return !Alive(third); }, 10000));
+    // A child that died while started is brought back.
+    ASSERT_TRUE(WaitFor([&] { return server.ProcessId() != 0 && server.ProcessId() != third; }, 20000));
+    const qint64 fourth = server.ProcessId();
+    server.Stop();
+    EXPECT_TRUE(WaitFor([&] { return !Alive(fourth); }, 30000));
+}
+
+}  // namespace
+}  // namespace velkor::core::monero
