@@ -111,6 +111,7 @@ QSslConfiguration QuotesManager::MakeTlsConfiguration() const {
 QNetworkReply* QuotesManager::Get(const QUrl& url, bool withCookies) {
     QNetworkRequest request(url);
     request.setSslConfiguration(MakeTlsConfiguration());
+    request.setTransferTimeout(request_timeout_ms_);
     request.setRawHeader(kUserAgentHeader, kUserAgent);
     if (withCookies) {
         request.setHeader(QNetworkRequest::CookieHeader, QVariant::fromValue(cookies_));

@@ -47,6 +47,8 @@ public:
     // The refresh delay given to a cookie without an expiry date, which would otherwise count as
     // expiring at once and make the refresh fire over and over.
     static constexpr qint64 kSessionCookieRefreshMs = 24LL * 3600 * 1000;
+    // The longest any request may take; a hung service is given up and its step retried.
+    static constexpr int kRequestTimeoutMs = 10000;
 
     // The process-wide instance, made on first use; its thread is the caller's.
     static QuotesManager* Instance();
@@ -70,6 +72,9 @@ public:
     const QuotesEndpoints& GetEndpoints() const { return endpoints_; }
     // The default TLS configuration with TLS 1.2 and the configured extra authorities.
     QSslConfiguration MakeTlsConfiguration() const;
+    // The transfer time-out every request carries (kRequestTimeoutMs unless a test shortens it).
+    int GetRequestTimeoutMs() const { return request_timeout_ms_; }
+    void SetRequestTimeoutMs(int timeoutMs) { request_timeout_ms_ = timeoutMs; }
 
 Q_SIGNALS:
     // A copy of a symbol's record right after a reply changed it.
@@ -95,6 +100,7 @@ private:
 
     QNetworkAccessManager* network_ = nullptr;
     QuotesEndpoints endpoints_;
+    int request_timeout_ms_ = kRequestTimeoutMs;
     std::set<QNetworkReply*> cookie_replies_;
     std::mutex cookie_lock_;
     QList<QNetworkCookie> cookies_;

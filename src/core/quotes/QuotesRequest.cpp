@@ -18,6 +18,7 @@ QuotesRequest::QuotesRequest(QuotesManager* manager, int kind, std::string symbo
 QNetworkReply* QuotesRequest::Send() {
     QNetworkRequest request;
     request.setSslConfiguration(manager_->MakeTlsConfiguration());
+    request.setTransferTimeout(manager_->GetRequestTimeoutMs());
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     SetRequestParams(request);
     // The finance session's cookies are its credentials: they go to the finance API only, never

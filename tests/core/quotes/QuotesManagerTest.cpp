@@ -224,3 +224,42 @@ TEST(QuotesManagerRetryTest, CookieAndCrumbStepsAreRetriedUntilTheyWork) {
     EXPECT_EQ(crumbRequests, 2);
     EXPECT_EQ(manager.GetCrumb(), kCrumb);
 }
+
+TEST(QuotesManagerRetryTest, HungRequestsAreGivenUpAtTheTimeOutAndTheirStepsRetried) {
+    const TestCertificates certificates = TestCertificates::Make();
+    std::atomic<int> cookieRequests{0}, crumbRequests{0}, chartRequests{0};
+    LocalHttpsServer server(certificates, [&](const TestHttpRequest& request) {
+        if (request.path == "/" && ++cookieRequests == 1) {
+            return TestHttpReply::Hang();
+        }
+        if (request.path == "/v1/test/getcrumb" && ++crumbRequests == 1) {
+            return TestHttpReply::Hang();
+        }
+        if (request.path.startsWith("/v8/finance/chart/") && ++chartRequests == 1) {
+            return TestHttpReply::Hang();
+        }
+        return Answer(request);
+    });
+    ASSERT_TRUE(server.Start());
+    QNetworkAccessManager network;
+    QuotesManager manager;
+    EXPECT_EQ(manager.GetRequestTimeoutMs(), QuotesManager::kRequestTimeoutMs);
+    manager.SetRequestTimeoutMs(300);
+    manager.SetEndpoints(QuotesEndpoints{server.BaseUrl(), server.BaseUrl(), server.BaseUrl(), {certificates.ca}});
+    QSignalSpy connected(&manager, &QuotesManager::Connected);
+    QSignalSpy complete(&manager, &QuotesManager::QuotesRequestComplete);
+    manager.SetNetworkAccessManager(&network);
+    // Without the time-out a hung cookie or crumb request would keep the manager waiting for ever.
+    ASSERT_TRUE(connected.wait(2 * QuotesManager::kRetryMs + 10000));
+    EXPECT_EQ(cookieRequests, 2);
+    EXPECT_EQ(crumbRequests, 2);
+
+    // A hung quote request ends too, leaving only its sibling's answer; the next update gets both.
+    Q_EMIT manager.Update("BTC/USD");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return complete.count() == 1 && chartRequests == 1; }, 10000));
+    QTest::qWait(600);
+    EXPECT_EQ(complete.count(), 1);
+    Q_EMIT manager.Update("BTC/USD");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return complete.count() == 3; }, 10000));
+    EXPECT_EQ(manager.GetMarketInfo("BTC/USD")->GetChart(), (std::vector<double>{41900.1, 42000.5}));
+}
