@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 #include <QDirIterator>
 #include <QFile>
+#include <QFont>
+#include <QGlyphRun>
+#include <QTextLayout>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -147,6 +150,30 @@ Catalogue CollectMarkedTexts(const QTemporaryDir& scratch) {
     return ParseCatalogue(ReadFile(output));
 }
 
+// The characters of `text` that no installed font can draw in the interface's font with its
+// fallbacks: each comes out alone as the missing-glyph box (glyph 0).
+QString MissingGlyphs(const QString& text) {
+    QFont font(QStringLiteral("Montserrat"));
+    font.setPixelSize(14);
+    QString missing;
+    for (const uint character : text.toUcs4()) {
+        const QString one = QString::fromUcs4(reinterpret_cast<const char32_t*>(&character), 1);
+        if (one.trimmed().isEmpty() || missing.contains(one)) {
+            continue;
+        }
+        QTextLayout layout(one, font);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        for (const QGlyphRun& run : layout.glyphRuns()) {
+            if (run.glyphIndexes().contains(0u)) {
+                missing += one;
+            }
+        }
+    }
+    return missing;
+}
+
 Catalogue Sample(const char* messages) {
     return ParseCatalogue(QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?><TS version=\"2.1\">"
                                      "<context><name>Page</name>") +
@@ -216,5 +243,24 @@ TEST(TranslationCoverage, UnfinishedEmptyMissingOrAlteredEntriesAreReported) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Problems(marked, Sample(c.messages)).size(), c.problems)
             << Problems(marked, Sample(c.messages)).join("\n").toStdString();
+    }
+}
+
+TEST(TranslationCoverage, EveryTranslatedTextIsDrawnWithoutMissingGlyphs) {
+    // The check itself: a character no font has is found.
+    EXPECT_FALSE(MissingGlyphs(QStringLiteral("ok \U0010FFFD")).isEmpty());
+
+    for (const auto& [code, language] : velkor::i18n::Languages) {
+        SCOPED_TRACE(code.toStdString());
+        // Installing the language sets the font fallbacks its script needs.
+        ASSERT_TRUE(velkor::i18n::InstallTranslator(velkor::i18n::GetTranslator(), code));
+        const QString file = QStringLiteral(VELKOR_SOURCE_DIR "/resources/i18n/quorvex_%1.ts").arg(code);
+        const Catalogue catalogue = ParseCatalogue(ReadFile(file));
+        ASSERT_FALSE(catalogue.empty());
+        QString everything;
+        for (const auto& [key, message] : catalogue) {
+            everything += message.forms.join(QString());
+        }
+        EXPECT_EQ(MissingGlyphs(everything).toStdString(), "");
     }
 }
