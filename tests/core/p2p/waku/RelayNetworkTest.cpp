@@ -211,8 +211,20 @@ TEST_F(RelayNetwork, AKilledNodeDisconnectsItsPeersAndTheRebuiltNodesReconnectWh
     }
     ASSERT_TRUE(out.Contains("WakuGateway::RestartWakuNode()"));
     ASSERT_FALSE(program->Start().empty());
-    ASSERT_TRUE(a.Connected(90s));
-    ASSERT_TRUE(b.Connected(90s));
+    // Both at once: a wallet whose rebuilt node found nobody within 30 s is rebuilt again, and its
+    // old node's leaving turns the other wallet disconnected until the new node joins it.
+    auto bothConnected = [&](const Recorder&) {
+        return a.recorder.LastStatus() == P2PNetworkStatus::Connected &&
+               b.recorder.LastStatus() == P2PNetworkStatus::Connected;
+    };
+    ASSERT_TRUE(a.recorder.WaitFor(bothConnected, 120s));
+    // The status follows connections, and the relay learns a new peer's subscription a moment
+    // later: a broadcast before that reaches nobody. Probe until the relay carries one.
+    const auto probeLimit = std::chrono::steady_clock::now() + 60s;
+    do {
+        a.proxy.Broadcast("probe");
+    } while (!b.Received("probe", 1, 1s) && std::chrono::steady_clock::now() < probeLimit);
+    ASSERT_GE(b.recorder.Count("probe"), 1u);
     a.proxy.Broadcast("after the rebuild");
     ASSERT_TRUE(b.Received("after the rebuild", 1, 15s));
     ASSERT_TRUE(a.Received("after the rebuild", 1, 15s));
