@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the programs of the local test chains into <build>/gobin: btcd, geth and our launcher
-# velkor-testchain (tests/chains). Module versions are pinned by tests/chains/go.mod and go.sum;
+# velkor-testchain (tests/chains), and compiles the contracts the Ethereum tests deploy into
+# <build>/gobin/TestContracts.json with solc from npm. Module versions are pinned by tests/chains/go.mod and go.sum;
 # Go's module and build caches make repeat runs, and fresh clones on the same machine, cheap.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -20,3 +21,13 @@ GOFLAGS="-mod=readonly" go build -trimpath -p "$jobs" -o "$build/gobin/" \
   github.com/btcsuite/btcd \
   github.com/ethereum/go-ethereum/cmd/geth \
   ./velkor-testchain
+
+# solc is pinned by package-lock.json; its install is redone only when the lock file changes.
+sol="$build/solidity"
+mkdir -p "$sol"
+if ! cmp -s "$root/tests/chains/solidity/package-lock.json" "$sol/package-lock.json" || [[ ! -d "$sol/node_modules/solc" ]]; then
+  cp "$root/tests/chains/solidity/package.json" "$root/tests/chains/solidity/package-lock.json" "$sol/"
+  (cd "$sol" && npm ci --no-audit --no-fund --silent)
+fi
+NODE_PATH="$sol/node_modules" node "$root/tests/chains/solidity/compile.js" > "$build/gobin/TestContracts.json.part"
+mv "$build/gobin/TestContracts.json.part" "$build/gobin/TestContracts.json"

@@ -16,6 +16,8 @@ BUILD_PKGS=(
 TEST_PKGS=(
   libgtest-dev libgmock-dev libbenchmark-dev libsodium-dev sqlite3 xvfb xauth valgrind zbar-tools
   iproute2 util-linux monero
+  # solc from npm compiles the contracts the Ethereum tests deploy (npm: below).
+  nodejs
 )
 
 want=("${BUILD_PKGS[@]}")
@@ -29,6 +31,11 @@ for p in "${want[@]}"; do
     missing+=("$p")
   fi
 done
+
+# Some Node.js builds bring npm inside the nodejs package; Debian's own needs the npm package.
+if [[ "${1:-}" == "--tests" ]] && ! command -v npm >/dev/null; then
+  missing+=(npm)
+fi
 
 if ((${#missing[@]} == 0)); then
   exit 0

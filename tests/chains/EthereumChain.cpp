@@ -14,6 +14,10 @@ QString EthereumChain::RpcUrl() const {
     return process_.Endpoint("rpc");
 }
 
+QString EthereumChain::ExplorerUrl() const {
+    return process_.Endpoint("explorer");
+}
+
 QString EthereumChain::Phrase() const {
     return process_.Endpoint("phrase");
 }

@@ -22,6 +22,8 @@ public:
     explicit EthereumChain(quint64 chainId = 11155111, int accounts = 4);
 
     QString RpcUrl() const;
+    // The explorer stand-in: an Etherscan-style REST API answered from the node's blocks.
+    QString ExplorerUrl() const;
     quint64 ChainId() const { return chainId_; }
     // The pre-funded accounts, derived from the test phrase at m/44'/60'/0'/0/i.
     QList<Account> Accounts() const;

@@ -4,7 +4,9 @@
 #include "app/config/VelkorConfigurator.h"
 #include "app/utils/Log.h"
 #include "app/wallet/MarketDataSetup.h"
-#include "core/accounts/IAccount.h"
+#include "core/accounts/EthereumAccount.h"
+#include "core/accounts/EthereumErc20Account.h"
+#include "core/ethereum/EthereumObserver.h"
 #include "core/appdata/AppData.h"
 #include "core/assets/Assets.h"
 #include "core/coins/Coins.h"
@@ -33,6 +35,15 @@ bool KeepsAccount(const coins::Coin& coin) {
     const bool bitcoinFamily =
         coin.coin_type == coins::CoinType::Bitcoin || coin.coin_type == coins::CoinType::Orvelle;
     return !bitcoinFamily || coin.purpose_type == coins::PurposeType::BIP84;
+}
+
+bool IsEthereumChainAccount(const coins::Coin& coin) {
+    return coin.coin_type == coins::CoinType::Ethereum && coin.purpose_type == coins::PurposeType::BIP44;
+}
+
+// "Ethereum Sepolia" -> "ethereum-sepolia": the network's key in the configuration.
+std::string ObserverName(const coins::Coin& coin) {
+    return QString::fromStdString(coin.network_name).toLower().replace(QLatin1Char(' '), QLatin1Char('-')).toStdString();
 }
 
 }  // namespace
@@ -83,6 +94,7 @@ nlohmann::json Wallet::ReadConfig() {
 void Wallet::CreateServices() {
     const nlohmann::json config = ReadConfig();
     // The chain observers are built here first, each as its back end becomes part of the program.
+    CreateEthereumObservers(config);
 
     // Without a network type in the configuration the wallet runs without the relay, the order
     // service, the swap engine and the updater.
@@ -124,6 +136,9 @@ void Wallet::CreateAccounts() {
         if (coin && KeepsAccount(*coin)) {
             AddCoinEntry(coin, *copy);
             // Each coin's account is made here from its entry once the account types exist.
+            if (IsEthereumChainAccount(*coin)) {
+                AddEthereumAccount(coin);
+            }
         }
     }
 }
@@ -137,6 +152,47 @@ void Wallet::AddCoinEntry(const coins::CoinPtr& coin, const hdwallet::HDWallet& 
     auto wallet = std::make_shared<hdwallet::HDWallet>(source);
     auto wrapper = std::make_shared<hdwallet::HDWalletWrapper>(wallet.get(), false);
     coin_entries_.push_back(std::make_shared<CoinEntry>(std::move(wrapper), std::move(wallet), coin));
+}
+
+void Wallet::CreateEthereumObservers(const nlohmann::json& config) {
+    const auto& list = testnet_ ? coins_->testnet_coins : coins_->mainnet_coins;
+    for (const coins::CoinPtr& coin : list) {
+        if (!coin || !IsEthereumChainAccount(*coin)) {
+            continue;
+        }
+        const std::string name = ObserverName(*coin);
+        if (ethereum_observers_.count(name) != 0) {
+            continue;
+        }
+        // Without a network type there is nothing to connect to, and no account is made.
+        const auto settings = config::VelkorConfigurator::GetServerSettings(config, name);
+        if (!settings) {
+            continue;
+        }
+        auto observer = std::make_unique<ethereum::EthereumObserver>(wallet_id_.text, *settings, network_,
+                                                                     QString::fromStdString(name));
+        services_.SetEthereumObserver(coin->network_id, observer.get());
+        ethereum_observers_.emplace(name, std::move(observer));
+    }
+}
+
+ethereum::EthereumObserver* Wallet::FindEthereumObserver(const coins::Coin& coin) const {
+    const auto it = ethereum_observers_.find(ObserverName(coin));
+    return it == ethereum_observers_.end() ? nullptr : it->second.get();
+}
+
+void Wallet::AddEthereumAccount(const coins::CoinPtr& coin) {
+    ethereum::EthereumObserver* observer = FindEthereumObserver(*coin);
+    const auto entry = FindCoinEntry(*coin);
+    if (observer == nullptr || !entry) {
+        return;
+    }
+    hdwallet::HDWalletWrapper* wrapper = std::get<0>(*entry).get();
+    if (coin->token_type == coins::TokenType::Token) {
+        AddAccount(new accounts::EthereumErc20Account(this, wrapper, coin, observer, &pool_));
+    } else {
+        AddAccount(new accounts::EthereumAccount(this, wrapper, coin, observer, &pool_));
+    }
 }
 
 accounts::IAccount* Wallet::FindAccount(const std::string& coinUid) const {
@@ -178,6 +234,7 @@ void Wallet::DestroyServices() {
     services_.Clear();
     swap_starter_ = nullptr;
     order_service_.reset();
+    ethereum_observers_.clear();
     // The proxy stops the gateway and ends its delivery thread before the gateway goes.
     p2p_proxy_.reset();
     waku_gateway_.reset();

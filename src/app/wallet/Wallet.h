@@ -20,6 +20,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <atomic>
+#include <map>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -52,6 +53,9 @@ class IOrderServiceClient;
 }
 namespace velkor::core::accounts {
 class IAccount;
+}
+namespace velkor::core::ethereum {
+class EthereumObserver;
 }
 
 namespace velkor::core::wallet {
@@ -122,6 +126,9 @@ public:
     const std::vector<accounts::IAccount*>& GetAccounts() const { return accounts_; }
     // The first account whose coin uid is `coinUid`; null when there is none.
     accounts::IAccount* FindAccount(const std::string& coinUid) const;
+    // The observer of the Ethereum-chain network with the coin's network name; null when the
+    // configuration names no network type.
+    ethereum::EthereumObserver* FindEthereumObserver(const coins::Coin& coin) const;
     // Appends `account` to the account list and takes ownership of it; the account must not
     // outlive the Wallet's thread pool, so it is deleted before the pool goes.
     void AddAccount(accounts::IAccount* account);
@@ -148,6 +155,10 @@ private:
     void CreateServices();
     void CreateAccounts();
     void AddCoinEntry(const std::shared_ptr<coins::Coin>& coin, const hdwallet::HDWallet& source);
+    // One observer per Ethereum-chain network of the coin list, named after the network.
+    void CreateEthereumObservers(const nlohmann::json& config);
+    // The ETH or token account of the coin on its network's observer.
+    void AddEthereumAccount(const std::shared_ptr<coins::Coin>& coin);
     // Reads "net-type" (testnet when missing) into the testnet flag; answers the document.
     nlohmann::json ReadConfig();
     void DestroyServices();
@@ -166,6 +177,8 @@ private:
     std::shared_ptr<assets::Assets> assets_;
     std::shared_ptr<currencies::CurrencyPairs> pairs_;
     std::unique_ptr<nlohmann::json> blockchain_settings_;
+    // By observer name ("ethereum-sepolia"); freed after the accounts that use them.
+    std::map<std::string, std::unique_ptr<ethereum::EthereumObserver>> ethereum_observers_;
     std::unique_ptr<IP2PGateway> waku_gateway_;
     std::unique_ptr<P2PGatewayProxy> p2p_proxy_;
     QString client_uuid_;

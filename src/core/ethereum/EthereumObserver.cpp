@@ -1,6 +1,9 @@
 #include "core/ethereum/EthereumObserver.h"
 
+#include "core/ethereum/etherscan/ExplorerRequest.h"
+#include "core/ethereum/etherscan/PingRequest.h"
 #include "core/ethereum/web3/PingRequest.h"
+#include "core/network/TlsTrust.h"
 
 #include <QMetaEnum>
 #include <QNetworkAccessManager>
@@ -20,6 +23,7 @@ constexpr auto kLog = velkor::log::EthereumObserver;
 constexpr int kFirstPingDelayMs = 1000;
 constexpr auto kKindAttribute = static_cast<QNetworkRequest::Attribute>(QNetworkRequest::User + 1);
 constexpr int kKindWeb3 = 0;
+constexpr int kKindExplorer = 1;
 
 QUuid RequestId(const QNetworkReply* reply) {
     return reply->request().attribute(QNetworkRequest::User).toUuid();
@@ -35,7 +39,9 @@ EthereumObserver::EthereumObserver(std::string walletId, velkor::config::ServerS
       manager_(manager),
       name_(std::move(name)),
       reconnect_helper_(new velkor::core::misc::ReconnectHelper(this)),
-      web3_ping_helper_(new velkor::core::misc::PingHelper(this)) {
+      web3_ping_helper_(new velkor::core::misc::PingHelper(this)),
+      explorer_ping_helper_(new velkor::core::misc::PingHelper(this)) {
+    connect(this, &EthereumObserver::SendGet, this, &EthereumObserver::OnSendGet, Qt::QueuedConnection);
     connect(this, &EthereumObserver::SendPost, this, &EthereumObserver::OnSendPost, Qt::QueuedConnection);
     connect(this, &INetworkService::Connected, reconnect_helper_, &velkor::core::misc::ReconnectHelper::OnConnected,
             Qt::QueuedConnection);
@@ -48,6 +54,11 @@ EthereumObserver::EthereumObserver(std::string walletId, velkor::config::ServerS
     connect(web3_ping_helper_, &velkor::core::misc::PingHelper::PingFailed, reconnect_helper_,
             &velkor::core::misc::ReconnectHelper::OnDisconnected, Qt::QueuedConnection);
     web3_ping_helper_->failure_threshold = 3;
+    // The explorer's reachability only produces notifications; its failures never reconnect.
+    connect(explorer_ping_helper_, &velkor::core::misc::PingHelper::Ping, this,
+            &EthereumObserver::OnPingHelperEtherscanPing, Qt::QueuedConnection);
+    explorer_ping_helper_->failure_threshold = 3;
+    explorer_ping_helper_->SetInterval(30000);
     SetTimings(10000, 5000);
 }
 
@@ -67,6 +78,7 @@ void EthereumObserver::Start() {
     VLOG_VERBOSE(kLog) << "Start";
     reconnect_helper_->enabled = true;
     web3_ping_helper_->Start();
+    explorer_ping_helper_->Start();
     SetServiceState(ServiceState::Started);
     Connect();
 }
@@ -77,6 +89,8 @@ void EthereumObserver::Stop() {
     reconnect_helper_->OnConnected();  // drops the counts and any waiting reconnection
     web3_ping_helper_->Stop();
     web3_ping_helper_->Reset();
+    explorer_ping_helper_->Stop();
+    explorer_ping_helper_->Reset();
     Disconnect();
     SetServiceState(ServiceState::Stopped);
 }
@@ -109,6 +123,7 @@ void EthereumObserver::Connect() {
     QTimer::singleShot(kFirstPingDelayMs, this, [this] {
         if (GetServiceState() == ServiceState::Started) {
             OnPingHelperWeb3Ping();
+            OnPingHelperEtherscanPing();
         }
     });
 }
@@ -116,6 +131,7 @@ void EthereumObserver::Connect() {
 void EthereumObserver::Disconnect() {
     VLOG_VERBOSE(kLog) << "Disconnect";
     web3_reachable_ = false;
+    explorer_reachable_ = false;
     SetConnectionState(ConnectionState::Disconnected);
 }
 
@@ -123,6 +139,7 @@ void EthereumObserver::Reconnect() {
     Q_EMIT ConnectionNotification(velkor::common::NotificationType::Disconnected, MakeStatusText("reconnect"));
     VLOG_VERBOSE(kLog) << "Reconnect";
     web3_ping_helper_->Reset();
+    explorer_ping_helper_->Reset();
     Disconnect();
     if (connect_issued_) {
         connect_issued_ = false;
@@ -157,18 +174,31 @@ size_t EthereumObserver::PendingCount() const {
 
 void EthereumObserver::OnSendPost(QByteArray payload, QUuid requestId) { SendPostImpl(payload, requestId); }
 
+void EthereumObserver::OnSendGet(QUrl destination, QUuid requestId) { SendGetImpl(destination, requestId); }
+
+std::string EthereumObserver::Redacted(const QUrl& url) {
+    return etherscan::RedactedExplorerUrl(url).toStdString();
+}
+
+QNetworkRequest EthereumObserver::MakeRequest(const QUrl& url, const QUuid& requestId, int kind) const {
+    QNetworkRequest request(url);
+    std::vector<std::string> missing;
+    request.setSslConfiguration(velkor::core::network::TlsConfigurationWithCaFiles(settings_.ca_files, &missing));
+    for (const auto& file : missing) {
+        VLOG_ERROR(kLog) << "No certificate in CA file: " << file;
+    }
+    request.setAttribute(QNetworkRequest::User, requestId);
+    request.setAttribute(kKindAttribute, kind);
+    return request;
+}
+
 QNetworkReply* EthereumObserver::SendPostImpl(const QByteArray& payload, const QUuid& requestId) {
     const QUrl url = GetNodeUrl();
     if (url.isEmpty() || manager_ == nullptr) {
         return nullptr;
     }
-    QNetworkRequest request(url);
-    QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
-    ssl.setProtocol(QSsl::TlsV1_2OrLater);
-    request.setSslConfiguration(ssl);
+    QNetworkRequest request = MakeRequest(url, requestId, kKindWeb3);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    request.setAttribute(QNetworkRequest::User, requestId);
-    request.setAttribute(kKindAttribute, kKindWeb3);
     VLOG_VERBOSE(kLog) << "Sent to Web3: " << payload.toStdString();
     QNetworkReply* reply = manager_->post(request, payload);
     // Only this observer's own replies are looked at; other users of the shared manager keep
@@ -178,12 +208,32 @@ QNetworkReply* EthereumObserver::SendPostImpl(const QByteArray& payload, const Q
     return reply;
 }
 
+QNetworkReply* EthereumObserver::SendGetImpl(const QUrl& destination, const QUuid& requestId) {
+    if (destination.isEmpty() || !destination.isValid() || manager_ == nullptr) {
+        // Nothing can answer: the waiting caller gets the malformed-answer error at once rather
+        // than the whole time-out.
+        Settle(requestId, nlohmann::json(nlohmann::json::value_t::discarded));
+        return nullptr;
+    }
+    VLOG_VERBOSE(kLog) << "Sent to Etherscan: " << Redacted(destination);
+    QNetworkReply* reply = manager_->get(MakeRequest(destination, requestId, kKindExplorer));
+    connect(reply, &QNetworkReply::sslErrors, this, &EthereumObserver::OnSslErrors);
+    connect(reply, &QNetworkReply::finished, this, &EthereumObserver::OnNetworkReplyFinished);
+    return reply;
+}
+
 void EthereumObserver::OnSslErrors(const QList<QSslError>& errors) {
-    // No certificate error is ever ignored: a node with a certificate of its own must be made
-    // trusted through the system's or the configuration's certificate store.
+    auto* reply = qobject_cast<QNetworkReply*>(sender());
     for (const QSslError& error : errors) {
         Q_EMIT ConnectionNotification(velkor::common::NotificationType::Error, MakeStatusText(error.errorString()));
         VLOG_ERROR(kLog) << error.errorString().toStdString();
+    }
+    // Only a certificate the user pinned for this network lets errors pass; a self-signed or
+    // mismatched certificate alone never does.
+    if (reply != nullptr && !errors.isEmpty() &&
+        velkor::core::network::IsPinnedCertificate(reply->sslConfiguration().peerCertificate(), settings_.cert_sha256)) {
+        reply->ignoreSslErrors(errors);
+        VLOG_VERBOSE(kLog) << "Ignore SSL errors of the pinned certificate";
     }
 }
 
@@ -207,16 +257,20 @@ void EthereumObserver::ProcessReply(QNetworkReply* reply) {
                          << ", " << reply->errorString().toStdString() << ", HTTP status code - " << status << ", "
                          << body.toStdString();
     }
-    VLOG_VERBOSE(kLog) << "Received from Web3: " << body.toStdString();
+    const bool web3 = reply->request().attribute(kKindAttribute).toInt() == kKindWeb3;
+    VLOG_VERBOSE(kLog) << (web3 ? "Received from Web3: " : "Received from Etherscan: ") << body.toStdString();
     const nlohmann::json json = nlohmann::json::parse(body.constData(), body.constData() + body.size(), nullptr, false, true);
-    const QUuid id = RequestId(reply);
+    Settle(RequestId(reply), json);
+}
+
+void EthereumObserver::Settle(const QUuid& id, const nlohmann::json& reply) {
     std::lock_guard lock(pending_mutex_);
     const auto it = std::find_if(pending_.begin(), pending_.end(), [&](const auto& m) { return m->GetId() == id; });
     if (it == pending_.end()) {
         return;
     }
     if (!(*it)->IsFinished()) {
-        (*it)->ParseResult(json);
+        (*it)->ParseResult(reply);
     }
     pending_.erase(it);
 }
@@ -228,6 +282,22 @@ void EthereumObserver::OnPingHelperWeb3Ping() {
     QNetworkReply* reply = SendPostImpl(ping->GetRequestText().toUtf8(), ping->GetId());
     if (reply == nullptr) {
         RemovePendingRequest(ping->GetId());
+        return;
+    }
+    disconnect(reply, &QNetworkReply::finished, this, &EthereumObserver::OnNetworkReplyFinished);
+    connect(reply, &QNetworkReply::finished, this, &EthereumObserver::OnNetworkReplyPingFinished);
+}
+
+void EthereumObserver::OnPingHelperEtherscanPing() {
+    auto ping = std::make_shared<etherscan::PingRequest>(settings_.explorer_api_url, settings_.api_key);
+    ping->SetWalletId(wallet_id_);
+    AddPendingRequest(ping);
+    if (settings_.explorer_api_url.isEmpty()) {
+        RemovePendingRequest(ping->GetId());
+        return;
+    }
+    QNetworkReply* reply = SendGetImpl(ping->GetUrl(), ping->GetId());
+    if (reply == nullptr) {
         return;
     }
     disconnect(reply, &QNetworkReply::finished, this, &EthereumObserver::OnNetworkReplyFinished);
@@ -248,19 +318,25 @@ void EthereumObserver::OnNetworkReplyPingFinished() {
         RemovePendingRequest(RequestId(reply));
         return;
     }
+    // Any HTTP success counts; the body is not examined.
     const bool ok = reply->error() == QNetworkReply::NoError;
-    const bool changed = ok != web3_reachable_;
-    web3_reachable_ = ok;
+    const bool web3 = reply->request().attribute(kKindAttribute).toInt() == kKindWeb3;
+    bool& reachable = web3 ? web3_reachable_ : explorer_reachable_;
+    const bool changed = ok != reachable;
+    reachable = ok;
     if (changed) {
-        if (ok) {
+        if (web3 && ok) {
             SetConnectionState(ConnectionState::Connected);
             Q_EMIT ConnectionNotification(velkor::common::NotificationType::Connected, MakeStatusText("web3 connected"));
-        } else {
+        } else if (web3) {
             Q_EMIT ConnectionNotification(velkor::common::NotificationType::Disconnected,
                                           MakeStatusText("web3 unconnected"));
+        } else if (!ok) {
+            Q_EMIT ConnectionNotification(velkor::common::NotificationType::Disconnected,
+                                          MakeStatusText("etherscan unconnected"));
         }
     }
-    web3_ping_helper_->OnPong(ok);
+    (web3 ? web3_ping_helper_ : explorer_ping_helper_)->OnPong(ok);
     ProcessReply(reply);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
 // The network service of one Ethereum-chain network: web3 JSON-RPC requests to the node by HTTP
-// POST, replies routed back to the request that waits for them, and a periodic node ping that
-// decides the connection state. Lives on the GUI thread; SendRequestWithTimeout is called from
+// POST and explorer API requests by HTTP GET, replies routed back to the request that waits for
+// them, a periodic node ping that decides the connection state and an explorer ping that only
+// reports. Lives on the GUI thread; SendRequestWithTimeout is called from
 // worker threads only.
 
 #include "app/config/ServerSettings.h"
@@ -10,12 +11,15 @@
 #include "core/INetworkMessage.h"
 #include "core/network/PingHelper.h"
 #include "core/network/ReconnectHelper.h"
+#include "core/network/service/ICoinNetworkObserver.h"
 #include "core/network/service/INetworkService.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QSslError>
+#include <QUrl>
 #include <QUuid>
 
 #include <memory>
@@ -23,12 +27,16 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 class QNetworkAccessManager;
 
 namespace velkor::core::ethereum {
 
-class EthereumObserver : public velkor::core::network::INetworkService {
+class EthereumObserver : public velkor::core::network::INetworkService,
+                         public velkor::core::network::ICoinNetworkObserver {
     Q_OBJECT
+    Q_INTERFACES(velkor::core::network::ICoinNetworkObserver)
 
 public:
     // `manager` is not owned and must outlive the observer. Nothing is sent before Start.
@@ -48,19 +56,32 @@ public:
 
     // The node URL in use; empty without configured nodes.
     QUrl GetNodeUrl() const;
-    const velkor::config::ServerSettings& GetServerSettings() const { return settings_; }
+    velkor::config::ServerSettings GetServerSettings() const override { return settings_; }
 
-    // Builds the request from `args`, sends it to the node and waits for its answer on the calling
-    // (worker) thread. A negative time-out means 10000 ms. Returns the result or throws the
-    // request's velkor::core::Error: (3, "timeout"), (2, "malformed json rpc answer"), or the
-    // node's own JSON-RPC code and message.
+    // Builds the request from `args`, sends it and waits for its answer on the calling (worker)
+    // thread: web3 requests go to the node by POST, explorer requests (built from the explorer
+    // API URL and key first, then `args`) to the explorer by GET. A negative time-out means
+    // 10000 ms. Returns the result or throws the request's velkor::core::Error: (3, "timeout"),
+    // (2, "malformed json rpc answer"), or the server's own JSON-RPC code and message.
     template <typename Request, typename... Args>
     typename Request::ResultType SendRequestWithTimeout(int64_t timeoutMs, Args&&... args) {
-        auto message = std::make_shared<Request>(std::forward<Args>(args)...);
+        std::shared_ptr<Request> message;
+        if constexpr (requires(Request& r) { r.GetUrl(); }) {
+            message = std::make_shared<Request>(settings_.explorer_api_url, settings_.api_key,
+                                                std::forward<Args>(args)...);
+        } else {
+            message = std::make_shared<Request>(std::forward<Args>(args)...);
+        }
         message->SetWalletId(wallet_id_);
-        const QByteArray payload = message->GetRequestText().toUtf8();
         AddPendingRequest(message);
-        Q_EMIT SendPost(payload, message->GetId());
+        if constexpr (requires(Request& r) { r.GetUrl(); }) {
+            VLOG_VERBOSE(velkor::log::EthereumObserver) << "Ethereum observer GET to url: " << Redacted(message->GetUrl());
+            Q_EMIT SendGet(message->GetUrl(), message->GetId());
+        } else {
+            VLOG_VERBOSE(velkor::log::EthereumObserver)
+                << "Ethereum observer POST to web3: " << message->GetRequestText().toStdString();
+            Q_EMIT SendPost(message->GetRequestText().toUtf8(), message->GetId());
+        }
         const auto result = [&] {
             try {
                 return message->WaitForResult(timeoutMs < 0 ? 10000 : timeoutMs);
@@ -81,9 +102,12 @@ public:
 
 Q_SIGNALS:
     void SendPost(QByteArray payload, QUuid requestId);
+    void SendGet(QUrl destination, QUuid requestId);
 
 private Q_SLOTS:
     void OnSendPost(QByteArray payload, QUuid requestId);
+    void OnSendGet(QUrl destination, QUuid requestId);
+    void OnPingHelperEtherscanPing();
     void OnNetworkReplyFinished();
     void OnPingHelperWeb3Ping();
     void OnNetworkReplyPingFinished();
@@ -91,7 +115,14 @@ private Q_SLOTS:
 
 private:
     QNetworkReply* SendPostImpl(const QByteArray& payload, const QUuid& requestId);
+    QNetworkReply* SendGetImpl(const QUrl& destination, const QUuid& requestId);
+    // The request both send paths share: the TLS policy, the id and the target kind.
+    QNetworkRequest MakeRequest(const QUrl& url, const QUuid& requestId, int kind) const;
+    // The URL text for logs, without the explorer API key.
+    static std::string Redacted(const QUrl& url);
     void ProcessReply(QNetworkReply* reply);
+    // Hands the reply to its pending request unless it is settled already, and forgets the request.
+    void Settle(const QUuid& id, const nlohmann::json& reply);
     void AddPendingRequest(const std::shared_ptr<INetworkMessage>& message);
     void RemovePendingRequest(const QUuid& id);
     std::shared_ptr<INetworkMessage> FindPendingRequest(const QUuid& id) const;
@@ -104,9 +135,11 @@ private:
     std::vector<std::shared_ptr<INetworkMessage>> pending_;
     velkor::core::misc::ReconnectHelper* reconnect_helper_;
     velkor::core::misc::PingHelper* web3_ping_helper_;
+    velkor::core::misc::PingHelper* explorer_ping_helper_;
     int node_index_ = -1;
     bool connect_issued_ = false;
     bool web3_reachable_ = false;
+    bool explorer_reachable_ = false;
 };
 
 }  // namespace velkor::core::ethereum

@@ -88,6 +88,7 @@ func ethGenesis(chainID uint64, accounts []ethAccount) map[string]any {
 
 type ethereumChain struct {
 	node     *child
+	explorer *explorer
 	rpcURL   string
 	chainID  uint64
 	phrase   string
@@ -138,12 +139,19 @@ func startEthereum(ctx context.Context, o options) (chain, error) {
 		node.Stop(10 * time.Second)
 		return nil, err
 	}
+	if e.explorer, err = startExplorer(rpc); err != nil {
+		node.Stop(10 * time.Second)
+		return nil, err
+	}
 	return e, nil
 }
 
 func (e *ethereumChain) Endpoints() map[string]any {
 	return map[string]any{"rpc": e.rpcURL, "chain_id": e.chainID, "phrase": e.phrase, "accounts": e.accounts,
-		"node_pid": e.node.cmd.Process.Pid}
+		"node_pid": e.node.cmd.Process.Pid, "explorer": e.explorer.url}
 }
 
-func (e *ethereumChain) Stop() { e.node.Stop(20 * time.Second) }
+func (e *ethereumChain) Stop() {
+	e.explorer.Stop()
+	e.node.Stop(20 * time.Second)
+}

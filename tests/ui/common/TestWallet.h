@@ -7,6 +7,7 @@
 #include "app/config/IConfigurator.h"
 #include "app/notifications/Informer.h"
 #include "app/wallet/Wallet.h"
+#include "common/NoNetworkConfig.h"
 #include "common/TestAccount.h"
 #include "core/coins/Coin.h"
 #include "core/coins/Coins.h"
@@ -25,19 +26,7 @@
 
 namespace velkor::test {
 
-// A configuration without a network type: the Wallet takes the testnet coins and builds no
-// network service (no relay, no order service) for the widgets under test.
-class TestNetConfig : public velkor::config::IConfigurator {
-public:
-    bool GetConfig(nlohmann::json& out) override {
-        out = {{"common", nlohmann::json::object()}};
-        return true;
-    }
-    bool GetBlockchainSettings(nlohmann::json& out) override {
-        out = nlohmann::json::object();
-        return true;
-    }
-};
+using TestNetConfig = NoNetworkConfig;
 
 // The testnet coin with `code`: the native segwit one for the Bitcoin family, a token when asked.
 inline velkor::core::coins::CoinPtr TestnetCoin(const velkor::core::coins::Coins& coins, const std::string& code,

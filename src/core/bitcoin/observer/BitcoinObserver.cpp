@@ -1,5 +1,7 @@
 #include "core/bitcoin/observer/BitcoinObserver.h"
 
+#include "core/network/TlsTrust.h"
+
 #include "app/config/IConfigurator.h"
 #include "app/config/VelkorConfigurator.h"
 #include "app/utils/Log.h"
@@ -35,12 +37,6 @@ const char* EnumName(Enum value) {
 bool MovesToNextNode(QAbstractSocket::SocketError error) {
     const int code = static_cast<int>(error);
     return code == -1 || (code >= 0 && code <= 3) || (code >= 7 && code <= 10) || (code >= 12 && code <= 18);
-}
-
-QByteArray NormalizedFingerprint(const std::string& text) {
-    QByteArray hex = QByteArray::fromStdString(text).toLower();
-    hex.replace(':', QByteArray());
-    return hex;
 }
 
 }  // namespace
@@ -87,14 +83,11 @@ BitcoinObserver::~BitcoinObserver() {
 }
 
 void BitcoinObserver::ConfigureTls() {
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    std::vector<std::string> missing;
+    QSslConfiguration tls = network::TlsConfigurationWithCaFiles(settings_.ca_files, &missing);
     tls.setProtocol(QSsl::TlsV1_2);
-    for (const auto& file : settings_.ca_files) {
-        const auto certificates = QSslCertificate::fromPath(QString::fromStdString(file), QSsl::Pem);
-        if (certificates.isEmpty()) {
-            VLOG_ERROR(kChannel) << "No certificate in CA file: " << file;
-        }
-        tls.addCaCertificates(certificates);
+    for (const auto& file : missing) {
+        VLOG_ERROR(kChannel) << "No certificate in CA file: " << file;
     }
     socket->setSslConfiguration(tls);
 }
@@ -276,17 +269,12 @@ void BitcoinObserver::OnSocketSslErrors(const QList<QSslError>& errors) {
     // Only a certificate the user pinned for this server lets errors pass; a self-signed or
     // mismatched certificate alone never does.
     const QSslCertificate peer = socket->sslConfiguration().peerCertificate();
-    if (peer.isNull() || settings_.cert_sha256.empty()) {
-        return;
-    }
-    const QByteArray digest = peer.digest(QCryptographicHash::Sha256).toHex();
-    const bool pinned = std::any_of(settings_.cert_sha256.begin(), settings_.cert_sha256.end(),
-                                    [&](const std::string& print) { return NormalizedFingerprint(print) == digest; });
-    if (!pinned) {
+    if (!network::IsPinnedCertificate(peer, settings_.cert_sha256)) {
         return;
     }
     socket->ignoreSslErrors(errors);
-    VLOG_VERBOSE(kChannel) << "Ignore SSL errors of the pinned certificate " << digest.toStdString();
+    VLOG_VERBOSE(kChannel) << "Ignore SSL errors of the pinned certificate "
+                           << peer.digest(QCryptographicHash::Sha256).toHex().toStdString();
 }
 
 }  // namespace velkor::core::bitcoin

@@ -1,0 +1,51 @@
+#pragma once
+
+// Turns the source rows of an account's history update into history items, for the account's
+// own addresses: a row is outgoing when it was sent from one of them.
+
+#include "core/AddressHistory.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace velkor::core::coins {
+struct Coin;
+}
+namespace velkor::core::ethereum::etherscan {
+struct EthHistoryElement;
+struct EthInternalHistoryElement;
+struct Erc20HistoryElement;
+}  // namespace velkor::core::ethereum::etherscan
+
+namespace velkor::core {
+
+class AddressHistoryBuilder {
+public:
+    explicit AddressHistoryBuilder(std::vector<std::string> ownAddresses);
+
+    // Whether the text equals one of the own addresses exactly.
+    bool ContainsAddress(const std::string& address) const;
+    // The items added so far, in the order they were added (reload 0).
+    const AddressHistory& GetHistory() const { return history_; }
+
+    // One item per transfer. Throws std::invalid_argument or std::out_of_range for a time stamp
+    // or confirmation count that does not read, and the big-integer parser's error for a value.
+    void AddErc20Transfer(const std::shared_ptr<coins::Coin>& coin,
+                          const ethereum::etherscan::Erc20HistoryElement& row);
+    // One item, none for a value of "0"; throws as AddErc20Transfer.
+    void AddEthTransaction(const std::shared_ptr<coins::Coin>& coin, const ethereum::etherscan::EthHistoryElement& row);
+    // One item, none for a value of "0"; throws as AddErc20Transfer.
+    void AddEthInternalTransaction(const std::shared_ptr<coins::Coin>& coin,
+                                   const ethereum::etherscan::EthInternalHistoryElement& row);
+
+private:
+    // The row's common fields: direction by its sender, amount in whole coins, the hash.
+    TxHistoryItem MakeItem(const coins::Coin& coin, const std::string& hash, const std::string& from,
+                           const std::string& to, const std::string& value) const;
+
+    std::vector<std::string> own_addresses_;
+    AddressHistory history_;
+};
+
+}  // namespace velkor::core

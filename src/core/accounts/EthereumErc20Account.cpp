@@ -1,0 +1,154 @@
+#include "core/accounts/EthereumErc20Account.h"
+
+#include "app/utils/Log.h"
+#include "app/utils/ThreadPool.h"
+#include "app/utils/ValueCache.h"
+#include "app/wallet/Wallet.h"
+#include "core/accounts/AddressHistoryBuilder.h"
+#include "core/accounts/EthereumTransfer.h"
+#include "core/coins/Coin.h"
+#include "core/database/IVelkorDatabase.h"
+#include "core/ethereum/EthereumObserver.h"
+#include "core/ethereum/aleth/Address.h"
+#include "core/ethereum/etherscan/RequestErc20HistoryResult.h"
+#include "core/ethereum/web3/RequestContractBalanceLatest.h"
+#include "core/ethereum/web3/RequestContractBalancePending.h"
+#include "core/hdwallet/KeyDataGuard.h"
+#include "core/transaction/EthBuildParams.h"
+#include "core/transaction/EthBuildResult.h"
+
+#include "app/utils/TextUtils.h"
+
+namespace velkor::core::accounts {
+
+EthereumErc20Account::~EthereumErc20Account() {
+    connected = false;
+    if (pool != nullptr) {
+        pool->wait_for_tasks();
+    }
+}
+
+std::string EthereumErc20Account::Contract() const {
+    if (coin->contract_address.empty()) {
+        throw std::runtime_error("empty contract address");
+    }
+    return coin->contract_address;
+}
+
+std::future<Balance> EthereumErc20Account::UpdateBalance() {
+    return pool->submit([this] {
+        AtExit closing{[this] { FinishScheduledBalanceUpdate(); }};
+        CheckObserver();
+        const std::string holder = RequireAddress();
+        const std::string contract = Contract();
+        const std::string data = BalanceOfCallData(holder);
+        const Balance balance = ReadBalanceWithRetries([&] {
+            Balance read;
+            read.confirmed =
+                observer->SendRequestWithTimeout<ethereum::web3::RequestContractBalanceLatest>(-1, contract, data);
+            read.unconfirmed = int256_t(
+                observer->SendRequestWithTimeout<ethereum::web3::RequestContractBalancePending>(-1, contract, data));
+            return read;
+        });
+        Q_EMIT BalanceUpdated(balance);
+        utils::ValueCache::Set(WalletIdText(), QVariant::fromValue(balance), CacheKey("Balance"));
+        return balance;
+    });
+}
+
+std::future<FeeInfo> EthereumErc20Account::UpdateNetworkFee() {
+    return pool->submit([this] { return ReadNetworkFee("Gas price update failed: ERC20", " ETH (ERC20)"); });
+}
+
+std::future<AddressHistory> EthereumErc20Account::UpdateHistory() {
+    return pool->submit([this] {
+        return RunHistoryJob([this](const uint256_t& first, const uint256_t& last, const std::string& own,
+                                    AddressHistory& history) {
+            const std::string contract = Contract();
+            const auto rows = observer->SendRequestWithTimeout<ethereum::etherscan::RequestErc20HistoryResult>(
+                -1, own, contract, first, last);
+            AddressHistoryBuilder builder({own});
+            for (const auto& row : rows) {
+                builder.AddErc20Transfer(coin, row);
+            }
+            history = builder.GetHistory();
+            StoreHistory(history, "Failed to add or update ERC20 transaction history",
+                         {{[&](database::IVelkorDatabase& db) { return db.AddOrUpdateEthTxVerbose(coin->coin_uid, rows); },
+                           "Failed to add or update verbose ERC20 transaction history"}});
+        });
+    });
+}
+
+void EthereumErc20Account::BuildSend(const transaction::EthBuildParams& params, transaction::EthBuildResult& result) {
+    // The recipient is parsed as strictly as an ETH recipient: a short or mistyped address would
+    // move the tokens to an address nobody holds.
+    const dev::Address recipient = CheckedSendRecipient(params);
+    const std::string from = RequireAddress("failed to get address");
+    if (SpendableBalance(UpdateBalance().get()) < *params.amount) {
+        throw std::runtime_error("insufficient funds");
+    }
+    const FeeInfo fee = UpdateNetworkFee().get();
+    dev::eth::TransactionDraft draft;
+    draft.to = dev::toAddress(Contract());
+    draft.value = 0;
+    draft.data = Erc20TransferData(recipient, *params.amount);
+    draft.nonce = FetchNonce(from);
+    draft.gas = params.gas_limit ? *params.gas_limit : kErc20TransferGas;
+    draft.gasPrice = params.gas_price ? *params.gas_price : MultipliedGasPrice(fee.value, params.fee_multiplier);
+    const auto guard = GetKeyData(coins::CategoryIndexType::Receive);
+    const dev::eth::TransactionBase transaction = Sign(draft, guard);
+    result.SetSendAmount(*params.amount)
+        .SetSendTxFee(draft.gas * draft.gasPrice)
+        .SetSendTotalAmount(*params.amount)
+        .SetSendTxFeeCoin(coin->parent ? coin->parent : coin)
+        .SetKeyDataGuard(guard)
+        .SetTransaction(transaction);
+}
+
+std::future<EthereumAccount::SendBuildResult> EthereumErc20Account::BuildTransactionForSend(
+    const SendBuildParams& request) {
+    return pool->submit([this, request] {
+        SendBuildResult result;
+        try {
+            CheckObserver();
+            const std::string from = RequireAddress();
+            SendBuildParams params = request;
+            if (!params.fee_info) {
+                params.fee_info = FeeInfo{};
+            }
+            params.fee_info->value = GetSendGasPrice();
+            const Balance balance = params.balance ? *params.balance : UpdateBalance().get();
+            if (request.amount == 0) {
+                throw std::runtime_error("amount is zero");
+            }
+            if (int256_t(request.amount) > balance.unconfirmed) {
+                throw std::runtime_error("insufficient funds");
+            }
+            std::optional<uint256_t> pending = request.pending_nonce;
+            std::optional<uint256_t> latest = request.latest_nonce;
+            const dev::Address recipient = dev::toRecipientAddress(request.address);
+            dev::eth::TransactionDraft draft;
+            draft.from = dev::toAddress(from);
+            draft.to = dev::toAddress(Contract());
+            draft.value = 0;
+            draft.data = Erc20TransferData(recipient, request.amount);
+            draft.nonce = FetchNonce(from, &pending, &latest);
+            draft.gasPrice = params.fee_info->value;
+            draft.gas = EstimateGas(AddressBytesToHex(draft.to), AddressBytesToHex(draft.from), std::nullopt,
+                                    std::nullopt, std::nullopt, utils::ToHex(draft.data), std::nullopt)
+                            .get();
+            result.transaction = Sign(draft, GetKeyData(coins::CategoryIndexType::Receive));
+            result.params = request;
+            result.fee = draft.gas * draft.gasPrice;
+            result.amount = request.amount;
+            result.total_amount = request.amount;
+        } catch (...) {
+            result = SendBuildResult{};
+            result.has_error = true;
+            result.error = FailureText(std::current_exception());
+        }
+        return result;
+    });
+}
+
+}  // namespace velkor::core::accounts

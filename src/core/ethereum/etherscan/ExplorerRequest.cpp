@@ -1,0 +1,35 @@
+#include "core/ethereum/etherscan/ExplorerRequest.h"
+
+#include <QUrlQuery>
+
+namespace velkor::core::ethereum::etherscan {
+
+QUrl BuildExplorerUrl(const QUrl& base, const std::vector<std::pair<std::string, std::string>>& query) {
+    QString text = base.toString(QUrl::FullyEncoded);
+    while (text.endsWith(QLatin1Char('/'))) {
+        text.chop(1);
+    }
+    text += QStringLiteral("/api?");
+    for (size_t i = 0; i < query.size(); ++i) {
+        if (i > 0) {
+            text += QLatin1Char('&');
+        }
+        text += QString::fromLatin1(QUrl::toPercentEncoding(QString::fromStdString(query[i].first)));
+        text += QLatin1Char('=');
+        text += QString::fromLatin1(QUrl::toPercentEncoding(QString::fromStdString(query[i].second)));
+    }
+    return QUrl(text, QUrl::StrictMode);
+}
+
+QString RedactedExplorerUrl(const QUrl& url) {
+    QUrl copy(url);
+    QUrlQuery query(copy);
+    if (query.hasQueryItem(QStringLiteral("apikey"))) {
+        query.removeAllQueryItems(QStringLiteral("apikey"));
+        query.addQueryItem(QStringLiteral("apikey"), QStringLiteral("***"));
+        copy.setQuery(query);
+    }
+    return copy.toString(QUrl::FullyEncoded);
+}
+
+}  // namespace velkor::core::ethereum::etherscan

@@ -1,0 +1,455 @@
+// The ETH and ERC-20 accounts against geth in dev mode: balances, sends, token transfers and
+// history read through the explorer stand-in that answers from the node's own blocks and traces.
+
+#include "app/config/IConfigurator.h"
+#include "app/utils/FileSystem.h"
+#include "app/utils/WalletRunState.h"
+#include "app/wallet/Wallet.h"
+#include "chains/EthereumChain.h"
+#include "chains/SpinUntil.h"
+#include "common/FastWalletKey.h"
+#include "common/NoNetworkConfig.h"
+#include "core/accounts/EthereumAccount.h"
+#include "core/accounts/EthereumErc20Account.h"
+#include "core/accounts/EthereumTransfer.h"
+#include "core/coins/Coin.h"
+#include "core/coins/Coins.h"
+#include "core/database/IVelkorDatabase.h"
+#include "core/database/sql/MakeVelkorDatabase.h"
+#include "core/ethereum/EthereumObserver.h"
+#include "core/ethereum/aleth/Address.h"
+#include "core/hdwallet/HDWallet.h"
+#include "core/hdwallet/HDWalletWrapper.h"
+#include "core/transaction/EthBuildParams.h"
+#include "core/transaction/EthBuildResult.h"
+#include "core/transaction/EthSendResult.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <future>
+#include <map>
+
+using namespace velkor::core;
+using namespace velkor::core::accounts;
+using dev::uint256_t;
+
+namespace {
+
+[[maybe_unused]] const bool kFastKey = (velkor::test::UseFastWalletKey(), true);
+
+const uint256_t kEther("1000000000000000000");
+
+// The future's value, serving events while the task talks to the observer on this thread.
+template <typename T>
+T Await(std::future<T> future) {
+    while (future.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return future.get();
+}
+
+uint256_t Quantity(const QJsonValue& value) {
+    return uint256_t(value.toString().toStdString());
+}
+
+// The compiled test contracts: {"<name>": {"abi": [...], "bytecode": "0x..."}}.
+QJsonObject Contracts() {
+    QFile file(QStringLiteral(VELKOR_BINARY_DIR "/gobin/TestContracts.json"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw std::runtime_error("no compiled test contracts: run scripts/build-test-chains.sh");
+    }
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+class EthereumAccountTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        settings_.SetDirectory(velkor::filesystem::GetAppDataPath() + "/eth");
+        settings_.name = "quorvex-testnet.db";
+        settings_.wallet_id = WalletId(QUuid::createUuid());
+        settings_.SetClientUuid(QUuid::createUuid());
+        ASSERT_TRUE(database::sql::MakeVelkorDatabase(settings_)->CreateOrUpdate({}));
+        hd_wallet_ = std::make_unique<hdwallet::HDWallet>(settings_.wallet_id, settings_);
+        std::vector<std::string> words(23, "abandon");
+        words.push_back("art");
+        ASSERT_TRUE(hd_wallet_->Init(words, true));
+        wrapper_ = std::make_unique<hdwallet::HDWalletWrapper>(hd_wallet_.get(), false);
+        wallet_ = std::make_unique<wallet::Wallet>(settings_.wallet_id, settings_, nullptr, wrapper_.get(), &config_);
+        velkor::utils::WalletRunState::SetActive(WalletText(), true);
+    }
+
+    void TearDown() override {
+        velkor::utils::WalletRunState::SetActive(WalletText(), false);
+        accounts_.clear();
+        observer_.reset();
+        wallet_.reset();
+    }
+
+    std::string WalletText() const { return settings_.wallet_id.text; }
+
+    coins::CoinPtr Coin(const std::string& code) const {
+        for (const coins::CoinPtr& coin : wallet_->GetCoins()->testnet_coins) {
+            if (coin->code == code) {
+                return coin;
+            }
+        }
+        return nullptr;
+    }
+
+    // The observer of the chain's node and explorer, started and connected.
+    void Connect() {
+        velkor::config::ServerSettings servers;
+        servers.nodes = {QUrl(chain_.RpcUrl())};
+        servers.explorer_api_url = QUrl(chain_.ExplorerUrl());
+        servers.api_key = "test-key";
+        observer_ = std::make_unique<ethereum::EthereumObserver>(WalletText(), servers, &manager_,
+                                                                 QStringLiteral("ethereum-sepolia"));
+        observer_->Start();
+        ASSERT_TRUE(velkor::test::SpinUntil([&] { return observer_->GetConnectionState() ==
+                                         ethereum::EthereumObserver::ConnectionState::Connected; },
+                            15000));
+    }
+
+    // An account of the coin on the observer, connected and with its address.
+    template <typename Account>
+    Account* Make(coins::CoinPtr coin) {
+        auto entry = wallet_->FindCoinEntry(*coin);
+        auto account = std::make_unique<Account>(wallet_.get(), std::get<0>(*entry).get(), coin, observer_.get(),
+                                                 &wallet_->GetThreadPool());
+        Account* raw = account.get();
+        accounts_.push_back(std::move(account));
+        raw->OnEthereumObserverConnected();
+        EXPECT_TRUE(velkor::test::SpinUntil([&] { return raw->GetCurrentAddress().has_value(); }, 15000));
+        return raw;
+    }
+
+    // Signs and broadcasts from a pre-funded chain account; an empty `to` creates a contract.
+    QString SendFrom(const velkor::test::EthereumChain::Account& from, const QString& to, uint256_t value,
+                     const dev::bytes& data = {}, uint256_t gas = 21000) {
+        dev::eth::TransactionDraft draft;
+        draft.creation = to.isEmpty();
+        if (!to.isEmpty()) {
+            draft.to = dev::toAddress(to.toStdString());
+        }
+        draft.value = value;
+        draft.data = data;
+        draft.nonce = Quantity(chain_.Call("eth_getTransactionCount", {from.address, "pending"}));
+        draft.gasPrice = Quantity(chain_.Call("eth_gasPrice"));
+        draft.gas = gas;
+        const dev::eth::TransactionBase tx(draft, dev::Secret(dev::bytes(from.secret.begin(), from.secret.end())),
+                                           chain_.ChainId());
+        return chain_.Call("eth_sendRawTransaction", {QString::fromStdString("0x" + dev::toHex(tx.rlp()))}).toString();
+    }
+
+    // The mined receipt of the transaction; an empty object when none comes in time.
+    QJsonObject Receipt(const QString& hash) {
+        QJsonObject receipt;
+        velkor::test::SpinUntil([&] {
+            try {
+                receipt = chain_.Call("eth_getTransactionReceipt", {hash}).toObject();
+            } catch (const std::runtime_error&) {  // "transaction indexing is in progress"
+            }
+            return !receipt.isEmpty();
+        }, 30000);
+        return receipt;
+    }
+
+    uint256_t EthBalance(const QString& address) {
+        return Quantity(chain_.Call("eth_getBalance", {address, "latest"}));
+    }
+
+    uint256_t TokenBalance(const QString& contract, const QString& holder) {
+        const QJsonObject call{{"to", contract}, {"data", QString::fromStdString(BalanceOfCallData(holder.toStdString()))}};
+        return Quantity(chain_.Call("eth_call", {call, "latest"}));
+    }
+
+    // Deploys the test token with `supply` units (6 decimals) owned by `owner`; its address.
+    QString DeployToken(const velkor::test::EthereumChain::Account& owner, uint256_t supply) {
+        // Constructor arguments: two strings (offsets, lengths, padded texts), decimals and supply.
+        const auto word = [](const uint256_t& v) { return QuantityToHex(v, 32); };
+        const auto text = [&](const std::string& s) {
+            std::string hex = dev::toHex(dev::bytes(s.begin(), s.end()));
+            hex.append(64 - hex.size(), '0');
+            return word(s.size()) + hex;
+        };
+        const std::string args = word(128) + word(192) + word(6) + word(supply) + text("Test Token") + text("TTK");
+        const std::string code = Contracts()["TestToken"].toObject()["bytecode"].toString().toStdString();
+        const QJsonObject receipt = Receipt(SendFrom(owner, {}, 0, dev::fromHex(code + args), 2000000));
+        return receipt["contractAddress"].toString();
+    }
+
+    velkor::test::NoNetworkConfig config_;
+    database::DatabaseSettings settings_;
+    std::unique_ptr<hdwallet::HDWallet> hd_wallet_;
+    std::unique_ptr<hdwallet::HDWalletWrapper> wrapper_;
+    std::unique_ptr<wallet::Wallet> wallet_;
+    QNetworkAccessManager manager_;
+    velkor::test::EthereumChain chain_;
+    std::unique_ptr<ethereum::EthereumObserver> observer_;
+    std::vector<std::unique_ptr<EthereumAccount>> accounts_;
+};
+
+std::shared_ptr<transaction::EthBuildParams> SendParams(const std::string& to, uint256_t amount) {
+    auto params = std::make_shared<transaction::EthBuildParams>("send");
+    params->address = to;
+    params->amount = amount;
+    return params;
+}
+
+}  // namespace
+
+TEST_F(EthereumAccountTest, SendsAreMinedWithTheirValueFeeAndConsecutiveNonces) {
+    Connect();
+    auto* account = Make<EthereumAccount>(Coin("ETH"));
+    const QString own = QString::fromStdString(*account->GetCurrentAddress());
+    const auto funders = chain_.Accounts();
+    ASSERT_EQ(Receipt(SendFrom(funders[0], own, 5 * kEther))["status"].toString(), "0x1");
+    const Balance funded = Await(account->UpdateBalance());
+    EXPECT_EQ(funded.confirmed, 5 * kEther);
+    EXPECT_EQ(funded.unconfirmed, 5 * kEther);
+    EXPECT_EQ(account->GetLastBalance(), funded);
+
+    const QString recipient = funders[1].address;
+    const uint256_t recipientBefore = EthBalance(recipient);
+    const std::vector<uint256_t> values = {kEther, uint256_t("123456789")};
+    std::vector<std::shared_ptr<transaction::EthBuildResult>> builds;
+    std::vector<QString> hashes;
+    for (const uint256_t& value : values) {
+        // Built and sent back to back: the second build must see the first in the pending count.
+        auto built = std::dynamic_pointer_cast<transaction::EthBuildResult>(
+            Await(account->BuildTransaction(SendParams(recipient.toStdString(), value))));
+        ASSERT_TRUE(built);
+        ASSERT_FALSE(built->HasError()) << built->GetError();
+        const auto sent = Await(account->SendTransaction(built));
+        ASSERT_FALSE(sent->HasError()) << sent->GetError();
+        builds.push_back(built);
+        hashes.push_back(QString::fromStdString(*sent->GetValue("send-txid")));
+    }
+    uint256_t fees = 0;
+    for (size_t i = 0; i < values.size(); ++i) {
+        const QJsonObject receipt = Receipt(hashes[i]);
+        ASSERT_EQ(receipt["status"].toString(), "0x1") << i;
+        const QJsonObject tx = chain_.Call("eth_getTransactionByHash", {hashes[i]}).toObject();
+        EXPECT_EQ(Quantity(tx["nonce"]), i);
+        EXPECT_EQ(Quantity(tx["value"]), values[i]);
+        EXPECT_EQ(tx["from"].toString(), own);
+        EXPECT_EQ(Quantity(tx["chainId"]), chain_.ChainId());
+        const uint256_t fee = Quantity(receipt["gasUsed"]) * Quantity(receipt["effectiveGasPrice"]);
+        EXPECT_EQ(*builds[i]->GetValue("send-tx-fee"), fee.str());
+        EXPECT_EQ(*builds[i]->GetValue("send-total-amount"), (values[i] + fee).str());
+        fees += fee;
+    }
+    EXPECT_EQ(EthBalance(recipient), recipientBefore + values[0] + values[1]);
+    EXPECT_EQ(EthBalance(own), 5 * kEther - values[0] - values[1] - fees);
+
+    // The same transaction again: the node refuses the used nonce, and the account says so.
+    const auto again = Await(account->SendTransaction(builds[0]));
+    ASSERT_TRUE(again->HasError());
+    EXPECT_TRUE(account->IsNonceTooLowError(again->GetError())) << again->GetError();
+}
+
+TEST_F(EthereumAccountTest, FeeSubtractingSendSendsTheBalanceLessTheFee) {
+    Connect();
+    auto* account = Make<EthereumAccount>(Coin("ETH"));
+    const QString own = QString::fromStdString(*account->GetCurrentAddress());
+    const auto funders = chain_.Accounts();
+    const uint256_t funds = kEther / 100;
+    ASSERT_EQ(Receipt(SendFrom(funders[0], own, funds))["status"].toString(), "0x1");
+
+    EthereumAccount::SendBuildParams params;
+    params.address = funders[2].address.toStdString();
+    params.amount = funds;
+    params.subtract_fee = true;
+    const auto built = Await(account->BuildTransactionForSend(params));
+    ASSERT_FALSE(built.has_error) << built.error;
+    EXPECT_EQ(built.amount + built.fee, funds);
+    EXPECT_EQ(built.total_amount, funds);
+    EXPECT_TRUE(built.params.pending_nonce && built.params.latest_nonce && built.params.fee_info);
+    const uint256_t recipientBefore = EthBalance(funders[2].address);
+    const std::string hash = Await(account->SendTransaction(static_cast<const EthereumAccount::TransactionData&>(built)));
+    const QJsonObject receipt = Receipt(QString::fromStdString(hash));
+    ASSERT_EQ(receipt["status"].toString(), "0x1");
+    EXPECT_EQ(Quantity(receipt["gasUsed"]) * Quantity(receipt["effectiveGasPrice"]), built.fee);
+    EXPECT_EQ(EthBalance(funders[2].address), recipientBefore + funds - built.fee);
+    EXPECT_EQ(EthBalance(own), 0);
+
+    // Nothing is left to pay a fee with.
+    params.amount = 1;
+    const auto empty = Await(account->BuildTransactionForSend(params));
+    EXPECT_TRUE(empty.has_error);
+    EXPECT_EQ(empty.error, "insufficient funds");
+}
+
+TEST_F(EthereumAccountTest, RefusedBuildsReportTheirReason) {
+    Connect();
+    auto* eth = Make<EthereumAccount>(Coin("ETH"));
+    auto* token = Make<EthereumErc20Account>(Coin("USDT"));
+    const auto funders = chain_.Accounts();
+    ASSERT_EQ(Receipt(SendFrom(funders[0], QString::fromStdString(*eth->GetCurrentAddress()), kEther))["status"]
+                  .toString(),
+              "0x1");
+    const std::string good = funders[1].address.toStdString();
+    const std::string digits = good.substr(2);
+    auto typed = std::make_shared<transaction::EthBuildParams>("Send");
+    typed->address = good;
+    typed->amount = 1;
+    auto noAmount = SendParams(good, 1);
+    noAmount->amount.reset();
+    // A malformed recipient is refused with the address parser's report.
+    const std::string invalid = "InvalidAddress";
+    const std::vector<std::tuple<std::string, std::shared_ptr<transaction::EthBuildParams>, std::string>> cases = {
+        {"zero address", SendParams("0x" + std::string(40, '0'), 1), invalid},
+        {"39 digits", SendParams("0x" + digits.substr(1), 1), invalid},
+        {"41 digits", SendParams(good + "0", 1), invalid},
+        {"bad checksum", SendParams("0x" + digits.substr(0, 39) + (digits[39] == 'f' ? "E" : "F"), 1), invalid},
+        {"zero amount", SendParams(good, 0), "amount is zero"},
+        {"no amount", noAmount, "invalid amount"},
+        {"above balance", SendParams(good, 2 * kEther), "insufficient funds"},
+        {"type", typed, "unsupported tx type"},
+    };
+    for (EthereumAccount* account : {static_cast<EthereumAccount*>(eth), static_cast<EthereumAccount*>(token)}) {
+        for (const auto& [name, params, expected] : cases) {
+            const auto result = Await(account->BuildTransaction(params));
+            EXPECT_TRUE(result->HasError()) << name;
+            if (expected == invalid) {
+                EXPECT_NE(result->GetError().find(invalid), std::string::npos) << name << ": " << result->GetError();
+            } else {
+                EXPECT_EQ(result->GetError(), expected) << name;
+            }
+        }
+    }
+    EthereumAccount::SendBuildParams zero;
+    zero.address = "0x" + std::string(40, '0');
+    zero.amount = 1;
+    zero.balance = Balance{.confirmed = 10, .unconfirmed = 10};
+    EXPECT_NE(Await(eth->BuildTransactionForSend(zero)).error.find("InvalidAddress"), std::string::npos);
+    EXPECT_NE(Await(token->BuildTransactionForSend(zero)).error.find("InvalidAddress"), std::string::npos);
+}
+
+TEST_F(EthereumAccountTest, TokenTransferMovesTokensAndTheEthPaysTheFee) {
+    Connect();
+    const auto funders = chain_.Accounts();
+    const QString contract = DeployToken(funders[0], uint256_t(1000000000));
+    ASSERT_FALSE(contract.isEmpty());
+    auto coin = std::make_shared<coins::Coin>(*Coin("USDT"));
+    coin->contract_address = contract.toStdString();
+    auto* eth = Make<EthereumAccount>(Coin("ETH"));
+    auto* token = Make<EthereumErc20Account>(coin);
+    const QString own = QString::fromStdString(*token->GetCurrentAddress());
+    EXPECT_EQ(own.toStdString(), *eth->GetCurrentAddress());
+    ASSERT_EQ(Receipt(SendFrom(funders[0], own, kEther))["status"].toString(), "0x1");
+    ASSERT_EQ(Receipt(SendFrom(funders[0], contract, 0,
+                               Erc20TransferData(dev::toAddress(own.toStdString()), 250000000), 100000))["status"]
+                  .toString(),
+              "0x1");
+    const Balance tokens = Await(token->UpdateBalance());
+    EXPECT_EQ(tokens.confirmed, 250000000);
+    EXPECT_EQ(tokens.unconfirmed, 250000000);
+    EXPECT_EQ(Await(eth->BalanceOfErc20(contract.toStdString(), own.toStdString())).unconfirmed, 250000000);
+
+    const uint256_t ethBefore = EthBalance(own);
+    auto built = std::dynamic_pointer_cast<transaction::EthBuildResult>(
+        Await(token->BuildTransaction(SendParams(funders[3].address.toStdString(), 1500000))));
+    ASSERT_FALSE(built->HasError()) << built->GetError();
+    EXPECT_EQ(*built->GetValue("send-amount"), "1500000");
+    EXPECT_EQ(*built->GetValue("send-tx-fee-coin-uid"), Coin("ETH")->coin_uid);
+    const auto sent = Await(token->SendTransaction(built));
+    ASSERT_FALSE(sent->HasError()) << sent->GetError();
+    const QJsonObject receipt = Receipt(QString::fromStdString(*sent->GetValue("send-txid")));
+    ASSERT_EQ(receipt["status"].toString(), "0x1");
+    EXPECT_EQ(TokenBalance(contract, funders[3].address), 1500000);
+    EXPECT_EQ(TokenBalance(contract, own), 250000000 - 1500000);
+    EXPECT_EQ(EthBalance(own), ethBefore - Quantity(receipt["gasUsed"]) * Quantity(receipt["effectiveGasPrice"]));
+
+    // The send dialog's build estimates the gas of the call; the next send takes the next nonce.
+    EthereumAccount::SendBuildParams params;
+    params.address = funders[3].address.toStdString();
+    params.amount = 500000;
+    const auto forSend = Await(token->BuildTransactionForSend(params));
+    ASSERT_FALSE(forSend.has_error) << forSend.error;
+    EXPECT_EQ(forSend.transaction.nonce(), 1);
+    EXPECT_LT(forSend.transaction.gas(), 100000);
+    const std::string hash = Await(token->SendTransaction(static_cast<const EthereumAccount::TransactionData&>(forSend)));
+    ASSERT_EQ(Receipt(QString::fromStdString(hash))["status"].toString(), "0x1");
+    EXPECT_EQ(TokenBalance(contract, funders[3].address), 2000000);
+}
+
+TEST_F(EthereumAccountTest, HistoryShowsEveryTransferOnceWithItsDirection) {
+    Connect();
+    const auto funders = chain_.Accounts();
+    const QString contract = DeployToken(funders[0], uint256_t(1000000000));
+    const QString forwarder = Receipt(SendFrom(
+        funders[0], {}, 0,
+        dev::fromHex(Contracts()["Forwarder"].toObject()["bytecode"].toString().toStdString()), 1000000))["contractAddress"]
+                                  .toString();
+    ASSERT_FALSE(forwarder.isEmpty());
+    auto tokenCoin = std::make_shared<coins::Coin>(*Coin("USDT"));
+    tokenCoin->contract_address = contract.toStdString();
+    auto* eth = Make<EthereumAccount>(Coin("ETH"));
+    auto* token = Make<EthereumErc20Account>(tokenCoin);
+    const QString own = QString::fromStdString(*eth->GetCurrentAddress());
+
+    const QString received = SendFrom(funders[0], own, 2 * kEther);
+    // forward(own) with 0.3 ETH: the value reaches the account only inside the contract call.
+    dev::bytes forward = dev::fromHex("0x101e8952");
+    const dev::bytes word = dev::fromHex(QuantityToHex(0, 12) + own.mid(2).toStdString());
+    forward.insert(forward.end(), word.begin(), word.end());
+    const QString internal = SendFrom(funders[1], forwarder, 3 * kEther / 10, forward, 100000);
+    const QString tokens = SendFrom(funders[0], contract, 0, Erc20TransferData(dev::toAddress(own.toStdString()), 7000000), 100000);
+    for (const QString& hash : {received, internal, tokens}) {
+        ASSERT_EQ(Receipt(hash)["status"].toString(), "0x1");
+    }
+    auto built = Await(eth->BuildTransaction(SendParams(funders[2].address.toStdString(), kEther / 2)));
+    ASSERT_FALSE(built->HasError()) << built->GetError();
+    const auto sent = Await(eth->SendTransaction(built));
+    ASSERT_FALSE(sent->HasError()) << sent->GetError();
+    const QString outgoing = QString::fromStdString(*sent->GetValue("send-txid"));
+    ASSERT_EQ(Receipt(outgoing)["status"].toString(), "0x1");
+
+    // Twice: the second run re-reads from the highest stored block, and nothing may appear twice.
+    const AddressHistory ethHistory = Await(eth->UpdateHistory());
+    EXPECT_FALSE(Await(eth->UpdateHistory()).items.empty());
+    const AddressHistory tokenHistory = Await(token->UpdateHistory());
+
+    std::optional<AddressHistory> stored;
+    ASSERT_TRUE(wallet_->GetDatabase()->GetAllTxHistory(stored));
+    ASSERT_TRUE(stored);
+    std::map<std::string, std::vector<TxHistoryItem>> byHash;
+    for (const TxHistoryItem& item : stored->items) {
+        byHash[item.tx_hash].push_back(item);
+    }
+    const auto one = [&](const QString& hash) -> TxHistoryItem {
+        const auto& items = byHash[hash.toStdString()];
+        EXPECT_EQ(items.size(), 1u) << hash.toStdString();
+        return items.empty() ? TxHistoryItem{} : items.front();
+    };
+    const TxHistoryItem in = one(received);
+    EXPECT_EQ(in.direction, 0);
+    EXPECT_EQ(in.amount, "2");
+    EXPECT_EQ(in.coin_uid, Coin("ETH")->coin_uid);
+    EXPECT_EQ(in.from, std::vector<std::string>{funders[0].address.toStdString()});
+    const TxHistoryItem viaContract = one(internal);
+    EXPECT_EQ(viaContract.direction, 0);
+    EXPECT_EQ(viaContract.amount, "0.3");
+    EXPECT_EQ(viaContract.from, std::vector<std::string>{forwarder.toLower().toStdString()});
+    EXPECT_TRUE(viaContract.mined);
+    const TxHistoryItem out = one(outgoing);
+    EXPECT_EQ(out.direction, 1);
+    EXPECT_EQ(out.amount, "0.5");
+    EXPECT_EQ(out.to, std::vector<std::string>{funders[2].address.toStdString()});
+    const TxHistoryItem tokenIn = one(tokens);
+    EXPECT_EQ(tokenIn.direction, 0);
+    EXPECT_EQ(tokenIn.amount, "7");
+    EXPECT_EQ(tokenIn.coin_uid, tokenCoin->coin_uid);
+    EXPECT_EQ(stored->items.size(), 4u);
+    EXPECT_EQ(ethHistory.items.size(), 3u);
+    EXPECT_EQ(tokenHistory.items.size(), 1u);
+}
