@@ -1,0 +1,276 @@
+#include "core/orderservice_distributed/MatchGroupController.h"
+
+#include "app/utils/DecimalUtils.h"
+#include "app/utils/Log.h"
+#include "app/utils/ThreadPool.h"
+#include "core/orderservice_distributed/CounterAgentMatchNegotiationController.h"
+#include "core/orderservice_distributed/MatchCandidateValidator.h"
+#include "core/orderservice_distributed/OwnMatchNegotiationController.h"
+#include "core/orderservice_distributed/Trace.h"
+#include "core/orders/IOrder.h"
+#include "core/orders/OrderJson.h"
+#include "core/trades/Trade.h"
+
+#include <nlohmann/json.hpp>
+
+namespace velkor::orderservice_distributed {
+
+using core::orders::OrderAsset;
+using core::orders::OrderPtr;
+
+std::shared_ptr<MatchGroupController> MatchGroupController::Create(
+    std::string orderId, thread_pool* taskPool, IP2pComSender* comSender, IOwnOrdersController* ownOrdersController,
+    Notifier<IMatchStateChangeNotificationListener>* stateChangeNotifier, core::currencies::CurrencyPairPtr currencyPair,
+    std::function<void(const std::string&)> removeCallback, DecisionCallback decisionCallback, NegotiationTimeouts timeouts) {
+    Trace("[!VERBOSE] MatchGroupController::Create: Enter");
+    std::shared_ptr<MatchGroupController> controller(new MatchGroupController(
+        std::move(orderId), taskPool, comSender, ownOrdersController, stateChangeNotifier, std::move(currencyPair),
+        std::move(removeCallback), std::move(decisionCallback), timeouts));
+    Trace("[!VERBOSE] MatchGroupController::Create: Exit");
+    return controller;
+}
+
+MatchGroupController::MatchGroupController(std::string orderId, thread_pool* taskPool, IP2pComSender* comSender,
+                                           IOwnOrdersController* ownOrdersController,
+                                           Notifier<IMatchStateChangeNotificationListener>* stateChangeNotifier,
+                                           core::currencies::CurrencyPairPtr currencyPair,
+                                           std::function<void(const std::string&)> removeCallback,
+                                           DecisionCallback decisionCallback, NegotiationTimeouts timeouts)
+    : orderId_(std::move(orderId)),
+      taskPool_(taskPool),
+      comSender_(comSender),
+      ownOrdersController_(ownOrdersController),
+      stateChangeNotifier_(stateChangeNotifier),
+      currencyPair_(std::move(currencyPair)),
+      removeCallback_(std::move(removeCallback)),
+      decisionCallback_(std::move(decisionCallback)),
+      timeouts_(timeouts) {}
+
+void MatchGroupController::PushJob(Job job) {
+    std::lock_guard lock(queuesMutex_);
+    jobQueue_.push_back(std::move(job));
+}
+
+bool MatchGroupController::PopJob(Job& job) {
+    std::lock_guard lock(queuesMutex_);
+    if (jobQueue_.empty()) {
+        return false;
+    }
+    job = std::move(jobQueue_.front());
+    jobQueue_.pop_front();
+    return true;
+}
+
+bool MatchGroupController::HasJobs() {
+    std::lock_guard lock(queuesMutex_);
+    return !jobQueue_.empty();
+}
+
+void MatchGroupController::ProcessMatchGroup(std::vector<MatchCandidate> candidates) {
+    if (state_.load() == 2 || candidates.empty()) {
+        return;
+    }
+    Job job;
+    for (MatchCandidate& candidate : candidates) {
+        job.push_back([self = shared_from_this(), candidate = std::move(candidate)] {
+            OwnMatchNegotiationController negotiation(candidate, self->comSender_, self->ownOrdersController_,
+                                                      self->stateChangeNotifier_, self->timeouts_);
+            negotiation.SetOnFinished(
+                [&self](std::optional<MatchCandidate> result) { self->OnNegotiationFinished(std::move(result)); });
+            negotiation.Start();
+        });
+    }
+    PushJob(std::move(job));
+    ScheduleNextJob();
+}
+
+ConfirmationState MatchGroupController::ProcessCounterAgentMatch(MatchCandidate candidate) {
+    Trace("[!VERBOSE] MatchGroupController::ProcessCounterAgentMatch: Enter");
+    if (state_.load() == 2) {
+        return ConfirmationState::Rejected;
+    }
+    ConfirmationState result = ConfirmationState::Queued;
+    int32_t idle = 0;
+    if (!activeJobs_.compare_exchange_strong(idle, 1)) {
+        EnqueueCounterAgentMatchProcessing(std::move(candidate));
+    } else {
+        if (!HasJobs()) {
+            result = ProcessCounterAgentMatchInstantly(std::move(candidate));
+        } else {
+            EnqueueCounterAgentMatchProcessing(std::move(candidate));
+        }
+        activeJobs_.fetch_sub(1);
+    }
+    ScheduleNextJob();
+    Trace("[!VERBOSE] MatchGroupController::ProcessCounterAgentMatch: Exit");
+    return result;
+}
+
+ConfirmationState MatchGroupController::ProcessCounterAgentMatchInstantly(MatchCandidate candidate) {
+    Trace("[!VERBOSE] MatchGroupController::ProcessCounterAgentMatchInstantly: Enter");
+    if (!ownOrdersController_->Lock(orderId_)) {
+        return ConfirmationState::Rejected;
+    }
+    const OrderPtr current =
+        candidate.makerOrder ? ownOrdersController_->GetOrder(candidate.makerOrder->GetId()) : nullptr;
+    if (!current) {
+        ownOrdersController_->Unlock(orderId_);
+        return ConfirmationState::Rejected;
+    }
+    if (core::orders::OrdersNotEqual(current, candidate.makerOrder)) {
+        candidate.makerOrder = current;
+    }
+    if (!MatchCandidateValidator(candidate, currencyPair_).Validate()) {
+        ownOrdersController_->Unlock(orderId_);
+        Trace("[!VERBOSE] MatchGroupController::ProcessCounterAgentMatchInstantly: Exit");
+        return ConfirmationState::Rejected;
+    }
+    MakeTrade(candidate);
+    {
+        std::lock_guard lock(queuesMutex_);
+        confirmedMatchQueue_.push_back(std::move(candidate));
+    }
+    ProcessConfirmedOrder();
+    return ConfirmationState::Confirmed;
+}
+
+void MatchGroupController::EnqueueCounterAgentMatchProcessing(MatchCandidate candidate) {
+    PushJob({[self = shared_from_this(), candidate = std::move(candidate)]() mutable {
+        const std::string id = candidate.id;
+        CounterAgentMatchNegotiationController negotiation(std::move(candidate), self->comSender_,
+                                                           self->ownOrdersController_, self->currencyPair_);
+        negotiation.SetOnFinished([&self, &id](std::optional<MatchCandidate> result) {
+            if (self->decisionCallback_) {
+                self->decisionCallback_(id, result ? ConfirmationState::Confirmed : ConfirmationState::Rejected);
+            }
+            self->OnNegotiationFinished(std::move(result));
+        });
+        negotiation.Start();
+    }});
+}
+
+void MatchGroupController::OnNegotiationFinished(std::optional<MatchCandidate> result) {
+    if (result) {
+        MakeTrade(*result);
+        std::lock_guard lock(queuesMutex_);
+        confirmedMatchQueue_.push_back(std::move(*result));
+    }
+    if (activeJobs_.fetch_sub(1) != 2) {
+        return;
+    }
+    // The last negotiation of the batch settles it.
+    bool anyConfirmed = false;
+    {
+        std::lock_guard lock(queuesMutex_);
+        anyConfirmed = !confirmedMatchQueue_.empty();
+    }
+    if (anyConfirmed) {
+        ProcessConfirmedOrder();
+    } else {
+        ownOrdersController_->Unlock(orderId_);
+    }
+    activeJobs_.fetch_sub(1);
+    ScheduleNextJob();
+}
+
+void MatchGroupController::ScheduleNextJob() {
+    if (!HasJobs()) {
+        return;
+    }
+    int32_t idle = 0;
+    if (!activeJobs_.compare_exchange_strong(idle, 1)) {
+        return;
+    }
+    {
+        std::lock_guard lock(queuesMutex_);
+        confirmedMatchQueue_.clear();
+    }
+    // A filled order cannot be locked any more: its queued jobs never run, and the peers waiting
+    // on them end by their own time-outs.
+    if (!ownOrdersController_->Lock(orderId_)) {
+        activeJobs_.fetch_sub(1);
+        return;
+    }
+    Job job;
+    if (!PopJob(job) || job.empty()) {
+        ownOrdersController_->Unlock(orderId_);
+        activeJobs_.fetch_sub(1);
+        return;
+    }
+    // Every task is counted before the first one can finish, so only the real last one settles.
+    activeJobs_.fetch_add(static_cast<int32_t>(job.size()));
+    for (Task& task : job) {
+        taskPool_->submit(std::move(task));
+    }
+}
+
+void MatchGroupController::MakeTrade(const MatchCandidate& candidate) {
+    Trace("[!VERBOSE] MatchGroupController::MakeTrade : Enter");
+    const OrderAsset& makerAlpha = candidate.makerOrder->GetAlphaAsset();
+    const OrderAsset& makerBeta = candidate.makerOrder->GetBetaAsset();
+    const float100_t betaAmount = candidate.matchAmount * candidate.matchPrice;
+    OrderAsset alpha(makerAlpha.coin_uid, makerAlpha.coin_code, candidate.matchAmount, candidate.matchAmount,
+                     makerAlpha.lot_size);
+    OrderAsset beta(makerBeta.coin_uid, makerBeta.coin_code, betaAmount, betaAmount, makerBeta.lot_size);
+    auto trade = std::make_shared<core::trades::Trade>(candidate.id, std::move(alpha), std::move(beta),
+                                                       candidate.makerOrder, candidate.takerOrder);
+    if (auto* listener = GetListener()) {
+        listener->OnNewTrade(std::move(trade));
+    }
+    Trace("[!VERBOSE] MatchGroupController::MakeTrade : Exit");
+}
+
+void MatchGroupController::ProcessConfirmedOrder() {
+    std::vector<MatchCandidate> confirmed;
+    {
+        std::lock_guard lock(queuesMutex_);
+        confirmed.swap(confirmedMatchQueue_);
+    }
+    Trace("[!VERBOSE] MatchGroupController::ProcessConfirmedOrder : Enter, confirmedMatchQueue_.size(): " +
+          std::to_string(confirmed.size()));
+    if (confirmed.empty()) {
+        ownOrdersController_->Unlock(orderId_);
+        return;
+    }
+    const MatchCandidate& first = confirmed.front();
+    const OrderPtr own =
+        first.makerOrder && first.makerOrder->GetId() == orderId_ ? first.makerOrder : first.takerOrder;
+    float100_t total = 0;
+    for (const MatchCandidate& candidate : confirmed) {
+        total += candidate.matchAmount;
+    }
+    const float100_t& price = first.matchPrice;
+    const OrderAsset& alpha = own->GetAlphaAsset();
+    const OrderAsset& beta = own->GetBetaAsset();
+    const auto precision = static_cast<uint32_t>(currencyPair_ ? currencyPair_->amount_precision : 0);
+    // A total at or above what is left fills the order; a remaining amount never goes negative.
+    if (velkor::utils::DecimalEqual(total, alpha.current_amount, precision) || total > alpha.current_amount) {
+        if (total > alpha.current_amount && !velkor::utils::DecimalEqual(total, alpha.current_amount, precision)) {
+            VLOG_ERROR(velkor::log::OrderService) << "Matches of order " << orderId_ << " exceed its remaining amount";
+        }
+        state_.store(2);
+        ownOrdersController_->DeleteAndUnlock(orderId_);
+        if (removeCallback_) {
+            removeCallback_(orderId_);
+        }
+    } else {
+        OrderAsset newAlpha = alpha;
+        newAlpha.current_amount = alpha.current_amount - total;
+        OrderAsset newBeta = beta;
+        newBeta.current_amount = beta.current_amount - float100_t(total * price);
+        if (!(newBeta.current_amount > 0)) {
+            // Matches at better prices than the order's own can use up the quote side before
+            // the base side: what is left is then priced at the order's own price.
+            newBeta.current_amount = newAlpha.current_amount * own->GetPrice();
+        }
+        nlohmann::json alphaJson;
+        nlohmann::json betaJson;
+        to_json(alphaJson, newAlpha);
+        to_json(betaJson, newBeta);
+        const OrderPtr amended(own->Clone({{"alpha_asset", alphaJson}, {"beta_asset", betaJson}}));
+        ownOrdersController_->AmendAndUnlock(orderId_, amended);
+    }
+    Trace("[!VERBOSE] MatchGroupController::ProcessConfirmedOrder : Exit");
+}
+
+}  // namespace velkor::orderservice_distributed

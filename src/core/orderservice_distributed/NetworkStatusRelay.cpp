@@ -1,0 +1,21 @@
+#include "core/orderservice_distributed/NetworkStatusRelay.h"
+
+namespace velkor::orderservice_distributed {
+
+NetworkStatusRelay* NetworkStatusRelay::Create(IP2PNetworkStatusListener* target) {
+    return new NetworkStatusRelay(target);
+}
+
+void NetworkStatusRelay::NetworkStatusChanged(P2PNetworkStatus status) {
+    std::lock_guard lock(mutex_);
+    if (target_ != nullptr) {
+        target_->NetworkStatusChanged(status);
+    }
+}
+
+void NetworkStatusRelay::Detach() {
+    std::lock_guard lock(mutex_);
+    target_ = nullptr;
+}
+
+}  // namespace velkor::orderservice_distributed

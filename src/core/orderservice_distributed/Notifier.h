@@ -1,0 +1,53 @@
+#pragma once
+
+#include <algorithm>
+#include <shared_mutex>
+#include <vector>
+
+namespace velkor::orderservice_distributed {
+
+// Listeners of one kind, called in registration order. Listeners are not owned and must outlive
+// their registration; a listener must not register with a notifier from inside its call.
+template <typename Listener>
+class Notifier {
+public:
+    virtual ~Notifier() = default;
+
+    // Appends the listener unless it is null or already present.
+    void RegisterListener(Listener* listener) {
+        if (listener == nullptr) {
+            return;
+        }
+        std::unique_lock lock(listenersMutex_);
+        if (std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end()) {
+            listeners_.push_back(listener);
+        }
+    }
+
+    // Removes the listener; nothing when it is not registered.
+    void UnregisterListener(Listener* listener) {
+        std::unique_lock lock(listenersMutex_);
+        listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
+    }
+
+    // Calls `call(listener)` for every listener on this thread, under the shared lock.
+    template <typename Call>
+    void NotifyListeners(Call&& call) const {
+        std::shared_lock lock(listenersMutex_);
+        for (Listener* listener : listeners_) {
+            call(*listener);
+        }
+    }
+
+protected:
+    void ClearListeners() {
+        std::unique_lock lock(listenersMutex_);
+        listeners_.clear();
+    }
+
+private:
+    mutable std::shared_mutex listenersMutex_;
+    std::vector<Listener*> listeners_;
+};
+
+}  // namespace velkor::orderservice_distributed

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "app/utils/WorkerThread.h"
+#include "core/orderservice_distributed/IOrderTransmitter.h"
+#include "core/orderservice_distributed/OrderTime.h"
+
+#include <mutex>
+#include <vector>
+
+namespace velkor::orderservice_distributed {
+
+// Remembers every own order it passes on and announces the orders again periodically, since
+// peers forget an order that is not announced for longer than the refresh period.
+class OrderPingTransmitter : public IOrderTransmitter {
+public:
+    OrderPingTransmitter(IOrderTransmitter& next, Ticks refreshPeriod);
+    ~OrderPingTransmitter() override;
+
+    void SendOrders(const core::orders::Orders& orders, bool isAmend) override;
+    // Always true.
+    bool SendDeleteOrders(const std::vector<std::string>& ids) override;
+
+    // Sends every recorded order again at once (floating ones as amendments) and starts the
+    // re-send worker, every half period.
+    void Start();
+    void Stop();
+    // Sends, in one "add-orders", every order not sent during the last half period less 1 s.
+    void ResendOrders();
+
+private:
+    struct SentEntry {
+        int64_t lastSent = 0;
+        core::orders::OrderPtr order;
+    };
+
+    IOrderTransmitter& next_;
+    std::vector<SentEntry> sent_;
+    std::mutex mutex_;
+    Ticks period_;
+    velkor::utils::WorkerThread worker_;
+};
+
+}  // namespace velkor::orderservice_distributed

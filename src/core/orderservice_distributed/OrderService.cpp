@@ -1,0 +1,335 @@
+#include "core/orderservice_distributed/OrderService.h"
+
+#include "app/utils/Log.h"
+#include "core/assets/Assets.h"
+#include "core/coins/Coins.h"
+#include "core/database/sql/MakeVelkorDatabase.h"
+#include "core/orderservice_distributed/JsonRpcTransciever.h"
+#include "core/orderservice_distributed/MatchNegotiator.h"
+#include "core/orderservice_distributed/Matcher.h"
+#include "core/orderservice_distributed/NetworkStatusRelay.h"
+#include "core/orderservice_distributed/OrderBookController.h"
+#include "core/orderservice_distributed/OrderPingReceiver.h"
+#include "core/orderservice_distributed/OrderPingTransmitter.h"
+#include "core/orderservice_distributed/OrderTransmitController.h"
+#include "core/orders/IOrder.h"
+#include "core/orders/OrderId.h"
+#include "core/orders/OrderValidator.h"
+#include "core/p2p/P2PGatewayProxy.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <thread>
+
+namespace velkor::orderservice_distributed {
+
+using core::orders::OrderPtr;
+using core::orders::Orders;
+
+namespace {
+void Entering(const char* operation) {
+    VLOG_VERBOSE(velkor::log::OrderService) << "Entering OrderServiceClient::" << operation;
+}
+}  // namespace
+
+OrderService::OrderService(core::wallet::P2PGatewayProxy& proxy, Ticks refreshPeriod,
+                           const core::database::DatabaseSettings& databaseSettings, QString clientId,
+                           QObject* parent)
+    : IOrderServiceClient(parent),
+      coins_(std::make_shared<core::coins::Coins>(true)),
+      assets_(std::make_shared<core::assets::Assets>(coins_)),
+      pairs_(std::make_shared<core::currencies::CurrencyPairs>(assets_)),
+      proxy_(proxy),
+      databaseSettings_(databaseSettings),
+      clientId_(clientId.toStdString()) {
+    Entering("OrderServiceClient");
+    transceiver_ = std::make_unique<JsonRpcTransciever>(proxy_);
+    pingTransmitter_ = std::make_unique<OrderPingTransmitter>(*transceiver_, refreshPeriod);
+    pingReceiver_ = std::make_unique<OrderPingReceiver>(
+        static_cast<SingleNotifier<IOrderReceiveListener>&>(*transceiver_), refreshPeriod);
+    ownOrders_ = std::make_unique<OrderTransmitController>(*pingTransmitter_);
+    matcher_ = std::make_unique<Matcher>(pairs_);
+    orderBook_ = std::make_unique<OrderBookController>(*matcher_, pairs_, proxy_.GetAddress());
+    negotiator_ = std::make_unique<MatchNegotiator>(
+        transceiver_.get(), ownOrders_.get(),
+        static_cast<Notifier<IMatchStateChangeNotificationListener>*>(transceiver_.get()), pairs_);
+
+    statusRelay_ = NetworkStatusRelay::Create(this);
+    proxy_.RegisterNetworkStatusListener(statusRelay_);
+    pingReceiver_->RegisterListener(this);
+    pingReceiver_->RegisterListener(orderBook_.get());
+    pingReceiver_->RegisterListener(ownOrders_.get());
+    orderBook_->RegisterListener(this);
+    negotiator_->RegisterListener(this);
+    matcher_->SetListener(negotiator_.get());
+    transceiver_->SingleNotifier<IMatchConfirmationRequestListener>::SetListener(negotiator_.get());
+}
+
+OrderService::~OrderService() {
+    statusRelay_->Detach();
+    // No relay delivery may reach the pipeline while it goes.
+    proxy_.UnregisterReceiver(transceiver_.get());
+    proxy_.WaitForDeliveries();
+    pingTransmitter_->Stop();
+    pingReceiver_->Stop();
+    negotiator_.reset();
+    orderBook_.reset();
+    matcher_.reset();
+    ownOrders_.reset();
+    pingReceiver_.reset();
+    pingTransmitter_.reset();
+    transceiver_.reset();
+}
+
+const std::string& OrderService::RelayAddress() const {
+    return proxy_.GetAddress();
+}
+
+void OrderService::Connect() {
+    Entering("Connect");
+    SetConnectionState(ConnectionState::Connected);
+}
+
+void OrderService::Disconnect() {
+    Entering("Disconnect");
+    SetConnectionState(ConnectionState::Disconnected);
+}
+
+void OrderService::Reconnect() {
+    Entering("Reconnect");
+    Disconnect();
+    Connect();
+}
+
+bool OrderService::IsConnected() const {
+    return GetConnectionState() == ConnectionState::Connected;
+}
+
+std::string OrderService::ServiceName() const {
+    Entering("ServiceName");
+    return std::string();
+}
+
+std::pair<std::string, bool> OrderService::AddOrders(Orders orders) {
+    Entering("AddOrders");
+    nlohmann::json stamp = {{"maker", {{"id", clientId_}, {"network_address", RelayAddress()}}}};
+    Orders placed;
+    try {
+        for (const OrderPtr& order : orders) {
+            if (!order) {
+                continue;
+            }
+            stamp["id"] = core::orders::GenerateOrderId(32);
+            placed.push_back(OrderPtr(order->Clone(stamp)));
+        }
+    } catch (const std::exception& e) {
+        VLOG_ERROR(velkor::log::OrderService) << "Failed to prepare orders: " << e.what();
+        return {std::string(), false};
+    }
+    if (!IsConnected()) {
+        return {std::string(), false};
+    }
+    ownOrders_->SendOrders(placed, false);
+    AddMyOrders(placed);
+    if (placed.empty()) {
+        return {std::string(), false};
+    }
+    return {placed.front()->GetId(), true};
+}
+
+std::pair<std::string, bool> OrderService::AmendOrders(Orders orders) {
+    Entering("AmendOrders");
+    orders.erase(std::remove(orders.begin(), orders.end(), nullptr), orders.end());
+    ownOrders_->SendOrders(orders, true);
+    AddMyOrders(orders);
+    if (orders.empty()) {
+        return {std::string(), false};
+    }
+    return {orders.front()->GetId(), true};
+}
+
+std::pair<std::string, bool> OrderService::DeleteOrders(const std::vector<std::string>& ids) {
+    Entering("DeleteOrders");
+    {
+        std::lock_guard lock(orders_mutex);
+        for (const std::string& id : ids) {
+            const bool own = std::any_of(orders.begin(), orders.end(),
+                                         [&](const OrderPtr& order) { return order->GetId() == id; });
+            if (!own) {
+                return {std::string(), false};
+            }
+        }
+    }
+    if (!IsConnected()) {
+        return {std::string(), false};
+    }
+    // Orders held by a negotiation stay; the others leave the list when their delete comes back.
+    if (!ownOrders_->SendDeleteOrders(ids)) {
+        return {std::string(), false};
+    }
+    DeleteMyOrders(ids);
+    for (const std::string& id : ids) {
+        negotiator_->RemoveMatchGroupController(id);
+    }
+    if (ids.empty()) {
+        return {std::string(), false};
+    }
+    return {ids.front(), true};
+}
+
+void OrderService::AddMyOrders(const Orders& added) {
+    const auto database = core::database::sql::MakeVelkorDatabase(databaseSettings_);
+    if (!database) {
+        VLOG_ERROR(velkor::log::OrderService) << "Error creating database instance";
+        return;
+    }
+    {
+        std::lock_guard lock(orders_mutex);
+        for (const OrderPtr& order : added) {
+            const auto found = std::find_if(orders.begin(), orders.end(),
+                                            [&](const OrderPtr& listed) { return listed->GetId() == order->GetId(); });
+            if (found != orders.end()) {
+                *found = order;
+            } else {
+                orders.push_back(order);
+            }
+        }
+    }
+    if (!database->AddOrUpdateOrders(added)) {
+        VLOG_ERROR(velkor::log::OrderService) << "Failed to add or update orders to database";
+    }
+    Q_EMIT OrdersListChanged();
+}
+
+void OrderService::DeleteMyOrders(const std::vector<std::string>& ids) {
+    {
+        std::lock_guard lock(orders_mutex);
+        orders.erase(std::remove_if(orders.begin(), orders.end(),
+                                    [&](const OrderPtr& order) {
+                                        return std::find(ids.begin(), ids.end(), order->GetId()) != ids.end();
+                                    }),
+                     orders.end());
+    }
+    if (keepInStore_.load()) {
+        return;
+    }
+    const auto database = core::database::sql::MakeVelkorDatabase(databaseSettings_);
+    if (!database) {
+        VLOG_ERROR(velkor::log::OrderService) << "Error creating database instance";
+        return;
+    }
+    if (!database->DeleteOrders(ids, clientId_)) {
+        VLOG_ERROR(velkor::log::OrderService) << "Failed to delete orders from database";
+    }
+    Q_EMIT OrdersListChanged();
+}
+
+void OrderService::OnOrdersAdded(const std::string&, const Orders& received, bool) {
+    if (received.empty()) {
+        return;
+    }
+    const QString firstId = received.front() ? QString::fromStdString(received.front()->GetId()) : QString();
+    const auto [valid, message] = core::orders::OrderValidator::Validate(assets_, pairs_, std::nullopt, received);
+    if (valid) {
+        Q_EMIT ReceivedResponse(firstId, true, QStringLiteral(" success"));
+    } else {
+        VLOG_ERROR(velkor::log::OrderService) << "Received invalid orders";
+        Q_EMIT ReceivedResponse(firstId, false, QString::fromStdString(message));
+    }
+}
+
+void OrderService::OnOrdersDeleted(const std::string&, const std::vector<std::string>& ids) {
+    if (ids.empty()) {
+        return;
+    }
+    Q_EMIT ReceivedResponse(QString::fromStdString(ids.front()), true, QStringLiteral(" success"));
+}
+
+void OrderService::OnOrderAdded(OrderPtr order) {
+    Q_EMIT OrderAdded(order);
+}
+
+void OrderService::OnOrderAmended(OrderPtr order) {
+    if (order->GetMaker().network_address == RelayAddress()) {
+        bool listed = false;
+        {
+            std::lock_guard lock(orders_mutex);
+            listed = std::any_of(orders.begin(), orders.end(),
+                                 [&](const OrderPtr& own) { return own->GetId() == order->GetId(); });
+        }
+        if (listed) {
+            AddMyOrders({order});
+        }
+    }
+    Q_EMIT OrderUpdated(order);
+}
+
+void OrderService::OnOrderDeleted(OrderPtr order) {
+    if (order->GetMaker().network_address == RelayAddress()) {
+        DeleteMyOrders({order->GetId()});
+    }
+    Q_EMIT OrderDeleted(order);
+}
+
+void OrderService::OnNewTrade(core::trades::TradePtr trade) {
+    Q_EMIT NewTrade(trade);
+}
+
+void OrderService::NetworkStatusChanged(P2PNetworkStatus status) {
+    if (GetServiceState() != ServiceState::Started) {
+        return;
+    }
+    if (status == P2PNetworkStatus::Connected && lastStatus_.load() != P2PNetworkStatus::Connected) {
+        pingTransmitter_->Start();
+        // Let the relay's history replay file the peers' orders before matching against them.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        orderBook_->MatchAllOwnOrders();
+        lastStatus_.store(P2PNetworkStatus::Connected);
+    } else if (status == P2PNetworkStatus::Disconnected && lastStatus_.load() != P2PNetworkStatus::Disconnected) {
+        pingTransmitter_->Stop();
+        lastStatus_.store(P2PNetworkStatus::Disconnected);
+    }
+}
+
+void OrderService::Start() {
+    if (GetServiceState() == ServiceState::Started) {
+        return;
+    }
+    Connect();
+    Entering("Start");
+    pingReceiver_->Start();
+    pingTransmitter_->Start();
+    SetServiceState(ServiceState::Started);
+}
+
+void OrderService::Stop() {
+    if (GetServiceState() == ServiceState::Stopped) {
+        return;
+    }
+    Entering("Stop");
+    std::vector<std::string> ids;
+    {
+        std::lock_guard lock(orders_mutex);
+        for (const OrderPtr& order : orders) {
+            ids.push_back(order->GetId());
+        }
+    }
+    if (!ids.empty()) {
+        // Peers drop the orders while the database keeps them for the user to restore.
+        keepInStore_.store(true);
+        DeleteOrders(ids);
+    }
+    pingTransmitter_->Stop();
+    pingReceiver_->Stop();
+    Disconnect();
+    SetServiceState(ServiceState::Stopped);
+}
+
+void OrderService::Restart() {
+    Entering("Restart");
+    Stop();
+    Start();
+}
+
+}  // namespace velkor::orderservice_distributed

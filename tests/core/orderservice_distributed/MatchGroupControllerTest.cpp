@@ -1,0 +1,142 @@
+#include "OrderBookFixtures.h"
+#include "PipelineRecorders.h"
+#include "ScriptedComSender.h"
+
+#include "app/utils/ThreadPool.h"
+#include "core/orderservice_distributed/MatchGroupController.h"
+#include "core/orderservice_distributed/OrderTransmitController.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace velkor::orderservice_distributed;
+using namespace std::chrono_literals;
+using velkor::core::orders::OrderOperation;
+using velkor::core::orders::OrderPtr;
+using velkor::test::Eventually;
+using velkor::test::ScriptedComSender;
+
+namespace {
+
+struct TradeRecorder : INewTradeListener {
+    void OnNewTrade(velkor::core::trades::TradePtr trade) override {
+        std::lock_guard lock(mutex);
+        trades.push_back(trade);
+    }
+    std::vector<velkor::core::trades::TradePtr> Trades() {
+        std::lock_guard lock(mutex);
+        return trades;
+    }
+    std::mutex mutex;
+    std::vector<velkor::core::trades::TradePtr> trades;
+};
+
+class MatchGroupTest : public ::testing::Test {
+protected:
+    MatchGroupTest() : own(next, 5s), pool(2) {
+        // The relay brings this node's own notifications back.
+        next.onSend = [this](const velkor::core::orders::Orders& orders, bool isAmend) {
+            own.OnOrdersAdded("04me", orders, isAmend);
+        };
+        next.onDelete = [this](const std::vector<std::string>& ids) { own.OnOrdersDeleted("04me", ids); };
+        mine = tables.Order(OrderOperation::Buy, "mine", "10", "1", "0.01", "me", "04me");
+        own.SendOrders({mine}, false);
+        group = MatchGroupController::Create(
+            "mine", &pool, &sender, &own, &notifier, tables.xmrBtc, [this](const std::string& id) { removed.push_back(id); },
+            {}, NegotiationTimeouts{300ms, 300ms});
+        group->SetListener(&trades);
+    }
+    ~MatchGroupTest() override { pool.wait_for_tasks(); }
+
+    // A peer's sell that this node's buy crosses as taker.
+    MatchCandidate AsTaker(char tag, const char* amount, const char* price = "0.01") {
+        const OrderPtr sell = tables.Order(OrderOperation::Sell, std::string("s") + tag, "20", "1", price, "peer", "04peer");
+        return {std::string(32, tag), sell, own.GetOrder("mine"), float100_t(amount), float100_t(price)};
+    }
+    // A peer's sell asking to take this node's buy (this node is the maker).
+    MatchCandidate AsMaker(char tag, const char* amount) {
+        const OrderPtr sell = tables.Order(OrderOperation::Sell, std::string("s") + tag, "20", "1", "0.009", "peer", "04peer");
+        return {std::string(32, tag), own.GetOrder("mine"), sell, float100_t(amount), float100_t("0.01")};
+    }
+    bool Idle() {
+        if (!own.Lock("mine")) {
+            return false;
+        }
+        own.Unlock("mine");
+        return true;
+    }
+
+    velkor::test::OrderBookTables tables;
+    velkor::test::SentRecorder next;
+    OrderTransmitController own;
+    ScriptedComSender sender;
+    Notifier<IMatchStateChangeNotificationListener> notifier;
+    TradeRecorder trades;
+    std::vector<std::string> removed;
+    OrderPtr mine;
+    thread_pool pool;
+    std::shared_ptr<MatchGroupController> group;
+};
+
+}  // namespace
+
+TEST_F(MatchGroupTest, ABatchThatFillsTheOrderMakesEveryTradeAndDeletesIt) {
+    group->ProcessMatchGroup({AsTaker('a', "4"), AsTaker('b', "6")});
+    ASSERT_TRUE(Eventually([&] { return own.GetOrder("mine") == nullptr; }, 10s));
+    const auto made = trades.Trades();
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(removed, (std::vector<std::string>{"mine"}));
+    EXPECT_TRUE(group->IsFilled());
+    EXPECT_EQ(next.Lines().back(), "delete mine");
+    // The trade carries the match id, the amount and the amount times the maker's price.
+    for (const auto& trade : made) {
+        const bool first = trade->GetId() == std::string(32, 'a');
+        EXPECT_EQ(trade->GetAlphaAsset().current_amount, float100_t(first ? "4" : "6"));
+        EXPECT_EQ(trade->GetBetaAsset().current_amount, float100_t(first ? "0.04" : "0.06"));
+        EXPECT_EQ(trade->GetTakerOrder()->GetId(), "mine");
+    }
+    // Filled: later groups are dropped and requests rejected.
+    group->ProcessMatchGroup({AsTaker('c', "1")});
+    EXPECT_EQ(group->ProcessCounterAgentMatch(AsMaker('d', "1")), ConfirmationState::Rejected);
+    pool.wait_for_tasks();
+    EXPECT_EQ(sender.RequestCount(), 2u);
+}
+
+TEST_F(MatchGroupTest, APartialFillAmendsTheOrderAndNoConfirmationOnlyUnlocksIt) {
+    sender.answersById[std::string(32, 'b')] = ConfirmationState::Rejected;
+    group->ProcessMatchGroup({AsTaker('a', "4"), AsTaker('b', "6")});
+    ASSERT_TRUE(Eventually([&] { return Idle() && own.GetOrder("mine")->GetAlphaAsset().current_amount == 6; }, 10s));
+    EXPECT_EQ(trades.Trades().size(), 1u);
+    EXPECT_EQ(own.GetOrder("mine")->GetBetaAsset().current_amount, float100_t("0.06"));
+    EXPECT_EQ(next.Lines().back(), "amend mine");
+
+    sender.mode = ScriptedComSender::Mode::Answer;
+    sender.answer = ConfirmationState::Rejected;
+    const size_t lines = next.Lines().size();
+    group->ProcessMatchGroup({AsTaker('c', "2")});
+    ASSERT_TRUE(Eventually([&] { return sender.RequestCount() == 3 && Idle(); }, 10s));
+    EXPECT_EQ(next.Lines().size(), lines);  // nothing announced
+    EXPECT_EQ(trades.Trades().size(), 1u);
+}
+
+TEST_F(MatchGroupTest, RequestsAreAnsweredAtOnceWhenIdleAndQueuedBehindABatch) {
+    // Idle: decided at once; the order is amended before the answer leaves.
+    EXPECT_EQ(group->ProcessCounterAgentMatch(AsMaker('a', "3")), ConfirmationState::Confirmed);
+    EXPECT_EQ(trades.Trades().size(), 1u);
+    EXPECT_EQ(own.GetOrder("mine")->GetAlphaAsset().current_amount, 7);
+    // More than is left is never confirmed.
+    EXPECT_EQ(group->ProcessCounterAgentMatch(AsMaker('b', "8")), ConfirmationState::Rejected);
+    EXPECT_EQ(own.GetOrder("mine")->GetAlphaAsset().current_amount, 7);
+
+    // A batch whose peer does not answer holds the order; a request meanwhile is queued.
+    sender.mode = ScriptedComSender::Mode::Silent;
+    group->ProcessMatchGroup({AsTaker('c', "1")});
+    ASSERT_TRUE(Eventually([&] { return sender.RequestCount() == 1; }, 10s));
+    EXPECT_EQ(group->ProcessCounterAgentMatch(AsMaker('d', "2")), ConfirmationState::Queued);
+    // After the batch ends empty the queued request is negotiated and the proposer told.
+    ASSERT_TRUE(Eventually([&] { return !sender.Told().empty() && Idle(); }, 10s));
+    EXPECT_EQ(sender.Told(), (std::vector<std::string>{"04peer confirmed"}));
+    EXPECT_EQ(trades.Trades().size(), 2u);
+    EXPECT_EQ(own.GetOrder("mine")->GetAlphaAsset().current_amount, 5);
+}

@@ -1,0 +1,221 @@
+// Wallets trading over the real relay: go-waku's node program as bootstrap and store node and
+// wallet nodes of our library on loopback addresses, each with its own order service and store.
+
+#include "OrderBookFixtures.h"
+#include "WalletStore.h"
+#include "core/p2p/waku/RelayNetwork.h"
+
+#include "core/database/sql/VelkorDatabase.h"
+#include "core/identity/DatabaseSecret.h"
+#include "core/orders/IOrder.h"
+#include "core/orders/OrderJson.h"
+#include "core/orderservice_distributed/OrderBookController.h"
+#include "core/orderservice_distributed/OrderService.h"
+#include "core/p2p/P2PGatewayProxy.h"
+#include "core/p2p/waku/WakuGateway.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <iostream>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+using namespace std::chrono_literals;
+using namespace velkor::orderservice_distributed;
+using velkor::core::orders::OrderOperation;
+using velkor::core::orders::OrderPtr;
+using velkor::core::wallet::P2PGatewayProxy;
+using velkor::test::Eventually;
+using velkor::test::StoreIn;
+
+namespace {
+
+const P2PGatewayProxy::Ticks kHistoryPeriod{1'200'000'000};
+// Short enough that a silent node's orders expire within a test: re-sent every 3 s, expired
+// after 7 s without news.
+const Ticks kRefreshPeriod{60'000'000};
+
+// One wallet: its relay node, the proxy and the order service, with the trades it announced.
+struct Wallet {
+    Wallet(const std::string& host, int udpPort, const std::string& enr, const QString& folder,
+           const velkor::core::database::DatabaseSettings& settings)
+        : clientId(settings.client_uuid.toString(QUuid::WithBraces)),
+          settings(settings),
+          gateway(LoopbackNodeConfig(host, udpPort, enr, folder.toStdString()), folder.toStdString()),
+          proxy(gateway, kHistoryPeriod),
+          service(std::make_unique<OrderService>(proxy, kRefreshPeriod, settings, clientId)) {
+        proxy.RegisterNetworkStatusListener(&status);
+        QObject::connect(
+            service.get(), &OrderService::NewTrade, service.get(),
+            [this](velkor::core::trades::TradePtr trade) {
+                std::lock_guard lock(mutex);
+                trades.push_back(trade);
+            },
+            Qt::DirectConnection);
+        service->Start();
+        gateway.Start();
+    }
+    ~Wallet() {
+        // As the wallet does: the service goes before the relay it uses.
+        service.reset();
+    }
+    bool Connected() {
+        return status.WaitFor([](const Recorder& r) { return r.LastStatus() == P2PNetworkStatus::Connected; }, 60s);
+    }
+    std::vector<velkor::core::trades::TradePtr> Trades() {
+        std::lock_guard lock(mutex);
+        return trades;
+    }
+    OrderPtr PeerOrder(const std::string& id) { return service->GetOrderBook().GetOrder(id, false); }
+    OrderPtr OwnOrder(const std::string& id) {
+        for (const OrderPtr& order : service->GetOrders()) {
+            if (order->GetId() == id) {
+                return order;
+            }
+        }
+        return nullptr;
+    }
+    const std::string& Address() { return gateway.GetAddress(); }
+
+    QString clientId;
+    velkor::core::database::DatabaseSettings settings;
+    // Told by the gateway until it goes, so it goes after the gateway.
+    Recorder status;
+    WakuGateway gateway;
+    P2PGatewayProxy proxy;
+    std::unique_ptr<OrderService> service;
+    std::mutex mutex;
+    std::vector<velkor::core::trades::TradePtr> trades;
+};
+
+class OrderBookNetwork : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        program = std::make_unique<WakuNodeProgram>("127.0.0.1", 60000, 9000, Folder("program").toStdString());
+        enr = program->Start();
+        ASSERT_FALSE(enr.empty()) << "the node program did not start";
+    }
+    QString Folder(const char* name) const {
+        QDir(dir.path()).mkpath(name);
+        return QDir(dir.path()).filePath(name);
+    }
+    // An XMR/BTC order as the trade page hands it over; the service stamps id and maker.
+    OrderPtr Order(OrderOperation operation, const char* amount, const char* price) const {
+        return tables.Order(operation, "draft", amount, "0.5", price, "", "");
+    }
+
+    velkor::test::OrderBookTables tables;
+    QTemporaryDir dir;
+    std::unique_ptr<WakuNodeProgram> program;
+    std::string enr;
+};
+
+}  // namespace
+
+TEST_F(OrderBookNetwork, ASellOfOneWalletTradesWithACrossingBuyOfAnotherAndForgersChangeNothing) {
+    Wallet a("127.0.0.2", 9001, enr, Folder("a"), StoreIn(Folder("a-store"), 1));
+    Wallet b("127.0.0.3", 9002, enr, Folder("b"), StoreIn(Folder("b-store"), 2));
+    ASSERT_TRUE(a.Connected());
+    ASSERT_TRUE(b.Connected());
+
+    const auto [sellId, placed] = a.service->AddOrders({Order(OrderOperation::Sell, "2", "0.005")});
+    ASSERT_TRUE(placed);
+    ASSERT_TRUE(Eventually([&] { return b.PeerOrder(sellId) != nullptr; }, 20s));
+    EXPECT_EQ(b.PeerOrder(sellId)->GetMaker().network_address, a.Address());
+    EXPECT_EQ(b.PeerOrder(sellId)->GetMaker().id, a.clientId.toStdString());
+
+    const auto started = std::chrono::steady_clock::now();
+    const auto [buyId, bought] = b.service->AddOrders({Order(OrderOperation::Buy, "1", "0.006")});
+    ASSERT_TRUE(bought);
+    ASSERT_TRUE(Eventually([&] { return a.Trades().size() == 1 && b.Trades().size() == 1; }, 30s));
+    std::cout << "trade agreed on both sides after "
+              << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count()
+              << " ms\n";
+    const auto tradeA = a.Trades().front();
+    const auto tradeB = b.Trades().front();
+    EXPECT_EQ(tradeA->GetId(), tradeB->GetId());
+    EXPECT_TRUE(velkor::core::trades::TradesEqual(tradeA, tradeB));
+    EXPECT_EQ(tradeA->GetAlphaAsset().current_amount, float100_t(1));
+    EXPECT_EQ(tradeA->GetBetaAsset().current_amount, float100_t("0.005"));
+    EXPECT_EQ(tradeA->GetMakerOrder()->GetId(), sellId);
+    EXPECT_EQ(tradeA->GetTakerOrder()->GetId(), buyId);
+
+    // The remaining amount is 1 on both sides; B's filled buy is gone everywhere.
+    ASSERT_TRUE(Eventually([&] { return a.OwnOrder(sellId) && a.OwnOrder(sellId)->GetAlphaAsset().current_amount == 1; }, 20s));
+    ASSERT_TRUE(Eventually([&] { return b.PeerOrder(sellId) && b.PeerOrder(sellId)->GetAlphaAsset().current_amount == 1; }, 20s));
+    ASSERT_TRUE(Eventually([&] { return b.OwnOrder(buyId) == nullptr && a.PeerOrder(buyId) == nullptr; }, 20s));
+
+    // A third node forges A's delete and amendment, in its own name and in A's.
+    Recorder forgerStatus;
+    WakuGateway forgerGateway(LoopbackNodeConfig("127.0.0.4", 9003, enr, Folder("c").toStdString()),
+                              Folder("c").toStdString());
+    P2PGatewayProxy forger(forgerGateway, kHistoryPeriod);
+    forger.RegisterNetworkStatusListener(&forgerStatus);
+    Recorder seenAtB;
+    b.proxy.RegisterReceiver(&seenAtB);
+    forgerGateway.Start();
+    ASSERT_TRUE(forgerStatus.WaitFor([](const Recorder& r) { return r.LastStatus() == P2PNetworkStatus::Connected; }, 60s));
+    nlohmann::json amended;
+    velkor::core::orders::OrderToJson(amended, OrderPtr(b.PeerOrder(sellId)->Clone({{"price", "0.0001"}})));
+    for (const std::string& claimed : {a.Address(), forgerGateway.GetAddress()}) {
+        forger.Broadcast(R"({"jsonrpc": "2.0", "method": "delete-orders", "params": {"ordersIds":[")" + sellId +
+                         R"("],"senderAddr":")" + claimed + R"("}})");
+        forger.Broadcast(R"({"jsonrpc": "2.0", "method": "amend-orders", "params": {"orders":[)" + amended.dump() +
+                         R"(],"senderAddr":")" + claimed + R"("}})");
+    }
+    forger.Broadcast("marker");
+    ASSERT_TRUE(seenAtB.WaitFor([](const Recorder& r) { return r.Count("marker") == 1; }, 20s));
+    ASSERT_TRUE(seenAtB.WaitFor([](const Recorder& r) { return r.Messages().size() >= 5; }, 10s));
+    b.proxy.WaitForDeliveries();
+    ASSERT_NE(b.PeerOrder(sellId), nullptr);
+    EXPECT_EQ(b.PeerOrder(sellId)->GetPrice(), float100_t("0.005"));
+    EXPECT_EQ(b.PeerOrder(sellId)->GetAlphaAsset().current_amount, float100_t(1));
+    b.proxy.UnregisterReceiver(&seenAtB);
+    b.proxy.WaitForDeliveries();
+}
+
+TEST_F(OrderBookNetwork, ASilentNodesOrdersExpireItRestoresThemOnRestartAndALateNodeGetsThemFromTheStore) {
+    const auto storeA = StoreIn(Folder("a-store"), 1);
+    auto a = std::make_unique<Wallet>("127.0.0.2", 9001, enr, Folder("a"), storeA);
+    Wallet b("127.0.0.3", 9002, enr, Folder("b"), StoreIn(Folder("b-store"), 2));
+    ASSERT_TRUE(a->Connected());
+    ASSERT_TRUE(b.Connected());
+    const std::string address = a->Address();
+    const auto [sellId, placed] = a->service->AddOrders({Order(OrderOperation::Sell, "2", "0.005")});
+    ASSERT_TRUE(placed);
+    ASSERT_TRUE(Eventually([&] { return b.PeerOrder(sellId) != nullptr; }, 20s));
+    // Re-broadcasts keep it alive well past the expiry time.
+    std::this_thread::sleep_for(9s);
+    EXPECT_NE(b.PeerOrder(sellId), nullptr);
+
+    // A goes silent without withdrawing anything: its order expires at B.
+    a.reset();
+    ASSERT_TRUE(Eventually([&] { return b.PeerOrder(sellId) == nullptr; }, 30s));
+
+    // A comes back with the same keys and store and reinstates its saved orders.
+    a = std::make_unique<Wallet>("127.0.0.2", 9001, enr, Folder("a"), storeA);
+    EXPECT_EQ(a->Address(), address);
+    ASSERT_TRUE(a->Connected());
+    std::optional<std::vector<OrderPtr>> saved;
+    ASSERT_TRUE(velkor::core::database::sql::VelkorDatabase(storeA).GetAllOrders(saved, a->clientId.toStdString()));
+    ASSERT_TRUE(saved.has_value());
+    ASSERT_EQ(saved->size(), 1u);
+    EXPECT_EQ(saved->front()->GetId(), sellId);
+    const auto [restoredId, restored] = a->service->AddOrders(*saved);
+    ASSERT_TRUE(restored);
+    ASSERT_TRUE(Eventually([&] { return b.PeerOrder(restoredId) != nullptr; }, 20s));
+    EXPECT_EQ(b.PeerOrder(restoredId)->GetMaker().network_address, address);
+
+    // A node that joins now gets the order from the relay's store.
+    Wallet late("127.0.0.4", 9003, enr, Folder("late"), StoreIn(Folder("late-store"), 3));
+    ASSERT_TRUE(late.Connected());
+    ASSERT_TRUE(Eventually([&] { return late.PeerOrder(restoredId) != nullptr; }, 20s));
+}
