@@ -70,8 +70,8 @@ struct NoMatcher : IMatcher {
 };
 
 void PerOrder(benchmark::State& state, int orders) {
-    state.counters["us_per_order"] =
-        benchmark::Counter(static_cast<double>(orders) * 1e-6, benchmark::Counter::kIsIterationInvariantRate |
+    state.counters["per_order"] =
+        benchmark::Counter(static_cast<double>(orders), benchmark::Counter::kIsIterationInvariantRate |
                                                                    benchmark::Counter::kInvert);
 }
 
