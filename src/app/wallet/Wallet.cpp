@@ -16,6 +16,7 @@
 #include "core/hdwallet/HDWalletWrapper.h"
 #include "core/indexservice/IndexService.h"
 #include "core/orderservice/IOrderServiceClient.h"
+#include "core/orderservice_distributed/OrderService.h"
 #include "core/p2p/P2PGatewayProxy.h"
 #include "core/p2p/waku/CreateWakuGateway.h"
 
@@ -107,8 +108,12 @@ void Wallet::CreateServices() {
     p2p_proxy_ = std::make_unique<P2PGatewayProxy>(*waku_gateway_, kOrderRefreshPeriod);
     // The gateway is started directly, first of all services, and stopped after them.
     services_.SetRelay([this] { waku_gateway_->Start(); }, [this] { waku_gateway_->Stop(); });
-    // The order service gets the client UUID and the proxy.
+    // The order service gets the client UUID and the proxy; every trade it agrees on becomes a swap.
     client_uuid_ = GetClientUuid();
+    order_service_ = std::make_unique<orderservice_distributed::OrderService>(*p2p_proxy_, kOrderRefreshPeriod,
+                                                                              settings_, client_uuid_, this);
+    connect(order_service_.get(), &orderservice::IOrderServiceClient::NewTrade, this, &Wallet::OnNewTrade);
+    services_.Set(WalletServices::Slot::OrderService, order_service_.get());
     p2p_proxy_->RegisterNetworkStatusListener(this);
     if (configurator_ != nullptr) {
         configurator_->GetBlockchainSettings(*blockchain_settings_);

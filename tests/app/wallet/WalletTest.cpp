@@ -10,6 +10,7 @@
 #include "core/currencies/CurrencyPairs.h"
 #include "core/database/IVelkorDatabase.h"
 #include "core/hdwallet/HDWallet.h"
+#include "core/orderservice/IOrderServiceClient.h"
 #include "core/hdwallet/HDWalletWrapper.h"
 #include "core/p2p/IP2PGateway.h"
 #include "app/config/VelkorConfigurator.h"
@@ -239,6 +240,12 @@ TEST(Wallet, NewTradesAreAnnouncedAndHandedToTheSwapEngine) {
     EXPECT_EQ(notices.at(0).at(1).toString(), "New swap, id: abc");
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started[0], trade);
+
+    // A trade the order service agreed on takes the same way.
+    ASSERT_NE(wallet->GetOrderService(), nullptr);
+    Q_EMIT wallet->GetOrderService()->NewTrade(trade);
+    ASSERT_EQ(started.size(), 2u);
+    EXPECT_EQ(notices.count(), 2);
 
     wallet->OnNotification(velkor::common::Error, "relay down");
     EXPECT_EQ(notices.last().at(1).toString(), "relay down");

@@ -219,3 +219,64 @@ TEST_F(OrderBookNetwork, ASilentNodesOrdersExpireItRestoresThemOnRestartAndALate
     ASSERT_TRUE(late.Connected());
     ASSERT_TRUE(Eventually([&] { return late.PeerOrder(restoredId) != nullptr; }, 20s));
 }
+
+TEST_F(OrderBookNetwork, TheServicePlacesOnlyWhenConnectedAndStopWithdrawsOrdersButKeepsThemStored) {
+    const auto store = StoreIn(Folder("a-store"), 1);
+    Wallet a("127.0.0.2", 9001, enr, Folder("a"), store);
+    Recorder peerStatus;
+    WakuGateway peerGateway(LoopbackNodeConfig("127.0.0.3", 9002, enr, Folder("peer").toStdString()),
+                            Folder("peer").toStdString());
+    P2PGatewayProxy peer(peerGateway, kHistoryPeriod);
+    Recorder seen;
+    peer.RegisterReceiver(&seen);
+    peer.RegisterNetworkStatusListener(&peerStatus);
+    peerGateway.Start();
+    ASSERT_TRUE(a.Connected());
+    EXPECT_TRUE(a.service->ServiceName().empty());
+    const auto stored = [&] {
+        std::optional<std::vector<OrderPtr>> orders;
+        EXPECT_TRUE(velkor::core::database::sql::VelkorDatabase(store).GetAllOrders(orders, a.clientId.toStdString()));
+        return orders.value_or(std::vector<OrderPtr>());
+    };
+
+    a.service->Disconnect();
+    EXPECT_FALSE(a.service->AddOrders({Order(OrderOperation::Sell, "2", "0.005")}).second);
+    EXPECT_TRUE(stored().empty());
+    a.service->Connect();
+    EXPECT_FALSE(a.service->AddOrders({}).second);
+
+    const OrderPtr draft = Order(OrderOperation::Sell, "2", "0.005");
+    const auto [firstId, placed] = a.service->AddOrders({draft, Order(OrderOperation::Buy, "1", "0.004")});
+    ASSERT_TRUE(placed);
+    EXPECT_NE(firstId, "draft");
+    ASSERT_EQ(a.service->GetOrders().size(), 2u);
+    for (const OrderPtr& order : a.service->GetOrders()) {
+        EXPECT_EQ(order->GetId().size(), 32u);
+        EXPECT_EQ(order->GetMaker().id, a.clientId.toStdString());
+        EXPECT_EQ(order->GetMaker().network_address, a.Address());
+    }
+    EXPECT_EQ(stored().size(), 2u);
+    // Each order travels in a notification of its own.
+    const auto fromA = [&](const Recorder& r, const std::string& method) {
+        size_t count = 0;
+        for (const P2PMessage& message : r.Messages()) {
+            count += message.sender == a.Address() && message.payload.find('"' + method + '"') != std::string::npos;
+        }
+        return count;
+    };
+    ASSERT_TRUE(seen.WaitFor([&](const Recorder& r) { return fromA(r, "add-orders") >= 2; }, 20s));
+
+    // An id that is not an own order spoils the whole delete.
+    EXPECT_FALSE(a.service->DeleteOrders({firstId, "not-mine"}).second);
+    EXPECT_EQ(a.service->GetOrders().size(), 2u);
+
+    // Stopping withdraws the orders from the book but leaves them in the store for a restore.
+    a.service->Stop();
+    EXPECT_TRUE(a.service->GetOrders().empty());
+    EXPECT_FALSE(a.service->IsConnected());
+    ASSERT_TRUE(seen.WaitFor([&](const Recorder& r) { return fromA(r, "delete-orders") >= 2; }, 20s));
+    a.proxy.WaitForDeliveries();
+    EXPECT_EQ(stored().size(), 2u);
+    peer.UnregisterReceiver(&seen);
+    peer.WaitForDeliveries();
+}
