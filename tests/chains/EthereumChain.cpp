@@ -2,7 +2,15 @@
 
 #include "chains/HttpJson.h"
 
+#include "core/ethereum/aleth/TransactionBase.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QJsonDocument>
 #include <QJsonObject>
+#include <QThread>
+
+#include <stdexcept>
 
 namespace velkor::test {
 
@@ -34,6 +42,98 @@ QList<EthereumChain::Account> EthereumChain::Accounts() const {
 
 QJsonValue EthereumChain::Call(const QString& method, const QJsonArray& params) const {
     return JsonRpcCall(RpcUrl(), method, params);
+}
+
+namespace {
+
+dev::uint256_t Quantity(const QJsonValue& value) {
+    return dev::uint256_t(value.toString().toStdString());
+}
+
+// A 32-byte ABI word of a number, as hex.
+QByteArray Word(quint64 value) {
+    return QByteArray::number(value, 16).rightJustified(64, '0');
+}
+
+QString HolderWord(const QString& address) {
+    return address.mid(2).toLower().rightJustified(64, QLatin1Char('0'));
+}
+
+}  // namespace
+
+QString EthereumChain::Send(const Account& from, const QString& to, const QString& wei, const QByteArray& data,
+                            quint64 gas) const {
+    dev::eth::TransactionDraft draft;
+    draft.creation = to.isEmpty();
+    if (!to.isEmpty()) {
+        draft.to = dev::Address(dev::fromHex(to.toStdString()));
+    }
+    draft.value = dev::uint256_t(wei.toStdString());
+    draft.data = dev::bytes(data.begin(), data.end());
+    draft.nonce = Quantity(Call("eth_getTransactionCount", {from.address, "pending"}));
+    draft.gasPrice = Quantity(Call("eth_gasPrice"));
+    draft.gas = gas;
+    const dev::eth::TransactionBase tx(draft, dev::Secret(dev::bytes(from.secret.begin(), from.secret.end())),
+                                       chainId_);
+    return Call("eth_sendRawTransaction", {QString::fromStdString("0x" + dev::toHex(tx.rlp()))}).toString();
+}
+
+QJsonObject EthereumChain::WaitForReceipt(const QString& hash, int timeoutMs) const {
+    QDeadlineTimer deadline(timeoutMs);
+    do {
+        try {
+            const QJsonValue receipt = Call("eth_getTransactionReceipt", {hash});
+            if (receipt.isObject()) {
+                return receipt.toObject();
+            }
+        } catch (const std::runtime_error&) {  // "transaction indexing is in progress"
+        }
+        QThread::msleep(50);
+    } while (!deadline.hasExpired());
+    throw std::runtime_error("no receipt for " + hash.toStdString());
+}
+
+QString EthereumChain::Deploy(const Account& from, const QString& contract, const QByteArray& arguments) const {
+    QFile file(QStringLiteral(VELKOR_TEST_CONTRACTS));
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw std::runtime_error("no compiled test contracts: run scripts/build-test-chains.sh");
+    }
+    const QString code = QJsonDocument::fromJson(file.readAll()).object()[contract].toObject()["bytecode"].toString();
+    if (code.isEmpty()) {
+        throw std::runtime_error("no test contract " + contract.toStdString());
+    }
+    const QByteArray data = QByteArray::fromHex(code.mid(2).toLatin1() + arguments.toHex());
+    const QJsonObject receipt = WaitForReceipt(Send(from, {}, "0", data, 3000000));
+    if (receipt["status"].toString() != "0x1") {
+        throw std::runtime_error("deploying " + contract.toStdString() + " failed");
+    }
+    return receipt["contractAddress"].toString();
+}
+
+QString EthereumChain::DeployToken(const Account& owner, quint64 supply) const {
+    // Two strings (their offsets, then length and padded text each), the decimals and the supply.
+    const auto text = [](const QByteArray& s) { return Word(s.size()) + s.toHex().leftJustified(64, '0'); };
+    const QByteArray arguments = Word(128) + Word(192) + Word(6) + Word(supply) + text("Test Token") + text("TTK");
+    return Deploy(owner, QStringLiteral("TestToken"), QByteArray::fromHex(arguments));
+}
+
+QString EthereumChain::TransferTokens(const Account& from, const QString& token, const QString& to,
+                                      quint64 amount) const {
+    const QByteArray data = QByteArray::fromHex("a9059cbb" + HolderWord(to).toLatin1() + Word(amount));
+    const QString hash = Send(from, token, "0", data, 100000);
+    if (WaitForReceipt(hash)["status"].toString() != "0x1") {
+        throw std::runtime_error("token transfer failed");
+    }
+    return hash;
+}
+
+QString EthereumChain::TokenBalance(const QString& token, const QString& holder) const {
+    const QJsonObject call{{"to", token}, {"data", "0x70a08231" + HolderWord(holder)}};
+    return QString::fromStdString(Quantity(Call("eth_call", {call, "latest"})).str());
+}
+
+QString EthereumChain::Balance(const QString& address) const {
+    return QString::fromStdString(Quantity(Call("eth_getBalance", {address, "latest"})).str());
 }
 
 }  // namespace velkor::test

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 
@@ -31,6 +32,24 @@ public:
 
     // Calls a JSON-RPC method of the node.
     QJsonValue Call(const QString& method, const QJsonArray& params = {}) const;
+
+    // Signs a legacy transaction from a pre-funded account (its next nonce, the node's gas price)
+    // and broadcasts it; an empty `to` creates a contract. `wei` is a decimal text. The hash.
+    QString Send(const Account& from, const QString& to, const QString& wei, const QByteArray& data = {},
+                 quint64 gas = 21000) const;
+    // The receipt of a mined transaction, waiting for it; throws when none comes in time.
+    QJsonObject WaitForReceipt(const QString& hash, int timeoutMs = 30000) const;
+    // Deploys one of the compiled test contracts ("TestToken", "Forwarder") with the encoded
+    // constructor arguments; its address.
+    QString Deploy(const Account& from, const QString& contract, const QByteArray& arguments = {}) const;
+    // Deploys the test token ("Test Token", "TTK", 6 decimals) with the whole supply at `owner`.
+    QString DeployToken(const Account& owner, quint64 supply) const;
+    // Moves `amount` units of the token from a pre-funded account to `to`, mined; the hash.
+    QString TransferTokens(const Account& from, const QString& token, const QString& to, quint64 amount) const;
+    // The token balance of `holder` at "latest", as a decimal text.
+    QString TokenBalance(const QString& token, const QString& holder) const;
+    // The ETH balance of `address` at "latest" in wei, as a decimal text.
+    QString Balance(const QString& address) const;
 
     ChainProcess& Process() { return process_; }
     bool Stop() { return process_.Stop(); }

@@ -3,6 +3,8 @@
 #include "app/utils/Log.h"
 #include "app/wallet/Wallet.h"
 #include "app/wallet/WalletServices.h"
+#include "core/accounts/EthereumErc20Account.h"
+#include "core/network/service/ICoinNetworkObserver.h"
 #include "common/IService.h"
 #include "core/appdata/AppData.h"
 #include "core/assets/Assets.h"
@@ -217,6 +219,36 @@ TEST(Wallet, ConfigurationWithoutANetworkTypeMeansTheTestNetworkAndNoRelayServic
         EXPECT_NE(std::find(testCoins.begin(), testCoins.end(), std::get<2>(*entry)), testCoins.end());
     }
     EXPECT_EQ(wallet->GetOrderService(), nullptr);
+    // Nothing to connect to: no chain observer and no account.
+    EXPECT_TRUE(wallet->GetAccounts().empty());
+}
+
+TEST(Wallet, EthereumAndTokenAccountsShareTheObserverOfTheirNetwork) {
+    OpenedWallet opened;
+    nlohmann::json document = NetConfig("testnet");
+    document["testnet"]["servers"]["ethereum-sepolia"] = {
+        {"nodes", {"https://node.invalid:8545"}}, {"block-explorer", {{"be-api-url", "https://api.invalid"}}}};
+    GivenConfig config(document);
+    auto wallet = opened.Make(config);
+    std::vector<std::string> codes;
+    velkor::core::network::ICoinNetworkObserver* shared = nullptr;
+    for (velkor::core::accounts::IAccount* account : wallet->GetAccounts()) {
+        const auto& coin = *account->GetCoin();
+        if (coin.coin_type != velkor::core::coins::CoinType::Ethereum) {
+            continue;
+        }
+        codes.push_back(coin.code);
+        const bool token = coin.token_type == velkor::core::coins::TokenType::Token;
+        EXPECT_EQ(dynamic_cast<velkor::core::accounts::EthereumErc20Account*>(account) != nullptr, token) << coin.code;
+        ASSERT_NE(account->GetNetworkObserver(), nullptr);
+        shared = shared ? shared : account->GetNetworkObserver();
+        EXPECT_EQ(account->GetNetworkObserver(), shared) << coin.code;
+    }
+    EXPECT_EQ(codes, (std::vector<std::string>{"ETH", "USDT", "USDC", "DAI"}));
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(shared->GetServerSettings().nodes, std::vector<QUrl>{QUrl("https://node.invalid:8545")});
+    EXPECT_EQ(shared->GetServerSettings().explorer_api_url, QUrl("https://api.invalid"));
+    EXPECT_EQ(dynamic_cast<velkor::common::IService*>(shared)->ServiceName(), "ethereum-observer::ethereum-sepolia");
 }
 
 TEST(Wallet, NewTradesAreAnnouncedAndHandedToTheSwapEngine) {

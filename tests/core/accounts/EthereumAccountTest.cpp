@@ -26,8 +26,6 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QFile>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 
@@ -58,15 +56,6 @@ T Await(std::future<T> future) {
 
 uint256_t Quantity(const QJsonValue& value) {
     return uint256_t(value.toString().toStdString());
-}
-
-// The compiled test contracts: {"<name>": {"abi": [...], "bytecode": "0x..."}}.
-QJsonObject Contracts() {
-    QFile file(QStringLiteral(VELKOR_BINARY_DIR "/gobin/TestContracts.json"));
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw std::runtime_error("no compiled test contracts: run scripts/build-test-chains.sh");
-    }
-    return QJsonDocument::fromJson(file.readAll()).object();
 }
 
 class EthereumAccountTest : public ::testing::Test {
@@ -131,60 +120,17 @@ protected:
         return raw;
     }
 
-    // Signs and broadcasts from a pre-funded chain account; an empty `to` creates a contract.
-    QString SendFrom(const velkor::test::EthereumChain::Account& from, const QString& to, uint256_t value,
-                     const dev::bytes& data = {}, uint256_t gas = 21000) {
-        dev::eth::TransactionDraft draft;
-        draft.creation = to.isEmpty();
-        if (!to.isEmpty()) {
-            draft.to = dev::toAddress(to.toStdString());
-        }
-        draft.value = value;
-        draft.data = data;
-        draft.nonce = Quantity(chain_.Call("eth_getTransactionCount", {from.address, "pending"}));
-        draft.gasPrice = Quantity(chain_.Call("eth_gasPrice"));
-        draft.gas = gas;
-        const dev::eth::TransactionBase tx(draft, dev::Secret(dev::bytes(from.secret.begin(), from.secret.end())),
-                                           chain_.ChainId());
-        return chain_.Call("eth_sendRawTransaction", {QString::fromStdString("0x" + dev::toHex(tx.rlp()))}).toString();
+    // Sends wei from a pre-funded chain account and waits until it is mined.
+    void Fund(const velkor::test::EthereumChain::Account& from, const QString& to, const uint256_t& wei) {
+        ASSERT_EQ(chain_.WaitForReceipt(chain_.Send(from, to, QString::fromStdString(wei.str())))["status"].toString(),
+                  "0x1");
     }
 
-    // The mined receipt of the transaction; an empty object when none comes in time.
-    QJsonObject Receipt(const QString& hash) {
-        QJsonObject receipt;
-        velkor::test::SpinUntil([&] {
-            try {
-                receipt = chain_.Call("eth_getTransactionReceipt", {hash}).toObject();
-            } catch (const std::runtime_error&) {  // "transaction indexing is in progress"
-            }
-            return !receipt.isEmpty();
-        }, 30000);
-        return receipt;
+    uint256_t EthBalance(const QString& address) const { return uint256_t(chain_.Balance(address).toStdString()); }
+    uint256_t TokenBalance(const QString& token, const QString& holder) const {
+        return uint256_t(chain_.TokenBalance(token, holder).toStdString());
     }
-
-    uint256_t EthBalance(const QString& address) {
-        return Quantity(chain_.Call("eth_getBalance", {address, "latest"}));
-    }
-
-    uint256_t TokenBalance(const QString& contract, const QString& holder) {
-        const QJsonObject call{{"to", contract}, {"data", QString::fromStdString(BalanceOfCallData(holder.toStdString()))}};
-        return Quantity(chain_.Call("eth_call", {call, "latest"}));
-    }
-
-    // Deploys the test token with `supply` units (6 decimals) owned by `owner`; its address.
-    QString DeployToken(const velkor::test::EthereumChain::Account& owner, uint256_t supply) {
-        // Constructor arguments: two strings (offsets, lengths, padded texts), decimals and supply.
-        const auto word = [](const uint256_t& v) { return QuantityToHex(v, 32); };
-        const auto text = [&](const std::string& s) {
-            std::string hex = dev::toHex(dev::bytes(s.begin(), s.end()));
-            hex.append(64 - hex.size(), '0');
-            return word(s.size()) + hex;
-        };
-        const std::string args = word(128) + word(192) + word(6) + word(supply) + text("Test Token") + text("TTK");
-        const std::string code = Contracts()["TestToken"].toObject()["bytecode"].toString().toStdString();
-        const QJsonObject receipt = Receipt(SendFrom(owner, {}, 0, dev::fromHex(code + args), 2000000));
-        return receipt["contractAddress"].toString();
-    }
+    QJsonObject Receipt(const QString& hash) const { return chain_.WaitForReceipt(hash); }
 
     velkor::test::NoNetworkConfig config_;
     database::DatabaseSettings settings_;
@@ -211,7 +157,7 @@ TEST_F(EthereumAccountTest, SendsAreMinedWithTheirValueFeeAndConsecutiveNonces) 
     auto* account = Make<EthereumAccount>(Coin("ETH"));
     const QString own = QString::fromStdString(*account->GetCurrentAddress());
     const auto funders = chain_.Accounts();
-    ASSERT_EQ(Receipt(SendFrom(funders[0], own, 5 * kEther))["status"].toString(), "0x1");
+    Fund(funders[0], own, 5 * kEther);
     const Balance funded = Await(account->UpdateBalance());
     EXPECT_EQ(funded.confirmed, 5 * kEther);
     EXPECT_EQ(funded.unconfirmed, 5 * kEther);
@@ -262,7 +208,7 @@ TEST_F(EthereumAccountTest, FeeSubtractingSendSendsTheBalanceLessTheFee) {
     const QString own = QString::fromStdString(*account->GetCurrentAddress());
     const auto funders = chain_.Accounts();
     const uint256_t funds = kEther / 100;
-    ASSERT_EQ(Receipt(SendFrom(funders[0], own, funds))["status"].toString(), "0x1");
+    Fund(funders[0], own, funds);
 
     EthereumAccount::SendBuildParams params;
     params.address = funders[2].address.toStdString();
@@ -293,9 +239,7 @@ TEST_F(EthereumAccountTest, RefusedBuildsReportTheirReason) {
     auto* eth = Make<EthereumAccount>(Coin("ETH"));
     auto* token = Make<EthereumErc20Account>(Coin("USDT"));
     const auto funders = chain_.Accounts();
-    ASSERT_EQ(Receipt(SendFrom(funders[0], QString::fromStdString(*eth->GetCurrentAddress()), kEther))["status"]
-                  .toString(),
-              "0x1");
+    Fund(funders[0], QString::fromStdString(*eth->GetCurrentAddress()), kEther);
     const std::string good = funders[1].address.toStdString();
     const std::string digits = good.substr(2);
     auto typed = std::make_shared<transaction::EthBuildParams>("Send");
@@ -337,19 +281,15 @@ TEST_F(EthereumAccountTest, RefusedBuildsReportTheirReason) {
 TEST_F(EthereumAccountTest, TokenTransferMovesTokensAndTheEthPaysTheFee) {
     Connect();
     const auto funders = chain_.Accounts();
-    const QString contract = DeployToken(funders[0], uint256_t(1000000000));
-    ASSERT_FALSE(contract.isEmpty());
+    const QString contract = chain_.DeployToken(funders[0], 1000000000);
     auto coin = std::make_shared<coins::Coin>(*Coin("USDT"));
     coin->contract_address = contract.toStdString();
     auto* eth = Make<EthereumAccount>(Coin("ETH"));
     auto* token = Make<EthereumErc20Account>(coin);
     const QString own = QString::fromStdString(*token->GetCurrentAddress());
     EXPECT_EQ(own.toStdString(), *eth->GetCurrentAddress());
-    ASSERT_EQ(Receipt(SendFrom(funders[0], own, kEther))["status"].toString(), "0x1");
-    ASSERT_EQ(Receipt(SendFrom(funders[0], contract, 0,
-                               Erc20TransferData(dev::toAddress(own.toStdString()), 250000000), 100000))["status"]
-                  .toString(),
-              "0x1");
+    Fund(funders[0], own, kEther);
+    chain_.TransferTokens(funders[0], contract, own, 250000000);
     const Balance tokens = Await(token->UpdateBalance());
     EXPECT_EQ(tokens.confirmed, 250000000);
     EXPECT_EQ(tokens.unconfirmed, 250000000);
@@ -385,28 +325,23 @@ TEST_F(EthereumAccountTest, TokenTransferMovesTokensAndTheEthPaysTheFee) {
 TEST_F(EthereumAccountTest, HistoryShowsEveryTransferOnceWithItsDirection) {
     Connect();
     const auto funders = chain_.Accounts();
-    const QString contract = DeployToken(funders[0], uint256_t(1000000000));
-    const QString forwarder = Receipt(SendFrom(
-        funders[0], {}, 0,
-        dev::fromHex(Contracts()["Forwarder"].toObject()["bytecode"].toString().toStdString()), 1000000))["contractAddress"]
-                                  .toString();
-    ASSERT_FALSE(forwarder.isEmpty());
+    const QString contract = chain_.DeployToken(funders[0], 1000000000);
+    const QString forwarder = chain_.Deploy(funders[0], QStringLiteral("Forwarder"));
     auto tokenCoin = std::make_shared<coins::Coin>(*Coin("USDT"));
     tokenCoin->contract_address = contract.toStdString();
     auto* eth = Make<EthereumAccount>(Coin("ETH"));
     auto* token = Make<EthereumErc20Account>(tokenCoin);
     const QString own = QString::fromStdString(*eth->GetCurrentAddress());
 
-    const QString received = SendFrom(funders[0], own, 2 * kEther);
+    const QString received = chain_.Send(funders[0], own, QString::fromStdString((2 * kEther).str()));
     // forward(own) with 0.3 ETH: the value reaches the account only inside the contract call.
-    dev::bytes forward = dev::fromHex("0x101e8952");
-    const dev::bytes word = dev::fromHex(QuantityToHex(0, 12) + own.mid(2).toStdString());
-    forward.insert(forward.end(), word.begin(), word.end());
-    const QString internal = SendFrom(funders[1], forwarder, 3 * kEther / 10, forward, 100000);
-    const QString tokens = SendFrom(funders[0], contract, 0, Erc20TransferData(dev::toAddress(own.toStdString()), 7000000), 100000);
-    for (const QString& hash : {received, internal, tokens}) {
+    const QByteArray forward = QByteArray::fromHex("101e8952" + own.mid(2).rightJustified(64, '0').toLatin1());
+    const QString internal =
+        chain_.Send(funders[1], forwarder, QString::fromStdString((3 * kEther / 10).str()), forward, 100000);
+    for (const QString& hash : {received, internal}) {
         ASSERT_EQ(Receipt(hash)["status"].toString(), "0x1");
     }
+    const QString tokens = chain_.TransferTokens(funders[0], contract, own, 7000000);
     auto built = Await(eth->BuildTransaction(SendParams(funders[2].address.toStdString(), kEther / 2)));
     ASSERT_FALSE(built->HasError()) << built->GetError();
     const auto sent = Await(eth->SendTransaction(built));
