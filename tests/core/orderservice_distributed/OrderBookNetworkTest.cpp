@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <memory>
@@ -59,6 +60,13 @@ struct Wallet {
                 trades.push_back(trade);
             },
             Qt::DirectConnection);
+        QObject::connect(
+            service.get(), &OrderService::ReceivedResponse, service.get(),
+            [this](QString id, bool success, QString message) {
+                std::lock_guard lock(mutex);
+                responses.push_back(id.toStdString() + (success ? " ok" : " failed") + message.toStdString());
+            },
+            Qt::DirectConnection);
         service->Start();
         gateway.Start();
     }
@@ -72,6 +80,10 @@ struct Wallet {
     std::vector<velkor::core::trades::TradePtr> Trades() {
         std::lock_guard lock(mutex);
         return trades;
+    }
+    size_t Responses(const std::string& line) {
+        std::lock_guard lock(mutex);
+        return std::count(responses.begin(), responses.end(), line);
     }
     OrderPtr PeerOrder(const std::string& id) { return service->GetOrderBook().GetOrder(id, false); }
     OrderPtr OwnOrder(const std::string& id) {
@@ -93,6 +105,8 @@ struct Wallet {
     std::unique_ptr<OrderService> service;
     std::mutex mutex;
     std::vector<velkor::core::trades::TradePtr> trades;
+    // ReceivedResponse as "id ok success" or "id failed <message>".
+    std::vector<std::string> responses;
 };
 
 class OrderBookNetwork : public ::testing::Test {
@@ -265,6 +279,8 @@ TEST_F(OrderBookNetwork, TheServicePlacesOnlyWhenConnectedAndStopWithdrawsOrders
         return count;
     };
     ASSERT_TRUE(seen.WaitFor([&](const Recorder& r) { return fromA(r, "add-orders") >= 2; }, 20s));
+    // The own echo of each placement is answered once, however often the order is announced.
+    ASSERT_TRUE(Eventually([&] { return a.Responses(firstId + " ok success") == 1; }, 20s));
 
     // An id that is not an own order spoils the whole delete.
     EXPECT_FALSE(a.service->DeleteOrders({firstId, "not-mine"}).second);
