@@ -14,7 +14,7 @@ OrderPingTransmitter::OrderPingTransmitter(IOrderTransmitter& next, Ticks refres
     : next_(next), period_(refreshPeriod) {}
 
 OrderPingTransmitter::~OrderPingTransmitter() {
-    worker_.Stop();
+    Stop();
 }
 
 void OrderPingTransmitter::SendOrders(const Orders& orders, bool isAmend) {
@@ -65,11 +65,13 @@ void OrderPingTransmitter::Start() {
     for (const SentEntry& entry : copy) {
         next_.SendOrders({entry.order}, entry.order->GetType() == core::orders::OrderType::Floating);
     }
+    std::lock_guard lock(workerMutex_);
     worker_.Start(std::chrono::duration_cast<std::chrono::nanoseconds>(Ticks(period_.count() / 2)),
                   [this] { ResendOrders(); });
 }
 
 void OrderPingTransmitter::Stop() {
+    std::lock_guard lock(workerMutex_);
     worker_.Stop();
 }
 

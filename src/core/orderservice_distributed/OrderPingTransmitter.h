@@ -37,6 +37,8 @@ private:
     std::vector<SentEntry> sent_;
     std::mutex mutex_;
     Ticks period_;
+    // Start and Stop come from the GUI thread and from the thread that reports the relay status.
+    std::mutex workerMutex_;
     velkor::utils::WorkerThread worker_;
 };
 

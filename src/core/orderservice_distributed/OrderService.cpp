@@ -73,6 +73,8 @@ OrderService::~OrderService() {
     proxy_.WaitForDeliveries();
     pingTransmitter_->Stop();
     pingReceiver_->Stop();
+    // No echo comes any more: negotiations still settling must not wait for one.
+    ownOrders_->Close();
     negotiator_.reset();
     orderBook_.reset();
     matcher_.reset();

@@ -85,6 +85,14 @@ void OrderTransmitController::Unlock(const std::string& id) {
     Trace("[!VERBOSE] OrderTransmitController::Unlock: Exit");
 }
 
+void OrderTransmitController::Close() {
+    std::lock_guard lock(mutex_);
+    closed_ = true;
+    for (auto& [id, entry] : orders_) {
+        entry.waiter.reset();
+    }
+}
+
 void OrderTransmitController::Wait(std::future<int>& future, const char* what) {
     if (future.wait_for(echoWait_) != std::future_status::ready) {
         VLOG_WARN(velkor::log::OrderService) << "The relay did not bring back the own " << what
@@ -102,7 +110,11 @@ void OrderTransmitController::AmendAndUnlock(const std::string& id, const OrderP
         if (!order || found == orders_.end() || !found->second.locked) {
             return;
         }
-        found->second.waiter = std::move(promise);
+        if (closed_) {
+            promise = std::promise<int>();  // abandoned: the wait below ends at once
+        } else {
+            found->second.waiter = std::move(promise);
+        }
         found->second.order = order;
     }
     next_.SendOrders({order}, true);
@@ -128,7 +140,11 @@ void OrderTransmitController::DeleteAndUnlock(const std::string& id) {
         if (found == orders_.end() || !found->second.locked) {
             return;
         }
-        found->second.waiter = std::move(promise);
+        if (closed_) {
+            promise = std::promise<int>();  // abandoned: the wait below ends at once
+        } else {
+            found->second.waiter = std::move(promise);
+        }
     }
     next_.SendDeleteOrders({id});
     Wait(future, "delete");

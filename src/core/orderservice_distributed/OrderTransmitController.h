@@ -32,6 +32,10 @@ public:
     core::orders::OrderPtr GetOrder(const std::string& id) override;
     core::orders::Orders GetOrders() override;
 
+    // Ends every wait for an echo now and lets no later one start: the relay will bring nothing
+    // more once its owner goes, and a negotiation must not block the shutdown for the whole wait.
+    void Close();
+
     // A notification of exactly one order wakes the wait for that order's echo.
     void OnOrdersAdded(const std::string& senderAddress, const core::orders::Orders& orders, bool isAmend) override;
     void OnOrdersDeleted(const std::string& senderAddress, const std::vector<std::string>& ids) override;
@@ -46,6 +50,7 @@ private:
     std::unordered_map<std::string, OwnOrderEntry> orders_;
     IOrderTransmitter& next_;
     std::chrono::milliseconds echoWait_;
+    bool closed_ = false;
 };
 
 }  // namespace velkor::orderservice_distributed

@@ -88,3 +88,19 @@ TEST_F(OwnOrdersTest, AnEchoThatNeverComesEndsTheWaitAtItsLimit) {
     own.DeleteAndUnlock("b");
     EXPECT_EQ(next.Lines(), (std::vector<std::string>{"add a", "amend a", "delete a", "add b"}));
 }
+
+TEST_F(OwnOrdersTest, ClosingEndsTheWaitsForEchoesAtOnce) {
+    OrderTransmitController own(next, 10s);
+    own.SendOrders({Order("a"), Order("b")}, false);
+    ASSERT_TRUE(own.Lock("a"));
+    ASSERT_TRUE(own.Lock("b"));
+    const auto started = std::chrono::steady_clock::now();
+    std::thread waiting([&] { own.AmendAndUnlock("a", Order("a", "0.007")); });
+    ASSERT_TRUE(velkor::test::Eventually([&] { return next.Lines().size() == 3; }, 5s));
+    own.Close();
+    waiting.join();
+    own.DeleteAndUnlock("b");  // after closing no wait starts
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+    EXPECT_EQ(own.GetOrder("b"), nullptr);
+    EXPECT_EQ(next.Lines(), (std::vector<std::string>{"add a", "add b", "amend a", "delete b"}));
+}
