@@ -282,6 +282,22 @@ TEST_F(OrderBookNetwork, TheServicePlacesOnlyWhenConnectedAndStopWithdrawsOrders
     // The own echo of each placement is answered once, however often the order is announced.
     ASSERT_TRUE(Eventually([&] { return a.Responses(firstId + " ok success") == 1; }, 20s));
 
+    // A reconnection of the relay announces every own order again at once, each on its own
+    // (the periodic re-send would carry both in one notification).
+    const std::string secondId = a.service->GetOrders().back()->GetId();
+    const auto aloneFromA = [&](const Recorder& r) {
+        size_t count = 0;
+        for (const P2PMessage& message : r.Messages()) {
+            count += message.sender == a.Address() && message.payload.find(firstId) != std::string::npos &&
+                     message.payload.find(secondId) == std::string::npos;
+        }
+        return count;
+    };
+    ASSERT_EQ(aloneFromA(seen), 1u);
+    a.service->NetworkStatusChanged(P2PNetworkStatus::Disconnected);
+    a.service->NetworkStatusChanged(P2PNetworkStatus::Connected);
+    ASSERT_TRUE(seen.WaitFor([&](const Recorder& r) { return aloneFromA(r) >= 2; }, 20s));
+
     // An id that is not an own order spoils the whole delete.
     EXPECT_FALSE(a.service->DeleteOrders({firstId, "not-mine"}).second);
     EXPECT_EQ(a.service->GetOrders().size(), 2u);
