@@ -93,7 +93,8 @@ QJsonObject EthereumChain::WaitForReceipt(const QString& hash, int timeoutMs) co
     throw std::runtime_error("no receipt for " + hash.toStdString());
 }
 
-QString EthereumChain::Deploy(const Account& from, const QString& contract, const QByteArray& arguments) const {
+QString EthereumChain::Deploy(const Account& from, const QString& contract, const QByteArray& arguments,
+                              QString* hash) const {
     QFile file(QStringLiteral(VELKOR_TEST_CONTRACTS));
     if (!file.open(QIODevice::ReadOnly)) {
         throw std::runtime_error("no compiled test contracts: run scripts/build-test-chains.sh");
@@ -103,7 +104,11 @@ QString EthereumChain::Deploy(const Account& from, const QString& contract, cons
         throw std::runtime_error("no test contract " + contract.toStdString());
     }
     const QByteArray data = QByteArray::fromHex(code.mid(2).toLatin1() + arguments.toHex());
-    const QJsonObject receipt = WaitForReceipt(Send(from, {}, "0", data, 3000000));
+    const QString sent = Send(from, {}, "0", data, 3000000);
+    if (hash != nullptr) {
+        *hash = sent;
+    }
+    const QJsonObject receipt = WaitForReceipt(sent);
     if (receipt["status"].toString() != "0x1") {
         throw std::runtime_error("deploying " + contract.toStdString() + " failed");
     }

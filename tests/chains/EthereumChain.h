@@ -40,8 +40,9 @@ public:
     // The receipt of a mined transaction, waiting for it; throws when none comes in time.
     QJsonObject WaitForReceipt(const QString& hash, int timeoutMs = 30000) const;
     // Deploys one of the compiled test contracts ("TestToken", "Forwarder") with the encoded
-    // constructor arguments; its address.
-    QString Deploy(const Account& from, const QString& contract, const QByteArray& arguments = {}) const;
+    // constructor arguments; its address (and the creating transaction's hash through `hash`).
+    QString Deploy(const Account& from, const QString& contract, const QByteArray& arguments = {},
+                   QString* hash = nullptr) const;
     // Deploys the test token ("Test Token", "TTK", 6 decimals) with the whole supply at `owner`.
     QString DeployToken(const Account& owner, quint64 supply) const;
     // Moves `amount` units of the token from a pre-funded account to `to`, mined; the hash.

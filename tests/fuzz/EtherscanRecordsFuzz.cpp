@@ -5,6 +5,7 @@
 #include "core/ethereum/etherscan/Erc20HistoryElement.h"
 #include "core/ethereum/etherscan/EthHistoryElement.h"
 #include "core/ethereum/etherscan/EthInternalHistoryElement.h"
+#include "core/ethereum/etherscan/RequestEthHistoryResult.h"
 
 #include <nlohmann/json.hpp>
 
@@ -31,9 +32,28 @@ void Check(const nlohmann::json& json) {
     velkor::fuzz::CheckReadsBack(*record);
 }
 
+// A whole reply read by a list request: it settles a list, an error, or (no array) nothing, and
+// never throws.
+void CheckReply(const nlohmann::json& reply) {
+    RequestEthHistoryResult request(QUrl(QStringLiteral("http://127.0.0.1:1")), "key", "0x1", 0, 1);
+    auto future = request.GetFuture();
+    request.ParseResult(reply);
+    if (future.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        FUZZ_CHECK(!request.IsFinished());
+        return;
+    }
+    try {
+        const auto rows = future.get();
+        FUZZ_CHECK(reply.is_object() && reply.contains("result") && reply["result"].is_array() &&
+                   rows.size() == reply["result"].size());
+    } catch (const velkor::core::Error&) {
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    CheckReply(nlohmann::json::parse(data, data + size, nullptr, false, true));
     const auto json = velkor::fuzz::ParseJson(data, size);
     if (!json) {
         return 0;

@@ -8,8 +8,15 @@
 #include "core/ethereum/web3/RequestBalanceLatest.h"
 #include "core/ethereum/web3/RequestBalancePending.h"
 #include "core/ethereum/web3/RequestBroadcastTransactionResult.h"
+#include "core/ethereum/web3/RequestContractAddressByHash.h"
 #include "core/ethereum/web3/RequestContractBalanceLatest.h"
+#include "core/ethereum/web3/RequestContractBalancePending.h"
+#include "core/ethereum/web3/RequestContractMethodCallResult.h"
+#include "core/ethereum/web3/RequestEstimateGas.h"
 #include "core/ethereum/web3/RequestGasPriceResult.h"
+#include "core/ethereum/web3/RequestTransactionByHash.h"
+#include "core/ethereum/web3/RequestTransactionReceiptByHash.h"
+#include "core/ethereum/web3/RequestTxBlockNumberByHash.h"
 
 #include <nlohmann/json.hpp>
 
@@ -47,5 +54,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Exercise<RequestContractBalanceLatest>(reply, std::string("0x1"), std::string("0x"));
     Exercise<RequestBroadcastTransactionResult>(reply, std::string("0x"));
     Exercise<PingRequest>(reply);
+    Exercise<RequestContractBalancePending>(reply, std::string("0x1"), std::string("0x"));
+    Exercise<RequestContractMethodCallResult>(reply, std::string("0x1"), std::string("0x"));
+    Exercise<RequestEstimateGas>(reply, std::string("0x1"));
+    Exercise<RequestTransactionByHash>(reply, std::string("0x1"));
+    Exercise<RequestTxBlockNumberByHash>(reply, std::string("0x1"));
+    Exercise<RequestContractAddressByHash>(reply, std::string("0x1"));
+    Exercise<RequestTransactionReceiptByHash>(reply, std::string("0x1"));
     return 0;
 }

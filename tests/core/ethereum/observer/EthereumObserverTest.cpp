@@ -6,7 +6,13 @@
 #include "core/ethereum/web3/RequestBalanceLatest.h"
 #include "core/ethereum/web3/RequestBroadcastTransactionResult.h"
 #include "core/ethereum/web3/RequestGasPriceResult.h"
+#include "core/ethereum/web3/RequestContractAddressByHash.h"
+#include "core/ethereum/web3/RequestContractMethodCallResult.h"
+#include "core/ethereum/web3/RequestEstimateGas.h"
 #include "core/ethereum/web3/RequestNonceResultPending.h"
+#include "core/ethereum/web3/RequestTransactionByHash.h"
+#include "core/ethereum/web3/RequestTransactionReceiptByHash.h"
+#include "core/ethereum/web3/RequestTxBlockNumberByHash.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -212,4 +218,66 @@ TEST_F(EthereumObserverTest, RequestsWithoutANodeTimeOut) {
     });
     EXPECT_EQ(outcome, "3: timeout");
     EXPECT_EQ(observer->PendingCount(), 0u);
+}
+
+TEST_F(EthereumObserverTest, TransactionsReceiptsAndContractsAreReadFromTheNode) {
+    velkor::test::EthereumChain chain(11155111, 2);
+    const auto accounts = chain.Accounts();
+    QString creation;
+    const QString forwarder = chain.Deploy(accounts[0], QStringLiteral("Forwarder"), {}, &creation);
+    const QString token = chain.DeployToken(accounts[0], 777);
+    const QString transfer = chain.Send(accounts[0], accounts[1].address, "4242");
+    const QJsonObject mined = chain.WaitForReceipt(transfer);
+    auto observer = MakeObserver({QUrl(chain.RpcUrl())});
+    observer->Start();
+    ASSERT_TRUE(WaitFor([&] { return observer->GetConnectionState() == EthereumObserver::ConnectionState::Connected; },
+                        15000));
+    const std::string unknown = "0x" + std::string(64, '1');
+    struct Read {
+        std::string contract;
+        web3::TransactionReceiptResponse receipt;
+        web3::EthGetTransactionByHash transaction;
+        uint256_t block, unknownBlock, estimate, call;
+        std::string unknownError;
+    };
+    const Read read = OnWorker([&] {
+        Read r;
+        r.contract = observer->SendRequestWithTimeout<web3::RequestContractAddressByHash>(-1, creation.toStdString());
+        r.receipt = observer->SendRequestWithTimeout<web3::RequestTransactionReceiptByHash>(-1, transfer.toStdString());
+        r.transaction = observer->SendRequestWithTimeout<web3::RequestTransactionByHash>(-1, transfer.toStdString());
+        r.block = observer->SendRequestWithTimeout<web3::RequestTxBlockNumberByHash>(-1, transfer.toStdString());
+        r.unknownBlock = observer->SendRequestWithTimeout<web3::RequestTxBlockNumberByHash>(-1, unknown);
+        try {
+            observer->SendRequestWithTimeout<web3::RequestTransactionByHash>(-1, unknown);
+        } catch (const Error& error) {
+            r.unknownError = std::to_string(error.code) + ": " + error.message;
+        }
+        // forward(accounts[1]) with a value: a contract call costs more than a plain transfer.
+        const std::string forward = "0x101e8952" + std::string(24, '0') + accounts[1].address.mid(2).toStdString();
+        r.estimate = observer->SendRequestWithTimeout<web3::RequestEstimateGas>(
+            -1, forwarder.toStdString(), accounts[0].address.toStdString(), std::nullopt, std::nullopt,
+            std::string("0x10"), forward);
+        // balanceOf(accounts[0]): the whole supply.
+        r.call = observer->SendRequestWithTimeout<web3::RequestContractMethodCallResult>(
+            -1, token.toStdString(), "0x70a08231" + std::string(24, '0') + accounts[0].address.mid(2).toStdString());
+        return r;
+    });
+    EXPECT_EQ(QString::fromStdString(read.contract).toLower(), forwarder.toLower());
+    EXPECT_EQ(read.receipt.status, "0x1");
+    EXPECT_EQ(read.receipt.gasUsed, "0x5208");
+    EXPECT_EQ(read.receipt.to, accounts[1].address.toStdString());
+    EXPECT_FALSE(read.receipt.contractAddress);
+    ASSERT_TRUE(read.receipt.logs);
+    EXPECT_TRUE(read.receipt.logs->empty());
+    EXPECT_EQ(read.receipt.blockNumber, mined["blockNumber"].toString().toStdString());
+    EXPECT_EQ(Quantity(QString::fromStdString(read.transaction.value)), 4242);
+    EXPECT_EQ(read.transaction.from, accounts[0].address.toStdString());
+    EXPECT_EQ(read.transaction.hash, transfer.toStdString());
+    EXPECT_EQ(read.block, Quantity(mined["blockNumber"]));
+    EXPECT_GT(read.block, 0);
+    EXPECT_EQ(read.unknownBlock, 0);
+    EXPECT_EQ(read.unknownError, "4: Transaction not found");
+    EXPECT_GT(read.estimate, 21000);
+    EXPECT_EQ(read.call, 777);
+    observer->Stop();
 }

@@ -4,7 +4,13 @@
 #include "core/ethereum/web3/RequestBlockNumberResult.h"
 #include "core/ethereum/web3/RequestBroadcastTransactionResult.h"
 #include "core/ethereum/web3/RequestContractBalanceLatest.h"
+#include "core/ethereum/web3/RequestContractAddressByHash.h"
+#include "core/ethereum/web3/RequestContractMethodCallResult.h"
+#include "core/ethereum/web3/RequestEstimateGas.h"
 #include "core/ethereum/web3/RequestNonceResultPending.h"
+#include "core/ethereum/web3/RequestTransactionByHash.h"
+#include "core/ethereum/web3/RequestTransactionReceiptByHash.h"
+#include "core/ethereum/web3/RequestTxBlockNumberByHash.h"
 
 #include <gtest/gtest.h>
 
@@ -89,4 +95,63 @@ TEST_F(Web3Requests, OnlyTheFirstAnswerCounts) {
     request.ParseResult(nlohmann::json::parse(R"({"result":"0x2"})"));
     request.ParseResult(nlohmann::json::parse(R"({"error":{"code":5,"message":"late"}})"));
     EXPECT_EQ(request.WaitForResult(0), 2);
+}
+
+// How the outcomes of the record requests print.
+namespace velkor::core::ethereum::web3 {
+
+std::ostream& operator<<(std::ostream& out, const EthGetTransactionByHash& tx) {
+    return out << "tx " << tx.hash << " block " << tx.blockNumber << " to " << tx.to << " value " << tx.value;
+}
+
+std::ostream& operator<<(std::ostream& out, const TransactionReceiptResponse& receipt) {
+    out << "receipt " << receipt.status.value_or("-") << " to " << receipt.to.value_or("-") << " contract "
+        << receipt.contractAddress.value_or("-") << " logs";
+    for (const auto& log : receipt.logs.value_or(std::vector<TransactionReceiptLog>{})) {
+        out << " " << log.address.value_or("-") << "/" << log.topics.size() << "/" << log.removed.value_or(false);
+    }
+    return out;
+}
+
+}  // namespace velkor::core::ethereum::web3
+
+TEST_F(Web3Requests, TransactionsReceiptsCallsAndEstimates) {
+    const std::vector<std::pair<std::string, std::string>> transactions = {
+        {R"({"result":{"hash":"0x1","blockNumber":null,"to":null,"value":"0x5","extra":1}})", "tx 0x1 block  to  value 0x5"},
+        {R"({"result":null})", "4: Transaction not found"},
+        {R"({"result":"0x1"})", "0: "},
+        {R"({"result":{"hash":5}})", "2: "},
+        {R"({"error":{"code":-32000,"message":"boom"}})", "-32000: boom"},
+    };
+    for (const auto& [reply, expected] : transactions) {
+        EXPECT_EQ(Outcome<RequestTransactionByHash>(reply, "0x1").substr(0, expected.size()), expected) << reply;
+    }
+    const std::vector<std::pair<std::string, std::string>> blocks = {
+        {R"({"result":{"blockNumber":"0x1f"}})", "31"},
+        {R"({"result":{"blockNumber":null}})", "0"},
+        {R"({"result":null})", "0"},
+    };
+    for (const auto& [reply, expected] : blocks) {
+        EXPECT_EQ(Outcome<RequestTxBlockNumberByHash>(reply, "0x1"), expected) << reply;
+    }
+    EXPECT_EQ(Outcome<RequestContractAddressByHash>(R"({"result":{"contractAddress":"0xc0"}})", "0x1"), "0xc0");
+    // No contract (yet): nothing settles, and the caller's wait ends with its time-out.
+    EXPECT_EQ(Outcome<RequestContractAddressByHash>(R"({"result":{"contractAddress":null}})", "0x1"), "3: timeout");
+    EXPECT_EQ(Outcome<RequestTransactionReceiptByHash>(R"({"result":null})", "0x1"), "3: timeout");
+    EXPECT_EQ(Outcome<RequestTransactionReceiptByHash>(
+                  R"({"result":{"status":"0x1","to":null,"contractAddress":"0xc0","logs":[{"address":"0xa","topics":["0x1","0x2"],"removed":true}]}})",
+                  "0x1"),
+              "receipt 0x1 to - contract 0xc0 logs 0xa/2/1");
+    EXPECT_EQ(Outcome<RequestTransactionReceiptByHash>(R"({"result":{"logs":{}}})", "0x1").substr(0, 2), "2:");
+
+    EXPECT_EQ(Outcome<RequestContractMethodCallResult>(R"({"result":"0x0a"})", "0xc0", "0x01"), "10");
+    EXPECT_EQ(Outcome<RequestContractMethodCallResult>(R"({"result":"0xzz"})", "0xc0", "0x01"),
+              "1: failed to parse result");
+    EXPECT_EQ(Outcome<RequestEstimateGas>(R"({"result":"0x5208"})", "0xto"), "21000");
+    EXPECT_EQ(Outcome<RequestEstimateGas>(R"({"result":5})", "0xto"), "2: invalid result");
+    EXPECT_EQ(Outcome<RequestEstimateGas>(R"({"error":{"code":3,"message":"execution reverted"}})", "0xto"),
+              "3: execution reverted");
+    RequestEstimateGas estimate("0xto", std::string("0xfrom"));
+    EXPECT_TRUE(estimate.GetRequestText().contains(R"("params":[{"from":"0xfrom","to":"0xto"}], )"))
+        << estimate.GetRequestText().toStdString();
 }
