@@ -7,6 +7,10 @@
 #include "core/accounts/EthereumAccount.h"
 #include "core/accounts/EthereumErc20Account.h"
 #include "core/ethereum/EthereumObserver.h"
+#include "core/accounts/BitcoinAccount.h"
+#include "core/accounts/OrvelleAccount.h"
+#include "core/bitcoin/observer/BitcoinObserver.h"
+#include "core/orvelle/OrvelleObserver.h"
 #include "core/appdata/AppData.h"
 #include "core/assets/Assets.h"
 #include "core/coins/Coins.h"
@@ -96,6 +100,12 @@ void Wallet::CreateServices() {
     const nlohmann::json config = ReadConfig();
     // The chain observers are built here first, each as its back end becomes part of the program.
     CreateEthereumObservers(config);
+    bitcoin_observer_ =
+        std::make_unique<bitcoin::BitcoinObserver>(wallet_id_, settings_, "bitcoin", configurator_);
+    orvelle_observer_ =
+        std::make_unique<orvelle::OrvelleObserver>(wallet_id_, settings_, "orvelle", configurator_);
+    services_.Set(WalletServices::Slot::BitcoinObserver, bitcoin_observer_.get());
+    services_.Set(WalletServices::Slot::OrvelleObserver, orvelle_observer_.get());
 
     // Without a network type in the configuration the wallet runs without the relay, the order
     // service, the swap engine and the updater.
@@ -136,13 +146,16 @@ void Wallet::CreateAccounts() {
         auto lock = hd_wallet_->Lock();
         copy = std::make_unique<hdwallet::HDWallet>(*lock);
     }
+    // Without a phrase there are no keys: a BTC-like account could not find a single address.
+    const bool keys = copy->IsInitialised();
     const auto& list = testnet_ ? coins_->testnet_coins : coins_->mainnet_coins;
     for (const coins::CoinPtr& coin : list) {
         if (coin && KeepsAccount(*coin)) {
             AddCoinEntry(coin, *copy);
-            // Each coin's account is made here from its entry once the account types exist.
             if (IsEthereumChainAccount(*coin)) {
                 AddEthereumAccount(coin);
+            } else if (keys) {
+                CreateAccount(coin);
             }
         }
     }
@@ -200,6 +213,23 @@ void Wallet::AddEthereumAccount(const coins::CoinPtr& coin) {
     }
 }
 
+void Wallet::CreateAccount(const coins::CoinPtr& coin) {
+    const auto entry = FindCoinEntry(*coin);
+    if (!entry) {
+        return;
+    }
+    hdwallet::HDWalletWrapper* wrapper = std::get<0>(*entry).get();
+    if (coin->purpose_type != coins::PurposeType::BIP84) {
+        return;
+    }
+    if (coin->coin_type == coins::CoinType::Bitcoin) {
+        AddAccount(new accounts::BitcoinAccount(this, wrapper, coin, bitcoin_observer_.get(), &pool_, this));
+    } else if (coin->coin_type == coins::CoinType::Orvelle) {
+        AddAccount(new accounts::OrvelleAccount(this, wrapper, coin, orvelle_observer_.get(), &pool_, this));
+    }
+    // The Monero account is made here once its type exists.
+}
+
 accounts::IAccount* Wallet::FindAccount(const std::string& coinUid) const {
     for (accounts::IAccount* account : accounts_) {
         if (account->GetCoin() && account->GetCoin()->coin_uid == coinUid) {
@@ -238,8 +268,10 @@ void Wallet::DestroyServices() {
     StopServices();
     services_.Clear();
     swap_starter_ = nullptr;
-    order_service_.reset();
     ethereum_observers_.clear();
+    orvelle_observer_.reset();
+    bitcoin_observer_.reset();
+    order_service_.reset();
     // The proxy stops the gateway and ends its delivery thread before the gateway goes.
     p2p_proxy_.reset();
     waku_gateway_.reset();

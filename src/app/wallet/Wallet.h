@@ -57,6 +57,12 @@ class IAccount;
 namespace velkor::core::ethereum {
 class EthereumObserver;
 }
+namespace velkor::core::bitcoin {
+class BitcoinObserver;
+}
+namespace velkor::core::orvelle {
+class OrvelleObserver;
+}
 
 namespace velkor::core::wallet {
 
@@ -129,6 +135,9 @@ public:
     // The observer of the Ethereum-chain network with the coin's network name; null when the
     // configuration names no network type.
     ethereum::EthereumObserver* FindEthereumObserver(const coins::Coin& coin) const;
+    // The Electrum observers of Bitcoin and Orvelle; built with the Wallet, never null.
+    bitcoin::BitcoinObserver* GetBitcoinObserver() const { return bitcoin_observer_.get(); }
+    orvelle::OrvelleObserver* GetOrvelleObserver() const { return orvelle_observer_.get(); }
     // Appends `account` to the account list and takes ownership of it; the account must not
     // outlive the Wallet's thread pool, so it is deleted before the pool goes.
     void AddAccount(accounts::IAccount* account);
@@ -159,6 +168,9 @@ private:
     void CreateEthereumObservers(const nlohmann::json& config);
     // The ETH or token account of the coin on its network's observer.
     void AddEthereumAccount(const std::shared_ptr<coins::Coin>& coin);
+    // Builds the BTC-like account of the coin on its entry's key holder; none for a coin without
+    // an entry or of another kind.
+    void CreateAccount(const std::shared_ptr<coins::Coin>& coin);
     // Reads "net-type" (testnet when missing) into the testnet flag; answers the document.
     nlohmann::json ReadConfig();
     void DestroyServices();
@@ -179,6 +191,8 @@ private:
     std::unique_ptr<nlohmann::json> blockchain_settings_;
     // By observer name ("ethereum-sepolia"); freed after the accounts that use them.
     std::map<std::string, std::unique_ptr<ethereum::EthereumObserver>> ethereum_observers_;
+    std::unique_ptr<bitcoin::BitcoinObserver> bitcoin_observer_;
+    std::unique_ptr<orvelle::OrvelleObserver> orvelle_observer_;
     std::unique_ptr<IP2PGateway> waku_gateway_;
     std::unique_ptr<P2PGatewayProxy> p2p_proxy_;
     QString client_uuid_;

@@ -1,5 +1,7 @@
 #include "core/accounts/AddressHistoryBuilder.h"
 
+#include "app/utils/Float100.h"
+#include "core/bitcoin/electrum/TransactionVerboseWithInputs.h"
 #include "core/coins/Coin.h"
 #include "core/ethereum/etherscan/Erc20HistoryElement.h"
 #include "core/ethereum/etherscan/EthHistoryElement.h"
@@ -7,6 +9,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
 #include <stdexcept>
 
 namespace velkor::core {
@@ -26,6 +29,35 @@ uint32_t ReadUint32(const std::string& text) {
         throw std::out_of_range("stoul");
     }
     return static_cast<uint32_t>(value);
+}
+
+using bitcoin::electrum::TransactionVerbose;
+using bitcoin::electrum::TransactionVerboseWithInputs;
+using bitcoin::electrum::VinElement;
+using bitcoin::electrum::VoutElement;
+
+// The output an input spends: the entry made for it, matched by the spent transaction's id and
+// the output index, so that two inputs spending two outputs of one transaction each find their own.
+const VoutElement* SpentOutput(const TransactionVerboseWithInputs& tx, const VinElement& input) {
+    for (const auto& entry : tx.inputs) {
+        if (entry.transaction.txid != input.txid || entry.index != input.vout) {
+            continue;
+        }
+        if (entry.index < 0 || static_cast<size_t>(entry.index) >= entry.transaction.vout.size()) {
+            return nullptr;
+        }
+        return &entry.transaction.vout[static_cast<size_t>(entry.index)];
+    }
+    return nullptr;
+}
+
+TxHistoryItem CommonItem(const coins::Coin& coin, const TransactionVerbose& tx) {
+    TxHistoryItem item;
+    item.tx_hash = tx.txid;
+    item.coin_uid = coin.coin_uid;
+    item.timestamp = tx.time.value_or(0);
+    item.mined = tx.confirmations.has_value() && *tx.confirmations >= 1;
+    return item;
 }
 
 }  // namespace
@@ -82,6 +114,119 @@ void AddressHistoryBuilder::AddEthInternalTransaction(const std::shared_ptr<coin
     item.timestamp = timestamp;
     item.mined = true;
     history_.items.push_back(std::move(item));
+}
+
+void AddressHistoryBuilder::AddBtcTransaction(const std::shared_ptr<coins::Coin>& coin,
+                                              const TransactionVerboseWithInputs& transaction, bool outgoing) {
+    if (!coin) {
+        return;
+    }
+    const TransactionVerbose& tx = transaction.transaction;
+    const auto amountText = [&](const VoutElement& output) { return coin->coin_value.ToString(output.value); };
+
+    if (outgoing) {
+        std::vector<std::string> ownInputs;
+        for (const auto& input : tx.vin) {
+            if (const VoutElement* spent = SpentOutput(transaction, input)) {
+                for (const auto& address : spent->scriptPubKey.addresses) {
+                    if (ContainsAddress(address)) {
+                        ownInputs.push_back(address);
+                    }
+                }
+            }
+        }
+        if (ownInputs.empty()) {
+            return;
+        }
+        for (const auto& output : tx.vout) {
+            const auto& addresses = output.scriptPubKey.addresses;
+            if (std::any_of(addresses.begin(), addresses.end(), [&](const auto& a) { return ContainsAddress(a); })) {
+                continue;
+            }
+            TxHistoryItem item = CommonItem(*coin, tx);
+            item.direction = 1;
+            item.amount = amountText(output);
+            item.from = ownInputs;
+            item.to = addresses;
+            history_.items.push_back(std::move(item));
+        }
+        return;
+    }
+
+    for (const auto& input : tx.vin) {
+        if (const VoutElement* spent = SpentOutput(transaction, input)) {
+            const auto& addresses = spent->scriptPubKey.addresses;
+            if (std::any_of(addresses.begin(), addresses.end(), [&](const auto& a) { return ContainsAddress(a); })) {
+                return;
+            }
+        }
+    }
+    for (const auto& output : tx.vout) {
+        for (const auto& address : output.scriptPubKey.addresses) {
+            if (!ContainsAddress(address)) {
+                continue;
+            }
+            std::vector<std::string> inputAddresses;
+            for (const auto& entry : transaction.inputs) {
+                if (entry.index >= 0 && static_cast<size_t>(entry.index) < entry.transaction.vout.size()) {
+                    const auto& from = entry.transaction.vout[static_cast<size_t>(entry.index)].scriptPubKey.addresses;
+                    inputAddresses.insert(inputAddresses.end(), from.begin(), from.end());
+                }
+            }
+            if (inputAddresses.empty()) {
+                continue;
+            }
+            TxHistoryItem item = CommonItem(*coin, tx);
+            item.direction = 0;
+            item.amount = amountText(output);
+            item.from = std::move(inputAddresses);
+            item.to = std::vector<std::string>{address};
+            history_.items.push_back(std::move(item));
+        }
+    }
+}
+
+void AddressHistoryBuilder::MergeTransactionItems(const std::shared_ptr<coins::Coin>& coin) {
+    if (!coin) {
+        return;
+    }
+    // Per transaction: whether it has an outgoing row (which then decides the direction).
+    std::map<std::string, bool> outgoing;
+    for (const auto& item : history_.items) {
+        outgoing[item.tx_hash] = outgoing[item.tx_hash] || item.direction == 1;
+    }
+    std::vector<TxHistoryItem> merged;
+    std::map<std::string, size_t> place;
+    std::map<std::string, float100_t> sums;
+    for (auto& item : history_.items) {
+        if ((item.direction == 1) != outgoing[item.tx_hash]) {
+            continue;
+        }
+        const float100_t amount = utils::ParseFloat100(item.amount);
+        const auto found = place.find(item.tx_hash);
+        if (found == place.end()) {
+            place.emplace(item.tx_hash, merged.size());
+            sums[item.tx_hash] = amount;
+            merged.push_back(std::move(item));
+            continue;
+        }
+        TxHistoryItem& first = merged[found->second];
+        sums[item.tx_hash] += amount;
+        if (item.to) {
+            if (!first.to) {
+                first.to.emplace();
+            }
+            for (const auto& address : *item.to) {
+                if (std::find(first.to->begin(), first.to->end(), address) == first.to->end()) {
+                    first.to->push_back(address);
+                }
+            }
+        }
+    }
+    for (auto& item : merged) {
+        item.amount = coin->coin_value.ToString(sums[item.tx_hash]);
+    }
+    history_.items = std::move(merged);
 }
 
 }  // namespace velkor::core

@@ -1,7 +1,8 @@
 #pragma once
 
 // Turns the source rows of an account's history update into history items, for the account's
-// own addresses: a row is outgoing when it was sent from one of them.
+// own addresses. One builder serves one update step: made with the account's addresses, filled,
+// then its history is stored and announced.
 
 #include "core/AddressHistory.h"
 
@@ -17,6 +18,9 @@ struct EthHistoryElement;
 struct EthInternalHistoryElement;
 struct Erc20HistoryElement;
 }  // namespace velkor::core::ethereum::etherscan
+namespace velkor::core::bitcoin::electrum {
+struct TransactionVerboseWithInputs;
+}
 
 namespace velkor::core {
 
@@ -38,6 +42,18 @@ public:
     // One item, none for a value of "0"; throws as AddErc20Transfer.
     void AddEthInternalTransaction(const std::shared_ptr<coins::Coin>& coin,
                                    const ethereum::etherscan::EthInternalHistoryElement& row);
+
+    // Adds the rows of a BTC-like transaction: with `outgoing` false one per own address paid by
+    // foreign inputs, with `outgoing` true one per foreign output of a transaction that spends own
+    // outputs. Amounts are written in whole coins of `coin`. Never fails on missing data.
+    void AddBtcTransaction(const std::shared_ptr<coins::Coin>& coin,
+                           const bitcoin::electrum::TransactionVerboseWithInputs& transaction, bool outgoing);
+
+    // Joins the rows of each transaction into one, at the place of its first row: the store keeps
+    // one row per transaction, so a payment to two own addresses, or to two foreign ones, would
+    // otherwise keep only its last part. The amounts are added, the "to" lists joined without
+    // repeats; when a transaction has rows of both directions the outgoing ones win.
+    void MergeTransactionItems(const std::shared_ptr<coins::Coin>& coin);
 
 private:
     // The row's common fields: direction by its sender, amount in whole coins, the hash.

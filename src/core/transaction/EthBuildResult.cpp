@@ -6,22 +6,7 @@
 namespace velkor::core::transaction {
 
 std::optional<std::string> EthBuildResult::GetValue(const std::string& key) const {
-    const auto amount = [](const std::optional<uint256_t>& value) -> std::optional<std::string> {
-        return value ? std::optional<std::string>(value->str()) : std::nullopt;
-    };
-    if (key == "send-amount") {
-        return amount(send_amount_);
-    }
-    if (key == "send-total-amount") {
-        return amount(send_total_amount_);
-    }
-    if (key == "send-tx-fee") {
-        return amount(send_tx_fee_);
-    }
-    if (key == "send-tx-fee-coin-uid" && send_tx_fee_coin_ && *send_tx_fee_coin_) {
-        return (*send_tx_fee_coin_)->coin_uid;
-    }
-    return std::nullopt;
+    return AnswerSendValue(key, send_amount_, send_total_amount_, send_tx_fee_, send_tx_fee_coin_);
 }
 
 EthBuildResult& EthBuildResult::SetBuildParams(const std::shared_ptr<IBuildParams>& value) {

@@ -6,6 +6,10 @@
 #include "core/accounts/EthereumErc20Account.h"
 #include "core/network/service/ICoinNetworkObserver.h"
 #include "common/IService.h"
+#include "core/accounts/BitcoinAccount.h"
+#include "core/accounts/OrvelleAccount.h"
+#include "core/bitcoin/observer/BitcoinObserver.h"
+#include "core/orvelle/OrvelleObserver.h"
 #include "core/appdata/AppData.h"
 #include "core/assets/Assets.h"
 #include "core/coins/Coins.h"
@@ -198,6 +202,18 @@ TEST(Wallet, MainNetworkWalletBuildsTheTablesAndOneKeyHolderPerAccountCoin) {
             EXPECT_NE(wallet->FindCoinEntry(*coin), nullptr) << coin->code;
         }
     }
+    // One account per BTC-like coin, in the table's order and before the Ethereum-chain ones, each
+    // on its network's observer; both observers take their places among the services.
+    const auto& accounts = wallet->GetAccounts();
+    ASSERT_GE(accounts.size(), 2u);
+    EXPECT_NE(dynamic_cast<velkor::core::accounts::BitcoinAccount*>(accounts[0]), nullptr);
+    EXPECT_NE(dynamic_cast<velkor::core::accounts::OrvelleAccount*>(accounts[1]), nullptr);
+    EXPECT_EQ(accounts[0]->GetNetworkObserver(), wallet->GetBitcoinObserver());
+    EXPECT_EQ(accounts[1]->GetNetworkObserver(), wallet->GetOrvelleObserver());
+    EXPECT_EQ(wallet->FindAccount(accounts[1]->GetCoin()->coin_uid), accounts[1]);
+    EXPECT_FALSE(accounts[0]->IsTestnet());
+    EXPECT_EQ(wallet->GetServices().Get(WalletServices::Slot::BitcoinObserver), wallet->GetBitcoinObserver());
+    EXPECT_EQ(wallet->GetServices().Get(WalletServices::Slot::OrvelleObserver), wallet->GetOrvelleObserver());
     // The client UUID is the document's, in braces, and stays the same.
     const QString uuid = wallet->GetClientUuid();
     EXPECT_TRUE(uuid.startsWith('{') && uuid.endsWith('}'));
@@ -219,8 +235,13 @@ TEST(Wallet, ConfigurationWithoutANetworkTypeMeansTheTestNetworkAndNoRelayServic
         EXPECT_NE(std::find(testCoins.begin(), testCoins.end(), std::get<2>(*entry)), testCoins.end());
     }
     EXPECT_EQ(wallet->GetOrderService(), nullptr);
-    // Nothing to connect to: no chain observer and no account.
-    EXPECT_TRUE(wallet->GetAccounts().empty());
+    // No Ethereum-chain network to connect to, so no account on one; the BTC-like accounts are
+    // built on their observers, which find no server in such a configuration.
+    EXPECT_EQ(wallet->GetAccounts().size(), 2u);
+    for (auto* account : wallet->GetAccounts()) {
+        EXPECT_NE(dynamic_cast<velkor::core::accounts::BitcoinAccount*>(account), nullptr);
+    }
+    EXPECT_TRUE(wallet->GetBitcoinObserver()->GetNodeAddresses().empty());
 }
 
 TEST(Wallet, EthereumAndTokenAccountsShareTheObserverOfTheirNetwork) {

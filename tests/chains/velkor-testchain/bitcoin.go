@@ -40,6 +40,15 @@ func serializeTx(tx *wire.MsgTx) []byte {
 	return b.Bytes()
 }
 
+// walletTestnetParams are regtest's with the segwit address part of the test network ("tb"): the
+// wallet knows main and test networks only, so the front shows the chain's addresses the way a
+// wallet on the test network writes them. Base58 prefixes are the same on both.
+var walletTestnetParams = func() *chaincfg.Params {
+	p := chaincfg.RegressionNetParams
+	p.Bech32HRPSegwit = chaincfg.TestNet3Params.Bech32HRPSegwit
+	return &p
+}()
+
 func startBitcoin(ctx context.Context, o options) (chain, error) {
 	params := &chaincfg.RegressionNetParams
 	w, err := newMinerWallet(params)
@@ -66,7 +75,7 @@ func startBitcoin(ctx context.Context, o options) (chain, error) {
 	if err != nil {
 		return nil, err
 	}
-	b := &bitcoinChain{node: node, ix: newIndex(params), wallet: w,
+	b := &bitcoinChain{node: node, ix: newIndex(walletTestnetParams), wallet: w,
 		rpcURL: fmt.Sprintf("http://%s:%s@127.0.0.1:%d", user, pass, ports[0])}
 	b.rpc = newRPCClient(fmt.Sprintf("http://127.0.0.1:%d", ports[0]), user, pass, "1.0")
 	fail := func(err error) (chain, error) {
@@ -95,7 +104,7 @@ func startBitcoin(ctx context.Context, o options) (chain, error) {
 		return fail(err)
 	}
 	handlers := electrumControls(b.electrum, b.ix, b.mine)
-	handlers["fund"] = fundControl(params, w, b.ix, b.broadcast, b.mine)
+	handlers["fund"] = fundControl(walletTestnetParams, w, b.ix, b.broadcast, b.mine)
 	handlers["set_fee_rate"] = func(p json.RawMessage) (any, error) {
 		var f struct {
 			Rate float64 `json:"rate"`

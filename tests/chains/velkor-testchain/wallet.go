@@ -54,7 +54,9 @@ func outputScript(params *chaincfg.Params, addr, scriptHex string) ([]byte, erro
 	if err != nil {
 		return nil, fmt.Errorf("invalid address %q: %v", addr, err)
 	}
-	if !a.IsForNet(params) {
+	// The Bitcoin chain takes regtest's own "bcrt" addresses as well as the "tb" ones it shows.
+	regtest := params == walletTestnetParams && a.IsForNet(&chaincfg.RegressionNetParams)
+	if !a.IsForNet(params) && !regtest {
 		return nil, fmt.Errorf("address %q is not for this chain", addr)
 	}
 	return txscript.PayToAddrScript(a)

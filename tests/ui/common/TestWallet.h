@@ -58,11 +58,13 @@ struct TestWallet {
 
     // `words` empty: an HD wallet without a phrase.
     explicit TestWallet(const std::vector<std::string>& words = {}) {
+        // The Wallet builds its own accounts over an HD wallet that has a phrase; widget tests
+        // add test accounts instead, so the phrase (for the pages that show it) comes after.
+        wallet = std::make_unique<velkor::core::wallet::Wallet>(settings.wallet_id, settings, nullptr, &wrapper,
+                                                                 &config);
         if (!words.empty()) {
             hdWallet.Init(words, true);
         }
-        wallet = std::make_unique<velkor::core::wallet::Wallet>(settings.wallet_id, settings, nullptr, &wrapper,
-                                                                 &config);
         window.resize(1280, 720);
         Informer::Instance().Attach(&window);
         window.installEventFilter(&Informer::Instance());

@@ -82,7 +82,10 @@ TEST(SideBarEthereum, ShowsTheEthAndTokenBalancesOfTheDevNode) {
     SideBar bar(wallet.get());
     bar.resize(360, 720);
     bar.show();
-    ASSERT_EQ(bar.GetEntries().size(), 2u);
+    // The Wallet's own BTC-like accounts come first; the two added here follow them.
+    ASSERT_EQ(bar.GetEntries().size(), wallet->GetAccounts().size());
+    const size_t first = bar.GetEntries().size() - 2;
+    ASSERT_EQ(bar.GetEntries().at(first)->GetAccount(), eth);
     // The accounts follow the observer: address first, then their balances.
     observer.Start();
     ASSERT_TRUE(WaitUntil([&] { return eth->GetCurrentAddress().has_value(); }, 20000));
@@ -92,11 +95,11 @@ TEST(SideBarEthereum, ShowsTheEthAndTokenBalancesOfTheDevNode) {
     eth->UpdateBalance();
     usdc->UpdateBalance();
     const auto value = [&](int i) {
-        return bar.GetEntries().at(static_cast<size_t>(i))->findChild<QLabel*>("labelBalance")->text();
+        return bar.GetEntries().at(first + static_cast<size_t>(i))->findChild<QLabel*>("labelBalance")->text();
     };
     ASSERT_TRUE(WaitUntil([&] { return value(0) == "1.25" && value(1) == "42.5"; }, 20000))
         << value(0).toStdString() << " " << value(1).toStdString();
-    EXPECT_EQ(bar.GetEntries().at(1)->findChild<QLabel*>("labelBalance")->toolTip(), "42.5");
+    EXPECT_EQ(bar.GetEntries().at(first + 1)->findChild<QLabel*>("labelBalance")->toolTip(), "42.5");
 
     // A picture for a person to look at, when asked for.
     const QString folder = qEnvironmentVariable("VELKOR_SCREENSHOT_DIR");

@@ -1,0 +1,256 @@
+#pragma once
+
+// The account of a BTC-like coin over an Electrum server: native segwit keys of the coin's HD
+// chain (receive chain 0, change chain 1), their balances, unspent outputs and history kept in
+// the wallet's store and refreshed from the server, the fee rate, and plain payments built,
+// signed and broadcast. Orvelle is this class with its own prefixes, signature-hash values, broadcast
+// errors and fee (OrvelleAccount).
+//
+// Lives on the GUI thread, which receives the observer's signals and runs the scheduled steps;
+// everything that talks to the server or the store runs as a task on the Wallet's pool. Amounts
+// are smallest units; fee rates are per 1000 virtual bytes.
+
+#include "core/accounts/IAccount.h"
+#include "core/bitcoin/UtxoData.h"
+#include "core/bitcoin/chain/Bytes.h"
+#include "core/bitcoin/chain/Ecdsa.h"
+#include "core/bitcoin/chain/SignatureHash.h"
+#include "core/bitcoin/chain/Transaction.h"
+#include "core/bitcoin/electrum/TransactionVerbose.h"
+#include "core/hdwallet/KeyStore.h"
+
+#include <QByteArray>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+
+namespace velkor::core::bitcoin {
+class BitcoinObserver;
+}
+namespace velkor::core::bitcoin::electrum {
+struct BtcTransactionHistoryElement;
+}
+namespace velkor::core {
+class AddressHistoryBuilder;
+}
+
+namespace velkor::core::accounts {
+
+class BitcoinAccount : public IAccount {
+    Q_OBJECT
+
+public:
+    using Endorsements = std::map<uint32_t, bitcoin::chain::Bytes>;
+    using KeyGuards = std::vector<std::shared_ptr<hdwallet::KeyDataGuard>>;
+
+    // What the send dialog asks for. The optional values replace the account's own fetches.
+    struct SendBuildParams {
+        uint256_t amount = 0;
+        std::string address;
+        bool subtract_fee = false;
+        std::optional<Balance> balance;
+        std::optional<FeeInfo> fee_info;
+        std::optional<bitcoin::UtxoData> utxos;
+    };
+    // A signed payment ready to broadcast.
+    struct TransactionData {
+        bitcoin::chain::Transaction transaction;
+        uint64_t fee = 0;
+        uint64_t amount = 0;
+        uint64_t total_amount = 0;
+        // The change key, held until the payment is sent.
+        KeyGuards key_guards;
+    };
+    struct SendBuildResult {
+        bool has_error = false;
+        std::string error;
+        SendBuildParams params;
+        bitcoin::chain::Transaction transaction;
+        uint64_t fee = 0;
+        uint64_t amount = 0;
+        uint64_t total_amount = 0;
+        KeyGuards key_guards;
+        TransactionData ToTransactionData() const { return {transaction, fee, amount, total_amount, key_guards}; }
+    };
+    // The output filler of a build: appends the destination output for the amount; false when the
+    // address does not decode.
+    using OutputFiller = std::function<bool(const SendBuildParams&, uint64_t, bitcoin::chain::Transaction&)>;
+
+    static constexpr uint64_t kBalancePeriodMs = 30000;
+    static constexpr uint64_t kHistoryPeriodMs = 180000;
+    static constexpr uint64_t kHistoryRetryMs = 10000;
+    static constexpr uint64_t kFirstUpdateDelayMs = 1000;
+    static constexpr uint64_t kAddressRetryMs = 3000;
+    // Outputs below this are not worth spending; change that small is left to the fee.
+    static constexpr uint64_t kDustLimit = 294;
+
+    // None of the pointers is owned. The observer's signals reach the account through queued
+    // connections.
+    BitcoinAccount(wallet::Wallet* wallet, hdwallet::HDWalletWrapper* hdWallet, std::shared_ptr<coins::Coin> coin,
+                   bitcoin::BitcoinObserver* observer, thread_pool* pool, QObject* parent = nullptr);
+    // Clears the connected flag and waits until the pool has no task left (tasks hold this pointer).
+    ~BitcoinAccount() override;
+
+    bool IsConnected() const override { return connected.load(); }
+    bool IsSynced() const override { return IsConnected(); }
+    bool IsReady() const override { return IsConnected() && IsSynced() && !scanning.load(); }
+    network::ICoinNetworkObserver* GetNetworkObserver() const override;
+    std::future<AddressHistory> UpdateHistory() override;
+    std::future<Balance> UpdateBalance() override;
+    std::future<FeeInfo> UpdateNetworkFee() override;
+    void RescanBlockchain() override;
+    std::optional<Balance> GetLastBalance() const override;
+    std::optional<FeeInfo> GetLastNetworkFee() const override;
+    std::string GetAddressByKey(const hdwallet::KeyData& key) const override;
+    std::optional<std::string> GetCurrentAddress() const override;
+    std::future<Addresses> GetAllAddresses() override;
+    void UpdateAddress() override;
+    void RequestAllAddresses(QUuid uuid) override;
+    std::future<std::shared_ptr<hdwallet::KeyDataGuard>> GetSwapKeyDataGuard(coins::CategoryIndexType category) override;
+    std::future<std::shared_ptr<hdwallet::KeyDataGuard>> FindSwapKeyDataGuard(
+        const hdwallet::DerivationPath& path) override;
+    std::future<std::shared_ptr<transaction::IBuildResult>> BuildTransaction(
+        std::shared_ptr<transaction::IBuildParams> params) override;
+    std::future<std::shared_ptr<transaction::ISendResult>> SendTransaction(
+        std::shared_ptr<transaction::IBuildResult> built) override;
+
+    // "tb" for the test network, else "bc".
+    virtual std::string GetBech32Hrp(bool testnet) const;
+    std::string GetNetworkBech32Hrp() const { return GetBech32Hrp(IsTestnet()); }
+
+    // Builds a signed payment for the send dialog; failures arrive as the future's exception.
+    // Throws "empty address" or "unsupported address type" at once, before any task exists.
+    virtual std::future<SendBuildResult> BuildTransactionForSend(const SendBuildParams& params);
+    virtual std::future<SendBuildResult> BuildTransactionForSendP2PKH(const SendBuildParams& params);
+    virtual std::future<SendBuildResult> BuildTransactionForSendP2SH(const SendBuildParams& params);
+    virtual std::future<SendBuildResult> BuildTransactionForSendBech32(const SendBuildParams& params);
+    virtual std::future<SendBuildResult> BuildTransactionForSendTaproot(const SendBuildParams& params);
+
+    // Replaces the transaction's inputs by the selection's outputs (in order) and signs each; false
+    // when an output cannot be spent by its key.
+    virtual bool FillAndSignInputs(const bitcoin::UtxoData& selection, bitcoin::chain::Transaction& tx,
+                                   Endorsements& endorsements) const;
+    virtual bool FillInputs(const bitcoin::UtxoData& selection, bitcoin::chain::Transaction& tx,
+                            Endorsements& endorsements) const;
+    virtual bool SignInputs(const bitcoin::UtxoData& selection, bitcoin::chain::Transaction& tx,
+                            Endorsements& endorsements) const;
+    // Signs input `index` spending `utxo` with the entry's key (secret) and sets its witness.
+    virtual bool SignInput(const bitcoin::KeyUtxos& entry, const bitcoin::BtcUtxo& utxo, uint32_t index,
+                           bitcoin::chain::Transaction& tx, Endorsements& endorsements) const;
+    virtual bool FillInput(const bitcoin::BtcUtxo& utxo, bitcoin::chain::Input& input) const;
+    // Signature primitives with this account's sighash converters; `secret` is secret.
+    virtual bitcoin::chain::Hash32 GenerateSignatureHash(const bitcoin::chain::Transaction& tx, uint32_t index,
+                                                         const bitcoin::chain::Script& scriptCode, uint8_t sighashType,
+                                                         bitcoin::chain::ScriptVersion version, uint64_t value) const;
+    virtual bool CheckSignature(const bitcoin::chain::CompactSignature& signature, uint8_t sighashType,
+                                const bitcoin::chain::Bytes& publicKey, const bitcoin::chain::Script& scriptCode,
+                                const bitcoin::chain::Transaction& tx, uint32_t index,
+                                bitcoin::chain::ScriptVersion version, uint64_t value) const;
+    virtual bool CreateEndorsement(bitcoin::chain::Bytes& endorsement, const bitcoin::chain::Bytes& secret,
+                                   const bitcoin::chain::Script& scriptCode, const bitcoin::chain::Transaction& tx,
+                                   uint32_t index, uint8_t sighashType, bitcoin::chain::ScriptVersion version,
+                                   uint64_t value) const;
+    virtual std::optional<std::pair<uint8_t, bitcoin::chain::CompactSignature>> ParseEndorsement(
+        const bitcoin::chain::Bytes& endorsement) const;
+    virtual std::optional<bitcoin::chain::Bytes> EncodeEndorsement(const bitcoin::chain::CompactSignature& signature,
+                                                                   uint32_t sighashType) const;
+    // Whether a broadcast error text says the inputs are already spent (`inputsSpent`) or the
+    // transaction is already mined (otherwise).
+    virtual bool CheckBroadcastError(bool inputsSpent, const std::string& error) const;
+
+    // Address prefix lengths compared with the hrp + "1q" / "1p" when classifying a destination.
+    virtual unsigned GetBech32PrefixLength() const { return 4; }
+    virtual unsigned GetTaprootPrefixLength() const { return 4; }
+
+    // A guard on the first free key of the category (0 receive, 1 change). Throws
+    // "failed to set category index" or "failed to get key data".
+    std::shared_ptr<hdwallet::KeyDataGuard> GetKeyDataGuard(coins::CategoryIndexType category);
+    // The Electrum script hash of a native segwit key-hash address of this network; none otherwise.
+    std::optional<std::string> GetAddressScriptHash(const std::string& address) const;
+    // Task: broadcasts a payment built for the send dialog; the transaction id, or the exception.
+    std::future<std::string> SendTransaction(const TransactionData& data);
+    // Task: the unspent outputs of every used key that has any.
+    std::future<bitcoin::UtxoData> GetUtxo();
+    // Task: the newest transaction of the script hash's history that `predicate` accepts; stops at
+    // the first confirmed one older than `sinceMs`.
+    std::future<std::optional<bitcoin::electrum::TransactionVerbose>> FindTransaction(
+        const std::string& scriptHash, std::function<bool(const bitcoin::electrum::TransactionVerbose&)> predicate,
+        std::optional<int64_t> sinceMs);
+    // The key's balance: from the store while its unconfirmed part is zero (unless forced), else
+    // from the server. The flag tells whether it differs from the stored one.
+    std::pair<bool, Balance> GetBalance(const hdwallet::KeyData& key, bool force);
+    // The key's unspent outputs, smallest first, as one entry.
+    std::vector<bitcoin::KeyUtxos> GetUTXOs(const hdwallet::KeyData& key, bool force);
+    void ScheduleUpdateBalance(uint64_t ms);
+    void ScheduleUpdateHistory(uint64_t ms);
+
+Q_SIGNALS:
+    void ScheduleOperation(uint64_t timeout_ms, std::function<void()> func);
+
+protected Q_SLOTS:
+    virtual void OnBitcoinObserverConnected();
+    virtual void OnBitcoinObserverDisconnected();
+    virtual void OnBitcoinObserverNewNotification(QByteArray data);
+    void OnScheduleOperation(uint64_t timeout_ms, std::function<void()> func);
+
+protected:
+    // Empty here: Bitcoin signs with the plain sighash type.
+    virtual bitcoin::chain::SighashTypeConverter GetSighashTypeConverter() const { return {}; }
+    virtual bitcoin::chain::DerSighashTypeConverter GetDerSighashTypeConverter() const { return {}; }
+    // The build procedure shared by every destination type, with its output filler.
+    virtual std::future<SendBuildResult> BuildTransactionForSendImpl(const SendBuildParams& params, OutputFiller filler);
+
+    std::shared_ptr<hdwallet::KeyDataGuard> FindKeyDataGuard(const hdwallet::DerivationPath& path);
+    std::vector<hdwallet::KeyData> GetUsedKeysList(bool includeLocked);
+    void SubscribeUsedKeys();
+    void SubscribeUpdates(const hdwallet::KeyData& key);
+    void ScheduleUpdateAddress(uint64_t ms);
+    // Throws "bitcoin observer is not connected" (or `text`) unless the observer is connected.
+    void RequireConnected(const char* text = "bitcoin observer is not connected") const;
+    // The fee-rate step shared with subclasses: emits, caches and logs the rate for `code`.
+    FeeInfo PublishNetworkFee(const FeeInfo& fee, const char* code);
+
+    std::atomic<bool> connected{false};
+    bitcoin::BitcoinObserver* observer;
+    std::shared_ptr<hdwallet::KeyDataGuard> key_guard;
+    std::mutex key_mutex;
+    std::optional<std::string> address;
+    mutable std::mutex address_mutex;
+    std::atomic<bool> balance_update_scheduled{false};
+    std::atomic<bool> history_update_scheduled{false};
+
+private:
+    enum class AddressKind { P2PKH, P2SH, Bech32, Taproot };
+    struct BuildOutcome;
+    // The build procedure of both entries (see BuildTransactionForSendImpl); `generic` selects the
+    // generic path's rules.
+    BuildOutcome BuildSend(uint64_t amount, const std::string& destination, bool subtractFee, bool generic,
+                           std::optional<Balance> balance, std::optional<uint64_t> feeRate,
+                           std::optional<bitcoin::UtxoData> utxos, const OutputFiller& filler);
+    // The destination's type by its first characters; throws "unsupported address type".
+    AddressKind ClassifyDestination(const std::string& address) const;
+    OutputFiller FillerFor(AddressKind kind);
+    std::string BroadcastTransaction(const bitcoin::chain::Transaction& tx, const KeyGuards& guards);
+    hdwallet::KeyStore::UpdateResult UpdateKeyFunc(const hdwallet::KeyData& key);
+    std::vector<std::string> GetUsedAddresses(bool includeLocked);
+    std::string GetKeyScriptHash(const hdwallet::KeyData& key) const;
+    std::vector<hdwallet::KeyData> GetChainUsedKeys(int change, bool includeLocked);
+    bitcoin::electrum::TransactionVerbose FetchTransactionVerbose(const std::string& txHash, bool preferStored);
+    // Adds the rows of each transaction not yet final in the store, fetching it and the
+    // transactions its inputs spend (those from the store when held: spent outputs never change).
+    void UpdateHistoryTxVerbose(const std::vector<std::string>& txHashes, AddressHistoryBuilder& builder);
+    void RunBalanceStep();
+    void RunHistoryStep();
+    std::string ValueCacheKey(const char* name) const;
+};
+
+// The fee of `virtualSize` bytes at `rate` per 1000 virtual bytes, rounded up.
+uint64_t CalculateTxFee(uint64_t rate, uint64_t virtualSize);
+// The transaction's virtual size (BIP-141 weight / 4, rounded up).
+uint64_t GetTxVirtualSize(const bitcoin::chain::Transaction& tx);
+
+}  // namespace velkor::core::accounts
+
+Q_DECLARE_METATYPE(velkor::core::accounts::BitcoinAccount::TransactionData)

@@ -1,0 +1,75 @@
+#include "AccountWalletFixture.h"
+
+#include "app/utils/FileSystem.h"
+#include "app/utils/WalletRunState.h"
+#include "common/FastWalletKey.h"
+#include "core/appdata/AppData.h"
+#include "core/coins/Coin.h"
+#include "core/database/IVelkorDatabase.h"
+#include "core/database/sql/MakeVelkorDatabase.h"
+
+namespace velkor::test {
+
+AccountWallet::AccountWallet(const std::vector<std::string>& phrase, nlohmann::json config)
+    : id_(core::MakeWalletUuid(phrase)), config_(config), phrase_(phrase) {
+    UseFastWalletKey();
+    using core::appdata::AppData;
+    if (!AppData::Create(id_, "password", false) || !AppData::Load(id_, "password").first) {
+        throw std::runtime_error("cannot create the wallet file");
+    }
+    const std::string net = config.at("common").at("net-type").get<std::string>();
+    settings_.SetWalletId(id_);
+    settings_.SetDirectory(filesystem::GetAppDataPath() + "/" + QString::fromStdString(id_.text));
+    settings_.name = QString::fromStdString("quorvex-" + net + ".db");
+    testnet_ = net == "testnet";
+    settings_.SetClientUuid(*AppData::GetOrCreateClientUuid(id_));
+    if (!core::database::sql::MakeVelkorDatabase(settings_)->CreateOrUpdate({})) {
+        throw std::runtime_error("cannot create the store");
+    }
+    utils::WalletRunState::SetActive(id_.text, true);
+    Restart();
+}
+
+AccountWallet::~AccountWallet() {
+    Close();
+}
+
+void AccountWallet::Close() {
+    // As the program does on its way out: waits of running tasks end at once instead of after
+    // their time-out, so the pool drains before the accounts go.
+    utils::WalletRunState::SetStopping(id_.text, true);
+    wallet_.reset();
+    utils::WalletRunState::SetStopping(id_.text, false);
+}
+
+void AccountWallet::Restart() {
+    Close();
+    wrapper_.reset();
+    hd_wallet_ = std::make_unique<core::hdwallet::HDWallet>(id_, settings_);
+    if (!hd_wallet_->Init(phrase_, testnet_)) {
+        throw std::runtime_error("cannot initialise the HD wallet");
+    }
+    wrapper_ = std::make_unique<core::hdwallet::HDWalletWrapper>(hd_wallet_.get(), true);
+    wallet_ = std::make_unique<core::wallet::Wallet>(id_, settings_, nullptr, wrapper_.get(), &config_);
+}
+
+core::accounts::IAccount& AccountWallet::Account(core::coins::CoinType type) {
+    for (auto* account : wallet_->GetAccounts()) {
+        if (account->GetCoin()->coin_type == type) {
+            return *account;
+        }
+    }
+    throw std::runtime_error("no account of that coin");
+}
+
+nlohmann::json ServersConfig(const std::string& netType,
+                             const std::vector<std::pair<std::string, std::vector<std::string>>>& servers,
+                             const std::string& caFile) {
+    nlohmann::json entries = nlohmann::json::object();
+    for (const auto& [name, nodes] : servers) {
+        entries[name] = {{"nodes", nodes}, {"tls", {{"ca-files", {caFile}}}}};
+    }
+    return {{"common", {{"net-type", netType}}}, {netType, {{"servers", entries}}}};
+}
+
+}  // namespace velkor::test

@@ -1,0 +1,81 @@
+#pragma once
+
+// A Wallet opened on a given phrase and configuration, with its store created, for tests of the
+// accounts it builds; and waiting helpers that serve the event loop, which carries the observers'
+// traffic and the accounts' signals, while pool tasks run.
+
+#include "app/config/IConfigurator.h"
+#include "app/wallet/Wallet.h"
+#include "chains/SpinUntil.h"
+#include "core/accounts/IAccount.h"
+#include "core/hdwallet/HDWallet.h"
+#include "core/hdwallet/HDWalletWrapper.h"
+#include "core/identity/DatabaseSettings.h"
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <future>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace velkor::test {
+
+class GivenConfig : public velkor::config::IConfigurator {
+public:
+    explicit GivenConfig(nlohmann::json config) : config_(std::move(config)) {}
+    bool GetConfig(nlohmann::json& out) override {
+        out = config_;
+        return true;
+    }
+    bool GetBlockchainSettings(nlohmann::json& out) override {
+        out = nlohmann::json::object();
+        return true;
+    }
+
+private:
+    nlohmann::json config_;
+};
+
+// The wallet of `phrase` with its wallet file, store and HD wallet, and the Wallet built over them.
+class AccountWallet {
+public:
+    AccountWallet(const std::vector<std::string>& phrase, nlohmann::json config);
+    ~AccountWallet();
+
+    core::wallet::Wallet& GetWallet() { return *wallet_; }
+    core::hdwallet::HDWallet& GetHDWallet() { return *hd_wallet_; }
+    // The account of the coin of that type (Bitcoin, Orvelle); throws when there is none.
+    core::accounts::IAccount& Account(core::coins::CoinType type);
+    // Deletes the Wallet and builds it again over the same store (a restart of the program).
+    void Restart();
+
+private:
+    void Close();
+
+    core::WalletId id_;
+    core::database::DatabaseSettings settings_;
+    GivenConfig config_;
+    std::vector<std::string> phrase_;
+    bool testnet_ = true;
+    std::unique_ptr<core::hdwallet::HDWallet> hd_wallet_;
+    std::unique_ptr<core::hdwallet::HDWalletWrapper> wrapper_;
+    std::unique_ptr<core::wallet::Wallet> wallet_;
+};
+
+// Serves the event loop until the future is ready (at most `ms`), then gets it.
+template <typename T>
+T Await(std::future<T> future, int ms = 60000) {
+    if (!SpinUntil([&] { return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, ms)) {
+        throw std::runtime_error("test wait timed out");
+    }
+    return future.get();
+}
+
+// A "config.json" on `netType` with one server entry per name, each trusting `caFile`.
+nlohmann::json ServersConfig(const std::string& netType, const std::vector<std::pair<std::string, std::vector<std::string>>>& servers,
+                             const std::string& caFile);
+
+}  // namespace velkor::test

@@ -1,0 +1,470 @@
+// The Bitcoin and Orvelle accounts as the Wallet builds them, against the local chains behind our
+// Electrum front: receive addresses, balances, history, fee rates, building, signing and sending.
+
+#include "AccountWalletFixture.h"
+
+#include "app/utils/Float100.h"
+#include "chains/ElectrumChain.h"
+#include "chains/TestKey.h"
+#include "core/accounts/BitcoinAccount.h"
+#include "core/accounts/OrvelleAccount.h"
+#include "core/bitcoin/chain/Endorsement.h"
+#include "core/bitcoin/chain/Script.h"
+#include "core/bitcoin/chain/SegwitAddress.h"
+#include "core/bitcoin/observer/BitcoinObserver.h"
+#include "core/coins/Coin.h"
+#include "core/database/IVelkorDatabase.h"
+#include "core/hdwallet/KeyData.h"
+#include "core/hdwallet/KeyRequest.h"
+#include "core/orvelle/OrvelleObserver.h"
+#include "core/transaction/BtcBuildParams.h"
+#include "core/transaction/BtcBuildResult.h"
+#include "core/transaction/BtcSendResult.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTcpServer>
+
+#include <gtest/gtest.h>
+
+namespace velkor::core::accounts {
+namespace {
+
+using test::Await;
+using test::ElectrumChain;
+using test::SpinUntil;
+
+const std::vector<std::string> kPhrase = [] {
+    std::vector<std::string> words(23, "abandon");
+    words.push_back("art");
+    return words;
+}();
+
+uint16_t ClosedPort() {
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    const uint16_t port = server.serverPort();
+    server.close();
+    return port;
+}
+
+// A testnet address of a key nobody in the wallet holds.
+std::string ForeignAddress(const std::string& hrp) {
+    const auto key = test::TestKey::Random();
+    const QByteArray hash = key.PubKeyHash();
+    return bitcoin::chain::EncodeSegwitAddress(hrp, 0, bitcoin::chain::Bytes(hash.begin(), hash.end()));
+}
+
+std::optional<Balance> LastBalance(const QSignalSpy& spy) {
+    if (spy.isEmpty()) {
+        return std::nullopt;
+    }
+    return spy.last().first().value<Balance>();
+}
+
+bool WaitBalance(BitcoinAccount& account, QSignalSpy& spy, const Balance& expected, int ms = 60000) {
+    QElapsedTimer sinceAsked;
+    sinceAsked.start();
+    return SpinUntil(
+        [&] {
+            if (LastBalance(spy) == expected) {
+                return true;
+            }
+            // The periodic cycle runs every 30 s; ask now and then so the test ends early.
+            if (sinceAsked.elapsed() > 3000) {
+                account.UpdateBalance();
+                sinceAsked.restart();
+            }
+            return false;
+        },
+        ms);
+}
+
+// The history row the store keeps of a transaction.
+TxHistoryItem StoredHistory(test::AccountWallet& wallet, const std::string& txid) {
+    std::optional<TxHistoryItem> item;
+    if (!wallet.GetWallet().GetDatabase()->GetTxHistory(txid, item) || !item) {
+        throw std::runtime_error("no history row of " + txid);
+    }
+    return *item;
+}
+
+// The current receive address, once the account has one (it is briefly absent while it moves on).
+std::string CurrentAddress(BitcoinAccount& account) {
+    std::optional<std::string> address;
+    SpinUntil([&] { return (address = account.GetCurrentAddress()).has_value(); }, 30000);
+    if (!address) {
+        throw std::runtime_error("no current address");
+    }
+    return *address;
+}
+
+class AccountChain : public ::testing::Test {
+protected:
+    static void StartChain(ElectrumChain::Kind kind) {
+        // A failure here must fail every test, not skip it as an exception in this hook would.
+        try {
+            chain_ = std::make_unique<ElectrumChain>(kind);
+        } catch (const std::exception& error) {
+            start_error_ = error.what();
+        }
+    }
+    static void TearDownTestSuite() { chain_.reset(); }
+    void SetUp() override { ASSERT_TRUE(chain_) << start_error_; }
+
+    static std::string Url() { return chain_->ElectrumUrl().toString().toStdString(); }
+    // Pays a native segwit address of the chain through its output script (the launcher reads
+    // only the address forms its node library knows).
+    static ElectrumChain::Payment Fund(const std::string& address, const std::string& hrp, qint64 sats) {
+        const auto program = bitcoin::chain::DecodeSegwitAddress(hrp, address);
+        if (!program) {
+            throw std::runtime_error("not an address of the chain: " + address);
+        }
+        const bitcoin::chain::Bytes script =
+            bitcoin::chain::Script::PayToWitness(program->version, program->program).GetBytes();
+        return chain_->FundScript(QByteArray(reinterpret_cast<const char*>(script.data()),
+                                             static_cast<qsizetype>(script.size())),
+                                  sats, true);
+    }
+
+    // The Wallet on the test network whose `server` entry lists `nodes`, and its account of `type`
+    // with the observer started; waits for the first receive address.
+    std::unique_ptr<test::AccountWallet> Open(const std::string& server, const std::vector<std::string>& nodes) {
+        auto wallet = std::make_unique<test::AccountWallet>(
+            kPhrase, test::ServersConfig("testnet", {{server, nodes}}, chain_->CaFile().toStdString()));
+        return wallet;
+    }
+
+    static std::unique_ptr<ElectrumChain> chain_;
+    static std::string start_error_;
+};
+
+std::unique_ptr<ElectrumChain> AccountChain::chain_;
+std::string AccountChain::start_error_;
+
+class BitcoinAccountChain : public AccountChain {
+protected:
+    static void SetUpTestSuite() { StartChain(ElectrumChain::Kind::Bitcoin); }
+
+    // Opens the wallet, connects its Bitcoin account and pays its current address each amount
+    // (each payment mined and seen in the balance before the next).
+    BitcoinAccount& ConnectAndFund(const std::vector<qint64>& payments) {
+        wallet_ = Open("bitcoin", {Url()});
+        auto& account = dynamic_cast<BitcoinAccount&>(wallet_->Account(coins::CoinType::Bitcoin));
+        balances_ = std::make_unique<QSignalSpy>(&account, &IAccount::BalanceUpdated);
+        wallet_->GetWallet().GetBitcoinObserver()->Start();
+        Balance expected;
+        for (const qint64 sats : payments) {
+            Fund(CurrentAddress(account), "tb", sats);
+            expected.confirmed += sats;
+            if (!WaitBalance(account, *balances_, expected)) {
+                throw std::runtime_error("payment not seen");
+            }
+        }
+        return account;
+    }
+
+    std::unique_ptr<test::AccountWallet> wallet_;
+    std::unique_ptr<QSignalSpy> balances_;
+};
+
+class OrvelleAccountChain : public AccountChain {
+protected:
+    static void SetUpTestSuite() { StartChain(ElectrumChain::Kind::Orvelle); }
+};
+
+// The address is pinned because it is not the standard BIP-84 one: the key path text
+// m/84'/0'/0'/0/0 is read with a leading index 0 after "m" (m/0/84'/0'/0'/0/0), which every
+// key of existing wallets carries. The standard vector of this phrase is
+// bc1qcr8te4kr609gcawutmrza0j4xv80jy8z306fyu; the value below was derived independently with the
+// leading index.
+TEST(BitcoinAccountKeys, ShowsTheProjectRuleAddressOfTheKnownPhrase) {
+    std::vector<std::string> words(11, "abandon");
+    words.push_back("about");
+    test::AccountWallet wallet(words, {{"common", {{"net-type", "mainnet"}}}});
+    auto& account = dynamic_cast<BitcoinAccount&>(wallet.Account(coins::CoinType::Bitcoin));
+    ASSERT_FALSE(account.IsTestnet());
+    hdwallet::KeyRequest request;
+    request.SetCoin(account.GetCoin()).SetDeriveOnly(true).SetPath(hdwallet::DerivationPath::FromString("m/84'/0'/0'/0/0"));
+    const auto key = wallet.GetHDWallet().GetCoinKeyData(request);
+    ASSERT_TRUE(key);
+    EXPECT_EQ(account.GetAddressByKey(*key), "bc1q6rpf2xtps4eqwerj53nshe4y80w7qk5xk60h76");
+    // The account's own script hash of that address answers its own key; other forms answer nothing.
+    EXPECT_TRUE(account.GetAddressScriptHash("bc1q6rpf2xtps4eqwerj53nshe4y80w7qk5xk60h76"));
+    EXPECT_FALSE(account.GetAddressScriptHash("tb1q6rpf2xtps4eqwerj53nshe4y80w7qk5xk60h76"));
+    EXPECT_FALSE(account.GetAddressScriptHash("1BvBMSEYstWetqTFn5Au4m4GFg7xJaNVN2"));
+
+    auto& orvelle = dynamic_cast<BitcoinAccount&>(wallet.Account(coins::CoinType::Orvelle));
+    EXPECT_EQ(orvelle.GetAddressByKey(*key).rfind("orv1q", 0), 0u);
+}
+
+TEST_F(BitcoinAccountChain, ShowsPaymentsAlsoThoseMinedWhileDisconnectedAfterMovingPastAClosedPort) {
+    chain_->SetFeeRate(0.0002);
+    const std::string closed = "wss://127.0.0.1:" + std::to_string(ClosedPort());
+    auto wallet = Open("bitcoin", {closed, Url()});
+    auto& account = dynamic_cast<BitcoinAccount&>(wallet->Account(coins::CoinType::Bitcoin));
+    QSignalSpy addresses(&account, &IAccount::AddressUpdated);
+    QSignalSpy balances(&account, &IAccount::BalanceUpdated);
+    QSignalSpy histories(&account, &IAccount::HistoryUpdated);
+    auto* observer = wallet->GetWallet().GetBitcoinObserver();
+    observer->Start();
+    // The closed port fails, the observer moves on after its 5 s pause and remembers the node.
+    ASSERT_TRUE(SpinUntil([&] { return addresses.count() > 0; }, 40000));
+    std::optional<std::string> lastNode;
+    wallet->GetWallet().GetDatabase()->GetUserData(observer->ServiceName() + "::last-node-url", lastNode);
+    EXPECT_EQ(lastNode.value_or(""), Url());
+
+    const std::string first = addresses.last().first().value<std::string>();
+    EXPECT_EQ(first.rfind("tb1q", 0), 0u);
+    EXPECT_EQ(account.GetCurrentAddress(), first);
+    EXPECT_EQ(Await(account.GetAllAddresses()), std::vector<std::string>{first});
+
+    const auto payment = chain_->Fund(QString::fromStdString(first), 150'000, true);
+    // The subscription reports the payment; the balance follows and the address moves on.
+    ASSERT_TRUE(WaitBalance(account, balances, Balance{150'000, 0}));
+    ASSERT_TRUE(SpinUntil([&] { return account.GetCurrentAddress().value_or(first) != first; }, 30000));
+    EXPECT_EQ(account.GetLastBalance(), (Balance{150'000, 0}));
+
+    Await(account.UpdateHistory());
+    const TxHistoryItem received = StoredHistory(*wallet, payment.txid.toStdString());
+    EXPECT_EQ(received.direction, 0);
+    EXPECT_EQ(received.amount, "0.0015");
+    EXPECT_EQ(received.to, std::vector<std::string>{first});
+    EXPECT_TRUE(received.mined);
+    EXPECT_GT(received.timestamp, 0);
+    // A final transaction is not fetched again.
+    EXPECT_TRUE(Await(account.UpdateHistory()).items.empty());
+
+    const FeeInfo fee = Await(account.UpdateNetworkFee());
+    EXPECT_EQ(fee.value, 20'000);
+    EXPECT_EQ(account.GetLastNetworkFee(), fee);
+
+    // Offline: a second payment to the first address is mined; nothing can notify the wallet.
+    observer->Stop();
+    ASSERT_TRUE(SpinUntil([&] { return !account.IsConnected(); }, 10000));
+    const auto second = chain_->Fund(QString::fromStdString(first), 70'000, true);
+    observer->Start();
+    ASSERT_TRUE(WaitBalance(account, balances, Balance{220'000, 0}));
+    ASSERT_TRUE(SpinUntil(
+        [&] {
+            for (const auto& signal : histories) {
+                for (const auto& item : signal.first().value<AddressHistory>().items) {
+                    if (item.tx_hash == second.txid.toStdString()) {
+                        return true;
+                    }
+                }
+            }
+            return false;
+        },
+        30000));
+    observer->Stop();
+}
+
+TEST_F(BitcoinAccountChain, SendsAreMinedWithTheirChangeAndAWholeBalanceSendLeavesZero) {
+    chain_->SetFeeRate(0.0001);
+    BitcoinAccount& account = ConnectAndFund({100'000, 40'000});
+    auto& wallet = wallet_;
+    auto& balances = *balances_;
+
+    // Generic path: 120 000 needs both outputs, smallest first; the change returns to the wallet.
+    const std::string payee = ForeignAddress("tb");
+    auto params = std::make_shared<transaction::BtcBuildParams>("send");
+    params->amount = 120'000;
+    params->address = payee;
+    const auto built = std::dynamic_pointer_cast<transaction::BtcBuildResult>(Await(account.BuildTransaction(params)));
+    ASSERT_TRUE(built);
+    ASSERT_FALSE(built->HasError()) << built->GetError();
+    const auto& tx = *built->GetSignedTransaction();
+    ASSERT_EQ(tx.inputs.size(), 2u);
+    ASSERT_EQ(tx.outputs.size(), 2u);
+    const uint64_t fee = static_cast<uint64_t>(*built->GetSendTxFee());
+    EXPECT_EQ(fee, CalculateTxFee(10'000, GetTxVirtualSize(tx)));
+    EXPECT_EQ(tx.outputs[0].value, 120'000u);
+    EXPECT_EQ(tx.outputs[1].value, 140'000u - 120'000u - fee);
+    EXPECT_EQ(built->GetValue("send-total-amount"), std::to_string(120'000 + fee));
+
+    const auto sent = Await(account.SendTransaction(built));
+    ASSERT_FALSE(sent->HasError()) << sent->GetError();
+    EXPECT_EQ(sent->GetValue("send-txid"), bitcoin::chain::HashToHex(tx.Txid()));
+    chain_->Mine(1);
+    const Balance afterSend{140'000 - 120'000 - fee, 0};
+    ASSERT_TRUE(WaitBalance(account, balances, afterSend));
+    Await(account.UpdateHistory());
+    const TxHistoryItem outgoing = StoredHistory(*wallet, bitcoin::chain::HashToHex(tx.Txid()));
+    EXPECT_EQ(outgoing.direction, 1);
+    EXPECT_EQ(outgoing.to, std::vector<std::string>{payee});
+    EXPECT_EQ(outgoing.amount, "0.0012");
+
+    // The swap workers' search finds the payment at the payee's script hash, newest first, and
+    // stops at confirmed transactions older than the given time.
+    const auto payeeHash = account.GetAddressScriptHash(payee);
+    ASSERT_TRUE(payeeHash);
+    const std::string sentId = bitcoin::chain::HashToHex(tx.Txid());
+    const auto isSent = [&](const bitcoin::electrum::TransactionVerbose& found) { return found.txid == sentId; };
+    const auto found = Await(account.FindTransaction(*payeeHash, isSent, std::nullopt));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->vout.at(0).scriptPubKey.addresses, std::vector<std::string>{payee});
+    const int64_t later = (QDateTime::currentSecsSinceEpoch() + 3600) * 1000;
+    EXPECT_FALSE(Await(account.FindTransaction(*payeeHash, isSent, later)));
+
+    // Send path: the whole balance with the fee taken out of it.
+    BitcoinAccount::SendBuildParams all;
+    all.amount = static_cast<uint64_t>(afterSend.confirmed);
+    all.address = ForeignAddress("tb");
+    all.subtract_fee = true;
+    const auto whole = Await(account.BuildTransactionForSend(all));
+    EXPECT_EQ(whole.transaction.outputs.size(), 1u);
+    EXPECT_EQ(whole.total_amount, static_cast<uint64_t>(afterSend.confirmed));
+    EXPECT_EQ(Await(account.SendTransaction(whole.ToTransactionData())), bitcoin::chain::HashToHex(whole.transaction.Txid()));
+    chain_->Mine(1);
+    ASSERT_TRUE(WaitBalance(account, balances, Balance{0, 0}));
+    wallet->GetWallet().GetBitcoinObserver()->Stop();
+}
+
+TEST_F(BitcoinAccountChain, RefusalsAndImpossibleBuildsAreAnsweredWithTheirTexts) {
+    chain_->SetFeeRate(0.0001);
+    BitcoinAccount& account = ConnectAndFund({50'000});
+    auto& wallet = wallet_;
+
+    const auto build = [&](const std::string& type, std::optional<uint256_t> amount, std::optional<std::string> to,
+                           bool subtract = false) {
+        auto params = std::make_shared<transaction::BtcBuildParams>(type);
+        params->amount = amount;
+        params->address = to;
+        params->subtract_fee = subtract;
+        return Await(account.BuildTransaction(params));
+    };
+    const std::string payee = ForeignAddress("tb");
+    struct Case {
+        const char* what;
+        std::shared_ptr<transaction::IBuildResult> result;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"fund type", build("fund", 1000, payee), "unsupported tx type"},
+        {"no address", build("send", 1000, std::nullopt), "invalid address"},
+        {"no amount", build("send", std::nullopt, payee), "invalid amount"},
+        {"zero", build("send", 0, payee), "amount is zero"},
+        {"2^64", build("send", uint256_t(1) << 64, payee), "amount is too large"},
+        {"main network address", build("send", 1000, ForeignAddress("bc")), "unsupported address type"},
+        {"bad checksum", build("send", 1000, payee.substr(0, payee.size() - 1) + (payee.back() == 'q' ? "p" : "q")),
+         "can not decode destination address"},
+        {"more than held", build("send", 60'000, payee), "not enought utxos amount"},
+        // Subtracting the fee never lets the inputs fall short of the outputs.
+        {"more than held, fee subtracted", build("send", 80'000, payee, true), "not enought utxos amount"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.result);
+        EXPECT_TRUE(c.result->HasError());
+        EXPECT_EQ(c.result->GetError(), c.error);
+    }
+
+    // The server's refusal text reaches the send result.
+    const auto built = build("send", 20'000, payee);
+    ASSERT_FALSE(built->HasError()) << built->GetError();
+    chain_->SetFaults(true, false);
+    const auto refused = Await(account.SendTransaction(built));
+    EXPECT_TRUE(refused->HasError());
+    EXPECT_EQ(refused->GetError(), "broadcast refused by the test server");
+    chain_->SetFaults(false, false);
+    EXPECT_FALSE(Await(account.SendTransaction(built))->HasError());
+    wallet->GetWallet().GetBitcoinObserver()->Stop();
+}
+
+TEST_F(OrvelleAccountChain, SpendsWithForkSignaturesAtAFixedFeeOnTheOrvelleChain) {
+    auto wallet = Open("orvelle", {Url()});
+    auto& account = dynamic_cast<OrvelleAccount&>(wallet->Account(coins::CoinType::Orvelle));
+    QSignalSpy addresses(&account, &IAccount::AddressUpdated);
+    QSignalSpy balances(&account, &IAccount::BalanceUpdated);
+    auto* observer = wallet->GetWallet().GetOrvelleObserver();
+    // Disconnected, even the fixed fee is refused.
+    try {
+        Await(account.UpdateNetworkFee());
+        ADD_FAILURE() << "a fee while disconnected";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "fee price update failed for ORV: orvelle observer not connected");
+    }
+    observer->Start();
+    ASSERT_TRUE(SpinUntil([&] { return addresses.count() > 0; }, 30000));
+    const std::string address = CurrentAddress(account);
+    EXPECT_EQ(address.rfind("torv1q", 0), 0u);
+
+    Fund(address, "torv", 500'000);
+    ASSERT_TRUE(WaitBalance(account, balances, Balance{500'000, 0}));
+
+    BitcoinAccount::SendBuildParams send;
+    send.amount = 200'000;
+    send.address = ForeignAddress("torv");
+    const auto built = Await(account.BuildTransactionForSend(send));
+    // 1 unit per virtual byte.
+    EXPECT_EQ(built.fee, GetTxVirtualSize(built.transaction));
+    // The endorsement ends with the fork's byte and verifies only over the fork's preimage.
+    const auto& witness = built.transaction.inputs.at(0).witness;
+    ASSERT_EQ(witness.size(), 2u);
+    EXPECT_EQ(witness[0].back(), 0x41);
+    const auto parsed = account.ParseEndorsement(witness[0]);
+    ASSERT_TRUE(parsed);
+    const auto scriptCode = bitcoin::chain::Script::KeyHashScriptCode(witness[1]);
+    EXPECT_TRUE(account.CheckSignature(parsed->second, bitcoin::chain::sighash::kAll, witness[1], scriptCode,
+                                       built.transaction, 0, bitcoin::chain::ScriptVersion::WitnessV0, 500'000));
+    EXPECT_FALSE(bitcoin::chain::CheckSignature(parsed->second, bitcoin::chain::sighash::kAll, witness[1], scriptCode,
+                                                built.transaction, 0, bitcoin::chain::ScriptVersion::WitnessV0,
+                                                500'000, {}));
+
+    // The same spend signed the Bitcoin way is refused by the Orvelle chain's own check.
+    auto bitcoinSigned = built.transaction;
+    {
+        hdwallet::KeyRequest request;
+        request.SetFilter([&](const hdwallet::KeyData& key) { return key.public_key == witness[1]; });
+        // The accounts derive on their coin's own copy of the HD wallet.
+        const auto entry = wallet->GetWallet().FindCoinEntry(*account.GetCoin());
+        ASSERT_TRUE(entry);
+        const auto key = std::get<0>(*entry)->Lock()->FindKeyData(request);
+        ASSERT_TRUE(key);
+        bitcoin::chain::Bytes endorsement;
+        ASSERT_TRUE(bitcoin::chain::CreateEndorsement(endorsement, key->private_key, scriptCode, bitcoinSigned, 0,
+                                                      bitcoin::chain::sighash::kAll,
+                                                      bitcoin::chain::ScriptVersion::WitnessV0, 500'000, {}, {}));
+        bitcoinSigned.inputs[0].witness[0] = endorsement;
+    }
+    BitcoinAccount::TransactionData foreign{bitcoinSigned, built.fee, built.amount, built.total_amount, {}};
+    try {
+        Await(account.SendTransaction(foreign));
+        ADD_FAILURE() << "a Bitcoin signature accepted";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("mandatory-script-verify-flag-failed"), std::string::npos) << e.what();
+    }
+
+    const std::string txid = Await(account.SendTransaction(built.ToTransactionData()));
+    EXPECT_EQ(txid, bitcoin::chain::HashToHex(built.transaction.Txid()));
+    chain_->Mine(1);
+    ASSERT_TRUE(WaitBalance(account, balances, Balance{500'000 - 200'000 - built.fee, 0}));
+
+    // The chain's rejection texts answer the two questions the swap workers ask: sent again, the
+    // mined transaction is "already in block chain"; another spend of its input finds it spent.
+    auto again = built;
+    auto doubleSpend = built;
+    doubleSpend.transaction.outputs[0].value -= 1000;
+    for (const auto& [data, inputsSpent] :
+         {std::pair{again.ToTransactionData(), false}, std::pair{doubleSpend.ToTransactionData(), true}}) {
+        SCOPED_TRACE(inputsSpent);
+        try {
+            Await(account.SendTransaction(data));
+            ADD_FAILURE() << "accepted";
+        } catch (const std::runtime_error& e) {
+            EXPECT_TRUE(account.CheckBroadcastError(inputsSpent, e.what())) << e.what();
+            EXPECT_FALSE(account.CheckBroadcastError(!inputsSpent, e.what())) << e.what();
+        }
+    }
+    EXPECT_TRUE(account.CheckBroadcastError(true, "Missing Inputs"));
+
+    // The fee needs no server: it is answered while the server reads and never answers.
+    chain_->SetFaults(false, true);
+    EXPECT_EQ(Await(account.UpdateNetworkFee(), 2000).value, 1000);
+    observer->Stop();
+}
+
+}  // namespace
+}  // namespace velkor::core::accounts

@@ -1,0 +1,97 @@
+// The side bar over a Wallet whose Bitcoin account runs against the local regtest chain: the
+// entry shows the balance the chain holds for the wallet and the deposit panel its address.
+
+#include "AccountWalletFixture.h"
+
+#include "app/notifications/Informer.h"
+#include "chains/ElectrumChain.h"
+#include "core/accounts/BitcoinAccount.h"
+#include "core/bitcoin/observer/BitcoinObserver.h"
+#include "core/coins/Coin.h"
+#include "ui/common/UiTestHelpers.h"
+#include "ui/sidebar/CurControlWidget.h"
+#include "ui/sidebar/CurDepositeWidget.h"
+#include "ui/sidebar/CurWalletWidget.h"
+#include "ui/sidebar/SideBar.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using velkor::test::WaitUntil;
+using velkor::test::WhenModalRuns;
+
+TEST(SideBarChain, ShowsTheRegtestBalanceAndTheDepositAddressOfTheBitcoinAccount) {
+    velkor::test::ElectrumChain chain(velkor::test::ElectrumChain::Kind::Bitcoin);
+    std::vector<std::string> phrase(23, "abandon");
+    phrase.push_back("art");
+    velkor::test::AccountWallet opened(
+        phrase, velkor::test::ServersConfig("testnet", {{"bitcoin", {chain.ElectrumUrl().toString().toStdString()}}},
+                                            chain.CaFile().toStdString()));
+    auto& account = opened.Account(velkor::core::coins::CoinType::Bitcoin);
+    QWidget window;
+    window.resize(1280, 720);
+    Informer::Instance().Attach(&window);
+    window.installEventFilter(&Informer::Instance());
+    SideBar bar(&opened.GetWallet(), &window);
+    bar.resize(360, 720);
+    window.show();
+    opened.GetWallet().GetBitcoinObserver()->Start();
+    std::optional<std::string> current;
+    ASSERT_TRUE(WaitUntil([&] { return (current = account.GetCurrentAddress()).has_value(); }, 30000));
+    const std::string address = *current;
+    chain.Fund(QString::fromStdString(address), 123'456'789, true);
+
+    CurWalletWidget* entry = nullptr;
+    for (CurWalletWidget* candidate : bar.GetEntries()) {
+        if (candidate->GetAccount() == &account) {
+            entry = candidate;
+        }
+    }
+    ASSERT_NE(entry, nullptr);
+    auto* balance = entry->findChild<QLabel*>("labelBalance");
+    ASSERT_NE(balance, nullptr);
+    QElapsedTimer sinceAsked;
+    sinceAsked.start();
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            // The periodic update runs every 30 s; ask now and then so the test ends early.
+            if (balance->text() != "1.23456" && sinceAsked.elapsed() > 3000) {
+                account.UpdateBalance();
+                sinceAsked.restart();
+            }
+            return balance->text() == "1.23456";
+        },
+        60000))
+        << balance->text().toStdString();
+    velkor::test::GrabForReview(bar, "sidebar_regtest_balance");
+
+    // The deposit panel shows the account's current address (moved on after the payment).
+    ASSERT_TRUE(WaitUntil([&] { return account.GetCurrentAddress().value_or(address) != address; }, 30000));
+    auto* control = qobject_cast<CurControlWidget*>(entry->GetPanel());
+    ASSERT_NE(control, nullptr);
+    QPixmap code;
+    WhenModalRuns(&bar, [&] {
+        auto* panel = qobject_cast<CurDepositeWidget*>(QApplication::activeModalWidget());
+        ASSERT_NE(panel, nullptr);
+        code = panel->findChild<QLabel*>("qr")->pixmap();
+        velkor::test::GrabForReview(*panel, "sidebar_regtest_deposit");
+        QTest::keyClick(panel, Qt::Key_Escape);
+    });
+    control->findChild<QPushButton*>("qrcodeButton")->click();
+    // An address of this account's own keys, not the one already paid.
+    const std::string shown = velkor::test::DecodeQr(code);
+    EXPECT_NE(shown, address);
+    EXPECT_TRUE(dynamic_cast<velkor::core::accounts::BitcoinAccount&>(account).GetAddressScriptHash(shown)) << shown;
+    const auto all = velkor::test::Await(account.GetAllAddresses());
+    EXPECT_NE(std::find(all.begin(), all.end(), shown), all.end()) << shown;
+    opened.GetWallet().GetBitcoinObserver()->Stop();
+    Informer::Instance().Clear();
+}
+
+}  // namespace
