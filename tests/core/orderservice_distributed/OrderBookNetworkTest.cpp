@@ -9,6 +9,7 @@
 #include "core/identity/DatabaseSecret.h"
 #include "core/orders/IOrder.h"
 #include "core/orders/OrderJson.h"
+#include "core/orderservice_distributed/JsonRpcTransciever.h"
 #include "core/orderservice_distributed/OrderBookController.h"
 #include "core/orderservice_distributed/OrderService.h"
 #include "core/p2p/P2PGatewayProxy.h"
@@ -311,4 +312,70 @@ TEST_F(OrderBookNetwork, TheServicePlacesOnlyWhenConnectedAndStopWithdrawsOrders
     EXPECT_EQ(stored().size(), 2u);
     peer.UnregisterReceiver(&seen);
     peer.WaitForDeliveries();
+}
+
+TEST_F(OrderBookNetwork, AnAnswerCountsOnlyFromTheNodeAskedAndUnansweredRequestsTimeOut) {
+    struct Node {
+        Node(const std::string& host, int udpPort, const std::string& enr, const QString& folder)
+            : gateway(LoopbackNodeConfig(host, udpPort, enr, folder.toStdString()), folder.toStdString()),
+              proxy(gateway, kHistoryPeriod) {
+            proxy.RegisterReceiver(&seen);
+            proxy.RegisterNetworkStatusListener(&status);
+            gateway.Start();
+        }
+        ~Node() {
+            proxy.UnregisterReceiver(&seen);
+            proxy.WaitForDeliveries();
+        }
+        Recorder status;
+        Recorder seen;
+        WakuGateway gateway;
+        P2PGatewayProxy proxy;
+    };
+    Node a("127.0.0.2", 9001, enr, Folder("a"));
+    Node b("127.0.0.3", 9002, enr, Folder("b"));
+    Node c("127.0.0.4", 9003, enr, Folder("c"));
+    for (Node* node : {&a, &b, &c}) {
+        ASSERT_TRUE(node->status.WaitFor([](const Recorder& r) { return r.LastStatus() == P2PNetworkStatus::Connected; }, 60s));
+    }
+    JsonRpcTransciever transceiver(a.proxy, 2s);
+    MatchCandidate candidate{std::string(32, 'm'), tables.Order(OrderOperation::Sell, "s", "2", "0.5", "0.005", "b", b.gateway.GetAddress()),
+                             tables.Order(OrderOperation::Buy, "t", "1", "0.5", "0.006", "a", a.gateway.GetAddress()),
+                             float100_t(1), float100_t("0.005")};
+    std::future<MatchAnswer> answer = transceiver.RequestMatchConfirmation(b.gateway.GetAddress(), candidate);
+    ASSERT_TRUE(b.seen.WaitFor([](const Recorder& r) { return !r.Messages().empty(); }, 20s));
+    const nlohmann::json request = nlohmann::json::parse(b.seen.Messages().front().payload);
+    ASSERT_EQ(request["method"], "match-confirmation-request");
+    const uint64_t id = request["id"].get<uint64_t>();
+    const auto response = [&](const std::string& address, const char* state) {
+        return R"({"jsonrpc": "2.0", "result": {"address":")" + address + R"(","result":{"confirmed":")" + state +
+               R"(","matchID":")" + candidate.id + R"("}}, "id": )" + std::to_string(id) + "}";
+    };
+
+    // A third node answers in B's name: the request stays open.
+    c.proxy.SendDirect(response(b.gateway.GetAddress(), "confirmed"), a.gateway.GetAddress());
+    ASSERT_TRUE(a.seen.WaitFor([&](const Recorder& r) { return !r.Messages().empty(); }, 20s));
+    a.proxy.WaitForDeliveries();
+    EXPECT_EQ(answer.wait_for(0s), std::future_status::timeout);
+    EXPECT_EQ(transceiver.PendingRequestCount(), 1u);
+
+    // B's own answer settles it.
+    b.proxy.SendDirect(response(b.gateway.GetAddress(), "rejected"), a.gateway.GetAddress());
+    ASSERT_EQ(answer.wait_for(20s), std::future_status::ready);
+    EXPECT_EQ(answer.get(), MatchAnswer(candidate.id, ConfirmationState::Rejected));
+
+    // Nobody answers a request to an address no node has: it fails after the time-out.
+    const auto asked = std::chrono::steady_clock::now();
+    std::future<MatchAnswer> unanswered = transceiver.RequestMatchConfirmation(std::string(130, 'f'), candidate);
+    ASSERT_EQ(unanswered.wait_for(20s), std::future_status::ready);
+    EXPECT_GE(std::chrono::steady_clock::now() - asked, 2s);
+    try {
+        unanswered.get();
+        ADD_FAILURE() << "an unanswered request gave an answer";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Request timed out");
+    }
+    EXPECT_EQ(transceiver.PendingRequestCount(), 0u);
+    a.proxy.UnregisterReceiver(&transceiver);
+    a.proxy.WaitForDeliveries();
 }
