@@ -33,16 +33,26 @@ constexpr int kTransactions = 1000;
 struct Sync {
     double seconds = 0;
     int requests = 0;
+    // Transactions fetched: what the store holds must not be fetched again.
+    int transaction_gets = 0;
     size_t rows = 0;
 };
 
-// Starts the observer and waits until the history holds every transaction and the balance is
-// the funded total; counts the requests written to the server meanwhile.
+// Starts the observer and runs a history pass and a balance update (besides the ones the account
+// starts itself on connection), until the history holds every transaction and the balance is the
+// funded total; counts the requests written to the server meanwhile.
 Sync Synchronise(velkor::test::AccountWallet& opened, uint64_t total) {
     auto& account = dynamic_cast<BitcoinAccount&>(opened.Account(velkor::core::coins::CoinType::Bitcoin));
     auto* observer = opened.GetWallet().GetBitcoinObserver();
     std::atomic<int> requests{0};
-    QObject::connect(observer, &velkor::core::bitcoin::BitcoinObserver::Send, [&] { ++requests; });
+    std::atomic<int> transactionGets{0};
+    const auto connection = QObject::connect(observer, &velkor::core::bitcoin::BitcoinObserver::Send,
+                                             [&](const QString& request) {
+                                                 ++requests;
+                                                 if (request.contains("\"blockchain.transaction.get\"")) {
+                                                     ++transactionGets;
+                                                 }
+                                             });
     QElapsedTimer clock;
     clock.start();
     observer->Start();
@@ -54,6 +64,7 @@ Sync Synchronise(velkor::test::AccountWallet& opened, uint64_t total) {
     Sync sync;
     sync.seconds = static_cast<double>(clock.elapsed()) / 1000.0;
     sync.requests = requests.load();
+    sync.transaction_gets = transactionGets.load();
     std::optional<velkor::core::AddressHistory> rows;
     opened.GetWallet().GetDatabase()->GetAllTxHistory(rows);
     sync.rows = rows ? rows->items.size() : 0;
@@ -61,6 +72,7 @@ Sync Synchronise(velkor::test::AccountWallet& opened, uint64_t total) {
         throw std::runtime_error("balance " + balance.confirmed.str() + " instead of " + std::to_string(total));
     }
     observer->Stop();
+    QObject::disconnect(connection);
     return sync;
 }
 
@@ -100,6 +112,8 @@ void BM_AccountSync(benchmark::State& state) {
         state.counters["first_rows"] = static_cast<double>(first.rows);
         state.counters["resync_s"] = again.seconds;
         state.counters["resync_requests"] = again.requests;
+        state.counters["first_tx_gets"] = first.transaction_gets;
+        state.counters["resync_tx_gets"] = again.transaction_gets;
     }
 }
 BENCHMARK(BM_AccountSync)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

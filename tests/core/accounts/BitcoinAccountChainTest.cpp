@@ -15,6 +15,7 @@
 #include "core/coins/Coin.h"
 #include "core/database/IVelkorDatabase.h"
 #include "core/hdwallet/KeyData.h"
+#include "core/hdwallet/KeyDataGuard.h"
 #include "core/hdwallet/KeyRequest.h"
 #include "core/orvelle/OrvelleObserver.h"
 #include "core/transaction/BtcBuildParams.h"
@@ -361,6 +362,24 @@ TEST_F(BitcoinAccountChain, RefusalsAndImpossibleBuildsAreAnsweredWithTheirTexts
         EXPECT_EQ(c.result->GetError(), c.error);
     }
 
+    // Send path with the rate given: a change below the dust limit is left to the fee, so the
+    // payment has one output and spends the whole 50 000 (1 in, 1 out: about 110 virtual bytes).
+    BitcoinAccount::SendBuildParams nearlyAll;
+    nearlyAll.address = payee;
+    nearlyAll.amount = 50'000 - 110 - 100;
+    nearlyAll.fee_info = FeeInfo{account.GetCoin(), 1000};
+    const auto dusty = Await(account.BuildTransactionForSend(nearlyAll));
+    EXPECT_EQ(dusty.transaction.outputs.size(), 1u);
+    EXPECT_EQ(dusty.total_amount, 50'000u);
+    EXPECT_GT(dusty.fee, CalculateTxFee(1000, GetTxVirtualSize(dusty.transaction)));
+    nearlyAll.amount = uint256_t(1) << 64;
+    try {
+        Await(account.BuildTransactionForSend(nearlyAll));
+        ADD_FAILURE() << "an amount of 2^64 built";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "amount is too large");
+    }
+
     // The server's refusal text reaches the send result.
     const auto built = build("send", 20'000, payee);
     ASSERT_FALSE(built->HasError()) << built->GetError();
@@ -370,6 +389,38 @@ TEST_F(BitcoinAccountChain, RefusalsAndImpossibleBuildsAreAnsweredWithTheirTexts
     EXPECT_EQ(refused->GetError(), "broadcast refused by the test server");
     chain_->SetFaults(false, false);
     EXPECT_FALSE(Await(account.SendTransaction(built))->HasError());
+    wallet->GetWallet().GetBitcoinObserver()->Stop();
+}
+
+TEST_F(BitcoinAccountChain, SwapKeysPassTheCurrentAddressByAndStayLockedAcrossARestart) {
+    auto wallet = Open("bitcoin", {Url()});
+    std::string current;
+    hdwallet::DerivationPath swapPath;
+    {
+        auto& account = dynamic_cast<BitcoinAccount&>(wallet->Account(coins::CoinType::Bitcoin));
+        wallet->GetWallet().GetBitcoinObserver()->Start();
+        current = CurrentAddress(account);
+        auto guard = Await(account.GetSwapKeyDataGuard(coins::CategoryIndexType::Receive));
+        ASSERT_TRUE(guard);
+        swapPath = guard->GetKeyData()->path;
+        EXPECT_NE(account.GetAddressByKey(*guard->GetKeyData()), current);
+        EXPECT_EQ(swapPath.GetAddressIndex(), 1u);
+        // Dropping the guard keeps the key locked and its saved state.
+        EXPECT_FALSE(guard->GetUnlockOnRelease());
+        EXPECT_FALSE(guard->GetRemoveStateOnRelease());
+    }
+    wallet->Restart();
+    auto& account = dynamic_cast<BitcoinAccount&>(wallet->Account(coins::CoinType::Bitcoin));
+    wallet->GetWallet().GetBitcoinObserver()->Start();
+    EXPECT_EQ(CurrentAddress(account), current);
+    // A swap resumed after the restart finds its key, still locked, so no receive address takes it.
+    const auto found = Await(account.FindSwapKeyDataGuard(swapPath));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->GetKeyData()->path, swapPath);
+    EXPECT_TRUE(found->GetKeyData()->locked.load());
+    const auto next = Await(account.GetSwapKeyDataGuard(coins::CategoryIndexType::Receive));
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->GetKeyData()->path.GetAddressIndex(), 2u);
     wallet->GetWallet().GetBitcoinObserver()->Stop();
 }
 
