@@ -19,6 +19,8 @@
 #include "core/hdwallet/HDWallet.h"
 #include "core/hdwallet/HDWalletWrapper.h"
 #include "core/indexservice/IndexService.h"
+#include "core/monero/MoneroObserver.h"
+#include "core/monero/MoneroWalletRpcServer.h"
 #include "core/orderservice/IOrderServiceClient.h"
 #include "core/orderservice_distributed/OrderService.h"
 #include "core/p2p/P2PGatewayProxy.h"
@@ -109,9 +111,20 @@ void Wallet::CreateServices() {
 
     // Without a network type in the configuration the wallet runs without the relay, the order
     // service, the swap engine and the updater.
-    if (!config::VelkorConfigurator::GetServerSettings(config, "monero")) {
+    const std::optional<config::ServerSettings> monero = config::VelkorConfigurator::GetServerSettings(config, "monero");
+    if (!monero) {
         return;
     }
+    const auto port = [&monero](const char* name) -> uint16_t {
+        const auto found = monero->rpc_ports.find(name);
+        return found == monero->rpc_ports.end() ? 0 : found->second;
+    };
+    monero_main_ = MakeMoneroObserver(port("main"));
+    monero_swaps_ = MakeMoneroObserver(port("swaps"));
+    services_.Set(WalletServices::Slot::MoneroMain, monero_main_.get());
+    services_.Set(WalletServices::Slot::MoneroSwaps, monero_swaps_.get());
+    // Wallet-rpc processes an earlier run left behind would hold the ports and the wallet files.
+    services_.SetBeforeStart([] { monero::MoneroWalletRpcServer::KillRunningProcesses(); });
     const std::string folder = config::VelkorConfigurator::GetWalletFolderPath(wallet_id_.text).toStdString();
     waku_gateway_ = CreateWakuGateway(config::VelkorConfigurator::GetBootstrapNodes(config, std::nullopt), folder,
                                       config::VelkorConfigurator::GetRelaySharedKey(config).value_or(std::string()));
@@ -264,9 +277,16 @@ void Wallet::StopServices() {
     services_.Stop();
 }
 
+std::unique_ptr<monero::MoneroObserver> Wallet::MakeMoneroObserver(uint16_t port) {
+    return std::make_unique<monero::MoneroObserver>(wallet_id_, settings_, network_, "monero", configurator_, port,
+                                                    this);
+}
+
 void Wallet::DestroyServices() {
     StopServices();
     services_.Clear();
+    monero_swaps_.reset();
+    monero_main_.reset();
     swap_starter_ = nullptr;
     ethereum_observers_.clear();
     orvelle_observer_.reset();

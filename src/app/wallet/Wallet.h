@@ -63,6 +63,9 @@ class BitcoinObserver;
 namespace velkor::core::orvelle {
 class OrvelleObserver;
 }
+namespace velkor::core::monero {
+class MoneroObserver;
+}
 
 namespace velkor::core::wallet {
 
@@ -118,6 +121,10 @@ public:
     const nlohmann::json& GetBlockchainSettings() const { return *blockchain_settings_; }
     // The order service; null until the wallet has one.
     orderservice::IOrderServiceClient* GetOrderService() const { return order_service_.get(); }
+    // The Monero observer of the "main" wallet-rpc process (the account's) and of the "swaps" one
+    // (the swap wallets'); null when the configuration has no network type.
+    monero::MoneroObserver* GetMoneroObserver() const { return monero_main_.get(); }
+    monero::MoneroObserver* GetMoneroSwapsObserver() const { return monero_swaps_.get(); }
     // The relay transport every service uses (the proxy over the Waku gateway); null when the
     // configuration has no network type.
     IP2PGateway* GetP2PGateway() const;
@@ -174,6 +181,7 @@ private:
     // Reads "net-type" (testnet when missing) into the testnet flag; answers the document.
     nlohmann::json ReadConfig();
     void DestroyServices();
+    std::unique_ptr<monero::MoneroObserver> MakeMoneroObserver(uint16_t port);
 
     WalletId wallet_id_;
     database::DatabaseSettings settings_;
@@ -193,6 +201,8 @@ private:
     std::map<std::string, std::unique_ptr<ethereum::EthereumObserver>> ethereum_observers_;
     std::unique_ptr<bitcoin::BitcoinObserver> bitcoin_observer_;
     std::unique_ptr<orvelle::OrvelleObserver> orvelle_observer_;
+    std::unique_ptr<monero::MoneroObserver> monero_main_;
+    std::unique_ptr<monero::MoneroObserver> monero_swaps_;
     std::unique_ptr<IP2PGateway> waku_gateway_;
     std::unique_ptr<P2PGatewayProxy> p2p_proxy_;
     QString client_uuid_;

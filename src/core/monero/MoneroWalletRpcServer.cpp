@@ -1,6 +1,7 @@
 #include "core/monero/MoneroWalletRpcServer.h"
 
 #include "app/config/VelkorConfigurator.h"
+#include "app/utils/Context.h"
 #include "app/utils/FileSystem.h"
 #include "app/utils/Log.h"
 #include "app/utils/TextUtils.h"
@@ -8,6 +9,8 @@
 #include "core/private/crypto/Crypto.h"
 
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
 
 #include <QAuthenticator>
 #include <QCoreApplication>
@@ -27,6 +30,7 @@
 
 #ifdef Q_OS_UNIX
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 #endif
@@ -35,7 +39,6 @@ namespace velkor::core::monero {
 namespace {
 
 constexpr int kRestartDelayMs = 3000;
-const char kLoginUser[] = "monero";
 
 QString PidFilePath() {
     return QDir(velkor::filesystem::GetAppDataPath()).filePath(QStringLiteral("monero-wallet-rpc.pids"));
@@ -78,7 +81,9 @@ void WritePidFile(const std::vector<PidEntry>& entries) {
         file.write(QByteArray::number(entry.pid) + '\t' + entry.program.toUtf8() + '\t' + entry.wallet_dir.toUtf8() +
                    '\n');
     }
-    file.commit();
+    if (file.commit()) {
+        velkor::filesystem::File::RestrictToOwner(PidFilePath());
+    }
 }
 
 // True when the process `pid` still runs `program` on `wallet_dir`: a pid reused by another
@@ -139,7 +144,11 @@ MoneroWalletRpcServer::MoneroWalletRpcServer(const std::string& wallet_id, const
     connect(process_, &QProcess::readyReadStandardOutput, this, &MoneroWalletRpcServer::OnProcessReadyRead);
 
     velkor::filesystem::EnsureWalletsPath(wallet_id_, testnet_);
-    QDir().mkpath(GetWalletDir());
+    velkor::filesystem::GetContext()->dir.MakePath(GetWalletDir());
+#ifdef Q_OS_UNIX
+    // The wallet files and logs the process writes are its owner's alone.
+    process_->setChildProcessModifier([] { ::umask(077); });
+#endif
 
     connect(this, &MoneroWalletRpcServer::Started, restart_helper_, &velkor::core::misc::RestartHelper::OnStarted,
             Qt::QueuedConnection);
@@ -154,8 +163,12 @@ MoneroWalletRpcServer::~MoneroWalletRpcServer() {
     VLOG_VERBOSE(log::MoneroWalletRpcServer) << "Destroying";
     restart_helper_->enabled = false;
     if (process_->state() != QProcess::NotRunning) {
-        // The owner normally stops the process first and waits; this is the last resort.
-        KillNow();
+        // No event loop runs any more to carry stop_wallet's login exchange; the termination
+        // signal makes the process store its wallet and exit too. The kill is the last resort.
+        process_->terminate();
+        if (!process_->waitForFinished(std::min(stop_grace_ms, 10000))) {
+            KillNow();
+        }
     }
     RemoveConfigFile();
 }
@@ -237,7 +250,7 @@ bool MoneroWalletRpcServer::WriteConfigFile() {
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         return false;
     }
-    const QByteArray line = "rpc-login=" + QByteArray(kLoginUser) + ':' + QByteArray::fromStdString(GetRpcLoginPassword()) + '\n';
+    const QByteArray line = "rpc-login=" + QByteArray(kRpcLoginUser) + ':' + QByteArray::fromStdString(GetRpcLoginPassword()) + '\n';
     return file.write(line) == line.size() && file.flush();
 }
 
@@ -291,6 +304,7 @@ void MoneroWalletRpcServer::Start() {
 }
 
 void MoneroWalletRpcServer::Stop() {
+    start_when_finished_ = false;
     if (process_->state() == QProcess::NotRunning) {
         return;
     }
@@ -300,7 +314,7 @@ void MoneroWalletRpcServer::Stop() {
         network_ = new QNetworkAccessManager(this);
         connect(network_, &QNetworkAccessManager::authenticationRequired, this,
                 [this](QNetworkReply*, QAuthenticator* auth) {
-                    auth->setUser(kLoginUser);
+                    auth->setUser(kRpcLoginUser);
                     auth->setPassword(QString::fromStdString(GetRpcLoginPassword()));
                 });
     }
@@ -339,8 +353,9 @@ void MoneroWalletRpcServer::Restart() {
         return;
     }
     // A restart of a live process waits for it to end, so both never hold the wallet at once.
-    connect(process_, &QProcess::finished, this, [this] { Start(); }, Qt::SingleShotConnection);
+    // A Stop before that end cancels the start.
     Stop();
+    start_when_finished_ = true;
 }
 
 void MoneroWalletRpcServer::OnProcessStarted() {
@@ -364,6 +379,10 @@ void MoneroWalletRpcServer::OnProcessFinished(int exit_code, QProcess::ExitStatu
     }
     // The Stopped signal reaches the restart helper, which restarts the process while enabled.
     SetServiceState(ServiceState::Stopped);
+    if (start_when_finished_) {
+        start_when_finished_ = false;
+        Start();
+    }
 }
 
 void MoneroWalletRpcServer::OnProcessErrorOccurred(QProcess::ProcessError error) {

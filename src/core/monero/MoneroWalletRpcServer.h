@@ -39,6 +39,8 @@ public:
     // Ends the wallet-rpc processes that earlier runs started and left behind, as listed in the
     // pid file; an entry whose process is no longer that program in that wallet folder is skipped.
     static void KillRunningProcesses();
+    // The user name of the process's login; the password is GetRpcLoginPassword.
+    static constexpr const char* kRpcLoginUser = "monero";
     // The program: `configured` when set (must be absolute), else monero/monero-wallet-rpc beside
     // this program, else the one on PATH; empty when none exists.
     static QString ProgramPath(const QString& configured = {});
@@ -90,6 +92,8 @@ private:
     std::optional<std::string> rpc_login_password_;
     mutable int node_index_ = -1;
     qint64 child_pid_ = 0;
+    // Set by Restart of a live process: start again once it has ended.
+    bool start_when_finished_ = false;
 };
 
 }  // namespace velkor::core::monero

@@ -1,8 +1,8 @@
 #include "core/monero/MoneroWalletRpcServer.h"
 
-#include "app/config/IConfigurator.h"
 #include "app/utils/FileSystem.h"
 #include "chains/MoneroChain.h"
+#include "common/FixedConfigurator.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,19 +25,6 @@
 
 namespace velkor::core::monero {
 namespace {
-
-class FixedConfigurator : public velkor::config::IConfigurator {
-public:
-    explicit FixedConfigurator(nlohmann::json config) : config_(std::move(config)) {}
-    bool GetConfig(nlohmann::json& out) override {
-        out = config_;
-        return true;
-    }
-    bool GetBlockchainSettings(nlohmann::json&) override { return false; }
-
-private:
-    nlohmann::json config_;
-};
 
 bool WaitFor(const std::function<bool()>& done, int ms) {
     QElapsedTimer timer;
@@ -85,7 +72,7 @@ TEST(MoneroWalletRpcServer, RunsWithLoginInPrivateFileRestartsAfterKillAndStopsO
     const nlohmann::json config = {
         {"common", {{"net-type", "mainnet"}}},
         {"mainnet", {{"servers", {{"monero", {{"nodes", {("http://" + chain.DaemonAddress()).toStdString()}}}}}}}}};
-    FixedConfigurator configurator(config);
+    velkor::test::FixedConfigurator configurator(config);
     const quint16 port = FreePort();
     MoneroWalletRpcServer server("6f1c2d3e-0000-4000-8000-000000000001", "monero", &configurator, port, nullptr);
     EXPECT_EQ(server.ServiceName(), "monero-wallet-rpc-server");

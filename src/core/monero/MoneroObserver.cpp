@@ -1,0 +1,469 @@
+#include "core/monero/MoneroObserver.h"
+
+#include "app/config/VelkorConfigurator.h"
+#include "app/utils/Log.h"
+#include "core/database/IVelkorDatabase.h"
+#include "core/database/sql/MakeVelkorDatabase.h"
+#include "core/monero/MoneroWalletRpcServer.h"
+#include "core/monero/rpcserver/GetVersionRequest.h"
+#include "core/monero/rpcserver/RedactSecrets.h"
+#include "core/network/PingHelper.h"
+#include "core/network/ReconnectHelper.h"
+
+#include <QAuthenticator>
+#include <QCryptographicHash>
+#include <QMetaEnum>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QTimer>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
+namespace velkor::core::monero {
+
+namespace {
+
+constexpr auto kObserverLog = velkor::log::MoneroObserver;
+constexpr int kFirstPingDelayMs = 1000;
+constexpr auto kRecipientAttribute = static_cast<QNetworkRequest::Attribute>(QNetworkRequest::User + 1);
+
+QUuid RequestId(const QNetworkReply* reply) {
+    return reply->request().attribute(QNetworkRequest::User).toUuid();
+}
+
+int DefaultPort(const QString& scheme) {
+    return scheme == QLatin1String("http") ? 80 : 443;
+}
+
+QByteArray NormalizedFingerprint(const std::string& text) {
+    return QByteArray::fromStdString(text).toLower().replace(':', QByteArray());
+}
+
+nlohmann::json ParseBody(const QByteArray& body) {
+    return nlohmann::json::parse(body.constData(), body.constData() + body.size(), nullptr, false, true);
+}
+
+}  // namespace
+
+MoneroObserver::MoneroObserver(const WalletId& wallet, const database::DatabaseSettings& database,
+                               QNetworkAccessManager* manager, const std::string& settings_name,
+                               velkor::config::IConfigurator* configurator, uint64_t bind_port, QObject* parent)
+    : INetworkService(parent),
+      wallet_id_(wallet),
+      database_(database),
+      settings_name_(settings_name),
+      bind_port_(bind_port),
+      manager_(manager),
+      rpc_server_(new MoneroWalletRpcServer(wallet.text, settings_name, configurator, bind_port, this)),
+      reconnect_helper_(new velkor::core::misc::ReconnectHelper(this)),
+      ping_helper_(new velkor::core::misc::PingHelper(this)) {
+    nlohmann::json config;
+    if (configurator == nullptr || !configurator->GetConfig(config)) {
+        return;
+    }
+    const auto settings = velkor::config::VelkorConfigurator::GetServerSettings(config, settings_name_);
+    if (!settings) {
+        return;
+    }
+    settings_ = *settings;
+    connect(this, &MoneroObserver::SendGet, this, &MoneroObserver::OnSendGet, Qt::QueuedConnection);
+    connect(this, &MoneroObserver::SendPost, this, &MoneroObserver::OnSendPost, Qt::QueuedConnection);
+    if (manager_ != nullptr) {
+        connect(manager_, &QNetworkAccessManager::authenticationRequired, this,
+                &MoneroObserver::OnAuthenticationRequired);
+    }
+    connect(rpc_server_, &MoneroWalletRpcServer::ServiceStateChanged, this, &MoneroObserver::OnRpcServerStateChanged,
+            Qt::QueuedConnection);
+    connect(this, &INetworkService::Connected, reconnect_helper_, &velkor::core::misc::ReconnectHelper::OnConnected,
+            Qt::QueuedConnection);
+    connect(this, &INetworkService::Disconnected, reconnect_helper_,
+            &velkor::core::misc::ReconnectHelper::OnDisconnected, Qt::QueuedConnection);
+    connect(reconnect_helper_, &velkor::core::misc::ReconnectHelper::Reconnect, this, &MoneroObserver::Reconnect,
+            Qt::QueuedConnection);
+    connect(ping_helper_, &velkor::core::misc::PingHelper::Ping, this, &MoneroObserver::PingDaemon,
+            Qt::QueuedConnection);
+    connect(ping_helper_, &velkor::core::misc::PingHelper::PingFailed, reconnect_helper_,
+            &velkor::core::misc::ReconnectHelper::OnDisconnected, Qt::QueuedConnection);
+    ping_helper_->failure_threshold = 3;
+    SetTimings(10000, 5000);
+}
+
+MoneroObserver::~MoneroObserver() {
+    VLOG_VERBOSE(kObserverLog) << "Destroying";
+    Stop();
+}
+
+std::string MoneroObserver::ServiceName() const {
+    return "monero-observer::" + settings_name_;
+}
+
+void MoneroObserver::SetTimings(int ping_interval_ms, int reconnect_delay_ms) {
+    ping_helper_->SetInterval(ping_interval_ms);
+    reconnect_helper_->delay = reconnect_delay_ms;
+}
+
+void MoneroObserver::Start() {
+    VLOG_VERBOSE(kObserverLog) << "Start";
+    reconnect_helper_->enabled = true;
+    ping_helper_->Start();
+    SetServiceState(ServiceState::Started);
+    Connect();
+}
+
+void MoneroObserver::Stop() {
+    VLOG_VERBOSE(kObserverLog) << "Stop";
+    reconnect_helper_->enabled = false;
+    reconnect_helper_->OnConnected();  // drops the counts and any waiting reconnection
+    ping_helper_->Stop();
+    ping_helper_->Reset();
+    // The process manager asks the wallet-rpc to store its wallet and exit (stop_wallet) without
+    // blocking this thread, and kills it only when it does not end in time.
+    Disconnect();
+    SetServiceState(ServiceState::Stopped);
+}
+
+void MoneroObserver::Restart() {
+    VLOG_VERBOSE(kObserverLog) << "Restart";
+    Stop();
+    Start();
+}
+
+std::vector<QUrl> MoneroObserver::GetNodeAddresses() const {
+    if (settings_.nodes.empty()) {
+        VLOG_ERROR(kObserverLog) << "Invalid node addresses";
+    }
+    return settings_.nodes;
+}
+
+std::optional<QUrl> MoneroObserver::GetCurrentNodeUrl() {
+    const std::vector<QUrl> nodes = GetNodeAddresses();
+    if (nodes.empty()) {
+        return std::nullopt;
+    }
+    const std::string key = ServiceName() + "::last-node-url";
+    const auto store = database::sql::MakeVelkorDatabase(database_);
+    if (node_index_ == -1) {
+        node_index_ = 0;
+        std::optional<std::string> remembered;
+        if (store && store->GetUserData(key, remembered) && remembered) {
+            const QUrl url(QString::fromStdString(*remembered));
+            const auto found = std::find(nodes.begin(), nodes.end(), url);
+            node_index_ = found == nodes.end() ? 0 : static_cast<int>(found - nodes.begin());
+        }
+    }
+    if (node_index_ < 0 || static_cast<size_t>(node_index_) >= nodes.size()) {
+        node_index_ = 0;
+    }
+    const QUrl url = nodes[static_cast<size_t>(node_index_)];
+    if (!connect_attempted_ && store) {
+        store->SetUserData(key, url.toString().toStdString());
+    }
+    return url;
+}
+
+void MoneroObserver::Connect() {
+    VLOG_VERBOSE(kObserverLog) << "Connect";
+    const std::optional<QUrl> url = GetCurrentNodeUrl();
+    if (!url) {
+        return;
+    }
+    VLOG_VERBOSE(kObserverLog) << "Try connect to: " << url->toString().toStdString();
+    connect_attempted_ = true;
+    QTimer::singleShot(kFirstPingDelayMs, this, [this] {
+        if (GetServiceState() == ServiceState::Started) {
+            PingDaemon();
+        }
+    });
+}
+
+void MoneroObserver::Disconnect() {
+    VLOG_VERBOSE(kObserverLog) << "Disconnect";
+    daemon_connected_ = false;
+    rpc_server_->Stop();
+}
+
+void MoneroObserver::Reconnect() {
+    Q_EMIT ConnectionNotification(velkor::common::NotificationType::Disconnected, MakeStatusText("reconnect"));
+    VLOG_VERBOSE(kObserverLog) << "Reconnect";
+    ping_helper_->Reset();
+    Disconnect();
+    if (connect_attempted_) {
+        connect_attempted_ = false;
+        ++node_index_;
+    }
+    Connect();
+}
+
+void MoneroObserver::AddPendingRequest(Recipient recipient, const std::shared_ptr<INetworkMessage>& request) {
+    std::lock_guard lock(pending_mutex_);
+    pending_.push_back(std::make_shared<PendingEntry>(recipient, request));
+}
+
+void MoneroObserver::RemovePendingRequest(const QUuid& id) {
+    std::shared_ptr<PendingEntry> removed;
+    {
+        std::lock_guard lock(pending_mutex_);
+        const auto it = std::find_if(pending_.begin(), pending_.end(),
+                                     [&](const auto& entry) { return entry->second->GetId() == id; });
+        if (it == pending_.end()) {
+            return;
+        }
+        removed = *it;
+        pending_.erase(it);
+    }
+}
+
+std::shared_ptr<MoneroObserver::PendingEntry> MoneroObserver::FindPendingRequest(const QUuid& id) const {
+    std::lock_guard lock(pending_mutex_);
+    const auto it = std::find_if(pending_.begin(), pending_.end(),
+                                 [&](const auto& entry) { return entry->second->GetId() == id; });
+    return it == pending_.end() ? nullptr : *it;
+}
+
+size_t MoneroObserver::PendingCount() const {
+    std::lock_guard lock(pending_mutex_);
+    return pending_.size();
+}
+
+bool MoneroObserver::IsPendingReply(QNetworkReply* reply) const {
+    return reply != nullptr && FindPendingRequest(RequestId(reply)) != nullptr;
+}
+
+void MoneroObserver::CompletePendingRequest(QNetworkReply* reply) {
+    const QUuid id = RequestId(reply);
+    std::shared_ptr<PendingEntry> entry;
+    {
+        std::lock_guard lock(pending_mutex_);
+        const auto it = std::find_if(pending_.begin(), pending_.end(),
+                                     [&](const auto& candidate) { return candidate->second->GetId() == id; });
+        if (it == pending_.end()) {
+            return;
+        }
+        entry = *it;
+        pending_.erase(it);
+    }
+    if (entry->second->IsFinished()) {
+        return;
+    }
+    const QByteArray body = reply->readAll();
+    const nlohmann::json document = ParseBody(body);
+    if (!document.is_discarded() && !document.is_null()) {
+        entry->second->ParseResult(document);
+    } else if (reply->error() != QNetworkReply::NoError) {
+        // Nothing readable will come for this request (a refused connection, a process that is
+        // starting or gone): its caller learns it now instead of at its deadline.
+        entry->second->SetError(Error{2, reply->errorString().toStdString()});
+    }
+}
+
+void MoneroObserver::OnSendGet(QUrl destination, QUuid request_id) {
+    SendGetImpl(destination, request_id);
+}
+
+void MoneroObserver::OnSendPost(QByteArray payload, QUuid request_id) {
+    SendPostImpl(payload, request_id);
+}
+
+QNetworkReply* MoneroObserver::SendGetImpl(const QUrl& destination, const QUuid& request_id) {
+    const auto entry = FindPendingRequest(request_id);
+    if (!entry) {
+        return nullptr;
+    }
+    return entry->first == Recipient::RpcServer ? SendGetRpcServerImpl(destination, request_id)
+                                                : SendGetDaemonImpl(destination, request_id);
+}
+
+QNetworkReply* MoneroObserver::SendPostImpl(const QByteArray& payload, const QUuid& request_id) {
+    const auto entry = FindPendingRequest(request_id);
+    if (!entry) {
+        return nullptr;
+    }
+    return entry->first == Recipient::RpcServer ? SendPostRpcServerImpl(payload, request_id)
+                                                : SendPostDaemonImpl(payload, request_id);
+}
+
+std::optional<QUrl> MoneroObserver::DaemonUrl(const QString& path) {
+    const std::optional<QUrl> node = GetCurrentNodeUrl();
+    if (!node) {
+        return std::nullopt;
+    }
+    QUrl url;
+    url.setScheme(node->scheme().isEmpty() ? QStringLiteral("https") : node->scheme());
+    url.setHost(node->host(QUrl::FullyDecoded));
+    url.setPort(node->port(DefaultPort(url.scheme())));
+    url.setPath(path);
+    return url;
+}
+
+QNetworkReply* MoneroObserver::SendPostDaemonImpl(const QByteArray& payload, const QUuid& request_id) {
+    const std::optional<QUrl> url = DaemonUrl(QStringLiteral("/json_rpc"));
+    if (!url) {
+        return nullptr;
+    }
+    VLOG_VERBOSE(kObserverLog) << "Sent to daemon [HTTP-POST]: " << rpcserver::RedactSecrets(payload.toStdString());
+    return Send(*url, request_id, Recipient::Daemon, &payload);
+}
+
+QNetworkReply* MoneroObserver::SendGetDaemonImpl(const QUrl& destination, const QUuid& request_id) {
+    std::optional<QUrl> url = DaemonUrl(destination.path());
+    if (!url) {
+        return nullptr;
+    }
+    url->setQuery(destination.query());
+    VLOG_VERBOSE(kObserverLog) << "Sent to daemon [HTTP-GET]: " << url->toString().toStdString();
+    return Send(*url, request_id, Recipient::Daemon, nullptr);
+}
+
+QNetworkReply* MoneroObserver::SendPostRpcServerImpl(const QByteArray& payload, const QUuid& request_id) {
+    const QUrl url(QStringLiteral("http://127.0.0.1:%1/json_rpc").arg(bind_port_));
+    VLOG_VERBOSE(kObserverLog) << "Sent to RPC server [HTTP-POST]: " << rpcserver::RedactSecrets(payload.toStdString());
+    return Send(url, request_id, Recipient::RpcServer, &payload);
+}
+
+QNetworkReply* MoneroObserver::SendGetRpcServerImpl(const QUrl& destination, const QUuid& request_id) {
+    QUrl url = destination;
+    url.setScheme(QStringLiteral("http"));
+    url.setHost(QStringLiteral("127.0.0.1"));
+    url.setPort(static_cast<int>(bind_port_));
+    VLOG_VERBOSE(kObserverLog) << "Sent to RPC server [HTTP-GET]: " << url.toString().toStdString();
+    return Send(url, request_id, Recipient::RpcServer, nullptr);
+}
+
+QNetworkReply* MoneroObserver::Send(const QUrl& url, const QUuid& request_id, Recipient recipient,
+                                    const QByteArray* payload) {
+    if (manager_ == nullptr) {
+        return nullptr;
+    }
+    QNetworkRequest request(url);
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setProtocol(QSsl::TlsV1_2OrLater);
+    for (const auto& file : settings_.ca_files) {
+        tls.addCaCertificates(QSslCertificate::fromPath(QString::fromStdString(file), QSsl::Pem));
+    }
+    request.setSslConfiguration(tls);
+    request.setAttribute(QNetworkRequest::User, request_id);
+    request.setAttribute(kRecipientAttribute, static_cast<int>(recipient));
+    // Marks the request as this observer's: the login is given to nothing else.
+    request.setOriginatingObject(this);
+    QNetworkReply* reply = nullptr;
+    if (payload != nullptr) {
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+        reply = manager_->post(request, *payload);
+    } else {
+        reply = manager_->get(request);
+    }
+    // Only the observer's own replies are looked at: other users of the shared manager keep their
+    // own replies and certificate handling.
+    connect(reply, &QNetworkReply::finished, this, [this, reply] { OnNetworkReplyFinished(reply); });
+    connect(reply, &QNetworkReply::sslErrors, this,
+            [this, reply](const QList<QSslError>& errors) { OnSslErrors(reply, errors); });
+    return reply;
+}
+
+void MoneroObserver::OnAuthenticationRequired(QNetworkReply* reply, QAuthenticator* authenticator) {
+    if (reply == nullptr || reply->request().originatingObject() != this ||
+        reply->request().attribute(kRecipientAttribute).toInt() != static_cast<int>(Recipient::RpcServer)) {
+        return;
+    }
+    const QString password = QString::fromStdString(rpc_server_->GetRpcLoginPassword());
+    // Credentials that were already refused are not offered again, so the request fails instead
+    // of looping.
+    if (authenticator->user() == QLatin1String(MoneroWalletRpcServer::kRpcLoginUser) && authenticator->password() == password) {
+        return;
+    }
+    authenticator->setUser(MoneroWalletRpcServer::kRpcLoginUser);
+    authenticator->setPassword(password);
+}
+
+void MoneroObserver::OnNetworkReplyFinished(QNetworkReply* reply) {
+    reply->deleteLater();
+    if (!IsPendingReply(reply)) {
+        return;
+    }
+    if (reply->error() != QNetworkReply::NoError) {
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        VLOG_ERROR(kObserverLog) << "Error: " << QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(reply->error())
+                         << ", " << reply->errorString().toStdString() << ", HTTP status code - " << status;
+    }
+    CompletePendingRequest(reply);
+}
+
+void MoneroObserver::OnSslErrors(QNetworkReply* reply, const QList<QSslError>& errors) {
+    for (const QSslError& error : errors) {
+        VLOG_ERROR(kObserverLog) << error.errorString().toStdString();
+    }
+    // Only a certificate the user pinned for this node lets errors pass; a self-signed or
+    // mismatched certificate alone never does.
+    const QSslCertificate peer = reply->sslConfiguration().peerCertificate();
+    if (peer.isNull() || settings_.cert_sha256.empty()) {
+        return;
+    }
+    const QByteArray digest = peer.digest(QCryptographicHash::Sha256).toHex();
+    for (const std::string& print : settings_.cert_sha256) {
+        if (NormalizedFingerprint(print) == digest) {
+            reply->ignoreSslErrors(errors);
+            VLOG_VERBOSE(kObserverLog) << "Ignore SSL errors of the pinned certificate " << digest.toStdString();
+            return;
+        }
+    }
+}
+
+void MoneroObserver::PingDaemon() {
+    auto request = std::make_shared<rpcserver::GetVersionRequest>();
+    request->SetWalletId(wallet_id_.text);
+    AddPendingRequest(Recipient::Daemon, request);
+    QNetworkReply* reply = SendPostDaemonImpl(QByteArray::fromStdString(request->GetRequestText()), request->GetId());
+    if (reply == nullptr) {
+        RemovePendingRequest(request->GetId());
+        return;
+    }
+    disconnect(reply, &QNetworkReply::finished, this, nullptr);
+    connect(reply, &QNetworkReply::finished, this, [this, reply] { OnDaemonPingReply(reply); });
+}
+
+void MoneroObserver::OnDaemonPingReply(QNetworkReply* reply) {
+    reply->deleteLater();
+    if (!IsPendingReply(reply)) {
+        return;
+    }
+    // A ping answered after Stop must not start the process again.
+    if (GetServiceState() != ServiceState::Started) {
+        RemovePendingRequest(RequestId(reply));
+        return;
+    }
+    const QByteArray body = reply->peek(reply->bytesAvailable());
+    const nlohmann::json document = ParseBody(body);
+    bool verdict = false;
+    if (reply->error() == QNetworkReply::NoError && document.is_object()) {
+        const auto result = document.find("result");
+        if (result != document.end() && result->is_object()) {
+            const auto version = result->find("version");
+            verdict = version != result->end() && version->is_number() && version->get<double>() >= 1.0;
+        }
+    }
+    if (verdict != daemon_connected_) {
+        daemon_connected_ = verdict;
+        if (verdict) {
+            Q_EMIT ConnectionNotification(velkor::common::NotificationType::Connected,
+                                          MakeStatusText("daemon connected"));
+            rpc_server_->SetNodeIndex(node_index_);
+            rpc_server_->Restart();
+        } else {
+            Q_EMIT ConnectionNotification(velkor::common::NotificationType::Disconnected,
+                                          MakeStatusText("daemon unconnected"));
+        }
+    }
+    ping_helper_->OnPong(verdict);
+    CompletePendingRequest(reply);
+}
+
+void MoneroObserver::OnRpcServerStateChanged(velkor::common::IService::ServiceState state) {
+    SetConnectionState(state == ServiceState::Started ? ConnectionState::Connected : ConnectionState::Disconnected);
+}
+
+}  // namespace velkor::core::monero

@@ -1,0 +1,156 @@
+#pragma once
+
+// The network service of the Monero back end. It talks to two peers over HTTP: a remote daemon
+// node, chosen from the configured list and watched by a version ping, and its own local
+// monero-wallet-rpc process, which it starts on the chosen node once that node answers. Every
+// request of the Monero account and of the swap wallets goes out through an observer. Lives on
+// the GUI thread; SendRequestWithTimeout is called from worker threads.
+
+#include "app/config/ServerSettings.h"
+#include "core/INetworkMessage.h"
+#include "core/identity/DatabaseSettings.h"
+#include "core/identity/WalletId.h"
+#include "core/network/service/ICoinNetworkObserver.h"
+#include "core/network/service/INetworkService.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QSslError>
+#include <QUrl>
+#include <QUuid>
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QAuthenticator;
+
+namespace velkor::config {
+class IConfigurator;
+}
+namespace velkor::core::misc {
+class PingHelper;
+class ReconnectHelper;
+}  // namespace velkor::core::misc
+
+namespace velkor::core::monero {
+
+class MoneroWalletRpcServer;
+
+class MoneroObserver : public velkor::core::network::INetworkService,
+                       public velkor::core::network::ICoinNetworkObserver {
+    Q_OBJECT
+    Q_INTERFACES(velkor::core::network::ICoinNetworkObserver)
+
+public:
+    enum class Recipient : int { RpcServer = 0, Daemon = 1 };
+
+    // `manager` is not owned and must outlive the observer. Reads the "settings_name" server
+    // section; without it the observer has no node and never connects. Nothing is sent before
+    // Start.
+    MoneroObserver(const WalletId& wallet, const database::DatabaseSettings& database, QNetworkAccessManager* manager,
+                   const std::string& settings_name, velkor::config::IConfigurator* configurator, uint64_t bind_port,
+                   QObject* parent = nullptr);
+    ~MoneroObserver() override;
+
+    // "monero-observer::<settings name>".
+    std::string ServiceName() const override;
+    void Start() override;
+    void Stop() override;
+    void Restart() override;
+    void Connect() override;
+    void Disconnect() override;
+    void Reconnect() override;
+
+    velkor::config::ServerSettings GetServerSettings() const override { return settings_; }
+    std::vector<QUrl> GetNodeAddresses() const;
+    // The chosen daemon node; on the first call the node remembered in the store, else the first.
+    std::optional<QUrl> GetCurrentNodeUrl();
+    // The process manager of the observer's wallet-rpc process.
+    MoneroWalletRpcServer* GetRpcServer() const { return rpc_server_; }
+    // The ping interval and reconnect delay in milliseconds (10000 and 5000 unless changed).
+    void SetTimings(int ping_interval_ms, int reconnect_delay_ms);
+    // Requests waiting for their replies.
+    size_t PendingCount() const;
+
+    // Builds the request from `args`, registers it, has it sent from the observer's thread and
+    // waits on the calling (worker) thread. A negative time-out means 10000 ms. Returns the result
+    // or throws the request's velkor::core::Error: (3, "timeout") also when the wallet stops, (2,
+    // the transport error) when the peer cannot be reached, or the peer's own code and message.
+    // The entry leaves the pending list when the wait ends, whatever its outcome.
+    template <typename Request, typename... Args>
+    typename Request::ResultType SendRequestWithTimeout(Recipient recipient, int64_t timeout_ms, Args&&... args) {
+        auto request = std::make_shared<Request>(std::forward<Args>(args)...);
+        request->SetWalletId(wallet_id_.text);
+        AddPendingRequest(recipient, request);
+        struct Registration {
+            MoneroObserver* owner;
+            QUuid id;
+            ~Registration() { owner->RemovePendingRequest(id); }
+        } registration{this, request->GetId()};
+        if constexpr (Request::kHttpGet) {
+            Q_EMIT SendGet(request->GetUrl(), request->GetId());
+        } else {
+            Q_EMIT SendPost(QByteArray::fromStdString(request->GetRequestText()), request->GetId());
+        }
+        return request->WaitForResult(timeout_ms < 0 ? 10000 : timeout_ms);
+    }
+
+Q_SIGNALS:
+    void SendGet(QUrl destination, QUuid request_id);
+    void SendPost(QByteArray payload, QUuid request_id);
+
+private Q_SLOTS:
+    void OnSendGet(QUrl destination, QUuid request_id);
+    void OnSendPost(QByteArray payload, QUuid request_id);
+
+private:
+    using PendingEntry = std::pair<Recipient, std::shared_ptr<INetworkMessage>>;
+
+    void AddPendingRequest(Recipient recipient, const std::shared_ptr<INetworkMessage>& request);
+    void RemovePendingRequest(const QUuid& id);
+    std::shared_ptr<PendingEntry> FindPendingRequest(const QUuid& id) const;
+    bool IsPendingReply(QNetworkReply* reply) const;
+    void CompletePendingRequest(QNetworkReply* reply);
+
+    QNetworkReply* SendGetImpl(const QUrl& destination, const QUuid& request_id);
+    QNetworkReply* SendPostImpl(const QByteArray& payload, const QUuid& request_id);
+    QNetworkReply* SendGetRpcServerImpl(const QUrl& destination, const QUuid& request_id);
+    QNetworkReply* SendPostRpcServerImpl(const QByteArray& payload, const QUuid& request_id);
+    QNetworkReply* SendGetDaemonImpl(const QUrl& destination, const QUuid& request_id);
+    QNetworkReply* SendPostDaemonImpl(const QByteArray& payload, const QUuid& request_id);
+    QNetworkReply* Send(const QUrl& url, const QUuid& request_id, Recipient recipient, const QByteArray* payload);
+    // The daemon node's URL with `path`: its scheme (https when it names none) and its port (the
+    // scheme's default when it names none).
+    std::optional<QUrl> DaemonUrl(const QString& path);
+
+    void OnNetworkReplyFinished(QNetworkReply* reply);
+    void OnSslErrors(QNetworkReply* reply, const QList<QSslError>& errors);
+    void OnAuthenticationRequired(QNetworkReply* reply, QAuthenticator* authenticator);
+    void PingDaemon();
+    void OnDaemonPingReply(QNetworkReply* reply);
+    void OnRpcServerStateChanged(velkor::common::IService::ServiceState state);
+
+    WalletId wallet_id_;
+    database::DatabaseSettings database_;
+    std::string settings_name_;
+    uint64_t bind_port_;
+    QNetworkAccessManager* manager_;
+    velkor::config::ServerSettings settings_;
+    mutable std::mutex pending_mutex_;
+    std::vector<std::shared_ptr<PendingEntry>> pending_;
+    MoneroWalletRpcServer* rpc_server_;
+    velkor::core::misc::ReconnectHelper* reconnect_helper_;
+    velkor::core::misc::PingHelper* ping_helper_;
+    bool daemon_connected_ = false;
+    int node_index_ = -1;
+    bool connect_attempted_ = false;
+};
+
+}  // namespace velkor::core::monero

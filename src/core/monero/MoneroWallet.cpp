@@ -1,0 +1,289 @@
+#include "core/monero/MoneroWallet.h"
+
+#include "app/utils/Context.h"
+#include "app/utils/FileSystem.h"
+#include "app/utils/Log.h"
+#include "core/monero/MoneroObserver.h"
+#include "core/monero/rpcserver/AutoRefreshRequest.h"
+#include "core/monero/rpcserver/CloseWalletRequest.h"
+#include "core/monero/rpcserver/GenerateFromKeysRequest.h"
+#include "core/monero/rpcserver/GetBalanceRequest.h"
+#include "core/monero/rpcserver/GetTransferByTxidRequest.h"
+#include "core/monero/rpcserver/GetTransfersRequest.h"
+#include "core/monero/rpcserver/OpenWalletRequest.h"
+#include "core/monero/rpcserver/RefreshRequest.h"
+#include "core/monero/rpcserver/SweepAllRequest.h"
+
+#include <QDir>
+#include <QUuid>
+
+#include <atomic>
+#include <map>
+#include <stdexcept>
+
+namespace velkor::core::monero {
+
+namespace {
+
+using Recipient = MoneroObserver::Recipient;
+constexpr auto kSwapWalletLog = velkor::log::Main;
+const char kAlreadyExists[] = "Wallet already exists.";
+
+struct MoneroWalletLock {
+    std::mutex mutex;
+    std::atomic<bool> in_use{false};
+};
+
+std::mutex& RegistryMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+// Entries live for the whole run.
+std::shared_ptr<MoneroWalletLock> FindOrCreateLock(const std::string& id) {
+    static std::map<std::string, std::shared_ptr<MoneroWalletLock>> registry;
+    auto& entry = registry[id];
+    if (!entry) {
+        entry = std::make_shared<MoneroWalletLock>();
+    }
+    return entry;
+}
+
+// The error-table rows of the reading operations: request errors and standard exceptions are
+// logged and passed on (the latter as plain standard exceptions), anything else gives `empty`.
+template <typename T, typename F>
+T LoggedRead(F&& body, T empty) {
+    try {
+        return body();
+    } catch (const Error& error) {
+        VLOG_ERROR(kSwapWalletLog) << error.message;
+        throw;
+    } catch (const std::exception& error) {
+        VLOG_ERROR(kSwapWalletLog) << error.what();
+        throw std::runtime_error(error.what());
+    } catch (...) {
+        return empty;
+    }
+}
+
+// The request-error row of Open, Close and the refreshes: logged and passed on.
+template <typename F>
+auto Logged(F&& body) {
+    try {
+        return body();
+    } catch (const Error& error) {
+        VLOG_ERROR(kSwapWalletLog) << error.message;
+        throw;
+    }
+}
+
+// A restore answered "Wallet already exists." finds the wallet a previous run of the step made.
+bool Restored(const std::function<nlohmann::json()>& send, const char* success) {
+    try {
+        const nlohmann::json result = send();
+        const auto info = result.find("info");
+        return info != result.end() && info->is_string() && info->get<std::string>() == success;
+    } catch (const Error& error) {
+        if (error.message == kAlreadyExists) {
+            return true;
+        }
+        VLOG_ERROR(kSwapWalletLog) << error.message;
+        throw;
+    } catch (const std::exception& error) {
+        VLOG_ERROR(kSwapWalletLog) << error.what();
+        throw std::runtime_error(error.what());
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
+
+MoneroWallet::MoneroWallet(const WalletId& id, MoneroObserver* observer, unsigned thread_count)
+    : id_(id), observer_(observer), pool_(std::make_unique<thread_pool>(thread_count)) {
+    std::unique_lock registry(RegistryMutex());
+    std::shared_ptr<MoneroWalletLock> lock = FindOrCreateLock(id_.text);
+    std::unique_lock<std::mutex> held(lock->mutex, std::try_to_lock);
+    if (!held.owns_lock()) {
+        registry.unlock();
+        pool_.reset();
+        throw std::runtime_error("monero wallet is locked");
+    }
+    lock->in_use.exchange(true);
+    lock_holder_ = decltype(lock_holder_)(new std::unique_lock<std::mutex>(std::move(held)),
+                                          [lock](std::unique_lock<std::mutex>* scoped) {
+                                              lock->in_use.exchange(false);
+                                              delete scoped;
+                                          });
+}
+
+MoneroWallet::~MoneroWallet() {
+    (void)Close(-1);
+    pool_->wait_for_tasks();
+    lock_holder_.reset();
+    pool_.reset();
+}
+
+void MoneroWallet::CheckConnected() const {
+    if (observer_ == nullptr ||
+        observer_->GetConnectionState() != velkor::core::network::INetworkService::ConnectionState::Connected) {
+        throw std::runtime_error("monero observer is not connected");
+    }
+}
+
+template <typename F>
+auto MoneroWallet::Submit(F&& body) {
+    return pool_->submit([this, body = std::forward<F>(body)]() mutable {
+        CheckConnected();
+        return body();
+    });
+}
+
+std::future<bool> MoneroWallet::Open(const std::string& name, const std::string& password, int64_t timeout_ms) {
+    return Submit([this, name, password, timeout_ms] {
+        return Logged([&] {
+            return observer_->SendRequestWithTimeout<rpcserver::OpenWalletRequest>(Recipient::RpcServer, timeout_ms,
+                                                                                    name, password);
+        });
+    });
+}
+
+std::future<bool> MoneroWallet::Close(int64_t timeout_ms) {
+    return Submit([this, timeout_ms] {
+        return Logged([&] {
+            return observer_->SendRequestWithTimeout<rpcserver::CloseWalletRequest>(Recipient::RpcServer, timeout_ms);
+        });
+    });
+}
+
+std::future<bool> MoneroWallet::RestoreFromKeys(const std::string& name, const std::string& password,
+                                                const std::string& address, const std::string& view_key,
+                                                const std::string& spend_key, uint64_t restore_height,
+                                                int64_t timeout_ms) {
+    return Submit([=, this] {
+        return Restored(
+            [&] {
+                return observer_->SendRequestWithTimeout<rpcserver::GenerateFromKeysRequest>(
+                    Recipient::RpcServer, timeout_ms, name, password, address, view_key, spend_key, restore_height,
+                    true);
+            },
+            "Wallet has been generated successfully.");
+    });
+}
+
+std::future<bool> MoneroWallet::RestoreFromKeysViewOnly(const std::string& name, const std::string& password,
+                                                        const std::string& address, const std::string& view_key,
+                                                        uint64_t restore_height, int64_t timeout_ms) {
+    return Submit([=, this] {
+        return Restored(
+            [&] {
+                return observer_->SendRequestWithTimeout<rpcserver::GenerateFromKeysRequest>(
+                    Recipient::RpcServer, timeout_ms, name, password, address, view_key, restore_height, true);
+            },
+            "Watch-only wallet has been generated successfully.");
+    });
+}
+
+std::future<bool> MoneroWallet::AutoRefreshWallet(bool enable, uint64_t period, int64_t timeout_ms) {
+    return Submit([=, this] {
+        return Logged([&] {
+            return observer_->SendRequestWithTimeout<rpcserver::AutoRefreshRequest>(Recipient::RpcServer, timeout_ms,
+                                                                                     enable, period);
+        });
+    });
+}
+
+std::future<bool> MoneroWallet::RefreshWallet(uint64_t start_height, int64_t timeout_ms) {
+    return Submit([=, this] {
+        return Logged([&] {
+            const nlohmann::json result = observer_->SendRequestWithTimeout<rpcserver::RefreshRequest>(
+                Recipient::RpcServer, timeout_ms, start_height);
+            return result.contains("blocks_fetched") && result.contains("received_money");
+        });
+    });
+}
+
+std::future<Balance> MoneroWallet::GetBalance(int64_t timeout_ms) {
+    return Submit([=, this] {
+        return LoggedRead(
+            [&] {
+                const nlohmann::json result = observer_->SendRequestWithTimeout<rpcserver::GetBalanceRequest>(
+                    Recipient::RpcServer, timeout_ms, 0, nlohmann::json::array({0}), false, true);
+                return ReadMoneroBalance(result);
+            },
+            Balance{});
+    });
+}
+
+std::future<rpcserver::GetTransfersResponse> MoneroWallet::GetTransfers(bool in, bool out, bool pending, bool failed,
+                                                                        bool pool,
+                                                                        const std::optional<uint64_t>& min_height,
+                                                                        const std::optional<uint64_t>& max_height,
+                                                                        int64_t timeout_ms) {
+    return Submit([=, this] {
+        return LoggedRead(
+            [&] {
+                return observer_->SendRequestWithTimeout<rpcserver::GetTransfersRequest>(
+                    Recipient::RpcServer, timeout_ms, in, out, pending, failed, pool, true, min_height, max_height, 0,
+                    nlohmann::json::array(), true);
+            },
+            rpcserver::GetTransfersResponse{});
+    });
+}
+
+std::future<nlohmann::json> MoneroWallet::GetTransferByTxid(const std::string& txid, int64_t timeout_ms) {
+    return Submit([=, this] {
+        return LoggedRead(
+            [&] {
+                return observer_->SendRequestWithTimeout<rpcserver::GetTransferByTxidRequest>(Recipient::RpcServer,
+                                                                                             timeout_ms, txid);
+            },
+            nlohmann::json());
+    });
+}
+
+std::future<std::string> MoneroWallet::SwapAll(const std::string& address, int64_t timeout_ms) {
+    return Submit([=, this] {
+        return LoggedRead(
+            [&] {
+                rpcserver::SweepAllParams params;
+                params.address = address;
+                params.subaddr_indices_all = true;
+                params.ring_size = 7;
+                params.unlock_time = 0;
+                const rpcserver::SweepAllResponse response =
+                    observer_->SendRequestWithTimeout<rpcserver::SweepAllRequest>(Recipient::RpcServer, timeout_ms,
+                                                                                  params);
+                if (response.tx_hash_list.empty()) {
+                    throw std::runtime_error("failed to broadcast tx");
+                }
+                return response.tx_hash_list.front();
+            },
+            std::string());
+    });
+}
+
+bool MoneroWallet::IsWalletLocked(const WalletId& id) {
+    std::lock_guard registry(RegistryMutex());
+    return FindOrCreateLock(id.text)->in_use.load();
+}
+
+bool MoneroWallet::RemoveWalletFiles(const WalletId& id, const std::string& name, bool testnet) {
+    // Swap wallets are named by their swap's UUID; any other name could lead outside the folder
+    // or to the main wallet.
+    const QString text = QString::fromStdString(name);
+    if (QUuid::fromString(text).isNull() || text.contains('/') || text.contains('\\') || text.contains("..")) {
+        VLOG_ERROR(kSwapWalletLog) << "Refused to remove swap wallet files of an invalid name";
+        return false;
+    }
+    const QString base = QDir::toNativeSeparators(velkor::filesystem::GetWalletsPath(id.text, testnet) + "/monero/" +
+                                                  text);
+    velkor::filesystem::File& file = velkor::filesystem::GetContext()->file;
+    bool removed = true;
+    for (const QString& suffix : {QString(), QStringLiteral(".keys"), QStringLiteral(".address.txt")}) {
+        removed = file.Remove(velkor::filesystem::Path(base + suffix)) && removed;
+    }
+    return removed;
+}
+
+}  // namespace velkor::core::monero

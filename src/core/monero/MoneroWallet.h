@@ -1,0 +1,84 @@
+#pragma once
+
+// The temporary wallet of one swap, kept in the "swaps" wallet-rpc process: made from an address
+// and its keys (full or view-only), opened, refreshed, read, swept and closed through JSON-RPC.
+// That process holds one wallet at a time, so at most one MoneroWallet exists per main wallet at
+// any moment (the swap-wallet lock, held from construction to destruction). Every operation runs
+// on the object's own pool and hands back a future at once; a negative time-out means 10000 ms.
+
+#include "app/utils/ThreadPool.h"
+#include "core/accounts/Balance.h"
+#include "core/identity/WalletId.h"
+#include "core/monero/rpcserver/GetTransfersResponse.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace velkor::core::monero {
+
+class MoneroObserver;
+
+class MoneroWallet {
+public:
+    // `observer` (the "swaps" observer, not owned) may be null: every operation then fails with
+    // "monero observer is not connected". Throws std::runtime_error("monero wallet is locked")
+    // while another MoneroWallet of the same main wallet exists.
+    MoneroWallet(const WalletId& id, MoneroObserver* observer, unsigned thread_count);
+    // Closes the wallet (its answer ignored), waits for every queued operation, then releases the
+    // lock. The wallet's files stay.
+    ~MoneroWallet();
+    MoneroWallet(const MoneroWallet&) = delete;
+    MoneroWallet& operator=(const MoneroWallet&) = delete;
+
+    // True when the wallet-rpc answers with a result object.
+    std::future<bool> Open(const std::string& name, const std::string& password, int64_t timeout_ms);
+    std::future<bool> Close(int64_t timeout_ms);
+    // True when the wallet was generated, or exists already ("Wallet already exists."); false for
+    // any other answer. Keys and password are secrets.
+    std::future<bool> RestoreFromKeys(const std::string& name, const std::string& password, const std::string& address,
+                                      const std::string& view_key, const std::string& spend_key,
+                                      uint64_t restore_height, int64_t timeout_ms);
+    std::future<bool> RestoreFromKeysViewOnly(const std::string& name, const std::string& password,
+                                              const std::string& address, const std::string& view_key,
+                                              uint64_t restore_height, int64_t timeout_ms);
+    std::future<bool> AutoRefreshWallet(bool enable, uint64_t period, int64_t timeout_ms);
+    // True when the answer holds "blocks_fetched" and "received_money".
+    std::future<bool> RefreshWallet(uint64_t start_height, int64_t timeout_ms);
+    // Unlocked amount first, the still locked rest second; "invalid balance" for a malformed answer.
+    std::future<Balance> GetBalance(int64_t timeout_ms);
+    std::future<rpcserver::GetTransfersResponse> GetTransfers(bool in, bool out, bool pending, bool failed, bool pool,
+                                                              const std::optional<uint64_t>& min_height,
+                                                              const std::optional<uint64_t>& max_height,
+                                                              int64_t timeout_ms);
+    std::future<nlohmann::json> GetTransferByTxid(const std::string& txid, int64_t timeout_ms);
+    // Sweeps every unlocked output to `address`; the id of the first sweeping transaction, or
+    // "failed to broadcast tx" when none was made.
+    std::future<std::string> SwapAll(const std::string& address, int64_t timeout_ms);
+
+    // Whether a MoneroWallet of that main wallet exists now.
+    static bool IsWalletLocked(const WalletId& id);
+    // Deletes the swap wallet's three files ("<name>", "<name>.keys", "<name>.address.txt") in the
+    // main wallet's Monero wallet folder; true when none is left. Refuses (false, nothing deleted)
+    // a name that is not a UUID, so no other file can be reached.
+    static bool RemoveWalletFiles(const WalletId& id, const std::string& name, bool testnet);
+
+private:
+    // Runs `body` on the pool behind the connection check.
+    template <typename F>
+    auto Submit(F&& body);
+    void CheckConnected() const;
+
+    WalletId id_;
+    MoneroObserver* observer_;
+    std::unique_ptr<thread_pool> pool_;
+    std::unique_ptr<std::unique_lock<std::mutex>, std::function<void(std::unique_lock<std::mutex>*)>> lock_holder_;
+};
+
+}  // namespace velkor::core::monero

@@ -1,0 +1,7 @@
+#include "core/monero/rpcserver/StoreRequest.h"
+
+namespace velkor::core::monero::rpcserver {
+
+StoreRequest::StoreRequest() : PostRequest("store") {}
+
+}  // namespace velkor::core::monero::rpcserver

@@ -1,0 +1,246 @@
+// The Monero observer and the swap wallet against a regtest monerod and the real
+// monero-wallet-rpc that the observer starts itself.
+
+#include "app/utils/FileSystem.h"
+#include "app/utils/WalletRunState.h"
+#include "chains/MoneroChain.h"
+#include "common/FixedConfigurator.h"
+#include "chains/SpinUntil.h"
+#include "core/database/IVelkorDatabase.h"
+#include "core/database/sql/MakeVelkorDatabase.h"
+#include "core/monero/Address.h"
+#include "core/monero/MoneroObserver.h"
+#include "core/monero/MoneroWallet.h"
+#include "core/monero/MoneroWalletRpcServer.h"
+#include "core/monero/rpcserver/GetHeightRequest.h"
+#include "core/monero/rpcserver/GetVersionRequest.h"
+#include "core/private/crypto/Crypto.h"
+#include "core/private/crypto/ec/Ed25519.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHostAddress>
+#include <QNetworkAccessManager>
+#include <QTcpServer>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <csignal>
+#include <future>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace velkor::core::monero {
+namespace {
+
+using velkor::test::SpinUntil;
+using Recipient = MoneroObserver::Recipient;
+namespace ed25519 = velkor::core::crypto::ed25519;
+
+quint16 FreePort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+WalletId TestWalletId() {
+    return WalletId(QUuid::fromString(QStringLiteral("{6f1c2d3e-0000-4000-8000-0000000000aa}")));
+}
+
+database::DatabaseSettings MakeDatabaseSettings() {
+    database::DatabaseSettings settings;
+    settings.SetDirectory(filesystem::GetAppDataPath() + "/observer");
+    settings.name = "quorvex-mainnet.db";
+    settings.SetClientUuid(QUuid::fromString(QStringLiteral("{3f2a1b0c-9d8e-4f7a-8b6c-5d4e3f2a1b0c}")));
+    return settings;
+}
+
+// Serves this thread's event loop (where the observer lives) until the worker's answer is in.
+// A request error comes out as a standard exception carrying its text, so a failure shows it.
+template <typename T>
+T Await(std::future<T> future, int timeout_ms = 120000) {
+    SpinUntil([&] { return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, timeout_ms);
+    try {
+        return future.get();
+    } catch (const Error& error) {
+        throw std::runtime_error("request error " + std::to_string(error.code) + ": " + error.message);
+    }
+}
+
+struct Keys {
+    ed25519::Key spend;
+    ed25519::Key view;
+    std::string address;
+};
+
+Keys RandomKeys() {
+    Keys keys;
+    keys.spend = ed25519::ReduceScalarFromBytes(crypto::RandomBytes(32), false);
+    keys.view = ed25519::ReduceScalarFromBytes(crypto::RandomBytes(32), false);
+    const auto spendPoint = ed25519::ScalarToPoint(keys.spend);
+    const auto viewPoint = ed25519::ScalarToPoint(keys.view);
+    keys.address = PublicAddressFromKeys(0, false, {spendPoint.begin(), spendPoint.end()},
+                                         {viewPoint.begin(), viewPoint.end()});
+    return keys;
+}
+
+class MoneroSwapWallet : public ::testing::Test {
+protected:
+    void SetUp() override {
+        velkor::utils::WalletRunState::SetActive(TestWalletId().text, true);
+        ASSERT_TRUE(database::sql::MakeVelkorDatabase(MakeDatabaseSettings())->CreateOrUpdate({}));
+        chain_ = std::make_unique<velkor::test::MoneroChain>();
+        const std::string node = ("http://" + chain_->DaemonAddress()).toStdString();
+        configurator_ = std::make_unique<velkor::test::FixedConfigurator>(nlohmann::json{
+            {"common", {{"net-type", "mainnet"}}},
+            {"mainnet", {{"servers", {{"monero", {{"nodes", {"http://127.0.0.1:1", node}}}}}}}}});
+        observer_ = std::make_unique<MoneroObserver>(TestWalletId(), MakeDatabaseSettings(), &manager_, "monero",
+                                                     configurator_.get(), FreePort());
+        // Pings far enough apart that a loaded machine answers in time; reconnections slower than
+        // the process manager's own restart, as in the product.
+        observer_->SetTimings(3000, 5000);
+    }
+
+    void TearDown() override {
+        if (observer_) {
+            observer_->Stop();
+            const qint64 pid = observer_->GetRpcServer()->ProcessId();
+            SpinUntil([&] { return pid == 0 || ::kill(static_cast<pid_t>(pid), 0) != 0; }, 30000);
+        }
+    }
+
+    bool Connected() const {
+        return observer_->GetConnectionState() == network::INetworkService::ConnectionState::Connected;
+    }
+
+    // The wallet-rpc process answers once it has bound its port, a moment after it started.
+    bool RpcAnswers() {
+        try {
+            return Await(std::async(std::launch::async, [this] {
+                       return observer_->SendRequestWithTimeout<rpcserver::GetVersionRequest>(Recipient::RpcServer,
+                                                                                             5000);
+                   })).contains("version");
+        } catch (const std::runtime_error&) {
+            return false;
+        }
+    }
+
+    QNetworkAccessManager manager_;
+    std::unique_ptr<velkor::test::MoneroChain> chain_;
+    std::unique_ptr<velkor::test::FixedConfigurator> configurator_;
+    std::unique_ptr<MoneroObserver> observer_;
+};
+
+TEST_F(MoneroSwapWallet, MadeFromKeysSeesAPaymentAndSweepsIt) {
+    observer_->Start();
+    // The first node never answers: the observer moves on to the second, starts the process and
+    // remembers the node.
+    ASSERT_TRUE(SpinUntil([&] { return Connected() && RpcAnswers(); }, 90000));
+    std::optional<std::string> remembered;
+    database::sql::MakeVelkorDatabase(MakeDatabaseSettings())->GetUserData("monero-observer::monero::last-node-url",
+                                                                           remembered);
+    EXPECT_EQ(remembered.value_or(""), ("http://" + chain_->DaemonAddress()).toStdString());
+
+    // Daemon requests go to the chosen node.
+    const nlohmann::json height = Await(std::async(std::launch::async, [this] {
+        return observer_->SendRequestWithTimeout<rpcserver::GetHeightRequest>(Recipient::Daemon, 10000);
+    }));
+    EXPECT_EQ(height.at("height").get<int64_t>(), chain_->Height());
+
+    const Keys keys = RandomKeys();
+    chain_->Mine(1, QString::fromStdString(keys.address));
+    // Enough unlocked coinbase outputs on the chain to serve as ring members.
+    // In batches: one long mining call can outlast the launcher's own time-out on a loaded machine.
+    for (int batch = 0; batch < 5; ++batch) {
+        chain_->Mine(20);
+    }
+
+    const WalletId id = TestWalletId();
+    const std::string name = "2b7e1516-28ae-4d2a-9f15-88095cf4f3c1";
+    const std::string password = "swap-password";
+    const Keys destination = RandomKeys();
+    std::string txid;
+    {
+        MoneroWallet wallet(id, observer_.get(), 2);
+        EXPECT_TRUE(MoneroWallet::IsWalletLocked(id));
+        EXPECT_THROW(MoneroWallet(id, observer_.get(), 2), std::runtime_error);
+        const std::string view = ed25519::KeyToHex(keys.view, false);
+        const std::string spend = ed25519::KeyToHex(keys.spend, false);
+        EXPECT_TRUE(Await(wallet.RestoreFromKeys(name, password, keys.address, view, spend, 0, 60000)));
+        // A step that runs again finds the wallet its earlier run made.
+        EXPECT_TRUE(Await(wallet.RestoreFromKeys(name, password, keys.address, view, spend, 0, 60000)));
+        EXPECT_TRUE(Await(wallet.Open(name, password, 60000)));
+        EXPECT_TRUE(Await(wallet.RefreshWallet(0, 60000)));
+        const Balance balance = Await(wallet.GetBalance(10000));
+        EXPECT_GT(balance.confirmed, 0);
+        const auto transfers = Await(wallet.GetTransfers(true, false, false, false, false, 0, std::nullopt, 10000));
+        ASSERT_EQ(transfers.in.size(), 1u);
+        EXPECT_EQ(uint256_t(transfers.in[0].amount), balance.confirmed);
+
+        txid = Await(wallet.SwapAll(destination.address, 60000));
+        EXPECT_EQ(txid.size(), 64u);
+        chain_->Mine(1);
+        EXPECT_TRUE(Await(wallet.RefreshWallet(0, 60000)));
+        const nlohmann::json sent = Await(wallet.GetTransferByTxid(txid, 10000));
+        EXPECT_EQ(sent.at("transfer").at("confirmations").get<int>(), 1);
+        EXPECT_EQ(Await(wallet.GetBalance(10000)).confirmed, 0);
+    }
+    EXPECT_FALSE(MoneroWallet::IsWalletLocked(id));
+
+    // The swept coins reached the destination: a view-only wallet of it sees them.
+    {
+        MoneroWallet watch(id, observer_.get(), 2);
+        const std::string watchName = "3c8e1516-28ae-4d2a-9f15-88095cf4f3c1";
+        EXPECT_TRUE(Await(watch.RestoreFromKeysViewOnly(watchName, password, destination.address,
+                                                        ed25519::KeyToHex(destination.view, false), 0, 60000)));
+        EXPECT_TRUE(Await(watch.Open(watchName, password, 60000)));
+        EXPECT_TRUE(Await(watch.RefreshWallet(0, 60000)));
+        const auto received = Await(watch.GetTransfers(true, false, false, false, false, 0, std::nullopt, 10000));
+        ASSERT_EQ(received.in.size(), 1u);
+        EXPECT_EQ(received.in[0].txid, txid);
+    }
+
+    const QString folder = observer_->GetRpcServer()->GetWalletDir();
+    EXPECT_TRUE(QFile::exists(QDir(folder).filePath(QString::fromStdString(name) + ".keys")));
+    EXPECT_FALSE(MoneroWallet::RemoveWalletFiles(id, "../monero/" + name, false));
+    EXPECT_FALSE(MoneroWallet::RemoveWalletFiles(id, "main", false));
+    EXPECT_TRUE(MoneroWallet::RemoveWalletFiles(id, name, false));
+    for (const char* suffix : {"", ".keys", ".address.txt"}) {
+        EXPECT_FALSE(QFile::exists(QDir(folder).filePath(QString::fromStdString(name) + suffix)));
+    }
+    EXPECT_TRUE(MoneroWallet::RemoveWalletFiles(id, name, false));
+}
+
+TEST_F(MoneroSwapWallet, KilledProcessComesBackWithTheSameLoginAndRequestsGoOn) {
+    observer_->Start();
+    ASSERT_TRUE(SpinUntil([&] { return Connected() && RpcAnswers(); }, 90000));
+    MoneroWalletRpcServer* server = observer_->GetRpcServer();
+    const std::string password = server->GetRpcLoginPassword();
+    const qint64 first = server->ProcessId();
+    QFile cmdline(QString("/proc/%1/cmdline").arg(first));
+    ASSERT_TRUE(cmdline.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(cmdline.readAll().contains(QByteArray::fromStdString(password)));
+
+    ::kill(static_cast<pid_t>(first), SIGKILL);
+    ASSERT_TRUE(SpinUntil([&] { return !Connected(); }, 20000));
+    ASSERT_TRUE(SpinUntil([&] { return server->ProcessId() != 0 && server->ProcessId() != first; }, 30000));
+    EXPECT_EQ(server->GetRpcLoginPassword(), password);
+    ASSERT_TRUE(SpinUntil([&] { return Connected() && RpcAnswers(); }, 90000));
+
+    // A request to a process that is gone fails at once rather than at its deadline, and leaves
+    // no pending entry behind.
+    observer_->Stop();
+    ASSERT_TRUE(SpinUntil([&] { return server->ProcessId() == 0; }, 30000));
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_THROW(Await(std::async(std::launch::async, [this] {
+                     return observer_->SendRequestWithTimeout<rpcserver::GetVersionRequest>(Recipient::RpcServer,
+                                                                                           60000);
+                 })),
+                 std::runtime_error);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
+    EXPECT_EQ(observer_->PendingCount(), 0u);
+}
+
+}  // namespace
+}  // namespace velkor::core::monero
