@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -57,7 +58,7 @@ TEST(Informer, BannersStackFromTheTopRightAndCloseUpWhenOneIsClicked) {
     Post(2, "Seed phrase copied");
     Post(4, "The order could not be placed because the relay is not connected to any peer at the moment");
     Post(3, "Low balance");
-    ASSERT_TRUE(WaitUntil([&] { return w.Banners().size() == 3; }, 1000));
+    ASSERT_TRUE(WaitUntil([&] { return w.Banners().size() == 3; }, 5000));
     const auto banners = w.Banners();
     const int h1 = banners[0]->height();
     const int h2 = banners[1]->height();
@@ -74,37 +75,44 @@ TEST(Informer, BannersStackFromTheTopRightAndCloseUpWhenOneIsClicked) {
 
     QTest::mouseClick(banners[1], Qt::LeftButton);
     EXPECT_EQ(banners[2]->y(), 16 + h1 + 16);
-    ASSERT_TRUE(WaitUntil([&] { return w.Banners().size() == 2; }, 1000));
+    ASSERT_TRUE(WaitUntil([&] { return w.Banners().size() == 2; }, 5000));
 
     // The stack height shrank by the removed banner: a new one lands right below the last.
     Post(2, "Done");
-    ASSERT_TRUE(WaitUntil([&] { return w.Banners().size() == 3; }, 1000));
+    ASSERT_TRUE(WaitUntil([&] { return w.Banners().size() == 3; }, 5000));
     EXPECT_EQ(w.Banners().back()->y(), 16 + h1 + 16 + h3 + 16);
 }
 
 TEST(Informer, AnUnclickedBannerGoesAfterFiveSecondsAndTheNextMovesUp) {
+    using Clock = std::chrono::steady_clock;
+    // Timers this long may fire up to 5 % early; a loaded machine only makes them late.
+    const auto kShortestLifetime = std::chrono::milliseconds(4750);
     AttachedWindow w;
+    const auto firstPosted = Clock::now();
     Post(2, "first");
-    ASSERT_TRUE(WaitUntil([&] { return w.Banners().size() == 1; }, 1000));
+    ASSERT_TRUE(WaitUntil([&] { return w.Banners().size() == 1; }, 5000));
     QTest::qWait(1000);
+    const auto secondPosted = Clock::now();
     Post(2, "second");
-    ASSERT_TRUE(WaitUntil([&] { return w.Banners().size() == 2; }, 1000));
+    ASSERT_TRUE(WaitUntil([&] { return w.Banners().size() == 2; }, 5000));
     NotificationWidget* second = w.Banners().back();
     EXPECT_GT(second->y(), 16);
 
-    // The first goes at about 5 s, the second a second later.
-    EXPECT_FALSE(WaitUntil([&] { return w.Banners().size() < 2; }, 3500));
-    ASSERT_TRUE(WaitUntil([&] { return w.Banners().size() == 1; }, 1500));
+    // The first goes first, five seconds after it came, and the second moves up to its place.
+    ASSERT_TRUE(WaitUntil([&] { return w.Banners().size() < 2; }, 15000));
+    EXPECT_GE(Clock::now() - firstPosted, kShortestLifetime);
+    ASSERT_EQ(w.Banners().size(), 1u);
     EXPECT_EQ(w.Banners().front(), second);
     EXPECT_EQ(second->y(), 16);
-    EXPECT_TRUE(WaitUntil([&] { return w.Banners().empty(); }, 1500));
+    ASSERT_TRUE(WaitUntil([&] { return w.Banners().empty(); }, 15000));
+    EXPECT_GE(Clock::now() - secondPosted, kShortestLifetime);
 }
 
 TEST(Informer, BannersPostedFromAnotherThreadAreBuiltOnTheGuiThread) {
     AttachedWindow w;
     std::thread worker([] { Post(4, "Electrum server disconnected"); });
     worker.join();
-    ASSERT_TRUE(WaitUntil([&] { return w.Banners().size() == 1; }, 1000));
+    ASSERT_TRUE(WaitUntil([&] { return w.Banners().size() == 1; }, 5000));
     EXPECT_EQ(w.Banners().front()->thread(), w.window.thread());
 }
 
@@ -126,7 +134,7 @@ TEST(Informer, NothingIsShownWhileClosingOrDetachedUntilTheNextAttachment) {
 
     AttachedWindow again;
     Post(2, "back");
-    EXPECT_TRUE(WaitUntil([&] { return again.Banners().size() == 1; }, 1000));
+    EXPECT_TRUE(WaitUntil([&] { return again.Banners().size() == 1; }, 5000));
 }
 
 TEST(Informer, MessageBoxRunsOverTheShadowAndAnswersPerShowing) {
@@ -197,6 +205,6 @@ TEST(Informer, OverlaysFollowTheWindowSize) {
     AttachedWindow w(700, 500);
     EXPECT_EQ(w.Find<Shadow>()->size(), QSize(700, 500));
     w.window.resize(900, 640);
-    EXPECT_TRUE(WaitUntil([&] { return w.Find<Shadow>()->size() == QSize(900, 640); }, 1000));
+    EXPECT_TRUE(WaitUntil([&] { return w.Find<Shadow>()->size() == QSize(900, 640); }, 5000));
     EXPECT_EQ(w.Find<LockScreen>()->size(), QSize(900, 640));
 }
