@@ -22,6 +22,9 @@
 #include <QTemporaryDir>
 #include <QTranslator>
 
+#include <chrono>
+#include <thread>
+
 using velkor::core::Balance;
 using velkor::test::TestAccount;
 using velkor::test::TestWallet;
@@ -206,7 +209,13 @@ TEST(CurControlWidget, RescansAtOnceOrAfterAskingAndTurnsItsIconMeanwhile) {
     ASSERT_NE(ethBar, nullptr);
     b.Child<QPushButton>(ethBar, "updateBalanceButton")->click();
     EXPECT_EQ(b.eth->RescanCalls(), 1);
-    ASSERT_TRUE(WaitUntil([&] { return ethBar->IsScanning(); }, 5000));
+    // Queued signals only, no timer: the animation cannot have stepped when the scan shows.
+    QDeadlineTimer deadline(5000);
+    while (!ethBar->IsScanning() && !deadline.hasExpired()) {
+        QCoreApplication::sendPostedEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(ethBar->IsScanning());
     EXPECT_EQ(ethBar->FrameIndex(), 2);  // the first frame is shown at once
     // Clicks while scanning are ignored.
     b.Child<QPushButton>(ethBar, "updateBalanceButton")->click();
@@ -214,8 +223,11 @@ TEST(CurControlWidget, RescansAtOnceOrAfterAskingAndTurnsItsIconMeanwhile) {
     // A bar made while its account scans starts turning by itself.
     CurControlWidget late(b.eth);
     ASSERT_TRUE(WaitUntil([&] { return late.IsScanning(); }, 5000));
-    QTest::qWait(700);
-    EXPECT_GT(ethBar->FrameIndex(), 1);
+    // Both turn: their frames move on.
+    for (CurControlWidget* scanning : {ethBar, &late}) {
+        const int shown = scanning->FrameIndex();
+        EXPECT_TRUE(WaitUntil([&] { return scanning->FrameIndex() != shown; }, 5000));
+    }
     b.eth->FinishRescan();
     ASSERT_TRUE(WaitUntil([&] { return !ethBar->IsScanning() && !late.IsScanning(); }, 5000));
     EXPECT_EQ(ethBar->FrameIndex(), 1);
