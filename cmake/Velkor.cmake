@@ -49,7 +49,7 @@ function(velkor_add_gtest target)
   # Every test process runs with loopback as its only network (a wallet that opens starts its
   # relay node).
   set_target_properties(${target} PROPERTIES
-    CROSSCOMPILING_EMULATOR "${CMAKE_SOURCE_DIR}/tests/common/loopback-only.sh")
+    CROSSCOMPILING_EMULATOR "${CMAKE_SOURCE_DIR}/scripts/offline.sh")
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${ARG_TIMEOUT})
