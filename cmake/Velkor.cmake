@@ -50,8 +50,11 @@ function(velkor_add_gtest target)
   # relay node).
   set_target_properties(${target} PROPERTIES
     CROSSCOMPILING_EMULATOR "${CMAKE_SOURCE_DIR}/scripts/offline.sh")
+  # Listing a program's tests is quick, but on a loaded machine it can take longer than the
+  # default 5 s, which would fail every test of the program.
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${ARG_TIMEOUT})
 endfunction()
 
