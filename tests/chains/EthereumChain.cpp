@@ -26,6 +26,14 @@ QString EthereumChain::ExplorerUrl() const {
     return process_.Endpoint("explorer");
 }
 
+void EthereumChain::StopNode() const {
+    process_.Control("stop_node");
+}
+
+void EthereumChain::StartNode() const {
+    process_.Control("start_node");
+}
+
 QString EthereumChain::Phrase() const {
     return process_.Endpoint("phrase");
 }

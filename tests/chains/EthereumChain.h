@@ -52,6 +52,10 @@ public:
     // The ETH balance of `address` at "latest" in wei, as a decimal text.
     QString Balance(const QString& address) const;
 
+    // Stops the node, and starts it again on the same ports and data (waiting until it answers).
+    void StopNode() const;
+    void StartNode() const;
+
     ChainProcess& Process() { return process_; }
     bool Stop() { return process_.Stop(); }
 

@@ -13,6 +13,7 @@ import (
 	"path/filepath"
 	"strconv"
 	"strings"
+	"sync"
 	"time"
 
 	"github.com/btcsuite/btcd/btcutil/v2/hdkeychain"
@@ -87,7 +88,11 @@ func ethGenesis(chainID uint64, accounts []ethAccount) map[string]any {
 }
 
 type ethereumChain struct {
+	mu       sync.Mutex // guards node across the control's stop and start
 	node     *child
+	launch   func() (*child, error)
+	ready    func(ctx context.Context, c *child) error
+	control  *controlServer
 	explorer *explorer
 	rpcURL   string
 	chainID  uint64
@@ -114,32 +119,66 @@ func startEthereum(ctx context.Context, o options) (chain, error) {
 	if err != nil {
 		return nil, err
 	}
-	node, err := startChild(geth, filepath.Join(o.dir, "geth.log"),
-		"--dev", "--dev.period", "0", "--datadir", data, "--nat", "none", "--nodiscover", "--maxpeers", "0",
-		"--port", strconv.Itoa(ports[2]), "--ipcdisable",
-		"--http", "--http.addr", "127.0.0.1", "--http.port", strconv.Itoa(ports[0]),
-		"--http.api", "eth,net,web3,debug,txpool,dev",
-		"--authrpc.addr", "127.0.0.1", "--authrpc.port", strconv.Itoa(ports[1]), "--verbosity", "3")
+	launch := func() (*child, error) {
+		return startChild(geth, filepath.Join(o.dir, "geth.log"),
+			"--dev", "--dev.period", "0", "--datadir", data, "--nat", "none", "--nodiscover", "--maxpeers", "0",
+			"--port", strconv.Itoa(ports[2]), "--ipcdisable",
+			"--http", "--http.addr", "127.0.0.1", "--http.port", strconv.Itoa(ports[0]),
+			"--http.api", "eth,net,web3,debug,txpool,dev",
+			"--authrpc.addr", "127.0.0.1", "--authrpc.port", strconv.Itoa(ports[1]), "--verbosity", "3")
+	}
+	node, err := launch()
 	if err != nil {
 		return nil, err
 	}
-	e := &ethereumChain{node: node, rpcURL: fmt.Sprintf("http://127.0.0.1:%d", ports[0]), chainID: o.chainID,
+	rpcURL := fmt.Sprintf("http://127.0.0.1:%d", ports[0])
+	rpc := newRPCClient(rpcURL, "", "", "2.0")
+	ready := func(ctx context.Context, c *child) error {
+		return waitReady(ctx, c, o.timeout, func() error {
+			var id string
+			if err := rpc.call("eth_chainId", nil, &id); err != nil {
+				return err
+			}
+			if got, _ := strconv.ParseUint(strings.TrimPrefix(id, "0x"), 16, 64); got != o.chainID {
+				return fmt.Errorf("chain id %s, expected %d", id, o.chainID)
+			}
+			return nil
+		})
+	}
+	e := &ethereumChain{node: node, launch: launch, ready: ready, rpcURL: rpcURL, chainID: o.chainID,
 		phrase: o.phrase, accounts: accounts}
-	rpc := newRPCClient(e.rpcURL, "", "", "2.0")
-	if err := waitReady(ctx, node, o.timeout, func() error {
-		var id string
-		if err := rpc.call("eth_chainId", nil, &id); err != nil {
-			return err
-		}
-		if got, _ := strconv.ParseUint(strings.TrimPrefix(id, "0x"), 16, 64); got != o.chainID {
-			return fmt.Errorf("chain id %s, expected %d", id, o.chainID)
-		}
-		return nil
-	}); err != nil {
+	if err := ready(ctx, node); err != nil {
 		node.Stop(10 * time.Second)
 		return nil, err
 	}
 	if e.explorer, err = startExplorer(rpc); err != nil {
+		node.Stop(10 * time.Second)
+		return nil, err
+	}
+	// stop_node and start_node take the node away and bring it back on the same ports and data,
+	// for tests of what a wallet does while its node is gone.
+	if e.control, err = startControl(map[string]controlHandler{
+		"stop_node": func(json.RawMessage) (any, error) {
+			e.mu.Lock()
+			defer e.mu.Unlock()
+			e.node.Stop(20 * time.Second)
+			return true, nil
+		},
+		"start_node": func(json.RawMessage) (any, error) {
+			e.mu.Lock()
+			defer e.mu.Unlock()
+			if !e.node.exited() {
+				return true, nil
+			}
+			restarted, err := e.launch()
+			if err != nil {
+				return nil, err
+			}
+			e.node = restarted
+			return true, e.ready(ctx, restarted)
+		},
+	}); err != nil {
+		e.explorer.Stop()
 		node.Stop(10 * time.Second)
 		return nil, err
 	}
@@ -148,10 +187,13 @@ func startEthereum(ctx context.Context, o options) (chain, error) {
 
 func (e *ethereumChain) Endpoints() map[string]any {
 	return map[string]any{"rpc": e.rpcURL, "chain_id": e.chainID, "phrase": e.phrase, "accounts": e.accounts,
-		"node_pid": e.node.cmd.Process.Pid, "explorer": e.explorer.url}
+		"node_pid": e.node.cmd.Process.Pid, "explorer": e.explorer.url, "control": e.control.url()}
 }
 
 func (e *ethereumChain) Stop() {
+	e.control.close()
 	e.explorer.Stop()
+	e.mu.Lock()
+	defer e.mu.Unlock()
 	e.node.Stop(20 * time.Second)
 }

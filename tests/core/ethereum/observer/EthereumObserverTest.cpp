@@ -1,5 +1,6 @@
 #include "app/utils/WalletRunState.h"
 #include "chains/EthereumChain.h"
+#include "common/LocalHttpsServer.h"
 #include "core/ethereum/EthereumObserver.h"
 #include "core/ethereum/aleth/Address.h"
 #include "core/ethereum/aleth/TransactionBase.h"
@@ -15,6 +16,8 @@
 #include "core/ethereum/web3/RequestTxBlockNumberByHash.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QTemporaryDir>
 #include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -279,5 +282,82 @@ TEST_F(EthereumObserverTest, TransactionsReceiptsAndContractsAreReadFromTheNode)
     EXPECT_EQ(read.unknownError, "4: Transaction not found");
     EXPECT_GT(read.estimate, 21000);
     EXPECT_EQ(read.call, 777);
+    observer->Stop();
+}
+
+TEST_F(EthereumObserverTest, ANodeWithACertificateOfItsOwnIsReachedOnlyWhenTrustedForIt) {
+    const auto certificates = velkor::test::TestCertificates::Make();
+    velkor::test::LocalHttpsServer node(certificates, [](const velkor::test::TestHttpRequest&) {
+        return velkor::test::TestHttpReply::Of(200, R"({"jsonrpc":"2.0","id":"1","result":"node"})");
+    });
+    ASSERT_TRUE(node.Start());
+    QTemporaryDir folder;
+    const QString caFile = folder.filePath("ca.pem");
+    ASSERT_TRUE(certificates.WriteCaFile(caFile));
+    const std::string pin = certificates.server.digest(QCryptographicHash::Sha256).toHex(':').toUpper().toStdString();
+    const std::string otherPin = certificates.ca.digest(QCryptographicHash::Sha256).toHex().toStdString();
+    struct Case {
+        const char* name;
+        std::vector<std::string> caFiles;
+        std::vector<std::string> pins;
+        bool connects;
+    };
+    const std::vector<Case> cases = {{"untrusted", {}, {}, false},
+                                     {"another certificate pinned", {}, {otherPin}, false},
+                                     {"its certificate pinned", {}, {pin}, true},
+                                     {"its authority trusted", {caFile.toStdString()}, {}, true}};
+    // One manager each, so no connection opened for one observer serves another.
+    std::vector<std::unique_ptr<QNetworkAccessManager>> managers;
+    std::vector<std::unique_ptr<EthereumObserver>> observers;
+    std::vector<int> certificateErrors(cases.size(), 0);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        velkor::config::ServerSettings settings;
+        settings.nodes = {QUrl(node.BaseUrl())};
+        settings.ca_files = cases[i].caFiles;
+        settings.cert_sha256 = cases[i].pins;
+        managers.push_back(std::make_unique<QNetworkAccessManager>());
+        observers.push_back(std::make_unique<EthereumObserver>(kWallet, settings, managers.back().get(),
+                                                               QStringLiteral("ethereum-sepolia")));
+        QObject::connect(observers.back().get(), &EthereumObserver::ConnectionNotification,
+                         [&certificateErrors, i](velkor::common::NotificationType type, const QString&) {
+                             certificateErrors[i] += type == velkor::common::NotificationType::Error ? 1 : 0;
+                         });
+        observers.back()->Start();
+    }
+    const auto connected = [&](size_t i) {
+        return observers[i]->GetConnectionState() == EthereumObserver::ConnectionState::Connected;
+    };
+    ASSERT_TRUE(WaitFor([&] { return connected(2) && connected(3) && certificateErrors[0] > 0 && certificateErrors[1] > 0; },
+                        15000));
+    for (size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(connected(i), cases[i].connects) << cases[i].name;
+    }
+    for (auto& observer : observers) {
+        observer->Stop();
+    }
+}
+
+TEST_F(EthereumObserverTest, ANodeThatGoesAwayIsReconnectedToAndConnectsWhenItReturns) {
+    velkor::test::EthereumChain chain(11155111, 1);
+    auto observer = MakeObserver({QUrl(chain.RpcUrl())});
+    // Pings every second, so three failed pings come within seconds; a reconnection 2 s later.
+    observer->SetTimings(1000, 2000);
+    int reconnects = 0;
+    QObject::connect(observer.get(), &EthereumObserver::ConnectionNotification,
+                     [&](velkor::common::NotificationType, const QString& text) {
+                         reconnects += text.endsWith("reconnect") ? 1 : 0;
+                     });
+    observer->Start();
+    ASSERT_TRUE(WaitFor([&] { return observer->GetConnectionState() == EthereumObserver::ConnectionState::Connected; },
+                        15000));
+    chain.StopNode();
+    ASSERT_TRUE(WaitFor([&] { return reconnects > 0; }, 20000));
+    EXPECT_EQ(observer->GetConnectionState(), EthereumObserver::ConnectionState::Disconnected);
+    chain.StartNode();
+    ASSERT_TRUE(WaitFor([&] { return observer->GetConnectionState() == EthereumObserver::ConnectionState::Connected; },
+                        20000));
+    // The returned node answers requests again.
+    const auto gasPrice = OnWorker([&] { return observer->SendRequestWithTimeout<web3::RequestGasPriceResult>(-1); });
+    EXPECT_GT(gasPrice, 0);
     observer->Stop();
 }
