@@ -18,7 +18,11 @@
 #include "core/database/sql/MakeVelkorDatabase.h"
 #include "core/ethereum/EthereumObserver.h"
 #include "core/ethereum/aleth/Address.h"
+#include "core/hdwallet/AddressState.h"
 #include "core/hdwallet/HDWallet.h"
+#include "core/hdwallet/HDWalletState.h"
+#include "core/hdwallet/KeyData.h"
+#include "core/hdwallet/KeyDataGuard.h"
 #include "core/hdwallet/HDWalletWrapper.h"
 #include "core/transaction/EthBuildParams.h"
 #include "core/transaction/EthBuildResult.h"
@@ -387,4 +391,22 @@ TEST_F(EthereumAccountTest, HistoryShowsEveryTransferOnceWithItsDirection) {
     EXPECT_EQ(stored->items.size(), 4u);
     EXPECT_EQ(ethHistory.items.size(), 3u);
     EXPECT_EQ(tokenHistory.items.size(), 1u);
+}
+
+TEST_F(EthereumAccountTest, SwapKeyGuardsStayLockedInTheStoreAndAreFoundAgain) {
+    // No observer: the key work needs none.
+    auto* eth = Make<EthereumAccount>(Coin("ETH"));
+    auto guard = Await(eth->GetSwapKeyDataGuard(coins::CategoryIndexType::Receive));
+    ASSERT_TRUE(guard && guard->GetKeyData());
+    EXPECT_EQ(eth->GetAddressByKey(*guard->GetKeyData()), *eth->GetCurrentAddress());
+    const hdwallet::DerivationPath path = guard->GetKeyData()->path;
+    guard.reset();
+    // Released, the key is still held for its swap in the store.
+    const auto state = hdwallet::HDWalletState(settings_).LoadState(Coin("ETH")->coin_uid, path);
+    ASSERT_TRUE(state);
+    EXPECT_TRUE(state->is_swap_locked);
+    // A swap resumed after a restart finds the same key by its path.
+    const auto found = Await(eth->FindSwapKeyDataGuard(path));
+    ASSERT_TRUE(found && found->GetKeyData());
+    EXPECT_EQ(eth->GetAddressByKey(*found->GetKeyData()), *eth->GetCurrentAddress());
 }
