@@ -3,25 +3,73 @@
 #include <QByteArray>
 #include <QDir>
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace velkor::test {
 namespace {
+// The process's folder, removed at exit, and the home below it in use now.
+std::string& RootPath() {
+    static std::string path;
+    return path;
+}
+
 std::string& HomePath() {
     static std::string path;
     return path;
 }
 
-void RemoveHome() {
-    if (!HomePath().empty()) {
+std::vector<std::function<void()>>& Resets() {
+    static std::vector<std::function<void()>> resets;
+    return resets;
+}
+
+void RemoveRoot() {
+    if (!RootPath().empty()) {
         std::error_code ec;
-        std::filesystem::remove_all(HomePath(), ec);
+        std::filesystem::remove_all(RootPath(), ec);
     }
 }
+
+// Makes `home` with the folders the program uses and points the environment at it.
+void PointEnvironmentAt(const std::filesystem::path& home) {
+    for (const char* sub : {"data", "config", "cache", "tmp", "runtime"}) {
+        std::filesystem::create_directories(home / sub);
+    }
+    std::filesystem::permissions(home / "runtime", std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace);
+    HomePath() = home.string();
+    qputenv("HOME", QByteArray::fromStdString(home.string()));
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString((home / "data").string()));
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((home / "config").string()));
+    qputenv("XDG_CACHE_HOME", QByteArray::fromStdString((home / "cache").string()));
+    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString((home / "runtime").string()));
+    qputenv("TMPDIR", QByteArray::fromStdString((home / "tmp").string()));
+}
+
+class HomePerCase : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const ::testing::TestInfo&) override {
+        // The first case keeps the home the process started with (its files were made for it).
+        if (cases_++ > 0) {
+            PointEnvironmentAt(std::filesystem::path(RootPath()) / ("case-" + std::to_string(cases_)));
+        }
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        for (const auto& reset : Resets()) {
+            reset();
+        }
+    }
+
+private:
+    int cases_ = 0;
+};
 }  // namespace
 
 void UseTemporaryHome() {
@@ -29,23 +77,20 @@ void UseTemporaryHome() {
     if (mkdtemp(pattern.data()) == nullptr) {
         throw std::runtime_error("cannot create a temporary home");
     }
-    HomePath() = pattern;
-    const std::filesystem::path home(pattern);
-    for (const char* sub : {"data", "config", "cache", "tmp", "runtime"}) {
-        std::filesystem::create_directories(home / sub);
-    }
-    std::filesystem::permissions(home / "runtime", std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::replace);
-    qputenv("HOME", QByteArray::fromStdString(pattern));
-    qputenv("XDG_DATA_HOME", QByteArray::fromStdString((home / "data").string()));
-    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((home / "config").string()));
-    qputenv("XDG_CACHE_HOME", QByteArray::fromStdString((home / "cache").string()));
-    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString((home / "runtime").string()));
-    qputenv("TMPDIR", QByteArray::fromStdString((home / "tmp").string()));
+    RootPath() = pattern;
+    PointEnvironmentAt(pattern);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    std::atexit(RemoveHome);
+    std::atexit(RemoveRoot);
+}
+
+void UseHomePerTestCase() {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new HomePerCase);
+}
+
+void ResetAfterEachCase(std::function<void()> reset) {
+    Resets().push_back(std::move(reset));
 }
 
 QString TemporaryHome() { return QString::fromStdString(HomePath()); }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace velkor::test {
 
 // Points HOME, the XDG folders and TMPDIR of this process at a new private folder, so that
@@ -9,7 +11,18 @@ namespace velkor::test {
 // Qt application object exists. The folder is removed at process exit.
 void UseTemporaryHome();
 
-// The private folder made by UseTemporaryHome.
+// Gives every test case that starts from now on a new home of its own below the process's
+// folder, and runs the given resets after each case, so that a binary run whole (every case in
+// one process) gives each case the same fresh start as a process of its own. Call after
+// ::testing::InitGoogleTest and UseTemporaryHome.
+void UseHomePerTestCase();
+
+// Runs `reset` after each test case: for the process-wide state (caches, open connections,
+// registries) of the code a test binary links, which would otherwise carry one case's files and
+// wallets into the next. Register at static initialisation or before the cases run.
+void ResetAfterEachCase(std::function<void()> reset);
+
+// The private folder of the running test case (of the process before the first case).
 QString TemporaryHome();
 
 }  // namespace velkor::test

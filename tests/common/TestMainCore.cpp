@@ -6,6 +6,7 @@
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     velkor::test::UseTemporaryHome();
+    velkor::test::UseHomePerTestCase();
     QCoreApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -23,11 +23,23 @@ namespace velkor::log {
 namespace {
 
 struct ChannelState {
+    // Read and replaced atomically: a reset may drop the logger while another thread writes.
     std::shared_ptr<spdlog::logger> logger;
-    // Written once, after the logger, with release order: a reader that sees a severity also
-    // sees the logger.
+    // Written after the logger, with release order: a reader that sees a severity also sees the
+    // logger.
     std::atomic<uint8_t> severity{0};
 };
+
+// Guards the set-up and the reset; true while logging is set up.
+std::mutex& SetupMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+bool& IsSetUp() {
+    static bool setUp = false;
+    return setUp;
+}
 
 std::array<ChannelState, kChannelCount>& Channels() {
     static std::array<ChannelState, kChannelCount> channels;
@@ -177,7 +189,7 @@ void Write(int channel, Severity severity, const char* function, int line, const
     if (!IsEnabled(channel, severity)) {
         return;
     }
-    const auto& logger = Channels()[size_t(channel)].logger;
+    const auto logger = std::atomic_load(&Channels()[size_t(channel)].logger);
     if (!logger) {
         return;
     }
@@ -221,35 +233,46 @@ std::shared_ptr<spdlog::sinks::sink> MakeLogAppender(const QString& folder, cons
 }
 
 void SetupLogging(uint8_t severity, const std::optional<std::string>& folder) {
-    static std::once_flag once;
-    std::call_once(once, [&] {
-        filesystem::Context* context = filesystem::GetContext();
-        if (context == nullptr) {
-            return;
+    std::lock_guard guard(log::SetupMutex());
+    if (log::IsSetUp()) {
+        return;
+    }
+    log::IsSetUp() = true;
+    filesystem::Context* context = filesystem::GetContext();
+    if (context == nullptr) {
+        return;
+    }
+    const QString logFolder = QDir::fromNativeSeparators(
+        folder ? QString::fromStdString(*folder)
+               : filesystem::GetAppDataPath() + QDir::separator() + QStringLiteral("logs"));
+    if (!filesystem::Dir::Exists(logFolder)) {
+        context->dir.MakePath(logFolder);
+    }
+    filesystem::Dir::RestrictToOwner(logFolder);
+    const uint8_t level = std::min<uint8_t>(severity, uint8_t(log::Severity::Verbose));
+    for (const int channel : log::kSetupOrder) {
+        std::vector<spdlog::sink_ptr> sinks{log::ConsoleSink()};
+        if (auto file =
+                MakeLogAppender(logFolder, QString::fromLatin1(log::kFileNames[size_t(channel)]))) {
+            sinks.push_back(std::move(file));
         }
-        const QString logFolder = QDir::fromNativeSeparators(
-            folder ? QString::fromStdString(*folder)
-                   : filesystem::GetAppDataPath() + QDir::separator() + QStringLiteral("logs"));
-        if (!filesystem::Dir::Exists(logFolder)) {
-            context->dir.MakePath(logFolder);
-        }
-        filesystem::Dir::RestrictToOwner(logFolder);
-        const uint8_t level = std::min<uint8_t>(severity, uint8_t(log::Severity::Verbose));
-        for (const int channel : log::kSetupOrder) {
-            std::vector<spdlog::sink_ptr> sinks{log::ConsoleSink()};
-            if (auto file =
-                    MakeLogAppender(logFolder, QString::fromLatin1(log::kFileNames[size_t(channel)]))) {
-                sinks.push_back(std::move(file));
-            }
-            auto logger = std::make_shared<spdlog::logger>(log::kFileNames[size_t(channel)], sinks.begin(),
-                                                           sinks.end());
-            logger->set_level(spdlog::level::trace);
-            logger->flush_on(spdlog::level::trace);
-            auto& state = log::Channels()[size_t(channel)];
-            state.logger = std::move(logger);
-            state.severity.store(level, std::memory_order_release);
-        }
-    });
+        auto logger = std::make_shared<spdlog::logger>(log::kFileNames[size_t(channel)], sinks.begin(),
+                                                       sinks.end());
+        logger->set_level(spdlog::level::trace);
+        logger->flush_on(spdlog::level::trace);
+        auto& state = log::Channels()[size_t(channel)];
+        std::atomic_store(&state.logger, std::shared_ptr<spdlog::logger>(std::move(logger)));
+        state.severity.store(level, std::memory_order_release);
+    }
+}
+
+void ResetLogging() {
+    std::lock_guard guard(log::SetupMutex());
+    for (auto& state : log::Channels()) {
+        state.severity.store(0, std::memory_order_release);
+        std::atomic_store(&state.logger, std::shared_ptr<spdlog::logger>());
+    }
+    log::IsSetUp() = false;
 }
 
 }  // namespace velkor

@@ -96,11 +96,16 @@ class sink;
 
 namespace velkor {
 
-// Sets up the fifteen channels once per process with one severity (0 none, 1 fatal ... 6
+// Sets up the fifteen channels once with one severity (0 none, 1 fatal ... 6
 // verbose; larger values act as 6); `folder` defaults to the "logs" folder in the
 // application-data folder. Every channel writes to the shared console output and appends to its
-// own file. Later calls change nothing: the first set-up stays in force for the whole run.
+// own file. Later calls change nothing: the first set-up stays in force for the whole run, or
+// until ResetLogging.
 void SetupLogging(uint8_t severity, const std::optional<std::string>& folder = std::nullopt);
+
+// Ends the set-up: every channel stops writing and closes its file, and the next SetupLogging
+// sets logging up afresh (a test binary gives each of its cases its own log folder this way).
+void ResetLogging();
 
 // The appending file output for `fileName` in `folder`; null when either is empty or the file
 // cannot be opened.

@@ -22,8 +22,9 @@ std::mutex& LocksMutex() {
     return mutex;
 }
 
-std::map<std::string, std::unique_ptr<QLockFile>>& HeldLocks() {
-    static std::map<std::string, std::unique_ptr<QLockFile>> locks;
+// By lock file path: the lock belongs to the wallet's folder, not to its id alone.
+std::map<QString, std::unique_ptr<QLockFile>>& HeldLocks() {
+    static std::map<QString, std::unique_ptr<QLockFile>> locks;
     return locks;
 }
 
@@ -36,12 +37,12 @@ QString WalletLock::LockFilePath(const WalletId& id) {
 }
 
 WalletLock::Result WalletLock::Acquire(const WalletId& id) {
+    const QString path = LockFilePath(id);
     std::lock_guard guard(LocksMutex());
     auto& held = HeldLocks();
-    if (held.count(id.text) != 0) {
+    if (held.count(path) != 0) {
         return Result::Held;
     }
-    const QString path = LockFilePath(id);
     const QString folder = QFileInfo(path).absolutePath();
     if (!filesystem::Dir::Exists(folder) && !filesystem::GetContext()->dir.MakePath(folder)) {
         VLOG_ERROR(velkor::log::Main) << "cannot create the wallet folder for its lock";
@@ -59,18 +60,20 @@ WalletLock::Result WalletLock::Acquire(const WalletId& id) {
                                       << ")";
         return Result::Failed;
     }
-    held.emplace(id.text, std::move(lock));
+    held.emplace(path, std::move(lock));
     return Result::Held;
 }
 
 void WalletLock::Release(const WalletId& id) {
+    const QString path = LockFilePath(id);
     std::lock_guard guard(LocksMutex());
-    HeldLocks().erase(id.text);
+    HeldLocks().erase(path);
 }
 
 bool WalletLock::IsHeld(const WalletId& id) {
+    const QString path = LockFilePath(id);
     std::lock_guard guard(LocksMutex());
-    return HeldLocks().count(id.text) != 0;
+    return HeldLocks().count(path) != 0;
 }
 
 }  // namespace velkor::core::appdata

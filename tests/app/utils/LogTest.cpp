@@ -61,6 +61,8 @@ void LogAtEverySeverity(int channel) {
 
 class LogTest : public ::testing::Test {
 protected:
+    // Each case sets logging up its own way, also when every case runs in one process.
+    void TearDown() override { ResetLogging(); }
     QString Folder() const { return dir_.filePath("logs"); }
     QTemporaryDir dir_;
 };
@@ -176,6 +178,25 @@ TEST_F(LogTest, ExistingFilesAreAppendedAndASecondSetupChangesNothing) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "line of an earlier run");
     EXPECT_TRUE(lines[1].ends_with("] line of this run"));
+}
+
+TEST_F(LogTest, AResetStopsEveryChannelAndTheNextSetupStartsAfreshElsewhere) {
+    SetupLogging(3, Folder().toStdString());
+    VLOG_WARN(Accounts) << "before the reset";
+    ResetLogging();
+    EXPECT_EQ(GetSeverity(Accounts), 0);
+    VLOG_FATAL(Accounts) << "between set-ups";
+
+    const QString second = dir_.filePath("second");
+    SetupLogging(6, second.toStdString());
+    EXPECT_EQ(GetSeverity(Accounts), 6);
+    VLOG_VERBOSE(Accounts) << "after the reset";
+    const auto first = Lines(Folder() + "/accounts.log");
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_TRUE(first[0].ends_with("] before the reset"));
+    const auto next = Lines(second + "/accounts.log");
+    ASSERT_EQ(next.size(), 1u);
+    EXPECT_TRUE(next[0].ends_with("] after the reset"));
 }
 
 TEST_F(LogTest, DefaultFolderIsLogsInTheAppDataFolderAndRecordsComeFromAnyThread) {

@@ -1,0 +1,23 @@
+// What one case leaves in the process (the language it chose, the log set-up, this thread's open
+// store connection) is dropped before the next, so that a binary run whole gives each case a
+// fresh start.
+#include "app/languages/Languages.h"
+#include "app/utils/Log.h"
+#include "common/TempHome.h"
+#include "core/database/sql/Database.h"
+
+#include <QCoreApplication>
+
+namespace {
+void ResetProcessState() {
+    velkor::core::database::sql::CloseThreadConnections();
+    velkor::ResetLogging();
+    // Back to no translation: English texts, left-to-right, no script fonts preferred.
+    auto& translator = velkor::i18n::GetTranslator();
+    velkor::i18n::InstallTranslator(translator, QStringLiteral("en_US"));
+    QCoreApplication::removeTranslator(&translator.translator);
+    translator.locale.clear();
+}
+
+[[maybe_unused]] const bool kRegistered = (velkor::test::ResetAfterEachCase(ResetProcessState), true);
+}  // namespace
