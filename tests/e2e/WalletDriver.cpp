@@ -17,6 +17,7 @@
 #include "core/database/IVelkorDatabase.h"
 #include "core/identity/DatabaseSettings.h"
 #include "core/identity/WalletId.h"
+#include "common/FastWalletKey.h"
 #include "core/database/sql/RecordsFixture.h"
 #include "ui/common/UiTestHelpers.h"
 #include "ui/overlays/MessageBoxDialog.h"
@@ -93,6 +94,8 @@ QString Rows(const velkor::core::database::DatabaseSettings& settings, int write
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The wallet files' key stretching is no crash point: cheap keys keep each run short.
+    velkor::test::UseFastWalletKey();
     QApplication::setAttribute(Qt::AA_UseStyleSheetPropagationInWidgetStyles, false);
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Orvelle"));

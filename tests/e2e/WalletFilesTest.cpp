@@ -1,6 +1,7 @@
 // The wallet files under crashes, failing disks, second copies and second users: every scenario
 // runs the real application object in child processes (quorvex_wallet_driver) on a home of its
 // own, kills or fails it at each file operation in turn, and starts it again.
+#include "common/FastWalletKey.h"
 #include "common/TempHome.h"
 #include "core/appdata/AppData.h"
 #include "core/database/sql/ConnectionHandle.h"
@@ -23,7 +24,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <iostream>
+#include <mutex>
+#include <thread>
+#include <vector>
 #include <grp.h>
 #include <pwd.h>
 #include <signal.h>
@@ -121,11 +127,10 @@ DriverRun Drive(const Home& home, const QStringList& args, const QProcessEnviron
     }
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::SeparateChannels);
-    if (wrapper.isEmpty()) {
-        process.start(VELKOR_DRIVER, args);
-    } else {
-        process.start("sh", QStringList{"-c", wrapper + " \"$0\" \"$@\"", VELKOR_DRIVER} + args);
-    }
+    // Each run has a loopback-only network of its own, so that runs side by side never meet on
+    // the relay node's port.
+    const QString prefix = wrapper.isEmpty() ? QStringLiteral("'" VELKOR_LOOPBACK_ONLY "'") : wrapper;
+    process.start("sh", QStringList{"-c", "exec " + prefix + " \"$0\" \"$@\"", VELKOR_DRIVER} + args);
     DriverRun run;
     if (!process.waitForFinished(120000)) {
         process.kill();
@@ -174,7 +179,8 @@ QProcessEnvironment ShimEnvironment(const Home& home, long at, bool fail, const 
 
 // Runs `step` on copies of `fixture`, once to count its points, then killed at every point and
 // failed at every point; `check` inspects each next start and answers the outcome's name (an
-// empty name fails the test).
+// empty name fails the test). The points are independent, so several run at once, each in a home
+// and a loopback-only network of its own (the relay node of each copy takes the same port).
 CrashPoints TryEveryPoint(const Home& fixture, const QStringList& step,
                           const std::function<std::string(const Home&)>& check) {
     CrashPoints result;
@@ -188,16 +194,35 @@ CrashPoints TryEveryPoint(const Home& fixture, const QStringList& step,
     result.points = count.readAll().trimmed().toInt();
     EXPECT_GT(result.points, 0);
     const int stride = std::max(1, qEnvironmentVariableIntValue("VELKOR_CRASH_STRIDE"));
+    std::vector<std::pair<bool, int>> runs;
     for (const bool fail : {false, true}) {
         for (int at = 1; at <= result.points; at += stride) {
-            const Home home(TemporaryHome() + "/point");
+            runs.emplace_back(fail, at);
+        }
+    }
+    std::atomic<size_t> next{0};
+    std::mutex mutex;
+    const auto worker = [&](int index) {
+        const Home home(TemporaryHome() + QString("/point-%1").arg(index));
+        const QString workerCount = countFile + QString("-%1").arg(index);
+        for (size_t run = next++; run < runs.size(); run = next++) {
+            const auto [fail, at] = runs[run];
             CopyTree(fixture.root, home.root);
-            Drive(home, step, ShimEnvironment(home, at, fail, countFile));
-            ++result.tried;
+            Drive(home, step, ShimEnvironment(home, at, fail, workerCount));
             const std::string outcome = check(home);
             EXPECT_FALSE(outcome.empty()) << (fail ? "failed" : "killed") << " at point " << at;
+            const std::lock_guard lock(mutex);
+            ++result.tried;
             result.Count(outcome);
         }
+    };
+    const int workers = std::clamp(QThread::idealThreadCount(), 1, 4);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < workers; ++i) {
+        threads.emplace_back(worker, i);
+    }
+    for (auto& thread : threads) {
+        thread.join();
     }
     return result;
 }
@@ -205,6 +230,7 @@ CrashPoints TryEveryPoint(const Home& fixture, const QStringList& step,
 class WalletFiles : public ::testing::Test {
 protected:
     void SetUp() override {
+        UseFastWalletKey();
         QCoreApplication::setOrganizationName("Orvelle");
         QCoreApplication::setApplicationName("Quorvex");
     }
