@@ -4,9 +4,15 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 "$root/scripts/install-deps.sh" --tests
+# The test chains (Go) build beside the tree: either build alone leaves a core idle for much of
+# its time (cgo, linking), so together they take little longer than the tree alone.
+"$root/scripts/build-test-chains.sh" &
+chains=$!
+trap 'kill "$chains" 2>/dev/null || true' EXIT
 # Tests and benchmarks on, whatever an earlier run.sh configured the folder with.
 "$root/scripts/build.sh" -DVELKOR_BUILD_TESTS=ON -DVELKOR_BUILD_BENCH=ON
-"$root/scripts/build-test-chains.sh"
+wait "$chains"
+trap - EXIT
 build="${VELKOR_BUILD_DIR:-$root/build}"
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
