@@ -6,6 +6,7 @@
 #include "app/wallet/MarketDataSetup.h"
 #include "core/accounts/EthereumAccount.h"
 #include "core/accounts/EthereumErc20Account.h"
+#include "core/accounts/MoneroAccount.h"
 #include "core/ethereum/EthereumObserver.h"
 #include "core/accounts/BitcoinAccount.h"
 #include "core/accounts/OrvelleAccount.h"
@@ -232,6 +233,12 @@ void Wallet::CreateAccount(const coins::CoinPtr& coin) {
         return;
     }
     hdwallet::HDWalletWrapper* wrapper = std::get<0>(*entry).get();
+    if (coin->coin_type == coins::CoinType::Monero) {
+        if (monero_main_) {
+            AddAccount(new accounts::MoneroAccount(this, wrapper, coin, monero_main_.get(), &pool_, this));
+        }
+        return;
+    }
     if (coin->purpose_type != coins::PurposeType::BIP84) {
         return;
     }
@@ -240,7 +247,6 @@ void Wallet::CreateAccount(const coins::CoinPtr& coin) {
     } else if (coin->coin_type == coins::CoinType::Orvelle) {
         AddAccount(new accounts::OrvelleAccount(this, wrapper, coin, orvelle_observer_.get(), &pool_, this));
     }
-    // The Monero account is made here once its type exists.
 }
 
 accounts::IAccount* Wallet::FindAccount(const std::string& coinUid) const {

@@ -6,6 +6,7 @@
 #include "core/ethereum/etherscan/Erc20HistoryElement.h"
 #include "core/ethereum/etherscan/EthHistoryElement.h"
 #include "core/ethereum/etherscan/EthInternalHistoryElement.h"
+#include "core/monero/rpcserver/GetTransfersResponse.h"
 
 #include <algorithm>
 #include <limits>
@@ -80,6 +81,41 @@ TxHistoryItem AddressHistoryBuilder::MakeItem(const coins::Coin& coin, const std
     item.coin_uid = coin.coin_uid;
     item.tx_hash = hash;
     return item;
+}
+
+void AddressHistoryBuilder::AddXmrTransfers(const std::shared_ptr<coins::Coin>& coin,
+                                            const monero::rpcserver::GetTransfersResponse& transfers) {
+    const std::string own = own_addresses_.empty() ? std::string() : own_addresses_.front();
+    const auto add = [&](const monero::rpcserver::TransferEntry& entry, bool outgoing) {
+        TxHistoryItem item;
+        item.tx_hash = entry.txid;
+        item.coin_uid = coin->coin_uid;
+        item.amount = coin->coin_value.ToString(coin->coin_value.FromSmallestUnits(uint256_t(entry.amount)));
+        item.direction = outgoing ? 1 : 0;
+        item.timestamp = static_cast<int64_t>(entry.timestamp);
+        item.mined = entry.height > 0;
+        if (outgoing) {
+            item.from = std::vector<std::string>{own};
+            std::vector<std::string> to;
+            for (const auto& destination : entry.destinations) {
+                to.push_back(destination.address);
+            }
+            item.to = std::move(to);
+        } else {
+            item.to = std::vector<std::string>{entry.address.empty() ? own : entry.address};
+        }
+        history_.items.push_back(std::move(item));
+    };
+    for (const auto* list : {&transfers.in, &transfers.pool}) {
+        for (const auto& entry : *list) {
+            add(entry, false);
+        }
+    }
+    for (const auto* list : {&transfers.out, &transfers.pending}) {
+        for (const auto& entry : *list) {
+            add(entry, true);
+        }
+    }
 }
 
 void AddressHistoryBuilder::AddErc20Transfer(const std::shared_ptr<coins::Coin>& coin,

@@ -21,6 +21,9 @@ struct Erc20HistoryElement;
 namespace velkor::core::bitcoin::electrum {
 struct TransactionVerboseWithInputs;
 }
+namespace velkor::core::monero::rpcserver {
+struct GetTransfersResponse;
+}
 
 namespace velkor::core {
 
@@ -48,6 +51,12 @@ public:
     // outputs. Amounts are written in whole coins of `coin`. Never fails on missing data.
     void AddBtcTransaction(const std::shared_ptr<coins::Coin>& coin,
                            const bitcoin::electrum::TransactionVerboseWithInputs& transaction, bool outgoing);
+
+    // One item per Monero transfer: "in" and "pool" incoming to their subaddress, "out" and
+    // "pending" outgoing from the first own address to their destinations; failed transfers give
+    // none. Amounts are in whole coins of `coin`; an item is mined once its transfer has a height.
+    void AddXmrTransfers(const std::shared_ptr<coins::Coin>& coin,
+                         const monero::rpcserver::GetTransfersResponse& transfers);
 
     // Joins the rows of each transaction into one, at the place of its first row: the store keeps
     // one row per transaction, so a payment to two own addresses, or to two foreign ones, would

@@ -18,6 +18,8 @@
 #include "core/hdwallet/HDWallet.h"
 #include "core/orderservice/IOrderServiceClient.h"
 #include "core/hdwallet/HDWalletWrapper.h"
+#include "core/accounts/MoneroAccount.h"
+#include "core/monero/MoneroObserver.h"
 #include "core/p2p/IP2PGateway.h"
 #include "app/config/VelkorConfigurator.h"
 #include "core/indexservice/IExchangeProvider.h"
@@ -202,15 +204,21 @@ TEST(Wallet, MainNetworkWalletBuildsTheTablesAndOneKeyHolderPerAccountCoin) {
             EXPECT_NE(wallet->FindCoinEntry(*coin), nullptr) << coin->code;
         }
     }
-    // One account per BTC-like coin, in the table's order and before the Ethereum-chain ones, each
-    // on its network's observer; both observers take their places among the services.
+    // The accounts follow the table: XMR on the "main" Monero observer, then one per BTC-like
+    // coin before the Ethereum-chain ones, each on its network's observer; the observers take
+    // their places among the services.
     const auto& accounts = wallet->GetAccounts();
-    ASSERT_GE(accounts.size(), 2u);
-    EXPECT_NE(dynamic_cast<velkor::core::accounts::BitcoinAccount*>(accounts[0]), nullptr);
-    EXPECT_NE(dynamic_cast<velkor::core::accounts::OrvelleAccount*>(accounts[1]), nullptr);
-    EXPECT_EQ(accounts[0]->GetNetworkObserver(), wallet->GetBitcoinObserver());
-    EXPECT_EQ(accounts[1]->GetNetworkObserver(), wallet->GetOrvelleObserver());
-    EXPECT_EQ(wallet->FindAccount(accounts[1]->GetCoin()->coin_uid), accounts[1]);
+    ASSERT_GE(accounts.size(), 3u);
+    EXPECT_NE(dynamic_cast<velkor::core::accounts::MoneroAccount*>(accounts[0]), nullptr);
+    EXPECT_EQ(accounts[0]->GetNetworkObserver(),
+              static_cast<velkor::core::network::ICoinNetworkObserver*>(wallet->GetMoneroObserver()));
+    EXPECT_NE(dynamic_cast<velkor::core::accounts::BitcoinAccount*>(accounts[1]), nullptr);
+    EXPECT_NE(dynamic_cast<velkor::core::accounts::OrvelleAccount*>(accounts[2]), nullptr);
+    EXPECT_EQ(accounts[1]->GetNetworkObserver(), wallet->GetBitcoinObserver());
+    EXPECT_EQ(accounts[2]->GetNetworkObserver(), wallet->GetOrvelleObserver());
+    EXPECT_EQ(wallet->FindAccount(accounts[2]->GetCoin()->coin_uid), accounts[2]);
+    EXPECT_EQ(wallet->GetServices().Get(WalletServices::Slot::MoneroMain), wallet->GetMoneroObserver());
+    EXPECT_EQ(wallet->GetServices().Get(WalletServices::Slot::MoneroSwaps), wallet->GetMoneroSwapsObserver());
     EXPECT_FALSE(accounts[0]->IsTestnet());
     EXPECT_EQ(wallet->GetServices().Get(WalletServices::Slot::BitcoinObserver), wallet->GetBitcoinObserver());
     EXPECT_EQ(wallet->GetServices().Get(WalletServices::Slot::OrvelleObserver), wallet->GetOrvelleObserver());

@@ -1,0 +1,437 @@
+#include "core/accounts/MoneroAccount.h"
+
+#include "app/config/IConfigurator.h"
+#include "app/config/VelkorConfigurator.h"
+#include "app/utils/Log.h"
+#include "app/utils/ThreadPool.h"
+#include "app/wallet/Wallet.h"
+#include "core/coins/Coin.h"
+#include "core/database/IVelkorDatabase.h"
+#include "core/hdwallet/HDWallet.h"
+#include "core/hdwallet/HDWalletWrapper.h"
+#include "core/hdwallet/KeyDataGuard.h"
+#include "core/hdwallet/KeyRequest.h"
+#include "core/monero/MoneroObserver.h"
+#include "core/monero/MoneroWalletRpcServer.h"
+#include "core/monero/SeedWords.h"
+#include "core/monero/rpcserver/AutoRefreshRequest.h"
+#include "core/monero/rpcserver/CloseWalletRequest.h"
+#include "core/monero/rpcserver/GetHeightRequest.h"
+#include "core/monero/rpcserver/HardForkInfoRequest.h"
+#include "core/monero/rpcserver/OpenWalletRequest.h"
+#include "core/monero/rpcserver/RefreshRequest.h"
+#include "core/monero/rpcserver/RescanBlockchainRequest.h"
+#include "core/monero/rpcserver/RescanSpentRequest.h"
+#include "core/monero/rpcserver/RestoreDeterministicWalletRequest.h"
+#include "core/monero/rpcserver/StoreRequest.h"
+#include "core/private/crypto/ec/Ed25519.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTimer>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cctype>
+
+namespace velkor::core::accounts {
+
+namespace {
+
+using Recipient = monero::MoneroObserver::Recipient;
+constexpr auto kLog = velkor::log::Accounts;
+constexpr auto kDbLog = velkor::log::Database;
+constexpr int64_t kScheduledTimeoutMs = 60000;
+constexpr int64_t kRescanTimeoutMs = 1800000;
+constexpr uint64_t kAutoRefreshPeriod = 10;
+constexpr uint64_t kMainnetRestoreHeight = 3109737;
+constexpr uint64_t kTestnetRestoreHeight = 2250000;
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+// The request errors of the lifecycle bodies: a velkor::core::Error's message or a standard
+// exception's text is logged; anything else passes.
+template <typename F>
+bool LogFailure(F&& body, const std::function<void()>& on_failure) {
+    try {
+        return body();
+    } catch (const Error& error) {
+        VLOG_ERROR(kLog) << error.message;
+    } catch (const std::exception& error) {
+        VLOG_ERROR(kLog) << error.what();
+    }
+    if (on_failure) {
+        on_failure();
+    }
+    return false;
+}
+
+}  // namespace
+
+MoneroAccount::MoneroAccount(wallet::Wallet* owner, hdwallet::HDWalletWrapper* hd_wallet,
+                             std::shared_ptr<coins::Coin> coin, monero::MoneroObserver* observer, thread_pool* pool,
+                             QObject* parent)
+    : IAccount(owner, hd_wallet, std::move(coin), pool, parent), observer_(observer) {
+    restore_height_ = IsTestnet() ? kTestnetRestoreHeight : kMainnetRestoreHeight;
+    nlohmann::json config;
+    if (owner != nullptr && owner->GetConfigurator() != nullptr && owner->GetConfigurator()->GetConfig(config)) {
+        const std::string net = config::VelkorConfigurator::GetNetType(config, "testnet").value_or("testnet");
+        const nlohmann::json::json_pointer pointer("/" + net + "/servers/monero/restore-height");
+        if (config.contains(pointer) && config.at(pointer).is_number_integer() &&
+            config.at(pointer).get<int64_t>() >= 0) {
+            restore_height_ = config.at(pointer).get<uint64_t>();
+        }
+    }
+    if (observer_ != nullptr) {
+        connect(observer_, &network::INetworkService::Connected, this, &MoneroAccount::OnMoneroObserverConnected,
+                Qt::QueuedConnection);
+        connect(observer_, &network::INetworkService::Disconnected, this,
+                &MoneroAccount::OnMoneroObserverDisconnected, Qt::QueuedConnection);
+    }
+    connect(this, &MoneroAccount::ScheduleOperation, this, &MoneroAccount::OnScheduleOperation, Qt::QueuedConnection);
+}
+
+MoneroAccount::~MoneroAccount() {
+    (void)StoreWallet(kScheduledTimeoutMs);
+    connected_.exchange(false);
+    (void)CloseWallet(kScheduledTimeoutMs);
+    pool->wait_for_tasks();
+    std::lock_guard lock(address_key_mutex_);
+    address_key_guard_.reset();
+}
+
+void MoneroAccount::CheckConnected() const {
+    if (observer_ == nullptr ||
+        observer_->GetConnectionState() != network::INetworkService::ConnectionState::Connected) {
+        throw std::runtime_error("monero observer is not connected");
+    }
+}
+
+bool MoneroAccount::IsConnected() const {
+    return connected_.load();
+}
+
+bool MoneroAccount::IsReady() const {
+    return IsConnected() && IsSynced() && !IsScanningBlockchain();
+}
+
+network::ICoinNetworkObserver* MoneroAccount::GetNetworkObserver() const {
+    return observer_;
+}
+
+void MoneroAccount::OnScheduleOperation(uint64_t timeout_ms, std::function<void()> func) {
+    QTimer::singleShot(std::chrono::milliseconds(timeout_ms), this, std::move(func));
+}
+
+void MoneroAccount::Schedule(uint64_t delay_ms, std::function<void()> func) {
+    Q_EMIT ScheduleOperation(delay_ms, std::move(func));
+}
+
+void MoneroAccount::ScheduleOpenWallet(uint64_t delay_ms) {
+    Schedule(delay_ms, [this] { (void)OpenWallet(kScheduledTimeoutMs); });
+}
+
+void MoneroAccount::ScheduleRestoreWallet(uint64_t delay_ms) {
+    Schedule(delay_ms, [this] { (void)RestoreWallet(kScheduledTimeoutMs); });
+}
+
+void MoneroAccount::ScheduleStoreWallet(uint64_t delay_ms) {
+    Schedule(delay_ms, [this] { (void)StoreWallet(kScheduledTimeoutMs); });
+}
+
+void MoneroAccount::ScheduleAutoRefreshWallet(uint64_t delay_ms) {
+    Schedule(delay_ms, [this] { (void)AutoRefreshWallet(-1); });
+}
+
+void MoneroAccount::ScheduleGetDaemonInfo(uint64_t delay_ms) {
+    Schedule(delay_ms, [this] { (void)GetDaemonInfo(); });
+}
+
+void MoneroAccount::ScheduleUpdateAddress(uint64_t delay_ms) {
+    Schedule(delay_ms, [this] { UpdateAddress(); });
+}
+
+void MoneroAccount::ScheduleUpdateBalance(uint64_t delay_ms) {
+    Schedule(delay_ms, [this] {
+        if (!balance_update_pending_.load()) {
+            balance_update_pending_.exchange(true);
+            (void)UpdateBalance();
+        }
+    });
+}
+
+void MoneroAccount::ScheduleUpdateHistory(uint64_t delay_ms) {
+    Schedule(delay_ms, [this] {
+        if (!history_update_pending_.load()) {
+            history_update_pending_.exchange(true);
+            (void)UpdateHistory();
+        }
+    });
+}
+
+void MoneroAccount::ScheduleUpdateWallet(uint64_t delay_ms) {
+    Schedule(delay_ms, [this] { UpdateWallet(); });
+}
+
+QString MoneroAccount::WalletFilePath() const {
+    return observer_ == nullptr ? QString()
+                                : QDir(observer_->GetRpcServer()->GetWalletDir()).filePath(
+                                      QString::fromStdString(wallet_name_) + ".keys");
+}
+
+void MoneroAccount::OnMoneroObserverConnected() {
+    ScheduleOpenWallet(timings_.retry_ms);
+}
+
+void MoneroAccount::OnMoneroObserverDisconnected() {
+    connected_.exchange(false);
+}
+
+std::future<bool> MoneroAccount::OpenWallet(int64_t timeout_ms) {
+    return pool->submit([this, timeout_ms] { return OpenWalletBody(timeout_ms); });
+}
+
+bool MoneroAccount::OpenWalletBody(int64_t timeout_ms) {
+    CheckConnected();
+    connected_.exchange(false);
+    try {
+        (void)CloseWallet(timeout_ms).get();
+    } catch (...) {
+    }
+    try {
+        if (observer_->SendRequestWithTimeout<monero::rpcserver::OpenWalletRequest>(
+                Recipient::RpcServer, timeout_ms, wallet_name_, GetWalletPassword())) {
+            connected_.exchange(true);
+            VLOG_VERBOSE(kLog) << "Wallet opened successfully";
+            ScheduleUpdateWallet(0);
+            return true;
+        }
+        ScheduleRestoreWallet(0);
+        return false;
+    } catch (const Error& error) {
+        // Only a wallet that is not there yet is restored. A file that exists but does not open
+        // (a wrong password, damage) is reported and retried, never replaced by a restore.
+        if (Lower(error.message) == "failed to open wallet" && !QFile::exists(WalletFilePath())) {
+            ScheduleRestoreWallet(0);
+            return false;
+        }
+        VLOG_ERROR(kLog) << error.message;
+    } catch (const std::exception& error) {
+        VLOG_ERROR(kLog) << error.what();
+    }
+    ScheduleOpenWallet(timings_.retry_ms);
+    return false;
+}
+
+std::future<bool> MoneroAccount::RestoreWallet(int64_t timeout_ms) {
+    return pool->submit([this, timeout_ms] { return RestoreWalletBody(timeout_ms); });
+}
+
+bool MoneroAccount::RestoreWalletBody(int64_t timeout_ms) {
+    CheckConnected();
+    const auto retry = [this] { ScheduleOpenWallet(timings_.retry_ms); };
+    hdwallet::DerivationPath path = coin->GetDerivationPath();
+    if (!path.IsValid() || !path.SetAccount(0) || !path.SetChange(0) || !path.SetAddressIndex(0)) {
+        VLOG_ERROR(kLog) << "Failed to generate derivation path";
+        retry();
+        return false;
+    }
+    std::optional<hdwallet::KeyData> key;
+    {
+        auto lock = hd_wallet->Lock();
+        hdwallet::KeyRequest request;
+        request.SetPath(path).SetCoin(coin).SetDeriveOnly(true).SetUpdateFunc(
+            [this](const hdwallet::KeyData& data) { return UpdateKeyFunc(data, std::nullopt); });
+        key = lock->GetCoinKeyData(request);
+    }
+    if (!key) {
+        VLOG_ERROR(kLog) << "Failed to generate keys";
+        retry();
+        return false;
+    }
+    const auto spend = crypto::ed25519::ReduceScalarFromBytes(key->private_key, false);
+    std::string words;
+    if (!monero::mnemonic::KeyToSeedWords(crypto::ed25519::KeyToBytes(spend, false), words, seed_language_)) {
+        VLOG_ERROR(kLog) << "Failed to generate mnemonic";
+        retry();
+        return false;
+    }
+    return LogFailure(
+        [&] {
+            const nlohmann::json reply =
+                observer_->SendRequestWithTimeout<monero::rpcserver::RestoreDeterministicWalletRequest>(
+                    Recipient::RpcServer, timeout_ms, wallet_name_, GetWalletPassword(), seed_language_, words,
+                    restore_height_, std::string(), true);
+            const std::string info = reply.at("info").get<std::string>();
+            if (Lower(info) != "wallet has been restored successfully.") {
+                throw std::runtime_error(info);
+            }
+            connected_.exchange(true);
+            VLOG_VERBOSE(kLog) << "Wallet successfully restored";
+            ScheduleUpdateWallet(0);
+            return true;
+        },
+        retry);
+}
+
+void MoneroAccount::UpdateWallet() {
+    ScheduleGetDaemonInfo(0);
+    ScheduleStoreWallet(60000);
+    ScheduleUpdateBalance(1000);
+    ScheduleUpdateHistory(1000);
+    (void)AutoRefreshWallet(kScheduledTimeoutMs);
+    (void)RescanSpent(kScheduledTimeoutMs);
+    UpdateAddress();
+}
+
+std::future<bool> MoneroAccount::CloseWallet(int64_t timeout_ms) {
+    return pool->submit([this, timeout_ms] {
+        CheckConnected();
+        return LogFailure(
+            [&] {
+                if (!observer_->SendRequestWithTimeout<monero::rpcserver::CloseWalletRequest>(Recipient::RpcServer,
+                                                                                             timeout_ms)) {
+                    VLOG_ERROR(kLog) << "Failed to close wallet";
+                    return false;
+                }
+                return true;
+            },
+            nullptr);
+    });
+}
+
+std::future<bool> MoneroAccount::StoreWallet(int64_t timeout_ms) {
+    return pool->submit([this, timeout_ms] {
+        CheckConnected();
+        try {
+            if (!observer_->SendRequestWithTimeout<monero::rpcserver::StoreRequest>(Recipient::RpcServer,
+                                                                                   timeout_ms)) {
+                VLOG_ERROR(kLog) << "Failed to store wallet";
+                return false;
+            }
+            return true;
+        } catch (const Error& error) {
+            VLOG_ERROR(kLog) << error.message;
+            ScheduleStoreWallet(timings_.store_retry_ms);
+            return false;
+        }
+    });
+}
+
+std::future<bool> MoneroAccount::AutoRefreshWallet(int64_t timeout_ms) {
+    return pool->submit([this, timeout_ms] {
+        CheckConnected();
+        try {
+            if (!observer_->SendRequestWithTimeout<monero::rpcserver::AutoRefreshRequest>(
+                    Recipient::RpcServer, timeout_ms, true, kAutoRefreshPeriod)) {
+                VLOG_ERROR(kLog) << "Failed to auto refresh wallet";
+                ScheduleAutoRefreshWallet(timings_.retry_ms);
+                return false;
+            }
+            return true;
+        } catch (const Error& error) {
+            VLOG_ERROR(kLog) << error.message;
+            ScheduleAutoRefreshWallet(timings_.retry_ms);
+            return false;
+        }
+    });
+}
+
+std::future<bool> MoneroAccount::RefreshWallet(int64_t timeout_ms) {
+    return pool->submit([this, timeout_ms] {
+        CheckConnected();
+        const nlohmann::json reply = observer_->SendRequestWithTimeout<monero::rpcserver::RefreshRequest>(
+            Recipient::RpcServer, timeout_ms, restore_height_);
+        return reply.is_object() && reply.contains("blocks_fetched") && reply.contains("received_money");
+    });
+}
+
+std::future<bool> MoneroAccount::RescanWallet(int64_t timeout_ms) {
+    return pool->submit([this, timeout_ms] {
+        CheckConnected();
+        return observer_->SendRequestWithTimeout<monero::rpcserver::RescanBlockchainRequest>(Recipient::RpcServer,
+                                                                                            timeout_ms);
+    });
+}
+
+std::future<bool> MoneroAccount::RescanSpent(int64_t timeout_ms) {
+    return pool->submit([this, timeout_ms] {
+        CheckConnected();
+        return observer_->SendRequestWithTimeout<monero::rpcserver::RescanSpentRequest>(Recipient::RpcServer,
+                                                                                       timeout_ms);
+    });
+}
+
+std::future<bool> MoneroAccount::GetDaemonInfo() {
+    return pool->submit([this] {
+        CheckConnected();
+        return LogFailure(
+            [&] {
+                const nlohmann::json height = observer_->SendRequestWithTimeout<monero::rpcserver::GetHeightRequest>(
+                    Recipient::Daemon, kScheduledTimeoutMs);
+                if (!height.is_object() || !height.contains("height") || !height.at("height").is_number()) {
+                    throw std::runtime_error("invalid node current height");
+                }
+                const nlohmann::json fork = observer_->SendRequestWithTimeout<monero::rpcserver::HardForkInfoRequest>(
+                    Recipient::Daemon, kScheduledTimeoutMs);
+                if (!fork.is_object() || !fork.contains("earliest_height") || !fork.at("earliest_height").is_number()) {
+                    throw std::runtime_error("invalid hard fork info");
+                }
+                std::lock_guard lock(daemon_info_mutex_);
+                daemon_info_ = DaemonInfo{height.at("height").get<uint64_t>(), fork.at("earliest_height").get<uint64_t>()};
+                ScheduleGetDaemonInfo(timings_.daemon_poll_ms);
+                return true;
+            },
+            [this] { ScheduleGetDaemonInfo(timings_.retry_ms); });
+    });
+}
+
+void MoneroAccount::RescanBlockchain() {
+    (void)pool->submit([this] { RescanBlockchainBody(); });
+}
+
+void MoneroAccount::RescanBlockchainBody() {
+    if (scanning.exchange(true)) {
+        return;
+    }
+    Q_EMIT ScanningBlockchainStateChanged(true);
+    try {
+        const auto database = wallet != nullptr ? wallet->GetDatabase() : nullptr;
+        if (!database) {
+            VLOG_ERROR(kDbLog) << "Failed to get an instance of the database class";
+        } else {
+            if (!database->RemoveAllXmrAddresses()) {
+                VLOG_ERROR(kDbLog) << "Failed to clear XMR address table";
+            }
+            if (!database->RemoveAllXmrTransfers()) {
+                VLOG_ERROR(kDbLog) << "Failed to clear XMR transfers table";
+            }
+            {
+                std::lock_guard lock(address_cache_mutex_);
+                address_cache_.clear();
+            }
+            try {
+                (void)RescanWallet(kRescanTimeoutMs).get();
+                (void)RefreshWallet(kRescanTimeoutMs).get();
+                (void)RescanSpent(kRescanTimeoutMs).get();
+            } catch (const Error& error) {
+                VLOG_ERROR(kLog) << error.message;
+            } catch (const std::exception& error) {
+                VLOG_ERROR(kLog) << error.what();
+            } catch (...) {
+            }
+            UpdateAllKeys();
+            UpdateAddress();
+            (void)UpdateBalance();
+        }
+    } catch (...) {
+    }
+    scanning.exchange(false);
+    Q_EMIT ScanningBlockchainStateChanged(false);
+}
+
+}  // namespace velkor::core::accounts

@@ -1,0 +1,232 @@
+#pragma once
+
+// The XMR account. It keeps no spendable keys of its own: it drives the wallet "main" inside the
+// "main" monero-wallet-rpc process through the "main" Monero observer. That wallet is restored
+// from the wallet's seed (the spend key is the HD key of m/44'/128'/0'/0/0 reduced to an ed25519
+// scalar), and the HD wallet's Monero keys map onto its subaddresses. Every network operation is
+// a task on the Wallet's pool; follow-up work is scheduled back onto the GUI thread, never slept
+// on inside a task.
+
+#include "core/accounts/IAccount.h"
+#include "core/hdwallet/KeyStore.h"
+#include "core/monero/rpcserver/GetTransfersResponse.h"
+#include "core/monero/rpcserver/SweepAllParams.h"
+#include "core/monero/rpcserver/SweepAllResponse.h"
+#include "core/monero/rpcserver/TransferParams.h"
+#include "core/monero/rpcserver/TransferResponse.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <future>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velkor::core {
+class AddressHistoryBuilder;
+}
+namespace velkor::core::monero {
+class MoneroObserver;
+}
+namespace velkor::core::database {
+class IVelkorDatabase;
+}
+namespace velkor::core::hdwallet {
+struct KeyRequest;
+}
+
+namespace velkor::core::accounts {
+
+class MoneroAccount : public IAccount {
+    Q_OBJECT
+
+public:
+    struct DaemonInfo {
+        uint64_t height = 0;
+        uint64_t earliest_height = 0;
+    };
+
+    struct SendBuildParams {
+        bool sweep_all = false;
+        uint256_t amount = 0;
+        std::string address;
+        std::optional<Balance> balance;
+        std::optional<FeeInfo> fee_info;
+    };
+
+    struct TransactionData {
+        bool is_sweep = false;
+        uint256_t fee = 0;
+        uint256_t amount = 0;
+        uint256_t total_amount = 0;
+        std::optional<monero::rpcserver::TransferParams> transfer_params;
+        std::optional<monero::rpcserver::TransferResponse> transfer_response;
+        std::optional<monero::rpcserver::SweepAllParams> sweep_params;
+        std::optional<monero::rpcserver::SweepAllResponse> sweep_response;
+    };
+
+    struct SendBuildResult {
+        bool error = false;
+        std::string error_text;
+        SendBuildParams params;
+        TransactionData data;
+    };
+
+    // The Wallet's account factory passes the Wallet (owner and parent), the coin's key holder,
+    // the coin, the "main" observer and the Wallet's pool. Sends nothing.
+    MoneroAccount(wallet::Wallet* owner, hdwallet::HDWalletWrapper* hd_wallet, std::shared_ptr<coins::Coin> coin,
+                  monero::MoneroObserver* observer, thread_pool* pool, QObject* parent = nullptr);
+    // Stores and closes the wallet (answers not awaited), then waits until the pool is idle.
+    ~MoneroAccount() override;
+
+    bool IsConnected() const override;
+    // The wallet has scanned up to the daemon's height; false on any failure. Blocks its caller
+    // up to 15 s: call it from a worker thread.
+    bool IsSynced() const override;
+    bool IsReady() const override;
+    network::ICoinNetworkObserver* GetNetworkObserver() const override;
+    std::future<AddressHistory> UpdateHistory() override;
+    std::future<Balance> UpdateBalance() override;
+    std::future<FeeInfo> UpdateNetworkFee() override;
+    void RescanBlockchain() override;
+    std::optional<Balance> GetLastBalance() const override;
+    std::optional<FeeInfo> GetLastNetworkFee() const override;
+    // The subaddress stored for the key's path; empty when none is stored yet.
+    std::string GetAddressByKey(const hdwallet::KeyData& key) const override;
+    std::optional<std::string> GetCurrentAddress() const override;
+    std::future<Addresses> GetAllAddresses() override;
+    void UpdateAddress() override;
+    void RequestAllAddresses(QUuid uuid) override;
+    std::future<std::shared_ptr<hdwallet::KeyDataGuard>> GetSwapKeyDataGuard(
+        coins::CategoryIndexType category) override;
+    std::future<std::shared_ptr<hdwallet::KeyDataGuard>> FindSwapKeyDataGuard(
+        const hdwallet::DerivationPath& path) override;
+    std::future<std::shared_ptr<transaction::IBuildResult>> BuildTransaction(
+        std::shared_ptr<transaction::IBuildParams> params) override;
+    std::future<std::shared_ptr<transaction::ISendResult>> SendTransaction(
+        std::shared_ptr<transaction::IBuildResult> built) override;
+
+    // Task: the daemon's current height.
+    std::future<uint64_t> GetNodeBlockHeight();
+    // Task: builds a transfer or a sweep without publishing it; the send repeats it.
+    std::future<SendBuildResult> BuildTransactionForSend(const SendBuildParams& params);
+    // Task: publishes a built transfer or sweep; the transaction id, or the error as exception.
+    std::future<std::string> SendTransaction(const TransactionData& data);
+
+    // The password of the account's wallet: Base64 of SHA3-256 applied ten times to the HD root
+    // key (secret; kept in memory only).
+    std::string GetWalletPassword();
+    // The password of a swap's wallet named `name` (secret; not kept).
+    std::string GetSwapWalletPassword(const std::string& name);
+    // Stores a fetched history, adds it to `builder` and announces it when it holds items.
+    void UpdateHistoryXmr(const monero::rpcserver::GetTransfersResponse& transfers, AddressHistoryBuilder& builder);
+    // The height the next history fetch starts at: below the lowest stored transfer with fewer
+    // than 10 confirmations, else the highest stored height, else 0.
+    std::optional<uint64_t> GetMinMaxBlockHeight(const std::shared_ptr<database::IVelkorDatabase>& database) const;
+
+    // Delays and time-outs of the lifecycle in milliseconds, for tests on short chains.
+    struct Timings {
+        uint64_t retry_ms = 3000;
+        uint64_t balance_period_ms = 15000;
+        uint64_t history_period_ms = 180000;
+        uint64_t history_retry_ms = 10000;
+        uint64_t daemon_poll_ms = 300000;
+        uint64_t store_retry_ms = 60000;
+    };
+    void SetTimings(const Timings& timings) { timings_ = timings; }
+    // The restore and refresh start height: the Monero server entry's "restore-height" when the
+    // configuration has one (a private chain starts at 0), else 2250000 on the test network and
+    // 3109737 on the main network.
+    uint64_t GetRestoreHeight() const { return restore_height_; }
+
+Q_SIGNALS:
+    void ScheduleOperation(uint64_t timeout_ms, std::function<void()> func);
+
+private Q_SLOTS:
+    void OnMoneroObserverConnected();
+    void OnMoneroObserverDisconnected();
+    void OnScheduleOperation(uint64_t timeout_ms, std::function<void()> func);
+
+private:
+    void CheckConnected() const;
+
+    // Lifecycle (on the pool).
+    std::future<bool> OpenWallet(int64_t timeout_ms);
+    std::future<bool> RestoreWallet(int64_t timeout_ms);
+    std::future<bool> CloseWallet(int64_t timeout_ms);
+    std::future<bool> StoreWallet(int64_t timeout_ms);
+    std::future<bool> RefreshWallet(int64_t timeout_ms);
+    std::future<bool> AutoRefreshWallet(int64_t timeout_ms);
+    std::future<bool> RescanWallet(int64_t timeout_ms);
+    std::future<bool> RescanSpent(int64_t timeout_ms);
+    std::future<bool> GetDaemonInfo();
+    bool OpenWalletBody(int64_t timeout_ms);
+    bool RestoreWalletBody(int64_t timeout_ms);
+    void RescanBlockchainBody();
+    void UpdateWallet();
+    // The keys file of the account's wallet in the wallet-rpc's folder.
+    QString WalletFilePath() const;
+
+    // Schedules (on the GUI thread).
+    void Schedule(uint64_t delay_ms, std::function<void()> func);
+    void ScheduleOpenWallet(uint64_t delay_ms);
+    void ScheduleRestoreWallet(uint64_t delay_ms);
+    void ScheduleStoreWallet(uint64_t delay_ms);
+    void ScheduleAutoRefreshWallet(uint64_t delay_ms);
+    void ScheduleGetDaemonInfo(uint64_t delay_ms);
+    void ScheduleUpdateAddress(uint64_t delay_ms);
+    void ScheduleUpdateBalance(uint64_t delay_ms);
+    void ScheduleUpdateHistory(uint64_t delay_ms);
+    void ScheduleUpdateWallet(uint64_t delay_ms);
+
+    // Data (on the pool).
+    Balance UpdateBalanceBody();
+    AddressHistory UpdateHistoryBody();
+    FeeInfo UpdateNetworkFeeBody();
+    void UpdateAddressBody();
+    Addresses CollectAllAddresses();
+
+    // Keys.
+    std::shared_ptr<hdwallet::KeyDataGuard> GetKeyDataGuard(coins::CategoryIndexType category);
+    std::shared_ptr<hdwallet::KeyDataGuard> FindKeyDataGuard(const hdwallet::DerivationPath& path);
+    std::vector<hdwallet::KeyData> GetUsedKeysList(bool include_locked);
+    void UpdateAllKeys();
+    hdwallet::KeyStore::UpdateResult UpdateKeyFunc(const hdwallet::KeyData& key,
+                                                   const std::optional<nlohmann::json>& addresses);
+    std::optional<std::string> GetMoneroPublicAddresByKey(const hdwallet::KeyData& key) const;
+
+    // Building and sending.
+    SendBuildResult BuildForSendBody(const SendBuildParams& params);
+    std::string SendBody(const TransactionData& data);
+    std::shared_ptr<transaction::IBuildResult> BuildTransactionBody(
+        const std::shared_ptr<transaction::IBuildParams>& params);
+    std::shared_ptr<transaction::ISendResult> SendTransactionBody(
+        const std::shared_ptr<transaction::IBuildResult>& built);
+
+    std::atomic<bool> connected_{false};
+    monero::MoneroObserver* observer_;
+    std::shared_ptr<hdwallet::KeyDataGuard> address_key_guard_;
+    std::mutex address_key_mutex_;
+    std::optional<std::string> current_address_;
+    mutable std::mutex current_address_mutex_;
+    const std::string wallet_name_ = "main";
+    const std::string seed_language_ = "English";
+    std::optional<std::string> wallet_password_;
+    std::mutex wallet_password_mutex_;
+    mutable std::map<std::string, std::string> address_cache_;
+    mutable std::mutex address_cache_mutex_;
+    std::optional<DaemonInfo> daemon_info_;
+    mutable std::mutex daemon_info_mutex_;
+    std::atomic<bool> balance_update_pending_{false};
+    std::atomic<bool> history_update_pending_{false};
+    Timings timings_;
+    uint64_t restore_height_ = 0;
+};
+
+}  // namespace velkor::core::accounts

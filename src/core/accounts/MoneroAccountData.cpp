@@ -1,0 +1,342 @@
+// The data operations of the Monero account: balance, history, receive address, address list,
+// network fee, sync test and daemon height.
+
+#include "core/accounts/MoneroAccount.h"
+
+#include "app/utils/Log.h"
+#include "app/utils/ThreadPool.h"
+#include "app/utils/ValueCache.h"
+#include "app/wallet/Wallet.h"
+#include "core/accounts/AddressHistoryBuilder.h"
+#include "core/coins/Coin.h"
+#include "core/database/IVelkorDatabase.h"
+#include "core/hdwallet/KeyDataGuard.h"
+#include "core/monero/MoneroBalance.h"
+#include "core/monero/MoneroObserver.h"
+#include "core/monero/rpcserver/EstimateTxSizeAndWeightRequest.h"
+#include "core/monero/rpcserver/GetBalanceRequest.h"
+#include "core/monero/rpcserver/GetFeeEstimateRequest.h"
+#include "core/monero/rpcserver/GetHeightRequest.h"
+#include "core/monero/rpcserver/GetTransfersRequest.h"
+#include "core/monero/rpcserver/GetVersionRequest.h"
+#include "core/monero/rpcserver/GetWalletHeightRequest.h"
+#include "core/monero/rpcserver/RecordFields.h"
+
+#include <QScopeGuard>
+
+#include <nlohmann/json.hpp>
+
+#include <limits>
+
+namespace velkor::core::accounts {
+
+namespace {
+
+using Recipient = monero::MoneroObserver::Recipient;
+constexpr auto kLog = velkor::log::Accounts;
+constexpr auto kDbLog = velkor::log::Database;
+constexpr int64_t kRequestTimeoutMs = 10000;
+constexpr int64_t kSyncTimeoutMs = 5000;
+constexpr int64_t kNodeHeightTimeoutMs = 60000;
+constexpr uint64_t kUnconfirmedThreshold = 10;
+
+// A numeric member of an object, or nothing.
+std::optional<uint64_t> Number(const nlohmann::json& object, const char* key) {
+    if (!object.is_object() || !object.contains(key) || !object.at(key).is_number()) {
+        return std::nullopt;
+    }
+    try {
+        return monero::rpcserver::ReadValue<uint64_t>(object.at(key));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::string CacheKey(const coins::Coin& coin, const char* what) {
+    return "Account::" + coin.coin_uid + "::" + what;
+}
+
+}  // namespace
+
+std::future<Balance> MoneroAccount::UpdateBalance() {
+    return pool->submit([this] { return UpdateBalanceBody(); });
+}
+
+Balance MoneroAccount::UpdateBalanceBody() {
+    // The next scheduled run follows whether this one returns or throws.
+    const auto next = qScopeGuard([this] {
+        if (balance_update_pending_.exchange(false)) {
+            ScheduleUpdateBalance(timings_.balance_period_ms);
+        }
+    });
+    CheckConnected();
+    const nlohmann::json result = observer_->SendRequestWithTimeout<monero::rpcserver::GetBalanceRequest>(
+        Recipient::RpcServer, kRequestTimeoutMs, 0, nlohmann::json::array({0}), false, true);
+    const Balance balance = monero::ReadMoneroBalance(result);
+    const std::optional<Balance> last = GetLastBalance();
+    if (!last || *last != balance) {
+        // A payment may have used the receive address: pick the first free one again.
+        UpdateAddress();
+    }
+    Q_EMIT BalanceUpdated(balance);
+    velkor::utils::ValueCache::Set(wallet->GetWalletId().text, QVariant::fromValue(balance),
+                                   CacheKey(*coin, "Balance"));
+    return balance;
+}
+
+std::optional<Balance> MoneroAccount::GetLastBalance() const {
+    const QVariant value = velkor::utils::ValueCache::Get(wallet->GetWalletId().text, CacheKey(*coin, "Balance"));
+    if (!value.canConvert<Balance>()) {
+        return std::nullopt;
+    }
+    return value.value<Balance>();
+}
+
+std::optional<FeeInfo> MoneroAccount::GetLastNetworkFee() const {
+    const QVariant value = velkor::utils::ValueCache::Get(wallet->GetWalletId().text, CacheKey(*coin, "NetworkFee"));
+    if (!value.canConvert<FeeInfo>()) {
+        return std::nullopt;
+    }
+    return value.value<FeeInfo>();
+}
+
+std::future<AddressHistory> MoneroAccount::UpdateHistory() {
+    return pool->submit([this] { return UpdateHistoryBody(); });
+}
+
+AddressHistory MoneroAccount::UpdateHistoryBody() {
+    bool succeeded = false;
+    const auto next = qScopeGuard([this, &succeeded] {
+        if (history_update_pending_.exchange(false)) {
+            ScheduleUpdateHistory(succeeded ? timings_.history_period_ms : timings_.history_retry_ms);
+        }
+    });
+    CheckConnected();
+    const auto database = wallet->GetDatabase();
+    if (!database) {
+        VLOG_ERROR(kDbLog) << "Failed to get an instance of the database class";
+        throw std::runtime_error("Failed to get an instance of the database class");
+    }
+    const std::optional<uint64_t> start = GetMinMaxBlockHeight(database);
+    const monero::rpcserver::GetTransfersResponse transfers =
+        observer_->SendRequestWithTimeout<monero::rpcserver::GetTransfersRequest>(
+            Recipient::RpcServer, kRequestTimeoutMs, true, true, false, false, false, true, start, std::nullopt, 0,
+            nlohmann::json::array(), false);
+    const std::optional<std::string> address = GetCurrentAddress();
+    if (!address || address->empty()) {
+        throw std::runtime_error("invalid address");
+    }
+    AddressHistoryBuilder builder({*address});
+    UpdateHistoryXmr(transfers, builder);
+    succeeded = true;
+    return builder.GetHistory();
+}
+
+std::optional<uint64_t> MoneroAccount::GetMinMaxBlockHeight(
+    const std::shared_ptr<database::IVelkorDatabase>& database) const {
+    if (!database) {
+        VLOG_ERROR(kDbLog) << "Failed to get an instance of the database class";
+        return 0;
+    }
+    std::optional<monero::rpcserver::GetTransfersResponse> unconfirmed;
+    if (!database->GetUnconfirmedXmrTransfers(kUnconfirmedThreshold, unconfirmed)) {
+        VLOG_ERROR(kDbLog) << "Failed get unconfirmed XMR transfers";
+        unconfirmed.reset();
+    }
+    if (unconfirmed) {
+        if (const std::optional<uint64_t> lowest = unconfirmed->GetMinHeight()) {
+            return *lowest == 0 ? 0 : *lowest - 1;
+        }
+    }
+    std::optional<uint64_t> highest;
+    if (!database->GetMaxXmrBlockHeight(highest)) {
+        VLOG_ERROR(kDbLog) << "Failed get max block height XMR transfers";
+    }
+    return highest.value_or(0);
+}
+
+void MoneroAccount::UpdateHistoryXmr(const monero::rpcserver::GetTransfersResponse& transfers,
+                                     AddressHistoryBuilder& builder) {
+    const auto database = wallet->GetDatabase();
+    if (!database) {
+        VLOG_ERROR(kDbLog) << "Failed to get an instance of the database class";
+        return;
+    }
+    if (!database->AddOrUpdateXmrTransfers(transfers)) {
+        VLOG_ERROR(kDbLog) << "Failed to add or update XMR transfers";
+    }
+    builder.AddXmrTransfers(coin, transfers);
+    const AddressHistory& history = builder.GetHistory();
+    if (!database->AddOrUpdateTxHistory(history)) {
+        VLOG_ERROR(kDbLog) << "Failed to add or update tx history";
+    }
+    if (!history.items.empty()) {
+        Q_EMIT HistoryUpdated(history);
+    }
+}
+
+std::future<FeeInfo> MoneroAccount::UpdateNetworkFee() {
+    return pool->submit([this] { return UpdateNetworkFeeBody(); });
+}
+
+FeeInfo MoneroAccount::UpdateNetworkFeeBody() {
+    CheckConnected();
+    std::optional<DaemonInfo> daemon;
+    {
+        std::lock_guard lock(daemon_info_mutex_);
+        daemon = daemon_info_;
+    }
+    if (!daemon) {
+        throw std::runtime_error("invalid daemon info");
+    }
+    const nlohmann::json estimate =
+        observer_->SendRequestWithTimeout<monero::rpcserver::EstimateTxSizeAndWeightRequest>(
+            Recipient::RpcServer, kRequestTimeoutMs, 1, 2, 16, true);
+    const auto size = Number(estimate, "size");
+    const auto weight = Number(estimate, "weight");
+    if (!size || !weight) {
+        throw std::runtime_error("invalid tx fee and size");
+    }
+    const nlohmann::json fees =
+        observer_->SendRequestWithTimeout<monero::rpcserver::GetFeeEstimateRequest>(Recipient::Daemon, -1);
+    const auto fee = Number(fees, "fee");
+    const auto mask = Number(fees, "quantization_mask");
+    // A mask of 0 would divide by zero below; such an estimate is unusable.
+    if (!fees.is_object() || !fees.contains("status") || !fees.at("status").is_string() ||
+        fees.at("status").get<std::string>() != "OK" || !fee || !fees.contains("fees") ||
+        !fees.at("fees").is_array() || !mask || *mask == 0) {
+        throw std::runtime_error("invalid fee estimate");
+    }
+    uint64_t rate = *fee;
+    if (!fees.at("fees").empty()) {
+        try {
+            rate = monero::rpcserver::ReadValue<uint64_t>(fees.at("fees").front());
+        } catch (const std::exception&) {
+            throw std::runtime_error("invalid fee estimate");
+        }
+    }
+    // Computed wide so that a hostile estimate cannot wrap the fee around to a small value.
+    uint256_t amount;
+    if (daemon->height < daemon->earliest_height ||
+        daemon->earliest_height == std::numeric_limits<uint64_t>::max()) {
+        amount = uint256_t(rate) * ((uint256_t(*size) + 1023) / 1024);
+    } else {
+        const uint256_t t = uint256_t(rate) * *weight + *mask - 1;
+        amount = t - (t % *mask);
+    }
+    FeeInfo info;
+    info.coin = coin;
+    info.value = amount;
+    VLOG_VERBOSE(kLog) << "Estimate fee: " << info.ToString(-1) << " XMR";
+    Q_EMIT NetworkFeeUpdated(info);
+    velkor::utils::ValueCache::Set(wallet->GetWalletId().text, QVariant::fromValue(info),
+                                   CacheKey(*coin, "NetworkFee"));
+    return info;
+}
+
+void MoneroAccount::UpdateAddress() {
+    (void)pool->submit([this] { UpdateAddressBody(); });
+}
+
+void MoneroAccount::UpdateAddressBody() {
+    std::optional<std::string> address;
+    try {
+        std::lock_guard lock(address_key_mutex_);
+        {
+            std::lock_guard current(current_address_mutex_);
+            current_address_.reset();
+        }
+        address_key_guard_.reset();
+        address_key_guard_ = GetKeyDataGuard(coins::CategoryIndexType::Receive);
+        if (!address_key_guard_) {
+            ScheduleUpdateAddress(timings_.retry_ms);
+            return;
+        }
+        const std::string text = GetAddressByKey(*address_key_guard_->GetKeyData());
+        if (text.empty()) {
+            // The key's subaddress row is not written yet; the key update writes it.
+            ScheduleUpdateAddress(timings_.retry_ms);
+            return;
+        }
+        std::lock_guard current(current_address_mutex_);
+        current_address_ = text;
+        address = text;
+    } catch (const std::exception& error) {
+        VLOG_ERROR(kLog) << error.what();
+        ScheduleUpdateAddress(timings_.retry_ms);
+        return;
+    }
+    (void)UpdateBalance();
+    Q_EMIT AddressUpdated(*address);
+}
+
+std::optional<std::string> MoneroAccount::GetCurrentAddress() const {
+    std::lock_guard lock(current_address_mutex_);
+    return current_address_;
+}
+
+std::future<IAccount::Addresses> MoneroAccount::GetAllAddresses() {
+    return pool->submit([this] { return CollectAllAddresses(); });
+}
+
+IAccount::Addresses MoneroAccount::CollectAllAddresses() {
+    Addresses addresses;
+    for (const hdwallet::KeyData& key : GetUsedKeysList(false)) {
+        addresses.push_back(GetAddressByKey(key));
+    }
+    return addresses;
+}
+
+void MoneroAccount::RequestAllAddresses(QUuid uuid) {
+    (void)pool->submit([this, uuid] {
+        const Addresses addresses = CollectAllAddresses();
+        Q_EMIT ResponseAllAddresses(uuid, addresses);
+        return true;
+    });
+}
+
+bool MoneroAccount::IsSynced() const {
+    try {
+        CheckConnected();
+        const nlohmann::json version = observer_->SendRequestWithTimeout<monero::rpcserver::GetVersionRequest>(
+            Recipient::RpcServer, kSyncTimeoutMs);
+        if (Number(version, "version").value_or(0) < 1) {
+            return false;
+        }
+        const nlohmann::json wallet_height =
+            observer_->SendRequestWithTimeout<monero::rpcserver::GetWalletHeightRequest>(Recipient::RpcServer,
+                                                                                        kSyncTimeoutMs);
+        const auto height = Number(wallet_height, "height");
+        if (!height || *height < 1) {
+            return false;
+        }
+        const nlohmann::json node = observer_->SendRequestWithTimeout<monero::rpcserver::GetHeightRequest>(
+            Recipient::Daemon, kSyncTimeoutMs);
+        const auto node_height = Number(node, "height");
+        if (!node_height || *node_height == 0) {
+            return false;
+        }
+        return *height == *node_height;
+    } catch (const Error& error) {
+        VLOG_ERROR(velkor::log::Main) << error.message;
+    } catch (const std::exception& error) {
+        VLOG_ERROR(velkor::log::Main) << error.what();
+    } catch (...) {
+    }
+    return false;
+}
+
+std::future<uint64_t> MoneroAccount::GetNodeBlockHeight() {
+    return pool->submit([this] {
+        CheckConnected();
+        const nlohmann::json reply = observer_->SendRequestWithTimeout<monero::rpcserver::GetHeightRequest>(
+            Recipient::Daemon, kNodeHeightTimeoutMs);
+        const auto height = Number(reply, "height");
+        if (!height) {
+            throw std::runtime_error("invalid node current height");
+        }
+        return *height;
+    });
+}
+
+}  // namespace velkor::core::accounts

@@ -1,0 +1,253 @@
+// Building and sending Monero payments. A build runs "transfer" (one destination) or "sweep_all"
+// (every unlocked output of account 0) with do_not_relay set, so the wallet computes amount and
+// fee without publishing anything; the send repeats the same request with do_not_relay cleared,
+// and the wallet builds, signs and relays a fresh transaction.
+
+#include "core/accounts/MoneroAccount.h"
+
+#include "app/utils/ThreadPool.h"
+#include "core/coins/Coin.h"
+#include "core/monero/MoneroObserver.h"
+#include "core/monero/rpcserver/SweepAllRequest.h"
+#include "core/monero/rpcserver/TransferRequest.h"
+#include "core/transaction/XmrBuildParams.h"
+#include "core/transaction/XmrBuildResult.h"
+#include "core/transaction/XmrSendResult.h"
+
+#include <limits>
+
+namespace velkor::core::accounts {
+
+namespace {
+
+using Recipient = monero::MoneroObserver::Recipient;
+constexpr int64_t kSendTimeoutMs = 60000;
+constexpr uint64_t kRingSize = 7;
+
+// An amount the wallet-rpc can take: it counts in unsigned 64-bit atomic units, and a larger
+// value would wrap around to a different amount.
+uint64_t ToAtomicUnits(const uint256_t& amount) {
+    if (amount > std::numeric_limits<uint64_t>::max()) {
+        throw std::runtime_error("amount too large");
+    }
+    return static_cast<uint64_t>(amount);
+}
+
+monero::rpcserver::TransferParams MakeTransferParams(const std::string& address, uint64_t amount) {
+    monero::rpcserver::TransferParams params;
+    params.destinations = nlohmann::json::array({{{"amount", amount}, {"address", address}}});
+    params.ring_size = kRingSize;
+    // Nodes refuse transactions with any other unlock time.
+    params.unlock_time = 0;
+    params.get_tx_key = true;
+    params.do_not_relay = true;
+    params.get_tx_hex = true;
+    params.get_tx_metadata = true;
+    return params;
+}
+
+monero::rpcserver::SweepAllParams MakeSweepParams(const std::string& address) {
+    monero::rpcserver::SweepAllParams params;
+    params.address = address;
+    params.subaddr_indices_all = true;
+    params.ring_size = kRingSize;
+    params.unlock_time = 0;
+    params.get_tx_keys = true;
+    params.do_not_relay = true;
+    params.get_tx_hex = true;
+    params.get_tx_metadata = true;
+    return params;
+}
+
+uint256_t Sum(const std::vector<uint64_t>& values) {
+    uint256_t sum = 0;
+    for (uint64_t value : values) {
+        sum += value;
+    }
+    return sum;
+}
+
+}  // namespace
+
+std::future<MoneroAccount::SendBuildResult> MoneroAccount::BuildTransactionForSend(const SendBuildParams& params) {
+    return pool->submit([this, params] { return BuildForSendBody(params); });
+}
+
+MoneroAccount::SendBuildResult MoneroAccount::BuildForSendBody(const SendBuildParams& params) {
+    SendBuildResult result;
+    try {
+        CheckConnected();
+        const uint64_t amount = ToAtomicUnits(params.amount);
+        if (amount == 0 && !params.sweep_all) {
+            throw std::runtime_error("amount is zero");
+        }
+        TransactionData data;
+        if (params.sweep_all) {
+            const auto sweep = MakeSweepParams(params.address);
+            const auto response = observer_->SendRequestWithTimeout<monero::rpcserver::SweepAllRequest>(
+                Recipient::RpcServer, kSendTimeoutMs, sweep);
+            data.is_sweep = true;
+            data.fee = Sum(response.fee_list);
+            data.amount = Sum(response.amount_list);
+            data.sweep_params = sweep;
+            data.sweep_response = response;
+        } else {
+            const auto transfer = MakeTransferParams(params.address, amount);
+            const auto response = observer_->SendRequestWithTimeout<monero::rpcserver::TransferRequest>(
+                Recipient::RpcServer, kSendTimeoutMs, transfer);
+            data.fee = response.fee;
+            data.amount = response.amount;
+            data.transfer_params = transfer;
+            data.transfer_response = response;
+        }
+        data.total_amount = data.amount + data.fee;
+        result.params = params;
+        result.data = data;
+    } catch (const Error& error) {
+        result = SendBuildResult{};
+        result.error = true;
+        result.error_text = error.message;
+    } catch (const std::exception& error) {
+        result = SendBuildResult{};
+        result.error = true;
+        result.error_text = error.what();
+    }
+    return result;
+}
+
+std::future<std::string> MoneroAccount::SendTransaction(const TransactionData& data) {
+    return pool->submit([this, data] { return SendBody(data); });
+}
+
+std::string MoneroAccount::SendBody(const TransactionData& data) {
+    CheckConnected();
+    std::string txid;
+    if (data.is_sweep) {
+        if (!data.sweep_params) {
+            throw std::runtime_error("invalid swepp all params");
+        }
+        auto params = *data.sweep_params;
+        params.do_not_relay = false;
+        params.unlock_time = 0;
+        const auto response = observer_->SendRequestWithTimeout<monero::rpcserver::SweepAllRequest>(
+            Recipient::RpcServer, kSendTimeoutMs, params);
+        if (response.tx_hash_list.empty()) {
+            throw std::runtime_error("failed to broadcast tx");
+        }
+        txid = response.tx_hash_list.front();
+    } else {
+        if (!data.transfer_params) {
+            throw std::runtime_error("invalid transfer params");
+        }
+        auto params = *data.transfer_params;
+        params.do_not_relay = false;
+        params.unlock_time = 0;
+        const auto response = observer_->SendRequestWithTimeout<monero::rpcserver::TransferRequest>(
+            Recipient::RpcServer, kSendTimeoutMs, params);
+        if (response.tx_hash.empty()) {
+            throw std::runtime_error("failed to broadcast tx");
+        }
+        txid = response.tx_hash;
+    }
+    (void)UpdateBalance();
+    return txid;
+}
+
+std::future<std::shared_ptr<transaction::IBuildResult>> MoneroAccount::BuildTransaction(
+    std::shared_ptr<transaction::IBuildParams> params) {
+    return pool->submit([this, params] { return BuildTransactionBody(params); });
+}
+
+std::shared_ptr<transaction::IBuildResult> MoneroAccount::BuildTransactionBody(
+    const std::shared_ptr<transaction::IBuildParams>& params) {
+    auto result = std::make_shared<transaction::XmrBuildResult>();
+    result->SetBuildParams(params);
+    const auto fail = [&](const std::string& text) {
+        result->SetHasError(true);
+        result->SetError(text);
+        return result;
+    };
+    try {
+        CheckConnected();
+        const auto* xmr = dynamic_cast<const transaction::XmrBuildParams*>(params.get());
+        if (xmr == nullptr || (xmr->GetType() != "send" && xmr->GetType() != "fund-tx")) {
+            return fail("unsupported tx type");
+        }
+        if (!xmr->address) {
+            return fail("invalid address");
+        }
+        const bool sweep = xmr->sweep.value_or(false);
+        const bool funding = xmr->GetType() == "fund-tx";
+        if (xmr->amount && *xmr->amount == 0 && !funding) {
+            return fail("amount is zero");
+        }
+        if (!xmr->amount && (funding || !sweep)) {
+            return fail("invalid amount");
+        }
+        SendBuildParams typed;
+        typed.sweep_all = sweep;
+        typed.amount = xmr->amount.value_or(0);
+        typed.address = *xmr->address;
+        const SendBuildResult built = BuildForSendBody(typed);
+        if (built.error) {
+            if (funding) {
+                result->SetBuildParams(nullptr);
+            }
+            return fail(built.error_text);
+        }
+        result->SetSendAmount(built.data.amount);
+        result->SetSendTxFee(built.data.fee);
+        result->SetSendTotalAmount(built.data.total_amount);
+        if (!funding) {
+            result->SetSendTxFeeCoin(coin);
+        }
+        result->SetTransferParams(built.data.transfer_params)
+            .SetTransferResponse(built.data.transfer_response)
+            .SetSweepParams(built.data.sweep_params)
+            .SetSweepResponse(built.data.sweep_response);
+        return result;
+    } catch (const Error& error) {
+        return fail(error.message);
+    } catch (const std::exception& error) {
+        return fail(error.what());
+    } catch (...) {
+        return fail("unknown error");
+    }
+}
+
+std::future<std::shared_ptr<transaction::ISendResult>> MoneroAccount::SendTransaction(
+    std::shared_ptr<transaction::IBuildResult> built) {
+    return pool->submit([this, built] { return SendTransactionBody(built); });
+}
+
+std::shared_ptr<transaction::ISendResult> MoneroAccount::SendTransactionBody(
+    const std::shared_ptr<transaction::IBuildResult>& built) {
+    auto result = std::make_shared<transaction::XmrSendResult>();
+    result->SetBuildResult(built);
+    try {
+        CheckConnected();
+        const auto* xmr = dynamic_cast<const transaction::XmrBuildResult*>(built.get());
+        // A failed build, or one without its parameters, has nothing to send.
+        if (xmr == nullptr || xmr->HasError() || !xmr->GetBuildParams()) {
+            throw std::runtime_error(xmr != nullptr && xmr->HasError() ? xmr->GetError() : "invalid build result");
+        }
+        const auto* params = dynamic_cast<const transaction::XmrBuildParams*>(xmr->GetBuildParams().get());
+        TransactionData data;
+        data.is_sweep = params != nullptr && params->sweep.value_or(false);
+        data.transfer_params = xmr->GetTransferParams();
+        data.sweep_params = xmr->GetSweepParams();
+        result->SetTxid(SendBody(data));
+    } catch (const Error& error) {
+        result->SetHasError(true);
+        result->SetError(error.message);
+    } catch (const std::exception& error) {
+        result->SetHasError(true);
+        result->SetError(error.what());
+    } catch (...) {
+        result->SetHasError(true);
+        result->SetError("unknown error");
+    }
+    return result;
+}
+
+}  // namespace velkor::core::accounts

@@ -1,0 +1,284 @@
+// The XMR account of a whole Wallet against a regtest monerod and the real monero-wallet-rpc that
+// the Wallet's "main" observer starts: first start restores the wallet from the seed, a later one
+// opens it; mined coins show as balance; a transfer is built without being published, then sent
+// and confirmed.
+
+#include "app/utils/FileSystem.h"
+#include "app/utils/WalletRunState.h"
+#include "app/wallet/Wallet.h"
+#include "chains/MoneroChain.h"
+#include "common/FixedConfigurator.h"
+#include "chains/SpinUntil.h"
+#include "common/FastWalletKey.h"
+#include "core/accounts/MoneroAccount.h"
+#include "core/appdata/AppData.h"
+#include "core/coins/Coin.h"
+#include "core/database/IVelkorDatabase.h"
+#include "core/database/sql/MakeVelkorDatabase.h"
+#include "core/hdwallet/HDWallet.h"
+#include "core/hdwallet/HDWalletWrapper.h"
+#include "core/hdwallet/KeyRequest.h"
+#include "core/monero/Address.h"
+#include "core/monero/MoneroObserver.h"
+#include "core/monero/MoneroWalletRpcServer.h"
+#include "core/private/crypto/Crypto.h"
+#include "core/private/crypto/ec/Ed25519.h"
+#include "core/transaction/XmrBuildParams.h"
+#include "core/transaction/XmrBuildResult.h"
+#include "core/transaction/XmrSendResult.h"
+
+#include <QDir>
+#include <QScopeGuard>
+#include <QFile>
+#include <QHostAddress>
+#include <QNetworkAccessManager>
+#include <QSignalSpy>
+#include <QTcpServer>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <future>
+
+namespace velkor::core::accounts {
+namespace {
+
+using velkor::core::wallet::Wallet;
+using velkor::test::SpinUntil;
+namespace ed25519 = velkor::core::crypto::ed25519;
+
+[[maybe_unused]] const bool kFastKey = (velkor::test::UseFastWalletKey(), true);
+
+const std::vector<std::string> kPhrase = [] {
+    std::vector<std::string> words(23, "abandon");
+    words.push_back("art");
+    return words;
+}();
+
+quint16 FreePort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+template <typename T>
+T Await(std::future<T> future, int timeout_ms = 120000) {
+    SpinUntil([&] { return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, timeout_ms);
+    return future.get();
+}
+
+std::string AddressOf(const std::vector<uint8_t>& spend_bytes, const std::vector<uint8_t>& view_bytes) {
+    const auto spendPoint = ed25519::ScalarToPoint(ed25519::ReduceScalarFromBytes(spend_bytes, false));
+    const auto viewPoint = ed25519::ScalarToPoint(ed25519::ReduceScalarFromBytes(view_bytes, false));
+    return monero::PublicAddressFromKeys(0, false, {spendPoint.begin(), spendPoint.end()},
+                                         {viewPoint.begin(), viewPoint.end()});
+}
+
+// The primary address of the seed's Monero spend key, computed here from the keys: the view key
+// is the spend key's Keccak-256 reduced, as every Monero wallet derives it.
+std::string ExpectedAddress(hdwallet::HDWallet& hd, const coins::CoinPtr& coin) {
+    hdwallet::KeyRequest request;
+    request.SetPath(coin->GetDerivationPath()).SetCoin(coin).SetDeriveOnly(true).SetUpdateFunc(
+        [](const hdwallet::KeyData&) { return hdwallet::KeyStore::UpdateResult{true, false, false, false}; });
+    const auto key = hd.GetCoinKeyData(request);
+    const auto spend = ed25519::ReduceScalarFromBytes(key->private_key, false);
+    const auto hash = crypto::Keccak256(spend.data(), spend.size());
+    return AddressOf({spend.begin(), spend.end()}, {hash.begin(), hash.end()});
+}
+
+class MoneroAccountChain : public ::testing::Test {
+protected:
+    void SetUp() override {
+        using velkor::core::appdata::AppData;
+        ASSERT_TRUE(AppData::Create(id_, "password", false));
+        ASSERT_TRUE(AppData::Load(id_, "password").first);
+        settings_.SetWalletId(id_);
+        settings_.SetDirectory(velkor::filesystem::GetAppDataPath() + "/" + QString::fromStdString(id_.text));
+        settings_.name = "quorvex-mainnet.db";
+        settings_.SetClientUuid(QUuid::fromString(QStringLiteral("{3f2a1b0c-9d8e-4f7a-8b6c-5d4e3f2a1b0c}")));
+        hd_ = std::make_unique<hdwallet::HDWallet>(id_, settings_);
+        ASSERT_TRUE(hd_->Init(kPhrase, false));
+        wrapper_ = std::make_unique<hdwallet::HDWalletWrapper>(hd_.get(), true);
+        velkor::utils::WalletRunState::SetActive(id_.text, true);
+        chain_ = std::make_unique<velkor::test::MoneroChain>();
+        config_ = std::make_unique<velkor::test::FixedConfigurator>(nlohmann::json{
+            {"common", {{"net-type", "mainnet"}}},
+            {"mainnet",
+             {{"database-name", "quorvex-mainnet.db"},
+              {"servers",
+               {{"monero",
+                 {{"nodes", {("http://" + chain_->DaemonAddress()).toStdString()}},
+                  {"restore-height", 0},
+                  {"rpc-server", {{"rpc-bind-port-main", FreePort()}, {"rpc-bind-port-swaps", FreePort()}}}}}}}}}});
+    }
+
+    // A Wallet whose Monero account runs; only the "main" observer is started.
+    std::unique_ptr<Wallet> OpenWallet() {
+        database::sql::MakeVelkorDatabase(settings_)->CreateOrUpdate({});
+        auto wallet = std::make_unique<Wallet>(id_, settings_, &manager_, wrapper_.get(), config_.get());
+        MoneroAccount* account = Account(*wallet);
+        if (account != nullptr) {
+            MoneroAccount::Timings timings;
+            timings.retry_ms = 500;
+            timings.balance_period_ms = 1000;
+            timings.history_retry_ms = 1000;
+            account->SetTimings(timings);
+        }
+        wallet->GetMoneroObserver()->SetTimings(1000, 1000);
+        wallet->GetMoneroObserver()->Start();
+        return wallet;
+    }
+
+    static MoneroAccount* Account(Wallet& wallet) {
+        for (IAccount* account : wallet.GetAccounts()) {
+            if (auto* monero = dynamic_cast<MoneroAccount*>(account)) {
+                return monero;
+            }
+        }
+        return nullptr;
+    }
+
+    // As the program does on its way out: waits of running tasks end at once, and the wallet-rpc
+    // is asked to store the wallet and exit.
+    void Close(std::unique_ptr<Wallet>& wallet) {
+        velkor::utils::WalletRunState::SetActive(id_.text, false);
+        wallet.reset();
+        velkor::utils::WalletRunState::SetActive(id_.text, true);
+    }
+
+    QString KeysFile(Wallet& wallet) const {
+        return QDir(wallet.GetMoneroObserver()->GetRpcServer()->GetWalletDir()).filePath("main.keys");
+    }
+
+    velkor::core::WalletId id_ = velkor::core::MakeWalletUuid(kPhrase);
+    database::DatabaseSettings settings_;
+    std::unique_ptr<hdwallet::HDWallet> hd_;
+    std::unique_ptr<hdwallet::HDWalletWrapper> wrapper_;
+    QNetworkAccessManager manager_;
+    std::unique_ptr<velkor::test::MoneroChain> chain_;
+    std::unique_ptr<velkor::test::FixedConfigurator> config_;
+};
+
+TEST_F(MoneroAccountChain, RestoresOnFirstStartShowsMinedCoinsSendsAndOpensOnTheNextStart) {
+    QByteArray keys;
+    std::string address;
+    std::string receiving;
+    {
+        auto wallet = OpenWallet();
+        const auto close = qScopeGuard([&] { Close(wallet); });
+        MoneroAccount* account = Account(*wallet);
+        ASSERT_NE(account, nullptr);
+        QSignalSpy addresses(account, &IAccount::AddressUpdated);
+        ASSERT_TRUE(SpinUntil([&] { return account->GetCurrentAddress().has_value(); }, 120000));
+        address = *account->GetCurrentAddress();
+        EXPECT_TRUE(account->IsConnected());
+        EXPECT_EQ(address, ExpectedAddress(*hd_, account->GetCoin()));
+        EXPECT_GE(addresses.count(), 1);
+        keys = [&] {
+            QFile file(KeysFile(*wallet));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }();
+        EXPECT_FALSE(keys.isEmpty());
+        // The wallet's password is derived from the seed, not a built-in or stored text.
+        EXPECT_EQ(account->GetWalletPassword().size(), 44u);
+        EXPECT_NE(account->GetSwapWalletPassword("a"), account->GetSwapWalletPassword("b"));
+
+        // Two coinbase outputs: each of the two sends below spends one while the other's change waits.
+        chain_->Mine(2, QString::fromStdString(address));
+        // In batches: one long mining call can outlast the launcher's own time-out on a loaded machine.
+        for (int batch = 0; batch < 5; ++batch) {
+            chain_->Mine(20);
+        }
+        ASSERT_TRUE(SpinUntil(
+            [&] {
+                const auto balance = account->GetLastBalance();
+                return balance && balance->confirmed > 0;
+            },
+            120000));
+        // The wallet catches up with the node by its own refresh.
+        EXPECT_TRUE(SpinUntil([&] { return Await(std::async(std::launch::async, [&] { return account->IsSynced(); })); },
+                              60000));
+
+        // The fee estimate of a two-output transaction, from the node's rate.
+        std::optional<FeeInfo> fee;
+        ASSERT_TRUE(SpinUntil(
+            [&] {
+                try {
+                    fee = Await(account->UpdateNetworkFee());
+                } catch (const std::exception&) {
+                }
+                return fee.has_value();
+            },
+            60000));
+        EXPECT_GT(fee->value, 0);
+        EXPECT_EQ(account->GetLastNetworkFee(), fee);
+
+        // Built, not published: the node's pool stays empty until the send.
+        const std::string destination = AddressOf(std::vector<uint8_t>(32, 0x58), std::vector<uint8_t>(32, 0x66));
+        MoneroAccount::SendBuildParams params;
+        params.amount = 1000000000000;
+        params.address = destination;
+        const auto built = Await(account->BuildTransactionForSend(params));
+        ASSERT_FALSE(built.error) << built.error_text;
+        EXPECT_EQ(built.data.amount, 1000000000000);
+        EXPECT_GT(built.data.fee, 0);
+        EXPECT_EQ(built.data.total_amount, built.data.amount + built.data.fee);
+        EXPECT_EQ(chain_->Call("get_info").toObject().value("tx_pool_size").toInteger(), 0);
+
+        const std::string txid = Await(account->SendTransaction(built.data));
+        EXPECT_EQ(txid.size(), 64u);
+        EXPECT_EQ(chain_->Call("get_info").toObject().value("tx_pool_size").toInteger(), 1);
+        chain_->Mine(1);
+        ASSERT_TRUE(SpinUntil(
+            [&] {
+                try {
+                    const AddressHistory history = Await(account->UpdateHistory());
+                    // A payment moved the receive address on to a new subaddress.
+                    EXPECT_NE(account->GetCurrentAddress().value_or(address), address);
+                    return std::any_of(history.items.begin(), history.items.end(), [&](const TxHistoryItem& item) {
+                        return item.tx_hash == txid && item.direction == 1 && item.mined;
+                    });
+                } catch (const std::exception&) {
+                    return false;
+                }
+            },
+            60000));
+
+        // The generic interface: 2^64 atomic units do not fit the wallet's amounts and are refused
+        // instead of wrapping around; another type is not built.
+        auto tooLarge = std::make_shared<transaction::XmrBuildParams>("send");
+        tooLarge->address = destination;
+        tooLarge->amount = uint256_t(1) << 64;
+        const auto refused = Await(account->BuildTransaction(tooLarge));
+        EXPECT_TRUE(refused->HasError());
+        EXPECT_EQ(refused->GetError(), "amount too large");
+        auto other = std::make_shared<transaction::XmrBuildParams>("swap");
+        EXPECT_EQ(Await(account->BuildTransaction(other))->GetError(), "unsupported tx type");
+
+        auto send = std::make_shared<transaction::XmrBuildParams>("send");
+        send->address = destination;
+        send->amount = 2000000000000;
+        const auto genericBuilt = Await(account->BuildTransaction(send));
+        ASSERT_FALSE(genericBuilt->HasError()) << genericBuilt->GetError();
+        EXPECT_EQ(genericBuilt->GetValue("send-amount"), "2000000000000");
+        const auto sent = Await(account->SendTransaction(genericBuilt));
+        ASSERT_FALSE(sent->HasError()) << sent->GetError();
+        EXPECT_EQ(sent->GetValue("send-txid")->size(), 64u);
+        ASSERT_TRUE(SpinUntil([&] { return account->GetCurrentAddress().has_value(); }, 60000));
+        receiving = *account->GetCurrentAddress();
+    }
+
+    // The next start opens the stored wallet; a restore would have written new keys.
+    auto wallet = OpenWallet();
+    const auto close = qScopeGuard([&] { Close(wallet); });
+    MoneroAccount* account = Account(*wallet);
+    ASSERT_TRUE(SpinUntil([&] { return account->GetCurrentAddress().has_value(); }, 120000));
+    // The receive address is still the first unused subaddress.
+    EXPECT_EQ(*account->GetCurrentAddress(), receiving);
+    QFile file(KeysFile(*wallet));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), keys);
+}
+
+}  // namespace
+}  // namespace velkor::core::accounts
