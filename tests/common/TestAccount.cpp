@@ -65,8 +65,24 @@ std::future<AddressHistory> TestAccount::UpdateHistory() {
     return pool->submit([] { return AddressHistory{}; });
 }
 
+void TestAccount::SetNetworkFee(const FeeInfo& fee) {
+    std::lock_guard lock(mutex_);
+    network_fee_ = fee;
+}
+
+void TestAccount::SetFailure(std::exception_ptr failure) {
+    std::lock_guard lock(mutex_);
+    failure_ = std::move(failure);
+}
+
 std::future<Balance> TestAccount::UpdateBalance() {
     return pool->submit([this] {
+        {
+            std::lock_guard lock(mutex_);
+            if (failure_) {
+                std::rethrow_exception(failure_);
+            }
+        }
         const Balance balance = GetLastBalance().value_or(Balance{});
         Q_EMIT BalanceUpdated(balance);
         return balance;
@@ -74,7 +90,16 @@ std::future<Balance> TestAccount::UpdateBalance() {
 }
 
 std::future<FeeInfo> TestAccount::UpdateNetworkFee() {
-    return pool->submit([]() -> FeeInfo { throw std::runtime_error("no fee in test account"); });
+    return pool->submit([this]() -> FeeInfo {
+        std::lock_guard lock(mutex_);
+        if (failure_) {
+            std::rethrow_exception(failure_);
+        }
+        if (!network_fee_) {
+            throw std::runtime_error("no fee in test account");
+        }
+        return *network_fee_;
+    });
 }
 
 void TestAccount::RescanBlockchain() {

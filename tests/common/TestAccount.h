@@ -7,6 +7,7 @@
 #include "core/accounts/IAccount.h"
 
 #include <atomic>
+#include <exception>
 #include <mutex>
 
 namespace velkor::test {
@@ -29,6 +30,10 @@ public:
     void EmitBalanceFromPool(const velkor::core::Balance& balance);
     // Ends a running rescan: its task clears the flag and emits the end signal.
     void FinishRescan();
+    // What UpdateNetworkFee answers from now on (without one it fails).
+    void SetNetworkFee(const velkor::core::FeeInfo& fee);
+    // UpdateBalance and UpdateNetworkFee fail with this exception from now on; null answers again.
+    void SetFailure(std::exception_ptr failure);
 
     int RescanCalls() const { return rescan_calls_.load(); }
     int AddressRequests() const { return address_requests_.load(); }
@@ -63,6 +68,8 @@ private:
     std::string current_address_;
     Addresses all_addresses_;
     std::optional<velkor::core::Balance> last_balance_;
+    std::optional<velkor::core::FeeInfo> network_fee_;
+    std::exception_ptr failure_;
     std::atomic<bool> answer_requests_{true};
     std::atomic<bool> finish_rescan_{false};
     std::atomic<bool> stopping_{false};

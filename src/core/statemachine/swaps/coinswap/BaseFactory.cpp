@@ -1,0 +1,1 @@
+#include "core/statemachine/swaps/coinswap/BaseFactory.h"

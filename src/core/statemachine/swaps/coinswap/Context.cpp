@@ -1,0 +1,14 @@
+#include "core/statemachine/swaps/coinswap/Context.h"
+
+#include "core/statemachine/IStateMachine.h"
+#include "core/statemachine/swaps/coinswap/SwapSignalProvider.h"
+#include "core/swaps/coinswap/CoinSwap.h"
+
+namespace velkor::core::statemachine::swaps::coinswap {
+
+Context::Context(velkor::core::swaps::coinswap::SwapWorker* worker, velkor::core::wallet::Wallet* wallet,
+                 std::shared_ptr<velkor::core::swaps::coinswap::CoinSwap> swap,
+                 std::shared_ptr<SwapSignalProvider> signal_provider)
+    : worker(worker), wallet(wallet), swap(std::move(swap)), signal_provider(std::move(signal_provider)) {}
+
+}  // namespace velkor::core::statemachine::swaps::coinswap

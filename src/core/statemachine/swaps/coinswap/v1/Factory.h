@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/statemachine/IContext.h"
+#include "core/statemachine/IStateContextHelper.h"
+#include "core/statemachine/IStateMachine.h"
+#include "core/statemachine/swaps/coinswap/BaseFactory.h"
+
+#include <memory>
+#include <string>
+
+namespace velkor::core::statemachine::swaps::coinswap::v1 {
+
+// Makes the machines of a swap: the main machine of the swap's coin pair ("coin-swap-sm") and the
+// clock check ("utc-time-check-sm"). Holds no data; one is made per use.
+class Factory : public BaseFactory {
+public:
+    std::shared_ptr<IStateMachine> CreateStateMachine(const std::string& key, const std::string& name,
+                                                      const std::shared_ptr<IContext>& context) override;
+    virtual std::shared_ptr<IStateContextHelper> CreateStateContextHelper(const std::shared_ptr<IContext>& context);
+    virtual std::shared_ptr<IStateMachine> CreateCoinSwapStateMachine(const std::string& name,
+                                                                      const std::shared_ptr<IContext>& context);
+    virtual std::shared_ptr<IStateMachine> CreateUtcTimeCheckStateMachine(const std::string& name,
+                                                                          const std::shared_ptr<IContext>& context);
+    // Picks the pair's builder by the SLIP-44 types of the two coins (a token counts as its chain).
+    virtual bool BuildCoinSwapStates(const std::shared_ptr<IStateMachine>& machine);
+    // The pair builders: false when the machine has no "common" context or a state, transition or
+    // the first move is refused. A pair whose track is not part of this program yet builds nothing.
+    virtual bool BuildXmrBtcStates(const std::shared_ptr<IStateMachine>& machine);
+    virtual bool BuildXmrEthStates(const std::shared_ptr<IStateMachine>& machine);
+    virtual bool BuildBtcBtcStates(const std::shared_ptr<IStateMachine>& machine);
+    virtual bool BuildBtcEthStates(const std::shared_ptr<IStateMachine>& machine);
+    virtual bool BuildEthEthStates(const std::shared_ptr<IStateMachine>& machine);
+
+    // The machine and its "common" state context with a new helper; empty when the context is
+    // refused.
+    std::shared_ptr<IStateMachine> MakeMachine(const std::string& name, const std::shared_ptr<IContext>& context);
+};
+
+}  // namespace velkor::core::statemachine::swaps::coinswap::v1

@@ -1,0 +1,79 @@
+#pragma once
+
+// Typed access to the two-level JSON parts of a swap record ({section: {key: value}}) and the
+// lookups the handlers of every pair share. Getters never throw and give their default for an
+// absent value or one of the wrong kind.
+
+#include "core/swaps/coinswap/SwapRoadPoint.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace velkor::core::ethereum::solidity {
+class Address;
+class Integer;
+class Tuple;
+}  // namespace velkor::core::ethereum::solidity
+
+namespace velkor::core::statemachine::swaps::coinswap::v1 {
+
+// Integers, unsigned and floating numbers (converted), booleans as 0 or 1; wider values keep
+// their low 32 bits; 0 otherwise.
+uint32_t GetJsonUInt(const nlohmann::json& json, const std::string& section, const std::string& key);
+// Integers, unsigned and floating numbers (converted; a non-finite or out-of-range float gives 0);
+// 0 otherwise, booleans included.
+int64_t GetJsonInt64(const nlohmann::json& json, const std::string& section, const std::string& key);
+uint64_t GetJsonUInt64(const nlohmann::json& json, const std::string& section, const std::string& key);
+// Text only; "" otherwise.
+std::string GetJsonString(const nlohmann::json& json, const std::string& section, const std::string& key);
+// A copy; null when absent.
+nlohmann::json GetJsonValue(const nlohmann::json& json, const std::string& section, const std::string& key);
+// True when the JSON has the section and the section has the key.
+bool JsonHasKey(const nlohmann::json& json, const std::string& section, const std::string& key);
+
+// Setters create the section in a null document or one that lacks it and replace the key; a
+// document or section of another JSON kind throws the JSON library's type error.
+nlohmann::json& SetJsonInt(nlohmann::json& json, const std::string& section, const std::string& key, int32_t value);
+nlohmann::json& SetJsonUInt(nlohmann::json& json, const std::string& section, const std::string& key,
+                            uint32_t value);
+nlohmann::json& SetJsonInt64(nlohmann::json& json, const std::string& section, const std::string& key,
+                             int64_t value);
+nlohmann::json& SetJsonString(nlohmann::json& json, const std::string& section, const std::string& key,
+                              const std::string& value);
+nlohmann::json& SetJsonValue(nlohmann::json& json, const std::string& section, const std::string& key,
+                             const nlohmann::json& value);
+
+// True when the value is text equal to `text`.
+bool JsonEqualsString(const nlohmann::json& value, const std::string& text);
+
+// A JSON number converted to a signed 64-bit integer: integers as they are (an unsigned one above
+// the range fails), a finite float within the range truncated toward zero. False for anything else,
+// so a peer's number can never become an undefined conversion.
+bool JsonNumberToInt64(const nlohmann::json& value, int64_t& out);
+
+// Lower-case hexadecimal of the value, at least two digits and whole bytes, padded with zeros to
+// `byteCount` bytes (-1: no padding; a longer text is not cut); least significant byte first
+// unless `bigEndian`.
+std::string UInt32ToHex(uint32_t value, int byteCount, bool bigEndian);
+
+// The selector of `name(address,uint256)`: the first four bytes of its Keccak-256 digest, most
+// significant first.
+uint32_t MakeFunctionSelector(const std::string& name, const velkor::core::ethereum::solidity::Address& address,
+                              const velkor::core::ethereum::solidity::Integer& integer);
+// The (address, integer) arguments of an ERC-20 transfer.
+velkor::core::ethereum::solidity::Tuple MakeAddressIntegerTuple(const velkor::core::ethereum::solidity::Address& address,
+                                                                const velkor::core::ethereum::solidity::Integer& integer);
+
+// Road points as the road map's point-state updates take them: (name, state), in order.
+using RoadPoints = std::vector<std::pair<std::string, velkor::core::swaps::SwapRoadPoint::State>>;
+// The list without the entries of the names, the rest in order.
+void RemoveRoadPoints(RoadPoints& points, const std::vector<std::string>& names);
+std::vector<std::string> GetRoadPointNames(const RoadPoints& points);
+// Index of the first entry of the name; -1 when absent.
+int FindRoadPointIndex(const RoadPoints& points, const std::string& name);
+
+}  // namespace velkor::core::statemachine::swaps::coinswap::v1

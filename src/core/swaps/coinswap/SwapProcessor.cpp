@@ -1,0 +1,383 @@
+#include "core/swaps/coinswap/SwapProcessor.h"
+
+#include "app/utils/Log.h"
+#include "app/utils/ValueCache.h"
+#include "app/wallet/Wallet.h"
+#include "core/Error.h"
+#include "core/database/IVelkorDatabase.h"
+#include "core/p2p/IP2PGateway.h"
+#include "core/statemachine/swaps/coinswap/SwapSignalProvider.h"
+#include "core/statemachine/swaps/coinswap/v1/Factory.h"
+#include "core/swaps/coinswap/SwapClock.h"
+#include "core/swaps/coinswap/SwapWorker.h"
+#include "core/trades/ITrade.h"
+#include "protocol/coin-swap-msg-p2p.pb.h"
+
+#include <QUuid>
+
+#include <chrono>
+#include <cstdio>
+
+namespace velkor::core::swaps::coinswap {
+
+using statemachine::swaps::coinswap::SwapSignalProvider;
+
+namespace {
+
+constexpr int kActionKind = 1;
+
+// Runs one step of the processor's work and logs what escapes it, as the loop must go on.
+template <typename F>
+void LogFailures(F&& work) {
+    try {
+        work();
+    } catch (const Error& error) {
+        VLOG_ERROR(log::Main) << "Got error: " << error.message;
+    } catch (const std::exception& exception) {
+        VLOG_ERROR(log::Main) << "Got exception: " << exception.what();
+    } catch (...) {
+        VLOG_ERROR(log::Main) << "Got unknown exception";
+    }
+}
+
+}  // namespace
+
+SwapProcessor::SwapProcessor(IP2PGateway* gateway, wallet::Wallet* wallet, QObject* parent)
+    : QObject(parent), wallet_(wallet), gateway_(gateway) {
+    signal_provider_ = std::make_shared<SwapSignalProvider>();
+    velkor::swaps::coinswap::protocol::RegisterSwapMessageMetaTypes();
+    RegisterCoinSwapMetaTypes();
+    qRegisterMetaType<MessageConfirm>("velkor::swaps::coinswap::protocol::MessageConfirm");
+    connect(signal_provider_.get(), &SwapSignalProvider::SwapUpdated, this, &SwapProcessor::OnCoinSwapUpdated,
+            Qt::QueuedConnection);
+    if (gateway_ != nullptr) {
+        gateway_->RegisterReceiver(this);
+        gateway_->RegisterNetworkStatusListener(this);
+    }
+}
+
+SwapProcessor::~SwapProcessor() {
+    pool_.wait_for_tasks();
+    if (started_.load() || running_.load()) {
+        Stop();
+    }
+    // The gateway is not touched here: its owner ends its deliveries before the processor goes.
+    std::lock_guard lock(workers_mutex_);
+    workers_.clear();
+}
+
+void SwapProcessor::SetFactoryMaker(FactoryMaker maker) {
+    std::lock_guard lock(factory_mutex_);
+    factory_maker_ = std::move(maker);
+}
+
+std::shared_ptr<statemachine::IFactory> SwapProcessor::MakeFactory(const SwapProcessor* processor) {
+    if (processor != nullptr) {
+        auto* self = const_cast<SwapProcessor*>(processor);
+        std::lock_guard lock(self->factory_mutex_);
+        if (self->factory_maker_) {
+            return self->factory_maker_();
+        }
+    }
+    return std::make_shared<statemachine::swaps::coinswap::v1::Factory>();
+}
+
+bool SwapProcessor::IsRunning() const {
+    return started_.load() || running_.load();
+}
+
+void SwapProcessor::Start() {
+    if (IsRunning()) {
+        return;
+    }
+    started_.exchange(true);
+    running_.exchange(true);
+    loop_ = std::thread([this] { Run(); });
+    pool_.submit([this] { LoadSwaps(); });
+}
+
+void SwapProcessor::Run() {
+    while (running_.load()) {
+        {
+            std::unique_lock lock(workers_mutex_, std::try_to_lock);
+            if (lock.owns_lock()) {
+                LogFailures([this] { ProcessCycle(); });
+            }
+        }
+        const int64_t pause = SwapClock::GetTimings().processor_cycle_ms;
+        std::unique_lock wakeLock(wake_mutex_);
+        wake_.wait_for(wakeLock, std::chrono::milliseconds(pause), [this] { return !running_.load(); });
+    }
+}
+
+void SwapProcessor::ProcessCycle() {
+    bool active = false;
+    for (const auto& [id, worker] : workers_) {
+        active = active || !worker->IsSwapFinished();
+    }
+    active_swaps_.exchange(active);
+    ProcessNewTrades();
+    ProcessMessages();
+    for (auto it = workers_.begin(); it != workers_.end();) {
+        if (it->second->IsFinished()) {
+            it = workers_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void SwapProcessor::ProcessNewTrades() {
+    std::lock_guard lock(trades_mutex_);
+    while (!new_trades_.empty()) {
+        const std::shared_ptr<trades::ITrade> trade = new_trades_.front();
+        new_trades_.pop_front();
+        AddNewSwap(trade);
+    }
+}
+
+void SwapProcessor::ProcessMessages() {
+    std::lock_guard lock(messages_mutex_);
+    while (!messages_.empty()) {
+        const ReceivedMessage entry = std::move(messages_.front());
+        messages_.pop_front();
+        if (entry.kind != kActionKind || !entry.message.canConvert<CoinSwapAction>()) {
+            continue;
+        }
+        const CoinSwapAction action = entry.message.value<CoinSwapAction>();
+        const auto it = workers_.find(action.swap_id());
+        if (it == workers_.end()) {
+            continue;
+        }
+        // A node that is not the other side of this swap cannot act in it.
+        if (entry.sender.empty() || entry.sender != it->second->GetCounterpartyAddress()) {
+            VLOG_WARN(log::Main) << "Dropped swap action " << action.action() << " of swap " << action.swap_id()
+                                 << " from an address that is not the swap's counterparty";
+            continue;
+        }
+        it->second->AddSwapAction(action, entry.answered);
+    }
+}
+
+void SwapProcessor::AddNewSwap(const std::shared_ptr<trades::ITrade>& trade) {
+    if (!trade || workers_.count(trade->GetId()) != 0) {
+        return;
+    }
+    auto swap = std::make_shared<CoinSwap>(trade, SwapClock::NowMs());
+    auto worker = std::make_shared<SwapWorker>(this, swap);
+    workers_.emplace(swap->GetSwapId(), worker);
+    workers_[swap->GetSwapId()]->Start();
+}
+
+void SwapProcessor::StartNewSwap(std::shared_ptr<trades::ITrade> trade) {
+    pool_.submit([this, trade = std::move(trade)] {
+        std::lock_guard lock(trades_mutex_);
+        new_trades_.push_back(trade);
+    });
+}
+
+void SwapProcessor::OnP2PMessage(P2PMessage message) {
+    GenericP2pMessage envelope;
+    if (!envelope.ParseFromString(message.payload)) {
+        return;
+    }
+    OnNewPointToPointMessage(QString::fromStdString(message.sender), envelope);
+}
+
+void SwapProcessor::OnNewPointToPointMessage(QString address, GenericP2pMessage message) {
+    const std::string sender = address.toStdString();
+    std::printf("[!VERBOSE] SwapProcessor::OnNewPointToPointMessage: Enter: address=%s\n", sender.c_str());
+    if (message.type() != GenericP2pMessage::MessageConfirm && message.has_coin_swap_action()) {
+        SubmitAction(sender, message.coin_swap_action());
+    } else if (message.type() == GenericP2pMessage::MessageConfirm && message.has_message_confirm()) {
+        SubmitConfirm(sender, message.message_confirm());
+    }
+    std::printf("[!VERBOSE] SwapProcessor::OnNewPointToPointMessage: Exit\n");
+}
+
+void SwapProcessor::OnCoinSwapAction(QString address, CoinSwapAction data) {
+    SubmitAction(address.toStdString(), data);
+}
+
+void SwapProcessor::OnMessageConfirm(QString address, MessageConfirm data) {
+    SubmitConfirm(address.toStdString(), data);
+}
+
+void SwapProcessor::SubmitAction(const std::string& address, const CoinSwapAction& action) {
+    pool_.submit([this, address, action] {
+        // An action answered with its stored acknowledgement still goes to its swap, which drops
+        // it when its record shows it taken: the acknowledgement is stored before the record that
+        // took the action, and a stop between the two must not lose the action.
+        const bool answered = CheckConfirmedMessage(address, action.uuid());
+        if (!answered) {
+            std::printf("[!DEBUG] SwapProcessor::OnCoinSwapAction: message.action=%s, message.swap_id=%s\n",
+                        action.action().c_str(), action.swap_id().c_str());
+        }
+        std::lock_guard lock(messages_mutex_);
+        messages_.push_back(ReceivedMessage{kActionKind, QVariant::fromValue(action), address, answered});
+    });
+}
+
+void SwapProcessor::SubmitConfirm(const std::string& address, const MessageConfirm& confirm) {
+    pool_.submit([this, address, confirm] {
+        std::lock_guard lock(confirms_mutex_);
+        auto& kept = confirms_[confirm.msg_uuid()];
+        for (const auto& [sender, first] : kept) {
+            if (sender == address) {
+                return;  // the first one of a sender stays
+            }
+        }
+        kept.emplace_back(address, confirm);
+    });
+}
+
+std::optional<SwapProcessor::MessageConfirm> SwapProcessor::TakeMessageConfirm(const std::string& msgUuid,
+                                                                               const std::string& sender) {
+    std::lock_guard lock(confirms_mutex_);
+    const auto it = confirms_.find(msgUuid);
+    if (it == confirms_.end()) {
+        return std::nullopt;
+    }
+    std::optional<MessageConfirm> result;
+    for (const auto& [from, confirm] : it->second) {
+        if (from == sender) {
+            result = confirm;
+            break;
+        }
+    }
+    confirms_.erase(it);
+    return result;
+}
+
+bool SwapProcessor::CheckConfirmedMessage(const std::string& address, const std::string& uuid) {
+    std::printf("[!VERBOSE] SwapProcessor::CheckConfirmedMessage: Enter: address=%s, uuid=%s\n", address.c_str(),
+                uuid.c_str());
+    const auto database = wallet_ != nullptr ? wallet_->GetDatabase() : nullptr;
+    if (!database) {
+        VLOG_ERROR(log::Database) << "Failed to get an instance of the database class";
+        std::printf("[!VERBOSE] SwapProcessor::CheckConfirmedMessage: Exit: false (no database)\n");
+        return false;
+    }
+    std::optional<MessageConfirm> stored;
+    if (!database->GetMessageConfirm(uuid, stored)) {
+        VLOG_ERROR(log::Database) << "Failed to get message confirm by uuid";
+        std::printf("[!VERBOSE] SwapProcessor::CheckConfirmedMessage: Exit: false (no message confirm)\n");
+        return false;
+    }
+    if (stored && stored->confirmed() && stored->address() == address) {
+        auto* confirm = new MessageConfirm(*stored);
+        GenericP2pMessage envelope;
+        envelope.set_uuid(velkor::utils::NewRandomUuid().toString(QUuid::WithBraces).toStdString());
+        envelope.set_type(GenericP2pMessage::MessageConfirm);
+        envelope.set_allocated_message_confirm(confirm);
+        Q_EMIT signal_provider_->PeerTwoPeerSend(QString::fromStdString(address), envelope);
+        std::printf("[!VERBOSE] SwapProcessor::CheckConfirmedMessage: Exit: true (message confirmed)\n");
+        return true;
+    }
+    std::printf("[!VERBOSE] SwapProcessor::CheckConfirmedMessage: Exit: false (no matching confirmation)\n");
+    return false;
+}
+
+void SwapProcessor::NetworkStatusChanged(P2PNetworkStatus status) {
+    if (status != P2PNetworkStatus::Connected) {
+        return;
+    }
+    // One connection however often the relay reconnects, so every envelope leaves once.
+    if (!send_connected_.exchange(true)) {
+        connect(signal_provider_.get(), &SwapSignalProvider::PeerTwoPeerSend, this,
+                &SwapProcessor::OnPeerTwoPeerSend, Qt::DirectConnection);
+    }
+}
+
+void SwapProcessor::OnPeerTwoPeerSend(QString address, GenericP2pMessage message) {
+    const std::string to = address.toStdString();
+    std::printf("[!VERBOSE] SwapProcessor::OnPeerTwoPeerSend: Enter: address=%s\n", to.c_str());
+    std::string bytes;
+    if (gateway_ != nullptr && message.SerializeToString(&bytes)) {
+        gateway_->SendDirect(bytes, to);
+    }
+    std::printf("[!VERBOSE] SwapProcessor::OnPeerTwoPeerSend: Exit\n");
+}
+
+void SwapProcessor::OnCoinSwapUpdated(CoinSwap swap) {
+    std::printf("[!VERBOSE] SwapProcessor::OnCoinSwapUpdated: Enter: swap_id=%s\n", swap.GetSwapId().c_str());
+    Q_EMIT CoinSwapUpdated(swap);
+    std::printf("[!VERBOSE] SwapProcessor::OnCoinSwapUpdated: Exit\n");
+}
+
+void SwapProcessor::LoadSwaps() {
+    std::lock_guard lock(workers_mutex_);
+    const auto database = wallet_ != nullptr ? wallet_->GetDatabase() : nullptr;
+    if (!database) {
+        VLOG_ERROR(log::Database) << "Failed to get an instance of the database class";
+        return;
+    }
+    std::optional<std::vector<CoinSwap>> swaps;
+    std::optional<std::string> client;
+    if (wallet_ != nullptr) {
+        client = wallet_->GetClientUuid().toStdString();
+    }
+    if (!database->GetAllCoinSwaps(swaps, client, false)) {
+        VLOG_ERROR(log::Database) << "Failed to get all coin swaps";
+    }
+    if (!swaps) {
+        return;
+    }
+    for (const CoinSwap& stored : *swaps) {
+        // One record that cannot be resumed must not keep the others from resuming.
+        try {
+            if (stored.IsStateMachineFinished() || workers_.count(stored.GetSwapId()) != 0) {
+                continue;
+            }
+            auto worker = std::make_shared<SwapWorker>(this, std::make_shared<CoinSwap>(stored));
+            workers_.emplace(stored.GetSwapId(), worker);
+            worker->Start();
+        } catch (const std::exception& exception) {
+            VLOG_ERROR(log::Main) << "Failed to resume swap " << stored.GetSwapId() << ": " << exception.what();
+        } catch (...) {
+            VLOG_ERROR(log::Main) << "Failed to resume swap " << stored.GetSwapId();
+        }
+    }
+}
+
+void SwapProcessor::SaveSwaps() {
+    const auto database = wallet_ != nullptr ? wallet_->GetDatabase() : nullptr;
+    if (!database) {
+        VLOG_ERROR(log::Database) << "Failed to get an instance of the database class";
+        return;
+    }
+    for (const auto& [id, worker] : workers_) {
+        if (!worker->SaveLatest(*database)) {
+            VLOG_ERROR(log::Database) << "Failed to add or update coin swap";
+        }
+    }
+}
+
+void SwapProcessor::Stop() {
+    if (!started_.load() && !running_.load()) {
+        return;
+    }
+    {
+        std::lock_guard lock(wake_mutex_);
+        running_.exchange(false);
+    }
+    wake_.notify_all();
+    if (loop_.joinable()) {
+        loop_.join();
+    }
+    started_.exchange(false);
+    std::lock_guard lock(workers_mutex_);
+    SaveSwaps();
+    workers_.clear();
+}
+
+std::vector<std::string> SwapProcessor::GetSwapIds() const {
+    std::lock_guard lock(workers_mutex_);
+    std::vector<std::string> ids;
+    for (const auto& [id, worker] : workers_) {
+        ids.push_back(id);
+    }
+    return ids;
+}
+
+}  // namespace velkor::core::swaps::coinswap

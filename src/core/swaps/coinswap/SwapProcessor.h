@@ -1,0 +1,143 @@
+#pragma once
+
+#include "app/utils/ThreadPool.h"
+#include "core/p2p/IP2PMessageListener.h"
+#include "core/p2p/IP2PNetworkStatusListener.h"
+#include "core/swaps/ISwapProcessor.h"
+#include "core/swaps/coinswap/CoinSwap.h"
+#include "protocol/SwapMessageMetaTypes.h"
+#include "protocol/coin-swap-msg-confirm.pb.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+class IP2PGateway;
+
+namespace velkor::core::wallet {
+class Wallet;
+}
+namespace velkor::core::statemachine {
+class IFactory;
+}
+namespace velkor::core::statemachine::swaps::coinswap {
+class SwapSignalProvider;
+}
+
+namespace velkor::core::swaps::coinswap {
+
+class SwapWorker;
+
+// Runs every swap of the wallet: reloads the unfinished ones, makes a worker per swap, takes the
+// peers' swap messages from the relay, answers repeats of accepted actions with the stored
+// acknowledgement, routes actions to their swap's worker, keeps acknowledgements for the workers'
+// send queues and sends what the handlers emit.
+class SwapProcessor : public QObject,
+                      public ISwapProcessor,
+                      public IP2PNetworkStatusListener,
+                      public IP2PMessageListener {
+    Q_OBJECT
+
+public:
+    using CoinSwapAction = velkor::swaps::coinswap::protocol::CoinSwapAction;
+    using GenericP2pMessage = velkor::swaps::coinswap::protocol::GenericP2pMessage;
+    using MessageConfirm = velkor::swaps::coinswap::protocol::MessageConfirm;
+    using FactoryMaker = std::function<std::shared_ptr<statemachine::IFactory>()>;
+
+    // Registers itself with the gateway (not owned, may be null) as message and status listener;
+    // the gateway must stop delivering to it before the processor is destroyed.
+    SwapProcessor(IP2PGateway* gateway, wallet::Wallet* wallet, QObject* parent = nullptr);
+    ~SwapProcessor() override;
+
+    void Start() override;
+    void Stop() override;
+    bool IsRunning() const override;
+    bool HasActiveSwaps() const override { return active_swaps_.load(); }
+    void StartNewSwap(std::shared_ptr<trades::ITrade> trade) override;
+
+    void NetworkStatusChanged(P2PNetworkStatus status) override;
+    void OnP2PMessage(P2PMessage message) override;
+
+    // The acknowledgement kept for the message uuid when it came from `sender`; every one kept
+    // under the uuid is removed.
+    std::optional<MessageConfirm> TakeMessageConfirm(const std::string& msgUuid, const std::string& sender);
+
+    wallet::Wallet* GetWallet() const { return wallet_; }
+    IP2PGateway* GetP2PGateway() const { return gateway_; }
+    const std::shared_ptr<statemachine::swaps::coinswap::SwapSignalProvider>& GetSignalProvider() const {
+        return signal_provider_;
+    }
+    // Replaces how machines are made for this processor's swaps (tests build their own tracks).
+    void SetFactoryMaker(FactoryMaker maker);
+    // The processor's factory, or the built-in one without a processor or maker.
+    static std::shared_ptr<statemachine::IFactory> MakeFactory(const SwapProcessor* processor);
+    // The swap ids that have a worker.
+    std::vector<std::string> GetSwapIds() const;
+
+Q_SIGNALS:
+    void CoinSwapUpdated(velkor::core::swaps::coinswap::CoinSwap swap);
+
+public Q_SLOTS:
+    void OnCoinSwapUpdated(velkor::core::swaps::coinswap::CoinSwap swap);
+    void OnPeerTwoPeerSend(QString address, velkor::swaps::coinswap::protocol::GenericP2pMessage message);
+    void OnNewPointToPointMessage(QString address, velkor::swaps::coinswap::protocol::GenericP2pMessage message);
+    void OnMessageConfirm(QString address, velkor::swaps::coinswap::protocol::MessageConfirm data);
+    void OnCoinSwapAction(QString address, velkor::swaps::coinswap::protocol::CoinSwapAction data);
+
+private:
+    struct ReceivedMessage {
+        int kind = 0;
+        QVariant message;
+        std::string sender;
+        // The stored acknowledgement of the action was sent again.
+        bool answered = false;
+    };
+
+    void Run();
+    void ProcessCycle();
+    void ProcessNewTrades();
+    void ProcessMessages();
+    void AddNewSwap(const std::shared_ptr<trades::ITrade>& trade);
+    void LoadSwaps();
+    void SaveSwaps();
+    bool CheckConfirmedMessage(const std::string& address, const std::string& uuid);
+    void SubmitAction(const std::string& address, const CoinSwapAction& action);
+    void SubmitConfirm(const std::string& address, const MessageConfirm& confirm);
+
+    thread_pool pool_{4};
+    wallet::Wallet* wallet_;
+    std::shared_ptr<statemachine::swaps::coinswap::SwapSignalProvider> signal_provider_;
+    std::atomic<bool> active_swaps_{false};
+    std::thread loop_;
+    std::atomic<bool> started_{false};
+    std::atomic<bool> running_{false};
+    std::mutex wake_mutex_;
+    std::condition_variable wake_;
+    mutable std::mutex workers_mutex_;
+    std::map<std::string, std::shared_ptr<SwapWorker>> workers_;
+    std::mutex trades_mutex_;
+    std::deque<std::shared_ptr<trades::ITrade>> new_trades_;
+    std::mutex messages_mutex_;
+    std::deque<ReceivedMessage> messages_;
+    std::mutex confirms_mutex_;
+    std::map<std::string, std::vector<std::pair<std::string, MessageConfirm>>> confirms_;
+    IP2PGateway* gateway_;
+    std::mutex factory_mutex_;
+    FactoryMaker factory_maker_;
+    std::atomic<bool> send_connected_{false};
+};
+
+}  // namespace velkor::core::swaps::coinswap

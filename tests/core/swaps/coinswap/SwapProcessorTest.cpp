@@ -1,0 +1,364 @@
+#include "support/LoopbackNetwork.h"
+#include "support/SwapTestNode.h"
+
+#include "common/FastWalletKey.h"
+#include "common/TempHome.h"
+#include "core/swaps/coinswap/SendQueue.h"
+#include "core/swaps/coinswap/SwapClock.h"
+#include "core/swaps/coinswap/SwapLog.h"
+#include "core/swaps/coinswap/SwapWorker.h"
+#include "protocol/coin-swap-msg-p2p.pb.h"
+#include "protocol/coin-swap-msg-queue.pb.h"
+
+#include <QCoreApplication>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace velkor::test {
+namespace {
+
+using namespace std::chrono_literals;
+using core::swaps::coinswap::CoinSwap;
+using core::swaps::coinswap::SwapClock;
+using core::swaps::coinswap::SwapTimings;
+using core::swaps::coinswap::SwapWorker;
+using velkor::swaps::coinswap::protocol::GenericP2pMessage;
+
+[[maybe_unused]] const bool kFastKey = (UseFastWalletKey(), true);
+
+constexpr int64_t kStart = 1'800'000'000'000;
+
+// Simulated swap time, moved by the test (and, when running, by 1 s every 10 ms of real time).
+class SimulatedTime {
+public:
+    SimulatedTime() {
+        SwapClock::SetClock([this] { return now_.load(); });
+        SwapTimings timings;
+        timings.worker_step_ms = 10;
+        timings.processor_cycle_ms = 5;
+        SwapClock::SetTimings(timings);
+    }
+    ~SimulatedTime() {
+        running_ = false;
+        if (ticker_.joinable()) {
+            ticker_.join();
+        }
+        SwapClock::SetClock(nullptr);
+        SwapClock::SetTimings(SwapTimings());
+    }
+    void Run() {
+        running_ = true;
+        ticker_ = std::thread([this] {
+            while (running_) {
+                now_.fetch_add(1000);
+                std::this_thread::sleep_for(10ms);
+            }
+        });
+    }
+    void Set(int64_t ms) { now_.store(ms); }
+    int64_t Now() const { return now_.load(); }
+
+private:
+    std::atomic<int64_t> now_{kStart};
+    std::atomic<bool> running_{false};
+    std::thread ticker_;
+};
+
+
+bool Finished(const SwapTestNode& node, const std::string& swapId) {
+    const auto swap = node.StoredSwap(swapId);
+    return swap && swap->IsStateMachineFinished();
+}
+
+
+// The envelope of a payload; an empty one when it does not parse.
+GenericP2pMessage Envelope(const std::string& payload) {
+    GenericP2pMessage message;
+    message.ParseFromString(payload);
+    return message;
+}
+
+QString Folder(const char* name) {
+    return TemporaryHome() + "/swap-" + name;
+}
+
+TEST(SwapProcessorTest, TwoProcessorsOverALossyLinkCheckTheirClocksAndExchangeEveryActionOnce) {
+    SimulatedTime time;
+    LoopbackNetwork network(7);
+    network.SetFaults({0.3, 0.3, 40});
+    SwapTestNode maker(network, "maker-node", Folder("maker"), QUuid::createUuid());
+    SwapTestNode taker(network, "taker-node", Folder("taker"), QUuid::createUuid());
+    const auto trade = MakeScriptedTrade("trade-lossy", maker, taker);
+    maker.processor->Start();
+    taker.processor->Start();
+    maker.processor->StartNewSwap(trade);
+    taker.processor->StartNewSwap(trade);
+    time.Run();
+
+    ASSERT_TRUE(WaitForCondition([&] { return Finished(maker, "trade-lossy") && Finished(taker, "trade-lossy"); }, 120s));
+    for (const SwapTestNode* node : {&maker, &taker}) {
+        const CoinSwap swap = *node->StoredSwap("trade-lossy");
+        EXPECT_EQ(ReceivedSteps(swap), (std::vector<int64_t>{1, 2, 3})) << node->address;
+        EXPECT_TRUE(HasSwapLog(swap, "UTC time checking successfully passed")) << node->address;
+        EXPECT_FALSE(swap.IsErrorMode()) << node->address;
+        EXPECT_TRUE(core::swaps::coinswap::IsSendQueueEmpty(swap.GetSendQueue())) << node->address;
+    }
+    // The finished workers leave the processors.
+    EXPECT_TRUE(WaitForCondition([&] { return maker.processor->GetSwapIds().empty() && taker.processor->GetSwapIds().empty(); }));
+    EXPECT_FALSE(maker.processor->HasActiveSwaps());
+    network.Stop();
+}
+
+TEST(SwapProcessorTest, AnUnacknowledgedEntryIsResentEvery30SecondsAndDroppedAfter24Hours) {
+    SimulatedTime time;
+    LoopbackNetwork network;
+    std::atomic<int> sends{0};
+    network.SetFilter([&](const std::string&, const std::string&, const std::string& payload) {
+        const GenericP2pMessage message = Envelope(payload);
+        if (message.has_coin_swap_action() && message.coin_swap_action().action() == "utc-timestamp") {
+            sends.fetch_add(1);
+        }
+        return true;
+    });
+    SwapTestNode taker(network, "taker-node", Folder("taker"), QUuid::createUuid());
+    // The maker's node never answers: its address leads nowhere.
+    const auto trade = MakeScriptedTrade("trade-silent", QUuid::createUuid(), "silent-maker", taker.client_uuid,
+                                         taker.address);
+    taker.processor->Start();
+    taker.processor->StartNewSwap(trade);
+    ASSERT_TRUE(WaitForCondition([&] { return sends.load() == 1; }));
+    const int64_t created = time.Now();
+
+    time.Set(created + 29'999);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(sends.load(), 1);
+    time.Set(created + 30'000);
+    ASSERT_TRUE(WaitForCondition([&] { return sends.load() == 2; }));
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(sends.load(), 2);
+    // Still resent a moment before its day is over ...
+    time.Set(created + 86'399'999);
+    ASSERT_TRUE(WaitForCondition([&] { return sends.load() == 3; }));
+    // ... and dropped when it is.
+    time.Set(created + 86'400'000);
+    ASSERT_TRUE(WaitForCondition([&] {
+        const auto swap = taker.StoredSwap("trade-silent");
+        return swap && core::swaps::coinswap::IsSendQueueEmpty(swap->GetSendQueue());
+    }));
+    time.Set(created + 86'500'000);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(sends.load(), 3);
+    // The clock check gave up after its five hours and the swap closed once nothing was left to send.
+    ASSERT_TRUE(WaitForCondition([&] { return Finished(taker, "trade-silent"); }));
+    const CoinSwap swap = *taker.StoredSwap("trade-silent");
+    EXPECT_TRUE(HasSwapLog(swap, "UTC time checking timed out"));
+    EXPECT_TRUE(swap.IsErrorMode());
+    network.Stop();
+}
+
+TEST(SwapProcessorTest, ARepeatedActionIsAnsweredWithTheStoredAcknowledgementAndNeverReachesTheWorkerAgain) {
+    SimulatedTime time;
+    LoopbackNetwork network;
+    std::mutex mutex;
+    std::vector<velkor::swaps::coinswap::protocol::MessageConfirm> acks;  // the taker's answers
+    std::vector<std::string> envelopes;
+    std::atomic<bool> blockAcks{true};
+    network.SetFilter([&](const std::string& from, const std::string&, const std::string& payload) {
+        const GenericP2pMessage message = Envelope(payload);
+        if (from != "taker-node" || !message.has_message_confirm()) {
+            return true;
+        }
+        std::lock_guard lock(mutex);
+        acks.push_back(message.message_confirm());
+        envelopes.push_back(message.uuid());
+        return !blockAcks.load();
+    });
+    SwapTestNode maker(network, "maker-node", Folder("maker"), QUuid::createUuid(), 1);
+    SwapTestNode taker(network, "taker-node", Folder("taker"), QUuid::createUuid(), 1);
+    const auto trade = MakeScriptedTrade("trade-repeat", maker, taker);
+    maker.processor->Start();
+    taker.processor->Start();
+    maker.processor->StartNewSwap(trade);
+    taker.processor->StartNewSwap(trade);
+
+    // The taker acknowledges the maker's clock time, but the acknowledgement is lost.
+    const auto firstAckOfClockTime = [&]() -> std::optional<velkor::swaps::coinswap::protocol::MessageConfirm> {
+        const auto swap = maker.StoredSwap("trade-repeat");
+        if (!swap || swap->GetSendQueue().messages_size() == 0) {
+            return std::nullopt;
+        }
+        const std::string uuid = swap->GetSendQueue().messages(0).message_data().uuid();
+        std::lock_guard lock(mutex);
+        for (const auto& ack : acks) {
+            if (ack.msg_uuid() == uuid) {
+                return ack;
+            }
+        }
+        return std::nullopt;
+    };
+    ASSERT_TRUE(WaitForCondition([&] { return firstAckOfClockTime().has_value(); }));
+    const auto first = *firstAckOfClockTime();
+    size_t before = 0;
+    {
+        std::lock_guard lock(mutex);
+        before = acks.size();
+    }
+    // 30 s later the maker sends it again and gets the same acknowledgement in a new envelope.
+    time.Set(time.Now() + 30'000);
+    ASSERT_TRUE(WaitForCondition([&] {
+        std::lock_guard lock(mutex);
+        return std::count_if(acks.begin(), acks.end(), [&](const auto& a) { return a.msg_uuid() == first.msg_uuid(); }) >= 2;
+    }));
+    {
+        std::lock_guard lock(mutex);
+        std::vector<size_t> repeats;
+        for (size_t i = 0; i < acks.size(); ++i) {
+            if (acks[i].msg_uuid() == first.msg_uuid()) {
+                repeats.push_back(i);
+            }
+        }
+        ASSERT_GE(repeats.size(), 2u);
+        const auto& again = acks[repeats[1]];
+        EXPECT_EQ(again.uuid(), first.uuid());
+        EXPECT_EQ(again.timestamp_ms(), first.timestamp_ms());
+        EXPECT_TRUE(again.confirmed());
+        EXPECT_NE(envelopes[repeats[0]], envelopes[repeats[1]]);
+        EXPECT_GT(acks.size(), before);
+    }
+    blockAcks = false;
+    time.Run();
+    ASSERT_TRUE(WaitForCondition([&] { return Finished(maker, "trade-repeat") && Finished(taker, "trade-repeat"); }, 60s));
+    // The taker took the maker's clock time once: one clock check, passed, and one step.
+    const CoinSwap swap = *taker.StoredSwap("trade-repeat");
+    EXPECT_EQ(std::count_if(swap.GetSwapLogs().begin(), swap.GetSwapLogs().end(),
+                            [](const auto& e) { return e.log == "UTC time checking successfully passed"; }),
+              1);
+    EXPECT_EQ(ReceivedSteps(swap), std::vector<int64_t>{1});
+    network.Stop();
+}
+
+TEST(SwapProcessorTest, ActionsOfAnyoneButTheCounterpartyAreDropped) {
+    SimulatedTime time;
+    LoopbackNetwork network;
+    // The maker's real messages are held back until the intruder has spoken.
+    std::atomic<bool> holdMaker{true};
+    network.SetFilter([&](const std::string& from, const std::string&, const std::string&) {
+        return from != "maker-node" || !holdMaker.load();
+    });
+    SwapTestNode maker(network, "maker-node", Folder("maker"), QUuid::createUuid(), 1);
+    SwapTestNode taker(network, "taker-node", Folder("taker"), QUuid::createUuid(), 1);
+    LoopbackGateway intruder(network, "intruder-node");
+    const auto trade = MakeScriptedTrade("trade-intruder", maker, taker);
+    maker.processor->Start();
+    taker.processor->Start();
+    maker.processor->StartNewSwap(trade);
+    taker.processor->StartNewSwap(trade);
+    ASSERT_TRUE(WaitForCondition([&] {
+        const auto swap = taker.StoredSwap("trade-intruder");
+        return swap && swap->GetSendQueue().messages_size() > 0;
+    }));
+
+    // A time the taker would refuse as unusable, sent by a node that is not the maker.
+    velkor::swaps::coinswap::protocol::CoinSwapAction forged;
+    forged.set_uuid("{00000000-0000-4000-8000-000000000001}");
+    forged.set_action("utc-timestamp");
+    forged.set_swap_id("trade-intruder");
+    forged.set_data(R"({"timestamp-ms":"soon"})");
+    GenericP2pMessage envelope;
+    envelope.set_uuid(forged.uuid());
+    envelope.set_type(GenericP2pMessage::CoinSwapAction);
+    *envelope.mutable_coin_swap_action() = forged;
+    std::string bytes;
+    ASSERT_TRUE(envelope.SerializeToString(&bytes));
+    const int sentBefore = network.SentCount();
+    intruder.SendDirect(bytes, "taker-node");
+    ASSERT_TRUE(WaitForCondition([&] { return network.SentCount() > sentBefore; }));
+    std::this_thread::sleep_for(200ms);
+
+    holdMaker = false;
+    time.Run();
+    ASSERT_TRUE(WaitForCondition([&] { return Finished(maker, "trade-intruder") && Finished(taker, "trade-intruder"); }, 60s));
+    const CoinSwap swap = *taker.StoredSwap("trade-intruder");
+    EXPECT_FALSE(HasSwapLog(swap, "Invalid data"));
+    EXPECT_TRUE(HasSwapLog(swap, "UTC time checking successfully passed"));
+    network.Stop();
+}
+
+TEST(SwapProcessorTest, StopWritesEveryRunningSwapBeforeItsWorkerGoes) {
+    SimulatedTime time;
+    LoopbackNetwork network;
+    SwapTestNode taker(network, "taker-node", Folder("taker"), QUuid::createUuid());
+    const auto trade = MakeScriptedTrade("trade-stop", QUuid::createUuid(), "silent-maker", taker.client_uuid,
+                                         taker.address);
+    taker.processor->Start();
+    taker.processor->StartNewSwap(trade);
+    ASSERT_TRUE(WaitForCondition([&] {
+        const auto swap = taker.StoredSwap("trade-stop");
+        return swap && swap->GetSendQueue().messages_size() == 1;
+    }));
+    // Something else wrote an older state of the swap meanwhile.
+    ASSERT_TRUE(taker.Database()->AddOrUpdateCoinSwap(CoinSwap(trade, kStart)));
+    taker.processor->Stop();
+    EXPECT_TRUE(taker.processor->GetSwapIds().empty());
+    const CoinSwap stored = *taker.StoredSwap("trade-stop");
+    EXPECT_EQ(stored.GetSendQueue().messages_size(), 1);
+    EXPECT_TRUE(stored.GetStatesData("state-machine-history").has_value());
+    network.Stop();
+}
+
+TEST(SwapProcessorTest, RepeatedConnectedReportsSendEachEnvelopeOnce) {
+    SimulatedTime time;
+    LoopbackNetwork network;
+    std::atomic<int> clockTimes{0};
+    network.SetFilter([&](const std::string&, const std::string&, const std::string& payload) {
+        const GenericP2pMessage message = Envelope(payload);
+        if (message.has_coin_swap_action() && message.coin_swap_action().action() == "utc-timestamp") {
+            clockTimes.fetch_add(1);
+        }
+        return false;
+    });
+    SwapTestNode taker(network, "taker-node", Folder("taker"), QUuid::createUuid());
+    SwapTestNode maker(network, "maker-node", Folder("maker"), QUuid::createUuid());
+    taker.gateway->ReportStatus(P2PNetworkStatus::Disconnected);
+    taker.gateway->ReportStatus(P2PNetworkStatus::Connected);
+    taker.gateway->ReportStatus(P2PNetworkStatus::Connected);
+    taker.processor->Start();
+    taker.processor->StartNewSwap(MakeScriptedTrade("trade-once", maker, taker));
+    ASSERT_TRUE(WaitForCondition([&] { return clockTimes.load() >= 1; }));
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(clockTimes.load(), 1);
+    network.Stop();
+}
+
+TEST(SwapProcessorTest, AStoredSwapThatCannotResumeIsSkippedAndTheOthersResume) {
+    SimulatedTime time;
+    LoopbackNetwork network;
+    SwapTestNode taker(network, "taker-node", Folder("taker"), QUuid::createUuid());
+    SwapTestNode maker(network, "maker-node", Folder("maker"), QUuid::createUuid());
+    CoinSwap broken(MakeScriptedTrade("trade-broken", maker, taker), kStart);
+    broken.SetStatesData("state-machine-history", 42);
+    CoinSwap fine(MakeScriptedTrade("trade-fine", maker, taker), kStart);
+    fine.SetStatesData("state-machine-history", "start");
+    ASSERT_TRUE(taker.Database()->AddOrUpdateCoinSwap(broken));
+    ASSERT_TRUE(taker.Database()->AddOrUpdateCoinSwap(fine));
+    taker.processor->Start();
+    ASSERT_TRUE(WaitForCondition([&] { return taker.processor->GetSwapIds() == std::vector<std::string>{"trade-fine"}; }));
+    // The resumed swap went on from where it stood.
+    ASSERT_TRUE(WaitForCondition([&] {
+        const auto swap = taker.StoredSwap("trade-fine");
+        return swap && swap->GetCommonData("state-machine-restore-state") == nlohmann::json("start");
+    }));
+    network.Stop();
+}
+
+}  // namespace
+}  // namespace velkor::test
