@@ -26,6 +26,7 @@
 #include "core/orderservice_distributed/OrderService.h"
 #include "core/p2p/P2PGatewayProxy.h"
 #include "core/p2p/waku/CreateWakuGateway.h"
+#include "core/swaps/coinswap/SwapProcessor.h"
 
 #include <nlohmann/json.hpp>
 
@@ -139,6 +140,9 @@ void Wallet::CreateServices() {
     connect(order_service_.get(), &orderservice::IOrderServiceClient::NewTrade, this, &Wallet::OnNewTrade);
     services_.Set(WalletServices::Slot::OrderService, order_service_.get());
     p2p_proxy_->RegisterNetworkStatusListener(this);
+    // Not a Qt child: the Wallet frees it itself, after the relay stopped delivering to it.
+    swap_processor_ = std::make_shared<swaps::coinswap::SwapProcessor>(p2p_proxy_.get(), this);
+    services_.SetSwapProcessor(swap_processor_.get());
     if (configurator_ != nullptr) {
         configurator_->GetBlockchainSettings(*blockchain_settings_);
     }
@@ -291,9 +295,14 @@ std::unique_ptr<monero::MoneroObserver> Wallet::MakeMoneroObserver(uint16_t port
 void Wallet::DestroyServices() {
     StopServices();
     services_.Clear();
+    if (swap_processor_) {
+        // No relay message may reach the processor once it is gone.
+        p2p_proxy_->UnregisterReceiver(swap_processor_.get());
+        p2p_proxy_->WaitForDeliveries();
+        swap_processor_.reset();
+    }
     monero_swaps_.reset();
     monero_main_.reset();
-    swap_starter_ = nullptr;
     ethereum_observers_.clear();
     orvelle_observer_.reset();
     bitcoin_observer_.reset();
@@ -325,8 +334,8 @@ void Wallet::NetworkStatusChanged(P2PNetworkStatus status) {
     Q_EMIT P2pConnectionStatusChanged();
 }
 
-void Wallet::SetSwapStarter(std::function<void(const trades::TradePtr&)> starter) {
-    swap_starter_ = std::move(starter);
+swaps::ISwapProcessor* Wallet::GetSwapProcessor() const {
+    return swap_processor_.get();
 }
 
 void Wallet::OnNotification(velkor::common::NotificationType type, QString msg) {
@@ -340,8 +349,8 @@ void Wallet::OnNewTrade(velkor::core::trades::TradePtr trade) {
     }
     Q_EMIT WalletNotification(velkor::common::NotificationType(2),
                               QObject::tr("New swap, id: ") + QString::fromStdString(trade->GetId()));
-    if (swap_starter_) {
-        swap_starter_(trade);
+    if (swap_processor_) {
+        swap_processor_->StartNewSwap(trade);
     } else {
         VLOG_ERROR(log::Main) << "New trade " << trade->GetId() << ": no swap engine to run it";
     }

@@ -66,6 +66,12 @@ class OrvelleObserver;
 namespace velkor::core::monero {
 class MoneroObserver;
 }
+namespace velkor::core::swaps {
+class ISwapProcessor;
+namespace coinswap {
+class SwapProcessor;
+}
+}  // namespace velkor::core::swaps
 
 namespace velkor::core::wallet {
 
@@ -125,6 +131,8 @@ public:
     // (the swap wallets'); null when the configuration has no network type.
     monero::MoneroObserver* GetMoneroObserver() const { return monero_main_.get(); }
     monero::MoneroObserver* GetMoneroSwapsObserver() const { return monero_swaps_.get(); }
+    // The swap processor; null when the wallet runs without the relay.
+    swaps::ISwapProcessor* GetSwapProcessor() const;
     // The relay transport every service uses (the proxy over the Waku gateway); null when the
     // configuration has no network type.
     IP2PGateway* GetP2PGateway() const;
@@ -159,13 +167,9 @@ Q_SIGNALS:
 
 public Q_SLOTS:
     void OnNotification(velkor::common::NotificationType type, QString msg);
-    // Announces a trade agreed on the order book and hands it to the swap engine.
+    // Announces a trade agreed on the order book and hands it to the swap processor (without one,
+    // the trade is dropped with an error line).
     void OnNewTrade(velkor::core::trades::TradePtr trade);
-
-public:
-    // Where new trades go to become swaps; the swap processor sets it when it is built. Without
-    // one a trade is announced and then dropped with an error line.
-    void SetSwapStarter(std::function<void(const trades::TradePtr&)> starter);
 
 private:
     void CreateServices();
@@ -207,7 +211,7 @@ private:
     std::unique_ptr<P2PGatewayProxy> p2p_proxy_;
     QString client_uuid_;
     std::unique_ptr<orderservice::IOrderServiceClient> order_service_;
-    std::function<void(const trades::TradePtr&)> swap_starter_;
+    std::shared_ptr<swaps::coinswap::SwapProcessor> swap_processor_;
     WalletServices services_;
 };
 

@@ -1,6 +1,7 @@
 #include "app/wallet/WalletServices.h"
 
 #include "common/IService.h"
+#include "core/swaps/ISwapProcessor.h"
 
 namespace velkor::core::wallet {
 
@@ -59,7 +60,9 @@ void WalletServices::Start() const {
     }
     start(Slot::MoneroMain);
     start(Slot::MoneroSwaps);
-    start(Slot::SwapProcessor);
+    if (swap_processor_ != nullptr) {
+        swap_processor_->Start();
+    }
     if (price_index_start_) {
         price_index_start_();
     }
@@ -72,7 +75,9 @@ void WalletServices::Stop() const {
         }
     };
     // Swaps stop first, while the chains and the relay they talk to are still there.
-    stop(Slot::SwapProcessor);
+    if (swap_processor_ != nullptr) {
+        swap_processor_->Stop();
+    }
     stop(Slot::MoneroSwaps);
     stop(Slot::MoneroMain);
     for (const auto& [networkId, observer] : ethereum_observers_) {
@@ -90,6 +95,7 @@ void WalletServices::Stop() const {
 }
 
 void WalletServices::Clear() {
+    swap_processor_ = nullptr;
     services_.clear();
     ethereum_observers_.clear();
     before_start_ = nullptr;

@@ -11,28 +11,34 @@
 namespace velkor::common {
 class IService;
 }
+namespace velkor::core::swaps {
+class ISwapProcessor;
+}
 
 namespace velkor::core::wallet {
 
 class WalletServices {
 public:
     // The places of the single services. Start runs them in this order, after the relay (the
-    // Ethereum observers come between OrvelleObserver and MoneroMain); Stop runs SwapProcessor,
-    // MoneroSwaps, MoneroMain, the Ethereum observers, OrvelleObserver, BitcoinObserver,
-    // OrderService, then the relay.
+    // Ethereum observers come between OrvelleObserver and MoneroMain, the swap processor after
+    // MoneroSwaps); Stop runs the swap processor, MoneroSwaps, MoneroMain, the Ethereum observers,
+    // OrvelleObserver, BitcoinObserver, OrderService, then the relay.
     enum class Slot {
         OrderService,
         BitcoinObserver,
         OrvelleObserver,
         MoneroMain,
-        MoneroSwaps,
-        SwapProcessor
+        MoneroSwaps
     };
 
     // Puts `service` (not owned; null empties the place) in its place.
     void Set(Slot slot, common::IService* service);
     // The service in the place, or null.
     common::IService* Get(Slot slot) const;
+    // The swap processor (not owned; null empties the place): it starts after the Monero observers
+    // and stops first, while the chains and the relay its swaps talk to are still there.
+    void SetSwapProcessor(swaps::ISwapProcessor* processor) { swap_processor_ = processor; }
+    swaps::ISwapProcessor* GetSwapProcessor() const { return swap_processor_; }
     // Puts the observer of one Ethereum-chain network under its network id text (not owned).
     void SetEthereumObserver(const std::string& networkId, common::IService* observer);
     // Work done before the first service starts: stale wallet-rpc processes of an earlier run are
@@ -54,6 +60,7 @@ public:
 
 private:
     std::map<Slot, common::IService*> services_;
+    swaps::ISwapProcessor* swap_processor_ = nullptr;
     // Ordered by network id text, the order both Start and Stop walk them in.
     std::map<std::string, common::IService*> ethereum_observers_;
     std::function<void()> before_start_;

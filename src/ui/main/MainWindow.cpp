@@ -3,6 +3,7 @@
 #include "app/notifications/Informer.h"
 #include "app/wallet/Wallet.h"
 #include "core/orderservice/IOrderServiceClient.h"
+#include "core/swaps/ISwapProcessor.h"
 #include "ui/settings/SettingsPageWidget.h"
 #include "ui/sidebar/SideBar.h"
 #include "ui_MainWindow.h"
@@ -92,9 +93,13 @@ QString MainWindow::CloseWarningText(bool ownOrders, bool activeSwaps) {
     return QObject::tr("Are you sure you want to close Quorvex?") + "<br>" + consequence;
 }
 
+bool MainWindow::HasActiveSwaps() const {
+    const auto* processor = wallet_ ? wallet_->GetSwapProcessor() : nullptr;
+    return processor && processor->HasActiveSwaps();
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
-    // Running swaps are asked about here too once the swap engine reports them.
-    const QString warning = CloseWarningText(HasOwnOrders(), false);
+    const QString warning = CloseWarningText(HasOwnOrders(), HasActiveSwaps());
     if (!warning.isEmpty() &&
         Informer::Instance().ShowMessageBox(QObject::tr("WARNING"), warning, QObject::tr("LEAVE IT OPEN"),
                                             QObject::tr("CLOSE ANYWAY"))) {

@@ -68,6 +68,8 @@ private:
     void ShowPage(int number, QWidget* page);
     // Whether the user has orders on the order book.
     bool HasOwnOrders() const;
+    // Whether the wallet's swap processor runs a swap that has not finished.
+    bool HasActiveSwaps() const;
 
     Ui::MainWindow* ui_;
     velkor::core::wallet::Wallet* wallet_;

@@ -25,6 +25,8 @@
 #include "core/indexservice/IExchangeProvider.h"
 #include "core/indexservice/IndexService.h"
 #include "core/indexservice/OkxProvider.h"
+#include "core/swaps/ISwapProcessor.h"
+#include "core/swaps/coinswap/SwapProcessor.h"
 #include "core/trades/Trade.h"
 #include "common/FastWalletKey.h"
 
@@ -70,6 +72,22 @@ public:
     void Start() override { journal_.push_back(name_ + " start"); }
     void Stop() override { journal_.push_back(name_ + " stop"); }
     void Restart() override {}
+
+private:
+    std::string name_;
+    std::vector<std::string>& journal_;
+};
+
+// A swap processor that writes "<name> start" and "<name> stop" into a shared journal.
+class JournalSwapProcessor : public velkor::core::swaps::ISwapProcessor {
+public:
+    JournalSwapProcessor(std::string name, std::vector<std::string>& journal)
+        : name_(std::move(name)), journal_(journal) {}
+    void Start() override { journal_.push_back(name_ + " start"); }
+    void Stop() override { journal_.push_back(name_ + " stop"); }
+    bool IsRunning() const override { return false; }
+    bool HasActiveSwaps() const override { return false; }
+    void StartNewSwap(std::shared_ptr<velkor::core::trades::ITrade>) override {}
 
 private:
     std::string name_;
@@ -129,10 +147,11 @@ TEST(WalletServices, StartAndStopGoInTheirFixedOrdersSkippingEmptyPlaces) {
     using Slot = WalletServices::Slot;
     JournalService orders("orders", journal), bitcoin("bitcoin", journal),
         orvelle("orvelle", journal), ethereum("eth-1", journal), arbitrum("eth-42161", journal),
-        moneroMain("monero-main", journal), moneroSwaps("monero-swaps", journal), swaps("swaps", journal);
+        moneroMain("monero-main", journal), moneroSwaps("monero-swaps", journal);
+    JournalSwapProcessor swaps("swaps", journal);
     WalletServices services;
     // Registered out of order on purpose: the order comes from the table, not from registration.
-    services.Set(Slot::SwapProcessor, &swaps);
+    services.SetSwapProcessor(&swaps);
     services.SetEthereumObserver("42161", &arbitrum);
     services.SetEthereumObserver("1", &ethereum);
     services.Set(Slot::MoneroSwaps, &moneroSwaps);
@@ -280,17 +299,17 @@ TEST(Wallet, EthereumAndTokenAccountsShareTheObserverOfTheirNetwork) {
     EXPECT_EQ(dynamic_cast<velkor::common::IService*>(shared)->ServiceName(), "ethereum-observer::ethereum-sepolia");
 }
 
-TEST(Wallet, NewTradesAreAnnouncedAndHandedToTheSwapEngine) {
+TEST(Wallet, NewTradesAreAnnouncedAndHandedToTheSwapProcessor) {
     OpenedWallet opened;
     GivenConfig config(NetConfig("mainnet"));
     auto wallet = opened.Make(config);
     QSignalSpy notices(wallet.get(), &Wallet::WalletNotification);
-    std::vector<velkor::core::trades::TradePtr> started;
-    wallet->SetSwapStarter([&](const velkor::core::trades::TradePtr& trade) { started.push_back(trade); });
+    auto* processor = dynamic_cast<velkor::core::swaps::coinswap::SwapProcessor*>(wallet->GetSwapProcessor());
+    ASSERT_NE(processor, nullptr);
+    processor->Start();
 
     wallet->OnNewTrade(nullptr);
     EXPECT_EQ(notices.count(), 0);
-    EXPECT_TRUE(started.empty());
 
     auto trade = std::make_shared<velkor::core::trades::Trade>(
         "abc", velkor::core::orders::OrderAsset(), velkor::core::orders::OrderAsset(), nullptr, nullptr);
@@ -299,30 +318,45 @@ TEST(Wallet, NewTradesAreAnnouncedAndHandedToTheSwapEngine) {
     EXPECT_EQ(notices.at(0).at(0).value<velkor::common::NotificationType>(),
               velkor::common::NotificationType(2));
     EXPECT_EQ(notices.at(0).at(1).toString(), "New swap, id: abc");
-    ASSERT_EQ(started.size(), 1u);
-    EXPECT_EQ(started[0], trade);
+    // The processor made the trade's swap (its coins are unknown, so it gets no machine and stays).
+    const auto waitForSwaps = [&](size_t count) {
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (processor->GetSwapIds().size() < count && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(10ms);
+        }
+        return processor->GetSwapIds();
+    };
+    EXPECT_EQ(waitForSwaps(1), std::vector<std::string>{"abc"});
 
     // A trade the order service agreed on takes the same way.
     ASSERT_NE(wallet->GetOrderService(), nullptr);
-    Q_EMIT wallet->GetOrderService()->NewTrade(trade);
-    ASSERT_EQ(started.size(), 2u);
+    Q_EMIT wallet->GetOrderService()->NewTrade(std::make_shared<velkor::core::trades::Trade>(
+        "def", velkor::core::orders::OrderAsset(), velkor::core::orders::OrderAsset(), nullptr, nullptr));
+    EXPECT_EQ(waitForSwaps(2), (std::vector<std::string>{"abc", "def"}));
     EXPECT_EQ(notices.count(), 2);
 
     wallet->OnNotification(velkor::common::Error, "relay down");
     EXPECT_EQ(notices.last().at(1).toString(), "relay down");
 }
 
+TEST(Wallet, AWalletWithoutTheRelayHasNoSwapProcessor) {
+    OpenedWallet opened;
+    GivenConfig bare(nlohmann::json{{"common", {{"log-level", 3}}}});
+    auto wallet = opened.Make(bare);
+    EXPECT_EQ(wallet->GetSwapProcessor(), nullptr);
+}
+
 TEST(Wallet, DestructionStopsTheServicesAfterTheirWorkAndWaitsForThePool) {
     OpenedWallet opened;
     GivenConfig config(NetConfig("mainnet"));
     std::vector<std::string> journal;
-    JournalService swaps("swaps", journal);
+    JournalSwapProcessor swaps("swaps", journal);
     std::atomic<bool> taskDone{false};
     {
         auto wallet = opened.Make(config);
         wallet->GetServices().SetRelay([&] { journal.push_back("waku start"); },
                                        [&] { journal.push_back("waku stop"); });
-        wallet->GetServices().Set(WalletServices::Slot::SwapProcessor, &swaps);
+        wallet->GetServices().SetSwapProcessor(&swaps);
         wallet->StartServices();
         wallet->GetThreadPool().submit([&] {
             std::this_thread::sleep_for(100ms);
@@ -342,7 +376,7 @@ TEST(Wallet, ThePriceIndexGetsTheWalletsPairsAndEndpointsStartsLastAndStopsWithI
     GivenConfig config(document);
     IndexService* index = IndexService::Instance();
     std::vector<std::string> journal;
-    JournalService swaps("swaps", journal);
+    JournalSwapProcessor swaps("swaps", journal);
     {
         auto wallet = opened.Make(config);
         ASSERT_TRUE(index->GetPairTable().count(velkor::core::indexservice::CoinsPair::XMRBTC));
@@ -352,7 +386,7 @@ TEST(Wallet, ThePriceIndexGetsTheWalletsPairsAndEndpointsStartsLastAndStopsWithI
         }
         EXPECT_EQ(urls["Kraken"], "https://127.0.0.1:9");
         EXPECT_EQ(urls["Okx"], velkor::core::indexservice::OkxProvider::kBaseUrl);  // not text: built-in
-        wallet->GetServices().Set(WalletServices::Slot::SwapProcessor, &swaps);
+        wallet->GetServices().SetSwapProcessor(&swaps);
         wallet->StartServices();
         EXPECT_TRUE(index->IsRunning());
     }

@@ -4,12 +4,16 @@
 #include "core/hdwallet/HDWallet.h"
 #include "core/hdwallet/HDWalletWrapper.h"
 #include "core/identity/DatabaseSettings.h"
+#include "core/orders/OrderAsset.h"
+#include "core/swaps/ISwapProcessor.h"
+#include "core/trades/Trade.h"
 #include "ui/common/UiTestHelpers.h"
 #include "ui/main/MainWindow.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -135,6 +139,55 @@ TEST(MainWindow, TheCloseWarningNamesEveryConsequenceInOneText) {
         "Quorvex restarts!");
     EXPECT_EQ(MainWindow::CloseWarningText(false, true),
               "Are you sure you want to close Quorvex?<br>This will freeze your ongoing swaps!");
+}
+
+// A configuration with a network type: the Wallet builds the relay and the swap processor.
+class RelayConfig : public velkor::config::IConfigurator {
+public:
+    bool GetConfig(nlohmann::json& out) override {
+        out = {{"common", {{"net-type", "testnet"}}}, {"testnet", {{"database-name", "quorvex-testnet.db"}}}};
+        return true;
+    }
+    bool GetBlockchainSettings(nlohmann::json& out) override {
+        out = nlohmann::json::object();
+        return true;
+    }
+};
+
+TEST(MainWindow, ClosingWhileASwapRunsWarnsAndLeavingItOpenKeepsTheWindow) {
+    velkor::core::database::DatabaseSettings settings;
+    velkor::core::hdwallet::HDWallet hdWallet{settings.wallet_id, settings};
+    velkor::core::hdwallet::HDWalletWrapper wrapper{&hdWallet, false};
+    RelayConfig config;
+    velkor::core::wallet::Wallet wallet{settings.wallet_id, settings, nullptr, &wrapper, &config};
+    velkor::core::swaps::ISwapProcessor* processor = wallet.GetSwapProcessor();
+    ASSERT_NE(processor, nullptr);
+    MainWindow window{&wallet};
+    Informer::Instance().Attach(&window);
+    window.show();
+    window.SetupInternalWidgets();
+    // A running swap: its trade's coins are unknown to this wallet, so it waits unfinished.
+    processor->Start();
+    processor->StartNewSwap(std::make_shared<velkor::core::trades::Trade>(
+        "swap-1", velkor::core::orders::OrderAsset(), velkor::core::orders::OrderAsset(), nullptr, nullptr));
+    ASSERT_TRUE(velkor::test::WaitUntil([&] { return processor->HasActiveSwaps(); }, 10000));
+
+    QSignalSpy closing(&window, &MainWindow::ApplicationIsClosing);
+    QString shown;
+    velkor::test::WhenModalRuns(&window, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        for (const QLabel* label : box->findChildren<QLabel*>()) {
+            shown += label->text();
+        }
+        QTest::mouseClick(box->findChild<QPushButton*>("green_push_button"), Qt::LeftButton);
+    });
+    EXPECT_FALSE(window.close());
+    EXPECT_TRUE(shown.contains("This will freeze your ongoing swaps!")) << shown.toStdString();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(closing.count(), 0);
+    processor->Stop();
+    Informer::Instance().Clear();
 }
 
 TEST(MainWindow, ALanguageChangeRetranslatesTheCaptionsAndLeavesSettingsWithoutText) {
