@@ -8,7 +8,8 @@
 //   LOCKED                                                      the single-instance lock was held
 //   TIMEOUT
 // Usage: quorvex_wallet_driver create|open|restore PASSWORD [PHRASE] [--write-rows N]
-//        [--read-rows] [--hold MS]
+//        [--read-rows] [--hold MS] [--shot FILE]
+// --shot saves a picture of the main window, as the user sees it after the hold, to FILE.
 #include "app/SingleInstance.h"
 #include "app/Velkor.h"
 #include "app/notifications/Informer.h"
@@ -111,6 +112,7 @@ int main(int argc, char** argv) {
     int writeRows = 0;
     bool readRows = false;
     int holdMs = 0;
+    QString shot;
     for (int i = 3; i < args.size(); ++i) {
         if (args.at(i) == "--write-rows" && i + 1 < args.size()) {
             writeRows = args.at(++i).toInt();
@@ -118,6 +120,8 @@ int main(int argc, char** argv) {
             readRows = true;
         } else if (args.at(i) == "--hold" && i + 1 < args.size()) {
             holdMs = args.at(++i).toInt();
+        } else if (args.at(i) == "--shot" && i + 1 < args.size()) {
+            shot = args.at(++i);
         }
     }
 
@@ -218,6 +222,9 @@ int main(int argc, char** argv) {
     std::cout << outcome.line.toStdString() << std::endl;
     if (holdMs > 0) {
         QTest::qWait(holdMs);
+    }
+    if (!shot.isEmpty() && velkor.MainWindowWidget() != nullptr) {
+        velkor.MainWindowWidget()->grab().save(shot);
     }
     return outcome.code;
 }
