@@ -280,7 +280,10 @@ TEST_F(BitcoinAccountChain, SendsAreMinedWithTheirChangeAndAWholeBalanceSendLeav
     ASSERT_EQ(tx.inputs.size(), 2u);
     ASSERT_EQ(tx.outputs.size(), 2u);
     const uint64_t fee = static_cast<uint64_t>(*built->GetSendTxFee());
-    EXPECT_EQ(fee, CalculateTxFee(10'000, GetTxVirtualSize(tx)));
+    // The fee assumed in the last attempt: at least what the signed transaction needs, and at most
+    // what it needed with the signatures of the attempt before, which may be a byte longer each.
+    EXPECT_GE(fee, CalculateTxFee(10'000, GetTxVirtualSize(tx)));
+    EXPECT_LE(fee, CalculateTxFee(10'000, GetTxVirtualSize(tx) + tx.inputs.size()));
     EXPECT_EQ(tx.outputs[0].value, 120'000u);
     EXPECT_EQ(tx.outputs[1].value, 140'000u - 120'000u - fee);
     EXPECT_EQ(built->GetValue("send-total-amount"), std::to_string(120'000 + fee));
