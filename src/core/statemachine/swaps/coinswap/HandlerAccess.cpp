@@ -4,6 +4,10 @@
 #include "core/statemachine/IStateContext.h"
 #include "core/statemachine/swaps/coinswap/Context.h"
 #include "core/statemachine/swaps/coinswap/StateContextHelper.h"
+#include "core/swaps/coinswap/CoinSwap.h"
+#include "core/swaps/coinswap/SwapClock.h"
+#include "core/swaps/coinswap/SwapLog.h"
+#include "app/utils/Log.h"
 
 #include <stdexcept>
 
@@ -34,6 +38,27 @@ StateContextHelper& HelperOf(const IState& state) {
         throw std::runtime_error("invalid state context helper");
     }
     return *helper;
+}
+
+void AppendSwapLog(velkor::core::swaps::coinswap::CoinSwap& swap, int32_t kind, const std::string& text) {
+    using velkor::core::swaps::coinswap::SwapClock;
+    swap.AddSwapLog(velkor::core::swaps::coinswap::SwapLog(kind, text, {}, SwapClock::NowMs()));
+}
+
+void SaveAndSignal(const IState& state, velkor::core::swaps::coinswap::CoinSwap& swap) {
+    StateContextHelper& helper = HelperOf(state);
+    helper.UpdateDatabase(swap);
+    helper.EmitSwapUpdated(swap);
+}
+
+void LogHandlerFailure(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        VLOG_ERROR(velkor::log::Main) << e.what();
+    } catch (...) {
+        VLOG_ERROR(velkor::log::Main) << "unknown exception";
+    }
 }
 
 }  // namespace velkor::core::statemachine::swaps::coinswap

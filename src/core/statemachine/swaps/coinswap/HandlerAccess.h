@@ -1,13 +1,16 @@
 #pragma once
 
-// The three things every swap handler needs from the state it runs in.
+// The three things every swap handler needs from the state it runs in, and the small steps
+// handlers of every pair repeat.
+
+#include "core/statemachine/IState.h"
+
+#include <cstdint>
+#include <exception>
+#include <string>
 
 namespace velkor::core::swaps::coinswap {
 class CoinSwap;
-}
-
-namespace velkor::core::statemachine {
-class IState;
 }
 
 namespace velkor::core::statemachine::swaps::coinswap {
@@ -22,5 +25,23 @@ Context& ContextOf(const IState& state);
 velkor::core::swaps::coinswap::CoinSwap& SwapOf(const IState& state);
 // The helper; throws "invalid state context helper" when the state has none.
 StateContextHelper& HelperOf(const IState& state);
+
+// Appends a step-log entry of the kind with the text and no pairs, stamped with the swap clock.
+void AppendSwapLog(velkor::core::swaps::coinswap::CoinSwap& swap, int32_t kind, const std::string& text);
+// Saves the record and tells the views it changed.
+void SaveAndSignal(const IState& state, velkor::core::swaps::coinswap::CoinSwap& swap);
+// Logs the text of a handler's failure on the main channel ("unknown exception" without one).
+void LogHandlerFailure(const std::exception_ptr& failure);
+
+// The body's result; when it throws, the failure is logged and the state moves to `error`.
+template <typename F>
+bool OrGoTo(IState& state, const char* error, F&& body) {
+    try {
+        return body();
+    } catch (...) {
+        LogHandlerFailure(std::current_exception());
+    }
+    return state.SetNextState(error);
+}
 
 }  // namespace velkor::core::statemachine::swaps::coinswap

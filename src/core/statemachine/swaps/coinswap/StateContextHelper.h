@@ -70,10 +70,12 @@ public:
     std::shared_ptr<IStateMachine> GetStateMachine(const std::string& name,
                                                    const std::optional<std::string>& suffix = std::nullopt) const;
 
+    // This node's relay address: the worker's gateway, else the wallet's; empty without either.
+    std::string OwnAddress() const;
+
     const std::shared_ptr<Context>& GetContext() const { return context_; }
 
 private:
-    std::string OwnAddress() const;
 
     std::shared_ptr<Context> context_;
 };

@@ -19,30 +19,6 @@ using velkor::core::swaps::coinswap::Role;
 using velkor::core::swaps::coinswap::SwapClock;
 using velkor::core::swaps::coinswap::SwapLog;
 
-namespace {
-
-void AppendLog(CoinSwap& swap, int32_t kind, const std::string& text) {
-    swap.AddSwapLog(SwapLog(kind, text, {}, SwapClock::NowMs()));
-}
-
-void SaveAndSignal(IState& state, CoinSwap& swap) {
-    StateContextHelper& helper = HelperOf(state);
-    helper.UpdateDatabase(swap);
-    helper.EmitSwapUpdated(swap);
-}
-
-// Moves to `error` when the handler throws; the handler's own result otherwise.
-template <typename F>
-bool OrGoTo(IState& state, const char* error, F&& body) {
-    try {
-        return body();
-    } catch (...) {
-        return state.SetNextState(error);
-    }
-}
-
-}  // namespace
-
 bool WorkerCreatorXmrBtc::IsStartTimeoutExpired(IState& state) const {
     const std::optional<nlohmann::json> start = SwapOf(state).GetCommonData("start-timestamp-ms");
     int64_t startMs = 0;
@@ -57,7 +33,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::SetErrorState() const {
         try {
             CoinSwap& swap = SwapOf(state);
             swap.SetErrorMode(true);
-            AppendLog(swap, SwapLog::kFailure, "An error has occurred in the protocol, swap will continue in error mode");
+            AppendSwapLog(swap, SwapLog::kFailure, "An error has occurred in the protocol, swap will continue in error mode");
             SaveAndSignal(state, swap);
         } catch (...) {
         }
@@ -70,10 +46,10 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::SetFinishedState() const {
         try {
             CoinSwap& swap = SwapOf(state);
             if (swap.IsErrorMode()) {
-                AppendLog(swap, SwapLog::kFailure, "Finished");
+                AppendSwapLog(swap, SwapLog::kFailure, "Finished");
                 swap.SetSwapStatusText("Error");
             } else {
-                AppendLog(swap, SwapLog::kStepReached, "Finished");
+                AppendSwapLog(swap, SwapLog::kStepReached, "Finished");
                 swap.SetSwapStatusText("Finished");
             }
             swap.SetCommonData("swap-is-finished", true);
@@ -185,7 +161,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::SetupCommunicationData() const {
 WorkerCreator::Handler WorkerCreatorXmrBtc::SetupCommunicationDataSuccess() const {
     return [](IState& state) {
         CoinSwap& swap = SwapOf(state);
-        AppendLog(swap, SwapLog::kStepReached, "Communication data set successfully");
+        AppendSwapLog(swap, SwapLog::kStepReached, "Communication data set successfully");
         SaveAndSignal(state, swap);
         return state.SetNextState("start-swap");
     };
@@ -194,7 +170,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::SetupCommunicationDataSuccess() cons
 WorkerCreator::Handler WorkerCreatorXmrBtc::SetupCommunicationDataError() const {
     return [](IState& state) {
         CoinSwap& swap = SwapOf(state);
-        AppendLog(swap, SwapLog::kFailure, "Failed to setup communication data");
+        AppendSwapLog(swap, SwapLog::kFailure, "Failed to setup communication data");
         SaveAndSignal(state, swap);
         return state.SetNextState("set-error-state");
     };
@@ -216,7 +192,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::CommunicationDataWaitApprove() const
                 }
                 if (data.is_object() && data.contains("reason")) {
                     const nlohmann::json& reason = data["reason"];
-                    AppendLog(swap, SwapLog::kFailure, reason.is_string() ? reason.get<std::string>() : reason.dump());
+                    AppendSwapLog(swap, SwapLog::kFailure, reason.is_string() ? reason.get<std::string>() : reason.dump());
                     SaveAndSignal(state, swap);
                 }
                 return state.SetNextState("setup-communication-data-error");
