@@ -11,6 +11,8 @@ namespace velkor::core::ethereum::web3 {
 class RequestContractAddressByHash : public Web3Request<std::string> {
 public:
     explicit RequestContractAddressByHash(const std::string& hash);
+    template <JsonText Hash>
+    explicit RequestContractAddressByHash(const Hash& hash) : RequestContractAddressByHash(hash.template get<std::string>()) {}
 
     void ParseResult(const nlohmann::json& reply) override;
 };

@@ -12,6 +12,8 @@ namespace velkor::core::ethereum::web3 {
 class RequestTransactionByHash : public Web3Request<EthGetTransactionByHash> {
 public:
     explicit RequestTransactionByHash(const std::string& hash);
+    template <JsonText Hash>
+    explicit RequestTransactionByHash(const Hash& hash) : RequestTransactionByHash(hash.template get<std::string>()) {}
 
     void ParseResult(const nlohmann::json& reply) override;
 };

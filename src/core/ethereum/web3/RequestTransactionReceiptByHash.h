@@ -12,6 +12,8 @@ namespace velkor::core::ethereum::web3 {
 class RequestTransactionReceiptByHash : public Web3Request<TransactionReceiptResponse> {
 public:
     explicit RequestTransactionReceiptByHash(const std::string& hash);
+    template <JsonText Hash>
+    explicit RequestTransactionReceiptByHash(const Hash& hash) : RequestTransactionReceiptByHash(hash.template get<std::string>()) {}
 
     void ParseResult(const nlohmann::json& reply) override;
 };

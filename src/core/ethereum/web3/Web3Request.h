@@ -5,9 +5,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include <concepts>
+#include <type_traits>
+
 namespace velkor::core::ethereum::web3 {
 
 using boost::multiprecision::uint256_t;
+
+// A JSON value handed where a request takes a text (a hash kept in a swap record): it must hold
+// the text, or the request is not made (the JSON library's type error).
+template <typename T>
+concept JsonText = std::same_as<std::remove_cvref_t<T>, nlohmann::json>;
 
 // A web3 request whose answer has type T; the request text is built once, with the message's id.
 template <typename T>

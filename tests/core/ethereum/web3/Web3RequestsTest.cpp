@@ -155,3 +155,33 @@ TEST_F(Web3Requests, TransactionsReceiptsCallsAndEstimates) {
     EXPECT_TRUE(estimate.GetRequestText().contains(R"("params":[{"from":"0xfrom","to":"0xto"}], )"))
         << estimate.GetRequestText().toStdString();
 }
+
+namespace {
+
+// The request text without its message id, which differs per message.
+template <typename Request, typename Hash>
+QString TextWithoutId(const Hash& hash) {
+    Request request(hash);
+    return QString(request.GetRequestText()).replace(request.GetId().toString(QUuid::WithBraces), "ID");
+}
+
+template <typename Request>
+void ExpectHashTakenAsTextOrJsonText() {
+    const std::string hash = "0x" + std::string(64, 'a');
+    EXPECT_EQ(TextWithoutId<Request>(nlohmann::json(hash)), TextWithoutId<Request>(hash));
+    EXPECT_TRUE(TextWithoutId<Request>(hash).contains(QString::fromStdString("\"params\":[\"" + hash + "\"]")));
+    EXPECT_THROW(Request(nlohmann::json(5)), nlohmann::json::type_error);
+    EXPECT_THROW(Request(nlohmann::json()), nlohmann::json::type_error);
+}
+
+}  // namespace
+
+TEST_F(Web3Requests, HashRequestsTakeTheHashAsTextOrAsJsonHoldingIt) {
+    ExpectHashTakenAsTextOrJsonText<RequestTransactionByHash>();
+    ExpectHashTakenAsTextOrJsonText<RequestTransactionReceiptByHash>();
+    ExpectHashTakenAsTextOrJsonText<RequestContractAddressByHash>();
+    // Both forms read the reply alike.
+    const std::string reply = R"({"result":{"contractAddress":"0xc0"}})";
+    EXPECT_EQ(Outcome<RequestContractAddressByHash>(reply, nlohmann::json("0x1")),
+              Outcome<RequestContractAddressByHash>(reply, "0x1"));
+}
