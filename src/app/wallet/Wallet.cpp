@@ -205,7 +205,7 @@ void Wallet::CreateEthereumObservers(const nlohmann::json& config) {
         if (!settings) {
             continue;
         }
-        auto observer = std::make_unique<ethereum::EthereumObserver>(wallet_id_.text, *settings, network_,
+        auto observer = std::make_unique<ethereum::EthereumObserver>(wallet_id_.text, settings_, *settings, network_,
                                                                      QString::fromStdString(name));
         services_.SetEthereumObserver(coin->network_id, observer.get());
         ethereum_observers_.emplace(name, std::move(observer));

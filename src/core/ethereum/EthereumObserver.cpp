@@ -3,6 +3,8 @@
 #include "core/ethereum/etherscan/ExplorerRequest.h"
 #include "core/ethereum/etherscan/PingRequest.h"
 #include "core/ethereum/web3/PingRequest.h"
+#include "core/database/sql/MakeVelkorDatabase.h"
+#include "core/network/NodeChoice.h"
 #include "core/network/TlsTrust.h"
 
 #include <QMetaEnum>
@@ -31,10 +33,12 @@ QUuid RequestId(const QNetworkReply* reply) {
 
 }  // namespace
 
-EthereumObserver::EthereumObserver(std::string walletId, velkor::config::ServerSettings settings,
-                                   QNetworkAccessManager* manager, QString name, QObject* parent)
+EthereumObserver::EthereumObserver(std::string walletId, velkor::core::database::DatabaseSettings database,
+                                   velkor::config::ServerSettings settings, QNetworkAccessManager* manager,
+                                   QString name, QObject* parent)
     : INetworkService(parent),
       wallet_id_(std::move(walletId)),
+      database_(std::move(database)),
       settings_(std::move(settings)),
       manager_(manager),
       name_(std::move(name)),
@@ -101,24 +105,38 @@ void EthereumObserver::Restart() {
     Start();
 }
 
-QUrl EthereumObserver::GetNodeUrl() const {
+QUrl EthereumObserver::GetNodeUrl() {
     if (settings_.nodes.empty()) {
+        VLOG_ERROR(kLog) << "Invalid node addresses";
         return {};
     }
-    const size_t index = node_index_ < 0 ? 0 : static_cast<size_t>(node_index_) % settings_.nodes.size();
-    return settings_.nodes[index];
+    // The store is opened only when the choice reads or writes it: once per connection attempt,
+    // not for every request.
+    if (node_index_ != -1 && connect_issued_) {
+        return *velkor::core::network::ChooseNode(settings_.nodes, {}, node_index_);
+    }
+    const auto store = velkor::core::database::sql::MakeVelkorDatabase(database_);
+    const std::string key = ServiceName() + "::last-node-url";
+    const auto url = velkor::core::network::ChooseNode(
+        settings_.nodes,
+        [&]() -> std::optional<std::string> {
+            std::optional<std::string> stored;
+            return store && store->GetUserData(key, stored) ? stored : std::nullopt;
+        },
+        node_index_);
+    if (url && !connect_issued_ && store) {
+        store->SetUserData(key, url->toString().toStdString());
+    }
+    return url.value_or(QUrl());
 }
 
 void EthereumObserver::Connect() {
     VLOG_VERBOSE(kLog) << "Connect";
-    if (settings_.nodes.empty()) {
-        VLOG_ERROR(kLog) << "Invalid node addresses";
+    const QUrl url = GetNodeUrl();
+    if (url.isEmpty()) {
         return;
     }
-    if (node_index_ < 0 || static_cast<size_t>(node_index_) >= settings_.nodes.size()) {
-        node_index_ = 0;
-    }
-    VLOG_VERBOSE(kLog) << "Try connect to: " << GetNodeUrl().toString().toStdString();
+    VLOG_VERBOSE(kLog) << "Try connect to: " << url.toString().toStdString();
     connect_issued_ = true;
     QTimer::singleShot(kFirstPingDelayMs, this, [this] {
         if (GetServiceState() == ServiceState::Started) {

@@ -13,6 +13,7 @@
 #include "core/network/ReconnectHelper.h"
 #include "core/network/service/ICoinNetworkObserver.h"
 #include "core/network/service/INetworkService.h"
+#include "core/identity/DatabaseSettings.h"
 
 #include <QByteArray>
 #include <QList>
@@ -39,9 +40,11 @@ class EthereumObserver : public velkor::core::network::INetworkService,
     Q_INTERFACES(velkor::core::network::ICoinNetworkObserver)
 
 public:
-    // `manager` is not owned and must outlive the observer. Nothing is sent before Start.
-    EthereumObserver(std::string walletId, velkor::config::ServerSettings settings,
-                     QNetworkAccessManager* manager, QString name, QObject* parent = nullptr);
+    // `manager` is not owned and must outlive the observer. The wallet's store (`database`)
+    // remembers the last node used. Nothing is sent before Start.
+    EthereumObserver(std::string walletId, velkor::core::database::DatabaseSettings database,
+                     velkor::config::ServerSettings settings, QNetworkAccessManager* manager, QString name,
+                     QObject* parent = nullptr);
     ~EthereumObserver() override;
 
     // "ethereum-observer::<name>".
@@ -54,8 +57,10 @@ public:
     void Disconnect() override;
     void Reconnect() override;
 
-    // The node URL in use; empty without configured nodes.
-    QUrl GetNodeUrl() const;
+    // The node URL in use: on the first call the one remembered under the service name followed
+    // by "::last-node-url" (else the first node), which a connection attempt then stores; empty
+    // without configured nodes. GUI thread only.
+    QUrl GetNodeUrl();
     velkor::config::ServerSettings GetServerSettings() const override { return settings_; }
 
     // Builds the request from `args`, sends it and waits for its answer on the calling (worker)
@@ -128,6 +133,7 @@ private:
     std::shared_ptr<INetworkMessage> FindPendingRequest(const QUuid& id) const;
 
     std::string wallet_id_;
+    velkor::core::database::DatabaseSettings database_;
     velkor::config::ServerSettings settings_;
     QNetworkAccessManager* manager_;
     QString name_;

@@ -103,7 +103,7 @@ protected:
         servers.nodes = {QUrl(chain_.RpcUrl())};
         servers.explorer_api_url = QUrl(chain_.ExplorerUrl());
         servers.api_key = "test-key";
-        observer_ = std::make_unique<ethereum::EthereumObserver>(WalletText(), servers, &manager_,
+        observer_ = std::make_unique<ethereum::EthereumObserver>(WalletText(), settings_, servers, &manager_,
                                                                  QStringLiteral("ethereum-sepolia"));
         observer_->Start();
         ASSERT_TRUE(velkor::test::SpinUntil([&] { return observer_->GetConnectionState() ==

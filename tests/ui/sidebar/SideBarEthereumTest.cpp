@@ -64,7 +64,8 @@ TEST(SideBarEthereum, ShowsTheEthAndTokenBalancesOfTheDevNode) {
     velkor::config::ServerSettings servers;
     servers.nodes = {QUrl(chain.RpcUrl())};
     servers.explorer_api_url = QUrl(chain.ExplorerUrl());
-    ethereum::EthereumObserver observer(settings.wallet_id.text, servers, &manager, QStringLiteral("ethereum-sepolia"));
+    ethereum::EthereumObserver observer(settings.wallet_id.text, settings, servers, &manager,
+                                        QStringLiteral("ethereum-sepolia"));
     auto wallet = std::make_unique<wallet::Wallet>(settings.wallet_id, settings, nullptr, &wrapper, &config);
     velkor::utils::WalletRunState::SetActive(settings.wallet_id.text, true);
 

@@ -7,6 +7,7 @@
 #include "app/utils/Log.h"
 #include "core/database/sql/MakeVelkorDatabase.h"
 #include "core/bitcoin/electrum/SubscribeScriptHashMessage.h"
+#include "core/network/NodeChoice.h"
 #include "core/network/ReconnectHelper.h"
 
 #include <QCryptographicHash>
@@ -168,21 +169,15 @@ std::optional<QUrl> BitcoinObserver::SelectNodeUrl(const std::string& prefix) {
         return std::nullopt;
     }
     const std::string key = prefix + "::last-node-url";
-    if (node_index_ == -1) {
-        node_index_ = 0;
-        std::optional<std::string> stored;
-        if (database->GetUserData(key, stored) && stored) {
-            const QUrl last(QString::fromStdString(*stored), QUrl::TolerantMode);
-            const auto found = std::find(nodes.begin(), nodes.end(), last);
-            node_index_ = found == nodes.end() ? 0 : static_cast<int>(found - nodes.begin());
-        }
-    }
-    if (node_index_ >= static_cast<int>(nodes.size())) {
-        node_index_ = 0;
-    }
-    const QUrl url = nodes[static_cast<size_t>(node_index_)];
-    if (!connect_issued_) {
-        database->SetUserData(key, url.toString().toStdString());
+    const auto url = network::ChooseNode(
+        nodes,
+        [&]() -> std::optional<std::string> {
+            std::optional<std::string> stored;
+            return database->GetUserData(key, stored) ? stored : std::nullopt;
+        },
+        node_index_);
+    if (url && !connect_issued_) {
+        database->SetUserData(key, url->toString().toStdString());
     }
     return url;
 }

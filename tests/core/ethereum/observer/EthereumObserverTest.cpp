@@ -1,6 +1,8 @@
 #include "app/utils/WalletRunState.h"
 #include "chains/EthereumChain.h"
 #include "common/LocalHttpsServer.h"
+#include "app/utils/FileSystem.h"
+#include "core/database/sql/MakeVelkorDatabase.h"
 #include "core/ethereum/EthereumObserver.h"
 #include "core/ethereum/aleth/Address.h"
 #include "core/ethereum/aleth/TransactionBase.h"
@@ -73,15 +75,34 @@ std::string SignedTransfer(const velkor::test::EthereumChain::Account& from, con
     return "0x" + dev::toHex(tx.rlp());
 }
 
+database::DatabaseSettings MakeDatabaseSettings() {
+    database::DatabaseSettings settings;
+    settings.SetDirectory(velkor::filesystem::GetAppDataPath() + "/observer");
+    settings.name = "quorvex-testnet.db";
+    settings.SetClientUuid(QUuid::fromString(QStringLiteral("{3f2a1b0c-9d8e-4f7a-8b6c-5d4e3f2a1b0c}")));
+    return settings;
+}
+
 class EthereumObserverTest : public ::testing::Test {
 protected:
-    void SetUp() override { velkor::utils::WalletRunState::SetActive(kWallet, true); }
+    void SetUp() override {
+        velkor::utils::WalletRunState::SetActive(kWallet, true);
+        ASSERT_TRUE(database::sql::MakeVelkorDatabase(MakeDatabaseSettings())->CreateOrUpdate({}));
+    }
     void TearDown() override { velkor::utils::WalletRunState::SetActive(kWallet, false); }
 
     std::unique_ptr<EthereumObserver> MakeObserver(const std::vector<QUrl>& nodes) {
         velkor::config::ServerSettings settings;
         settings.nodes = nodes;
-        return std::make_unique<EthereumObserver>(kWallet, settings, &manager_, QStringLiteral("ethereum-sepolia"));
+        return std::make_unique<EthereumObserver>(kWallet, MakeDatabaseSettings(), settings, &manager_,
+                                                  QStringLiteral("ethereum-sepolia"));
+    }
+
+    static std::optional<std::string> LastNode() {
+        std::optional<std::string> stored;
+        database::sql::MakeVelkorDatabase(MakeDatabaseSettings())
+            ->GetUserData("ethereum-observer::ethereum-sepolia::last-node-url", stored);
+        return stored;
     }
 
     QNetworkAccessManager manager_;
@@ -208,6 +229,32 @@ TEST_F(EthereumObserverTest, LostNodeLeadsToReconnectAndTheNextNodeConnects) {
     EXPECT_EQ(observer->GetConnectionState(), EthereumObserver::ConnectionState::Disconnected);
 }
 
+TEST_F(EthereumObserverTest, TheLastNodeUsedIsRememberedAndTheNextRunStartsThere) {
+    // Nothing listens on these ports, and the observer is never started: only the choice runs.
+    const QUrl a(QStringLiteral("https://127.0.0.1:9/a")), b(QStringLiteral("https://127.0.0.1:9/b")),
+        c(QStringLiteral("https://127.0.0.1:9/c"));
+    EXPECT_EQ(MakeObserver({a, b, c})->GetNodeUrl(), a);
+    auto observer = MakeObserver({a, b, c});
+    observer->Connect();
+    EXPECT_EQ(LastNode(), a.toString().toStdString());
+    observer->Reconnect();
+    EXPECT_EQ(observer->GetNodeUrl(), b);
+    EXPECT_EQ(LastNode(), b.toString().toStdString());
+
+    // A new run starts at the remembered node and cycles on from there, storing each move.
+    observer = MakeObserver({a, b, c});
+    observer->Connect();
+    EXPECT_EQ(observer->GetNodeUrl(), b);
+    for (const QUrl& next : {c, a, b}) {
+        observer->Reconnect();
+        EXPECT_EQ(observer->GetNodeUrl(), next);
+        EXPECT_EQ(LastNode(), next.toString().toStdString());
+    }
+    // A remembered node no longer configured: the first node.
+    observer = MakeObserver({c, a});
+    EXPECT_EQ(observer->GetNodeUrl(), c);
+}
+
 TEST_F(EthereumObserverTest, RequestsWithoutANodeTimeOut) {
     auto observer = MakeObserver({});
     observer->Start();
@@ -247,7 +294,9 @@ TEST_F(EthereumObserverTest, TransactionsReceiptsAndContractsAreReadFromTheNode)
         Read r;
         r.contract = observer->SendRequestWithTimeout<web3::RequestContractAddressByHash>(-1, creation.toStdString());
         r.receipt = observer->SendRequestWithTimeout<web3::RequestTransactionReceiptByHash>(-1, transfer.toStdString());
-        r.transaction = observer->SendRequestWithTimeout<web3::RequestTransactionByHash>(-1, transfer.toStdString());
+        // A hash kept in JSON (as a swap record keeps it) asks the same.
+        r.transaction =
+            observer->SendRequestWithTimeout<web3::RequestTransactionByHash>(-1, nlohmann::json(transfer.toStdString()));
         r.block = observer->SendRequestWithTimeout<web3::RequestTxBlockNumberByHash>(-1, transfer.toStdString());
         r.unknownBlock = observer->SendRequestWithTimeout<web3::RequestTxBlockNumberByHash>(-1, unknown);
         try {
@@ -316,7 +365,8 @@ TEST_F(EthereumObserverTest, ANodeWithACertificateOfItsOwnIsReachedOnlyWhenTrust
         settings.ca_files = cases[i].caFiles;
         settings.cert_sha256 = cases[i].pins;
         managers.push_back(std::make_unique<QNetworkAccessManager>());
-        observers.push_back(std::make_unique<EthereumObserver>(kWallet, settings, managers.back().get(),
+        observers.push_back(std::make_unique<EthereumObserver>(kWallet, MakeDatabaseSettings(), settings,
+                                                               managers.back().get(),
                                                                QStringLiteral("ethereum-sepolia")));
         QObject::connect(observers.back().get(), &EthereumObserver::ConnectionNotification,
                          [&certificateErrors, i](velkor::common::NotificationType type, const QString&) {
