@@ -1,6 +1,8 @@
 // The ETH and ERC-20 accounts against geth in dev mode: balances, sends, token transfers and
 // history read through the explorer stand-in that answers from the node's own blocks and traces.
 
+#include "EthereumWalletTest.h"
+
 #include "app/config/IConfigurator.h"
 #include "app/utils/FileSystem.h"
 #include "app/utils/WalletRunState.h"
@@ -62,68 +64,8 @@ uint256_t Quantity(const QJsonValue& value) {
     return uint256_t(value.toString().toStdString());
 }
 
-class EthereumAccountTest : public ::testing::Test {
+class EthereumAccountTest : public velkor::test::EthereumWalletTest {
 protected:
-    void SetUp() override {
-        settings_.SetDirectory(velkor::filesystem::GetAppDataPath() + "/eth");
-        settings_.name = "quorvex-testnet.db";
-        settings_.wallet_id = WalletId(QUuid::createUuid());
-        settings_.SetClientUuid(QUuid::createUuid());
-        ASSERT_TRUE(database::sql::MakeVelkorDatabase(settings_)->CreateOrUpdate({}));
-        hd_wallet_ = std::make_unique<hdwallet::HDWallet>(settings_.wallet_id, settings_);
-        std::vector<std::string> words(23, "abandon");
-        words.push_back("art");
-        ASSERT_TRUE(hd_wallet_->Init(words, true));
-        wrapper_ = std::make_unique<hdwallet::HDWalletWrapper>(hd_wallet_.get(), false);
-        wallet_ = std::make_unique<wallet::Wallet>(settings_.wallet_id, settings_, nullptr, wrapper_.get(), &config_);
-        velkor::utils::WalletRunState::SetActive(WalletText(), true);
-    }
-
-    void TearDown() override {
-        velkor::utils::WalletRunState::SetActive(WalletText(), false);
-        accounts_.clear();
-        observer_.reset();
-        wallet_.reset();
-    }
-
-    std::string WalletText() const { return settings_.wallet_id.text; }
-
-    coins::CoinPtr Coin(const std::string& code) const {
-        for (const coins::CoinPtr& coin : wallet_->GetCoins()->testnet_coins) {
-            if (coin->code == code) {
-                return coin;
-            }
-        }
-        return nullptr;
-    }
-
-    // The observer of the chain's node and explorer, started and connected.
-    void Connect() {
-        velkor::config::ServerSettings servers;
-        servers.nodes = {QUrl(chain_.RpcUrl())};
-        servers.explorer_api_url = QUrl(chain_.ExplorerUrl());
-        servers.api_key = "test-key";
-        observer_ = std::make_unique<ethereum::EthereumObserver>(WalletText(), settings_, servers, &manager_,
-                                                                 QStringLiteral("ethereum-sepolia"));
-        observer_->Start();
-        ASSERT_TRUE(velkor::test::SpinUntil([&] { return observer_->GetConnectionState() ==
-                                         ethereum::EthereumObserver::ConnectionState::Connected; },
-                            15000));
-    }
-
-    // An account of the coin on the observer, connected and with its address.
-    template <typename Account>
-    Account* Make(coins::CoinPtr coin) {
-        auto entry = wallet_->FindCoinEntry(*coin);
-        auto account = std::make_unique<Account>(wallet_.get(), std::get<0>(*entry).get(), coin, observer_.get(),
-                                                 &wallet_->GetThreadPool());
-        Account* raw = account.get();
-        accounts_.push_back(std::move(account));
-        raw->OnEthereumObserverConnected();
-        EXPECT_TRUE(velkor::test::SpinUntil([&] { return raw->GetCurrentAddress().has_value(); }, 15000));
-        return raw;
-    }
-
     // Sends wei from a pre-funded chain account and waits until it is mined.
     void Fund(const velkor::test::EthereumChain::Account& from, const QString& to, const uint256_t& wei) {
         ASSERT_EQ(chain_.WaitForReceipt(chain_.Send(from, to, QString::fromStdString(wei.str())))["status"].toString(),
@@ -135,16 +77,6 @@ protected:
         return uint256_t(chain_.TokenBalance(token, holder).toStdString());
     }
     QJsonObject Receipt(const QString& hash) const { return chain_.WaitForReceipt(hash); }
-
-    velkor::test::NoNetworkConfig config_;
-    database::DatabaseSettings settings_;
-    std::unique_ptr<hdwallet::HDWallet> hd_wallet_;
-    std::unique_ptr<hdwallet::HDWalletWrapper> wrapper_;
-    std::unique_ptr<wallet::Wallet> wallet_;
-    QNetworkAccessManager manager_;
-    velkor::test::EthereumChain chain_;
-    std::unique_ptr<ethereum::EthereumObserver> observer_;
-    std::vector<std::unique_ptr<EthereumAccount>> accounts_;
 };
 
 std::shared_ptr<transaction::EthBuildParams> SendParams(const std::string& to, uint256_t amount) {
