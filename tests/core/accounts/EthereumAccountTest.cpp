@@ -40,6 +40,7 @@
 
 #include <future>
 #include <map>
+#include <mutex>
 
 using namespace velkor::core;
 using namespace velkor::core::accounts;
@@ -323,6 +324,59 @@ TEST_F(EthereumAccountTest, HistoryShowsEveryTransferOnceWithItsDirection) {
     EXPECT_EQ(stored->items.size(), 4u);
     EXPECT_EQ(ethHistory.items.size(), 3u);
     EXPECT_EQ(tokenHistory.items.size(), 1u);
+}
+
+TEST_F(EthereumAccountTest, RescanReloadsTheBalanceOneAtATimeAndKeepsTheStoredHistory) {
+    Connect();
+    auto* account = Make<EthereumAccount>(Coin("ETH"));
+    const QString own = QString::fromStdString(*account->GetCurrentAddress());
+    Fund(chain_.Accounts()[0], own, 3 * kEther);
+    ASSERT_EQ(Await(account->UpdateHistory()).items.size(), 1u);
+
+    std::mutex mutex;
+    std::vector<bool> scanning;
+    std::vector<Balance> balances;
+    QObject::connect(account, &IAccount::ScanningBlockchainStateChanged, account,
+                     [&](bool on) {
+                         std::lock_guard lock(mutex);
+                         scanning.push_back(on);
+                     },
+                     Qt::DirectConnection);
+    QObject::connect(account, &IAccount::BalanceUpdated, account,
+                     [&](Balance balance) {
+                         std::lock_guard lock(mutex);
+                         balances.push_back(balance);
+                     },
+                     Qt::DirectConnection);
+    // Asked for several times at once: a rescan that finds another running does nothing, so the
+    // signals alternate and every rescan that started also ended.
+    for (int i = 0; i < 4; ++i) {
+        account->RescanBlockchain();
+    }
+    Await(std::async(std::launch::async, [&] { wallet_->GetThreadPool().wait_for_tasks(); }));
+    std::unique_lock lock(mutex);
+    ASSERT_FALSE(scanning.empty());
+    for (size_t i = 0; i < scanning.size(); ++i) {
+        EXPECT_EQ(scanning[i], i % 2 == 0) << i;
+    }
+    EXPECT_EQ(scanning.size() % 2, 0u);
+    ASSERT_EQ(balances.size(), scanning.size() / 2);
+    EXPECT_EQ(balances.back().confirmed, 3 * kEther);
+    EXPECT_TRUE(account->IsReady());
+    // Nothing stored is dropped by a rescan.
+    std::optional<AddressHistory> stored;
+    ASSERT_TRUE(wallet_->GetDatabase()->GetAllTxHistory(stored));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->items.size(), 1u);
+
+    // A rescan whose balance read fails (no node) still ends.
+    observer_->Stop();
+    scanning.clear();
+    lock.unlock();
+    account->RescanBlockchain();
+    Await(std::async(std::launch::async, [&] { wallet_->GetThreadPool().wait_for_tasks(); }));
+    lock.lock();
+    EXPECT_EQ(scanning, (std::vector<bool>{true, false}));
 }
 
 TEST_F(EthereumAccountTest, SwapKeyGuardsStayLockedInTheStoreAndAreFoundAgain) {
