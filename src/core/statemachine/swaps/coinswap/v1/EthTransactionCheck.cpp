@@ -1,0 +1,231 @@
+#include "core/statemachine/swaps/coinswap/v1/EthTransactionCheck.h"
+
+#include "core/Error.h"
+#include "core/accounts/EthereumAccount.h"
+#include "core/accounts/EthereumTransfer.h"
+#include "core/ethereum/EthereumObserver.h"
+#include "core/ethereum/web3/RequestBlockNumberResult.h"
+#include "core/ethereum/web3/RequestTransactionByHash.h"
+#include "core/ethereum/web3/RequestTxBlockNumberByHash.h"
+#include "core/statemachine/swaps/coinswap/v1/SentEthTransaction.h"
+#include "core/swaps/coinswap/CoinSwap.h"
+#include "core/swaps/coinswap/SwapClock.h"
+#include "core/transaction/EthBuildResult.h"
+#include "core/transaction/EthSendResult.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace velkor::core::statemachine::swaps::coinswap::v1 {
+
+namespace {
+
+using velkor::core::swaps::coinswap::CoinSwap;
+using velkor::core::swaps::coinswap::SwapClock;
+using velkor::core::swaps::coinswap::SwapLog;
+
+// How long one node request of the check may take.
+constexpr int64_t kKnownTimeoutMs = 10000;
+// A transaction the node does not know after this many answers in a row is taken as lost.
+constexpr int kKnownAttempts = 4;
+
+// The transaction the send result's build carries, if any.
+const dev::eth::TransactionBase* SentTransaction(const std::shared_ptr<transaction::EthSendResult>& sent) {
+    if (!sent) {
+        return nullptr;
+    }
+    const auto built = std::dynamic_pointer_cast<transaction::EthBuildResult>(sent->GetBuildResult());
+    return built && built->GetTransaction() ? &*built->GetTransaction() : nullptr;
+}
+
+ethereum::EthereumObserver& ObserverOf(accounts::EthereumAccount& account) {
+    ethereum::EthereumObserver* observer = account.GetObserver();
+    if (observer == nullptr) {
+        throw std::runtime_error("ethereum observer is not connected");
+    }
+    return *observer;
+}
+
+void AddNotice(CoinSwap& swap, const std::string& text) {
+    swap.AddSwapLog(SwapLog(SwapLog::kNotice, text, {}, SwapClock::NowMs()));
+}
+
+EthTransactionCheck Resend(CoinSwap& swap) {
+    AddNotice(swap, "Resend transaction");
+    return {"", 0, true, true};
+}
+
+}  // namespace
+
+bool RecordEthTransaction(const std::string& role, const std::string& key,
+                          const std::shared_ptr<transaction::EthSendResult>& sent, CoinSwap& swap) {
+    const dev::eth::TransactionBase* transaction = SentTransaction(sent);
+    if (transaction == nullptr || !sent->GetTxid()) {
+        // Nothing went out that could be waited for or replaced.
+        return false;
+    }
+    nlohmann::json value = swap.GetTransactionData(SentTxInfoKey).value_or(nlohmann::json::object());
+    SentEthTransaction entry;
+    entry.timestamp_ms = SwapClock::NowMs();
+    entry.gas_price = transaction->gasPrice();
+    entry.nonce = transaction->nonce();
+    entry.txid = *sent->GetTxid();
+    AppendSentEthTransaction(role, key, SentEthTransactionToJson(entry), value);
+    swap.SetTransactionData(SentTxInfoKey, value);
+    return true;
+}
+
+bool IsEthNonceRecorded(const std::string& role, const std::string& key,
+                        const std::shared_ptr<transaction::EthSendResult>& sent, const CoinSwap& swap) {
+    const auto value = swap.GetTransactionData(SentTxInfoKey);
+    const dev::eth::TransactionBase* transaction = SentTransaction(sent);
+    if (!value || transaction == nullptr) {
+        return false;
+    }
+    const auto entries = GetSentEthTransactions(role, key, *value);
+    if (!entries) {
+        return false;
+    }
+    return std::any_of(entries->begin(), entries->end(),
+                       [&](const SentEthTransaction& entry) { return entry.nonce == transaction->nonce(); });
+}
+
+bool CanResendEthTransaction(const std::string& role, const std::string& key, const CoinSwap& swap,
+                             const uint256_t& maxGasPrice) {
+    const auto value = swap.GetTransactionData(SentTxInfoKey);
+    if (!value) {
+        return true;
+    }
+    const auto last = GetLastSentEthTransaction(role, key, *value);
+    const auto entry = last ? ParseSentEthTransaction(*last) : std::nullopt;
+    return !entry || entry->gas_price < maxGasPrice;
+}
+
+bool IsEthTransactionKnown(accounts::EthereumAccount& account, const std::string& txid) {
+    try {
+        const auto transaction =
+            ObserverOf(account).SendRequestWithTimeout<ethereum::web3::RequestTransactionByHash>(kKnownTimeoutMs, txid);
+        return transaction.hash == txid;
+    } catch (const Error& error) {
+        if (error.code == 4 && error.message == "Transaction not found") {
+            return false;
+        }
+        throw;
+    }
+}
+
+std::optional<uint256_t> GetEthTransactionConfirmations(accounts::EthereumAccount& account, const std::string& txid) {
+    try {
+        ethereum::EthereumObserver& observer = ObserverOf(account);
+        const uint256_t block = observer.SendRequestWithTimeout<ethereum::web3::RequestTxBlockNumberByHash>(-1, txid);
+        if (block == 0) {
+            return uint256_t(0);
+        }
+        const uint256_t head = observer.SendRequestWithTimeout<ethereum::web3::RequestBlockNumberResult>(-1);
+        if (head == 0 || head < block) {
+            return uint256_t(0);
+        }
+        return uint256_t(head - block + 1);
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+EthTransactionCheck CheckEthTransaction(const std::string& role, const std::string& key,
+                                        accounts::EthereumAccount& account, CoinSwap& swap, int64_t resendDelayMs,
+                                        const uint256_t& maxGasPrice) {
+    bool changed = false;
+    try {
+        const auto stored = swap.GetTransactionData(SentTxInfoKey);
+        if (!stored) {
+            return {};
+        }
+        nlohmann::json value = *stored;
+        std::optional<nlohmann::json> last = GetLastSentEthTransaction(role, key, value);
+        while (last) {
+            const auto entry = ParseSentEthTransaction(*last);
+            if (!entry) {
+                return {"", 0, false, changed};
+            }
+            bool known = false;
+            for (int attempt = 0; attempt < kKnownAttempts && !known; ++attempt) {
+                known = IsEthTransactionKnown(account, entry->txid);
+            }
+            if (known) {
+                const auto confirmations = GetEthTransactionConfirmations(account, entry->txid);
+                if (confirmations && *confirmations > 0) {
+                    return {entry->txid, *confirmations, false, changed};
+                }
+                // Ages compare absolute times: a clock set back must not make a resend come early,
+                // so an entry stamped in the future has waited for nothing yet.
+                const int64_t elapsed = std::max<int64_t>(0, SwapClock::NowMs() - entry->timestamp_ms);
+                if (elapsed < resendDelayMs || !CanResendEthTransaction(role, key, swap, maxGasPrice)) {
+                    return confirmations ? EthTransactionCheck{entry->txid, 0, false, changed}
+                                         : EthTransactionCheck{"", 0, false, changed};
+                }
+                return Resend(swap);
+            }
+            // Lost: dropped by the node or replaced by a transaction of the same nonce.
+            RevertLastSentEthTransaction(role, key, value);
+            swap.SetTransactionData(SentTxInfoKey, value);
+            AddNotice(swap, "Transaction not found, txid: " + entry->txid);
+            changed = true;
+            last = GetLastSentEthTransaction(role, key, value);
+            if (last) {
+                if (const auto previous = ParseSentEthTransaction(*last)) {
+                    AddNotice(swap, "Revert to previous transaction: " + previous->txid);
+                }
+            }
+        }
+        if (CanResendEthTransaction(role, key, swap, maxGasPrice)) {
+            return Resend(swap);
+        }
+        return {"", 0, false, changed};
+    } catch (...) {
+        return {"", 0, false, changed};
+    }
+}
+
+bool ArchiveEthTransactions(const std::string& role, const std::string& key, CoinSwap& swap) {
+    auto value = swap.GetTransactionData(SentTxInfoKey);
+    if (!value) {
+        return false;
+    }
+    ArchiveSentEthTransactions(role, key, *value);
+    swap.SetTransactionData(SentTxInfoKey, *value);
+    return true;
+}
+
+bool GetResendNonceAndGasPrice(const std::string& role, const std::string& key, accounts::EthereumAccount& account,
+                               const CoinSwap& swap, std::optional<uint256_t>& nonce,
+                               std::optional<uint256_t>& gasPrice, const float100_t& multiplier) {
+    nonce.reset();
+    gasPrice.reset();
+    const auto value = swap.GetTransactionData(SentTxInfoKey);
+    const auto last = value ? GetLastSentEthTransaction(role, key, *value) : std::nullopt;
+    const auto entry = last ? ParseSentEthTransaction(*last) : std::nullopt;
+    if (!entry) {
+        // A first transaction: the account picks its own nonce and price.
+        return true;
+    }
+    try {
+        const auto transaction =
+            ObserverOf(account).SendRequestWithTimeout<ethereum::web3::RequestTransactionByHash>(-1, entry->txid);
+        const uint256_t networkFee = account.UpdateNetworkFee().get().value;
+        const uint256_t sentNonce = ethereum::web3::ReadQuantity(transaction.nonce);
+        const uint256_t sentPrice = ethereum::web3::ReadQuantity(transaction.gasPrice);
+        if (sentNonce == entry->nonce && sentPrice == entry->gas_price) {
+            uint256_t price = accounts::MultipliedGasPrice(sentPrice, multiplier);
+            price = std::min(std::max(price, networkFee), ethereum::MaxGasPrice());
+            nonce = sentNonce;
+            gasPrice = price;
+        }
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace velkor::core::statemachine::swaps::coinswap::v1

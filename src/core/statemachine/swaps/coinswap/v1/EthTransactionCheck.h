@@ -1,0 +1,83 @@
+#pragma once
+
+// The bookkeeping of the transactions a swap sends on an Ethereum chain (see SentEthTransaction):
+// recording each broadcast, deciding at each wait-confirm step whether the last one is still
+// known to the node, how deep it is, and whether it is time to replace it (same nonce, higher
+// price), and archiving the list after a failed transaction. Runs on the swap's worker thread and
+// blocks it on the node's answers.
+
+#include "app/utils/Float100.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace velkor::core::accounts {
+class EthereumAccount;
+}
+namespace velkor::core::swaps::coinswap {
+class CoinSwap;
+}
+namespace velkor::core::transaction {
+class EthSendResult;
+}
+
+namespace velkor::core::statemachine::swaps::coinswap::v1 {
+
+// The outcome of one wait-confirm check.
+struct EthTransactionCheck {
+    // The transaction waited for; empty when there is none to report.
+    std::string txid;
+    // Its confirmations; 0 when unknown.
+    uint256_t confirmations = 0;
+    // The caller must build and send the transaction again.
+    bool resend = false;
+    // The check changed the record (bookkeeping or step log): the caller saves it.
+    bool changed = false;
+
+    bool operator==(const EthTransactionCheck& other) const = default;
+};
+
+// Appends the broadcast transaction (its hash, and the nonce and gas price of the transaction
+// its build result carries, stamped with the current time) to [role][key]. False, with the
+// record unchanged, when the send result carries no hash or no built transaction.
+bool RecordEthTransaction(const std::string& role, const std::string& key,
+                          const std::shared_ptr<velkor::core::transaction::EthSendResult>& sent,
+                          velkor::core::swaps::coinswap::CoinSwap& swap);
+// True when an entry of [role][key] has the nonce of the sent transaction: it replaced one
+// already recorded. False without bookkeeping, readable entries or a built transaction.
+bool IsEthNonceRecorded(const std::string& role, const std::string& key,
+                        const std::shared_ptr<velkor::core::transaction::EthSendResult>& sent,
+                        const velkor::core::swaps::coinswap::CoinSwap& swap);
+// The wait-confirm check of [role][key]: the last entry's confirmations, a resend once it has
+// waited `resendDelayMs` unconfirmed and its price is below `maxGasPrice`, and entries the node no
+// longer knows moved out (the one before is checked next). Without bookkeeping the default result,
+// without asking the node. Never throws: a failure gives an empty result (changes kept).
+EthTransactionCheck CheckEthTransaction(const std::string& role, const std::string& key,
+                                        velkor::core::accounts::EthereumAccount& account,
+                                        velkor::core::swaps::coinswap::CoinSwap& swap, int64_t resendDelayMs,
+                                        const uint256_t& maxGasPrice);
+// Moves every entry of [role][key] out of "txs", so the next attempt starts afresh. False when
+// the swap holds no bookkeeping.
+bool ArchiveEthTransactions(const std::string& role, const std::string& key,
+                            velkor::core::swaps::coinswap::CoinSwap& swap);
+// The nonce and gas price of a replacement for the last entry of [role][key]: when the node still
+// holds exactly that transaction, its nonce and its price times `multiplier` (at least the network
+// fee, at most MaxGasPrice); otherwise both empty (also without an entry). False when the node
+// could not be asked or answered something unreadable.
+bool GetResendNonceAndGasPrice(const std::string& role, const std::string& key,
+                               velkor::core::accounts::EthereumAccount& account,
+                               const velkor::core::swaps::coinswap::CoinSwap& swap, std::optional<uint256_t>& nonce,
+                               std::optional<uint256_t>& gasPrice, const float100_t& multiplier);
+// False once the last readable entry's price has reached `maxGasPrice`; true otherwise.
+bool CanResendEthTransaction(const std::string& role, const std::string& key,
+                             const velkor::core::swaps::coinswap::CoinSwap& swap, const uint256_t& maxGasPrice);
+// Whether the node returns the transaction under exactly this hash. Its "Transaction not found"
+// answer gives false; every other failure (time-out, lost connection) is thrown.
+bool IsEthTransactionKnown(velkor::core::accounts::EthereumAccount& account, const std::string& txid);
+// The transaction's confirmations (0 while pending or unknown); nothing when a request fails.
+std::optional<uint256_t> GetEthTransactionConfirmations(velkor::core::accounts::EthereumAccount& account,
+                                                        const std::string& txid);
+
+}  // namespace velkor::core::statemachine::swaps::coinswap::v1

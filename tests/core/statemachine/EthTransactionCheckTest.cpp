@@ -1,0 +1,319 @@
+// The bookkeeping of a swap's Ethereum transactions: the stored list's JSON operations, and the
+// wait-confirm checks and replacements against geth in dev mode. A transaction stays unmined
+// there only while a nonce before it is missing, so the replaced ones are sent one nonce ahead.
+
+#include "EthereumWalletTest.h"
+
+#include "chains/SpinUntil.h"
+#include "core/accounts/EthereumAccount.h"
+#include "core/accounts/EthereumTransfer.h"
+#include "core/statemachine/swaps/coinswap/v1/EthTransactionCheck.h"
+#include "core/statemachine/swaps/coinswap/v1/SentEthTransaction.h"
+#include "core/swaps/coinswap/CoinSwap.h"
+#include "core/swaps/coinswap/SwapClock.h"
+#include "core/transaction/EthBuildParams.h"
+#include "core/transaction/EthBuildResult.h"
+#include "core/transaction/EthSendResult.h"
+
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <future>
+
+using namespace velkor::core;
+using namespace velkor::core::statemachine::swaps::coinswap::v1;
+using velkor::core::swaps::coinswap::CoinSwap;
+using velkor::core::swaps::coinswap::SwapClock;
+
+namespace {
+
+const uint256_t kGwei(1000000000);
+constexpr int64_t kDelayMs = 600000;
+
+nlohmann::json Entry(const std::string& txid, const std::string& nonce = "1", int64_t timestamp = 5) {
+    return {{"gas-price", "7"}, {"nonce", nonce}, {"timestamp-ms", timestamp}, {"txid", txid}};
+}
+
+std::vector<std::string> Txids(const nlohmann::json& list) {
+    std::vector<std::string> out;
+    for (const auto& element : list) {
+        out.push_back(element.at("txid").get<std::string>());
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(SentEthTransaction, EntriesAreReadOnlyWhenWhole) {
+    const auto entry = ParseSentEthTransaction(Entry("0xa", "0x1f", 1700000000000));
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(*entry, (SentEthTransaction{1700000000000, 7, 31, "0xa"}));
+    EXPECT_EQ(SentEthTransactionToJson(*entry).dump(),
+              R"({"gas-price":"7","nonce":"31","timestamp-ms":1700000000000,"txid":"0xa"})");
+
+    struct Case {
+        const char* name;
+        nlohmann::json element;
+        std::optional<SentEthTransaction> expected;
+    };
+    nlohmann::json floatTime = Entry("0xa");
+    floatTime["timestamp-ms"] = 1234.9;
+    nlohmann::json leadingZero = Entry("0xa", "010");
+    const auto without = [](const char* key) {
+        nlohmann::json e = Entry("0xa");
+        e.erase(key);
+        return e;
+    };
+    const auto with = [](const char* key, nlohmann::json value) {
+        nlohmann::json e = Entry("0xa");
+        e[key] = std::move(value);
+        return e;
+    };
+    const std::vector<Case> cases = {
+        {"float time truncated", floatTime, SentEthTransaction{1234, 7, 1, "0xa"}},
+        {"leading zero is decimal", leadingZero, SentEthTransaction{5, 7, 10, "0xa"}},
+        {"no txid", without("txid"), std::nullopt},
+        {"no nonce", without("nonce"), std::nullopt},
+        {"no gas price", without("gas-price"), std::nullopt},
+        {"no time", without("timestamp-ms"), std::nullopt},
+        {"txid a number", with("txid", 5), std::nullopt},
+        {"nonce a number", with("nonce", 5), std::nullopt},
+        {"nonce not a number", with("nonce", "12a"), std::nullopt},
+        {"nonce empty", with("nonce", ""), std::nullopt},
+        {"bare 0x", with("gas-price", "0x"), std::nullopt},
+        {"price above 256 bits", with("gas-price", "0x1" + std::string(64, '0')), std::nullopt},
+        {"time a text", with("timestamp-ms", "5"), std::nullopt},
+        {"time out of range", with("timestamp-ms", 1e30), std::nullopt},
+        {"not an object", nlohmann::json::array({1}), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ParseSentEthTransaction(c.element), c.expected) << c.name;
+    }
+}
+
+TEST(SentEthTransaction, ListsGrowAndMoveOutInOrder) {
+    nlohmann::json value;
+    EXPECT_FALSE(GetLastSentEthTransaction("alice", "fund-tx", value));
+    AppendSentEthTransaction("alice", "fund-tx", Entry("0x1"), value);
+    AppendSentEthTransaction("alice", "fund-tx", Entry("0x2"), value);
+    AppendSentEthTransaction("alice", "fund-tx", Entry("0x3"), value);
+    AppendSentEthTransaction("bob", "redeem-tx", Entry("0x9"), value);
+    EXPECT_EQ(GetLastSentEthTransaction("alice", "fund-tx", value)->at("txid"), "0x3");
+    EXPECT_FALSE(GetLastSentEthTransaction("alice", "redeem-tx", value));
+    ASSERT_TRUE(GetSentEthTransactions("alice", "fund-tx", value));
+    EXPECT_EQ(GetSentEthTransactions("alice", "fund-tx", value)->size(), 3u);
+
+    RevertLastSentEthTransaction("alice", "fund-tx", value);
+    EXPECT_EQ(Txids(value["alice"]["fund-tx"]["txs"]), (std::vector<std::string>{"0x1", "0x2"}));
+    EXPECT_EQ(Txids(value["alice"]["fund-tx"]["txs_rm"]), (std::vector<std::string>{"0x3"}));
+    ArchiveSentEthTransactions("alice", "fund-tx", value);
+    EXPECT_TRUE(value["alice"]["fund-tx"]["txs"].empty());
+    EXPECT_EQ(Txids(value["alice"]["fund-tx"]["txs_rm"]), (std::vector<std::string>{"0x3", "0x1", "0x2"}));
+    EXPECT_FALSE(GetLastSentEthTransaction("alice", "fund-tx", value));
+    // Nothing left to move: nothing changes.
+    const nlohmann::json before = value;
+    ArchiveSentEthTransactions("alice", "fund-tx", value);
+    RevertLastSentEthTransaction("alice", "fund-tx", value);
+    RevertLastSentEthTransaction("carol", "fund-tx", value);
+    EXPECT_EQ(value, before);
+    EXPECT_EQ(Txids(value["bob"]["redeem-tx"]["txs"]), (std::vector<std::string>{"0x9"}));
+
+    // One unreadable entry makes the whole list unreadable, not a shorter one.
+    AppendSentEthTransaction("bob", "redeem-tx", Entry("0xa", "x"), value);
+    EXPECT_FALSE(GetSentEthTransactions("bob", "redeem-tx", value));
+    // A level of another kind is the JSON library's error.
+    nlohmann::json broken = {{"alice", "text"}};
+    EXPECT_THROW(AppendSentEthTransaction("alice", "fund-tx", Entry("0x1"), broken), nlohmann::json::type_error);
+}
+
+namespace {
+
+// An ETH account of a Wallet on geth in dev mode, funded, and a swap record on a clock the test
+// moves.
+class EthTransactionCheckTest : public velkor::test::EthereumWalletTest {
+protected:
+    void SetUp() override {
+        SwapClock::SetClock([this] { return now_.load(); });
+        EthereumWalletTest::SetUp();
+        Connect();
+        if (HasFatalFailure()) {
+            return;
+        }
+        account_ = Make<accounts::EthereumAccount>(Coin("ETH"));
+        own_ = QString::fromStdString(*account_->GetCurrentAddress());
+        ASSERT_EQ(chain_.WaitForReceipt(chain_.Send(chain_.Accounts()[0], own_, "5000000000000000000"))["status"],
+                  "0x1");
+    }
+
+    void TearDown() override {
+        EthereumWalletTest::TearDown();
+        SwapClock::SetClock({});
+    }
+
+    // Runs `work` on a worker thread, as the swap worker does, serving the observer meanwhile.
+    template <typename Work>
+    auto OnWorker(Work&& work) {
+        auto future = std::async(std::launch::async, std::forward<Work>(work));
+        EXPECT_TRUE(velkor::test::SpinUntil(
+            [&] { return future.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; }, 120000));
+        return future.get();
+    }
+
+    // A transfer of 1000 wei built and broadcast by the account with the given nonce and price.
+    std::shared_ptr<transaction::EthSendResult> Send(const uint256_t& nonce, const std::optional<uint256_t>& price) {
+        auto params = std::make_shared<transaction::EthBuildParams>("send");
+        params->address = chain_.Accounts()[1].address.toStdString();
+        params->amount = uint256_t(1000);
+        params->nonce = nonce;
+        params->gas_price = price;
+        return OnWorker([&] {
+            auto built = account_->BuildTransaction(params).get();
+            EXPECT_FALSE(built->HasError()) << built->GetError();
+            auto sent = std::dynamic_pointer_cast<transaction::EthSendResult>(account_->SendTransaction(built).get());
+            EXPECT_TRUE(sent && !sent->HasError()) << (sent ? sent->GetError() : "no send result");
+            return sent;
+        });
+    }
+
+    EthTransactionCheck Check(const std::string& role = "alice", const std::string& key = "fund-tx") {
+        return OnWorker([&] {
+            return CheckEthTransaction(role, key, *account_, swap_, kDelayMs, ethereum::MaxGasPrice());
+        });
+    }
+
+    std::vector<std::string> StepLog() const {
+        std::vector<std::string> out;
+        for (const auto& entry : swap_.GetSwapLogs()) {
+            out.push_back(entry.log);
+        }
+        return out;
+    }
+
+    uint256_t NodeQuantity(const QString& method, const QJsonArray& params = {}) const {
+        return uint256_t(chain_.Call(method, params).toString().toStdString());
+    }
+
+    std::atomic<int64_t> now_{1'800'000'000'000};
+    accounts::EthereumAccount* account_ = nullptr;
+    QString own_;
+    CoinSwap swap_;
+};
+
+}  // namespace
+
+TEST_F(EthTransactionCheckTest, AnUnminedTransactionIsReplacedWithItsNonceAtAHigherCappedPrice) {
+    // Without bookkeeping nothing is decided and nothing is replaced.
+    EXPECT_EQ(Check(), EthTransactionCheck{});
+    std::optional<uint256_t> nonce = 1, price = 1;
+    EXPECT_TRUE(OnWorker([&] {
+        return GetResendNonceAndGasPrice("alice", "fund-tx", *account_, swap_, nonce, price, float100_t("1.2"));
+    }));
+    EXPECT_FALSE(nonce || price);
+    EXPECT_FALSE(ArchiveEthTransactions("alice", "fund-tx", swap_));
+
+    // Sent one nonce ahead, it waits in the node unmined. Half the network's price, times 1.2, is
+    // still below it: the replacement pays the network's price.
+    const uint256_t next = NodeQuantity("eth_getTransactionCount", {own_, "pending"});
+    const uint256_t networkPrice = NodeQuantity("eth_gasPrice");
+    ASSERT_GT(networkPrice, 1);
+    const auto first = Send(next + 1, networkPrice / 2);
+    EXPECT_FALSE(IsEthNonceRecorded("alice", "fund-tx", first, swap_));
+    ASSERT_TRUE(RecordEthTransaction("alice", "fund-tx", first, swap_));
+    const nlohmann::json stored = *swap_.GetTransactionData(SentTxInfoKey);
+    EXPECT_EQ(stored["alice"]["fund-tx"]["txs"],
+              nlohmann::json::array({SentEthTransactionToJson({now_, networkPrice / 2, next + 1, *first->GetTxid()})}));
+
+    EXPECT_EQ(Check(), (EthTransactionCheck{*first->GetTxid(), 0, false, false}));
+    now_ += kDelayMs - 1;
+    EXPECT_EQ(Check(), (EthTransactionCheck{*first->GetTxid(), 0, false, false}));
+    now_ += 1;
+    EXPECT_EQ(Check(), (EthTransactionCheck{"", 0, true, true}));
+    EXPECT_EQ(StepLog(), std::vector<std::string>{"Resend transaction"});
+    ASSERT_TRUE(OnWorker([&] {
+        return GetResendNonceAndGasPrice("alice", "fund-tx", *account_, swap_, nonce, price, float100_t("1.2"));
+    }));
+    EXPECT_EQ(nonce, uint256_t(next + 1));
+    EXPECT_EQ(price, NodeQuantity("eth_gasPrice"));
+    const auto second = Send(*nonce, price);
+    EXPECT_TRUE(IsEthNonceRecorded("alice", "fund-tx", second, swap_));
+    ASSERT_TRUE(RecordEthTransaction("alice", "fund-tx", second, swap_));
+    // The node dropped the replaced transaction; the replacement is the one waited for.
+    EXPECT_EQ(Check(), (EthTransactionCheck{*second->GetTxid(), 0, false, false}));
+
+    // 90 gwei times 1.2 goes out at the cap of 100 gwei, and a transaction at the cap is never
+    // replaced again: the check waits however long it has been.
+    const auto third = Send(next + 1, 90 * kGwei);
+    ASSERT_TRUE(RecordEthTransaction("alice", "fund-tx", third, swap_));
+    now_ += kDelayMs;
+    EXPECT_EQ(Check(), (EthTransactionCheck{"", 0, true, true}));
+    ASSERT_TRUE(OnWorker([&] {
+        return GetResendNonceAndGasPrice("alice", "fund-tx", *account_, swap_, nonce, price, float100_t("1.2"));
+    }));
+    EXPECT_EQ(nonce, uint256_t(next + 1));
+    EXPECT_EQ(price, 100 * kGwei);
+    const auto capped = Send(*nonce, price);
+    ASSERT_TRUE(RecordEthTransaction("alice", "fund-tx", capped, swap_));
+    now_ += 10 * kDelayMs;
+    EXPECT_FALSE(CanResendEthTransaction("alice", "fund-tx", swap_, ethereum::MaxGasPrice()));
+    EXPECT_EQ(Check(), (EthTransactionCheck{*capped->GetTxid(), 0, false, false}));
+
+    // A list whose last entry the node no longer knows falls back to the one before it.
+    nlohmann::json value = *swap_.GetTransactionData(SentTxInfoKey);
+    AppendSentEthTransaction("bob", "fund-tx", SentEthTransactionToJson({now_, 100 * kGwei, next + 1, *capped->GetTxid()}),
+                             value);
+    AppendSentEthTransaction("bob", "fund-tx", SentEthTransactionToJson({now_, 5, next + 1, *first->GetTxid()}), value);
+    AppendSentEthTransaction("bob", "redeem-tx", SentEthTransactionToJson({now_, 5, next + 1, *first->GetTxid()}),
+                             value);
+    swap_.SetTransactionData(SentTxInfoKey, value);
+    const size_t logged = StepLog().size();
+    EXPECT_EQ(Check("bob", "fund-tx"), (EthTransactionCheck{*capped->GetTxid(), 0, false, true}));
+    const auto steps = StepLog();
+    EXPECT_EQ(std::vector<std::string>(steps.begin() + static_cast<long>(logged), steps.end()),
+              (std::vector<std::string>{"Transaction not found, txid: " + *first->GetTxid(),
+                                        "Revert to previous transaction: " + *capped->GetTxid()}));
+    value = *swap_.GetTransactionData(SentTxInfoKey);
+    EXPECT_EQ(Txids(value["bob"]["fund-tx"]["txs_rm"]), std::vector<std::string>{*first->GetTxid()});
+    // With nothing known left, a new transaction is asked for at once.
+    EXPECT_EQ(Check("bob", "redeem-tx"), (EthTransactionCheck{"", 0, true, true}));
+    EXPECT_EQ(StepLog().back(), "Resend transaction");
+
+    // The missing nonce goes out: both are mined, and the replacement counts its confirmations.
+    const auto gap = Send(next, std::nullopt);
+    EXPECT_FALSE(IsEthNonceRecorded("alice", "fund-tx", gap, swap_));
+    const QJsonObject receipt = chain_.WaitForReceipt(QString::fromStdString(*capped->GetTxid()));
+    ASSERT_EQ(receipt["status"].toString(), "0x1");
+    // One block more, so the depth is more than one.
+    chain_.WaitForReceipt(chain_.Send(chain_.Accounts()[0], own_, "1"));
+    const uint256_t depth = NodeQuantity("eth_blockNumber") - uint256_t(receipt["blockNumber"].toString().toStdString()) + 1;
+    ASSERT_GE(depth, 2);
+    EXPECT_EQ(Check(), (EthTransactionCheck{*capped->GetTxid(), depth, false, false}));
+    EXPECT_EQ(OnWorker([&] { return GetEthTransactionConfirmations(*account_, *first->GetTxid()); }), uint256_t(0));
+
+    // After a failed transaction the list starts afresh.
+    EXPECT_TRUE(ArchiveEthTransactions("alice", "fund-tx", swap_));
+    EXPECT_FALSE(GetLastSentEthTransaction("alice", "fund-tx", *swap_.GetTransactionData(SentTxInfoKey)));
+    EXPECT_EQ(Check(), (EthTransactionCheck{"", 0, true, true}));
+}
+
+TEST_F(EthTransactionCheckTest, ANodeThatCannotBeAskedDecidesNothingAndRemovesNothing) {
+    const auto sent = Send(NodeQuantity("eth_getTransactionCount", {own_, "pending"}), std::nullopt);
+    ASSERT_TRUE(RecordEthTransaction("alice", "deploy-tx", sent, swap_));
+    chain_.WaitForReceipt(QString::fromStdString(*sent->GetTxid()));
+    const nlohmann::json before = *swap_.GetTransactionData(SentTxInfoKey);
+    chain_.StopNode();
+    now_ += 2 * kDelayMs;
+    std::optional<uint256_t> nonce, price;
+    EXPECT_EQ(Check("alice", "deploy-tx"), EthTransactionCheck{});
+    EXPECT_FALSE(OnWorker([&] {
+        return GetResendNonceAndGasPrice("alice", "deploy-tx", *account_, swap_, nonce, price, float100_t("1.2"));
+    }));
+    EXPECT_EQ(*swap_.GetTransactionData(SentTxInfoKey), before);
+    EXPECT_TRUE(swap_.GetSwapLogs().empty());
+    // A send result without a broadcast transaction records nothing.
+    EXPECT_FALSE(RecordEthTransaction("alice", "deploy-tx", std::make_shared<transaction::EthSendResult>(), swap_));
+    EXPECT_FALSE(RecordEthTransaction("alice", "deploy-tx", nullptr, swap_));
+    EXPECT_EQ(*swap_.GetTransactionData(SentTxInfoKey), before);
+}
