@@ -10,13 +10,15 @@ namespace velkor::config {
 // protocols' own. Lock times and windows are in seconds, time-outs in milliseconds.
 struct SwapTimings {
     int64_t start_timeout_ms = 86400000;  // setup and negotiation give up (24 h after the start)
-    int64_t fund_timeout_ms = 10800000;   // a Monero swap's funding window after the start (3 h)
+    int64_t fund_timeout_ms = 10800000;   // a swap's funding window after the start (3 h)
     uint32_t locktime_tolerance = 300;    // how far a declared expiry may lie from the expected one
 
-    // BTC-like/BTC-like: Alice's and Bob's absolute locks and the funding margin.
+    // BTC-like/BTC-like: Alice's and Bob's absolute locks, the funding margin and the part of
+    // Bob's lock that must remain for Alice to redeem.
     uint32_t btc_btc_locktime_1 = 43200;
     uint32_t btc_btc_locktime_2 = 10800;
     uint32_t btc_btc_funding_margin = 21600;
+    uint32_t btc_btc_spare_locktime = 10800;
 
     // BTC-like/Ethereum and Ethereum/Ethereum: the two locks and the funding window.
     uint32_t btc_eth_locktime_1 = 32400;

@@ -720,6 +720,7 @@ SwapTimings VelkorConfigurator::GetSwapTimings(const json& settings) {
         {"btc-btc", "locktime-1", &timings.btc_btc_locktime_1, UINT32_MAX},
         {"btc-btc", "locktime-2", &timings.btc_btc_locktime_2, UINT32_MAX},
         {"btc-btc", "funding-margin", &timings.btc_btc_funding_margin, UINT32_MAX},
+        {"btc-btc", "spare-locktime", &timings.btc_btc_spare_locktime, UINT32_MAX},
         {"btc-eth", "locktime-1", &timings.btc_eth_locktime_1, UINT32_MAX},
         {"btc-eth", "locktime-2", &timings.btc_eth_locktime_2, UINT32_MAX},
         {"btc-eth", "fund-timeout", &timings.btc_eth_fund_timeout, UINT32_MAX},

@@ -1,0 +1,245 @@
+#include "support/LoopbackNetwork.h"
+#include "support/SwapTestNode.h"
+
+#include "common/FastWalletKey.h"
+#include "common/TempHome.h"
+#include "core/coins/Coin.h"
+#include "core/orders/OrderAsset.h"
+#include "core/statemachine/IState.h"
+#include "core/statemachine/IStateMachine.h"
+#include "core/statemachine/swaps/coinswap/Context.h"
+#include "core/statemachine/swaps/coinswap/State.h"
+#include "core/statemachine/swaps/coinswap/v1/Factory.h"
+#include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
+#include "core/statemachine/swaps/coinswap/v1/WorkerCreatorBtcBtc.h"
+#include "core/statemachine/swaps/coinswap/v1/WorkerCreatorBtcEth.h"
+#include "core/statemachine/swaps/coinswap/v1/WorkerCreatorXmrBtc.h"
+#include "core/swaps/coinswap/DataPart.h"
+#include "core/swaps/coinswap/SwapClock.h"
+#include "core/swaps/coinswap/SwapRoadMap.h"
+#include "core/swaps/coinswap/SwapWorker.h"
+
+#include <QUuid>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+
+namespace velkor::test {
+namespace {
+
+using core::statemachine::IState;
+using core::statemachine::swaps::coinswap::Context;
+using core::statemachine::swaps::coinswap::MakeState;
+using core::statemachine::swaps::coinswap::v1::Factory;
+using core::statemachine::swaps::coinswap::v1::SetJsonValue;
+using core::statemachine::swaps::coinswap::v1::WorkerCreatorBtcBtc;
+using core::statemachine::swaps::coinswap::v1::WorkerCreatorXmrBtc;
+using core::swaps::SwapRoadPoint;
+using core::swaps::coinswap::CoinSwap;
+using core::swaps::coinswap::SwapClock;
+using core::swaps::coinswap::SwapWorker;
+using nlohmann::json;
+
+[[maybe_unused]] const bool kFastKey = (UseFastWalletKey(), true);
+
+constexpr int64_t kNowSeconds = 1'800'000'000;
+
+// A state of a machine over a BTC/ORV swap on the maker's or the taker's node, with the swap
+// clock fixed at kNowSeconds.
+struct CreatorFixture {
+    std::atomic<int64_t> now{kNowSeconds * 1000};
+    LoopbackNetwork network;
+    SwapTestNode maker{network, "maker-node", TemporaryHome() + "/maker", QUuid::createUuid()};
+    SwapTestNode taker{network, "taker-node", TemporaryHome() + "/taker", QUuid::createUuid()};
+    std::shared_ptr<CoinSwap> swap = std::make_shared<CoinSwap>(MakeScriptedTrade("swap", maker, taker), 1);
+    std::unique_ptr<SwapWorker> worker;
+    std::shared_ptr<core::statemachine::IStateMachine> machine;
+    std::shared_ptr<IState> state;
+    WorkerCreatorBtcBtc creator;
+
+    explicit CreatorFixture(bool onMaker = true) {
+        SwapClock::SetClock([this] { return now.load(); });
+        SwapTestNode& node = onMaker ? maker : taker;
+        EXPECT_TRUE(swap->ResolveCoins(node.wallet->GetCoins()));
+        worker = std::make_unique<SwapWorker>(node.processor.get(), swap);
+        auto context = std::make_shared<Context>(worker.get(), node.wallet.get(), swap, nullptr);
+        machine = Factory().MakeMachine("probe", context);
+        state = MakeState("probe", machine, machine->GetContext("common"), nullptr);
+    }
+    ~CreatorFixture() {
+        state.reset();
+        machine.reset();
+        worker.reset();
+        network.Stop();
+        SwapClock::SetClock(nullptr);
+    }
+    void SetCommunication(const std::string& section, const std::string& key, const json& value) {
+        SetJsonValue(swap->GetCommunication().data, section, key, value);
+    }
+};
+
+TEST(WorkerCreatorBtcBtcTest, AliceProposalIsAcceptedOnlyWithTheProtocolLocksAndWithinTolerance) {
+    CreatorFixture f;
+    EXPECT_EQ(f.creator.GetLocktime1(), 43200u);
+    EXPECT_EQ(f.creator.GetLocktime2(), 10800u);
+    EXPECT_EQ(f.creator.GetFundingMargin(), 21600u);
+    EXPECT_EQ(f.creator.GetSpareLocktime(), 10800u);
+    struct Case {
+        json locktime1;
+        json locktime2;
+        int64_t expirationOffset;
+        bool valid;
+    };
+    const std::vector<Case> cases = {
+        {43200, 10800, 0, true},      {43200, 10800, 300, true},   {43200, 10800, -300, true},
+        {43200, 10800, 301, false},   {43200, 10800, -301, false}, {43201, 10800, 0, false},
+        {43200, 10801, 0, false},     {43200.7, 10800, 0, true},
+    };
+    for (const auto& c : cases) {
+        f.SetCommunication("alice", "locktime-1", c.locktime1);
+        f.SetCommunication("alice", "locktime-2", c.locktime2);
+        f.SetCommunication("alice", "locktime-expiration", kNowSeconds + 43200 + c.expirationOffset);
+        EXPECT_EQ(f.creator.IsLocktimeValid(*f.state), c.valid) << c.locktime1 << " " << c.expirationOffset;
+    }
+    // A lock time that is no number at all is an error the caller reports, not a silent zero.
+    f.SetCommunication("alice", "locktime-1", "43200");
+    EXPECT_THROW(f.creator.IsLocktimeValid(*f.state), json::type_error);
+    f.swap->GetCommunication().data["alice"].erase("locktime-1");
+    EXPECT_THROW(f.creator.IsLocktimeValid(*f.state), json::type_error);
+}
+
+TEST(WorkerCreatorBtcBtcTest, FundingAndLockDeadlines) {
+    CreatorFixture f;
+    // Alice's lock has passed, but without a start time Alice's funding window is not closed.
+    f.SetCommunication("alice", "locktime-expiration", kNowSeconds - 1);
+    EXPECT_FALSE(f.creator.IsFundsBlockingTimeExpired(*f.state, 1));
+    EXPECT_TRUE(f.creator.IsFundsBlockingTimeExpired(*f.state, 2));
+
+    // Fewer than 21600 seconds of Alice's lock left close funding for both sides.
+    f.swap->SetCommonData("start-timestamp-ms", f.now.load());
+    f.SetCommunication("alice", "locktime-expiration", kNowSeconds + 21601);
+    EXPECT_FALSE(f.creator.IsFundsBlockingTimeExpired(*f.state, 1));
+    EXPECT_FALSE(f.creator.IsFundsBlockingTimeExpired(*f.state, 2));
+    f.SetCommunication("alice", "locktime-expiration", kNowSeconds + 21600);
+    EXPECT_TRUE(f.creator.IsFundsBlockingTimeExpired(*f.state, 1));
+    EXPECT_TRUE(f.creator.IsFundsBlockingTimeExpired(*f.state, 2));
+
+    // Alice's own window ends three hours after the start, whatever her lock says.
+    f.SetCommunication("alice", "locktime-expiration", kNowSeconds + 43200);
+    f.now += 10'800'000 - 1;
+    EXPECT_FALSE(f.creator.IsFundsBlockingTimeExpired(*f.state, 1));
+    f.now += 1;
+    EXPECT_TRUE(f.creator.IsFundsBlockingTimeExpired(*f.state, 1));
+    EXPECT_FALSE(f.creator.IsFundsBlockingTimeExpired(*f.state, 2));
+
+    // A lock passes at its second; a side without a lock time has nothing to wait for.
+    f.SetCommunication("bob", "locktime-expiration", f.now.load() / 1000 + 1);
+    EXPECT_FALSE(f.creator.IsLocktimeExpired(*f.state, 2));
+    f.now += 1000;
+    EXPECT_TRUE(f.creator.IsLocktimeExpired(*f.state, 2));
+    f.swap->GetCommunication().data["bob"].erase("locktime-expiration");
+    EXPECT_TRUE(f.creator.IsLocktimeExpired(*f.state, 2));
+
+    // The setup runs out 24 hours after the start.
+    EXPECT_FALSE(f.creator.IsStartTimeoutExpired(*f.state));
+    f.swap->SetCommonData("start-timestamp-ms", f.now.load() - 86'400'000);
+    EXPECT_TRUE(f.creator.IsStartTimeoutExpired(*f.state));
+}
+
+TEST(WorkerCreatorBtcBtcTest, EachNodeKnowsItsRoleSideAndCoins) {
+    for (const bool onMaker : {true, false}) {
+        CreatorFixture f(onMaker);
+        const WorkerCreatorBtcBtc& c = f.creator;
+        EXPECT_EQ(c.GetSwapRole(*f.state, false), onMaker ? 2 : 1);
+        EXPECT_EQ(c.GetSwapRole(*f.state, true), onMaker ? 1 : 2);
+        EXPECT_EQ(c.GetSwapRoleName(*f.state, false), onMaker ? "bob" : "alice");
+        EXPECT_EQ(c.GetSwapRoleName(*f.state, true), onMaker ? "alice" : "bob");
+        EXPECT_EQ(c.GetTradeSideName(*f.state, false), onMaker ? "Maker" : "Taker");
+        EXPECT_EQ(c.GetTradeSideName(*f.state, true), onMaker ? "Taker" : "Maker");
+    }
+    CreatorFixture f;
+    const WorkerCreatorBtcBtc& c = f.creator;
+    EXPECT_EQ(c.SwapRoleToString(0), "bob");
+    EXPECT_EQ(c.SwapRoleToString(1), "alice");
+    EXPECT_FALSE(c.GetFromCoin(*f.state));
+    EXPECT_THROW(c.GetFromCoinType(*f.state), std::runtime_error);
+    f.swap->SetCommonData("from-coin-uid", f.swap->GetBetaCoin()->coin_uid);
+    f.swap->SetCommonData("to-coin-uid", f.swap->GetAlphaCoin()->coin_uid);
+    EXPECT_EQ(c.GetFromCoin(*f.state)->code, "ORV");
+    EXPECT_EQ(c.GetToCoin(*f.state)->code, "BTC");
+    EXPECT_EQ(c.GetFromCoinType(*f.state), 185u);
+    EXPECT_EQ(c.GetToCoinType(*f.state), 0u);
+    EXPECT_EQ(c.GetTradeAmount(*f.state, c.GetFromCoin(*f.state)).coin_code, "ORV");
+    EXPECT_EQ(c.GetTradeAmount(*f.state, c.GetToCoin(*f.state)).total_amount, float100_t("0.1"));
+    f.swap->SetCommonData("from-coin-uid", "unknown");
+    EXPECT_FALSE(c.GetFromCoin(*f.state));
+    EXPECT_EQ(c.Uint32ToByteVector(0x01020304, false), (std::vector<uint8_t>{4, 3, 2, 1}));
+    EXPECT_EQ(c.Uint32ToByteVector(0x01020304, true), (std::vector<uint8_t>{1, 2, 3, 4}));
+}
+
+TEST(WorkerCreatorBtcBtcTest, RoadMapShowsFundThenRedeemOrRefund) {
+    CreatorFixture f;
+    using State = SwapRoadPoint::State;
+    const auto map = f.creator.InitSwapProgress();
+    ASSERT_TRUE(map->GetStartPoint());
+    EXPECT_EQ(map->GetStartPoint()->GetState(), State::Current);
+    EXPECT_TRUE(map->GetCurrentRoad().empty());
+    f.swap->GetRoadMap() = *map;
+    f.swap->SetCommonData("from-coin-uid", f.swap->GetAlphaCoin()->coin_uid);
+
+    EXPECT_TRUE(f.creator.UpdateSwapProgress(*f.state, "redeem", "fund"));
+    const auto& road = f.swap->GetRoadMap();
+    EXPECT_EQ(road.GetCurrentRoad(), (std::vector<std::string>{"start", "fund", "redeem", "finish"}));
+    const std::vector<std::pair<std::string, State>> expected = {
+        {"start", State::Previous}, {"fund", State::Current}, {"redeem", State::Next}, {"finish", State::Next}};
+    for (const auto& [name, pointState] : expected) {
+        EXPECT_EQ(road.FindPoint(name)->GetState(), pointState) << name;
+    }
+    EXPECT_TRUE(f.creator.UpdateSwapProgress(*f.state, "refund", "finish"));
+    EXPECT_EQ(road.FindPoint("finish")->GetState(), State::Previous);
+    EXPECT_EQ(road.FindPoint("refund")->GetState(), State::Previous);
+
+    // Before this side funded, giving up is a road from the start straight to the end.
+    EXPECT_TRUE(f.creator.UpdateSwapProgress(*f.state, "no-swap", "finish"));
+    EXPECT_EQ(road.GetCurrentRoad(), (std::vector<std::string>{"start", "finish"}));
+    EXPECT_FALSE(f.creator.UpdateSwapProgress(*f.state, "no-swap", "fund"));
+    EXPECT_FALSE(f.creator.UpdateSwapProgress(*f.state, "deploy", "start"));
+}
+
+TEST(WorkerCreatorBtcBtcTest, SharedHandlersAreTheMoneroPairsOwn) {
+    const WorkerCreatorBtcBtc own;
+    const WorkerCreatorXmrBtc lender;
+    const std::vector<std::pair<IState::Handler, IState::Handler>> pairs = {
+        {own.SetErrorState(), lender.SetErrorState()},
+        {own.SetFinishedState(), lender.SetFinishedState()},
+        {own.WaitSendMessages(), lender.WaitSendMessages()},
+        {own.Restore(), lender.Restore()},
+        {own.CheckBalanceSuccess(), lender.CheckBalanceSuccess()},
+        {own.CheckBalanceError(), lender.CheckBalanceError()},
+        {own.SetupSwap(), lender.SetupSwap()},
+        {own.SetupSwapSuccess(), lender.SetupSwapSuccess()},
+        {own.SetupSwapError(), lender.SetupSwapError()},
+        {own.SwapKeysFree(), lender.SwapKeysFree()},
+        {own.SetupCommunicationData(), lender.SetupCommunicationData()},
+        {own.SetupCommunicationDataSuccess(), lender.SetupCommunicationDataSuccess()},
+        {own.SetupCommunicationDataError(), lender.SetupCommunicationDataError()},
+        {own.CommunicationDataWaitApprove(), lender.CommunicationDataWaitApprove()},
+        {own.CommunicationDataWaitAccept(), lender.CommunicationDataWaitAccept()},
+    };
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        ASSERT_TRUE(pairs[i].first) << i;
+        EXPECT_EQ(pairs[i].first.target_type(), pairs[i].second.target_type()) << i;
+    }
+    const core::statemachine::swaps::coinswap::v1::WorkerCreatorBtcEth btcEth;
+    EXPECT_EQ(own.SwapKeysGenerate().target_type(), btcEth.SwapKeysGenerate().target_type());
+    EXPECT_EQ(own.SwapKeysRestore().target_type(), btcEth.SwapKeysRestore().target_type());
+    EXPECT_EQ(own.XxxStart().target_type(), btcEth.XxxStart().target_type());
+    EXPECT_EQ(own.XxxEnd().target_type(), btcEth.XxxEnd().target_type());
+    // Distinct bodies really differ, so the comparison above means something.
+    EXPECT_NE(own.SetErrorState().target_type(), own.SetFinishedState().target_type());
+}
+
+}  // namespace
+}  // namespace velkor::test
