@@ -2,6 +2,7 @@
 // history read through the explorer stand-in that answers from the node's own blocks and traces.
 
 #include "EthereumWalletTest.h"
+#include "core/database/sql/StoreFixture.h"
 
 #include "app/config/IConfigurator.h"
 #include "app/utils/FileSystem.h"
@@ -324,6 +325,30 @@ TEST_F(EthereumAccountTest, HistoryShowsEveryTransferOnceWithItsDirection) {
     EXPECT_EQ(stored->items.size(), 4u);
     EXPECT_EQ(ethHistory.items.size(), 3u);
     EXPECT_EQ(tokenHistory.items.size(), 1u);
+}
+
+TEST_F(EthereumAccountTest, ExplorerRowsAreStoredOnlyOnceTheirHistoryItemsAre) {
+    Connect();
+    auto* eth = Make<EthereumAccount>(Coin("ETH"));
+    const QString own = QString::fromStdString(*eth->GetCurrentAddress());
+    const QString received = chain_.Send(chain_.Accounts()[0], own, QString::fromStdString(kEther.str()));
+    const QJsonObject receipt = Receipt(received);
+    ASSERT_EQ(receipt["status"].toString(), "0x1");
+    // The next run starts from the highest stored row: rows kept without their items would leave
+    // those items out of the history for good.
+    const QString store = settings_.GetFilePath();
+    velkor::test::Sqlite(store, QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON tx_history "
+                                               "BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
+    EXPECT_THROW(Await(eth->UpdateHistory()), std::runtime_error);
+    EXPECT_EQ(velkor::test::Sqlite(store, QStringLiteral("SELECT COUNT(*) FROM eth_like_tx_verbose;")), "0");
+
+    velkor::test::Sqlite(store, QStringLiteral("DROP TRIGGER refuse;"));
+    const AddressHistory history = Await(eth->UpdateHistory());
+    ASSERT_EQ(history.items.size(), 1u);
+    EXPECT_EQ(history.items[0].tx_hash, received.toStdString());
+    std::optional<std::string> height;
+    ASSERT_TRUE(wallet_->GetDatabase()->GetMaxEthBlockHeight(Coin("ETH")->coin_uid, height));
+    EXPECT_EQ(height, Quantity(receipt["blockNumber"]).str());
 }
 
 TEST_F(EthereumAccountTest, RescanReloadsTheBalanceOneAtATimeAndKeepsTheStoredHistory) {
