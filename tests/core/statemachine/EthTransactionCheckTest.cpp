@@ -280,6 +280,20 @@ TEST_F(EthTransactionCheckTest, AnUnminedTransactionIsReplacedWithItsNonceAtAHig
     EXPECT_EQ(Check("bob", "redeem-tx"), (EthTransactionCheck{"", 0, true, true}));
     EXPECT_EQ(StepLog().back(), "Resend transaction");
 
+    // An entry stamped in the future has waited for nothing yet. One that the node holds with
+    // another price than recorded is not replaced by these figures: the account chooses its own.
+    value = *swap_.GetTransactionData(SentTxInfoKey);
+    AppendSentEthTransaction("bob", "deploy-tx",
+                             SentEthTransactionToJson({now_ + 10 * kDelayMs, 5, next + 1, *capped->GetTxid()}), value);
+    swap_.SetTransactionData(SentTxInfoKey, value);
+    EXPECT_EQ(Check("bob", "deploy-tx"), (EthTransactionCheck{*capped->GetTxid(), 0, false, false}));
+    nonce = 1;
+    price = 1;
+    EXPECT_TRUE(OnWorker([&] {
+        return GetResendNonceAndGasPrice("bob", "deploy-tx", *account_, swap_, nonce, price, float100_t("1.2"));
+    }));
+    EXPECT_FALSE(nonce || price);
+
     // The missing nonce goes out: both are mined, and the replacement counts its confirmations.
     const auto gap = Send(next, std::nullopt);
     EXPECT_FALSE(IsEthNonceRecorded("alice", "fund-tx", gap, swap_));
