@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ethereum/web3/TransactionReceiptLog.h"
+#include "core/ethereum/web3/TransactionLog.h"
 
 #include <optional>
 #include <string>
@@ -27,7 +27,7 @@ struct TransactionReceiptResponse {
     std::optional<std::string> root;
     std::optional<std::string> to;
     std::optional<std::string> contractAddress;
-    std::optional<std::vector<TransactionReceiptLog>> logs;
+    std::optional<std::vector<TransactionLog>> logs;
 };
 
 }  // namespace velkor::core::ethereum::web3

@@ -107,7 +107,7 @@ std::ostream& operator<<(std::ostream& out, const EthGetTransactionByHash& tx) {
 std::ostream& operator<<(std::ostream& out, const TransactionReceiptResponse& receipt) {
     out << "receipt " << receipt.status.value_or("-") << " to " << receipt.to.value_or("-") << " contract "
         << receipt.contractAddress.value_or("-") << " logs";
-    for (const auto& log : receipt.logs.value_or(std::vector<TransactionReceiptLog>{})) {
+    for (const auto& log : receipt.logs.value_or(std::vector<TransactionLog>{})) {
         out << " " << log.address.value_or("-") << "/" << log.topics.size() << "/" << log.removed.value_or(false);
     }
     return out;

@@ -9,7 +9,7 @@
 namespace velkor::core::ethereum::web3 {
 
 // One event log of a transaction receipt, as the node writes it.
-struct TransactionReceiptLog {
+struct TransactionLog {
     std::string transactionHash;
     std::vector<std::string> topics;
     std::optional<std::string> data;
@@ -29,6 +29,6 @@ namespace velkor::core::ethereum {
 
 // Reads the keys present into the log; a value of the wrong JSON type throws the JSON library's
 // type error.
-void TransactionLogFromJson(const nlohmann::json& json, web3::TransactionReceiptLog& log);
+void TransactionLogFromJson(const nlohmann::json& json, web3::TransactionLog& log);
 
 }  // namespace velkor::core::ethereum
