@@ -11,7 +11,7 @@ namespace velkor::core::ethereum::web3 {
 // One event log of a transaction receipt, as the node writes it.
 struct TransactionLog {
     std::string transactionHash;
-    std::vector<std::string> topics;
+    std::optional<std::vector<std::string>> topics;
     std::optional<std::string> data;
     std::optional<std::string> type;
     std::optional<std::string> id;

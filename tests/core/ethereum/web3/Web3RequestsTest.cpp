@@ -108,7 +108,7 @@ std::ostream& operator<<(std::ostream& out, const TransactionReceiptResponse& re
     out << "receipt " << receipt.status.value_or("-") << " to " << receipt.to.value_or("-") << " contract "
         << receipt.contractAddress.value_or("-") << " logs";
     for (const auto& log : receipt.logs.value_or(std::vector<TransactionLog>{})) {
-        out << " " << log.address.value_or("-") << "/" << log.topics.size() << "/" << log.removed.value_or(false);
+        out << " " << log.address.value_or("-") << "/" << log.topics.value_or(std::vector<std::string>{}).size() << "/" << log.removed.value_or(false);
     }
     return out;
 }
@@ -184,4 +184,38 @@ TEST_F(Web3Requests, HashRequestsTakeTheHashAsTextOrAsJsonHoldingIt) {
     const std::string reply = R"({"result":{"contractAddress":"0xc0"}})";
     EXPECT_EQ(Outcome<RequestContractAddressByHash>(reply, nlohmann::json("0x1")),
               Outcome<RequestContractAddressByHash>(reply, "0x1"));
+}
+
+TEST(ReceiptReaders, ReadWhatIsPresentAndRefuseValuesOfAnotherKind) {
+    using velkor::core::ethereum::TransactionLogFromJson;
+    using velkor::core::ethereum::TransactionReceiptFromJson;
+    TransactionReceiptResponse creation;
+    creation.blockHash = "kept";
+    TransactionReceiptFromJson(nlohmann::json::parse(R"({"to":null,"contractAddress":"0xc0","status":"0x1"})"),
+                               creation);
+    EXPECT_FALSE(creation.to);
+    EXPECT_EQ(creation.contractAddress, "0xc0");
+    EXPECT_EQ(creation.status, "0x1");
+    EXPECT_EQ(creation.blockHash, "kept");
+    EXPECT_FALSE(creation.logs);
+    TransactionReceiptResponse call;
+    TransactionReceiptFromJson(nlohmann::json::parse(R"({"to":"0xa","contractAddress":null,"logs":[]})"), call);
+    EXPECT_EQ(call.to, "0xa");
+    EXPECT_FALSE(call.contractAddress);
+    ASSERT_TRUE(call.logs);
+    EXPECT_TRUE(call.logs->empty());
+
+    TransactionLog log;
+    TransactionLogFromJson(nlohmann::json::parse(R"({"transactionHash":"0x1","logIndex":"0x0"})"), log);
+    EXPECT_EQ(log.transactionHash, "0x1");
+    EXPECT_EQ(log.logIndex, "0x0");
+    EXPECT_FALSE(log.topics);
+    EXPECT_FALSE(log.removed);
+
+    for (const char* receipt : {R"({"status":1})", R"({"logs":{}})", R"({"logs":[{"removed":1}]})",
+                                R"({"logs":[{"topics":[1]}]})", R"({"gasUsed":null})"}) {
+        TransactionReceiptResponse read;
+        EXPECT_THROW(TransactionReceiptFromJson(nlohmann::json::parse(receipt), read), nlohmann::json::exception)
+            << receipt;
+    }
 }
