@@ -4,6 +4,7 @@
 #include "app/wallet/Wallet.h"
 #include "core/orderservice/IOrderServiceClient.h"
 #include "core/swaps/ISwapProcessor.h"
+#include "ui/quickswap/QuickSwapPageWidget.h"
 #include "ui/settings/SettingsPageWidget.h"
 #include "ui/sidebar/SideBar.h"
 #include "ui_MainWindow.h"
@@ -27,6 +28,7 @@ void MainWindow::SetupInternalWidgets() {
     page_stack_ = new QStackedWidget(this);
     ui_->contentWidget->layout()->addWidget(page_stack_);
     settings_page_ = new SettingsPageWidget(wallet_, this);
+    quick_swap_page_ = new QuickSwapPageWidget(wallet_, this);
     // A page whose area is not part of the program yet is an empty page, so its button shows
     // nothing rather than another page, and every page keeps its place in the stack.
     for (QWidget** page : {&exchange_page_, &history_page_, &settings_page_, &quick_swap_page_}) {

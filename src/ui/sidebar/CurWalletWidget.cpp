@@ -9,6 +9,8 @@
 #include "core/coins/CoinIcons.h"
 #include "core/quotes/MarketInfo.h"
 #include "core/quotes/QuotesManager.h"
+#include "ui/quotes/QuotesControlWidget.h"
+#include "ui/quotes/QuotesViewWidget.h"
 #include "ui/sidebar/CurControlWidget.h"
 #include "ui/sidebar/CurDepositeWidget.h"
 #include "ui/sidebar/SideBarStyle.h"
@@ -274,9 +276,23 @@ void CurWalletWidget::SwitchPanel(int panelType) {
             }
             panel_ = bar;
             labelCurrencyCode_->setText(coin_ ? QString::fromStdString(coin_->code) : QString());
-        } else if (panelType == QuotesControl || panelType == QuotesView) {
-            // The quote panels come with the exchange page's quote widgets; until then the entry
-            // shows the price line alone.
+        } else if (panelType == QuotesControl) {
+            auto* bar = new QuotesControlWidget(switchableWidget_);
+            connect(bar, &QuotesControlWidget::Clicked, this, [this] { SwitchPanel(QuotesView); });
+            panel_ = bar;
+            labelCurrencyCode_->setText(QStringLiteral("$"));
+            FollowQuotes();
+        } else if (panelType == QuotesView) {
+            auto* card = new QuotesViewWidget(coin_, switchableWidget_);
+            connect(card, &QuotesViewWidget::Clicked, this, [this] { SwitchPanel(QuotesControl); });
+            connect(velkor::core::quotes::QuotesManager::Instance(),
+                    &velkor::core::quotes::QuotesManager::QuotesRequestComplete, card,
+                    &QuotesViewWidget::OnQuotesUpdated);
+            // The card first, so it shows the cached quote before the entry's price line does.
+            if (const auto info = velkor::core::quotes::QuotesManager::Instance()->GetMarketInfo(UsdSymbol())) {
+                card->OnQuotesUpdated(*info);
+            }
+            panel_ = card;
             labelCurrencyCode_->setText(QStringLiteral("$"));
             FollowQuotes();
         }

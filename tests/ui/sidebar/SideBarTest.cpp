@@ -1,5 +1,7 @@
 #include "ui/common/TestWallet.h"
 #include "ui/common/UiTestHelpers.h"
+#include "ui/quotes/QuotesControlWidget.h"
+#include "ui/quotes/QuotesViewWidget.h"
 #include "ui/sidebar/CurControlWidget.h"
 #include "ui/sidebar/CurDepositeWidget.h"
 #include "ui/sidebar/CurWalletWidget.h"
@@ -20,6 +22,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTranslator>
 
 #include <chrono>
@@ -108,6 +111,27 @@ TEST(SideBar, QuotesAndWalletButtonsSwitchEveryEntry) {
         EXPECT_NE(b.Child(entry, "labelCurrencyCode")->text(), "$");
     }
     EXPECT_GE(b.Child<QScrollArea>(&b.bar, "walletsScroll")->minimumWidth(), SideBar::kMinimumListWidth);
+}
+
+TEST(CurWalletWidget, TheQuotePanelsSwitchByTheirButtonsAndTheCardFollowsQuotes) {
+    Bar b;
+    b.bar.show();
+    CurWalletWidget* entry = b.Entry(3);
+    entry->SwitchPanel(CurWalletWidget::QuotesControl);
+    ASSERT_NE(qobject_cast<QuotesControlWidget*>(entry->GetPanel()), nullptr);
+    QTest::mouseClick(b.Child<QPushButton>(entry->GetPanel(), "button"), Qt::LeftButton);
+    EXPECT_EQ(entry->GetPanelType(), CurWalletWidget::QuotesView);
+    auto* card = qobject_cast<QuotesViewWidget*>(entry->GetPanel());
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->Symbol(), "XMR/USD");
+    auto* quotes = velkor::core::quotes::QuotesManager::Instance();
+    Q_EMIT quotes->QuotesRequestComplete(velkor::core::quotes::MarketInfo(
+        "XMR/USD", {{"market_data", {{"regularMarketPrice", {{"raw", 168.42}}}, {"marketCap", {{"raw", 3.1e9}}}}}}));
+    EXPECT_EQ(b.Child(card, "market_cap_label")->text(), "$ 3,100,000,000");
+    EXPECT_EQ(b.Value(3), "168.42");
+    QTest::mouseClick(b.Child<QPushButton>(card, "button"), Qt::LeftButton);
+    EXPECT_EQ(entry->GetPanelType(), CurWalletWidget::QuotesControl);
+    EXPECT_NE(qobject_cast<QuotesControlWidget*>(entry->GetPanel()), nullptr);
 }
 
 TEST(CurWalletWidget, ShowsBalancesWithTheAssetsDigitsAndPricesTrimmed) {
