@@ -1,5 +1,6 @@
 #include "core/orders/FloatingOrderPricing.h"
 
+#include "app/utils/Log.h"
 #include "core/currencies/CurrencyPairs.h"
 #include "core/orders/FloatingOrder.h"
 
@@ -44,6 +45,10 @@ Orders RepriceFloatingOrders(const Orders& own, const std::string& baseCode, con
         if (order->GetPrice() == price) {
             continue;
         }
+        VLOG_VERBOSE(velkor::log::Main) << "Amending an order with id " << order->GetId()
+                                        << ", price = " << velkor::utils::ToString(order->GetPrice())
+                                        << " and percent = " << velkor::utils::ToString(floating->GetPercent())
+                                        << " to a new price = " << velkor::utils::ToString(price);
         const OrderAsset newBeta(beta.coin_uid, beta.coin_code, beta.total_amount,
                                  float100_t(alpha.current_amount * price), beta.lot_size);
         nlohmann::json overrides = {{"id", order->GetId()}, {"price", velkor::utils::ToString(price)}};
