@@ -167,6 +167,33 @@
     </message>
 </context>
 <context>
+    <name>OrderOptimization</name>
+    <message>
+        <source>On-chain Order</source>
+        <translation>On-Chain-Order</translation>
+    </message>
+    <message>
+        <source>Breakdown</source>
+        <translation>Aufteilung</translation>
+    </message>
+    <message>
+        <source>Max Fills</source>
+        <translation>Max. Ausführungen</translation>
+    </message>
+    <message>
+        <source>Fee</source>
+        <translation>Gebühr</translation>
+    </message>
+    <message>
+        <source>SEND</source>
+        <translation>SENDEN</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>ABBRECHEN</translation>
+    </message>
+</context>
+<context>
     <name>ProgressBar</name>
     <message>
         <source>Cancel</source>
@@ -424,6 +451,48 @@ Vertrag: %8</translation>
     <message>
         <source>%1 stored swaps could not be read; they are kept unchanged in the database.</source>
         <translation>%1 gespeicherte Swaps konnten nicht gelesen werden; sie bleiben unverändert in der Datenbank.</translation>
+    </message>
+</context>
+<context>
+    <name>QuickSwapPageWidget</name>
+    <message>
+        <source>QUICK SWAP</source>
+        <translation>SCHNELLER SWAP</translation>
+    </message>
+    <message>
+        <source>Available:</source>
+        <translation>Verfügbar:</translation>
+    </message>
+    <message>
+        <source>participate tx fee:</source>
+        <translation>Gebühr der Teilnahme-Tx:</translation>
+    </message>
+    <message>
+        <source>redeem tx fee:</source>
+        <translation>Gebühr der Einlöse-Tx:</translation>
+    </message>
+    <message>
+        <source>Total fee:</source>
+        <translation>Gesamtgebühr:</translation>
+    </message>
+    <message>
+        <source>Rate:</source>
+        <translation>Kurs:</translation>
+    </message>
+    <message>
+        <source>EXCHANGE NOW</source>
+        <translation>JETZT TAUSCHEN</translation>
+    </message>
+</context>
+<context>
+    <name>QuotesViewWidget</name>
+    <message>
+        <source>Market cap:</source>
+        <translation>Marktkap.:</translation>
+    </message>
+    <message>
+        <source>24h vol:</source>
+        <translation>24h-Vol.:</translation>
     </message>
 </context>
 <context>

@@ -167,6 +167,33 @@
     </message>
 </context>
 <context>
+    <name>OrderOptimization</name>
+    <message>
+        <source>On-chain Order</source>
+        <translation>On-chain Order</translation>
+    </message>
+    <message>
+        <source>Breakdown</source>
+        <translation>Breakdown</translation>
+    </message>
+    <message>
+        <source>Max Fills</source>
+        <translation>Max Fills</translation>
+    </message>
+    <message>
+        <source>Fee</source>
+        <translation>Fee</translation>
+    </message>
+    <message>
+        <source>SEND</source>
+        <translation>SEND</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>CANCEL</translation>
+    </message>
+</context>
+<context>
     <name>ProgressBar</name>
     <message>
         <source>Cancel</source>
@@ -424,6 +451,48 @@ Contract: %8</translation>
     <message>
         <source>%1 stored swaps could not be read; they are kept unchanged in the database.</source>
         <translation>%1 stored swaps could not be read; they are kept unchanged in the database.</translation>
+    </message>
+</context>
+<context>
+    <name>QuickSwapPageWidget</name>
+    <message>
+        <source>QUICK SWAP</source>
+        <translation>QUICK SWAP</translation>
+    </message>
+    <message>
+        <source>Available:</source>
+        <translation>Available:</translation>
+    </message>
+    <message>
+        <source>participate tx fee:</source>
+        <translation>participate tx fee:</translation>
+    </message>
+    <message>
+        <source>redeem tx fee:</source>
+        <translation>redeem tx fee:</translation>
+    </message>
+    <message>
+        <source>Total fee:</source>
+        <translation>Total fee:</translation>
+    </message>
+    <message>
+        <source>Rate:</source>
+        <translation>Rate:</translation>
+    </message>
+    <message>
+        <source>EXCHANGE NOW</source>
+        <translation>EXCHANGE NOW</translation>
+    </message>
+</context>
+<context>
+    <name>QuotesViewWidget</name>
+    <message>
+        <source>Market cap:</source>
+        <translation>Market cap:</translation>
+    </message>
+    <message>
+        <source>24h vol:</source>
+        <translation>24h vol:</translation>
     </message>
 </context>
 <context>

@@ -167,6 +167,33 @@
     </message>
 </context>
 <context>
+    <name>OrderOptimization</name>
+    <message>
+        <source>On-chain Order</source>
+        <translation>سفارش روی زنجیره</translation>
+    </message>
+    <message>
+        <source>Breakdown</source>
+        <translation>تفکیک</translation>
+    </message>
+    <message>
+        <source>Max Fills</source>
+        <translation>حداکثر اجرا</translation>
+    </message>
+    <message>
+        <source>Fee</source>
+        <translation>کارمزد</translation>
+    </message>
+    <message>
+        <source>SEND</source>
+        <translation>ارسال</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>لغو</translation>
+    </message>
+</context>
+<context>
     <name>ProgressBar</name>
     <message>
         <source>Cancel</source>
@@ -424,6 +451,48 @@ Contract: %8</source>
     <message>
         <source>%1 stored swaps could not be read; they are kept unchanged in the database.</source>
         <translation>%1 مبادلهٔ ذخیره‌شده خوانده نشد؛ آن‌ها بدون تغییر در پایگاه داده نگه داشته می‌شوند.</translation>
+    </message>
+</context>
+<context>
+    <name>QuickSwapPageWidget</name>
+    <message>
+        <source>QUICK SWAP</source>
+        <translation>مبادله سریع</translation>
+    </message>
+    <message>
+        <source>Available:</source>
+        <translation>موجود:</translation>
+    </message>
+    <message>
+        <source>participate tx fee:</source>
+        <translation>کارمزد تراکنش مشارکت:</translation>
+    </message>
+    <message>
+        <source>redeem tx fee:</source>
+        <translation>کارمزد تراکنش برداشت:</translation>
+    </message>
+    <message>
+        <source>Total fee:</source>
+        <translation>کارمزد کل:</translation>
+    </message>
+    <message>
+        <source>Rate:</source>
+        <translation>نرخ:</translation>
+    </message>
+    <message>
+        <source>EXCHANGE NOW</source>
+        <translation>اکنون مبادله کن</translation>
+    </message>
+</context>
+<context>
+    <name>QuotesViewWidget</name>
+    <message>
+        <source>Market cap:</source>
+        <translation>ارزش بازار:</translation>
+    </message>
+    <message>
+        <source>24h vol:</source>
+        <translation>حجم ۲۴ ساعته:</translation>
     </message>
 </context>
 <context>

@@ -167,6 +167,33 @@
     </message>
 </context>
 <context>
+    <name>OrderOptimization</name>
+    <message>
+        <source>On-chain Order</source>
+        <translation>オンチェーン注文</translation>
+    </message>
+    <message>
+        <source>Breakdown</source>
+        <translation>内訳</translation>
+    </message>
+    <message>
+        <source>Max Fills</source>
+        <translation>最大約定数</translation>
+    </message>
+    <message>
+        <source>Fee</source>
+        <translation>手数料</translation>
+    </message>
+    <message>
+        <source>SEND</source>
+        <translation>送信</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>キャンセル</translation>
+    </message>
+</context>
+<context>
     <name>ProgressBar</name>
     <message>
         <source>Cancel</source>
@@ -424,6 +451,48 @@ Contract: %8</source>
     <message>
         <source>%1 stored swaps could not be read; they are kept unchanged in the database.</source>
         <translation>保存された %1 件のスワップを読み取れませんでした。データベース内にそのまま保持されています。</translation>
+    </message>
+</context>
+<context>
+    <name>QuickSwapPageWidget</name>
+    <message>
+        <source>QUICK SWAP</source>
+        <translation>クイックスワップ</translation>
+    </message>
+    <message>
+        <source>Available:</source>
+        <translation>利用可能:</translation>
+    </message>
+    <message>
+        <source>participate tx fee:</source>
+        <translation>参加取引手数料:</translation>
+    </message>
+    <message>
+        <source>redeem tx fee:</source>
+        <translation>償還取引手数料:</translation>
+    </message>
+    <message>
+        <source>Total fee:</source>
+        <translation>合計手数料:</translation>
+    </message>
+    <message>
+        <source>Rate:</source>
+        <translation>レート:</translation>
+    </message>
+    <message>
+        <source>EXCHANGE NOW</source>
+        <translation>今すぐ交換</translation>
+    </message>
+</context>
+<context>
+    <name>QuotesViewWidget</name>
+    <message>
+        <source>Market cap:</source>
+        <translation>時価総額:</translation>
+    </message>
+    <message>
+        <source>24h vol:</source>
+        <translation>24時間出来高:</translation>
     </message>
 </context>
 <context>

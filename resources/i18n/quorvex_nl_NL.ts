@@ -167,6 +167,33 @@
     </message>
 </context>
 <context>
+    <name>OrderOptimization</name>
+    <message>
+        <source>On-chain Order</source>
+        <translation>On-chain order</translation>
+    </message>
+    <message>
+        <source>Breakdown</source>
+        <translation>Verdeling</translation>
+    </message>
+    <message>
+        <source>Max Fills</source>
+        <translation>Max. uitvoeringen</translation>
+    </message>
+    <message>
+        <source>Fee</source>
+        <translation>Kosten</translation>
+    </message>
+    <message>
+        <source>SEND</source>
+        <translation>VERSTUREN</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>ANNULEREN</translation>
+    </message>
+</context>
+<context>
     <name>ProgressBar</name>
     <message>
         <source>Cancel</source>
@@ -424,6 +451,48 @@ Contract: %8</translation>
     <message>
         <source>%1 stored swaps could not be read; they are kept unchanged in the database.</source>
         <translation>%1 opgeslagen swaps konden niet worden gelezen; ze blijven ongewijzigd in de database.</translation>
+    </message>
+</context>
+<context>
+    <name>QuickSwapPageWidget</name>
+    <message>
+        <source>QUICK SWAP</source>
+        <translation>SNELLE SWAP</translation>
+    </message>
+    <message>
+        <source>Available:</source>
+        <translation>Beschikbaar:</translation>
+    </message>
+    <message>
+        <source>participate tx fee:</source>
+        <translation>kosten deelname-tx:</translation>
+    </message>
+    <message>
+        <source>redeem tx fee:</source>
+        <translation>kosten inwissel-tx:</translation>
+    </message>
+    <message>
+        <source>Total fee:</source>
+        <translation>Totale kosten:</translation>
+    </message>
+    <message>
+        <source>Rate:</source>
+        <translation>Koers:</translation>
+    </message>
+    <message>
+        <source>EXCHANGE NOW</source>
+        <translation>NU WISSELEN</translation>
+    </message>
+</context>
+<context>
+    <name>QuotesViewWidget</name>
+    <message>
+        <source>Market cap:</source>
+        <translation>Marktkap.:</translation>
+    </message>
+    <message>
+        <source>24h vol:</source>
+        <translation>24u-vol.:</translation>
     </message>
 </context>
 <context>

@@ -167,6 +167,33 @@
     </message>
 </context>
 <context>
+    <name>OrderOptimization</name>
+    <message>
+        <source>On-chain Order</source>
+        <translation>Ordem on-chain</translation>
+    </message>
+    <message>
+        <source>Breakdown</source>
+        <translation>Divisão</translation>
+    </message>
+    <message>
+        <source>Max Fills</source>
+        <translation>Execuções máx.</translation>
+    </message>
+    <message>
+        <source>Fee</source>
+        <translation>Taxa</translation>
+    </message>
+    <message>
+        <source>SEND</source>
+        <translation>ENVIAR</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>CANCELAR</translation>
+    </message>
+</context>
+<context>
     <name>ProgressBar</name>
     <message>
         <source>Cancel</source>
@@ -424,6 +451,48 @@ Contrato: %8</translation>
     <message>
         <source>%1 stored swaps could not be read; they are kept unchanged in the database.</source>
         <translation>Não foi possível ler %1 swaps salvos; eles são mantidos inalterados no banco de dados.</translation>
+    </message>
+</context>
+<context>
+    <name>QuickSwapPageWidget</name>
+    <message>
+        <source>QUICK SWAP</source>
+        <translation>SWAP RÁPIDO</translation>
+    </message>
+    <message>
+        <source>Available:</source>
+        <translation>Disponível:</translation>
+    </message>
+    <message>
+        <source>participate tx fee:</source>
+        <translation>taxa da tx de participação:</translation>
+    </message>
+    <message>
+        <source>redeem tx fee:</source>
+        <translation>taxa da tx de resgate:</translation>
+    </message>
+    <message>
+        <source>Total fee:</source>
+        <translation>Taxa total:</translation>
+    </message>
+    <message>
+        <source>Rate:</source>
+        <translation>Cotação:</translation>
+    </message>
+    <message>
+        <source>EXCHANGE NOW</source>
+        <translation>TROCAR AGORA</translation>
+    </message>
+</context>
+<context>
+    <name>QuotesViewWidget</name>
+    <message>
+        <source>Market cap:</source>
+        <translation>Cap. de mercado:</translation>
+    </message>
+    <message>
+        <source>24h vol:</source>
+        <translation>Vol. 24h:</translation>
     </message>
 </context>
 <context>

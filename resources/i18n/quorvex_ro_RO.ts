@@ -167,6 +167,33 @@
     </message>
 </context>
 <context>
+    <name>OrderOptimization</name>
+    <message>
+        <source>On-chain Order</source>
+        <translation>Ordin on-chain</translation>
+    </message>
+    <message>
+        <source>Breakdown</source>
+        <translation>Defalcare</translation>
+    </message>
+    <message>
+        <source>Max Fills</source>
+        <translation>Execuții max.</translation>
+    </message>
+    <message>
+        <source>Fee</source>
+        <translation>Comision</translation>
+    </message>
+    <message>
+        <source>SEND</source>
+        <translation>TRIMITE</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>ANULEAZĂ</translation>
+    </message>
+</context>
+<context>
     <name>ProgressBar</name>
     <message>
         <source>Cancel</source>
@@ -424,6 +451,48 @@ Contract: %8</translation>
     <message>
         <source>%1 stored swaps could not be read; they are kept unchanged in the database.</source>
         <translation>%1 swap-uri salvate nu au putut fi citite; sunt păstrate neschimbate în baza de date.</translation>
+    </message>
+</context>
+<context>
+    <name>QuickSwapPageWidget</name>
+    <message>
+        <source>QUICK SWAP</source>
+        <translation>SWAP RAPID</translation>
+    </message>
+    <message>
+        <source>Available:</source>
+        <translation>Disponibil:</translation>
+    </message>
+    <message>
+        <source>participate tx fee:</source>
+        <translation>comision tx de participare:</translation>
+    </message>
+    <message>
+        <source>redeem tx fee:</source>
+        <translation>comision tx de răscumpărare:</translation>
+    </message>
+    <message>
+        <source>Total fee:</source>
+        <translation>Comision total:</translation>
+    </message>
+    <message>
+        <source>Rate:</source>
+        <translation>Curs:</translation>
+    </message>
+    <message>
+        <source>EXCHANGE NOW</source>
+        <translation>SCHIMBĂ ACUM</translation>
+    </message>
+</context>
+<context>
+    <name>QuotesViewWidget</name>
+    <message>
+        <source>Market cap:</source>
+        <translation>Cap. de piață:</translation>
+    </message>
+    <message>
+        <source>24h vol:</source>
+        <translation>Vol. 24h:</translation>
     </message>
 </context>
 <context>

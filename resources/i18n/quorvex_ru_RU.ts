@@ -167,6 +167,33 @@
     </message>
 </context>
 <context>
+    <name>OrderOptimization</name>
+    <message>
+        <source>On-chain Order</source>
+        <translation>Ордер в блокчейне</translation>
+    </message>
+    <message>
+        <source>Breakdown</source>
+        <translation>Разбивка</translation>
+    </message>
+    <message>
+        <source>Max Fills</source>
+        <translation>Макс. исполнений</translation>
+    </message>
+    <message>
+        <source>Fee</source>
+        <translation>Комиссия</translation>
+    </message>
+    <message>
+        <source>SEND</source>
+        <translation>ОТПРАВИТЬ</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>ОТМЕНА</translation>
+    </message>
+</context>
+<context>
     <name>ProgressBar</name>
     <message>
         <source>Cancel</source>
@@ -424,6 +451,48 @@ ID сети: %6
     <message>
         <source>%1 stored swaps could not be read; they are kept unchanged in the database.</source>
         <translation>Не удалось прочитать сохранённые свопы: %1; они сохранены в базе данных без изменений.</translation>
+    </message>
+</context>
+<context>
+    <name>QuickSwapPageWidget</name>
+    <message>
+        <source>QUICK SWAP</source>
+        <translation>БЫСТРЫЙ СВОП</translation>
+    </message>
+    <message>
+        <source>Available:</source>
+        <translation>Доступно:</translation>
+    </message>
+    <message>
+        <source>participate tx fee:</source>
+        <translation>комиссия tx участия:</translation>
+    </message>
+    <message>
+        <source>redeem tx fee:</source>
+        <translation>комиссия tx выкупа:</translation>
+    </message>
+    <message>
+        <source>Total fee:</source>
+        <translation>Итоговая комиссия:</translation>
+    </message>
+    <message>
+        <source>Rate:</source>
+        <translation>Курс:</translation>
+    </message>
+    <message>
+        <source>EXCHANGE NOW</source>
+        <translation>ОБМЕНЯТЬ СЕЙЧАС</translation>
+    </message>
+</context>
+<context>
+    <name>QuotesViewWidget</name>
+    <message>
+        <source>Market cap:</source>
+        <translation>Капитализация:</translation>
+    </message>
+    <message>
+        <source>24h vol:</source>
+        <translation>Объём 24ч:</translation>
     </message>
 </context>
 <context>

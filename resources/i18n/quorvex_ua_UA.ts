@@ -167,6 +167,33 @@
     </message>
 </context>
 <context>
+    <name>OrderOptimization</name>
+    <message>
+        <source>On-chain Order</source>
+        <translation>Ордер у блокчейні</translation>
+    </message>
+    <message>
+        <source>Breakdown</source>
+        <translation>Розбивка</translation>
+    </message>
+    <message>
+        <source>Max Fills</source>
+        <translation>Макс. виконань</translation>
+    </message>
+    <message>
+        <source>Fee</source>
+        <translation>Комісія</translation>
+    </message>
+    <message>
+        <source>SEND</source>
+        <translation>НАДІСЛАТИ</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>СКАСУВАТИ</translation>
+    </message>
+</context>
+<context>
     <name>ProgressBar</name>
     <message>
         <source>Cancel</source>
@@ -424,6 +451,48 @@ ID мережі: %6
     <message>
         <source>%1 stored swaps could not be read; they are kept unchanged in the database.</source>
         <translation>Не вдалося прочитати збережені свопи: %1; вони зберігаються в базі даних без змін.</translation>
+    </message>
+</context>
+<context>
+    <name>QuickSwapPageWidget</name>
+    <message>
+        <source>QUICK SWAP</source>
+        <translation>ШВИДКИЙ СВОП</translation>
+    </message>
+    <message>
+        <source>Available:</source>
+        <translation>Доступно:</translation>
+    </message>
+    <message>
+        <source>participate tx fee:</source>
+        <translation>комісія tx участі:</translation>
+    </message>
+    <message>
+        <source>redeem tx fee:</source>
+        <translation>комісія tx викупу:</translation>
+    </message>
+    <message>
+        <source>Total fee:</source>
+        <translation>Загальна комісія:</translation>
+    </message>
+    <message>
+        <source>Rate:</source>
+        <translation>Курс:</translation>
+    </message>
+    <message>
+        <source>EXCHANGE NOW</source>
+        <translation>ОБМІНЯТИ ЗАРАЗ</translation>
+    </message>
+</context>
+<context>
+    <name>QuotesViewWidget</name>
+    <message>
+        <source>Market cap:</source>
+        <translation>Капіталізація:</translation>
+    </message>
+    <message>
+        <source>24h vol:</source>
+        <translation>Обсяг 24год:</translation>
     </message>
 </context>
 <context>

@@ -167,6 +167,33 @@
     </message>
 </context>
 <context>
+    <name>OrderOptimization</name>
+    <message>
+        <source>On-chain Order</source>
+        <translation>链上订单</translation>
+    </message>
+    <message>
+        <source>Breakdown</source>
+        <translation>明细</translation>
+    </message>
+    <message>
+        <source>Max Fills</source>
+        <translation>最多成交次数</translation>
+    </message>
+    <message>
+        <source>Fee</source>
+        <translation>手续费</translation>
+    </message>
+    <message>
+        <source>SEND</source>
+        <translation>发送</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
     <name>ProgressBar</name>
     <message>
         <source>Cancel</source>
@@ -424,6 +451,48 @@ Contract: %8</source>
     <message>
         <source>%1 stored swaps could not be read; they are kept unchanged in the database.</source>
         <translation>有 %1 个已保存的兑换无法读取；它们在数据库中保持不变。</translation>
+    </message>
+</context>
+<context>
+    <name>QuickSwapPageWidget</name>
+    <message>
+        <source>QUICK SWAP</source>
+        <translation>快速兑换</translation>
+    </message>
+    <message>
+        <source>Available:</source>
+        <translation>可用：</translation>
+    </message>
+    <message>
+        <source>participate tx fee:</source>
+        <translation>参与交易手续费：</translation>
+    </message>
+    <message>
+        <source>redeem tx fee:</source>
+        <translation>赎回交易手续费：</translation>
+    </message>
+    <message>
+        <source>Total fee:</source>
+        <translation>总手续费：</translation>
+    </message>
+    <message>
+        <source>Rate:</source>
+        <translation>汇率：</translation>
+    </message>
+    <message>
+        <source>EXCHANGE NOW</source>
+        <translation>立即兑换</translation>
+    </message>
+</context>
+<context>
+    <name>QuotesViewWidget</name>
+    <message>
+        <source>Market cap:</source>
+        <translation>市值：</translation>
+    </message>
+    <message>
+        <source>24h vol:</source>
+        <translation>24小时成交量：</translation>
     </message>
 </context>
 <context>

@@ -167,6 +167,33 @@
     </message>
 </context>
 <context>
+    <name>OrderOptimization</name>
+    <message>
+        <source>On-chain Order</source>
+        <translation>I-oda ku-blockchain</translation>
+    </message>
+    <message>
+        <source>Breakdown</source>
+        <translation>Ukwahlukaniswa</translation>
+    </message>
+    <message>
+        <source>Max Fills</source>
+        <translation>Ukugcwaliswa okuphezulu</translation>
+    </message>
+    <message>
+        <source>Fee</source>
+        <translation>Imali yokusebenza</translation>
+    </message>
+    <message>
+        <source>SEND</source>
+        <translation>THUMELA</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>KHANSELA</translation>
+    </message>
+</context>
+<context>
     <name>ProgressBar</name>
     <message>
         <source>Cancel</source>
@@ -424,6 +451,48 @@ Inkontileka: %8</translation>
     <message>
         <source>%1 stored swaps could not be read; they are kept unchanged in the database.</source>
         <translation>Ukushintshana okugciniwe okungu-%1 akukwazanga ukufundwa; kugcinwe kungashintshiwe esizindalwazini.</translation>
+    </message>
+</context>
+<context>
+    <name>QuickSwapPageWidget</name>
+    <message>
+        <source>QUICK SWAP</source>
+        <translation>UKUSHINTSHANA OKUSHESHAYO</translation>
+    </message>
+    <message>
+        <source>Available:</source>
+        <translation>Okutholakalayo:</translation>
+    </message>
+    <message>
+        <source>participate tx fee:</source>
+        <translation>imali ye-tx yokubamba iqhaza:</translation>
+    </message>
+    <message>
+        <source>redeem tx fee:</source>
+        <translation>imali ye-tx yokuhlenga:</translation>
+    </message>
+    <message>
+        <source>Total fee:</source>
+        <translation>Imali iyonke:</translation>
+    </message>
+    <message>
+        <source>Rate:</source>
+        <translation>Izinga:</translation>
+    </message>
+    <message>
+        <source>EXCHANGE NOW</source>
+        <translation>SHINTSHA MANJE</translation>
+    </message>
+</context>
+<context>
+    <name>QuotesViewWidget</name>
+    <message>
+        <source>Market cap:</source>
+        <translation>Inani lemakethe:</translation>
+    </message>
+    <message>
+        <source>24h vol:</source>
+        <translation>Ivolumu ye-24h:</translation>
     </message>
 </context>
 <context>

@@ -7,6 +7,7 @@
 #include "ui/tradedialogs/DialogStyle.h"
 #include "ui/widgets/OrderOptimizationItem.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -163,12 +164,12 @@ void OrderOptimization::BuildForm() {
 }
 
 void OrderOptimization::RetranslateUi() {
-    title_label_->setText(tr("On-chain Order"));
-    breakdown_label_->setText(tr("Breakdown"));
-    fills_label_->setText(tr("Max Fills"));
-    fee_label_->setText(tr("Fee"));
-    send_push_button_->setText(tr("SEND"));
-    cancel_push_button_->setText(tr("CANCEL"));
+    title_label_->setText(QCoreApplication::translate("OrderOptimization", "On-chain Order"));
+    breakdown_label_->setText(QCoreApplication::translate("OrderOptimization", "Breakdown"));
+    fills_label_->setText(QCoreApplication::translate("OrderOptimization", "Max Fills"));
+    fee_label_->setText(QCoreApplication::translate("OrderOptimization", "Fee"));
+    send_push_button_->setText(QCoreApplication::translate("OrderOptimization", "SEND"));
+    cancel_push_button_->setText(QCoreApplication::translate("OrderOptimization", "CANCEL"));
 }
 
 void OrderOptimization::changeEvent(QEvent* event) {

@@ -125,10 +125,21 @@ TEST(CurWalletWidget, TheQuotePanelsSwitchByTheirButtonsAndTheCardFollowsQuotes)
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->Symbol(), "XMR/USD");
     auto* quotes = velkor::core::quotes::QuotesManager::Instance();
+    nlohmann::json closes = nlohmann::json::array();
+    for (int i = 0; i < 48; ++i) {
+        closes.push_back(168.0 + (i % 7) - i * 0.1);
+    }
     Q_EMIT quotes->QuotesRequestComplete(velkor::core::quotes::MarketInfo(
-        "XMR/USD", {{"market_data", {{"regularMarketPrice", {{"raw", 168.42}}}, {"marketCap", {{"raw", 3.1e9}}}}}}));
+        "XMR/USD", {{"market_data",
+                     {{"regularMarketPrice", {{"raw", 168.42}}},
+                      {"marketCap", {{"raw", 3.1e9}}},
+                      {"volume24Hr", {{"raw", 8.25e7}}},
+                      {"regularMarketChangePercent", {{"fmt", "-1.37%"}}}}},
+                    {"market_chart", {{"indicators", {{"quote", {{{"close", closes}}}}}}}}}));
     EXPECT_EQ(b.Child(card, "market_cap_label")->text(), "$ 3,100,000,000");
+    EXPECT_EQ(b.Child(card, "labelPercent")->text(), "-1.37%");
     EXPECT_EQ(b.Value(3), "168.42");
+    velkor::test::GrabForReview(*entry, "side-bar-quote-card");
     QTest::mouseClick(b.Child<QPushButton>(card, "button"), Qt::LeftButton);
     EXPECT_EQ(entry->GetPanelType(), CurWalletWidget::QuotesControl);
     EXPECT_NE(qobject_cast<QuotesControlWidget*>(entry->GetPanel()), nullptr);
