@@ -182,7 +182,7 @@ TEST(OrderOptimization, AnEstimateThatEndsAfterTheDialogClosedOrIsNotFiniteChang
     EXPECT_TRUE(WaitUntil([&] { return dialog.isNull(); }, 5000));
 
     // Dollar totals that are not a finite amount are dropped like a missing one.
-    for (const float100_t usd : {float100_t(std::numeric_limits<double>::quiet_NaN()),
+    for (const float100_t& usd : {float100_t(std::numeric_limits<double>::quiet_NaN()),
                                  float100_t(std::numeric_limits<double>::infinity()), float100_t(-1)}) {
         std::atomic<int> calls{0};
         OrderOptimization open(f.w.wallet.get());
