@@ -139,7 +139,9 @@ TEST(CurWalletWidget, TheQuotePanelsSwitchByTheirButtonsAndTheCardFollowsQuotes)
     EXPECT_EQ(b.Child(card, "market_cap_label")->text(), "$ 3,100,000,000");
     EXPECT_EQ(b.Child(card, "labelPercent")->text(), "-1.37%");
     EXPECT_EQ(b.Value(3), "168.42");
-    velkor::test::GrabForReview(*entry, "side-bar-quote-card");
+    b.bar.resize(330, 720);
+    QTest::qWait(50);
+    velkor::test::GrabForReview(b.bar, "side-bar-quote-card");
     QTest::mouseClick(b.Child<QPushButton>(card, "button"), Qt::LeftButton);
     EXPECT_EQ(entry->GetPanelType(), CurWalletWidget::QuotesControl);
     EXPECT_NE(qobject_cast<QuotesControlWidget*>(entry->GetPanel()), nullptr);
