@@ -137,13 +137,29 @@ void EthereumObserver::Connect() {
         return;
     }
     VLOG_VERBOSE(kLog) << "Try connect to: " << url.toString().toStdString();
+    // Connections opened in advance spare the first requests their handshakes; nothing waits
+    // for them.
+    WarmUp(url);
     connect_issued_ = true;
+    WarmUp(settings_.explorer_api_url);
     QTimer::singleShot(kFirstPingDelayMs, this, [this] {
         if (GetServiceState() == ServiceState::Started) {
             OnPingHelperWeb3Ping();
             OnPingHelperEtherscanPing();
         }
     });
+}
+
+void EthereumObserver::WarmUp(const QUrl& url) {
+    if (manager_ == nullptr || url.host().isEmpty()) {
+        return;
+    }
+    if (url.scheme() == QLatin1String("https")) {
+        manager_->connectToHostEncrypted(url.host(), static_cast<quint16>(url.port(443)),
+                                         MakeRequest(url, QUuid(), kKindWeb3).sslConfiguration());
+    } else if (url.scheme() == QLatin1String("http")) {
+        manager_->connectToHost(url.host(), static_cast<quint16>(url.port(80)));
+    }
 }
 
 void EthereumObserver::Disconnect() {

@@ -121,6 +121,9 @@ private Q_SLOTS:
 private:
     QNetworkReply* SendPostImpl(const QByteArray& payload, const QUuid& requestId);
     QNetworkReply* SendGetImpl(const QUrl& destination, const QUuid& requestId);
+    // Opens a connection to the URL's host in advance (TLS for https), with the requests' TLS
+    // policy; a URL without a host or of another scheme is left alone.
+    void WarmUp(const QUrl& url);
     // The request both send paths share: the TLS policy, the id and the target kind.
     QNetworkRequest MakeRequest(const QUrl& url, const QUuid& requestId, int kind) const;
     // The URL text for logs, without the explorer API key.

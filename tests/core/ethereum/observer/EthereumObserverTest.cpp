@@ -255,6 +255,27 @@ TEST_F(EthereumObserverTest, TheLastNodeUsedIsRememberedAndTheNextRunStartsThere
     EXPECT_EQ(observer->GetNodeUrl(), c);
 }
 
+TEST_F(EthereumObserverTest, ConnectingOpensConnectionsToTheNodeAndTheExplorerInAdvance) {
+    const auto certificates = velkor::test::TestCertificates::Make();
+    const auto answer = [](const velkor::test::TestHttpRequest&) { return velkor::test::TestHttpReply::Of(200, "{}"); };
+    velkor::test::LocalHttpsServer node(certificates, answer);
+    velkor::test::LocalHttpsServer explorer(certificates, answer);
+    ASSERT_TRUE(node.Start() && explorer.Start());
+    QTemporaryDir folder;
+    const QString caFile = folder.filePath("ca.pem");
+    ASSERT_TRUE(certificates.WriteCaFile(caFile));
+    velkor::config::ServerSettings settings;
+    settings.nodes = {QUrl(node.BaseUrl())};
+    settings.explorer_api_url = QUrl(explorer.BaseUrl());
+    settings.ca_files = {caFile.toStdString()};
+    EthereumObserver observer(kWallet, MakeDatabaseSettings(), settings, &manager_, QStringLiteral("ethereum-sepolia"));
+    // Not started: no ping follows, so any connection is one opened in advance.
+    observer.Connect();
+    EXPECT_TRUE(WaitFor([&] { return node.PeakConnections() > 0 && explorer.PeakConnections() > 0; }, 10000));
+    EXPECT_TRUE(node.Requests().isEmpty());
+    EXPECT_TRUE(explorer.Requests().isEmpty());
+}
+
 TEST_F(EthereumObserverTest, RequestsWithoutANodeTimeOut) {
     auto observer = MakeObserver({});
     observer->Start();
