@@ -11,6 +11,11 @@ namespace velkor::config {
 struct SwapTimings {
     int64_t start_timeout_ms = 86400000;  // setup and negotiation give up (24 h after the start)
     int64_t fund_timeout_ms = 10800000;   // a swap's funding window after the start (3 h)
+    // The swap engine's peer messages and clock check.
+    int64_t resend_interval_ms = 30000;       // an unacknowledged message is sent again
+    int64_t message_lifetime_ms = 86400000;   // an unacknowledged message is given up (24 h)
+    int64_t utc_check_timeout_ms = 18000000;  // the peer's clock time must have come (5 h)
+    int64_t utc_max_difference_ms = 300000;   // the largest clock difference a swap accepts
     uint32_t locktime_tolerance = 300;    // how far a declared expiry may lie from the expected one
 
     // BTC-like/BTC-like: Alice's and Bob's absolute locks, the funding margin and the part of

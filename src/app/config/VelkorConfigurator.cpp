@@ -709,6 +709,10 @@ SwapTimings VelkorConfigurator::GetSwapTimings(const json& settings) {
     const std::tuple<std::string_view, int64_t*> milliseconds[] = {
         {"start-timeout-ms", &timings.start_timeout_ms},
         {"fund-timeout-ms", &timings.fund_timeout_ms},
+        {"resend-interval-ms", &timings.resend_interval_ms},
+        {"message-lifetime-ms", &timings.message_lifetime_ms},
+        {"utc-check-timeout-ms", &timings.utc_check_timeout_ms},
+        {"utc-max-difference-ms", &timings.utc_max_difference_ms},
     };
     for (const auto& [key, field] : milliseconds) {
         if (const auto n = read({}, key, static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))) {

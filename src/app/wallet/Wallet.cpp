@@ -26,6 +26,7 @@
 #include "core/orderservice_distributed/OrderService.h"
 #include "core/p2p/P2PGatewayProxy.h"
 #include "core/p2p/waku/CreateWakuGateway.h"
+#include "core/swaps/coinswap/SwapClock.h"
 #include "core/swaps/coinswap/SwapProcessor.h"
 
 #include <nlohmann/json.hpp>
@@ -145,6 +146,7 @@ void Wallet::CreateServices() {
     services_.SetSwapProcessor(swap_processor_.get());
     if (configurator_ != nullptr) {
         configurator_->GetBlockchainSettings(*blockchain_settings_);
+        swaps::coinswap::SwapClock::ApplySettings(config::VelkorConfigurator::GetSwapTimings(*blockchain_settings_));
     }
     // The price index is process-wide: the Wallet feeds it the wallet's pairs and endpoints, and
     // it starts after every other service and stops after them.

@@ -631,6 +631,10 @@ TEST(SwapTimings, DefaultsAreTheProtocolValuesAndTheBuiltInFileRepeatsThem) {
     const SwapTimings defaults = VelkorConfigurator::GetSwapTimings(json::object());
     EXPECT_EQ(defaults.start_timeout_ms, 86400000);
     EXPECT_EQ(defaults.fund_timeout_ms, 10800000);
+    EXPECT_EQ(defaults.resend_interval_ms, 30000);
+    EXPECT_EQ(defaults.message_lifetime_ms, 86400000);
+    EXPECT_EQ(defaults.utc_check_timeout_ms, 18000000);
+    EXPECT_EQ(defaults.utc_max_difference_ms, 300000);
     EXPECT_EQ(defaults.locktime_tolerance, 300u);
     EXPECT_EQ(defaults.btc_btc_locktime_1, 43200u);
     EXPECT_EQ(defaults.btc_btc_locktime_2, 10800u);
@@ -647,6 +651,7 @@ TEST(SwapTimings, DefaultsAreTheProtocolValuesAndTheBuiltInFileRepeatsThem) {
 TEST(SwapTimings, ShortTestValuesAreReadAndInvalidOnesKeepTheDefault) {
     const json settings = json::parse(R"({"swap-timings": {
         "start-timeout-ms": 60000, "fund-timeout-ms": 0, "locktime-tolerance": "30",
+        "resend-interval-ms": 200, "message-lifetime-ms": -1, "utc-max-difference-ms": 1.5,
         "btc-btc": {"locktime-1": 120, "locktime-2": 60, "funding-margin": -5},
         "btc-eth": {"locktime-1": 4294967296, "locktime-2": 45.5},
         "eth-eth": {"fund-timeout": 90},
@@ -656,8 +661,11 @@ TEST(SwapTimings, ShortTestValuesAreReadAndInvalidOnesKeepTheDefault) {
     EXPECT_EQ(t.btc_btc_locktime_1, 120u);
     EXPECT_EQ(t.btc_btc_locktime_2, 60u);
     EXPECT_EQ(t.eth_eth_fund_timeout, 90u);
+    EXPECT_EQ(t.resend_interval_ms, 200);
     // Zero, negative, fractional, text and out-of-range values are ignored.
     EXPECT_EQ(t.fund_timeout_ms, 10800000);
+    EXPECT_EQ(t.message_lifetime_ms, 86400000);
+    EXPECT_EQ(t.utc_max_difference_ms, 300000);
     EXPECT_EQ(t.locktime_tolerance, 300u);
     EXPECT_EQ(t.btc_btc_funding_margin, 21600u);
     EXPECT_EQ(t.btc_eth_locktime_1, 32400u);

@@ -26,6 +26,7 @@
 #include "core/indexservice/IndexService.h"
 #include "core/indexservice/OkxProvider.h"
 #include "core/swaps/ISwapProcessor.h"
+#include "core/swaps/coinswap/SwapClock.h"
 #include "core/swaps/coinswap/SwapProcessor.h"
 #include "core/trades/Trade.h"
 #include "common/FastWalletKey.h"
@@ -337,6 +338,23 @@ TEST(Wallet, NewTradesAreAnnouncedAndHandedToTheSwapProcessor) {
 
     wallet->OnNotification(velkor::common::Error, "relay down");
     EXPECT_EQ(notices.last().at(1).toString(), "relay down");
+}
+
+TEST(Wallet, TheSwapEngineTakesItsDurationsFromTheWalletsSettings) {
+    using velkor::core::swaps::coinswap::SwapClock;
+    using velkor::core::swaps::coinswap::SwapTimings;
+    OpenedWallet opened;
+    GivenConfig config(NetConfig("mainnet"),
+                       {{"swap-timings", {{"resend-interval-ms", 250}, {"utc-check-timeout-ms", 90000}}}});
+    auto wallet = opened.Make(config);
+    const SwapTimings timings = SwapClock::GetTimings();
+    SwapClock::SetTimings(SwapTimings());
+    EXPECT_EQ(timings.resend_interval_ms, 250);
+    EXPECT_EQ(timings.utc_check_timeout_ms, 90000);
+    // What the settings leave out keeps the protocol's value.
+    EXPECT_EQ(timings.message_lifetime_ms, 86400000);
+    EXPECT_EQ(timings.start_timeout_ms, 86400000);
+    EXPECT_EQ(timings.worker_step_ms, SwapTimings().worker_step_ms);
 }
 
 TEST(Wallet, AWalletWithoutTheRelayHasNoSwapProcessor) {

@@ -1,5 +1,7 @@
 #include "core/swaps/coinswap/SwapClock.h"
 
+#include "app/config/SwapTimings.h"
+
 #include <chrono>
 #include <mutex>
 
@@ -51,6 +53,16 @@ SwapTimings SwapClock::GetTimings() {
 void SwapClock::SetTimings(const SwapTimings& timings) {
     std::lock_guard lock(ClockMutex());
     InstalledTimings() = timings;
+}
+
+void SwapClock::ApplySettings(const velkor::config::SwapTimings& settings) {
+    std::lock_guard lock(ClockMutex());
+    SwapTimings& timings = InstalledTimings();
+    timings.resend_interval_ms = settings.resend_interval_ms;
+    timings.message_lifetime_ms = settings.message_lifetime_ms;
+    timings.utc_check_timeout_ms = settings.utc_check_timeout_ms;
+    timings.utc_max_difference_ms = settings.utc_max_difference_ms;
+    timings.start_timeout_ms = settings.start_timeout_ms;
 }
 
 }  // namespace velkor::core::swaps::coinswap

@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <functional>
 
+namespace velkor::config {
+struct SwapTimings;
+}
+
 namespace velkor::core::swaps::coinswap {
 
 struct SwapTimings {
@@ -33,6 +37,8 @@ public:
     static void SetClock(std::function<int64_t()> clock);
     static SwapTimings GetTimings();
     static void SetTimings(const SwapTimings& timings);
+    // Takes the protocol durations from a wallet's settings; the loops' pauses stay as they are.
+    static void ApplySettings(const velkor::config::SwapTimings& settings);
 };
 
 }  // namespace velkor::core::swaps::coinswap
