@@ -4,6 +4,8 @@
 #include "app/utils/WalletRunState.h"
 #include "common/FastWalletKey.h"
 #include "core/appdata/AppData.h"
+#include "core/bip/Mnemonic.h"
+#include "core/identity/DatabaseSecret.h"
 #include "core/coins/Coin.h"
 #include "core/database/IVelkorDatabase.h"
 #include "core/database/sql/MakeVelkorDatabase.h"
@@ -23,6 +25,9 @@ AccountWallet::AccountWallet(const std::vector<std::string>& phrase, nlohmann::j
     settings_.name = QString::fromStdString("quorvex-" + net + ".db");
     testnet_ = net == "testnet";
     settings_.SetClientUuid(*AppData::GetOrCreateClientUuid(id_));
+    // As the program keys the store's encrypted rows (swaps, orders) from the seed.
+    const auto seed = core::bip::MnemonicToSeed(phrase);
+    settings_.SetDatabaseSecret(core::database::MakeDatabaseSecret(seed.data(), seed.size()));
     if (!core::database::sql::MakeVelkorDatabase(settings_)->CreateOrUpdate({})) {
         throw std::runtime_error("cannot create the store");
     }

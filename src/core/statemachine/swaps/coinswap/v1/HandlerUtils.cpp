@@ -1,6 +1,11 @@
 #include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
 
 #include "app/utils/TextUtils.h"
+#include "app/wallet/Wallet.h"
+#include "core/accounts/BitcoinAccount.h"
+#include "core/accounts/EthereumAccount.h"
+#include "core/bitcoin/electrum/RequestTransactionVerboseMessage.h"
+#include "core/bitcoin/observer/BitcoinObserver.h"
 #include "core/ethereum/solidity/Address.h"
 #include "core/ethereum/solidity/Integer.h"
 #include "core/ethereum/solidity/Tuple.h"
@@ -25,6 +30,17 @@ const nlohmann::json* FindValue(const nlohmann::json& json, const std::string& s
     }
     const auto keyIt = sectionIt->find(key);
     return keyIt == sectionIt->end() ? nullptr : &*keyIt;
+}
+
+// The first of the wallet's accounts of the coin, when it is of kind T.
+template <typename T>
+bool FindAccountOfKind(const velkor::core::wallet::Wallet* wallet, const std::string& coinUid, T*& account) {
+    T* found = wallet != nullptr ? dynamic_cast<T*>(wallet->FindAccount(coinUid)) : nullptr;
+    if (found == nullptr) {
+        return false;
+    }
+    account = found;
+    return true;
 }
 
 nlohmann::json& SectionOf(nlohmann::json& json, const std::string& section) {
@@ -198,6 +214,26 @@ uint32_t MakeFunctionSelector(const std::string& name, const velkor::core::ether
 velkor::core::ethereum::solidity::Tuple MakeAddressIntegerTuple(const velkor::core::ethereum::solidity::Address& address,
                                                                 const velkor::core::ethereum::solidity::Integer& integer) {
     return velkor::core::ethereum::solidity::Tuple(address, integer);
+}
+
+bool FindBitcoinAccount(const velkor::core::wallet::Wallet* wallet, const std::string& coinUid,
+                        velkor::core::accounts::BitcoinAccount*& account) {
+    return FindAccountOfKind(wallet, coinUid, account);
+}
+
+bool FindEthereumAccount(const velkor::core::wallet::Wallet* wallet, const std::string& coinUid,
+                         velkor::core::accounts::EthereumAccount*& account) {
+    return FindAccountOfKind(wallet, coinUid, account);
+}
+
+std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> RequestTransactionVerbose(
+    velkor::core::bitcoin::BitcoinObserver& observer, const std::string& txid) {
+    using velkor::core::bitcoin::electrum::RequestTransactionVerboseMessage;
+    try {
+        return observer.SendRequestWithTimeout<RequestTransactionVerboseMessage>(txid);
+    } catch (...) {
+        return std::nullopt;
+    }
 }
 
 void RemoveRoadPoints(RoadPoints& points, const std::vector<std::string>& names) {

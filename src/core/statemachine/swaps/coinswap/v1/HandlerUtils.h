@@ -4,11 +4,13 @@
 // lookups the handlers of every pair share. Getters never throw and give their default for an
 // absent value or one of the wrong kind.
 
+#include "core/bitcoin/electrum/TransactionVerbose.h"
 #include "core/swaps/coinswap/SwapRoadPoint.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +20,17 @@ class Address;
 class Integer;
 class Tuple;
 }  // namespace velkor::core::ethereum::solidity
+
+namespace velkor::core::wallet {
+class Wallet;
+}
+namespace velkor::core::accounts {
+class BitcoinAccount;
+class EthereumAccount;
+}  // namespace velkor::core::accounts
+namespace velkor::core::bitcoin {
+class BitcoinObserver;
+}
 
 namespace velkor::core::statemachine::swaps::coinswap::v1 {
 
@@ -67,6 +80,21 @@ uint32_t MakeFunctionSelector(const std::string& name, const velkor::core::ether
 // The (address, integer) arguments of an ERC-20 transfer.
 velkor::core::ethereum::solidity::Tuple MakeAddressIntegerTuple(const velkor::core::ethereum::solidity::Address& address,
                                                                 const velkor::core::ethereum::solidity::Integer& integer);
+
+// The wallet's first account of the coin, when it is a BTC-like account (the Orvelle account is
+// one); false, and `account` untouched, when the first account of the coin is of another kind or
+// the wallet has none.
+bool FindBitcoinAccount(const velkor::core::wallet::Wallet* wallet, const std::string& coinUid,
+                        velkor::core::accounts::BitcoinAccount*& account);
+// The same for an Ethereum-chain account (ETH or a token on any of the Ethereum chains).
+bool FindEthereumAccount(const velkor::core::wallet::Wallet* wallet, const std::string& coinUid,
+                         velkor::core::accounts::EthereumAccount*& account);
+
+// The verbose form of a transaction asked from a BTC-like observer, waited for at most the
+// observer's request time-out; nothing when the request fails, is not answered in time or the
+// wallet is closing.
+std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> RequestTransactionVerbose(
+    velkor::core::bitcoin::BitcoinObserver& observer, const std::string& txid);
 
 // Road points as the road map's point-state updates take them: (name, state), in order.
 using RoadPoints = std::vector<std::pair<std::string, velkor::core::swaps::SwapRoadPoint::State>>;
