@@ -7,7 +7,13 @@
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/SwapClock.h"
 #include "core/swaps/coinswap/SwapLog.h"
+#include "protocol/coin-swap-action.pb.h"
+
+#include <nlohmann/json.hpp>
 #include "app/utils/Log.h"
+#include "app/wallet/Wallet.h"
+#include "core/accounts/IAccount.h"
+#include "core/coins/Coin.h"
 
 #include <stdexcept>
 
@@ -40,6 +46,25 @@ StateContextHelper& HelperOf(const IState& state) {
     return *helper;
 }
 
+std::string WalletIdOf(const IState& state) {
+    const Context& context = ContextOf(state);
+    return context.wallet != nullptr ? context.wallet->GetWalletId().text : std::string();
+}
+
+velkor::core::accounts::IAccount* AccountOf(const IState& state,
+                                            const std::shared_ptr<velkor::core::coins::Coin>& coin) {
+    const Context& context = ContextOf(state);
+    if (context.wallet == nullptr || !coin) {
+        return nullptr;
+    }
+    for (velkor::core::accounts::IAccount* account : context.wallet->GetAccounts()) {
+        if (account != nullptr && account->GetCoin() && account->GetCoin()->coin_uid == coin->coin_uid) {
+            return account;
+        }
+    }
+    return nullptr;
+}
+
 void AppendSwapLog(velkor::core::swaps::coinswap::CoinSwap& swap, int32_t kind, const std::string& text) {
     using velkor::core::swaps::coinswap::SwapClock;
     swap.AddSwapLog(velkor::core::swaps::coinswap::SwapLog(kind, text, {}, SwapClock::NowMs()));
@@ -49,6 +74,24 @@ void SaveAndSignal(const IState& state, velkor::core::swaps::coinswap::CoinSwap&
     StateContextHelper& helper = HelperOf(state);
     helper.UpdateDatabase(swap);
     helper.EmitSwapUpdated(swap);
+}
+
+bool TakeSetupRefusal(const IState& state) {
+    StateContextHelper& helper = HelperOf(state);
+    const auto refused = helper.PopSwapAction("communication-data-error");
+    if (!refused) {
+        return false;
+    }
+    velkor::core::swaps::coinswap::CoinSwap& swap = SwapOf(state);
+    helper.SendMessageConfirmToPeer(refused->uuid(), true, swap);
+    nlohmann::json data;
+    if (helper.ParseActionData(*refused, data) && data.is_object() && data.contains("reason")) {
+        const nlohmann::json& reason = data["reason"];
+        AppendSwapLog(swap, velkor::core::swaps::coinswap::SwapLog::kFailure,
+                      reason.is_string() ? reason.get<std::string>() : reason.dump());
+        SaveAndSignal(state, swap);
+    }
+    return true;
 }
 
 void LogHandlerFailure(const std::exception_ptr& failure) {

@@ -7,10 +7,17 @@
 
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <string>
 
 namespace velkor::core::swaps::coinswap {
 class CoinSwap;
+}
+namespace velkor::core::coins {
+struct Coin;
+}
+namespace velkor::core::accounts {
+class IAccount;
 }
 
 namespace velkor::core::statemachine::swaps::coinswap {
@@ -26,12 +33,23 @@ velkor::core::swaps::coinswap::CoinSwap& SwapOf(const IState& state);
 // The helper; throws "invalid state context helper" when the state has none.
 StateContextHelper& HelperOf(const IState& state);
 
+// The identity of the wallet the swap runs in; empty without a wallet.
+std::string WalletIdOf(const IState& state);
+// The first account of the wallet, in its order, whose coin has the uid of `coin`; null when the
+// wallet has none (or there is no wallet or coin).
+velkor::core::accounts::IAccount* AccountOf(const IState& state,
+                                            const std::shared_ptr<velkor::core::coins::Coin>& coin);
+
 // Appends a step-log entry of the kind with the text and no pairs, stamped with the swap clock.
 void AppendSwapLog(velkor::core::swaps::coinswap::CoinSwap& swap, int32_t kind, const std::string& text);
 // Saves the record and tells the views it changed.
 void SaveAndSignal(const IState& state, velkor::core::swaps::coinswap::CoinSwap& swap);
 // Logs the text of a handler's failure on the main channel ("unknown exception" without one).
 void LogHandlerFailure(const std::exception_ptr& failure);
+
+// Takes the peer's refusal of the setup data ("communication-data-error") when one came: it is
+// acknowledged and its reason logged as a failure. False when none waits.
+bool TakeSetupRefusal(const IState& state);
 
 // The body's result; when it throws, the failure is logged and the state moves to `error`.
 template <typename F>

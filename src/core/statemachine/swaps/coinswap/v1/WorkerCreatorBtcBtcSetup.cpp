@@ -1,65 +1,455 @@
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorBtcBtc.h"
 
-// Start, roles, balance checks, swap keys, initialisation and the exchange of the setup data.
-// Until their bodies are written these states have no handler: a machine reaching one of them
-// stays there and moves no coins.
+#include "app/utils/Log.h"
+#include "app/utils/TextUtils.h"
+#include "app/utils/WalletRunState.h"
+#include "app/wallet/Wallet.h"
+#include "core/accounts/IAccount.h"
+#include "core/coins/Coin.h"
+#include "core/coins/Coins.h"
+#include "core/hdwallet/KeyDataGuard.h"
+#include "core/orders/IOrder.h"
+#include "core/private/crypto/Crypto.h"
+#include "core/statemachine/IStateMachine.h"
+#include "core/statemachine/swaps/coinswap/Context.h"
+#include "core/statemachine/swaps/coinswap/HandlerAccess.h"
+#include "core/statemachine/swaps/coinswap/StateContextHelper.h"
+#include "core/statemachine/swaps/coinswap/v1/BalanceValidator.h"
+#include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
+#include "core/swaps/coinswap/CoinSwap.h"
+#include "core/swaps/coinswap/DataPart.h"
+#include "core/swaps/coinswap/SwapClock.h"
+#include "core/swaps/coinswap/SwapLog.h"
+#include "core/swaps/coinswap/SwapRoadMap.h"
+#include "core/trades/ITrade.h"
+#include "protocol/coin-swap-action.pb.h"
+
+#include <nlohmann/json.hpp>
+
+
+// Start, roles, balance checks, swap keys, initialisation and the exchange of the setup data,
+// the start and the end of the swap proper, and the error state.
 
 namespace velkor::core::statemachine::swaps::coinswap::v1 {
 
-WorkerCreator::Handler WorkerCreatorBtcBtc::StartSwap() const {
-    return {};
+using velkor::core::accounts::IAccount;
+using velkor::core::swaps::coinswap::CoinSwap;
+using velkor::core::swaps::coinswap::Role;
+using velkor::core::swaps::coinswap::SwapClock;
+using velkor::core::swaps::coinswap::SwapLog;
+
+namespace {
+
+// The key names of the setup data each side sends, in the order of the messages.
+constexpr const char* kAliceRequestKeys[] = {"wallet-redeem-identity", "wallet-refund-identity", "locktime-1",
+                                             "locktime-2", "locktime-expiration", "secret-hash"};
+constexpr const char* kBobResponseKeys[] = {"wallet-redeem-identity", "wallet-refund-identity"};
+
+constexpr int64_t kBalanceRetryMs = 5'000;
+constexpr int64_t kBalanceRetryStepMs = 1'000;
+constexpr size_t kSecretSize = 32;
+
+enum class Received { Nothing, Got, Failed };
+
+// The oldest received action of the name, acknowledged at once, with its data. Failed when the
+// setup ran out of time or the data is not JSON.
+Received ReceiveAction(IState& state, const std::string& action, nlohmann::json& data) {
+    if (WorkerCreatorBtcBtc().IsStartTimeoutExpired(state)) {
+        return Received::Failed;
+    }
+    StateContextHelper& helper = HelperOf(state);
+    const auto message = helper.PopSwapAction(action);
+    if (!message) {
+        return Received::Nothing;
+    }
+    helper.SendMessageConfirmToPeer(message->uuid(), true, SwapOf(state));
+    return helper.ParseActionData(*message, data) ? Received::Got : Received::Failed;
 }
 
-WorkerCreator::Handler WorkerCreatorBtcBtc::EndSwap() const {
-    return {};
+// The value of a key of a peer's data, null when absent; data that is not an object throws.
+nlohmann::json Field(const nlohmann::json& data, const std::string& key) {
+    if (!data.is_object()) {
+        throw std::runtime_error("invalid action data");
+    }
+    const auto found = data.find(key);
+    return found == data.end() ? nlohmann::json() : *found;
 }
+
+
+bool IsHexDigest(const nlohmann::json& value) {
+    if (!value.is_string()) {
+        return false;
+    }
+    const auto& text = value.get_ref<const std::string&>();
+    return text.size() == 64 && velkor::utils::IsPlainHex(text);
+}
+
+// Whether the identity is a version-0 segwit address of the coin's network with a 20-byte program,
+// the only form the contract and the spends can pay.
+bool IsIdentity(IState& state, const std::shared_ptr<velkor::core::coins::Coin>& coin, const nlohmann::json& value) {
+    if (!value.is_string() || !coin) {
+        return false;
+    }
+    const IAccount* account = AccountOf(state, coin);
+    if (account == nullptr) {
+        return false;
+    }
+    const auto program =
+        WorkerCreatorBtcBtc().GetAddressWitnessProgram(state, coin, value.get<std::string>(), account->IsTestnet());
+    return program && program->size() == 20;
+}
+
+// Checks the counterparty's identities: its redeem identity on the coin this side gives and its
+// refund identity on the coin this side receives. The refusal text when one is unusable.
+std::optional<std::string> CheckPeerIdentities(IState& state, const std::string& section) {
+    const WorkerCreatorBtcBtc creator;
+    const nlohmann::json& data = SwapOf(state).GetCommunication().data;
+    if (!IsIdentity(state, creator.GetFromCoin(state), GetJsonValue(data, section, "wallet-redeem-identity")) ||
+        !IsIdentity(state, creator.GetToCoin(state), GetJsonValue(data, section, "wallet-refund-identity"))) {
+        return std::string("Identity check failed");
+    }
+    return std::nullopt;
+}
+
+// Logs the refusal, tells the peer why, and ends the exchange of setup data.
+bool RefuseSetupData(IState& state, const std::string& reason) {
+    CoinSwap& swap = SwapOf(state);
+    AppendSwapLog(swap, SwapLog::kFailure, reason);
+    HelperOf(state).PeerTwoPeerSend(nlohmann::json{{"reason", reason}}, "communication-data-error", swap);
+    SaveAndSignal(state, swap);
+    return state.SetNextState("setup-communication-data-error");
+}
+
+// Sends the own section's values of the keys, each under the key with the section's prefix, as
+// the action, and moves on.
+template <size_t N>
+bool SendSetupData(IState& state, const std::string& section, const char* const (&keys)[N], const char* action,
+                   const char* next) {
+    return OrGoTo(state, "setup-communication-data-error", [&] {
+        CoinSwap& swap = SwapOf(state);
+        const nlohmann::json& own = swap.GetCommunication().data;
+        nlohmann::json data = nlohmann::json::object();
+        for (const char* key : keys) {
+            data[section + "-" + key] = GetJsonValue(own, section, key);
+        }
+        StateContextHelper& helper = HelperOf(state);
+        helper.PeerTwoPeerSend(data, action, swap);
+        helper.UpdateDatabase(swap);
+        return state.SetNextState(next);
+    });
+}
+
+// Takes the peer's action and stores its values of the keys (null when absent) in the peer's
+// section, then moves on.
+template <size_t N>
+bool StoreSetupData(IState& state, const std::string& section, const char* const (&keys)[N], const char* action,
+                    const char* next) {
+    return OrGoTo(state, "setup-communication-data-error", [&] {
+        nlohmann::json received;
+        switch (ReceiveAction(state, action, received)) {
+        case Received::Nothing:
+            return false;
+        case Received::Failed:
+            return state.SetNextState("setup-communication-data-error");
+        case Received::Got:
+            break;
+        }
+        CoinSwap& swap = SwapOf(state);
+        nlohmann::json& data = swap.GetCommunication().data;
+        for (const char* key : keys) {
+            SetJsonValue(data, section, key, Field(received, section + "-" + key));
+        }
+        SaveAndSignal(state, swap);
+        return state.SetNextState(next);
+    });
+}
+
+void EmitSideAction(IState& state, const std::string& suffix) {
+    const std::string side = velkor::utils::ToLower(WorkerCreatorBtcBtc().GetTradeSideName(state, false));
+    HelperOf(state).EmitSendSwapAction(SwapOf(state), side + suffix);
+}
+
+
+}  // namespace
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::SetSwapRoles() const {
-    return {};
-}
-
-WorkerCreator::Handler WorkerCreatorBtcBtc::ProcessErrorState() const {
-    return {};
+    return [](IState& state) {
+        return OrGoTo(state, "set-error-state", [&state] {
+            CoinSwap& swap = SwapOf(state);
+            const Context& context = ContextOf(state);
+            if (context.wallet == nullptr || !swap.ResolveCoins(context.wallet->GetCoins())) {
+                return state.SetNextState("set-error-state");
+            }
+            const auto alpha = swap.GetAlphaCoin();
+            const auto beta = swap.GetBetaCoin();
+            if (!alpha || !beta) {
+                return state.SetNextState("set-error-state");
+            }
+            const auto a = static_cast<uint32_t>(alpha->coin_type);
+            const auto b = static_cast<uint32_t>(beta->coin_type);
+            if (!((a == 0 && b == 185) || (a == 185 && b == 0))) {
+                return state.SetNextState("set-error-state");
+            }
+            const std::string own = HelperOf(state).OwnAddress();
+            const auto& trade = swap.GetTrade();
+            const auto& maker = trade->GetMakerOrder();
+            const auto& taker = trade->GetTakerOrder();
+            velkor::core::orders::OrderPtr order;
+            if (!own.empty() && maker && maker->GetMaker().network_address == own) {
+                swap.SetRole(Role::Bob);
+                order = maker;
+            } else if (!own.empty() && taker && taker->GetMaker().network_address == own) {
+                swap.SetRole(Role::Alice);
+                order = taker;
+            } else {
+                return state.SetNextState("set-error-state");
+            }
+            const bool buy = order->GetOperation() == velkor::core::orders::OrderOperation::Buy;
+            swap.SetCommonData("from-coin-uid", (buy ? beta : alpha)->coin_uid);
+            swap.SetCommonData("to-coin-uid", (buy ? alpha : beta)->coin_uid);
+            const WorkerCreatorBtcBtc creator;
+            AppendSwapLog(swap, SwapLog::kStepReached, "Swap created, id: " + swap.GetSwapId());
+            AppendSwapLog(swap, SwapLog::kStepReached, "Your are " + creator.GetTradeSideName(state, false));
+            swap.GetRoadMap() = *creator.InitSwapProgress();
+            creator.UpdateSwapProgress(state, "redeem", "start");
+            SaveAndSignal(state, swap);
+            return state.SetNextState("utc-time-check");
+        });
+    };
 }
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::CheckBalance() const {
-    return {};
+    return [](IState& state) { return state.SetNextState("xxx-check-balance"); };
 }
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::XxxCheckBalance() const {
-    return {};
+    return [](IState& state) {
+        return OrGoTo(state, "check-balance-error", [&state] {
+            CoinSwap& swap = SwapOf(state);
+            StateContextHelper& helper = HelperOf(state);
+            const std::string walletId = WalletIdOf(state);
+            bool ok = false;
+            while (true) {
+                if (velkor::utils::WalletRunState::IsStopping(walletId)) {
+                    return false;
+                }
+                const auto result = BalanceValidator().Validate(state, swap.GetRole());
+                if (result.ok) {
+                    ok = true;
+                    break;
+                }
+                if (!result.retry) {
+                    AppendSwapLog(swap, SwapLog::kFailure, "Failed to check balance: " + result.message);
+                    SaveAndSignal(state, swap);
+                    break;
+                }
+                helper.WaitFor(kBalanceRetryMs, kBalanceRetryStepMs);
+            }
+            helper.PeerTwoPeerSend(nlohmann::json{{"status", ok ? "success" : "failed"}}, "xxx-check-balance", swap);
+            helper.UpdateDatabase(swap);
+            return state.SetNextState(ok ? "xxx-wait-check-balance" : "check-balance-error");
+        });
+    };
 }
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::XxxWaitCheckBalance() const {
-    return {};
+    return [](IState& state) {
+        return OrGoTo(state, "check-balance-error", [&state] {
+            nlohmann::json data;
+            switch (ReceiveAction(state, "xxx-check-balance", data)) {
+            case Received::Nothing:
+                return false;
+            case Received::Failed:
+                return state.SetNextState("check-balance-error");
+            case Received::Got:
+                break;
+            }
+            if (JsonEqualsString(Field(data, "status"), "success")) {
+                return state.SetNextState("check-balance-success");
+            }
+            CoinSwap& swap = SwapOf(state);
+            AppendSwapLog(swap, SwapLog::kFailure,
+                          WorkerCreatorBtcBtc().GetTradeSideName(state, true) +
+                              " has insufficient funds to complete the swap");
+            SaveAndSignal(state, swap);
+            return state.SetNextState("check-balance-error");
+        });
+    };
 }
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::SwapInit() const {
-    return {};
+    return [](IState& state) {
+        return OrGoTo(state, "setup-swap-error", [&state] {
+            const WorkerCreatorBtcBtc creator;
+            IAccount* redeemAccount = AccountOf(state, creator.GetToCoin(state));
+            if (redeemAccount == nullptr) {
+                VLOG_ERROR(velkor::log::Main) << "failed to get redeem account";
+                return state.SetNextState("setup-swap-error");
+            }
+            IAccount* refundAccount = AccountOf(state, creator.GetFromCoin(state));
+            if (refundAccount == nullptr) {
+                VLOG_ERROR(velkor::log::Main) << "failed to get refund account";
+                return state.SetNextState("setup-swap-error");
+            }
+            CoinSwap& swap = SwapOf(state);
+            const auto& keys = swap.GetSwapKeys();
+            if (!keys.redeem_key || !keys.refund_key) {
+                return state.SetNextState("setup-swap-error");
+            }
+            const std::string redeemIdentity = redeemAccount->GetAddressByKey(*keys.redeem_key->GetKeyData());
+            const std::string refundIdentity = refundAccount->GetAddressByKey(*keys.refund_key->GetKeyData());
+            if (redeemIdentity.empty() || refundIdentity.empty()) {
+                return state.SetNextState("setup-swap-error");
+            }
+            nlohmann::json& data = swap.GetCommunication().data;
+            if (swap.GetRole() == Role::Alice) {
+                const velkor::config::SwapTimings timings = creator.GetTimings(state);
+                const int64_t expiration = SwapClock::NowMs() / 1000 + timings.btc_btc_locktime_1;
+                const auto secret = velkor::core::crypto::RandomBytes(kSecretSize);
+                const auto hash = velkor::core::crypto::Sha256(secret);
+                SetJsonString(data, "alice", "wallet-redeem-identity", redeemIdentity);
+                SetJsonString(data, "alice", "wallet-refund-identity", refundIdentity);
+                SetJsonUInt(data, "alice", "locktime-1", timings.btc_btc_locktime_1);
+                SetJsonUInt(data, "alice", "locktime-2", timings.btc_btc_locktime_2);
+                SetJsonInt64(data, "alice", "locktime-expiration", expiration);
+                SetJsonString(data, "alice", "secret-plain", velkor::utils::ToHex(secret));
+                SetJsonString(data, "alice", "secret-hash", velkor::utils::ToHex(velkor::utils::Bytes(hash.begin(), hash.end())));
+            } else {
+                SetJsonString(data, "bob", "wallet-redeem-identity", redeemIdentity);
+                SetJsonString(data, "bob", "wallet-refund-identity", refundIdentity);
+            }
+            HelperOf(state).UpdateDatabase(swap);
+            return state.SetNextState(swap.IsValid() ? "setup-swap-success" : "setup-swap-error");
+        });
+    };
 }
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::CommunicationDataSendRequest() const {
-    return {};
-}
-
-WorkerCreator::Handler WorkerCreatorBtcBtc::CommunicationDataSendResponse() const {
-    return {};
+    return [](IState& state) {
+        return SendSetupData(state, "alice", kAliceRequestKeys, "communication-data-request",
+                             "communication-data-wait-response");
+    };
 }
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::CommunicationDataWaitRequest() const {
-    return {};
-}
-
-WorkerCreator::Handler WorkerCreatorBtcBtc::CommunicationDataWaitResponse() const {
-    return {};
+    return [](IState& state) {
+        return StoreSetupData(state, "alice", kAliceRequestKeys, "communication-data-request",
+                              "communication-data-validate-request");
+    };
 }
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::CommunicationDataValidateRequest() const {
-    return {};
+    return [](IState& state) {
+        return OrGoTo(state, "setup-communication-data-error", [&state] {
+            if (!WorkerCreatorBtcBtc().IsLocktimeValid(state)) {
+                return RefuseSetupData(state, "Locktime check failed");
+            }
+            // The contract is built from the hash and both identities: a malformed one would
+            // lock Bob's coins in a contract nobody can spend as agreed.
+            if (!IsHexDigest(GetJsonValue(SwapOf(state).GetCommunication().data, "alice", "secret-hash"))) {
+                return RefuseSetupData(state, "Secret hash check failed");
+            }
+            if (const auto refusal = CheckPeerIdentities(state, "alice")) {
+                return RefuseSetupData(state, *refusal);
+            }
+            return state.SetNextState("communication-data-send-response");
+        });
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorBtcBtc::CommunicationDataSendResponse() const {
+    return [](IState& state) {
+        return SendSetupData(state, "bob", kBobResponseKeys, "communication-data-response",
+                             "communication-data-wait-approve");
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorBtcBtc::CommunicationDataWaitResponse() const {
+    return [](IState& state) {
+        try {
+            // Bob's refusal comes before any answer he might also have sent.
+            if (!WorkerCreatorBtcBtc().IsStartTimeoutExpired(state) && !TakeSetupRefusal(state)) {
+                return StoreSetupData(state, "bob", kBobResponseKeys, "communication-data-response",
+                                      "communication-data-validate-response");
+            }
+        } catch (...) {
+            LogHandlerFailure(std::current_exception());
+        }
+        return state.SetNextState("setup-communication-data-error");
+    };
 }
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::CommunicationDataValidateResponse() const {
-    return {};
+    return [](IState& state) {
+        return OrGoTo(state, "setup-communication-data-error", [&state] {
+            if (const auto refusal = CheckPeerIdentities(state, "bob")) {
+                return RefuseSetupData(state, *refusal);
+            }
+            CoinSwap& swap = SwapOf(state);
+            StateContextHelper& helper = HelperOf(state);
+            helper.PeerTwoPeerSend(nlohmann::json{{"state", "approved"}}, "communication-data-approve", swap);
+            helper.UpdateDatabase(swap);
+            return state.SetNextState("communication-data-wait-accept");
+        });
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorBtcBtc::StartSwap() const {
+    return [](IState& state) {
+        EmitSideAction(state, "-started");
+        CoinSwap& swap = SwapOf(state);
+        AppendSwapLog(swap, SwapLog::kStepReached, "Start swap");
+        SaveAndSignal(state, swap);
+        return state.SetNextState("xxx-start");
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorBtcBtc::EndSwap() const {
+    return [](IState& state) {
+        EmitSideAction(state, SwapOf(state).IsErrorMode() ? "-error" : "-finished");
+        return state.SetNextState("swap-keys-free");
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorBtcBtc::ProcessErrorState() const {
+    return [](IState& state) {
+        IStateMachine* machine = state.GetStateMachine();
+        if (machine == nullptr) {
+            return false;
+        }
+        // While locked, the handlers run below record what they learn but cannot move the machine.
+        machine->SetLocked(true);
+        bool release = false;
+        try {
+            const WorkerCreatorBtcBtc creator;
+            CoinSwap& swap = SwapOf(state);
+            const std::string section = creator.GetSwapRoleName(state, false);
+            const nlohmann::json& chain = swap.GetBlockchainState().data;
+            const auto has = [&](const char* key) {
+                return velkor::core::swaps::coinswap::HasSectionKey(chain, section, key);
+            };
+            const auto run = [machine](const char* name) {
+                if (const auto target = machine->GetState(name)) {
+                    target->Execute();
+                }
+            };
+            if (has("refund-txid")) {
+                has("refund-tx-confirmations") ? void(release = true) : run("xxx-refund-wait-confirm");
+            } else if (has("redeem-txid")) {
+                has("redeem-tx-confirmations") ? void(release = true) : run("xxx-redeem-wait-confirm");
+            } else if (!has("fund-txid")) {
+                release = true;
+            } else if (!has("fund-tx-confirmations")) {
+                run("xxx-fund-wait-confirm");
+            } else if (creator.IsLocktimeExpired(state, static_cast<int32_t>(swap.GetRole()))) {
+                run("xxx-refund-send");
+            }
+        } catch (...) {
+            LogHandlerFailure(std::current_exception());
+        }
+        machine->SetLocked(false);
+        return release && state.SetNextState("swap-keys-free");
+    };
 }
 
 }  // namespace velkor::core::statemachine::swaps::coinswap::v1

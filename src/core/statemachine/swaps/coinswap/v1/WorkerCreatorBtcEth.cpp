@@ -50,24 +50,7 @@ std::shared_ptr<velkor::core::coins::Coin> SwapCoinOf(IState& state, const char*
     return nullptr;
 }
 
-std::string WalletIdOf(IState& state) {
-    const Context& context = ContextOf(state);
-    return context.wallet != nullptr ? context.wallet->GetWalletId().text : std::string();
-}
 
-// The first account of the wallet, in its order, whose coin has the uid; null when none.
-IAccount* AccountOf(IState& state, const std::shared_ptr<velkor::core::coins::Coin>& coin) {
-    const Context& context = ContextOf(state);
-    if (context.wallet == nullptr || !coin) {
-        return nullptr;
-    }
-    for (IAccount* account : context.wallet->GetAccounts()) {
-        if (account != nullptr && account->GetCoin() && account->GetCoin()->coin_uid == coin->coin_uid) {
-            return account;
-        }
-    }
-    return nullptr;
-}
 
 // The redeem account (of the coin received) and the refund account (of the coin given), each
 // missing one logged by name.

@@ -184,17 +184,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::CommunicationDataWaitApprove() const
             }
             CoinSwap& swap = SwapOf(state);
             StateContextHelper& helper = HelperOf(state);
-            if (const auto refused = helper.PopSwapAction("communication-data-error")) {
-                helper.SendMessageConfirmToPeer(refused->uuid(), true, swap);
-                nlohmann::json data;
-                if (!helper.ParseActionData(*refused, data)) {
-                    return state.SetNextState("setup-communication-data-error");
-                }
-                if (data.is_object() && data.contains("reason")) {
-                    const nlohmann::json& reason = data["reason"];
-                    AppendSwapLog(swap, SwapLog::kFailure, reason.is_string() ? reason.get<std::string>() : reason.dump());
-                    SaveAndSignal(state, swap);
-                }
+            if (TakeSetupRefusal(state)) {
                 return state.SetNextState("setup-communication-data-error");
             }
             const auto approve = helper.PopSwapAction("communication-data-approve");
