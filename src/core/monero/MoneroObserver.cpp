@@ -7,6 +7,7 @@
 #include "core/monero/MoneroWalletRpcServer.h"
 #include "core/monero/rpcserver/GetVersionRequest.h"
 #include "core/monero/rpcserver/RedactSecrets.h"
+#include "core/network/NodeChoice.h"
 #include "core/network/PingHelper.h"
 #include "core/network/ReconnectHelper.h"
 
@@ -147,21 +148,15 @@ std::optional<QUrl> MoneroObserver::GetCurrentNodeUrl() {
     }
     const std::string key = ServiceName() + "::last-node-url";
     const auto store = database::sql::MakeVelkorDatabase(database_);
-    if (node_index_ == -1) {
-        node_index_ = 0;
-        std::optional<std::string> remembered;
-        if (store && store->GetUserData(key, remembered) && remembered) {
-            const QUrl url(QString::fromStdString(*remembered));
-            const auto found = std::find(nodes.begin(), nodes.end(), url);
-            node_index_ = found == nodes.end() ? 0 : static_cast<int>(found - nodes.begin());
-        }
-    }
-    if (node_index_ < 0 || static_cast<size_t>(node_index_) >= nodes.size()) {
-        node_index_ = 0;
-    }
-    const QUrl url = nodes[static_cast<size_t>(node_index_)];
-    if (!connect_attempted_ && store) {
-        store->SetUserData(key, url.toString().toStdString());
+    const auto url = network::ChooseNode(
+        nodes,
+        [&]() -> std::optional<std::string> {
+            std::optional<std::string> remembered;
+            return store && store->GetUserData(key, remembered) ? remembered : std::nullopt;
+        },
+        node_index_);
+    if (url && !connect_attempted_ && store) {
+        store->SetUserData(key, url->toString().toStdString());
     }
     return url;
 }
