@@ -144,6 +144,18 @@ bool ScriptedTrackFactory::BuildBtcBtcStates(const std::shared_ptr<sm::IStateMac
 SwapTestNode::SwapTestNode(LoopbackNetwork& network, const std::string& nodeAddress, const QString& folder,
                            const QUuid& id, int steps)
     : wallet_id(id), address(nodeAddress) {
+    gateway = std::make_unique<LoopbackGateway>(network, address);
+    relay = gateway.get();
+    Open(folder, steps);
+    gateway->Start();
+}
+
+SwapTestNode::SwapTestNode(IP2PGateway& relayGateway, const QString& folder, const QUuid& id, int steps)
+    : wallet_id(id), address(relayGateway.GetAddress()), relay(&relayGateway) {
+    Open(folder, steps);
+}
+
+void SwapTestNode::Open(const QString& folder, int steps) {
     using core::appdata::AppData;
     if (!AppData::Exists(wallet_id)) {
         AppData::Create(wallet_id, "password", false);
@@ -156,22 +168,20 @@ SwapTestNode::SwapTestNode(LoopbackNetwork& network, const std::string& nodeAddr
     settings.SetDirectory(folder);
     settings.SetWalletId(wallet_id);
     settings.SetClientUuid(client_uuid);
-    const std::vector<uint8_t> seed(64, uint8_t(nodeAddress.size()));
+    const std::vector<uint8_t> seed(64, uint8_t(address.size()));
     settings.SetDatabaseSecret(core::database::MakeDatabaseSecret(seed.data(), seed.size()));
     auto store = core::database::sql::MakeVelkorDatabase(settings);
     store->Open();
     store->CreateOrUpdate(std::nullopt);
 
     wallet = std::make_unique<core::wallet::Wallet>(wallet_id, settings, nullptr, nullptr, nullptr);
-    gateway = std::make_unique<LoopbackGateway>(network, address);
-    processor = std::make_unique<core::swaps::coinswap::SwapProcessor>(gateway.get(), wallet.get());
+    processor = std::make_unique<core::swaps::coinswap::SwapProcessor>(relay, wallet.get());
     processor->SetFactoryMaker([steps] { return std::make_shared<ScriptedTrackFactory>(steps); });
-    gateway->Start();
 }
 
 SwapTestNode::~SwapTestNode() {
     processor->Stop();
-    gateway->UnregisterReceiver(processor.get());
+    relay->UnregisterReceiver(processor.get());
 }
 
 std::shared_ptr<core::database::IVelkorDatabase> SwapTestNode::Database() const {

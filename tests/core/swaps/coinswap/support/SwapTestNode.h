@@ -43,6 +43,9 @@ struct SwapTestNode {
     // Wallet, the gateway of `address` and the processor running the scripted track.
     SwapTestNode(LoopbackNetwork& network, const std::string& address, const QString& folder, const QUuid& id,
                  int steps = 3);
+    // The same over a relay gateway the test owns and starts (not owned; outlives the node), at
+    // the gateway's own address.
+    SwapTestNode(IP2PGateway& relay, const QString& folder, const QUuid& id, int steps = 3);
     ~SwapTestNode();
 
     std::shared_ptr<core::database::IVelkorDatabase> Database() const;
@@ -52,8 +55,14 @@ struct SwapTestNode {
     QUuid client_uuid;
     std::string address;
     std::unique_ptr<core::wallet::Wallet> wallet;
+    // The loopback gateway, when the node has its own.
     std::unique_ptr<LoopbackGateway> gateway;
+    // The gateway the processor uses.
+    IP2PGateway* relay = nullptr;
     std::unique_ptr<core::swaps::coinswap::SwapProcessor> processor;
+
+private:
+    void Open(const QString& folder, int steps);
 };
 
 // A BTC/ORV trade whose maker order belongs to `maker` and taker order to `taker`.
