@@ -3,7 +3,9 @@
 
 #include "common/FastWalletKey.h"
 #include "common/TempHome.h"
+#include "core/bitcoin/electrum/TransactionVerbose.h"
 #include "core/coins/Coin.h"
+#include "core/private/crypto/Crypto.h"
 #include "core/orders/OrderAsset.h"
 #include "core/statemachine/IState.h"
 #include "core/statemachine/IStateMachine.h"
@@ -239,6 +241,51 @@ TEST(WorkerCreatorBtcBtcTest, SharedHandlersAreTheMoneroPairsOwn) {
     EXPECT_EQ(own.XxxEnd().target_type(), btcEth.XxxEnd().target_type());
     // Distinct bodies really differ, so the comparison above means something.
     EXPECT_NE(own.SetErrorState().target_type(), own.SetFinishedState().target_type());
+}
+
+TEST(WorkerCreatorBtcBtcTest, OnlyARedeemThroughTheSecretBranchOfThisFundingGivesTheSecret) {
+    using core::bitcoin::electrum::TransactionVerbose;
+    using core::bitcoin::electrum::VinElement;
+    const std::string secret(64, 'a');
+    const std::vector<uint8_t> secretBytes(32, 0xaa);
+    const auto digest = core::crypto::Sha256(secretBytes);
+    const std::vector<uint8_t> hash(digest.begin(), digest.end());
+    const std::string fund = "00ff" + std::string(60, '1');
+    const auto redeem = [&](std::vector<std::string> witness, int64_t vout, std::string txid) {
+        TransactionVerbose tx;
+        VinElement other;
+        other.txid = std::string(64, '2');
+        VinElement input;
+        input.txid = std::move(txid);
+        input.vout = vout;
+        input.txinwitness = std::move(witness);
+        tx.vin = {other, input};
+        return tx;
+    };
+    const std::vector<std::string> good = {"30", "02", secret, "01", "63"};
+    struct Case {
+        const char* what;
+        TransactionVerbose tx;
+        bool found;
+    };
+    const std::vector<Case> cases = {
+        {"redeem", redeem(good, 0, fund), true},
+        {"fund id in upper case", redeem(good, 0, "00FF" + std::string(60, '1')), true},
+        {"other output", redeem(good, 1, fund), false},
+        {"other funding", redeem(good, 0, std::string(64, '3')), false},
+        {"four items", redeem({"30", "02", secret, "01"}, 0, fund), false},
+        {"six items", redeem({"30", "02", secret, "01", "63", "00"}, 0, fund), false},
+        {"time branch", redeem({"30", "02", secret, "", "63"}, 0, fund), false},
+        {"another secret", redeem({"30", "02", std::string(64, 'b'), "01", "63"}, 0, fund), false},
+        {"no hex", redeem({"30", "02", std::string(64, 'z'), "01", "63"}, 0, fund), false},
+    };
+    for (const auto& c : cases) {
+        const auto found = WorkerCreatorBtcBtc::FindRedeemSecret(c.tx, fund, hash);
+        EXPECT_EQ(found.has_value(), c.found) << c.what;
+        if (found) {
+            EXPECT_EQ(*found, secretBytes) << c.what;
+        }
+    }
 }
 
 }  // namespace

@@ -25,6 +25,9 @@ class SwapRoadMap;
 namespace velkor::core::bitcoin::chain {
 class Script;
 }
+namespace velkor::core::bitcoin::electrum {
+struct TransactionVerbose;
+}
 namespace velkor::core::transaction {
 class BtcBuildParams;
 class BtcBuildResult;
@@ -171,6 +174,24 @@ public:
                                                      const CoinPtr& coin) const;
     virtual BuildResultPtr BuildRefundTransactionXxx(const BuildParamsPtr& params, IState& state,
                                                      const CoinPtr& coin) const;
+
+    // Redeem helpers the error branch uses as well.
+    // The secret shown by an input of `tx` that redeems output 0 of `fundTxid` through the secret
+    // branch (five witness items, the fourth "01") and whose SHA-256 is `secretHash`.
+    static std::optional<Bytes> FindRedeemSecret(const velkor::core::bitcoin::electrum::TransactionVerbose& tx,
+                                                 const std::string& fundTxid, const Bytes& secretHash);
+    // The counterparty's redeem of this side's contract, searched in the history of the
+    // counterparty's redeem address on the from-coin chain; nothing below `minConfirmations`.
+    // Throws when the server cannot be asked.
+    virtual std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> FindCounterpartyRedeem(
+        IState& state, int64_t minConfirmations) const;
+    // Records the counterparty's redeem and the secret it shows (saved, logged); false when `tx`
+    // shows no secret of this swap.
+    virtual bool TakeRedeemSecret(IState& state, const velkor::core::bitcoin::electrum::TransactionVerbose& tx,
+                                  const std::string& shownTxid) const;
+    // Whether Bob's lock leaves Alice time to redeem: at least the spare lock time ahead, at most
+    // half of Bob's lock.
+    virtual bool IsRedeemTimeLeft(IState& state) const;
 
     // The minimum confirmation counts of the coin under the wallet's settings.
     virtual velkor::config::Confirmations GetCoinConfirmations(IState& state, const CoinPtr& coin) const;

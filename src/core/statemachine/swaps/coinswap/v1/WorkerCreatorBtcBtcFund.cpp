@@ -1,41 +1,403 @@
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorBtcBtc.h"
 
-// Funding: each side funds its own contract and verifies the counterparty's.
-// Until their bodies are written these states have no handler: a machine reaching one of them
-// stays there and moves no coins.
+#include "app/utils/Log.h"
+#include "app/utils/TextUtils.h"
+#include "core/accounts/BitcoinAccount.h"
+#include "core/bitcoin/chain/Script.h"
+#include "core/bitcoin/chain/SegwitAddress.h"
+#include "core/bitcoin/electrum/TransactionVerbose.h"
+#include "core/coins/Coin.h"
+#include "core/orders/OrderAsset.h"
+#include "core/statemachine/swaps/coinswap/HandlerAccess.h"
+#include "core/statemachine/swaps/coinswap/StateContextHelper.h"
+#include "core/statemachine/swaps/coinswap/v1/BtcBtcSwapSupport.h"
+#include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
+#include "core/swaps/coinswap/CoinSwap.h"
+#include "core/swaps/coinswap/DataPart.h"
+#include "core/swaps/coinswap/SwapClock.h"
+#include "core/swaps/coinswap/SwapLog.h"
+#include "core/transaction/BtcBuildParams.h"
+#include "core/transaction/BtcBuildResult.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cctype>
+
+// Funding: Alice funds her contract first; Bob funds his once Alice's is confirmed and verified;
+// each side then waits for the other's verdict on its own contract.
 
 namespace velkor::core::statemachine::swaps::coinswap::v1 {
 
+namespace {
+
+using velkor::core::swaps::coinswap::CoinSwap;
+using velkor::core::swaps::coinswap::SwapClock;
+using velkor::core::swaps::coinswap::SwapLog;
+
+constexpr int64_t kFundSendPaceMs = 10'000;
+constexpr int64_t kFundWaitConfirmPaceMs = 30'000;
+constexpr int64_t kFundVerifyPaceMs = 10'000;
+
+// Gives up before this side funded: the time to fund safely has run out.
+bool GiveUp(const WorkerCreatorBtcBtc& creator, IState& state) {
+    AppendSwapLog(SwapOf(state), SwapLog::kFailure, "Funds blocking time has expired");
+    creator.UpdateSwapProgress(state, "no-swap", "finish");
+    SaveAndSignal(state, SwapOf(state));
+    return state.SetNextState("xxx-end");
+}
+
+// The P2WSH address of a contract on the account's own network.
+std::string ContractAddress(velkor::core::accounts::BitcoinAccount& account,
+                            const velkor::core::bitcoin::chain::Script& script) {
+    const auto program = velkor::core::bitcoin::chain::Script::PayToWitnessScriptHash(script).GetWitnessProgram();
+    return program ? velkor::core::bitcoin::chain::EncodeSegwitAddress(account.GetNetworkBech32Hrp(), 0, program->program)
+                   : std::string();
+}
+
+// An output value in whole coins as smallest units, rounded to the nearest unit: a server that
+// lists values through binary floating point must not make an exact amount look one unit short.
+uint256_t ToSmallestUnitsRounded(const velkor::core::coins::Coin& coin, const float100_t& wholeCoins) {
+    const float100_t half = float100_t(1) / (float100_t(coin.coin_value.small_coins_in_coin) * 2);
+    return coin.coin_value.ToSmallestUnits(wholeCoins + half);
+}
+
+// The broadcast went out: record it, tell the user and wait for its confirmations.
+bool FundSent(const WorkerCreatorBtcBtc& creator, IState& state, const std::string& own, const std::string& txid,
+              const std::string& address) {
+    CoinSwap& swap = SwapOf(state);
+    nlohmann::json& chain = swap.GetBlockchainState().data;
+    SetJsonString(chain, own, "fund-txid", txid);
+    SetJsonValue(chain, own, "fund-vout", 0);
+    if (!address.empty()) {
+        SetJsonString(chain, own, "fund-address", address);
+    }
+    if (!JsonHasKey(chain, own, "fund-send-timestamp-ms")) {
+        SetJsonInt64(chain, own, "fund-send-timestamp-ms", SwapClock::NowMs());
+    }
+    const auto from = creator.GetFromCoin(state);
+    btcbtc::LogWithTxid(swap, SwapLog::kStepReached,
+        creator.GetTradeSideName(state, false) + " " + (from ? from->code : std::string()) +
+            " fund transaction broadcasted, txid: " + txid, txid);
+    SaveAndSignal(state, SwapOf(state));
+    return state.SetNextState("xxx-fund-wait-confirm");
+}
+
+}  // namespace
+
 WorkerCreator::Handler WorkerCreatorBtcBtc::XxxFund() const {
-    return {};
+    return [](IState& state) {
+        const WorkerCreatorBtcBtc creator;
+        creator.UpdateSwapProgress(state, "redeem", "fund");
+        return creator.SetNextState(state, btcbtc::RoleOf(state) == 1 ? "xxx-fund-send" : "xxx-fund-wait", "Funding");
+    };
 }
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::XxxFundSend() const {
-    return {};
+    return [](IState& state) {
+        const WorkerCreatorBtcBtc creator;
+        try {
+            CoinSwap& swap = SwapOf(state);
+            const int32_t role = btcbtc::RoleOf(state);
+            const std::string own = creator.GetSwapRoleName(state, false);
+            auto* account = btcbtc::AccountOf(state, creator.GetFromCoin(state));
+            if (account == nullptr) {
+                return state.SetNextState("xxx-fund-error");
+            }
+            // A fund transaction recorded by an earlier attempt may be out already: settle it
+            // before anything else, whatever the time.
+            if (btcbtc::IsPending(state, own, "fund")) {
+                if (!HelperOf(state).CheckInterval(own, "fund-send", kFundSendPaceMs, swap)) {
+                    return false;
+                }
+                const btcbtc::SendOutcome outcome = btcbtc::ResendRecorded(state, *account, own, "fund");
+                if (outcome.sent) {
+                    return FundSent(creator, state, own, outcome.txid,
+                                    GetJsonString(swap.GetBlockchainState().data, own, "fund-address"));
+                }
+                if (outcome.spent_inputs) {
+                    // Its inputs went elsewhere: it can never be mined, so the next attempt builds anew.
+                    btcbtc::DropRecorded(state, own, "fund");
+                    account->RescanBlockchain();
+                }
+                return false;
+            }
+            if (creator.IsFundsBlockingTimeExpired(state, role)) {
+                return GiveUp(creator, state);
+            }
+            if (!HelperOf(state).CheckInterval(own, "fund-send", kFundSendPaceMs, swap)) {
+                return false;
+            }
+            if (role == 2) {
+                const int64_t locktime = SwapClock::NowMs() / 1000 + creator.GetTimings(state).btc_btc_locktime_2;
+                SetJsonInt64(swap.GetCommunication().data, own, "locktime-expiration", locktime);
+            }
+            if (!account->IsReady()) {
+                return false;
+            }
+            const auto params = creator.GetBuildParams("fund-tx", state);
+            if (!params) {
+                return state.SetNextState("xxx-fund-error");
+            }
+            try {
+                const auto built = creator.BuildSwapTransaction(params, state);
+                if (built->HasError()) {
+                    VLOG_ERROR(velkor::log::Main) << built->GetError();
+                    return false;
+                }
+                // What a refund of this contract needs is saved with the transaction, before it
+                // leaves: the lock time (in the communication data), the script and the id.
+                const std::string address = params->address.value_or(std::string());
+                SetJsonString(swap.GetBlockchainState().data, own, "fund-address", address);
+                SetJsonString(swap.GetBlockchainState().data, own, "fund-script",
+                              velkor::utils::ToHex(creator.GetHtlcScript(state, false).GetBytes()));
+                const btcbtc::SendOutcome outcome = btcbtc::SendRecorded(state, *account, own, "fund", built);
+                if (outcome.sent) {
+                    return FundSent(creator, state, own, outcome.txid, address);
+                }
+                if (outcome.spent_inputs) {
+                    btcbtc::DropRecorded(state, own, "fund");
+                    account->RescanBlockchain();
+                }
+                return false;
+            } catch (const std::exception& e) {
+                VLOG_ERROR(velkor::log::Main) << "Fund transaction not sent: " << e.what();
+                return false;
+            }
+        } catch (...) {
+            return state.SetNextState("xxx-fund-error");
+        }
+    };
 }
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::XxxFundWaitConfirm() const {
-    return {};
+    return [](IState& state) {
+        const WorkerCreatorBtcBtc creator;
+        try {
+            CoinSwap& swap = SwapOf(state);
+            const std::string own = creator.GetSwapRoleName(state, false);
+            if (!HelperOf(state).CheckInterval(own, "fund-wait-confirm", kFundWaitConfirmPaceMs, swap)) {
+                return false;
+            }
+            const auto from = creator.GetFromCoin(state);
+            auto* account = btcbtc::AccountOf(state, from);
+            if (account == nullptr) {
+                return state.SetNextState("xxx-fund-error");
+            }
+            nlohmann::json& chain = swap.GetBlockchainState().data;
+            const std::string txid = GetJsonValue(chain, own, "fund-txid").get<std::string>();
+            const auto tx = btcbtc::RequestTransaction(*account, txid);
+            if (!tx) {
+                // Unknown to the server: send the recorded transaction again. One whose inputs
+                // went elsewhere never funded the contract.
+                if (JsonHasKey(chain, own, "fund-tx-hex")) {
+                    const btcbtc::SendOutcome outcome = btcbtc::ResendRecorded(state, *account, own, "fund");
+                    if (!outcome.sent && outcome.spent_inputs && !btcbtc::RequestTransaction(*account, txid)) {
+                        btcbtc::DropRecorded(state, own, "fund");
+                        account->RescanBlockchain();
+                        return state.SetNextState("xxx-fund-error");
+                    }
+                }
+                return false;
+            }
+            if (!tx->confirmations || *tx->confirmations < creator.GetCoinConfirmations(state, from).fund) {
+                return false;
+            }
+            SetJsonInt64(chain, own, "fund-tx-confirmations", *tx->confirmations);
+            SetJsonInt64(chain, own, "fund-confirm-timestamp-ms", tx->time.value_or(0));
+            const nlohmann::json& communication = swap.GetCommunication().data;
+            const nlohmann::json data = {
+                {"status", "success"},
+                {"locktime-expiration", GetJsonValue(communication, own, "locktime-expiration")},
+                {"fund-txid", GetJsonValue(chain, own, "fund-txid")},
+                {"fund-vout", GetJsonValue(chain, own, "fund-vout")},
+                {"fund-address", GetJsonValue(chain, own, "fund-address")},
+            };
+            HelperOf(state).PeerTwoPeerSend(data, "xxx-fund-send", swap);
+            AppendSwapLog(swap, SwapLog::kStepReached,
+                creator.GetTradeSideName(state, false) + " " + from->code +
+                    " fund transaction confirmed, confirmations count: " + std::to_string(*tx->confirmations));
+            SaveAndSignal(state, SwapOf(state));
+            return state.SetNextState("xxx-fund-wait-verify");
+        } catch (...) {
+            return state.SetNextState("xxx-fund-error");
+        }
+    };
 }
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::XxxFundWaitVerify() const {
-    return {};
+    return [](IState& state) {
+        const WorkerCreatorBtcBtc creator;
+        try {
+            const int32_t role = btcbtc::RoleOf(state);
+            if (creator.IsLocktimeExpired(state, role)) {
+                return btcbtc::StartRefund(state);
+            }
+            nlohmann::json data;
+            switch (btcbtc::ReceiveAction(state, "xxx-fund-verify", data)) {
+            case btcbtc::Received::None:
+                return false;
+            case btcbtc::Received::Unreadable:
+                return state.SetNextState("xxx-fund-error");
+            case btcbtc::Received::Data:
+                break;
+            }
+            CoinSwap& swap = SwapOf(state);
+            const auto from = creator.GetFromCoin(state);
+            const std::string prefix = creator.GetTradeSideName(state, false) + " " + (from ? from->code : "");
+            if (!data.is_object() || !JsonEqualsString(data.value("status", nlohmann::json()), "verified")) {
+                AppendSwapLog(swap, SwapLog::kFailure, prefix + " fund transaction not verified");
+                SaveAndSignal(state, SwapOf(state));
+                return state.SetNextState("xxx-fund-error");
+            }
+            AppendSwapLog(swap, SwapLog::kStepReached, prefix + " fund transaction verified");
+            SaveAndSignal(state, SwapOf(state));
+            return state.SetNextState(role == 1 ? "xxx-fund-wait" : "xxx-fund-success");
+        } catch (...) {
+            return state.SetNextState("xxx-fund-error");
+        }
+    };
 }
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::XxxFundWait() const {
-    return {};
+    return [](IState& state) {
+        const WorkerCreatorBtcBtc creator;
+        try {
+            const int32_t role = btcbtc::RoleOf(state);
+            if (role == 1) {
+                if (creator.IsLocktimeExpired(state, 1)) {
+                    return btcbtc::StartRefund(state);
+                }
+            } else if (creator.IsFundsBlockingTimeExpired(state, role)) {
+                return GiveUp(creator, state);
+            }
+            nlohmann::json data;
+            switch (btcbtc::ReceiveAction(state, "xxx-fund-send", data)) {
+            case btcbtc::Received::None:
+                return false;
+            case btcbtc::Received::Unreadable:
+                return state.SetNextState("xxx-fund-error");
+            case btcbtc::Received::Data:
+                break;
+            }
+            CoinSwap& swap = SwapOf(state);
+            const std::string counterparty = creator.GetSwapRoleName(state, true);
+            const auto to = creator.GetToCoin(state);
+            const std::string prefix = creator.GetTradeSideName(state, true) + " " + (to ? to->code : "");
+            if (!data.is_object() || !JsonEqualsString(data.value("status", nlohmann::json()), "success")) {
+                AppendSwapLog(swap, SwapLog::kFailure, prefix + " fund transaction failed");
+                SaveAndSignal(state, SwapOf(state));
+                return state.SetNextState("xxx-fund-error");
+            }
+            nlohmann::json& communication = swap.GetCommunication().data;
+            const nlohmann::json locktime = data.value("locktime-expiration", nlohmann::json());
+            // Alice's lock time was checked at setup; a funding under another lock time is not
+            // the contract Bob agreed to.
+            if (role == 2 && locktime != GetJsonValue(communication, counterparty, "locktime-expiration")) {
+                AppendSwapLog(swap, SwapLog::kFailure, prefix + " fund transaction has another lock time than agreed");
+                SaveAndSignal(state, SwapOf(state));
+                return state.SetNextState("xxx-fund-error");
+            }
+            SetJsonValue(communication, counterparty, "locktime-expiration", locktime);
+            nlohmann::json& chain = swap.GetBlockchainState().data;
+            for (const char* key : {"fund-txid", "fund-vout", "fund-address"}) {
+                SetJsonValue(chain, counterparty, key, data.value(key, nlohmann::json()));
+            }
+            btcbtc::Save(state);
+            const std::string txid = data.value("fund-txid", nlohmann::json()).get<std::string>();
+            btcbtc::LogWithTxid(swap, SwapLog::kStepReached, prefix + " fund transaction broadcasted, txid: " + txid, txid);
+            SaveAndSignal(state, SwapOf(state));
+            return state.SetNextState("xxx-fund-verify");
+        } catch (...) {
+            return state.SetNextState("xxx-fund-error");
+        }
+    };
 }
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::XxxFundVerify() const {
-    return {};
+    return [](IState& state) {
+        const WorkerCreatorBtcBtc creator;
+        try {
+            CoinSwap& swap = SwapOf(state);
+            const int32_t role = btcbtc::RoleOf(state);
+            const std::string own = creator.GetSwapRoleName(state, false);
+            const std::string counterparty = creator.GetSwapRoleName(state, true);
+            if (!HelperOf(state).CheckInterval(own, "fund-verify", kFundVerifyPaceMs, swap)) {
+                return false;
+            }
+            const auto to = creator.GetToCoin(state);
+            auto* account = btcbtc::AccountOf(state, to);
+            if (account == nullptr) {
+                return state.SetNextState("xxx-fund-error");
+            }
+            const nlohmann::json& chain = swap.GetBlockchainState().data;
+            const nlohmann::json& communication = swap.GetCommunication().data;
+            const std::string txid = GetJsonValue(chain, counterparty, "fund-txid").get<std::string>();
+            const auto tx = btcbtc::RequestTransaction(*account, txid);
+            if (!tx || tx->confirmations.value_or(0) < creator.GetCoinConfirmations(state, to).fund) {
+                return false;
+            }
+            bool verified = true;
+            if (role == 1) {
+                const int64_t mine = GetJsonUInt(communication, own, "locktime-expiration");
+                const int64_t theirs = GetJsonUInt(communication, counterparty, "locktime-expiration");
+                verified = mine > theirs && mine - theirs >= creator.GetTimings(state).btc_btc_locktime_2;
+            }
+            verified = verified && velkor::utils::ToLower(tx->txid) == velkor::utils::ToLower(txid);
+            const std::string address = velkor::utils::ToLower(GetJsonString(chain, counterparty, "fund-address"));
+            verified = verified && !address.empty() &&
+                       velkor::utils::ToLower(ContractAddress(*account, creator.GetHtlcScript(state, true))) == address;
+            const uint64_t vout = GetJsonUInt64(chain, counterparty, "fund-vout");
+            if (verified && vout < tx->vout.size()) {
+                const auto& output = tx->vout[vout];
+                const auto& listed = output.scriptPubKey.addresses;
+                const bool paysContract = std::any_of(listed.begin(), listed.end(),
+                                                      [&](const std::string& a) { return velkor::utils::ToLower(a) == address; });
+                const uint256_t amount = to->coin_value.ToSmallestUnits(creator.GetTradeAmount(state, to).total_amount);
+                verified = paysContract && ToSmallestUnitsRounded(*to, output.value) == amount;
+            } else {
+                verified = false;
+            }
+            const std::string prefix = creator.GetTradeSideName(state, true) + " " + to->code;
+            if (!verified) {
+                HelperOf(state).PeerTwoPeerSend({{"status", "failed"}}, "xxx-fund-verify", swap);
+                AppendSwapLog(swap, SwapLog::kFailure, prefix + " fund transaction not verified");
+                SaveAndSignal(state, SwapOf(state));
+                return state.SetNextState("xxx-fund-error");
+            }
+            HelperOf(state).PeerTwoPeerSend({{"status", "verified"}}, "xxx-fund-verify", swap);
+            AppendSwapLog(swap, SwapLog::kStepReached, prefix + " fund transaction verified");
+            SaveAndSignal(state, SwapOf(state));
+            if (role == 1) {
+                return state.SetNextState("xxx-fund-success");
+            }
+            creator.UpdateSwapProgress(state, "redeem", "fund");
+            return creator.SetNextState(state, "xxx-fund-send", "Funding");
+        } catch (...) {
+            return state.SetNextState("xxx-fund-error");
+        }
+    };
 }
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::XxxFundSuccess() const {
-    return {};
+    return [](IState& state) {
+        const WorkerCreatorBtcBtc creator;
+        const auto from = creator.GetFromCoin(state);
+        AppendSwapLog(SwapOf(state), SwapLog::kStepReached, (from ? from->code : std::string()) + " funding completed");
+        creator.UpdateSwapProgress(state, "redeem", "redeem");
+        SaveAndSignal(state, SwapOf(state));
+        return creator.SetNextState(state, "xxx-redeem", "Redeeming");
+    };
 }
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::XxxFundError() const {
-    return {};
+    return [](IState& state) {
+        const WorkerCreatorBtcBtc creator;
+        const auto from = creator.GetFromCoin(state);
+        AppendSwapLog(SwapOf(state), SwapLog::kFailure, (from ? from->code : std::string()) + " funding error");
+        SaveAndSignal(state, SwapOf(state));
+        return state.SetNextState("set-error-state");
+    };
 }
 
 }  // namespace velkor::core::statemachine::swaps::coinswap::v1

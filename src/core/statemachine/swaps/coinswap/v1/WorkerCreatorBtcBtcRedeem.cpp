@@ -1,37 +1,378 @@
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorBtcBtc.h"
 
-// Redeem: Alice redeems with the secret; Bob finds it on his chain and redeems in turn.
-// Until their bodies are written these states have no handler: a machine reaching one of them
-// stays there and moves no coins.
+#include "app/utils/Log.h"
+#include "app/utils/TextUtils.h"
+#include "core/accounts/BitcoinAccount.h"
+#include "core/bitcoin/electrum/TransactionVerbose.h"
+#include "core/coins/Coin.h"
+#include "core/private/crypto/Crypto.h"
+#include "core/statemachine/swaps/coinswap/HandlerAccess.h"
+#include "core/statemachine/swaps/coinswap/StateContextHelper.h"
+#include "core/statemachine/swaps/coinswap/v1/BtcBtcSwapSupport.h"
+#include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
+#include "core/swaps/coinswap/CoinSwap.h"
+#include "core/swaps/coinswap/DataPart.h"
+#include "core/swaps/coinswap/SwapClock.h"
+#include "core/swaps/coinswap/SwapLog.h"
+#include "core/transaction/BtcBuildParams.h"
+#include "core/transaction/BtcBuildResult.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cctype>
+
+// Redeem: Alice takes Bob's contract with her secret; Bob finds the secret in Alice's redeem on
+// his own chain and takes Alice's contract with it.
 
 namespace velkor::core::statemachine::swaps::coinswap::v1 {
 
+namespace {
+
+using velkor::core::swaps::coinswap::CoinSwap;
+using velkor::core::swaps::coinswap::SwapClock;
+using velkor::core::swaps::coinswap::SwapLog;
+
+constexpr int64_t kRedeemSendPaceMs = 10'000;
+constexpr int64_t kRedeemWaitConfirmPaceMs = 30'000;
+constexpr int64_t kRedeemScanPaceMs = 60'000;
+constexpr int64_t kRedeemWaitScanPaceMs = 600'000;
+
+bool RefundIfLocktimeExpired(const WorkerCreatorBtcBtc& creator, IState& state) {
+    const int32_t role = btcbtc::RoleOf(state);
+    if (role == 1 || !creator.IsLocktimeExpired(state, role)) {
+        return false;
+    }
+    return btcbtc::StartRefund(state);
+}
+
+}  // namespace
+
+std::optional<WorkerCreatorBtcBtc::Bytes> WorkerCreatorBtcBtc::FindRedeemSecret(
+    const velkor::core::bitcoin::electrum::TransactionVerbose& tx, const std::string& fundTxid,
+    const Bytes& secretHash) {
+    for (const auto& input : tx.vin) {
+        if (input.vout != 0 || !input.txinwitness || input.txinwitness->size() != 5 ||
+            (*input.txinwitness)[3] != "01" || velkor::utils::ToLower(input.txid) != velkor::utils::ToLower(fundTxid)) {
+            continue;
+        }
+        const std::string& candidate = (*input.txinwitness)[2];
+        if (!velkor::utils::IsHex(candidate)) {
+            continue;
+        }
+        const Bytes secret = velkor::utils::FromHex(candidate);
+        const auto digest = velkor::core::crypto::Sha256(secret);
+        if (Bytes(digest.begin(), digest.end()) == secretHash) {
+            return secret;
+        }
+    }
+    return std::nullopt;
+}
+
+bool WorkerCreatorBtcBtc::IsRedeemTimeLeft(IState& state) const {
+    const auto timings = GetTimings(state);
+    // The redeem must be mined before Bob's lock passes, or Bob could take his coins back and,
+    // with the secret it reveals, Alice's too. A margin as long as Bob's whole lock would leave
+    // no moment to redeem, so it is at most half of it.
+    const int64_t margin = std::min<int64_t>(timings.btc_btc_spare_locktime, timings.btc_btc_locktime_2 / 2);
+    const int64_t bobLock = GetJsonUInt(SwapOf(state).GetCommunication().data, "bob", "locktime-expiration");
+    return SwapClock::NowMs() / 1000 + margin <= bobLock;
+}
+
 WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRedeem() const {
-    return {};
-}
-
-WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRedeemScan() const {
-    return {};
-}
-
-WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRedeemWait() const {
-    return {};
+    return [](IState& state) { return state.SetNextState(btcbtc::RoleOf(state) == 1 ? "xxx-redeem-send" : "xxx-redeem-scan"); };
 }
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRedeemSend() const {
-    return {};
+    return [](IState& state) {
+        const WorkerCreatorBtcBtc creator;
+        try {
+            CoinSwap& swap = SwapOf(state);
+            const int32_t role = btcbtc::RoleOf(state);
+            const std::string own = creator.GetSwapRoleName(state, false);
+            const std::string counterparty = creator.GetSwapRoleName(state, true);
+            const nlohmann::json& chain = swap.GetBlockchainState().data;
+            // Once the counterparty has taken this side's contract, redeeming the other one is
+            // the only way left, whatever the time.
+            const bool ownContractTaken = JsonHasKey(chain, counterparty, "redeem-txid");
+            const bool pending = btcbtc::IsPending(state, own, "redeem");
+            if (role == 1 && !pending && !ownContractTaken &&
+                (creator.IsLocktimeExpired(state, 1) || !creator.IsRedeemTimeLeft(state))) {
+                return btcbtc::StartRefund(state);
+            }
+            if (!HelperOf(state).CheckInterval(own, "redeem-send", kRedeemSendPaceMs, swap)) {
+                return false;
+            }
+            const auto to = creator.GetToCoin(state);
+            auto* account = btcbtc::AccountOf(state, to);
+            if (account == nullptr) {
+                return state.SetNextState("xxx-redeem-error");
+            }
+            btcbtc::SendOutcome outcome;
+            try {
+                if (pending) {
+                    outcome = btcbtc::ResendRecorded(state, *account, own, "redeem");
+                } else {
+                    const auto params = creator.GetBuildParams("redeem-tx", state);
+                    if (!params) {
+                        return state.SetNextState("xxx-redeem-error");
+                    }
+                    const auto built = creator.BuildSwapTransaction(params, state);
+                    if (built->HasError()) {
+                        VLOG_ERROR(velkor::log::Main) << built->GetError();
+                        return false;
+                    }
+                    outcome = btcbtc::SendRecorded(state, *account, own, "redeem", built);
+                }
+            } catch (const std::exception& e) {
+                VLOG_ERROR(velkor::log::Main) << "Redeem transaction not sent: " << e.what();
+                return false;
+            }
+            if (!outcome.sent) {
+                if (!outcome.spent_inputs) {
+                    return false;
+                }
+                // The counterparty's contract output is gone: this redeem never went out.
+                btcbtc::DropRecorded(state, own, "redeem");
+                if (ownContractTaken) {
+                    // Both contracts are spent by the counterparty: nothing is left to take.
+                    AppendSwapLog(swap, SwapLog::kFailure,
+                        creator.GetTradeSideName(state, true) + " " + to->code + " contract is already spent");
+                    SaveAndSignal(state, SwapOf(state));
+                    return state.SetNextState("xxx-redeem-error");
+                }
+                return btcbtc::StartRefund(state);
+            }
+            nlohmann::json& data = swap.GetBlockchainState().data;
+            SetJsonString(data, own, "redeem-txid", outcome.txid);
+            btcbtc::LogWithTxid(swap, SwapLog::kStepReached,
+                creator.GetTradeSideName(state, false) + " " + to->code +
+                    " redeem transaction broadcasted, txid: " + outcome.txid, outcome.txid);
+            SaveAndSignal(state, SwapOf(state));
+            return state.SetNextState("xxx-redeem-wait-confirm");
+        } catch (...) {
+            return state.SetNextState("xxx-redeem-error");
+        }
+    };
 }
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRedeemWaitConfirm() const {
-    return {};
+    return [](IState& state) {
+        const WorkerCreatorBtcBtc creator;
+        try {
+            CoinSwap& swap = SwapOf(state);
+            const std::string own = creator.GetSwapRoleName(state, false);
+            if (!HelperOf(state).CheckInterval(own, "redeem-wait-confirm", kRedeemWaitConfirmPaceMs, swap)) {
+                return false;
+            }
+            const auto to = creator.GetToCoin(state);
+            auto* account = btcbtc::AccountOf(state, to);
+            if (account == nullptr) {
+                return state.SetNextState("xxx-redeem-error");
+            }
+            nlohmann::json& chain = swap.GetBlockchainState().data;
+            const auto tx = btcbtc::RequestTransaction(*account, GetJsonValue(chain, own, "redeem-txid").get<std::string>());
+            if (!tx) {
+                if (JsonHasKey(chain, own, "redeem-tx-hex")) {
+                    btcbtc::ResendRecorded(state, *account, own, "redeem");
+                }
+                return false;
+            }
+            if (!tx->confirmations || *tx->confirmations < creator.GetCoinConfirmations(state, to).redeem) {
+                return false;
+            }
+            SetJsonInt64(chain, own, "redeem-tx-confirmations", *tx->confirmations);
+            SetJsonInt64(chain, own, "redeem-confirm-timestamp-ms", tx->time.value_or(0));
+            const nlohmann::json data = {{"status", "success"}, {"redeem-txid", GetJsonValue(chain, own, "redeem-txid")}};
+            HelperOf(state).PeerTwoPeerSend(data, "xxx-redeem-send", swap);
+            AppendSwapLog(swap, SwapLog::kStepReached,
+                creator.GetTradeSideName(state, false) + " " + to->code +
+                    " redeem transaction confirmed, confirmations count: " + std::to_string(*tx->confirmations));
+            SaveAndSignal(state, SwapOf(state));
+            return state.SetNextState("xxx-redeem-success");
+        } catch (...) {
+            return state.SetNextState("xxx-redeem-error");
+        }
+    };
+}
+
+bool WorkerCreatorBtcBtc::TakeRedeemSecret(IState& state, const velkor::core::bitcoin::electrum::TransactionVerbose& tx,
+                                           const std::string& shownTxid) const {
+    CoinSwap& swap = SwapOf(state);
+    const std::string own = GetSwapRoleName(state, false);
+    const std::string counterparty = GetSwapRoleName(state, true);
+    nlohmann::json& chain = swap.GetBlockchainState().data;
+    nlohmann::json& communication = swap.GetCommunication().data;
+    const std::string fundTxid = GetJsonValue(chain, own, "fund-txid").get<std::string>();
+    const std::string hashText = GetJsonValue(communication, "alice", "secret-hash").get<std::string>();
+    if (hashText.size() != 64 || !velkor::utils::IsHex(hashText)) {
+        return false;
+    }
+    const auto secret = FindRedeemSecret(tx, fundTxid, velkor::utils::FromHex(hashText));
+    if (!secret) {
+        return false;
+    }
+    SetJsonString(chain, counterparty, "redeem-txid", tx.txid);
+    SetJsonString(communication, counterparty, "secret-plain", velkor::utils::ToHex(*secret));
+    btcbtc::Save(state);
+    const auto from = GetFromCoin(state);
+    btcbtc::LogWithTxid(swap, SwapLog::kStepReached,
+        GetTradeSideName(state, true) + " " + (from ? from->code : std::string()) +
+            " redeem transaction broadcasted, txid: " + shownTxid, shownTxid);
+    AppendSwapLog(swap, SwapLog::kStepReached, GetTradeSideName(state, false) + " extracted secrets successfully");
+    return true;
+}
+
+std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> WorkerCreatorBtcBtc::FindCounterpartyRedeem(
+    IState& state, int64_t minConfirmations) const {
+    const auto from = GetFromCoin(state);
+    auto* account = btcbtc::AccountOf(state, from);
+    if (account == nullptr) {
+        return std::nullopt;
+    }
+    const CoinSwap& swap = SwapOf(state);
+    const std::string own = GetSwapRoleName(state, false);
+    const std::string counterparty = GetSwapRoleName(state, true);
+    const std::string address =
+        GetJsonValue(swap.GetCommunication().data, counterparty, "wallet-redeem-identity").get<std::string>();
+    const auto scriptHash = account->GetAddressScriptHash(address);
+    if (!scriptHash) {
+        return std::nullopt;
+    }
+    const std::string fundTxid = GetJsonValue(swap.GetBlockchainState().data, own, "fund-txid").get<std::string>();
+    const std::string hashText = GetJsonValue(swap.GetCommunication().data, "alice", "secret-hash").get<std::string>();
+    if (hashText.size() != 64 || !velkor::utils::IsHex(hashText)) {
+        return std::nullopt;
+    }
+    const Bytes secretHash = velkor::utils::FromHex(hashText);
+    const std::optional<nlohmann::json> start = swap.GetCommonData("start-timestamp-ms");
+    int64_t since = 0;
+    if (start) {
+        JsonNumberToInt64(*start, since);
+    }
+    const auto found = account
+                           ->FindTransaction(
+                               *scriptHash,
+                               [fundTxid, secretHash](const velkor::core::bitcoin::electrum::TransactionVerbose& tx) {
+                                   return FindRedeemSecret(tx, fundTxid, secretHash).has_value();
+                               },
+                               since)
+                           .get();
+    if (!found || found->confirmations.value_or(0) < minConfirmations) {
+        return std::nullopt;
+    }
+    return found;
+}
+
+WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRedeemScan() const {
+    return [](IState& state) {
+        const WorkerCreatorBtcBtc creator;
+        try {
+            CoinSwap& swap = SwapOf(state);
+            const std::string own = creator.GetSwapRoleName(state, false);
+            if (!HelperOf(state).CheckInterval(own, "redeem-scan", kRedeemScanPaceMs, swap)) {
+                return false;
+            }
+            const auto from = creator.GetFromCoin(state);
+            if (btcbtc::AccountOf(state, from) == nullptr) {
+                return state.SetNextState("xxx-redeem-error");
+            }
+            try {
+                const auto found = creator.FindCounterpartyRedeem(state, creator.GetCoinConfirmations(state, from).redeem);
+                if (found) {
+                    AppendSwapLog(swap, SwapLog::kNotice,
+                        "The blockchain was automatically scanned for the presence of a redeem transaction.");
+                    if (creator.TakeRedeemSecret(state, *found, found->txid)) {
+                        SaveAndSignal(state, SwapOf(state));
+                        return state.SetNextState("xxx-redeem-send");
+                    }
+                }
+            } catch (const std::exception& e) {
+                VLOG_ERROR(velkor::log::Main) << "Redeem scan failed: " << e.what();
+            }
+            if (RefundIfLocktimeExpired(creator, state)) {
+                return true;
+            }
+            return state.SetNextState("xxx-redeem-wait");
+        } catch (...) {
+            return state.SetNextState("xxx-redeem-error");
+        }
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRedeemWait() const {
+    return [](IState& state) {
+        const WorkerCreatorBtcBtc creator;
+        try {
+            CoinSwap& swap = SwapOf(state);
+            const std::string own = creator.GetSwapRoleName(state, false);
+            const std::string counterparty = creator.GetSwapRoleName(state, true);
+            nlohmann::json data;
+            switch (btcbtc::ReceiveAction(state, "xxx-redeem-send", data)) {
+            case btcbtc::Received::None:
+                if (RefundIfLocktimeExpired(creator, state)) {
+                    return true;
+                }
+                if (HelperOf(state).CheckInterval(own, "redeem-scan", kRedeemWaitScanPaceMs, swap)) {
+                    return state.SetNextState("xxx-redeem-scan");
+                }
+                return false;
+            case btcbtc::Received::Unreadable:
+                return state.SetNextState("xxx-redeem-error");
+            case btcbtc::Received::Data:
+                break;
+            }
+            const auto from = creator.GetFromCoin(state);
+            if (!data.is_object() || !JsonEqualsString(data.value("status", nlohmann::json()), "success")) {
+                AppendSwapLog(swap, SwapLog::kFailure,
+                    creator.GetTradeSideName(state, true) + " " + (from ? from->code : std::string()) +
+                        " refund transaction failed");
+                SaveAndSignal(state, SwapOf(state));
+                return false;
+            }
+            auto* account = btcbtc::AccountOf(state, from);
+            if (account == nullptr) {
+                return state.SetNextState("xxx-redeem-error");
+            }
+            const nlohmann::json received = data.value("redeem-txid", nlohmann::json());
+            SetJsonValue(swap.GetBlockchainState().data, counterparty, "redeem-txid", received);
+            btcbtc::Save(state);
+            const auto tx = received.is_string() ? btcbtc::RequestTransaction(*account, received.get<std::string>())
+                                                 : std::nullopt;
+            if (tx && tx->confirmations.value_or(0) >= creator.GetCoinConfirmations(state, from).redeem &&
+                creator.TakeRedeemSecret(state, *tx, received.get<std::string>())) {
+                SaveAndSignal(state, SwapOf(state));
+                return state.SetNextState("xxx-redeem-send");
+            }
+            if (RefundIfLocktimeExpired(creator, state)) {
+                return true;
+            }
+            return state.SetNextState("xxx-redeem-scan");
+        } catch (...) {
+            return state.SetNextState("xxx-redeem-error");
+        }
+    };
 }
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRedeemSuccess() const {
-    return {};
+    return [](IState& state) {
+        const WorkerCreatorBtcBtc creator;
+        const auto to = creator.GetToCoin(state);
+        AppendSwapLog(SwapOf(state), SwapLog::kStepReached, (to ? to->code : std::string()) + " redeeming completed");
+        creator.UpdateSwapProgress(state, "redeem", "finish");
+        SaveAndSignal(state, SwapOf(state));
+        return state.SetNextState("xxx-end");
+    };
 }
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRedeemError() const {
-    return {};
+    return [](IState& state) {
+        const WorkerCreatorBtcBtc creator;
+        const auto to = creator.GetToCoin(state);
+        AppendSwapLog(SwapOf(state), SwapLog::kFailure, (to ? to->code : std::string()) + " redeeming error");
+        SaveAndSignal(state, SwapOf(state));
+        return state.SetNextState("set-error-state");
+    };
 }
 
 }  // namespace velkor::core::statemachine::swaps::coinswap::v1

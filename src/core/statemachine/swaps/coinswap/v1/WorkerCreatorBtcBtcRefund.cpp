@@ -1,29 +1,158 @@
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorBtcBtc.h"
 
-// Refund: a side whose lock time passed takes its coins back.
-// Until their bodies are written these states have no handler: a machine reaching one of them
-// stays there and moves no coins.
+#include "app/utils/Log.h"
+#include "core/accounts/BitcoinAccount.h"
+#include "core/bitcoin/electrum/TransactionVerbose.h"
+#include "core/coins/Coin.h"
+#include "core/statemachine/swaps/coinswap/HandlerAccess.h"
+#include "core/statemachine/swaps/coinswap/StateContextHelper.h"
+#include "core/statemachine/swaps/coinswap/v1/BtcBtcSwapSupport.h"
+#include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
+#include "core/swaps/coinswap/CoinSwap.h"
+#include "core/swaps/coinswap/DataPart.h"
+#include "core/swaps/coinswap/SwapLog.h"
+#include "core/transaction/BtcBuildParams.h"
+#include "core/transaction/BtcBuildResult.h"
+
+#include <nlohmann/json.hpp>
+
+// Refund: a side whose lock time has passed takes its own contract back.
 
 namespace velkor::core::statemachine::swaps::coinswap::v1 {
 
+namespace {
+
+using velkor::core::swaps::coinswap::CoinSwap;
+using velkor::core::swaps::coinswap::SwapLog;
+
+constexpr int64_t kRefundSendPaceMs = 10'000;
+constexpr int64_t kRefundWaitConfirmPaceMs = 30'000;
+
+}  // namespace
+
 WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRefund() const {
-    return {};
+    return [](IState& state) { return state.SetNextState("xxx-refund-send"); };
 }
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRefundSend() const {
-    return {};
+    return [](IState& state) {
+        const WorkerCreatorBtcBtc creator;
+        try {
+            CoinSwap& swap = SwapOf(state);
+            const std::string own = creator.GetSwapRoleName(state, false);
+            if (!HelperOf(state).CheckInterval(own, "refund-send", kRefundSendPaceMs, swap)) {
+                return false;
+            }
+            const auto from = creator.GetFromCoin(state);
+            auto* account = btcbtc::AccountOf(state, from);
+            if (account == nullptr) {
+                return state.SetNextState("xxx-refund-error");
+            }
+            btcbtc::SendOutcome outcome;
+            try {
+                if (btcbtc::IsPending(state, own, "refund")) {
+                    outcome = btcbtc::ResendRecorded(state, *account, own, "refund");
+                } else {
+                    const auto params = creator.GetBuildParams("refund-tx", state);
+                    if (!params) {
+                        return state.SetNextState("xxx-refund-error");
+                    }
+                    const auto built = creator.BuildSwapTransaction(params, state);
+                    if (built->HasError()) {
+                        VLOG_ERROR(velkor::log::Main) << built->GetError();
+                        return false;
+                    }
+                    outcome = btcbtc::SendRecorded(state, *account, own, "refund", built);
+                }
+            } catch (const std::exception& e) {
+                VLOG_ERROR(velkor::log::Main) << "Refund transaction not sent: " << e.what();
+                return false;
+            }
+            if (!outcome.sent) {
+                if (!outcome.spent_inputs) {
+                    // Too early for the lock time, or a server fault: try again later.
+                    return false;
+                }
+                btcbtc::DropRecorded(state, own, "refund");
+                // The own contract is spent, and not by this refund: by the counterparty's redeem,
+                // which shows the secret. Take it and redeem the other contract. Until the server
+                // shows that redeem, stay here rather than go round between redeem and refund.
+                const auto redeem = creator.FindCounterpartyRedeem(state, 0);
+                if (!redeem || !creator.TakeRedeemSecret(state, *redeem, redeem->txid)) {
+                    return false;
+                }
+                SaveAndSignal(state, SwapOf(state));
+                creator.UpdateSwapProgress(state, "redeem", "redeem");
+                return creator.SetNextState(state, "xxx-redeem", "Redeeming");
+            }
+            btcbtc::LogWithTxid(swap, SwapLog::kStepReached,
+                creator.GetTradeSideName(state, false) + " " + from->code +
+                    " refund transaction broadcasted, txid: " + outcome.txid, outcome.txid);
+            SaveAndSignal(state, SwapOf(state));
+            return state.SetNextState("xxx-refund-wait-confirm");
+        } catch (...) {
+            return state.SetNextState("xxx-refund-error");
+        }
+    };
 }
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRefundWaitConfirm() const {
-    return {};
+    return [](IState& state) {
+        const WorkerCreatorBtcBtc creator;
+        try {
+            CoinSwap& swap = SwapOf(state);
+            const std::string own = creator.GetSwapRoleName(state, false);
+            if (!HelperOf(state).CheckInterval(own, "refund-wait-confirm", kRefundWaitConfirmPaceMs, swap)) {
+                return false;
+            }
+            const auto from = creator.GetFromCoin(state);
+            auto* account = btcbtc::AccountOf(state, from);
+            if (account == nullptr) {
+                return state.SetNextState("xxx-refund-error");
+            }
+            nlohmann::json& chain = swap.GetBlockchainState().data;
+            const auto tx = btcbtc::RequestTransaction(*account, GetJsonValue(chain, own, "refund-txid").get<std::string>());
+            if (!tx) {
+                if (JsonHasKey(chain, own, "refund-tx-hex")) {
+                    btcbtc::ResendRecorded(state, *account, own, "refund");
+                }
+                return false;
+            }
+            if (!tx->confirmations || *tx->confirmations < creator.GetCoinConfirmations(state, from).refund) {
+                return false;
+            }
+            SetJsonInt64(chain, own, "refund-tx-confirmations", *tx->confirmations);
+            SetJsonInt64(chain, own, "refund-confirm-timestamp-ms", tx->time.value_or(0));
+            AppendSwapLog(swap, SwapLog::kStepReached,
+                creator.GetTradeSideName(state, false) + " " + from->code +
+                    " refund transaction confirmed, confirmations count: " + std::to_string(*tx->confirmations));
+            SaveAndSignal(state, SwapOf(state));
+            return state.SetNextState("xxx-refund-success");
+        } catch (...) {
+            return state.SetNextState("xxx-refund-error");
+        }
+    };
 }
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRefundSuccess() const {
-    return {};
+    return [](IState& state) {
+        const WorkerCreatorBtcBtc creator;
+        const auto from = creator.GetFromCoin(state);
+        AppendSwapLog(SwapOf(state), SwapLog::kStepReached, (from ? from->code : std::string()) + " refunding completed");
+        creator.UpdateSwapProgress(state, "refund", "finish");
+        SaveAndSignal(state, SwapOf(state));
+        return state.SetNextState("xxx-end");
+    };
 }
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRefundError() const {
-    return {};
+    return [](IState& state) {
+        const WorkerCreatorBtcBtc creator;
+        const auto from = creator.GetFromCoin(state);
+        AppendSwapLog(SwapOf(state), SwapLog::kFailure, (from ? from->code : std::string()) + " refunding error");
+        SaveAndSignal(state, SwapOf(state));
+        return state.SetNextState("set-error-state");
+    };
 }
 
 }  // namespace velkor::core::statemachine::swaps::coinswap::v1

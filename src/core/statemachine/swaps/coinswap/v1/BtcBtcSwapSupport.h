@@ -1,0 +1,84 @@
+#pragma once
+
+// What the funding, redeem and refund handlers of the BTC-like/BTC-like swap share: the account
+// of a coin, the step log, saving, the server's view of a transaction, and the broadcast of a
+// swap transaction that is recorded before it leaves.
+
+#include "core/statemachine/IState.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace velkor::core::accounts {
+class BitcoinAccount;
+}
+namespace velkor::core::bitcoin::electrum {
+struct TransactionVerbose;
+}
+namespace velkor::core::coins {
+struct Coin;
+}
+namespace velkor::core::swaps::coinswap {
+class CoinSwap;
+}
+namespace velkor::core::transaction {
+class BtcBuildResult;
+}
+
+namespace velkor::core::statemachine::swaps::coinswap::v1::btcbtc {
+
+using CoinPtr = std::shared_ptr<velkor::core::coins::Coin>;
+
+// The swap's role: 1 Alice, 2 Bob.
+int32_t RoleOf(IState& state);
+// Marks the refund road and moves to "xxx-refund" with the status text "Refunding".
+bool StartRefund(IState& state);
+
+// The wallet's BTC-like account of the coin; null when there is none.
+velkor::core::accounts::BitcoinAccount* AccountOf(IState& state, const CoinPtr& coin);
+
+// Appends a step-log entry, stamped now, that names a transaction: the pair ("txid", id).
+void LogWithTxid(velkor::core::swaps::coinswap::CoinSwap& swap, int32_t kind, const std::string& text,
+                 const std::string& txid);
+// Saves the record without telling the views.
+void Save(IState& state);
+
+// The server's verbose transaction; nothing when the request fails or finds none.
+std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> RequestTransaction(
+    velkor::core::accounts::BitcoinAccount& account, const std::string& txid);
+
+
+// Takes the received peer action of that name and acknowledges it at once.
+enum class Received { None, Unreadable, Data };
+Received ReceiveAction(IState& state, const std::string& name, nlohmann::json& data);
+
+// A swap transaction of this side ("fund", "redeem" or "refund") is recorded before it is
+// broadcast: "<kind>-txid" (the id of the signed transaction) and "<kind>-tx-hex" in the own
+// blockchain-state section, saved. "<kind>-send-timestamp-ms" marks one known to be out. A
+// transaction recorded but not known to be out is looked up, and sent again from the record,
+// before anything new is built: a crash between the two steps can neither fund twice nor lose
+// the transaction a refund needs.
+struct SendOutcome {
+    bool sent = false;          // the network has it (sent now, or found already there)
+    bool spent_inputs = false;  // refused: an input is missing or already spent
+    std::string txid;
+    std::string error;
+};
+
+bool IsPending(IState& state, const std::string& own, const std::string& kind);
+// Forgets a recorded transaction that never went out (its inputs are spent by another).
+void DropRecorded(IState& state, const std::string& own, const std::string& kind);
+// Records the built transaction under `kind`, saves, then broadcasts it.
+SendOutcome SendRecorded(IState& state, velkor::core::accounts::BitcoinAccount& account, const std::string& own,
+                         const std::string& kind, const std::shared_ptr<velkor::core::transaction::BtcBuildResult>& built);
+// The recorded transaction of `kind`: found on the server, or sent again from the record.
+SendOutcome ResendRecorded(IState& state, velkor::core::accounts::BitcoinAccount& account, const std::string& own,
+                           const std::string& kind);
+
+}  // namespace velkor::core::statemachine::swaps::coinswap::v1::btcbtc

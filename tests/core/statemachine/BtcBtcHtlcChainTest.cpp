@@ -1,0 +1,461 @@
+// The contract and the swap transactions of the BTC-like/BTC-like swap against the local chains
+// behind our Electrum front, whose nodes check every script: a contract pays its redeemer only
+// with the secret and its funder only after its lock time.
+
+#include "AccountWalletFixture.h"
+#include "support/LoopbackNetwork.h"
+
+#include "chains/ElectrumChain.h"
+#include "chains/TestKey.h"
+#include "core/accounts/BitcoinAccount.h"
+#include "core/bitcoin/chain/OutPoint.h"
+#include "core/bitcoin/chain/Script.h"
+#include "core/bitcoin/chain/SegwitAddress.h"
+#include "core/bitcoin/electrum/TransactionVerbose.h"
+#include "core/bitcoin/observer/BitcoinObserver.h"
+#include "core/coins/Coin.h"
+#include "core/coins/Coins.h"
+#include "core/hdwallet/KeyData.h"
+#include "core/hdwallet/KeyDataGuard.h"
+#include "core/orders/LimitOrder.h"
+#include "core/orvelle/OrvelleObserver.h"
+#include "core/statemachine/IStateMachine.h"
+#include "core/statemachine/swaps/coinswap/Context.h"
+#include "core/statemachine/swaps/coinswap/State.h"
+#include "core/statemachine/swaps/coinswap/v1/BtcBtcSwapSupport.h"
+#include "core/statemachine/swaps/coinswap/v1/Factory.h"
+#include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
+#include "core/statemachine/swaps/coinswap/v1/WorkerCreatorBtcBtc.h"
+#include "core/swaps/coinswap/CoinSwap.h"
+#include "core/swaps/coinswap/DataPart.h"
+#include "core/swaps/coinswap/SwapProcessor.h"
+#include "core/swaps/coinswap/SwapWorker.h"
+#include "core/trades/Trade.h"
+#include "core/transaction/BtcBuildParams.h"
+#include "core/transaction/BtcBuildResult.h"
+#include "core/transaction/ISendResult.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <future>
+#include <thread>
+
+namespace velkor::test {
+namespace {
+
+using core::accounts::BitcoinAccount;
+using core::bitcoin::chain::Bytes;
+using core::statemachine::IState;
+using core::statemachine::swaps::coinswap::v1::SetJsonValue;
+using core::statemachine::swaps::coinswap::v1::WorkerCreatorBtcBtc;
+using core::swaps::coinswap::CoinSwap;
+using core::transaction::BtcBuildParams;
+using core::transaction::BtcBuildResult;
+using nlohmann::json;
+
+const std::vector<std::string> kPhrase = [] {
+    std::vector<std::string> words(23, "abandon");
+    words.push_back("art");
+    return words;
+}();
+
+// Trade amounts small enough for the chains' test funds: the alpha asset in BTC, the beta in ORV.
+constexpr uint64_t kBtcAmount = 100'000;
+constexpr uint64_t kOrvAmount = 200'000;
+
+core::coins::CoinPtr TestnetCoin(const std::string& code) {
+    const core::coins::Coins coins(true);
+    for (const auto& coin : coins.testnet_coins) {
+        if (coin->code == code) {
+            return coin;
+        }
+    }
+    throw std::runtime_error("no testnet coin " + code);
+}
+
+std::shared_ptr<core::trades::ITrade> SmallTrade() {
+    using namespace core::orders;
+    const auto btc = TestnetCoin("BTC");
+    const auto orv = TestnetCoin("ORV");
+    const OrderAsset alpha(btc->coin_uid, "BTC", float100_t("0.001"), float100_t("0.001"), float100_t("0.001"));
+    const OrderAsset beta(orv->coin_uid, "ORV", float100_t("0.002"), float100_t("0.002"), float100_t(0));
+    const auto maker = std::make_shared<LimitOrder>(OrderOperation::Sell, "maker-order", alpha, beta, float100_t("2"),
+                                                    OrderMaker("{maker}", "maker-node"), 1700000000000);
+    const auto taker = std::make_shared<LimitOrder>(OrderOperation::Buy, "taker-order", alpha, beta, float100_t("2"),
+                                                    OrderMaker("{taker}", "taker-node"), 1700000000000);
+    return std::make_shared<core::trades::Trade>("htlc-trade", alpha, beta, maker, taker);
+}
+
+// Builds no machine: the workers here only carry a swap's context.
+class NoMachineFactory : public core::statemachine::swaps::coinswap::v1::Factory {
+public:
+    bool BuildBtcBtcStates(const std::shared_ptr<core::statemachine::IStateMachine>&) override { return false; }
+};
+
+// One side's record of the swap, over the shared wallet, reached through a state as the handlers
+// reach it. The side is the taker (Alice) or the maker (Bob) by its relay address.
+struct Side {
+    Side(LoopbackNetwork& network, const std::string& address, core::wallet::Wallet& wallet,
+         const std::shared_ptr<core::trades::ITrade>& trade)
+        : gateway(network, address), processor(&gateway, &wallet) {
+        processor.SetFactoryMaker([] { return std::make_shared<NoMachineFactory>(); });
+        swap = std::make_shared<CoinSwap>(trade, 1);
+        if (!swap->ResolveCoins(wallet.GetCoins())) {
+            throw std::runtime_error("coins not resolved");
+        }
+        worker = std::make_unique<core::swaps::coinswap::SwapWorker>(&processor, swap);
+        auto context = std::make_shared<core::statemachine::swaps::coinswap::Context>(worker.get(), &wallet, swap,
+                                                                                      nullptr);
+        machine = core::statemachine::swaps::coinswap::v1::Factory().MakeMachine("probe", context);
+        state = core::statemachine::swaps::coinswap::MakeState("probe", machine, machine->GetContext("common"),
+                                                               nullptr);
+    }
+    ~Side() {
+        state.reset();
+        machine.reset();
+        worker.reset();
+        gateway.UnregisterReceiver(&processor);
+    }
+    json& Communication() { return swap->GetCommunication().data; }
+    json& Chain() { return swap->GetBlockchainState().data; }
+
+    LoopbackGateway gateway;
+    core::swaps::coinswap::SwapProcessor processor;
+    std::shared_ptr<CoinSwap> swap;
+    std::unique_ptr<core::swaps::coinswap::SwapWorker> worker;
+    std::shared_ptr<core::statemachine::IStateMachine> machine;
+    std::shared_ptr<IState> state;
+};
+
+// Runs a blocking operation off the test thread and serves the event loop meanwhile, as a swap
+// worker's thread does while the GUI thread runs the accounts.
+template <typename F>
+auto OffThread(F&& f) {
+    return Await(std::async(std::launch::async, std::forward<F>(f)), 120000);
+}
+
+QByteArray Q(const Bytes& bytes) {
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+
+Bytes B(const QByteArray& bytes) {
+    return Bytes(bytes.begin(), bytes.end());
+}
+
+class BtcBtcHtlcChain : public ::testing::TestWithParam<ElectrumChain::Kind> {
+protected:
+    void SetUp() override {
+        kind_ = GetParam();
+        chain_ = std::make_unique<ElectrumChain>(kind_);
+        const bool bitcoin = kind_ == ElectrumChain::Kind::Bitcoin;
+        hrp_ = bitcoin ? "tb" : "torv";
+        const std::string server = bitcoin ? "bitcoin" : "orvelle";
+        wallet_ = std::make_unique<AccountWallet>(
+            kPhrase, ServersConfig("testnet", {{server, {chain_->ElectrumUrl().toString().toStdString()}}},
+                                   chain_->CaFile().toStdString()));
+        account_ = &dynamic_cast<BitcoinAccount&>(
+            wallet_->Account(bitcoin ? core::coins::CoinType::Bitcoin : core::coins::CoinType::Orvelle));
+        if (bitcoin) {
+            chain_->SetFeeRate(0.0001);
+            wallet_->GetWallet().GetBitcoinObserver()->Start();
+        } else {
+            wallet_->GetWallet().GetOrvelleObserver()->Start();
+        }
+        ASSERT_TRUE(SpinUntil([&] { return account_->IsReady() && account_->GetCurrentAddress(); }, 60000));
+    }
+    void TearDown() override {
+        alice_.reset();
+        bob_.reset();
+        if (kind_ == ElectrumChain::Kind::Bitcoin) {
+            wallet_->GetWallet().GetBitcoinObserver()->Stop();
+        } else {
+            wallet_->GetWallet().GetOrvelleObserver()->Stop();
+        }
+        wallet_.reset();
+        chain_.reset();
+    }
+
+    // Pays the wallet's current address and waits until the account lists the new output.
+    void Pay(uint64_t sats) {
+        // The current address is briefly absent while the account moves on to the next one.
+        std::optional<std::string> current;
+        ASSERT_TRUE(SpinUntil([&] { return (current = account_->GetCurrentAddress()).has_value(); }, 30000));
+        const std::string address = *current;
+        const auto program = core::bitcoin::chain::DecodeSegwitAddress(hrp_, address);
+        ASSERT_TRUE(program) << address;
+        const auto payment = chain_->FundScript(
+            Q(core::bitcoin::chain::Script::PayToWitness(0, program->program).GetBytes()), static_cast<qint64>(sats),
+            true);
+        const std::string txid = payment.txid.toStdString();
+        const bool listed = SpinUntil(
+            [&] {
+                const auto utxos = OffThread([this] { return account_->GetUtxo().get(); });
+                for (const auto& group : utxos) {
+                    for (const auto& utxo : group.utxos) {
+                        if (utxo.tx_hash == txid) {
+                            return true;
+                        }
+                    }
+                }
+                SpinUntil([] { return false; }, 1000);
+                return false;
+            },
+            60000);
+        ASSERT_TRUE(listed) << "payment " << txid << " not among the account's outputs";
+    }
+
+    // Both records of a swap where Alice locks this chain's coin and Bob the other one, with
+    // Alice's secret, her lock at `locktime` and the identities of keys held by the wallet.
+    void MakeSwap(uint32_t locktime) {
+        const auto trade = SmallTrade();
+        alice_ = std::make_unique<Side>(network_, "taker-node", wallet_->GetWallet(), trade);
+        bob_ = std::make_unique<Side>(network_, "maker-node", wallet_->GetWallet(), trade);
+        const auto own = account_->GetCoin();
+        const auto other = TestnetCoin(own->code == "BTC" ? "ORV" : "BTC");
+        alice_->swap->SetCommonData("from-coin-uid", own->coin_uid);
+        alice_->swap->SetCommonData("to-coin-uid", other->coin_uid);
+        bob_->swap->SetCommonData("from-coin-uid", other->coin_uid);
+        bob_->swap->SetCommonData("to-coin-uid", own->coin_uid);
+
+        const auto guard = [&] {
+            return OffThread([this] {
+                return account_->GetSwapKeyDataGuard(core::coins::CategoryIndexType::Receive).get();
+            });
+        };
+        alice_->swap->GetSwapKeys() = core::swaps::coinswap::SwapKeys(guard(), guard());
+        bob_->swap->GetSwapKeys() = core::swaps::coinswap::SwapKeys(guard(), guard());
+        const auto address = [&](const std::shared_ptr<core::hdwallet::KeyDataGuard>& key) {
+            return account_->GetAddressByKey(*key->GetKeyData());
+        };
+        secret_ = TestKey::Random().Secret();
+        json communication;
+        SetJsonValue(communication, "alice", "secret-plain", Q(B(secret_)).toHex().toStdString());
+        SetJsonValue(communication, "alice", "secret-hash", Sha256(secret_).toHex().toStdString());
+        SetJsonValue(communication, "alice", "locktime-expiration", locktime);
+        SetJsonValue(communication, "alice", "wallet-refund-identity", address(alice_->swap->GetSwapKeys().refund_key));
+        SetJsonValue(communication, "bob", "wallet-redeem-identity", address(bob_->swap->GetSwapKeys().redeem_key));
+        alice_->Communication() = communication;
+        bob_->Communication() = communication;
+    }
+
+    std::shared_ptr<BtcBuildResult> Build(Side& side, const std::string& name) {
+        return OffThread([&] {
+            const WorkerCreatorBtcBtc creator;
+            return creator.BuildSwapTransaction(creator.GetBuildParams(name, *side.state), *side.state);
+        });
+    }
+
+    std::shared_ptr<core::transaction::ISendResult> Send(const std::shared_ptr<BtcBuildResult>& built) {
+        return Await(account_->SendTransaction(built), 60000);
+    }
+
+    // Confirmations of a transaction as the account's server reports them; -1 when it is unknown.
+    int64_t Confirmations(const std::string& txid) {
+        const auto tx = OffThread([&] { return core::statemachine::swaps::coinswap::v1::btcbtc::RequestTransaction(*account_, txid); });
+        return tx ? tx->confirmations.value_or(0) : -1;
+    }
+
+    // Alice funds her contract; both records learn the fund transaction.
+    std::string Fund() {
+        const auto built = Build(*alice_, "fund-tx");
+        EXPECT_FALSE(built->HasError()) << built->GetError();
+        const auto sent = Send(built);
+        EXPECT_FALSE(sent->HasError()) << sent->GetError();
+        const std::string txid = core::bitcoin::chain::HashToHex(built->GetSignedTransaction()->Txid());
+        chain_->Mine(1);
+        SetJsonValue(alice_->Chain(), "alice", "fund-txid", txid);
+        SetJsonValue(bob_->Chain(), "alice", "fund-txid", txid);
+        return txid;
+    }
+
+    ElectrumChain::Kind kind_ = ElectrumChain::Kind::Bitcoin;
+    std::string hrp_;
+    std::unique_ptr<ElectrumChain> chain_;
+    std::unique_ptr<AccountWallet> wallet_;
+    BitcoinAccount* account_ = nullptr;
+    LoopbackNetwork network_;
+    std::unique_ptr<Side> alice_;
+    std::unique_ptr<Side> bob_;
+    QByteArray secret_;
+};
+
+TEST_P(BtcBtcHtlcChain, ContractPaysTheRedeemerOnlyWithTheSecretAndTheFunderOnlyAfterItsLock) {
+    const bool bitcoin = kind_ == ElectrumChain::Kind::Bitcoin;
+    const uint64_t amount = bitcoin ? kBtcAmount : kOrvAmount;
+    // Two outputs that only together cover the amount and the fee.
+    Pay(amount * 6 / 10);
+    Pay(amount * 5 / 10);
+    const uint32_t locktime = static_cast<uint32_t>(chain_->MedianTimePast() + (bitcoin ? 10 : 3600));
+    MakeSwap(locktime);
+    const WorkerCreatorBtcBtc creator;
+
+    // The contract, assembled here byte by byte; Bob builds the same one as the counterparty's.
+    const auto keyHash = [](const std::shared_ptr<core::hdwallet::KeyDataGuard>& key) {
+        return Hash160(Q(key->GetKeyData()->public_key));
+    };
+    QByteArray lockBytes(4, 0);
+    for (int i = 0; i < 4; ++i) {
+        lockBytes[i] = static_cast<char>((locktime >> (8 * i)) & 0xff);
+    }
+    const QByteArray expected = QByteArray::fromHex("6382012088a820") + Sha256(secret_) +
+                                QByteArray::fromHex("8876a914") + keyHash(bob_->swap->GetSwapKeys().redeem_key) +
+                                QByteArray::fromHex("6704") + lockBytes + QByteArray::fromHex("b17576a914") +
+                                keyHash(alice_->swap->GetSwapKeys().refund_key) + QByteArray::fromHex("6888ac");
+    const auto script = OffThread([&] { return creator.GetHtlcScript(*alice_->state, false); });
+    EXPECT_EQ(Q(script.GetBytes()).toHex(), expected.toHex());
+    EXPECT_EQ(script.GetBytes().size(), 97u);
+    EXPECT_EQ(OffThread([&] { return creator.GetHtlcScript(*bob_->state, true); }), script);
+
+    // The fund pays the contract's P2WSH address, spends both outputs and returns the change.
+    const auto params = OffThread([&] { return creator.GetBuildParams("fund-tx", *alice_->state); });
+    ASSERT_TRUE(params);
+    const Bytes scriptHash = B(Sha256(Q(script.GetBytes())));
+    EXPECT_EQ(*params->address, core::bitcoin::chain::EncodeSegwitAddress(hrp_, 0, scriptHash));
+    EXPECT_EQ(*params->amount, amount);
+    const auto fund = Build(*alice_, "fund-tx");
+    ASSERT_FALSE(fund->HasError()) << fund->GetError();
+    const auto& fundTx = *fund->GetSignedTransaction();
+    EXPECT_EQ(fundTx.inputs.size(), 2u);
+    ASSERT_EQ(fundTx.outputs.size(), 2u);
+    EXPECT_EQ(fundTx.outputs[0].value, amount);
+    const uint64_t fundFee = static_cast<uint64_t>(*fund->GetSendTxFee());
+    EXPECT_GE(fundFee, core::accounts::CalculateTxFee(bitcoin ? 10'000 : 1'000, fundTx.VirtualSize()));
+    EXPECT_EQ(fundTx.outputs[1].value, amount * 11 / 10 - amount - fundFee);
+    EXPECT_EQ(fund->GetValue("send-total-amount"), std::to_string(amount + fundFee));
+
+    const std::string fundTxid = Fund();
+
+    // A wrong secret is refused by the chain's script check.
+    SetJsonValue(bob_->Communication(), "alice", "secret-plain", TestKey::Random().Secret().toHex().toStdString());
+    const auto forged = Build(*bob_, "redeem-tx");
+    ASSERT_FALSE(forged->HasError()) << forged->GetError();
+    EXPECT_TRUE(Send(forged)->HasError());
+
+    // With the secret, Bob takes the coins at once, and the chain shows the secret in the redeem.
+    SetJsonValue(bob_->Communication(), "alice", "secret-plain", secret_.toHex().toStdString());
+    const auto redeem = Build(*bob_, "redeem-tx");
+    ASSERT_FALSE(redeem->HasError()) << redeem->GetError();
+    const auto& redeemTx = *redeem->GetSignedTransaction();
+    EXPECT_EQ(redeemTx.lock_time, 0u);
+    ASSERT_EQ(redeemTx.inputs.size(), 1u);
+    EXPECT_EQ(core::bitcoin::chain::HashToHex(redeemTx.inputs[0].previous.hash), fundTxid);
+    EXPECT_EQ(redeemTx.inputs[0].sequence, 0xFFFFFFFFu);
+    ASSERT_EQ(redeemTx.inputs[0].witness.size(), 5u);
+    EXPECT_EQ(Q(redeemTx.inputs[0].witness[2]), secret_);
+    EXPECT_EQ(redeemTx.inputs[0].witness[3], Bytes{1});
+    EXPECT_EQ(redeem->GetTransaction()->inputs[0].witness[0], Bytes(73, 0));
+    const uint64_t redeemFee = core::accounts::CalculateTxFee(bitcoin ? 10'000 : 1'000, 143);
+    EXPECT_EQ(redeemTx.outputs.at(0).value, amount - redeemFee);
+    EXPECT_EQ(redeem->GetValue("send-total-amount"), std::to_string(amount));
+    const auto redeemed = Send(redeem);
+    EXPECT_FALSE(redeemed->HasError()) << redeemed->GetError();
+    chain_->Mine(1);
+    const std::string redeemTxid = core::bitcoin::chain::HashToHex(redeemTx.Txid());
+    ASSERT_TRUE(SpinUntil([&] { return Confirmations(redeemTxid) >= 1; }, 30000));
+
+    // A second contract of the same terms, left alone: its funder takes the coins back, but only
+    // once the lock time has passed.
+    Pay(amount * 2);
+    Fund();
+    const auto early = Build(*alice_, "refund-tx");
+    ASSERT_FALSE(early->HasError()) << early->GetError();
+    const auto& earlyTx = *early->GetSignedTransaction();
+    EXPECT_EQ(earlyTx.lock_time, locktime);
+    EXPECT_EQ(earlyTx.inputs.at(0).sequence, 0xFFFFFFFEu);
+    const std::string refundTxid = core::bitcoin::chain::HashToHex(earlyTx.Txid());
+    if (bitcoin) {
+        // btcd in regtest accepts transactions that are not final into its pool (and then cannot
+        // mine), so the early refusal is checked on the Orvelle chain; here the refund waits for
+        // the lock time, and its script check still runs the time branch.
+        ASSERT_TRUE(SpinUntil([&] { return QDateTime::currentSecsSinceEpoch() > locktime + 1; }, 120000));
+        for (int i = 0; i < 20 && chain_->MedianTimePast() <= locktime; ++i) {
+            chain_->Mine(1);
+        }
+    } else {
+        EXPECT_TRUE(Send(early)->HasError());
+        chain_->AdvanceTime(3700);
+    }
+    ASSERT_GT(chain_->MedianTimePast(), static_cast<qint64>(locktime));
+    const auto refunded = Send(Build(*alice_, "refund-tx"));
+    EXPECT_FALSE(refunded->HasError()) << refunded->GetError();
+    chain_->Mine(1);
+    EXPECT_TRUE(SpinUntil([&] { return Confirmations(refundTxid) >= 1; }, 30000));
+}
+
+TEST_P(BtcBtcHtlcChain, BuildsRefuseWhatCouldNotBeSpentOrWouldLoseCoins) {
+    const bool bitcoin = kind_ == ElectrumChain::Kind::Bitcoin;
+    MakeSwap(static_cast<uint32_t>(chain_->MedianTimePast() + 3600));
+    SetJsonValue(alice_->Chain(), "alice", "fund-txid", std::string(64, 'a'));
+    const WorkerCreatorBtcBtc creator;
+    const auto build = [&](const std::shared_ptr<BtcBuildParams>& params) {
+        return OffThread([&] { return creator.BuildSwapTransaction(params, *alice_->state); });
+    };
+
+    // The fee of the fixed refund size is the least a refund needs; the rest must be worth an
+    // output.
+    const uint64_t fee = core::accounts::CalculateTxFee(bitcoin ? 10'000 : 1'000, 135);
+    auto params = OffThread([&] { return creator.GetBuildParams("refund-tx", *alice_->state); });
+    params->amount = fee;
+    EXPECT_EQ(build(params)->GetError(), "commission fee exceeds amount");
+    params->amount = fee + 293;
+    EXPECT_EQ(build(params)->GetError(), "amount after the fee is below the dust limit");
+    params->amount = fee + 294;
+    EXPECT_FALSE(build(params)->HasError());
+    params->keys.reset();
+    EXPECT_EQ(build(params)->GetError(), "invalid keys");
+    params = OffThread([&] { return creator.GetBuildParams("some-other-name", *alice_->state); });
+    EXPECT_EQ(params->GetType(), "some-other-name");
+    EXPECT_EQ(*params->sequence, 0xFFFFFFFEu);
+
+    // Nothing to fund with.
+    const auto fund = build(OffThread([&] { return creator.GetBuildParams("fund-tx", *alice_->state); }));
+    EXPECT_EQ(fund->GetError(), "not enought utxos amount");
+
+    // Identities must be key hashes of the coin's own network; a secret hash must be 32 bytes.
+    const json identity = alice_->Communication()["bob"]["wallet-redeem-identity"];
+    const std::string otherNetwork = bitcoin ? "bc" : "orv";
+    const auto program = core::bitcoin::chain::DecodeSegwitAddress(hrp_, identity.get<std::string>());
+    ASSERT_TRUE(program);
+    const std::vector<std::string> foreign = {
+        core::bitcoin::chain::EncodeSegwitAddress(otherNetwork, 0, program->program),
+        core::bitcoin::chain::EncodeSegwitAddress(hrp_, 0, Bytes(32, 7)),
+        core::bitcoin::chain::EncodeSegwitAddress(hrp_, 1, Bytes(32, 7)),
+    };
+    const auto failure = [&](const std::function<void()>& f) {
+        try {
+            OffThread([&] {
+                f();
+                return 0;
+            });
+        } catch (const std::runtime_error& e) {
+            return std::string(e.what());
+        }
+        return std::string("no failure");
+    };
+    for (const auto& address : foreign) {
+        SetJsonValue(alice_->Communication(), "bob", "wallet-redeem-identity", address);
+        EXPECT_EQ(failure([&] { creator.GetHtlcScript(*alice_->state, false); }), "invalid htlc address") << address;
+        EXPECT_EQ(failure([&] { creator.GetBuildParams("fund-tx", *alice_->state); }), "invalid htlc address")
+            << address;
+    }
+    SetJsonValue(alice_->Communication(), "bob", "wallet-redeem-identity", identity);
+    for (const std::string& hash : {std::string(62, 'a'), std::string(63, 'a') + "g"}) {
+        SetJsonValue(alice_->Communication(), "alice", "secret-hash", hash);
+        EXPECT_EQ(failure([&] { creator.GetHtlcScript(*alice_->state, false); }), "invalid secret hash") << hash;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Chains, BtcBtcHtlcChain,
+                         ::testing::Values(ElectrumChain::Kind::Bitcoin, ElectrumChain::Kind::Orvelle),
+                         [](const auto& info) {
+                             return info.param == ElectrumChain::Kind::Bitcoin ? "Bitcoin" : "Orvelle";
+                         });
+
+}  // namespace
+}  // namespace velkor::test
