@@ -28,6 +28,8 @@
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorBtcBtc.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/DataPart.h"
+#include "core/swaps/coinswap/Role.h"
+#include "core/swaps/coinswap/SwapClock.h"
 #include "core/swaps/coinswap/SwapProcessor.h"
 #include "core/swaps/coinswap/SwapWorker.h"
 #include "core/trades/Trade.h"
@@ -450,6 +452,96 @@ TEST_P(BtcBtcHtlcChain, BuildsRefuseWhatCouldNotBeSpentOrWouldLoseCoins) {
         EXPECT_EQ(failure([&] { creator.GetHtlcScript(*alice_->state, false); }), "invalid secret hash") << hash;
     }
 }
+
+// The handlers on the same records, one state at a time (the probe state has no successors, so
+// each handler does its work and its move is refused).
+class BtcBtcHandlersChain : public BtcBtcHtlcChain {
+protected:
+    void TearDown() override {
+        core::swaps::coinswap::SwapClock::SetClock(nullptr);
+        BtcBtcHtlcChain::TearDown();
+    }
+    // Moves the swap clock past every pace of the handlers.
+    void PassPaces() {
+        offset_ += 700'000;
+        const int64_t offset = offset_;
+        core::swaps::coinswap::SwapClock::SetClock(
+            [offset] { return QDateTime::currentMSecsSinceEpoch() + offset; });
+    }
+    std::string Own(Side& side, const char* key) {
+        return core::statemachine::swaps::coinswap::v1::GetJsonString(side.Chain(), side.swap->GetRole() ==
+            core::swaps::coinswap::Role::Alice ? "alice" : "bob", key);
+    }
+    int64_t offset_ = 0;
+};
+
+TEST_P(BtcBtcHandlersChain, FundingIsRecordedFirstAndARefundOfATakenContractRedeemsTheOtherSide) {
+    const uint64_t amount = kOrvAmount;
+    Pay(amount * 3);
+    const uint32_t locktime = static_cast<uint32_t>(chain_->MedianTimePast() + 3600);
+    MakeSwap(locktime);
+    alice_->swap->SetRole(core::swaps::coinswap::Role::Alice);
+    bob_->swap->SetRole(core::swaps::coinswap::Role::Bob);
+    const WorkerCreatorBtcBtc creator;
+    const auto run = [&](const IState::Handler& handler, Side& side) {
+        return OffThread([&] { return handler(*side.state); });
+    };
+
+    // The fund is recorded, with its transaction, before it leaves; then it is known to be out.
+    run(creator.XxxFundSend(), *alice_);
+    const std::string fundTxid = Own(*alice_, "fund-txid");
+    ASSERT_EQ(fundTxid.size(), 64u);
+    EXPECT_FALSE(Own(*alice_, "fund-tx-hex").empty());
+    EXPECT_FALSE(Own(*alice_, "fund-script").empty());
+    EXPECT_TRUE(core::statemachine::swaps::coinswap::v1::JsonHasKey(alice_->Chain(), "alice", "fund-send-timestamp-ms"));
+    EXPECT_GE(Confirmations(fundTxid), 0);
+
+    // A restart that lost the news of the broadcast finds the same transaction out there and
+    // funds nothing more.
+    alice_->Chain()["alice"].erase("fund-send-timestamp-ms");
+    const std::string fundHex = Own(*alice_, "fund-tx-hex");
+    PassPaces();
+    run(creator.XxxFundSend(), *alice_);
+    EXPECT_EQ(Own(*alice_, "fund-txid"), fundTxid);
+    EXPECT_EQ(Own(*alice_, "fund-tx-hex"), fundHex);
+    EXPECT_TRUE(core::statemachine::swaps::coinswap::v1::JsonHasKey(alice_->Chain(), "alice", "fund-send-timestamp-ms"));
+    chain_->Mine(1);
+    ASSERT_TRUE(SpinUntil([&] { return Confirmations(fundTxid) >= 1; }, 30000));
+    // All the wallet holds now is the change of that one funding.
+    const auto fundTx = core::bitcoin::chain::Transaction::FromHex(fundHex);
+    ASSERT_TRUE(fundTx);
+    ASSERT_EQ(fundTx->outputs.size(), 2u);
+    EXPECT_TRUE(SpinUntil(
+        [&] {
+            const auto balance = OffThread([this] { return account_->UpdateBalance().get(); });
+            return balance.confirmed == fundTx->outputs[1].value && balance.unconfirmed == 0;
+        },
+        30000));
+
+    // Bob takes Alice's contract with the secret.
+    SetJsonValue(bob_->Chain(), "alice", "fund-txid", fundTxid);
+    bob_->Communication()["alice"].erase("secret-plain");
+    SetJsonValue(bob_->Communication(), "alice", "secret-plain", secret_.toHex().toStdString());
+    run(creator.XxxRedeemSend(), *bob_);
+    const std::string redeemTxid = Own(*bob_, "redeem-txid");
+    ASSERT_EQ(redeemTxid.size(), 64u);
+    chain_->Mine(1);
+    ASSERT_TRUE(SpinUntil([&] { return Confirmations(redeemTxid) >= 1; }, 30000));
+
+    // Alice, past her lock time, finds her contract spent: she learns the secret from Bob's
+    // redeem and turns to redeeming his contract instead of trying the refund again and again.
+    alice_->Communication()["alice"].erase("secret-plain");
+    chain_->AdvanceTime(3700);
+    PassPaces();
+    run(creator.XxxRefundSend(), *alice_);
+    EXPECT_FALSE(core::statemachine::swaps::coinswap::v1::JsonHasKey(alice_->Chain(), "alice", "refund-txid"));
+    EXPECT_EQ(core::statemachine::swaps::coinswap::v1::GetJsonString(alice_->Chain(), "bob", "redeem-txid"), redeemTxid);
+    EXPECT_EQ(core::statemachine::swaps::coinswap::v1::GetJsonString(alice_->Communication(), "bob", "secret-plain"),
+              secret_.toHex().toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Chains, BtcBtcHandlersChain, ::testing::Values(ElectrumChain::Kind::Orvelle),
+                         [](const auto&) { return std::string("Orvelle"); });
 
 INSTANTIATE_TEST_SUITE_P(Chains, BtcBtcHtlcChain,
                          ::testing::Values(ElectrumChain::Kind::Bitcoin, ElectrumChain::Kind::Orvelle),

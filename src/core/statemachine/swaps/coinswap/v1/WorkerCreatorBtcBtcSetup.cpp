@@ -5,6 +5,7 @@
 #include "app/utils/WalletRunState.h"
 #include "app/wallet/Wallet.h"
 #include "core/accounts/IAccount.h"
+#include "core/bitcoin/electrum/TransactionVerbose.h"
 #include "core/coins/Coin.h"
 #include "core/coins/Coins.h"
 #include "core/hdwallet/KeyDataGuard.h"
@@ -441,8 +442,31 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::ProcessErrorState() const {
                 release = true;
             } else if (!has("fund-tx-confirmations")) {
                 run("xxx-fund-wait-confirm");
-            } else if (creator.IsLocktimeExpired(state, static_cast<int32_t>(swap.GetRole()))) {
-                run("xxx-refund-send");
+            } else {
+                // The own contract is funded. Should the counterparty have taken it, its redeem
+                // shows the secret, and the counterparty's contract must be redeemed with it
+                // before that one's lock runs out; otherwise the own contract is refunded once
+                // its lock time has passed.
+                const std::string counterparty = creator.GetSwapRoleName(state, true);
+                const auto theirs = [&](const char* key) {
+                    return velkor::core::swaps::coinswap::HasSectionKey(chain, counterparty, key);
+                };
+                if (theirs("fund-txid") && !theirs("redeem-txid") &&
+                    HelperOf(state).CheckInterval(section, "redeem-scan", 60'000, swap)) {
+                    try {
+                        if (const auto found = creator.FindCounterpartyRedeem(state, 0)) {
+                            creator.TakeRedeemSecret(state, *found, found->txid);
+                            SaveAndSignal(state, swap);
+                        }
+                    } catch (...) {
+                        LogHandlerFailure(std::current_exception());
+                    }
+                }
+                if (theirs("fund-txid") && theirs("redeem-txid")) {
+                    run("xxx-redeem-send");
+                } else if (creator.IsLocktimeExpired(state, static_cast<int32_t>(swap.GetRole()))) {
+                    run("xxx-refund-send");
+                }
             }
         } catch (...) {
             LogHandlerFailure(std::current_exception());
