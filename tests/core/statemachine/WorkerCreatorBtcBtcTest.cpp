@@ -17,9 +17,12 @@
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorBtcEth.h"
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorXmrBtc.h"
 #include "core/swaps/coinswap/DataPart.h"
+#include "core/swaps/coinswap/Role.h"
 #include "core/swaps/coinswap/SwapClock.h"
 #include "core/swaps/coinswap/SwapRoadMap.h"
 #include "core/swaps/coinswap/SwapWorker.h"
+
+#include "protocol/coin-swap-action.pb.h"
 
 #include <QUuid>
 
@@ -79,6 +82,9 @@ struct CreatorFixture {
     }
     void SetCommunication(const std::string& section, const std::string& key, const json& value) {
         SetJsonValue(swap->GetCommunication().data, section, key, value);
+    }
+    void SetJsonChain(const std::string& section, const std::string& key, const json& value) {
+        SetJsonValue(swap->GetBlockchainState().data, section, key, value);
     }
 };
 
@@ -286,6 +292,64 @@ TEST(WorkerCreatorBtcBtcTest, OnlyARedeemThroughTheSecretBranchOfThisFundingGive
             EXPECT_EQ(*found, secretBytes) << c.what;
         }
     }
+}
+
+TEST(WorkerCreatorBtcBtcTest, BobTakesAliceFundingOnlyUnderTheLockTimeAgreedAtSetup) {
+    CreatorFixture f;  // on the maker's node: Bob
+    f.swap->SetRole(core::swaps::coinswap::Role::Bob);
+    f.swap->SetCommonData("from-coin-uid", f.swap->GetBetaCoin()->coin_uid);
+    f.swap->SetCommonData("to-coin-uid", f.swap->GetAlphaCoin()->coin_uid);
+    const int64_t agreed = kNowSeconds + 43200;
+    f.SetCommunication("alice", "locktime-expiration", agreed);
+    const auto offer = [&](int64_t locktime) {
+        velkor::swaps::coinswap::protocol::CoinSwapAction action;
+        action.set_uuid(QUuid::createUuid().toString(QUuid::WithBraces).toStdString());
+        action.set_action("xxx-fund-send");
+        action.set_swap_id("swap");
+        action.set_data(json({{"status", "success"},
+                              {"locktime-expiration", locktime},
+                              {"fund-txid", std::string(64, 'a')},
+                              {"fund-vout", 0},
+                              {"fund-address", "tb1qcontract"}})
+                            .dump());
+        f.worker->AddSwapAction(action);
+        return f.creator.XxxFundWait()(*f.state);
+    };
+    // A funding under another lock time is refused, and nothing of it is taken over.
+    offer(agreed + 1);
+    EXPECT_EQ(f.swap->GetCommunication().data["alice"]["locktime-expiration"], json(agreed));
+    EXPECT_FALSE(core::statemachine::swaps::coinswap::v1::JsonHasKey(f.swap->GetBlockchainState().data, "alice",
+                                                                     "fund-txid"));
+    EXPECT_TRUE(HasSwapLog(*f.swap, "Taker BTC fund transaction has another lock time than agreed"));
+    // The agreed one is taken.
+    offer(agreed);
+    EXPECT_EQ(core::statemachine::swaps::coinswap::v1::GetJsonString(f.swap->GetBlockchainState().data, "alice",
+                                                                     "fund-txid"),
+              std::string(64, 'a'));
+}
+
+TEST(WorkerCreatorBtcBtcTest, AliceRedeemsOnlyWhileBobsLockLeavesTimeAndOtherwiseRefunds) {
+    CreatorFixture f(false);  // on the taker's node: Alice
+    f.swap->SetRole(core::swaps::coinswap::Role::Alice);
+    f.SetCommunication("alice", "locktime-expiration", kNowSeconds + 30000);
+    // Half of Bob's three-hour lock is the least that must remain.
+    struct Case {
+        int64_t bobLeft;
+        bool redeems;
+    };
+    for (const Case c : {Case{5400, true}, Case{5399, false}, Case{0, false}}) {
+        f.swap->SetSwapStatusText("Redeeming");
+        f.SetCommunication("bob", "locktime-expiration", kNowSeconds + c.bobLeft);
+        EXPECT_EQ(f.creator.IsRedeemTimeLeft(*f.state), c.redeems) << c.bobLeft;
+        f.creator.XxxRedeemSend()(*f.state);
+        // Refusing, Alice heads for her refund (the probe state cannot move, the status shows it).
+        EXPECT_EQ(f.swap->GetSwapStatusText().value_or(""), c.redeems ? "Redeeming" : "Refunding") << c.bobLeft;
+    }
+    // Once Bob has taken her contract, redeeming his is the only way left, whatever the time.
+    f.SetJsonChain("bob", "redeem-txid", std::string(64, 'b'));
+    f.swap->SetSwapStatusText("Redeeming");
+    f.creator.XxxRedeemSend()(*f.state);
+    EXPECT_EQ(f.swap->GetSwapStatusText().value_or(""), "Redeeming");
 }
 
 }  // namespace
