@@ -314,6 +314,15 @@ void Wallet::DestroyServices() {
     waku_gateway_.reset();
 }
 
+bool Wallet::UseOrderService(std::unique_ptr<orderservice::IOrderServiceClient> service) {
+    if (order_service_ || !service) {
+        return false;
+    }
+    order_service_ = std::move(service);
+    connect(order_service_.get(), &orderservice::IOrderServiceClient::NewTrade, this, &Wallet::OnNewTrade);
+    return true;
+}
+
 std::shared_ptr<database::IVelkorDatabase> Wallet::GetDatabase() const {
     return database::sql::MakeVelkorDatabase(settings_);
 }

@@ -127,6 +127,10 @@ public:
     const nlohmann::json& GetBlockchainSettings() const { return *blockchain_settings_; }
     // The order service; null until the wallet has one.
     orderservice::IOrderServiceClient* GetOrderService() const { return order_service_.get(); }
+    // Takes `service` as the order service of a wallet built without the relay (its node then runs
+    // elsewhere, as when several wallets share one machine's loopback); its trades are announced
+    // like those of a built one. Ignored (false) when the wallet built its own.
+    bool UseOrderService(std::unique_ptr<orderservice::IOrderServiceClient> service);
     // The Monero observer of the "main" wallet-rpc process (the account's) and of the "swaps" one
     // (the swap wallets'); null when the configuration has no network type.
     monero::MoneroObserver* GetMoneroObserver() const { return monero_main_.get(); }

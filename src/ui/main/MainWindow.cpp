@@ -4,6 +4,7 @@
 #include "app/wallet/Wallet.h"
 #include "core/orderservice/IOrderServiceClient.h"
 #include "core/swaps/ISwapProcessor.h"
+#include "ui/exchange/ExchangePageWidget.h"
 #include "ui/quickswap/QuickSwapPageWidget.h"
 #include "ui/settings/SettingsPageWidget.h"
 #include "ui/sidebar/SideBar.h"
@@ -27,6 +28,7 @@ void MainWindow::SetupInternalWidgets() {
     ui_->sideBarLayout->addWidget(side_bar_);
     page_stack_ = new QStackedWidget(this);
     ui_->contentWidget->layout()->addWidget(page_stack_);
+    exchange_page_ = new ExchangePageWidget(wallet_, this);
     settings_page_ = new SettingsPageWidget(wallet_, this);
     quick_swap_page_ = new QuickSwapPageWidget(wallet_, this);
     // A page whose area is not part of the program yet is an empty page, so its button shows

@@ -24,6 +24,8 @@ public:
     // Sets the maximum digits after the decimal point (negative counts as 0), rebuilds the
     // pattern and empties the field.
     void SetMaxDecimalDigits(int digits);
+    // The digits allowed after the decimal point.
+    int GetMaxDecimalDigits() const { return maxDecimalDigits_; }
     // Sets the mode and takes `patterns` unchanged as the pattern list; empties the field.
     void SetPatterns(int mode, const QList<QRegularExpression>& patterns);
     // With `rebuild` true, replaces the pattern list by the mode's own pattern (the numeric

@@ -1,0 +1,442 @@
+#include "ui/exchange/ExchangeTradePage.h"
+
+#include "app/notifications/Informer.h"
+#include "app/utils/Log.h"
+#include "app/wallet/Wallet.h"
+#include "core/accounts/IAccount.h"
+#include "core/assets/Assets.h"
+#include "core/coins/Coin.h"
+#include "core/currencies/CurrencyPairs.h"
+#include "core/currencies/PairDefinitions.h"
+#include "core/database/IVelkorDatabase.h"
+#include "core/indexservice/IndexService.h"
+#include "core/orders/IOrder.h"
+#include "core/orders/LotSizes.h"
+#include "core/orders/orderbook/OrderBookTablePool.h"
+#include "core/orderservice/IOrderServiceClient.h"
+#include "core/quotes/QuotesManager.h"
+#include "ui/delegates/ButtonStyledItemDelegate.h"
+#include "ui/delegates/OrderBookTableDataDelegate.h"
+#include "ui/exchange/ExchangePageWidget.h"
+#include "ui/exchange/ExchangeTradePageForm.h"
+#include "ui/exchange/ExchangeTradePageFormSide.h"
+#include "ui/models/OrderBookTableModel.h"
+#include "ui/models/OrdersTableModel.h"
+#include "ui/widgets/InputLineEdit.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QComboBox>
+#include <QEvent>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTimer>
+
+using velkor::core::orders::ConstOrderPtr;
+using velkor::core::orders::Orders;
+
+namespace {
+
+constexpr int kWaitTimeoutMs = 10000;
+constexpr int kMarketInfoIntervalMs = 10000;
+constexpr int kAutoDeleteDelayMs = 30000;
+constexpr int kAutoDeleteIntervalMs = 15000;
+
+void RegisterPageMetaTypes() {
+    qRegisterMetaType<ExchangeTradePage::CurrencyPairData>("ExchangeTradePage::CurrencyPairData");
+    qRegisterMetaType<velkor::core::Balance>("velkor::core::Balance");
+    qRegisterMetaType<velkor::core::quotes::MarketInfo>("velkor::core::quotes::MarketInfo");
+    velkor::core::orders::RegisterOrderMetaTypes();
+}
+
+}  // namespace
+
+const std::vector<std::string>& ExchangeTradePage::PairList() {
+    static const std::vector<std::string> kPairs = {
+        "BTC/USDT", "BTC/USDC", "BTC/DAI",  "ETH/USDT",  "ETH/USDC", "ETH/BTC", "ETH/DAI",  "XMR/USDT",
+        "XMR/BTC",  "XMR/ETH",  "XMR/DAI",  "USDC/USDT", "ORV/USDT", "ORV/DAI", "USDT/DAI", "USDC/DAI"};
+    return kPairs;
+}
+
+ExchangeTradePage::ExchangeTradePage(velkor::core::wallet::Wallet* wallet, ExchangePageWidget* parent)
+    : QWidget(parent),
+      ui(new Ui::ExchangeTradePageForm),
+      wallet(wallet),
+      wait_order_placing_timer(new QTimer(this)),
+      wait_order_canceling_timer(new QTimer(this)),
+      currency_market_info_timer(new QTimer(this)),
+      auto_delete_orders_timer(new QTimer(this)),
+      order_book_update_timer(new QTimer(this)),
+      order_book_table_pool(std::make_shared<velkor::core::orders::OrderBookTablePool>()),
+      buy_lot_sizes(std::make_unique<velkor::core::orders::LotSizes>()),
+      sell_lot_sizes(std::make_unique<velkor::core::orders::LotSizes>()) {
+    RegisterPageMetaTypes();
+    for (velkor::core::accounts::IAccount* account : wallet->GetAccounts()) {
+        coins.push_back(account->GetCoin());
+        connect(account, &velkor::core::accounts::IAccount::BalanceUpdated, this, &ExchangeTradePage::OnBalanceUpdated,
+                Qt::QueuedConnection);
+    }
+    SetupTables();
+    SetupTimers();
+    SetupConnects();
+    QTimer::singleShot(0, this, [this] {
+        RequestMarketInfo(true);
+        RequestMarketInfo(false);
+    });
+}
+
+ExchangeTradePage::~ExchangeTradePage() {
+    if (swap_fee_thread.joinable()) {
+        swap_fee_thread.join();
+    }
+    task_pool.wait_for_tasks();
+    delete ui;
+}
+
+void ExchangeTradePage::SetupTables() {
+    ui->setupUi(this);
+
+    using velkor::delegates::OrderBookTableDataDelegate;
+    using velkor::models::OrderBookTableModel;
+    order_book_buy_model = new OrderBookTableModel(wallet, 1, ui->order_book_buy_table_view);
+    connect(order_book_buy_model, &QAbstractItemModel::dataChanged, this,
+            &ExchangeTradePage::OnOrderBookBuyTableModelDataChanged);
+    order_book_sell_model = new OrderBookTableModel(wallet, 2, ui->order_book_sell_table_view);
+    connect(order_book_sell_model, &QAbstractItemModel::dataChanged, this,
+            &ExchangeTradePage::OnOrderBookSellTableModelDataChanged);
+    const std::pair<QTableView*, OrderBookTableModel*> books[] = {{ui->order_book_buy_table_view, order_book_buy_model},
+                                                                  {ui->order_book_sell_table_view, order_book_sell_model}};
+    for (const auto& [view, model] : books) {
+        view->setItemDelegate(new OrderBookTableDataDelegate(view));
+        view->setModel(model);
+        view->setFocusPolicy(Qt::NoFocus);
+        view->setSelectionBehavior(QAbstractItemView::SelectRows);
+        view->setSelectionMode(QAbstractItemView::NoSelection);
+        const bool buy = model == order_book_buy_model;
+        for (int section = 0; section < 4; ++section) {
+            const bool arrow = buy ? section == 3 : section == 0;
+            // The arrow column has no text to size it by: it keeps room for the icon.
+            view->horizontalHeader()->setSectionResizeMode(section, arrow ? QHeaderView::Fixed : QHeaderView::Stretch);
+            if (arrow) {
+                view->horizontalHeader()->resizeSection(section, 20);
+            }
+        }
+    }
+    connect(ui->order_book_buy_table_view, &QTableView::clicked, this,
+            &ExchangeTradePage::OnOrderBookBuyTableViewClicked);
+    connect(ui->order_book_sell_table_view, &QTableView::clicked, this,
+            &ExchangeTradePage::OnOrderBookSellTableViewClicked);
+
+    active_orders_model = new velkor::models::OrdersTableModel(wallet, 0, 0, this);
+    connect(active_orders_model, &QAbstractItemModel::dataChanged, this,
+            &ExchangeTradePage::OnActiveOrdersTableModelDataChanged);
+    // Rows removed or added change which page of the list shows too.
+    connect(active_orders_model, &QAbstractItemModel::rowsRemoved, this,
+            &ExchangeTradePage::OnActiveOrdersTableModelDataChanged);
+    auto* cancelDelegate = new velkor::delegates::ButtonStyledItemDelegate(
+        Qt::Alignment(5), QMargins(40, 0, 0, 0), this);
+    connect(cancelDelegate, &velkor::delegates::ButtonStyledItemDelegate::Clicked, this,
+            &ExchangeTradePage::OnActiveOrdersButtonClicked, Qt::QueuedConnection);
+    QTableView* active = ui->active_orders_table_view;
+    active->setModel(active_orders_model);
+    active->setFocusPolicy(Qt::NoFocus);
+    active->setItemDelegateForColumn(velkor::models::OrdersTableModel::kCancelColumn, cancelDelegate);
+    active->horizontalHeader()->setMinimumSectionSize(80);
+    for (int section = 0; section < 7; ++section) {
+        active->horizontalHeader()->setSectionResizeMode(section, QHeaderView::ResizeToContents);
+    }
+    active->horizontalHeader()->setSectionResizeMode(7, QHeaderView::Stretch);
+
+    const std::pair<QPushButton*, double> percents[] = {
+        {ui->buy_25_percents_push_button, 0.25},  {ui->sell_25_percents_push_button, 0.25},
+        {ui->buy_50_percents_push_button, 0.5},   {ui->sell_50_percents_push_button, 0.5},
+        {ui->buy_75_percents_push_button, 0.75},  {ui->sell_75_percents_push_button, 0.75},
+        {ui->buy_100_percents_push_button, 1.0},  {ui->sell_100_percents_push_button, 1.0}};
+    for (const auto& [button, fraction] : percents) {
+        button->setProperty("percents", fraction);
+    }
+    ui->buy_price_edit->setProperty("use-market-price", true);
+    ui->sell_price_edit->setProperty("use-market-price", true);
+    ui->buy_price_edit->SetOffsetSign(true);
+    ui->sell_price_edit->SetOffsetSign(false);
+
+    for (QPushButton* button : BuySide().percents) {
+        connect(button, &QPushButton::clicked, this, &ExchangeTradePage::OnBuyPercentPushButtonClicked);
+    }
+    for (QPushButton* button : SellSide().percents) {
+        connect(button, &QPushButton::clicked, this, &ExchangeTradePage::OnSellPercentPushButtonClicked);
+    }
+    using velkor::widgets::PriceWidget;
+    connect(ui->buy_price_edit, &PriceWidget::modeSwitched, this, &ExchangeTradePage::OnBuyPriceModeSwitched);
+    connect(ui->buy_price_edit, &PriceWidget::textChanged, this, &ExchangeTradePage::OnBuyPriceTextChanged);
+    connect(ui->buy_price_edit, &PriceWidget::textEdited, this, &ExchangeTradePage::OnBuyPriceTextEdited);
+    connect(ui->buy_amount_line_edit, &QLineEdit::textChanged, this, &ExchangeTradePage::OnBuyAmountLineEditTextChanged);
+    connect(ui->buy_amount_line_edit, &QLineEdit::textEdited, this, &ExchangeTradePage::OnBuyAmountLineEditTextEdited);
+    connect(ui->sell_price_edit, &PriceWidget::modeSwitched, this, &ExchangeTradePage::OnSellPriceModeSwitched);
+    connect(ui->sell_price_edit, &PriceWidget::textChanged, this, &ExchangeTradePage::OnSellPriceTextChanged);
+    connect(ui->sell_price_edit, &PriceWidget::textEdited, this, &ExchangeTradePage::OnSellPriceTextEdited);
+    connect(ui->sell_amount_line_edit, &QLineEdit::textChanged, this,
+            &ExchangeTradePage::OnSellAmountLineEditTextChanged);
+    connect(ui->sell_amount_line_edit, &QLineEdit::textEdited, this,
+            &ExchangeTradePage::OnSellAmountLineEditTextEdited);
+    connect(ui->buy_push_button, &QPushButton::clicked, this, &ExchangeTradePage::OnBuyPushButtonClicked);
+    connect(ui->sell_push_button, &QPushButton::clicked, this, &ExchangeTradePage::OnSellPushButtonClicked);
+    connect(ui->order_book_fair_market_price_push_button, &QPushButton::clicked, this,
+            &ExchangeTradePage::OnOrderBookFairMarketPricePushButtonClcked);
+    connect(ui->buy_advanced_push_button, &QPushButton::clicked, this,
+            &ExchangeTradePage::OnBuyAdvancedPushButtonClicked);
+    connect(ui->buy_lot_size_close_push_button, &QPushButton::clicked, this,
+            &ExchangeTradePage::OnBuyLotSizeClosePushButtonClicked);
+    connect(ui->sell_advanced_push_button, &QPushButton::clicked, this,
+            &ExchangeTradePage::OnSellAdvancedPushButtonClicked);
+    connect(ui->sell_lot_size_close_push_button, &QPushButton::clicked, this,
+            &ExchangeTradePage::OnSellLotSizeClosePushButtonClicked);
+    ui->order_book_fair_market_price_push_button->setFocusPolicy(Qt::NoFocus);
+    SetupCurrencyComboBox();
+}
+
+void ExchangeTradePage::SetupTimers() {
+    wait_order_placing_timer->setInterval(kWaitTimeoutMs);
+    connect(wait_order_placing_timer, &QTimer::timeout, this, &ExchangeTradePage::OnWaitOrderPlacingTimerTimeout);
+    wait_order_canceling_timer->setInterval(kWaitTimeoutMs);
+    connect(wait_order_canceling_timer, &QTimer::timeout, this, &ExchangeTradePage::OnWaitOrderCancelingTimerTimeout);
+    connect(currency_market_info_timer, &QTimer::timeout, this, &ExchangeTradePage::OnCurrencyMarketInfoTimerTimeout);
+    currency_market_info_timer->start(kMarketInfoIntervalMs);
+    connect(auto_delete_orders_timer, &QTimer::timeout, this, &ExchangeTradePage::OnAutoDeleteOrdersTimerTimeout);
+    QTimer::singleShot(kAutoDeleteDelayMs, this, [this] { auto_delete_orders_timer->start(kAutoDeleteIntervalMs); });
+    // Order events come in bursts (a peer re-announcing its book); the book is rebuilt once per
+    // burst, when the events queued so far have been handled.
+    order_book_update_timer->setSingleShot(true);
+    order_book_update_timer->setInterval(0);
+    connect(order_book_update_timer, &QTimer::timeout, this, &ExchangeTradePage::UpdateOrderBook);
+}
+
+void ExchangeTradePage::SetupConnects() {
+    connect(wallet, &velkor::core::wallet::Wallet::P2pConnectionStatusChanged, this,
+            &ExchangeTradePage::ShowRelayStatus);
+    if (auto* client = wallet->GetOrderService()) {
+        using velkor::core::orderservice::IOrderServiceClient;
+        connect(client, &IOrderServiceClient::ReceivedResponse, this,
+                &ExchangeTradePage::OnOrderClientReceivedResponse);
+        connect(client, &IOrderServiceClient::OrderAdded, this,
+                [this](const ConstOrderPtr& order) { OnOrderEvent(order, 0); }, Qt::QueuedConnection);
+        connect(client, &IOrderServiceClient::OrderUpdated, this,
+                [this](const ConstOrderPtr& order) { OnOrderEvent(order, 1); }, Qt::QueuedConnection);
+        connect(client, &IOrderServiceClient::OrderDeleted, this,
+                [this](const ConstOrderPtr& order) { OnOrderEvent(order, 2); }, Qt::QueuedConnection);
+        connect(client, &velkor::core::network::INetworkService::Disconnected, this,
+                &ExchangeTradePage::OnOrderClientDisconnected);
+    }
+    using velkor::core::quotes::QuotesManager;
+    connect(QuotesManager::Instance(), &QuotesManager::Connected, this, &ExchangeTradePage::OnQuoteManagerConnected,
+            Qt::QueuedConnection);
+    connect(QuotesManager::Instance(), &QuotesManager::QuotesRequestComplete, this,
+            &ExchangeTradePage::OnMarketInfoReceived, Qt::QueuedConnection);
+    using velkor::core::indexservice::IndexService;
+    connect(IndexService::Instance(), &IndexService::CoinsPairUpdated, this, &ExchangeTradePage::OnIndexServiceUpdated,
+            Qt::QueuedConnection);
+    connect(this, &ExchangeTradePage::OrdersLoaded, this, &ExchangeTradePage::OnRestoreOrders, Qt::QueuedConnection);
+}
+
+void ExchangeTradePage::SetupCurrencyComboBox() {
+    const auto& pairList = PairList();
+    connect(ui->currency_combo_box, &QComboBox::currentIndexChanged, this,
+            &ExchangeTradePage::OnCurrencyComboBoxChanged);
+    const auto& assets = wallet->GetAssets();
+    if (!assets) {
+        return;
+    }
+    pair_coins.clear();
+    std::vector<CurrencyPairData> candidates;
+    for (const CoinPtr& p : coins) {
+        for (const CoinPtr& q : coins) {
+            if (velkor::core::coins::CoinPtrEqual(p, q) || !p || !q) {
+                continue;
+            }
+            const auto pAsset = assets->FindByCoinUid(p->coin_uid);
+            const auto qAsset = assets->FindByCoinUid(q->coin_uid);
+            if (!pAsset || !qAsset || !pAsset->spare_flag_1 || !qAsset->spare_flag_1 || p->code == q->code) {
+                continue;
+            }
+            const auto roles = velkor::core::currencies::FindPairDefinition(p->code, q->code);
+            if (!roles) {
+                continue;
+            }
+            const CoinPtr& base = roles->first == 0 ? p : q;
+            const CoinPtr& quote = roles->first == 0 ? q : p;
+            const std::string name = base->code + "/" + quote->code;
+            const std::string key = base->coin_uid + "/" + quote->coin_uid;
+            if (std::find(pairList.begin(), pairList.end(), name) == pairList.end() || pair_coins.count(key) != 0) {
+                continue;
+            }
+            candidates.emplace_back(name, key, base, quote);
+            pair_coins.emplace(key, std::make_pair(base, quote));
+        }
+    }
+    const auto& pairs = wallet->GetCurrencyPairs();
+    if (!pairs) {
+        return;
+    }
+    for (const std::string& name : pairList) {
+        const auto found = std::find_if(candidates.begin(), candidates.end(),
+                                        [&](const CurrencyPairData& c) { return std::get<0>(c) == name; });
+        if (found == candidates.end()) {
+            continue;
+        }
+        auto pair = pairs->Find(std::get<2>(*found), std::get<3>(*found));
+        if (!pair) {
+            continue;
+        }
+        currency_pairs.push_back(pair);
+        ui->currency_combo_box->addItem(QIcon(), QString::fromStdString(name), QVariant::fromValue(*found));
+    }
+    if (ui->currency_combo_box->count() > 0) {
+        ui->currency_combo_box->setCurrentIndex(0);
+    }
+    OnCurrencyComboBoxChanged();
+}
+
+void ExchangeTradePage::UpdateLotSizeComboBoxes() {
+    if (!base_coin || !quote_coin || !wallet->GetAssets()) {
+        return;
+    }
+    const auto asset = wallet->GetAssets()->FindByCoinUid(base_coin->coin_uid);
+    if (!asset) {
+        return;
+    }
+    disconnect(ui->buy_lot_size_combo_box, nullptr, this, nullptr);
+    disconnect(ui->sell_lot_size_combo_box, nullptr, this, nullptr);
+    try {
+        buy_lot_sizes->SetLotSizes(asset->lot_sizes);
+        sell_lot_sizes->SetLotSizes(asset->lot_sizes);
+    } catch (const std::exception& error) {
+        VLOG_ERROR(velkor::log::Main) << "Bad lot sizes of " << base_coin->code << ": " << error.what();
+    }
+    for (QComboBox* combo : {ui->buy_lot_size_combo_box, ui->sell_lot_size_combo_box}) {
+        combo->clear();
+        combo->addItem("Optimized");
+        combo->setItemData(0, QBrush(QColor(11, 191, 83)), Qt::ForegroundRole);
+    }
+    for (const std::string& lot : asset->lot_sizes) {
+        ui->buy_lot_size_combo_box->addItem(QString::fromStdString(lot));
+        ui->sell_lot_size_combo_box->addItem(QString::fromStdString(lot));
+    }
+    ui->buy_lot_size_combo_box->setCurrentIndex(0);
+    ui->sell_lot_size_combo_box->setCurrentIndex(0);
+    connect(ui->buy_lot_size_combo_box, &QComboBox::currentIndexChanged, this,
+            &ExchangeTradePage::OnBuyLotSizeComboBoxChanged);
+    connect(ui->sell_lot_size_combo_box, &QComboBox::currentIndexChanged, this,
+            &ExchangeTradePage::OnSellLotSizeComboBoxChanged);
+    OnBuyLotSizeComboBoxChanged();
+    OnSellLotSizeComboBoxChanged();
+}
+
+void ExchangeTradePage::UpdatePriceGroupLevelComboBox() {
+    if (!base_coin || !quote_coin || !wallet->GetCurrencyPairs()) {
+        return;
+    }
+    const auto pair = wallet->GetCurrencyPairs()->Find(base_coin, quote_coin);
+    if (!pair) {
+        return;
+    }
+    QComboBox* combo = ui->order_book_price_group_level_combo_box;
+    disconnect(combo, nullptr, this, nullptr);
+    combo->clear();
+    for (const std::string& level : pair->price_group_levels) {
+        combo->addItem(QString::fromStdString(level));
+    }
+    if (combo->count() > 0) {
+        combo->setCurrentIndex(0);
+    }
+    connect(combo, &QComboBox::currentIndexChanged, this, &ExchangeTradePage::OnPriceGroupLevelComboBoxChanged);
+    UpdateOrderBook();
+}
+
+void ExchangeTradePage::OnCurrencyMarketInfoTimerTimeout() {
+    RequestMarketInfo(false);
+}
+
+void ExchangeTradePage::OnPriceGroupLevelComboBoxChanged() {
+    UpdateOrderBook();
+}
+
+void ExchangeTradePage::ShowRelayStatus() {
+    switch (wallet->GetP2PNetworkStatus()) {
+        case P2PNetworkStatus::Disconnected:
+            Informer::Instance().ShowBusyOverlay(tr("Connecting to P2P mesh..."));
+            break;
+        case P2PNetworkStatus::Connected:
+            Informer::Instance().HideBusyOverlay();
+            Informer::Post(2, tr("Connected to P2P mesh"));
+            if (!orders_restore_scheduled) {
+                orders_restore_scheduled = true;
+                QTimer::singleShot(1500, this, [this] {
+                    task_pool.submit([this] {
+                        auto database = wallet->GetDatabase();
+                        if (!database) {
+                            VLOG_ERROR(velkor::log::Database) << "Error creating database instance";
+                            return;
+                        }
+                        std::optional<Orders> orders;
+                        if (!database->GetAllOrders(orders, wallet->GetClientUuid().toStdString())) {
+                            VLOG_ERROR(velkor::log::Database) << "Failed to get all orders";
+                        }
+                        if (orders && !orders->empty()) {
+                            Q_EMIT OrdersLoaded(*orders);
+                        }
+                    });
+                });
+            }
+            break;
+        case P2PNetworkStatus::Initial:
+            break;
+    }
+}
+
+void ExchangeTradePage::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        UpdatePairTexts();
+    }
+    QWidget::changeEvent(event);
+}
+
+ExchangeTradePage::FormSide ExchangeTradePage::BuySide() const {
+    auto* self = const_cast<ExchangeTradePage*>(this);
+    FormSide side;
+    side.buy = true;
+    side.operation = 1;
+    side.price = ui->buy_price_edit;
+    side.amount = ui->buy_amount_line_edit;
+    side.total = ui->buy_total_line_edit;
+    side.percents = {ui->buy_25_percents_push_button, ui->buy_50_percents_push_button,
+                     ui->buy_75_percents_push_button, ui->buy_100_percents_push_button};
+    side.advanced = ui->buy_advanced_stacked_widget;
+    side.lot_combo = ui->buy_lot_size_combo_box;
+    side.action = ui->buy_push_button;
+    side.available = ui->buy_available_balance_label;
+    side.lots = self->buy_lot_sizes.get();
+    side.percent = &self->buy_percent;
+    return side;
+}
+
+ExchangeTradePage::FormSide ExchangeTradePage::SellSide() const {
+    auto* self = const_cast<ExchangeTradePage*>(this);
+    FormSide side;
+    side.buy = false;
+    side.operation = 2;
+    side.price = ui->sell_price_edit;
+    side.amount = ui->sell_amount_line_edit;
+    side.total = ui->sell_total_line_edit;
+    side.percents = {ui->sell_25_percents_push_button, ui->sell_50_percents_push_button,
+                     ui->sell_75_percents_push_button, ui->sell_100_percents_push_button};
+    side.advanced = ui->sell_advanced_stacked_widget;
+    side.lot_combo = ui->sell_lot_size_combo_box;
+    side.action = ui->sell_push_button;
+    side.available = ui->sell_available_balance_label;
+    side.lots = self->sell_lot_sizes.get();
+    side.percent = &self->sell_percent;
+    return side;
+}

@@ -1,0 +1,252 @@
+#pragma once
+
+// The trading page of the exchange: pair selector, buy and sell forms, the order book of the
+// selected pair, the user's active orders and the swap lists. It places and cancels orders through
+// the wallet's order service and keeps its order-book tables current from the service's order
+// events. Lives on the GUI thread; its one background task (loading saved orders) runs on its own
+// one-thread pool.
+
+#include "app/utils/ThreadPool.h"
+#include "core/accounts/Balance.h"
+#include "core/orders/IOrder.h"
+#include "core/quotes/MarketInfo.h"
+#include "ui/widgets/PriceWidget.h"
+
+#include <QModelIndex>
+#include <QWidget>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+class ExchangePageWidget;
+class QComboBox;
+class QLineEdit;
+class QTimer;
+
+namespace Ui {
+class ExchangeTradePageForm;
+}
+namespace velkor::core::wallet {
+class Wallet;
+}
+namespace velkor::core::coins {
+struct Coin;
+}
+namespace velkor::core::currencies {
+struct CurrencyPair;
+}
+namespace velkor::core::orders {
+class OrderBookTablePool;
+class LotSizes;
+}  // namespace velkor::core::orders
+namespace velkor::models {
+class OrderBookTableModel;
+class OrdersTableModel;
+}  // namespace velkor::models
+
+class ExchangeTradePage : public QWidget {
+    Q_OBJECT
+
+public:
+    using CoinPtr = std::shared_ptr<velkor::core::coins::Coin>;
+    using CurrencyPairPtr = std::shared_ptr<velkor::core::currencies::CurrencyPair>;
+    // Item data of a pair-selector entry: display name ("XMR/USDT"), pair key (base uid "/" quote
+    // uid), base coin, quote coin.
+    using CurrencyPairData = std::tuple<std::string, std::string, CoinPtr, CoinPtr>;
+
+    // The 16 display names the selector may list, in their order.
+    static const std::vector<std::string>& PairList();
+
+    // `wallet` is not owned and outlives the page.
+    ExchangeTradePage(velkor::core::wallet::Wallet* wallet, ExchangePageWidget* parent);
+    ~ExchangeTradePage() override;
+
+    // Price and floating factor of the widget's entry: the limit price and 0 when fixed, the spot
+    // price times (1 + offset/100) and that factor when floating; false when the entry is not
+    // valid or gives no finite positive price.
+    bool GetPriceAndFactor(const velkor::widgets::PriceWidget* widget, std::string& price, std::string& factor) const;
+    // Checks the buy (sell) form; false with the reason, or without one when no pair is selected.
+    bool ValidateBuyForm(std::optional<std::string>& error) const;
+    bool ValidateSellForm(std::optional<std::string>& error) const;
+    // The rate of the pair from the index, else from the two dollar quotes; 0 when unknown or not
+    // finite.
+    double GetRate(const std::string& base, const std::string& quote) const;
+
+Q_SIGNALS:
+    void OrdersLoaded(velkor::core::orders::Orders orders);
+
+public Q_SLOTS:
+    // Market data and pair change.
+    void OnQuoteManagerConnected();
+    void OnCurrencyComboBoxChanged();
+    void OnMarketInfoReceived(velkor::core::quotes::MarketInfo market_info);
+    void OnIndexServiceUpdated(QString base, QString quote);
+
+    // Own orders.
+    void OnRestoreOrders(velkor::core::orders::Orders orders);
+    void OnBalanceUpdated(velkor::core::Balance balance);
+    void OnOrderClientReceivedResponse(QString request_id, bool success, QString message);
+    void OnActiveOrdersButtonClicked(QModelIndex index, bool checked);
+    void OnOrderClientDisconnected();
+    void OnWaitOrderPlacingTimerTimeout();
+    void OnWaitOrderCancelingTimerTimeout();
+    void OnAutoDeleteOrdersTimerTimeout();
+
+    // Tables.
+    void OnActiveOrdersTableModelDataChanged();
+    void OnSwapsInProgressTableModelDataChanged();
+    void OnRecentSwapsTableModelDataChanged();
+    void OnOrderBookBuyTableModelDataChanged();
+    void OnOrderBookSellTableModelDataChanged();
+    void OnOrderBookFairMarketPricePushButtonClcked();
+    void OnOrderBookBuyTableViewClicked(QModelIndex index);
+    void OnOrderBookSellTableViewClicked(QModelIndex index);
+
+    // Forms.
+    void OnBuyPriceTextChanged(QString text);
+    void OnBuyPriceTextEdited(QString text);
+    void OnBuyAmountLineEditTextChanged(QString text);
+    void OnBuyAmountLineEditTextEdited(QString text);
+    void OnSellPriceTextChanged(QString text);
+    void OnSellPriceTextEdited(QString text);
+    void OnSellAmountLineEditTextChanged(QString text);
+    void OnSellAmountLineEditTextEdited(QString text);
+    void OnBuyPriceModeSwitched(velkor::widgets::PriceWidget::Mode mode);
+    void OnSellPriceModeSwitched(velkor::widgets::PriceWidget::Mode mode);
+    void OnBuyPercentPushButtonClicked();
+    void OnBuyAdvancedPushButtonClicked();
+    void OnBuyLotSizeClosePushButtonClicked();
+    void OnBuyLotSizeComboBoxChanged();
+    void OnSellPercentPushButtonClicked();
+    void OnSellAdvancedPushButtonClicked();
+    void OnSellLotSizeClosePushButtonClicked();
+    void OnSellLotSizeComboBoxChanged();
+
+    // Placing.
+    void OnBuyPushButtonClicked();
+    void OnSellPushButtonClicked();
+
+    void OnCurrencyMarketInfoTimerTimeout();
+    void OnPriceGroupLevelComboBoxChanged();
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    // One form's widgets and state, so the buy and sell code is written once.
+    struct FormSide;
+    // A row of the placement confirmation: code, uid, amount, lot size, fills, fee text.
+    using OptimizationRow = std::vector<std::string>;
+
+    FormSide BuySide() const;
+    FormSide SellSide() const;
+
+    // Frame.
+    void SetupTables();
+    void SetupTimers();
+    void SetupConnects();
+    void SetupCurrencyComboBox();
+    void UpdatePriceGroupLevelComboBox();
+    void UpdateLotSizeComboBoxes();
+    void ShowRelayStatus();
+
+    // Forms.
+    bool ValidateForm(const FormSide& side, std::optional<std::string>& error) const;
+    void UpdateForms();
+    void ApplyPercentSelection(bool snap_to_lot);
+    bool ApplyPercentToForm(const FormSide& side, bool snap_to_lot);
+    void UpdateMarketPrices();
+    void UpdateAvailableBalances();
+    void UpdatePairTexts();
+    void ResetForm(const FormSide& side);
+    void ResetBuyForm();
+    void ResetSellForm();
+    void ClearBuyPercent();
+    void ClearSellPercent();
+    void ClearPercent(const FormSide& side);
+    void OnPercentPushButtonClicked(const FormSide& side);
+    void OnLotSizeComboBoxChanged(const FormSide& side);
+    void SelectDividingLotSize(QLineEdit* amount, QComboBox* combo, const velkor::core::orders::LotSizes& lots);
+    bool WaitForSwapFeeCache();
+    std::optional<std::string> GetBuyLotSize() const;
+    std::optional<std::string> GetSellLotSize() const;
+    // The available amount (confirmed + unconfirmed) of the coin in coin units as text; empty
+    // without a balance.
+    std::optional<std::string> AvailableText(const std::string& coinUid) const;
+
+    // Placing.
+    void OnActionPushButtonClicked(const FormSide& side);
+    void PlaceOrders(int order_type, int operation, const std::string& price, const std::string& amount,
+                     const std::string& total, const std::string& lot_size, const std::string& percent,
+                     const velkor::core::orders::LotSizes& lot_sizes);
+    velkor::core::orders::OrderPtr CreateOrder(int order_type, int operation, const std::string& price,
+                                               const std::string& amount, const std::string& total,
+                                               const std::string& lot_size, const std::string& percent) const;
+    bool CheckPlaceOrderAbility(const velkor::core::orders::OrderPtr& order, std::optional<std::string>& error) const;
+    // Lets the user confirm the rows; the rows chosen, or nothing when the user declines.
+    std::optional<std::vector<OptimizationRow>> ConfirmOrders(int operation, const std::vector<OptimizationRow>& rows,
+                                                               const std::string& lot_size);
+    void SendOrders(velkor::core::orders::Orders orders);
+    void AmendOrders(velkor::core::orders::Orders orders);
+
+    // Rates and order book.
+    CurrencyPairPtr GetSelectedCurrencyPair() const;
+    void UpdateOrderBook();
+    // Rebuilds the order book once the current burst of order events has been handled.
+    void ScheduleOrderBookUpdate();
+    void OnOrderEvent(const velkor::core::orders::ConstOrderPtr& order, int kind);
+
+    // Market data.
+    bool SubscribePairRate(const std::string& base, const std::string& quote);
+    bool UnsubscribePairRate(const std::string& base, const std::string& quote);
+    void RequestMarketInfo(bool from_cache);
+    void UpdateFairMarketPrice();
+    void FillFormFromBook(const QModelIndex& index, bool fromBuyTable);
+
+    // Swap-fee estimates.
+    // True when the fee estimate of the selected pair is known.
+    bool HasSwapFeeCache() const;
+    // The estimated fee of one swap paid in `coinUid` by the `operation` side of the selected pair,
+    // in smallest units as decimal text; empty when not known.
+    std::optional<std::string> SwapFeeOfCoin(int operation, const std::string& coinUid) const;
+
+    thread_pool task_pool{1};
+    Ui::ExchangeTradePageForm* ui;
+    velkor::core::wallet::Wallet* wallet;
+    QTimer* wait_order_placing_timer;
+    QTimer* wait_order_canceling_timer;
+    QTimer* currency_market_info_timer;
+    QTimer* auto_delete_orders_timer;
+    QTimer* order_book_update_timer;
+    std::vector<CoinPtr> coins;
+    std::map<std::string, std::pair<CoinPtr, CoinPtr>> pair_coins;
+    std::vector<CurrencyPairPtr> currency_pairs;
+    CoinPtr base_coin;
+    CoinPtr quote_coin;
+    CurrencyPairPtr currency_pair;
+    std::map<std::string, std::pair<CoinPtr, velkor::core::Balance>> balances;
+    std::map<std::string, std::shared_ptr<velkor::core::quotes::MarketInfo>> market_infos;
+    std::map<std::string, std::optional<double>> index_rates;
+    std::shared_ptr<velkor::core::orders::OrderBookTablePool> order_book_table_pool;
+    std::map<std::string, int64_t> index_subscriptions;
+    std::unique_ptr<velkor::core::orders::LotSizes> buy_lot_sizes;
+    std::unique_ptr<velkor::core::orders::LotSizes> sell_lot_sizes;
+    std::thread swap_fee_thread;
+    velkor::models::OrderBookTableModel* order_book_buy_model = nullptr;
+    velkor::models::OrderBookTableModel* order_book_sell_model = nullptr;
+    velkor::models::OrdersTableModel* active_orders_model = nullptr;
+    std::optional<std::pair<std::string, double>> buy_percent;
+    std::optional<std::pair<std::string, double>> sell_percent;
+    velkor::core::orders::Orders placing_orders;
+    std::string placing_request_id;
+    std::string canceling_request_id;
+    bool orders_restore_scheduled = false;
+};
+
+Q_DECLARE_METATYPE(ExchangeTradePage::CurrencyPairData)

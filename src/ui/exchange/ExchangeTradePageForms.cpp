@@ -1,0 +1,534 @@
+// The buy and sell forms of the trade page: totals, percentages of the balance with the fee
+// reserve, lot sizes, market prices and validation.
+
+#include "ui/exchange/ExchangeTradePage.h"
+
+#include "app/notifications/Informer.h"
+#include "app/utils/DecimalUtils.h"
+#include "app/utils/WalletRunState.h"
+#include "app/wallet/Wallet.h"
+#include "core/assets/Asset.h"
+#include "core/coins/Coin.h"
+#include "core/currencies/CurrencyPair.h"
+#include "core/orders/LotSizes.h"
+#include "ui/exchange/ExchangeTradePageForm.h"
+#include "ui/exchange/ExchangeTradePageFormSide.h"
+#include "ui/widgets/InputLineEdit.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+
+using velkor::utils::IsDecimalNumber;
+using velkor::utils::ParseFloat100;
+
+namespace {
+
+// Share of the estimated swap fee that the 100% buttons keep back.
+const float100_t& FeeReserveFactor() {
+    static const float100_t kFactor = ParseFloat100("1.2");
+    return kFactor;
+}
+
+const char* const kLotComboStyle =
+    "QComboBox { color: %1; font: 400 12px \"Roboto Mono\"; padding: 0 8px; background: #2B2B2F;"
+    " border: 1px solid transparent; border-radius: 3px; }"
+    "QComboBox::drop-down { border: none; background: #2B2B2F; border-radius: 2px; }"
+    "QComboBox::down-arrow { image: url(:/res/svg/ui/grey-combobox-arrow.svg); }"
+    "QComboBox QAbstractItemView { min-width: 110px; color: white; selection-background-color: #272a2d;"
+    " border: 1px solid white; border-radius: 2px; }";
+
+std::optional<std::string> CurrentText(const QComboBox* combo) {
+    if (combo->currentIndex() < 0) {
+        return std::nullopt;
+    }
+    return combo->currentText().toStdString();
+}
+
+bool IsNonZero(const QString& text) {
+    return IsDecimalNumber(text.toStdString(), true);
+}
+
+bool IsFinite(const float100_t& value) {
+    return boost::multiprecision::isfinite(value);
+}
+
+}  // namespace
+
+bool ExchangeTradePage::GetPriceAndFactor(const velkor::widgets::PriceWidget* widget, std::string& price,
+                                          std::string& factor) const {
+    if (widget == nullptr || !widget->IsValid()) {
+        return false;
+    }
+    try {
+        float100_t value;
+        float100_t multiplier = 0;
+        if (widget->GetMode() == velkor::widgets::PriceWidget::Fixed) {
+            value = ParseFloat100(widget->GetLimitPriceText().toStdString());
+        } else {
+            multiplier = 1 + ParseFloat100(widget->GetSignedOffsetText().toStdString()) / 100;
+            value = ParseFloat100(widget->GetSpotPriceText().toStdString()) * multiplier;
+        }
+        // A price that is not a finite positive number never goes into an order.
+        if (!IsFinite(value) || value <= 0 || !IsFinite(multiplier)) {
+            return false;
+        }
+        price = velkor::utils::ToString(value);
+        factor = velkor::utils::ToString(multiplier);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+std::optional<std::string> ExchangeTradePage::AvailableText(const std::string& coinUid) const {
+    const auto found = balances.find(coinUid);
+    if (found == balances.end() || !found->second.first) {
+        return std::nullopt;
+    }
+    const auto& [coin, balance] = found->second;
+    try {
+        const int256_t units = int256_t(balance.confirmed) + balance.unconfirmed;
+        return velkor::utils::ToString(coin->coin_value.FromSmallestUnits(units));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+bool ExchangeTradePage::ValidateBuyForm(std::optional<std::string>& error) const {
+    return ValidateForm(BuySide(), error);
+}
+
+bool ExchangeTradePage::ValidateSellForm(std::optional<std::string>& error) const {
+    return ValidateForm(SellSide(), error);
+}
+
+bool ExchangeTradePage::ValidateForm(const FormSide& side, std::optional<std::string>& error) const {
+    error.reset();
+    if (!base_coin || !quote_coin || !currency_pair) {
+        return false;
+    }
+    if (!side.price->IsValid()) {
+        error = "invalid limit price value";
+        return false;
+    }
+    const std::string amountText = side.amount->text().toStdString();
+    const std::string totalText = side.total->text().toStdString();
+    if (!IsDecimalNumber(amountText, true)) {
+        error = "invalid amount value";
+        return false;
+    }
+    if (!IsDecimalNumber(totalText, true)) {
+        error = "invalid total value";
+        return false;
+    }
+    if (!currency_pair->alpha_asset) {
+        error = "invalid base asset";
+        return false;
+    }
+    if (!currency_pair->beta_asset) {
+        error = "invalid quote asset";
+        return false;
+    }
+    try {
+        const float100_t amount = ParseFloat100(amountText);
+        const float100_t total = ParseFloat100(totalText);
+        if (amount < ParseFloat100(currency_pair->alpha_asset->min_amount)) {
+            error = base_coin->code + " amount is too small";
+            return false;
+        }
+        if (total < ParseFloat100(currency_pair->beta_asset->min_amount)) {
+            error = quote_coin->code + " amount is too small";
+            return false;
+        }
+        const CoinPtr& paying = side.buy ? quote_coin : base_coin;
+        const auto available = AvailableText(paying->coin_uid);
+        if (!available) {
+            error = "invalid balance";
+            return false;
+        }
+        // The swap's own fee comes out of the same balance when the paying coin is the chain's
+        // native coin, so the order must leave room for it.
+        float100_t required = side.buy ? total : amount;
+        if (paying->token_type == velkor::core::coins::TokenType::Native) {
+            if (const auto fee = SwapFeeOfCoin(side.operation, paying->coin_uid)) {
+                required += paying->coin_value.FromSmallestUnits(uint256_t(*fee));
+            }
+        }
+        const float100_t spendable = ParseFloat100(*available);
+        if (!IsFinite(required) || !IsFinite(spendable) || required > spendable) {
+            error = "insufficient funds";
+            return false;
+        }
+    } catch (const std::exception&) {
+        error = "invalid amount value";
+        return false;
+    }
+    return true;
+}
+
+void ExchangeTradePage::UpdateForms() {
+    if (!base_coin || !quote_coin) {
+        return;
+    }
+    for (const FormSide& side : {BuySide(), SellSide()}) {
+        std::string price;
+        std::string factor;
+        const QString amountText = side.amount->text();
+        if (GetPriceAndFactor(side.price, price, factor) && IsNonZero(amountText)) {
+            const float100_t total = ParseFloat100(price) * ParseFloat100(amountText.toStdString());
+            side.total->setText(QString::fromStdString(
+                quote_coin->coin_value.ToString(total, side.total->GetMaxDecimalDigits())));
+        } else {
+            side.total->clear();
+        }
+    }
+    std::optional<std::string> ignored;
+    ui->buy_push_button->setEnabled(true);
+    ui->sell_push_button->setEnabled(true);
+    ui->buy_push_button->setEnabled(ValidateBuyForm(ignored));
+    ui->sell_push_button->setEnabled(ValidateSellForm(ignored));
+}
+
+void ExchangeTradePage::ApplyPercentSelection(bool snap_to_lot) {
+    if (!base_coin || !quote_coin || !currency_pair) {
+        return;
+    }
+    if (!ApplyPercentToForm(BuySide(), snap_to_lot)) {
+        return;
+    }
+    ApplyPercentToForm(SellSide(), snap_to_lot);
+}
+
+bool ExchangeTradePage::ApplyPercentToForm(const FormSide& side, bool snap_to_lot) {
+    if (!side.percent->has_value()) {
+        return true;
+    }
+    float100_t price = 1;
+    if (side.buy) {
+        std::string priceText;
+        std::string factor;
+        if (!GetPriceAndFactor(side.price, priceText, factor)) {
+            return false;
+        }
+        price = ParseFloat100(priceText);
+    }
+    const CoinPtr& paying = side.buy ? quote_coin : base_coin;
+    const auto available = AvailableText(paying->coin_uid);
+    if (!available) {
+        return true;
+    }
+    const auto& [buttonText, fraction] = **side.percent;
+    float100_t spend = ParseFloat100(*available) * float100_t(fraction);
+    if (buttonText == "100%" && paying->token_type == velkor::core::coins::TokenType::Native) {
+        if (const auto fee = SwapFeeOfCoin(side.operation, paying->coin_uid)) {
+            const float100_t reserve = paying->coin_value.FromSmallestUnits(uint256_t(*fee)) * FeeReserveFactor();
+            spend = reserve > spend ? float100_t(0) : float100_t(spend - reserve);
+        }
+    }
+    const float100_t amount = spend / price;
+    {
+        const QSignalBlocker blocker(side.amount);
+        if (!IsFinite(amount) || amount < 0) {
+            side.amount->clear();
+        } else {
+            side.amount->setText(
+                QString::fromStdString(base_coin->coin_value.ToString(amount, side.amount->GetMaxDecimalDigits())));
+        }
+        if (snap_to_lot) {
+            OnLotSizeComboBoxChanged(side);
+        } else {
+            SelectDividingLotSize(side.amount, side.lot_combo, *side.lots);
+        }
+    }
+    return true;
+}
+
+void ExchangeTradePage::UpdateMarketPrices() {
+    if (!base_coin || !quote_coin) {
+        return;
+    }
+    const double rate = GetRate(base_coin->code, quote_coin->code);
+    for (velkor::widgets::PriceWidget* widget : {ui->buy_price_edit, ui->sell_price_edit}) {
+        if (rate > 0) {
+            const unsigned digits = static_cast<unsigned>(std::clamp(widget->GetLimitPriceDecimals(), 0, 5));
+            const QString text = QString::fromStdString(velkor::utils::DecimalToString(float100_t(rate), digits, false));
+            if (widget->property("use-market-price").toBool()) {
+                widget->SetLimitPriceText(text);
+            }
+            widget->SetSpotPriceText(text);
+        } else {
+            widget->ClearLimitPrice();
+            widget->SetSpotPriceText("pending...");
+        }
+    }
+}
+
+void ExchangeTradePage::UpdateAvailableBalances() {
+    if (!base_coin || !quote_coin) {
+        return;
+    }
+    const auto base = balances.find(base_coin->coin_uid);
+    const auto quote = balances.find(quote_coin->coin_uid);
+    if (base == balances.end() || quote == balances.end()) {
+        return;
+    }
+    const std::pair<QLabel*, decltype(base)> labels[] = {{ui->buy_available_balance_label, quote},
+                                                         {ui->sell_available_balance_label, base}};
+    for (const auto& [label, entry] : labels) {
+        const auto& [coin, balance] = entry->second;
+        const float100_t confirmed = coin->coin_value.FromSmallestUnits(balance.confirmed);
+        label->setText(QString::fromStdString(velkor::utils::DecimalToString(confirmed, 8, false)));
+        label->setToolTip(QString::fromStdString(coin->coin_value.ToString(confirmed)));
+    }
+}
+
+void ExchangeTradePage::UpdatePairTexts() {
+    if (currency_pair && currency_pair->alpha_asset && currency_pair->beta_asset) {
+        const QString minAmount = tr("min ") + QString::fromStdString(currency_pair->alpha_asset->min_amount);
+        const QString minTotal = tr("min ") + QString::fromStdString(currency_pair->beta_asset->min_amount);
+        ui->buy_amount_line_edit->setPlaceholderText(minAmount);
+        ui->sell_amount_line_edit->setPlaceholderText(minAmount);
+        ui->buy_total_line_edit->setPlaceholderText(minTotal);
+        ui->sell_total_line_edit->setPlaceholderText(minTotal);
+    }
+    if (base_coin) {
+        ui->buy_push_button->setText(tr("BUY %1").arg(QString::fromStdString(base_coin->code)));
+        ui->sell_push_button->setText(tr("SELL %1").arg(QString::fromStdString(base_coin->code)));
+    } else {
+        ui->buy_push_button->setText(tr("BUY"));
+        ui->sell_push_button->setText(tr("SELL"));
+    }
+    if (currency_pair && base_coin && quote_coin) {
+        const QString base = QString::fromStdString(base_coin->code);
+        const QString quote = QString::fromStdString(quote_coin->code);
+        ui->buy_amount_code_label->setText(base);
+        ui->sell_amount_code_label->setText(base);
+        ui->sell_available_balance_code_label->setText(base);
+        ui->buy_total_code_label->setText(quote);
+        ui->sell_total_code_label->setText(quote);
+        ui->buy_available_balance_code_label->setText(quote);
+        ui->buy_price_edit->SetCurrency(quote, 10, currency_pair->price_precision);
+        ui->sell_price_edit->SetCurrency(quote, 10, currency_pair->price_precision);
+    }
+}
+
+void ExchangeTradePage::ResetForm(const FormSide& side) {
+    side.price->ClearLimitPrice();
+    side.price->setProperty("use-market-price", true);
+    side.amount->clear();
+    side.total->clear();
+    ClearPercent(side);
+    UpdateMarketPrices();
+}
+
+void ExchangeTradePage::ResetBuyForm() {
+    ResetForm(BuySide());
+}
+
+void ExchangeTradePage::ResetSellForm() {
+    ResetForm(SellSide());
+}
+
+void ExchangeTradePage::ClearPercent(const FormSide& side) {
+    for (QPushButton* button : side.percents) {
+        button->setChecked(false);
+    }
+    side.percent->reset();
+}
+
+void ExchangeTradePage::ClearBuyPercent() {
+    ClearPercent(BuySide());
+}
+
+void ExchangeTradePage::ClearSellPercent() {
+    ClearPercent(SellSide());
+}
+
+void ExchangeTradePage::OnPercentPushButtonClicked(const FormSide& side) {
+    ClearPercent(side);
+    auto* button = qobject_cast<QPushButton*>(sender());
+    if (!base_coin || !quote_coin || !currency_pair || button == nullptr) {
+        return;
+    }
+    bool ok = false;
+    const double fraction = button->property("percents").toDouble(&ok);
+    if (!ok) {
+        return;
+    }
+    if (button->text() == "100%" && !WaitForSwapFeeCache()) {
+        return;
+    }
+    button->setChecked(true);
+    *side.percent = std::make_pair(button->text().toStdString(), fraction);
+    ApplyPercentSelection(false);
+    UpdateForms();
+}
+
+void ExchangeTradePage::OnBuyPercentPushButtonClicked() {
+    OnPercentPushButtonClicked(BuySide());
+}
+
+void ExchangeTradePage::OnSellPercentPushButtonClicked() {
+    OnPercentPushButtonClicked(SellSide());
+}
+
+void ExchangeTradePage::OnLotSizeComboBoxChanged(const FormSide& side) {
+    QComboBox* combo = side.lot_combo;
+    combo->setStyleSheet(QString(kLotComboStyle).arg(combo->currentIndex() == 0 ? "#0BBF53" : "#FFFFFF"));
+    if (combo->currentIndex() < 0) {
+        side.amount->clear();
+        return;
+    }
+    if (combo->currentIndex() == 0) {
+        return;
+    }
+    const QString amountText = side.amount->text();
+    if (!IsNonZero(amountText)) {
+        side.amount->clear();
+        return;
+    }
+    try {
+        const float100_t amount = ParseFloat100(amountText.toStdString());
+        const float100_t lot = ParseFloat100(combo->currentText().toStdString());
+        if (lot <= 0 || amount < lot) {
+            side.amount->clear();
+            return;
+        }
+        const float100_t lots = boost::multiprecision::trunc(float100_t(amount / lot));
+        const float100_t snapped = lots * lot;
+        if (snapped != amount) {
+            const QSignalBlocker blocker(side.amount);
+            side.amount->setText(QString::fromStdString(velkor::utils::ToString(snapped)));
+        }
+    } catch (const std::exception&) {
+        side.amount->clear();
+    }
+}
+
+void ExchangeTradePage::OnBuyLotSizeComboBoxChanged() {
+    OnLotSizeComboBoxChanged(BuySide());
+}
+
+void ExchangeTradePage::OnSellLotSizeComboBoxChanged() {
+    OnLotSizeComboBoxChanged(SellSide());
+}
+
+void ExchangeTradePage::SelectDividingLotSize(QLineEdit* amount, QComboBox* combo,
+                                              const velkor::core::orders::LotSizes& lots) {
+    if (combo->currentText() == "Optimized" || !IsNonZero(amount->text())) {
+        return;
+    }
+    try {
+        const auto lot = lots.IsLotMultiple(amount->text().toStdString());
+        if (!lot) {
+            return;
+        }
+        const int index = combo->findText(QString::fromStdString(*lot));
+        if (index >= 0) {
+            const QSignalBlocker blocker(combo);
+            combo->setCurrentIndex(index);
+        }
+    } catch (const std::exception&) {
+    }
+}
+
+bool ExchangeTradePage::WaitForSwapFeeCache() {
+    if (HasSwapFeeCache()) {
+        return true;
+    }
+    Informer::Instance().ShowBusyOverlay(tr("Please wait..."));
+    const std::string walletId = wallet->GetWalletId().text;
+    QDeadlineTimer deadline(10000);
+    while (!HasSwapFeeCache() && !deadline.hasExpired() && !velkor::utils::WalletRunState::IsUiStopping(walletId)) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    Informer::Instance().HideBusyOverlay();
+    if (HasSwapFeeCache()) {
+        return true;
+    }
+    Informer::Post(4, tr("Failed to calculate network fee"));
+    return false;
+}
+
+std::optional<std::string> ExchangeTradePage::GetBuyLotSize() const {
+    return CurrentText(ui->buy_lot_size_combo_box);
+}
+
+std::optional<std::string> ExchangeTradePage::GetSellLotSize() const {
+    return CurrentText(ui->sell_lot_size_combo_box);
+}
+
+void ExchangeTradePage::OnBuyPriceTextChanged(QString) {
+    ApplyPercentSelection(true);
+    UpdateForms();
+}
+
+void ExchangeTradePage::OnSellPriceTextChanged(QString) {
+    ApplyPercentSelection(true);
+    UpdateForms();
+}
+
+void ExchangeTradePage::OnBuyPriceModeSwitched(velkor::widgets::PriceWidget::Mode) {
+    ApplyPercentSelection(true);
+    UpdateForms();
+}
+
+void ExchangeTradePage::OnSellPriceModeSwitched(velkor::widgets::PriceWidget::Mode) {
+    ApplyPercentSelection(true);
+    UpdateForms();
+}
+
+void ExchangeTradePage::OnBuyPriceTextEdited(QString) {
+    ui->buy_price_edit->setProperty("use-market-price", false);
+    ApplyPercentSelection(true);
+    UpdateMarketPrices();
+    UpdateForms();
+}
+
+void ExchangeTradePage::OnSellPriceTextEdited(QString) {
+    ui->sell_price_edit->setProperty("use-market-price", false);
+    ApplyPercentSelection(true);
+    UpdateMarketPrices();
+    UpdateForms();
+}
+
+void ExchangeTradePage::OnBuyAmountLineEditTextChanged(QString) {
+    ClearBuyPercent();
+    SelectDividingLotSize(ui->buy_amount_line_edit, ui->buy_lot_size_combo_box, *buy_lot_sizes);
+    UpdateForms();
+}
+
+void ExchangeTradePage::OnBuyAmountLineEditTextEdited(QString text) {
+    OnBuyAmountLineEditTextChanged(text);
+}
+
+void ExchangeTradePage::OnSellAmountLineEditTextChanged(QString) {
+    ClearSellPercent();
+    SelectDividingLotSize(ui->sell_amount_line_edit, ui->sell_lot_size_combo_box, *sell_lot_sizes);
+    UpdateForms();
+}
+
+void ExchangeTradePage::OnSellAmountLineEditTextEdited(QString text) {
+    OnSellAmountLineEditTextChanged(text);
+}
+
+void ExchangeTradePage::OnBuyAdvancedPushButtonClicked() {
+    ui->buy_advanced_stacked_widget->setCurrentIndex(1);
+}
+
+void ExchangeTradePage::OnBuyLotSizeClosePushButtonClicked() {
+    ui->buy_advanced_stacked_widget->setCurrentIndex(0);
+}
+
+void ExchangeTradePage::OnSellAdvancedPushButtonClicked() {
+    ui->sell_advanced_stacked_widget->setCurrentIndex(1);
+}
+
+void ExchangeTradePage::OnSellLotSizeClosePushButtonClicked() {
+    ui->sell_advanced_stacked_widget->setCurrentIndex(0);
+}

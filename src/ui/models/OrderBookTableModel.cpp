@@ -1,0 +1,190 @@
+#include "ui/models/OrderBookTableModel.h"
+
+#include "app/utils/DecimalUtils.h"
+#include "core/currencies/CurrencyPair.h"
+#include "core/orders/orderbook/IOrderBookTable.h"
+#include "core/orders/orderbook/IOrderBookTableData.h"
+#include "ui/models/Float100MetaType.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QFont>
+#include <QIcon>
+
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+namespace velkor::models {
+
+namespace {
+
+enum ColumnKind { kTotal = 0, kAmount = 1, kPrice = 2, kArrow = -1 };
+
+QFont BookFont(int pixels, int weight) {
+    QFont font("Roboto Mono", pixels, weight, false);
+    font.setPixelSize(pixels);
+    return font;
+}
+
+// A level value as a decimal; a missing or unreadable value gives nothing, and so does a value that
+// is not finite, which must never reach a cell or the bar drawing.
+std::optional<float100_t> ReadDecimal(const core::orders::IOrderBookTableData& row, const char* key) {
+    const nlohmann::json& value = row.GetValue(key);
+    if (!value.is_string()) {
+        return std::nullopt;
+    }
+    try {
+        float100_t number = utils::ParseFloat100(value.get<std::string>());
+        if (!boost::multiprecision::isfinite(number)) {
+            return std::nullopt;
+        }
+        return number;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+OrderBookTableModel::OrderBookTableModel(core::wallet::Wallet* wallet, int side, QObject* parent)
+    : QAbstractTableModel(parent), wallet_(wallet), side_(side) {
+    qRegisterMetaType<float100_t>("float100_t");
+}
+
+OrderBookTableModel::~OrderBookTableModel() = default;
+
+void OrderBookTableModel::Update(std::shared_ptr<core::currencies::CurrencyPair> pair,
+                                 std::shared_ptr<core::orders::IOrderBookTable> table) {
+    pair_ = std::move(pair);
+    table_ = std::move(table);
+    if (row_count_ == 0) {
+        // The count changes between the two announcements, so attached views never ask for rows
+        // the model does not have.
+        beginInsertRows(QModelIndex(), 0, kLevelRows - 1);
+        row_count_ = kLevelRows;
+        endInsertRows();
+    }
+    const QModelIndex first = index(0, 0);
+    const QModelIndex last = index(std::max(0, rowCount() - 1), std::max(0, columnCount() - 1));
+    Q_EMIT dataChanged(first, last, {});
+}
+
+int OrderBookTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : row_count_;
+}
+
+int OrderBookTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : 4;
+}
+
+int OrderBookTableModel::ColumnKind(int column) const {
+    static constexpr int kBuy[] = {kTotal, kAmount, kPrice, kArrow};
+    static constexpr int kSell[] = {kArrow, kPrice, kAmount, kTotal};
+    return side_ == 1 ? kBuy[column] : kSell[column];
+}
+
+QVariant OrderBookTableModel::data(const QModelIndex& index, int role) const {
+    if (!table_ || !index.isValid() || index.model() != this || index.row() >= rowCount() ||
+        index.column() >= columnCount()) {
+        return {};
+    }
+    const auto& levels = table_->GetProcessedData();
+    const bool hasLevel = static_cast<size_t>(index.row()) < levels.size() && levels[index.row()];
+    const int kind = ColumnKind(index.column());
+
+    if (role >= Qt::UserRole && role <= CrossRole) {
+        if (role == SideRole) {
+            return side_;
+        }
+        if (!hasLevel) {
+            return {};
+        }
+        const auto& level = *levels[index.row()];
+        if (role == ClientRole || role == CrossRole) {
+            const nlohmann::json& flag = level.GetValue(role == ClientRole ? "client" : "cross");
+            return flag.is_boolean() ? QVariant(flag.get<bool>()) : QVariant();
+        }
+        static constexpr const char* kKeys[] = {"total", "amount", "price", "rvolume", "mamount"};
+        const auto value = ReadDecimal(level, kKeys[role - TotalRole]);
+        return value ? QVariant::fromValue(*value) : QVariant();
+    }
+
+    switch (role) {
+        case Qt::FontRole:
+            return BookFont(12, 400);
+        case Qt::TextAlignmentRole: {
+            if (index.column() == ArrowColumn()) {
+                return int(Qt::AlignHCenter | Qt::AlignVCenter);
+            }
+            return int((side_ == 1 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        }
+        case Qt::BackgroundRole:
+            return QColor(217, 217, 217, 25);
+        case Qt::ForegroundRole:
+            if (index.column() == PriceColumn()) {
+                return QBrush(side_ == 1 ? QColor(95, 251, 81, 255) : QColor(255, 97, 97, 255));
+            }
+            return QBrush(QColor(255, 255, 255, 255));
+        case Qt::DisplayRole: {
+            if (!hasLevel || !pair_ || kind == kArrow) {
+                return {};
+            }
+            static constexpr const char* kKeys[] = {"total", "amount", "price"};
+            const auto value = ReadDecimal(*levels[index.row()], kKeys[kind]);
+            if (!value) {
+                return {};
+            }
+            const int digits = kind == kTotal    ? pair_->display_total_precision
+                               : kind == kAmount ? pair_->display_amount_precision
+                                                 : price_decimals_;
+            return QString::fromStdString(utils::DecimalToString(*value, std::max(0, digits), false));
+        }
+        case Qt::DecorationRole:
+            if (index.column() == ArrowColumn()) {
+                return QIcon(":/res/svg/ui/order-book-row-arrow.svg");
+            }
+            return {};
+        default:
+            return {};
+    }
+}
+
+QVariant OrderBookTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || !table_ || section < 0 || section >= columnCount()) {
+        return {};
+    }
+    switch (role) {
+        case Qt::FontRole:
+            return BookFont(10, 500);
+        case Qt::TextAlignmentRole:
+            return int((side_ == 1 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        case Qt::ForegroundRole:
+            return QBrush(QColor(178, 178, 192, 255));
+        case Qt::DisplayRole:
+            switch (ColumnKind(section)) {
+                case kTotal:
+                    return QObject::tr("Total");
+                case kAmount:
+                    return QObject::tr("Amount");
+                case kPrice:
+                    return QObject::tr("Price");
+                default:
+                    return {};
+            }
+        default:
+            return {};
+    }
+}
+
+bool OrderBookTableModel::insertRows(int, int, const QModelIndex&) {
+    // The window of levels is fixed: announcing rows that rowCount does not report would leave the
+    // views with rows that do not exist.
+    return false;
+}
+
+bool OrderBookTableModel::removeRows(int, int, const QModelIndex&) {
+    return false;
+}
+
+}  // namespace velkor::models

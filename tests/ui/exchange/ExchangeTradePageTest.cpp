@@ -1,0 +1,188 @@
+#include "ui/common/TestWallet.h"
+#include "ui/common/UiTestHelpers.h"
+
+#include "core/coins/Coin.h"
+#include "core/quotes/MarketInfo.h"
+#include "ui/exchange/ExchangePageWidget.h"
+#include "ui/exchange/ExchangeTradePage.h"
+#include "ui/widgets/InputLineEdit.h"
+#include "ui/widgets/PriceWidget.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+
+#include <gtest/gtest.h>
+#include <iostream>
+#include <nlohmann/json.hpp>
+
+using velkor::core::Balance;
+using velkor::test::TestAccount;
+using velkor::test::TestWallet;
+using velkor::test::WaitUntil;
+using velkor::widgets::InputLineEdit;
+using velkor::widgets::PriceWidget;
+
+namespace {
+
+velkor::core::quotes::MarketInfo Quote(const std::string& symbol, double price) {
+    return velkor::core::quotes::MarketInfo(
+        symbol, nlohmann::json{{"market_data", {{"regularMarketPrice", {{"raw", price}}}}}});
+}
+
+// A page on a wallet without the relay, with XMR, BTC, ETH and USDT accounts.
+struct Page {
+    TestWallet w;
+    TestAccount* xmr = w.Add("XMR");
+    TestAccount* btc = w.Add("BTC");
+    TestAccount* eth = w.Add("ETH");
+    TestAccount* usdt = w.Add("USDT", true);
+    ExchangePageWidget container{w.wallet.get(), &w.window};
+    ExchangeTradePage* page = container.GetTradePage();
+
+    Page() { container.resize(w.window.size()); }
+
+    template <typename T>
+    T* Child(const char* name) const {
+        T* child = page->findChild<T*>(name);
+        EXPECT_NE(child, nullptr) << name;
+        return child;
+    }
+    QComboBox* Pairs() const { return Child<QComboBox>("currency_combo_box"); }
+    void Select(const QString& pair) {
+        const int index = Pairs()->findText(pair);
+        ASSERT_GE(index, 0) << pair.toStdString();
+        Pairs()->setCurrentIndex(index);
+    }
+    // Sets the balance in smallest units and waits until the page shows `shown`. The pair change
+    // asks the accounts for their balance too, and that answer may come later with the old one.
+    void Fund(TestAccount* account, uint64_t units, const char* label, const QString& shown) {
+        bool arrived = false;
+        for (int attempt = 0; attempt < 5 && !arrived; ++attempt) {
+            account->EmitBalanceFromPool(Balance{units, 0});
+            arrived = WaitUntil([&] { return Child<QLabel>(label)->text() == shown; }, 2000);
+        }
+        ASSERT_TRUE(arrived) << label;
+    }
+    std::optional<std::string> BuyError() const {
+        std::optional<std::string> error;
+        page->ValidateBuyForm(error);
+        return error;
+    }
+};
+
+}  // namespace
+
+TEST(ExchangeTradePage, ListsTheWalletsPairsInTheFixedOrderOnceEach) {
+    Page p;
+    QStringList shown;
+    for (int i = 0; i < p.Pairs()->count(); ++i) {
+        shown << p.Pairs()->itemText(i);
+    }
+    EXPECT_EQ(shown, (QStringList{"BTC/USDT", "ETH/USDT", "ETH/BTC", "XMR/USDT", "XMR/BTC", "XMR/ETH"}));
+    EXPECT_EQ(p.Pairs()->currentIndex(), 0);
+    EXPECT_EQ(p.Child<QPushButton>("buy_push_button")->text(), "BUY BTC");
+    EXPECT_EQ(p.Child<QStackedWidget>("active_orders_stacked_widget")->currentIndex(), 0);
+    // The price group levels and lot sizes of the pair are offered.
+    EXPECT_GT(p.Child<QComboBox>("order_book_price_group_level_combo_box")->count(), 0);
+    EXPECT_EQ(p.Child<QComboBox>("buy_lot_size_combo_box")->itemText(0), "Optimized");
+    EXPECT_FALSE(p.Child<QPushButton>("buy_push_button")->isEnabled());
+}
+
+TEST(ExchangeTradePage, TheFormsValidateAmountsAgainstMinimaAndTheSpendableBalance) {
+    Page p;
+    p.Select("XMR/BTC");
+    p.Fund(p.btc, 100000, "buy_available_balance_label", "0.00100000");
+    p.Fund(p.xmr, 500000000000ULL, "sell_available_balance_label", "0.50000000");
+    auto* price = p.Child<PriceWidget>("buy_price_edit");
+    auto* amount = p.Child<InputLineEdit>("buy_amount_line_edit");
+    auto* total = p.Child<InputLineEdit>("buy_total_line_edit");
+    EXPECT_EQ(price->GetSpotPriceText(), "pending...");
+    EXPECT_EQ(p.BuyError(), "invalid limit price value");
+
+    price->SetLimitPriceText("0.005");
+    amount->setText("0.001");
+    EXPECT_EQ(total->text(), "0.000005");
+    EXPECT_EQ(p.BuyError(), "XMR amount is too small");
+    amount->setText("1");
+    EXPECT_EQ(total->text(), "0.005");
+    EXPECT_EQ(p.BuyError(), "insufficient funds");
+    EXPECT_FALSE(p.Child<QPushButton>("buy_push_button")->isEnabled());
+
+    // Clicking BUY on an invalid form says why.
+    QSignalSpy banners(&Informer::Instance(), &Informer::newMessage);
+    p.Child<QPushButton>("buy_push_button")->setEnabled(true);
+    p.Child<QPushButton>("buy_push_button")->click();
+    ASSERT_EQ(banners.count(), 1);
+    EXPECT_EQ(banners.at(0).at(0).value<Notification>().text, "insufficient funds");
+    p.Child<InputLineEdit>("sell_amount_line_edit")->setText("0.001");
+    QTest::qWait(300);
+    velkor::test::GrabForReview(p.w.window, "trade-page-form-errors");
+
+    amount->setText("0.2");
+    EXPECT_EQ(p.BuyError(), std::nullopt);
+    EXPECT_TRUE(p.Child<QPushButton>("buy_push_button")->isEnabled());
+
+    // Selling more XMR than the account holds fails the same way.
+    p.Child<PriceWidget>("sell_price_edit")->SetLimitPriceText("0.005");
+    p.Child<InputLineEdit>("sell_amount_line_edit")->setText("0.6");
+    std::optional<std::string> error;
+    EXPECT_FALSE(p.page->ValidateSellForm(error));
+    EXPECT_EQ(error, "insufficient funds");
+}
+
+TEST(ExchangeTradePage, PercentagesFillTheAmountAndLotSizesCutIt) {
+    Page p;
+    p.Select("XMR/BTC");
+    p.Fund(p.xmr, 2000000000000ULL, "sell_available_balance_label", "2.00000000");
+    p.Fund(p.btc, 100000, "buy_available_balance_label", "0.00100000");
+    auto* amount = p.Child<InputLineEdit>("sell_amount_line_edit");
+    p.Child<PriceWidget>("sell_price_edit")->SetLimitPriceText("0.005");
+    p.Child<QPushButton>("sell_50_percents_push_button")->click();
+    EXPECT_EQ(amount->text(), "1");
+    EXPECT_TRUE(p.Child<QPushButton>("sell_50_percents_push_button")->isChecked());
+    EXPECT_EQ(p.Child<InputLineEdit>("sell_total_line_edit")->text(), "0.005");
+
+    // Typing clears the percentage; a lot size cuts the amount to whole lots.
+    amount->setText("0.35");
+    EXPECT_FALSE(p.Child<QPushButton>("sell_50_percents_push_button")->isChecked());
+    auto* lots = p.Child<QComboBox>("sell_lot_size_combo_box");
+    lots->setCurrentIndex(lots->findText("0.1"));
+    EXPECT_EQ(amount->text(), "0.3");
+    amount->setText("0.05");
+    lots->setCurrentIndex(lots->findText("0.1"));
+    EXPECT_TRUE(amount->text().isEmpty());
+
+    // The buy form divides the quote balance by the price: 0.001 BTC at 0.005 is 0.2 XMR.
+    p.Child<PriceWidget>("buy_price_edit")->SetLimitPriceText("0.005");
+    p.Child<QPushButton>("buy_75_percents_push_button")->click();
+    EXPECT_EQ(p.Child<InputLineEdit>("buy_amount_line_edit")->text(), "0.15");
+}
+
+TEST(ExchangeTradePage, TheRateComesFromTheDollarQuotesAndANonFiniteRateIsNoRate) {
+    Page p;
+    p.Select("XMR/USDT");
+    EXPECT_EQ(p.page->GetRate("XMR", "USDT"), 0);
+    p.page->OnMarketInfoReceived(Quote("XMR/USD", 150));
+    EXPECT_EQ(p.page->GetRate("XMR", "USDT"), 0);  // one quote alone gives no rate
+    p.page->OnMarketInfoReceived(Quote("USDT/USD", 1));
+    EXPECT_EQ(p.page->GetRate("XMR", "USDT"), 150);
+    auto* buyPrice = p.Child<PriceWidget>("buy_price_edit");
+    EXPECT_EQ(buyPrice->GetSpotPriceText().toDouble(), 150);
+    EXPECT_EQ(buyPrice->GetLimitPriceText().toDouble(), 150);
+    EXPECT_FALSE(p.Child<QPushButton>("order_book_fair_market_price_push_button")->text().isEmpty());
+
+    // A quote coin worth nothing would make the rate infinite: the page shows no price at all.
+    p.page->OnMarketInfoReceived(Quote("USDT/USD", 0));
+    EXPECT_EQ(p.page->GetRate("XMR", "USDT"), 0);
+    EXPECT_EQ(buyPrice->GetSpotPriceText(), "pending...");
+    EXPECT_TRUE(buyPrice->GetLimitPriceText().isEmpty());
+    EXPECT_TRUE(p.Child<QPushButton>("order_book_fair_market_price_push_button")->text().isEmpty());
+    std::string price;
+    std::string factor;
+    buyPrice->SetMode(PriceWidget::Floating);
+    EXPECT_FALSE(p.page->GetPriceAndFactor(buyPrice, price, factor));
+}

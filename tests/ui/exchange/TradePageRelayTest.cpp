@@ -1,0 +1,243 @@
+// Two wallets with their trade pages over the real relay: go-waku's node program as bootstrap
+// node and a node of our library per wallet, each on a loopback address of its own.
+
+#include "ui/common/TestWallet.h"
+#include "ui/common/UiTestHelpers.h"
+
+#include "core/orderservice_distributed/OrderService.h"
+#include "core/orders/IOrder.h"
+#include "core/p2p/P2PGatewayProxy.h"
+#include "core/p2p/waku/RelayNetwork.h"
+#include "core/p2p/waku/WakuGateway.h"
+#include "ui/exchange/ExchangePageWidget.h"
+#include "ui/exchange/ExchangeTradePage.h"
+#include "ui/widgets/InputLineEdit.h"
+#include "ui/widgets/PriceWidget.h"
+
+#include "core/orderservice_distributed/WalletStore.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+using namespace std::chrono_literals;
+using velkor::core::Balance;
+using velkor::core::wallet::P2PGatewayProxy;
+using velkor::orderservice_distributed::OrderService;
+using velkor::test::TestAccount;
+using velkor::test::TestWallet;
+using velkor::test::WaitUntil;
+using velkor::widgets::InputLineEdit;
+using velkor::widgets::PriceWidget;
+
+namespace {
+
+const P2PGatewayProxy::Ticks kHistoryPeriod{1'200'000'000};
+const velkor::orderservice_distributed::Ticks kRefreshPeriod{600'000'000};
+
+// Presses the green button of the message box that the next modal loop shows.
+void ConfirmNextBox(QObject* context) {
+    velkor::test::WhenModalRuns(context, [] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        auto* send = box->findChild<QPushButton*>("green_push_button");
+        ASSERT_NE(send, nullptr);
+        send->click();
+    });
+}
+
+// One user: a relay node, the order service over it, a wallet with XMR and BTC accounts and the
+// exchange page on that wallet.
+struct User {
+    User(const std::string& host, int udpPort, const std::string& enr, const QString& folder,
+         const velkor::core::database::DatabaseSettings& store)
+        : gateway(LoopbackNodeConfig(host, udpPort, enr, folder.toStdString()), folder.toStdString()),
+          proxy(gateway, kHistoryPeriod) {
+        proxy.RegisterNetworkStatusListener(&status);
+        auto owned = std::make_unique<OrderService>(proxy, kRefreshPeriod, store,
+                                                    store.client_uuid.toString(QUuid::WithBraces));
+        service = owned.get();
+        EXPECT_TRUE(w.wallet->UseOrderService(std::move(owned)));
+        notices = std::make_unique<QSignalSpy>(w.wallet.get(), &velkor::core::wallet::Wallet::WalletNotification);
+        service->Start();
+        gateway.Start();
+        container = std::make_unique<ExchangePageWidget>(w.wallet.get(), &w.window);
+        container->resize(1000, 1400);
+        container->show();
+        page = container->GetTradePage();
+    }
+    ~User() { container.reset(); }
+
+    bool Connected() {
+        if (!status.WaitFor([](const Recorder& r) { return r.LastStatus() == P2PNetworkStatus::Connected; }, 60s)) {
+            return false;
+        }
+        w.wallet->NetworkStatusChanged(P2PNetworkStatus::Connected);
+        return WaitUntil([&] { return service->IsConnected(); }, 30000);
+    }
+    template <typename T>
+    T* Child(const char* name) const {
+        T* child = page->findChild<T*>(name);
+        EXPECT_NE(child, nullptr) << name;
+        return child;
+    }
+    void Select(const QString& pair) {
+        auto* pairs = Child<QComboBox>("currency_combo_box");
+        pairs->setCurrentIndex(pairs->findText(pair));
+    }
+    // Fills one form by hand and sends it, confirming the placement.
+    void Place(bool buy, const QString& price, const QString& amount) {
+        const char* side = buy ? "buy" : "sell";
+        Child<PriceWidget>((std::string(side) + "_price_edit").c_str())->SetLimitPriceText(price);
+        Child<InputLineEdit>((std::string(side) + "_amount_line_edit").c_str())->setText(amount);
+        Send(buy);
+    }
+    void Send(bool buy) {
+        auto* action = Child<QPushButton>(buy ? "buy_push_button" : "sell_push_button");
+        ASSERT_TRUE(action->isEnabled());
+        const int before = service->GetOrders().size();
+        ConfirmNextBox(page);
+        action->click();
+        ASSERT_TRUE(WaitUntil([&] { return int(service->GetOrders().size()) > before; }, 30000));
+        // The reply ends the placement and empties the form; only then may the next one start.
+        auto* amount = Child<InputLineEdit>(buy ? "buy_amount_line_edit" : "sell_amount_line_edit");
+        ASSERT_TRUE(WaitUntil([&] { return amount->text().isEmpty(); }, 30000));
+    }
+    int ActiveOrdersPage() const { return Child<QStackedWidget>("active_orders_stacked_widget")->currentIndex(); }
+    QString BookText(const char* view, int row, int column) const {
+        return Child<QTableView>(view)->model()->index(row, column).data().toString();
+    }
+    bool TradeAnnounced() const {
+        for (const auto& notice : *notices) {
+            if (notice.at(1).toString().startsWith("New swap, id: ")) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    Recorder status;
+    WakuGateway gateway;
+    P2PGatewayProxy proxy;
+    TestWallet w;
+    TestAccount* xmr = w.Add("XMR");
+    TestAccount* btc = w.Add("BTC");
+    OrderService* service = nullptr;
+    std::unique_ptr<QSignalSpy> notices;
+    std::unique_ptr<ExchangePageWidget> container;
+    ExchangeTradePage* page = nullptr;
+};
+
+}  // namespace
+
+TEST(TradePageOverTheRelay, AnOrderPlacedOnOnePageIsFilledFromTheOtherPagesOrderBook) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto folder = [&](const char* name) {
+        QDir(dir.path()).mkpath(name);
+        return QDir(dir.path()).filePath(name);
+    };
+    WakuNodeProgram program("127.0.0.1", 60000, 9000, folder("program").toStdString());
+    const std::string enr = program.Start();
+    ASSERT_FALSE(enr.empty()) << "the node program did not start";
+
+    User a("127.0.0.2", 9001, enr, folder("a"), velkor::test::StoreIn(folder("a-store"), 1));
+    User b("127.0.0.3", 9002, enr, folder("b"), velkor::test::StoreIn(folder("b-store"), 2));
+    ASSERT_TRUE(a.Connected());
+    ASSERT_TRUE(b.Connected());
+    for (User* user : {&a, &b}) {
+        user->Select("XMR/BTC");
+        user->xmr->EmitBalanceFromPool(Balance{5'000'000'000'000ULL, 0});  // 5 XMR
+        user->btc->EmitBalanceFromPool(Balance{10'000'000, 0});             // 0.1 BTC
+        ASSERT_TRUE(WaitUntil([&] { return !user->Child<QLabel>("sell_available_balance_label")->text().isEmpty() &&
+                                           !user->Child<QLabel>("buy_available_balance_label")->text().isEmpty(); },
+                              10000));
+    }
+
+    // A asks twice, B bids once below the asks: B's book shows both sides.
+    a.Place(false, "0.005", "1");
+    a.Place(false, "0.0052", "2");
+    b.Place(true, "0.0045", "0.5");
+    EXPECT_EQ(a.ActiveOrdersPage(), 1);
+
+    // A cannot offer more XMR than the balance holds beside its open orders: 1 + 2 + 2.5 > 5. The
+    // placement stops before the confirmation (a box shown by mistake is declined).
+    QSignalSpy banners(&Informer::Instance(), &Informer::newMessage);
+    QTimer decline;
+    decline.setSingleShot(true);
+    QObject::connect(&decline, &QTimer::timeout, [] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            box->findChild<QPushButton*>("red_push_button")->click();
+        }
+    });
+    decline.start(0);
+    a.Child<PriceWidget>("sell_price_edit")->SetLimitPriceText("0.006");
+    a.Child<InputLineEdit>("sell_amount_line_edit")->setText("2.5");
+    a.Child<QPushButton>("sell_push_button")->click();
+    decline.stop();
+    ASSERT_GE(banners.count(), 1);
+    EXPECT_EQ(banners.last().at(0).value<Notification>().text,
+              "Insufficient funds: available - 5 XMR, required - 5.5 XMR");
+    EXPECT_EQ(a.service->GetOrders().size(), 2u);
+
+    ASSERT_TRUE(WaitUntil([&] { return !b.BookText("order_book_sell_table_view", 1, 1).isEmpty(); }, 30000));
+    ASSERT_TRUE(WaitUntil([&] { return !b.BookText("order_book_buy_table_view", 0, 2).isEmpty(); }, 30000));
+    EXPECT_EQ(b.BookText("order_book_sell_table_view", 0, 1).toDouble(), 0.005);
+    EXPECT_EQ(b.BookText("order_book_sell_table_view", 0, 2).toDouble(), 1.0);
+    EXPECT_EQ(b.BookText("order_book_sell_table_view", 1, 2).toDouble(), 2.0);
+    velkor::test::GrabForReview(*b.container, "trade-page-order-book");
+
+    // B takes the best ask from its book: the click fills the buy form, BUY sends it.
+    QTableView* asks = b.Child<QTableView>("order_book_sell_table_view");
+    const QRect cell = asks->visualRect(asks->model()->index(0, 1));
+    QTest::mouseClick(asks->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    EXPECT_EQ(b.Child<PriceWidget>("buy_price_edit")->GetLimitPriceText().toDouble(), 0.005);
+    EXPECT_EQ(b.Child<InputLineEdit>("buy_amount_line_edit")->text().toDouble(), 1.0);
+    EXPECT_EQ(b.Child<InputLineEdit>("buy_total_line_edit")->text().toDouble(), 0.005);
+    std::optional<std::string> error;
+    EXPECT_TRUE(b.page->ValidateBuyForm(error)) << error.value_or("");
+    ConfirmNextBox(b.page);
+    b.Child<QPushButton>("buy_push_button")->click();
+
+    // Both wallets agree on the trade; the filled ask leaves both books and A's active orders.
+    ASSERT_TRUE(WaitUntil([&] { return a.TradeAnnounced() && b.TradeAnnounced(); }, 60000));
+    ASSERT_TRUE(WaitUntil([&] { return a.service->GetOrders().size() == 1 && b.service->GetOrders().size() == 1; },
+                          30000));
+    ASSERT_TRUE(WaitUntil([&] { return b.BookText("order_book_sell_table_view", 1, 1).isEmpty(); }, 30000));
+    EXPECT_EQ(b.BookText("order_book_sell_table_view", 0, 1).toDouble(), 0.0052);
+    ASSERT_TRUE(WaitUntil([&] { return a.Child<QTableView>("active_orders_table_view")->model()->rowCount() == 1; },
+                          30000));
+    EXPECT_EQ(a.ActiveOrdersPage(), 1);
+    velkor::test::GrabForReview(*a.container, "trade-page-after-trade");
+
+    // B cancels its bid with the row's button; the list goes back to its empty page.
+    QTableView* bOrders = b.Child<QTableView>("active_orders_table_view");
+    ASSERT_EQ(bOrders->model()->rowCount(), 1);
+    QPushButton* cancel = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (cancel = bOrders->viewport()->findChild<QPushButton*>("button")); }, 5000));
+    cancel->click();
+    ASSERT_TRUE(WaitUntil([&] { return b.service->GetOrders().empty() && b.ActiveOrdersPage() == 0; }, 30000));
+    ASSERT_TRUE(WaitUntil([&] { return a.BookText("order_book_buy_table_view", 0, 2).isEmpty(); }, 30000));
+
+    // A's XMR shrinks below its open ask: the next check withdraws it and says so.
+    a.xmr->EmitBalanceFromPool(Balance{1'000'000'000'000ULL, 0});  // 1 XMR against an ask of 2
+    ASSERT_TRUE(WaitUntil([&] { return a.xmr->GetLastBalance() && a.xmr->GetLastBalance()->confirmed == 1'000'000'000'000ULL; }, 5000));
+    QSignalSpy warnings(&Informer::Instance(), &Informer::newMessage);
+    a.page->OnAutoDeleteOrdersTimerTimeout();
+    ASSERT_GE(warnings.count(), 1);
+    EXPECT_EQ(warnings.at(0).at(0).value<Notification>().text,
+              "Some orders with XMR were automatically deleted due to insufficient balance");
+    ASSERT_TRUE(WaitUntil([&] { return a.service->GetOrders().empty() && a.ActiveOrdersPage() == 0; }, 30000));
+}
