@@ -121,31 +121,42 @@ QTableView* MakeView(int side, velkor::models::OrderBookTableModel*& model) {
 
 Views::Views() : buyView(MakeView(1, buyModel)), sellView(MakeView(2, sellModel)) {}
 
+// The page files each order event as it comes (one event loop turn each) and rebuilds the book
+// once the burst's events are handled. Reported: the whole burst, and the longest single turn of
+// the GUI thread in it (an update, or the rebuild with its repaint).
 void BM_OrderBookBurst(benchmark::State& state) {
     App();
     auto book = MakeBook();
     Views views;
     std::uniform_int_distribution<size_t> pick(0, book->orders.size() - 1);
-    // Bursts of fresh updates are made outside the timing: 1,000 re-priced orders each.
     std::vector<OrderPtr> burst(kBurst);
-    double worstMs = 0;
+    using Clock = std::chrono::steady_clock;
+    double longestTurnMs = 0;
+    double longestUpdateMs = 0;
+    double rebuildMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        // 1,000 re-priced orders, made outside the timing.
         for (OrderPtr& order : burst) {
             const OrderPtr& old = book->orders[pick(book->random)];
             order = OrderPtr(book->Make(old->GetOperation(), 0)->Clone({{"id", old->GetId()}}));
         }
         state.ResumeTiming();
-        const auto started = std::chrono::steady_clock::now();
         for (const OrderPtr& order : burst) {
+            const auto started = Clock::now();
             book->pool.UpdateOrder(book->key, order);
+            longestUpdateMs =
+                std::max(longestUpdateMs, std::chrono::duration<double, std::milli>(Clock::now() - started).count());
         }
+        const auto started = Clock::now();
         views.Refresh(*book);
-        const double ms =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-        worstMs = std::max(worstMs, ms);
+        const double refresh = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+        rebuildMs = std::max(rebuildMs, refresh);
+        longestTurnMs = std::max({longestTurnMs, longestUpdateMs, refresh});
     }
-    state.counters["worst_ms"] = worstMs;
+    state.counters["longest_turn_ms"] = longestTurnMs;
+    state.counters["longest_update_ms"] = longestUpdateMs;
+    state.counters["rebuild_and_repaint_ms"] = rebuildMs;
     state.SetItemsProcessed(state.iterations() * kBurst);
 }
 

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 namespace velkor::core::orders {
 
 namespace {
@@ -59,13 +61,40 @@ std::unique_ptr<IOrderBookTable> OrderBookTable::Clone() const {
     return std::make_unique<OrderBookTable>(*this);
 }
 
-OrderBookTableRows::iterator OrderBookTable::FindById(const std::string& id) {
-    for (auto it = source_data_.begin(); it != source_data_.end(); ++it) {
-        if ((*it)->GetValue("id").get<std::string>() == id) {
-            return it;
+void OrderBookTable::RebuildIdIndex() {
+    id_index_.clear();
+    first_bad_id_.reset();
+    duplicate_ids_ = false;
+    for (size_t i = 0; i < source_data_.size(); ++i) {
+        const nlohmann::json& value = source_data_[i]->GetValue("id");
+        if (!value.is_string()) {
+            if (!first_bad_id_) {
+                first_bad_id_ = i;
+            }
+            continue;
+        }
+        if (!id_index_.emplace(value.get_ref<const std::string&>(), source_data_[i].get()).second) {
+            duplicate_ids_ = true;
         }
     }
-    return source_data_.end();
+    index_valid_ = true;
+}
+
+OrderBookTableRows::iterator OrderBookTable::FindById(const std::string& id) {
+    if (!index_valid_) {
+        RebuildIdIndex();
+    }
+    auto it = source_data_.end();
+    if (const auto found = id_index_.find(id); found != id_index_.end()) {
+        it = std::find_if(source_data_.begin(), source_data_.end(),
+                          [row = found->second](const OrderBookTableDataPtr& r) { return r.get() == row; });
+    }
+    // A walk from the first row meets a row without a text id before the match: the JSON
+    // library's type error, as reading that id as a text gives.
+    if (first_bad_id_ && (it == source_data_.end() || *first_bad_id_ < size_t(it - source_data_.begin()))) {
+        source_data_[*first_bad_id_]->GetValue("id").get<std::string>();
+    }
+    return it;
 }
 
 OrderBookTableRows::iterator OrderBookTable::FindByIdValue(const OrderBookTableDataPtr& row) {
@@ -83,6 +112,7 @@ OrderBookTableDataPtr OrderBookTable::AddOrder(const OrderPtr& order) {
         return nullptr;
     }
     source_data_.push_back(RowFromOrder(*order));
+    id_index_.emplace(order->GetId(), source_data_.back().get());
     return source_data_.back();
 }
 
@@ -92,6 +122,7 @@ OrderBookTableDataPtr OrderBookTable::UpdateOrder(const OrderPtr& order) {
         return nullptr;
     }
     *it = RowFromOrder(*order);
+    id_index_[order->GetId()] = it->get();
     return *it;
 }
 
@@ -102,6 +133,11 @@ OrderBookTableDataPtr OrderBookTable::RemoveOrder(const std::string& id) {
     }
     OrderBookTableDataPtr removed = *it;
     source_data_.erase(it);
+    if (duplicate_ids_ || first_bad_id_) {
+        index_valid_ = false;  // another row may now be the first with the id, or the bad row moved
+    } else {
+        id_index_.erase(id);
+    }
     return removed;
 }
 
@@ -110,6 +146,7 @@ OrderBookTableDataPtr OrderBookTable::AddData(const OrderBookTableDataPtr& row) 
         return nullptr;
     }
     source_data_.push_back(row);
+    index_valid_ = false;
     return row;
 }
 
@@ -119,6 +156,7 @@ OrderBookTableDataPtr OrderBookTable::UpdateData(const OrderBookTableDataPtr& ro
         return nullptr;
     }
     *it = row;
+    index_valid_ = false;
     return row;
 }
 
@@ -129,6 +167,7 @@ OrderBookTableDataPtr OrderBookTable::RemoveData(const OrderBookTableDataPtr& ro
     }
     OrderBookTableDataPtr removed = *it;
     source_data_.erase(it);
+    index_valid_ = false;
     return removed;
 }
 
@@ -149,6 +188,7 @@ void OrderBookTable::FromJson(const nlohmann::json& in) {
     }
     if (const auto it = in.find("source_data"); it != in.end()) {
         source_data_ = RowsFromJson(*it);
+        index_valid_ = false;
     }
     if (const auto it = in.find("processed_data"); it != in.end()) {
         processed_data_ = RowsFromJson(*it);

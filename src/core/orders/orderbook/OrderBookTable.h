@@ -2,6 +2,10 @@
 
 #include "core/orders/orderbook/IOrderBookTable.h"
 
+#include <optional>
+#include <string>
+#include <unordered_map>
+
 namespace velkor::core::orders {
 
 class OrderBookTable : public IOrderBookTable {
@@ -24,9 +28,17 @@ public:
 private:
     OrderBookTableRows::iterator FindById(const std::string& id);
     OrderBookTableRows::iterator FindByIdValue(const OrderBookTableDataPtr& row);
+    void RebuildIdIndex();
 
     OrderBookTableRows source_data_;
     OrderBookTableRows processed_data_;
+    // The row each text id first stands in, so that an order event of a deep book finds its row
+    // without reading every row's data. Kept by the order operations; any other change of the
+    // source rows drops it, and the next find builds it again.
+    std::unordered_map<std::string, const IOrderBookTableData*> id_index_;
+    std::optional<size_t> first_bad_id_;  // position of the first row whose id is not a text
+    bool duplicate_ids_ = false;
+    bool index_valid_ = false;
 };
 
 }  // namespace velkor::core::orders

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <random>
+
 using namespace velkor::core::orders;
 
 namespace {
@@ -129,4 +132,68 @@ TEST(OrderBookTable, ClonesShareRows) {
     table.UpdateOrder(Order("a", "2"));
     EXPECT_EQ(clone->GetSourceData()[0]->GetValue("price"), "1");
     EXPECT_FALSE(clone->IsEqual(table));
+}
+
+TEST(OrderBookTable, FindsRowsByIdThroughLongMixedSequencesLikeAWalkFromTheFirstRow) {
+    // Against a plain list walked from the front: the same rows, in the same places, every step.
+    OrderBookTable table;
+    std::vector<std::pair<std::string, std::string>> expected;
+    std::mt19937 random(11);
+    for (int step = 0; step < 3000; ++step) {
+        const std::string id = "o" + std::to_string(random() % 40);
+        const std::string price = std::to_string(1 + random() % 9);
+        const auto place = std::find_if(expected.begin(), expected.end(), [&](const auto& e) { return e.first == id; });
+        switch (random() % 3) {
+            case 0:
+                EXPECT_EQ(table.AddOrder(Order(id, price.c_str())) != nullptr, place == expected.end());
+                if (place == expected.end()) {
+                    expected.emplace_back(id, price);
+                }
+                break;
+            case 1:
+                EXPECT_EQ(table.UpdateOrder(Order(id, price.c_str())) != nullptr, place != expected.end());
+                if (place != expected.end()) {
+                    place->second = price;
+                }
+                break;
+            default:
+                EXPECT_EQ(table.RemoveOrder(id) != nullptr, place != expected.end());
+                if (place != expected.end()) {
+                    expected.erase(place);
+                }
+        }
+        // A clone and its original go their own ways afterwards.
+        if (step == 1500) {
+            auto clone = table.Clone();
+            clone->RemoveOrder(expected.empty() ? "none" : expected.front().first);
+        }
+    }
+    ASSERT_EQ(table.GetSourceData().size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(table.GetSourceData()[i]->GetValue("id"), expected[i].first);
+        EXPECT_EQ(table.GetSourceData()[i]->GetValue("price"), expected[i].second);
+    }
+
+    // Stored rows may repeat an id: the first is found, then the next once the first has gone.
+    OrderBookTable stored;
+    stored.FromJson({{"source_data",
+                      {{{"data", {{"id", "d"}, {"price", "1"}}}, {"type", "Data"}},
+                       {{"data", {{"id", "e"}, {"price", "2"}}}, {"type", "Data"}},
+                       {{"data", {{"id", "d"}, {"price", "3"}}}, {"type", "Data"}}}}});
+    EXPECT_EQ(stored.RemoveOrder("d")->GetValue("price"), "1");
+    EXPECT_EQ(stored.RemoveOrder("d")->GetValue("price"), "3");
+    EXPECT_EQ(stored.RemoveOrder("d"), nullptr);
+    EXPECT_EQ(Ids(stored), std::vector<std::string>{"e"});
+
+    // A row whose id is not a text stops every search that would walk past it.
+    OrderBookTable bad;
+    bad.FromJson({{"source_data",
+                   {{{"data", {{"id", "a"}}}, {"type", "Data"}},
+                    {{"data", {{"id", 5}}}, {"type", "Data"}},
+                    {{"data", {{"id", "c"}}}, {"type", "Data"}}}}});
+    EXPECT_THROW(bad.UpdateOrder(Order("c", "1")), nlohmann::json::type_error);
+    EXPECT_THROW(bad.RemoveOrder("zz"), nlohmann::json::type_error);
+    EXPECT_NE(bad.UpdateOrder(Order("a", "2")), nullptr);
+    EXPECT_NE(bad.RemoveOrder("a"), nullptr);
+    EXPECT_THROW(bad.RemoveOrder("c"), nlohmann::json::type_error);
 }
