@@ -43,6 +43,7 @@ constexpr int kWaitTimeoutMs = 10000;
 constexpr int kMarketInfoIntervalMs = 10000;
 constexpr int kAutoDeleteDelayMs = 30000;
 constexpr int kAutoDeleteIntervalMs = 15000;
+constexpr int kOrderBookRebuildMs = 50;
 
 void RegisterPageMetaTypes() {
     qRegisterMetaType<ExchangeTradePage::CurrencyPairData>("ExchangeTradePage::CurrencyPairData");
@@ -206,10 +207,10 @@ void ExchangeTradePage::SetupTimers() {
     currency_market_info_timer->start(kMarketInfoIntervalMs);
     connect(auto_delete_orders_timer, &QTimer::timeout, this, &ExchangeTradePage::OnAutoDeleteOrdersTimerTimeout);
     QTimer::singleShot(kAutoDeleteDelayMs, this, [this] { auto_delete_orders_timer->start(kAutoDeleteIntervalMs); });
-    // Order events come in bursts (a peer re-announcing its book); the book is rebuilt once per
-    // burst, when the events queued so far have been handled.
+    // Order events come in bursts (peers re-announcing their books, a reconnect replaying the
+    // relay's history); the book is rebuilt at most once per 50 ms however many events come.
     order_book_update_timer->setSingleShot(true);
-    order_book_update_timer->setInterval(0);
+    order_book_update_timer->setInterval(kOrderBookRebuildMs);
     connect(order_book_update_timer, &QTimer::timeout, this, &ExchangeTradePage::UpdateOrderBook);
 }
 
