@@ -75,6 +75,196 @@
     </message>
 </context>
 <context>
+    <name>ExchangePageWidget</name>
+    <message>
+        <source>TRADE</source>
+        <translation>HANDEL</translation>
+    </message>
+</context>
+<context>
+    <name>ExchangeTradePage</name>
+    <message>
+        <source>Connecting to P2P mesh...</source>
+        <translation>Verbindung zum P2P-Netz wird hergestellt...</translation>
+    </message>
+    <message>
+        <source>Connected to P2P mesh</source>
+        <translation>Mit dem P2P-Netz verbunden</translation>
+    </message>
+    <message>
+        <source>Available:</source>
+        <translation>Verfügbar:</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Menge</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Gesamt</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Maximum amount is 100% minus on-chain fees&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Der Höchstbetrag ist 100 % abzüglich der On-Chain-Gebühren&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Advanced</source>
+        <translation>Erweitert</translation>
+    </message>
+    <message>
+        <source>Lot Size</source>
+        <translation>Losgröße</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Determines how your order is divided into multiple orders in the order book. Optimized setting minimizes the number of orders, reducing total miner fees, as each fill requires a miner fee. Optimized is perfect for keeping costs low and should not be changed for most traders. Experienced users can customize lot size to fit their specific trading strategy.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Legt fest, wie Ihre Order im Orderbuch in mehrere Orders aufgeteilt wird. Optimized hält die Zahl der Orders klein und senkt so die gesamten Miner-Gebühren, denn jede Ausführung kostet eine Miner-Gebühr. Optimized hält die Kosten niedrig und sollte von den meisten Händlern nicht geändert werden. Erfahrene Nutzer können die Losgröße ihrer Handelsstrategie anpassen.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>BUY</source>
+        <translation>KAUFEN</translation>
+    </message>
+    <message>
+        <source>SELL</source>
+        <translation>VERKAUFEN</translation>
+    </message>
+    <message>
+        <source>ORDER BOOK</source>
+        <translation>ORDERBUCH</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;img src=&quot;:/res/svg/ui/orderbook-legend-green.svg&quot;/&gt; - buy orders with potential to match your sell order.&lt;/p&gt;&lt;p&gt;&lt;img src=&quot;:/res/svg/ui/orderbook-legend-red.svg&quot;/&gt; - sell orders with potential to match your buy order.&lt;/p&gt;&lt;p&gt;&lt;img src=&quot;:/res/svg/ui/orderbook-legend-grey.svg&quot;/&gt; - orders that can not match with your order due to lot size restrictions.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;img src=&quot;:/res/svg/ui/orderbook-legend-green.svg&quot;/&gt; - Kauforders, die zu Ihrer Verkaufsorder passen können.&lt;/p&gt;&lt;p&gt;&lt;img src=&quot;:/res/svg/ui/orderbook-legend-red.svg&quot;/&gt; - Verkaufsorders, die zu Ihrer Kauforder passen können.&lt;/p&gt;&lt;p&gt;&lt;img src=&quot;:/res/svg/ui/orderbook-legend-grey.svg&quot;/&gt; - Orders, die wegen der Losgröße nicht zu Ihrer Order passen können.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Market Price - </source>
+        <translation>Marktpreis - </translation>
+    </message>
+    <message>
+        <source>ACTIVE ORDERS</source>
+        <translation>AKTIVE ORDERS</translation>
+    </message>
+    <message>
+        <source>No active orders yet</source>
+        <translation>Noch keine aktiven Orders</translation>
+    </message>
+    <message>
+        <source>SWAPS IN PROGRESS</source>
+        <translation>LAUFENDE SWAPS</translation>
+    </message>
+    <message>
+        <source>No swaps in progress yet</source>
+        <translation>Noch keine laufenden Swaps</translation>
+    </message>
+    <message>
+        <source>RECENT SWAPS</source>
+        <translation>LETZTE SWAPS</translation>
+    </message>
+    <message>
+        <source>No recent swaps yet</source>
+        <translation>Noch keine letzten Swaps</translation>
+    </message>
+    <message>
+        <source>min </source>
+        <translation>min. </translation>
+    </message>
+    <message>
+        <source>BUY %1</source>
+        <translation>%1 KAUFEN</translation>
+    </message>
+    <message>
+        <source>SELL %1</source>
+        <translation>%1 VERKAUFEN</translation>
+    </message>
+    <message>
+        <source>Please wait...</source>
+        <translation>Bitte warten...</translation>
+    </message>
+    <message>
+        <source>Failed to calculate network fee</source>
+        <translation>Die Netzwerkgebühr konnte nicht berechnet werden</translation>
+    </message>
+    <message>
+        <source>Invalid price or percent</source>
+        <translation>Ungültiger Preis oder Prozentsatz</translation>
+    </message>
+    <message>
+        <source>Invalid lot</source>
+        <translation>Ungültiges Los</translation>
+    </message>
+    <message>
+        <source>Failed to determine lot size</source>
+        <translation>Die Losgröße konnte nicht bestimmt werden</translation>
+    </message>
+    <message>
+        <source>The entered amount cannot be divided into lots</source>
+        <translation>Die eingegebene Menge lässt sich nicht in Lose aufteilen</translation>
+    </message>
+    <message>
+        <source>No orders selected</source>
+        <translation>Keine Orders ausgewählt</translation>
+    </message>
+    <message>
+        <source>Placing order...</source>
+        <translation>Order wird platziert...</translation>
+    </message>
+    <message>
+        <source>Send as multiple orders to minimize blockchain fees</source>
+        <translation>Als mehrere Orders senden, um Blockchain-Gebühren zu sparen</translation>
+    </message>
+    <message>
+        <source>User defined lot size %1</source>
+        <translation>Eigene Losgröße %1</translation>
+    </message>
+    <message>
+        <source>Insufficient funds: available - %1 %2, required - %3 %4</source>
+        <translation>Unzureichendes Guthaben: verfügbar - %1 %2, benötigt - %3 %4</translation>
+    </message>
+    <message>
+        <source>Client is not connected</source>
+        <translation>Der Client ist nicht verbunden</translation>
+    </message>
+    <message>
+        <source>Placing orders...</source>
+        <translation>Orders werden platziert...</translation>
+    </message>
+    <message>
+        <source>Failed to place orders</source>
+        <translation>Die Orders konnten nicht platziert werden</translation>
+    </message>
+    <message>
+        <source>Canceling order...</source>
+        <translation>Order wird storniert...</translation>
+    </message>
+    <message>
+        <source>Failed to cancel order</source>
+        <translation>Die Order konnte nicht storniert werden</translation>
+    </message>
+    <message>
+        <source>Orders placed</source>
+        <translation>Orders platziert</translation>
+    </message>
+    <message>
+        <source>Orders canceled</source>
+        <translation>Orders storniert</translation>
+    </message>
+    <message>
+        <source>Orders sending timeout exceeded. Continue waiting?</source>
+        <translation>Zeitlimit für das Senden der Orders überschritten. Weiter warten?</translation>
+    </message>
+    <message>
+        <source>Failed to publish orders</source>
+        <translation>Die Orders konnten nicht veröffentlicht werden</translation>
+    </message>
+    <message>
+        <source>Order canceling timeout exceeded. Continue waiting?</source>
+        <translation>Zeitlimit für das Stornieren der Order überschritten. Weiter warten?</translation>
+    </message>
+    <message>
+        <source>Some orders with %1 were automatically deleted due to insufficient balance</source>
+        <translation>Einige Orders mit %1 wurden wegen unzureichenden Guthabens automatisch gelöscht</translation>
+    </message>
+</context>
+<context>
     <name>InitUIWidget</name>
     <message>
         <source>NEW WALLET</source>
@@ -191,6 +381,33 @@
     <message>
         <source>CANCEL</source>
         <translation>ABBRECHEN</translation>
+    </message>
+</context>
+<context>
+    <name>PriceWidget</name>
+    <message>
+        <source>Fixed</source>
+        <translation>Fest</translation>
+    </message>
+    <message>
+        <source>Floating</source>
+        <translation>Variabel</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Fixed – Order at a fixed price limit.&lt;/p&gt;&lt;p&gt;Floating – Order at a constantly changing % of spot price limit.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Fest – Order mit festem Preislimit.&lt;/p&gt;&lt;p&gt;Variabel – Order mit einem Limit, das als % des Spotpreises mitläuft.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Limit Price</source>
+        <translation>Limitpreis</translation>
+    </message>
+    <message>
+        <source>Price Offset</source>
+        <translation>Preisabstand</translation>
+    </message>
+    <message>
+        <source>Current Spot</source>
+        <translation>Aktueller Spot</translation>
     </message>
 </context>
 <context>
@@ -451,6 +668,50 @@ Vertrag: %8</translation>
     <message>
         <source>%1 stored swaps could not be read; they are kept unchanged in the database.</source>
         <translation>%1 gespeicherte Swaps konnten nicht gelesen werden; sie bleiben unverändert in der Datenbank.</translation>
+    </message>
+    <message>
+        <source>YES</source>
+        <translation>JA</translation>
+    </message>
+    <message>
+        <source>NO</source>
+        <translation>NEIN</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Gesamt</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Menge</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>Preis</translation>
+    </message>
+    <message>
+        <source>      B      </source>
+        <translation>      K      </translation>
+    </message>
+    <message>
+        <source>      S      </source>
+        <translation>      V      </translation>
+    </message>
+    <message>
+        <source>Pair</source>
+        <translation>Paar</translation>
+    </message>
+    <message>
+        <source>Side</source>
+        <translation>Seite</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Typ</translation>
+    </message>
+    <message>
+        <source>Lot size</source>
+        <translation>Losgröße</translation>
     </message>
 </context>
 <context>

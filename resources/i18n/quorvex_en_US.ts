@@ -75,6 +75,196 @@
     </message>
 </context>
 <context>
+    <name>ExchangePageWidget</name>
+    <message>
+        <source>TRADE</source>
+        <translation>TRADE</translation>
+    </message>
+</context>
+<context>
+    <name>ExchangeTradePage</name>
+    <message>
+        <source>Connecting to P2P mesh...</source>
+        <translation>Connecting to P2P mesh...</translation>
+    </message>
+    <message>
+        <source>Connected to P2P mesh</source>
+        <translation>Connected to P2P mesh</translation>
+    </message>
+    <message>
+        <source>Available:</source>
+        <translation>Available:</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Amount</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Maximum amount is 100% minus on-chain fees&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Maximum amount is 100% minus on-chain fees&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Advanced</source>
+        <translation>Advanced</translation>
+    </message>
+    <message>
+        <source>Lot Size</source>
+        <translation>Lot Size</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Determines how your order is divided into multiple orders in the order book. Optimized setting minimizes the number of orders, reducing total miner fees, as each fill requires a miner fee. Optimized is perfect for keeping costs low and should not be changed for most traders. Experienced users can customize lot size to fit their specific trading strategy.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Determines how your order is divided into multiple orders in the order book. Optimized setting minimizes the number of orders, reducing total miner fees, as each fill requires a miner fee. Optimized is perfect for keeping costs low and should not be changed for most traders. Experienced users can customize lot size to fit their specific trading strategy.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>BUY</source>
+        <translation>BUY</translation>
+    </message>
+    <message>
+        <source>SELL</source>
+        <translation>SELL</translation>
+    </message>
+    <message>
+        <source>ORDER BOOK</source>
+        <translation>ORDER BOOK</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;img src=&quot;:/res/svg/ui/orderbook-legend-green.svg&quot;/&gt; - buy orders with potential to match your sell order.&lt;/p&gt;&lt;p&gt;&lt;img src=&quot;:/res/svg/ui/orderbook-legend-red.svg&quot;/&gt; - sell orders with potential to match your buy order.&lt;/p&gt;&lt;p&gt;&lt;img src=&quot;:/res/svg/ui/orderbook-legend-grey.svg&quot;/&gt; - orders that can not match with your order due to lot size restrictions.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;img src=&quot;:/res/svg/ui/orderbook-legend-green.svg&quot;/&gt; - buy orders with potential to match your sell order.&lt;/p&gt;&lt;p&gt;&lt;img src=&quot;:/res/svg/ui/orderbook-legend-red.svg&quot;/&gt; - sell orders with potential to match your buy order.&lt;/p&gt;&lt;p&gt;&lt;img src=&quot;:/res/svg/ui/orderbook-legend-grey.svg&quot;/&gt; - orders that can not match with your order due to lot size restrictions.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Market Price - </source>
+        <translation>Market Price - </translation>
+    </message>
+    <message>
+        <source>ACTIVE ORDERS</source>
+        <translation>ACTIVE ORDERS</translation>
+    </message>
+    <message>
+        <source>No active orders yet</source>
+        <translation>No active orders yet</translation>
+    </message>
+    <message>
+        <source>SWAPS IN PROGRESS</source>
+        <translation>SWAPS IN PROGRESS</translation>
+    </message>
+    <message>
+        <source>No swaps in progress yet</source>
+        <translation>No swaps in progress yet</translation>
+    </message>
+    <message>
+        <source>RECENT SWAPS</source>
+        <translation>RECENT SWAPS</translation>
+    </message>
+    <message>
+        <source>No recent swaps yet</source>
+        <translation>No recent swaps yet</translation>
+    </message>
+    <message>
+        <source>min </source>
+        <translation>min </translation>
+    </message>
+    <message>
+        <source>BUY %1</source>
+        <translation>BUY %1</translation>
+    </message>
+    <message>
+        <source>SELL %1</source>
+        <translation>SELL %1</translation>
+    </message>
+    <message>
+        <source>Please wait...</source>
+        <translation>Please wait...</translation>
+    </message>
+    <message>
+        <source>Failed to calculate network fee</source>
+        <translation>Failed to calculate network fee</translation>
+    </message>
+    <message>
+        <source>Invalid price or percent</source>
+        <translation>Invalid price or percent</translation>
+    </message>
+    <message>
+        <source>Invalid lot</source>
+        <translation>Invalid lot</translation>
+    </message>
+    <message>
+        <source>Failed to determine lot size</source>
+        <translation>Failed to determine lot size</translation>
+    </message>
+    <message>
+        <source>The entered amount cannot be divided into lots</source>
+        <translation>The entered amount cannot be divided into lots</translation>
+    </message>
+    <message>
+        <source>No orders selected</source>
+        <translation>No orders selected</translation>
+    </message>
+    <message>
+        <source>Placing order...</source>
+        <translation>Placing order...</translation>
+    </message>
+    <message>
+        <source>Send as multiple orders to minimize blockchain fees</source>
+        <translation>Send as multiple orders to minimize blockchain fees</translation>
+    </message>
+    <message>
+        <source>User defined lot size %1</source>
+        <translation>User defined lot size %1</translation>
+    </message>
+    <message>
+        <source>Insufficient funds: available - %1 %2, required - %3 %4</source>
+        <translation>Insufficient funds: available - %1 %2, required - %3 %4</translation>
+    </message>
+    <message>
+        <source>Client is not connected</source>
+        <translation>Client is not connected</translation>
+    </message>
+    <message>
+        <source>Placing orders...</source>
+        <translation>Placing orders...</translation>
+    </message>
+    <message>
+        <source>Failed to place orders</source>
+        <translation>Failed to place orders</translation>
+    </message>
+    <message>
+        <source>Canceling order...</source>
+        <translation>Canceling order...</translation>
+    </message>
+    <message>
+        <source>Failed to cancel order</source>
+        <translation>Failed to cancel order</translation>
+    </message>
+    <message>
+        <source>Orders placed</source>
+        <translation>Orders placed</translation>
+    </message>
+    <message>
+        <source>Orders canceled</source>
+        <translation>Orders canceled</translation>
+    </message>
+    <message>
+        <source>Orders sending timeout exceeded. Continue waiting?</source>
+        <translation>Orders sending timeout exceeded. Continue waiting?</translation>
+    </message>
+    <message>
+        <source>Failed to publish orders</source>
+        <translation>Failed to publish orders</translation>
+    </message>
+    <message>
+        <source>Order canceling timeout exceeded. Continue waiting?</source>
+        <translation>Order canceling timeout exceeded. Continue waiting?</translation>
+    </message>
+    <message>
+        <source>Some orders with %1 were automatically deleted due to insufficient balance</source>
+        <translation>Some orders with %1 were automatically deleted due to insufficient balance</translation>
+    </message>
+</context>
+<context>
     <name>InitUIWidget</name>
     <message>
         <source>NEW WALLET</source>
@@ -191,6 +381,33 @@
     <message>
         <source>CANCEL</source>
         <translation>CANCEL</translation>
+    </message>
+</context>
+<context>
+    <name>PriceWidget</name>
+    <message>
+        <source>Fixed</source>
+        <translation>Fixed</translation>
+    </message>
+    <message>
+        <source>Floating</source>
+        <translation>Floating</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Fixed – Order at a fixed price limit.&lt;/p&gt;&lt;p&gt;Floating – Order at a constantly changing % of spot price limit.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Fixed – Order at a fixed price limit.&lt;/p&gt;&lt;p&gt;Floating – Order at a constantly changing % of spot price limit.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Limit Price</source>
+        <translation>Limit Price</translation>
+    </message>
+    <message>
+        <source>Price Offset</source>
+        <translation>Price Offset</translation>
+    </message>
+    <message>
+        <source>Current Spot</source>
+        <translation>Current Spot</translation>
     </message>
 </context>
 <context>
@@ -451,6 +668,50 @@ Contract: %8</translation>
     <message>
         <source>%1 stored swaps could not be read; they are kept unchanged in the database.</source>
         <translation>%1 stored swaps could not be read; they are kept unchanged in the database.</translation>
+    </message>
+    <message>
+        <source>YES</source>
+        <translation>YES</translation>
+    </message>
+    <message>
+        <source>NO</source>
+        <translation>NO</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Amount</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>Price</translation>
+    </message>
+    <message>
+        <source>      B      </source>
+        <translation>      B      </translation>
+    </message>
+    <message>
+        <source>      S      </source>
+        <translation>      S      </translation>
+    </message>
+    <message>
+        <source>Pair</source>
+        <translation>Pair</translation>
+    </message>
+    <message>
+        <source>Side</source>
+        <translation>Side</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Lot size</source>
+        <translation>Lot size</translation>
     </message>
 </context>
 <context>

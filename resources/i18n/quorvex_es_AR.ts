@@ -75,6 +75,196 @@
     </message>
 </context>
 <context>
+    <name>ExchangePageWidget</name>
+    <message>
+        <source>TRADE</source>
+        <translation>OPERAR</translation>
+    </message>
+</context>
+<context>
+    <name>ExchangeTradePage</name>
+    <message>
+        <source>Connecting to P2P mesh...</source>
+        <translation>Conectando a la red P2P...</translation>
+    </message>
+    <message>
+        <source>Connected to P2P mesh</source>
+        <translation>Conectado a la red P2P</translation>
+    </message>
+    <message>
+        <source>Available:</source>
+        <translation>Disponible:</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Cantidad</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Maximum amount is 100% minus on-chain fees&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;La cantidad máxima es el 100% menos las comisiones en cadena&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Advanced</source>
+        <translation>Avanzado</translation>
+    </message>
+    <message>
+        <source>Lot Size</source>
+        <translation>Tamaño de lote</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Determines how your order is divided into multiple orders in the order book. Optimized setting minimizes the number of orders, reducing total miner fees, as each fill requires a miner fee. Optimized is perfect for keeping costs low and should not be changed for most traders. Experienced users can customize lot size to fit their specific trading strategy.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Determina cómo se divide tu orden en varias órdenes en el libro de órdenes. Optimized reduce el número de órdenes y así las comisiones de minería totales, ya que cada ejecución requiere una comisión. Optimized mantiene los costos bajos y la mayoría no debería cambiarlo. Los usuarios con experiencia pueden ajustar el tamaño de lote a su estrategia.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>BUY</source>
+        <translation>COMPRAR</translation>
+    </message>
+    <message>
+        <source>SELL</source>
+        <translation>VENDER</translation>
+    </message>
+    <message>
+        <source>ORDER BOOK</source>
+        <translation>LIBRO DE ÓRDENES</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;img src=&quot;:/res/svg/ui/orderbook-legend-green.svg&quot;/&gt; - buy orders with potential to match your sell order.&lt;/p&gt;&lt;p&gt;&lt;img src=&quot;:/res/svg/ui/orderbook-legend-red.svg&quot;/&gt; - sell orders with potential to match your buy order.&lt;/p&gt;&lt;p&gt;&lt;img src=&quot;:/res/svg/ui/orderbook-legend-grey.svg&quot;/&gt; - orders that can not match with your order due to lot size restrictions.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;img src=&quot;:/res/svg/ui/orderbook-legend-green.svg&quot;/&gt; - órdenes de compra que pueden cruzar con tu orden de venta.&lt;/p&gt;&lt;p&gt;&lt;img src=&quot;:/res/svg/ui/orderbook-legend-red.svg&quot;/&gt; - órdenes de venta que pueden cruzar con tu orden de compra.&lt;/p&gt;&lt;p&gt;&lt;img src=&quot;:/res/svg/ui/orderbook-legend-grey.svg&quot;/&gt; - órdenes que no pueden cruzar con tu orden por el tamaño de lote.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Market Price - </source>
+        <translation>Precio de mercado - </translation>
+    </message>
+    <message>
+        <source>ACTIVE ORDERS</source>
+        <translation>ÓRDENES ACTIVAS</translation>
+    </message>
+    <message>
+        <source>No active orders yet</source>
+        <translation>Aún no hay órdenes activas</translation>
+    </message>
+    <message>
+        <source>SWAPS IN PROGRESS</source>
+        <translation>SWAPS EN CURSO</translation>
+    </message>
+    <message>
+        <source>No swaps in progress yet</source>
+        <translation>Aún no hay swaps en curso</translation>
+    </message>
+    <message>
+        <source>RECENT SWAPS</source>
+        <translation>SWAPS RECIENTES</translation>
+    </message>
+    <message>
+        <source>No recent swaps yet</source>
+        <translation>Aún no hay swaps recientes</translation>
+    </message>
+    <message>
+        <source>min </source>
+        <translation>mín. </translation>
+    </message>
+    <message>
+        <source>BUY %1</source>
+        <translation>COMPRAR %1</translation>
+    </message>
+    <message>
+        <source>SELL %1</source>
+        <translation>VENDER %1</translation>
+    </message>
+    <message>
+        <source>Please wait...</source>
+        <translation>Espere, por favor...</translation>
+    </message>
+    <message>
+        <source>Failed to calculate network fee</source>
+        <translation>No se pudo calcular la comisión de red</translation>
+    </message>
+    <message>
+        <source>Invalid price or percent</source>
+        <translation>Precio o porcentaje no válido</translation>
+    </message>
+    <message>
+        <source>Invalid lot</source>
+        <translation>Lote no válido</translation>
+    </message>
+    <message>
+        <source>Failed to determine lot size</source>
+        <translation>No se pudo determinar el tamaño de lote</translation>
+    </message>
+    <message>
+        <source>The entered amount cannot be divided into lots</source>
+        <translation>La cantidad ingresada no se puede dividir en lotes</translation>
+    </message>
+    <message>
+        <source>No orders selected</source>
+        <translation>No hay órdenes seleccionadas</translation>
+    </message>
+    <message>
+        <source>Placing order...</source>
+        <translation>Colocando la orden...</translation>
+    </message>
+    <message>
+        <source>Send as multiple orders to minimize blockchain fees</source>
+        <translation>Enviar como varias órdenes para reducir las comisiones de la blockchain</translation>
+    </message>
+    <message>
+        <source>User defined lot size %1</source>
+        <translation>Tamaño de lote definido por el usuario %1</translation>
+    </message>
+    <message>
+        <source>Insufficient funds: available - %1 %2, required - %3 %4</source>
+        <translation>Fondos insuficientes: disponible - %1 %2, requerido - %3 %4</translation>
+    </message>
+    <message>
+        <source>Client is not connected</source>
+        <translation>El cliente no está conectado</translation>
+    </message>
+    <message>
+        <source>Placing orders...</source>
+        <translation>Colocando órdenes...</translation>
+    </message>
+    <message>
+        <source>Failed to place orders</source>
+        <translation>No se pudieron colocar las órdenes</translation>
+    </message>
+    <message>
+        <source>Canceling order...</source>
+        <translation>Cancelando orden...</translation>
+    </message>
+    <message>
+        <source>Failed to cancel order</source>
+        <translation>No se pudo cancelar la orden</translation>
+    </message>
+    <message>
+        <source>Orders placed</source>
+        <translation>Órdenes colocadas</translation>
+    </message>
+    <message>
+        <source>Orders canceled</source>
+        <translation>Órdenes canceladas</translation>
+    </message>
+    <message>
+        <source>Orders sending timeout exceeded. Continue waiting?</source>
+        <translation>Se superó el tiempo de envío de las órdenes. ¿Seguir esperando?</translation>
+    </message>
+    <message>
+        <source>Failed to publish orders</source>
+        <translation>No se pudieron publicar las órdenes</translation>
+    </message>
+    <message>
+        <source>Order canceling timeout exceeded. Continue waiting?</source>
+        <translation>Se superó el tiempo de cancelación de la orden. ¿Seguir esperando?</translation>
+    </message>
+    <message>
+        <source>Some orders with %1 were automatically deleted due to insufficient balance</source>
+        <translation>Algunas órdenes con %1 se eliminaron automáticamente por saldo insuficiente</translation>
+    </message>
+</context>
+<context>
     <name>InitUIWidget</name>
     <message>
         <source>NEW WALLET</source>
@@ -191,6 +381,33 @@
     <message>
         <source>CANCEL</source>
         <translation>CANCELAR</translation>
+    </message>
+</context>
+<context>
+    <name>PriceWidget</name>
+    <message>
+        <source>Fixed</source>
+        <translation>Fijo</translation>
+    </message>
+    <message>
+        <source>Floating</source>
+        <translation>Flotante</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Fixed – Order at a fixed price limit.&lt;/p&gt;&lt;p&gt;Floating – Order at a constantly changing % of spot price limit.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Fijo – Orden con un precio límite fijo.&lt;/p&gt;&lt;p&gt;Flotante – Orden con un límite que sigue un % del precio spot.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Limit Price</source>
+        <translation>Precio límite</translation>
+    </message>
+    <message>
+        <source>Price Offset</source>
+        <translation>Desvío de precio</translation>
+    </message>
+    <message>
+        <source>Current Spot</source>
+        <translation>Spot actual</translation>
     </message>
 </context>
 <context>
@@ -451,6 +668,50 @@ Contrato: %8</translation>
     <message>
         <source>%1 stored swaps could not be read; they are kept unchanged in the database.</source>
         <translation>No se pudieron leer %1 swaps guardados; se conservan sin cambios en la base de datos.</translation>
+    </message>
+    <message>
+        <source>YES</source>
+        <translation>SÍ</translation>
+    </message>
+    <message>
+        <source>NO</source>
+        <translation>NO</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Cantidad</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>Precio</translation>
+    </message>
+    <message>
+        <source>      B      </source>
+        <translation>      C      </translation>
+    </message>
+    <message>
+        <source>      S      </source>
+        <translation>      V      </translation>
+    </message>
+    <message>
+        <source>Pair</source>
+        <translation>Par</translation>
+    </message>
+    <message>
+        <source>Side</source>
+        <translation>Lado</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>Lot size</source>
+        <translation>Tamaño de lote</translation>
     </message>
 </context>
 <context>

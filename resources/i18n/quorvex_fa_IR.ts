@@ -75,6 +75,196 @@
     </message>
 </context>
 <context>
+    <name>ExchangePageWidget</name>
+    <message>
+        <source>TRADE</source>
+        <translation>معامله</translation>
+    </message>
+</context>
+<context>
+    <name>ExchangeTradePage</name>
+    <message>
+        <source>Connecting to P2P mesh...</source>
+        <translation>در حال اتصال به شبکه P2P...</translation>
+    </message>
+    <message>
+        <source>Connected to P2P mesh</source>
+        <translation>به شبکه P2P متصل شد</translation>
+    </message>
+    <message>
+        <source>Available:</source>
+        <translation>موجود:</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>مقدار</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>مجموع</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Maximum amount is 100% minus on-chain fees&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;حداکثر مقدار ۱۰۰٪ منهای کارمزدهای زنجیره است&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Advanced</source>
+        <translation>پیشرفته</translation>
+    </message>
+    <message>
+        <source>Lot Size</source>
+        <translation>اندازه لات</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Determines how your order is divided into multiple orders in the order book. Optimized setting minimizes the number of orders, reducing total miner fees, as each fill requires a miner fee. Optimized is perfect for keeping costs low and should not be changed for most traders. Experienced users can customize lot size to fit their specific trading strategy.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;تعیین می‌کند سفارش شما در دفتر سفارش‌ها چگونه به چند سفارش تقسیم شود. Optimized تعداد سفارش‌ها را کم می‌کند و کارمزد کل استخراج را کاهش می‌دهد، زیرا هر اجرا کارمزد دارد. Optimized برای پایین نگه داشتن هزینه‌ها مناسب است و بیشتر معامله‌گران نباید آن را تغییر دهند. کاربران باتجربه می‌توانند اندازه لات را با راهبرد خود تنظیم کنند.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>BUY</source>
+        <translation>خرید</translation>
+    </message>
+    <message>
+        <source>SELL</source>
+        <translation>فروش</translation>
+    </message>
+    <message>
+        <source>ORDER BOOK</source>
+        <translation>دفتر سفارش‌ها</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;img src=&quot;:/res/svg/ui/orderbook-legend-green.svg&quot;/&gt; - buy orders with potential to match your sell order.&lt;/p&gt;&lt;p&gt;&lt;img src=&quot;:/res/svg/ui/orderbook-legend-red.svg&quot;/&gt; - sell orders with potential to match your buy order.&lt;/p&gt;&lt;p&gt;&lt;img src=&quot;:/res/svg/ui/orderbook-legend-grey.svg&quot;/&gt; - orders that can not match with your order due to lot size restrictions.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;img src=&quot;:/res/svg/ui/orderbook-legend-green.svg&quot;/&gt; - سفارش‌های خریدی که می‌توانند با سفارش فروش شما تطبیق یابند.&lt;/p&gt;&lt;p&gt;&lt;img src=&quot;:/res/svg/ui/orderbook-legend-red.svg&quot;/&gt; - سفارش‌های فروشی که می‌توانند با سفارش خرید شما تطبیق یابند.&lt;/p&gt;&lt;p&gt;&lt;img src=&quot;:/res/svg/ui/orderbook-legend-grey.svg&quot;/&gt; - سفارش‌هایی که به دلیل اندازه لات با سفارش شما تطبیق نمی‌یابند.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Market Price - </source>
+        <translation>قیمت بازار - </translation>
+    </message>
+    <message>
+        <source>ACTIVE ORDERS</source>
+        <translation>سفارش‌های فعال</translation>
+    </message>
+    <message>
+        <source>No active orders yet</source>
+        <translation>هنوز سفارش فعالی نیست</translation>
+    </message>
+    <message>
+        <source>SWAPS IN PROGRESS</source>
+        <translation>مبادله‌های در جریان</translation>
+    </message>
+    <message>
+        <source>No swaps in progress yet</source>
+        <translation>هنوز مبادله‌ای در جریان نیست</translation>
+    </message>
+    <message>
+        <source>RECENT SWAPS</source>
+        <translation>مبادله‌های اخیر</translation>
+    </message>
+    <message>
+        <source>No recent swaps yet</source>
+        <translation>هنوز مبادله اخیری نیست</translation>
+    </message>
+    <message>
+        <source>min </source>
+        <translation>حداقل </translation>
+    </message>
+    <message>
+        <source>BUY %1</source>
+        <translation>خرید %1</translation>
+    </message>
+    <message>
+        <source>SELL %1</source>
+        <translation>فروش %1</translation>
+    </message>
+    <message>
+        <source>Please wait...</source>
+        <translation>لطفاً صبر کنید...</translation>
+    </message>
+    <message>
+        <source>Failed to calculate network fee</source>
+        <translation>محاسبه کارمزد شبکه ناموفق بود</translation>
+    </message>
+    <message>
+        <source>Invalid price or percent</source>
+        <translation>قیمت یا درصد نامعتبر است</translation>
+    </message>
+    <message>
+        <source>Invalid lot</source>
+        <translation>لات نامعتبر است</translation>
+    </message>
+    <message>
+        <source>Failed to determine lot size</source>
+        <translation>تعیین اندازه لات ناموفق بود</translation>
+    </message>
+    <message>
+        <source>The entered amount cannot be divided into lots</source>
+        <translation>مقدار وارد شده به لات‌ها تقسیم نمی‌شود</translation>
+    </message>
+    <message>
+        <source>No orders selected</source>
+        <translation>سفارشی انتخاب نشده است</translation>
+    </message>
+    <message>
+        <source>Placing order...</source>
+        <translation>در حال ثبت سفارش...</translation>
+    </message>
+    <message>
+        <source>Send as multiple orders to minimize blockchain fees</source>
+        <translation>ارسال به صورت چند سفارش برای کاهش کارمزد بلاکچین</translation>
+    </message>
+    <message>
+        <source>User defined lot size %1</source>
+        <translation>اندازه لات تعیین‌شده توسط کاربر %1</translation>
+    </message>
+    <message>
+        <source>Insufficient funds: available - %1 %2, required - %3 %4</source>
+        <translation>موجودی ناکافی: موجود - %1 %2، لازم - %3 %4</translation>
+    </message>
+    <message>
+        <source>Client is not connected</source>
+        <translation>کلاینت متصل نیست</translation>
+    </message>
+    <message>
+        <source>Placing orders...</source>
+        <translation>در حال ثبت سفارش‌ها...</translation>
+    </message>
+    <message>
+        <source>Failed to place orders</source>
+        <translation>ثبت سفارش‌ها ناموفق بود</translation>
+    </message>
+    <message>
+        <source>Canceling order...</source>
+        <translation>در حال لغو سفارش...</translation>
+    </message>
+    <message>
+        <source>Failed to cancel order</source>
+        <translation>لغو سفارش ناموفق بود</translation>
+    </message>
+    <message>
+        <source>Orders placed</source>
+        <translation>سفارش‌ها ثبت شدند</translation>
+    </message>
+    <message>
+        <source>Orders canceled</source>
+        <translation>سفارش‌ها لغو شدند</translation>
+    </message>
+    <message>
+        <source>Orders sending timeout exceeded. Continue waiting?</source>
+        <translation>زمان ارسال سفارش‌ها تمام شد. همچنان منتظر بمانیم؟</translation>
+    </message>
+    <message>
+        <source>Failed to publish orders</source>
+        <translation>انتشار سفارش‌ها ناموفق بود</translation>
+    </message>
+    <message>
+        <source>Order canceling timeout exceeded. Continue waiting?</source>
+        <translation>زمان لغو سفارش تمام شد. همچنان منتظر بمانیم؟</translation>
+    </message>
+    <message>
+        <source>Some orders with %1 were automatically deleted due to insufficient balance</source>
+        <translation>برخی سفارش‌های %1 به دلیل موجودی ناکافی خودکار حذف شدند</translation>
+    </message>
+</context>
+<context>
     <name>InitUIWidget</name>
     <message>
         <source>NEW WALLET</source>
@@ -191,6 +381,33 @@
     <message>
         <source>CANCEL</source>
         <translation>لغو</translation>
+    </message>
+</context>
+<context>
+    <name>PriceWidget</name>
+    <message>
+        <source>Fixed</source>
+        <translation>ثابت</translation>
+    </message>
+    <message>
+        <source>Floating</source>
+        <translation>شناور</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Fixed – Order at a fixed price limit.&lt;/p&gt;&lt;p&gt;Floating – Order at a constantly changing % of spot price limit.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;ثابت – سفارش با سقف قیمت ثابت.&lt;/p&gt;&lt;p&gt;شناور – سفارش با سقفی که به صورت % از قیمت لحظه‌ای تغییر می‌کند.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Limit Price</source>
+        <translation>قیمت محدود</translation>
+    </message>
+    <message>
+        <source>Price Offset</source>
+        <translation>اختلاف قیمت</translation>
+    </message>
+    <message>
+        <source>Current Spot</source>
+        <translation>قیمت لحظه‌ای</translation>
     </message>
 </context>
 <context>
@@ -451,6 +668,50 @@ Contract: %8</source>
     <message>
         <source>%1 stored swaps could not be read; they are kept unchanged in the database.</source>
         <translation>%1 مبادلهٔ ذخیره‌شده خوانده نشد؛ آن‌ها بدون تغییر در پایگاه داده نگه داشته می‌شوند.</translation>
+    </message>
+    <message>
+        <source>YES</source>
+        <translation>بله</translation>
+    </message>
+    <message>
+        <source>NO</source>
+        <translation>خیر</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>مجموع</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>مقدار</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>قیمت</translation>
+    </message>
+    <message>
+        <source>      B      </source>
+        <translation>      خ      </translation>
+    </message>
+    <message>
+        <source>      S      </source>
+        <translation>      ف      </translation>
+    </message>
+    <message>
+        <source>Pair</source>
+        <translation>جفت</translation>
+    </message>
+    <message>
+        <source>Side</source>
+        <translation>سمت</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>نوع</translation>
+    </message>
+    <message>
+        <source>Lot size</source>
+        <translation>اندازه لات</translation>
     </message>
 </context>
 <context>

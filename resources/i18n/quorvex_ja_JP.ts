@@ -75,6 +75,196 @@
     </message>
 </context>
 <context>
+    <name>ExchangePageWidget</name>
+    <message>
+        <source>TRADE</source>
+        <translation>取引</translation>
+    </message>
+</context>
+<context>
+    <name>ExchangeTradePage</name>
+    <message>
+        <source>Connecting to P2P mesh...</source>
+        <translation>P2Pネットワークに接続中...</translation>
+    </message>
+    <message>
+        <source>Connected to P2P mesh</source>
+        <translation>P2Pネットワークに接続しました</translation>
+    </message>
+    <message>
+        <source>Available:</source>
+        <translation>利用可能:</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>数量</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>合計</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Maximum amount is 100% minus on-chain fees&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;最大数量は100%からオンチェーン手数料を引いた額です&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Advanced</source>
+        <translation>詳細設定</translation>
+    </message>
+    <message>
+        <source>Lot Size</source>
+        <translation>ロットサイズ</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Determines how your order is divided into multiple orders in the order book. Optimized setting minimizes the number of orders, reducing total miner fees, as each fill requires a miner fee. Optimized is perfect for keeping costs low and should not be changed for most traders. Experienced users can customize lot size to fit their specific trading strategy.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;注文をオーダーブック上で複数の注文にどう分けるかを決めます。Optimized は注文数を最小にし、約定ごとにかかるマイナー手数料の合計を減らします。コストを抑えるのに最適で、ほとんどのトレーダーは変更する必要はありません。経験のあるユーザーは戦略に合わせてロットサイズを変更できます。&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>BUY</source>
+        <translation>買う</translation>
+    </message>
+    <message>
+        <source>SELL</source>
+        <translation>売る</translation>
+    </message>
+    <message>
+        <source>ORDER BOOK</source>
+        <translation>オーダーブック</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;img src=&quot;:/res/svg/ui/orderbook-legend-green.svg&quot;/&gt; - buy orders with potential to match your sell order.&lt;/p&gt;&lt;p&gt;&lt;img src=&quot;:/res/svg/ui/orderbook-legend-red.svg&quot;/&gt; - sell orders with potential to match your buy order.&lt;/p&gt;&lt;p&gt;&lt;img src=&quot;:/res/svg/ui/orderbook-legend-grey.svg&quot;/&gt; - orders that can not match with your order due to lot size restrictions.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;img src=&quot;:/res/svg/ui/orderbook-legend-green.svg&quot;/&gt; - あなたの売り注文と約定しうる買い注文。&lt;/p&gt;&lt;p&gt;&lt;img src=&quot;:/res/svg/ui/orderbook-legend-red.svg&quot;/&gt; - あなたの買い注文と約定しうる売り注文。&lt;/p&gt;&lt;p&gt;&lt;img src=&quot;:/res/svg/ui/orderbook-legend-grey.svg&quot;/&gt; - ロットサイズの制約であなたの注文と約定できない注文。&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Market Price - </source>
+        <translation>市場価格 - </translation>
+    </message>
+    <message>
+        <source>ACTIVE ORDERS</source>
+        <translation>有効な注文</translation>
+    </message>
+    <message>
+        <source>No active orders yet</source>
+        <translation>有効な注文はまだありません</translation>
+    </message>
+    <message>
+        <source>SWAPS IN PROGRESS</source>
+        <translation>進行中のスワップ</translation>
+    </message>
+    <message>
+        <source>No swaps in progress yet</source>
+        <translation>進行中のスワップはまだありません</translation>
+    </message>
+    <message>
+        <source>RECENT SWAPS</source>
+        <translation>最近のスワップ</translation>
+    </message>
+    <message>
+        <source>No recent swaps yet</source>
+        <translation>最近のスワップはまだありません</translation>
+    </message>
+    <message>
+        <source>min </source>
+        <translation>最小 </translation>
+    </message>
+    <message>
+        <source>BUY %1</source>
+        <translation>%1を買う</translation>
+    </message>
+    <message>
+        <source>SELL %1</source>
+        <translation>%1を売る</translation>
+    </message>
+    <message>
+        <source>Please wait...</source>
+        <translation>お待ちください...</translation>
+    </message>
+    <message>
+        <source>Failed to calculate network fee</source>
+        <translation>ネットワーク手数料を計算できませんでした</translation>
+    </message>
+    <message>
+        <source>Invalid price or percent</source>
+        <translation>価格または割合が無効です</translation>
+    </message>
+    <message>
+        <source>Invalid lot</source>
+        <translation>ロットが無効です</translation>
+    </message>
+    <message>
+        <source>Failed to determine lot size</source>
+        <translation>ロットサイズを決定できませんでした</translation>
+    </message>
+    <message>
+        <source>The entered amount cannot be divided into lots</source>
+        <translation>入力した数量はロットに分割できません</translation>
+    </message>
+    <message>
+        <source>No orders selected</source>
+        <translation>注文が選択されていません</translation>
+    </message>
+    <message>
+        <source>Placing order...</source>
+        <translation>注文を出しています...</translation>
+    </message>
+    <message>
+        <source>Send as multiple orders to minimize blockchain fees</source>
+        <translation>ブロックチェーン手数料を抑えるため複数の注文として送信</translation>
+    </message>
+    <message>
+        <source>User defined lot size %1</source>
+        <translation>ユーザー指定のロットサイズ %1</translation>
+    </message>
+    <message>
+        <source>Insufficient funds: available - %1 %2, required - %3 %4</source>
+        <translation>残高不足: 利用可能 - %1 %2、必要 - %3 %4</translation>
+    </message>
+    <message>
+        <source>Client is not connected</source>
+        <translation>クライアントが接続されていません</translation>
+    </message>
+    <message>
+        <source>Placing orders...</source>
+        <translation>注文を出しています...</translation>
+    </message>
+    <message>
+        <source>Failed to place orders</source>
+        <translation>注文を出せませんでした</translation>
+    </message>
+    <message>
+        <source>Canceling order...</source>
+        <translation>注文を取り消しています...</translation>
+    </message>
+    <message>
+        <source>Failed to cancel order</source>
+        <translation>注文を取り消せませんでした</translation>
+    </message>
+    <message>
+        <source>Orders placed</source>
+        <translation>注文を出しました</translation>
+    </message>
+    <message>
+        <source>Orders canceled</source>
+        <translation>注文を取り消しました</translation>
+    </message>
+    <message>
+        <source>Orders sending timeout exceeded. Continue waiting?</source>
+        <translation>注文送信の制限時間を超えました。待ち続けますか?</translation>
+    </message>
+    <message>
+        <source>Failed to publish orders</source>
+        <translation>注文を公開できませんでした</translation>
+    </message>
+    <message>
+        <source>Order canceling timeout exceeded. Continue waiting?</source>
+        <translation>注文取消の制限時間を超えました。待ち続けますか?</translation>
+    </message>
+    <message>
+        <source>Some orders with %1 were automatically deleted due to insufficient balance</source>
+        <translation>残高不足のため %1 の注文の一部が自動的に削除されました</translation>
+    </message>
+</context>
+<context>
     <name>InitUIWidget</name>
     <message>
         <source>NEW WALLET</source>
@@ -191,6 +381,33 @@
     <message>
         <source>CANCEL</source>
         <translation>キャンセル</translation>
+    </message>
+</context>
+<context>
+    <name>PriceWidget</name>
+    <message>
+        <source>Fixed</source>
+        <translation>固定</translation>
+    </message>
+    <message>
+        <source>Floating</source>
+        <translation>変動</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Fixed – Order at a fixed price limit.&lt;/p&gt;&lt;p&gt;Floating – Order at a constantly changing % of spot price limit.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;固定 – 固定の指値で注文します。&lt;/p&gt;&lt;p&gt;変動 – スポット価格の % に合わせて変わる指値で注文します。&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Limit Price</source>
+        <translation>指値</translation>
+    </message>
+    <message>
+        <source>Price Offset</source>
+        <translation>価格オフセット</translation>
+    </message>
+    <message>
+        <source>Current Spot</source>
+        <translation>現在のスポット</translation>
     </message>
 </context>
 <context>
@@ -451,6 +668,50 @@ Contract: %8</source>
     <message>
         <source>%1 stored swaps could not be read; they are kept unchanged in the database.</source>
         <translation>保存された %1 件のスワップを読み取れませんでした。データベース内にそのまま保持されています。</translation>
+    </message>
+    <message>
+        <source>YES</source>
+        <translation>はい</translation>
+    </message>
+    <message>
+        <source>NO</source>
+        <translation>いいえ</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>合計</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>数量</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>価格</translation>
+    </message>
+    <message>
+        <source>      B      </source>
+        <translation>      買      </translation>
+    </message>
+    <message>
+        <source>      S      </source>
+        <translation>      売      </translation>
+    </message>
+    <message>
+        <source>Pair</source>
+        <translation>ペア</translation>
+    </message>
+    <message>
+        <source>Side</source>
+        <translation>売買</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>種類</translation>
+    </message>
+    <message>
+        <source>Lot size</source>
+        <translation>ロットサイズ</translation>
     </message>
 </context>
 <context>

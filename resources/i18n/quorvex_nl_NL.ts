@@ -75,6 +75,196 @@
     </message>
 </context>
 <context>
+    <name>ExchangePageWidget</name>
+    <message>
+        <source>TRADE</source>
+        <translation>HANDEL</translation>
+    </message>
+</context>
+<context>
+    <name>ExchangeTradePage</name>
+    <message>
+        <source>Connecting to P2P mesh...</source>
+        <translation>Verbinden met het P2P-netwerk...</translation>
+    </message>
+    <message>
+        <source>Connected to P2P mesh</source>
+        <translation>Verbonden met het P2P-netwerk</translation>
+    </message>
+    <message>
+        <source>Available:</source>
+        <translation>Beschikbaar:</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Hoeveelheid</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Totaal</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Maximum amount is 100% minus on-chain fees&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Het maximum is 100% min de on-chain kosten&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Advanced</source>
+        <translation>Geavanceerd</translation>
+    </message>
+    <message>
+        <source>Lot Size</source>
+        <translation>Lotgrootte</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Determines how your order is divided into multiple orders in the order book. Optimized setting minimizes the number of orders, reducing total miner fees, as each fill requires a miner fee. Optimized is perfect for keeping costs low and should not be changed for most traders. Experienced users can customize lot size to fit their specific trading strategy.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Bepaalt hoe uw order in het orderboek in meerdere orders wordt verdeeld. Optimized beperkt het aantal orders en daarmee de totale minerkosten, omdat elke uitvoering minerkosten vraagt. Optimized houdt de kosten laag en hoeft door de meeste handelaren niet te worden gewijzigd. Ervaren gebruikers kunnen de lotgrootte aan hun strategie aanpassen.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>BUY</source>
+        <translation>KOPEN</translation>
+    </message>
+    <message>
+        <source>SELL</source>
+        <translation>VERKOPEN</translation>
+    </message>
+    <message>
+        <source>ORDER BOOK</source>
+        <translation>ORDERBOEK</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;img src=&quot;:/res/svg/ui/orderbook-legend-green.svg&quot;/&gt; - buy orders with potential to match your sell order.&lt;/p&gt;&lt;p&gt;&lt;img src=&quot;:/res/svg/ui/orderbook-legend-red.svg&quot;/&gt; - sell orders with potential to match your buy order.&lt;/p&gt;&lt;p&gt;&lt;img src=&quot;:/res/svg/ui/orderbook-legend-grey.svg&quot;/&gt; - orders that can not match with your order due to lot size restrictions.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;img src=&quot;:/res/svg/ui/orderbook-legend-green.svg&quot;/&gt; - kooporders die met uw verkooporder kunnen matchen.&lt;/p&gt;&lt;p&gt;&lt;img src=&quot;:/res/svg/ui/orderbook-legend-red.svg&quot;/&gt; - verkooporders die met uw kooporder kunnen matchen.&lt;/p&gt;&lt;p&gt;&lt;img src=&quot;:/res/svg/ui/orderbook-legend-grey.svg&quot;/&gt; - orders die door de lotgrootte niet met uw order kunnen matchen.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Market Price - </source>
+        <translation>Marktprijs - </translation>
+    </message>
+    <message>
+        <source>ACTIVE ORDERS</source>
+        <translation>ACTIEVE ORDERS</translation>
+    </message>
+    <message>
+        <source>No active orders yet</source>
+        <translation>Nog geen actieve orders</translation>
+    </message>
+    <message>
+        <source>SWAPS IN PROGRESS</source>
+        <translation>LOPENDE SWAPS</translation>
+    </message>
+    <message>
+        <source>No swaps in progress yet</source>
+        <translation>Nog geen lopende swaps</translation>
+    </message>
+    <message>
+        <source>RECENT SWAPS</source>
+        <translation>RECENTE SWAPS</translation>
+    </message>
+    <message>
+        <source>No recent swaps yet</source>
+        <translation>Nog geen recente swaps</translation>
+    </message>
+    <message>
+        <source>min </source>
+        <translation>min. </translation>
+    </message>
+    <message>
+        <source>BUY %1</source>
+        <translation>%1 KOPEN</translation>
+    </message>
+    <message>
+        <source>SELL %1</source>
+        <translation>%1 VERKOPEN</translation>
+    </message>
+    <message>
+        <source>Please wait...</source>
+        <translation>Even geduld...</translation>
+    </message>
+    <message>
+        <source>Failed to calculate network fee</source>
+        <translation>Netwerkkosten konden niet worden berekend</translation>
+    </message>
+    <message>
+        <source>Invalid price or percent</source>
+        <translation>Ongeldige prijs of percentage</translation>
+    </message>
+    <message>
+        <source>Invalid lot</source>
+        <translation>Ongeldig lot</translation>
+    </message>
+    <message>
+        <source>Failed to determine lot size</source>
+        <translation>Lotgrootte kon niet worden bepaald</translation>
+    </message>
+    <message>
+        <source>The entered amount cannot be divided into lots</source>
+        <translation>De ingevoerde hoeveelheid kan niet in lots worden verdeeld</translation>
+    </message>
+    <message>
+        <source>No orders selected</source>
+        <translation>Geen orders geselecteerd</translation>
+    </message>
+    <message>
+        <source>Placing order...</source>
+        <translation>Order wordt geplaatst...</translation>
+    </message>
+    <message>
+        <source>Send as multiple orders to minimize blockchain fees</source>
+        <translation>Verzenden als meerdere orders om blockchainkosten te beperken</translation>
+    </message>
+    <message>
+        <source>User defined lot size %1</source>
+        <translation>Zelf gekozen lotgrootte %1</translation>
+    </message>
+    <message>
+        <source>Insufficient funds: available - %1 %2, required - %3 %4</source>
+        <translation>Onvoldoende saldo: beschikbaar - %1 %2, nodig - %3 %4</translation>
+    </message>
+    <message>
+        <source>Client is not connected</source>
+        <translation>De client is niet verbonden</translation>
+    </message>
+    <message>
+        <source>Placing orders...</source>
+        <translation>Orders worden geplaatst...</translation>
+    </message>
+    <message>
+        <source>Failed to place orders</source>
+        <translation>Orders konden niet worden geplaatst</translation>
+    </message>
+    <message>
+        <source>Canceling order...</source>
+        <translation>Order wordt geannuleerd...</translation>
+    </message>
+    <message>
+        <source>Failed to cancel order</source>
+        <translation>Order kon niet worden geannuleerd</translation>
+    </message>
+    <message>
+        <source>Orders placed</source>
+        <translation>Orders geplaatst</translation>
+    </message>
+    <message>
+        <source>Orders canceled</source>
+        <translation>Orders geannuleerd</translation>
+    </message>
+    <message>
+        <source>Orders sending timeout exceeded. Continue waiting?</source>
+        <translation>Time-out bij het verzenden van de orders. Blijven wachten?</translation>
+    </message>
+    <message>
+        <source>Failed to publish orders</source>
+        <translation>Orders konden niet worden gepubliceerd</translation>
+    </message>
+    <message>
+        <source>Order canceling timeout exceeded. Continue waiting?</source>
+        <translation>Time-out bij het annuleren van de order. Blijven wachten?</translation>
+    </message>
+    <message>
+        <source>Some orders with %1 were automatically deleted due to insufficient balance</source>
+        <translation>Enkele orders met %1 zijn wegens onvoldoende saldo automatisch verwijderd</translation>
+    </message>
+</context>
+<context>
     <name>InitUIWidget</name>
     <message>
         <source>NEW WALLET</source>
@@ -191,6 +381,33 @@
     <message>
         <source>CANCEL</source>
         <translation>ANNULEREN</translation>
+    </message>
+</context>
+<context>
+    <name>PriceWidget</name>
+    <message>
+        <source>Fixed</source>
+        <translation>Vast</translation>
+    </message>
+    <message>
+        <source>Floating</source>
+        <translation>Zwevend</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Fixed – Order at a fixed price limit.&lt;/p&gt;&lt;p&gt;Floating – Order at a constantly changing % of spot price limit.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Vast – Order met een vaste limietprijs.&lt;/p&gt;&lt;p&gt;Zwevend – Order met een limiet die als % van de spotprijs meebeweegt.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Limit Price</source>
+        <translation>Limietprijs</translation>
+    </message>
+    <message>
+        <source>Price Offset</source>
+        <translation>Prijsafwijking</translation>
+    </message>
+    <message>
+        <source>Current Spot</source>
+        <translation>Huidige spot</translation>
     </message>
 </context>
 <context>
@@ -451,6 +668,50 @@ Contract: %8</translation>
     <message>
         <source>%1 stored swaps could not be read; they are kept unchanged in the database.</source>
         <translation>%1 opgeslagen swaps konden niet worden gelezen; ze blijven ongewijzigd in de database.</translation>
+    </message>
+    <message>
+        <source>YES</source>
+        <translation>JA</translation>
+    </message>
+    <message>
+        <source>NO</source>
+        <translation>NEE</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Totaal</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Hoeveelheid</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>Prijs</translation>
+    </message>
+    <message>
+        <source>      B      </source>
+        <translation>      K      </translation>
+    </message>
+    <message>
+        <source>      S      </source>
+        <translation>      V      </translation>
+    </message>
+    <message>
+        <source>Pair</source>
+        <translation>Paar</translation>
+    </message>
+    <message>
+        <source>Side</source>
+        <translation>Kant</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Lot size</source>
+        <translation>Lotgrootte</translation>
     </message>
 </context>
 <context>

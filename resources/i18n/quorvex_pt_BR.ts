@@ -75,6 +75,196 @@
     </message>
 </context>
 <context>
+    <name>ExchangePageWidget</name>
+    <message>
+        <source>TRADE</source>
+        <translation>NEGOCIAR</translation>
+    </message>
+</context>
+<context>
+    <name>ExchangeTradePage</name>
+    <message>
+        <source>Connecting to P2P mesh...</source>
+        <translation>Conectando à rede P2P...</translation>
+    </message>
+    <message>
+        <source>Connected to P2P mesh</source>
+        <translation>Conectado à rede P2P</translation>
+    </message>
+    <message>
+        <source>Available:</source>
+        <translation>Disponível:</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Quantidade</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Maximum amount is 100% minus on-chain fees&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;A quantidade máxima é 100% menos as taxas on-chain&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Advanced</source>
+        <translation>Avançado</translation>
+    </message>
+    <message>
+        <source>Lot Size</source>
+        <translation>Tamanho do lote</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Determines how your order is divided into multiple orders in the order book. Optimized setting minimizes the number of orders, reducing total miner fees, as each fill requires a miner fee. Optimized is perfect for keeping costs low and should not be changed for most traders. Experienced users can customize lot size to fit their specific trading strategy.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Determina como sua ordem é dividida em várias ordens no livro de ordens. Optimized reduz o número de ordens e assim as taxas de mineração totais, pois cada execução exige uma taxa. Optimized mantém os custos baixos e a maioria dos traders não deve alterá-lo. Usuários experientes podem ajustar o tamanho do lote à sua estratégia.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>BUY</source>
+        <translation>COMPRAR</translation>
+    </message>
+    <message>
+        <source>SELL</source>
+        <translation>VENDER</translation>
+    </message>
+    <message>
+        <source>ORDER BOOK</source>
+        <translation>LIVRO DE ORDENS</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;img src=&quot;:/res/svg/ui/orderbook-legend-green.svg&quot;/&gt; - buy orders with potential to match your sell order.&lt;/p&gt;&lt;p&gt;&lt;img src=&quot;:/res/svg/ui/orderbook-legend-red.svg&quot;/&gt; - sell orders with potential to match your buy order.&lt;/p&gt;&lt;p&gt;&lt;img src=&quot;:/res/svg/ui/orderbook-legend-grey.svg&quot;/&gt; - orders that can not match with your order due to lot size restrictions.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;img src=&quot;:/res/svg/ui/orderbook-legend-green.svg&quot;/&gt; - ordens de compra que podem casar com sua ordem de venda.&lt;/p&gt;&lt;p&gt;&lt;img src=&quot;:/res/svg/ui/orderbook-legend-red.svg&quot;/&gt; - ordens de venda que podem casar com sua ordem de compra.&lt;/p&gt;&lt;p&gt;&lt;img src=&quot;:/res/svg/ui/orderbook-legend-grey.svg&quot;/&gt; - ordens que não podem casar com a sua por causa do tamanho do lote.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Market Price - </source>
+        <translation>Preço de mercado - </translation>
+    </message>
+    <message>
+        <source>ACTIVE ORDERS</source>
+        <translation>ORDENS ATIVAS</translation>
+    </message>
+    <message>
+        <source>No active orders yet</source>
+        <translation>Ainda não há ordens ativas</translation>
+    </message>
+    <message>
+        <source>SWAPS IN PROGRESS</source>
+        <translation>SWAPS EM ANDAMENTO</translation>
+    </message>
+    <message>
+        <source>No swaps in progress yet</source>
+        <translation>Ainda não há swaps em andamento</translation>
+    </message>
+    <message>
+        <source>RECENT SWAPS</source>
+        <translation>SWAPS RECENTES</translation>
+    </message>
+    <message>
+        <source>No recent swaps yet</source>
+        <translation>Ainda não há swaps recentes</translation>
+    </message>
+    <message>
+        <source>min </source>
+        <translation>mín. </translation>
+    </message>
+    <message>
+        <source>BUY %1</source>
+        <translation>COMPRAR %1</translation>
+    </message>
+    <message>
+        <source>SELL %1</source>
+        <translation>VENDER %1</translation>
+    </message>
+    <message>
+        <source>Please wait...</source>
+        <translation>Aguarde...</translation>
+    </message>
+    <message>
+        <source>Failed to calculate network fee</source>
+        <translation>Não foi possível calcular a taxa de rede</translation>
+    </message>
+    <message>
+        <source>Invalid price or percent</source>
+        <translation>Preço ou porcentagem inválidos</translation>
+    </message>
+    <message>
+        <source>Invalid lot</source>
+        <translation>Lote inválido</translation>
+    </message>
+    <message>
+        <source>Failed to determine lot size</source>
+        <translation>Não foi possível determinar o tamanho do lote</translation>
+    </message>
+    <message>
+        <source>The entered amount cannot be divided into lots</source>
+        <translation>A quantidade informada não pode ser dividida em lotes</translation>
+    </message>
+    <message>
+        <source>No orders selected</source>
+        <translation>Nenhuma ordem selecionada</translation>
+    </message>
+    <message>
+        <source>Placing order...</source>
+        <translation>Enviando ordem...</translation>
+    </message>
+    <message>
+        <source>Send as multiple orders to minimize blockchain fees</source>
+        <translation>Enviar como várias ordens para reduzir as taxas da blockchain</translation>
+    </message>
+    <message>
+        <source>User defined lot size %1</source>
+        <translation>Tamanho de lote definido pelo usuário %1</translation>
+    </message>
+    <message>
+        <source>Insufficient funds: available - %1 %2, required - %3 %4</source>
+        <translation>Saldo insuficiente: disponível - %1 %2, necessário - %3 %4</translation>
+    </message>
+    <message>
+        <source>Client is not connected</source>
+        <translation>O cliente não está conectado</translation>
+    </message>
+    <message>
+        <source>Placing orders...</source>
+        <translation>Enviando ordens...</translation>
+    </message>
+    <message>
+        <source>Failed to place orders</source>
+        <translation>Não foi possível enviar as ordens</translation>
+    </message>
+    <message>
+        <source>Canceling order...</source>
+        <translation>Cancelando ordem...</translation>
+    </message>
+    <message>
+        <source>Failed to cancel order</source>
+        <translation>Não foi possível cancelar a ordem</translation>
+    </message>
+    <message>
+        <source>Orders placed</source>
+        <translation>Ordens enviadas</translation>
+    </message>
+    <message>
+        <source>Orders canceled</source>
+        <translation>Ordens canceladas</translation>
+    </message>
+    <message>
+        <source>Orders sending timeout exceeded. Continue waiting?</source>
+        <translation>Tempo de envio das ordens esgotado. Continuar aguardando?</translation>
+    </message>
+    <message>
+        <source>Failed to publish orders</source>
+        <translation>Não foi possível publicar as ordens</translation>
+    </message>
+    <message>
+        <source>Order canceling timeout exceeded. Continue waiting?</source>
+        <translation>Tempo de cancelamento da ordem esgotado. Continuar aguardando?</translation>
+    </message>
+    <message>
+        <source>Some orders with %1 were automatically deleted due to insufficient balance</source>
+        <translation>Algumas ordens com %1 foram excluídas automaticamente por saldo insuficiente</translation>
+    </message>
+</context>
+<context>
     <name>InitUIWidget</name>
     <message>
         <source>NEW WALLET</source>
@@ -191,6 +381,33 @@
     <message>
         <source>CANCEL</source>
         <translation>CANCELAR</translation>
+    </message>
+</context>
+<context>
+    <name>PriceWidget</name>
+    <message>
+        <source>Fixed</source>
+        <translation>Fixo</translation>
+    </message>
+    <message>
+        <source>Floating</source>
+        <translation>Flutuante</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Fixed – Order at a fixed price limit.&lt;/p&gt;&lt;p&gt;Floating – Order at a constantly changing % of spot price limit.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Fixo – Ordem com preço limite fixo.&lt;/p&gt;&lt;p&gt;Flutuante – Ordem com limite que acompanha um % do preço spot.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Limit Price</source>
+        <translation>Preço limite</translation>
+    </message>
+    <message>
+        <source>Price Offset</source>
+        <translation>Desvio de preço</translation>
+    </message>
+    <message>
+        <source>Current Spot</source>
+        <translation>Spot atual</translation>
     </message>
 </context>
 <context>
@@ -451,6 +668,50 @@ Contrato: %8</translation>
     <message>
         <source>%1 stored swaps could not be read; they are kept unchanged in the database.</source>
         <translation>Não foi possível ler %1 swaps salvos; eles são mantidos inalterados no banco de dados.</translation>
+    </message>
+    <message>
+        <source>YES</source>
+        <translation>SIM</translation>
+    </message>
+    <message>
+        <source>NO</source>
+        <translation>NÃO</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Quantidade</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>Preço</translation>
+    </message>
+    <message>
+        <source>      B      </source>
+        <translation>      C      </translation>
+    </message>
+    <message>
+        <source>      S      </source>
+        <translation>      V      </translation>
+    </message>
+    <message>
+        <source>Pair</source>
+        <translation>Par</translation>
+    </message>
+    <message>
+        <source>Side</source>
+        <translation>Lado</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>Lot size</source>
+        <translation>Tamanho do lote</translation>
     </message>
 </context>
 <context>

@@ -75,6 +75,196 @@
     </message>
 </context>
 <context>
+    <name>ExchangePageWidget</name>
+    <message>
+        <source>TRADE</source>
+        <translation>TRANZACȚIONARE</translation>
+    </message>
+</context>
+<context>
+    <name>ExchangeTradePage</name>
+    <message>
+        <source>Connecting to P2P mesh...</source>
+        <translation>Conectare la rețeaua P2P...</translation>
+    </message>
+    <message>
+        <source>Connected to P2P mesh</source>
+        <translation>Conectat la rețeaua P2P</translation>
+    </message>
+    <message>
+        <source>Available:</source>
+        <translation>Disponibil:</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Cantitate</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Maximum amount is 100% minus on-chain fees&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Suma maximă este 100% minus comisioanele on-chain&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Advanced</source>
+        <translation>Avansat</translation>
+    </message>
+    <message>
+        <source>Lot Size</source>
+        <translation>Mărimea lotului</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Determines how your order is divided into multiple orders in the order book. Optimized setting minimizes the number of orders, reducing total miner fees, as each fill requires a miner fee. Optimized is perfect for keeping costs low and should not be changed for most traders. Experienced users can customize lot size to fit their specific trading strategy.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Stabilește cum este împărțit ordinul în mai multe ordine în registrul de ordine. Optimized reduce numărul de ordine și astfel comisioanele totale de minare, deoarece fiecare execuție necesită un comision. Optimized menține costurile scăzute și majoritatea traderilor nu ar trebui să îl schimbe. Utilizatorii experimentați pot ajusta mărimea lotului după strategia lor.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>BUY</source>
+        <translation>CUMPĂRĂ</translation>
+    </message>
+    <message>
+        <source>SELL</source>
+        <translation>VINDE</translation>
+    </message>
+    <message>
+        <source>ORDER BOOK</source>
+        <translation>REGISTRUL DE ORDINE</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;img src=&quot;:/res/svg/ui/orderbook-legend-green.svg&quot;/&gt; - buy orders with potential to match your sell order.&lt;/p&gt;&lt;p&gt;&lt;img src=&quot;:/res/svg/ui/orderbook-legend-red.svg&quot;/&gt; - sell orders with potential to match your buy order.&lt;/p&gt;&lt;p&gt;&lt;img src=&quot;:/res/svg/ui/orderbook-legend-grey.svg&quot;/&gt; - orders that can not match with your order due to lot size restrictions.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;img src=&quot;:/res/svg/ui/orderbook-legend-green.svg&quot;/&gt; - ordine de cumpărare care se pot potrivi cu ordinul tău de vânzare.&lt;/p&gt;&lt;p&gt;&lt;img src=&quot;:/res/svg/ui/orderbook-legend-red.svg&quot;/&gt; - ordine de vânzare care se pot potrivi cu ordinul tău de cumpărare.&lt;/p&gt;&lt;p&gt;&lt;img src=&quot;:/res/svg/ui/orderbook-legend-grey.svg&quot;/&gt; - ordine care nu se pot potrivi cu ordinul tău din cauza mărimii lotului.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Market Price - </source>
+        <translation>Preț de piață - </translation>
+    </message>
+    <message>
+        <source>ACTIVE ORDERS</source>
+        <translation>ORDINE ACTIVE</translation>
+    </message>
+    <message>
+        <source>No active orders yet</source>
+        <translation>Încă nu există ordine active</translation>
+    </message>
+    <message>
+        <source>SWAPS IN PROGRESS</source>
+        <translation>SWAPURI ÎN DESFĂȘURARE</translation>
+    </message>
+    <message>
+        <source>No swaps in progress yet</source>
+        <translation>Încă nu există swapuri în desfășurare</translation>
+    </message>
+    <message>
+        <source>RECENT SWAPS</source>
+        <translation>SWAPURI RECENTE</translation>
+    </message>
+    <message>
+        <source>No recent swaps yet</source>
+        <translation>Încă nu există swapuri recente</translation>
+    </message>
+    <message>
+        <source>min </source>
+        <translation>min. </translation>
+    </message>
+    <message>
+        <source>BUY %1</source>
+        <translation>CUMPĂRĂ %1</translation>
+    </message>
+    <message>
+        <source>SELL %1</source>
+        <translation>VINDE %1</translation>
+    </message>
+    <message>
+        <source>Please wait...</source>
+        <translation>Vă rugăm așteptați...</translation>
+    </message>
+    <message>
+        <source>Failed to calculate network fee</source>
+        <translation>Comisionul de rețea nu a putut fi calculat</translation>
+    </message>
+    <message>
+        <source>Invalid price or percent</source>
+        <translation>Preț sau procent nevalid</translation>
+    </message>
+    <message>
+        <source>Invalid lot</source>
+        <translation>Lot nevalid</translation>
+    </message>
+    <message>
+        <source>Failed to determine lot size</source>
+        <translation>Mărimea lotului nu a putut fi stabilită</translation>
+    </message>
+    <message>
+        <source>The entered amount cannot be divided into lots</source>
+        <translation>Cantitatea introdusă nu poate fi împărțită în loturi</translation>
+    </message>
+    <message>
+        <source>No orders selected</source>
+        <translation>Niciun ordin selectat</translation>
+    </message>
+    <message>
+        <source>Placing order...</source>
+        <translation>Se plasează ordinul...</translation>
+    </message>
+    <message>
+        <source>Send as multiple orders to minimize blockchain fees</source>
+        <translation>Trimite ca mai multe ordine pentru a reduce comisioanele blockchain</translation>
+    </message>
+    <message>
+        <source>User defined lot size %1</source>
+        <translation>Mărime de lot aleasă de utilizator %1</translation>
+    </message>
+    <message>
+        <source>Insufficient funds: available - %1 %2, required - %3 %4</source>
+        <translation>Fonduri insuficiente: disponibil - %1 %2, necesar - %3 %4</translation>
+    </message>
+    <message>
+        <source>Client is not connected</source>
+        <translation>Clientul nu este conectat</translation>
+    </message>
+    <message>
+        <source>Placing orders...</source>
+        <translation>Se plasează ordinele...</translation>
+    </message>
+    <message>
+        <source>Failed to place orders</source>
+        <translation>Ordinele nu au putut fi plasate</translation>
+    </message>
+    <message>
+        <source>Canceling order...</source>
+        <translation>Se anulează ordinul...</translation>
+    </message>
+    <message>
+        <source>Failed to cancel order</source>
+        <translation>Ordinul nu a putut fi anulat</translation>
+    </message>
+    <message>
+        <source>Orders placed</source>
+        <translation>Ordine plasate</translation>
+    </message>
+    <message>
+        <source>Orders canceled</source>
+        <translation>Ordine anulate</translation>
+    </message>
+    <message>
+        <source>Orders sending timeout exceeded. Continue waiting?</source>
+        <translation>Timpul de trimitere a ordinelor a expirat. Continuați să așteptați?</translation>
+    </message>
+    <message>
+        <source>Failed to publish orders</source>
+        <translation>Ordinele nu au putut fi publicate</translation>
+    </message>
+    <message>
+        <source>Order canceling timeout exceeded. Continue waiting?</source>
+        <translation>Timpul de anulare a ordinului a expirat. Continuați să așteptați?</translation>
+    </message>
+    <message>
+        <source>Some orders with %1 were automatically deleted due to insufficient balance</source>
+        <translation>Unele ordine cu %1 au fost șterse automat din cauza fondurilor insuficiente</translation>
+    </message>
+</context>
+<context>
     <name>InitUIWidget</name>
     <message>
         <source>NEW WALLET</source>
@@ -191,6 +381,33 @@
     <message>
         <source>CANCEL</source>
         <translation>ANULEAZĂ</translation>
+    </message>
+</context>
+<context>
+    <name>PriceWidget</name>
+    <message>
+        <source>Fixed</source>
+        <translation>Fix</translation>
+    </message>
+    <message>
+        <source>Floating</source>
+        <translation>Variabil</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Fixed – Order at a fixed price limit.&lt;/p&gt;&lt;p&gt;Floating – Order at a constantly changing % of spot price limit.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Fix – Ordin cu preț limită fix.&lt;/p&gt;&lt;p&gt;Variabil – Ordin cu o limită care urmează un % din prețul spot.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Limit Price</source>
+        <translation>Preț limită</translation>
+    </message>
+    <message>
+        <source>Price Offset</source>
+        <translation>Abatere de preț</translation>
+    </message>
+    <message>
+        <source>Current Spot</source>
+        <translation>Spot curent</translation>
     </message>
 </context>
 <context>
@@ -451,6 +668,50 @@ Contract: %8</translation>
     <message>
         <source>%1 stored swaps could not be read; they are kept unchanged in the database.</source>
         <translation>%1 swap-uri salvate nu au putut fi citite; sunt păstrate neschimbate în baza de date.</translation>
+    </message>
+    <message>
+        <source>YES</source>
+        <translation>DA</translation>
+    </message>
+    <message>
+        <source>NO</source>
+        <translation>NU</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Cantitate</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>Preț</translation>
+    </message>
+    <message>
+        <source>      B      </source>
+        <translation>      C      </translation>
+    </message>
+    <message>
+        <source>      S      </source>
+        <translation>      V      </translation>
+    </message>
+    <message>
+        <source>Pair</source>
+        <translation>Pereche</translation>
+    </message>
+    <message>
+        <source>Side</source>
+        <translation>Sens</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>Lot size</source>
+        <translation>Mărimea lotului</translation>
     </message>
 </context>
 <context>

@@ -75,6 +75,196 @@
     </message>
 </context>
 <context>
+    <name>ExchangePageWidget</name>
+    <message>
+        <source>TRADE</source>
+        <translation>ТОРГОВЛЯ</translation>
+    </message>
+</context>
+<context>
+    <name>ExchangeTradePage</name>
+    <message>
+        <source>Connecting to P2P mesh...</source>
+        <translation>Подключение к P2P-сети...</translation>
+    </message>
+    <message>
+        <source>Connected to P2P mesh</source>
+        <translation>Подключено к P2P-сети</translation>
+    </message>
+    <message>
+        <source>Available:</source>
+        <translation>Доступно:</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Количество</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Итого</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Maximum amount is 100% minus on-chain fees&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Максимальная сумма — 100% за вычетом комиссий сети&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Advanced</source>
+        <translation>Дополнительно</translation>
+    </message>
+    <message>
+        <source>Lot Size</source>
+        <translation>Размер лота</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Determines how your order is divided into multiple orders in the order book. Optimized setting minimizes the number of orders, reducing total miner fees, as each fill requires a miner fee. Optimized is perfect for keeping costs low and should not be changed for most traders. Experienced users can customize lot size to fit their specific trading strategy.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Определяет, как ваш ордер делится на несколько ордеров в книге ордеров. Optimized уменьшает число ордеров и общие комиссии майнерам, так как каждое исполнение требует комиссии. Optimized помогает снизить расходы, и большинству трейдеров не нужно его менять. Опытные пользователи могут настроить размер лота под свою стратегию.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>BUY</source>
+        <translation>КУПИТЬ</translation>
+    </message>
+    <message>
+        <source>SELL</source>
+        <translation>ПРОДАТЬ</translation>
+    </message>
+    <message>
+        <source>ORDER BOOK</source>
+        <translation>КНИГА ОРДЕРОВ</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;img src=&quot;:/res/svg/ui/orderbook-legend-green.svg&quot;/&gt; - buy orders with potential to match your sell order.&lt;/p&gt;&lt;p&gt;&lt;img src=&quot;:/res/svg/ui/orderbook-legend-red.svg&quot;/&gt; - sell orders with potential to match your buy order.&lt;/p&gt;&lt;p&gt;&lt;img src=&quot;:/res/svg/ui/orderbook-legend-grey.svg&quot;/&gt; - orders that can not match with your order due to lot size restrictions.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;img src=&quot;:/res/svg/ui/orderbook-legend-green.svg&quot;/&gt; - ордера на покупку, которые могут совпасть с вашим ордером на продажу.&lt;/p&gt;&lt;p&gt;&lt;img src=&quot;:/res/svg/ui/orderbook-legend-red.svg&quot;/&gt; - ордера на продажу, которые могут совпасть с вашим ордером на покупку.&lt;/p&gt;&lt;p&gt;&lt;img src=&quot;:/res/svg/ui/orderbook-legend-grey.svg&quot;/&gt; - ордера, которые не могут совпасть с вашим из-за размера лота.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Market Price - </source>
+        <translation>Рыночная цена - </translation>
+    </message>
+    <message>
+        <source>ACTIVE ORDERS</source>
+        <translation>АКТИВНЫЕ ОРДЕРА</translation>
+    </message>
+    <message>
+        <source>No active orders yet</source>
+        <translation>Активных ордеров пока нет</translation>
+    </message>
+    <message>
+        <source>SWAPS IN PROGRESS</source>
+        <translation>СВОПЫ В ПРОЦЕССЕ</translation>
+    </message>
+    <message>
+        <source>No swaps in progress yet</source>
+        <translation>Свопов в процессе пока нет</translation>
+    </message>
+    <message>
+        <source>RECENT SWAPS</source>
+        <translation>НЕДАВНИЕ СВОПЫ</translation>
+    </message>
+    <message>
+        <source>No recent swaps yet</source>
+        <translation>Недавних свопов пока нет</translation>
+    </message>
+    <message>
+        <source>min </source>
+        <translation>мин. </translation>
+    </message>
+    <message>
+        <source>BUY %1</source>
+        <translation>КУПИТЬ %1</translation>
+    </message>
+    <message>
+        <source>SELL %1</source>
+        <translation>ПРОДАТЬ %1</translation>
+    </message>
+    <message>
+        <source>Please wait...</source>
+        <translation>Пожалуйста, подождите...</translation>
+    </message>
+    <message>
+        <source>Failed to calculate network fee</source>
+        <translation>Не удалось рассчитать комиссию сети</translation>
+    </message>
+    <message>
+        <source>Invalid price or percent</source>
+        <translation>Неверная цена или процент</translation>
+    </message>
+    <message>
+        <source>Invalid lot</source>
+        <translation>Неверный лот</translation>
+    </message>
+    <message>
+        <source>Failed to determine lot size</source>
+        <translation>Не удалось определить размер лота</translation>
+    </message>
+    <message>
+        <source>The entered amount cannot be divided into lots</source>
+        <translation>Введённое количество нельзя разделить на лоты</translation>
+    </message>
+    <message>
+        <source>No orders selected</source>
+        <translation>Ордера не выбраны</translation>
+    </message>
+    <message>
+        <source>Placing order...</source>
+        <translation>Размещение ордера...</translation>
+    </message>
+    <message>
+        <source>Send as multiple orders to minimize blockchain fees</source>
+        <translation>Отправить несколькими ордерами, чтобы снизить комиссии блокчейна</translation>
+    </message>
+    <message>
+        <source>User defined lot size %1</source>
+        <translation>Размер лота, заданный пользователем: %1</translation>
+    </message>
+    <message>
+        <source>Insufficient funds: available - %1 %2, required - %3 %4</source>
+        <translation>Недостаточно средств: доступно - %1 %2, требуется - %3 %4</translation>
+    </message>
+    <message>
+        <source>Client is not connected</source>
+        <translation>Клиент не подключён</translation>
+    </message>
+    <message>
+        <source>Placing orders...</source>
+        <translation>Размещение ордеров...</translation>
+    </message>
+    <message>
+        <source>Failed to place orders</source>
+        <translation>Не удалось разместить ордера</translation>
+    </message>
+    <message>
+        <source>Canceling order...</source>
+        <translation>Отмена ордера...</translation>
+    </message>
+    <message>
+        <source>Failed to cancel order</source>
+        <translation>Не удалось отменить ордер</translation>
+    </message>
+    <message>
+        <source>Orders placed</source>
+        <translation>Ордера размещены</translation>
+    </message>
+    <message>
+        <source>Orders canceled</source>
+        <translation>Ордера отменены</translation>
+    </message>
+    <message>
+        <source>Orders sending timeout exceeded. Continue waiting?</source>
+        <translation>Время отправки ордеров истекло. Продолжить ожидание?</translation>
+    </message>
+    <message>
+        <source>Failed to publish orders</source>
+        <translation>Не удалось опубликовать ордера</translation>
+    </message>
+    <message>
+        <source>Order canceling timeout exceeded. Continue waiting?</source>
+        <translation>Время отмены ордера истекло. Продолжить ожидание?</translation>
+    </message>
+    <message>
+        <source>Some orders with %1 were automatically deleted due to insufficient balance</source>
+        <translation>Некоторые ордера с %1 автоматически удалены из-за недостатка средств</translation>
+    </message>
+</context>
+<context>
     <name>InitUIWidget</name>
     <message>
         <source>NEW WALLET</source>
@@ -191,6 +381,33 @@
     <message>
         <source>CANCEL</source>
         <translation>ОТМЕНА</translation>
+    </message>
+</context>
+<context>
+    <name>PriceWidget</name>
+    <message>
+        <source>Fixed</source>
+        <translation>Фикс.</translation>
+    </message>
+    <message>
+        <source>Floating</source>
+        <translation>Плав.</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Fixed – Order at a fixed price limit.&lt;/p&gt;&lt;p&gt;Floating – Order at a constantly changing % of spot price limit.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Фикс. – ордер с фиксированной предельной ценой.&lt;/p&gt;&lt;p&gt;Плав. – ордер с пределом, который меняется как % от спотовой цены.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Limit Price</source>
+        <translation>Лимитная цена</translation>
+    </message>
+    <message>
+        <source>Price Offset</source>
+        <translation>Смещение цены</translation>
+    </message>
+    <message>
+        <source>Current Spot</source>
+        <translation>Текущий спот</translation>
     </message>
 </context>
 <context>
@@ -451,6 +668,50 @@ ID сети: %6
     <message>
         <source>%1 stored swaps could not be read; they are kept unchanged in the database.</source>
         <translation>Не удалось прочитать сохранённые свопы: %1; они сохранены в базе данных без изменений.</translation>
+    </message>
+    <message>
+        <source>YES</source>
+        <translation>ДА</translation>
+    </message>
+    <message>
+        <source>NO</source>
+        <translation>НЕТ</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Итого</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Количество</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>Цена</translation>
+    </message>
+    <message>
+        <source>      B      </source>
+        <translation>      К      </translation>
+    </message>
+    <message>
+        <source>      S      </source>
+        <translation>      П      </translation>
+    </message>
+    <message>
+        <source>Pair</source>
+        <translation>Пара</translation>
+    </message>
+    <message>
+        <source>Side</source>
+        <translation>Сторона</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Тип</translation>
+    </message>
+    <message>
+        <source>Lot size</source>
+        <translation>Размер лота</translation>
     </message>
 </context>
 <context>

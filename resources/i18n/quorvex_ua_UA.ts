@@ -75,6 +75,196 @@
     </message>
 </context>
 <context>
+    <name>ExchangePageWidget</name>
+    <message>
+        <source>TRADE</source>
+        <translation>ТОРГІВЛЯ</translation>
+    </message>
+</context>
+<context>
+    <name>ExchangeTradePage</name>
+    <message>
+        <source>Connecting to P2P mesh...</source>
+        <translation>Підключення до P2P-мережі...</translation>
+    </message>
+    <message>
+        <source>Connected to P2P mesh</source>
+        <translation>Підключено до P2P-мережі</translation>
+    </message>
+    <message>
+        <source>Available:</source>
+        <translation>Доступно:</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Кількість</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Разом</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Maximum amount is 100% minus on-chain fees&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Максимальна сума — 100% за вирахуванням комісій мережі&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Advanced</source>
+        <translation>Додатково</translation>
+    </message>
+    <message>
+        <source>Lot Size</source>
+        <translation>Розмір лота</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Determines how your order is divided into multiple orders in the order book. Optimized setting minimizes the number of orders, reducing total miner fees, as each fill requires a miner fee. Optimized is perfect for keeping costs low and should not be changed for most traders. Experienced users can customize lot size to fit their specific trading strategy.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Визначає, як ваш ордер ділиться на кілька ордерів у книзі ордерів. Optimized зменшує кількість ордерів і загальні комісії майнерам, адже кожне виконання потребує комісії. Optimized допомагає знизити витрати, і більшості трейдерів не варто його змінювати. Досвідчені користувачі можуть налаштувати розмір лота під свою стратегію.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>BUY</source>
+        <translation>КУПИТИ</translation>
+    </message>
+    <message>
+        <source>SELL</source>
+        <translation>ПРОДАТИ</translation>
+    </message>
+    <message>
+        <source>ORDER BOOK</source>
+        <translation>КНИГА ОРДЕРІВ</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;img src=&quot;:/res/svg/ui/orderbook-legend-green.svg&quot;/&gt; - buy orders with potential to match your sell order.&lt;/p&gt;&lt;p&gt;&lt;img src=&quot;:/res/svg/ui/orderbook-legend-red.svg&quot;/&gt; - sell orders with potential to match your buy order.&lt;/p&gt;&lt;p&gt;&lt;img src=&quot;:/res/svg/ui/orderbook-legend-grey.svg&quot;/&gt; - orders that can not match with your order due to lot size restrictions.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;img src=&quot;:/res/svg/ui/orderbook-legend-green.svg&quot;/&gt; - ордери на купівлю, що можуть збігтися з вашим ордером на продаж.&lt;/p&gt;&lt;p&gt;&lt;img src=&quot;:/res/svg/ui/orderbook-legend-red.svg&quot;/&gt; - ордери на продаж, що можуть збігтися з вашим ордером на купівлю.&lt;/p&gt;&lt;p&gt;&lt;img src=&quot;:/res/svg/ui/orderbook-legend-grey.svg&quot;/&gt; - ордери, що не можуть збігтися з вашим через розмір лота.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Market Price - </source>
+        <translation>Ринкова ціна - </translation>
+    </message>
+    <message>
+        <source>ACTIVE ORDERS</source>
+        <translation>АКТИВНІ ОРДЕРИ</translation>
+    </message>
+    <message>
+        <source>No active orders yet</source>
+        <translation>Активних ордерів поки немає</translation>
+    </message>
+    <message>
+        <source>SWAPS IN PROGRESS</source>
+        <translation>СВОПИ В ПРОЦЕСІ</translation>
+    </message>
+    <message>
+        <source>No swaps in progress yet</source>
+        <translation>Свопів у процесі поки немає</translation>
+    </message>
+    <message>
+        <source>RECENT SWAPS</source>
+        <translation>НЕЩОДАВНІ СВОПИ</translation>
+    </message>
+    <message>
+        <source>No recent swaps yet</source>
+        <translation>Нещодавніх свопів поки немає</translation>
+    </message>
+    <message>
+        <source>min </source>
+        <translation>мін. </translation>
+    </message>
+    <message>
+        <source>BUY %1</source>
+        <translation>КУПИТИ %1</translation>
+    </message>
+    <message>
+        <source>SELL %1</source>
+        <translation>ПРОДАТИ %1</translation>
+    </message>
+    <message>
+        <source>Please wait...</source>
+        <translation>Будь ласка, зачекайте...</translation>
+    </message>
+    <message>
+        <source>Failed to calculate network fee</source>
+        <translation>Не вдалося розрахувати комісію мережі</translation>
+    </message>
+    <message>
+        <source>Invalid price or percent</source>
+        <translation>Невірна ціна або відсоток</translation>
+    </message>
+    <message>
+        <source>Invalid lot</source>
+        <translation>Невірний лот</translation>
+    </message>
+    <message>
+        <source>Failed to determine lot size</source>
+        <translation>Не вдалося визначити розмір лота</translation>
+    </message>
+    <message>
+        <source>The entered amount cannot be divided into lots</source>
+        <translation>Введену кількість не можна поділити на лоти</translation>
+    </message>
+    <message>
+        <source>No orders selected</source>
+        <translation>Ордери не вибрано</translation>
+    </message>
+    <message>
+        <source>Placing order...</source>
+        <translation>Розміщення ордера...</translation>
+    </message>
+    <message>
+        <source>Send as multiple orders to minimize blockchain fees</source>
+        <translation>Надіслати кількома ордерами, щоб зменшити комісії блокчейну</translation>
+    </message>
+    <message>
+        <source>User defined lot size %1</source>
+        <translation>Розмір лота, заданий користувачем: %1</translation>
+    </message>
+    <message>
+        <source>Insufficient funds: available - %1 %2, required - %3 %4</source>
+        <translation>Недостатньо коштів: доступно - %1 %2, потрібно - %3 %4</translation>
+    </message>
+    <message>
+        <source>Client is not connected</source>
+        <translation>Клієнт не підключений</translation>
+    </message>
+    <message>
+        <source>Placing orders...</source>
+        <translation>Розміщення ордерів...</translation>
+    </message>
+    <message>
+        <source>Failed to place orders</source>
+        <translation>Не вдалося розмістити ордери</translation>
+    </message>
+    <message>
+        <source>Canceling order...</source>
+        <translation>Скасування ордера...</translation>
+    </message>
+    <message>
+        <source>Failed to cancel order</source>
+        <translation>Не вдалося скасувати ордер</translation>
+    </message>
+    <message>
+        <source>Orders placed</source>
+        <translation>Ордери розміщено</translation>
+    </message>
+    <message>
+        <source>Orders canceled</source>
+        <translation>Ордери скасовано</translation>
+    </message>
+    <message>
+        <source>Orders sending timeout exceeded. Continue waiting?</source>
+        <translation>Час надсилання ордерів вичерпано. Чекати далі?</translation>
+    </message>
+    <message>
+        <source>Failed to publish orders</source>
+        <translation>Не вдалося опублікувати ордери</translation>
+    </message>
+    <message>
+        <source>Order canceling timeout exceeded. Continue waiting?</source>
+        <translation>Час скасування ордера вичерпано. Чекати далі?</translation>
+    </message>
+    <message>
+        <source>Some orders with %1 were automatically deleted due to insufficient balance</source>
+        <translation>Деякі ордери з %1 автоматично видалено через нестачу коштів</translation>
+    </message>
+</context>
+<context>
     <name>InitUIWidget</name>
     <message>
         <source>NEW WALLET</source>
@@ -191,6 +381,33 @@
     <message>
         <source>CANCEL</source>
         <translation>СКАСУВАТИ</translation>
+    </message>
+</context>
+<context>
+    <name>PriceWidget</name>
+    <message>
+        <source>Fixed</source>
+        <translation>Фікс.</translation>
+    </message>
+    <message>
+        <source>Floating</source>
+        <translation>Плав.</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Fixed – Order at a fixed price limit.&lt;/p&gt;&lt;p&gt;Floating – Order at a constantly changing % of spot price limit.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Фікс. – ордер із фіксованою граничною ціною.&lt;/p&gt;&lt;p&gt;Плав. – ордер із межею, що змінюється як % від спотової ціни.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Limit Price</source>
+        <translation>Лімітна ціна</translation>
+    </message>
+    <message>
+        <source>Price Offset</source>
+        <translation>Зміщення ціни</translation>
+    </message>
+    <message>
+        <source>Current Spot</source>
+        <translation>Поточний спот</translation>
     </message>
 </context>
 <context>
@@ -451,6 +668,50 @@ ID мережі: %6
     <message>
         <source>%1 stored swaps could not be read; they are kept unchanged in the database.</source>
         <translation>Не вдалося прочитати збережені свопи: %1; вони зберігаються в базі даних без змін.</translation>
+    </message>
+    <message>
+        <source>YES</source>
+        <translation>ТАК</translation>
+    </message>
+    <message>
+        <source>NO</source>
+        <translation>НІ</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Разом</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Кількість</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>Ціна</translation>
+    </message>
+    <message>
+        <source>      B      </source>
+        <translation>      К      </translation>
+    </message>
+    <message>
+        <source>      S      </source>
+        <translation>      П      </translation>
+    </message>
+    <message>
+        <source>Pair</source>
+        <translation>Пара</translation>
+    </message>
+    <message>
+        <source>Side</source>
+        <translation>Сторона</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Тип</translation>
+    </message>
+    <message>
+        <source>Lot size</source>
+        <translation>Розмір лота</translation>
     </message>
 </context>
 <context>

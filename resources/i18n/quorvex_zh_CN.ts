@@ -75,6 +75,196 @@
     </message>
 </context>
 <context>
+    <name>ExchangePageWidget</name>
+    <message>
+        <source>TRADE</source>
+        <translation>交易</translation>
+    </message>
+</context>
+<context>
+    <name>ExchangeTradePage</name>
+    <message>
+        <source>Connecting to P2P mesh...</source>
+        <translation>正在连接 P2P 网络...</translation>
+    </message>
+    <message>
+        <source>Connected to P2P mesh</source>
+        <translation>已连接 P2P 网络</translation>
+    </message>
+    <message>
+        <source>Available:</source>
+        <translation>可用:</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>数量</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>总计</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Maximum amount is 100% minus on-chain fees&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;最大数量为 100% 减去链上手续费&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Advanced</source>
+        <translation>高级</translation>
+    </message>
+    <message>
+        <source>Lot Size</source>
+        <translation>手数大小</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Determines how your order is divided into multiple orders in the order book. Optimized setting minimizes the number of orders, reducing total miner fees, as each fill requires a miner fee. Optimized is perfect for keeping costs low and should not be changed for most traders. Experienced users can customize lot size to fit their specific trading strategy.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;决定您的订单在订单簿中如何拆分为多个订单。Optimized 会尽量减少订单数量，从而降低矿工费总额，因为每次成交都需要矿工费。Optimized 最能节省成本，大多数交易者无需更改。有经验的用户可以根据自己的交易策略调整手数大小。&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>BUY</source>
+        <translation>买入</translation>
+    </message>
+    <message>
+        <source>SELL</source>
+        <translation>卖出</translation>
+    </message>
+    <message>
+        <source>ORDER BOOK</source>
+        <translation>订单簿</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;img src=&quot;:/res/svg/ui/orderbook-legend-green.svg&quot;/&gt; - buy orders with potential to match your sell order.&lt;/p&gt;&lt;p&gt;&lt;img src=&quot;:/res/svg/ui/orderbook-legend-red.svg&quot;/&gt; - sell orders with potential to match your buy order.&lt;/p&gt;&lt;p&gt;&lt;img src=&quot;:/res/svg/ui/orderbook-legend-grey.svg&quot;/&gt; - orders that can not match with your order due to lot size restrictions.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;img src=&quot;:/res/svg/ui/orderbook-legend-green.svg&quot;/&gt; - 可能与您的卖单撮合的买单。&lt;/p&gt;&lt;p&gt;&lt;img src=&quot;:/res/svg/ui/orderbook-legend-red.svg&quot;/&gt; - 可能与您的买单撮合的卖单。&lt;/p&gt;&lt;p&gt;&lt;img src=&quot;:/res/svg/ui/orderbook-legend-grey.svg&quot;/&gt; - 因手数限制无法与您的订单撮合的订单。&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Market Price - </source>
+        <translation>市场价格 - </translation>
+    </message>
+    <message>
+        <source>ACTIVE ORDERS</source>
+        <translation>活动订单</translation>
+    </message>
+    <message>
+        <source>No active orders yet</source>
+        <translation>暂无活动订单</translation>
+    </message>
+    <message>
+        <source>SWAPS IN PROGRESS</source>
+        <translation>进行中的兑换</translation>
+    </message>
+    <message>
+        <source>No swaps in progress yet</source>
+        <translation>暂无进行中的兑换</translation>
+    </message>
+    <message>
+        <source>RECENT SWAPS</source>
+        <translation>最近的兑换</translation>
+    </message>
+    <message>
+        <source>No recent swaps yet</source>
+        <translation>暂无最近的兑换</translation>
+    </message>
+    <message>
+        <source>min </source>
+        <translation>最少 </translation>
+    </message>
+    <message>
+        <source>BUY %1</source>
+        <translation>买入 %1</translation>
+    </message>
+    <message>
+        <source>SELL %1</source>
+        <translation>卖出 %1</translation>
+    </message>
+    <message>
+        <source>Please wait...</source>
+        <translation>请稍候...</translation>
+    </message>
+    <message>
+        <source>Failed to calculate network fee</source>
+        <translation>无法计算网络手续费</translation>
+    </message>
+    <message>
+        <source>Invalid price or percent</source>
+        <translation>价格或百分比无效</translation>
+    </message>
+    <message>
+        <source>Invalid lot</source>
+        <translation>手数无效</translation>
+    </message>
+    <message>
+        <source>Failed to determine lot size</source>
+        <translation>无法确定手数大小</translation>
+    </message>
+    <message>
+        <source>The entered amount cannot be divided into lots</source>
+        <translation>输入的数量无法拆分为整手</translation>
+    </message>
+    <message>
+        <source>No orders selected</source>
+        <translation>未选择订单</translation>
+    </message>
+    <message>
+        <source>Placing order...</source>
+        <translation>正在下单...</translation>
+    </message>
+    <message>
+        <source>Send as multiple orders to minimize blockchain fees</source>
+        <translation>拆分为多个订单发送以降低区块链手续费</translation>
+    </message>
+    <message>
+        <source>User defined lot size %1</source>
+        <translation>用户自定义手数 %1</translation>
+    </message>
+    <message>
+        <source>Insufficient funds: available - %1 %2, required - %3 %4</source>
+        <translation>余额不足: 可用 - %1 %2, 需要 - %3 %4</translation>
+    </message>
+    <message>
+        <source>Client is not connected</source>
+        <translation>客户端未连接</translation>
+    </message>
+    <message>
+        <source>Placing orders...</source>
+        <translation>正在下单...</translation>
+    </message>
+    <message>
+        <source>Failed to place orders</source>
+        <translation>下单失败</translation>
+    </message>
+    <message>
+        <source>Canceling order...</source>
+        <translation>正在取消订单...</translation>
+    </message>
+    <message>
+        <source>Failed to cancel order</source>
+        <translation>取消订单失败</translation>
+    </message>
+    <message>
+        <source>Orders placed</source>
+        <translation>已下单</translation>
+    </message>
+    <message>
+        <source>Orders canceled</source>
+        <translation>订单已取消</translation>
+    </message>
+    <message>
+        <source>Orders sending timeout exceeded. Continue waiting?</source>
+        <translation>发送订单超时。继续等待吗?</translation>
+    </message>
+    <message>
+        <source>Failed to publish orders</source>
+        <translation>发布订单失败</translation>
+    </message>
+    <message>
+        <source>Order canceling timeout exceeded. Continue waiting?</source>
+        <translation>取消订单超时。继续等待吗?</translation>
+    </message>
+    <message>
+        <source>Some orders with %1 were automatically deleted due to insufficient balance</source>
+        <translation>部分 %1 订单因余额不足已被自动删除</translation>
+    </message>
+</context>
+<context>
     <name>InitUIWidget</name>
     <message>
         <source>NEW WALLET</source>
@@ -191,6 +381,33 @@
     <message>
         <source>CANCEL</source>
         <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>PriceWidget</name>
+    <message>
+        <source>Fixed</source>
+        <translation>固定</translation>
+    </message>
+    <message>
+        <source>Floating</source>
+        <translation>浮动</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Fixed – Order at a fixed price limit.&lt;/p&gt;&lt;p&gt;Floating – Order at a constantly changing % of spot price limit.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;固定 – 以固定限价下单。&lt;/p&gt;&lt;p&gt;浮动 – 以随现货价格 % 变化的限价下单。&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Limit Price</source>
+        <translation>限价</translation>
+    </message>
+    <message>
+        <source>Price Offset</source>
+        <translation>价格偏移</translation>
+    </message>
+    <message>
+        <source>Current Spot</source>
+        <translation>当前现货</translation>
     </message>
 </context>
 <context>
@@ -451,6 +668,50 @@ Contract: %8</source>
     <message>
         <source>%1 stored swaps could not be read; they are kept unchanged in the database.</source>
         <translation>有 %1 个已保存的兑换无法读取；它们在数据库中保持不变。</translation>
+    </message>
+    <message>
+        <source>YES</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>NO</source>
+        <translation>否</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>总计</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>数量</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>价格</translation>
+    </message>
+    <message>
+        <source>      B      </source>
+        <translation>      买      </translation>
+    </message>
+    <message>
+        <source>      S      </source>
+        <translation>      卖      </translation>
+    </message>
+    <message>
+        <source>Pair</source>
+        <translation>交易对</translation>
+    </message>
+    <message>
+        <source>Side</source>
+        <translation>方向</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>Lot size</source>
+        <translation>手数大小</translation>
     </message>
 </context>
 <context>

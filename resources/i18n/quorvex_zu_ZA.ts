@@ -75,6 +75,196 @@
     </message>
 </context>
 <context>
+    <name>ExchangePageWidget</name>
+    <message>
+        <source>TRADE</source>
+        <translation>HWEBA</translation>
+    </message>
+</context>
+<context>
+    <name>ExchangeTradePage</name>
+    <message>
+        <source>Connecting to P2P mesh...</source>
+        <translation>Kuxhunyw&apos; nenethiwekhi ye-P2P...</translation>
+    </message>
+    <message>
+        <source>Connected to P2P mesh</source>
+        <translation>Kuxhunyiwe nenethiwekhi ye-P2P</translation>
+    </message>
+    <message>
+        <source>Available:</source>
+        <translation>Okutholakalayo:</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Inani</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Isamba</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Maximum amount is 100% minus on-chain fees&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Inani eliphezulu ngu-100% kususwe izindleko ze-on-chain&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Advanced</source>
+        <translation>Okuthuthukisiwe</translation>
+    </message>
+    <message>
+        <source>Lot Size</source>
+        <translation>Usayizi Welothi</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Determines how your order is divided into multiple orders in the order book. Optimized setting minimizes the number of orders, reducing total miner fees, as each fill requires a miner fee. Optimized is perfect for keeping costs low and should not be changed for most traders. Experienced users can customize lot size to fit their specific trading strategy.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Inquma ukuthi i-oda lakho lihlukaniswa kanjani libe ama-oda amaningi encwadini yama-oda. I-Optimized yehlisa inani lama-oda nezindleko zabavukuzi, ngoba ukugcwaliswa ngakunye kudinga imali yomvukuzi. I-Optimized igcina izindleko ziphansi futhi abahwebi abaningi akufanele bayishintshe. Abasebenzisi abanolwazi bangashintsha usayizi welothi ngokwesu labo.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>BUY</source>
+        <translation>THENGA</translation>
+    </message>
+    <message>
+        <source>SELL</source>
+        <translation>DAYISA</translation>
+    </message>
+    <message>
+        <source>ORDER BOOK</source>
+        <translation>INCWADI YAMA-ODA</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;img src=&quot;:/res/svg/ui/orderbook-legend-green.svg&quot;/&gt; - buy orders with potential to match your sell order.&lt;/p&gt;&lt;p&gt;&lt;img src=&quot;:/res/svg/ui/orderbook-legend-red.svg&quot;/&gt; - sell orders with potential to match your buy order.&lt;/p&gt;&lt;p&gt;&lt;img src=&quot;:/res/svg/ui/orderbook-legend-grey.svg&quot;/&gt; - orders that can not match with your order due to lot size restrictions.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;img src=&quot;:/res/svg/ui/orderbook-legend-green.svg&quot;/&gt; - ama-oda okuthenga angahambisana ne-oda lakho lokudayisa.&lt;/p&gt;&lt;p&gt;&lt;img src=&quot;:/res/svg/ui/orderbook-legend-red.svg&quot;/&gt; - ama-oda okudayisa angahambisana ne-oda lakho lokuthenga.&lt;/p&gt;&lt;p&gt;&lt;img src=&quot;:/res/svg/ui/orderbook-legend-grey.svg&quot;/&gt; - ama-oda angeke ahambisane ne-oda lakho ngenxa kasayizi welothi.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Market Price - </source>
+        <translation>Intengo yemakethe - </translation>
+    </message>
+    <message>
+        <source>ACTIVE ORDERS</source>
+        <translation>AMA-ODA ASEBENZAYO</translation>
+    </message>
+    <message>
+        <source>No active orders yet</source>
+        <translation>Awekho ama-oda asebenzayo okwamanje</translation>
+    </message>
+    <message>
+        <source>SWAPS IN PROGRESS</source>
+        <translation>UKUSHINTSHANA OKUQHUBEKAYO</translation>
+    </message>
+    <message>
+        <source>No swaps in progress yet</source>
+        <translation>Akukho ukushintshana okuqhubekayo okwamanje</translation>
+    </message>
+    <message>
+        <source>RECENT SWAPS</source>
+        <translation>UKUSHINTSHANA KWAKAMUVA</translation>
+    </message>
+    <message>
+        <source>No recent swaps yet</source>
+        <translation>Akukho ukushintshana kwakamuva okwamanje</translation>
+    </message>
+    <message>
+        <source>min </source>
+        <translation>okuncane </translation>
+    </message>
+    <message>
+        <source>BUY %1</source>
+        <translation>THENGA %1</translation>
+    </message>
+    <message>
+        <source>SELL %1</source>
+        <translation>DAYISA %1</translation>
+    </message>
+    <message>
+        <source>Please wait...</source>
+        <translation>Sicela ulinde...</translation>
+    </message>
+    <message>
+        <source>Failed to calculate network fee</source>
+        <translation>Yehlulekile ukubala imali yenethiwekhi</translation>
+    </message>
+    <message>
+        <source>Invalid price or percent</source>
+        <translation>Intengo noma iphesenti elingalungile</translation>
+    </message>
+    <message>
+        <source>Invalid lot</source>
+        <translation>Ilothi elingalungile</translation>
+    </message>
+    <message>
+        <source>Failed to determine lot size</source>
+        <translation>Yehlulekile ukunquma usayizi welothi</translation>
+    </message>
+    <message>
+        <source>The entered amount cannot be divided into lots</source>
+        <translation>Inani elifakiwe alikwazi ukuhlukaniswa ngamalothi</translation>
+    </message>
+    <message>
+        <source>No orders selected</source>
+        <translation>Awekho ama-oda akhethiwe</translation>
+    </message>
+    <message>
+        <source>Placing order...</source>
+        <translation>Kufakwa i-oda...</translation>
+    </message>
+    <message>
+        <source>Send as multiple orders to minimize blockchain fees</source>
+        <translation>Thumela njengama-oda amaningi ukunciphisa izindleko ze-blockchain</translation>
+    </message>
+    <message>
+        <source>User defined lot size %1</source>
+        <translation>Usayizi welothi okhethwe umsebenzisi %1</translation>
+    </message>
+    <message>
+        <source>Insufficient funds: available - %1 %2, required - %3 %4</source>
+        <translation>Imali ayanele: etholakalayo - %1 %2, edingekayo - %3 %4</translation>
+    </message>
+    <message>
+        <source>Client is not connected</source>
+        <translation>Iklayenti alixhunyiwe</translation>
+    </message>
+    <message>
+        <source>Placing orders...</source>
+        <translation>Kufakwa ama-oda...</translation>
+    </message>
+    <message>
+        <source>Failed to place orders</source>
+        <translation>Yehlulekile ukufaka ama-oda</translation>
+    </message>
+    <message>
+        <source>Canceling order...</source>
+        <translation>Kukhanselwa i-oda...</translation>
+    </message>
+    <message>
+        <source>Failed to cancel order</source>
+        <translation>Yehlulekile ukukhansela i-oda</translation>
+    </message>
+    <message>
+        <source>Orders placed</source>
+        <translation>Ama-oda afakiwe</translation>
+    </message>
+    <message>
+        <source>Orders canceled</source>
+        <translation>Ama-oda akhanseliwe</translation>
+    </message>
+    <message>
+        <source>Orders sending timeout exceeded. Continue waiting?</source>
+        <translation>Isikhathi sokuthumela ama-oda siphelile. Uqhubeke ulinde?</translation>
+    </message>
+    <message>
+        <source>Failed to publish orders</source>
+        <translation>Yehlulekile ukushicilela ama-oda</translation>
+    </message>
+    <message>
+        <source>Order canceling timeout exceeded. Continue waiting?</source>
+        <translation>Isikhathi sokukhansela i-oda siphelile. Uqhubeke ulinde?</translation>
+    </message>
+    <message>
+        <source>Some orders with %1 were automatically deleted due to insufficient balance</source>
+        <translation>Amanye ama-oda ane-%1 asuswe ngokuzenzakalelayo ngenxa yemali enganele</translation>
+    </message>
+</context>
+<context>
     <name>InitUIWidget</name>
     <message>
         <source>NEW WALLET</source>
@@ -191,6 +381,33 @@
     <message>
         <source>CANCEL</source>
         <translation>KHANSELA</translation>
+    </message>
+</context>
+<context>
+    <name>PriceWidget</name>
+    <message>
+        <source>Fixed</source>
+        <translation>Okungaguquki</translation>
+    </message>
+    <message>
+        <source>Floating</source>
+        <translation>Okuguqukayo</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Fixed – Order at a fixed price limit.&lt;/p&gt;&lt;p&gt;Floating – Order at a constantly changing % of spot price limit.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Okungaguquki – I-oda elinentengo emisiwe.&lt;/p&gt;&lt;p&gt;Okuguqukayo – I-oda elinomkhawulo olandela i-% yentengo yamanje.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Limit Price</source>
+        <translation>Intengo Yomkhawulo</translation>
+    </message>
+    <message>
+        <source>Price Offset</source>
+        <translation>Umehluko Wentengo</translation>
+    </message>
+    <message>
+        <source>Current Spot</source>
+        <translation>Intengo Yamanje</translation>
     </message>
 </context>
 <context>
@@ -451,6 +668,50 @@ Inkontileka: %8</translation>
     <message>
         <source>%1 stored swaps could not be read; they are kept unchanged in the database.</source>
         <translation>Ukushintshana okugciniwe okungu-%1 akukwazanga ukufundwa; kugcinwe kungashintshiwe esizindalwazini.</translation>
+    </message>
+    <message>
+        <source>YES</source>
+        <translation>YEBO</translation>
+    </message>
+    <message>
+        <source>NO</source>
+        <translation>CHA</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Isamba</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Inani</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>Intengo</translation>
+    </message>
+    <message>
+        <source>      B      </source>
+        <translation>      T      </translation>
+    </message>
+    <message>
+        <source>      S      </source>
+        <translation>      D      </translation>
+    </message>
+    <message>
+        <source>Pair</source>
+        <translation>Ipheya</translation>
+    </message>
+    <message>
+        <source>Side</source>
+        <translation>Uhlangothi</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Uhlobo</translation>
+    </message>
+    <message>
+        <source>Lot size</source>
+        <translation>Usayizi welothi</translation>
     </message>
 </context>
 <context>
