@@ -22,6 +22,7 @@
 #include "ui/exchange/ExchangeTradePageFormSide.h"
 #include "ui/models/OrderBookTableModel.h"
 #include "ui/models/OrdersTableModel.h"
+#include "ui/swapfees/SwapFeeEstimator.h"
 #include "ui/widgets/InputLineEdit.h"
 
 #include <QBrush>
@@ -80,6 +81,7 @@ ExchangeTradePage::ExchangeTradePage(velkor::core::wallet::Wallet* wallet, Excha
                 Qt::QueuedConnection);
     }
     SetupTables();
+    swap_fee_estimator = new velkor::swapfees::SwapFeeEstimator(wallet, currency_pairs, this);
     SetupTimers();
     SetupConnects();
     QTimer::singleShot(0, this, [this] {
@@ -89,9 +91,9 @@ ExchangeTradePage::ExchangeTradePage(velkor::core::wallet::Wallet* wallet, Excha
 }
 
 ExchangeTradePage::~ExchangeTradePage() {
-    if (swap_fee_thread.joinable()) {
-        swap_fee_thread.join();
-    }
+    // The estimator's run ends at its next check and is waited for.
+    delete swap_fee_estimator;
+    swap_fee_estimator = nullptr;
     task_pool.wait_for_tasks();
     delete ui;
 }

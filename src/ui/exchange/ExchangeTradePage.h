@@ -10,6 +10,7 @@
 #include "core/accounts/Balance.h"
 #include "core/orders/IOrder.h"
 #include "core/quotes/MarketInfo.h"
+#include "ui/tradedialogs/OptimizationRow.h"
 #include "ui/widgets/PriceWidget.h"
 
 #include <QModelIndex>
@@ -19,7 +20,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -49,6 +49,9 @@ namespace velkor::models {
 class OrderBookTableModel;
 class OrdersTableModel;
 }  // namespace velkor::models
+namespace velkor::swapfees {
+class SwapFeeEstimator;
+}
 
 class ExchangeTradePage : public QWidget {
     Q_OBJECT
@@ -141,8 +144,7 @@ protected:
 private:
     // One form's widgets and state, so the buy and sell code is written once.
     struct FormSide;
-    // A row of the placement confirmation: code, uid, amount, lot size, fills, fee text.
-    using OptimizationRow = std::vector<std::string>;
+    using OptimizationRow = velkor::widgets::OptimizationRow;
 
     FormSide BuySide() const;
     FormSide SellSide() const;
@@ -191,7 +193,8 @@ private:
     bool CheckPlaceOrderAbility(const velkor::core::orders::OrderPtr& order, std::optional<std::string>& error) const;
     // Lets the user confirm the rows; the rows chosen, or nothing when the user declines.
     std::optional<std::vector<OptimizationRow>> ConfirmOrders(int operation, const std::vector<OptimizationRow>& rows,
-                                                               const std::string& lot_size);
+                                                               const std::string& amount, const std::string& total,
+                                                               const std::string& price, const std::string& lot_size);
     void SendOrders(velkor::core::orders::Orders orders);
     void AmendOrders(velkor::core::orders::Orders orders);
 
@@ -206,6 +209,8 @@ private:
     bool SubscribePairRate(const std::string& base, const std::string& quote);
     bool UnsubscribePairRate(const std::string& base, const std::string& quote);
     void RequestMarketInfo(bool from_cache);
+    // Re-prices the user's floating orders of the pair at its current rate.
+    void UpdateFloatingOrders(const std::string& base, const std::string& quote);
     void UpdateFairMarketPrice();
     void FillFormFromBook(const QModelIndex& index, bool fromBuyTable);
 
@@ -237,7 +242,8 @@ private:
     std::map<std::string, int64_t> index_subscriptions;
     std::unique_ptr<velkor::core::orders::LotSizes> buy_lot_sizes;
     std::unique_ptr<velkor::core::orders::LotSizes> sell_lot_sizes;
-    std::thread swap_fee_thread;
+    // Estimates the swap fees of the selector's pairs in the background.
+    velkor::swapfees::SwapFeeEstimator* swap_fee_estimator = nullptr;
     velkor::models::OrderBookTableModel* order_book_buy_model = nullptr;
     velkor::models::OrderBookTableModel* order_book_sell_model = nullptr;
     velkor::models::OrdersTableModel* active_orders_model = nullptr;

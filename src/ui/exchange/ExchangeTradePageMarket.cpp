@@ -4,6 +4,7 @@
 #include "ui/exchange/ExchangeTradePage.h"
 
 #include "app/utils/DecimalUtils.h"
+#include "app/utils/Log.h"
 #include "app/wallet/Wallet.h"
 #include "core/accounts/IAccount.h"
 #include "core/coins/Coin.h"
@@ -11,6 +12,7 @@
 #include "core/currencies/CurrencyPair.h"
 #include "core/currencies/CurrencyPairs.h"
 #include "core/indexservice/IndexService.h"
+#include "core/orders/FloatingOrderPricing.h"
 #include "core/orders/IOrder.h"
 #include "core/orderservice/IOrderServiceClient.h"
 #include "core/quotes/QuotesManager.h"
@@ -18,6 +20,7 @@
 #include "ui/exchange/ExchangeTradePageFormSide.h"
 #include "ui/models/OrderBookTableModel.h"
 #include "ui/models/OrdersTableModel.h"
+#include "ui/swapfees/SwapFeeEstimator.h"
 #include "ui/widgets/CurrencyIconWidget.h"
 #include "ui/widgets/FitTableViewHeight.h"
 #include "ui/widgets/InputLineEdit.h"
@@ -165,6 +168,18 @@ void ExchangeTradePage::OnIndexServiceUpdated(QString base, QString quote) {
     ApplyPercentSelection(true);
     UpdateForms();
     UpdateFairMarketPrice();
+    UpdateFloatingOrders(base.toStdString(), quote.toStdString());
+}
+
+void ExchangeTradePage::UpdateFloatingOrders(const std::string& base, const std::string& quote) {
+    VLOG_VERBOSE(velkor::log::Main) << "Updating floating order for currency pair " << base << "/" << quote;
+    const auto* client = wallet->GetOrderService();
+    const double rate = GetRate(base, quote);
+    if (!wallet->GetCurrencyPairs() || client == nullptr || rate <= 0) {
+        return;
+    }
+    AmendOrders(velkor::core::orders::RepriceFloatingOrders(client->GetOrders(), base, quote, float100_t(rate),
+                                                            *wallet->GetCurrencyPairs()));
 }
 
 void ExchangeTradePage::RequestMarketInfo(bool from_cache) {
@@ -199,8 +214,11 @@ void ExchangeTradePage::OnMarketInfoReceived(velkor::core::quotes::MarketInfo ma
 }
 
 void ExchangeTradePage::OnQuoteManagerConnected() {
+    VLOG_VERBOSE(velkor::log::Main) << "Request market data";
     RequestMarketInfo(true);
     RequestMarketInfo(false);
+    // The fee estimates price each coin's fee in dollars, so they start once quotes can come.
+    swap_fee_estimator->ScheduleStart(velkor::swapfees::SwapFeeEstimator::kFirstRunDelayMs);
 }
 
 void ExchangeTradePage::UpdateFairMarketPrice() {

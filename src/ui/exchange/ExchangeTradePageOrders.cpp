@@ -18,6 +18,8 @@
 #include "core/orders/orderbook/OrderBookTable.h"
 #include "core/orders/orderbook/OrderBookTablePool.h"
 #include "core/orderservice/IOrderServiceClient.h"
+#include "core/trades/Trade.h"
+#include "ui/tradedialogs/OrderOptimization.h"
 #include "ui/exchange/ExchangeTradePageForm.h"
 #include "ui/exchange/ExchangeTradePageFormSide.h"
 #include "ui/models/OrderBookTableModel.h"
@@ -41,8 +43,6 @@ using velkor::core::orders::Orders;
 using velkor::utils::ParseFloat100;
 
 namespace {
-
-constexpr int kBuy = 1;
 
 std::string PairKey(const IOrder& order) {
     return order.GetAlphaAsset().coin_uid + "/" + order.GetBetaAsset().coin_uid;
@@ -257,7 +257,7 @@ void ExchangeTradePage::PlaceOrders(int order_type, int operation, const std::st
         rows.push_back({base_coin->code, base_coin->coin_uid, amount, lot_size,
                         velkor::utils::DecimalToString(fills, 0, true), "---"});
     }
-    auto chosen = ConfirmOrders(operation, rows, lot_size);
+    auto chosen = ConfirmOrders(operation, rows, amount, total, price, lot_size);
     if (!chosen) {
         return;
     }
@@ -266,15 +266,15 @@ void ExchangeTradePage::PlaceOrders(int order_type, int operation, const std::st
         return;
     }
     std::sort(chosen->begin(), chosen->end(), [](const OptimizationRow& a, const OptimizationRow& b) {
-        return ParseFloat100(a[2]) > ParseFloat100(b[2]);
+        return ParseFloat100(a.amount) > ParseFloat100(b.amount);
     });
     Orders orders;
     const float100_t priceValue = ParseFloat100(price);
     for (const OptimizationRow& row : *chosen) {
-        const float100_t rowTotal = priceValue * ParseFloat100(row[2]);
+        const float100_t rowTotal = priceValue * ParseFloat100(row.amount);
         const std::string totalText =
             velkor::utils::DecimalToString(rowTotal, static_cast<unsigned>(std::max(0, currency_pair->total_precision)), true);
-        OrderPtr order = CreateOrder(order_type, operation, price, row[2], totalText, row[3], percent);
+        OrderPtr order = CreateOrder(order_type, operation, price, row.amount, totalText, row.lot_size, percent);
         if (!order) {
             return;
         }
@@ -288,21 +288,40 @@ void ExchangeTradePage::PlaceOrders(int order_type, int operation, const std::st
 }
 
 std::optional<std::vector<ExchangeTradePage::OptimizationRow>> ExchangeTradePage::ConfirmOrders(
-    int operation, const std::vector<OptimizationRow>& rows, const std::string& lot_size) {
-    QString text = lot_size == "Optimized" ? tr("Send as multiple orders to minimize blockchain fees")
-                                           : tr("User defined lot size %1").arg(QString::fromStdString(lot_size));
-    text += "<br>";
-    // Amount and coin, then fills times lot size: figures and codes only.
-    for (const OptimizationRow& row : rows) {
-        text += QString("<br>%1 %2 &mdash; %3 &times; %4")
-                    .arg(QString::fromStdString(row[2]), QString::fromStdString(row[0]),
-                         QString::fromStdString(row[4]), QString::fromStdString(row[3]));
+    int operation, const std::vector<OptimizationRow>& rows, const std::string& amount, const std::string& total,
+    const std::string& price, const std::string& lot_size) {
+    // A trial trade of the whole amount for the fee estimate: the order and its mirror.
+    const OrderAsset alpha(base_coin->coin_uid, base_coin->code, ParseFloat100(amount), 0, 0);
+    const OrderAsset beta(quote_coin->coin_uid, quote_coin->code, ParseFloat100(total), 0, 0);
+    const int64_t now = QDateTime::currentMSecsSinceEpoch();
+    const auto side = static_cast<OrderOperation>(operation);
+    const auto mirror = side == OrderOperation::Buy ? OrderOperation::Sell : OrderOperation::Buy;
+    auto maker = std::make_shared<velkor::core::orders::LimitOrder>(side, std::string(), alpha, beta, ParseFloat100(price),
+                                                                   velkor::core::orders::OrderMaker(), now);
+    auto taker = std::make_shared<velkor::core::orders::LimitOrder>(mirror, std::string(), alpha, beta,
+                                                                   ParseFloat100(price),
+                                                                   velkor::core::orders::OrderMaker(), now);
+    auto trade = std::make_shared<velkor::core::trades::Trade>(std::string(), alpha, beta, maker, taker);
+
+    Informer::Instance().ShowBusyOverlay(tr("Placing order..."));
+    auto* dialog = new velkor::widgets::OrderOptimization(wallet, this);
+    dialog->Populate(operation, trade, rows);
+    if (lot_size == "Optimized") {
+        dialog->SetBreakdownVisible(true);
+        dialog->SetText(tr("Send as multiple orders to minimize blockchain fees"));
+    } else {
+        dialog->SetBreakdownVisible(false);
+        dialog->SetText(tr("User defined lot size %1").arg(QString::fromStdString(lot_size)));
     }
-    const QString title = (operation == kBuy ? ui->buy_push_button : ui->sell_push_button)->text();
-    if (!Informer::Instance().ShowMessageBox(title, text, QObject::tr("YES"), QObject::tr("NO"))) {
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    const auto selected = dialog->GetSelectedOrders();
+    // The dialog deletes itself once its fee worker has ended.
+    dialog->StopFeeWorker();
+    Informer::Instance().HideBusyOverlay();
+    if (!accepted) {
         return std::nullopt;
     }
-    return rows;
+    return selected;
 }
 
 OrderPtr ExchangeTradePage::CreateOrder(int order_type, int operation, const std::string& price,

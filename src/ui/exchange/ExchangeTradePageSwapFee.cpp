@@ -3,12 +3,21 @@
 
 #include "ui/exchange/ExchangeTradePage.h"
 
+#include "core/currencies/CurrencyPair.h"
+#include "ui/swapfees/SwapFeeEstimator.h"
+
 bool ExchangeTradePage::HasSwapFeeCache() const {
-    // No estimate is made yet: the 100% buttons then report that the network fee is unknown
-    // rather than offer the whole balance.
-    return false;
+    return currency_pair && swap_fee_estimator && swap_fee_estimator->Find(currency_pair->name).has_value();
 }
 
-std::optional<std::string> ExchangeTradePage::SwapFeeOfCoin(int, const std::string&) const {
-    return std::nullopt;
+std::optional<std::string> ExchangeTradePage::SwapFeeOfCoin(int operation, const std::string& coinUid) const {
+    if (!currency_pair || !swap_fee_estimator) {
+        return std::nullopt;
+    }
+    const auto cache = swap_fee_estimator->Find(currency_pair->name);
+    if (!cache) {
+        return std::nullopt;
+    }
+    const auto& result = operation == 1 ? cache->buy_result : cache->sell_result;
+    return result.GetCoinFee(coinUid).str();
 }

@@ -47,12 +47,12 @@ namespace {
 const P2PGatewayProxy::Ticks kHistoryPeriod{1'200'000'000};
 const velkor::orderservice_distributed::Ticks kRefreshPeriod{600'000'000};
 
-// Presses the green button of the message box that the next modal loop shows.
+// Presses SEND in the order dialog that the next modal loop shows.
 void ConfirmNextBox(QObject* context) {
     velkor::test::WhenModalRuns(context, [] {
         QWidget* box = QApplication::activeModalWidget();
         ASSERT_NE(box, nullptr);
-        auto* send = box->findChild<QPushButton*>("green_push_button");
+        auto* send = box->findChild<QPushButton*>("send_push_button");
         ASSERT_NE(send, nullptr);
         send->click();
     });
@@ -179,7 +179,7 @@ TEST(TradePageOverTheRelay, AnOrderPlacedOnOnePageIsFilledFromTheOtherPagesOrder
     decline.setSingleShot(true);
     QObject::connect(&decline, &QTimer::timeout, [] {
         if (QWidget* box = QApplication::activeModalWidget()) {
-            box->findChild<QPushButton*>("red_push_button")->click();
+            box->findChild<QPushButton*>("cancel_push_button")->click();
         }
     });
     decline.start(0);
