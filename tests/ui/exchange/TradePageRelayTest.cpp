@@ -224,7 +224,7 @@ TEST(TradePageOverTheRelay, AnOrderPlacedOnOnePageIsFilledFromTheOtherPagesOrder
 
     // B cancels its bid with the row's button; the list goes back to its empty page.
     QTableView* bOrders = b.Child<QTableView>("active_orders_table_view");
-    ASSERT_EQ(bOrders->model()->rowCount(), 1);
+    ASSERT_TRUE(WaitUntil([&] { return bOrders->model()->rowCount() == 1; }, 30000));
     QPushButton* cancel = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (cancel = bOrders->viewport()->findChild<QPushButton*>("button")); }, 5000));
     cancel->click();
