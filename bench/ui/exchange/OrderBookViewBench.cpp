@@ -23,6 +23,8 @@
 
 #include <random>
 
+#include <time.h>
+
 using namespace velkor::core;
 using namespace velkor::core::orders;
 
@@ -30,6 +32,12 @@ namespace {
 
 constexpr int kPerSide = 10000;
 constexpr int kBurst = 1000;
+
+double ThreadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
+}
 
 QApplication& App() {
     static int argc = 1;
@@ -134,6 +142,8 @@ void BM_OrderBookBurst(benchmark::State& state) {
     double longestTurnMs = 0;
     double longestUpdateMs = 0;
     double rebuildMs = 0;
+    double rebuildSumMs = 0;
+    double rebuildCpuSumMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         // 1,000 re-priced orders, made outside the timing.
@@ -149,14 +159,20 @@ void BM_OrderBookBurst(benchmark::State& state) {
                 std::max(longestUpdateMs, std::chrono::duration<double, std::milli>(Clock::now() - started).count());
         }
         const auto started = Clock::now();
+        const double cpuStarted = ThreadCpuMs();
         views.Refresh(*book);
         const double refresh = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+        rebuildCpuSumMs += ThreadCpuMs() - cpuStarted;
+        rebuildSumMs += refresh;
         rebuildMs = std::max(rebuildMs, refresh);
         longestTurnMs = std::max({longestTurnMs, longestUpdateMs, refresh});
     }
     state.counters["longest_turn_ms"] = longestTurnMs;
     state.counters["longest_update_ms"] = longestUpdateMs;
     state.counters["rebuild_and_repaint_ms"] = rebuildMs;
+    // Wall time suffers from other load on the machine; the thread's own CPU time does not.
+    state.counters["mean_rebuild_ms"] = rebuildSumMs / double(state.iterations());
+    state.counters["mean_rebuild_cpu_ms"] = rebuildCpuSumMs / double(state.iterations());
     state.SetItemsProcessed(state.iterations() * kBurst);
 }
 
