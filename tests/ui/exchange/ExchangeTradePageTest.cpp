@@ -1,6 +1,7 @@
 #include "ui/common/TestWallet.h"
 #include "ui/common/UiTestHelpers.h"
 
+#include "app/languages/Languages.h"
 #include "core/coins/Coin.h"
 #include "core/quotes/MarketInfo.h"
 #include "ui/exchange/ExchangePageWidget.h"
@@ -185,4 +186,25 @@ TEST(ExchangeTradePage, TheRateComesFromTheDollarQuotesAndANonFiniteRateIsNoRate
     std::string factor;
     buyPrice->SetMode(PriceWidget::Floating);
     EXPECT_FALSE(p.page->GetPriceAndFactor(buyPrice, price, factor));
+}
+
+TEST(ExchangeTradePage, ALanguageChangeTranslatesTheFormsAndSetsThePairTextsAgain) {
+    Page p;
+    p.Select("XMR/BTC");
+    auto* amount = p.Child<InputLineEdit>("buy_amount_line_edit");
+    amount->setText("1");
+    ASSERT_TRUE(velkor::i18n::InstallTranslator(velkor::i18n::GetTranslator(), "de_DE"));
+    QApplication::processEvents();
+    EXPECT_EQ(p.container.findChild<QPushButton*>("btnTrade")->text(), "HANDEL");
+    EXPECT_EQ(p.Child<QLabel>("order_book_widget_label")->text(), "ORDERBUCH");
+    EXPECT_EQ(p.Child<QPushButton>("buy_push_button")->text(), "XMR KAUFEN");
+    EXPECT_EQ(amount->placeholderText(), "min. 0.01");
+    EXPECT_TRUE(amount->text().isEmpty());  // typed amounts go with the language change
+    EXPECT_EQ(p.Child<QLabel>("buy_amount_code_label")->text(), "XMR");
+    EXPECT_EQ(p.Child<QComboBox>("buy_lot_size_combo_box")->itemText(0), "Optimized");
+    EXPECT_EQ(p.Child<QPushButton>("fixedButton")->text(), "Fest");
+    velkor::test::GrabForReview(p.w.window, "trade-page-de");
+    ASSERT_TRUE(velkor::i18n::InstallTranslator(velkor::i18n::GetTranslator(), "en_US"));
+    QApplication::processEvents();
+    EXPECT_EQ(p.Child<QPushButton>("buy_push_button")->text(), "BUY XMR");
 }
