@@ -80,6 +80,10 @@ public:
     // The rate of the pair from the index, else from the two dollar quotes; 0 when unknown or not
     // finite.
     double GetRate(const std::string& base, const std::string& quote) const;
+    // The orders to withdraw so that the rest of them fit into `available` of the coin they spend:
+    // the smallest first, as many as needed; none when all fit.
+    static velkor::core::orders::Orders OrdersBeyondBalance(velkor::core::orders::Orders orders,
+                                                           const float100_t& available);
 
 Q_SIGNALS:
     void OrdersLoaded(velkor::core::orders::Orders orders);

@@ -556,7 +556,6 @@ void ExchangeTradePage::OnAutoDeleteOrdersTimerTimeout() {
     }
     struct Group {
         std::string code;
-        float100_t sum = 0;
         Orders orders;
     };
     std::map<std::string, Group> groups;
@@ -579,30 +578,47 @@ void ExchangeTradePage::OnAutoDeleteOrdersTimerTimeout() {
                 }
             }
         }
-        entry->second.sum += spent.current_amount;
         entry->second.orders.push_back(order);
     }
     for (auto& [uid, group] : groups) {
         const auto funds = available.find(uid);
-        if (funds == available.end() || group.sum <= funds->second) {
+        if (funds == available.end()) {
             continue;
         }
-        std::sort(group.orders.begin(), group.orders.end(), [](const OrderPtr& a, const OrderPtr& b) {
-            return SpentAsset(*a).current_amount < SpentAsset(*b).current_amount;
-        });
+        const Orders withdrawn = OrdersBeyondBalance(group.orders, funds->second);
+        if (withdrawn.empty()) {
+            continue;
+        }
         std::vector<std::string> ids;
-        float100_t walked = 0;
-        for (const OrderPtr& order : group.orders) {
-            walked += SpentAsset(*order).current_amount;
+        for (const OrderPtr& order : withdrawn) {
             ids.push_back(order->GetId());
-            if (group.sum - walked <= funds->second) {
-                break;
-            }
         }
         client->DeleteOrders(ids);
         Informer::Post(3, tr("Some orders with %1 were automatically deleted due to insufficient balance")
                               .arg(QString::fromStdString(group.code)));
     }
+}
+
+Orders ExchangeTradePage::OrdersBeyondBalance(Orders orders, const float100_t& available) {
+    float100_t sum = 0;
+    for (const OrderPtr& order : orders) {
+        sum += SpentAsset(*order).current_amount;
+    }
+    if (sum <= available) {
+        return {};
+    }
+    std::sort(orders.begin(), orders.end(), [](const OrderPtr& a, const OrderPtr& b) {
+        return SpentAsset(*a).current_amount < SpentAsset(*b).current_amount;
+    });
+    float100_t walked = 0;
+    for (size_t i = 0; i < orders.size(); ++i) {
+        walked += SpentAsset(*orders[i]).current_amount;
+        if (sum - walked <= available) {
+            orders.resize(i + 1);
+            break;
+        }
+    }
+    return orders;
 }
 
 void ExchangeTradePage::OnBalanceUpdated(velkor::core::Balance balance) {

@@ -3,6 +3,7 @@
 
 #include "app/languages/Languages.h"
 #include "core/coins/Coin.h"
+#include "core/orders/LimitOrder.h"
 #include "core/quotes/MarketInfo.h"
 #include "ui/exchange/ExchangePageWidget.h"
 #include "ui/exchange/ExchangeTradePage.h"
@@ -207,4 +208,41 @@ TEST(ExchangeTradePage, ALanguageChangeTranslatesTheFormsAndSetsThePairTextsAgai
     ASSERT_TRUE(velkor::i18n::InstallTranslator(velkor::i18n::GetTranslator(), "en_US"));
     QApplication::processEvents();
     EXPECT_EQ(p.Child<QPushButton>("buy_push_button")->text(), "BUY XMR");
+}
+
+TEST(ExchangeTradePage, OrdersTheBalanceNoLongerCoversAreWithdrawnSmallestFirst) {
+    using velkor::core::orders::OrderOperation;
+    const auto sells = [](std::vector<const char*> amounts) {
+        velkor::core::orders::Orders orders;
+        for (const char* amount : amounts) {
+            const float100_t value = velkor::utils::ParseFloat100(amount);
+            orders.push_back(std::make_shared<velkor::core::orders::LimitOrder>(
+                OrderOperation::Sell, std::string("id") + amount + std::to_string(orders.size()),
+                velkor::core::orders::OrderAsset("x", "XMR", value, value, 1),
+                velkor::core::orders::OrderAsset("b", "BTC", 1, 1, 0), 1, velkor::core::orders::OrderMaker(), 1));
+        }
+        return orders;
+    };
+    const auto amounts = [](const velkor::core::orders::Orders& orders) {
+        std::vector<std::string> texts;
+        for (const auto& order : orders) {
+            texts.push_back(velkor::utils::ToString(order->GetAlphaAsset().current_amount));
+        }
+        return texts;
+    };
+    struct Case {
+        std::vector<const char*> spent;
+        const char* available;
+        std::vector<std::string> withdrawn;
+    } cases[] = {
+        {{"5", "1", "2"}, "6.5", {"1", "2"}},  // after 1 the rest is 7, after 2 it is 5
+        {{"3", "3"}, "2", {"3", "3"}},         // the rest after the first, 3, is still above 2
+        {{"2", "4"}, "6", {}},                 // the sum fits exactly
+        {{"4"}, "0", {"4"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(amounts(ExchangeTradePage::OrdersBeyondBalance(sells(c.spent), velkor::utils::ParseFloat100(c.available))),
+                  c.withdrawn)
+            << c.available;
+    }
 }
