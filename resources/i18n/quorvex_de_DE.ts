@@ -757,6 +757,21 @@ Vertrag: %8</translation>
     </message>
 </context>
 <context>
+    <name>RestoreOrders</name>
+    <message>
+        <source>Your previous orders are listed below. Would you like to reinstate any of them?</source>
+        <translation>Ihre früheren Orders sind unten aufgeführt. Möchten Sie welche davon wiederherstellen?</translation>
+    </message>
+    <message>
+        <source>REINSTATE</source>
+        <translation>WIEDERHERSTELLEN</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>ABBRECHEN</translation>
+    </message>
+</context>
+<context>
     <name>SeedPhraseDialog</name>
     <message>
         <source>To see the seed phrase please enter your wallet password:</source>

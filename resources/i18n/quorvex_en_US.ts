@@ -757,6 +757,21 @@ Contract: %8</translation>
     </message>
 </context>
 <context>
+    <name>RestoreOrders</name>
+    <message>
+        <source>Your previous orders are listed below. Would you like to reinstate any of them?</source>
+        <translation>Your previous orders are listed below. Would you like to reinstate any of them?</translation>
+    </message>
+    <message>
+        <source>REINSTATE</source>
+        <translation>REINSTATE</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>CANCEL</translation>
+    </message>
+</context>
+<context>
     <name>SeedPhraseDialog</name>
     <message>
         <source>To see the seed phrase please enter your wallet password:</source>

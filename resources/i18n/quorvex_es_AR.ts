@@ -757,6 +757,21 @@ Contrato: %8</translation>
     </message>
 </context>
 <context>
+    <name>RestoreOrders</name>
+    <message>
+        <source>Your previous orders are listed below. Would you like to reinstate any of them?</source>
+        <translation>Tus órdenes anteriores se listan abajo. ¿Querés restablecer alguna?</translation>
+    </message>
+    <message>
+        <source>REINSTATE</source>
+        <translation>RESTABLECER</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>CANCELAR</translation>
+    </message>
+</context>
+<context>
     <name>SeedPhraseDialog</name>
     <message>
         <source>To see the seed phrase please enter your wallet password:</source>

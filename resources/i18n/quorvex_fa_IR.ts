@@ -757,6 +757,21 @@ Contract: %8</source>
     </message>
 </context>
 <context>
+    <name>RestoreOrders</name>
+    <message>
+        <source>Your previous orders are listed below. Would you like to reinstate any of them?</source>
+        <translation>سفارش‌های قبلی شما در زیر آمده‌اند. آیا می‌خواهید هر کدام را دوباره فعال کنید؟</translation>
+    </message>
+    <message>
+        <source>REINSTATE</source>
+        <translation>فعال‌سازی دوباره</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>لغو</translation>
+    </message>
+</context>
+<context>
     <name>SeedPhraseDialog</name>
     <message>
         <source>To see the seed phrase please enter your wallet password:</source>

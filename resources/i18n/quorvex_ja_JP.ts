@@ -757,6 +757,21 @@ Contract: %8</source>
     </message>
 </context>
 <context>
+    <name>RestoreOrders</name>
+    <message>
+        <source>Your previous orders are listed below. Would you like to reinstate any of them?</source>
+        <translation>以前の注文が下に表示されています。いずれかを再開しますか?</translation>
+    </message>
+    <message>
+        <source>REINSTATE</source>
+        <translation>再開</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>キャンセル</translation>
+    </message>
+</context>
+<context>
     <name>SeedPhraseDialog</name>
     <message>
         <source>To see the seed phrase please enter your wallet password:</source>

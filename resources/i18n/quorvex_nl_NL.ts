@@ -757,6 +757,21 @@ Contract: %8</translation>
     </message>
 </context>
 <context>
+    <name>RestoreOrders</name>
+    <message>
+        <source>Your previous orders are listed below. Would you like to reinstate any of them?</source>
+        <translation>Uw eerdere orders staan hieronder. Wilt u er een of meer opnieuw plaatsen?</translation>
+    </message>
+    <message>
+        <source>REINSTATE</source>
+        <translation>OPNIEUW PLAATSEN</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>ANNULEREN</translation>
+    </message>
+</context>
+<context>
     <name>SeedPhraseDialog</name>
     <message>
         <source>To see the seed phrase please enter your wallet password:</source>

@@ -757,6 +757,21 @@ Contrato: %8</translation>
     </message>
 </context>
 <context>
+    <name>RestoreOrders</name>
+    <message>
+        <source>Your previous orders are listed below. Would you like to reinstate any of them?</source>
+        <translation>Suas ordens anteriores estão listadas abaixo. Deseja restabelecer alguma delas?</translation>
+    </message>
+    <message>
+        <source>REINSTATE</source>
+        <translation>RESTABELECER</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>CANCELAR</translation>
+    </message>
+</context>
+<context>
     <name>SeedPhraseDialog</name>
     <message>
         <source>To see the seed phrase please enter your wallet password:</source>

@@ -757,6 +757,21 @@ Contract: %8</translation>
     </message>
 </context>
 <context>
+    <name>RestoreOrders</name>
+    <message>
+        <source>Your previous orders are listed below. Would you like to reinstate any of them?</source>
+        <translation>Ordinele dumneavoastră anterioare sunt listate mai jos. Doriți să reactivați vreunul dintre ele?</translation>
+    </message>
+    <message>
+        <source>REINSTATE</source>
+        <translation>REACTIVEAZĂ</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>ANULEAZĂ</translation>
+    </message>
+</context>
+<context>
     <name>SeedPhraseDialog</name>
     <message>
         <source>To see the seed phrase please enter your wallet password:</source>

@@ -757,6 +757,21 @@ ID сети: %6
     </message>
 </context>
 <context>
+    <name>RestoreOrders</name>
+    <message>
+        <source>Your previous orders are listed below. Would you like to reinstate any of them?</source>
+        <translation>Ваши прежние ордеры перечислены ниже. Хотите восстановить какие-либо из них?</translation>
+    </message>
+    <message>
+        <source>REINSTATE</source>
+        <translation>ВОССТАНОВИТЬ</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>ОТМЕНА</translation>
+    </message>
+</context>
+<context>
     <name>SeedPhraseDialog</name>
     <message>
         <source>To see the seed phrase please enter your wallet password:</source>

@@ -757,6 +757,21 @@ ID мережі: %6
     </message>
 </context>
 <context>
+    <name>RestoreOrders</name>
+    <message>
+        <source>Your previous orders are listed below. Would you like to reinstate any of them?</source>
+        <translation>Ваші попередні ордери наведено нижче. Бажаєте відновити якісь із них?</translation>
+    </message>
+    <message>
+        <source>REINSTATE</source>
+        <translation>ВІДНОВИТИ</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>СКАСУВАТИ</translation>
+    </message>
+</context>
+<context>
     <name>SeedPhraseDialog</name>
     <message>
         <source>To see the seed phrase please enter your wallet password:</source>

@@ -757,6 +757,21 @@ Contract: %8</source>
     </message>
 </context>
 <context>
+    <name>RestoreOrders</name>
+    <message>
+        <source>Your previous orders are listed below. Would you like to reinstate any of them?</source>
+        <translation>以下是您之前的订单。是否要恢复其中的任何订单？</translation>
+    </message>
+    <message>
+        <source>REINSTATE</source>
+        <translation>恢复</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
     <name>SeedPhraseDialog</name>
     <message>
         <source>To see the seed phrase please enter your wallet password:</source>

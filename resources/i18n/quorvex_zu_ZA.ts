@@ -757,6 +757,21 @@ Inkontileka: %8</translation>
     </message>
 </context>
 <context>
+    <name>RestoreOrders</name>
+    <message>
+        <source>Your previous orders are listed below. Would you like to reinstate any of them?</source>
+        <translation>Ama-oda akho angaphambilini abhalwe ngezansi. Ungathanda ukubuyisela noma yiliphi kuwo?</translation>
+    </message>
+    <message>
+        <source>REINSTATE</source>
+        <translation>BUYISELA</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>KHANSELA</translation>
+    </message>
+</context>
+<context>
     <name>SeedPhraseDialog</name>
     <message>
         <source>To see the seed phrase please enter your wallet password:</source>

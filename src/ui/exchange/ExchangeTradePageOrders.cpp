@@ -20,6 +20,7 @@
 #include "core/orderservice/IOrderServiceClient.h"
 #include "core/trades/Trade.h"
 #include "ui/tradedialogs/OrderOptimization.h"
+#include "ui/tradedialogs/RestoreOrders.h"
 #include "ui/exchange/ExchangeTradePageForm.h"
 #include "ui/exchange/ExchangeTradePageFormSide.h"
 #include "ui/models/OrderBookTableModel.h"
@@ -637,7 +638,8 @@ void ExchangeTradePage::OnRestoreOrders(Orders orders) {
     if (orders.empty()) {
         return;
     }
-    // The restore dialog offers the saved orders again; until it is part of the page the saved
-    // orders stay in the store untouched.
-    VLOG_INFO(velkor::log::Main) << orders.size() << " saved orders found";
+    // The dialog deletes itself once it has been answered; closed by Escape it stays hidden.
+    auto* dialog = new velkor::widgets::RestoreOrders(wallet, std::move(orders), this);
+    dialog->setModal(true);
+    dialog->exec();
 }
