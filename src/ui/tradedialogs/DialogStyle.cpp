@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QPushButton>
 
 namespace velkor::widgets {
@@ -37,13 +38,24 @@ QWidget* MakeDialogFrame(QDialog* dialog) {
     return central;
 }
 
-QPushButton* MakeDialogButton(QWidget* parent, const char* name, int width, bool accepting) {
-    auto* button = new QPushButton(parent);
-    button->setObjectName(name);
-    button->setMinimumSize(width, 30);
-    button->setStyleSheet(accepting ? ButtonStyle("#07BC46", "#098735", "#08CE4A")
-                                    : ButtonStyle("#F24747", "#E12222", "#FF5959"));
-    return button;
+QHBoxLayout* MakeDialogButtonRow(QWidget* parent, const char* acceptName, const char* rejectName, int width,
+                                 QPushButton*& accept, QPushButton*& reject) {
+    const auto make = [parent, width](const char* name, const QString& style) {
+        auto* button = new QPushButton(parent);
+        button->setObjectName(name);
+        button->setMinimumSize(width, 30);
+        button->setStyleSheet(style);
+        return button;
+    };
+    accept = make(acceptName, ButtonStyle("#07BC46", "#098735", "#08CE4A"));
+    reject = make(rejectName, ButtonStyle("#F24747", "#E12222", "#FF5959"));
+    auto* row = new QHBoxLayout();
+    row->setSpacing(20);
+    row->addStretch(1);
+    row->addWidget(accept);
+    row->addWidget(reject);
+    row->addStretch(1);
+    return row;
 }
 
 }  // namespace velkor::widgets

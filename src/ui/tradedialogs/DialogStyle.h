@@ -6,6 +6,7 @@
 
 class QDialog;
 class QGridLayout;
+class QHBoxLayout;
 class QPushButton;
 class QWidget;
 
@@ -14,7 +15,9 @@ namespace velkor::widgets {
 // Makes `dialog` frameless and translucent and gives it its central widget (named
 // "central_widget", #2E3136 with a 5 px corner radius and a 1 px #45484B border) on a grid.
 QWidget* MakeDialogFrame(QDialog* dialog);
-// An upper-case action button of at least `width` x 30: green for the accepting one, red otherwise.
-QPushButton* MakeDialogButton(QWidget* parent, const char* name, int width, bool accepting);
+// A centred row of the dialog's accepting (green) and rejecting (red) button, named as given and
+// each at least `width` x 30; the buttons are handed back through `accept` and `reject`.
+QHBoxLayout* MakeDialogButtonRow(QWidget* parent, const char* acceptName, const char* rejectName, int width,
+                                 QPushButton*& accept, QPushButton*& reject);
 
 }  // namespace velkor::widgets

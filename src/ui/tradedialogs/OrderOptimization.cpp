@@ -149,15 +149,9 @@ void OrderOptimization::BuildForm() {
     orders_total_layout_->setObjectName("orders_total_layout");
     grid->addLayout(orders_total_layout_, 5, 0);
 
-    auto* buttons = new QHBoxLayout();
+    QHBoxLayout* buttons = MakeDialogButtonRow(central_widget_, "send_push_button", "cancel_push_button", 150,
+                                               send_push_button_, cancel_push_button_);
     buttons->setObjectName("horizontalLayout_3");
-    buttons->setSpacing(20);
-    send_push_button_ = MakeDialogButton(central_widget_, "send_push_button", 150, true);
-    cancel_push_button_ = MakeDialogButton(central_widget_, "cancel_push_button", 150, false);
-    buttons->addStretch(1);
-    buttons->addWidget(send_push_button_);
-    buttons->addWidget(cancel_push_button_);
-    buttons->addStretch(1);
     grid->addItem(new QSpacerItem(20, 10, QSizePolicy::Minimum, QSizePolicy::Expanding), 6, 0);
     grid->addLayout(buttons, 7, 0);
     RetranslateUi();

@@ -46,15 +46,9 @@ RestoreOrders::RestoreOrders(velkor::core::wallet::Wallet* wallet, velkor::core:
         "QHeaderView::section {background-color: #2D3136; color: #ffffff; border: none; padding-left: 6px; "
         "padding-right: 6px;}");
     grid->addWidget(orders_table_view_, 1, 0);
-    auto* buttons = new QHBoxLayout();
+    QHBoxLayout* buttons = MakeDialogButtonRow(central, "restore_push_button", "cancel_push_button", 130,
+                                               restore_push_button_, cancel_push_button_);
     buttons->setObjectName("horizontalLayout");
-    buttons->setSpacing(20);
-    restore_push_button_ = MakeDialogButton(central, "restore_push_button", 130, true);
-    cancel_push_button_ = MakeDialogButton(central, "cancel_push_button", 130, false);
-    buttons->addStretch(1);
-    buttons->addWidget(restore_push_button_);
-    buttons->addWidget(cancel_push_button_);
-    buttons->addStretch(1);
     grid->addLayout(buttons, 2, 0);
     RetranslateUi();
 

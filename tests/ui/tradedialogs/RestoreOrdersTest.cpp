@@ -1,4 +1,4 @@
-#include "app/config/IConfigurator.h"
+#include "common/FixedConfigurator.h"
 #include "app/notifications/Informer.h"
 #include "app/utils/FileSystem.h"
 #include "app/wallet/Wallet.h"
@@ -40,24 +40,16 @@ namespace {
 
 // A test-network wallet with its relay services built and not started: its order service
 // exists and refuses to place orders, as while the relay is down.
-class TestnetConfig : public velkor::config::IConfigurator {
-public:
-    bool GetConfig(nlohmann::json& out) override {
-        out = {{"common", {{"net-type", "testnet"}}}, {"testnet", {{"database-name", "quorvex-testnet.db"}}}};
-        return true;
-    }
-    bool GetBlockchainSettings(nlohmann::json& out) override {
-        out = nlohmann::json::object();
-        return true;
-    }
-};
+nlohmann::json TestnetConfig() {
+    return {{"common", {{"net-type", "testnet"}}}, {"testnet", {{"database-name", "quorvex-testnet.db"}}}};
+}
 
 struct SavedOrders {
     velkor::core::WalletId id{QUuid::createUuid()};
     velkor::core::database::DatabaseSettings settings;
     std::unique_ptr<velkor::core::hdwallet::HDWallet> hdWallet;
     std::unique_ptr<velkor::core::hdwallet::HDWalletWrapper> wrapper;
-    TestnetConfig config;
+    velkor::test::FixedConfigurator config{TestnetConfig()};
     std::unique_ptr<velkor::core::wallet::Wallet> wallet;
     QWidget window;
     std::string maker;
