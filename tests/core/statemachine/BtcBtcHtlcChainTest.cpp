@@ -44,6 +44,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <functional>
 #include <future>
 #include <thread>
@@ -518,6 +520,26 @@ TEST_P(BtcBtcHandlersChain, FundingIsRecordedFirstAndARefundOfATakenContractRede
         },
         30000));
 
+    // Bob checks Alice's contract on the chain: the transaction, the contract address its output
+    // pays and the amount, whatever the letter case of the id.
+    const auto verify = [&](const std::string& txid, uint64_t vout, const std::string& address) {
+        SetJsonValue(bob_->Chain(), "alice", "fund-txid", txid);
+        SetJsonValue(bob_->Chain(), "alice", "fund-vout", vout);
+        SetJsonValue(bob_->Chain(), "alice", "fund-address", address);
+        const size_t logs = bob_->swap->GetSwapLogs().size();
+        PassPaces();
+        run(creator.XxxFundVerify(), *bob_);
+        return logs < bob_->swap->GetSwapLogs().size() ? bob_->swap->GetSwapLogs().back().log : std::string();
+    };
+    const std::string contract = Own(*alice_, "fund-address");
+    std::string upper = fundTxid;
+    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
+    EXPECT_EQ(verify(fundTxid, 0, contract), "Taker ORV fund transaction verified");
+    EXPECT_EQ(verify(upper, 0, contract), "Taker ORV fund transaction verified");
+    EXPECT_EQ(verify(fundTxid, 1, contract), "Taker ORV fund transaction not verified");
+    EXPECT_EQ(verify(fundTxid, 2, contract), "Taker ORV fund transaction not verified");
+    EXPECT_EQ(verify(fundTxid, 0, *account_->GetCurrentAddress()), "Taker ORV fund transaction not verified");
+
     // Bob takes Alice's contract with the secret.
     SetJsonValue(bob_->Chain(), "alice", "fund-txid", fundTxid);
     bob_->Communication()["alice"].erase("secret-plain");
@@ -528,9 +550,21 @@ TEST_P(BtcBtcHandlersChain, FundingIsRecordedFirstAndARefundOfATakenContractRede
     chain_->Mine(1);
     ASSERT_TRUE(SpinUntil([&] { return Confirmations(redeemTxid) >= 1; }, 30000));
 
+    // In the error state, a side whose funded contract the counterparty took finds the secret in
+    // that redeem (and would redeem the counterparty's contract with it).
+    SetJsonValue(alice_->Chain(), "alice", "fund-tx-confirmations", 1);
+    SetJsonValue(alice_->Chain(), "bob", "fund-txid", std::string(64, 'c'));
+    alice_->Communication()["alice"].erase("secret-plain");
+    PassPaces();
+    run(creator.ProcessErrorState(), *alice_);
+    EXPECT_EQ(core::statemachine::swaps::coinswap::v1::GetJsonString(alice_->Chain(), "bob", "redeem-txid"), redeemTxid);
+    EXPECT_EQ(core::statemachine::swaps::coinswap::v1::GetJsonString(alice_->Communication(), "bob", "secret-plain"),
+              secret_.toHex().toStdString());
+    alice_->Chain()["bob"].erase("redeem-txid");
+    alice_->Communication()["bob"].erase("secret-plain");
+
     // Alice, past her lock time, finds her contract spent: she learns the secret from Bob's
     // redeem and turns to redeeming his contract instead of trying the refund again and again.
-    alice_->Communication()["alice"].erase("secret-plain");
     chain_->AdvanceTime(3700);
     PassPaces();
     run(creator.XxxRefundSend(), *alice_);
