@@ -27,6 +27,10 @@ struct SwapTimings {
     // Real pauses: between two steps of a swap worker, and between two processor cycles.
     int64_t worker_step_ms = 1'000;
     int64_t processor_cycle_ms = 250;
+    // The share, in percent, of each handler's pause between two tries (polling a chain,
+    // broadcasting again) that is kept: swaps on local chains with lock times of seconds must not
+    // wait half a minute between two looks at a block.
+    int64_t retry_pace_percent = 100;
 };
 
 class SwapClock {

@@ -23,6 +23,7 @@
 
 #include <QUuid>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -219,7 +220,8 @@ bool StateContextHelper::CheckInterval(const std::string& first, const std::stri
     const int64_t now = SwapClock::NowMs();
     // Differences of absolute times: a clock set back counts like one set forward.
     const uint64_t elapsed = now >= last ? uint64_t(now) - uint64_t(last) : uint64_t(last) - uint64_t(now);
-    if (elapsed < uint64_t(std::max<int64_t>(intervalMs, 0))) {
+    const int64_t pace = std::clamp<int64_t>(SwapClock::GetTimings().retry_pace_percent, 0, 100);
+    if (elapsed < uint64_t(std::max<int64_t>(intervalMs, 0)) * uint64_t(pace) / 100) {
         return false;
     }
     swap.SetCommonData(key, now);

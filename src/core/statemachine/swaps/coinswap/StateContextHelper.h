@@ -59,7 +59,8 @@ public:
     // Whether the counter "attempt::first::second" is below the limit (created as 0).
     bool CheckAttempts(const std::string& first, const std::string& second, int64_t limit, CoinSwap& swap) const;
     void IncrementAttempts(const std::string& first, const std::string& second, CoinSwap& swap) const;
-    // True, storing now, when at least the interval lies between now and "timestamp::first::second".
+    // True, storing now, when at least the interval (its share kept by the swap timings' retry
+    // pace) lies between now and "timestamp::first::second".
     bool CheckInterval(const std::string& first, const std::string& second, int64_t intervalMs,
                        CoinSwap& swap) const;
     // The counterparty's relay address (true) or this node's address as its own order carries it.
