@@ -5,18 +5,18 @@
 #include "common/FastWalletKey.h"
 #include "core/appdata/AppData.h"
 #include "core/bip/Mnemonic.h"
-#include "core/identity/DatabaseSecret.h"
 #include "core/coins/Coin.h"
 #include "core/database/IVelkorDatabase.h"
 #include "core/database/sql/MakeVelkorDatabase.h"
+#include "core/identity/DatabaseSecret.h"
 
 namespace velkor::test {
 
-AccountWallet::AccountWallet(const std::vector<std::string>& phrase, nlohmann::json config)
-    : id_(core::MakeWalletUuid(phrase)), config_(config), phrase_(phrase) {
+AccountWallet::AccountWallet(const std::vector<std::string>& phrase, nlohmann::json config, nlohmann::json settings)
+    : id_(core::MakeWalletUuid(phrase)), config_(config, std::move(settings)), phrase_(phrase) {
     UseFastWalletKey();
     using core::appdata::AppData;
-    if (!AppData::Create(id_, "password", false) || !AppData::Load(id_, "password").first) {
+    if ((!AppData::Exists(id_) && !AppData::Create(id_, "password", false)) || !AppData::Load(id_, "password").first) {
         throw std::runtime_error("cannot create the wallet file");
     }
     const std::string net = config.at("common").at("net-type").get<std::string>();

@@ -25,24 +25,29 @@ namespace velkor::test {
 
 class GivenConfig : public velkor::config::IConfigurator {
 public:
-    explicit GivenConfig(nlohmann::json config) : config_(std::move(config)) {}
+    explicit GivenConfig(nlohmann::json config, nlohmann::json settings = nlohmann::json::object())
+        : config_(std::move(config)), settings_(std::move(settings)) {}
     bool GetConfig(nlohmann::json& out) override {
         out = config_;
         return true;
     }
     bool GetBlockchainSettings(nlohmann::json& out) override {
-        out = nlohmann::json::object();
+        out = settings_;
         return true;
     }
 
 private:
     nlohmann::json config_;
+    nlohmann::json settings_;
 };
 
 // The wallet of `phrase` with its wallet file, store and HD wallet, and the Wallet built over them.
 class AccountWallet {
 public:
-    AccountWallet(const std::vector<std::string>& phrase, nlohmann::json config);
+    // Creates the wallet file and store, or opens those an earlier run (of this process or another)
+    // left in the home folder; `settings` are the blockchain settings.
+    AccountWallet(const std::vector<std::string>& phrase, nlohmann::json config,
+                  nlohmann::json settings = nlohmann::json::object());
     ~AccountWallet();
 
     core::wallet::Wallet& GetWallet() { return *wallet_; }

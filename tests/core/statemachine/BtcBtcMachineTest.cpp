@@ -48,6 +48,7 @@ TEST(BtcBtcMachine, HoldsTheStatesAndMovesOfBothSidesStartingAtStart) {
 
     size_t moves = 0;
     for (const auto& [name, state] : machine->GetStates()) {
+        EXPECT_TRUE(state->GetHandler()) << name << " has no handler";
         if (name == "restore-[r]" || name == "swap-keys-restore-[r]") {
             // A restored swap may resume at any state.
             EXPECT_EQ(state->GetNextStates().size(), 57u) << name;

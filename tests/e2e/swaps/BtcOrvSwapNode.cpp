@@ -1,0 +1,229 @@
+#include "BtcOrvSwapNode.h"
+
+#include "app/utils/Float100.h"
+#include "core/accounts/BitcoinAccount.h"
+#include "core/appdata/AppData.h"
+#include "core/bitcoin/observer/BitcoinObserver.h"
+#include "core/coins/Coin.h"
+#include "core/coins/Coins.h"
+#include "core/database/IVelkorDatabase.h"
+#include "core/orders/LimitOrder.h"
+#include "core/orvelle/OrvelleObserver.h"
+#include "core/swaps/coinswap/DataPart.h"
+#include "core/swaps/coinswap/SwapLog.h"
+#include "core/p2p/IP2PNetworkStatusListener.h"
+#include "core/p2p/P2PGatewayProxy.h"
+#include "core/p2p/waku/RelayNetwork.h"
+#include "core/p2p/waku/WakuGateway.h"
+#include "core/trades/Trade.h"
+#include "protocol/coin-swap-msg-queue.pb.h"
+
+#include <atomic>
+
+#include <sstream>
+#include <stdexcept>
+
+namespace velkor::test {
+
+namespace {
+
+// Published 24-word test phrases (all-zero, all-one, 0x7f and 0x80 entropy).
+constexpr const char* kPhrases[] = {
+    "abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon "
+    "abandon abandon abandon abandon abandon abandon abandon abandon abandon art",
+    "zoo zoo zoo zoo zoo zoo zoo zoo zoo zoo zoo zoo zoo zoo zoo zoo zoo zoo zoo zoo zoo zoo zoo vote",
+    "legal winner thank year wave sausage worth useful legal winner thank year wave sausage worth useful legal winner "
+    "thank year wave sausage worth title",
+    "letter advice cage absurd amount doctor acoustic avoid letter advice cage absurd amount doctor acoustic avoid "
+    "letter advice cage absurd amount doctor acoustic bless",
+};
+
+nlohmann::json ServerEntry(const std::string& url, const std::string& ca) {
+    return {{"nodes", {url}}, {"tls", {{"ca-files", {ca}}}}};
+}
+
+float100_t Coins(int64_t sats) {
+    return float100_t(sats) / float100_t(100'000'000);
+}
+
+core::coins::CoinPtr WalletCoin(core::wallet::Wallet& wallet, core::coins::CoinType type) {
+    for (auto* account : wallet.GetAccounts()) {
+        if (account->GetCoin()->coin_type == type) {
+            return account->GetCoin();
+        }
+    }
+    throw std::runtime_error("no account of that coin");
+}
+
+}  // namespace
+
+std::vector<std::string> SwapWalletPhrase(int phrase_word) {
+    std::istringstream text(kPhrases[size_t(phrase_word) % std::size(kPhrases)]);
+    std::vector<std::string> words;
+    for (std::string word; text >> word;) {
+        words.push_back(word);
+    }
+    return words;
+}
+
+nlohmann::json ShortSwapSettings(uint32_t aliceLock, uint32_t bobLock, uint32_t fundingMargin, uint32_t spareLock) {
+    const nlohmann::json once = {{"deploy-confirmations-min", 1},
+                                 {"fund-confirmations-min", 1},
+                                 {"redeem-confirmations-min", 1},
+                                 {"refund-confirmations-min", 1}};
+    return {{"swap-timings",
+             {{"btc-btc",
+               {{"locktime-1", aliceLock},
+                {"locktime-2", bobLock},
+                {"funding-margin", fundingMargin},
+                {"spare-locktime", spareLock}}}}},
+            {"transaction-confirmations", {{"rick-model", "low"}, {"models", {{"low", {{"Default", once}}}}}}}};
+}
+
+SwapRelay::SwapRelay() = default;
+SwapRelay::SwapRelay(SwapRelay&&) noexcept = default;
+
+SwapRelay::~SwapRelay() {
+    // The proxy stops its node and drains its deliveries before the node goes.
+    proxy.reset();
+    node.reset();
+}
+
+SwapRelay SwapRelay::Loopback(LoopbackNetwork& network, const std::string& address) {
+    SwapRelay relay;
+    relay.node = std::make_unique<LoopbackGateway>(network, address);
+    return relay;
+}
+
+SwapRelay SwapRelay::Waku(const std::string& host, int udpPort, const std::string& bootstrapEnr,
+                          const std::string& folder) {
+    SwapRelay relay;
+    relay.node = std::make_unique<WakuGateway>(LoopbackNodeConfig(host, udpPort, bootstrapEnr, folder), folder);
+    relay.proxy = std::make_unique<core::wallet::P2PGatewayProxy>(*relay.node,
+                                                                  core::wallet::P2PGatewayProxy::Ticks(1'200'000'000));
+    return relay;
+}
+
+IP2PGateway& SwapRelay::Gateway() {
+    return proxy ? static_cast<IP2PGateway&>(*proxy) : *node;
+}
+
+class BtcOrvSwapNode::StatusListener : public IP2PNetworkStatusListener {
+public:
+    void NetworkStatusChanged(P2PNetworkStatus status) override {
+        connected = status == P2PNetworkStatus::Connected;
+    }
+    std::atomic<bool> connected{false};
+};
+
+BtcOrvSwapNode::BtcOrvSwapNode(SwapRelay relay, int phrase_word, const SwapChainEndpoints& chains,
+                               const nlohmann::json& settings)
+    : relay_(std::move(relay)),
+      address_(relay_.Gateway().GetAddress()),
+      wallet_(SwapWalletPhrase(phrase_word),
+              {{"common", {{"net-type", "testnet"}}},
+               {"testnet",
+                {{"servers",
+                  {{"bitcoin", ServerEntry(chains.btc_url, chains.btc_ca)},
+                   {"orvelle", ServerEntry(chains.orv_url, chains.orv_ca)}}}}}},
+              settings) {
+    client_uuid_ = core::appdata::AppData::GetOrCreateClientUuid(wallet_.GetWallet().GetWalletId()).value_or(QUuid());
+    status_ = std::make_unique<StatusListener>();
+    relay_.Gateway().RegisterNetworkStatusListener(status_.get());
+    processor_ = std::make_unique<core::swaps::coinswap::SwapProcessor>(&relay_.Gateway(), &wallet_.GetWallet());
+}
+
+BtcOrvSwapNode::~BtcOrvSwapNode() {
+    processor_->Stop();
+    relay_.Gateway().UnregisterReceiver(processor_.get());
+    // The relay goes while the processor and the status listener it reports to still exist.
+    relay_.proxy.reset();
+    relay_.node.reset();
+}
+
+void BtcOrvSwapNode::Start() {
+    relay_.Gateway().Start();
+    GetWallet().GetBitcoinObserver()->Start();
+    GetWallet().GetOrvelleObserver()->Start();
+    processor_->Start();
+}
+
+bool BtcOrvSwapNode::WaitConnected(int timeoutMs) {
+    return SpinUntil([&] { return status_->connected.load(); }, timeoutMs);
+}
+
+core::accounts::BitcoinAccount& BtcOrvSwapNode::Account(core::coins::CoinType type) {
+    return dynamic_cast<core::accounts::BitcoinAccount&>(wallet_.Account(type));
+}
+
+int64_t BtcOrvSwapNode::Balance(core::coins::CoinType type) {
+    const core::Balance balance = Await(Account(type).UpdateBalance());
+    return static_cast<int64_t>(balance.confirmed) + static_cast<int64_t>(balance.unconfirmed);
+}
+
+std::string BtcOrvSwapNode::ReceiveAddress(core::coins::CoinType type) {
+    auto& account = Account(type);
+    std::optional<std::string> address;
+    if (!SpinUntil([&] { return (address = account.GetCurrentAddress()).has_value() && !address->empty(); }, 60000)) {
+        throw std::runtime_error("no receive address");
+    }
+    return *address;
+}
+
+std::optional<core::swaps::coinswap::CoinSwap> BtcOrvSwapNode::StoredSwap(const std::string& swapId) {
+    std::optional<core::swaps::coinswap::CoinSwap> swap;
+    wallet_.GetWallet().GetDatabase()->GetCoinSwap(swapId, swap, std::nullopt);
+    return swap;
+}
+
+std::shared_ptr<core::trades::ITrade> MakeBtcOrvTrade(const std::string& id, const BtcOrvSwapNode& maker,
+                                                      const BtcOrvSwapNode& taker, int64_t btc, int64_t orv) {
+    using namespace core::orders;
+    auto& wallet = const_cast<BtcOrvSwapNode&>(maker).GetWallet();
+    const auto btcCoin = WalletCoin(wallet, core::coins::CoinType::Bitcoin);
+    const auto orvCoin = WalletCoin(wallet, core::coins::CoinType::Orvelle);
+    const OrderAsset alpha(btcCoin->coin_uid, btcCoin->code, Coins(btc), Coins(btc), Coins(btc));
+    const OrderAsset beta(orvCoin->coin_uid, orvCoin->code, Coins(orv), Coins(orv), float100_t(0));
+    const float100_t price = Coins(orv) / Coins(btc);
+    const auto client = [](const BtcOrvSwapNode& node) {
+        return node.GetClientUuid().toString(QUuid::WithBraces).toStdString();
+    };
+    const auto makerOrder = std::make_shared<LimitOrder>(OrderOperation::Sell, id + "-maker", alpha, beta, price,
+                                                         OrderMaker(client(maker), maker.GetAddress()), 1700000000000);
+    const auto takerOrder = std::make_shared<LimitOrder>(OrderOperation::Buy, id + "-taker", alpha, beta, price,
+                                                         OrderMaker(client(taker), taker.GetAddress()), 1700000000000);
+    return std::make_shared<core::trades::Trade>(id, alpha, beta, makerOrder, takerOrder);
+}
+
+std::string SavedState(const core::swaps::coinswap::CoinSwap& swap) {
+    const auto current = swap.GetCommonData("state-machine-current-state");
+    return current && current->is_string() ? current->get<std::string>() : std::string();
+}
+
+std::string DescribeSwap(const core::swaps::coinswap::CoinSwap& swap) {
+    std::ostringstream out;
+    for (const auto& entry : swap.GetSwapLogs()) {
+        out << "  log[" << entry.state << "] " << entry.log << "\n";
+    }
+    if (const auto history = swap.GetStatesData("state-machine-history")) {
+        out << "  states:";
+        for (const auto& name : *history) {
+            out << " " << name.get<std::string>();
+        }
+        out << "\n";
+    }
+    nlohmann::json communication = swap.GetCommunication().data;
+    if (communication.is_object() && communication.contains("alice") && communication["alice"].is_object()) {
+        communication["alice"].erase("secret-plain");
+    }
+    out << "  communication " << communication.dump() << "\n";
+    out << "  chain " << swap.GetBlockchainState().data.dump() << "\n";
+    out << "  unacknowledged:";
+    for (const auto& entry : swap.GetSendQueue().messages()) {
+        out << " " << entry.message_data().coin_swap_action().action();
+    }
+    out << "\n";
+    return out.str();
+}
+
+}  // namespace velkor::test

@@ -1,0 +1,113 @@
+#pragma once
+
+// One wallet of a BTC<->ORV swap run: a Wallet on its own phrase with real BTC and ORV accounts
+// on the local chains behind the Electrum front, its way to the peer (the relay stand-in or a node
+// of the real relay) and a swap processor running the program's own BTC-like/BTC-like machine.
+// Two of them in one process trade with each other; the store lives in the process's home
+// folder, so a later process finds it again.
+
+#include "support/LoopbackNetwork.h"
+
+#include "AccountWalletFixture.h"
+#include "core/coins/CoinEnums.h"
+#include "core/swaps/coinswap/CoinSwap.h"
+#include "core/swaps/coinswap/SwapProcessor.h"
+#include "core/trades/ITrade.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QUuid>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velkor::core::accounts {
+class BitcoinAccount;
+}
+namespace velkor::core::wallet {
+class P2PGatewayProxy;
+}
+
+namespace velkor::test {
+
+// Where the two chains' Electrum fronts are and the certificate authority each trusts.
+struct SwapChainEndpoints {
+    std::string btc_url;
+    std::string btc_ca;
+    std::string orv_url;
+    std::string orv_ca;
+};
+
+// The blockchain settings of a swap run: one confirmation per transaction and lock times of the
+// given seconds (Alice's lock, Bob's lock, the funding margin of Alice's lock and the margin of
+// Bob's lock Alice needs to redeem).
+nlohmann::json ShortSwapSettings(uint32_t aliceLock, uint32_t bobLock, uint32_t fundingMargin, uint32_t spareLock);
+
+// How a node reaches its peer: the relay stand-in, or its own node of the real relay behind the
+// proxy that delivers on one thread, as in the program.
+struct SwapRelay {
+    static SwapRelay Loopback(LoopbackNetwork& network, const std::string& address);
+    // A relay node on the loopback address `host` that finds the network through the bootstrap
+    // record; its keys and store in `folder`.
+    static SwapRelay Waku(const std::string& host, int udpPort, const std::string& bootstrapEnr,
+                          const std::string& folder);
+    SwapRelay();
+    SwapRelay(SwapRelay&&) noexcept;
+    ~SwapRelay();
+    IP2PGateway& Gateway();
+
+    std::unique_ptr<IP2PGateway> node;
+    std::unique_ptr<core::wallet::P2PGatewayProxy> proxy;
+};
+
+class BtcOrvSwapNode {
+public:
+    // `phrase_word` picks the wallet's phrase, one wallet per value (four of them).
+    BtcOrvSwapNode(SwapRelay relay, int phrase_word, const SwapChainEndpoints& chains,
+                   const nlohmann::json& settings);
+    ~BtcOrvSwapNode();
+
+    // Starts the relay node, both observers and the processor (which resumes the stored
+    // unfinished swaps).
+    void Start();
+    // Whether the relay reported a connection (the stand-in does at once).
+    bool WaitConnected(int timeoutMs);
+    core::wallet::Wallet& GetWallet() { return wallet_.GetWallet(); }
+    core::accounts::BitcoinAccount& Account(core::coins::CoinType type);
+    // Confirmed plus unconfirmed balance of the coin, asked from the chain now (in sats).
+    int64_t Balance(core::coins::CoinType type);
+    // A receive address of the coin's account, once it has one.
+    std::string ReceiveAddress(core::coins::CoinType type);
+    std::optional<core::swaps::coinswap::CoinSwap> StoredSwap(const std::string& swapId);
+
+    const std::string& GetAddress() const { return address_; }
+    const QUuid& GetClientUuid() const { return client_uuid_; }
+    core::swaps::coinswap::SwapProcessor& GetProcessor() { return *processor_; }
+
+private:
+    class StatusListener;
+
+    SwapRelay relay_;
+    std::string address_;
+    AccountWallet wallet_;
+    QUuid client_uuid_;
+    std::unique_ptr<StatusListener> status_;
+    std::unique_ptr<core::swaps::coinswap::SwapProcessor> processor_;
+};
+
+// The phrase of the wallet of `phrase_word`: one of four published test phrases.
+std::vector<std::string> SwapWalletPhrase(int phrase_word);
+
+// A trade of `btc` sats for `orv` sats: the maker sells BTC, the taker buys it with ORV, so the
+// taker (Alice) locks ORV and the maker (Bob) locks BTC.
+std::shared_ptr<core::trades::ITrade> MakeBtcOrvTrade(const std::string& id, const BtcOrvSwapNode& maker,
+                                                      const BtcOrvSwapNode& taker, int64_t btc, int64_t orv);
+
+// The swap's current state as the worker saved it; empty when there is none.
+std::string SavedState(const core::swaps::coinswap::CoinSwap& swap);
+// The step log and state history, one line each, as the user would follow the swap.
+std::string DescribeSwap(const core::swaps::coinswap::CoinSwap& swap);
+
+}  // namespace velkor::test

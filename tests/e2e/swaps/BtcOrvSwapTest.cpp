@@ -1,0 +1,205 @@
+// Whole swaps of BTC against ORV between two wallets, each with its real accounts on the local
+// chains (btcd in regtest and the Orvelle test chain, both behind our Electrum front), joined by
+// the relay stand-in. Lock times are seconds through the wallets' settings; blocks are mined
+// every second.
+
+#include "BtcOrvSwapNode.h"
+#include "SwapChains.h"
+
+#include "core/accounts/BitcoinAccount.h"
+#include "core/swaps/coinswap/CoinSwap.h"
+#include "core/swaps/coinswap/DataPart.h"
+#include "core/swaps/coinswap/SwapClock.h"
+#include "core/swaps/coinswap/SwapLog.h"
+#include "support/SwapTestNode.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+namespace velkor::test {
+namespace {
+
+using core::coins::CoinType;
+using core::swaps::coinswap::CoinSwap;
+
+constexpr int64_t kBtcAmount = 1'000'000;
+constexpr int64_t kOrvAmount = 50'000'000;
+constexpr int64_t kStartBtc = 5'000'000;
+constexpr int64_t kStartOrv = 200'000'000;
+// Alice's lock 200 s, Bob's 50 s; Bob funds while 100 s of Alice's lock remain, Alice redeems
+// while 20 s of Bob's remain.
+const nlohmann::json kSettings = ShortSwapSettings(200, 50, 100, 20);
+
+std::string SectionKey(const CoinSwap& swap, const std::string& section, const std::string& key) {
+    const auto& data = swap.GetBlockchainState().data;
+    if (!data.is_object() || !data.contains(section) || !data[section].contains(key) || !data[section][key].is_string()) {
+        return std::string();
+    }
+    return data[section][key].get<std::string>();
+}
+
+class BtcOrvSwap : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        try {
+            chains_ = std::make_unique<SwapChains>();
+        } catch (const std::exception& error) {
+            start_error_ = error.what();
+        }
+    }
+    static void TearDownTestSuite() { chains_.reset(); }
+
+    void SetUp() override {
+        ASSERT_TRUE(chains_) << start_error_;
+        core::swaps::coinswap::SwapTimings timings;
+        timings.resend_interval_ms = 2'000;
+        // The handlers' pauses between two looks at a chain shrink with the lock times.
+        timings.retry_pace_percent = 5;
+        core::swaps::coinswap::SwapClock::SetTimings(timings);
+    }
+    void TearDown() override {
+        if (chains_) {
+            chains_->StopMining();
+        }
+        core::swaps::coinswap::SwapClock::SetTimings({});
+    }
+
+    // Both wallets, started and paid: the maker holds BTC to sell, the taker ORV to pay with.
+    void OpenWallets(const nlohmann::json& settings, int firstWord) {
+        OpenWallets(SwapRelay::Loopback(network_, "maker-node"), SwapRelay::Loopback(network_, "taker-node"), settings,
+                    firstWord);
+    }
+
+    void OpenWallets(SwapRelay makerRelay, SwapRelay takerRelay, const nlohmann::json& settings, int firstWord) {
+        maker_ = std::make_unique<BtcOrvSwapNode>(std::move(makerRelay), firstWord, chains_->Endpoints(), settings);
+        taker_ = std::make_unique<BtcOrvSwapNode>(std::move(takerRelay), firstWord + 1, chains_->Endpoints(), settings);
+        maker_->Start();
+        taker_->Start();
+        ASSERT_TRUE(maker_->WaitConnected(60000));
+        ASSERT_TRUE(taker_->WaitConnected(60000));
+        chains_->Pay(CoinType::Bitcoin, maker_->ReceiveAddress(CoinType::Bitcoin), kStartBtc);
+        chains_->Pay(CoinType::Orvelle, taker_->ReceiveAddress(CoinType::Orvelle), kStartOrv);
+        ASSERT_TRUE(WaitForCondition([&] { return maker_->Balance(CoinType::Bitcoin) == kStartBtc; },
+                                     std::chrono::seconds(60)));
+        ASSERT_TRUE(WaitForCondition([&] { return taker_->Balance(CoinType::Orvelle) == kStartOrv; },
+                                     std::chrono::seconds(60)));
+    }
+
+    void ExpectExchange(const std::string& id);
+
+    bool RunToEnd(const std::string& id, std::chrono::seconds limit) {
+        const bool finished = WaitForCondition(
+            [&] {
+                const auto a = maker_->StoredSwap(id);
+                const auto b = taker_->StoredSwap(id);
+                // A finished swap may go on resending a last message the peer no longer takes.
+                return a && b && a->IsSwapFinished() && b->IsSwapFinished();
+            },
+            limit);
+        for (auto* node : {maker_.get(), taker_.get()}) {
+            const auto swap = node->StoredSwap(id);
+            std::printf("[ %s ] %s\n%s", node->GetAddress().c_str(),
+                        swap ? ("state " + SavedState(*swap)).c_str() : "no stored swap",
+                        swap ? DescribeSwap(*swap).c_str() : "");
+        }
+        return finished;
+    }
+
+    static std::unique_ptr<SwapChains> chains_;
+    static std::string start_error_;
+    LoopbackNetwork network_;
+    std::unique_ptr<BtcOrvSwapNode> maker_;
+    std::unique_ptr<BtcOrvSwapNode> taker_;
+};
+
+std::unique_ptr<SwapChains> BtcOrvSwap::chains_;
+std::string BtcOrvSwap::start_error_;
+
+// The contract output of a funding: the one that pays exactly the traded amount.
+SwapChains::Output ContractOutput(const SwapChains::Tx& fund, int64_t amount) {
+    for (const auto& output : fund.outputs) {
+        if (output.value == amount) {
+            return output;
+        }
+    }
+    return {};
+}
+
+// Runs the trade between the open wallets to its end and checks that it ended in the exchange.
+void BtcOrvSwap::ExpectExchange(const std::string& id) {
+    chains_->StartMining(1000);
+    const auto trade = MakeBtcOrvTrade(id, *maker_, *taker_, kBtcAmount, kOrvAmount);
+    maker_->GetProcessor().StartNewSwap(trade);
+    taker_->GetProcessor().StartNewSwap(trade);
+    ASSERT_TRUE(RunToEnd(id, std::chrono::seconds(240)));
+
+    const CoinSwap bob = *maker_->StoredSwap(id);
+    const CoinSwap alice = *taker_->StoredSwap(id);
+    EXPECT_FALSE(bob.IsErrorMode());
+    EXPECT_FALSE(alice.IsErrorMode());
+    EXPECT_TRUE(HasSwapLog(bob, "Start swap"));
+    EXPECT_TRUE(HasSwapLog(alice, "Start swap"));
+
+    // Each chain holds the funding of its contract and the other side's redeem of it, nothing more.
+    struct Leg {
+        CoinType coin;
+        const CoinSwap& funder;
+        const std::string funderSection;
+        const CoinSwap& redeemer;
+        const std::string redeemerSection;
+        int64_t amount;
+    };
+    for (const Leg& leg : {Leg{CoinType::Orvelle, alice, "alice", bob, "bob", kOrvAmount},
+                           Leg{CoinType::Bitcoin, bob, "bob", alice, "alice", kBtcAmount}}) {
+        SCOPED_TRACE(leg.funderSection + " funds");
+        const std::string fundTxid = SectionKey(leg.funder, leg.funderSection, "fund-txid");
+        const std::string redeemTxid = SectionKey(leg.redeemer, leg.redeemerSection, "redeem-txid");
+        ASSERT_FALSE(fundTxid.empty());
+        ASSERT_FALSE(redeemTxid.empty());
+        const auto fund = chains_->Transaction(leg.coin, fundTxid);
+        const auto redeem = chains_->Transaction(leg.coin, redeemTxid);
+        EXPECT_TRUE(fund.confirmed);
+        EXPECT_TRUE(redeem.confirmed);
+        const auto contract = ContractOutput(fund, leg.amount);
+        ASSERT_FALSE(contract.script.empty());
+        EXPECT_EQ(chains_->ScriptHistory(leg.coin, contract.script), (std::vector<std::string>{fundTxid, redeemTxid}));
+        ASSERT_EQ(redeem.inputs.size(), 1u);
+        EXPECT_EQ(redeem.inputs[0].first, fundTxid);
+        ASSERT_EQ(redeem.outputs.size(), 1u);
+        // The redeemer gets the amount less a small fee.
+        EXPECT_LT(redeem.outputs[0].value, leg.amount);
+        EXPECT_GT(redeem.outputs[0].value, leg.amount - 10'000);
+    }
+
+    // Balances moved by the traded amounts and the fees the chains show.
+    const auto redeemValue = [&](CoinType coin, const CoinSwap& swap, const std::string& section) {
+        return chains_->Transaction(coin, SectionKey(swap, section, "redeem-txid")).outputs[0].value;
+    };
+    const int64_t bobGets = redeemValue(CoinType::Orvelle, bob, "bob");
+    const int64_t aliceGets = redeemValue(CoinType::Bitcoin, alice, "alice");
+    EXPECT_TRUE(WaitForCondition([&] { return maker_->Balance(CoinType::Orvelle) == bobGets; }, std::chrono::seconds(60)));
+    EXPECT_TRUE(WaitForCondition([&] { return taker_->Balance(CoinType::Bitcoin) == aliceGets; }, std::chrono::seconds(60)));
+    const int64_t bobBtc = maker_->Balance(CoinType::Bitcoin);
+    const int64_t aliceOrv = taker_->Balance(CoinType::Orvelle);
+    EXPECT_LT(bobBtc, kStartBtc - kBtcAmount);
+    EXPECT_GT(bobBtc, kStartBtc - kBtcAmount - 10'000);
+    EXPECT_LT(aliceOrv, kStartOrv - kOrvAmount);
+    EXPECT_GT(aliceOrv, kStartOrv - kOrvAmount - 10'000);
+}
+
+TEST_F(BtcOrvSwap, TwoWalletsTradeBtcForOrvAndBothSwapsFinishWithTheCoinsMoved) {
+    OpenWallets(kSettings, 0);
+    ExpectExchange("btc-orv-happy");
+}
+
+TEST_F(BtcOrvSwap, ASwapWhoseMessagesAreOftenLostOrDoubledStillEndsInTheExchange) {
+    network_.SetFaults({0.2, 0.2, 20});
+    OpenWallets(kSettings, 0);
+    ExpectExchange("btc-orv-faults");
+}
+
+}  // namespace
+}  // namespace velkor::test
