@@ -80,11 +80,17 @@ MoneroAccount::MoneroAccount(wallet::Wallet* owner, hdwallet::HDWalletWrapper* h
     nlohmann::json config;
     if (owner != nullptr && owner->GetConfigurator() != nullptr && owner->GetConfigurator()->GetConfig(config)) {
         const std::string net = config::VelkorConfigurator::GetNetType(config, "testnet").value_or("testnet");
-        const nlohmann::json::json_pointer pointer("/" + net + "/servers/monero/restore-height");
-        if (config.contains(pointer) && config.at(pointer).is_number_integer() &&
-            config.at(pointer).get<int64_t>() >= 0) {
-            restore_height_ = config.at(pointer).get<uint64_t>();
-        }
+        // A private chain starts far below the public networks' heights: its wallets scan from
+        // the heights its configuration gives.
+        const auto read = [&](const char* key, uint64_t& height) {
+            const nlohmann::json::json_pointer pointer("/" + net + "/servers/monero/" + key);
+            if (config.contains(pointer) && config.at(pointer).is_number_integer() &&
+                config.at(pointer).get<int64_t>() >= 0) {
+                height = config.at(pointer).get<uint64_t>();
+            }
+        };
+        read("restore-height", restore_height_);
+        read("swap-restore-height", swap_restore_height_);
     }
     if (observer_ != nullptr) {
         connect(observer_, &network::INetworkService::Connected, this, &MoneroAccount::OnMoneroObserverConnected,

@@ -130,6 +130,14 @@ public:
     // than 10 confirmations, else the highest stored height, else 0.
     std::optional<uint64_t> GetMinMaxBlockHeight(const std::shared_ptr<database::IVelkorDatabase>& database) const;
 
+    // The fee of a transfer from the wallet-rpc's size and weight estimate and the daemon's fee
+    // estimate: the rate per started kilobyte of the size before the daemon's fee fork (or when it
+    // reports none), else the rate times the weight rounded up to the quantization mask. Throws
+    // std::runtime_error "invalid tx fee and size" or "invalid fee estimate" for a reply of the
+    // wrong shape, a status other than "OK" or a mask of 0.
+    static uint256_t FeeFromEstimates(const nlohmann::json& size_and_weight, const nlohmann::json& fees,
+                                      const DaemonInfo& daemon);
+
     // Delays and time-outs of the lifecycle in milliseconds, for tests on short chains.
     struct Timings {
         uint64_t retry_ms = 3000;
@@ -144,6 +152,10 @@ public:
     // configuration has one (a private chain starts at 0), else 2250000 on the test network and
     // 3109737 on the main network.
     uint64_t GetRestoreHeight() const { return restore_height_; }
+    // The lowest height a swap wallet is restored from: the Monero server entry's
+    // "swap-restore-height" when the configuration has one, else kSwapRestoreHeight.
+    uint64_t GetSwapRestoreHeight() const { return swap_restore_height_; }
+    static constexpr uint64_t kSwapRestoreHeight = 2000000;
 
 Q_SIGNALS:
     void ScheduleOperation(uint64_t timeout_ms, std::function<void()> func);
@@ -227,6 +239,7 @@ private:
     std::atomic<bool> history_update_pending_{false};
     Timings timings_;
     uint64_t restore_height_ = 0;
+    uint64_t swap_restore_height_ = kSwapRestoreHeight;
 };
 
 }  // namespace velkor::core::accounts

@@ -192,13 +192,29 @@ FeeInfo MoneroAccount::UpdateNetworkFeeBody() {
     const nlohmann::json estimate =
         observer_->SendRequestWithTimeout<monero::rpcserver::EstimateTxSizeAndWeightRequest>(
             Recipient::RpcServer, kRequestTimeoutMs, 1, 2, 16, true);
-    const auto size = Number(estimate, "size");
-    const auto weight = Number(estimate, "weight");
-    if (!size || !weight) {
+    if (!Number(estimate, "size") || !Number(estimate, "weight")) {
         throw std::runtime_error("invalid tx fee and size");
     }
     const nlohmann::json fees =
         observer_->SendRequestWithTimeout<monero::rpcserver::GetFeeEstimateRequest>(Recipient::Daemon, -1);
+    const uint256_t amount = FeeFromEstimates(estimate, fees, *daemon);
+    FeeInfo info;
+    info.coin = coin;
+    info.value = amount;
+    VLOG_VERBOSE(kLog) << "Estimate fee: " << info.ToString(-1) << " XMR";
+    Q_EMIT NetworkFeeUpdated(info);
+    velkor::utils::ValueCache::Set(wallet->GetWalletId().text, QVariant::fromValue(info),
+                                   CacheKey(*coin, "NetworkFee"));
+    return info;
+}
+
+uint256_t MoneroAccount::FeeFromEstimates(const nlohmann::json& size_and_weight, const nlohmann::json& fees,
+                                          const DaemonInfo& daemon) {
+    const auto size = Number(size_and_weight, "size");
+    const auto weight = Number(size_and_weight, "weight");
+    if (!size || !weight) {
+        throw std::runtime_error("invalid tx fee and size");
+    }
     const auto fee = Number(fees, "fee");
     const auto mask = Number(fees, "quantization_mask");
     // A mask of 0 would divide by zero below; such an estimate is unusable.
@@ -216,22 +232,11 @@ FeeInfo MoneroAccount::UpdateNetworkFeeBody() {
         }
     }
     // Computed wide so that a hostile estimate cannot wrap the fee around to a small value.
-    uint256_t amount;
-    if (daemon->height < daemon->earliest_height ||
-        daemon->earliest_height == std::numeric_limits<uint64_t>::max()) {
-        amount = uint256_t(rate) * ((uint256_t(*size) + 1023) / 1024);
-    } else {
-        const uint256_t t = uint256_t(rate) * *weight + *mask - 1;
-        amount = t - (t % *mask);
+    if (daemon.height < daemon.earliest_height || daemon.earliest_height == std::numeric_limits<uint64_t>::max()) {
+        return uint256_t(rate) * ((uint256_t(*size) + 1023) / 1024);
     }
-    FeeInfo info;
-    info.coin = coin;
-    info.value = amount;
-    VLOG_VERBOSE(kLog) << "Estimate fee: " << info.ToString(-1) << " XMR";
-    Q_EMIT NetworkFeeUpdated(info);
-    velkor::utils::ValueCache::Set(wallet->GetWalletId().text, QVariant::fromValue(info),
-                                   CacheKey(*coin, "NetworkFee"));
-    return info;
+    const uint256_t t = uint256_t(rate) * *weight + *mask - 1;
+    return t - (t % *mask);
 }
 
 void MoneroAccount::UpdateAddress() {

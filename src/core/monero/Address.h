@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -19,5 +20,14 @@ void Base58Block(std::span<const uint8_t> block, std::span<char> out);
 // any other stagenet.
 std::string PublicAddressFromKeys(int network, bool subaddress, const std::vector<uint8_t>& public_spend_key,
                                   const std::vector<uint8_t>& public_view_key);
+
+// The public spend key and public view key of a standard address text of any network, or nothing
+// for a text that is not one: a length or character outside the format, a block whose value does
+// not fit its bytes, another tag (an integrated address or a subaddress) or a wrong checksum.
+struct AddressKeys {
+    std::vector<uint8_t> public_spend_key;
+    std::vector<uint8_t> public_view_key;
+};
+std::optional<AddressKeys> PublicKeysFromAddress(const std::string& text);
 
 }  // namespace velkor::core::monero

@@ -3,6 +3,7 @@
 #include "app/utils/Context.h"
 #include "app/utils/FileSystem.h"
 #include "app/utils/Log.h"
+#include "core/monero/Address.h"
 #include "core/monero/MoneroObserver.h"
 #include "core/monero/rpcserver/AutoRefreshRequest.h"
 #include "core/monero/rpcserver/CloseWalletRequest.h"
@@ -13,11 +14,14 @@
 #include "core/monero/rpcserver/OpenWalletRequest.h"
 #include "core/monero/rpcserver/RefreshRequest.h"
 #include "core/monero/rpcserver/SweepAllRequest.h"
+#include "core/private/crypto/ec/Ed25519.h"
 
 #include <QDir>
 #include <QUuid>
 
+#include <algorithm>
 #include <atomic>
+#include <limits>
 #include <map>
 #include <stdexcept>
 
@@ -97,6 +101,33 @@ bool Restored(const std::function<nlohmann::json()>& send, const char* success) 
     }
 }
 
+// Refuses keys that do not belong to the address before a wallet is made of them: the wallet-rpc
+// makes one anyway, under the address given, and a later restore of the same name would take
+// that wallet as already made. A view key of another address would never see the swap's funds,
+// a spend key of another could never sweep them. The keys are secrets; only public points are
+// compared.
+void CheckKeysMatchAddress(const std::string& address, const std::string& view_key,
+                           const std::optional<std::string>& spend_key) {
+    const std::optional<AddressKeys> keys = PublicKeysFromAddress(address);
+    if (!keys) {
+        throw std::runtime_error("invalid address");
+    }
+    const auto matches = [](const std::string& secret_hex, const std::vector<uint8_t>& expected) {
+        try {
+            const crypto::ed25519::Key point = crypto::ed25519::ScalarToPoint(crypto::ed25519::KeyFromHex(secret_hex, false));
+            return std::equal(point.begin(), point.end(), expected.begin(), expected.end());
+        } catch (const std::exception&) {
+            return false;
+        }
+    };
+    if (!matches(view_key, keys->public_view_key)) {
+        throw std::runtime_error("view key does not match the address");
+    }
+    if (spend_key && !matches(*spend_key, keys->public_spend_key)) {
+        throw std::runtime_error("spend key does not match the address");
+    }
+}
+
 }  // namespace
 
 MoneroWallet::MoneroWallet(const WalletId& id, MoneroObserver* observer, unsigned thread_count)
@@ -163,6 +194,7 @@ std::future<bool> MoneroWallet::RestoreFromKeys(const std::string& name, const s
     return Submit([=, this] {
         return Restored(
             [&] {
+                CheckKeysMatchAddress(address, view_key, spend_key);
                 return observer_->SendRequestWithTimeout<rpcserver::GenerateFromKeysRequest>(
                     Recipient::RpcServer, timeout_ms, name, password, address, view_key, spend_key, restore_height,
                     true);
@@ -177,6 +209,7 @@ std::future<bool> MoneroWallet::RestoreFromKeysViewOnly(const std::string& name,
     return Submit([=, this] {
         return Restored(
             [&] {
+                CheckKeysMatchAddress(address, view_key, std::nullopt);
                 return observer_->SendRequestWithTimeout<rpcserver::GenerateFromKeysRequest>(
                     Recipient::RpcServer, timeout_ms, name, password, address, view_key, restore_height, true);
             },
@@ -261,6 +294,35 @@ std::future<std::string> MoneroWallet::SwapAll(const std::string& address, int64
             },
             std::string());
     });
+}
+
+uint64_t MoneroWallet::RestoreHeightFor(const nlohmann::json& fund_node_block_height, uint64_t floor) {
+    constexpr int64_t kBackOff = 10;
+    const nlohmann::json& value = fund_node_block_height;
+    if (!value.is_number()) {
+        return floor;
+    }
+    // Compared as signed numbers: a negative report falls back to the floor, and one beyond the
+    // 64-bit range is taken as the largest height rather than converted with undefined behaviour.
+    int64_t height = 0;
+    if (value.is_number_unsigned()) {
+        height = static_cast<int64_t>(std::min<uint64_t>(value.get<uint64_t>(), std::numeric_limits<int64_t>::max()));
+    } else if (value.is_number_integer()) {
+        height = value.get<int64_t>();
+    } else {
+        const double number = value.get<double>();
+        if (!(number < 9.2e18)) {
+            height = std::numeric_limits<int64_t>::max();
+        } else if (number > -9.2e18) {
+            height = static_cast<int64_t>(number);
+        } else {
+            return floor;
+        }
+    }
+    if (height <= kBackOff || static_cast<uint64_t>(height - kBackOff) <= floor) {
+        return floor;
+    }
+    return static_cast<uint64_t>(height - kBackOff);
 }
 
 bool MoneroWallet::IsWalletLocked(const WalletId& id) {

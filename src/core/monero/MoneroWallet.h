@@ -62,6 +62,10 @@ public:
     // "failed to broadcast tx" when none was made.
     std::future<std::string> SwapAll(const std::string& address, int64_t timeout_ms);
 
+    // The height a swap wallet is restored from: the funding side's reported chain height (the
+    // swap's "fund-node-block-height", used only when it is a JSON number) less 10 blocks, when
+    // that lies above `floor` (the account's GetSwapRestoreHeight); else `floor`.
+    static uint64_t RestoreHeightFor(const nlohmann::json& fund_node_block_height, uint64_t floor);
     // Whether a MoneroWallet of that main wallet exists now.
     static bool IsWalletLocked(const WalletId& id);
     // Deletes the swap wallet's three files ("<name>", "<name>.keys", "<name>.address.txt") in the

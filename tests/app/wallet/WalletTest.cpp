@@ -240,6 +240,10 @@ TEST(Wallet, MainNetworkWalletBuildsTheTablesAndOneKeyHolderPerAccountCoin) {
     EXPECT_EQ(wallet->GetServices().Get(WalletServices::Slot::MoneroMain), wallet->GetMoneroObserver());
     EXPECT_EQ(wallet->GetServices().Get(WalletServices::Slot::MoneroSwaps), wallet->GetMoneroSwapsObserver());
     EXPECT_FALSE(accounts[0]->IsTestnet());
+    // Without heights in the configuration the main network's wallets scan from its defaults.
+    const auto* monero = dynamic_cast<velkor::core::accounts::MoneroAccount*>(accounts[0]);
+    EXPECT_EQ(monero->GetRestoreHeight(), 3109737u);
+    EXPECT_EQ(monero->GetSwapRestoreHeight(), 2000000u);
     EXPECT_EQ(wallet->GetServices().Get(WalletServices::Slot::BitcoinObserver), wallet->GetBitcoinObserver());
     EXPECT_EQ(wallet->GetServices().Get(WalletServices::Slot::OrvelleObserver), wallet->GetOrvelleObserver());
     // The client UUID is the document's, in braces, and stays the same.

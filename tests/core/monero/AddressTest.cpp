@@ -54,5 +54,41 @@ TEST(MoneroAddress, StandardAddressesHave95CharactersAndTheNetworkInTheChecksum)
     EXPECT_NE(mainnet.substr(88), testnet.substr(88));
 }
 
+TEST(MoneroAddress, StandardAddressesGiveTheirKeysBackAndOtherTextsNothing) {
+    std::vector<uint8_t> spend(32);
+    std::vector<uint8_t> view(32);
+    for (std::size_t i = 0; i < 32; ++i) {
+        spend[i] = static_cast<uint8_t>(i * 7 + 1);
+        view[i] = static_cast<uint8_t>(0xFF - i);
+    }
+    for (int network : {0, 1, 2}) {
+        const auto keys = PublicKeysFromAddress(PublicAddressFromKeys(network, false, spend, view));
+        ASSERT_TRUE(keys) << network;
+        EXPECT_EQ(keys->public_spend_key, spend);
+        EXPECT_EQ(keys->public_view_key, view);
+    }
+    // Keys of all zero and all one bits fill the first and the last blocks' ranges.
+    for (const uint8_t fill : {0x00, 0xFF}) {
+        const std::vector<uint8_t> key(32, fill);
+        const auto keys = PublicKeysFromAddress(PublicAddressFromKeys(0, false, key, key));
+        ASSERT_TRUE(keys);
+        EXPECT_EQ(keys->public_view_key, key);
+    }
+
+    const std::string address = PublicAddressFromKeys(0, false, spend, view);
+    std::string changed = address;
+    changed[40] = changed[40] == 'a' ? 'b' : 'a';
+    std::string zero = address;
+    zero[10] = '0';  // not in the alphabet
+    std::string overflow = address;
+    overflow.replace(11, 11, "zzzzzzzzzzz");  // 58^11 - 1 does not fit 8 bytes
+    std::string nul = address;
+    nul[5] = '\0';
+    for (const std::string& text : {PublicAddressFromKeys(0, true, spend, view), changed, zero, overflow, nul,
+                                    address.substr(0, 94), address + "1", std::string(), std::string(95, '1')}) {
+        EXPECT_FALSE(PublicKeysFromAddress(text)) << text;
+    }
+}
+
 }  // namespace
 }  // namespace velkor::core::monero

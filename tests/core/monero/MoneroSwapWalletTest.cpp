@@ -28,6 +28,7 @@
 
 #include <csignal>
 #include <future>
+#include <limits>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -132,6 +133,38 @@ protected:
     std::unique_ptr<MoneroObserver> observer_;
 };
 
+TEST(MoneroSwapWalletRestoreHeight, BacksOffTenBlocksFromTheReportedHeightButNotBelowTheFloor) {
+    using nlohmann::json;
+    const struct {
+        json reported;
+        uint64_t floor;
+        uint64_t height;
+    } cases[] = {
+        {2500000, 2000000, 2499990},
+        {2000011, 2000000, 2000001},
+        {2000010, 2000000, 2000000},
+        {2000005, 2000000, 2000000},
+        {0, 2000000, 2000000},
+        {-5, 2000000, 2000000},
+        {std::numeric_limits<int64_t>::min(), 2000000, 2000000},
+        {2500000.7, 2000000, 2499990},
+        {-1e300, 2000000, 2000000},
+        {"2500000", 2000000, 2000000},
+        {nullptr, 2000000, 2000000},
+        {json::object({{"height", 2500000}}), 2000000, 2000000},
+        // A private chain's configured floor of 0 lets the reported height count from the start.
+        {25, 0, 15},
+        {10, 0, 0},
+        {5, 0, 0},
+        // Beyond the signed range: the largest height, never a wrapped-around small one.
+        {std::numeric_limits<uint64_t>::max(), 2000000, uint64_t(std::numeric_limits<int64_t>::max()) - 10},
+        {1e300, 2000000, uint64_t(std::numeric_limits<int64_t>::max()) - 10},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(MoneroWallet::RestoreHeightFor(c.reported, c.floor), c.height) << c.reported.dump() << " " << c.floor;
+    }
+}
+
 TEST_F(MoneroSwapWallet, MadeFromKeysSeesAPaymentAndSweepsIt) {
     observer_->Start();
     // The first node never answers: the observer moves on to the second, starts the process and
@@ -167,6 +200,19 @@ TEST_F(MoneroSwapWallet, MadeFromKeysSeesAPaymentAndSweepsIt) {
         EXPECT_THROW(MoneroWallet(id, observer_.get(), 2), std::runtime_error);
         const std::string view = ed25519::KeyToHex(keys.view, false);
         const std::string spend = ed25519::KeyToHex(keys.spend, false);
+        // Keys that do not belong to the address are refused and leave no wallet behind, so the
+        // real restore below under the same name cannot find a wrong one as already made.
+        const Keys other = RandomKeys();
+        const std::string otherView = ed25519::KeyToHex(other.view, false);
+        const std::string otherSpend = ed25519::KeyToHex(other.spend, false);
+        EXPECT_THROW(Await(wallet.RestoreFromKeys(name, password, keys.address, otherView, spend, 0, 60000)),
+                     std::runtime_error);
+        EXPECT_THROW(Await(wallet.RestoreFromKeys(name, password, keys.address, view, otherSpend, 0, 60000)),
+                     std::runtime_error);
+        EXPECT_THROW(Await(wallet.RestoreFromKeysViewOnly(name, password, keys.address, otherView, 0, 60000)),
+                     std::runtime_error);
+        EXPECT_FALSE(QFile::exists(
+            QDir(observer_->GetRpcServer()->GetWalletDir()).filePath(QString::fromStdString(name) + ".keys")));
         EXPECT_TRUE(Await(wallet.RestoreFromKeys(name, password, keys.address, view, spend, 0, 60000)));
         // A step that runs again finds the wallet its earlier run made.
         EXPECT_TRUE(Await(wallet.RestoreFromKeys(name, password, keys.address, view, spend, 0, 60000)));

@@ -9,9 +9,10 @@
 
 namespace velkor::core::monero::rpcserver {
 
-// A value for the field: the JSON library's conversion, except that a floating-point number that
-// does not fit an unsigned field throws the out-of-range error 406 (converting it would be
-// undefined behaviour); lists of unsigned numbers are checked element by element.
+// A value for the field: the JSON library's conversion, except that a number that does not fit an
+// unsigned field throws the out-of-range error 406: a floating-point one (converting it would be
+// undefined behaviour) and a negative integer (the library would wrap it around to a huge amount
+// or height). Lists of unsigned numbers are checked element by element.
 template <typename T>
 T ReadValue(const nlohmann::json& value) {
     if constexpr (std::is_same_v<T, uint64_t>) {
@@ -21,6 +22,8 @@ T ReadValue(const nlohmann::json& value) {
                 throw nlohmann::json::out_of_range::create(406, "number overflow reading an unsigned integer",
                                                            &value);
             }
+        } else if (value.is_number_integer() && !value.is_number_unsigned() && value.get<int64_t>() < 0) {
+            throw nlohmann::json::out_of_range::create(406, "negative number reading an unsigned integer", &value);
         }
         return value.get<uint64_t>();
     } else if constexpr (std::is_same_v<T, std::vector<uint64_t>>) {

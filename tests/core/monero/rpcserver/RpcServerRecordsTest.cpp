@@ -19,10 +19,13 @@ TEST(RpcServerRecordsTest, TransferReaderFollowsTheMemberTypes) {
     EXPECT_TRUE(entry.destinations.empty());
     EXPECT_THROW(json::parse(R"({"destinations":null})").get<TransferEntry>(), json::type_error);
     EXPECT_THROW(json::parse(R"({"locked":1})").get<TransferEntry>(), json::type_error);
-    // A floating-point number an unsigned field cannot hold is refused, not converted.
+    // A number an unsigned field cannot hold is refused, not converted: a negative integer would
+    // wrap around to a huge amount.
     for (const char* text :
          {R"({"amount":1e300})", R"({"fee":-5.5})", R"({"amounts":[1,1e20]})",
-          R"({"subaddr_index":{"major":1.9e19}})", R"({"destinations":[{"amount":-1e300}]})"}) {
+          R"({"subaddr_index":{"major":1.9e19}})", R"({"destinations":[{"amount":-1e300}]})",
+          R"({"amount":-1})", R"({"amounts":[1,-2]})", R"({"destinations":[{"amount":-9223372036854775808}]})",
+          R"({"height":-10})"}) {
         EXPECT_THROW(json::parse(text).get<TransferEntry>(), json::out_of_range) << text;
     }
     EXPECT_EQ(json::parse(R"({"amounts":[2.5,3]})").get<TransferEntry>().amounts,
