@@ -6,6 +6,7 @@
 #include "app/utils/Float100.h"
 #include "chains/ElectrumChain.h"
 #include "chains/TestKey.h"
+#include "common/QueuedSpy.h"
 #include "core/accounts/BitcoinAccount.h"
 #include "core/accounts/OrvelleAccount.h"
 #include "core/bitcoin/chain/Endorsement.h"
@@ -24,7 +25,6 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <QSignalSpy>
 #include <QTcpServer>
 
 #include <gtest/gtest.h>
@@ -34,6 +34,7 @@ namespace {
 
 using test::Await;
 using test::ElectrumChain;
+using test::QueuedSpy;
 using test::SpinUntil;
 
 const std::vector<std::string> kPhrase = [] {
@@ -57,14 +58,14 @@ std::string ForeignAddress(const std::string& hrp) {
     return bitcoin::chain::EncodeSegwitAddress(hrp, 0, bitcoin::chain::Bytes(hash.begin(), hash.end()));
 }
 
-std::optional<Balance> LastBalance(const QSignalSpy& spy) {
+std::optional<Balance> LastBalance(const QueuedSpy& spy) {
     if (spy.isEmpty()) {
         return std::nullopt;
     }
     return spy.last().first().value<Balance>();
 }
 
-bool WaitBalance(BitcoinAccount& account, QSignalSpy& spy, const Balance& expected, int ms = 60000) {
+bool WaitBalance(BitcoinAccount& account, QueuedSpy& spy, const Balance& expected, int ms = 60000) {
     QElapsedTimer sinceAsked;
     sinceAsked.start();
     return SpinUntil(
@@ -153,7 +154,7 @@ protected:
     BitcoinAccount& ConnectAndFund(const std::vector<qint64>& payments) {
         wallet_ = Open("bitcoin", {Url()});
         auto& account = dynamic_cast<BitcoinAccount&>(wallet_->Account(coins::CoinType::Bitcoin));
-        balances_ = std::make_unique<QSignalSpy>(&account, &IAccount::BalanceUpdated);
+        balances_ = std::make_unique<QueuedSpy>(&account, &IAccount::BalanceUpdated);
         wallet_->GetWallet().GetBitcoinObserver()->Start();
         Balance expected;
         for (const qint64 sats : payments) {
@@ -167,7 +168,7 @@ protected:
     }
 
     std::unique_ptr<test::AccountWallet> wallet_;
-    std::unique_ptr<QSignalSpy> balances_;
+    std::unique_ptr<QueuedSpy> balances_;
 };
 
 class OrvelleAccountChain : public AccountChain {
@@ -205,9 +206,9 @@ TEST_F(BitcoinAccountChain, ShowsPaymentsAlsoThoseMinedWhileDisconnectedAfterMov
     const std::string closed = "wss://127.0.0.1:" + std::to_string(ClosedPort());
     auto wallet = Open("bitcoin", {closed, Url()});
     auto& account = dynamic_cast<BitcoinAccount&>(wallet->Account(coins::CoinType::Bitcoin));
-    QSignalSpy addresses(&account, &IAccount::AddressUpdated);
-    QSignalSpy balances(&account, &IAccount::BalanceUpdated);
-    QSignalSpy histories(&account, &IAccount::HistoryUpdated);
+    QueuedSpy addresses(&account, &IAccount::AddressUpdated);
+    QueuedSpy balances(&account, &IAccount::BalanceUpdated);
+    QueuedSpy histories(&account, &IAccount::HistoryUpdated);
     auto* observer = wallet->GetWallet().GetBitcoinObserver();
     observer->Start();
     // The closed port fails, the observer moves on after its 5 s pause and remembers the node.
@@ -430,8 +431,8 @@ TEST_F(BitcoinAccountChain, SwapKeysPassTheCurrentAddressByAndStayLockedAcrossAR
 TEST_F(OrvelleAccountChain, SpendsWithForkSignaturesAtAFixedFeeOnTheOrvelleChain) {
     auto wallet = Open("orvelle", {Url()});
     auto& account = dynamic_cast<OrvelleAccount&>(wallet->Account(coins::CoinType::Orvelle));
-    QSignalSpy addresses(&account, &IAccount::AddressUpdated);
-    QSignalSpy balances(&account, &IAccount::BalanceUpdated);
+    QueuedSpy addresses(&account, &IAccount::AddressUpdated);
+    QueuedSpy balances(&account, &IAccount::BalanceUpdated);
     auto* observer = wallet->GetWallet().GetOrvelleObserver();
     // Disconnected, even the fixed fee is refused.
     try {

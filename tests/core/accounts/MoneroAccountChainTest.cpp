@@ -10,6 +10,7 @@
 #include "common/FixedConfigurator.h"
 #include "chains/SpinUntil.h"
 #include "common/FastWalletKey.h"
+#include "common/QueuedSpy.h"
 #include "core/accounts/MoneroAccount.h"
 #include "core/appdata/AppData.h"
 #include "core/coins/Coin.h"
@@ -21,6 +22,7 @@
 #include "core/monero/Address.h"
 #include "core/monero/MoneroObserver.h"
 #include "core/monero/MoneroWalletRpcServer.h"
+#include "core/monero/rpcserver/GetTransfersResponse.h"
 #include "core/private/crypto/Crypto.h"
 #include "core/private/crypto/ec/Ed25519.h"
 #include "core/transaction/XmrBuildParams.h"
@@ -32,7 +34,6 @@
 #include <QFile>
 #include <QHostAddress>
 #include <QNetworkAccessManager>
-#include <QSignalSpy>
 #include <QTcpServer>
 
 #include <gtest/gtest.h>
@@ -109,6 +110,7 @@ protected:
                {{"monero",
                  {{"nodes", {("http://" + chain_->DaemonAddress()).toStdString()}},
                   {"restore-height", 0},
+                  {"swap-restore-height", 7},
                   {"rpc-server", {{"rpc-bind-port-main", FreePort()}, {"rpc-bind-port-swaps", FreePort()}}}}}}}}}});
     }
 
@@ -159,21 +161,25 @@ protected:
     std::unique_ptr<velkor::test::FixedConfigurator> config_;
 };
 
-TEST_F(MoneroAccountChain, RestoresOnFirstStartShowsMinedCoinsSendsAndOpensOnTheNextStart) {
+TEST_F(MoneroAccountChain, RestoresOnFirstStartShowsMinedCoinsSendsAndOpensAndRescansOnTheNextStart) {
     QByteArray keys;
     std::string address;
     std::string receiving;
+    std::string txid;
     {
         auto wallet = OpenWallet();
         const auto close = qScopeGuard([&] { Close(wallet); });
         MoneroAccount* account = Account(*wallet);
         ASSERT_NE(account, nullptr);
-        QSignalSpy addresses(account, &IAccount::AddressUpdated);
+        EXPECT_EQ(account->GetRestoreHeight(), 0u);
+        EXPECT_EQ(account->GetSwapRestoreHeight(), 7u);
+        velkor::test::QueuedSpy addresses(account, &IAccount::AddressUpdated);
         ASSERT_TRUE(SpinUntil([&] { return account->GetCurrentAddress().has_value(); }, 120000));
         address = *account->GetCurrentAddress();
         EXPECT_TRUE(account->IsConnected());
         EXPECT_EQ(address, ExpectedAddress(*hd_, account->GetCoin()));
-        EXPECT_GE(addresses.count(), 1);
+        // The announcement follows the address on the pool thread.
+        EXPECT_TRUE(SpinUntil([&] { return addresses.count() >= 1; }, 10000));
         keys = [&] {
             QFile file(KeysFile(*wallet));
             return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -225,7 +231,7 @@ TEST_F(MoneroAccountChain, RestoresOnFirstStartShowsMinedCoinsSendsAndOpensOnThe
         EXPECT_EQ(built.data.total_amount, built.data.amount + built.data.fee);
         EXPECT_EQ(chain_->Call("get_info").toObject().value("tx_pool_size").toInteger(), 0);
 
-        const std::string txid = Await(account->SendTransaction(built.data));
+        txid = Await(account->SendTransaction(built.data));
         EXPECT_EQ(txid.size(), 64u);
         EXPECT_EQ(chain_->Call("get_info").toObject().value("tx_pool_size").toInteger(), 1);
         chain_->Mine(1);
@@ -278,6 +284,46 @@ TEST_F(MoneroAccountChain, RestoresOnFirstStartShowsMinedCoinsSendsAndOpensOnThe
     QFile file(KeysFile(*wallet));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), keys);
+
+    // A rescan drops the stored subaddresses and transfers and reads the chain again: it ends,
+    // and the balance (spent outputs included), the receive address and the history are the same.
+    const auto database = wallet->GetDatabase();
+    const auto storedSend = [&] {
+        std::optional<monero::rpcserver::GetTransfersResponse> stored;
+        return database->GetXmrTransfer(txid, stored) && stored && stored->out.size() == 1;
+    };
+    const auto historyHasSend = [&] {
+        try {
+            const AddressHistory history = Await(account->UpdateHistory());
+            return storedSend() && std::any_of(history.items.begin(), history.items.end(), [&](const TxHistoryItem& item) {
+                       return item.tx_hash == txid && item.direction == 1 && item.mined;
+                   });
+        } catch (const std::exception&) {
+            return false;
+        }
+    };
+    ASSERT_TRUE(SpinUntil(historyHasSend, 60000));
+    Balance before;
+    ASSERT_TRUE(SpinUntil(
+        [&] {
+            try {
+                before = Await(account->UpdateBalance());
+                return before.confirmed > 0;
+            } catch (const std::exception&) {
+                return false;
+            }
+        },
+        60000));
+    velkor::test::QueuedSpy scanning(account, &IAccount::ScanningBlockchainStateChanged);
+    account->RescanBlockchain();
+    ASSERT_TRUE(SpinUntil([&] { return scanning.count() >= 2; }, 300000));
+    EXPECT_TRUE(scanning.at(0).first().toBool());
+    EXPECT_FALSE(scanning.at(1).first().toBool());
+    EXPECT_FALSE(account->IsScanningBlockchain());
+    EXPECT_EQ(Await(account->UpdateBalance()), before);
+    ASSERT_TRUE(SpinUntil([&] { return account->GetCurrentAddress().has_value(); }, 60000));
+    EXPECT_EQ(*account->GetCurrentAddress(), receiving);
+    EXPECT_TRUE(SpinUntil(historyHasSend, 60000));
 }
 
 }  // namespace
