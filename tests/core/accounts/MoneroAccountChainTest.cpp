@@ -4,6 +4,7 @@
 // and confirmed.
 
 #include "app/utils/FileSystem.h"
+#include "app/utils/Log.h"
 #include "app/utils/WalletRunState.h"
 #include "app/wallet/Wallet.h"
 #include "chains/MoneroChain.h"
@@ -91,6 +92,8 @@ class MoneroAccountChain : public ::testing::Test {
 protected:
     void SetUp() override {
         using velkor::core::appdata::AppData;
+        // Errors only, into this case's own folder: the account reports failures there.
+        velkor::SetupLogging(static_cast<uint8_t>(velkor::log::Severity::Error), LogFolder().toStdString());
         ASSERT_TRUE(AppData::Create(id_, "password", false));
         ASSERT_TRUE(AppData::Load(id_, "password").first);
         settings_.SetWalletId(id_);
@@ -148,6 +151,15 @@ protected:
         velkor::utils::WalletRunState::SetActive(id_.text, true);
     }
 
+    void TearDown() override { velkor::ResetLogging(); }
+
+    static QString LogFolder() { return velkor::filesystem::GetAppDataPath() + "/test-logs"; }
+
+    static QByteArray AccountsLog() {
+        QFile file(LogFolder() + "/accounts.log");
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
     QString KeysFile(Wallet& wallet) const {
         return QDir(wallet.GetMoneroObserver()->GetRpcServer()->GetWalletDir()).filePath("main.keys");
     }
@@ -161,11 +173,12 @@ protected:
     std::unique_ptr<velkor::test::FixedConfigurator> config_;
 };
 
-TEST_F(MoneroAccountChain, RestoresOnFirstStartShowsMinedCoinsSendsAndOpensAndRescansOnTheNextStart) {
+TEST_F(MoneroAccountChain, RestoresOnFirstStartSendsNeverRestoresOverADamagedFileThenOpensAndRescans) {
     QByteArray keys;
     std::string address;
     std::string receiving;
     std::string txid;
+    QString keysPath;
     {
         auto wallet = OpenWallet();
         const auto close = qScopeGuard([&] { Close(wallet); });
@@ -180,6 +193,7 @@ TEST_F(MoneroAccountChain, RestoresOnFirstStartShowsMinedCoinsSendsAndOpensAndRe
         EXPECT_EQ(address, ExpectedAddress(*hd_, account->GetCoin()));
         // The announcement follows the address on the pool thread.
         EXPECT_TRUE(SpinUntil([&] { return addresses.count() >= 1; }, 10000));
+        keysPath = KeysFile(*wallet);
         keys = [&] {
             QFile file(KeysFile(*wallet));
             return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -272,6 +286,28 @@ TEST_F(MoneroAccountChain, RestoresOnFirstStartShowsMinedCoinsSendsAndOpensAndRe
         EXPECT_EQ(sent->GetValue("send-txid")->size(), 64u);
         ASSERT_TRUE(SpinUntil([&] { return account->GetCurrentAddress().has_value(); }, 60000));
         receiving = *account->GetCurrentAddress();
+    }
+
+    // A wallet file that is there but does not open (damaged, or under another password) is
+    // reported and tried again later, never replaced by a restore from the seed.
+    {
+        const QByteArray damaged = "not a wallet";
+        ASSERT_TRUE(QFile::rename(keysPath, keysPath + ".kept"));
+        {
+            QFile file(keysPath);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(damaged) == damaged.size());
+        }
+        auto wallet = OpenWallet();
+        const auto close = qScopeGuard([&] { Close(wallet); });
+        ASSERT_TRUE(SpinUntil([&] { return AccountsLog().count("Failed to open wallet") >= 2; }, 120000));
+        EXPECT_FALSE(Account(*wallet)->IsConnected());
+        QFile file(keysPath);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), damaged);
+        file.close();
+        // Once the file opens again, the next attempt opens it.
+        ASSERT_TRUE(QFile::remove(keysPath) && QFile::rename(keysPath + ".kept", keysPath));
+        EXPECT_TRUE(SpinUntil([&] { return Account(*wallet)->IsConnected(); }, 60000));
     }
 
     // The next start opens the stored wallet; a restore would have written new keys.

@@ -139,5 +139,57 @@ TEST(MoneroWalletRpcServer, RunsWithLoginInPrivateFileRestartsAfterKillAndStopsO
     EXPECT_TRUE(WaitFor([&] { return !Alive(fourth); }, 30000));
 }
 
+// The arguments of a command line, as /proc gives them.
+QList<QByteArray> Arguments(qint64 pid) {
+    return CommandLine(pid).split('\0');
+}
+
+TEST(MoneroWalletRpcServer, NodesWithoutAPortGetTheirSchemesPortAndTlsNodesAreVerified) {
+    const std::string kPrint = [] {
+        std::string print = "AB";
+        for (int i = 1; i < 32; ++i) {
+            print += ":AB";
+        }
+        return print;
+    }();
+    const nlohmann::json config = {
+        {"common", {{"net-type", "mainnet"}}},
+        {"mainnet",
+         {{"servers",
+           {{"monero",
+             {{"nodes", {"http://127.0.0.1", "https://127.0.0.1", "https://127.0.0.1:18089"}},
+              {"tls", {{"cert-sha256", {kPrint}}}}}}}}}}};
+    velkor::test::FixedConfigurator configurator(config);
+    const struct {
+        int node;
+        const char* address;
+        const char* tls;
+    } cases[] = {{0, "127.0.0.1:80", "disabled"}, {1, "127.0.0.1:443", "enabled"}, {2, "127.0.0.1:18089", "enabled"}};
+    for (const auto& c : cases) {
+        MoneroWalletRpcServer server("6f1c2d3e-0000-4000-8000-000000000002", "monero", &configurator, FreePort(),
+                                     nullptr);
+        server.SetNodeIndex(c.node);
+        // Without a daemon the process may not answer stop_wallet soon; nothing here needs storing.
+        server.stop_grace_ms = 1000;
+        server.Start();
+        // The process starts without its daemon; its command line is what it was given.
+        ASSERT_TRUE(WaitFor([&] { return server.GetServiceState() == common::IService::ServiceState::Started; }, 20000));
+        const qint64 pid = server.ProcessId();
+        const QList<QByteArray> args = Arguments(pid);
+        const auto value = [&](const char* name) {
+            const qsizetype at = args.indexOf(name);
+            return at >= 0 && at + 1 < args.size() ? args[at + 1] : QByteArray();
+        };
+        EXPECT_EQ(value("--daemon-address"), c.address) << c.node;
+        EXPECT_EQ(value("--daemon-ssl"), c.tls) << c.node;
+        // A TLS node is checked against the system's authorities or the pinned certificate, never
+        // taken on trust.
+        EXPECT_FALSE(args.contains("--daemon-ssl-allow-any-cert")) << c.node;
+        EXPECT_EQ(value("--daemon-ssl-allowed-fingerprints"), QByteArray(c.node == 0 ? "" : kPrint.c_str())) << c.node;
+        server.Stop();
+        EXPECT_TRUE(WaitFor([&] { return !Alive(pid); }, 30000));
+    }
+}
+
 }  // namespace
 }  // namespace velkor::core::monero
