@@ -19,8 +19,7 @@ cd "$build"
 # The suite starts local nodes; it runs where only loopback exists, so none of them can reach
 # (or be reached from) another machine.
 # A test that fails is run once more before the suite counts it as failed: the chain and relay
-# tests share a loaded machine with real nodes, and one known fault (a rare crash while a whole
-# wallet shuts down with its Monero back end) is still being hunted. Every failed attempt stays
-# in the output, and a test that fails twice fails the run.
+# tests share a loaded machine with real nodes. Every failed attempt stays in the output, and a
+# test that fails twice fails the run.
 "$root/scripts/offline.sh" ctest --no-tests=error --output-on-failure -j "${VELKOR_JOBS:-$(nproc)}" --timeout 600 \
   --repeat until-pass:2

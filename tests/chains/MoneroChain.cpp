@@ -2,6 +2,8 @@
 
 #include "chains/HttpJson.h"
 
+#include <algorithm>
+
 namespace velkor::test {
 
 MoneroChain::MoneroChain() : process_("monero") {}
@@ -19,11 +21,19 @@ QJsonValue MoneroChain::Call(const QString& method, const QJsonObject& params) c
 }
 
 qint64 MoneroChain::Mine(int blocks, const QString& address) {
-    QJsonObject params{{"blocks", blocks}};
-    if (!address.isEmpty()) {
-        params.insert("address", address);
-    }
-    return process_.Control("mine", params).toInteger();
+    // In batches: the launcher gives each daemon call 30 s, which a long generateblocks call
+    // outlasts on a loaded machine (a few blocks a second instead of ten).
+    constexpr int kBatch = 20;
+    qint64 height = 0;
+    do {
+        QJsonObject params{{"blocks", std::min(blocks, kBatch)}};
+        if (!address.isEmpty()) {
+            params.insert("address", address);
+        }
+        height = process_.Control("mine", params).toInteger();
+        blocks -= kBatch;
+    } while (blocks > 0);
+    return height;
 }
 
 qint64 MoneroChain::Height() const {
