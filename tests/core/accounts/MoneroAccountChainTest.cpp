@@ -253,8 +253,6 @@ TEST_F(MoneroAccountChain, RestoresOnFirstStartSendsNeverRestoresOverADamagedFil
             [&] {
                 try {
                     const AddressHistory history = Await(account->UpdateHistory());
-                    // A payment moved the receive address on to a new subaddress.
-                    EXPECT_NE(account->GetCurrentAddress().value_or(address), address);
                     return std::any_of(history.items.begin(), history.items.end(), [&](const TxHistoryItem& item) {
                         return item.tx_hash == txid && item.direction == 1 && item.mined;
                     });
@@ -263,6 +261,8 @@ TEST_F(MoneroAccountChain, RestoresOnFirstStartSendsNeverRestoresOverADamagedFil
                 }
             },
             60000));
+        // A payment moved the receive address on to a new subaddress.
+        EXPECT_TRUE(SpinUntil([&] { return account->GetCurrentAddress().value_or(address) != address; }, 60000));
 
         // The generic interface: 2^64 atomic units do not fit the wallet's amounts and are refused
         // instead of wrapping around; another type is not built.

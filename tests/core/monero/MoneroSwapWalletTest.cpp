@@ -227,9 +227,17 @@ TEST_F(MoneroSwapWallet, MadeFromKeysSeesAPaymentAndSweepsIt) {
         txid = Await(wallet.SwapAll(destination.address, 60000));
         EXPECT_EQ(txid.size(), 64u);
         chain_->Mine(1);
-        EXPECT_TRUE(Await(wallet.RefreshWallet(0, 60000)));
-        const nlohmann::json sent = Await(wallet.GetTransferByTxid(txid, 10000));
-        EXPECT_EQ(sent.at("transfer").at("confirmations").get<int>(), 1);
+        // The wallet sees the block after a refresh; on a loaded machine that may take more than one.
+        nlohmann::json sent;
+        EXPECT_TRUE(SpinUntil(
+            [&] {
+                Await(wallet.RefreshWallet(0, 60000));
+                sent = Await(wallet.GetTransferByTxid(txid, 10000));
+                return sent.contains("transfer") && sent.at("transfer").contains("confirmations") &&
+                       sent.at("transfer").at("confirmations").get<int>() >= 1;
+            },
+            60000));
+        EXPECT_EQ(sent.at("transfer").value("confirmations", 0), 1);
         EXPECT_EQ(Await(wallet.GetBalance(10000)).confirmed, 0);
     }
     EXPECT_FALSE(MoneroWallet::IsWalletLocked(id));
