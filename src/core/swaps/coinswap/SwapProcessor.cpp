@@ -92,8 +92,12 @@ void SwapProcessor::Start() {
     }
     started_.exchange(true);
     running_.exchange(true);
+    loaded_.exchange(false);
     loop_ = std::thread([this] { Run(); });
-    pool_.submit([this] { LoadSwaps(); });
+    pool_.submit([this] {
+        LoadSwaps();
+        loaded_.exchange(true);
+    });
 }
 
 void SwapProcessor::Run() {
@@ -147,6 +151,12 @@ void SwapProcessor::ProcessMessages() {
         const CoinSwapAction action = entry.message.value<CoinSwapAction>();
         const auto it = workers_.find(action.swap_id());
         if (it == workers_.end()) {
+            // Once the stored swaps are loaded, a swap without a worker has ended: a repeat of an
+            // action it took is answered from the store. Before that its worker may be on the way
+            // and its record alone tells whether the action was taken.
+            if (entry.stored_answer && loaded_.load()) {
+                Q_EMIT signal_provider_->PeerTwoPeerSend(QString::fromStdString(entry.sender), *entry.stored_answer);
+            }
             continue;
         }
         // A node that is not the other side of this swap cannot act in it.
@@ -155,7 +165,7 @@ void SwapProcessor::ProcessMessages() {
                                  << " from an address that is not the swap's counterparty";
             continue;
         }
-        it->second->AddSwapAction(action, entry.answered);
+        it->second->AddSwapAction(action, entry.stored_answer ? &*entry.stored_answer : nullptr);
     }
 }
 
@@ -205,16 +215,16 @@ void SwapProcessor::OnMessageConfirm(QString address, MessageConfirm data) {
 
 void SwapProcessor::SubmitAction(const std::string& address, const CoinSwapAction& action) {
     pool_.submit([this, address, action] {
-        // An action answered with its stored acknowledgement still goes to its swap, which drops
-        // it when its record shows it taken: the acknowledgement is stored before the record that
-        // took the action, and a stop between the two must not lose the action.
-        const bool answered = CheckConfirmedMessage(address, action.uuid());
-        if (!answered) {
+        // A stored acknowledgement is not sent from here: it is stored before the record that took
+        // the action, and the peer that gets it drops its action for good. The swap's worker sends
+        // it only when its saved record shows the action taken.
+        std::optional<GenericP2pMessage> stored = CheckConfirmedMessage(address, action.uuid());
+        if (!stored) {
             std::printf("[!DEBUG] SwapProcessor::OnCoinSwapAction: message.action=%s, message.swap_id=%s\n",
                         action.action().c_str(), action.swap_id().c_str());
         }
         std::lock_guard lock(messages_mutex_);
-        messages_.push_back(ReceivedMessage{kActionKind, QVariant::fromValue(action), address, answered});
+        messages_.push_back(ReceivedMessage{kActionKind, QVariant::fromValue(action), address, std::move(stored)});
     });
 }
 
@@ -249,20 +259,21 @@ std::optional<SwapProcessor::MessageConfirm> SwapProcessor::TakeMessageConfirm(c
     return result;
 }
 
-bool SwapProcessor::CheckConfirmedMessage(const std::string& address, const std::string& uuid) {
+std::optional<SwapProcessor::GenericP2pMessage> SwapProcessor::CheckConfirmedMessage(const std::string& address,
+                                                                                     const std::string& uuid) {
     std::printf("[!VERBOSE] SwapProcessor::CheckConfirmedMessage: Enter: address=%s, uuid=%s\n", address.c_str(),
                 uuid.c_str());
     const auto database = wallet_ != nullptr ? wallet_->GetDatabase() : nullptr;
     if (!database) {
         VLOG_ERROR(log::Database) << "Failed to get an instance of the database class";
         std::printf("[!VERBOSE] SwapProcessor::CheckConfirmedMessage: Exit: false (no database)\n");
-        return false;
+        return std::nullopt;
     }
     std::optional<MessageConfirm> stored;
     if (!database->GetMessageConfirm(uuid, stored)) {
         VLOG_ERROR(log::Database) << "Failed to get message confirm by uuid";
         std::printf("[!VERBOSE] SwapProcessor::CheckConfirmedMessage: Exit: false (no message confirm)\n");
-        return false;
+        return std::nullopt;
     }
     if (stored && stored->confirmed() && stored->address() == address) {
         auto* confirm = new MessageConfirm(*stored);
@@ -270,12 +281,11 @@ bool SwapProcessor::CheckConfirmedMessage(const std::string& address, const std:
         envelope.set_uuid(velkor::utils::NewRandomUuid().toString(QUuid::WithBraces).toStdString());
         envelope.set_type(GenericP2pMessage::MessageConfirm);
         envelope.set_allocated_message_confirm(confirm);
-        Q_EMIT signal_provider_->PeerTwoPeerSend(QString::fromStdString(address), envelope);
         std::printf("[!VERBOSE] SwapProcessor::CheckConfirmedMessage: Exit: true (message confirmed)\n");
-        return true;
+        return envelope;
     }
     std::printf("[!VERBOSE] SwapProcessor::CheckConfirmedMessage: Exit: false (no matching confirmation)\n");
-    return false;
+    return std::nullopt;
 }
 
 void SwapProcessor::NetworkStatusChanged(P2PNetworkStatus status) {

@@ -102,8 +102,8 @@ private:
         int kind = 0;
         QVariant message;
         std::string sender;
-        // The stored acknowledgement of the action was sent again.
-        bool answered = false;
+        // The acknowledgement stored for the action, in a new envelope, when the sender matches.
+        std::optional<GenericP2pMessage> stored_answer;
     };
 
     void Run();
@@ -113,7 +113,8 @@ private:
     void AddNewSwap(const std::shared_ptr<trades::ITrade>& trade);
     void LoadSwaps();
     void SaveSwaps();
-    bool CheckConfirmedMessage(const std::string& address, const std::string& uuid);
+    // The stored acknowledgement of the action `uuid` from `address`, ready to send again.
+    std::optional<GenericP2pMessage> CheckConfirmedMessage(const std::string& address, const std::string& uuid);
     void SubmitAction(const std::string& address, const CoinSwapAction& action);
     void SubmitConfirm(const std::string& address, const MessageConfirm& confirm);
 
@@ -121,6 +122,8 @@ private:
     wallet::Wallet* wallet_;
     std::shared_ptr<statemachine::swaps::coinswap::SwapSignalProvider> signal_provider_;
     std::atomic<bool> active_swaps_{false};
+    // The stored swaps of this start have their workers (or failed to load).
+    std::atomic<bool> loaded_{false};
     std::thread loop_;
     std::atomic<bool> started_{false};
     std::atomic<bool> running_{false};

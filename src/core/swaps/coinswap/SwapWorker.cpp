@@ -314,11 +314,15 @@ void SwapWorker::ProcessSendQueue() {
     }
 }
 
-void SwapWorker::AddSwapAction(const CoinSwapAction& action, bool answered) {
+void SwapWorker::AddSwapAction(const CoinSwapAction& action,
+                               const velkor::swaps::coinswap::protocol::GenericP2pMessage* storedAnswer) {
     std::lock_guard lock(actions_mutex_);
     if (consumed_uuids_.count(action.uuid()) != 0) {
-        // Taken before: the peer lacks the acknowledgement. Answer again instead of acting twice.
-        if (!answered) {
+        // Taken before: the peer lacks the acknowledgement. Answer again instead of acting twice,
+        // once the record that shows it taken is on disk.
+        if (storedAnswer != nullptr) {
+            held_messages_.emplace_back(counterparty_address_, *storedAnswer);
+        } else {
             repeats_to_answer_.push_back(action.uuid());
         }
         return;

@@ -51,9 +51,12 @@ public:
     // Starts the thread once; nothing without a machine.
     void Start();
     // Files an action received for the swap under its name. An action already waiting is dropped;
-    // one the swap already acted on is dropped, and acknowledged again unless `answered` (the
-    // processor already sent its stored acknowledgement).
-    void AddSwapAction(const CoinSwapAction& action, bool answered = false);
+    // one the swap already acted on is dropped and acknowledged again after the next save of the
+    // record, with `storedAnswer` (the acknowledgement envelope the processor found stored for it)
+    // when given. A stored acknowledgement of an action the record does not show taken is not
+    // sent: the action is filed and acknowledged anew once taken and saved.
+    void AddSwapAction(const CoinSwapAction& action,
+                       const velkor::swaps::coinswap::protocol::GenericP2pMessage* storedAnswer = nullptr);
     // The oldest action filed under the name, removed and marked in the record as acted on;
     // nothing when none waits. Worker thread only.
     std::optional<CoinSwapAction> PopSwapAction(const std::string& action);
