@@ -23,10 +23,12 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <iostream>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -178,6 +180,7 @@ TEST_F(OrderBookNetwork, ASellOfOneWalletTradesWithACrossingBuyOfAnotherAndForge
     b.proxy.RegisterReceiver(&seenAtB);
     forgerGateway.Start();
     ASSERT_TRUE(forgerStatus.WaitFor([](const Recorder& r) { return r.LastStatus() == P2PNetworkStatus::Connected; }, 60s));
+    ASSERT_TRUE(ProbeUntil(forger, "probe", [&] { return seenAtB.CountFrom("probe", forgerGateway.GetAddress()) >= 1; }));
     nlohmann::json amended;
     velkor::core::orders::OrderToJson(amended, OrderPtr(b.PeerOrder(sellId)->Clone({{"price", "0.0001"}})));
     for (const std::string& claimed : {a.Address(), forgerGateway.GetAddress()}) {
@@ -188,7 +191,14 @@ TEST_F(OrderBookNetwork, ASellOfOneWalletTradesWithACrossingBuyOfAnotherAndForge
     }
     forger.Broadcast("marker");
     ASSERT_TRUE(seenAtB.WaitFor([](const Recorder& r) { return r.Count("marker") == 1; }, 20s));
-    ASSERT_TRUE(seenAtB.WaitFor([](const Recorder& r) { return r.Messages().size() >= 5; }, 10s));
+    const auto forged = [&](const Recorder& r) {
+        size_t count = 0;
+        for (const P2PMessage& message : r.Messages()) {
+            count += message.sender == forgerGateway.GetAddress() && message.payload != "probe";
+        }
+        return count;
+    };
+    ASSERT_TRUE(seenAtB.WaitFor([&](const Recorder& r) { return forged(r) >= 5; }, 10s));
     b.proxy.WaitForDeliveries();
     ASSERT_NE(b.PeerOrder(sellId), nullptr);
     EXPECT_EQ(b.PeerOrder(sellId)->GetPrice(), float100_t("0.005"));
@@ -247,6 +257,7 @@ TEST_F(OrderBookNetwork, TheServicePlacesOnlyWhenConnectedAndStopWithdrawsOrders
     peer.RegisterNetworkStatusListener(&peerStatus);
     peerGateway.Start();
     ASSERT_TRUE(a.Connected());
+    ASSERT_TRUE(ProbeUntil(a.proxy, "probe", [&] { return seen.CountFrom("probe", a.Address()) >= 1; }));
     EXPECT_TRUE(a.service->ServiceName().empty());
     const auto stored = [&] {
         std::optional<std::vector<OrderPtr>> orders;
@@ -335,16 +346,37 @@ TEST_F(OrderBookNetwork, AnAnswerCountsOnlyFromTheNodeAskedAndUnansweredRequests
     Node a("127.0.0.2", 9001, enr, Folder("a"));
     Node b("127.0.0.3", 9002, enr, Folder("b"));
     Node c("127.0.0.4", 9003, enr, Folder("c"));
-    for (Node* node : {&a, &b, &c}) {
+    const std::array<Node*, 3> nodes{&a, &b, &c};
+    for (Node* node : nodes) {
         ASSERT_TRUE(node->status.WaitFor([](const Recorder& r) { return r.LastStatus() == P2PNetworkStatus::Connected; }, 60s));
     }
-    JsonRpcTransciever transceiver(a.proxy, 2s);
+    // Every node's messages reach the others before the one-off request and answers go out.
+    for (Node* sender : nodes) {
+        ASSERT_TRUE(ProbeUntil(sender->proxy, "probe", [&] {
+            return std::all_of(nodes.begin(), nodes.end(), [&](Node* other) {
+                return other == sender || other->seen.CountFrom("probe", sender->gateway.GetAddress()) >= 1;
+            });
+        }));
+    }
+    // The answered request gets a time-out that three relay deliveries on a loaded machine stay
+    // well inside; the unanswered one a short one of its own.
+    JsonRpcTransciever transceiver(a.proxy, 60s);
+    JsonRpcTransciever impatient(a.proxy, 2s);
     MatchCandidate candidate{std::string(32, 'm'), tables.Order(OrderOperation::Sell, "s", "2", "0.5", "0.005", "b", b.gateway.GetAddress()),
                              tables.Order(OrderOperation::Buy, "t", "1", "0.5", "0.006", "a", a.gateway.GetAddress()),
                              float100_t(1), float100_t("0.005")};
     std::future<MatchAnswer> answer = transceiver.RequestMatchConfirmation(b.gateway.GetAddress(), candidate);
-    ASSERT_TRUE(b.seen.WaitFor([](const Recorder& r) { return !r.Messages().empty(); }, 20s));
-    const nlohmann::json request = nlohmann::json::parse(b.seen.Messages().front().payload);
+    const auto requestAtB = [&]() -> std::optional<P2PMessage> {
+        for (const P2PMessage& message : b.seen.Messages()) {
+            if (message.payload != "probe") {
+                return message;
+            }
+        }
+        return std::nullopt;
+    };
+    ASSERT_TRUE(b.seen.WaitFor([&](const Recorder&) { return requestAtB().has_value(); }, 20s));
+    EXPECT_EQ(requestAtB()->sender, a.gateway.GetAddress());
+    const nlohmann::json request = nlohmann::json::parse(requestAtB()->payload);
     ASSERT_EQ(request["method"], "match-confirmation-request");
     const uint64_t id = request["id"].get<uint64_t>();
     const auto response = [&](const std::string& address, const char* state) {
@@ -353,8 +385,9 @@ TEST_F(OrderBookNetwork, AnAnswerCountsOnlyFromTheNodeAskedAndUnansweredRequests
     };
 
     // A third node answers in B's name: the request stays open.
-    c.proxy.SendDirect(response(b.gateway.GetAddress(), "confirmed"), a.gateway.GetAddress());
-    ASSERT_TRUE(a.seen.WaitFor([&](const Recorder& r) { return !r.Messages().empty(); }, 20s));
+    const std::string forgedAnswer = response(b.gateway.GetAddress(), "confirmed");
+    c.proxy.SendDirect(forgedAnswer, a.gateway.GetAddress());
+    ASSERT_TRUE(a.seen.WaitFor([&](const Recorder& r) { return r.CountFrom(forgedAnswer, c.gateway.GetAddress()) == 1; }, 20s));
     a.proxy.WaitForDeliveries();
     EXPECT_EQ(answer.wait_for(0s), std::future_status::timeout);
     EXPECT_EQ(transceiver.PendingRequestCount(), 1u);
@@ -366,7 +399,7 @@ TEST_F(OrderBookNetwork, AnAnswerCountsOnlyFromTheNodeAskedAndUnansweredRequests
 
     // Nobody answers a request to an address no node has: it fails after the time-out.
     const auto asked = std::chrono::steady_clock::now();
-    std::future<MatchAnswer> unanswered = transceiver.RequestMatchConfirmation(std::string(130, 'f'), candidate);
+    std::future<MatchAnswer> unanswered = impatient.RequestMatchConfirmation(std::string(130, 'f'), candidate);
     ASSERT_EQ(unanswered.wait_for(20s), std::future_status::ready);
     EXPECT_GE(std::chrono::steady_clock::now() - asked, 2s);
     try {
@@ -375,7 +408,9 @@ TEST_F(OrderBookNetwork, AnAnswerCountsOnlyFromTheNodeAskedAndUnansweredRequests
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "Request timed out");
     }
+    EXPECT_EQ(impatient.PendingRequestCount(), 0u);
     EXPECT_EQ(transceiver.PendingRequestCount(), 0u);
+    a.proxy.UnregisterReceiver(&impatient);
     a.proxy.UnregisterReceiver(&transceiver);
     a.proxy.WaitForDeliveries();
 }

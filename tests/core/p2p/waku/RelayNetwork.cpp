@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <thread>
 
 namespace {
@@ -117,6 +118,13 @@ size_t Recorder::Count(const std::string& payload) const {
     return count;
 }
 
+size_t Recorder::CountFrom(const std::string& payload, const std::string& sender) const {
+    std::lock_guard lock(mutex_);
+    return std::count_if(messages_.begin(), messages_.end(), [&](const P2PMessage& message) {
+        return message.payload == payload && message.sender == sender;
+    });
+}
+
 std::vector<P2PMessage> Recorder::Messages() const {
     std::lock_guard lock(mutex_);
     return messages_;
@@ -130,4 +138,22 @@ std::vector<P2PNetworkStatus> Recorder::Statuses() const {
 P2PNetworkStatus Recorder::LastStatus() const {
     std::lock_guard lock(mutex_);
     return statuses_.empty() ? P2PNetworkStatus::Initial : statuses_.back();
+}
+
+bool ProbeUntil(IP2PGateway& sender, const std::string& probe, const std::function<bool()>& carried,
+                std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (true) {
+        sender.Broadcast(probe);
+        const auto next = std::min(deadline, std::chrono::steady_clock::now() + std::chrono::seconds(1));
+        while (std::chrono::steady_clock::now() < next) {
+            if (carried()) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return carried();
+        }
+    }
 }

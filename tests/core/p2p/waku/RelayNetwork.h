@@ -4,6 +4,7 @@
 // node configuration of a wallet node on a loopback address, and a listener that records what a
 // gateway delivers. The tests run in a network namespace of their own, so fixed ports are free.
 
+#include "core/p2p/IP2PGateway.h"
 #include "core/p2p/IP2PMessageListener.h"
 #include "core/p2p/IP2PNetworkStatusListener.h"
 #include "core/p2p/waku/IWakuConfigProvider.h"
@@ -60,6 +61,8 @@ public:
     bool WaitFor(const std::function<bool(const Recorder&)>& done, std::chrono::milliseconds limit);
     // Messages recorded with this payload.
     size_t Count(const std::string& payload) const;
+    // Messages recorded with this payload from this sender.
+    size_t CountFrom(const std::string& payload, const std::string& sender) const;
     std::vector<P2PMessage> Messages() const;
     std::vector<P2PNetworkStatus> Statuses() const;
     P2PNetworkStatus LastStatus() const;
@@ -70,3 +73,10 @@ private:
     std::vector<P2PMessage> messages_;
     std::vector<P2PNetworkStatus> statuses_;
 };
+
+// Broadcasts `probe` through `sender` about once a second until `carried` holds; false when
+// `limit` passed first. A gateway reports itself connected as soon as it has peers, and the relay
+// learns their subscriptions a moment later (longer on a loaded machine): a one-off message sent
+// before that reaches nobody.
+bool ProbeUntil(IP2PGateway& sender, const std::string& probe, const std::function<bool()>& carried,
+                std::chrono::milliseconds limit = std::chrono::seconds(60));

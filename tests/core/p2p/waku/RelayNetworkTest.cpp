@@ -95,6 +95,11 @@ TEST_F(RelayNetwork, WalletsFindEachOtherReplayWhatTheyMissedAndDeliverBroadcast
     ASSERT_TRUE(b.Received("sent while b was away", 1, 10s));
     EXPECT_EQ(b.recorder.Messages().front().sender, a.gateway.GetAddress());
 
+    // Each way, so the one-off messages below cannot fall into the moment before the relay
+    // knows both subscriptions.
+    ASSERT_TRUE(ProbeUntil(a.proxy, "probe", [&] { return b.recorder.Count("probe") >= 1; }));
+    ASSERT_TRUE(ProbeUntil(b.proxy, "probe", [&] { return a.recorder.CountFrom("probe", b.gateway.GetAddress()) >= 1; }));
+
     // A broadcast reaches every node once, its sender included.
     a.proxy.Broadcast("hello");
     ASSERT_TRUE(b.Received("hello", 1, 10s));
@@ -114,6 +119,9 @@ TEST_F(RelayNetwork, WalletsFindEachOtherReplayWhatTheyMissedAndDeliverBroadcast
     EXPECT_EQ(a.recorder.Count("for b only"), 0u);
     EXPECT_EQ(b.recorder.Count(large), 1u);  // the sender sees its own echo
     for (const P2PMessage& message : b.recorder.Messages()) {
+        if (message.payload == "probe") {
+            continue;
+        }
         EXPECT_EQ(message.sender, message.payload == large ? b.gateway.GetAddress() : a.gateway.GetAddress());
     }
 }
@@ -218,13 +226,7 @@ TEST_F(RelayNetwork, AKilledNodeDisconnectsItsPeersAndTheRebuiltNodesReconnectWh
                b.recorder.LastStatus() == P2PNetworkStatus::Connected;
     };
     ASSERT_TRUE(a.recorder.WaitFor(bothConnected, 120s));
-    // The status follows connections, and the relay learns a new peer's subscription a moment
-    // later: a broadcast before that reaches nobody. Probe until the relay carries one.
-    const auto probeLimit = std::chrono::steady_clock::now() + 60s;
-    do {
-        a.proxy.Broadcast("probe");
-    } while (!b.Received("probe", 1, 1s) && std::chrono::steady_clock::now() < probeLimit);
-    ASSERT_GE(b.recorder.Count("probe"), 1u);
+    ASSERT_TRUE(ProbeUntil(a.proxy, "probe", [&] { return b.recorder.Count("probe") >= 1; }));
     a.proxy.Broadcast("after the rebuild");
     ASSERT_TRUE(b.Received("after the rebuild", 1, 15s));
     ASSERT_TRUE(a.Received("after the rebuild", 1, 15s));
