@@ -85,6 +85,8 @@ QString WalletFilePath(const std::string& walletId, const QString& name) {
     return QDir::fromNativeSeparators(path);
 }
 
+// Documents by the path they were read from: the application-data folder follows the environment,
+// and a document read under one folder must never be served for another.
 struct Cache {
     std::mutex mutex;
     std::map<std::string, std::pair<bool, json>> config;
@@ -106,12 +108,13 @@ bool LoadCached(std::map<std::string, std::pair<bool, json>>& entries, const std
     if (fs::GetContext() == nullptr) {
         return false;
     }
-    auto found = entries.find(walletId);
+    const std::string key = path.toStdString();
+    auto found = entries.find(key);
     if (found != entries.end()) {
         out = found->second.second;
         return found->second.first;
     }
-    auto& entry = entries[walletId];
+    auto& entry = entries[key];
     entry = {false, json()};
     const auto text = fs::File::ReadTextFile(path);
     if (!text) {
@@ -524,8 +527,8 @@ void VelkorConfigurator::InstallOrderbookSettings(const std::string& walletId) {
 
 void VelkorConfigurator::ClearCache(const std::string& walletId) {
     std::lock_guard lock(GetCache().mutex);
-    GetCache().config.erase(walletId);
-    GetCache().blockchain_settings.erase(walletId);
+    GetCache().config.erase(GetConfigPath(walletId).toStdString());
+    GetCache().blockchain_settings.erase(GetBlockchainSettingsPath(walletId).toStdString());
 }
 
 void VelkorConfigurator::Preload(const std::string& walletId, const json* override) {

@@ -241,7 +241,9 @@ std::optional<QUuid> IndexUuid(const char* key) {
 }  // namespace
 
 AppData::WalletRecord& AppData::GetRecord(const WalletId& id) {
-    return Records()[id.text];
+    // Keyed by the wallet's folder: the application-data folder follows the environment, and a
+    // document opened from one folder must never answer for the file of another.
+    return Records()[(filesystem::GetAppDataPath() + QStringLiteral("/")).toStdString() + id.text];
 }
 
 std::string AppData::GetWalletFilePath(const WalletId& id) {

@@ -104,16 +104,18 @@ std::string CurrentAddress(BitcoinAccount& account) {
 
 class AccountChain : public ::testing::Test {
 protected:
-    static void StartChain(ElectrumChain::Kind kind) {
-        // A failure here must fail every test, not skip it as an exception in this hook would.
+    explicit AccountChain(ElectrumChain::Kind kind) : kind_(kind) {}
+
+    // Every case gets a new chain, also when the whole program runs in one process: the cases pay
+    // the same phrase's addresses and count on the balances and address indexes of a new chain.
+    void SetUp() override {
         try {
-            chain_ = std::make_unique<ElectrumChain>(kind);
+            chain_ = std::make_unique<ElectrumChain>(kind_);
         } catch (const std::exception& error) {
-            start_error_ = error.what();
+            FAIL() << error.what();
         }
     }
-    static void TearDownTestSuite() { chain_.reset(); }
-    void SetUp() override { ASSERT_TRUE(chain_) << start_error_; }
+    void TearDown() override { chain_.reset(); }
 
     static std::string Url() { return chain_->ElectrumUrl().toString().toStdString(); }
     // Pays a native segwit address of the chain through its output script (the launcher reads
@@ -139,15 +141,22 @@ protected:
     }
 
     static std::unique_ptr<ElectrumChain> chain_;
-    static std::string start_error_;
+
+private:
+    const ElectrumChain::Kind kind_;
 };
 
 std::unique_ptr<ElectrumChain> AccountChain::chain_;
-std::string AccountChain::start_error_;
 
 class BitcoinAccountChain : public AccountChain {
 protected:
-    static void SetUpTestSuite() { StartChain(ElectrumChain::Kind::Bitcoin); }
+    BitcoinAccountChain() : AccountChain(ElectrumChain::Kind::Bitcoin) {}
+    // The wallet goes before its chain.
+    void TearDown() override {
+        balances_.reset();
+        wallet_.reset();
+        AccountChain::TearDown();
+    }
 
     // Opens the wallet, connects its Bitcoin account and pays its current address each amount
     // (each payment mined and seen in the balance before the next).
@@ -173,7 +182,7 @@ protected:
 
 class OrvelleAccountChain : public AccountChain {
 protected:
-    static void SetUpTestSuite() { StartChain(ElectrumChain::Kind::Orvelle); }
+    OrvelleAccountChain() : AccountChain(ElectrumChain::Kind::Orvelle) {}
 };
 
 // The address is pinned because it is not the standard BIP-84 one: the key path text
@@ -219,7 +228,7 @@ TEST_F(BitcoinAccountChain, ShowsPaymentsAlsoThoseMinedWhileDisconnectedAfterMov
 
     const std::string first = addresses.last().first().value<std::string>();
     EXPECT_EQ(first.rfind("tb1q", 0), 0u);
-    EXPECT_EQ(account.GetCurrentAddress(), first);
+    EXPECT_EQ(CurrentAddress(account), first);
     EXPECT_EQ(Await(account.GetAllAddresses()), std::vector<std::string>{first});
 
     const auto payment = chain_->Fund(QString::fromStdString(first), 150'000, true);
