@@ -9,7 +9,6 @@
 
 #include <QMetaType>
 
-#include <chrono>
 
 namespace velkor::swapfees {
 
@@ -21,8 +20,6 @@ struct SwapFeeCache {
     // The maker sells (operation 2): the base coin is funded.
     velkor::core::swaps::FeeCalculator::Result sell_result;
     float100_t sell_total_fee = 0;  // US dollars
-    // When the estimate was made; an entry too old to trust is not handed out.
-    std::chrono::steady_clock::time_point estimated_at{};
 };
 
 }  // namespace velkor::swapfees

@@ -96,7 +96,6 @@ void SwapFeeEstimator::EstimatePairSwapFee(const CurrencyPairPtr& pair) {
     cache.buy_total_fee = *buy->total_usd;
     cache.sell_result = sell->result;
     cache.sell_total_fee = *sell->total_usd;
-    cache.estimated_at = std::chrono::steady_clock::now();
     Q_EMIT SwapFeeCacheReceived(cache);
 }
 
@@ -129,10 +128,9 @@ void SwapFeeEstimator::OnCalcSwapFeeCacheFinished(uint64_t timeout_ms) {
     ScheduleStart(static_cast<int>(timeout_ms));
 }
 
-std::optional<SwapFeeCache> SwapFeeEstimator::Find(const std::string& pairKey,
-                                                   std::chrono::steady_clock::time_point now) const {
+std::optional<SwapFeeCache> SwapFeeEstimator::Find(const std::string& pairKey) const {
     const auto found = caches_.find(pairKey);
-    if (found == caches_.end() || now - found->second.estimated_at > kMaxAge) {
+    if (found == caches_.end()) {
         return std::nullopt;
     }
     return found->second;

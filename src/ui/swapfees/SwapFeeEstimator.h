@@ -3,8 +3,7 @@
 // The trade page's background estimate of swap fees: a worker thread that estimates one swap of
 // every pair of the pair selector in both directions, all pairs at once on a pool of its own,
 // hands each pair's result to the GUI thread, and runs again a minute after each run ended. The
-// results are kept by pair key; an entry that no run has renewed for kMaxAgeMs is no longer
-// handed out, so a pair whose estimates keep failing does not live on stale fees.
+// results are kept by pair key; a pair whose estimate fails in a run keeps its last entry.
 
 #include "core/orders/OrderEnums.h"
 #include "core/trades/ITrade.h"
@@ -14,7 +13,6 @@
 #include <QObject>
 
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -36,8 +34,6 @@ public:
     static constexpr uint64_t kRunPeriodMs = 60000;
     // The first run after the quotes service connects.
     static constexpr int kFirstRunDelayMs = 1000;
-    // Ten runs without a renewed estimate.
-    static constexpr std::chrono::milliseconds kMaxAge{600000};
 
     // `wallet` (not owned) gives the fee calculator its accounts and the run state its key;
     // `pairs` are the pairs of the selector, in its order.
@@ -56,9 +52,8 @@ public:
     // Whether a run has been started and not yet waited for.
     bool IsWorkerJoinable() const { return worker_.joinable(); }
 
-    // The pair's entry, unless none was stored or it is older than kMaxAge at `now`.
-    std::optional<SwapFeeCache> Find(const std::string& pairKey,
-                                     std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now()) const;
+    // The pair's entry, unless none was stored.
+    std::optional<SwapFeeCache> Find(const std::string& pairKey) const;
 
     // Two opposite limit orders of zero amounts at price 0: the maker's with `operation`, the
     // taker's with the other one, in a trade of the pair's base and quote coins.

@@ -129,8 +129,7 @@ TEST(SwapFeeEstimator, OnlyPairsWithBothDirectionsAndSoundDollarTotalsGetAnEntry
         EXPECT_FALSE(f.estimator->Find(f.pairs[i]->name)) << i;
     }
 
-    // A later run replaces the entry whole; a pair that fails then keeps its older entry until it
-    // is too old to trust.
+    // A later run replaces the entry whole; a pair that fails then keeps its older entry.
     f.SetAnswer(0, {.buyUsd = float100_t(3), .sellUsd = float100_t(4)});
     f.SetAnswer(1, {});
     ASSERT_TRUE(f.Run());
@@ -145,9 +144,6 @@ TEST(SwapFeeEstimator, OnlyPairsWithBothDirectionsAndSoundDollarTotalsGetAnEntry
     const auto kept = f.estimator->Find(f.pairs[0]->name);
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->buy_total_fee, float100_t(3));
-    const auto now = std::chrono::steady_clock::now();
-    EXPECT_TRUE(f.estimator->Find(f.pairs[0]->name, now + SwapFeeEstimator::kMaxAge - std::chrono::seconds(5)));
-    EXPECT_FALSE(f.estimator->Find(f.pairs[0]->name, now + SwapFeeEstimator::kMaxAge + std::chrono::seconds(1)));
 }
 
 TEST(SwapFeeEstimator, WithoutPairsARunEndsAtOnceAndTheNextOneIsScheduled) {
