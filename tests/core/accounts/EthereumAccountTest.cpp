@@ -385,7 +385,8 @@ TEST_F(EthereumAccountTest, RescanReloadsTheBalanceOneAtATimeAndKeepsTheStoredHi
         EXPECT_EQ(scanning[i], i % 2 == 0) << i;
     }
     EXPECT_EQ(scanning.size() % 2, 0u);
-    ASSERT_EQ(balances.size(), scanning.size() / 2);
+    // Each rescan reads the balance once; the account's periodic balance update may add more.
+    ASSERT_GE(balances.size(), scanning.size() / 2);
     EXPECT_EQ(balances.back().confirmed, 3 * kEther);
     EXPECT_TRUE(account->IsReady());
     // Nothing stored is dropped by a rescan.
