@@ -11,7 +11,11 @@
 #include "core/swaps/coinswap/DataPart.h"
 #include "core/swaps/coinswap/SwapClock.h"
 #include "core/swaps/coinswap/SwapLog.h"
+#include "common/TempHome.h"
+#include "core/p2p/waku/RelayNetwork.h"
 #include "support/SwapTestNode.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -195,10 +199,62 @@ TEST_F(BtcOrvSwap, TwoWalletsTradeBtcForOrvAndBothSwapsFinishWithTheCoinsMoved) 
     ExpectExchange("btc-orv-happy");
 }
 
+TEST_F(BtcOrvSwap, TwoWalletsTradeOverTheRealRelay) {
+    const QString folder = TemporaryHome() + "/relay";
+    for (const char* node : {"bootstrap", "maker", "taker"}) {
+        QDir().mkpath(folder + "/" + node);
+    }
+    WakuNodeProgram bootstrap("127.0.0.1", 60000, 9000, (folder + "/bootstrap").toStdString());
+    const std::string enr = bootstrap.Start();
+    ASSERT_FALSE(enr.empty()) << "the relay node program did not start";
+    OpenWallets(SwapRelay::Waku("127.0.0.2", 9001, enr, (folder + "/maker").toStdString()),
+                SwapRelay::Waku("127.0.0.3", 9002, enr, (folder + "/taker").toStdString()), kSettings, 0);
+    ExpectExchange("btc-orv-relay");
+}
+
 TEST_F(BtcOrvSwap, ASwapWhoseMessagesAreOftenLostOrDoubledStillEndsInTheExchange) {
     network_.SetFaults({0.2, 0.2, 20});
     OpenWallets(kSettings, 0);
     ExpectExchange("btc-orv-faults");
+}
+
+// Checks that a side's funding went back to it: its contract output holds the funding and the
+// side's own refund, nothing more.
+void ExpectRefunded(SwapChains& chains, CoinType coin, const CoinSwap& swap, const std::string& section,
+                    int64_t amount) {
+    SCOPED_TRACE(section + " refunds");
+    const std::string fundTxid = SectionKey(swap, section, "fund-txid");
+    const std::string refundTxid = SectionKey(swap, section, "refund-txid");
+    ASSERT_FALSE(fundTxid.empty());
+    ASSERT_FALSE(refundTxid.empty());
+    const auto refund = chains.Transaction(coin, refundTxid);
+    EXPECT_TRUE(refund.confirmed);
+    const auto contract = ContractOutput(chains.Transaction(coin, fundTxid), amount);
+    ASSERT_FALSE(contract.script.empty());
+    EXPECT_EQ(chains.ScriptHistory(coin, contract.script), (std::vector<std::string>{fundTxid, refundTxid}));
+    ASSERT_EQ(refund.outputs.size(), 1u);
+    EXPECT_LT(refund.outputs[0].value, amount);
+    EXPECT_GT(refund.outputs[0].value, amount - 10'000);
+}
+
+TEST_F(BtcOrvSwap, WhenBobNeverFundsAliceTakesHerCoinsBackAfterHerLock) {
+    // Bob never hears of Alice's funding, so he never locks his coins.
+    network_.SetFilter([](const std::string& from, const std::string&, const std::string& payload) {
+        return !(from == "taker-node" && payload.find("xxx-fund-send") != std::string::npos);
+    });
+    OpenWallets(kSettings, 0);
+    chains_->StartMining(1000);
+    const auto trade = MakeBtcOrvTrade("btc-orv-no-bob", *maker_, *taker_, kBtcAmount, kOrvAmount);
+    maker_->GetProcessor().StartNewSwap(trade);
+    taker_->GetProcessor().StartNewSwap(trade);
+    ASSERT_TRUE(RunToEnd("btc-orv-no-bob", std::chrono::seconds(600)));
+    const CoinSwap bob = *maker_->StoredSwap("btc-orv-no-bob");
+    const CoinSwap alice = *taker_->StoredSwap("btc-orv-no-bob");
+    EXPECT_TRUE(SectionKey(bob, "bob", "fund-txid").empty());
+    ExpectRefunded(*chains_, CoinType::Orvelle, alice, "alice", kOrvAmount);
+    EXPECT_EQ(maker_->Balance(CoinType::Bitcoin), kStartBtc);
+    EXPECT_TRUE(WaitForCondition([&] { return taker_->Balance(CoinType::Orvelle) > kStartOrv - 20'000; },
+                                 std::chrono::seconds(60)));
 }
 
 }  // namespace
