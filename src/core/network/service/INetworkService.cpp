@@ -9,10 +9,9 @@ INetworkService::INetworkService(QObject* parent) : QObject(parent) {
 }
 
 void INetworkService::SetConnectionState(ConnectionState state) {
-    if (state == connection_state_) {
+    if (connection_state_.exchange(state) == state) {
         return;
     }
-    connection_state_ = state;
     Q_EMIT ConnectionStateChanged(state);
     if (state == ConnectionState::Connected) {
         Q_EMIT Connected();

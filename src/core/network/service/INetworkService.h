@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
+
 namespace velkor::core::network {
 
 class INetworkService : public QObject, public velkor::common::IService {
@@ -43,7 +45,8 @@ Q_SIGNALS:
     void ConnectionNotification(velkor::common::NotificationType type, QString msg);
 
 private:
-    ConnectionState connection_state_ = ConnectionState::Disconnected;
+    // Written on the service's thread, read by the worker threads that send requests through it.
+    std::atomic<ConnectionState> connection_state_{ConnectionState::Disconnected};
 };
 
 }  // namespace velkor::core::network

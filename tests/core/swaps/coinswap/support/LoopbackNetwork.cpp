@@ -74,7 +74,10 @@ void LoopbackNetwork::Deliver() {
             return a.due != b.due ? a.due < b.due : a.order < b.order;
         });
         if (next->due > std::chrono::steady_clock::now()) {
-            wake_.wait_until(lock, next->due);
+            // A copy: a Send during the wait may grow the list and free the element, and the wait
+            // reads its deadline again on waking.
+            const auto due = next->due;
+            wake_.wait_until(lock, due);
             continue;
         }
         Pending message = std::move(*next);
