@@ -174,4 +174,31 @@ SendOutcome ResendRecorded(IState& state, BitcoinAccount& account, const std::st
     return Broadcast(state, account, own, kind, built, txid);
 }
 
+ConfirmationPoll PollRecordedConfirmation(IState& state, BitcoinAccount& account, const std::string& own,
+                                          const std::string& kind, int64_t required, bool dropWhenInputsSpent) {
+    nlohmann::json& chain = SwapOf(state).GetBlockchainState().data;
+    const std::string txid = GetJsonValue(chain, own, kind + "-txid").get<std::string>();
+    ConfirmationPoll poll;
+    const auto tx = RequestTransaction(account, txid);
+    if (!tx) {
+        if (JsonHasKey(chain, own, kind + "-tx-hex")) {
+            const SendOutcome outcome = ResendRecorded(state, account, own, kind);
+            if (dropWhenInputsSpent && !outcome.sent && outcome.spent_inputs && !RequestTransaction(account, txid)) {
+                DropRecorded(state, own, kind);
+                account.RescanBlockchain();
+                poll.status = ConfirmationPoll::Status::Abandoned;
+            }
+        }
+        return poll;
+    }
+    if (!tx->confirmations || *tx->confirmations < required) {
+        return poll;
+    }
+    SetJsonInt64(chain, own, kind + "-tx-confirmations", *tx->confirmations);
+    SetJsonInt64(chain, own, kind + "-confirm-timestamp-ms", tx->time.value_or(0));
+    poll.status = ConfirmationPoll::Status::Confirmed;
+    poll.confirmations = *tx->confirmations;
+    return poll;
+}
+
 }  // namespace velkor::core::statemachine::swaps::coinswap::v1::btcbtc

@@ -81,4 +81,18 @@ SendOutcome SendRecorded(IState& state, velkor::core::accounts::BitcoinAccount& 
 SendOutcome ResendRecorded(IState& state, velkor::core::accounts::BitcoinAccount& account, const std::string& own,
                            const std::string& kind);
 
+// One look at this side's recorded transaction of `kind` while it waits for its confirmations.
+// While the server does not know it, the recorded one is sent again; with `dropWhenInputsSpent`,
+// one refused because its inputs went elsewhere (and still unknown) is forgotten, the account
+// rescanned, and Abandoned returned. With `required` confirmations or more, the count and the
+// block time are recorded as "<kind>-tx-confirmations" and "<kind>-confirm-timestamp-ms".
+struct ConfirmationPoll {
+    enum class Status { Waiting, Confirmed, Abandoned };
+    Status status = Status::Waiting;
+    int64_t confirmations = 0;
+};
+ConfirmationPoll PollRecordedConfirmation(IState& state, velkor::core::accounts::BitcoinAccount& account,
+                                          const std::string& own, const std::string& kind, int64_t required,
+                                          bool dropWhenInputsSpent);
+
 }  // namespace velkor::core::statemachine::swaps::coinswap::v1::btcbtc

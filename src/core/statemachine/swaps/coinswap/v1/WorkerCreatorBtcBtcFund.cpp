@@ -184,27 +184,16 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxFundWaitConfirm() const {
             if (account == nullptr) {
                 return state.SetNextState("xxx-fund-error");
             }
-            nlohmann::json& chain = swap.GetBlockchainState().data;
-            const std::string txid = GetJsonValue(chain, own, "fund-txid").get<std::string>();
-            const auto tx = btcbtc::RequestTransaction(*account, txid);
-            if (!tx) {
-                // Unknown to the server: send the recorded transaction again. One whose inputs
-                // went elsewhere never funded the contract.
-                if (JsonHasKey(chain, own, "fund-tx-hex")) {
-                    const btcbtc::SendOutcome outcome = btcbtc::ResendRecorded(state, *account, own, "fund");
-                    if (!outcome.sent && outcome.spent_inputs && !btcbtc::RequestTransaction(*account, txid)) {
-                        btcbtc::DropRecorded(state, own, "fund");
-                        account->RescanBlockchain();
-                        return state.SetNextState("xxx-fund-error");
-                    }
-                }
+            // An unknown fund whose inputs went elsewhere never funded the contract.
+            const auto poll = btcbtc::PollRecordedConfirmation(state, *account, own, "fund",
+                                                               creator.GetCoinConfirmations(state, from).fund, true);
+            if (poll.status == btcbtc::ConfirmationPoll::Status::Abandoned) {
+                return state.SetNextState("xxx-fund-error");
+            }
+            if (poll.status != btcbtc::ConfirmationPoll::Status::Confirmed) {
                 return false;
             }
-            if (!tx->confirmations || *tx->confirmations < creator.GetCoinConfirmations(state, from).fund) {
-                return false;
-            }
-            SetJsonInt64(chain, own, "fund-tx-confirmations", *tx->confirmations);
-            SetJsonInt64(chain, own, "fund-confirm-timestamp-ms", tx->time.value_or(0));
+            const nlohmann::json& chain = swap.GetBlockchainState().data;
             const nlohmann::json& communication = swap.GetCommunication().data;
             const nlohmann::json data = {
                 {"status", "success"},
@@ -216,7 +205,7 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxFundWaitConfirm() const {
             HelperOf(state).PeerTwoPeerSend(data, "xxx-fund-send", swap);
             AppendSwapLog(swap, SwapLog::kStepReached,
                 creator.GetTradeSideName(state, false) + " " + from->code +
-                    " fund transaction confirmed, confirmations count: " + std::to_string(*tx->confirmations));
+                    " fund transaction confirmed, confirmations count: " + std::to_string(poll.confirmations));
             SaveAndSignal(state, SwapOf(state));
             return state.SetNextState("xxx-fund-wait-verify");
         } catch (...) {

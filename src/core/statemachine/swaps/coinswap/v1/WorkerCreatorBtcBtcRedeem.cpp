@@ -170,24 +170,17 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRedeemWaitConfirm() const {
             if (account == nullptr) {
                 return state.SetNextState("xxx-redeem-error");
             }
-            nlohmann::json& chain = swap.GetBlockchainState().data;
-            const auto tx = btcbtc::RequestTransaction(*account, GetJsonValue(chain, own, "redeem-txid").get<std::string>());
-            if (!tx) {
-                if (JsonHasKey(chain, own, "redeem-tx-hex")) {
-                    btcbtc::ResendRecorded(state, *account, own, "redeem");
-                }
+            const auto poll = btcbtc::PollRecordedConfirmation(state, *account, own, "redeem",
+                                                               creator.GetCoinConfirmations(state, to).redeem, false);
+            if (poll.status != btcbtc::ConfirmationPoll::Status::Confirmed) {
                 return false;
             }
-            if (!tx->confirmations || *tx->confirmations < creator.GetCoinConfirmations(state, to).redeem) {
-                return false;
-            }
-            SetJsonInt64(chain, own, "redeem-tx-confirmations", *tx->confirmations);
-            SetJsonInt64(chain, own, "redeem-confirm-timestamp-ms", tx->time.value_or(0));
+            const nlohmann::json& chain = swap.GetBlockchainState().data;
             const nlohmann::json data = {{"status", "success"}, {"redeem-txid", GetJsonValue(chain, own, "redeem-txid")}};
             HelperOf(state).PeerTwoPeerSend(data, "xxx-redeem-send", swap);
             AppendSwapLog(swap, SwapLog::kStepReached,
                 creator.GetTradeSideName(state, false) + " " + to->code +
-                    " redeem transaction confirmed, confirmations count: " + std::to_string(*tx->confirmations));
+                    " redeem transaction confirmed, confirmations count: " + std::to_string(poll.confirmations));
             SaveAndSignal(state, SwapOf(state));
             return state.SetNextState("xxx-redeem-success");
         } catch (...) {

@@ -110,22 +110,14 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRefundWaitConfirm() const {
             if (account == nullptr) {
                 return state.SetNextState("xxx-refund-error");
             }
-            nlohmann::json& chain = swap.GetBlockchainState().data;
-            const auto tx = btcbtc::RequestTransaction(*account, GetJsonValue(chain, own, "refund-txid").get<std::string>());
-            if (!tx) {
-                if (JsonHasKey(chain, own, "refund-tx-hex")) {
-                    btcbtc::ResendRecorded(state, *account, own, "refund");
-                }
+            const auto poll = btcbtc::PollRecordedConfirmation(state, *account, own, "refund",
+                                                               creator.GetCoinConfirmations(state, from).refund, false);
+            if (poll.status != btcbtc::ConfirmationPoll::Status::Confirmed) {
                 return false;
             }
-            if (!tx->confirmations || *tx->confirmations < creator.GetCoinConfirmations(state, from).refund) {
-                return false;
-            }
-            SetJsonInt64(chain, own, "refund-tx-confirmations", *tx->confirmations);
-            SetJsonInt64(chain, own, "refund-confirm-timestamp-ms", tx->time.value_or(0));
             AppendSwapLog(swap, SwapLog::kStepReached,
                 creator.GetTradeSideName(state, false) + " " + from->code +
-                    " refund transaction confirmed, confirmations count: " + std::to_string(*tx->confirmations));
+                    " refund transaction confirmed, confirmations count: " + std::to_string(poll.confirmations));
             SaveAndSignal(state, SwapOf(state));
             return state.SetNextState("xxx-refund-success");
         } catch (...) {
