@@ -373,16 +373,14 @@ TEST_P(BtcBtcHtlcChain, ContractPaysTheRedeemerOnlyWithTheSecretAndTheFunderOnly
     EXPECT_EQ(earlyTx.lock_time, locktime);
     EXPECT_EQ(earlyTx.inputs.at(0).sequence, 0xFFFFFFFEu);
     const std::string refundTxid = core::bitcoin::chain::HashToHex(earlyTx.Txid());
+    EXPECT_TRUE(Send(early)->HasError());
     if (bitcoin) {
-        // btcd in regtest accepts transactions that are not final into its pool (and then cannot
-        // mine), so the early refusal is checked on the Orvelle chain; here the refund waits for
-        // the lock time, and its script check still runs the time branch.
+        // Bitcoin blocks carry real time: the median time past follows the clock once blocks come.
         ASSERT_TRUE(SpinUntil([&] { return QDateTime::currentSecsSinceEpoch() > locktime + 1; }, 120000));
         for (int i = 0; i < 20 && chain_->MedianTimePast() <= locktime; ++i) {
             chain_->Mine(1);
         }
     } else {
-        EXPECT_TRUE(Send(early)->HasError());
         chain_->AdvanceTime(3700);
     }
     ASSERT_GT(chain_->MedianTimePast(), static_cast<qint64>(locktime));
