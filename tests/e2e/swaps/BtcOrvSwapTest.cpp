@@ -99,8 +99,9 @@ protected:
             [&] {
                 const auto a = maker_->StoredSwap(id);
                 const auto b = taker_->StoredSwap(id);
-                // A finished swap may go on resending a last message the peer no longer takes.
-                return a && b && a->IsSwapFinished() && b->IsSwapFinished();
+                // Both machines end too: no finished side waits for a message the other no
+                // longer takes.
+                return a && b && a->IsStateMachineFinished() && b->IsStateMachineFinished();
             },
             limit);
         for (auto* node : {maker_.get(), taker_.get()}) {
@@ -255,6 +256,68 @@ TEST_F(BtcOrvSwap, WhenBobNeverFundsAliceTakesHerCoinsBackAfterHerLock) {
     EXPECT_EQ(maker_->Balance(CoinType::Bitcoin), kStartBtc);
     EXPECT_TRUE(WaitForCondition([&] { return taker_->Balance(CoinType::Orvelle) > kStartOrv - 20'000; },
                                  std::chrono::seconds(60)));
+}
+
+TEST_F(BtcOrvSwap, WhenAliceClosesHerWalletAfterBobFundsBothTakeTheirCoinsBack) {
+    const std::string id = "btc-orv-no-redeem";
+    // Alice never hears of Bob's funding while she runs, so she cannot have redeemed when she
+    // closes her wallet.
+    network_.SetFilter([](const std::string& from, const std::string&, const std::string& payload) {
+        return !(from == "maker-node" && payload.find("xxx-fund-send") != std::string::npos);
+    });
+    OpenWallets(kSettings, 0);
+    chains_->StartMining(1000);
+    const auto trade = MakeBtcOrvTrade(id, *maker_, *taker_, kBtcAmount, kOrvAmount);
+    maker_->GetProcessor().StartNewSwap(trade);
+    taker_->GetProcessor().StartNewSwap(trade);
+    ASSERT_TRUE(WaitForCondition(
+        [&] {
+            const auto bob = maker_->StoredSwap(id);
+            return bob && !SectionKey(*bob, "bob", "fund-txid").empty();
+        },
+        std::chrono::seconds(180)));
+    taker_.reset();
+    const auto closed = std::chrono::steady_clock::now();
+
+    // Bob takes his coins back once his lock has passed, with Alice gone.
+    const bool bobFinished = WaitForCondition(
+        [&] {
+            const auto bob = maker_->StoredSwap(id);
+            return bob && bob->IsStateMachineFinished();
+        },
+        std::chrono::seconds(300));
+    const CoinSwap bob = *maker_->StoredSwap(id);
+    std::printf("[ maker, %llds after Alice closed ] state %s\n%s",
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(
+                                           std::chrono::steady_clock::now() - closed).count()),
+                SavedState(bob).c_str(), DescribeSwap(bob).c_str());
+    ASSERT_TRUE(bobFinished);
+    EXPECT_FALSE(bob.IsErrorMode());
+    ExpectRefunded(*chains_, CoinType::Bitcoin, bob, "bob", kBtcAmount);
+
+    // Alice comes back once her own lock has passed and takes hers back.
+    const auto aliceLock = bob.GetCommunication().data["alice"]["locktime-expiration"].get<int64_t>();
+    ASSERT_TRUE(WaitForCondition([&] { return core::swaps::coinswap::SwapClock::NowMs() / 1000 > aliceLock; },
+                                 std::chrono::seconds(300)));
+    taker_ = std::make_unique<BtcOrvSwapNode>(SwapRelay::Loopback(network_, "taker-node"), 1, chains_->Endpoints(),
+                                              kSettings);
+    taker_->Start();
+    ASSERT_TRUE(RunToEnd(id, std::chrono::seconds(300)));
+    const CoinSwap alice = *taker_->StoredSwap(id);
+    EXPECT_FALSE(alice.IsErrorMode());
+    ExpectRefunded(*chains_, CoinType::Orvelle, alice, "alice", kOrvAmount);
+    EXPECT_TRUE(SectionKey(alice, "alice", "redeem-txid").empty());
+    EXPECT_TRUE(SectionKey(bob, "bob", "redeem-txid").empty());
+
+    // Each side is back to what it had, less the fees of its funding and its refund.
+    EXPECT_TRUE(WaitForCondition([&] { return taker_->Balance(CoinType::Orvelle) > kStartOrv - 20'000; },
+                                 std::chrono::seconds(60)));
+    const int64_t bobBtc = maker_->Balance(CoinType::Bitcoin);
+    EXPECT_LT(bobBtc, kStartBtc);
+    EXPECT_GT(bobBtc, kStartBtc - 20'000);
+    EXPECT_LT(taker_->Balance(CoinType::Orvelle), kStartOrv);
+    EXPECT_EQ(maker_->Balance(CoinType::Orvelle), 0);
+    EXPECT_EQ(taker_->Balance(CoinType::Bitcoin), 0);
 }
 
 }  // namespace

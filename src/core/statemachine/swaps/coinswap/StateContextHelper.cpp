@@ -66,8 +66,8 @@ velkor::core::swaps::coinswap::CoinSwap SwapSnapshot(const velkor::core::swaps::
 
 StateContextHelper::StateContextHelper(std::shared_ptr<Context> context) : context_(std::move(context)) {}
 
-void StateContextHelper::PeerTwoPeerSend(const nlohmann::json& data, const std::string& action,
-                                         CoinSwap& swap) const {
+void StateContextHelper::PeerTwoPeerSend(const nlohmann::json& data, const std::string& action, CoinSwap& swap,
+                                         bool skippable) const {
     auto* message_action = new CoinSwapAction();
     message_action->set_uuid(NewUuidText());
     message_action->set_action(action);
@@ -82,7 +82,7 @@ void StateContextHelper::PeerTwoPeerSend(const nlohmann::json& data, const std::
     const std::string address = GetCounterpartyAddress(swap);
     const int64_t now = SwapClock::NowMs();
     MessageQueue entry;
-    entry.set_maybe_skipped(false);
+    entry.set_maybe_skipped(skippable);
     entry.set_create_timestamp_ms(now);
     entry.set_send_timestamp_ms(now);
     entry.set_address(address);

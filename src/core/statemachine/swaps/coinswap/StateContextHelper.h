@@ -35,8 +35,9 @@ public:
     explicit StateContextHelper(std::shared_ptr<Context> context);
 
     // Queues a new action for the counterparty in the record's send queue, saves the record, then
-    // sends it once.
-    void PeerTwoPeerSend(const nlohmann::json& data, const std::string& action, CoinSwap& swap) const;
+    // sends it once. A `skippable` action is no longer resent once the swap is finished.
+    void PeerTwoPeerSend(const nlohmann::json& data, const std::string& action, CoinSwap& swap,
+                         bool skippable = false) const;
     // Sends the envelope again; the record is not touched.
     void PeerTwoPeerSend(const std::string& address, const GenericP2pMessage& message) const;
     // Acknowledges the message to the address: a new acknowledgement is stored at once and sent

@@ -105,6 +105,10 @@ std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> RequestTransa
     return RequestTransactionVerbose(*observer, txid);
 }
 
+void SendChainNotice(IState& state, const nlohmann::json& data, const std::string& action) {
+    HelperOf(state).PeerTwoPeerSend(data, action, SwapOf(state), true);
+}
+
 Received ReceiveAction(IState& state, const std::string& name, nlohmann::json& data) {
     StateContextHelper& helper = HelperOf(state);
     const auto action = helper.PopSwapAction(name);

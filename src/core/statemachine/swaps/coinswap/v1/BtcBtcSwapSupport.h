@@ -54,6 +54,14 @@ std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> RequestTransa
     velkor::core::accounts::BitcoinAccount& account, const std::string& txid);
 
 
+// Sends the counterparty a notice about a transaction on a chain ("xxx-fund-send",
+// "xxx-fund-verify", "xxx-redeem-send"). It is resent until acknowledged while this side's swap
+// runs, but not after: once this side is finished the counterparty learns nothing from it that
+// its own chain and lock time do not tell it, and it may never take it (a Bob who found the
+// redeem by scanning, an Alice who has no state that reads Bob's redeem notice, a side that
+// refunded). Waiting for that acknowledgement would keep a finished swap resending for a day.
+void SendChainNotice(IState& state, const nlohmann::json& data, const std::string& action);
+
 // Takes the received peer action of that name and acknowledges it at once.
 enum class Received { None, Unreadable, Data };
 Received ReceiveAction(IState& state, const std::string& name, nlohmann::json& data);

@@ -202,7 +202,7 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxFundWaitConfirm() const {
                 {"fund-vout", GetJsonValue(chain, own, "fund-vout")},
                 {"fund-address", GetJsonValue(chain, own, "fund-address")},
             };
-            HelperOf(state).PeerTwoPeerSend(data, "xxx-fund-send", swap);
+            btcbtc::SendChainNotice(state, data, "xxx-fund-send");
             AppendSwapLog(swap, SwapLog::kStepReached,
                 creator.GetTradeSideName(state, false) + " " + from->code +
                     " fund transaction confirmed, confirmations count: " + std::to_string(poll.confirmations));
@@ -349,12 +349,12 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxFundVerify() const {
             }
             const std::string prefix = creator.GetTradeSideName(state, true) + " " + to->code;
             if (!verified) {
-                HelperOf(state).PeerTwoPeerSend({{"status", "failed"}}, "xxx-fund-verify", swap);
+                btcbtc::SendChainNotice(state, {{"status", "failed"}}, "xxx-fund-verify");
                 AppendSwapLog(swap, SwapLog::kFailure, prefix + " fund transaction not verified");
                 SaveAndSignal(state, SwapOf(state));
                 return state.SetNextState("xxx-fund-error");
             }
-            HelperOf(state).PeerTwoPeerSend({{"status", "verified"}}, "xxx-fund-verify", swap);
+            btcbtc::SendChainNotice(state, {{"status", "verified"}}, "xxx-fund-verify");
             AppendSwapLog(swap, SwapLog::kStepReached, prefix + " fund transaction verified");
             SaveAndSignal(state, SwapOf(state));
             if (role == 1) {

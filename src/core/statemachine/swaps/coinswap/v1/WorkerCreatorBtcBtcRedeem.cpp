@@ -177,7 +177,7 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRedeemWaitConfirm() const {
             }
             const nlohmann::json& chain = swap.GetBlockchainState().data;
             const nlohmann::json data = {{"status", "success"}, {"redeem-txid", GetJsonValue(chain, own, "redeem-txid")}};
-            HelperOf(state).PeerTwoPeerSend(data, "xxx-redeem-send", swap);
+            btcbtc::SendChainNotice(state, data, "xxx-redeem-send");
             AppendSwapLog(swap, SwapLog::kStepReached,
                 creator.GetTradeSideName(state, false) + " " + to->code +
                     " redeem transaction confirmed, confirmations count: " + std::to_string(poll.confirmations));
