@@ -8,20 +8,24 @@
 #include "core/coins/Coins.h"
 #include "core/currencies/CurrencyPairs.h"
 #include "core/orders/LimitOrder.h"
+#include "core/orders/orderbook/OrderBookTable.h"
 #include "core/orders/orderbook/OrderBookTablePool.h"
 #include "ui/delegates/OrderBookTableDataDelegate.h"
 #include "ui/models/OrderBookTableModel.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QHeaderView>
 #include <QTableView>
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
-
 #include <random>
+#include <string>
+#include <vector>
 
 #include <time.h>
 
@@ -44,8 +48,9 @@ QApplication& App() {
     static char name[] = "bench";
     static char* argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: Qt's devices must not be torn down by the exit handlers.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 struct Book {
@@ -92,8 +97,18 @@ std::unique_ptr<Book> MakeBook() {
     return book;
 }
 
+// Counts the paint events of the objects it watches.
+struct PaintCounter : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        count += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
 // The two order-book views of the page with their models and delegates.
 struct Views {
+    PaintCounter paints;
     velkor::models::OrderBookTableModel* buyModel = nullptr;
     velkor::models::OrderBookTableModel* sellModel = nullptr;
     std::unique_ptr<QTableView> buyView;
@@ -104,15 +119,17 @@ struct Views {
     void Refresh(Book& book) {
         book.pool.GroupPriceLevels(book.pairs, book.key, velkor::models::OrderBookTableModel::kLevelRows, {});
         const auto [buy, sell] = book.pool.GetTables(book.key);
-        buyModel->Update(book.pair, buy->Clone());
-        sellModel->Update(book.pair, sell->Clone());
+        buyModel->Update(book.pair, CopyLevels(*buy));
+        sellModel->Update(book.pair, CopyLevels(*sell));
         Repaint();
     }
-    // Paints both views as the screen would, whether or not a window system shows them.
+    // Paints both views into new images, header and frame included, whether or not a window
+    // system shows them.
     void Repaint() {
         benchmark::DoNotOptimize(buyView->grab());
         benchmark::DoNotOptimize(sellView->grab());
     }
+
 };
 
 QTableView* MakeView(int side, velkor::models::OrderBookTableModel*& model) {
@@ -127,23 +144,88 @@ QTableView* MakeView(int side, velkor::models::OrderBookTableModel*& model) {
     return view;
 }
 
-Views::Views() : buyView(MakeView(1, buyModel)), sellView(MakeView(2, sellModel)) {}
+Views::Views() : buyView(MakeView(1, buyModel)), sellView(MakeView(2, sellModel)) {
+    // The windows are exposed once their events are handled; until then nothing paints.
+    QCoreApplication::processEvents();
+    buyView->viewport()->installEventFilter(&paints);
+    sellView->viewport()->installEventFilter(&paints);
+}
+
+using Clock = std::chrono::steady_clock;
+
+double MsSince(Clock::time_point started) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+}
+
+// Wall time, which other load on the machine inflates, and the thread's own CPU time.
+struct Timing {
+    double wall = 0;
+    double cpu = 0;
+
+    Timing operator+(const Timing& other) const { return {wall + other.wall, cpu + other.cpu}; }
+    static Timing Max(const Timing& a, const Timing& b) {
+        return {std::max(a.wall, b.wall), std::max(a.cpu, b.cpu)};
+    }
+};
+
+template <typename Work>
+Timing Time(Work&& work) {
+    const auto started = Clock::now();
+    const double cpuStarted = ThreadCpuMs();
+    work();
+    return {MsSince(started), ThreadCpuMs() - cpuStarted};
+}
+
+// Mean, 99th percentile and maximum of one sample list as counters NAME_mean_ms and so on.
+void Report(benchmark::State& state, const std::string& name, std::vector<double> samples) {
+    if (samples.empty()) {
+        return;
+    }
+    std::sort(samples.begin(), samples.end());
+    double sum = 0;
+    for (double sample : samples) {
+        sum += sample;
+    }
+    const size_t p99 = std::min(samples.size() - 1, size_t(double(samples.size()) * 0.99));
+    state.counters[name + "_mean_ms"] = sum / double(samples.size());
+    state.counters[name + "_p99_ms"] = samples[p99];
+    state.counters[name + "_max_ms"] = samples.back();
+}
+
+// One GUI-thread step, one sample per burst.
+struct Step {
+    std::string name;
+    std::vector<double> wall;
+    std::vector<double> cpu;
+
+    void Add(const Timing& timing) {
+        wall.push_back(timing.wall);
+        cpu.push_back(timing.cpu);
+    }
+    void ReportTo(benchmark::State& state) const {
+        Report(state, name, wall);
+        Report(state, name + "_cpu", cpu);
+    }
+};
 
 // The page files each order event as it comes (one event loop turn each) and rebuilds the book
-// once the burst's events are handled. Reported: the whole burst, and the longest single turn of
-// the GUI thread in it (an update, or the rebuild with its repaint).
+// once the burst's events are handled; the views repaint in a later turn. Each step of that work
+// is timed on its own, once per burst, in wall and thread CPU time: the longest single order
+// update, the regrouping of the levels, the copies of the side tables for the models, the models'
+// change announcements, and the events the views post themselves: their layout and the paint of
+// the changed cells ("paint"). "grab" draws both whole views into new images besides, which the
+// page never does; it is reported for comparison with earlier figures. "turn" is the longest
+// single GUI-thread turn of the burst: an update, the rebuild (regroup, copies, announcements) or
+// the paint.
 void BM_OrderBookBurst(benchmark::State& state) {
     App();
     auto book = MakeBook();
     Views views;
+    views.Refresh(*book);
+    views.paints.count = 0;
     std::uniform_int_distribution<size_t> pick(0, book->orders.size() - 1);
     std::vector<OrderPtr> burst(kBurst);
-    using Clock = std::chrono::steady_clock;
-    double longestTurnMs = 0;
-    double longestUpdateMs = 0;
-    double rebuildMs = 0;
-    double rebuildSumMs = 0;
-    double rebuildCpuSumMs = 0;
+    Step update{"update"}, group{"group"}, copy{"copy"}, model{"model"}, paint{"paint"}, grab{"grab"}, turn{"turn"};
     for (auto _ : state) {
         state.PauseTiming();
         // 1,000 re-priced orders, made outside the timing.
@@ -152,27 +234,39 @@ void BM_OrderBookBurst(benchmark::State& state) {
             order = OrderPtr(book->Make(old->GetOperation(), 0)->Clone({{"id", old->GetId()}}));
         }
         state.ResumeTiming();
+        Timing longestUpdate;
         for (const OrderPtr& order : burst) {
-            const auto started = Clock::now();
-            book->pool.UpdateOrder(book->key, order);
-            longestUpdateMs =
-                std::max(longestUpdateMs, std::chrono::duration<double, std::milli>(Clock::now() - started).count());
+            longestUpdate = Timing::Max(longestUpdate, Time([&] { book->pool.UpdateOrder(book->key, order); }));
         }
-        const auto started = Clock::now();
-        const double cpuStarted = ThreadCpuMs();
-        views.Refresh(*book);
-        const double refresh = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
-        rebuildCpuSumMs += ThreadCpuMs() - cpuStarted;
-        rebuildSumMs += refresh;
-        rebuildMs = std::max(rebuildMs, refresh);
-        longestTurnMs = std::max({longestTurnMs, longestUpdateMs, refresh});
+        const Timing grouped = Time([&] {
+            book->pool.GroupPriceLevels(book->pairs, book->key, velkor::models::OrderBookTableModel::kLevelRows, {});
+        });
+        OrderBookTablePtr buyCopy;
+        OrderBookTablePtr sellCopy;
+        const Timing copied = Time([&] {
+            const auto [buy, sell] = book->pool.GetTables(book->key);
+            buyCopy = CopyLevels(*buy);
+            sellCopy = CopyLevels(*sell);
+        });
+        const Timing announced = Time([&] {
+            views.buyModel->Update(book->pair, std::move(buyCopy));
+            views.sellModel->Update(book->pair, std::move(sellCopy));
+        });
+        const Timing painted = Time([] { QCoreApplication::sendPostedEvents(); });
+        grab.Add(Time([&] { views.Repaint(); }));
+        update.Add(longestUpdate);
+        group.Add(grouped);
+        copy.Add(copied);
+        model.Add(announced);
+        paint.Add(painted);
+        turn.Add(Timing::Max(Timing::Max(longestUpdate, grouped + copied + announced), painted));
     }
-    state.counters["longest_turn_ms"] = longestTurnMs;
-    state.counters["longest_update_ms"] = longestUpdateMs;
-    state.counters["rebuild_and_repaint_ms"] = rebuildMs;
-    // Wall time suffers from other load on the machine; the thread's own CPU time does not.
-    state.counters["mean_rebuild_ms"] = rebuildSumMs / double(state.iterations());
-    state.counters["mean_rebuild_cpu_ms"] = rebuildCpuSumMs / double(state.iterations());
+    // Cell paint events per burst (4: the paint event and the grab of both views), so that the
+    // paint figures are known to time real drawing.
+    state.counters["cell_paints_per_burst"] = double(views.paints.count) / double(state.iterations());
+    for (const Step* step : {&turn, &update, &group, &copy, &model, &paint, &grab}) {
+        step->ReportTo(state);
+    }
     state.SetItemsProcessed(state.iterations() * kBurst);
 }
 
@@ -189,5 +283,5 @@ void BM_OrderBookRepaint(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_OrderBookBurst)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_OrderBookBurst)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_OrderBookRepaint)->Unit(benchmark::kMillisecond)->Iterations(50);

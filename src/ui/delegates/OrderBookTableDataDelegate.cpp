@@ -28,7 +28,16 @@ std::optional<double> ReadNumber(const QModelIndex& index, int role) {
     if (value.metaType() != QMetaType::fromType<float100_t>()) {
         return std::nullopt;
     }
-    const double number = value.value<float100_t>().convert_to<double>();
+    const float100_t decimal = value.value<float100_t>();
+    if (!boost::multiprecision::isfinite(decimal)) {
+        return std::nullopt;
+    }
+    // Read from the decimal's digits: the library's own conversion to double goes through text
+    // and costs more than the rest of the cell's painting. A bar needs no more precision.
+    double mantissa = 0;
+    int exponent = 0;
+    decimal.backend().extract_parts(mantissa, exponent);
+    const double number = mantissa * std::pow(10.0, exponent);
     return std::isfinite(number) ? std::optional<double>(number) : std::nullopt;
 }
 

@@ -130,8 +130,8 @@ void ExchangeTradePage::UpdateOrderBook() {
     order_book_sell_model->SetPricePrecision(decimals);
     const auto [buy, sell] = order_book_table_pool->GetTables(key);
     if (buy && sell) {
-        order_book_buy_model->Update(currency_pair, buy->Clone());
-        order_book_sell_model->Update(currency_pair, sell->Clone());
+        order_book_buy_model->Update(currency_pair, velkor::core::orders::CopyLevels(*buy));
+        order_book_sell_model->Update(currency_pair, velkor::core::orders::CopyLevels(*sell));
     } else {
         order_book_buy_model->Update(currency_pair, std::make_shared<velkor::core::orders::OrderBookTable>());
         order_book_sell_model->Update(currency_pair, std::make_shared<velkor::core::orders::OrderBookTable>());

@@ -11,6 +11,7 @@
 #include <QFont>
 #include <QIcon>
 
+#include <iterator>
 #include <optional>
 
 #include <nlohmann/json.hpp>
@@ -21,11 +22,13 @@ namespace {
 
 enum ColumnKind { kTotal = 0, kAmount = 1, kPrice = 2, kArrow = -1 };
 
-QFont BookFont(int pixels, int weight) {
+QFont MakeBookFont(int pixels, int weight) {
     QFont font("Roboto Mono", pixels, weight, false);
     font.setPixelSize(pixels);
     return font;
 }
+
+constexpr const char* kValueKeys[] = {"total", "amount", "price", "rvolume", "mamount"};
 
 // A level value as a decimal; a missing or unreadable value gives nothing, and so does a value that
 // is not finite, which must never reach a cell or the bar drawing.
@@ -47,8 +50,21 @@ std::optional<float100_t> ReadDecimal(const core::orders::IOrderBookTableData& r
 
 }  // namespace
 
+struct OrderBookTableModel::Level {
+    bool present = false;                 // the table has a row here
+    std::optional<float100_t> values[5];  // in the order of kValueKeys
+    QVariant client;
+    QVariant cross;
+    QString texts[3];  // of the total, amount and price columns; null when there is none
+};
+
 OrderBookTableModel::OrderBookTableModel(core::wallet::Wallet* wallet, int side, QObject* parent)
-    : QAbstractTableModel(parent), wallet_(wallet), side_(side) {
+    : QAbstractTableModel(parent),
+      wallet_(wallet),
+      side_(side),
+      cell_font_(MakeBookFont(12, 400)),
+      header_font_(MakeBookFont(10, 500)),
+      arrow_icon_(":/res/svg/ui/order-book-row-arrow.svg") {
     qRegisterMetaType<float100_t>("float100_t");
 }
 
@@ -58,6 +74,7 @@ void OrderBookTableModel::Update(std::shared_ptr<core::currencies::CurrencyPair>
                                  std::shared_ptr<core::orders::IOrderBookTable> table) {
     pair_ = std::move(pair);
     table_ = std::move(table);
+    ReadLevels();
     if (row_count_ == 0) {
         // The count changes between the two announcements, so attached views never ask for rows
         // the model does not have.
@@ -68,6 +85,38 @@ void OrderBookTableModel::Update(std::shared_ptr<core::currencies::CurrencyPair>
     const QModelIndex first = index(0, 0);
     const QModelIndex last = index(std::max(0, rowCount() - 1), std::max(0, columnCount() - 1));
     Q_EMIT dataChanged(first, last, {});
+}
+
+void OrderBookTableModel::ReadLevels() {
+    levels_.assign(kLevelRows, Level{});
+    if (!table_) {
+        return;
+    }
+    const auto& rows = table_->GetProcessedData();
+    for (size_t i = 0; i < rows.size() && i < levels_.size(); ++i) {
+        if (!rows[i]) {
+            continue;
+        }
+        Level& level = levels_[i];
+        level.present = true;
+        for (size_t key = 0; key < std::size(kValueKeys); ++key) {
+            level.values[key] = ReadDecimal(*rows[i], kValueKeys[key]);
+        }
+        const nlohmann::json& client = rows[i]->GetValue("client");
+        const nlohmann::json& cross = rows[i]->GetValue("cross");
+        level.client = client.is_boolean() ? QVariant(client.get<bool>()) : QVariant();
+        level.cross = cross.is_boolean() ? QVariant(cross.get<bool>()) : QVariant();
+        if (!pair_) {
+            continue;
+        }
+        const int digits[] = {pair_->display_total_precision, pair_->display_amount_precision, price_decimals_};
+        for (int kind = kTotal; kind <= kPrice; ++kind) {
+            if (level.values[kind]) {
+                level.texts[kind] = QString::fromStdString(
+                    utils::DecimalToString(*level.values[kind], static_cast<unsigned>(std::max(0, digits[kind])), false));
+            }
+        }
+    }
 }
 
 int OrderBookTableModel::rowCount(const QModelIndex& parent) const {
@@ -89,8 +138,7 @@ QVariant OrderBookTableModel::data(const QModelIndex& index, int role) const {
         index.column() >= columnCount()) {
         return {};
     }
-    const auto& levels = table_->GetProcessedData();
-    const bool hasLevel = static_cast<size_t>(index.row()) < levels.size() && levels[index.row()];
+    const bool hasLevel = static_cast<size_t>(index.row()) < levels_.size() && levels_[index.row()].present;
     const int kind = ColumnKind(index.column());
 
     if (role >= Qt::UserRole && role <= CrossRole) {
@@ -100,19 +148,17 @@ QVariant OrderBookTableModel::data(const QModelIndex& index, int role) const {
         if (!hasLevel) {
             return {};
         }
-        const auto& level = *levels[index.row()];
+        const Level& level = levels_[index.row()];
         if (role == ClientRole || role == CrossRole) {
-            const nlohmann::json& flag = level.GetValue(role == ClientRole ? "client" : "cross");
-            return flag.is_boolean() ? QVariant(flag.get<bool>()) : QVariant();
+            return role == ClientRole ? level.client : level.cross;
         }
-        static constexpr const char* kKeys[] = {"total", "amount", "price", "rvolume", "mamount"};
-        const auto value = ReadDecimal(level, kKeys[role - TotalRole]);
+        const auto& value = level.values[role - TotalRole];
         return value ? QVariant::fromValue(*value) : QVariant();
     }
 
     switch (role) {
         case Qt::FontRole:
-            return BookFont(12, 400);
+            return cell_font_;
         case Qt::TextAlignmentRole: {
             if (index.column() == ArrowColumn()) {
                 return int(Qt::AlignHCenter | Qt::AlignVCenter);
@@ -127,22 +173,15 @@ QVariant OrderBookTableModel::data(const QModelIndex& index, int role) const {
             }
             return QBrush(QColor(255, 255, 255, 255));
         case Qt::DisplayRole: {
-            if (!hasLevel || !pair_ || kind == kArrow) {
+            if (!hasLevel || kind == kArrow) {
                 return {};
             }
-            static constexpr const char* kKeys[] = {"total", "amount", "price"};
-            const auto value = ReadDecimal(*levels[index.row()], kKeys[kind]);
-            if (!value) {
-                return {};
-            }
-            const int digits = kind == kTotal    ? pair_->display_total_precision
-                               : kind == kAmount ? pair_->display_amount_precision
-                                                 : price_decimals_;
-            return QString::fromStdString(utils::DecimalToString(*value, std::max(0, digits), false));
+            const QString& text = levels_[index.row()].texts[kind];
+            return text.isNull() ? QVariant() : QVariant(text);
         }
         case Qt::DecorationRole:
             if (index.column() == ArrowColumn()) {
-                return QIcon(":/res/svg/ui/order-book-row-arrow.svg");
+                return arrow_icon_;
             }
             return {};
         default:
@@ -156,7 +195,7 @@ QVariant OrderBookTableModel::headerData(int section, Qt::Orientation orientatio
     }
     switch (role) {
         case Qt::FontRole:
-            return BookFont(10, 500);
+            return header_font_;
         case Qt::TextAlignmentRole:
             return int((side_ == 1 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
         case Qt::ForegroundRole:

@@ -1,12 +1,16 @@
 #pragma once
 
-// One side of the selected pair's order book as a fixed window of 13 price levels. The model keeps
-// no order data of its own: each refresh hands it a copy of the side table and it announces that
-// every cell changed. Raw level values go to the painting delegate through user roles.
+// One side of the selected pair's order book as a fixed window of 13 price levels. Each refresh
+// hands the model a copy of the side table and it announces that every cell changed; it reads the
+// 13 levels' values and texts once then, not on every repaint. Raw level values go to the painting
+// delegate through user roles.
 
 #include <QAbstractTableModel>
+#include <QFont>
+#include <QIcon>
 
 #include <memory>
+#include <vector>
 
 namespace velkor::core::wallet {
 class Wallet;
@@ -59,6 +63,11 @@ public:
     bool removeRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
 
 private:
+    // What the cells of one level show, read from the level's row once per Update: views ask for
+    // every role of every cell on each repaint.
+    struct Level;
+    void ReadLevels();
+
     // The column of the level's total, amount and price in this side's layout; -1 for the arrow.
     int ColumnKind(int column) const;
     int ArrowColumn() const { return side_ == 1 ? 3 : 0; }
@@ -70,6 +79,12 @@ private:
     std::shared_ptr<velkor::core::orders::IOrderBookTable> table_;
     int price_decimals_ = 0;
     int row_count_ = 0;
+    std::vector<Level> levels_;  // the first kLevelRows rows of the table
+    // Made once: views ask for them for every cell on each repaint, and an icon made per query
+    // would render its image anew each time.
+    QFont cell_font_;
+    QFont header_font_;
+    QIcon arrow_icon_;
 };
 
 }  // namespace velkor::models

@@ -195,6 +195,12 @@ void OrderBookTable::FromJson(const nlohmann::json& in) {
     }
 }
 
+OrderBookTablePtr CopyLevels(const IOrderBookTable& table) {
+    auto copy = std::make_shared<OrderBookTable>();
+    copy->SetProcessedData(table.GetProcessedData());
+    return copy;
+}
+
 void to_json(nlohmann::json& j, const OrderBookTableType& value) {
     jsonfields::EnumToJson(j, static_cast<int64_t>(value), kTableTypes);
 }

@@ -41,4 +41,8 @@ private:
     bool index_valid_ = false;
 };
 
+// A new table holding `table`'s price levels (its processed rows, shared) and no source rows:
+// what the order-book views read, without copying the whole book on every refresh.
+OrderBookTablePtr CopyLevels(const IOrderBookTable& table);
+
 }  // namespace velkor::core::orders

@@ -4,6 +4,8 @@
 #include "core/coins/JsonFields.h"
 #include "core/orders/TaggedJson.h"
 
+#include <exception>
+
 namespace velkor::core::orders {
 
 namespace {
@@ -11,6 +13,17 @@ const nlohmann::json kNull;
 
 using jsonfields::EnumEntry;
 constexpr EnumEntry kDataTypes[] = {{0, "None"}, {1, "Data"}};
+
+std::optional<float100_t> ReadPrice(const nlohmann::json& value) {
+    if (!value.is_string()) {
+        return std::nullopt;
+    }
+    try {
+        return velkor::utils::ParseFloat100(value.get_ref<const std::string&>());
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
 }  // namespace
 
 OrderBookTableData::OrderBookTableData(const float100_t& price, const float100_t& amount,
@@ -18,6 +31,7 @@ OrderBookTableData::OrderBookTableData(const float100_t& price, const float100_t
                                        const std::optional<float100_t>& lotSize)
     : data_(nlohmann::json::object()) {
     jsonfields::WriteDecimal(data_, "price", price);
+    KeepPrice();
     jsonfields::WriteDecimal(data_, "amount", amount);
     jsonfields::WriteDecimal(data_, "total", total);
     if (id) {
@@ -50,6 +64,7 @@ void OrderBookTableData::ToJson(nlohmann::json& out) const {
 
 void OrderBookTableData::FromJson(const nlohmann::json& in) {
     data_ = in;
+    KeepPrice();
 }
 
 void OrderBookTableData::SetValue(const std::string& key, const nlohmann::json& value) {
@@ -57,6 +72,18 @@ void OrderBookTableData::SetValue(const std::string& key, const nlohmann::json& 
         data_ = nlohmann::json::object();
     }
     data_[key] = value;
+    if (key == "price") {
+        KeepPrice();
+    }
+}
+
+void OrderBookTableData::KeepPrice() {
+    price_ = ReadPrice(GetValue("price"));
+    price_known_ = true;
+}
+
+std::optional<float100_t> OrderBookTableData::GetPrice() const {
+    return price_known_ ? price_ : ReadPrice(GetValue("price"));
 }
 
 void to_json(nlohmann::json& j, const OrderBookTableDataType& value) {

@@ -19,7 +19,11 @@ public:
 
     std::unique_ptr<IOrderBookTableData> Clone() const override;
     OrderBookTableDataType GetType() const override { return OrderBookTableDataType::Data; }
-    nlohmann::json& GetData() override { return data_; }
+    // A caller may change the data through this reference: the kept price is read anew from then on.
+    nlohmann::json& GetData() override {
+        price_known_ = false;
+        return data_;
+    }
     const nlohmann::json& GetData() const override { return data_; }
     const nlohmann::json& GetValue(const std::string& key) const override;
     bool IsEqual(const IOrderBookTableData& other) const override;
@@ -27,8 +31,17 @@ public:
     void FromJson(const nlohmann::json& in) override;
     void SetValue(const std::string& key, const nlohmann::json& value) override;
 
+    // "price" as a decimal; nothing when it is missing or not a decimal text. Kept from the
+    // constructor or the last write of the price, so that ordering a deep book by price on every
+    // refresh does not read each row's text again.
+    std::optional<float100_t> GetPrice() const;
+
 private:
+    void KeepPrice();
+
     nlohmann::json data_;
+    std::optional<float100_t> price_;
+    bool price_known_ = false;  // price_ matches data_
 };
 
 }  // namespace velkor::core::orders

@@ -41,6 +41,17 @@ float100_t ReadDecimal(const IOrderBookTableData& row, const char* key) {
     return velkor::utils::ParseFloat100(row.GetValue(key).get<std::string>());
 }
 
+// A row's price, kept by the row when it can; a row that holds no decimal price text throws as
+// reading it does.
+float100_t PriceOf(const IOrderBookTableData& row) {
+    if (const auto* data = dynamic_cast<const OrderBookTableData*>(&row)) {
+        if (std::optional<float100_t> price = data->GetPrice()) {
+            return std::move(*price);
+        }
+    }
+    return ReadDecimal(row, "price");
+}
+
 // The rows of one side in ascending price order. Rows whose price is not a finite number are
 // left out: they belong to no price range, and a NaN would make the sort's comparison invalid.
 std::vector<PricedRow> SortByPrice(const IOrderBookTable* table) {
@@ -50,7 +61,7 @@ std::vector<PricedRow> SortByPrice(const IOrderBookTable* table) {
     }
     rows.reserve(table->GetSourceData().size());
     for (const OrderBookTableDataPtr& row : table->GetSourceData()) {
-        float100_t price = ReadDecimal(*row, "price");
+        float100_t price = PriceOf(*row);
         if (isfinite(price)) {
             rows.push_back({std::move(price), row});
         }
