@@ -22,6 +22,7 @@
 #include "ui/exchange/ExchangeTradePageFormSide.h"
 #include "ui/models/OrderBookTableModel.h"
 #include "ui/models/OrdersTableModel.h"
+#include "ui/models/SwapsTableModel.h"
 #include "ui/swapfees/SwapFeeEstimator.h"
 #include "ui/widgets/InputLineEdit.h"
 
@@ -151,6 +152,28 @@ void ExchangeTradePage::SetupTables() {
         active->horizontalHeader()->setSectionResizeMode(section, QHeaderView::ResizeToContents);
     }
     active->horizontalHeader()->setSectionResizeMode(7, QHeaderView::Stretch);
+
+    const auto setupSwaps = [this](QTableView* view, int kind, void (ExchangeTradePage::*changed)()) {
+        auto* model = new velkor::models::SwapsTableModel(wallet, kind, this);
+        // Rows come and go without a change of data.
+        connect(model, &QAbstractItemModel::dataChanged, this, changed);
+        connect(model, &QAbstractItemModel::rowsInserted, this, changed);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, changed);
+        view->setModel(model);
+        view->setFocusPolicy(Qt::NoFocus);
+        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        view->verticalHeader()->hide();
+        view->horizontalHeader()->setMinimumSectionSize(100);
+        view->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+        // The last column carries no text.
+        view->setColumnHidden(4, true);
+        return model;
+    };
+    swaps_in_progress_model = setupSwaps(ui->swaps_in_progress_table_view,
+                                         velkor::models::SwapsTableModel::kSwapsInProgress,
+                                         &ExchangeTradePage::OnSwapsInProgressTableModelDataChanged);
+    recent_swaps_model = setupSwaps(ui->recent_swaps_table_view, velkor::models::SwapsTableModel::kFinishedSwaps,
+                                    &ExchangeTradePage::OnRecentSwapsTableModelDataChanged);
 
     const std::pair<QPushButton*, double> percents[] = {
         {ui->buy_25_percents_push_button, 0.25},  {ui->sell_25_percents_push_button, 0.25},

@@ -48,6 +48,7 @@ class LotSizes;
 namespace velkor::models {
 class OrderBookTableModel;
 class OrdersTableModel;
+class SwapsTableModel;
 }  // namespace velkor::models
 namespace velkor::swapfees {
 class SwapFeeEstimator;
@@ -251,6 +252,8 @@ private:
     velkor::models::OrderBookTableModel* order_book_buy_model = nullptr;
     velkor::models::OrderBookTableModel* order_book_sell_model = nullptr;
     velkor::models::OrdersTableModel* active_orders_model = nullptr;
+    velkor::models::SwapsTableModel* swaps_in_progress_model = nullptr;
+    velkor::models::SwapsTableModel* recent_swaps_model = nullptr;
     std::optional<std::pair<std::string, double>> buy_percent;
     std::optional<std::pair<std::string, double>> sell_percent;
     velkor::core::orders::Orders placing_orders;

@@ -20,6 +20,7 @@
 #include "ui/exchange/ExchangeTradePageFormSide.h"
 #include "ui/models/OrderBookTableModel.h"
 #include "ui/models/OrdersTableModel.h"
+#include "ui/models/SwapsTableModel.h"
 #include "ui/swapfees/SwapFeeEstimator.h"
 #include "ui/widgets/CurrencyIconWidget.h"
 #include "ui/widgets/FitTableViewHeight.h"
@@ -294,9 +295,23 @@ void ExchangeTradePage::OnActiveOrdersTableModelDataChanged() {
     velkor::widgets::FitTableViewHeight(ui->active_orders_table_view);
 }
 
-void ExchangeTradePage::OnSwapsInProgressTableModelDataChanged() {}
+namespace {
+// The list's empty page without rows, its table page with them; switched only when it differs.
+void ShowSwapsPage(QStackedWidget* stack, const QAbstractItemModel* model) {
+    const int page = model->rowCount() < 1 ? 0 : 1;
+    if (stack->currentIndex() != page) {
+        stack->setCurrentIndex(page);
+    }
+}
+}  // namespace
 
-void ExchangeTradePage::OnRecentSwapsTableModelDataChanged() {}
+void ExchangeTradePage::OnSwapsInProgressTableModelDataChanged() {
+    ShowSwapsPage(ui->swaps_in_progress_stacked_widget, swaps_in_progress_model);
+}
+
+void ExchangeTradePage::OnRecentSwapsTableModelDataChanged() {
+    ShowSwapsPage(ui->recent_swaps_stacked_widget, recent_swaps_model);
+}
 
 void ExchangeTradePage::OnOrderBookBuyTableModelDataChanged() {
     velkor::widgets::FitTableViewHeight(ui->order_book_buy_table_view);

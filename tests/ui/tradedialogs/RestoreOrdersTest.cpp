@@ -1,17 +1,11 @@
-#include "common/FixedConfigurator.h"
 #include "app/notifications/Informer.h"
-#include "app/utils/FileSystem.h"
 #include "app/wallet/Wallet.h"
 #include "common/FastWalletKey.h"
-#include "core/appdata/AppData.h"
 #include "core/coins/Coins.h"
 #include "core/database/IVelkorDatabase.h"
-#include "core/database/sql/MakeVelkorDatabase.h"
-#include "core/identity/DatabaseSecret.h"
-#include "core/hdwallet/HDWallet.h"
-#include "core/hdwallet/HDWalletWrapper.h"
 #include "core/orders/LimitOrder.h"
 #include "core/orderservice/IOrderServiceClient.h"
+#include "ui/common/StoredWallet.h"
 #include "ui/common/TestWallet.h"
 #include "ui/common/UiTestHelpers.h"
 #include "ui/exchange/ExchangePageWidget.h"
@@ -40,39 +34,8 @@ namespace {
 
 // A test-network wallet with its relay services built and not started: its order service
 // exists and refuses to place orders, as while the relay is down.
-nlohmann::json TestnetConfig() {
-    return {{"common", {{"net-type", "testnet"}}}, {"testnet", {{"database-name", "quorvex-testnet.db"}}}};
-}
-
-struct SavedOrders {
-    velkor::core::WalletId id{QUuid::createUuid()};
-    velkor::core::database::DatabaseSettings settings;
-    std::unique_ptr<velkor::core::hdwallet::HDWallet> hdWallet;
-    std::unique_ptr<velkor::core::hdwallet::HDWalletWrapper> wrapper;
-    velkor::test::FixedConfigurator config{TestnetConfig()};
-    std::unique_ptr<velkor::core::wallet::Wallet> wallet;
-    QWidget window;
-    std::string maker;
-
-    SavedOrders() {
-        using velkor::core::appdata::AppData;
-        EXPECT_TRUE(AppData::Create(id, "password", false));
-        EXPECT_TRUE(AppData::Load(id, "password").first);
-        settings.SetWalletId(id);
-        settings.SetDirectory(velkor::filesystem::GetAppDataPath() + "/" + QString::fromStdString(id.text));
-        settings.name = "quorvex-testnet.db";
-        settings.SetClientUuid(*AppData::GetOrCreateClientUuid(id));
-        const std::vector<uint8_t> secret(64, 7);
-        settings.SetDatabaseSecret(velkor::core::database::MakeDatabaseSecret(secret.data(), secret.size()));
-        EXPECT_TRUE(velkor::core::database::sql::MakeVelkorDatabase(settings)->CreateOrUpdate({}));
-        hdWallet = std::make_unique<velkor::core::hdwallet::HDWallet>(id, settings);
-        wrapper = std::make_unique<velkor::core::hdwallet::HDWalletWrapper>(hdWallet.get(), false);
-        wallet = std::make_unique<velkor::core::wallet::Wallet>(id, settings, nullptr, wrapper.get(), &config);
-        maker = wallet->GetClientUuid().toStdString();
-        window.resize(1280, 720);
-        Informer::Instance().Attach(&window);
-    }
-    ~SavedOrders() { Informer::Instance().Clear(); }
+struct SavedOrders : velkor::test::StoredWallet {
+    const std::string& maker = clientId;
 
     // Saves XMR/BTC sells of this client, created in the order given.
     velkor::core::orders::Orders Save(const std::vector<std::string>& ids) {
