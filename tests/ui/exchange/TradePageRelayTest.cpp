@@ -1,8 +1,15 @@
 // Two wallets with their trade pages over the real relay: go-waku's node program as bootstrap
 // node and a node of our library per wallet, each on a loopback address of its own.
 
+#include "ui/common/StoredWallet.h"
 #include "ui/common/TestWallet.h"
 #include "ui/common/UiTestHelpers.h"
+
+#include "common/FastWalletKey.h"
+#include "core/database/IVelkorDatabase.h"
+#include "core/orders/LimitOrder.h"
+#include "ui/models/OrdersTableModel.h"
+#include "ui/tradedialogs/RestoreOrders.h"
 
 #include "core/orderservice_distributed/OrderService.h"
 #include "core/orders/IOrder.h"
@@ -20,6 +27,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -31,6 +39,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <set>
 
 using namespace std::chrono_literals;
 using velkor::core::Balance;
@@ -42,7 +51,11 @@ using velkor::test::WaitUntil;
 using velkor::widgets::InputLineEdit;
 using velkor::widgets::PriceWidget;
 
+using velkor::widgets::RestoreOrders;
+
 namespace {
+
+[[maybe_unused]] const bool kFastKey = (velkor::test::UseFastWalletKey(), true);
 
 const P2PGatewayProxy::Ticks kHistoryPeriod{1'200'000'000};
 const velkor::orderservice_distributed::Ticks kRefreshPeriod{600'000'000};
@@ -58,21 +71,45 @@ void ConfirmNextBox(QObject* context) {
     });
 }
 
-// One user: a relay node, the order service over it, a wallet with XMR and BTC accounts and the
-// exchange page on that wallet.
-struct User {
-    User(const std::string& host, int udpPort, const std::string& enr, const QString& folder,
-         const velkor::core::database::DatabaseSettings& store)
+// A relay node of our library with an order service over it, handed to a wallet.
+struct RelayUser {
+    RelayUser(const std::string& host, int udpPort, const std::string& enr, const QString& folder)
         : gateway(LoopbackNodeConfig(host, udpPort, enr, folder.toStdString()), folder.toStdString()),
           proxy(gateway, kHistoryPeriod) {
         proxy.RegisterNetworkStatusListener(&status);
-        auto owned = std::make_unique<OrderService>(proxy, kRefreshPeriod, store,
-                                                    store.client_uuid.toString(QUuid::WithBraces));
+    }
+    // The wallet gets an order service over this node that stores its orders in `store` under
+    // `clientId`; service and node start.
+    void Join(velkor::core::wallet::Wallet& wallet, const velkor::core::database::DatabaseSettings& store,
+              const QString& clientId) {
+        auto owned = std::make_unique<OrderService>(proxy, kRefreshPeriod, store, clientId);
         service = owned.get();
-        EXPECT_TRUE(w.wallet->UseOrderService(std::move(owned)));
-        notices = std::make_unique<QSignalSpy>(w.wallet.get(), &velkor::core::wallet::Wallet::WalletNotification);
+        EXPECT_TRUE(wallet.UseOrderService(std::move(owned)));
         service->Start();
         gateway.Start();
+    }
+    bool Connected(velkor::core::wallet::Wallet& wallet) {
+        if (!status.WaitFor([](const Recorder& r) { return r.LastStatus() == P2PNetworkStatus::Connected; }, 60s)) {
+            return false;
+        }
+        wallet.NetworkStatusChanged(P2PNetworkStatus::Connected);
+        return WaitUntil([&] { return service->IsConnected(); }, 30000);
+    }
+
+    Recorder status;
+    WakuGateway gateway;
+    P2PGatewayProxy proxy;
+    OrderService* service = nullptr;
+};
+
+// One user: a relay node, the order service over it, a wallet with XMR and BTC accounts and the
+// exchange page on that wallet.
+struct User : RelayUser {
+    User(const std::string& host, int udpPort, const std::string& enr, const QString& folder,
+         const velkor::core::database::DatabaseSettings& store)
+        : RelayUser(host, udpPort, enr, folder) {
+        notices = std::make_unique<QSignalSpy>(w.wallet.get(), &velkor::core::wallet::Wallet::WalletNotification);
+        Join(*w.wallet, store, store.client_uuid.toString(QUuid::WithBraces));
         container = std::make_unique<ExchangePageWidget>(w.wallet.get(), &w.window);
         container->resize(1000, 1400);
         container->show();
@@ -80,13 +117,7 @@ struct User {
     }
     ~User() { container.reset(); }
 
-    bool Connected() {
-        if (!status.WaitFor([](const Recorder& r) { return r.LastStatus() == P2PNetworkStatus::Connected; }, 60s)) {
-            return false;
-        }
-        w.wallet->NetworkStatusChanged(P2PNetworkStatus::Connected);
-        return WaitUntil([&] { return service->IsConnected(); }, 30000);
-    }
+    bool Connected() { return RelayUser::Connected(*w.wallet); }
     template <typename T>
     T* Child(const char* name) const {
         T* child = page->findChild<T*>(name);
@@ -128,33 +159,35 @@ struct User {
         return false;
     }
 
-    Recorder status;
-    WakuGateway gateway;
-    P2PGatewayProxy proxy;
     TestWallet w;
     TestAccount* xmr = w.Add("XMR");
     TestAccount* btc = w.Add("BTC");
-    OrderService* service = nullptr;
     std::unique_ptr<QSignalSpy> notices;
     std::unique_ptr<ExchangePageWidget> container;
     ExchangeTradePage* page = nullptr;
 };
 
+// go-waku's node program as the bootstrap node, and the folders of the nodes, in one temporary
+// folder.
+struct Network {
+    QTemporaryDir dir;
+    WakuNodeProgram program{"127.0.0.1", 60000, 9000, Folder("program").toStdString()};
+    std::string enr = program.Start();
+
+    QString Folder(const char* name) const {
+        QDir(dir.path()).mkpath(name);
+        return QDir(dir.path()).filePath(name);
+    }
+};
+
 }  // namespace
 
 TEST(TradePageOverTheRelay, AnOrderPlacedOnOnePageIsFilledFromTheOtherPagesOrderBook) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const auto folder = [&](const char* name) {
-        QDir(dir.path()).mkpath(name);
-        return QDir(dir.path()).filePath(name);
-    };
-    WakuNodeProgram program("127.0.0.1", 60000, 9000, folder("program").toStdString());
-    const std::string enr = program.Start();
-    ASSERT_FALSE(enr.empty()) << "the node program did not start";
+    Network net;
+    ASSERT_FALSE(net.enr.empty()) << "the node program did not start";
 
-    User a("127.0.0.2", 9001, enr, folder("a"), velkor::test::StoreIn(folder("a-store"), 1));
-    User b("127.0.0.3", 9002, enr, folder("b"), velkor::test::StoreIn(folder("b-store"), 2));
+    User a("127.0.0.2", 9001, net.enr, net.Folder("a"), velkor::test::StoreIn(net.Folder("a-store"), 1));
+    User b("127.0.0.3", 9002, net.enr, net.Folder("b"), velkor::test::StoreIn(net.Folder("b-store"), 2));
     ASSERT_TRUE(a.Connected());
     ASSERT_TRUE(b.Connected());
     for (User* user : {&a, &b}) {
@@ -240,4 +273,71 @@ TEST(TradePageOverTheRelay, AnOrderPlacedOnOnePageIsFilledFromTheOtherPagesOrder
     EXPECT_EQ(warnings.at(0).at(0).value<Notification>().text,
               "Some orders with XMR were automatically deleted due to insufficient balance");
     ASSERT_TRUE(WaitUntil([&] { return a.service->GetOrders().empty() && a.ActiveOrdersPage() == 0; }, 30000));
+}
+
+TEST(TradePageOverTheRelay, ReinstatedOrdersReachThePeersBookAndTheirSavedCopiesGoOnlyThen) {
+    Network net;
+    ASSERT_FALSE(net.enr.empty()) << "the node program did not start";
+    // A: a wallet with its own store and app data, and an order service over a relay node of its
+    // own; no page, only the dialog. The node outlives the wallet that holds the service.
+    RelayUser aNode("127.0.0.2", 9001, net.enr, net.Folder("a"));
+    velkor::test::StoredWallet a(nlohmann::json{{"common", nlohmann::json::object()}});
+    aNode.Join(*a.wallet, a.settings, QString::fromStdString(a.clientId));
+    User b("127.0.0.3", 9002, net.enr, net.Folder("b"), velkor::test::StoreIn(net.Folder("b-store"), 2));
+    ASSERT_TRUE(aNode.Connected(*a.wallet));
+    ASSERT_TRUE(b.Connected());
+    b.Select("XMR/BTC");
+
+    // Three asks A saved in an earlier run, oldest first; the user declines the second.
+    using namespace velkor::core::orders;
+    const auto xmr = velkor::test::TestnetCoin(*a.wallet->GetCoins(), "XMR");
+    const auto btc = velkor::test::TestnetCoin(*a.wallet->GetCoins(), "BTC");
+    Orders saved;
+    const std::pair<const char*, const char*> asks[] = {{"saved-a", "0.005"}, {"saved-b", "0.006"}, {"saved-c", "0.007"}};
+    int64_t created = 1700000000000;
+    for (const auto& [id, price] : asks) {
+        const float100_t total = float100_t(price);
+        saved.push_back(std::make_shared<LimitOrder>(
+            OrderOperation::Sell, id, OrderAsset(xmr->coin_uid, xmr->code, 1, 1, float100_t("0.5")),
+            OrderAsset(btc->coin_uid, btc->code, total, total, 0), float100_t(price), OrderMaker(a.clientId, "04ab"),
+            created++));
+    }
+    auto database = a.wallet->GetDatabase();
+    ASSERT_TRUE(database->AddOrUpdateOrders(saved));
+    const auto storedIds = [&] {
+        std::optional<std::vector<OrderPtr>> stored;
+        EXPECT_TRUE(database->GetAllOrders(stored, a.clientId));
+        std::set<std::string> ids;
+        for (const OrderPtr& order : stored.value_or(std::vector<OrderPtr>{})) {
+            ids.insert(order->GetId());
+        }
+        return ids;
+    };
+
+    QPointer<RestoreOrders> dialog = new RestoreOrders(a.wallet.get(), saved, &a.window);
+    ASSERT_EQ(dialog->GetModel()->GetOrder(1)->GetId(), "saved-b");
+    dialog->GetModel()->SetChecked(dialog->GetModel()->index(1, 0), false);
+    velkor::test::WhenModalRuns(dialog, [dialog] { dialog->findChild<QPushButton*>("restore_push_button")->click(); });
+    dialog->exec();
+    ASSERT_TRUE(WaitUntil([&] { return dialog.isNull(); }, 30000));
+
+    // The service took the two checked asks under ids of its own, and B's book shows them.
+    const Orders placed = aNode.service->GetOrders();
+    ASSERT_EQ(placed.size(), 2u);
+    std::set<std::string> placedIds;
+    for (const OrderPtr& order : placed) {
+        placedIds.insert(order->GetId());
+        EXPECT_EQ(order->GetId().size(), 32u);
+    }
+    ASSERT_TRUE(WaitUntil([&] { return !b.BookText("order_book_sell_table_view", 1, 1).isEmpty(); }, 30000));
+    EXPECT_EQ(b.BookText("order_book_sell_table_view", 0, 1).toDouble(), 0.005);
+    EXPECT_EQ(b.BookText("order_book_sell_table_view", 1, 1).toDouble(), 0.007);
+    EXPECT_TRUE(b.BookText("order_book_sell_table_view", 2, 1).isEmpty());
+
+    // A's store holds the placed copies only: the reinstated rows went once the service had them,
+    // the declined one went too.
+    EXPECT_TRUE(WaitUntil([&] { return storedIds() == placedIds; }, 10000));
+    for (const auto& [id, price] : asks) {
+        EXPECT_EQ(storedIds().count(id), 0u) << id;
+    }
 }
