@@ -869,4 +869,23 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
         <translation>検索 ...</translation>
     </message>
 </context>
+<context>
+    <name>velkor::models::SwapsTableModel</name>
+    <message>
+        <source>From</source>
+        <translation>送信元</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>送信先</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>価格</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>状態</translation>
+    </message>
+</context>
 </TS>

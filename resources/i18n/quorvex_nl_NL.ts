@@ -869,4 +869,23 @@ Het wachtwoord beschermt je wallet met versleuteling. Let goed op bij het wijzig
         <translation>Zoeken ...</translation>
     </message>
 </context>
+<context>
+    <name>velkor::models::SwapsTableModel</name>
+    <message>
+        <source>From</source>
+        <translation>Van</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>Naar</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>Prijs</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+</context>
 </TS>

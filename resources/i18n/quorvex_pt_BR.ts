@@ -869,4 +869,23 @@ A senha protege sua carteira por meio de criptografia. Tenha atenção ao altera
         <translation>Pesquisar ...</translation>
     </message>
 </context>
+<context>
+    <name>velkor::models::SwapsTableModel</name>
+    <message>
+        <source>From</source>
+        <translation>De</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>Para</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>Preço</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+</context>
 </TS>

@@ -869,4 +869,23 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
         <translation>Поиск ...</translation>
     </message>
 </context>
+<context>
+    <name>velkor::models::SwapsTableModel</name>
+    <message>
+        <source>From</source>
+        <translation>Из</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>В</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>Цена</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Статус</translation>
+    </message>
+</context>
 </TS>

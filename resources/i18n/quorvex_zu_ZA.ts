@@ -869,4 +869,23 @@ Iphasiwedi ivikela isikhwama sakho ngokubethela. Qaphela uma ushintsha iphasiwed
         <translation>Sesha ...</translation>
     </message>
 </context>
+<context>
+    <name>velkor::models::SwapsTableModel</name>
+    <message>
+        <source>From</source>
+        <translation>Kusuka</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>Kuya</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>Intengo</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Isimo</translation>
+    </message>
+</context>
 </TS>
