@@ -138,8 +138,10 @@ void OrderBookTableDataDelegate::paint(QPainter* painter, const QStyleOptionView
     PaintDepthBar(painter, option, index, row, side);
     PaintArrow(painter, option, index, side, style);
     PaintText(painter, option, index, style);
-    painter->setPen(index.data(Qt::BackgroundRole).value<QColor>());
-    painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+    // The row's bottom line as a one-pixel fill: the same pixels as a line, without the line
+    // drawing's hand-over to worker threads for every cell.
+    const QRect& cell = option.rect;
+    painter->fillRect(QRect(cell.left(), cell.bottom(), cell.width(), 1), index.data(Qt::BackgroundRole).value<QColor>());
 }
 
 QSize OrderBookTableDataDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {

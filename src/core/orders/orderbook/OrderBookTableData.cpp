@@ -82,9 +82,6 @@ void OrderBookTableData::KeepPrice() {
     price_known_ = true;
 }
 
-std::optional<float100_t> OrderBookTableData::GetPrice() const {
-    return price_known_ ? price_ : ReadPrice(GetValue("price"));
-}
 
 void to_json(nlohmann::json& j, const OrderBookTableDataType& value) {
     jsonfields::EnumToJson(j, static_cast<int64_t>(value), kDataTypes);

@@ -31,10 +31,10 @@ public:
     void FromJson(const nlohmann::json& in) override;
     void SetValue(const std::string& key, const nlohmann::json& value) override;
 
-    // "price" as a decimal; nothing when it is missing or not a decimal text. Kept from the
-    // constructor or the last write of the price, so that ordering a deep book by price on every
-    // refresh does not read each row's text again.
-    std::optional<float100_t> GetPrice() const;
+    // "price" as a decimal, kept from the constructor or the last write of the price, so that
+    // ordering a deep book by price on every refresh does not read each row's text again. Null
+    // when it is missing or not a decimal text, or when the data was handed out for change since.
+    const float100_t* KeptPrice() const { return price_known_ && price_ ? &*price_ : nullptr; }
 
 private:
     void KeepPrice();

@@ -6,6 +6,9 @@
 #include <boost/math/special_functions/fpclassify.hpp>
 
 #include <algorithm>
+#include <cstddef>
+#include <deque>
+#include <typeinfo>
 #include <optional>
 #include <unordered_set>
 #include <vector>
@@ -15,9 +18,11 @@ namespace velkor::core::orders {
 namespace {
 using boost::multiprecision::isfinite;
 
+// A source row and its price; both stay owned by the table (or by the side's list of prices
+// read from text) while the levels are built.
 struct PricedRow {
-    float100_t price;
-    OrderBookTableDataPtr row;
+    const float100_t* price;
+    const OrderBookTableDataPtr* row;
 };
 
 struct LevelRow {
@@ -41,34 +46,63 @@ float100_t ReadDecimal(const IOrderBookTableData& row, const char* key) {
     return velkor::utils::ParseFloat100(row.GetValue(key).get<std::string>());
 }
 
+// One side's finite-priced rows, ordered best price first as far as the grouping needs them.
+struct Side {
+    std::vector<PricedRow> rows;
+    std::deque<float100_t> read;  // prices read from text, for rows that keep none
+    bool descending = false;      // the buy side: highest price first
+    size_t ordered = 0;           // rows[0, ordered) are the best, in order
+
+    bool Better(const PricedRow& a, const PricedRow& b) const {
+        return descending ? *b.price < *a.price : *a.price < *b.price;
+    }
+    // Puts the `count` best rows first, in order. Choosing them first and ordering only those
+    // spares a deep book the full sort on every refresh.
+    void OrderFirst(size_t count) {
+        const auto better = [this](const PricedRow& a, const PricedRow& b) { return Better(a, b); };
+        if (count >= rows.size()) {
+            std::sort(rows.begin(), rows.end(), better);
+            ordered = rows.size();
+            return;
+        }
+        std::nth_element(rows.begin(), rows.begin() + static_cast<ptrdiff_t>(count), rows.end(), better);
+        std::sort(rows.begin(), rows.begin() + static_cast<ptrdiff_t>(count), better);
+        ordered = count;
+    }
+    const float100_t* Best() const { return rows.empty() ? nullptr : rows.front().price; }
+};
+
+// Rows ordered in one step before the grouping looks at them: 13 levels of a busy book fit.
+constexpr size_t kFirstOrderedRows = 1024;
+
 // A row's price, kept by the row when it can; a row that holds no decimal price text throws as
 // reading it does.
-float100_t PriceOf(const IOrderBookTableData& row) {
-    if (const auto* data = dynamic_cast<const OrderBookTableData*>(&row)) {
-        if (std::optional<float100_t> price = data->GetPrice()) {
-            return std::move(*price);
+const float100_t* PriceOf(const IOrderBookTableData& row, std::deque<float100_t>& read) {
+    if (typeid(row) == typeid(OrderBookTableData)) {
+        if (const float100_t* price = static_cast<const OrderBookTableData&>(row).KeptPrice()) {
+            return price;
         }
     }
-    return ReadDecimal(row, "price");
+    return &read.emplace_back(ReadDecimal(row, "price"));
 }
 
-// The rows of one side in ascending price order. Rows whose price is not a finite number are
-// left out: they belong to no price range, and a NaN would make the sort's comparison invalid.
-std::vector<PricedRow> SortByPrice(const IOrderBookTable* table) {
-    std::vector<PricedRow> rows;
+// The rows of one side whose price is a finite number: the others belong to no price range, and
+// a NaN would make the ordering's comparison invalid.
+Side ReadSide(const IOrderBookTable* table, bool descending) {
+    Side side;
+    side.descending = descending;
     if (table == nullptr) {
-        return rows;
+        return side;
     }
-    rows.reserve(table->GetSourceData().size());
+    side.rows.reserve(table->GetSourceData().size());
     for (const OrderBookTableDataPtr& row : table->GetSourceData()) {
-        float100_t price = PriceOf(*row);
-        if (isfinite(price)) {
-            rows.push_back({std::move(price), row});
+        const float100_t* price = PriceOf(*row, side.read);
+        if (isfinite(*price)) {
+            side.rows.push_back({price, &row});
         }
     }
-    std::sort(rows.begin(), rows.end(),
-              [](const PricedRow& a, const PricedRow& b) { return a.price < b.price; });
-    return rows;
+    side.OrderFirst(kFirstOrderedRows);
+    return side;
 }
 
 // Lower bound of the step-wide range [lo, lo + step) that holds `price`. The quotient is
@@ -94,25 +128,31 @@ std::unordered_set<std::string> OwnIds(const Orders& own) {
 
 // Walks `rows` in the given order (best price first) and groups them by range. `crosses` tells
 // whether a level starting at a price reaches the best price of the other side.
+// `stopped` tells whether a row of a level beyond `maximum` was met, so that every row of the
+// levels returned came before it.
 template <typename Iterator, typename Crosses>
 std::vector<PriceLevel> GroupLevels(Iterator begin, Iterator end, const float100_t& step, uint32_t maximum,
-                                    const std::unordered_set<std::string>& ownIds, const Crosses& crosses) {
+                                    const std::unordered_set<std::string>& ownIds, const Crosses& crosses,
+                                    bool& stopped) {
+    stopped = false;
     std::vector<PriceLevel> levels;
     levels.reserve(std::min<size_t>(maximum, static_cast<size_t>(std::distance(begin, end))) + 1);
     std::optional<PriceLevel> pending;
     for (Iterator it = begin; it != end; ++it) {
-        const float100_t lo = RangeStart(it->price, step);
+        const IOrderBookTableData& row = **it->row;
+        const float100_t lo = RangeStart(*it->price, step);
         if (!pending || pending->price != lo) {
             if (pending) {
                 levels.push_back(std::move(*pending));
                 pending.reset();
                 if (levels.size() >= maximum) {
+                    stopped = true;
                     return levels;
                 }
             }
         }
-        float100_t amount = ReadDecimal(*it->row, "amount");
-        const float100_t total = ReadDecimal(*it->row, "total");
+        float100_t amount = ReadDecimal(row, "amount");
+        const float100_t total = ReadDecimal(row, "total");
         // A peer's order with a NaN or infinite amount would poison the level's sums.
         if (!isfinite(amount) || !isfinite(total)) {
             continue;
@@ -124,9 +164,9 @@ std::vector<PriceLevel> GroupLevels(Iterator begin, Iterator end, const float100
         }
         pending->amount += amount;
         pending->total += total;
-        const bool own = ownIds.count(it->row->GetValue("id").template get<std::string>()) > 0;
+        const bool own = ownIds.count(row.GetValue("id").template get<std::string>()) > 0;
         pending->client = pending->client || own;
-        pending->rows.push_back({own, it->row, std::move(amount)});
+        pending->rows.push_back({own, *it->row, std::move(amount)});
     }
     if (pending) {
         levels.push_back(std::move(*pending));
@@ -213,21 +253,33 @@ bool BuildPriceLevels(const currencies::CurrencyPair& pair, uint32_t maximum, co
     if (step < 0) {
         return false;
     }
-    const std::vector<PricedRow> buys = SortByPrice(buyTable);
-    const std::vector<PricedRow> sells = SortByPrice(sellTable);
-    const std::optional<float100_t> bestBuy = buys.empty() ? std::nullopt : std::optional(buys.back().price);
-    const std::optional<float100_t> bestSell =
-        sells.empty() ? std::nullopt : std::optional(sells.front().price);
+    Side buys = ReadSide(buyTable, true);
+    Side sells = ReadSide(sellTable, false);
+    const float100_t* bestBuy = buys.Best();
+    const float100_t* bestSell = sells.Best();
     const auto precision = static_cast<uint32_t>(pair.price_precision);
 
-    std::vector<PriceLevel> buyLevels =
-        GroupLevels(buys.rbegin(), buys.rend(), step, maximum, OwnIds(ownBuys), [&](const float100_t& lo) {
-            return bestSell && velkor::utils::DecimalGreaterOrEqual(lo, *bestSell, precision);
-        });
-    std::vector<PriceLevel> sellLevels =
-        GroupLevels(sells.begin(), sells.end(), step, maximum, OwnIds(ownSells), [&](const float100_t& lo) {
-            return bestBuy && velkor::utils::DecimalLessOrEqual(lo, *bestBuy, precision);
-        });
+    // Groups a side's ordered rows; when its levels reach past the rows ordered so far, more are
+    // ordered and it groups again.
+    const auto group = [&](Side& side, const Orders& own, const auto& crosses) {
+        const std::unordered_set<std::string> ownIds = OwnIds(own);
+        for (;;) {
+            bool stopped = false;
+            std::vector<PriceLevel> levels =
+                GroupLevels(side.rows.begin(), side.rows.begin() + static_cast<ptrdiff_t>(side.ordered), step,
+                            maximum, ownIds, crosses, stopped);
+            if (stopped || side.ordered == side.rows.size()) {
+                return levels;
+            }
+            side.OrderFirst(side.ordered * 4);
+        }
+    };
+    std::vector<PriceLevel> buyLevels = group(buys, ownBuys, [&](const float100_t& lo) {
+        return bestSell != nullptr && velkor::utils::DecimalGreaterOrEqual(lo, *bestSell, precision);
+    });
+    std::vector<PriceLevel> sellLevels = group(sells, ownSells, [&](const float100_t& lo) {
+        return bestBuy != nullptr && velkor::utils::DecimalLessOrEqual(lo, *bestBuy, precision);
+    });
 
     if (!ownBuys.empty() || !ownSells.empty()) {
         AccumulateMatchableAmounts(buyLevels, sellLevels);

@@ -5,7 +5,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <limits>
+#include <random>
+#include <string>
+#include <tuple>
+#include <vector>
 
 using namespace velkor::core;
 using namespace velkor::core::orders;
@@ -158,6 +163,59 @@ TEST_F(PoolTest, NonFiniteValuesAreSkippedAndGroupingEnds) {
     EXPECT_FALSE(Group("0"));
     EXPECT_FALSE(Group("nan"));
     EXPECT_EQ(Levels(true).size(), 2u);
+}
+
+// Deep books: the best levels hold more rows than are ordered at first, and a tie of 1,100 rows
+// at the best bid spans that boundary; rows come in shuffled. A row whose data was changed in
+// place and one read back from JSON are grouped by the price they hold now.
+TEST_F(PoolTest, DeepBooksGroupAsAFullOrderingWould) {
+    std::vector<std::tuple<OrderOperation, std::string, std::string>> orders;
+    for (int i = 0; i < 1100; ++i) {
+        orders.emplace_back(Buy, "tie" + std::to_string(i), "99");
+    }
+    for (int level = 0; level < 20; ++level) {
+        for (int i = 0; i < 100; ++i) {
+            const std::string tenth = "." + std::to_string(i % 10);
+            orders.emplace_back(Sell, "s" + std::to_string(level) + "-" + std::to_string(i),
+                                std::to_string(100 + level) + tenth);
+            if (level > 0) {
+                orders.emplace_back(Buy, "b" + std::to_string(level) + "-" + std::to_string(i),
+                                    std::to_string(99 - level) + tenth);
+            }
+        }
+    }
+    std::shuffle(orders.begin(), orders.end(), std::mt19937(11));
+    for (const auto& [side, id, price] : orders) {
+        Add(side, id, price.c_str());
+    }
+    // A sell beyond the shown levels moves into the best one through its data; a copy of a row
+    // read back from JSON joins the third level.
+    const auto [buyTable, sellTable] = pool.GetTables(key);
+    for (const auto& row : sellTable->GetSourceData()) {
+        if (row->GetValue("id") == "s19-0") {
+            row->GetData()["price"] = "100.5";
+        }
+    }
+    nlohmann::json json;
+    OrderBookTableDataToJson(json, std::make_shared<OrderBookTableData>(float100_t("102.5"), float100_t(7),
+                                                                        float100_t(700), std::string("read"),
+                                                                        float100_t("0.1")));
+    OrderBookTableDataPtr read;
+    OrderBookTableDataFromJson(json, read);
+    ASSERT_NE(pool.AddData(key, 2, read), nullptr);
+
+    ASSERT_TRUE(Group("1"));
+    Levels_t buys{{"99", "1100"}};
+    Levels_t sells;
+    for (int level = 0; level < 13; ++level) {
+        if (level > 0) {
+            buys.emplace_back(std::to_string(99 - level), "100");
+        }
+        sells.emplace_back(std::to_string(100 + level), level == 0 ? "101" : level == 2 ? "107" : "100");
+    }
+    EXPECT_EQ(Levels(true), buys);
+    EXPECT_EQ(Levels(false), sells);
+    EXPECT_EQ(Level(true, 0, "cross"), false);
 }
 
 TEST_F(PoolTest, KeysWithoutItemsOrPairs) {
