@@ -179,6 +179,12 @@ TEST(OrderBookTableModel, SortedThroughAProxyAndPaintedWithDepthBars) {
     EXPECT_NE(image.pixelColor(width * 9 / 10, y), grey);
     EXPECT_NE(image.pixelColor(width * 1 / 10, y), grey);
     EXPECT_NE(image.pixelColor(width * 9 / 10, y), image.pixelColor(width * 1 / 10, y));
+    // Each row ends in a one-pixel line across every cell, the depth bar's too.
+    const int bottom = view.rowViewportPosition(0) + view.rowHeight(0) - 1;
+    for (const int x : {width / 10, width * 9 / 10}) {
+        EXPECT_NE(image.pixelColor(x, bottom), image.pixelColor(x, bottom - 1)) << x;
+        EXPECT_EQ(image.pixelColor(x, bottom), image.pixelColor(x + 5, bottom)) << x;
+    }
 }
 
 TEST(OrdersTableModel, ListsOrdersOldestFirstWithTheirPairsDigitsAndFollowsListsOfOtherLengths) {

@@ -1,5 +1,6 @@
-// Two wallets with their trade pages over the real relay: go-waku's node program as bootstrap
-// node and a node of our library per wallet, each on a loopback address of its own.
+// Wallets over the real relay: go-waku's node program as bootstrap node and a node of our library
+// per wallet, each on a loopback address of its own. Two trade pages trade with each other, and
+// orders reinstated from the restore dialog reach a peer's page.
 
 #include "ui/common/StoredWallet.h"
 #include "ui/common/TestWallet.h"
