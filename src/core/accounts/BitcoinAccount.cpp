@@ -267,25 +267,38 @@ KeyStore::UpdateResult BitcoinAccount::UpdateKeyFunc(const KeyData& key) {
     return failure;
 }
 
-std::vector<KeyData> BitcoinAccount::GetChainUsedKeys(int change, bool includeLocked) {
+std::vector<KeyData> BitcoinAccount::GetChainUsedKeys(int change, bool includeLocked, bool* complete) {
     hdwallet::DerivationPath path = coin->GetDerivationPath();
     if (!path.SetChange(change)) {
         throw std::runtime_error(change == 0 ? "failed to set category index" : "failed to set change index");
     }
+    // A key that cannot be checked while it is created ends the scan with no keys at all; one
+    // that cannot be re-checked keeps what was known of it.
+    const auto update = [this, complete](const KeyData& key) {
+        const KeyStore::UpdateResult result = UpdateKeyFunc(key);
+        if (!result.ok && complete != nullptr) {
+            *complete = false;
+        }
+        return result;
+    };
     KeyRequest request;
-    request.SetPath(path)
-        .SetCoin(coin)
-        .SetIncludeLocked(includeLocked)
-        .SetUpdateFunc([this](const KeyData& key) { return UpdateKeyFunc(key); });
+    request.SetPath(path).SetCoin(coin).SetIncludeLocked(includeLocked).SetUpdateFunc(update);
     auto lock = hd_wallet->Lock();
     return lock->GetCoinUsedKeys(request);
 }
 
-std::vector<KeyData> BitcoinAccount::GetUsedKeysList(bool includeLocked) {
-    std::vector<KeyData> keys = GetChainUsedKeys(0, includeLocked);
-    std::vector<KeyData> change = GetChainUsedKeys(1, includeLocked);
-    keys.insert(keys.end(), change.begin(), change.end());
+std::vector<KeyData> BitcoinAccount::GetUsedKeysList(bool includeLocked, bool requireComplete) {
+    // Held over the scan as well: the receive address cannot move on between the scan and the look
+    // at the current key, so a key just paid is either still the current one or already marked
+    // used, and never missing from the list.
     std::lock_guard lock(key_mutex);
+    bool complete = true;
+    std::vector<KeyData> keys = GetChainUsedKeys(0, includeLocked, &complete);
+    std::vector<KeyData> change = GetChainUsedKeys(1, includeLocked, &complete);
+    if (requireComplete && !complete) {
+        throw std::runtime_error("not every key could be checked");
+    }
+    keys.insert(keys.end(), change.begin(), change.end());
     if (key_guard && key_guard->GetKeyData()) {
         const KeyData& current = *key_guard->GetKeyData();
         const bool listed =
@@ -437,6 +450,7 @@ std::pair<bool, Balance> BitcoinAccount::GetBalance(const KeyData& key, bool for
         VLOG_ERROR(kDatabase) << "Failed to get an instance of the database class";
         throw std::runtime_error("Failed to get an instance of the database class");
     }
+    const std::lock_guard rowLock(balance_row_mutex);
     std::optional<bitcoin::electrum::BtcBalance> storedRow;
     if (!database->GetBtcBalance(coin->coin_uid, key.path, storedRow)) {
         VLOG_ERROR(kDatabase) << "Failed to get BTC balance";
@@ -497,9 +511,13 @@ std::future<Balance> BitcoinAccount::UpdateBalance() {
                 ScheduleUpdateBalance(kBalancePeriodMs);
             }
         }};
+        // One sum at a time, each published before the next begins: a sum that read the store
+        // before a payment was recorded is never published after one that counts it. A sum that
+        // cannot look at every used key is not published at all.
+        std::lock_guard sumLock(balance_mutex);
         Balance total;
         bool changed = false;
-        for (const auto& key : GetUsedKeysList(true)) {
+        for (const auto& key : GetUsedKeysList(true, true)) {
             const auto [keyChanged, balance] = GetBalance(key, false);
             total += balance;
             changed = changed || keyChanged;
@@ -507,8 +525,9 @@ std::future<Balance> BitcoinAccount::UpdateBalance() {
         if (changed) {
             UpdateAddress();
         }
-        Q_EMIT BalanceUpdated(total);
+        // Cached first, so that a listener that reads the last balance on the signal sees this one.
         utils::ValueCache::Set(wallet->GetWalletId().text, QVariant::fromValue(total), ValueCacheKey("Balance"));
+        Q_EMIT BalanceUpdated(total);
         return total;
     });
 }

@@ -203,7 +203,10 @@ protected:
     virtual std::future<SendBuildResult> BuildTransactionForSendImpl(const SendBuildParams& params, OutputFiller filler);
 
     std::shared_ptr<hdwallet::KeyDataGuard> FindKeyDataGuard(const hdwallet::DerivationPath& path);
-    std::vector<hdwallet::KeyData> GetUsedKeysList(bool includeLocked);
+    // The used keys of both chains and the current receive key, read as one consistent state.
+    // `requireComplete` throws "not every key could be checked" where a key's check failed (the
+    // server did not answer, the observer is not connected), since the list may then lack used keys.
+    std::vector<hdwallet::KeyData> GetUsedKeysList(bool includeLocked, bool requireComplete = false);
     void SubscribeUsedKeys();
     void SubscribeUpdates(const hdwallet::KeyData& key);
     void ScheduleUpdateAddress(uint64_t ms);
@@ -216,6 +219,12 @@ protected:
     bitcoin::BitcoinObserver* observer;
     std::shared_ptr<hdwallet::KeyDataGuard> key_guard;
     std::mutex key_mutex;
+    // Held while a balance is summed and published, so that sums are published in the order they
+    // read the store.
+    std::mutex balance_mutex;
+    // Held while a key's stored balance is read, asked of the server and written back, so that an
+    // answer asked for before a payment never overwrites one asked for after it.
+    std::mutex balance_row_mutex;
     std::optional<std::string> address;
     mutable std::mutex address_mutex;
     std::atomic<bool> balance_update_scheduled{false};
@@ -236,7 +245,8 @@ private:
     hdwallet::KeyStore::UpdateResult UpdateKeyFunc(const hdwallet::KeyData& key);
     std::vector<std::string> GetUsedAddresses(bool includeLocked);
     std::string GetKeyScriptHash(const hdwallet::KeyData& key) const;
-    std::vector<hdwallet::KeyData> GetChainUsedKeys(int change, bool includeLocked);
+    // Clears `complete` (when given) if the check of a key failed.
+    std::vector<hdwallet::KeyData> GetChainUsedKeys(int change, bool includeLocked, bool* complete = nullptr);
     bitcoin::electrum::TransactionVerbose FetchTransactionVerbose(const std::string& txHash, bool preferStored);
     // Adds the rows of each transaction not yet final in the store, fetching it and the
     // transactions its inputs spend (those from the store when held: spent outputs never change).

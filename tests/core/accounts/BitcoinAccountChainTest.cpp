@@ -27,6 +27,9 @@
 #include <QElapsedTimer>
 #include <QTcpServer>
 
+#include <algorithm>
+#include <mutex>
+
 #include <gtest/gtest.h>
 
 namespace velkor::core::accounts {
@@ -270,6 +273,119 @@ TEST_F(BitcoinAccountChain, ShowsPaymentsAlsoThoseMinedWhileDisconnectedAfterMov
         },
         30000));
     observer->Stop();
+}
+
+// Every balance the account publishes while payments arrive, in the order the pool emits them.
+class BalanceRecorder {
+public:
+    explicit BalanceRecorder(BitcoinAccount& account) {
+        connection_ = QObject::connect(
+            &account, &IAccount::BalanceUpdated, &account,
+            [this](const Balance& balance) {
+                std::lock_guard lock(mutex_);
+                sums_.push_back(int256_t(balance.confirmed) + balance.unconfirmed);
+            },
+            Qt::DirectConnection);
+    }
+    ~BalanceRecorder() { QObject::disconnect(connection_); }
+
+    std::vector<int256_t> Sums() const {
+        std::lock_guard lock(mutex_);
+        return sums_;
+    }
+
+private:
+    QMetaObject::Connection connection_;
+    mutable std::mutex mutex_;
+    std::vector<int256_t> sums_;
+};
+
+// "150000 x3, 220000 x1": each run of equal sums once, with its length.
+std::string Describe(const std::vector<int256_t>& sums) {
+    std::string text;
+    for (size_t i = 0; i < sums.size();) {
+        size_t end = i;
+        while (end < sums.size() && sums[end] == sums[i]) {
+            ++end;
+        }
+        if (!text.empty()) {
+            text += ", ";
+        }
+        text += sums[i].str() + " x" + std::to_string(end - i);
+        i = end;
+    }
+    return text;
+}
+
+// Payments only add: whatever the account's own updates race with (the notification of each
+// payment, the receive address moving on to a new key, refreshes asked by a page), no published
+// balance may fall back to a sum that leaves a paid key out or that an earlier look computed.
+TEST_F(BitcoinAccountChain, PublishedBalanceNeverFallsBackWhilePaymentsArriveAndTheAddressMoves) {
+    BitcoinAccount& account = ConnectAndFund({});
+    BalanceRecorder recorder(account);
+    std::vector<std::future<Balance>> refreshes;
+    qint64 expected = 0;
+    for (const qint64 sats : {150'000, 70'000, 30'000}) {
+        const std::string address = CurrentAddress(account);
+        Fund(address, "tb", sats);
+        expected += sats;
+        QElapsedTimer sinceAsked;
+        sinceAsked.start();
+        ASSERT_TRUE(SpinUntil(
+            [&] {
+                // A page asking for refreshes all the while.
+                if (sinceAsked.elapsed() >= 5) {
+                    for (int i = 0; i < 4; ++i) {
+                        refreshes.push_back(account.UpdateBalance());
+                    }
+                    sinceAsked.restart();
+                }
+                return LastBalance(*balances_) == Balance{expected, 0} &&
+                       account.GetCurrentAddress().value_or(address) != address;
+            },
+            60000))
+            << Describe(recorder.Sums());
+    }
+    for (auto& refresh : refreshes) {
+        Await(std::move(refresh));
+    }
+    auto& pool = wallet_->GetWallet().GetThreadPool();
+    ASSERT_TRUE(SpinUntil([&] { return pool.get_tasks_total() == 0; }, 60000));
+    const std::vector<int256_t> sums = recorder.Sums();
+    ASSERT_FALSE(sums.empty());
+    EXPECT_TRUE(std::is_sorted(sums.begin(), sums.end())) << Describe(sums);
+    EXPECT_EQ(sums.back(), expected);
+    // What a page reads between updates is the last balance published.
+    EXPECT_EQ(account.GetLastBalance(), (Balance{expected, 0}));
+    wallet_->GetWallet().GetBitcoinObserver()->Stop();
+}
+
+// After a restart without a connection the account knows the paid key from its stored history but
+// cannot check the keys after it: it publishes no balance rather than a sum that may leave paid keys
+// out, keeps the last one, and publishes the whole balance once it is connected.
+TEST_F(BitcoinAccountChain, ARestartedWalletPublishesNoBalanceUntilItCanCheckEveryKey) {
+    ConnectAndFund({150'000});
+    balances_.reset();
+    wallet_->Restart();
+    auto& account = dynamic_cast<BitcoinAccount&>(wallet_->Account(coins::CoinType::Bitcoin));
+    balances_ = std::make_unique<QueuedSpy>(&account, &IAccount::BalanceUpdated);
+    BalanceRecorder recorder(account);
+    try {
+        const Balance offline = Await(account.UpdateBalance());
+        ADD_FAILURE() << "a balance of " << (int256_t(offline.confirmed) + offline.unconfirmed).str()
+                      << " summed without a connection";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "not every key could be checked");
+    }
+    EXPECT_TRUE(recorder.Sums().empty()) << Describe(recorder.Sums());
+    EXPECT_EQ(account.GetLastBalance(), (Balance{150'000, 0}));
+
+    wallet_->GetWallet().GetBitcoinObserver()->Start();
+    ASSERT_TRUE(WaitBalance(account, *balances_, Balance{150'000, 0}));
+    const std::vector<int256_t> sums = recorder.Sums();
+    EXPECT_TRUE(std::all_of(sums.begin(), sums.end(), [](const int256_t& sum) { return sum == 150'000; }))
+        << Describe(sums);
+    wallet_->GetWallet().GetBitcoinObserver()->Stop();
 }
 
 TEST_F(BitcoinAccountChain, SendsAreMinedWithTheirChangeAndAWholeBalanceSendLeavesZero) {
