@@ -8,7 +8,6 @@
 
 #include "app/utils/ThreadPool.h"
 #include "chains/ElectrumChain.h"
-#include "common/TempHome.h"
 #include "core/accounts/BitcoinAccount.h"
 #include "core/bitcoin/observer/BitcoinObserver.h"
 #include "core/coins/Coin.h"
@@ -16,7 +15,6 @@
 #include "core/hdwallet/HDWallet.h"
 #include "core/hdwallet/KeyRequest.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include <benchmark/benchmark.h>
@@ -119,12 +117,3 @@ void BM_AccountSync(benchmark::State& state) {
 BENCHMARK(BM_AccountSync)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    velkor::test::UseTemporaryHome();
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
