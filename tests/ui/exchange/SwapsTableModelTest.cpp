@@ -68,6 +68,18 @@ struct Swaps : velkor::test::StoredWallet {
     }
 };
 
+// The sizes of the lists the model's loads handed over, counted on the GUI thread once the
+// model itself has taken each (its own queued connection comes first).
+struct Loads {
+    explicit Loads(SwapsTableModel& model) {
+        QObject::connect(&model, &SwapsTableModel::CoinSwapsUpdated, &context,
+                         [this](const std::vector<CoinSwap>& swaps) { sizes.push_back(swaps.size()); },
+                         Qt::QueuedConnection);
+    }
+    QObject context;
+    std::vector<size_t> sizes;
+};
+
 std::vector<std::string> Ids(const SwapsTableModel& model) {
     std::vector<std::string> ids;
     for (int row = 0; row < model.rowCount(); ++row) {
@@ -97,12 +109,12 @@ TEST(SwapsTableModel, LoadsTheStoredSwapsOfItsKindNewestFirstWithTheirColumns) {
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
         EXPECT_EQ(model.rowCount(), 0) << "the load runs on the next event loop turn";
         QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
-        if (c.ids.empty()) {
-            QTest::qWait(300);
-            EXPECT_EQ(model.rowCount(), 0) << c.kind;
-            continue;
-        }
-        ASSERT_TRUE(WaitUntil([&] { return model.rowCount() == int(c.ids.size()); }, 10000)) << c.kind;
+        // The load hands over the three stored swaps of this client, not the other client's; the
+        // model keeps those of its kind.
+        Loads loads(model);
+        ASSERT_TRUE(WaitUntil([&] { return loads.sizes.size() == 1; }, 10000)) << c.kind;
+        EXPECT_EQ(loads.sizes[0], 3u);
+        EXPECT_EQ(model.rowCount(), int(c.ids.size())) << c.kind;
         EXPECT_EQ(Ids(model), c.ids) << c.kind;
         EXPECT_EQ(inserted.count(), int(c.ids.size())) << "one announcement per row, at its place";
     }
@@ -143,7 +155,6 @@ TEST(SwapsTableModel, FollowsTheProcessorAndMovesAFinishedSwapToTheRecentList) {
     SwapsTableModel recent(s.wallet.get(), SwapsTableModel::kFinishedSwaps);
     QAbstractItemModelTester progressTester(&inProgress, QAbstractItemModelTester::FailureReportingMode::Fatal);
     QAbstractItemModelTester recentTester(&recent, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    QTest::qWait(100);  // the empty store's load
 
     processor->OnCoinSwapUpdated(s.Make("first", 1000, false, "Funding"));
     processor->OnCoinSwapUpdated(s.Make("second", 2000, false, "Funding"));
@@ -179,9 +190,9 @@ TEST(SwapsTableModel, FollowsTheProcessorAndMovesAFinishedSwapToTheRecentList) {
     s.Store(s.Make("second", 2000, false, "Funding"));
     s.Store(s.Make("third", 3000, false, "Funding"));
     SwapsTableModel reloaded(s.wallet.get(), SwapsTableModel::kSwapsInProgress);
+    Loads loads(reloaded);
     processor->OnCoinSwapUpdated(s.Make("second", 2000, false, "Funding"));
-    ASSERT_TRUE(WaitUntil([&] { return reloaded.rowCount() == 2; }, 5000));
-    QTest::qWait(200);
+    ASSERT_TRUE(WaitUntil([&] { return loads.sizes.size() == 1 && reloaded.rowCount() == 2; }, 5000));
     EXPECT_EQ(Ids(reloaded), (std::vector<std::string>{"third", "second"}));
 }
 
