@@ -17,6 +17,10 @@ uint256_t MaxGasPrice() {
     return uint256_t("100000000000");
 }
 
+uint256_t HighMaxGasPrice() {
+    return uint256_t("500000000000");
+}
+
 }  // namespace velkor::core::ethereum
 
 namespace velkor::core::accounts {
@@ -50,10 +54,10 @@ std::string FailureText(std::exception_ptr error) {
     }
 }
 
-uint256_t SendGasPrice(const uint256_t& nodeGasPrice) {
+uint256_t SendGasPrice(const uint256_t& nodeGasPrice, const uint256_t& cap) {
     const float100_t scaled = float100_t(nodeGasPrice) * float100_t("1.15");
     const uint256_t price = static_cast<uint256_t>(boost::multiprecision::trunc(scaled));
-    return std::min(price, ethereum::MaxGasPrice());
+    return std::min(price, cap);
 }
 
 uint256_t MultipliedGasPrice(const uint256_t& gasPrice, const std::optional<float100_t>& multiplier) {

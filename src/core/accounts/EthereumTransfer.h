@@ -17,6 +17,8 @@ namespace velkor::core::ethereum {
 
 // The highest gas price the program pays: 100 gwei.
 uint256_t MaxGasPrice();
+// The cap of an estimated gas price when a swap transaction asks for the high cap: 500 gwei.
+uint256_t HighMaxGasPrice();
 
 }  // namespace velkor::core::ethereum
 
@@ -50,9 +52,8 @@ inline const uint256_t kGasPerDataByte{68};
 // The gas limit of a token transfer when the caller gives none.
 inline const uint256_t kErc20TransferGas{200000};
 
-// The send dialog's gas price for a node price: 1.15 times it, the fraction dropped, at most
-// MaxGasPrice.
-uint256_t SendGasPrice(const uint256_t& nodeGasPrice);
+// The gas price paid for a node price: 1.15 times it, the fraction dropped, at most `cap`.
+uint256_t SendGasPrice(const uint256_t& nodeGasPrice, const uint256_t& cap = ethereum::MaxGasPrice());
 // The gas price times the multiplier (1 when absent), the fraction dropped.
 uint256_t MultipliedGasPrice(const uint256_t& gasPrice, const std::optional<float100_t>& multiplier);
 // The pending balance, a negative one counting as 0.

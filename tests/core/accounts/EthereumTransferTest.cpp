@@ -47,6 +47,15 @@ TEST(EthereumTransfer, SendGasPriceIsRaisedAndCapped) {
     for (const auto& [node, send] : cases) {
         EXPECT_EQ(SendGasPrice(node), send) << node;
     }
+    // The high cap of swap transactions: what the standard cap would cut passes up to 500 gwei.
+    const std::vector<std::pair<uint256_t, uint256_t>> high = {
+        {uint256_t("90000000000"), uint256_t("103500000000")},
+        {uint256_t("434782608695"), uint256_t("499999999999")},
+        {uint256_t("434782608696"), uint256_t("500000000000")},
+        {uint256_t("900000000000"), uint256_t("500000000000")}};
+    for (const auto& [node, send] : high) {
+        EXPECT_EQ(SendGasPrice(node, ethereum::HighMaxGasPrice()), send) << node;
+    }
     EXPECT_EQ(MultipliedGasPrice(101, float100_t("1.15")), 116);
     EXPECT_EQ(MultipliedGasPrice(101, std::nullopt), 101);
 }

@@ -1,19 +1,23 @@
-// The bookkeeping of a swap's Ethereum transactions: the stored list's JSON operations, and the
-// wait-confirm checks and replacements against geth in dev mode. A transaction stays unmined
-// there only while a nonce before it is missing, so the replaced ones are sent one nonce ahead.
+// The bookkeeping of a swap's Ethereum transactions: the stored list's JSON operations, the
+// wait-confirm checks and replacements, and the building of swap transactions, against geth in
+// dev mode. A transaction stays unmined there only while a nonce before it is missing, so the
+// replaced ones are sent one nonce ahead.
 
 #include "EthereumWalletTest.h"
 
 #include "chains/SpinUntil.h"
 #include "core/accounts/EthereumAccount.h"
 #include "core/accounts/EthereumTransfer.h"
+#include "core/statemachine/swaps/coinswap/v1/EthTransactionBuilder.h"
 #include "core/statemachine/swaps/coinswap/v1/EthTransactionCheck.h"
+#include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
 #include "core/statemachine/swaps/coinswap/v1/SentEthTransaction.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/SwapClock.h"
 #include "core/transaction/EthBuildParams.h"
 #include "core/transaction/EthBuildResult.h"
 #include "core/transaction/EthSendResult.h"
+#include "core/transaction/XmrBuildParams.h"
 
 #include <QJsonObject>
 
@@ -129,6 +133,25 @@ TEST(SentEthTransaction, ListsGrowAndMoveOutInOrder) {
     EXPECT_THROW(AppendSentEthTransaction("alice", "fund-tx", Entry("0x1"), broken), nlohmann::json::type_error);
 }
 
+TEST(SentEthTransaction, AResendIsAllowedOnlyWhileTheCapLeavesRoomForAReplacementNodesTake) {
+    // Nodes take a replacement that pays at least 10% more than the transaction it replaces, so
+    // under the cap of 100 gwei a resend has room up to 90909090909 wei.
+    const std::vector<std::pair<const char*, bool>> cases = {
+        {"0", true},           {"20000000000", true},  {"90000000000", true},   {"90909090909", true},
+        {"90909090910", false}, {"95000000000", false}, {"100000000000", false}, {"200000000000", false}};
+    for (const auto& [price, allowed] : cases) {
+        CoinSwap swap;
+        nlohmann::json value;
+        AppendSentEthTransaction("alice", "fund-tx", Entry("0xa"), value);
+        AppendSentEthTransaction("alice", "fund-tx", SentEthTransactionToJson({5, uint256_t(price), 3, "0xb"}), value);
+        swap.SetTransactionData(SentTxInfoKey, value);
+        EXPECT_EQ(CanResendEthTransaction("alice", "fund-tx", swap, ethereum::MaxGasPrice()), allowed) << price;
+        // Only the last entry counts, and only under its own role and key.
+        EXPECT_TRUE(CanResendEthTransaction("bob", "fund-tx", swap, ethereum::MaxGasPrice())) << price;
+    }
+    EXPECT_TRUE(CanResendEthTransaction("alice", "fund-tx", CoinSwap(), ethereum::MaxGasPrice()));
+}
+
 namespace {
 
 // An ETH account of a Wallet on geth in dev mode, funded, and a swap record on a clock the test
@@ -169,13 +192,31 @@ protected:
         params->amount = uint256_t(1000);
         params->nonce = nonce;
         params->gas_price = price;
-        return OnWorker([&] {
-            auto built = account_->BuildTransaction(params).get();
-            EXPECT_FALSE(built->HasError()) << built->GetError();
-            auto sent = std::dynamic_pointer_cast<transaction::EthSendResult>(account_->SendTransaction(built).get());
-            EXPECT_TRUE(sent && !sent->HasError()) << (sent ? sent->GetError() : "no send result");
-            return sent;
-        });
+        auto built = OnWorker([&] { return account_->BuildTransaction(params).get(); });
+        EXPECT_FALSE(built->HasError()) << built->GetError();
+        auto sent = Broadcast(built);
+        EXPECT_TRUE(sent && !sent->HasError()) << (sent ? sent->GetError() : "no send result");
+        return sent;
+    }
+
+    std::shared_ptr<transaction::EthSendResult> Broadcast(const std::shared_ptr<transaction::IBuildResult>& built) {
+        return std::dynamic_pointer_cast<transaction::EthSendResult>(
+            OnWorker([&] { return account_->SendTransaction(built).get(); }));
+    }
+
+    // A swap transaction built by the swap builder on the worker thread.
+    std::shared_ptr<transaction::EthBuildResult> Build(const transaction::EthBuildParams& params) {
+        return OnWorker([&] { return BuildTransactionEth(account_, MakeEthBuildParams(params)); });
+    }
+
+    // A call of `to` with 1000 wei as a swap transaction's parameters, on the node's chain.
+    transaction::EthBuildParams CallParams(const QString& to) const {
+        transaction::EthBuildParams params("refund-tx");
+        const dev::bytes bytes = dev::fromHex(to.toStdString());
+        transaction::EthBuildParams::Recipient recipient{};
+        std::copy(bytes.begin(), bytes.end(), recipient.begin());
+        params.SetChainId(chain_.ChainId()).SetTo(recipient).SetValue(1000).SetGasLimit(30000);
+        return params;
     }
 
     EthTransactionCheck Check(const std::string& role = "alice", const std::string& key = "fund-tx") {
@@ -330,4 +371,175 @@ TEST_F(EthTransactionCheckTest, ANodeThatCannotBeAskedDecidesNothingAndRemovesNo
     EXPECT_FALSE(RecordEthTransaction("alice", "deploy-tx", std::make_shared<transaction::EthSendResult>(), swap_));
     EXPECT_FALSE(RecordEthTransaction("alice", "deploy-tx", nullptr, swap_));
     EXPECT_EQ(*swap_.GetTransactionData(SentTxInfoKey), before);
+}
+
+TEST_F(EthTransactionCheckTest, SwapTransactionsCreateAContractAndCallItAndAreMined) {
+    // Creation code that returns a runtime answering every call with the word 42.
+    const std::string runtime = "602a60005260206000f3";
+    const dev::bytes creation = dev::fromHex("600a600c600039600a6000f3" + runtime);
+    transaction::EthBuildParams create("fund-tx");
+    create.SetChainId(chain_.ChainId()).SetCreatesContract(1).SetValue(12345).SetData(creation).SetGasLimit(150000);
+
+    // Without nonce and price the account's next nonce and the network's price times 1.15 are used.
+    const uint256_t nonce = NodeQuantity("eth_getTransactionCount", {own_, "pending"});
+    const uint256_t raised = NodeQuantity("eth_gasPrice") * 115 / 100;
+    ASSERT_LT(raised, ethereum::MaxGasPrice());
+    const auto built = Build(create);
+    ASSERT_FALSE(built->HasError()) << built->GetError();
+    EXPECT_EQ(built->GetTransaction()->nonce(), nonce);
+    EXPECT_EQ(built->GetTransaction()->gasPrice(), raised);
+    const uint256_t fee = raised * 150000;
+    EXPECT_EQ(built->GetSendTxFee(), fee);
+    EXPECT_EQ(built->GetSendAmount(), uint256_t(12345));
+    EXPECT_EQ(built->GetSendTotalAmount(), uint256_t(12345) + fee);
+    EXPECT_FALSE(built->GetSendTxFeeCoin());
+    const auto deployed = Broadcast(built);
+    ASSERT_TRUE(deployed && !deployed->HasError()) << (deployed ? deployed->GetError() : "");
+    const QString deployHash = QString::fromStdString(*deployed->GetTxid());
+    const QJsonObject receipt = chain_.WaitForReceipt(deployHash);
+    ASSERT_EQ(receipt["status"].toString(), "0x1");
+    const QString contract = receipt["contractAddress"].toString();
+    const QJsonObject deployTx = chain_.Call("eth_getTransactionByHash", {deployHash}).toObject();
+    EXPECT_TRUE(deployTx["to"].isNull());
+    EXPECT_EQ(deployTx["from"].toString(), own_);
+    EXPECT_EQ(chain_.Call("eth_getCode", {contract, "latest"}).toString().toStdString(), "0x" + runtime);
+    EXPECT_EQ(chain_.Balance(contract), "12345");
+
+    // A call with data, at a nonce and price given, signed for the chain id.
+    transaction::EthBuildParams call = CallParams(contract);
+    call.SetData({0xde, 0xad}).SetNonce(nonce + 1).SetGasPrice(3 * kGwei).SetHighGasPriceCap(1);
+    const auto called = Broadcast(Build(call));
+    ASSERT_TRUE(called && !called->HasError()) << (called ? called->GetError() : "");
+    const QString callHash = QString::fromStdString(*called->GetTxid());
+    EXPECT_EQ(chain_.WaitForReceipt(callHash)["status"].toString(), "0x1");
+    const QJsonObject callTx = chain_.Call("eth_getTransactionByHash", {callHash}).toObject();
+    EXPECT_EQ(callTx["to"].toString(), contract);
+    EXPECT_EQ(callTx["from"].toString(), own_);
+    EXPECT_EQ(callTx["input"].toString(), "0xdead");
+    EXPECT_EQ(uint256_t(callTx["nonce"].toString().toStdString()), uint256_t(nonce + 1));
+    EXPECT_EQ(uint256_t(callTx["gasPrice"].toString().toStdString()), uint256_t(3 * kGwei));
+    const uint256_t v(callTx["v"].toString().toStdString());
+    EXPECT_TRUE(v == 2 * chain_.ChainId() + 35 || v == 2 * chain_.ChainId() + 36) << v;
+    EXPECT_EQ(chain_.Balance(contract), "13345");
+}
+
+TEST_F(EthTransactionCheckTest, ASwapTransactionLackingWhatItNeedsIsNotBuilt) {
+    const transaction::EthBuildParams whole = CallParams(chain_.Accounts()[1].address);
+    auto noChain = whole;
+    noChain.chain_id.reset();
+    auto noGas = whole;
+    noGas.gas_limit.reset();
+    auto neither = noGas;
+    neither.chain_id.reset();
+    auto noRecipient = whole;
+    noRecipient.to.reset();
+    struct Case {
+        const char* name;
+        accounts::EthereumAccount* account;
+        std::shared_ptr<transaction::IBuildParams> params;
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {"no account", nullptr, MakeEthBuildParams(whole), "invalid account"},
+        {"no Ethereum parameters", account_, std::make_shared<transaction::XmrBuildParams>("fund-tx"), "invalid params"},
+        {"no parameters", account_, nullptr, "invalid params"},
+        {"no chain id", account_, MakeEthBuildParams(noChain), "invalid chain id"},
+        {"no gas limit", account_, MakeEthBuildParams(noGas), "invalid gas"},
+        {"chain id tested first", account_, MakeEthBuildParams(neither), "invalid chain id"},
+        {"a call without recipient", account_, MakeEthBuildParams(noRecipient), "invalid address"},
+    };
+    for (const Case& c : cases) {
+        const auto built = OnWorker([&] { return BuildTransactionEth(c.account, c.params); });
+        EXPECT_TRUE(built->HasError()) << c.name;
+        EXPECT_EQ(built->GetError(), c.error) << c.name;
+        EXPECT_EQ(built->GetBuildParams(), c.params) << c.name;
+        EXPECT_FALSE(built->GetTransaction()) << c.name;
+    }
+    const auto built = Build(whole);
+    EXPECT_FALSE(built->HasError()) << built->GetError();
+}
+
+TEST_F(EthTransactionCheckTest, AReplacementTakesTheRecordedNonceAndARaisedPriceUntilTheCapLeavesNoRoom) {
+    // Nothing recorded: the build chooses nonce and price itself.
+    transaction::EthBuildParams params = CallParams(chain_.Accounts()[1].address);
+    OnWorker([&] { RequestEthNonceAndGasPrice("alice", "fund-tx", *account_, swap_, params); });
+    EXPECT_FALSE(params.nonce || params.gas_price);
+
+    // Sent one nonce ahead at half the network's price, it waits unmined. Its replacement keeps
+    // the nonce and pays at least the network's price, and the node takes it in its place.
+    const uint256_t next = NodeQuantity("eth_getTransactionCount", {own_, "pending"});
+    const uint256_t networkPrice = NodeQuantity("eth_gasPrice");
+    auto first = params;
+    first.SetNonce(next + 1).SetGasPrice(networkPrice / 2);
+    const auto firstSent = Broadcast(Build(first));
+    ASSERT_TRUE(firstSent && !firstSent->HasError()) << (firstSent ? firstSent->GetError() : "");
+    ASSERT_TRUE(RecordEthTransaction("alice", "fund-tx", firstSent, swap_));
+    OnWorker([&] { RequestEthNonceAndGasPrice("alice", "fund-tx", *account_, swap_, params); });
+    EXPECT_EQ(params.nonce, uint256_t(next + 1));
+    EXPECT_EQ(params.gas_price, networkPrice);
+    const auto replaced = Broadcast(Build(params));
+    ASSERT_TRUE(replaced && !replaced->HasError()) << (replaced ? replaced->GetError() : "");
+    EXPECT_TRUE(IsEthNonceRecorded("alice", "fund-tx", replaced, swap_));
+    ASSERT_TRUE(RecordEthTransaction("alice", "fund-tx", replaced, swap_));
+    EXPECT_EQ(Check(), (EthTransactionCheck{*replaced->GetTxid(), 0, false, false}));
+
+    // At 95 gwei a replacement within the cap of 100 gwei would pay less than the 10% more the
+    // node asks for, and the node refuses it: the check keeps waiting on the transaction sent.
+    auto nearCap = params;
+    nearCap.SetGasPrice(95 * kGwei);
+    const auto nearCapSent = Broadcast(Build(nearCap));
+    ASSERT_TRUE(nearCapSent && !nearCapSent->HasError()) << (nearCapSent ? nearCapSent->GetError() : "");
+    ASSERT_TRUE(RecordEthTransaction("alice", "fund-tx", nearCapSent, swap_));
+    now_ += 10 * kDelayMs;
+    EXPECT_EQ(Check(), (EthTransactionCheck{*nearCapSent->GetTxid(), 0, false, false}));
+    auto refused = params;
+    OnWorker([&] { RequestEthNonceAndGasPrice("alice", "fund-tx", *account_, swap_, refused); });
+    EXPECT_EQ(refused.gas_price, ethereum::MaxGasPrice());
+    const auto refusal = Broadcast(Build(refused));
+    ASSERT_TRUE(refusal);
+    EXPECT_TRUE(refusal->HasError());
+    EXPECT_NE(refusal->GetError().find("replacement transaction underpriced"), std::string::npos) << refusal->GetError();
+
+    // A recorded transaction the node cannot be asked about fails the request.
+    nlohmann::json value = *swap_.GetTransactionData(SentTxInfoKey);
+    AppendSentEthTransaction("alice", "redeem-tx", Entry("0x" + std::string(64, '1')), value);
+    swap_.SetTransactionData(SentTxInfoKey, value);
+    auto unknown = CallParams(chain_.Accounts()[1].address);
+    const std::string failure = OnWorker([&] {
+        try {
+            RequestEthNonceAndGasPrice("alice", "redeem-tx", *account_, swap_, unknown);
+        } catch (const std::runtime_error& e) {
+            return std::string(e.what());
+        }
+        return std::string("no failure");
+    });
+    EXPECT_EQ(failure, "failed to request nonce and gas price");
+    EXPECT_FALSE(unknown.nonce || unknown.gas_price);
+}
+
+TEST_F(EthTransactionCheckTest, AnEstimatedPriceStopsAtTheStandardCapOrWithTheHighCapFlagAtFiveHundredGwei) {
+    // The node's price follows what recent blocks paid: blocks of transactions at 600 gwei raise
+    // it to the node's own ceiling of 500 gwei, so 1.15 times it passes both caps.
+    transaction::EthBuildParams expensive = CallParams(chain_.Accounts()[1].address);
+    expensive.SetGasPrice(600 * kGwei);
+    for (int block = 0; block < 25; ++block) {
+        const auto sent = Broadcast(Build(expensive));
+        ASSERT_TRUE(sent && !sent->HasError()) << (sent ? sent->GetError() : "");
+        ASSERT_EQ(chain_.WaitForReceipt(QString::fromStdString(*sent->GetTxid()))["status"].toString(), "0x1");
+    }
+    ASSERT_GT(NodeQuantity("eth_gasPrice") * 115 / 100, ethereum::HighMaxGasPrice());
+
+    transaction::EthBuildParams params = CallParams(chain_.Accounts()[1].address);
+    const std::vector<std::pair<std::optional<uint8_t>, uint256_t>> cases = {
+        {std::nullopt, ethereum::MaxGasPrice()}, {0, ethereum::MaxGasPrice()}, {1, ethereum::HighMaxGasPrice()}};
+    for (const auto& [flag, price] : cases) {
+        params.high_gas_price_cap = flag;
+        const auto built = Build(params);
+        ASSERT_FALSE(built->HasError()) << built->GetError();
+        EXPECT_EQ(built->GetTransaction()->gasPrice(), price) << (flag ? int(*flag) : -1);
+    }
+    // What the high cap built is mined like any other.
+    const auto sent = Broadcast(Build(params));
+    ASSERT_TRUE(sent && !sent->HasError()) << (sent ? sent->GetError() : "");
+    EXPECT_EQ(chain_.WaitForReceipt(QString::fromStdString(*sent->GetTxid()))["status"].toString(), "0x1");
 }

@@ -8,6 +8,8 @@
 #include "core/statemachine/IStateMachine.h"
 #include "core/statemachine/swaps/coinswap/Context.h"
 #include "core/statemachine/swaps/coinswap/StateContextHelper.h"
+#include "core/statemachine/swaps/coinswap/SwapSignalProvider.h"
+#include "core/statemachine/swaps/coinswap/v1/WorkerCreatorBtcBtc.h"
 #include "core/swaps/coinswap/SwapClock.h"
 #include "core/swaps/coinswap/SwapWorker.h"
 #include "protocol/coin-swap-action.pb.h"
@@ -30,6 +32,8 @@ using core::statemachine::swaps::coinswap::StateContextHelper;
 using core::swaps::coinswap::CoinSwap;
 using core::swaps::coinswap::SwapClock;
 using core::swaps::coinswap::SwapWorker;
+using core::statemachine::swaps::coinswap::SwapSignalProvider;
+using PointState = core::swaps::SwapRoadPoint::State;
 
 [[maybe_unused]] const bool kFastKey = (UseFastWalletKey(), true);
 
@@ -129,6 +133,27 @@ TEST(StateContextHelperTest, ActionsAreQueuedAndSavedInSendingOrderUnderNewIds) 
     EXPECT_EQ(a.address(), "taker-node");
     EXPECT_EQ(a.create_timestamp_ms(), f.now.load());
     EXPECT_FALSE(a.maybe_skipped());
+}
+
+TEST(StateContextHelperTest, PublishedAndSavedCopiesKeepTheRoadMapTheyWereMadeWith) {
+    HelperFixture f;
+    f.context->signal_provider = std::make_shared<SwapSignalProvider>();
+    f.swap->GetRoadMap() = *core::statemachine::swaps::coinswap::v1::WorkerCreatorBtcBtc().InitSwapProgress();
+    std::vector<CoinSwap> published;
+    QObject::connect(f.context->signal_provider.get(), &SwapSignalProvider::SwapUpdated,
+                     [&](const CoinSwap& swap) { published.push_back(swap); });
+    f.helper->EmitSwapUpdated(*f.swap);
+    ASSERT_TRUE(f.helper->UpdateDatabase(*f.swap));
+    ASSERT_EQ(published.size(), 1u);
+
+    // The worker's thread goes on changing the record; what the views and the store got stays.
+    ASSERT_TRUE(f.swap->GetRoadMap().SetPointStates({{"start", PointState::Previous}, {"fund", PointState::Current}}));
+    const CoinSwap saved = f.worker->GetSnapshot();
+    for (const CoinSwap* copy : std::vector<const CoinSwap*>{&published[0], &saved}) {
+        EXPECT_EQ(copy->GetRoadMap().FindPoint("start")->GetState(), PointState::Current);
+        EXPECT_EQ(copy->GetRoadMap().FindPoint("fund")->GetState(), PointState::Next);
+    }
+    EXPECT_EQ(f.swap->GetRoadMap().FindPoint("fund")->GetState(), PointState::Current);
 }
 
 TEST(StateContextHelperTest, SubMachinesAreMadeOncePerNameAndSuffixAndRestoredFromTheRecord) {

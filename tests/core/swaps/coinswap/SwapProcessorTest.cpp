@@ -6,11 +6,13 @@
 #include "core/swaps/coinswap/SendQueue.h"
 #include "core/swaps/coinswap/SwapClock.h"
 #include "core/swaps/coinswap/SwapLog.h"
+#include "core/swaps/coinswap/SwapProcessor.h"
 #include "core/swaps/coinswap/SwapWorker.h"
 #include "protocol/coin-swap-msg-p2p.pb.h"
 #include "protocol/coin-swap-msg-queue.pb.h"
 
 #include <QCoreApplication>
+#include <QMetaType>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -291,6 +293,82 @@ TEST(SwapProcessorTest, ActionsOfAnyoneButTheCounterpartyAreDropped) {
     EXPECT_FALSE(HasSwapLog(swap, "Invalid data"));
     EXPECT_TRUE(HasSwapLog(swap, "UTC time checking successfully passed"));
     network.Stop();
+}
+
+TEST(SwapProcessorTest, AnAcknowledgementCountsOnlyFromTheAddressTheEntryWentTo) {
+    SimulatedTime time;
+    LoopbackNetwork network;
+    std::atomic<int> sends{0};
+    network.SetFilter([&](const std::string& from, const std::string&, const std::string&) {
+        if (from == "taker-node") {
+            sends.fetch_add(1);
+        }
+        return true;
+    });
+    SwapTestNode taker(network, "taker-node", Folder("taker"), QUuid::createUuid());
+    // The maker takes part only through the acknowledgement the test sends in its name.
+    LoopbackGateway maker(network, "silent-maker");
+    LoopbackGateway intruder(network, "intruder-node");
+    const auto trade = MakeScriptedTrade("trade-ack", QUuid::createUuid(), "silent-maker", taker.client_uuid,
+                                         taker.address);
+    taker.processor->Start();
+    taker.processor->StartNewSwap(trade);
+    std::string uuid;
+    ASSERT_TRUE(WaitForCondition([&] {
+        const auto swap = taker.StoredSwap("trade-ack");
+        if (!swap || swap->GetSendQueue().messages_size() != 1) {
+            return false;
+        }
+        uuid = swap->GetSendQueue().messages(0).message_data().uuid();
+        return true;
+    }));
+    const auto acknowledge = [&](LoopbackGateway& from) {
+        GenericP2pMessage envelope;
+        envelope.set_uuid(QUuid::createUuid().toString(QUuid::WithBraces).toStdString());
+        envelope.set_type(GenericP2pMessage::MessageConfirm);
+        auto* confirm = envelope.mutable_message_confirm();
+        confirm->set_uuid(QUuid::createUuid().toString(QUuid::WithBraces).toStdString());
+        confirm->set_msg_uuid(uuid);
+        confirm->set_confirmed(true);
+        confirm->set_timestamp_ms(time.Now());
+        confirm->set_address("taker-node");
+        std::string bytes;
+        ASSERT_TRUE(envelope.SerializeToString(&bytes));
+        from.SendDirect(bytes, "taker-node");
+    };
+    const auto queued = [&] {
+        const auto swap = taker.StoredSwap("trade-ack");
+        return swap ? swap->GetSendQueue().messages_size() : -1;
+    };
+
+    // Another node's acknowledgement leaves the entry queued: it is still resent, twice.
+    acknowledge(intruder);
+    for (int resends = 1; resends <= 2; ++resends) {
+        const int before = sends.load();
+        time.Set(time.Now() + 30'000);
+        ASSERT_TRUE(WaitForCondition([&] { return sends.load() > before; })) << resends;
+        EXPECT_EQ(queued(), 1) << resends;
+    }
+    // The same acknowledgement from the node it went to ends it.
+    acknowledge(maker);
+    EXPECT_TRUE(WaitForCondition([&] { return queued() == 0; }));
+    network.Stop();
+}
+
+TEST(SwapProcessorTest, AProcessorRegistersTheTypesItsQueuedSignalsCarry) {
+    const std::vector<const char*> names = {
+        "velkor::swaps::coinswap::protocol::CoinSwapAction", "velkor::swaps::coinswap::protocol::GenericP2pMessage",
+        "velkor::swaps::coinswap::protocol::MessageConfirm", "velkor::core::swaps::coinswap::CoinSwap",
+        "velkor::core::swaps::SwapRoadMap"};
+    for (const char* name : names) {
+        if (QMetaType::fromName(name).isValid()) {
+            GTEST_SKIP() << name << " was registered by an earlier test of this process";
+        }
+    }
+    const core::swaps::coinswap::SwapProcessor processor(nullptr, nullptr);
+    for (const char* name : names) {
+        EXPECT_TRUE(QMetaType::fromName(name).isValid()) << name;
+    }
 }
 
 TEST(SwapProcessorTest, StopWritesEveryRunningSwapBeforeItsWorkerGoes) {

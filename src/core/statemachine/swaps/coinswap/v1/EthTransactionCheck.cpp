@@ -30,6 +30,9 @@ using velkor::core::swaps::coinswap::SwapLog;
 constexpr int64_t kKnownTimeoutMs = 10000;
 // A transaction the node does not know after this many answers in a row is taken as lost.
 constexpr int kKnownAttempts = 4;
+// The least raise of the gas price, in percent, at which nodes take a replacement of a pending
+// transaction (their pools' common default).
+constexpr unsigned kReplacementBumpPercent = 10;
 
 // The transaction the send result's build carries, if any.
 const dev::eth::TransactionBase* SentTransaction(const std::shared_ptr<transaction::EthSendResult>& sent) {
@@ -100,7 +103,14 @@ bool CanResendEthTransaction(const std::string& role, const std::string& key, co
     }
     const auto last = GetLastSentEthTransaction(role, key, *value);
     const auto entry = last ? ParseSentEthTransaction(*last) : std::nullopt;
-    return !entry || entry->gas_price < maxGasPrice;
+    if (!entry) {
+        return true;
+    }
+    // Nodes take a replacement only when it pays at least kReplacementBumpPercent more than the
+    // transaction it replaces. Once the cap leaves no room for that, a resend would only be
+    // refused: the last transaction is waited for instead.
+    const uint256_t leastAccepted = entry->gas_price * (100 + kReplacementBumpPercent) / 100;
+    return entry->gas_price < maxGasPrice && leastAccepted <= maxGasPrice;
 }
 
 bool IsEthTransactionKnown(accounts::EthereumAccount& account, const std::string& txid) {

@@ -51,7 +51,7 @@ bool IsEthNonceRecorded(const std::string& role, const std::string& key,
                         const std::shared_ptr<velkor::core::transaction::EthSendResult>& sent,
                         const velkor::core::swaps::coinswap::CoinSwap& swap);
 // The wait-confirm check of [role][key]: the last entry's confirmations, a resend once it has
-// waited `resendDelayMs` unconfirmed and its price is below `maxGasPrice`, and entries the node no
+// waited `resendDelayMs` unconfirmed and CanResendEthTransaction allows it, and entries the node no
 // longer knows moved out (the one before is checked next). Without bookkeeping the default result,
 // without asking the node. Never throws: a failure gives an empty result (changes kept).
 EthTransactionCheck CheckEthTransaction(const std::string& role, const std::string& key,
@@ -70,7 +70,8 @@ bool GetResendNonceAndGasPrice(const std::string& role, const std::string& key,
                                velkor::core::accounts::EthereumAccount& account,
                                const velkor::core::swaps::coinswap::CoinSwap& swap, std::optional<uint256_t>& nonce,
                                std::optional<uint256_t>& gasPrice, const float100_t& multiplier);
-// False once the last readable entry's price has reached `maxGasPrice`; true otherwise.
+// False once the last readable entry's price has reached `maxGasPrice`, or is so close to it that
+// no replacement within `maxGasPrice` pays the 10% more that nodes require; true otherwise.
 bool CanResendEthTransaction(const std::string& role, const std::string& key,
                              const velkor::core::swaps::coinswap::CoinSwap& swap, const uint256_t& maxGasPrice);
 // Whether the node returns the transaction under exactly this hash. Its "Transaction not found"

@@ -10,6 +10,7 @@
 #include "core/ethereum/solidity/Integer.h"
 #include "core/ethereum/solidity/Tuple.h"
 #include "core/private/crypto/Crypto.h"
+#include "core/transaction/EthBuildParams.h"
 
 #include <algorithm>
 #include <cmath>
@@ -214,6 +215,11 @@ uint32_t MakeFunctionSelector(const std::string& name, const velkor::core::ether
 velkor::core::ethereum::solidity::Tuple MakeAddressIntegerTuple(const velkor::core::ethereum::solidity::Address& address,
                                                                 const velkor::core::ethereum::solidity::Integer& integer) {
     return velkor::core::ethereum::solidity::Tuple(address, integer);
+}
+
+std::shared_ptr<velkor::core::transaction::EthBuildParams> MakeEthBuildParams(
+    const velkor::core::transaction::EthBuildParams& params) {
+    return std::make_shared<velkor::core::transaction::EthBuildParams>(params);
 }
 
 bool FindBitcoinAccount(const velkor::core::wallet::Wallet* wallet, const std::string& coinUid,

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -30,6 +31,9 @@ class EthereumAccount;
 }  // namespace velkor::core::accounts
 namespace velkor::core::bitcoin {
 class BitcoinObserver;
+}
+namespace velkor::core::transaction {
+class EthBuildParams;
 }
 
 namespace velkor::core::statemachine::swaps::coinswap::v1 {
@@ -80,6 +84,10 @@ uint32_t MakeFunctionSelector(const std::string& name, const velkor::core::ether
 // The (address, integer) arguments of an ERC-20 transfer.
 velkor::core::ethereum::solidity::Tuple MakeAddressIntegerTuple(const velkor::core::ethereum::solidity::Address& address,
                                                                 const velkor::core::ethereum::solidity::Integer& integer);
+
+// A shared copy of the parameters, as the Ethereum accounts and builders take them.
+std::shared_ptr<velkor::core::transaction::EthBuildParams> MakeEthBuildParams(
+    const velkor::core::transaction::EthBuildParams& params);
 
 // The wallet's first account of the coin, when it is a BTC-like account (the Orvelle account is
 // one); false, and `account` untouched, when the first account of the coin is of another kind or
