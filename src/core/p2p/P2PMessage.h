@@ -8,4 +8,7 @@ struct P2PMessage {
     std::string payload;
     // The sender's relay address: the key that signed the message.
     std::string sender;
+    // True when it came to this node's own address, encrypted to its key, rather than on the
+    // topic every node reads.
+    bool direct = false;
 };

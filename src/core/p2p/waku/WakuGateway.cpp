@@ -213,7 +213,7 @@ std::optional<P2PMessage> WakuGateway::Unwrap(const WakuMessage& message, bool l
         WAKU_LOG_WARN("WakuGateway::ProcessMessage", "A message signed by {} claims the sender {}", decoded.signer,
                       envelope->senderId);
     }
-    return P2PMessage{envelope->payload, decoded.signer};
+    return P2PMessage{envelope->payload, decoded.signer, message.contentTopic == address_};
 }
 
 void WakuGateway::ProcessMessage(const WakuMessage& message) {

@@ -187,6 +187,11 @@ void SwapProcessor::StartNewSwap(std::shared_ptr<trades::ITrade> trade) {
 }
 
 void SwapProcessor::OnP2PMessage(P2PMessage message) {
+    // A swap's messages go to the counterparty's own address; one on the shared topic, which
+    // every node reads and may have replayed, is no part of any swap.
+    if (!message.direct) {
+        return;
+    }
     GenericP2pMessage envelope;
     if (!envelope.ParseFromString(message.payload)) {
         return;

@@ -123,6 +123,7 @@ TEST_F(RelayNetwork, WalletsFindEachOtherReplayWhatTheyMissedAndDeliverBroadcast
             continue;
         }
         EXPECT_EQ(message.sender, message.payload == large ? b.gateway.GetAddress() : a.gateway.GetAddress());
+        EXPECT_EQ(message.direct, message.payload == "for b only") << message.payload.substr(0, 30);
     }
 }
 

@@ -248,51 +248,71 @@ TEST(SwapProcessorTest, ARepeatedActionIsAnsweredWithTheStoredAcknowledgementAnd
     network.Stop();
 }
 
-TEST(SwapProcessorTest, ActionsOfAnyoneButTheCounterpartyAreDropped) {
-    SimulatedTime time;
-    LoopbackNetwork network;
-    // The maker's real messages are held back until the intruder has spoken.
-    std::atomic<bool> holdMaker{true};
-    network.SetFilter([&](const std::string& from, const std::string&, const std::string&) {
-        return from != "maker-node" || !holdMaker.load();
-    });
-    SwapTestNode maker(network, "maker-node", Folder("maker"), QUuid::createUuid(), 1);
-    SwapTestNode taker(network, "taker-node", Folder("taker"), QUuid::createUuid(), 1);
-    LoopbackGateway intruder(network, "intruder-node");
-    const auto trade = MakeScriptedTrade("trade-intruder", maker, taker);
-    maker.processor->Start();
-    taker.processor->Start();
-    maker.processor->StartNewSwap(trade);
-    taker.processor->StartNewSwap(trade);
-    ASSERT_TRUE(WaitForCondition([&] {
-        const auto swap = taker.StoredSwap("trade-intruder");
-        return swap && swap->GetSendQueue().messages_size() > 0;
-    }));
-
-    // A time the taker would refuse as unusable, sent by a node that is not the maker.
+// A time the taker would refuse as unusable, as the serialised envelope of an action of the swap.
+std::string UnusableClockTime(const std::string& swapId) {
     velkor::swaps::coinswap::protocol::CoinSwapAction forged;
     forged.set_uuid("{00000000-0000-4000-8000-000000000001}");
     forged.set_action("utc-timestamp");
-    forged.set_swap_id("trade-intruder");
+    forged.set_swap_id(swapId);
     forged.set_data(R"({"timestamp-ms":"soon"})");
     GenericP2pMessage envelope;
     envelope.set_uuid(forged.uuid());
     envelope.set_type(GenericP2pMessage::CoinSwapAction);
     *envelope.mutable_coin_swap_action() = forged;
-    std::string bytes;
-    ASSERT_TRUE(envelope.SerializeToString(&bytes));
-    const int sentBefore = network.SentCount();
-    intruder.SendDirect(bytes, "taker-node");
-    ASSERT_TRUE(WaitForCondition([&] { return network.SentCount() > sentBefore; }));
-    std::this_thread::sleep_for(200ms);
+    return envelope.SerializeAsString();
+}
 
-    holdMaker = false;
-    time.Run();
-    ASSERT_TRUE(WaitForCondition([&] { return Finished(maker, "trade-intruder") && Finished(taker, "trade-intruder"); }, 60s));
-    const CoinSwap swap = *taker.StoredSwap("trade-intruder");
-    EXPECT_FALSE(HasSwapLog(swap, "Invalid data"));
-    EXPECT_TRUE(HasSwapLog(swap, "UTC time checking successfully passed"));
-    network.Stop();
+TEST(SwapProcessorTest, ActionsOfAnyoneButTheCounterpartyAndItsActionsOnTheSharedTopicAreDropped) {
+    using Deliver = std::function<void(LoopbackNetwork&, SwapTestNode&, const std::string&)>;
+    const std::vector<std::pair<std::string, Deliver>> cases = {
+        {"another node's direct message",
+         [](LoopbackNetwork& network, SwapTestNode&, const std::string& bytes) {
+             LoopbackGateway intruder(network, "intruder-node");
+             const int sentBefore = network.SentCount();
+             intruder.SendDirect(bytes, "taker-node");
+             ASSERT_TRUE(WaitForCondition([&] { return network.SentCount() > sentBefore; }));
+         }},
+        // Signed by the maker's key, but read from the topic every node reads.
+        {"the maker's message on the shared topic",
+         [](LoopbackNetwork&, SwapTestNode& taker, const std::string& bytes) {
+             taker.processor->OnP2PMessage(P2PMessage{bytes, "maker-node", false});
+         }},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const auto& [name, deliver] = cases[i];
+        SCOPED_TRACE(name);
+        const std::string suffix = std::to_string(i);
+        SimulatedTime time;
+        LoopbackNetwork network;
+        // The maker's real messages are held back until the forged one has arrived.
+        std::atomic<bool> holdMaker{true};
+        network.SetFilter([&](const std::string& from, const std::string&, const std::string&) {
+            return from != "maker-node" || !holdMaker.load();
+        });
+        SwapTestNode maker(network, "maker-node", Folder(("maker" + suffix).c_str()), QUuid::createUuid(), 1);
+        SwapTestNode taker(network, "taker-node", Folder(("taker" + suffix).c_str()), QUuid::createUuid(), 1);
+        const std::string swapId = "trade-forged-" + suffix;
+        const auto trade = MakeScriptedTrade(swapId, maker, taker);
+        maker.processor->Start();
+        taker.processor->Start();
+        maker.processor->StartNewSwap(trade);
+        taker.processor->StartNewSwap(trade);
+        ASSERT_TRUE(WaitForCondition([&] {
+            const auto swap = taker.StoredSwap(swapId);
+            return swap && swap->GetSendQueue().messages_size() > 0;
+        }));
+
+        deliver(network, taker, UnusableClockTime(swapId));
+        std::this_thread::sleep_for(200ms);
+
+        holdMaker = false;
+        time.Run();
+        ASSERT_TRUE(WaitForCondition([&] { return Finished(maker, swapId) && Finished(taker, swapId); }, 60s));
+        const CoinSwap swap = *taker.StoredSwap(swapId);
+        EXPECT_FALSE(HasSwapLog(swap, "Invalid data"));
+        EXPECT_TRUE(HasSwapLog(swap, "UTC time checking successfully passed"));
+        network.Stop();
+    }
 }
 
 TEST(SwapProcessorTest, AnAcknowledgementCountsOnlyFromTheAddressTheEntryWentTo) {

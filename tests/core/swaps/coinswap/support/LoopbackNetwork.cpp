@@ -89,7 +89,7 @@ void LoopbackNetwork::Deliver() {
         LoopbackGateway* gateway = target->second;
         // Delivered outside the lock: a receiver may send at once.
         lock.unlock();
-        gateway->Receive(P2PMessage{message.payload, message.from});
+        gateway->Receive(P2PMessage{message.payload, message.from, true});
         lock.lock();
     }
 }
