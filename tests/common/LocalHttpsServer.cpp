@@ -1,12 +1,14 @@
 #include "common/LocalHttpsServer.h"
 
+#include <QEventLoop>
 #include <QHostAddress>
 #include <QMetaObject>
 #include <QSslConfiguration>
 #include <QSslServer>
 #include <QSslSocket>
-#include <QThread>
 #include <QTimer>
+
+#include <future>
 
 namespace velkor::test {
 
@@ -117,18 +119,32 @@ private:
     QMap<QSslSocket*, QByteArray> buffers_;
 };
 
-LocalHttpsServer::LocalHttpsServer(const TestCertificates& certificates, TestHttpHandler handler)
-    : thread_(std::make_unique<QThread>()) {
-    worker_ = new Worker(*this, certificates, std::move(handler));
-    worker_->moveToThread(thread_.get());
-    QObject::connect(thread_.get(), &QThread::finished, worker_, &QObject::deleteLater);
-    thread_->start();
+// A joinable thread, not a QThread: Qt's threads are detached, so QThread::wait may return before
+// the thread has freed its TLS library state (OpenSSL's per-thread random generators), and a test
+// that ends right after would exit with that state never freed.
+LocalHttpsServer::LocalHttpsServer(const TestCertificates& certificates, TestHttpHandler handler) {
+    std::promise<void> ready;
+    thread_ = std::thread([this, &ready, &certificates, &handler] {
+        QEventLoop loop;
+        loop_ = &loop;
+        worker_ = new Worker(*this, certificates, std::move(handler));
+        ready.set_value();
+        loop.exec();
+        delete worker_;
+        worker_ = nullptr;
+    });
+    ready.get_future().wait();
 }
 
 LocalHttpsServer::~LocalHttpsServer() {
-    QMetaObject::invokeMethod(worker_, [this] { worker_->Close(); }, Qt::BlockingQueuedConnection);
-    thread_->quit();
-    thread_->wait();
+    QMetaObject::invokeMethod(
+        worker_,
+        [this] {
+            worker_->Close();
+            loop_->quit();
+        },
+        Qt::BlockingQueuedConnection);
+    thread_.join();
 }
 
 bool LocalHttpsServer::Start() {

@@ -13,10 +13,10 @@
 #include <QString>
 
 #include <functional>
-#include <memory>
 #include <mutex>
+#include <thread>
 
-class QThread;
+class QEventLoop;
 
 namespace velkor::test {
 
@@ -67,7 +67,8 @@ public:
     class Worker;
 
 private:
-    std::unique_ptr<QThread> thread_;
+    std::thread thread_;
+    QEventLoop* loop_ = nullptr;
     Worker* worker_ = nullptr;
     mutable std::mutex lock_;
     QList<TestHttpRequest> requests_;

@@ -1,6 +1,6 @@
 #include "core/accounts/BitcoinAccount.h"
 
-#include "app/utils/Float100.h"
+#include "app/utils/DecimalToInteger.h"
 #include "app/utils/Log.h"
 #include "app/utils/ValueCache.h"
 #include "app/utils/WalletRunState.h"
@@ -1080,7 +1080,7 @@ std::future<std::shared_ptr<transaction::IBuildResult>> BitcoinAccount::BuildTra
             const OutputFiller filler = FillerFor(ClassifyDestination(*btc->address));
             const FeeInfo fee = UpdateNetworkFee().get();
             const float100_t multiplied = float100_t(fee.value) * btc->fee_multiplier.value_or(float100_t(1));
-            const uint256_t rate = multiplied < 0 ? uint256_t(0) : float100_t(trunc(multiplied)).convert_to<uint256_t>();
+            const uint256_t rate = multiplied < 0 ? uint256_t(0) : utils::WholeUint256(multiplied);
             if (rate > std::numeric_limits<uint64_t>::max()) {
                 throw std::runtime_error("invalid fee rate");
             }

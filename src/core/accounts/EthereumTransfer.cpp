@@ -1,5 +1,6 @@
 #include "core/accounts/EthereumTransfer.h"
 
+#include "app/utils/DecimalToInteger.h"
 #include "app/utils/TextUtils.h"
 #include "core/Error.h"
 #include "core/ethereum/aleth/Address.h"
@@ -56,7 +57,7 @@ std::string FailureText(std::exception_ptr error) {
 
 uint256_t SendGasPrice(const uint256_t& nodeGasPrice, const uint256_t& cap) {
     const float100_t scaled = float100_t(nodeGasPrice) * float100_t("1.15");
-    const uint256_t price = static_cast<uint256_t>(boost::multiprecision::trunc(scaled));
+    const uint256_t price = utils::WholeUint256(scaled);
     return std::min(price, cap);
 }
 
@@ -65,7 +66,7 @@ uint256_t MultipliedGasPrice(const uint256_t& gasPrice, const std::optional<floa
     if (scaled < 0) {
         throw std::runtime_error("invalid fee multiplier");
     }
-    return static_cast<uint256_t>(boost::multiprecision::trunc(scaled));
+    return utils::WholeUint256(scaled);
 }
 
 uint256_t SpendableBalance(const Balance& balance) {

@@ -1,5 +1,6 @@
 #include "core/coins/CoinPrecision.h"
 
+#include "app/utils/DecimalToInteger.h"
 #include "app/utils/DecimalUtils.h"
 #include "core/coins/JsonFields.h"
 
@@ -36,11 +37,7 @@ uint256_t CoinPrecision::ToSmallestUnits(const float100_t& amount) const {
     if (product > kLimit) {
         throw std::runtime_error("amount too large for smallest units");
     }
-    // The library's conversion of a zero decimal negates the smallest int (undefined behaviour).
-    if (product.is_zero()) {
-        return 0;
-    }
-    return product.convert_to<uint256_t>();
+    return utils::WholeUint256(product);
 }
 
 float100_t CoinPrecision::FromSmallestUnits(const int256_t& units) const {

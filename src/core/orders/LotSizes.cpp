@@ -1,5 +1,6 @@
 #include "core/orders/LotSizes.h"
 
+#include "app/utils/DecimalToInteger.h"
 #include "app/utils/DecimalUtils.h"
 #include "app/utils/TextUtils.h"
 
@@ -23,11 +24,7 @@ std::optional<int256_t> ScaledInteger(const float100_t& value, const float100_t&
     if (!boost::multiprecision::isfinite(scaled) || boost::multiprecision::abs(scaled) > kLimit) {
         return std::nullopt;
     }
-    // The library's conversion of a zero decimal negates the smallest int (undefined behaviour).
-    if (scaled.is_zero()) {
-        return int256_t(0);
-    }
-    return scaled.convert_to<int256_t>();
+    return velkor::utils::WholeInt256(scaled);
 }
 
 uint32_t Decimals(const std::string& text) {

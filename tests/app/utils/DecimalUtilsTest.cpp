@@ -1,3 +1,4 @@
+#include "app/utils/DecimalToInteger.h"
 #include "app/utils/DecimalUtils.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +44,34 @@ TEST(Float100Text, ParseErrorNamesTheText) {
             EXPECT_NE(std::string(e.what()).find(std::string("text: ") + bad), std::string::npos) << e.what();
         }
     }
+}
+
+TEST(Float100Whole, DropsTheFractionAndRefusesWhatTheTypeCannotHold) {
+    const std::string uintMax = std::numeric_limits<uint256_t>::max().str();
+    const std::string intMax = std::numeric_limits<int256_t>::max().str();
+    // Zero, in every form a computation gives it, used to reach undefined behaviour.
+    const struct {
+        std::string in;
+        const char* whole;
+    } unsigned_cases[] = {
+        {"0", "0"},        {"-0", "0"},       {"0.999", "0"},  {"-0.5", "0"}, {"1e-100", "0"},
+        {"1.9", "1"},      {"116.15", "116"}, {"1e20", "100000000000000000000"},
+        {uintMax, nullptr}, {uintMax + ".9", nullptr},
+    };
+    for (const auto& c : unsigned_cases) {
+        const std::string expected = c.whole != nullptr ? c.whole : c.in.substr(0, uintMax.size());
+        EXPECT_EQ(WholeUint256(D(c.in.c_str())).str(), expected) << c.in;
+    }
+    EXPECT_EQ(WholeInt256(D("-12.7")), -12);
+    EXPECT_EQ(WholeInt256(D("-0.3")), 0);
+    EXPECT_EQ(WholeInt256(D(("-" + intMax).c_str())), -std::numeric_limits<int256_t>::max());
+    for (const std::string& bad : {std::string("nan"), std::string("inf"), std::string("-inf"), std::string("-1"),
+                                   uintMax.substr(0, uintMax.size() - 1) + "6", std::string("1e80")}) {
+        EXPECT_THROW(WholeUint256(D(bad.c_str())), std::range_error) << bad;
+    }
+    EXPECT_THROW(WholeInt256(D(("-" + intMax + "0").c_str())), std::range_error);
+    EXPECT_THROW(WholeInt256(D("1e78")), std::range_error);
+    EXPECT_THROW(WholeInt256(D("nan")), std::range_error);
 }
 
 TEST(DecimalUtils, IsDecimalNumber) {

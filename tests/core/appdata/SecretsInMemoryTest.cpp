@@ -26,6 +26,16 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define VELKOR_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/asan_interface.h>
+#define VELKOR_ASAN 1
+#endif
+#endif
+
 #include <algorithm>
 #include <cstring>
 #include <fstream>
@@ -80,7 +90,23 @@ struct Region {
     uintptr_t end;
 };
 
+// Under AddressSanitizer, the shadow of the whole address space: terabytes of mappings that hold
+// the sanitizer's own bookkeeping, never a byte of the program's data. Reading them through
+// /proc/self/mem would only fault in zero pages for hours.
+Region SanitizerShadow() {
+#if defined(VELKOR_ASAN)
+    size_t scale = 0;
+    size_t offset = 0;
+    __asan_get_shadow_mapping(&scale, &offset);
+    constexpr uintptr_t kTopOfUserSpace = uintptr_t{1} << 47;
+    return {offset, offset + (kTopOfUserSpace >> scale)};
+#else
+    return {0, 0};
+#endif
+}
+
 std::vector<Region> WritableRegions() {
+    const Region shadow = SanitizerShadow();
     std::vector<Region> regions;
     std::ifstream maps("/proc/self/maps");
     std::string line;
@@ -93,8 +119,12 @@ std::vector<Region> WritableRegions() {
             continue;
         }
         const size_t dash = range.find('-');
-        regions.push_back({std::stoull(range.substr(0, dash), nullptr, 16),
-                           std::stoull(range.substr(dash + 1), nullptr, 16)});
+        const Region region{std::stoull(range.substr(0, dash), nullptr, 16),
+                            std::stoull(range.substr(dash + 1), nullptr, 16)};
+        if (shadow.start <= region.start && region.end <= shadow.end) {
+            continue;
+        }
+        regions.push_back(region);
     }
     return regions;
 }

@@ -78,6 +78,26 @@ TEST(StateMachineTest, MovesOnlyToDeclaredSuccessorsByExactName) {
     EXPECT_FALSE(a.SetPrevState("b"));
 }
 
+TEST(StateMachineTest, StatesThatNameEachOtherGoWithTheirMachine) {
+    std::weak_ptr<IState> a;
+    std::weak_ptr<IState> restore;
+    {
+        Machine m;
+        auto state = MakeState("restore", m.base, m.common, [](IState&) { return false; });
+        ASSERT_TRUE(m.machine->AddState(state));
+        // As the builders do: a restore state may move to every state, itself included, and a
+        // state may lead back to an earlier one.
+        for (const auto& [name, target] : m.machine->GetStates()) {
+            ASSERT_TRUE(state->AddNextState(target));
+        }
+        ASSERT_TRUE(m.machine->GetState("b")->AddNextState(m.machine->GetState("a")));
+        a = m.machine->GetState("a");
+        restore = state;
+    }
+    EXPECT_TRUE(a.expired());
+    EXPECT_TRUE(restore.expired());
+}
+
 TEST(StateMachineTest, TheLockRefusesEveryMoveUntilReleased) {
     Machine m;
     IState& a = *m.machine->GetState("a");

@@ -7,6 +7,13 @@ namespace velkor::core::statemachine::swaps::coinswap {
 
 StateMachine::StateMachine(std::string name) : name_(std::move(name)) {}
 
+StateMachine::~StateMachine() {
+    for (auto& [name, state] : states_) {
+        state->GetPrevStates().clear();
+        state->GetNextStates().clear();
+    }
+}
+
 bool StateMachine::AddContext(const std::shared_ptr<IStateContext>& context) {
     if (!context || context->GetStateMachine() != this) {
         return false;

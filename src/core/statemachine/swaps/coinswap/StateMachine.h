@@ -16,6 +16,9 @@ public:
     using StateChangedCallback = std::function<void(const IState&)>;
 
     explicit StateMachine(std::string name);
+    // Empties the states' transition tables: states name each other (a restore state names every
+    // state, itself included), and those cycles would otherwise keep every state alive for ever.
+    ~StateMachine() override;
 
     const std::string& GetName() const override { return name_; }
     bool AddState(const std::shared_ptr<IState>& state) override;

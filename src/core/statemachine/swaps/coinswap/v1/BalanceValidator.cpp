@@ -1,6 +1,6 @@
 #include "core/statemachine/swaps/coinswap/v1/BalanceValidator.h"
 
-#include "app/utils/Float100.h"
+#include "app/utils/DecimalToInteger.h"
 #include "app/wallet/Wallet.h"
 #include "core/Error.h"
 #include "core/accounts/Balance.h"
@@ -93,8 +93,7 @@ uint256_t BtcFee(const velkor::core::FeeInfo& fee, const uint256_t& vsize) {
 uint256_t RawGasPrice(const velkor::core::FeeInfo& fee) {
     const float100_t raw = float100_t(fee.value.str()) * float100_t("1.15");
     const float100_t whole = boost::multiprecision::floor(raw);
-    // The library's conversion of a zero decimal is undefined behaviour.
-    return whole.is_zero() ? uint256_t(0) : whole.convert_to<uint256_t>();
+    return velkor::utils::WholeUint256(whole);
 }
 
 uint256_t CappedGasPrice(const uint256_t& raw) {
