@@ -56,6 +56,8 @@ struct HelperFixture {
         helper = std::make_unique<StateContextHelper>(context);
     }
     ~HelperFixture() {
+        // As a worker does with its own context: a cached sub machine's states hold the context.
+        context->sub_state_machines.clear();
         worker.reset();
         network.Stop();
         SwapClock::SetClock(nullptr);
