@@ -37,13 +37,18 @@ void RemoveRoot() {
     }
 }
 
-// Makes `home` with the folders the program uses and points the environment at it.
-void PointEnvironmentAt(const std::filesystem::path& home) {
+// Makes `home` with the folders the program uses.
+void MakeFolders(const std::filesystem::path& home) {
     for (const char* sub : {"data", "config", "cache", "tmp", "runtime"}) {
         std::filesystem::create_directories(home / sub);
     }
     std::filesystem::permissions(home / "runtime", std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::replace);
+}
+
+// Makes `home` with the folders the program uses and points the environment at it.
+void PointEnvironmentAt(const std::filesystem::path& home) {
+    MakeFolders(home);
     HomePath() = home.string();
     qputenv("HOME", QByteArray::fromStdString(home.string()));
     qputenv("XDG_DATA_HOME", QByteArray::fromStdString((home / "data").string()));
@@ -94,5 +99,20 @@ void ResetAfterEachCase(std::function<void()> reset) {
 }
 
 QString TemporaryHome() { return QString::fromStdString(HomePath()); }
+
+void MakeHomeFolders(const QString& root) {
+    MakeFolders(std::filesystem::path(root.toStdString()));
+}
+
+QProcessEnvironment HomeEnvironment(const QString& root) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", root);
+    environment.insert("XDG_DATA_HOME", root + "/data");
+    environment.insert("XDG_CONFIG_HOME", root + "/config");
+    environment.insert("XDG_CACHE_HOME", root + "/cache");
+    environment.insert("XDG_RUNTIME_DIR", root + "/runtime");
+    environment.insert("TMPDIR", root + "/tmp");
+    return environment;
+}
 
 }  // namespace velkor::test

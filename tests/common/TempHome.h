@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QProcessEnvironment>
 #include <QString>
 
 #include <functional>
@@ -24,5 +25,11 @@ void ResetAfterEachCase(std::function<void()> reset);
 
 // The private folder of the running test case (of the process before the first case).
 QString TemporaryHome();
+
+// Makes `root` a user's home with the folders the program uses (data, config, cache, runtime, tmp).
+void MakeHomeFolders(const QString& root);
+// This process's environment with HOME, the XDG folders and TMPDIR pointed at the home `root`
+// (made by MakeHomeFolders): for a child process that keeps its files there.
+QProcessEnvironment HomeEnvironment(const QString& root);
 
 }  // namespace velkor::test

@@ -72,24 +72,12 @@ void StoreWallet(const WalletId& id, const std::string& password, const QString&
 struct Home {
     QString root;
 
-    explicit Home(const QString& path) : root(path) {
-        for (const char* sub : {"data", "config", "cache", "runtime", "tmp"}) {
-            QDir().mkpath(root + "/" + sub);
-        }
-        QFile::setPermissions(root + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                     QFileDevice::ExeOwner);
-    }
+    explicit Home(const QString& path) : root(path) { MakeHomeFolders(root); }
     QString AppData() const { return root + "/data/Orvelle/Quorvex"; }
     QString WalletFolder(const WalletId& id) const { return AppData() + "/" + QString::fromStdString(id.text); }
 
     QProcessEnvironment Environment() const {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", root);
-        env.insert("XDG_DATA_HOME", root + "/data");
-        env.insert("XDG_CONFIG_HOME", root + "/config");
-        env.insert("XDG_CACHE_HOME", root + "/cache");
-        env.insert("XDG_RUNTIME_DIR", root + "/runtime");
-        env.insert("TMPDIR", root + "/tmp");
+        QProcessEnvironment env = HomeEnvironment(root);
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.remove("DEV_QUORVEX_LAST_WALLET_UUID");
         return env;

@@ -107,47 +107,8 @@ void LoopbackGateway::Start() {
     ReportStatus(P2PNetworkStatus::Connected);
 }
 
-void LoopbackGateway::ReportStatus(P2PNetworkStatus status) {
-    std::vector<IP2PNetworkStatusListener*> listeners;
-    {
-        std::lock_guard lock(mutex_);
-        listeners = status_listeners_;
-    }
-    for (IP2PNetworkStatusListener* listener : listeners) {
-        listener->NetworkStatusChanged(status);
-    }
-}
-
 void LoopbackGateway::SendDirect(const std::string& payload, const std::string& address) {
     network_.Send(address_, address, payload);
-}
-
-void LoopbackGateway::RegisterReceiver(IP2PMessageListener* listener) {
-    std::lock_guard lock(mutex_);
-    receivers_.push_back(listener);
-}
-
-void LoopbackGateway::UnregisterReceiver(IP2PMessageListener* listener) {
-    std::lock_guard delivery(delivery_mutex_);
-    std::lock_guard lock(mutex_);
-    receivers_.erase(std::remove(receivers_.begin(), receivers_.end(), listener), receivers_.end());
-}
-
-void LoopbackGateway::RegisterNetworkStatusListener(IP2PNetworkStatusListener* listener) {
-    std::lock_guard lock(mutex_);
-    status_listeners_.push_back(listener);
-}
-
-void LoopbackGateway::Receive(const P2PMessage& message) {
-    std::lock_guard delivery(delivery_mutex_);
-    std::vector<IP2PMessageListener*> receivers;
-    {
-        std::lock_guard lock(mutex_);
-        receivers = receivers_;
-    }
-    for (IP2PMessageListener* receiver : receivers) {
-        receiver->OnP2PMessage(message);
-    }
 }
 
 }  // namespace velkor::test

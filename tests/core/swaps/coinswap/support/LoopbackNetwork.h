@@ -5,7 +5,7 @@
 // address. It can drop, duplicate, delay and reorder deliveries, and a test can look at or drop
 // single messages.
 
-#include "core/p2p/IP2PGateway.h"
+#include "GatewayListeners.h"
 
 #include <atomic>
 #include <chrono>
@@ -68,7 +68,7 @@ private:
     std::thread thread_;
 };
 
-class LoopbackGateway : public IP2PGateway {
+class LoopbackGateway : public GatewayListeners {
 public:
     LoopbackGateway(LoopbackNetwork& network, std::string address);
     ~LoopbackGateway() override;
@@ -76,29 +76,12 @@ public:
     // Reports Connected to the status listeners.
     void Start() override;
     void Stop() override {}
-    void Broadcast(const std::string&) override {}
     void SendDirect(const std::string& payload, const std::string& address) override;
-    void RegisterReceiver(IP2PMessageListener* listener) override;
-    void UnregisterReceiver(IP2PMessageListener* listener) override;
-    void RegisterNetworkStatusListener(IP2PNetworkStatusListener* listener) override;
     const std::string& GetAddress() override { return address_; }
-    std::vector<P2PMessage> GetHistory(const std::chrono::system_clock::time_point&,
-                                       const std::chrono::system_clock::time_point&) override {
-        return {};
-    }
-    // Reports the status again, as a relay does after each reconnection.
-    void ReportStatus(P2PNetworkStatus status);
-    // Hands the message to the receivers; the network's thread.
-    void Receive(const P2PMessage& message);
 
 private:
     LoopbackNetwork& network_;
     std::string address_;
-    std::mutex mutex_;
-    // Held while receivers are called, so a receiver is never called after its removal returned.
-    std::mutex delivery_mutex_;
-    std::vector<IP2PMessageListener*> receivers_;
-    std::vector<IP2PNetworkStatusListener*> status_listeners_;
 };
 
 }  // namespace velkor::test
