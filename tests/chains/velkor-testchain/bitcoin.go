@@ -5,6 +5,7 @@ import (
 	"context"
 	"encoding/hex"
 	"encoding/json"
+	"errors"
 	"fmt"
 	"path/filepath"
 	"strconv"
@@ -259,6 +260,13 @@ func (b *bitcoinChain) mine(blocks int) error {
 }
 
 func (b *bitcoinChain) broadcast(raw []byte) (string, error) {
+	// btcd in regtest takes non-standard transactions, and with them ones whose lock time the
+	// median time past has not reached; its miner then fails on every block until that time,
+	// which no block can bring. Refuse them as a node of the real network does.
+	var tx wire.MsgTx
+	if err := tx.Deserialize(bytes.NewReader(raw)); err == nil && !b.ix.final(&tx, b.ix.height()+1) {
+		return "", errors.New("non-final")
+	}
 	var txid string
 	if err := b.rpc.call("sendrawtransaction", []any{hex.EncodeToString(raw)}, &txid); err != nil {
 		return "", err

@@ -102,6 +102,27 @@ func (ix *index) header(height int32) (wire.BlockHeader, bool) {
 	return ix.headers[height], true
 }
 
+// final tells whether tx may enter the block at height: its lock time, a height or a Unix
+// time, must have passed (times against the median time past), unless every input opts out.
+func (ix *index) final(tx *wire.MsgTx, height int32) bool {
+	if tx.LockTime == 0 {
+		return true
+	}
+	limit := int64(height)
+	if tx.LockTime >= lockTimeThreshold {
+		limit = ix.medianTimePast()
+	}
+	if int64(tx.LockTime) < limit {
+		return true
+	}
+	for _, in := range tx.TxIn {
+		if in.Sequence != wire.MaxTxInSequenceNum {
+			return false
+		}
+	}
+	return true
+}
+
 // medianTimePast is the median timestamp of the last 11 blocks, the clock lock times are
 // checked against.
 func (ix *index) medianTimePast() int64 {

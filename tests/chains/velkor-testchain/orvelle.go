@@ -295,7 +295,7 @@ func (c *orvelleChain) check(tx *wire.MsgTx) error {
 	if inSum < outSum {
 		return fmt.Errorf("bad-txns-in-belowout, value in (%d) < value out (%d)", inSum, outSum)
 	}
-	if !c.final(tx, tip+1) {
+	if !c.ix.final(tx, tip+1) {
 		return errors.New("non-final")
 	}
 	for i := range tx.TxIn {
@@ -304,25 +304,4 @@ func (c *orvelleChain) check(tx *wire.MsgTx) error {
 		}
 	}
 	return nil
-}
-
-// final tells whether tx may enter the block at height: its lock time, a height or a Unix
-// time, must have passed (times against the median time past), unless every input opts out.
-func (c *orvelleChain) final(tx *wire.MsgTx, height int32) bool {
-	if tx.LockTime == 0 {
-		return true
-	}
-	limit := int64(height)
-	if tx.LockTime >= lockTimeThreshold {
-		limit = c.ix.medianTimePast()
-	}
-	if int64(tx.LockTime) < limit {
-		return true
-	}
-	for _, in := range tx.TxIn {
-		if in.Sequence != wire.MaxTxInSequenceNum {
-			return false
-		}
-	}
-	return true
 }
