@@ -118,9 +118,13 @@ public:
 
 BtcOrvSwapNode::BtcOrvSwapNode(SwapRelay relay, int phrase_word, const SwapChainEndpoints& chains,
                                const nlohmann::json& settings)
+    : BtcOrvSwapNode(std::move(relay), SwapWalletPhrase(phrase_word), chains, settings) {}
+
+BtcOrvSwapNode::BtcOrvSwapNode(SwapRelay relay, const std::vector<std::string>& phrase,
+                               const SwapChainEndpoints& chains, const nlohmann::json& settings)
     : relay_(std::move(relay)),
       address_(relay_.Gateway().GetAddress()),
-      wallet_(SwapWalletPhrase(phrase_word),
+      wallet_(phrase,
               {{"common", {{"net-type", "testnet"}}},
                {"testnet",
                 {{"servers",
@@ -178,20 +182,25 @@ std::optional<core::swaps::coinswap::CoinSwap> BtcOrvSwapNode::StoredSwap(const 
 
 std::shared_ptr<core::trades::ITrade> MakeBtcOrvTrade(const std::string& id, const BtcOrvSwapNode& maker,
                                                       const BtcOrvSwapNode& taker, int64_t btc, int64_t orv) {
+    const auto party = [](const BtcOrvSwapNode& node) {
+        return SwapParty{node.GetClientUuid().toString(QUuid::WithBraces).toStdString(), node.GetAddress()};
+    };
+    return MakeBtcOrvTrade(id, const_cast<BtcOrvSwapNode&>(maker).GetWallet(), party(maker), party(taker), btc, orv);
+}
+
+std::shared_ptr<core::trades::ITrade> MakeBtcOrvTrade(const std::string& id, core::wallet::Wallet& wallet,
+                                                      const SwapParty& maker, const SwapParty& taker, int64_t btc,
+                                                      int64_t orv) {
     using namespace core::orders;
-    auto& wallet = const_cast<BtcOrvSwapNode&>(maker).GetWallet();
     const auto btcCoin = WalletCoin(wallet, core::coins::CoinType::Bitcoin);
     const auto orvCoin = WalletCoin(wallet, core::coins::CoinType::Orvelle);
     const OrderAsset alpha(btcCoin->coin_uid, btcCoin->code, Coins(btc), Coins(btc), Coins(btc));
     const OrderAsset beta(orvCoin->coin_uid, orvCoin->code, Coins(orv), Coins(orv), float100_t(0));
     const float100_t price = Coins(orv) / Coins(btc);
-    const auto client = [](const BtcOrvSwapNode& node) {
-        return node.GetClientUuid().toString(QUuid::WithBraces).toStdString();
-    };
     const auto makerOrder = std::make_shared<LimitOrder>(OrderOperation::Sell, id + "-maker", alpha, beta, price,
-                                                         OrderMaker(client(maker), maker.GetAddress()), 1700000000000);
+                                                         OrderMaker(maker.client, maker.address), 1700000000000);
     const auto takerOrder = std::make_shared<LimitOrder>(OrderOperation::Buy, id + "-taker", alpha, beta, price,
-                                                         OrderMaker(client(taker), taker.GetAddress()), 1700000000000);
+                                                         OrderMaker(taker.client, taker.address), 1700000000000);
     return std::make_shared<core::trades::Trade>(id, alpha, beta, makerOrder, takerOrder);
 }
 

@@ -67,6 +67,8 @@ public:
     // `phrase_word` picks the wallet's phrase, one wallet per value (four of them).
     BtcOrvSwapNode(SwapRelay relay, int phrase_word, const SwapChainEndpoints& chains,
                    const nlohmann::json& settings);
+    BtcOrvSwapNode(SwapRelay relay, const std::vector<std::string>& phrase, const SwapChainEndpoints& chains,
+                   const nlohmann::json& settings);
     ~BtcOrvSwapNode();
 
     // Starts the relay node, both observers and the processor (which resumes the stored
@@ -104,6 +106,15 @@ std::vector<std::string> SwapWalletPhrase(int phrase_word);
 // taker (Alice) locks ORV and the maker (Bob) locks BTC.
 std::shared_ptr<core::trades::ITrade> MakeBtcOrvTrade(const std::string& id, const BtcOrvSwapNode& maker,
                                                       const BtcOrvSwapNode& taker, int64_t btc, int64_t orv);
+// The same trade between sides known by their client id (braced) and relay address, as a
+// wallet in another process sees them; `wallet` gives the coins.
+struct SwapParty {
+    std::string client;
+    std::string address;
+};
+std::shared_ptr<core::trades::ITrade> MakeBtcOrvTrade(const std::string& id, core::wallet::Wallet& wallet,
+                                                      const SwapParty& maker, const SwapParty& taker, int64_t btc,
+                                                      int64_t orv);
 
 // The swap's current state as the worker saved it; empty when there is none.
 std::string SavedState(const core::swaps::coinswap::CoinSwap& swap);
