@@ -85,7 +85,8 @@ struct Kill {
 
     std::string Describe() const {
         return std::string(maker ? "maker" : "taker") + "@" +
-               (state.empty() ? std::to_string(delay_ms) + "ms" : state + "+" + std::to_string(extra_ms) + "ms");
+               (state.empty() ? std::to_string(delay_ms) + "ms" : state + "+" + std::to_string(extra_ms) + "ms") +
+               " down " + std::to_string(pause_ms) + "ms";
     }
 };
 
@@ -212,7 +213,8 @@ std::vector<Kill> MakePlan(int index, std::mt19937& random) {
         } else {
             kill.delay_ms = between(2000, 45000);
         }
-        kill.pause_ms = between(0, 4000);
+        // Now and then the wallet stays down long enough for a lock time to pass meanwhile.
+        kill.pause_ms = between(0, 9) < 8 ? between(0, 4000) : between(20000, 60000);
         plan.push_back(kill);
     }
     return plan;
