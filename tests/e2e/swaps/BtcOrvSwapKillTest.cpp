@@ -118,6 +118,7 @@ public:
         started_ = Clock::now();
     }
     bool Running() const { return process_ && process_->state() != QProcess::NotRunning; }
+    int ExitCode() const { return process_ ? process_->exitCode() : -1; }
     bool WaitFinished(int ms) { return !process_ || process_->waitForFinished(ms) || !Running(); }
     void Kill() {
         if (Running()) {
@@ -304,6 +305,15 @@ void KillDriver::Follow(SwapRun& run, Side& side) {
         side.finished = false;
         side.target_seen.reset();
         side.process->Start("run");
+        return;
+    }
+    if (!run.stopping && !side.process->Running()) {
+        // Only the driver ends a wallet before the stop: one that ended by itself failed.
+        run.failure = std::string(side.maker ? "maker" : "taker") + " ended by itself with code " +
+                      std::to_string(side.process->ExitCode());
+        run.stopping = true;
+        run.maker.process->RequestStop();
+        run.taker.process->RequestStop();
         return;
     }
     for (const auto& line : side.process->NewLines()) {

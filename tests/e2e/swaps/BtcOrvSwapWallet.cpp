@@ -52,6 +52,21 @@ void Pause(int ms) {
     loop.exec();
 }
 
+// The coin's balance once the account can sum it: a sum is refused while a key could not be
+// checked (the server is slow to answer on a loaded machine), so it is asked again.
+int64_t Balance(BtcOrvSwapNode& node, CoinType type) {
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return node.Balance(type);
+        } catch (const std::exception& error) {
+            if (attempt == 30) {
+                throw;
+            }
+            Pause(1000);
+        }
+    }
+}
+
 nlohmann::json ReadConfig(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -99,8 +114,8 @@ nlohmann::json Result(BtcOrvSwapNode& node, const velkor::core::swaps::coinswap:
             {"state", velkor::test::SavedState(swap)},
             {"chain", swap.GetBlockchainState().data},
             {"locktimes", locktimes},
-            {"btc", node.Balance(CoinType::Bitcoin)},
-            {"orv", node.Balance(CoinType::Orvelle)}};
+            {"btc", Balance(node, CoinType::Bitcoin)},
+            {"orv", Balance(node, CoinType::Orvelle)}};
 }
 
 int Run(BtcOrvSwapNode& node, const nlohmann::json& config) {
@@ -114,7 +129,7 @@ int Run(BtcOrvSwapNode& node, const nlohmann::json& config) {
         const bool maker = config.at("role") == "maker";
         const CoinType from = maker ? CoinType::Bitcoin : CoinType::Orvelle;
         const int64_t needed = config.at("start-balance").get<int64_t>();
-        while (node.Balance(from) < needed) {
+        while (Balance(node, from) < needed) {
             if (QFile::exists(stopFile)) {
                 return 2;
             }
