@@ -94,7 +94,8 @@ void FolderRelayGateway::DeliverWaiting() {
         if (split < 0) {
             continue;
         }
-        Receive(P2PMessage{bytes.mid(split + 1).toStdString(), bytes.left(split).toStdString()});
+        // Every message here was sent to this address alone.
+        Receive(P2PMessage{bytes.mid(split + 1).toStdString(), bytes.left(split).toStdString(), true});
     }
 }
 
