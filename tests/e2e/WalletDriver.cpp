@@ -35,8 +35,25 @@
 
 #include <cstdio>
 #include <iostream>
+#include <unistd.h>
 
 namespace {
+
+// The log also writes to standard output, from other threads and through its own buffer, so a
+// line printed piecewise could be split by a log line. The outcome goes out in one write, which
+// a pipe never interleaves, and starts on a line of its own.
+void PrintOutcome(const std::string& line) {
+    std::cout.flush();
+    std::fflush(stdout);
+    const std::string text = "\n" + line + "\n";
+    for (std::size_t done = 0; done < text.size();) {
+        const ssize_t n = ::write(STDOUT_FILENO, text.data() + done, text.size() - done);
+        if (n <= 0) {
+            break;
+        }
+        done += std::size_t(n);
+    }
+}
 
 using velkor::Velkor;
 
@@ -127,7 +144,7 @@ int main(int argc, char** argv) {
 
     QLockFile lock(velkor::LockFilePath());
     if (!velkor::filesystem::TakeLockFile(lock, 250)) {
-        std::cout << "LOCKED" << std::endl;
+        PrintOutcome("LOCKED");
         return 5;
     }
 
@@ -185,7 +202,7 @@ int main(int argc, char** argv) {
         Type(start, "editPasswordRepeat", password);
         Click(start, "btnSetPassword");
     } else if (Page(start) != "pageAskPassword") {
-        std::cout << "NOWALLET" << std::endl;
+        PrintOutcome("NOWALLET");
         return 3;
     } else {
         Type(start, "editPasswordFromAsk", password);
@@ -219,7 +236,7 @@ int main(int argc, char** argv) {
     } else if (ended) {
         outcome = {QStringLiteral("REFUSED ") + refused, 2};
     }
-    std::cout << outcome.line.toStdString() << std::endl;
+    PrintOutcome(outcome.line.toStdString());
     if (holdMs > 0) {
         QTest::qWait(holdMs);
     }
