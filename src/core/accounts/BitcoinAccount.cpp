@@ -752,18 +752,7 @@ void BitcoinAccount::OnBitcoinObserverNewNotification(QByteArray data) {
     }
     const std::string scriptHash = params->front().get<std::string>();
     const auto filter = [this, scriptHash](const KeyData& key) { return GetKeyScriptHash(key) == scriptHash; };
-    pool->submit([this, filter] {
-        KeyRequest request;
-        request.SetFilter(filter).SetUpdateFunc([this](const KeyData& key) { return UpdateKeyFunc(key); });
-        bool updated = false;
-        {
-            auto lock = hd_wallet->Lock();
-            updated = lock->UpdateKeyData(request);
-        }
-        if (updated) {
-            UpdateBalance();
-        }
-    });
+    pool->submit([this, filter] { RecheckKey(filter); });
     pool->submit([this, filter] {
         KeyRequest request;
         request.SetFilter(filter);
@@ -783,6 +772,19 @@ void BitcoinAccount::OnBitcoinObserverNewNotification(QByteArray data) {
             UpdateAddress();
         }
     });
+}
+
+void BitcoinAccount::RecheckKey(const std::function<bool(const KeyData&)>& filter) {
+    KeyRequest request;
+    request.SetFilter(filter).SetUpdateFunc([this](const KeyData& key) { return UpdateKeyFunc(key); });
+    bool updated = false;
+    {
+        auto lock = hd_wallet->Lock();
+        updated = lock->UpdateKeyData(request);
+    }
+    if (updated) {
+        UpdateBalance();
+    }
 }
 
 void BitcoinAccount::RescanBlockchain() {
@@ -1268,18 +1270,25 @@ std::string BitcoinAccount::BroadcastTransaction(const Transaction& tx, const Ke
             keys.push_back(*guard->GetKeyData());
         }
     }
+    // Subscribed before the broadcast leaves, so that the server has the subscriptions when the
+    // payment reaches its mempool and tells of it.
     for (const auto& key : keys) {
-        pool->submit([this, key] { SubscribeUpdates(key); });
+        SubscribeUpdates(key);
     }
     const std::string hex = tx.ToHex(true);
     VLOG_VERBOSE(kAccounts) << "Send raw transaction: " << hex;
     const std::string txid = observer->SendRequestWithTimeout<bitcoin::electrum::SendTransactionMessage>(hex);
     VLOG_VERBOSE(kAccounts) << "Transaction broadcasted, txhash: " << txid << ", " << hex;
     pool->submit([this, keys] {
+        // A change key stays locked while its guard lives, and a locked key counts in the balance
+        // only once it is known to be used. Its notification can come late or not at all, so it is
+        // checked here, now that its history holds the payment.
         for (const auto& key : keys) {
+            RecheckKey([path = key.path](const KeyData& candidate) { return candidate.path == path; });
             GetBalance(key, true);
             GetUTXOs(key, true);
         }
+        UpdateBalance();
     });
     return txid;
 }

@@ -251,6 +251,9 @@ private:
     // Adds the rows of each transaction not yet final in the store, fetching it and the
     // transactions its inputs spend (those from the store when held: spent outputs never change).
     void UpdateHistoryTxVerbose(const std::vector<std::string>& txHashes, AddressHistoryBuilder& builder);
+    // Checks the stored key that `filter` picks with the server (it counts as used once it has
+    // history) and sums the balance again when that worked.
+    void RecheckKey(const std::function<bool(const hdwallet::KeyData&)>& filter);
     void RunBalanceStep();
     void RunHistoryStep();
     std::string ValueCacheKey(const char* name) const;
