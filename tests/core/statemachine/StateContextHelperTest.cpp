@@ -171,13 +171,15 @@ TEST(StateContextHelperTest, SubMachinesAreMadeOncePerNameAndSuffixAndRestoredFr
     // A swap that stopped in "wait-timestamp" gets its check back there, with no new history.
     auto resumed = std::make_shared<CoinSwap>(*f.swap);
     resumed->SetSubStateMachineData("utc-time-check-sm", "state-machine-current-state", "wait-timestamp");
-    StateContextHelper helper(std::make_shared<Context>(f.worker.get(), f.maker.wallet.get(), resumed, nullptr));
+    const auto context = std::make_shared<Context>(f.worker.get(), f.maker.wallet.get(), resumed, nullptr);
+    StateContextHelper helper(context);
     const auto restored = helper.GetStateMachine("utc-time-check-sm");
     ASSERT_NE(restored, nullptr);
     EXPECT_EQ(restored->GetCurrentState()->GetName(), "wait-timestamp");
     EXPECT_FALSE(resumed->GetStateData().at("sub-sm-states").at("utc-time-check-sm").contains("states"));
     resumed->SetSubStateMachineData("utc-time-check-sm-x", "state-machine-current-state", "no-such-state");
     EXPECT_EQ(helper.GetStateMachine("utc-time-check-sm", std::string("-x")), nullptr);
+    context->sub_state_machines.clear();
 }
 
 TEST(StateContextHelperTest, AWaitEndsSoonAfterTheWalletStops) {
