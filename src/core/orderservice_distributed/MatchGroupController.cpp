@@ -13,6 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <thread>
+
 namespace velkor::orderservice_distributed {
 
 using core::orders::OrderAsset;
@@ -49,6 +51,7 @@ MatchGroupController::MatchGroupController(std::string orderId, thread_pool* tas
 void MatchGroupController::PushJob(Job job) {
     std::lock_guard lock(queuesMutex_);
     jobQueue_.push_back(std::move(job));
+    lockRetries_.store(0);
 }
 
 bool MatchGroupController::PopJob(Job& job) {
@@ -189,8 +192,10 @@ void MatchGroupController::ScheduleNextJob() {
     // on them end by their own time-outs.
     if (!ownOrdersController_->Lock(orderId_)) {
         activeJobs_.fetch_sub(1);
+        RetryWhileSending();
         return;
     }
+    lockRetries_.store(0);
     Job job;
     if (!PopJob(job) || job.empty()) {
         ownOrdersController_->Unlock(orderId_);
@@ -202,6 +207,20 @@ void MatchGroupController::ScheduleNextJob() {
     for (Task& task : job) {
         taskPool_->submit(std::move(task));
     }
+}
+
+void MatchGroupController::RetryWhileSending() {
+    // An order that still exists but cannot be locked is being sent: its placement or amendment
+    // holds it for the send, and the echo of that notification, which started this matching, can
+    // come back before the send has returned. No other trigger may ever come for the queued job,
+    // so it is tried again once the send is over; a lock that outlasts any send ends the tries.
+    if (ownOrdersController_->GetOrder(orderId_) == nullptr || lockRetries_.fetch_add(1) >= kLockRetries) {
+        return;
+    }
+    taskPool_->submit([self = shared_from_this()] {
+        std::this_thread::sleep_for(kLockRetryPause);
+        self->ScheduleNextJob();
+    });
 }
 
 void MatchGroupController::MakeTrade(const MatchCandidate& candidate) {

@@ -66,6 +66,8 @@ private:
     void MakeTrade(const MatchCandidate& candidate);
     void ProcessConfirmedOrder();
     void ScheduleNextJob();
+    // Schedules another try of the next job when the own order is held by a send.
+    void RetryWhileSending();
     void PushJob(Job job);
     bool PopJob(Job& job);
     bool HasJobs();
@@ -84,6 +86,10 @@ private:
     NegotiationTimeouts timeouts_;
     std::atomic<int32_t> activeJobs_{0};
     std::atomic<uint8_t> state_{0};
+    // Tries since the order last could be locked; a send holds it for far less than all of them.
+    static constexpr int32_t kLockRetries = 250;
+    static constexpr std::chrono::milliseconds kLockRetryPause{20};
+    std::atomic<int32_t> lockRetries_{0};
 };
 
 }  // namespace velkor::orderservice_distributed

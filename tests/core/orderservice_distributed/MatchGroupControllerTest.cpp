@@ -120,6 +120,27 @@ TEST_F(MatchGroupTest, APartialFillAmendsTheOrderAndNoConfirmationOnlyUnlocksIt)
     EXPECT_EQ(trades.Trades().size(), 1u);
 }
 
+TEST_F(MatchGroupTest, AGroupThatComesWhileTheOrderIsBeingSentIsNegotiatedOnceTheSendIsOver) {
+    // The relay's echo of a placement starts matching, and can do so before the send that holds
+    // the order has returned.
+    ASSERT_TRUE(own.Lock("mine"));
+    group->ProcessMatchGroup({AsTaker('a', "4")});
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(sender.RequestCount(), 0u);
+    own.Unlock("mine");
+    ASSERT_TRUE(Eventually([&] { return trades.Trades().size() == 1 && Idle(); }, 10s));
+    EXPECT_EQ(sender.RequestCount(), 1u);
+    EXPECT_EQ(own.GetOrder("mine")->GetAlphaAsset().current_amount, 6);
+
+    // An order that goes while it is held ends the tries: nothing is asked, nothing waits on.
+    ASSERT_TRUE(own.Lock("mine"));
+    group->ProcessMatchGroup({AsTaker('b', "2")});
+    own.DeleteAndUnlock("mine");
+    pool.wait_for_tasks();
+    EXPECT_EQ(sender.RequestCount(), 1u);
+    EXPECT_EQ(trades.Trades().size(), 1u);
+}
+
 TEST_F(MatchGroupTest, RequestsAreAnsweredAtOnceWhenIdleAndQueuedBehindABatch) {
     // Idle: decided at once; the order is amended before the answer leaves.
     EXPECT_EQ(group->ProcessCounterAgentMatch(AsMaker('a', "3")), ConfirmationState::Confirmed);
