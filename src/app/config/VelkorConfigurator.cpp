@@ -654,6 +654,28 @@ MarketDataSettings VelkorConfigurator::GetMarketDataSettings(const json& config)
     return settings;
 }
 
+updater::UpdaterSettings VelkorConfigurator::GetUpdaterSettings(const json& config) {
+    updater::UpdaterSettings settings = updater::UpdaterSettings::Defaults();
+    const json* entry = Find(config, {"updater"});
+    if (entry == nullptr || !entry->is_object()) {
+        return settings;
+    }
+    settings.ipns_name = AsText(Find(*entry, {"ipns-name"})).value_or(settings.ipns_name);
+    if (const json* gateways = Find(*entry, {"gateways"}); gateways != nullptr && gateways->is_array()) {
+        std::vector<std::string> list;
+        for (const json& gateway : *gateways) {
+            if (gateway.is_string()) {
+                list.push_back(gateway.get<std::string>());
+            }
+        }
+        settings.gateways = std::move(list);
+    }
+    settings.update_url = AsText(Find(*entry, {"update-url"})).value_or(settings.update_url);
+    settings.signing_public_key = AsText(Find(*entry, {"signing-public-key"})).value_or(settings.signing_public_key);
+    settings.ca_file = AsText(Find(*entry, {"ca-file"})).value_or(settings.ca_file);
+    return settings;
+}
+
 std::optional<std::string> VelkorConfigurator::GetRelaySharedKey(const json& config) {
     const auto net = GetNetType(config, std::nullopt);
     if (!net) {

@@ -5,6 +5,7 @@
 #include "app/config/IConfigurator.h"
 #include "app/config/MarketDataSettings.h"
 #include "app/config/ServerSettings.h"
+#include "updater/UpdaterSettings.h"
 
 #include <QString>
 #include <nlohmann/json_fwd.hpp>
@@ -82,6 +83,9 @@ public:
         const nlohmann::json& config, std::optional<std::vector<std::string>> fallback);
     // The "market-data" entry; empty fields where it or a member is missing or not text.
     static MarketDataSettings GetMarketDataSettings(const nlohmann::json& config);
+    // The configuration's "updater" entry over the built-in values: "ipns-name", "gateways" (a
+    // list of base addresses), "update-url", "signing-public-key" and "ca-file".
+    static updater::UpdaterSettings GetUpdaterSettings(const nlohmann::json& config);
     // The relay's broadcast key of the selected network ("shared-key" beside the bootstrap
     // records): 64 hex digits in lower case; nothing when it is missing or malformed.
     static std::optional<std::string> GetRelaySharedKey(const nlohmann::json& config);

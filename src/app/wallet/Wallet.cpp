@@ -28,6 +28,7 @@
 #include "core/p2p/waku/CreateWakuGateway.h"
 #include "core/swaps/coinswap/SwapClock.h"
 #include "core/swaps/coinswap/SwapProcessor.h"
+#include "updater/Updater.h"
 
 #include <nlohmann/json.hpp>
 
@@ -148,6 +149,7 @@ void Wallet::CreateServices() {
         configurator_->GetBlockchainSettings(*blockchain_settings_);
         swaps::coinswap::SwapClock::ApplySettings(config::VelkorConfigurator::GetSwapTimings(*blockchain_settings_));
     }
+    updater_ = std::make_unique<updater::Updater>(p2p_proxy_.get(), config::VelkorConfigurator::GetUpdaterSettings(config));
     // The price index is process-wide: the Wallet feeds it the wallet's pairs and endpoints, and
     // it starts after every other service and stops after them.
     indexservice::IndexService* index = indexservice::IndexService::Instance();
@@ -311,7 +313,17 @@ void Wallet::DestroyServices() {
     order_service_.reset();
     // The proxy stops the gateway and ends its delivery thread before the gateway goes.
     p2p_proxy_.reset();
+    // Its notice receiver stays registered with the proxy: it goes only once nothing delivers.
+    updater_.reset();
     waku_gateway_.reset();
+}
+
+bool Wallet::UseUpdater(std::unique_ptr<updater::Updater> updater) {
+    if (updater_ || !updater) {
+        return false;
+    }
+    updater_ = std::move(updater);
+    return true;
 }
 
 bool Wallet::UseOrderService(std::unique_ptr<orderservice::IOrderServiceClient> service) {

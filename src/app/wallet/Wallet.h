@@ -72,6 +72,9 @@ namespace coinswap {
 class SwapProcessor;
 }
 }  // namespace velkor::core::swaps
+namespace velkor::updater {
+class Updater;
+}
 
 namespace velkor::core::wallet {
 
@@ -131,12 +134,17 @@ public:
     // elsewhere, as when several wallets share one machine's loopback); its trades are announced
     // like those of a built one. Ignored (false) when the wallet built its own.
     bool UseOrderService(std::unique_ptr<orderservice::IOrderServiceClient> service);
+    // Takes this updater when the wallet has none yet (a wallet without the relay); false
+    // otherwise. Its gateway must stop delivering before the Wallet goes.
+    bool UseUpdater(std::unique_ptr<updater::Updater> updater);
     // The Monero observer of the "main" wallet-rpc process (the account's) and of the "swaps" one
     // (the swap wallets'); null when the configuration has no network type.
     monero::MoneroObserver* GetMoneroObserver() const { return monero_main_.get(); }
     monero::MoneroObserver* GetMoneroSwapsObserver() const { return monero_swaps_.get(); }
     // The swap processor; null when the wallet runs without the relay.
     swaps::ISwapProcessor* GetSwapProcessor() const;
+    // The updater; null when the wallet runs without the relay.
+    updater::Updater* GetUpdater() const { return updater_.get(); }
     // The relay transport every service uses (the proxy over the Waku gateway); null when the
     // configuration has no network type.
     IP2PGateway* GetP2PGateway() const;
@@ -216,6 +224,7 @@ private:
     QString client_uuid_;
     std::unique_ptr<orderservice::IOrderServiceClient> order_service_;
     std::shared_ptr<swaps::coinswap::SwapProcessor> swap_processor_;
+    std::unique_ptr<updater::Updater> updater_;
     WalletServices services_;
 };
 

@@ -25,6 +25,7 @@
 #include "ui/models/SwapsTableModel.h"
 #include "ui/swapfees/SwapFeeEstimator.h"
 #include "ui/widgets/InputLineEdit.h"
+#include "updater/Updater.h"
 
 #include <QBrush>
 #include <QColor>
@@ -92,6 +93,10 @@ ExchangeTradePage::ExchangeTradePage(velkor::core::wallet::Wallet* wallet, Excha
 }
 
 ExchangeTradePage::~ExchangeTradePage() {
+    // The updater outlives the page; once this returns no notice reaches it.
+    if (auto* updater = wallet->GetUpdater()) {
+        updater->RemoveListener(this);
+    }
     // The estimator's run ends at its next check and is waited for.
     delete swap_fee_estimator;
     swap_fee_estimator = nullptr;
@@ -242,6 +247,9 @@ void ExchangeTradePage::SetupTimers() {
 void ExchangeTradePage::SetupConnects() {
     connect(wallet, &velkor::core::wallet::Wallet::P2pConnectionStatusChanged, this,
             &ExchangeTradePage::ShowRelayStatus);
+    if (auto* updater = wallet->GetUpdater()) {
+        updater->AddListener(this);
+    }
     if (auto* client = wallet->GetOrderService()) {
         using velkor::core::orderservice::IOrderServiceClient;
         connect(client, &IOrderServiceClient::ReceivedResponse, this,

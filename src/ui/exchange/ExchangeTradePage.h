@@ -12,6 +12,7 @@
 #include "core/quotes/MarketInfo.h"
 #include "ui/tradedialogs/OptimizationRow.h"
 #include "ui/widgets/PriceWidget.h"
+#include "updater/IUpdaterListener.h"
 
 #include <QModelIndex>
 #include <QWidget>
@@ -54,7 +55,7 @@ namespace velkor::swapfees {
 class SwapFeeEstimator;
 }
 
-class ExchangeTradePage : public QWidget {
+class ExchangeTradePage : public QWidget, public velkor::updater::IUpdaterListener {
     Q_OBJECT
 
 public:
@@ -70,6 +71,9 @@ public:
     // `wallet` is not owned and outlives the page.
     ExchangeTradePage(velkor::core::wallet::Wallet* wallet, ExchangePageWidget* parent);
     ~ExchangeTradePage() override;
+
+    // Shows the "Update Required" box on the page's thread; any thread.
+    void OnUpdateRequired() override;
 
     // Price and floating factor of the widget's entry: the limit price and 0 when fixed, the spot
     // price times (1 + offset/100) and that factor when floating; false when the entry is not
@@ -150,6 +154,9 @@ private:
     // One form's widgets and state, so the buy and sell code is written once.
     struct FormSide;
     using OptimizationRow = velkor::widgets::OptimizationRow;
+
+    // The modal "Update Required" box; the program quits when it closes.
+    void ShowUpdateRequiredNotice();
 
     FormSide BuySide() const;
     FormSide SellSide() const;

@@ -26,8 +26,11 @@
 #include "ui/models/OrderBookTableModel.h"
 #include "ui/models/OrdersTableModel.h"
 #include "ui/widgets/InputLineEdit.h"
+#include "updater/Updater.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QMetaObject>
 #include <QDateTime>
 #include <QLineEdit>
 #include <QThread>
@@ -642,4 +645,22 @@ void ExchangeTradePage::OnRestoreOrders(Orders orders) {
     auto* dialog = new velkor::widgets::RestoreOrders(wallet, std::move(orders), this);
     dialog->setModal(true);
     dialog->exec();
+}
+
+void ExchangeTradePage::OnUpdateRequired() {
+    // Called on the relay's delivery thread: only a queued call touches the page, and Qt drops it
+    // if the page is gone by then.
+    QMetaObject::invokeMethod(this, [this] { ShowUpdateRequiredNotice(); }, Qt::QueuedConnection);
+}
+
+void ExchangeTradePage::ShowUpdateRequiredNotice() {
+    auto* updater = wallet->GetUpdater();
+    // The address comes from the downloaded manifest: escaped, so it cannot add markup to the box.
+    const QString url = updater ? QString::fromStdString(updater->GetUpdateUrl()).toHtmlEscaped() : QString();
+    const QString text = QObject::tr(
+                             "You're using an outdated version.<br><br>\u261B <a href=\"%1\">Download the latest "
+                             "version</a><br>Your swaps and orders will be restored when you launch the update.")
+                             .arg(url);
+    Informer::Instance().ShowMessageBox(QObject::tr("\u26A0 Update Required"), text, QString(), QObject::tr("QUIT"));
+    QCoreApplication::quit();
 }
