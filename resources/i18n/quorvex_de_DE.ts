@@ -713,6 +713,30 @@ Vertrag: %8</translation>
         <source>Lot size</source>
         <translation>Losgröße</translation>
     </message>
+    <message>
+        <source>You&apos;re using an outdated version.&lt;br&gt;&lt;br&gt;☛ &lt;a href=&quot;%1&quot;&gt;Download the latest version&lt;/a&gt;&lt;br&gt;Your swaps and orders will be restored when you launch the update.</source>
+        <translation>Sie verwenden eine veraltete Version.&lt;br&gt;&lt;br&gt;☛ &lt;a href=&quot;%1&quot;&gt;Neueste Version herunterladen&lt;/a&gt;&lt;br&gt;Ihre Swaps und Orders werden wiederhergestellt, wenn Sie das Update starten.</translation>
+    </message>
+    <message>
+        <source>⚠ Update Required</source>
+        <translation>⚠ Update erforderlich</translation>
+    </message>
+    <message>
+        <source>QUIT</source>
+        <translation>BEENDEN</translation>
+    </message>
+    <message>
+        <source>☛ &lt;a href=&quot;%1&quot;&gt;Download the latest version&lt;/a&gt;.</source>
+        <translation>☛ &lt;a href=&quot;%1&quot;&gt;Neueste Version herunterladen&lt;/a&gt;.</translation>
+    </message>
+    <message>
+        <source>Update Available</source>
+        <translation>Update verfügbar</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

@@ -713,6 +713,30 @@ Contrato: %8</translation>
         <source>Lot size</source>
         <translation>Tamaño de lote</translation>
     </message>
+    <message>
+        <source>You&apos;re using an outdated version.&lt;br&gt;&lt;br&gt;☛ &lt;a href=&quot;%1&quot;&gt;Download the latest version&lt;/a&gt;&lt;br&gt;Your swaps and orders will be restored when you launch the update.</source>
+        <translation>Estás usando una versión desactualizada.&lt;br&gt;&lt;br&gt;☛ &lt;a href=&quot;%1&quot;&gt;Descargá la última versión&lt;/a&gt;&lt;br&gt;Tus swaps y órdenes se restaurarán cuando abras la actualización.</translation>
+    </message>
+    <message>
+        <source>⚠ Update Required</source>
+        <translation>⚠ Actualización requerida</translation>
+    </message>
+    <message>
+        <source>QUIT</source>
+        <translation>SALIR</translation>
+    </message>
+    <message>
+        <source>☛ &lt;a href=&quot;%1&quot;&gt;Download the latest version&lt;/a&gt;.</source>
+        <translation>☛ &lt;a href=&quot;%1&quot;&gt;Descargá la última versión&lt;/a&gt;.</translation>
+    </message>
+    <message>
+        <source>Update Available</source>
+        <translation>Actualización disponible</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ACEPTAR</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

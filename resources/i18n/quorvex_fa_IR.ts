@@ -713,6 +713,30 @@ Contract: %8</source>
         <source>Lot size</source>
         <translation>اندازه لات</translation>
     </message>
+    <message>
+        <source>You&apos;re using an outdated version.&lt;br&gt;&lt;br&gt;☛ &lt;a href=&quot;%1&quot;&gt;Download the latest version&lt;/a&gt;&lt;br&gt;Your swaps and orders will be restored when you launch the update.</source>
+        <translation>شما از نسخه‌ای قدیمی استفاده می‌کنید.&lt;br&gt;&lt;br&gt;☛ &lt;a href=&quot;%1&quot;&gt;دریافت آخرین نسخه&lt;/a&gt;&lt;br&gt;مبادله‌ها و سفارش‌های شما هنگام اجرای نسخهٔ جدید بازیابی می‌شوند.</translation>
+    </message>
+    <message>
+        <source>⚠ Update Required</source>
+        <translation>⚠ به‌روزرسانی لازم است</translation>
+    </message>
+    <message>
+        <source>QUIT</source>
+        <translation>خروج</translation>
+    </message>
+    <message>
+        <source>☛ &lt;a href=&quot;%1&quot;&gt;Download the latest version&lt;/a&gt;.</source>
+        <translation>☛ &lt;a href=&quot;%1&quot;&gt;دریافت آخرین نسخه&lt;/a&gt;.</translation>
+    </message>
+    <message>
+        <source>Update Available</source>
+        <translation>به‌روزرسانی موجود است</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>تأیید</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

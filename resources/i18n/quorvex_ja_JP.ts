@@ -713,6 +713,30 @@ Contract: %8</source>
         <source>Lot size</source>
         <translation>ロットサイズ</translation>
     </message>
+    <message>
+        <source>You&apos;re using an outdated version.&lt;br&gt;&lt;br&gt;☛ &lt;a href=&quot;%1&quot;&gt;Download the latest version&lt;/a&gt;&lt;br&gt;Your swaps and orders will be restored when you launch the update.</source>
+        <translation>古いバージョンを使用しています。&lt;br&gt;&lt;br&gt;☛ &lt;a href=&quot;%1&quot;&gt;最新バージョンをダウンロード&lt;/a&gt;&lt;br&gt;スワップと注文は、アップデートを起動すると復元されます。</translation>
+    </message>
+    <message>
+        <source>⚠ Update Required</source>
+        <translation>⚠ アップデートが必要です</translation>
+    </message>
+    <message>
+        <source>QUIT</source>
+        <translation>終了</translation>
+    </message>
+    <message>
+        <source>☛ &lt;a href=&quot;%1&quot;&gt;Download the latest version&lt;/a&gt;.</source>
+        <translation>☛ &lt;a href=&quot;%1&quot;&gt;最新バージョンをダウンロード&lt;/a&gt;。</translation>
+    </message>
+    <message>
+        <source>Update Available</source>
+        <translation>アップデートがあります</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

@@ -713,6 +713,30 @@ Contract: %8</translation>
         <source>Lot size</source>
         <translation>Lotgrootte</translation>
     </message>
+    <message>
+        <source>You&apos;re using an outdated version.&lt;br&gt;&lt;br&gt;☛ &lt;a href=&quot;%1&quot;&gt;Download the latest version&lt;/a&gt;&lt;br&gt;Your swaps and orders will be restored when you launch the update.</source>
+        <translation>Je gebruikt een verouderde versie.&lt;br&gt;&lt;br&gt;☛ &lt;a href=&quot;%1&quot;&gt;Download de nieuwste versie&lt;/a&gt;&lt;br&gt;Je swaps en orders worden hersteld wanneer je de update start.</translation>
+    </message>
+    <message>
+        <source>⚠ Update Required</source>
+        <translation>⚠ Update vereist</translation>
+    </message>
+    <message>
+        <source>QUIT</source>
+        <translation>AFSLUITEN</translation>
+    </message>
+    <message>
+        <source>☛ &lt;a href=&quot;%1&quot;&gt;Download the latest version&lt;/a&gt;.</source>
+        <translation>☛ &lt;a href=&quot;%1&quot;&gt;Download de nieuwste versie&lt;/a&gt;.</translation>
+    </message>
+    <message>
+        <source>Update Available</source>
+        <translation>Update beschikbaar</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

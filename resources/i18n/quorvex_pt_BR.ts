@@ -713,6 +713,30 @@ Contrato: %8</translation>
         <source>Lot size</source>
         <translation>Tamanho do lote</translation>
     </message>
+    <message>
+        <source>You&apos;re using an outdated version.&lt;br&gt;&lt;br&gt;☛ &lt;a href=&quot;%1&quot;&gt;Download the latest version&lt;/a&gt;&lt;br&gt;Your swaps and orders will be restored when you launch the update.</source>
+        <translation>Você está usando uma versão desatualizada.&lt;br&gt;&lt;br&gt;☛ &lt;a href=&quot;%1&quot;&gt;Baixe a versão mais recente&lt;/a&gt;&lt;br&gt;Seus swaps e ordens serão restaurados quando você abrir a atualização.</translation>
+    </message>
+    <message>
+        <source>⚠ Update Required</source>
+        <translation>⚠ Atualização necessária</translation>
+    </message>
+    <message>
+        <source>QUIT</source>
+        <translation>SAIR</translation>
+    </message>
+    <message>
+        <source>☛ &lt;a href=&quot;%1&quot;&gt;Download the latest version&lt;/a&gt;.</source>
+        <translation>☛ &lt;a href=&quot;%1&quot;&gt;Baixe a versão mais recente&lt;/a&gt;.</translation>
+    </message>
+    <message>
+        <source>Update Available</source>
+        <translation>Atualização disponível</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

@@ -713,6 +713,30 @@ Contract: %8</translation>
         <source>Lot size</source>
         <translation>Mărimea lotului</translation>
     </message>
+    <message>
+        <source>You&apos;re using an outdated version.&lt;br&gt;&lt;br&gt;☛ &lt;a href=&quot;%1&quot;&gt;Download the latest version&lt;/a&gt;&lt;br&gt;Your swaps and orders will be restored when you launch the update.</source>
+        <translation>Folosiți o versiune învechită.&lt;br&gt;&lt;br&gt;☛ &lt;a href=&quot;%1&quot;&gt;Descărcați cea mai nouă versiune&lt;/a&gt;&lt;br&gt;Swap-urile și ordinele dvs. vor fi restaurate când porniți actualizarea.</translation>
+    </message>
+    <message>
+        <source>⚠ Update Required</source>
+        <translation>⚠ Actualizare necesară</translation>
+    </message>
+    <message>
+        <source>QUIT</source>
+        <translation>IEȘIRE</translation>
+    </message>
+    <message>
+        <source>☛ &lt;a href=&quot;%1&quot;&gt;Download the latest version&lt;/a&gt;.</source>
+        <translation>☛ &lt;a href=&quot;%1&quot;&gt;Descărcați cea mai nouă versiune&lt;/a&gt;.</translation>
+    </message>
+    <message>
+        <source>Update Available</source>
+        <translation>Actualizare disponibilă</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

@@ -713,6 +713,30 @@ ID сети: %6
         <source>Lot size</source>
         <translation>Размер лота</translation>
     </message>
+    <message>
+        <source>You&apos;re using an outdated version.&lt;br&gt;&lt;br&gt;☛ &lt;a href=&quot;%1&quot;&gt;Download the latest version&lt;/a&gt;&lt;br&gt;Your swaps and orders will be restored when you launch the update.</source>
+        <translation>Вы используете устаревшую версию.&lt;br&gt;&lt;br&gt;☛ &lt;a href=&quot;%1&quot;&gt;Скачать последнюю версию&lt;/a&gt;&lt;br&gt;Ваши свопы и ордера будут восстановлены при запуске обновления.</translation>
+    </message>
+    <message>
+        <source>⚠ Update Required</source>
+        <translation>⚠ Требуется обновление</translation>
+    </message>
+    <message>
+        <source>QUIT</source>
+        <translation>ВЫЙТИ</translation>
+    </message>
+    <message>
+        <source>☛ &lt;a href=&quot;%1&quot;&gt;Download the latest version&lt;/a&gt;.</source>
+        <translation>☛ &lt;a href=&quot;%1&quot;&gt;Скачать последнюю версию&lt;/a&gt;.</translation>
+    </message>
+    <message>
+        <source>Update Available</source>
+        <translation>Доступно обновление</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

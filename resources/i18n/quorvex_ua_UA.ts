@@ -713,6 +713,30 @@ ID мережі: %6
         <source>Lot size</source>
         <translation>Розмір лота</translation>
     </message>
+    <message>
+        <source>You&apos;re using an outdated version.&lt;br&gt;&lt;br&gt;☛ &lt;a href=&quot;%1&quot;&gt;Download the latest version&lt;/a&gt;&lt;br&gt;Your swaps and orders will be restored when you launch the update.</source>
+        <translation>Ви використовуєте застарілу версію.&lt;br&gt;&lt;br&gt;☛ &lt;a href=&quot;%1&quot;&gt;Завантажити останню версію&lt;/a&gt;&lt;br&gt;Ваші свопи та ордери буде відновлено під час запуску оновлення.</translation>
+    </message>
+    <message>
+        <source>⚠ Update Required</source>
+        <translation>⚠ Потрібне оновлення</translation>
+    </message>
+    <message>
+        <source>QUIT</source>
+        <translation>ВИЙТИ</translation>
+    </message>
+    <message>
+        <source>☛ &lt;a href=&quot;%1&quot;&gt;Download the latest version&lt;/a&gt;.</source>
+        <translation>☛ &lt;a href=&quot;%1&quot;&gt;Завантажити останню версію&lt;/a&gt;.</translation>
+    </message>
+    <message>
+        <source>Update Available</source>
+        <translation>Доступне оновлення</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

@@ -713,6 +713,30 @@ Contract: %8</source>
         <source>Lot size</source>
         <translation>手数大小</translation>
     </message>
+    <message>
+        <source>You&apos;re using an outdated version.&lt;br&gt;&lt;br&gt;☛ &lt;a href=&quot;%1&quot;&gt;Download the latest version&lt;/a&gt;&lt;br&gt;Your swaps and orders will be restored when you launch the update.</source>
+        <translation>您正在使用过时的版本。&lt;br&gt;&lt;br&gt;☛ &lt;a href=&quot;%1&quot;&gt;下载最新版本&lt;/a&gt;&lt;br&gt;启动更新后，您的兑换和订单将会恢复。</translation>
+    </message>
+    <message>
+        <source>⚠ Update Required</source>
+        <translation>⚠ 需要更新</translation>
+    </message>
+    <message>
+        <source>QUIT</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>☛ &lt;a href=&quot;%1&quot;&gt;Download the latest version&lt;/a&gt;.</source>
+        <translation>☛ &lt;a href=&quot;%1&quot;&gt;下载最新版本&lt;/a&gt;。</translation>
+    </message>
+    <message>
+        <source>Update Available</source>
+        <translation>有可用更新</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

@@ -713,6 +713,30 @@ Inkontileka: %8</translation>
         <source>Lot size</source>
         <translation>Usayizi welothi</translation>
     </message>
+    <message>
+        <source>You&apos;re using an outdated version.&lt;br&gt;&lt;br&gt;☛ &lt;a href=&quot;%1&quot;&gt;Download the latest version&lt;/a&gt;&lt;br&gt;Your swaps and orders will be restored when you launch the update.</source>
+        <translation>Usebenzisa inguqulo endala.&lt;br&gt;&lt;br&gt;☛ &lt;a href=&quot;%1&quot;&gt;Landa inguqulo yakamuva&lt;/a&gt;&lt;br&gt;Ukushintshana kwakho nama-oda akho kuzobuyiselwa uma uqala isibuyekezo.</translation>
+    </message>
+    <message>
+        <source>⚠ Update Required</source>
+        <translation>⚠ Kudingeka isibuyekezo</translation>
+    </message>
+    <message>
+        <source>QUIT</source>
+        <translation>PHUMA</translation>
+    </message>
+    <message>
+        <source>☛ &lt;a href=&quot;%1&quot;&gt;Download the latest version&lt;/a&gt;.</source>
+        <translation>☛ &lt;a href=&quot;%1&quot;&gt;Landa inguqulo yakamuva&lt;/a&gt;.</translation>
+    </message>
+    <message>
+        <source>Update Available</source>
+        <translation>Isibuyekezo siyatholakala</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>KULUNGILE</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

@@ -5,6 +5,7 @@
 #include "app/config/VelkorConfigurator.h"
 #include "app/languages/Languages.h"
 #include "app/notifications/Informer.h"
+#include "app/notifications/UpdateNotices.h"
 #include "app/utils/FileSystem.h"
 #include "app/utils/Log.h"
 #include "app/utils/WalletRunState.h"
@@ -27,6 +28,7 @@
 #include "ui/main/MainWindow.h"
 #include "ui/start/InitUIWidget.h"
 #include "ui/widgets/ProgressBar.h"
+#include "updater/Updater.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -357,7 +359,21 @@ void Velkor::CreateWallet() {
     connect(wallet_.get(), &core::wallet::Wallet::Reinit, this, &Velkor::OnWalletReinit,
             Qt::QueuedConnection);
     connect(wallet_.get(), &core::wallet::Wallet::WalletNotification, this, &Velkor::OnWalletNotification);
-    // The update notice is asked of the Wallet's updater here once the wallet has one.
+    ShowUpdateNotice();
+}
+
+void Velkor::ShowUpdateNotice() {
+    const updater::Updater* updater = wallet_ ? wallet_->GetUpdater() : nullptr;
+    if (updater == nullptr) {
+        return;
+    }
+    const QString url = QString::fromStdString(updater->GetUpdateUrl());
+    if (!updater->IsVersionSupported()) {
+        notifications::ShowUpdateRequiredBox(url);
+        QCoreApplication::quit();
+    } else if (updater->IsUpdateAvailable()) {
+        notifications::ShowUpdateAvailableBox(url);
+    }
 }
 
 void Velkor::WarnOfLostStore() {

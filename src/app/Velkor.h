@@ -102,6 +102,8 @@ private:
     void InitDatabase();
     // Sets the run state and builds the Wallet.
     void CreateWallet();
+    // The update box the Wallet's updater calls for, if any; quits when the version is unsupported.
+    void ShowUpdateNotice();
     // Closes the GUI thread's connections to the opened wallet's database.
     void CloseDatabaseConnections();
     // A banner when the store file is missing or empty although backups show it existed.

@@ -4,6 +4,7 @@
 #include "ui/exchange/ExchangeTradePage.h"
 
 #include "app/notifications/Informer.h"
+#include "app/notifications/UpdateNotices.h"
 #include "app/utils/DecimalUtils.h"
 #include "app/utils/Log.h"
 #include "app/wallet/Wallet.h"
@@ -655,12 +656,6 @@ void ExchangeTradePage::OnUpdateRequired() {
 
 void ExchangeTradePage::ShowUpdateRequiredNotice() {
     auto* updater = wallet->GetUpdater();
-    // The address comes from the downloaded manifest: escaped, so it cannot add markup to the box.
-    const QString url = updater ? QString::fromStdString(updater->GetUpdateUrl()).toHtmlEscaped() : QString();
-    const QString text = QObject::tr(
-                             "You're using an outdated version.<br><br>\u261B <a href=\"%1\">Download the latest "
-                             "version</a><br>Your swaps and orders will be restored when you launch the update.")
-                             .arg(url);
-    Informer::Instance().ShowMessageBox(QObject::tr("\u26A0 Update Required"), text, QString(), QObject::tr("QUIT"));
+    velkor::notifications::ShowUpdateRequiredBox(updater ? QString::fromStdString(updater->GetUpdateUrl()) : QString());
     QCoreApplication::quit();
 }

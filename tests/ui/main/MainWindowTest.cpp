@@ -9,6 +9,9 @@
 #include "core/trades/Trade.h"
 #include "ui/common/UiTestHelpers.h"
 #include "ui/main/MainWindow.h"
+#include "updater/Updater.h"
+
+#include "UpdateTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -141,11 +144,15 @@ TEST(MainWindow, TheCloseWarningNamesEveryConsequenceInOneText) {
               "Are you sure you want to close Quorvex?<br>This will freeze your ongoing swaps!");
 }
 
-// A configuration with a network type: the Wallet builds the relay and the swap processor.
+// A configuration with a network type: the Wallet builds the relay, the swap processor and the
+// updater, whose settings may be given.
 class RelayConfig : public velkor::config::IConfigurator {
 public:
+    nlohmann::json updater = nlohmann::json::object();
     bool GetConfig(nlohmann::json& out) override {
-        out = {{"common", {{"net-type", "testnet"}}}, {"testnet", {{"database-name", "quorvex-testnet.db"}}}};
+        out = {{"common", {{"net-type", "testnet"}}},
+               {"testnet", {{"database-name", "quorvex-testnet.db"}}},
+               {"updater", updater}};
         return true;
     }
     bool GetBlockchainSettings(nlohmann::json& out) override {
@@ -153,6 +160,14 @@ public:
         return true;
     }
 };
+
+// A running swap: its trade's coins are unknown to this wallet, so it waits unfinished.
+bool StartASwap(velkor::core::swaps::ISwapProcessor& processor) {
+    processor.Start();
+    processor.StartNewSwap(std::make_shared<velkor::core::trades::Trade>(
+        "swap-1", velkor::core::orders::OrderAsset(), velkor::core::orders::OrderAsset(), nullptr, nullptr));
+    return velkor::test::WaitUntil([&] { return processor.HasActiveSwaps(); }, 10000);
+}
 
 TEST(MainWindow, ClosingWhileASwapRunsWarnsAndLeavingItOpenKeepsTheWindow) {
     velkor::core::database::DatabaseSettings settings;
@@ -166,11 +181,7 @@ TEST(MainWindow, ClosingWhileASwapRunsWarnsAndLeavingItOpenKeepsTheWindow) {
     Informer::Instance().Attach(&window);
     window.show();
     window.SetupInternalWidgets();
-    // A running swap: its trade's coins are unknown to this wallet, so it waits unfinished.
-    processor->Start();
-    processor->StartNewSwap(std::make_shared<velkor::core::trades::Trade>(
-        "swap-1", velkor::core::orders::OrderAsset(), velkor::core::orders::OrderAsset(), nullptr, nullptr));
-    ASSERT_TRUE(velkor::test::WaitUntil([&] { return processor->HasActiveSwaps(); }, 10000));
+    ASSERT_TRUE(StartASwap(*processor));
 
     QSignalSpy closing(&window, &MainWindow::ApplicationIsClosing);
     QString shown;
@@ -198,4 +209,39 @@ TEST(MainWindow, ALanguageChangeRetranslatesTheCaptionsAndLeavesSettingsWithoutT
     QCoreApplication::sendEvent(&w.window, &change);
     EXPECT_EQ(w.Find("btnHistory")->text(), "History");
     EXPECT_TRUE(w.Find("btnSettings")->text().isEmpty());
+}
+
+TEST(MainWindow, AnUnsupportedVersionClosesWithoutAskingEvenWhileASwapRuns) {
+    velkor::test::ManifestServer server;
+    ASSERT_TRUE(server.Started());
+    server.Set(velkor::test::ManifestServer::Path("/a"),
+               velkor::test::TestHttpReply::Of(200, R"({"min_supported_version":"3.0.1","current_version":"3.0.1"})"));
+    const velkor::updater::UpdaterSettings updater = server.Settings({"/a"});
+    RelayConfig config;
+    config.updater = {{"ipns-name", updater.ipns_name}, {"gateways", updater.gateways}, {"ca-file", updater.ca_file}};
+    velkor::core::database::DatabaseSettings settings;
+    velkor::core::hdwallet::HDWallet hdWallet{settings.wallet_id, settings};
+    velkor::core::hdwallet::HDWalletWrapper wrapper{&hdWallet, false};
+    velkor::core::wallet::Wallet wallet{settings.wallet_id, settings, nullptr, &wrapper, &config};
+    ASSERT_NE(wallet.GetUpdater(), nullptr);
+    EXPECT_FALSE(wallet.GetUpdater()->IsVersionSupported());
+    MainWindow window{&wallet};
+    Informer::Instance().Attach(&window);
+    window.show();
+    window.SetupInternalWidgets();
+    ASSERT_TRUE(StartASwap(*wallet.GetSwapProcessor()));
+
+    QSignalSpy closing(&window, &MainWindow::ApplicationIsClosing);
+    bool asked = false;
+    velkor::test::WhenModalRuns(&window, [&] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            asked = true;
+            QTest::mouseClick(box->findChild<QPushButton*>("green_push_button"), Qt::LeftButton);
+        }
+    });
+    EXPECT_TRUE(window.close());
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(closing.count(), 1);
+    wallet.GetSwapProcessor()->Stop();
+    Informer::Instance().Clear();
 }
