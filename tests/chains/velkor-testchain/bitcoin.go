@@ -72,12 +72,7 @@ func startBitcoin(ctx context.Context, o options) (chain, error) {
 		"--regtest", "--datadir="+data, "--logdir="+filepath.Join(data, "logs"),
 		"--rpcuser="+user, "--rpcpass="+pass, "--notls",
 		"--rpclisten=127.0.0.1:"+strconv.Itoa(ports[0]), "--listen=127.0.0.1:"+strconv.Itoa(ports[1]),
-		"--nodnsseed", "--noonion", "--txindex", "--addrindex", "--miningaddr="+w.addr,
-		// Regtest takes non-standard transactions by default, among them ones whose lock time
-		// has not passed the median time past; its miner then puts them into every block it
-		// makes and the chain refuses each of those blocks for good. Refuse them at the pool,
-		// as nodes of the public networks do.
-		"--rejectnonstd")
+		"--nodnsseed", "--noonion", "--txindex", "--addrindex", "--miningaddr="+w.addr)
 	if err != nil {
 		return nil, err
 	}
