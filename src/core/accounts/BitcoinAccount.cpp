@@ -450,7 +450,7 @@ std::pair<bool, Balance> BitcoinAccount::GetBalance(const KeyData& key, bool for
         VLOG_ERROR(kDatabase) << "Failed to get an instance of the database class";
         throw std::runtime_error("Failed to get an instance of the database class");
     }
-    const std::lock_guard rowLock(balance_row_mutex);
+    const std::lock_guard rowLock(key_rows_mutex);
     std::optional<bitcoin::electrum::BtcBalance> storedRow;
     if (!database->GetBtcBalance(coin->coin_uid, key.path, storedRow)) {
         VLOG_ERROR(kDatabase) << "Failed to get BTC balance";
@@ -555,6 +555,7 @@ std::vector<KeyUtxos> BitcoinAccount::GetUTXOs(const KeyData& key, bool force) {
         VLOG_ERROR(kDatabase) << "Failed to get an instance of the database class";
         throw std::runtime_error("Failed to get an instance of the database class");
     }
+    const std::lock_guard rowLock(key_rows_mutex);
     if (!force) {
         std::optional<bitcoin::electrum::BtcBalance> balance;
         if (!database->GetBtcBalance(coin->coin_uid, key.path, balance)) {

@@ -222,9 +222,10 @@ protected:
     // Held while a balance is summed and published, so that sums are published in the order they
     // read the store.
     std::mutex balance_mutex;
-    // Held while a key's stored balance is read, asked of the server and written back, so that an
-    // answer asked for before a payment never overwrites one asked for after it.
-    std::mutex balance_row_mutex;
+    // Held while a key's stored balance or unspent outputs are read, asked of the server and
+    // written back, so that an answer asked for before a payment or a spend never overwrites one
+    // asked for after it. Taken after the account's other locks, and no other lock is taken under it.
+    std::mutex key_rows_mutex;
     std::optional<std::string> address;
     mutable std::mutex address_mutex;
     std::atomic<bool> balance_update_scheduled{false};

@@ -5,12 +5,14 @@
 
 #include "app/utils/Float100.h"
 #include "chains/ElectrumChain.h"
+#include "chains/ElectrumTestClient.h"
 #include "chains/TestKey.h"
 #include "common/QueuedSpy.h"
 #include "core/accounts/BitcoinAccount.h"
 #include "core/accounts/OrvelleAccount.h"
 #include "core/bitcoin/chain/Endorsement.h"
 #include "core/bitcoin/chain/Script.h"
+#include "core/bitcoin/UtxoData.h"
 #include "core/bitcoin/chain/SegwitAddress.h"
 #include "core/bitcoin/observer/BitcoinObserver.h"
 #include "core/coins/Coin.h"
@@ -25,10 +27,15 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QTcpServer>
 
 #include <algorithm>
+#include <atomic>
+#include <future>
 #include <mutex>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -122,8 +129,9 @@ protected:
 
     static std::string Url() { return chain_->ElectrumUrl().toString().toStdString(); }
     // Pays a native segwit address of the chain through its output script (the launcher reads
-    // only the address forms its node library knows).
-    static ElectrumChain::Payment Fund(const std::string& address, const std::string& hrp, qint64 sats) {
+    // only the address forms its node library knows); mines one block after it when mine is set.
+    static ElectrumChain::Payment Fund(const std::string& address, const std::string& hrp, qint64 sats,
+                                       bool mine = true) {
         const auto program = bitcoin::chain::DecodeSegwitAddress(hrp, address);
         if (!program) {
             throw std::runtime_error("not an address of the chain: " + address);
@@ -132,7 +140,7 @@ protected:
             bitcoin::chain::Script::PayToWitness(program->version, program->program).GetBytes();
         return chain_->FundScript(QByteArray(reinterpret_cast<const char*>(script.data()),
                                              static_cast<qsizetype>(script.size())),
-                                  sats, true);
+                                  sats, mine);
     }
 
     // The Wallet on the test network whose `server` entry lists `nodes`, and its account of `type`
@@ -385,6 +393,148 @@ TEST_F(BitcoinAccountChain, ARestartedWalletPublishesNoBalanceUntilItCanCheckEve
     const std::vector<int256_t> sums = recorder.Sums();
     EXPECT_TRUE(std::all_of(sums.begin(), sums.end(), [](const int256_t& sum) { return sum == 150'000; }))
         << Describe(sums);
+    wallet_->GetWallet().GetBitcoinObserver()->Stop();
+}
+
+// One unspent output as "txid:vout value @height"; lists of them are sorted, so the store's and the
+// server's lists are equal when they name the same outputs at the same heights.
+std::string OutputText(const std::string& txid, int64_t vout, int64_t value, int64_t height) {
+    return txid + ":" + std::to_string(vout) + " " + std::to_string(value) + " @" + std::to_string(height);
+}
+
+std::vector<std::string> StoredOutputs(test::AccountWallet& wallet, const std::string& coinUid,
+                                       const hdwallet::DerivationPath& path) {
+    std::optional<bitcoin::UtxoData> stored;
+    if (!wallet.GetWallet().GetDatabase()->GetBtcUtxos(coinUid, path, stored)) {
+        throw std::runtime_error("the stored outputs could not be read");
+    }
+    std::vector<std::string> texts;
+    if (stored) {
+        for (const auto& entry : *stored) {
+            for (const auto& utxo : entry.utxos) {
+                texts.push_back(OutputText(utxo.tx_hash, utxo.tx_pos, utxo.value, utxo.height));
+            }
+        }
+    }
+    std::sort(texts.begin(), texts.end());
+    return texts;
+}
+
+std::vector<std::string> ServerOutputs(test::ElectrumTestClient& server, const std::string& scriptHash) {
+    std::vector<std::string> texts;
+    const QJsonArray unspent =
+        server.Result("blockchain.scripthash.listunspent", {QString::fromStdString(scriptHash)}).toArray();
+    for (const auto& item : unspent) {
+        const QJsonObject output = item.toObject();
+        texts.push_back(OutputText(output.value("tx_hash").toString().toStdString(),
+                                   output.value("tx_pos").toInteger(), output.value("value").toInteger(),
+                                   output.value("height").toInteger()));
+    }
+    std::sort(texts.begin(), texts.end());
+    return texts;
+}
+
+std::string Join(const std::vector<std::string>& texts) {
+    std::string joined;
+    for (const auto& text : texts) {
+        joined += (joined.empty() ? "" : ", ") + text;
+    }
+    return "[" + joined + "]";
+}
+
+// Looks at a key's unspent outputs run side by side (a send's selection, the notification of each
+// change, the refreshes after a send, the swap handlers), and their answers may come back in any
+// order. Once the store holds what the server says after a payment or a spend, no look asked
+// before it may put back what it was told, and when all is quiet the store holds the server's list.
+TEST_F(BitcoinAccountChain, StoredOutputsOfAKeyNeverFallBackWhileLooksRaceItsPaymentsAndSpends) {
+    chain_->SetFeeRate(0.0001);
+    BitcoinAccount& account = ConnectAndFund({100'000});
+    const auto entries = Await(account.GetUtxo());
+    ASSERT_EQ(entries.size(), 1u);
+    ASSERT_TRUE(entries.front().key);
+    const hdwallet::KeyData key = *entries.front().key;
+    const std::string address = account.GetAddressByKey(key);
+    const auto scriptHash = account.GetAddressScriptHash(address);
+    ASSERT_TRUE(scriptHash);
+    const std::string coinUid = account.GetCoin()->coin_uid;
+    test::ElectrumTestClient server(chain_->ElectrumUrl(), chain_->CaFile());
+    auto& pool = wallet_->GetWallet().GetThreadPool();
+    constexpr int kLookers = 6;
+
+    // Runs `change` on a thread of its own while looks of the key's outputs race it; the looks stop
+    // once the store has held the server's new list.
+    const auto race = [&](const std::string& name, const std::function<void()>& change) {
+        std::atomic<bool> stop{false};
+        std::atomic<int> running{kLookers};
+        std::atomic<int> looks{0};
+        std::vector<std::thread> lookers;
+        for (int i = 0; i < kLookers; ++i) {
+            lookers.emplace_back([&] {
+                while (!stop.load()) {
+                    try {
+                        account.GetUTXOs(key, true);
+                    } catch (const std::exception&) {
+                        // A failed look stores nothing; only what is stored is checked.
+                    }
+                    ++looks;
+                }
+                --running;
+            });
+        }
+        std::future<bitcoin::UtxoData> selection;
+        // A send's selection reads the stored outputs, asking the server while a change is pending.
+        const auto select = [&] {
+            if (!selection.valid() || selection.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+                selection = account.GetUtxo();
+            }
+        };
+        SpinUntil([&] { return select(), looks.load() >= 2 * kLookers; }, 30000);
+        std::future<void> changed = std::async(std::launch::async, change);
+        SpinUntil([&] { return select(), changed.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                  60000);
+        std::vector<std::string> settled;
+        try {
+            changed.get();
+            settled = ServerOutputs(server, *scriptHash);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << name << ": " << e.what();
+        }
+        bool seenFinal = false;
+        std::vector<std::string> fallback;
+        const auto watch = [&] {
+            const std::vector<std::string> stored = StoredOutputs(*wallet_, coinUid, key.path);
+            if (stored == settled) {
+                seenFinal = true;
+            } else if (seenFinal && fallback.empty()) {
+                fallback = stored;
+            }
+            return stored;
+        };
+        EXPECT_TRUE(SpinUntil([&] { return select(), watch(), seenFinal; }, 60000))
+            << name << ": the store never held " << Join(settled);
+        stop = true;
+        SpinUntil([&] { return watch(), running.load() == 0 && pool.get_tasks_total() == 0; }, 60000);
+        for (auto& looker : lookers) {
+            looker.join();
+        }
+        EXPECT_TRUE(fallback.empty()) << name << ": after " << Join(settled) << " the store went back to "
+                                      << Join(fallback);
+        EXPECT_EQ(watch(), settled) << name;
+    };
+
+    for (int round = 1; round <= 2; ++round) {
+        const std::string prefix = "round " + std::to_string(round) + ", ";
+        race(prefix + "payment", [&] { Fund(address, "tb", 30'000, false); });
+        race(prefix + "block", [&] { chain_->Mine(1); });
+        race(prefix + "mined payment", [&] { Fund(address, "tb", 20'000); });
+        race(prefix + "spend", [&] {
+            BitcoinAccount::SendBuildParams params;
+            params.amount = 40'000;
+            params.address = ForeignAddress("tb");
+            const auto built = account.BuildTransactionForSend(params).get();
+            account.SendTransaction(built.ToTransactionData()).get();
+        });
+    }
     wallet_->GetWallet().GetBitcoinObserver()->Stop();
 }
 
