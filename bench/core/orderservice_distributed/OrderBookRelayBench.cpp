@@ -14,7 +14,6 @@
 #include "core/p2p/P2PGatewayProxy.h"
 #include "core/p2p/waku/WakuGateway.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -107,11 +106,3 @@ void BM_AnnounceAndFileOverTheRelay(benchmark::State& state) {
 BENCHMARK(BM_AnnounceAndFileOverTheRelay)->Arg(500)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

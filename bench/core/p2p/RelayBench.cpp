@@ -7,7 +7,6 @@
 
 #include "core/p2p/waku/WakuGateway.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -139,11 +138,3 @@ void BM_BroadcastsPerSecond(benchmark::State& state) {
 BENCHMARK(BM_BroadcastsPerSecond)->Iterations(2000)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
