@@ -555,6 +555,13 @@ bool InitUIWidget::OpenWallet(const velkor::core::WalletId& id, const std::strin
             VLOG_ERROR(velkor::log::Main) << "the last wallet has no seed phrase; opening the previous wallet";
             PostNotification(4, QObject::tr("The last wallet was never completed and holds no seed phrase; "
                                             "the previous wallet is opened instead."));
+            // The previous wallet is named last before it is opened: its password may differ from
+            // the one just typed, and the next try must then reach it rather than the wallet that
+            // can never open.
+            if (!AppData::SetLastWallet(*previous)) {
+                ReportOpenError(QObject::tr("Failed to save wallets data!"), "Failed to save wallets data!");
+                return false;
+            }
             return OpenWallet(velkor::core::WalletId(*previous), password, false);
         }
         ReportOpenError(QObject::tr("Failed to get wallet mnemonic!"), "Failed to get wallet mnemonic!");

@@ -435,6 +435,49 @@ TEST(WalletFlows, AWalletWithoutAStoredPhraseDoesNotOpen) {
     EXPECT_EQ(flow.LastBanner(), "Failed to get wallet mnemonic!");
 }
 
+// A wallet whose creation was cut short before its phrase was stored, named last over a complete
+// one: the start screen says so and reaches the complete wallet, also when its password differs.
+TEST(WalletFlows, ALastWalletWithoutAPhraseGivesWayToThePreviousWallet) {
+    const QString unfinishedPhrase = QStringList(23, "zoo").join(' ') + " vote";
+    const QString notice =
+        "The last wallet was never completed and holds no seed phrase; the previous wallet is opened "
+        "instead.";
+    const struct {
+        const char* name;
+        std::string previousPassword;
+    } cases[] = {{"same password", "new password"}, {"own password", "previous password"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(AppDataFile("wallets.data"));
+        const WalletId previous = MakeStoredWallet(kKnownPhrase, kKnownPhrase, c.previousPassword);
+        ASSERT_TRUE(AppData::SetLastWallet(previous.uuid));
+        const WalletId unfinished = MakeStoredWallet(unfinishedPhrase, QString(), "new password");
+        ASSERT_TRUE(AppData::SetLastWallet(unfinished.uuid));
+
+        Flow flow;
+        flow.Type("editPasswordFromAsk", "new password");
+        flow.Click("btnOpenWalletFromAsk");
+        bool told = false;
+        for (const auto& banner : *flow.banners) {
+            told = told || banner.at(0).value<Notification>().text == notice;
+        }
+        EXPECT_TRUE(told);
+        EXPECT_EQ(AppData::GetLastWallet(), previous.uuid);
+        if (c.previousPassword != "new password") {
+            EXPECT_EQ(flow.unlocked->count(), 0);
+            EXPECT_EQ(flow.LastBanner(), "Failed to load wallet data: invalid password");
+            flow.Type("editPasswordFromAsk", QString::fromStdString(c.previousPassword));
+            flow.Click("btnOpenWalletFromAsk");
+        }
+        EXPECT_EQ(flow.unlocked->count(), 1) << flow.LastBanner().toStdString();
+        EXPECT_EQ(flow.hdWallet.GetMnemonic(), kKnownPhrase.toStdString());
+        EXPECT_TRUE(AppData::Exists(unfinished));  // nothing of the unfinished wallet is deleted
+        for (const WalletId& id : {previous, unfinished}) {
+            QDir(AppDataFile(QString::fromStdString(id.text))).removeRecursively();
+        }
+    }
+}
+
 TEST(WalletFlows, OpeningMovesTheOldestLayoutWithItsDatabaseCompanionsIntoTheWalletsFolder) {
     // The legacy wallet as the store writes it, then laid out as the oldest version kept it.
     const WalletId legacy(velkor::core::appdata::GetLegacyWalletUuid());
