@@ -4,7 +4,9 @@
 // point rather than hundreds). At point VELKOR_CRASH_AT the process either ends at once, before
 // the call runs, as a kill -9 or a power cut would end it (VELKOR_CRASH_MODE=kill, the default),
 // or the call fails as on a full disk or a failing device (VELKOR_CRASH_MODE=fail) and the
-// program goes on. At exit the number of points seen is written to VELKOR_CRASH_COUNT_FILE.
+// program goes on. At exit the number of points seen is written to VELKOR_CRASH_COUNT_FILE, and
+// their kinds in order, one a line ("write", "sync" of a file, "dirsync", "rename", "unlink"), to
+// VELKOR_CRASH_TRACE_FILE when it is set.
 // Test-only: never linked into the program.
 #define _GNU_SOURCE
 #include <dlfcn.h>
@@ -15,6 +17,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -26,19 +29,33 @@ static int failMode_;
 static long points_;
 static int lastWriteFd_ = -1;
 static int configured_;
+static char trace_[8192];
+static size_t traceLength_;
 
-static void WriteCount(void) {
-    const char* file = getenv("VELKOR_CRASH_COUNT_FILE");
-    if (file == NULL) {
-        return;
-    }
-    char text[32];
-    const int length = snprintf(text, sizeof text, "%ld\n", points_);
-    const int fd = open(file, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+// Replaces the file named by the variable `name`, when it is set, with the bytes.
+static void WriteReport(const char* name, const char* bytes, size_t length) {
+    const char* file = getenv(name);
+    const int fd = file ? open(file, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644) : -1;
     if (fd >= 0) {
-        ssize_t ignored = write(fd, text, (size_t)length);
+        ssize_t ignored = write(fd, bytes, length);
         (void)ignored;
         close(fd);
+    }
+}
+
+static void WriteCount(void) {
+    char text[32];
+    const int length = snprintf(text, sizeof text, "%ld\n", points_);
+    WriteReport("VELKOR_CRASH_COUNT_FILE", text, (size_t)length);
+    WriteReport("VELKOR_CRASH_TRACE_FILE", trace_, traceLength_);
+}
+
+static void Trace(const char* kind) {
+    const size_t length = strlen(kind);
+    if (traceLength_ + length + 1 < sizeof trace_) {
+        memcpy(trace_ + traceLength_, kind, length);
+        traceLength_ += length;
+        trace_[traceLength_++] = '\n';
     }
 }
 
@@ -87,11 +104,12 @@ static int FdUnderRoot(int fd) {
 }
 
 // 0: go on with the call; 1: fail it with `error`. Ends the process in kill mode.
-static int Point(int counted) {
+static int Point(int counted, const char* kind) {
     if (!counted) {
         return 0;
     }
     ++points_;
+    Trace(kind);
     if (crashAt_ > 0 && points_ == crashAt_) {
         if (!failMode_) {
             WriteCount();
@@ -109,13 +127,18 @@ static int WritePoint(int fd) {
     }
     const int counted = fd != lastWriteFd_;
     lastWriteFd_ = fd;
-    return Point(counted);
+    return Point(counted, "write");
 }
 
-static int OtherPoint(int under) {
+static int OtherPoint(int under, const char* kind) {
     Configure();
     lastWriteFd_ = -1;
-    return under ? Point(1) : 0;
+    return under ? Point(1, kind) : 0;
+}
+
+static const char* SyncKind(int fd) {
+    struct stat status;
+    return fstat(fd, &status) == 0 && S_ISDIR(status.st_mode) ? "dirsync" : "sync";
 }
 
 #define NEXT(name) ((__typeof__(&name))dlsym(RTLD_NEXT, #name))
@@ -154,7 +177,7 @@ ssize_t writev(int fd, const struct iovec* vector, int count) {
 
 int fsync(int fd) {
     Configure();
-    if (OtherPoint(FdUnderRoot(fd))) {
+    if (OtherPoint(FdUnderRoot(fd), SyncKind(fd))) {
         errno = EIO;
         return -1;
     }
@@ -163,7 +186,7 @@ int fsync(int fd) {
 
 int fdatasync(int fd) {
     Configure();
-    if (OtherPoint(FdUnderRoot(fd))) {
+    if (OtherPoint(FdUnderRoot(fd), SyncKind(fd))) {
         errno = EIO;
         return -1;
     }
@@ -172,7 +195,7 @@ int fdatasync(int fd) {
 
 int rename(const char* from, const char* to) {
     Configure();
-    if (OtherPoint(UnderRoot(from) || UnderRoot(to))) {
+    if (OtherPoint(UnderRoot(from) || UnderRoot(to), "rename")) {
         errno = EIO;
         return -1;
     }
@@ -181,7 +204,7 @@ int rename(const char* from, const char* to) {
 
 int renameat(int fromDir, const char* from, int toDir, const char* to) {
     Configure();
-    if (OtherPoint(UnderRoot(from) || UnderRoot(to))) {
+    if (OtherPoint(UnderRoot(from) || UnderRoot(to), "rename")) {
         errno = EIO;
         return -1;
     }
@@ -190,7 +213,7 @@ int renameat(int fromDir, const char* from, int toDir, const char* to) {
 
 int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned int flags) {
     Configure();
-    if (OtherPoint(UnderRoot(from) || UnderRoot(to))) {
+    if (OtherPoint(UnderRoot(from) || UnderRoot(to), "rename")) {
         errno = EIO;
         return -1;
     }
@@ -199,7 +222,7 @@ int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned
 
 int unlink(const char* path) {
     Configure();
-    if (OtherPoint(UnderRoot(path))) {
+    if (OtherPoint(UnderRoot(path), "unlink")) {
         errno = EIO;
         return -1;
     }
@@ -208,7 +231,7 @@ int unlink(const char* path) {
 
 int unlinkat(int dir, const char* path, int flags) {
     Configure();
-    if (OtherPoint(UnderRoot(path))) {
+    if (OtherPoint(UnderRoot(path), "unlink")) {
         errno = EIO;
         return -1;
     }
@@ -217,7 +240,7 @@ int unlinkat(int dir, const char* path, int flags) {
 
 int rmdir(const char* path) {
     Configure();
-    if (OtherPoint(UnderRoot(path))) {
+    if (OtherPoint(UnderRoot(path), "unlink")) {
         errno = EIO;
         return -1;
     }
