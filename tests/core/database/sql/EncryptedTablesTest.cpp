@@ -348,20 +348,28 @@ TEST_F(EncryptedTablesTest, DecryptionRefusesDamagedBytesAndReadsCommentedJson) 
     EXPECT_NE(empty->iv, other->iv);
 }
 
-TEST_F(EncryptedTablesTest, WithoutTheSecretNothingIsWrittenOrRead) {
+// Without the wallet's secret, or without its saved client UUID (a row keyed under the null UUID
+// could not be read once the wallet stores its real one), no encrypted row is written or read.
+TEST_F(EncryptedTablesTest, WithoutTheSecretOrTheClientUuidNothingIsWrittenOrRead) {
     ASSERT_TRUE(store.AddOrUpdateOrder(MakeOrder("o-1", kMaker)));
-    DatabaseSettings locked = settings;
-    locked.SetDatabaseSecret(std::string());
-    VelkorDatabase noSecret(locked);
-    EXPECT_FALSE(noSecret.AddOrUpdateCoinSwap(MakeSwap("s", kMaker, kTaker, "x")));
-    EXPECT_FALSE(noSecret.AddOrUpdateOrder(MakeOrder("o-2", kMaker)));
-    EXPECT_FALSE(noSecret.AddOrUpdateMessageConfirm(MakeConfirm("u", "m", 1)));
-    std::optional<std::vector<core::orders::OrderPtr>> orders;
-    EXPECT_FALSE(noSecret.GetAllOrders(orders, std::nullopt));
-    EXPECT_FALSE(noSecret.DeleteOrder("o-1", std::nullopt));
-    EXPECT_FALSE(noSecret.MakeCipherParams("o-1"));
-    EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM orders UNION ALL SELECT COUNT(*) FROM coin_swaps;")),
-              "1\n0");
+    DatabaseSettings noSecret = settings;
+    noSecret.SetDatabaseSecret(std::string());
+    DatabaseSettings noClientUuid = settings;
+    noClientUuid.SetClientUuid(QUuid());
+    for (const DatabaseSettings& locked : {noSecret, noClientUuid}) {
+        SCOPED_TRACE(locked.client_uuid.isNull() ? "no client uuid" : "no secret");
+        VelkorDatabase refused(locked);
+        EXPECT_FALSE(refused.AddOrUpdateCoinSwap(MakeSwap("s", kMaker, kTaker, "x")));
+        EXPECT_FALSE(refused.AddOrUpdateOrder(MakeOrder("o-2", kMaker)));
+        EXPECT_FALSE(refused.AddOrUpdateMessageConfirm(MakeConfirm("u", "m", 1)));
+        std::optional<std::vector<core::orders::OrderPtr>> orders;
+        EXPECT_FALSE(refused.GetAllOrders(orders, std::nullopt));
+        EXPECT_FALSE(refused.DeleteOrder("o-1", std::nullopt));
+        EXPECT_FALSE(refused.MakeCipherParams("o-1"));
+        EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM orders UNION ALL SELECT COUNT(*) FROM coin_swaps "
+                                     "UNION ALL SELECT COUNT(*) FROM message_confirm;")),
+                  "1\n0\n0");
+    }
 }
 
 }  // namespace

@@ -284,6 +284,7 @@ TEST(MigrationFailureTest, AFailingStepLeavesTheFileAsItWas) {
         unsigned version;
         QString inject;
         bool withSecret;
+        bool withClientUuid = true;
     };
     const Case cases[] = {
         {"version 2 step", 1, refuse(2), true},
@@ -294,6 +295,7 @@ TEST(MigrationFailureTest, AFailingStepLeavesTheFileAsItWas) {
         {"unknown Ethereum type", 1,
          QStringLiteral("INSERT INTO ethlike_transaction_verbose VALUES ('h9', 'ETH', '{}', 1, 1);"), true},
         {"rows to encrypt without the secret", 5, QString(), false},
+        {"rows to encrypt without a saved client uuid", 5, QString(), true, false},
     };
     int index = 0;
     for (const Case& c : cases) {
@@ -301,6 +303,9 @@ TEST(MigrationFailureTest, AFailingStepLeavesTheFileAsItWas) {
         auto settings = MakeStoreSettings(QStringLiteral("failing-%1").arg(index++));
         if (!c.withSecret) {
             settings.SetDatabaseSecret(std::string());
+        }
+        if (!c.withClientUuid) {
+            settings.SetClientUuid(QUuid());
         }
         WriteWalletConfig(settings, NetType("testnet"));
         MakeVersionFile(settings, c.version);
