@@ -34,6 +34,7 @@
 #include <pwd.h>
 #include <signal.h>
 #include <map>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -438,6 +439,15 @@ TEST_F(WalletFiles, TwoCopiesStartedTwoWaysOnOneWalletOpenItOnceAndAKilledCopyBl
     EXPECT_TRUE(QFile::exists(home.WalletFolder(IdOf(kPhraseA)) + "/quorvex.lock"));
     EXPECT_EQ(Drive(home, {"open", "password-a", "--read-rows"}).line, opened + " swaps=3 orders=3");
     EXPECT_EQ(Drive(home, {"open", "password-a", "--read-rows"}, variable).line, opened + " swaps=3 orders=3");
+
+    // The other way round: the copy started with the variable holds the wallet, and a plain start
+    // gets past the single-instance lock but not the wallet's.
+    RunningCopy byVariable(home, {"open", "password-a", "--hold", "60000"}, variable);
+    ASSERT_EQ(byVariable.WaitForOutcome(), opened);
+    EXPECT_EQ(Drive(home, {"open", "password-a"}).line,
+              "REFUSED This wallet is open in another copy of the program!");
+    byVariable.Kill();
+    EXPECT_EQ(Drive(home, {"open", "password-a", "--read-rows"}).line, opened + " swaps=3 orders=3");
 }
 
 TEST_F(WalletFiles, TwoUsersRunACopyAtOnceAndAKilledCopysLocksBlockNothing) {
@@ -461,21 +471,39 @@ TEST_F(WalletFiles, TwoUsersRunACopyAtOnceAndAKilledCopysLocksBlockNothing) {
         }
     };
 
+    // Both users share the machine's temporary folder, as two users of one machine do, and have
+    // no run-time folder set: a lock kept in the shared folder would let one user's copy, live or
+    // killed, keep the other out.
+    QByteArray sharedPattern = "/tmp/quorvex-shared-tmp-XXXXXX";
+    ASSERT_NE(mkdtemp(sharedPattern.data()), nullptr);
+    const QString sharedTmp = QString::fromUtf8(sharedPattern);
+    ASSERT_EQ(::chmod(sharedPattern.constData(), 01777), 0);
+    QProcessEnvironment machine;
+    machine.insert("TMPDIR", sharedTmp);
+    machine.insert("XDG_RUNTIME_DIR", QString());
+
     const Home first(TemporaryHome() + "/first-user");
-    RunningCopy root(first, {"restore", "password-a", kPhraseA, "--hold", "60000"});
-    RunningCopy user(second, {"restore", "password-b", kPhraseB, "--hold", "60000"}, {}, asOtherUser);
-    EXPECT_EQ(root.WaitForOutcome(), "OPENED " + QString::fromStdString(IdOf(kPhraseA).text));
-    EXPECT_EQ(user.WaitForOutcome(), "OPENED " + QString::fromStdString(IdOf(kPhraseB).text));
+    const QString openedA = "OPENED " + QString::fromStdString(IdOf(kPhraseA).text);
+    const QString openedB = "OPENED " + QString::fromStdString(IdOf(kPhraseB).text);
+    auto root = std::make_unique<RunningCopy>(first, QStringList{"restore", "password-a", kPhraseA, "--hold",
+                                                                 "60000"}, machine);
+    RunningCopy user(second, {"restore", "password-b", kPhraseB, "--hold", "60000"}, machine, asOtherUser);
+    EXPECT_EQ(root->WaitForOutcome(), openedA);
+    EXPECT_EQ(user.WaitForOutcome(), openedB);
 
     // The second user's copy is killed; its next start opens its wallet while the first user's
     // copy still runs.
     user.Kill();
-    RunningCopy again(second, {"open", "password-b", "--read-rows"}, {}, asOtherUser);
-    EXPECT_EQ(again.WaitForOutcome(),
-              "OPENED " + QString::fromStdString(IdOf(kPhraseB).text) + " swaps=0 orders=0");
-    root.Kill();
+    RunningCopy again(second, {"open", "password-b", "--read-rows"}, machine, asOtherUser);
+    EXPECT_EQ(again.WaitForOutcome(), openedB + " swaps=0 orders=0");
+    // The first user's copy is killed in turn; its locks keep out neither that user's next start
+    // nor the other user's running copy.
+    root->Kill();
+    root = std::make_unique<RunningCopy>(first, QStringList{"open", "password-a", "--hold", "60000"}, machine);
+    EXPECT_EQ(root->WaitForOutcome(), openedA);
+    root->Kill();
     again.Kill();
-    QProcess::execute("rm", {"-rf", second.root});
+    QProcess::execute("rm", {"-rf", second.root, sharedTmp});
 }
 
 TEST_F(WalletFiles, AWalletFileThatCannotBeWrittenStopsTheUnlockBeforeAnyRowIsWritten) {
@@ -568,6 +596,11 @@ TEST_F(WalletFiles, DamagedConfigurationIndexAndStoreTable) {
              const QString store = folder + "/quorvex-mainnet.db";
              QFile::remove(store);
              ASSERT_EQ(QProcess::execute("sqlite3", {store, "CREATE TABLE moz_places (id INTEGER, url TEXT);"}), 0);
+         },
+         "DBFAIL Failed to create or update database"},
+        {"store that is not a database", false,
+         [](const Home&, const QString& folder) {
+             WriteFile(folder + "/quorvex-mainnet.db", QByteArray(8192, 'x'));
          },
          "DBFAIL Failed to create or update database"},
         {"swap row that does not decrypt", false,
