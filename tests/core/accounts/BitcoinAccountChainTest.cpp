@@ -522,7 +522,7 @@ TEST_F(BitcoinAccountChain, StoredOutputsOfAKeyNeverFallBackWhileLooksRaceItsPay
         EXPECT_EQ(watch(), settled) << name;
     };
 
-    for (int round = 1; round <= 2; ++round) {
+    for (int round = 1; round <= 3; ++round) {
         const std::string prefix = "round " + std::to_string(round) + ", ";
         race(prefix + "payment", [&] { Fund(address, "tb", 30'000, false); });
         race(prefix + "block", [&] { chain_->Mine(1); });
