@@ -278,9 +278,9 @@ TEST_F(WalletFiles, OpeningAndWritingRowsSurvivesACrashOrFailureAtEveryFileOpera
         TryEveryPoint(fixture, {"open", "password-a", "--write-rows", "3"}, [](const Home& home) -> std::string {
             const DriverRun again = Drive(home, {"open", "password-a", "--read-rows"});
             const QString prefix = "OPENED " + QString::fromStdString(IdOf(kPhraseA).text);
-            // Rows stored before stay; the step's own rows are there whole or not at all.
-            for (const char* rows : {" swaps=2 orders=2", " swaps=3 orders=3", " swaps=3 orders=2",
-                                     " swaps=4 orders=3", " swaps=4 orders=4", " swaps=3 orders=4"}) {
+            // Rows stored before stay; the step rewrites them and adds a third swap, then a third
+            // order, each there whole or not at all.
+            for (const char* rows : {" swaps=2 orders=2", " swaps=3 orders=2", " swaps=3 orders=3"}) {
                 if (again.line == prefix + rows) {
                     return again.line.endsWith("swaps=2 orders=2") ? "opens-with-earlier-rows"
                                                                    : "opens-with-some-new-rows";
