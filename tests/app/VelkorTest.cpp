@@ -1,20 +1,26 @@
 #include "app/AppIcon.h"
+#include "app/AppPalette.h"
 #include "app/NetworkAccess.h"
 #include "app/Velkor.h"
 #include "app/utils/FileSystem.h"
 #include "app/utils/Log.h"
+#include "ui/overlays/MessageBoxDialog.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QIcon>
+#include <QLabel>
+#include <QPalette>
 #include <QImage>
 #include <QThread>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 
@@ -118,6 +124,33 @@ TEST(Velkor, ApplicationIconIsNeverEmpty) {
     const QImage image = icon.pixmap(32, 32).toImage();
     ASSERT_FALSE(image.isNull());
     EXPECT_NE(image.pixelColor(16, 16).alpha(), 0);  // drawn, not blank
+}
+
+TEST(Velkor, LinksInMessageBoxesReadOnTheirDarkPanel) {
+    // Rich text takes its link colour from the application's palette when the text is set, so
+    // the program's palette decides it; Qt's default dark blue is unreadable on the box's grey.
+    const QPalette before = QGuiApplication::palette();
+    InstallApplicationPalette();
+    MessageBoxDialog box(QStringLiteral("Update Available"),
+                         QStringLiteral("<a href=\"https://example.org/\">WWWWWWWWWWWWWWWW</a>"), QStringLiteral("OK"),
+                         QString());
+    box.resize(600, 200);
+    auto* label = box.findChild<QLabel*>(QStringLiteral("message_label"));
+    ASSERT_NE(label, nullptr);
+    const QImage image = label->grab().toImage();
+    QGuiApplication::setPalette(before);
+
+    int light = 0;
+    int blue = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            light += std::min({c.red(), c.green(), c.blue()}) > 200 ? 1 : 0;
+            blue += c.blue() > 150 && c.red() < 100 && c.green() < 100 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(light, 20) << "the link's letters are not drawn light";
+    EXPECT_EQ(blue, 0) << "the link is drawn in dark blue";
 }
 
 TEST(Velkor, LogSeverityComesFromTheWalletConfiguration) {

@@ -1,4 +1,5 @@
 #include "app/AppIcon.h"
+#include "app/AppPalette.h"
 #include "app/SingleInstance.h"
 #include "app/TerminationSignals.h"
 #include "app/Velkor.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationDomain(QStringLiteral("orvelle.org"));
     QApplication::setApplicationName(QStringLiteral("Quorvex"));
     QApplication::setWindowIcon(velkor::ApplicationIcon());
+    velkor::InstallApplicationPalette();
     // Missing fonts fall back to the system's.
     QFontDatabase::addApplicationFont(QStringLiteral(":/res/fonts/RobotoMono-Regular.ttf"));
     QFontDatabase::addApplicationFont(QStringLiteral(":/res/fonts/Montserrat-Regular.ttf"));
