@@ -1,5 +1,6 @@
 #include "chains/ElectrumChain.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 
 #include <stdexcept>
@@ -53,6 +54,10 @@ int ElectrumChain::DropConnections() {
 
 void ElectrumChain::SetFaults(bool refuseBroadcast, bool stall) {
     process_.Control("set_faults", {{"refuse_broadcast", refuseBroadcast}, {"stall", stall}});
+}
+
+void ElectrumChain::RefuseMethods(const QStringList& methods) {
+    process_.Control("set_faults", {{"refuse_methods", QJsonArray::fromStringList(methods)}});
 }
 
 void ElectrumChain::SetFeeRate(double coinsPerKvB) {

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 namespace velkor::test {
@@ -45,6 +46,9 @@ public:
     int DropConnections();
     // refuseBroadcast: every broadcast fails; stall: requests are read and never answered.
     void SetFaults(bool refuseBroadcast, bool stall);
+    // The front answers these methods (e.g. "blockchain.scripthash.get_balance") with an error
+    // until they are replaced; an empty list refuses none. The other faults stay as they are.
+    void RefuseMethods(const QStringList& methods);
     // Fixes the answer of blockchain.estimatefee (coins per 1000 vbytes); 0 asks the node again.
     void SetFeeRate(double coinsPerKvB);
 

@@ -104,6 +104,16 @@ struct ScopeExit {
 template <typename F>
 ScopeExit(F) -> ScopeExit<F>;
 
+uint256_t OutputsSum(const UtxoData& data) {
+    uint256_t sum = 0;
+    for (const auto& entry : data) {
+        for (const auto& utxo : entry.utxos) {
+            sum += uint256_t(std::max<int64_t>(utxo.value, 0));
+        }
+    }
+    return sum;
+}
+
 bool SameHistory(const std::vector<BtcTransactionHistoryElement>& a,
                  const std::vector<BtcTransactionHistoryElement>& b) {
     if (a.size() != b.size()) {
@@ -568,7 +578,9 @@ std::vector<KeyUtxos> BitcoinAccount::GetUTXOs(const KeyData& key, bool force) {
                 VLOG_ERROR(kDatabase) << "Failed to get BTC UTXOs";
                 stored.reset();
             }
-            if (stored) {
+            // Outputs that do not add up to the stored balance are an older list whose refresh
+            // failed after the balance was refreshed: they are asked again, never spent.
+            if (stored && OutputsSum(*stored) == balance->confirmed) {
                 for (auto& entry : *stored) {
                     entry.key = key;
                 }
@@ -700,29 +712,36 @@ std::future<AddressHistory> BitcoinAccount::UpdateHistory() {
         // Each transaction once, in the order the keys' histories name them.
         std::vector<std::string> txHashes;
         std::set<std::string> seen;
-        std::vector<KeyData> changedKeys;
-        for (const auto& key : allKeys) {
-            const auto history =
-                observer->SendRequestWithTimeout<bitcoin::electrum::RequestHistoryMessage>(GetKeyScriptHash(key));
-            std::optional<std::vector<BtcTransactionHistoryElement>> stored;
-            database->GetBtcTxHistory(coin->coin_uid, key.path, stored);
-            if (!stored || !SameHistory(*stored, history)) {
-                changedKeys.push_back(key);
-            }
+        std::vector<std::pair<KeyData, std::vector<BtcTransactionHistoryElement>>> changedKeys;
+        const auto storeHistory = [&](const KeyData& key, const std::vector<BtcTransactionHistoryElement>& history) {
             if (!database->AddOrUpdateBtcTxHistory(coin->coin_uid, key.path, history)) {
                 VLOG_ERROR(kDatabase) << "Failed to add or update BTC tx history";
             }
+        };
+        for (const auto& key : allKeys) {
+            auto history =
+                observer->SendRequestWithTimeout<bitcoin::electrum::RequestHistoryMessage>(GetKeyScriptHash(key));
             for (const auto& element : history) {
                 if (seen.insert(element.tx_hash).second) {
                     txHashes.push_back(element.tx_hash);
                 }
             }
+            std::optional<std::vector<BtcTransactionHistoryElement>> stored;
+            database->GetBtcTxHistory(coin->coin_uid, key.path, stored);
+            if (!stored || !SameHistory(*stored, history)) {
+                changedKeys.emplace_back(key, std::move(history));
+            } else {
+                storeHistory(key, history);
+            }
         }
         // A key whose history moved on (also while the wallet was offline, when no notification
-        // could tell) has a stale stored balance and outputs.
-        for (const auto& key : changedKeys) {
+        // could tell) has a stale stored balance and outputs. Its history is stored only once they
+        // are refreshed: when a refresh fails, the next run still sees the change and tries again,
+        // instead of trusting the stale rows until the key changes once more.
+        for (const auto& [key, history] : changedKeys) {
             GetBalance(key, true);
             GetUTXOs(key, true);
+            storeHistory(key, history);
         }
         if (!changedKeys.empty()) {
             UpdateBalance();

@@ -119,7 +119,7 @@ TEST(BitcoinChain, BroadcastRefusesWrongKeyAndSpentOutputWithTheNodeText) {
     EXPECT_FALSE(reply.message.isEmpty());
 }
 
-TEST(BitcoinChain, TestFaultsRefuseBroadcastsStallAndDropConnections) {
+TEST(BitcoinChain, TestFaultsRefuseBroadcastsAndMethodsStallAndDropConnections) {
     ElectrumChain chain(ElectrumChain::Kind::Bitcoin, 1);
     ElectrumTestClient client(chain.ElectrumUrl(), chain.CaFile());
 
@@ -127,6 +127,20 @@ TEST(BitcoinChain, TestFaultsRefuseBroadcastsStallAndDropConnections) {
     auto reply = client.Call("blockchain.transaction.broadcast", {"00"});
     EXPECT_TRUE(reply.isError);
     EXPECT_TRUE(reply.message.contains("refused"));
+
+    const QString sh = ScriptHashOf(TestKey::Random().P2wpkhScript());
+    chain.RefuseMethods({"blockchain.scripthash.get_balance", "server.ping"});
+    for (const char* method : {"blockchain.scripthash.get_balance", "server.ping"}) {
+        reply = client.Call(method, {sh});
+        EXPECT_TRUE(reply.isError) << method;
+        EXPECT_TRUE(reply.message.contains("refused")) << method;
+    }
+    EXPECT_TRUE(client.Call("blockchain.transaction.broadcast", {"00"}).message.contains("refused"));
+    EXPECT_FALSE(client.Call("blockchain.scripthash.get_history", {sh}).isError);
+    chain.SetFaults(false, false);
+    EXPECT_TRUE(client.Call("server.ping").isError);
+    chain.RefuseMethods({});
+    EXPECT_FALSE(client.Call("blockchain.scripthash.get_balance", {sh}).isError);
 
     chain.SetFaults(false, true);
     EXPECT_FALSE(client.Call("server.ping", {}, 1500).answered);

@@ -83,8 +83,9 @@ func electrumControls(e *electrumServer, ix *index, mine func(int) error) map[st
 		},
 		"set_faults": func(p json.RawMessage) (any, error) {
 			var f struct {
-				RefuseBroadcast *bool `json:"refuse_broadcast"`
-				Stall           *bool `json:"stall"`
+				RefuseBroadcast *bool     `json:"refuse_broadcast"`
+				Stall           *bool     `json:"stall"`
+				RefuseMethods   *[]string `json:"refuse_methods"`
 			}
 			if err := json.Unmarshal(p, &f); err != nil {
 				return nil, err
@@ -95,7 +96,11 @@ func electrumControls(e *electrumServer, ix *index, mine func(int) error) map[st
 			if f.Stall != nil {
 				e.stall.Store(*f.Stall)
 			}
-			return map[string]bool{"refuse_broadcast": e.refuseBroadcast.Load(), "stall": e.stall.Load()}, nil
+			if f.RefuseMethods != nil {
+				e.setRefusedMethods(*f.RefuseMethods)
+			}
+			return map[string]any{"refuse_broadcast": e.refuseBroadcast.Load(), "stall": e.stall.Load(),
+				"refuse_methods": e.refusedMethods()}, nil
 		},
 		"requests": func(json.RawMessage) (any, error) {
 			return e.requests.Load(), nil

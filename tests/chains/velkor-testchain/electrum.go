@@ -8,6 +8,7 @@ import (
 	"fmt"
 	"net"
 	"net/http"
+	"sort"
 	"strings"
 	"sync"
 	"sync/atomic"
@@ -27,14 +28,16 @@ type backend interface {
 }
 
 // electrumServer speaks the Electrum protocol (JSON-RPC 2.0, one message per WebSocket text
-// frame) over TLS on 127.0.0.1. Tests can make it refuse broadcasts, stall (read requests but
-// answer nothing) or drop every open connection.
+// frame) over TLS on 127.0.0.1. Tests can make it refuse broadcasts, answer given methods with an
+// error, stall (read requests but answer nothing) or drop every open connection.
 type electrumServer struct {
 	be              backend
 	listener        net.Listener
 	http            *http.Server
 	refuseBroadcast atomic.Bool
 	stall           atomic.Bool
+	refusedMu       sync.Mutex
+	refused         map[string]bool // methods answered with an error while set
 	mu              sync.Mutex
 	conns           map[*websocket.Conn]bool
 	requests        atomic.Int64
@@ -168,7 +171,13 @@ func (ss *session) handle(line []byte) {
 		ss.send(map[string]any{"jsonrpc": "2.0", "id": nil, "error": replyError{-32700, "parse error"}})
 		return
 	}
-	result, rerr := ss.dispatch(req.Method, req.Params)
+	var result any
+	var rerr *replyError
+	if ss.s.refuses(req.Method) {
+		rerr = &replyError{-32000, "method " + req.Method + " refused by test fault"}
+	} else {
+		result, rerr = ss.dispatch(req.Method, req.Params)
+	}
 	reply := map[string]any{"jsonrpc": "2.0", "id": req.ID}
 	if rerr != nil {
 		reply["error"] = rerr
@@ -176,6 +185,34 @@ func (ss *session) handle(line []byte) {
 		reply["result"] = result
 	}
 	ss.send(reply)
+}
+
+// setRefusedMethods replaces the methods the front answers with an error; none when empty.
+func (s *electrumServer) setRefusedMethods(methods []string) {
+	refused := map[string]bool{}
+	for _, m := range methods {
+		refused[m] = true
+	}
+	s.refusedMu.Lock()
+	s.refused = refused
+	s.refusedMu.Unlock()
+}
+
+func (s *electrumServer) refusedMethods() []string {
+	s.refusedMu.Lock()
+	defer s.refusedMu.Unlock()
+	methods := make([]string, 0, len(s.refused))
+	for m := range s.refused {
+		methods = append(methods, m)
+	}
+	sort.Strings(methods)
+	return methods
+}
+
+func (s *electrumServer) refuses(method string) bool {
+	s.refusedMu.Lock()
+	defer s.refusedMu.Unlock()
+	return s.refused[method]
 }
 
 func paramString(params []any, i int) (string, *replyError) {

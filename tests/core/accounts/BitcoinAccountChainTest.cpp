@@ -13,6 +13,8 @@
 #include "core/bitcoin/chain/Endorsement.h"
 #include "core/bitcoin/chain/Script.h"
 #include "core/bitcoin/UtxoData.h"
+#include "core/bitcoin/electrum/BtcBalance.h"
+#include "core/bitcoin/electrum/BtcTransactionHistoryElement.h"
 #include "core/bitcoin/chain/SegwitAddress.h"
 #include "core/bitcoin/observer/BitcoinObserver.h"
 #include "core/coins/Coin.h"
@@ -185,6 +187,25 @@ protected:
             }
         }
         return account;
+    }
+
+    // The one key that holds the coins after ConnectAndFund, with its address and script hash.
+    struct FundedKey {
+        hdwallet::KeyData key;
+        std::string address;
+        std::string scriptHash;
+    };
+    static FundedKey FundedKeyOf(BitcoinAccount& account) {
+        const auto entries = Await(account.GetUtxo());
+        if (entries.size() != 1 || !entries.front().key) {
+            throw std::runtime_error("the coins are not on one key");
+        }
+        FundedKey funded{*entries.front().key, account.GetAddressByKey(*entries.front().key), {}};
+        funded.scriptHash = account.GetAddressScriptHash(funded.address).value_or("");
+        if (funded.scriptHash.empty()) {
+            throw std::runtime_error("no script hash of " + funded.address);
+        }
+        return funded;
     }
 
     std::unique_ptr<test::AccountWallet> wallet_;
@@ -449,13 +470,10 @@ std::string Join(const std::vector<std::string>& texts) {
 TEST_F(BitcoinAccountChain, StoredOutputsOfAKeyNeverFallBackWhileLooksRaceItsPaymentsAndSpends) {
     chain_->SetFeeRate(0.0001);
     BitcoinAccount& account = ConnectAndFund({100'000});
-    const auto entries = Await(account.GetUtxo());
-    ASSERT_EQ(entries.size(), 1u);
-    ASSERT_TRUE(entries.front().key);
-    const hdwallet::KeyData key = *entries.front().key;
-    const std::string address = account.GetAddressByKey(key);
-    const auto scriptHash = account.GetAddressScriptHash(address);
-    ASSERT_TRUE(scriptHash);
+    const FundedKey funded = FundedKeyOf(account);
+    const hdwallet::KeyData& key = funded.key;
+    const std::string& address = funded.address;
+    const std::string& scriptHash = funded.scriptHash;
     const std::string coinUid = account.GetCoin()->coin_uid;
     test::ElectrumTestClient server(chain_->ElectrumUrl(), chain_->CaFile());
     auto& pool = wallet_->GetWallet().GetThreadPool();
@@ -495,7 +513,7 @@ TEST_F(BitcoinAccountChain, StoredOutputsOfAKeyNeverFallBackWhileLooksRaceItsPay
         std::vector<std::string> settled;
         try {
             changed.get();
-            settled = ServerOutputs(server, *scriptHash);
+            settled = ServerOutputs(server, scriptHash);
         } catch (const std::exception& e) {
             ADD_FAILURE() << name << ": " << e.what();
         }
@@ -534,6 +552,133 @@ TEST_F(BitcoinAccountChain, StoredOutputsOfAKeyNeverFallBackWhileLooksRaceItsPay
             const auto built = account.BuildTransactionForSend(params).get();
             account.SendTransaction(built.ToTransactionData()).get();
         });
+    }
+    wallet_->GetWallet().GetBitcoinObserver()->Stop();
+}
+
+std::string BalanceText(const std::string& confirmed, const std::string& unconfirmed) {
+    return confirmed + "/" + unconfirmed;
+}
+
+// The stored balance of a key as "confirmed/unconfirmed" ("none" without a row), and the server's.
+std::string StoredBalance(test::AccountWallet& wallet, const std::string& coinUid,
+                          const hdwallet::DerivationPath& path) {
+    std::optional<bitcoin::electrum::BtcBalance> stored;
+    if (!wallet.GetWallet().GetDatabase()->GetBtcBalance(coinUid, path, stored)) {
+        throw std::runtime_error("the stored balance could not be read");
+    }
+    return stored ? BalanceText(stored->confirmed.str(), stored->unconfirmed.str()) : "none";
+}
+
+std::string ServerBalance(test::ElectrumTestClient& server, const std::string& scriptHash) {
+    const QJsonObject balance =
+        server.Result("blockchain.scripthash.get_balance", {QString::fromStdString(scriptHash)}).toObject();
+    return BalanceText(std::to_string(balance.value("confirmed").toInteger()),
+                       std::to_string(balance.value("unconfirmed").toInteger()));
+}
+
+// Whether the server's history of the script hash names txid in a block.
+bool MinedIn(test::ElectrumTestClient& server, const std::string& scriptHash, const QString& txid) {
+    const QJsonArray history =
+        server.Result("blockchain.scripthash.get_history", {QString::fromStdString(scriptHash)}).toArray();
+    return std::any_of(history.begin(), history.end(), [&](const QJsonValue& item) {
+        return item.toObject().value("tx_hash").toString() == txid && item.toObject().value("height").toInt() > 0;
+    });
+}
+
+std::vector<std::string> OutputTexts(const bitcoin::UtxoData& data) {
+    std::vector<std::string> texts;
+    for (const auto& entry : data) {
+        for (const auto& utxo : entry.utxos) {
+            texts.push_back(OutputText(utxo.tx_hash, utxo.tx_pos, utxo.value, utxo.height));
+        }
+    }
+    std::sort(texts.begin(), texts.end());
+    return texts;
+}
+
+// A payment the wallet hears of while the server refuses the key's balance and outputs (or only
+// its outputs) cannot be recorded then; once the server answers again, the wallet's own history run
+// must bring the key's stored balance and outputs to the server's, with no new payment or rescan.
+// Meanwhile a look at the key's outputs must never take the list from before the payment.
+TEST_F(BitcoinAccountChain, AKeyPaidWhileItsBalanceOrOutputsAreRefusedIsRefreshedOnceTheServerAnswers) {
+    BitcoinAccount& account = ConnectAndFund({100'000});
+    const FundedKey funded = FundedKeyOf(account);
+    const hdwallet::KeyData& key = funded.key;
+    const std::string& address = funded.address;
+    const std::string& scriptHash = funded.scriptHash;
+    const std::string coinUid = account.GetCoin()->coin_uid;
+    test::ElectrumTestClient server(chain_->ElectrumUrl(), chain_->CaFile());
+    auto& pool = wallet_->GetWallet().GetThreadPool();
+    const QString balanceMethod = "blockchain.scripthash.get_balance";
+    const QString outputsMethod = "blockchain.scripthash.listunspent";
+
+    struct Case {
+        const char* name;
+        QStringList refused;
+        qint64 sats;
+    };
+    const Case cases[] = {
+        {"balance and outputs refused", {balanceMethod, outputsMethod}, 30'000},
+        {"outputs refused", {outputsMethod}, 20'000},
+    };
+    qint64 expected = 100'000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string> before = StoredOutputs(*wallet_, coinUid, key.path);
+        chain_->RefuseMethods(c.refused);
+        const auto payment = Fund(address, "tb", c.sats);
+        expected += c.sats;
+        const std::string paid = BalanceText(std::to_string(expected), "0");
+        // The server names the payment mined; the wallet's own refreshes of the notified key fail
+        // now. A history run cannot refresh it either and must not count as done.
+        ASSERT_TRUE(SpinUntil([&] { return MinedIn(server, scriptHash, payment.txid); }, 30000));
+        ASSERT_TRUE(SpinUntil([&] { return pool.get_tasks_total() == 0; }, 60000));
+        EXPECT_ANY_THROW(Await(account.UpdateHistory()));
+        if (!c.refused.contains(balanceMethod)) {
+            // The balance could be refreshed, the outputs could not: the stored ones are older
+            // than the stored balance and must not be handed to a send.
+            EXPECT_EQ(StoredBalance(*wallet_, coinUid, key.path), paid);
+            ASSERT_EQ(StoredOutputs(*wallet_, coinUid, key.path), before);
+            auto look = std::async(std::launch::async, [&] { return account.GetUTXOs(key, false); });
+            ASSERT_TRUE(SpinUntil([&] { return look.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                                  60000));
+            try {
+                EXPECT_NE(OutputTexts(look.get()), before) << "a look took the outputs from before the payment";
+            } catch (...) {
+                // Refused: nothing stale was handed out.
+            }
+        }
+
+        chain_->RefuseMethods({});
+        // The next history run; asked for every few seconds here, as its period is minutes.
+        QElapsedTimer sinceAsked;
+        sinceAsked.start();
+        const bool settled = SpinUntil(
+            [&] {
+                if (StoredBalance(*wallet_, coinUid, key.path) == ServerBalance(server, scriptHash) &&
+                    StoredOutputs(*wallet_, coinUid, key.path) == ServerOutputs(server, scriptHash)) {
+                    return true;
+                }
+                if (sinceAsked.elapsed() > 3000) {
+                    account.UpdateHistory();
+                    sinceAsked.restart();
+                }
+                return false;
+            },
+            60000);
+        EXPECT_TRUE(settled) << "stored " << StoredBalance(*wallet_, coinUid, key.path) << " "
+                             << Join(StoredOutputs(*wallet_, coinUid, key.path)) << ", server "
+                             << ServerBalance(server, scriptHash) << " "
+                             << Join(ServerOutputs(server, scriptHash));
+        EXPECT_TRUE(WaitBalance(account, *balances_, Balance{static_cast<uint64_t>(expected), 0}));
+        EXPECT_EQ(OutputTexts(Await(account.GetUtxo())), ServerOutputs(server, scriptHash));
+        std::optional<std::vector<bitcoin::electrum::BtcTransactionHistoryElement>> history;
+        ASSERT_TRUE(wallet_->GetWallet().GetDatabase()->GetBtcTxHistory(coinUid, key.path, history));
+        ASSERT_TRUE(history);
+        EXPECT_TRUE(std::any_of(history->begin(), history->end(), [&](const auto& element) {
+            return element.tx_hash == payment.txid.toStdString();
+        })) << "the history run that refreshed the key stores its history";
     }
     wallet_->GetWallet().GetBitcoinObserver()->Stop();
 }
