@@ -43,9 +43,11 @@ struct WalletRelay {
         return recorder.WaitFor([&](const Recorder& r) { return r.Count(payload) >= times; }, limit);
     }
 
+    // Declared first, so it goes last: the node's events reach it until the proxy has stopped
+    // the gateway.
+    Recorder recorder;
     WakuGateway gateway;
     P2PGatewayProxy proxy;
-    Recorder recorder;
 };
 
 std::string RandomBytes(size_t size) {
