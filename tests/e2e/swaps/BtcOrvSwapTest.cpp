@@ -45,19 +45,16 @@ std::string SectionKey(const CoinSwap& swap, const std::string& section, const s
     return data[section][key].get<std::string>();
 }
 
+// Every case starts chains of its own: the cases open wallets of the same phrases, so on shared
+// chains a binary run whole would find each case's wallets holding what the earlier cases left.
 class BtcOrvSwap : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    void SetUp() override {
         try {
             chains_ = std::make_unique<SwapChains>();
         } catch (const std::exception& error) {
-            start_error_ = error.what();
+            FAIL() << error.what();
         }
-    }
-    static void TearDownTestSuite() { chains_.reset(); }
-
-    void SetUp() override {
-        ASSERT_TRUE(chains_) << start_error_;
         core::swaps::coinswap::SwapTimings timings;
         timings.resend_interval_ms = 2'000;
         // The handlers' pauses between two looks at a chain shrink with the lock times.
@@ -113,15 +110,12 @@ protected:
         return finished;
     }
 
-    static std::unique_ptr<SwapChains> chains_;
-    static std::string start_error_;
+    // Declared first, so it goes after the wallets that use it.
+    std::unique_ptr<SwapChains> chains_;
     LoopbackNetwork network_;
     std::unique_ptr<BtcOrvSwapNode> maker_;
     std::unique_ptr<BtcOrvSwapNode> taker_;
 };
-
-std::unique_ptr<SwapChains> BtcOrvSwap::chains_;
-std::string BtcOrvSwap::start_error_;
 
 // The contract output of a funding: the one that pays exactly the traded amount.
 SwapChains::Output ContractOutput(const SwapChains::Tx& fund, int64_t amount) {
