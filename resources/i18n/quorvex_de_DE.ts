@@ -670,6 +670,14 @@ Vertrag: %8</translation>
         <translation>%1 gespeicherte Swaps konnten nicht gelesen werden; sie bleiben unverändert in der Datenbank.</translation>
     </message>
     <message>
+        <source>The file &quot;%1&quot; is not a database; it was left untouched.</source>
+        <translation>Die Datei „%1“ ist keine Datenbank; sie wurde nicht verändert.</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; is not a database of this wallet; it was left untouched.</source>
+        <translation>Die Datei „%1“ ist keine Datenbank dieser Wallet; sie wurde nicht verändert.</translation>
+    </message>
+    <message>
         <source>YES</source>
         <translation>JA</translation>
     </message>

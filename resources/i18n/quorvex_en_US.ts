@@ -670,6 +670,14 @@ Contract: %8</translation>
         <translation>%1 stored swaps could not be read; they are kept unchanged in the database.</translation>
     </message>
     <message>
+        <source>The file &quot;%1&quot; is not a database; it was left untouched.</source>
+        <translation>The file &quot;%1&quot; is not a database; it was left untouched.</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; is not a database of this wallet; it was left untouched.</source>
+        <translation>The file &quot;%1&quot; is not a database of this wallet; it was left untouched.</translation>
+    </message>
+    <message>
         <source>YES</source>
         <translation>YES</translation>
     </message>

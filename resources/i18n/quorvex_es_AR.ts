@@ -670,6 +670,14 @@ Contrato: %8</translation>
         <translation>No se pudieron leer %1 swaps guardados; se conservan sin cambios en la base de datos.</translation>
     </message>
     <message>
+        <source>The file &quot;%1&quot; is not a database; it was left untouched.</source>
+        <translation>El archivo &quot;%1&quot; no es una base de datos; se dejó sin cambios.</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; is not a database of this wallet; it was left untouched.</source>
+        <translation>El archivo &quot;%1&quot; no es una base de datos de esta billetera; se dejó sin cambios.</translation>
+    </message>
+    <message>
         <source>YES</source>
         <translation>SÍ</translation>
     </message>

@@ -670,6 +670,14 @@ Contract: %8</source>
         <translation>%1 مبادلهٔ ذخیره‌شده خوانده نشد؛ آن‌ها بدون تغییر در پایگاه داده نگه داشته می‌شوند.</translation>
     </message>
     <message>
+        <source>The file &quot;%1&quot; is not a database; it was left untouched.</source>
+        <translation>فایل «%1» پایگاه داده نیست؛ دست‌نخورده باقی ماند.</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; is not a database of this wallet; it was left untouched.</source>
+        <translation>فایل «%1» پایگاه دادهٔ این کیف پول نیست؛ دست‌نخورده باقی ماند.</translation>
+    </message>
+    <message>
         <source>YES</source>
         <translation>بله</translation>
     </message>

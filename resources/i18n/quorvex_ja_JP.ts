@@ -670,6 +670,14 @@ Contract: %8</source>
         <translation>保存された %1 件のスワップを読み取れませんでした。データベース内にそのまま保持されています。</translation>
     </message>
     <message>
+        <source>The file &quot;%1&quot; is not a database; it was left untouched.</source>
+        <translation>ファイル「%1」はデータベースではありません。変更せずにそのまま残しました。</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; is not a database of this wallet; it was left untouched.</source>
+        <translation>ファイル「%1」はこのウォレットのデータベースではありません。変更せずにそのまま残しました。</translation>
+    </message>
+    <message>
         <source>YES</source>
         <translation>はい</translation>
     </message>

@@ -670,6 +670,14 @@ Contract: %8</translation>
         <translation>%1 opgeslagen swaps konden niet worden gelezen; ze blijven ongewijzigd in de database.</translation>
     </message>
     <message>
+        <source>The file &quot;%1&quot; is not a database; it was left untouched.</source>
+        <translation>Het bestand &quot;%1&quot; is geen database; het is ongewijzigd gelaten.</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; is not a database of this wallet; it was left untouched.</source>
+        <translation>Het bestand &quot;%1&quot; is geen database van deze wallet; het is ongewijzigd gelaten.</translation>
+    </message>
+    <message>
         <source>YES</source>
         <translation>JA</translation>
     </message>

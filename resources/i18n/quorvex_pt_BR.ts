@@ -670,6 +670,14 @@ Contrato: %8</translation>
         <translation>Não foi possível ler %1 swaps salvos; eles são mantidos inalterados no banco de dados.</translation>
     </message>
     <message>
+        <source>The file &quot;%1&quot; is not a database; it was left untouched.</source>
+        <translation>O arquivo &quot;%1&quot; não é um banco de dados; ele foi mantido intacto.</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; is not a database of this wallet; it was left untouched.</source>
+        <translation>O arquivo &quot;%1&quot; não é um banco de dados desta carteira; ele foi mantido intacto.</translation>
+    </message>
+    <message>
         <source>YES</source>
         <translation>SIM</translation>
     </message>

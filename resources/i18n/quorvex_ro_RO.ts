@@ -670,6 +670,14 @@ Contract: %8</translation>
         <translation>%1 swap-uri salvate nu au putut fi citite; sunt păstrate neschimbate în baza de date.</translation>
     </message>
     <message>
+        <source>The file &quot;%1&quot; is not a database; it was left untouched.</source>
+        <translation>Fișierul „%1” nu este o bază de date; a fost lăsat neatins.</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; is not a database of this wallet; it was left untouched.</source>
+        <translation>Fișierul „%1” nu este o bază de date a acestui portofel; a fost lăsat neatins.</translation>
+    </message>
+    <message>
         <source>YES</source>
         <translation>DA</translation>
     </message>

@@ -670,6 +670,14 @@ ID сети: %6
         <translation>Не удалось прочитать сохранённые свопы: %1; они сохранены в базе данных без изменений.</translation>
     </message>
     <message>
+        <source>The file &quot;%1&quot; is not a database; it was left untouched.</source>
+        <translation>Файл «%1» не является базой данных; он оставлен без изменений.</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; is not a database of this wallet; it was left untouched.</source>
+        <translation>Файл «%1» не является базой данных этого кошелька; он оставлен без изменений.</translation>
+    </message>
+    <message>
         <source>YES</source>
         <translation>ДА</translation>
     </message>

@@ -670,6 +670,14 @@ ID мережі: %6
         <translation>Не вдалося прочитати збережені свопи: %1; вони зберігаються в базі даних без змін.</translation>
     </message>
     <message>
+        <source>The file &quot;%1&quot; is not a database; it was left untouched.</source>
+        <translation>Файл «%1» не є базою даних; його залишено без змін.</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; is not a database of this wallet; it was left untouched.</source>
+        <translation>Файл «%1» не є базою даних цього гаманця; його залишено без змін.</translation>
+    </message>
+    <message>
         <source>YES</source>
         <translation>ТАК</translation>
     </message>

@@ -670,6 +670,14 @@ Contract: %8</source>
         <translation>有 %1 个已保存的兑换无法读取；它们在数据库中保持不变。</translation>
     </message>
     <message>
+        <source>The file &quot;%1&quot; is not a database; it was left untouched.</source>
+        <translation>文件“%1”不是数据库；已保持原样，未作任何更改。</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; is not a database of this wallet; it was left untouched.</source>
+        <translation>文件“%1”不是此钱包的数据库；已保持原样，未作任何更改。</translation>
+    </message>
+    <message>
         <source>YES</source>
         <translation>是</translation>
     </message>

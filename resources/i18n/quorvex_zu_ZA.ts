@@ -670,6 +670,14 @@ Inkontileka: %8</translation>
         <translation>Ukushintshana okugciniwe okungu-%1 akukwazanga ukufundwa; kugcinwe kungashintshiwe esizindalwazini.</translation>
     </message>
     <message>
+        <source>The file &quot;%1&quot; is not a database; it was left untouched.</source>
+        <translation>Ifayela elithi &quot;%1&quot; akusona isizindalwazi; lishiywe lingathintwanga.</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; is not a database of this wallet; it was left untouched.</source>
+        <translation>Ifayela elithi &quot;%1&quot; akusona isizindalwazi salesi sikhwama; lishiywe lingathintwanga.</translation>
+    </message>
+    <message>
         <source>YES</source>
         <translation>YEBO</translation>
     </message>

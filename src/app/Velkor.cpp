@@ -314,9 +314,12 @@ void Velkor::InitDatabase() {
 void Velkor::OnVelkorDatabaseUpdated(bool success) {
     opening_ = false;
     if (!success) {
-        Informer::Instance().ShowMessageBox(QObject::tr("ERROR"),
-                                            QObject::tr("Failed to create or update database"), QString(),
-                                            QObject::tr("CLOSE"));
+        QString text = QObject::tr("Failed to create or update database");
+        const QString cause = StoreRefusal();
+        if (!cause.isEmpty()) {
+            text += QStringLiteral("<br>") + cause;
+        }
+        Informer::Instance().ShowMessageBox(QObject::tr("ERROR"), text, QString(), QObject::tr("CLOSE"));
         // A failure must not look like an orderly quit to whatever started the program.
         QCoreApplication::exit(kDatabaseFailureExitCode);
         return;
@@ -397,6 +400,22 @@ void Velkor::WarnOfLostStore() {
             return;
         }
     }
+}
+
+QString Velkor::StoreRefusal() const {
+    // The update refuses such a file before it writes anything, so it still shows why.
+    if (!database_settings_) {
+        return QString();
+    }
+    const QString path = database_settings_->GetFilePath();
+    const QString shown = QDir::toNativeSeparators(path).toHtmlEscaped();
+    if (core::database::sql::VelkorDatabase::IsNotADatabaseFile(path)) {
+        return QObject::tr("The file \"%1\" is not a database; it was left untouched.").arg(shown);
+    }
+    if (core::database::sql::VelkorDatabase::IsForeignFile(path)) {
+        return QObject::tr("The file \"%1\" is not a database of this wallet; it was left untouched.").arg(shown);
+    }
+    return QString();
 }
 
 void Velkor::WarnOfUnreadableSwaps() {

@@ -108,6 +108,9 @@ private:
     void CloseDatabaseConnections();
     // A banner when the store file is missing or empty although backups show it existed.
     void WarnOfLostStore();
+    // Why the store was refused when it is not a database, or another program's database; empty
+    // for every other failure.
+    QString StoreRefusal() const;
     // A banner, once per start, with the number of stored swaps that cannot be read.
     void WarnOfUnreadableSwaps();
     void InitLogging();

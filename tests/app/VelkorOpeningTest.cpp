@@ -322,14 +322,15 @@ TEST(VelkorOpening, RestoringWithANewPasswordKeepsTheWalletsStoreReadable) {
     EXPECT_TRUE(core::appdata::AppData::Load(id, "a brand new password").first);
 }
 
-TEST(VelkorOpening, ADatabaseThatCannotBeUpdatedShowsTheErrorAndEndsTheProgram) {
-    // A file that is not a database where the restored wallet keeps its database.
+// Restores the known wallet over a store `damage` has put where the wallet keeps it, and expects
+// the error box with `text`, a failure status and the damaged file left as it was.
+void ExpectStoreRefused(const std::function<void(const QString& store)>& damage, const QString& text) {
     const core::WalletId id = core::MakeWalletUuid(Words(kKnownPhrase));
     ASSERT_TRUE(QDir().mkpath(WalletFolder(id)));
-    QFile broken(WalletFolder(id) + "/quorvex-mainnet.db");
-    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
-    broken.write(QByteArray(4096, 'x'));
-    broken.close();
+    const QString store = WalletFolder(id) + "/quorvex-mainnet.db";
+    damage(store);
+    QFile before(store);
+    const QByteArray bytes = before.open(QIODevice::ReadOnly) ? before.readAll() : QByteArray();
 
     Velkor velkor(qApp);
     StartScreen start{velkor.StartScreen()};
@@ -359,13 +360,53 @@ TEST(VelkorOpening, ADatabaseThatCannotBeUpdatedShowsTheErrorAndEndsTheProgram) 
     QTimer::singleShot(60000, qApp, [] { QCoreApplication::exit(99); });  // a hang fails, not blocks
     // The program ends with a failure status, not as after an orderly quit.
     EXPECT_EQ(QApplication::exec(), 1);
-    EXPECT_EQ(box, (QStringList{"ERROR", "Failed to create or update database", "CLOSE"}));
+    EXPECT_EQ(box, (QStringList{"ERROR", text, "CLOSE"}));
     EXPECT_FALSE(greenShown);
     EXPECT_EQ(velkor.GetWallet(), nullptr);
     EXPECT_EQ(velkor.MainWindowWidget(), nullptr);
+    QFile after(store);
+    EXPECT_EQ(after.open(QIODevice::ReadOnly) ? after.readAll() : QByteArray(), bytes);
     QFile log(filesystem::GetAppDataPath() + "/logs/database.log");
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(log.readAll().contains("Failed to create or update database"));
+}
+
+TEST(VelkorOpening, ADatabaseThatCannotBeUpdatedShowsTheErrorAndEndsTheProgram) {
+    // A folder where the database file belongs: the update fails, with no more to say.
+    ExpectStoreRefused([](const QString& store) { ASSERT_TRUE(QDir().mkpath(store)); },
+                       "Failed to create or update database");
+}
+
+// The error box's text when the restored wallet's store is not `what`.
+QString RefusedStoreText(const char* what) {
+    const QString store = WalletFolder(core::MakeWalletUuid(Words(kKnownPhrase))) + "/quorvex-mainnet.db";
+    return "Failed to create or update database<br>The file \"" + QDir::toNativeSeparators(store) + "\" is not " +
+           what + "; it was left untouched.";
+}
+
+TEST(VelkorOpening, AStoreThatIsNoDatabaseIsNamedInTheErrorAndLeftUntouched) {
+    ExpectStoreRefused(
+        [](const QString& store) {
+            QFile broken(store);
+            ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+            broken.write(QByteArray(4096, 'x'));
+        },
+        RefusedStoreText("a database"));
+}
+
+TEST(VelkorOpening, AnotherProgramsDatabaseIsNamedInTheErrorAndLeftUntouched) {
+    ExpectStoreRefused(
+        [](const QString& store) {
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "foreign-store");
+                db.setDatabaseName(store);
+                ASSERT_TRUE(db.open());
+                ASSERT_TRUE(QSqlQuery("CREATE TABLE places (id INTEGER, url TEXT);", db).isActive());
+                db.close();
+            }
+            QSqlDatabase::removeDatabase("foreign-store");
+        },
+        RefusedStoreText("a database of this wallet"));
 }
 
 TEST(VelkorOpening, AReinitRebuildsTheWalletAndTheWindowWithoutAProgressDialog) {

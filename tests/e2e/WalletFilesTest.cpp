@@ -563,7 +563,7 @@ TEST_F(WalletFiles, DamagedConfigurationIndexAndStoreTable) {
         const char* name;
         bool testnet;                                  // the wallet lives on the test network
         std::function<void(const Home&, const QString& folder)> damage;
-        QString expected;                              // the next start's outcome line
+        QString expected;                              // the next start's outcome line; <store>: the store's path
     };
     const QString lost =
         "OPENED " + a + " swaps=0 orders=0 WARNED The wallet's database is missing or empty: stored swaps and "
@@ -597,12 +597,14 @@ TEST_F(WalletFiles, DamagedConfigurationIndexAndStoreTable) {
              QFile::remove(store);
              ASSERT_EQ(QProcess::execute("sqlite3", {store, "CREATE TABLE moz_places (id INTEGER, url TEXT);"}), 0);
          },
-         "DBFAIL Failed to create or update database"},
+         "DBFAIL Failed to create or update database<br>The file \"<store>\" is not a database of this wallet; "
+         "it was left untouched."},
         {"store that is not a database", false,
          [](const Home&, const QString& folder) {
              WriteFile(folder + "/quorvex-mainnet.db", QByteArray(8192, 'x'));
          },
-         "DBFAIL Failed to create or update database"},
+         "DBFAIL Failed to create or update database<br>The file \"<store>\" is not a database; it was left "
+         "untouched."},
         {"swap row that does not decrypt", false,
          [](const Home&, const QString& folder) {
              ASSERT_EQ(QProcess::execute("sqlite3", {folder + "/quorvex-mainnet.db",
@@ -629,12 +631,13 @@ TEST_F(WalletFiles, DamagedConfigurationIndexAndStoreTable) {
         c.damage(home, folder);
         const QByteArray storeBefore = ReadFile(store);
         const DriverRun next = Drive(home, {"open", "password-a", "--read-rows"});
+        const QString expected = QString(c.expected).replace("<store>", QDir::toNativeSeparators(store));
         if (c.expected.endsWith(" WARNED ")) {
             // The index banner names the rebuilt list; the wallet opens with every row.
             EXPECT_TRUE(next.line.startsWith(c.expected)) << next.line.toStdString();
             EXPECT_TRUE(next.line.contains("rebuilt")) << next.line.toStdString();
         } else {
-            EXPECT_EQ(next.line, c.expected);
+            EXPECT_EQ(next.line, expected);
         }
         if (c.expected.startsWith("DBFAIL") || c.expected.contains("could not be read")) {
             EXPECT_EQ(ReadFile(store), storeBefore);  // refused or unreadable: not a byte changed

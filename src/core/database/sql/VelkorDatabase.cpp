@@ -135,6 +135,15 @@ bool VelkorDatabase::IsForeignFile(const QString& path) {
     return tables && !known;
 }
 
+bool VelkorDatabase::IsNotADatabaseFile(const QString& path) {
+    static const QByteArray kHeader("SQLite format 3\0", 16);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() == 0) {
+        return false;
+    }
+    return file.read(kHeader.size()) != kHeader;
+}
+
 std::optional<size_t> VelkorDatabase::CountCoinSwapRows() {
     std::optional<size_t> count;
     RunInTransaction(settings_, [&](Database& database) {

@@ -159,6 +159,12 @@ public:
     // The number of stored swap rows, readable or not; nothing on a database failure.
     std::optional<size_t> CountCoinSwapRows();
 
+    // True when the file, opened read-only, holds tables and none of them is a table of any
+    // wallet schema version.
+    static bool IsForeignFile(const QString& path);
+    // True when the file has content that does not start as an SQLite database does.
+    static bool IsNotADatabaseFile(const QString& path);
+
     // How many backups of the file are kept beside it.
     static constexpr size_t kKeptBackups = 3;
 
@@ -166,9 +172,6 @@ private:
     // Copies the file held open by `database` after moving every committed transaction from the
     // write-ahead log into it, then keeps only the newest kKeptBackups copies.
     bool BackupOpenFile(Database& database);
-    // True when the file, opened read-only, holds tables and none of them is a table of any
-    // wallet schema version.
-    static bool IsForeignFile(const QString& path);
     // Removes all but the newest kKeptBackups backups of the file.
     void RemoveOldBackups();
     // Runs one statement without result rows in the operation frame.
