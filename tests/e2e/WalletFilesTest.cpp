@@ -472,12 +472,19 @@ TEST_F(WalletFiles, TwoUsersRunACopyAtOnceAndAKilledCopysLocksBlockNothing) {
     };
 
     // Both users share the machine's temporary folder, as two users of one machine do, and have
-    // no run-time folder set: a lock kept in the shared folder would let one user's copy, live or
-    // killed, keep the other out.
+    // no run-time folder set; the default one in the shared folder of each was made first by the
+    // other user, so neither can use it. A lock kept in the shared folder itself would let one
+    // user's copy, live or killed, keep the other out.
     QByteArray sharedPattern = "/tmp/quorvex-shared-tmp-XXXXXX";
     ASSERT_NE(mkdtemp(sharedPattern.data()), nullptr);
     const QString sharedTmp = QString::fromUtf8(sharedPattern);
     ASSERT_EQ(::chmod(sharedPattern.constData(), 01777), 0);
+    // (getpwuid reuses the record `other` points to: its name is copied first.)
+    const QByteArray othersRuntime = sharedPattern + "/runtime-" + other->pw_name;
+    const QByteArray rootsRuntime = sharedPattern + "/runtime-" + getpwuid(0)->pw_name;
+    ASSERT_EQ(::mkdir(rootsRuntime.constData(), 0700), 0);
+    ASSERT_EQ(::chown(rootsRuntime.constData(), uid, gid), 0);
+    ASSERT_EQ(::mkdir(othersRuntime.constData(), 0700), 0);
     QProcessEnvironment machine;
     machine.insert("TMPDIR", sharedTmp);
     machine.insert("XDG_RUNTIME_DIR", QString());
