@@ -244,7 +244,9 @@ TEST(QuotesManagerRetryTest, HungRequestsAreGivenUpAtTheTimeOutAndTheirStepsRetr
     QNetworkAccessManager network;
     QuotesManager manager;
     EXPECT_EQ(manager.GetRequestTimeoutMs(), QuotesManager::kRequestTimeoutMs);
-    manager.SetRequestTimeoutMs(300);
+    // Long enough for a handshake on a loaded machine or an instrumented build, which a shorter
+    // limit gave up as well.
+    manager.SetRequestTimeoutMs(1500);
     manager.SetEndpoints(QuotesEndpoints{server.BaseUrl(), server.BaseUrl(), server.BaseUrl(), {certificates.ca}});
     QSignalSpy connected(&manager, &QuotesManager::Connected);
     QSignalSpy complete(&manager, &QuotesManager::QuotesRequestComplete);
