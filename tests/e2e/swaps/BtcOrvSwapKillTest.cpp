@@ -47,9 +47,11 @@ constexpr int64_t kStartBtc = 5'000'000;
 constexpr int64_t kStartOrv = 200'000'000;
 // More than any one swap transaction pays in fees on the local chains.
 constexpr int64_t kFeeLimit = 20'000;
-// Alice's lock 150 s, Bob's 40 s; Bob funds while 90 s of Alice's lock remain, Alice redeems
-// while 15 s of Bob's remain.
-const nlohmann::json kSettings = ShortSwapSettings(150, 40, 90, 15);
+// Alice's lock 150 s, Bob's 40 s; Bob funds only while more than 80 s of Alice's lock remain
+// (funding margin 70 = her lock minus twice his, as in the built-in timings: a later fund would
+// leave less than his lock between the two expiries, and Alice would refuse it after he paid),
+// Alice redeems while 15 s of Bob's remain.
+const nlohmann::json kSettings = ShortSwapSettings(150, 40, 70, 15);
 constexpr auto kRunLimit = std::chrono::seconds(900);
 
 int EnvNumber(const char* name, int fallback) {
