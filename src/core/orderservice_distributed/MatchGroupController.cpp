@@ -75,11 +75,11 @@ void MatchGroupController::ProcessMatchGroup(std::vector<MatchCandidate> candida
     }
     Job job;
     for (MatchCandidate& candidate : candidates) {
-        job.push_back([self = shared_from_this(), candidate = std::move(candidate)] {
-            OwnMatchNegotiationController negotiation(candidate, self->comSender_, self->ownOrdersController_,
-                                                      self->stateChangeNotifier_, self->timeouts_);
+        job.push_back([this, candidate = std::move(candidate)] {
+            OwnMatchNegotiationController negotiation(candidate, comSender_, ownOrdersController_,
+                                                      stateChangeNotifier_, timeouts_);
             negotiation.SetOnFinished(
-                [&self](std::optional<MatchCandidate> result) { self->OnNegotiationFinished(std::move(result)); });
+                [this](std::optional<MatchCandidate> result) { OnNegotiationFinished(std::move(result)); });
             negotiation.Start();
         });
     }
@@ -138,15 +138,15 @@ ConfirmationState MatchGroupController::ProcessCounterAgentMatchInstantly(MatchC
 }
 
 void MatchGroupController::EnqueueCounterAgentMatchProcessing(MatchCandidate candidate) {
-    PushJob({[self = shared_from_this(), candidate = std::move(candidate)]() mutable {
+    PushJob({[this, candidate = std::move(candidate)]() mutable {
         const std::string id = candidate.id;
-        CounterAgentMatchNegotiationController negotiation(std::move(candidate), self->comSender_,
-                                                           self->ownOrdersController_, self->currencyPair_);
-        negotiation.SetOnFinished([&self, &id](std::optional<MatchCandidate> result) {
-            if (self->decisionCallback_) {
-                self->decisionCallback_(id, result ? ConfirmationState::Confirmed : ConfirmationState::Rejected);
+        CounterAgentMatchNegotiationController negotiation(std::move(candidate), comSender_, ownOrdersController_,
+                                                           currencyPair_);
+        negotiation.SetOnFinished([this, &id](std::optional<MatchCandidate> result) {
+            if (decisionCallback_) {
+                decisionCallback_(id, result ? ConfirmationState::Confirmed : ConfirmationState::Rejected);
             }
-            self->OnNegotiationFinished(std::move(result));
+            OnNegotiationFinished(std::move(result));
         });
         negotiation.Start();
     }});
@@ -204,8 +204,10 @@ void MatchGroupController::ScheduleNextJob() {
     }
     // Every task is counted before the first one can finish, so only the real last one settles.
     activeJobs_.fetch_add(static_cast<int32_t>(job.size()));
+    // Queued tasks reach the controller through a plain pointer, so a job that never runs (its
+    // order filled or gone) does not keep the controller alive; a running one holds it here.
     for (Task& task : job) {
-        taskPool_->submit(std::move(task));
+        taskPool_->submit([self = shared_from_this(), task = std::move(task)] { task(); });
     }
 }
 

@@ -139,6 +139,10 @@ TEST_F(MatchGroupTest, AGroupThatComesWhileTheOrderIsBeingSentIsNegotiatedOnceTh
     pool.wait_for_tasks();
     EXPECT_EQ(sender.RequestCount(), 1u);
     EXPECT_EQ(trades.Trades().size(), 1u);
+    // The job that never ran does not keep its controller alive.
+    const std::weak_ptr<MatchGroupController> released = group;
+    group.reset();
+    EXPECT_TRUE(released.expired());
 }
 
 TEST_F(MatchGroupTest, RequestsAreAnsweredAtOnceWhenIdleAndQueuedBehindABatch) {
