@@ -1295,10 +1295,11 @@ std::string BitcoinAccount::BroadcastTransaction(const Transaction& tx, const Ke
     for (const auto& key : keys) {
         SubscribeUpdates(key);
     }
+    // The raw transaction stays out of the log: a swap's redeem carries its secret.
     const std::string hex = tx.ToHex(true);
-    VLOG_VERBOSE(kAccounts) << "Send raw transaction: " << hex;
+    VLOG_VERBOSE(kAccounts) << "Send transaction " << bitcoin::chain::HashToHex(tx.Txid());
     const std::string txid = observer->SendRequestWithTimeout<bitcoin::electrum::SendTransactionMessage>(hex);
-    VLOG_VERBOSE(kAccounts) << "Transaction broadcasted, txhash: " << txid << ", " << hex;
+    VLOG_VERBOSE(kAccounts) << "Transaction broadcasted, txhash: " << txid;
     pool->submit([this, keys] {
         // A change key stays locked while its guard lives, and a locked key counts in the balance
         // only once it is known to be used. Its notification can come late or not at all, so it is

@@ -249,7 +249,7 @@ TEST(WorkerCreatorBtcBtcTest, SharedHandlersAreTheMoneroPairsOwn) {
     EXPECT_NE(own.SetErrorState().target_type(), own.SetFinishedState().target_type());
 }
 
-TEST(WorkerCreatorBtcBtcTest, OnlyARedeemThroughTheSecretBranchOfThisFundingGivesTheSecret) {
+TEST(WorkerCreatorBtcBtcTest, OnlyASpendOfThisContractOutputGivesTheSecretWhereverItsWitnessHoldsIt) {
     using core::bitcoin::electrum::TransactionVerbose;
     using core::bitcoin::electrum::VinElement;
     const std::string secret(64, 'a');
@@ -275,18 +275,26 @@ TEST(WorkerCreatorBtcBtcTest, OnlyARedeemThroughTheSecretBranchOfThisFundingGive
         bool found;
     };
     const std::vector<Case> cases = {
-        {"redeem", redeem(good, 0, fund), true},
-        {"fund id in upper case", redeem(good, 0, "00FF" + std::string(60, '1')), true},
-        {"other output", redeem(good, 1, fund), false},
-        {"other funding", redeem(good, 0, std::string(64, '3')), false},
-        {"four items", redeem({"30", "02", secret, "01"}, 0, fund), false},
-        {"six items", redeem({"30", "02", secret, "01", "63", "00"}, 0, fund), false},
-        {"time branch", redeem({"30", "02", secret, "", "63"}, 0, fund), false},
-        {"another secret", redeem({"30", "02", std::string(64, 'b'), "01", "63"}, 0, fund), false},
-        {"no hex", redeem({"30", "02", std::string(64, 'z'), "01", "63"}, 0, fund), false},
+        {"redeem", redeem(good, 1, fund), true},
+        {"fund id in upper case", redeem(good, 1, "00FF" + std::string(60, '1')), true},
+        {"first output of the funding", redeem(good, 0, fund), false},
+        {"other output", redeem(good, 2, fund), false},
+        {"other funding", redeem(good, 1, std::string(64, '3')), false},
+        // Where the secret sits is the spender's choice within what the chain accepts: a branch
+        // selector other than 01, or items the standard redeem does not have, still show it.
+        {"four items", redeem({"30", "02", secret, "01"}, 1, fund), true},
+        {"six items", redeem({"30", "02", secret, "01", "63", "00"}, 1, fund), true},
+        {"branch selector 02", redeem({"30", "02", secret, "02", "63"}, 1, fund), true},
+        {"secret first", redeem({secret, "30", "02", "01", "63"}, 1, fund), true},
+        {"secret in upper case", redeem({"30", "02", std::string(64, 'A'), "01", "63"}, 1, fund), true},
+        {"another secret", redeem({"30", "02", std::string(64, 'b'), "01", "63"}, 1, fund), false},
+        {"secret cut short", redeem({"30", "02", std::string(62, 'a'), "01", "63"}, 1, fund), false},
+        {"secret with a byte more", redeem({"30", "02", std::string(66, 'a'), "01", "63"}, 1, fund), false},
+        {"no hex", redeem({"30", "02", std::string(64, 'z'), "01", "63"}, 1, fund), false},
+        {"no witness", redeem({}, 1, fund), false},
     };
     for (const auto& c : cases) {
-        const auto found = WorkerCreatorBtcBtc::FindRedeemSecret(c.tx, fund, hash);
+        const auto found = WorkerCreatorBtcBtc::FindRedeemSecret(c.tx, fund, 1, hash);
         EXPECT_EQ(found.has_value(), c.found) << c.what;
         if (found) {
             EXPECT_EQ(*found, secretBytes) << c.what;

@@ -181,25 +181,29 @@ std::optional<core::swaps::coinswap::CoinSwap> BtcOrvSwapNode::StoredSwap(const 
 }
 
 std::shared_ptr<core::trades::ITrade> MakeBtcOrvTrade(const std::string& id, const BtcOrvSwapNode& maker,
-                                                      const BtcOrvSwapNode& taker, int64_t btc, int64_t orv) {
+                                                      const BtcOrvSwapNode& taker, int64_t btc, int64_t orv,
+                                                      bool makerSellsBtc) {
     const auto party = [](const BtcOrvSwapNode& node) {
         return SwapParty{node.GetClientUuid().toString(QUuid::WithBraces).toStdString(), node.GetAddress()};
     };
-    return MakeBtcOrvTrade(id, const_cast<BtcOrvSwapNode&>(maker).GetWallet(), party(maker), party(taker), btc, orv);
+    return MakeBtcOrvTrade(id, const_cast<BtcOrvSwapNode&>(maker).GetWallet(), party(maker), party(taker), btc, orv,
+                           makerSellsBtc);
 }
 
 std::shared_ptr<core::trades::ITrade> MakeBtcOrvTrade(const std::string& id, core::wallet::Wallet& wallet,
                                                       const SwapParty& maker, const SwapParty& taker, int64_t btc,
-                                                      int64_t orv) {
+                                                      int64_t orv, bool makerSellsBtc) {
     using namespace core::orders;
     const auto btcCoin = WalletCoin(wallet, core::coins::CoinType::Bitcoin);
     const auto orvCoin = WalletCoin(wallet, core::coins::CoinType::Orvelle);
     const OrderAsset alpha(btcCoin->coin_uid, btcCoin->code, Coins(btc), Coins(btc), Coins(btc));
     const OrderAsset beta(orvCoin->coin_uid, orvCoin->code, Coins(orv), Coins(orv), float100_t(0));
     const float100_t price = Coins(orv) / Coins(btc);
-    const auto makerOrder = std::make_shared<LimitOrder>(OrderOperation::Sell, id + "-maker", alpha, beta, price,
+    const OrderOperation makerSide = makerSellsBtc ? OrderOperation::Sell : OrderOperation::Buy;
+    const OrderOperation takerSide = makerSellsBtc ? OrderOperation::Buy : OrderOperation::Sell;
+    const auto makerOrder = std::make_shared<LimitOrder>(makerSide, id + "-maker", alpha, beta, price,
                                                          OrderMaker(maker.client, maker.address), 1700000000000);
-    const auto takerOrder = std::make_shared<LimitOrder>(OrderOperation::Buy, id + "-taker", alpha, beta, price,
+    const auto takerOrder = std::make_shared<LimitOrder>(takerSide, id + "-taker", alpha, beta, price,
                                                          OrderMaker(taker.client, taker.address), 1700000000000);
     return std::make_shared<core::trades::Trade>(id, alpha, beta, makerOrder, takerOrder);
 }

@@ -103,9 +103,11 @@ private:
 std::vector<std::string> SwapWalletPhrase(int phrase_word);
 
 // A trade of `btc` sats for `orv` sats: the maker sells BTC, the taker buys it with ORV, so the
-// taker (Alice) locks ORV and the maker (Bob) locks BTC.
+// taker (Alice) locks ORV and the maker (Bob) locks BTC; with `makerSellsBtc` false the other way
+// round (Alice locks BTC, Bob locks ORV).
 std::shared_ptr<core::trades::ITrade> MakeBtcOrvTrade(const std::string& id, const BtcOrvSwapNode& maker,
-                                                      const BtcOrvSwapNode& taker, int64_t btc, int64_t orv);
+                                                      const BtcOrvSwapNode& taker, int64_t btc, int64_t orv,
+                                                      bool makerSellsBtc = true);
 // The same trade between sides known by their client id (braced) and relay address, as a
 // wallet in another process sees them; `wallet` gives the coins.
 struct SwapParty {
@@ -114,7 +116,7 @@ struct SwapParty {
 };
 std::shared_ptr<core::trades::ITrade> MakeBtcOrvTrade(const std::string& id, core::wallet::Wallet& wallet,
                                                       const SwapParty& maker, const SwapParty& taker, int64_t btc,
-                                                      int64_t orv);
+                                                      int64_t orv, bool makerSellsBtc = true);
 
 // The swap's current state as the worker saved it; empty when there is none.
 std::string SavedState(const core::swaps::coinswap::CoinSwap& swap);

@@ -48,6 +48,9 @@ void SwapChains::StartMining(int periodMs) {
     miner_ = std::thread([this, periodMs] {
         while (mining_) {
             for (ElectrumChain* chain : {btc_.get(), orv_.get()}) {
+                if ((chain == btc_.get() && hold_btc_) || (chain == orv_.get() && hold_orv_)) {
+                    continue;
+                }
                 try {
                     chain->Mine(1);
                 } catch (...) {
@@ -68,15 +71,30 @@ void SwapChains::StopMining() {
     }
 }
 
-void SwapChains::Pay(core::coins::CoinType type, const std::string& address, int64_t sats) {
+void SwapChains::HoldBlocks(core::coins::CoinType type, bool hold) {
+    (type == core::coins::CoinType::Orvelle ? hold_orv_ : hold_btc_) = hold;
+}
+
+std::string SwapChains::OutputScript(const std::string& address) {
     const size_t separator = address.rfind('1');
-    const auto program = core::bitcoin::chain::DecodeSegwitAddress(address.substr(0, separator), address);
-    if (separator == std::string::npos || !program) {
+    const auto program = separator == std::string::npos
+                             ? std::nullopt
+                             : core::bitcoin::chain::DecodeSegwitAddress(address.substr(0, separator), address);
+    if (!program) {
         throw std::runtime_error("not a segwit address: " + address);
     }
     const auto script = core::bitcoin::chain::Script::PayToWitness(program->version, program->program).GetBytes();
-    Chain(type).FundScript(QByteArray(reinterpret_cast<const char*>(script.data()), qsizetype(script.size())), sats,
-                           true);
+    return QByteArray(reinterpret_cast<const char*>(script.data()), qsizetype(script.size())).toHex().toStdString();
+}
+
+void SwapChains::Pay(core::coins::CoinType type, const std::string& address, int64_t sats) {
+    Chain(type).FundScript(QByteArray::fromHex(QByteArray::fromStdString(OutputScript(address))), sats, true);
+}
+
+std::string SwapChains::Broadcast(core::coins::CoinType type, const std::string& hex) {
+    ElectrumChain& chain = Chain(type);
+    ElectrumTestClient client(chain.ElectrumUrl(), chain.CaFile());
+    return client.Result("blockchain.transaction.broadcast", {QString::fromStdString(hex)}).toString().toStdString();
 }
 
 SwapChains::Tx SwapChains::Transaction(core::coins::CoinType type, const std::string& txid) {

@@ -29,6 +29,15 @@ public:
     // Mines a block on each chain every `periodMs` until StopMining (or the destructor).
     void StartMining(int periodMs);
     void StopMining();
+    // While held, the miner makes no blocks on the coin's chain (the other chain goes on): what is
+    // in its mempool stays unconfirmed.
+    void HoldBlocks(core::coins::CoinType type, bool hold);
+
+    // The output script of a segwit address of either chain; throws for any other text.
+    static std::string OutputScript(const std::string& address);
+    // Hands a raw transaction (hex) to the chain's Electrum front; its id, or throws with the
+    // chain's refusal.
+    std::string Broadcast(core::coins::CoinType type, const std::string& hex);
 
     // Pays `sats` to a segwit address of the chain and mines it.
     void Pay(core::coins::CoinType type, const std::string& address, int64_t sats);
@@ -52,6 +61,8 @@ private:
     std::unique_ptr<ElectrumChain> btc_;
     std::unique_ptr<ElectrumChain> orv_;
     std::atomic<bool> mining_{false};
+    std::atomic<bool> hold_btc_{false};
+    std::atomic<bool> hold_orv_{false};
     std::thread miner_;
 };
 

@@ -189,10 +189,15 @@ void BitcoinObserver::SubscribeScriptHash(const std::string& scriptHash) {
 }
 
 void BitcoinObserver::OnSend(QString data) const {
-    VLOG_VERBOSE(kChannel) << "Send message: " << data.toStdString();
+    // A raw transaction can carry a swap's secret before the network has it: a broadcast is
+    // logged by its method alone.
+    const std::string logged = data.contains(QLatin1String("\"blockchain.transaction.broadcast\""))
+                                   ? std::string("blockchain.transaction.broadcast (raw transaction not logged)")
+                                   : data.toStdString();
+    VLOG_VERBOSE(kChannel) << "Send message: " << logged;
     const qint64 written = socket->sendTextMessage(data);
     if (written == data.size()) {
-        VLOG_VERBOSE(kChannel) << "Sent to Electrum: " << data.toStdString();
+        VLOG_VERBOSE(kChannel) << "Sent to Electrum: " << logged;
     } else {
         VLOG_WARN(kChannel) << "Error write to Electrum: " << socket->errorString().toStdString();
     }

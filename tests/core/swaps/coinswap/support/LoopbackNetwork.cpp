@@ -30,8 +30,9 @@ void LoopbackNetwork::Detach(LoopbackGateway* gateway) {
     gateways_.erase(gateway->GetAddress());
 }
 
-void LoopbackNetwork::Send(const std::string& from, const std::string& to, const std::string& payload) {
+void LoopbackNetwork::Send(const std::string& from, const std::string& to, const std::string& sent) {
     sent_.fetch_add(1);
+    std::string payload = sent;
     std::lock_guard lock(mutex_);
     if (!running_ || (filter_ && !filter_(from, to, payload))) {
         return;

@@ -2,8 +2,8 @@
 
 // Relay stand-in that joins gateways in one process: every payload sent to an address is
 // delivered on the network's own thread to the gateway of that address, with the sender's
-// address. It can drop, duplicate, delay and reorder deliveries, and a test can look at or drop
-// single messages.
+// address. It can drop, duplicate, delay and reorder deliveries, and a test can look at, drop or
+// rewrite single messages.
 
 #include "GatewayListeners.h"
 
@@ -29,8 +29,9 @@ public:
         double duplicate = 0;  // share of deliveries made twice
         int max_delay_ms = 0;  // each delivery waits up to this long (so later ones may pass it)
     };
-    // Sees every payload before delivery; answering false drops it.
-    using Filter = std::function<bool(const std::string& from, const std::string& to, const std::string& payload)>;
+    // Sees every payload before delivery; answering false drops it. It may rewrite the payload, as
+    // a peer that lies would send it.
+    using Filter = std::function<bool(const std::string& from, const std::string& to, std::string& payload)>;
 
     explicit LoopbackNetwork(uint32_t seed = 1);
     ~LoopbackNetwork();

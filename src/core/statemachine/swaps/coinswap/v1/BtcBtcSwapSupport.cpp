@@ -178,6 +178,15 @@ SendOutcome ResendRecorded(IState& state, BitcoinAccount& account, const std::st
     return Broadcast(state, account, own, kind, built, txid);
 }
 
+void AdoptSpend(IState& state, const std::string& own, const std::string& kind,
+                const velkor::core::bitcoin::electrum::TransactionVerbose& tx) {
+    nlohmann::json& chain = SwapOf(state).GetBlockchainState().data;
+    SetJsonString(chain, own, kind + "-txid", tx.txid);
+    SetJsonString(chain, own, kind + "-tx-hex", tx.hex);
+    SetJsonInt64(chain, own, kind + "-send-timestamp-ms", SwapClock::NowMs());
+    Save(state);
+}
+
 ConfirmationPoll PollRecordedConfirmation(IState& state, BitcoinAccount& account, const std::string& own,
                                           const std::string& kind, int64_t required, bool dropWhenInputsSpent) {
     nlohmann::json& chain = SwapOf(state).GetBlockchainState().data;

@@ -89,6 +89,12 @@ SendOutcome SendRecorded(IState& state, velkor::core::accounts::BitcoinAccount& 
 SendOutcome ResendRecorded(IState& state, velkor::core::accounts::BitcoinAccount& account, const std::string& own,
                            const std::string& kind);
 
+// Takes a transaction found on the chain as this side's own of `kind` (one that spends a contract
+// through a branch only this side can sign, sent by an earlier attempt): records its id and hex
+// as sent, and saves.
+void AdoptSpend(IState& state, const std::string& own, const std::string& kind,
+                const velkor::core::bitcoin::electrum::TransactionVerbose& tx);
+
 // One look at this side's recorded transaction of `kind` while it waits for its confirmations.
 // While the server does not know it, the recorded one is sent again; with `dropWhenInputsSpent`,
 // one refused because its inputs went elsewhere (and still unknown) is forgotten, the account

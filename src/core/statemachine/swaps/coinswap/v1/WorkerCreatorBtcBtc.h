@@ -175,14 +175,27 @@ public:
     virtual BuildResultPtr BuildRefundTransactionXxx(const BuildParamsPtr& params, IState& state,
                                                      const CoinPtr& coin) const;
 
-    // Redeem helpers the error branch uses as well.
-    // The secret shown by an input of `tx` that redeems output 0 of `fundTxid` through the secret
-    // branch (five witness items, the fourth "01") and whose SHA-256 is `secretHash`.
+    // The output index of a side's contract in its funding as recorded for this swap (this side's
+    // own, or the one the counterparty announced and this side verified); nothing when it is not
+    // a whole number from 0 to 2^32-1. The index verified is the index spent.
+    virtual std::optional<uint32_t> GetFundVout(IState& state, bool counterparty) const;
+
+    // Redeem helpers the refund and error branches use as well.
+    // The secret shown by an input of `tx` that spends output `fundVout` of `fundTxid`: any
+    // 32-byte witness item whose SHA-256 is `secretHash`, wherever it sits in the witness (its
+    // layout is the spender's choice within what the chain accepts).
     static std::optional<Bytes> FindRedeemSecret(const velkor::core::bitcoin::electrum::TransactionVerbose& tx,
-                                                 const std::string& fundTxid, const Bytes& secretHash);
-    // The counterparty's redeem of this side's contract, searched in the history of the
-    // counterparty's redeem address on the from-coin chain; nothing below `minConfirmations`.
-    // Throws when the server cannot be asked.
+                                                 const std::string& fundTxid, uint32_t fundVout,
+                                                 const Bytes& secretHash);
+    // The transaction that spends a contract (this side's own, or the counterparty's), confirmed
+    // or still in the mempool, found by following its outpoint through the history of the
+    // contract's own script on its chain; nothing while the output is unspent. Throws when the
+    // contract is not known yet or the server cannot be asked.
+    virtual std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> FindContractSpend(
+        IState& state, bool counterparty) const;
+    // The counterparty's redeem of this side's contract: the spend of the contract's outpoint
+    // when it shows the secret; nothing below `minConfirmations` (0 takes one still in the
+    // mempool). Throws when the server cannot be asked.
     virtual std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> FindCounterpartyRedeem(
         IState& state, int64_t minConfirmations) const;
     // Records the counterparty's redeem and the secret it shows (saved, logged); false when `tx`

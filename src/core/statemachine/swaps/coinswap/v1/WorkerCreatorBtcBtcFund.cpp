@@ -336,9 +336,11 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxFundVerify() const {
             const std::string address = velkor::utils::ToLower(GetJsonString(chain, counterparty, "fund-address"));
             verified = verified && !address.empty() &&
                        velkor::utils::ToLower(ContractAddress(*account, creator.GetHtlcScript(state, true))) == address;
-            const uint64_t vout = GetJsonUInt64(chain, counterparty, "fund-vout");
-            if (verified && vout < tx->vout.size()) {
-                const auto& output = tx->vout[vout];
+            // The index checked here is the one the redeem spends: a peer's index that is no whole
+            // number could be read one way here and another way there.
+            const auto vout = creator.GetFundVout(state, true);
+            if (verified && vout && *vout < tx->vout.size()) {
+                const auto& output = tx->vout[*vout];
                 const auto& listed = output.scriptPubKey.addresses;
                 const bool paysContract = std::any_of(listed.begin(), listed.end(),
                                                       [&](const std::string& a) { return velkor::utils::ToLower(a) == address; });

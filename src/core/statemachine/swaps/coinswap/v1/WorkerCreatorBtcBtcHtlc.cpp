@@ -122,6 +122,20 @@ std::optional<WorkerCreatorBtcBtc::Bytes> WorkerCreatorBtcBtc::GetAddressWitness
     return program->program;
 }
 
+std::optional<uint32_t> WorkerCreatorBtcBtc::GetFundVout(IState& state, bool counterparty) const {
+    const nlohmann::json value =
+        GetJsonValue(SwapOf(state).GetBlockchainState().data, GetSwapRoleName(state, counterparty), "fund-vout");
+    if (value.is_number_unsigned()) {
+        const uint64_t index = value.get<uint64_t>();
+        return index <= UINT32_MAX ? std::optional<uint32_t>(static_cast<uint32_t>(index)) : std::nullopt;
+    }
+    if (value.is_number_integer()) {
+        const int64_t index = value.get<int64_t>();
+        return index >= 0 && index <= UINT32_MAX ? std::optional<uint32_t>(static_cast<uint32_t>(index)) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
 Script WorkerCreatorBtcBtc::GetHtlcScript(IState& state, bool counterparty) const {
     const std::string funder = GetSwapRoleName(state, counterparty);
     const std::string redeemer = GetSwapRoleName(state, !counterparty);
@@ -208,7 +222,13 @@ WorkerCreatorBtcBtc::BuildParamsPtr WorkerCreatorBtcBtc::GetBuildParams(const st
 
     const auto& keys = swap.GetSwapKeys();
     auto params = std::make_shared<BtcBuildParams>(name == "redeem-tx" ? "redeem-tx" : name);
-    params->vout = 0;
+    // The contract output is the one recorded for the funding: for the counterparty's, the index
+    // its announcement named and this side verified, never an assumed first output.
+    const auto vout = GetFundVout(state, name == "redeem-tx");
+    if (!vout) {
+        Fail("invalid vout");
+    }
+    params->vout = *vout;
     if (name == "redeem-tx") {
         params->amount = SmallestUnits(*this, state, GetToCoin(state));
         params->txid = GetJsonValue(chain, counterparty, "fund-txid").get<std::string>();

@@ -3,6 +3,8 @@
 #include "app/utils/Log.h"
 #include "app/utils/TextUtils.h"
 #include "core/accounts/BitcoinAccount.h"
+#include "core/bitcoin/chain/Script.h"
+#include "core/bitcoin/electrum/ScriptHash.h"
 #include "core/bitcoin/electrum/TransactionVerbose.h"
 #include "core/coins/Coin.h"
 #include "core/private/crypto/Crypto.h"
@@ -21,6 +23,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <stdexcept>
 
 // Redeem: Alice takes Bob's contract with her secret; Bob finds the secret in Alice's redeem on
 // his own chain and takes Alice's contract with it.
@@ -38,6 +41,10 @@ constexpr int64_t kRedeemWaitConfirmPaceMs = 30'000;
 constexpr int64_t kRedeemScanPaceMs = 60'000;
 constexpr int64_t kRedeemWaitScanPaceMs = 600'000;
 
+bool SpendsOutpoint(const velkor::core::bitcoin::electrum::VinElement& input, const std::string& txid, uint32_t vout) {
+    return input.vout == static_cast<int64_t>(vout) && velkor::utils::ToLower(input.txid) == velkor::utils::ToLower(txid);
+}
+
 bool RefundIfLocktimeExpired(const WorkerCreatorBtcBtc& creator, IState& state) {
     const int32_t role = btcbtc::RoleOf(state);
     if (role == 1 || !creator.IsLocktimeExpired(state, role)) {
@@ -49,21 +56,23 @@ bool RefundIfLocktimeExpired(const WorkerCreatorBtcBtc& creator, IState& state) 
 }  // namespace
 
 std::optional<WorkerCreatorBtcBtc::Bytes> WorkerCreatorBtcBtc::FindRedeemSecret(
-    const velkor::core::bitcoin::electrum::TransactionVerbose& tx, const std::string& fundTxid,
+    const velkor::core::bitcoin::electrum::TransactionVerbose& tx, const std::string& fundTxid, uint32_t fundVout,
     const Bytes& secretHash) {
     for (const auto& input : tx.vin) {
-        if (input.vout != 0 || !input.txinwitness || input.txinwitness->size() != 5 ||
-            (*input.txinwitness)[3] != "01" || velkor::utils::ToLower(input.txid) != velkor::utils::ToLower(fundTxid)) {
+        if (!SpendsOutpoint(input, fundTxid, fundVout) || !input.txinwitness) {
             continue;
         }
-        const std::string& candidate = (*input.txinwitness)[2];
-        if (!velkor::utils::IsHex(candidate)) {
-            continue;
-        }
-        const Bytes secret = velkor::utils::FromHex(candidate);
-        const auto digest = velkor::core::crypto::Sha256(secret);
-        if (Bytes(digest.begin(), digest.end()) == secretHash) {
-            return secret;
+        // The contract checks only the size and the hash of the secret: where the spender puts
+        // it among the other items is not bound by the chain's rules, so every item is tried.
+        for (const std::string& item : *input.txinwitness) {
+            if (item.size() != 64 || !velkor::utils::IsHex(item)) {
+                continue;
+            }
+            const Bytes candidate = velkor::utils::FromHex(item);
+            const auto digest = velkor::core::crypto::Sha256(candidate);
+            if (Bytes(digest.begin(), digest.end()) == secretHash) {
+                return candidate;
+            }
         }
     }
     return std::nullopt;
@@ -129,10 +138,32 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRedeemSend() const {
                 return false;
             }
             if (!outcome.sent) {
-                if (!outcome.spent_inputs) {
+                // A refusal's wording differs from node to node: the chain tells whether the
+                // contract output is gone and to whom.
+                std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> spend;
+                try {
+                    spend = creator.FindContractSpend(state, true);
+                } catch (const std::exception& e) {
+                    VLOG_ERROR(velkor::log::Main) << "Redeem not sent and the contract not followed: " << e.what();
                     return false;
                 }
-                // The counterparty's contract output is gone: this redeem never went out.
+                if (!spend) {
+                    return false;
+                }
+                const std::string hashText = GetJsonString(swap.GetCommunication().data, "alice", "secret-hash");
+                const auto theirVout = creator.GetFundVout(state, true);
+                if (theirVout && hashText.size() == 64 && velkor::utils::IsHex(hashText) &&
+                    FindRedeemSecret(*spend, GetJsonString(chain, counterparty, "fund-txid"), *theirVout,
+                                     velkor::utils::FromHex(hashText))) {
+                    // Spent through the secret branch, which only this side's key signs: a redeem
+                    // of an earlier attempt of this side is out.
+                    btcbtc::AdoptSpend(state, own, "redeem", *spend);
+                    outcome.sent = true;
+                    outcome.txid = spend->txid;
+                }
+            }
+            if (!outcome.sent) {
+                // The counterparty took its contract back: this redeem can never go out.
                 btcbtc::DropRecorded(state, own, "redeem");
                 if (ownContractTaken) {
                     // Both contracts are spent by the counterparty: nothing is left to take.
@@ -197,11 +228,12 @@ bool WorkerCreatorBtcBtc::TakeRedeemSecret(IState& state, const velkor::core::bi
     nlohmann::json& chain = swap.GetBlockchainState().data;
     nlohmann::json& communication = swap.GetCommunication().data;
     const std::string fundTxid = GetJsonValue(chain, own, "fund-txid").get<std::string>();
+    const auto fundVout = GetFundVout(state, false);
     const std::string hashText = GetJsonValue(communication, "alice", "secret-hash").get<std::string>();
-    if (hashText.size() != 64 || !velkor::utils::IsHex(hashText)) {
+    if (!fundVout || hashText.size() != 64 || !velkor::utils::IsHex(hashText)) {
         return false;
     }
-    const auto secret = FindRedeemSecret(tx, fundTxid, velkor::utils::FromHex(hashText));
+    const auto secret = FindRedeemSecret(tx, fundTxid, *fundVout, velkor::utils::FromHex(hashText));
     if (!secret) {
         return false;
     }
@@ -216,45 +248,53 @@ bool WorkerCreatorBtcBtc::TakeRedeemSecret(IState& state, const velkor::core::bi
     return true;
 }
 
+std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> WorkerCreatorBtcBtc::FindContractSpend(
+    IState& state, bool counterparty) const {
+    const CoinPtr coin = counterparty ? GetToCoin(state) : GetFromCoin(state);
+    auto* account = btcbtc::AccountOf(state, coin);
+    if (account == nullptr) {
+        throw std::runtime_error("no account of the contract's coin");
+    }
+    const std::string funder = GetSwapRoleName(state, counterparty);
+    const std::string fundTxid = GetJsonString(SwapOf(state).GetBlockchainState().data, funder, "fund-txid");
+    const auto fundVout = GetFundVout(state, counterparty);
+    if (fundTxid.empty() || !fundVout) {
+        throw std::runtime_error("the contract is not funded");
+    }
+    // The server lists under the contract's own script every transaction that pays it or spends
+    // from it, whatever the spender pays to: the spend is found by the coins, not by an address
+    // the peer named.
+    const auto output = velkor::core::bitcoin::chain::Script::PayToWitnessScriptHash(GetHtlcScript(state, counterparty));
+    const std::string scriptHash = velkor::core::bitcoin::electrum::ScriptHashOf(output);
+    const uint32_t vout = *fundVout;
+    return account
+        ->FindTransaction(
+            scriptHash,
+            [fundTxid, vout](const velkor::core::bitcoin::electrum::TransactionVerbose& tx) {
+                return std::any_of(tx.vin.begin(), tx.vin.end(),
+                                   [&](const auto& input) { return SpendsOutpoint(input, fundTxid, vout); });
+            },
+            std::nullopt)
+        .get();
+}
+
 std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> WorkerCreatorBtcBtc::FindCounterpartyRedeem(
     IState& state, int64_t minConfirmations) const {
-    const auto from = GetFromCoin(state);
-    auto* account = btcbtc::AccountOf(state, from);
-    if (account == nullptr) {
-        return std::nullopt;
-    }
     const CoinSwap& swap = SwapOf(state);
     const std::string own = GetSwapRoleName(state, false);
-    const std::string counterparty = GetSwapRoleName(state, true);
-    const std::string address =
-        GetJsonValue(swap.GetCommunication().data, counterparty, "wallet-redeem-identity").get<std::string>();
-    const auto scriptHash = account->GetAddressScriptHash(address);
-    if (!scriptHash) {
-        return std::nullopt;
-    }
-    const std::string fundTxid = GetJsonValue(swap.GetBlockchainState().data, own, "fund-txid").get<std::string>();
-    const std::string hashText = GetJsonValue(swap.GetCommunication().data, "alice", "secret-hash").get<std::string>();
+    const std::string hashText = GetJsonString(swap.GetCommunication().data, "alice", "secret-hash");
     if (hashText.size() != 64 || !velkor::utils::IsHex(hashText)) {
         return std::nullopt;
     }
-    const Bytes secretHash = velkor::utils::FromHex(hashText);
-    const std::optional<nlohmann::json> start = swap.GetCommonData("start-timestamp-ms");
-    int64_t since = 0;
-    if (start) {
-        JsonNumberToInt64(*start, since);
-    }
-    const auto found = account
-                           ->FindTransaction(
-                               *scriptHash,
-                               [fundTxid, secretHash](const velkor::core::bitcoin::electrum::TransactionVerbose& tx) {
-                                   return FindRedeemSecret(tx, fundTxid, secretHash).has_value();
-                               },
-                               since)
-                           .get();
-    if (!found || found->confirmations.value_or(0) < minConfirmations) {
+    const auto spend = FindContractSpend(state, false);
+    if (!spend || spend->confirmations.value_or(0) < minConfirmations) {
         return std::nullopt;
     }
-    return found;
+    const std::string fundTxid = GetJsonString(swap.GetBlockchainState().data, own, "fund-txid");
+    if (!FindRedeemSecret(*spend, fundTxid, GetFundVout(state, false).value_or(0), velkor::utils::FromHex(hashText))) {
+        return std::nullopt;
+    }
+    return spend;
 }
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRedeemScan() const {
@@ -271,7 +311,9 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRedeemScan() const {
                 return state.SetNextState("xxx-redeem-error");
             }
             try {
-                const auto found = creator.FindCounterpartyRedeem(state, creator.GetCoinConfirmations(state, from).redeem);
+                // A secret in the mempool is as good as a mined one: waiting for its block would
+                // let a redeem held back with a low fee outlast this side's time to use it.
+                const auto found = creator.FindCounterpartyRedeem(state, 0);
                 if (found) {
                     AppendSwapLog(swap, SwapLog::kNotice,
                         "The blockchain was automatically scanned for the presence of a redeem transaction.");
@@ -332,8 +374,7 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRedeemWait() const {
             btcbtc::Save(state);
             const auto tx = received.is_string() ? btcbtc::RequestTransaction(*account, received.get<std::string>())
                                                  : std::nullopt;
-            if (tx && tx->confirmations.value_or(0) >= creator.GetCoinConfirmations(state, from).redeem &&
-                creator.TakeRedeemSecret(state, *tx, received.get<std::string>())) {
+            if (tx && creator.TakeRedeemSecret(state, *tx, received.get<std::string>())) {
                 SaveAndSignal(state, SwapOf(state));
                 return state.SetNextState("xxx-redeem-send");
             }

@@ -48,6 +48,35 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRefundSend() const {
             if (account == nullptr) {
                 return state.SetNextState("xxx-refund-error");
             }
+            // Before a refund is tried, the chain is asked who spent the contract: after a long
+            // time offline the counterparty's redeem may be there, and its secret takes the other
+            // contract. A node's refusal text alone cannot tell a spent contract from a passing
+            // fault, and its wording differs from node to node.
+            std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> spend;
+            try {
+                spend = creator.FindContractSpend(state, false);
+            } catch (const std::exception& e) {
+                VLOG_ERROR(velkor::log::Main) << "Refund not tried, the contract not followed: " << e.what();
+                return false;
+            }
+            if (spend) {
+                if (creator.TakeRedeemSecret(state, *spend, spend->txid)) {
+                    if (JsonHasKey(swap.GetBlockchainState().data, own, "refund-txid")) {
+                        btcbtc::DropRecorded(state, own, "refund");
+                    }
+                    SaveAndSignal(state, SwapOf(state));
+                    creator.UpdateSwapProgress(state, "redeem", "redeem");
+                    return creator.SetNextState(state, "xxx-redeem", "Redeeming");
+                }
+                // Spent without the secret: through the time branch, which only this side's key
+                // signs; a refund of an earlier attempt is out.
+                btcbtc::AdoptSpend(state, own, "refund", *spend);
+                btcbtc::LogWithTxid(swap, SwapLog::kStepReached,
+                    creator.GetTradeSideName(state, false) + " " + from->code +
+                        " refund transaction broadcasted, txid: " + spend->txid, spend->txid);
+                SaveAndSignal(state, SwapOf(state));
+                return state.SetNextState("xxx-refund-wait-confirm");
+            }
             btcbtc::SendOutcome outcome;
             try {
                 if (btcbtc::IsPending(state, own, "refund")) {
@@ -69,21 +98,9 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRefundSend() const {
                 return false;
             }
             if (!outcome.sent) {
-                if (!outcome.spent_inputs) {
-                    // Too early for the lock time, or a server fault: try again later.
-                    return false;
-                }
-                btcbtc::DropRecorded(state, own, "refund");
-                // The own contract is spent, and not by this refund: by the counterparty's redeem,
-                // which shows the secret. Take it and redeem the other contract. Until the server
-                // shows that redeem, stay here rather than go round between redeem and refund.
-                const auto redeem = creator.FindCounterpartyRedeem(state, 0);
-                if (!redeem || !creator.TakeRedeemSecret(state, *redeem, redeem->txid)) {
-                    return false;
-                }
-                SaveAndSignal(state, SwapOf(state));
-                creator.UpdateSwapProgress(state, "redeem", "redeem");
-                return creator.SetNextState(state, "xxx-redeem", "Redeeming");
+                // Too early for the lock time, a server fault, or the contract spent meanwhile:
+                // the next round asks the chain again before anything is sent.
+                return false;
             }
             btcbtc::LogWithTxid(swap, SwapLog::kStepReached,
                 creator.GetTradeSideName(state, false) + " " + from->code +

@@ -1,0 +1,425 @@
+// Swaps of BTC against ORV in which one side lies: an honest wallet runs the program's own handlers
+// against the local chains, while its counterparty's messages are rewritten on the relay stand-in
+// and its transactions are built by hand with its own swap keys. Whatever the counterparty does,
+// the honest side must end with its own coins or the other side's.
+
+#include "BtcOrvSwapNode.h"
+#include "SwapChains.h"
+
+#include "app/utils/Log.h"
+#include "chains/TestKey.h"
+#include "chains/TestTransaction.h"
+#include "common/TempHome.h"
+#include "core/accounts/BitcoinAccount.h"
+#include "core/hdwallet/KeyDataGuard.h"
+#include "core/swaps/coinswap/CoinSwap.h"
+#include "core/swaps/coinswap/DataPart.h"
+#include "core/swaps/coinswap/SwapClock.h"
+#include "protocol/coin-swap-msg-p2p.pb.h"
+#include "support/SwapTestNode.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+namespace velkor::test {
+namespace {
+
+using core::coins::CoinType;
+using core::swaps::coinswap::CoinSwap;
+using velkor::swaps::coinswap::protocol::GenericP2pMessage;
+
+constexpr int64_t kBtcAmount = 1'000'000;
+constexpr int64_t kOrvAmount = 50'000'000;
+constexpr int64_t kStartBtc = 5'000'000;
+constexpr int64_t kStartOrv = 200'000'000;
+// Alice's lock 200 s, Bob's 50 s; Bob funds while 100 s of Alice's lock remain, Alice redeems
+// while 20 s of Bob's remain.
+const nlohmann::json kSettings = ShortSwapSettings(200, 50, 100, 20);
+
+std::string ChainValue(const CoinSwap& swap, const std::string& section, const std::string& key) {
+    const auto& data = swap.GetBlockchainState().data;
+    if (!data.is_object() || !data.contains(section) || !data[section].contains(key) || !data[section][key].is_string()) {
+        return std::string();
+    }
+    return data[section][key].get<std::string>();
+}
+
+std::string CommunicationValue(const CoinSwap& swap, const std::string& section, const std::string& key) {
+    const auto& data = swap.GetCommunication().data;
+    if (!data.is_object() || !data.contains(section) || !data[section].contains(key) || !data[section][key].is_string()) {
+        return std::string();
+    }
+    return data[section][key].get<std::string>();
+}
+
+// How each chain signs a witness input: the byte after the signature and the preimage's last field.
+struct Signing {
+    uint8_t byte;
+    uint32_t last_field;
+};
+Signing SigningOf(CoinType coin) {
+    return coin == CoinType::Orvelle ? Signing{0x41, 0x5D41} : Signing{0x01, 0x01};
+}
+
+QByteArray Hex(const std::string& text) {
+    return QByteArray::fromHex(QByteArray::fromStdString(text));
+}
+
+// The data of a swap action in a relay payload of that action; nothing for any other payload.
+std::optional<nlohmann::json> ActionData(const std::string& payload, const std::string& action) {
+    GenericP2pMessage message;
+    if (!message.ParseFromString(payload) || !message.has_coin_swap_action() ||
+        message.coin_swap_action().action() != action) {
+        return std::nullopt;
+    }
+    return nlohmann::json::parse(message.coin_swap_action().data(), nullptr, false);
+}
+
+// The payload with the action's data replaced; the message keeps its id, so the acknowledgement
+// of the lie settles the liar's own queue.
+std::string WithActionData(const std::string& payload, const nlohmann::json& data) {
+    GenericP2pMessage message;
+    message.ParseFromString(payload);
+    message.mutable_coin_swap_action()->set_data(data.dump());
+    return message.SerializeAsString();
+}
+
+// A swap action as a peer sends it, under a new message id.
+std::string ActionPayload(const std::string& swapId, const std::string& action, const nlohmann::json& data) {
+    GenericP2pMessage message;
+    message.set_uuid(QUuid::createUuid().toString(QUuid::WithBraces).toStdString());
+    message.set_type(GenericP2pMessage::CoinSwapAction);
+    auto* body = message.mutable_coin_swap_action();
+    body->set_uuid(QUuid::createUuid().toString(QUuid::WithBraces).toStdString());
+    body->set_action(action);
+    body->set_swap_id(swapId);
+    body->set_data(data.dump());
+    return message.SerializeAsString();
+}
+
+class BtcOrvSwapCounterparty : public ::testing::Test {
+protected:
+    void SetUp() override {
+        try {
+            chains_ = std::make_unique<SwapChains>();
+        } catch (const std::exception& error) {
+            FAIL() << error.what();
+        }
+        core::swaps::coinswap::SwapTimings timings;
+        timings.resend_interval_ms = 2'000;
+        timings.retry_pace_percent = 5;
+        core::swaps::coinswap::SwapClock::SetTimings(timings);
+    }
+    void TearDown() override {
+        if (chains_) {
+            chains_->StopMining();
+        }
+        core::swaps::coinswap::SwapClock::SetTimings({});
+    }
+
+    // Both wallets, started and paid with what each locks: the maker's and the taker's from-coin.
+    void OpenWallets(bool makerSellsBtc) {
+        maker_ = std::make_unique<BtcOrvSwapNode>(SwapRelay::Loopback(network_, "maker-node"), 0, chains_->Endpoints(),
+                                                  kSettings);
+        taker_ = std::make_unique<BtcOrvSwapNode>(SwapRelay::Loopback(network_, "taker-node"), 1, chains_->Endpoints(),
+                                                  kSettings);
+        maker_->Start();
+        taker_->Start();
+        ASSERT_TRUE(maker_->WaitConnected(60000));
+        ASSERT_TRUE(taker_->WaitConnected(60000));
+        bob_coin_ = makerSellsBtc ? CoinType::Bitcoin : CoinType::Orvelle;
+        alice_coin_ = makerSellsBtc ? CoinType::Orvelle : CoinType::Bitcoin;
+        chains_->Pay(bob_coin_, maker_->ReceiveAddress(bob_coin_), Start(bob_coin_));
+        chains_->Pay(alice_coin_, taker_->ReceiveAddress(alice_coin_), Start(alice_coin_));
+        ASSERT_TRUE(WaitForCondition([&] { return maker_->Balance(bob_coin_) == Start(bob_coin_); },
+                                     std::chrono::seconds(60)));
+        ASSERT_TRUE(WaitForCondition([&] { return taker_->Balance(alice_coin_) == Start(alice_coin_); },
+                                     std::chrono::seconds(60)));
+    }
+
+    static int64_t Start(CoinType coin) { return coin == CoinType::Bitcoin ? kStartBtc : kStartOrv; }
+    static int64_t Amount(CoinType coin) { return coin == CoinType::Bitcoin ? kBtcAmount : kOrvAmount; }
+
+    void StartTrade(const std::string& id, bool makerSellsBtc) {
+        chains_->StartMining(1000);
+        const auto trade = MakeBtcOrvTrade(id, *maker_, *taker_, kBtcAmount, kOrvAmount, makerSellsBtc);
+        maker_->GetProcessor().StartNewSwap(trade);
+        taker_->GetProcessor().StartNewSwap(trade);
+    }
+
+    // Waits until the node's stored swap meets the condition.
+    bool WaitSwap(BtcOrvSwapNode& node, const std::string& id, const std::function<bool(const CoinSwap&)>& condition,
+                  std::chrono::seconds limit) {
+        return WaitForCondition(
+            [&] {
+                const auto swap = node.StoredSwap(id);
+                return swap && condition(*swap);
+            },
+            limit);
+    }
+
+    static void Print(BtcOrvSwapNode& node, const std::string& id) {
+        const auto swap = node.StoredSwap(id);
+        std::printf("[ %s ] %s\n%s", node.GetAddress().c_str(),
+                    swap ? ("state " + SavedState(*swap)).c_str() : "no stored swap",
+                    swap ? DescribeSwap(*swap).c_str() : "");
+    }
+
+    // Bob's swap ended without error in his redeem of Alice's contract, and the coins are his.
+    void ExpectBobRedeemedAlice(const std::string& id, const std::string& aliceFundTxid, int aliceVout) {
+        const CoinSwap bob = *maker_->StoredSwap(id);
+        EXPECT_FALSE(bob.IsErrorMode());
+        const std::string redeemTxid = ChainValue(bob, "bob", "redeem-txid");
+        ASSERT_FALSE(redeemTxid.empty());
+        const auto redeem = chains_->Transaction(alice_coin_, redeemTxid);
+        EXPECT_EQ(redeem.inputs, (std::vector<std::pair<std::string, int>>{{aliceFundTxid, aliceVout}}));
+        EXPECT_TRUE(WaitForCondition([&] { return maker_->Balance(alice_coin_) > Amount(alice_coin_) - 10'000; },
+                                     std::chrono::seconds(60)));
+    }
+
+    // The redeem key of a wallet's swap: the key the contract it redeems names.
+    TestKey RedeemKey(BtcOrvSwapNode& node, CoinType coin, const CoinSwap& swap) {
+        const auto guard = Await(node.Account(coin).FindSwapKeyDataGuard(swap.GetSwapKeys().htlc_redeem_path));
+        if (!guard || !guard->GetKeyData()) {
+            throw std::runtime_error("no redeem key");
+        }
+        held_keys_.push_back(guard);
+        const auto& secret = guard->GetKeyData()->private_key;
+        return TestKey(QByteArray(reinterpret_cast<const char*>(secret.data()), qsizetype(secret.size())));
+    }
+
+    // Declared first, so it goes after the wallets that use it.
+    std::unique_ptr<SwapChains> chains_;
+    LoopbackNetwork network_;
+    std::unique_ptr<BtcOrvSwapNode> maker_;
+    std::unique_ptr<BtcOrvSwapNode> taker_;
+    CoinType bob_coin_ = CoinType::Bitcoin;
+    CoinType alice_coin_ = CoinType::Orvelle;
+    std::vector<std::shared_ptr<core::hdwallet::KeyDataGuard>> held_keys_;
+};
+
+// Alice funds her contract at output 1 behind her change and says so, or says output 0. Bob must
+// check the output she names and, once he has checked it, spend that very output.
+struct VoutCase {
+    const char* name;
+    int announced;  // the contract is output 1 of the announced funding
+};
+
+class AliceNamesHerContractOutput : public BtcOrvSwapCounterparty, public ::testing::WithParamInterface<VoutCase> {};
+
+TEST_P(AliceNamesHerContractOutput, BobRedeemsTheOutputHeCheckedOrRefusesBeforeHeFunds) {
+    const VoutCase c = GetParam();
+    const std::string id = std::string("btc-orv-vout-") + std::to_string(c.announced);
+    // Alice's own notice of her funding is held back until the funding she names instead exists.
+    struct Lie {
+        std::mutex mutex;
+        std::optional<nlohmann::json> fund;
+    };
+    auto lie = std::make_shared<Lie>();
+    network_.SetFilter([lie](const std::string& from, const std::string&, std::string& payload) {
+        auto data = from == "taker-node" ? ActionData(payload, "xxx-fund-send") : std::nullopt;
+        if (!data) {
+            return true;
+        }
+        std::lock_guard lock(lie->mutex);
+        if (!lie->fund) {
+            return false;
+        }
+        (*data)["fund-txid"] = (*lie->fund)["fund-txid"];
+        (*data)["fund-vout"] = (*lie->fund)["fund-vout"];
+        payload = WithActionData(payload, *data);
+        return true;
+    });
+    OpenWallets(true);
+    StartTrade(id, true);
+
+    // The contract Alice's wallet made, funded again by hand at output 1 behind a change output.
+    std::string script;
+    ASSERT_TRUE(WaitSwap(*taker_, id,
+                         [&](const CoinSwap& alice) {
+                             script = ChainValue(alice, "alice", "fund-script");
+                             return !script.empty() && !ChainValue(alice, "alice", "fund-txid").empty();
+                         },
+                         std::chrono::seconds(120)));
+    const TestKey payer = TestKey::Random();
+    const int64_t change = 100'000;
+    const int64_t paidValue = kOrvAmount + change + 5'000;
+    const auto paid = chains_->Chain(CoinType::Orvelle).FundScript(payer.P2wpkhScript(), paidValue);
+    TestTransaction fund;
+    fund.AddInput(paid.txid, static_cast<uint32_t>(paid.vout));
+    fund.AddOutput(change, payer.P2wpkhScript());
+    fund.AddOutput(kOrvAmount, P2wshScript(Hex(script)));
+    const Signing signing = SigningOf(CoinType::Orvelle);
+    const QByteArray digest = fund.WitnessSighash(0, payer.P2pkhScript(), paidValue, signing.byte, signing.last_field);
+    fund.inputs[0].witness = {payer.SignDer(digest) + QByteArray(1, char(signing.byte)), payer.PublicKey()};
+    const std::string fundTxid = chains_->Broadcast(CoinType::Orvelle, fund.Hex().toStdString());
+    ASSERT_EQ(fundTxid, fund.Txid().toStdString());
+    {
+        std::lock_guard lock(lie->mutex);
+        lie->fund = nlohmann::json{{"fund-txid", fundTxid}, {"fund-vout", c.announced}};
+    }
+
+    const bool finished = WaitSwap(*maker_, id, [](const CoinSwap& bob) { return bob.IsStateMachineFinished(); },
+                                   std::chrono::seconds(240));
+    Print(*maker_, id);
+    ASSERT_TRUE(finished);
+    if (c.announced == 1) {
+        ExpectBobRedeemedAlice(id, fundTxid, 1);
+    } else {
+        // No contract where Alice says: Bob never locks his coins.
+        EXPECT_TRUE(ChainValue(*maker_->StoredSwap(id), "bob", "fund-txid").empty());
+        EXPECT_EQ(maker_->Balance(CoinType::Bitcoin), kStartBtc);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BtcOrvSwapCounterparty, AliceNamesHerContractOutput,
+                         ::testing::Values(VoutCase{"ContractAtTheOutputAnnounced", 1},
+                                           VoutCase{"ChangeAtTheOutputAnnounced", 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Alice never tells Bob of her redeem of his contract: she builds it herself, paying to an address
+// she never announced, or to her own with a fee so low that it stays in the mempool. Bob must find
+// it by following his contract's output and use its secret at once.
+struct RedeemCase {
+    const char* name;
+    bool elsewhere;  // pays to an address Alice never named
+    bool unmined;    // no block is made on Bob's chain from then on
+};
+
+class AliceRedeemsBobOnHerOwnTerms : public BtcOrvSwapCounterparty,
+                                     public ::testing::WithParamInterface<RedeemCase> {};
+
+TEST_P(AliceRedeemsBobOnHerOwnTerms, BobTakesTheSecretFromTheSpendOfHisContractAndRedeemsHers) {
+    const RedeemCase c = GetParam();
+    const std::string id = "btc-orv-own-terms";
+    // Every channel writes all it has; the secret must reach none of the files.
+    const QString logs = TemporaryHome() + "/swap-logs-" + QString::fromLatin1(c.name);
+    ResetLogging();
+    SetupLogging(6, logs.toStdString());
+    // Alice's wallet never hears of Bob's funding, so only the redeem built here spends his contract;
+    // Bob is told his funding was verified, as Alice would.
+    network_.SetFilter([](const std::string& from, const std::string&, std::string& payload) {
+        return !(from == "maker-node" && ActionData(payload, "xxx-fund-send"));
+    });
+    OpenWallets(true);
+    StartTrade(id, true);
+    std::optional<CoinSwap> bob;
+    ASSERT_TRUE(WaitSwap(*maker_, id,
+                         [&](const CoinSwap& swap) {
+                             if (!core::swaps::coinswap::HasSectionKey(swap.GetBlockchainState().data, "bob",
+                                                                       "fund-tx-confirmations")) {
+                                 return false;
+                             }
+                             bob = swap;
+                             return true;
+                         },
+                         std::chrono::seconds(180)));
+    network_.Send("taker-node", "maker-node", ActionPayload(id, "xxx-fund-verify", {{"status", "verified"}}));
+    const CoinSwap alice = *taker_->StoredSwap(id);
+    const std::string secret = CommunicationValue(alice, "alice", "secret-plain");
+    ASSERT_EQ(secret.size(), 64u);
+    const QByteArray script = Hex(ChainValue(*bob, "bob", "fund-script"));
+    ASSERT_FALSE(script.isEmpty());
+    const TestKey key = RedeemKey(*taker_, CoinType::Bitcoin, alice);
+
+    if (c.unmined) {
+        chains_->HoldBlocks(CoinType::Bitcoin, true);
+    }
+    TestTransaction redeem;
+    redeem.AddInput(QString::fromStdString(ChainValue(*bob, "bob", "fund-txid")), 0);
+    const QByteArray payee = c.elsewhere ? TestKey::Random().P2wpkhScript()
+                                         : Hex(SwapChains::OutputScript(
+                                               CommunicationValue(alice, "alice", "wallet-redeem-identity")));
+    // 300 sats is about the least a node relays for this size.
+    redeem.AddOutput(kBtcAmount - (c.unmined ? 300 : 2'000), payee);
+    const Signing signing = SigningOf(CoinType::Bitcoin);
+    const QByteArray digest = redeem.WitnessSighash(0, script, kBtcAmount, signing.byte, signing.last_field);
+    redeem.inputs[0].witness = {key.SignDer(digest) + QByteArray(1, char(signing.byte)), key.PublicKey(), Hex(secret),
+                                QByteArray(1, '\x01'), script};
+    const std::string redeemTxid = chains_->Broadcast(CoinType::Bitcoin, redeem.Hex().toStdString());
+
+    const bool finished = WaitSwap(*maker_, id, [](const CoinSwap& swap) { return swap.IsStateMachineFinished(); },
+                                   std::chrono::seconds(150));
+    Print(*maker_, id);
+    ASSERT_TRUE(finished);
+    ExpectBobRedeemedAlice(id, ChainValue(*taker_->StoredSwap(id), "alice", "fund-txid"), 0);
+    if (c.unmined) {
+        EXPECT_FALSE(chains_->Transaction(CoinType::Bitcoin, redeemTxid).confirmed);
+    }
+
+    maker_.reset();
+    taker_.reset();
+    ResetLogging();
+    int files = 0;
+    for (QDirIterator it(logs, QDir::Files); it.hasNext();) {
+        QFile file(it.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(file.readAll().toLower().contains(QByteArray::fromStdString(secret))) << file.fileName().toStdString();
+        ++files;
+    }
+    EXPECT_GT(files, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(BtcOrvSwapCounterparty, AliceRedeemsBobOnHerOwnTerms,
+                         ::testing::Values(RedeemCase{"ToAnAddressNeverNamed", true, false},
+                                           RedeemCase{"WithALowFeeKeptInTheMempool", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Bob funds and his wallet closes; Alice redeems his contract meanwhile and Bob comes back after his
+// own lock. His refund can only be refused, in each node's own words: he must see the redeem on
+// the chain first and take Alice's coins with its secret.
+struct OfflineCase {
+    const char* name;
+    bool makerSellsBtc;  // Bob's contract on btcd, or on the Orvelle chain
+};
+
+class BobBackAfterHisLock : public BtcOrvSwapCounterparty, public ::testing::WithParamInterface<OfflineCase> {};
+
+TEST_P(BobBackAfterHisLock, BobFindsAliceRedeemOfHisContractAndTakesHersInsteadOfRefunding) {
+    const OfflineCase c = GetParam();
+    const std::string id = "btc-orv-offline";
+    OpenWallets(c.makerSellsBtc);
+    StartTrade(id, c.makerSellsBtc);
+    // Closed once his funding is confirmed and its notice out.
+    ASSERT_TRUE(WaitSwap(*maker_, id, [](const CoinSwap& bob) { return SavedState(bob) == "xxx-fund-wait-verify"; },
+                         std::chrono::seconds(180)));
+    maker_.reset();
+    ASSERT_TRUE(WaitSwap(*taker_, id,
+                         [](const CoinSwap& alice) {
+                             return core::swaps::coinswap::HasSectionKey(alice.GetBlockchainState().data, "alice",
+                                                                         "redeem-tx-confirmations");
+                         },
+                         std::chrono::seconds(120)));
+    const CoinSwap alice = *taker_->StoredSwap(id);
+    const int64_t bobLock = alice.GetCommunication().data["bob"]["locktime-expiration"].get<int64_t>();
+    // Past the lock by more than the chains' median time lags behind the clock.
+    ASSERT_TRUE(WaitForCondition([&] { return core::swaps::coinswap::SwapClock::NowMs() / 1000 > bobLock + 15; },
+                                 std::chrono::seconds(120)));
+
+    maker_ = std::make_unique<BtcOrvSwapNode>(SwapRelay::Loopback(network_, "maker-node"), 0, chains_->Endpoints(),
+                                              kSettings);
+    maker_->Start();
+    const bool finished = WaitSwap(*maker_, id, [](const CoinSwap& bob) { return bob.IsStateMachineFinished(); },
+                                   std::chrono::seconds(120));
+    Print(*maker_, id);
+    ASSERT_TRUE(finished);
+    ExpectBobRedeemedAlice(id, ChainValue(alice, "alice", "fund-txid"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(BtcOrvSwapCounterparty, BobBackAfterHisLock,
+                         ::testing::Values(OfflineCase{"HisContractOnBtcd", true},
+                                           OfflineCase{"HisContractOnTheOrvelleChain", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace velkor::test
