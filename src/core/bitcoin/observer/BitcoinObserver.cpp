@@ -6,15 +6,19 @@
 #include "app/config/VelkorConfigurator.h"
 #include "app/utils/Log.h"
 #include "core/database/sql/MakeVelkorDatabase.h"
+#include "core/bitcoin/electrum/ServerPingMessage.h"
 #include "core/bitcoin/electrum/SubscribeScriptHashMessage.h"
 #include "core/network/NodeChoice.h"
+#include "core/network/PingHelper.h"
 #include "core/network/ReconnectHelper.h"
 
 #include <QCryptographicHash>
 #include <QMetaEnum>
 #include <QNetworkProxy>
+#include <QPointer>
 #include <QSslCertificate>
 #include <QSslConfiguration>
+#include <QTimer>
 #include <QWebSocket>
 
 #include <nlohmann/json.hpp>
@@ -48,7 +52,13 @@ BitcoinObserver::BitcoinObserver(const WalletId& walletId, const database::Datab
       wallet_id_(walletId),
       database_settings_(databaseSettings),
       name_(std::move(name)),
-      reconnect_helper_(new misc::ReconnectHelper(this)) {
+      reconnect_helper_(new misc::ReconnectHelper(this)),
+      ping_helper_(new misc::PingHelper(this)),
+      handshake_timer_(new QTimer(this)) {
+    handshake_timer_->setSingleShot(true);
+    handshake_timer_->setInterval(kHandshakeTimeoutMs);
+    ping_helper_->SetInterval(kPingIntervalMs);
+    ping_helper_->failure_threshold = kPingFailureLimit;
     nlohmann::json config;
     if (configurator == nullptr || !configurator->GetConfig(config)) {
         return;
@@ -73,7 +83,16 @@ BitcoinObserver::BitcoinObserver(const WalletId& walletId, const database::Datab
     // A lost connection cannot answer: its callers learn it now instead of after their time-out.
     connect(this, &BitcoinObserver::Disconnected, this, [this] { pending_.FailAll(Error{2, "connection lost"}); });
     connect(reconnect_helper_, &misc::ReconnectHelper::Reconnect, this, &BitcoinObserver::Reconnect);
+    connect(handshake_timer_, &QTimer::timeout, this, &BitcoinObserver::OnHandshakeTimeout);
+    connect(ping_helper_, &misc::PingHelper::Ping, this, &BitcoinObserver::SendServerPing);
+    connect(ping_helper_, &misc::PingHelper::PingFailed, this, &BitcoinObserver::OnServerSilent);
     reconnect_helper_->delay = kReconnectDelayMs;
+}
+
+void BitcoinObserver::SetTimings(int reconnectDelayMs, int handshakeTimeoutMs, int pingIntervalMs) {
+    reconnect_helper_->delay = reconnectDelayMs;
+    handshake_timer_->setInterval(handshakeTimeoutMs);
+    ping_helper_->SetInterval(pingIntervalMs);
 }
 
 BitcoinObserver::~BitcoinObserver() {
@@ -103,11 +122,16 @@ void BitcoinObserver::Connect() {
     }
     VLOG_VERBOSE(kChannel) << "Try connect to: " << url->toString().toStdString();
     connect_issued_ = true;
+    attempt_open_ = true;
+    handshake_timer_->start();
     socket->open(*url);
 }
 
 void BitcoinObserver::Disconnect() {
     VLOG_VERBOSE(kChannel) << "Disconnect";
+    // Ending the connection on purpose is no failed attempt.
+    attempt_open_ = false;
+    handshake_timer_->stop();
     socket->abort();
 }
 
@@ -133,6 +157,10 @@ void BitcoinObserver::Stop() {
     VLOG_VERBOSE(kChannel) << "Stop";
     reconnect_helper_->enabled = false;
     reconnect_helper_->OnConnected();
+    ping_helper_->Stop();
+    ping_helper_->Reset();
+    attempt_open_ = false;
+    handshake_timer_->stop();
     VLOG_VERBOSE(kChannel) << "Disconnect";
     socket->abort();
     SetServiceState(ServiceState::Stopped);
@@ -236,13 +264,30 @@ void BitcoinObserver::OnSocketDisconnected() {
     VLOG_WARN(kChannel) << "Disconnected";
 }
 
-void BitcoinObserver::OnSocketError(QAbstractSocket::SocketError error) {
-    if (MovesToNextNode(error) && connect_issued_) {
+void BitcoinObserver::MoveToNextNode() {
+    if (connect_issued_) {
         connect_issued_ = false;
         ++node_index_;
-        // A failed attempt never reached the connected state, so no Disconnected follows it: the
-        // retry is scheduled here.
-        reconnect_helper_->OnDisconnected();
+    }
+}
+
+void BitcoinObserver::AttemptFailed() {
+    attempt_open_ = false;
+    handshake_timer_->stop();
+    // A failed attempt never reached the connected state, so no Disconnected follows it: the
+    // retry is scheduled here.
+    reconnect_helper_->OnDisconnected();
+}
+
+void BitcoinObserver::OnSocketError(QAbstractSocket::SocketError error) {
+    const bool moves = MovesToNextNode(error) && connect_issued_;
+    if (moves) {
+        MoveToNextNode();
+    }
+    // Any error before the connection is up ends the attempt, whether or not it moves on to the
+    // next node; a broken connection that moves on is retried at once as well.
+    if (moves || attempt_open_) {
+        AttemptFailed();
     }
     const QString name = QString::fromLatin1(EnumName(error));
     Q_EMIT ConnectionNotification(velkor::common::NotificationType(4), MakeStatusText("socket error - " + name));
@@ -251,8 +296,19 @@ void BitcoinObserver::OnSocketError(QAbstractSocket::SocketError error) {
 
 void BitcoinObserver::OnSocketStateChanged(QAbstractSocket::SocketState state) {
     if (state == QAbstractSocket::UnconnectedState) {
+        ping_helper_->Stop();
+        ping_helper_->Reset();
+        // An attempt that ended without reaching the connected state and without an error that
+        // already scheduled the retry.
+        if (attempt_open_) {
+            AttemptFailed();
+        }
         SetConnectionState(ConnectionState::Disconnected);
     } else if (state == QAbstractSocket::ConnectedState) {
+        attempt_open_ = false;
+        handshake_timer_->stop();
+        ping_helper_->Reset();
+        ping_helper_->Start();
         SetConnectionState(ConnectionState::Connected);
     }
     VLOG_VERBOSE(kChannel) << "Socket state changed - " << EnumName(state);
@@ -275,6 +331,43 @@ void BitcoinObserver::OnSocketSslErrors(const QList<QSslError>& errors) {
     socket->ignoreSslErrors(errors);
     VLOG_VERBOSE(kChannel) << "Ignore SSL errors of the pinned certificate "
                            << peer.digest(QCryptographicHash::Sha256).toHex().toStdString();
+}
+
+}  // namespace velkor::core::bitcoin
+
+namespace velkor::core::bitcoin {
+
+void BitcoinObserver::OnHandshakeTimeout() {
+    if (!attempt_open_) {
+        return;
+    }
+    VLOG_ERROR(kChannel) << "Handshake not completed within " << handshake_timer_->interval() << " ms";
+    Q_EMIT ConnectionNotification(velkor::common::NotificationType(4), MakeStatusText("socket error - handshake timeout"));
+    MoveToNextNode();
+    AttemptFailed();
+    socket->abort();
+}
+
+void BitcoinObserver::SendServerPing() {
+    pending_.Remove(last_ping_id_);
+    const QPointer<misc::PingHelper> pinger(ping_helper_);
+    auto message = std::make_shared<electrum::ServerPingMessage>([pinger] {
+        if (pinger) {
+            pinger->OnPong(true);
+        }
+    });
+    message->SetWalletId(wallet_id_.text);
+    last_ping_id_ = message->GetId();
+    pending_.Add(message);
+    OnSend(message->GetRequestText());
+}
+
+void BitcoinObserver::OnServerSilent() {
+    VLOG_ERROR(kChannel) << "Server does not answer, trying the next node";
+    Q_EMIT ConnectionNotification(velkor::common::NotificationType(4), MakeStatusText("server not answering"));
+    MoveToNextNode();
+    // The drop reaches the reconnect helper through Disconnected, like any lost connection.
+    Disconnect();
 }
 
 }  // namespace velkor::core::bitcoin

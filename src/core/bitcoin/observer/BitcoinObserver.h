@@ -20,15 +20,20 @@ namespace velkor::config {
 class IConfigurator;
 }
 namespace velkor::core::misc {
+class PingHelper;
 class ReconnectHelper;
 }
+class QTimer;
 
 namespace velkor::core::bitcoin {
 
 // The Electrum client of one BTC-like network: one secure WebSocket to a server chosen from the
 // configured node list, the registry of requests waiting for their replies, and reconnection on
-// its own, moving on to the next node after a failed connection. Lives on the GUI thread; worker
-// threads only register requests and emit Send.
+// its own, moving on to the next node after a failed connection. Every failed attempt schedules a
+// reconnection: a refused or broken connection, any socket error before the connection is up, and
+// a WebSocket handshake that does not complete within its time limit. A connected server is pinged
+// ("server.ping"); one that stops answering is left for the next node. Lives on the GUI thread;
+// worker threads only register requests and emit Send.
 //
 // Certificates: the system CAs, plus per server entry the CA files and the SHA-256 fingerprints of
 // server certificates that the user set in the configuration. A certificate error passes only when
@@ -40,6 +45,12 @@ class BitcoinObserver : public network::IWsService, public network::ICoinNetwork
 public:
     static constexpr int kReconnectDelayMs = 5000;
     static constexpr int64_t kRequestTimeoutMs = 10000;
+    // A connection whose TLS and WebSocket handshakes are not through by then is given up.
+    static constexpr int kHandshakeTimeoutMs = 15000;
+    // A connected server is pinged at this interval; kPingFailureLimit unanswered pings in a row
+    // count as a dead server.
+    static constexpr int kPingIntervalMs = 20000;
+    static constexpr int kPingFailureLimit = 2;
 
     BitcoinObserver(const WalletId& walletId, const database::DatabaseSettings& databaseSettings, std::string name,
                     velkor::config::IConfigurator* configurator, QObject* parent = nullptr);
@@ -55,6 +66,10 @@ public:
     void Restart() override;
 
     velkor::config::ServerSettings GetServerSettings() const override { return settings_; }
+
+    // Replaces the reconnection delay, the handshake time limit and the ping interval (all in
+    // milliseconds); the built-in values are the constants above.
+    void SetTimings(int reconnectDelayMs, int handshakeTimeoutMs, int pingIntervalMs);
 
     virtual std::vector<QUrl> GetNodeAddresses() const;
     virtual std::optional<QUrl> GetNodeUrl();
@@ -100,10 +115,17 @@ private Q_SLOTS:
     void OnSocketStateChanged(QAbstractSocket::SocketState state);
     void OnSocketPeerVerifyError(const QSslError& error);
     void OnSocketSslErrors(const QList<QSslError>& errors);
+    void OnHandshakeTimeout();
+    void SendServerPing();
+    void OnServerSilent();
 
 private:
     void ReceiveFrame(const QByteArray& frame);
     void ConfigureTls();
+    // The current node failed: the next connection goes to the next node of the list.
+    void MoveToNextNode();
+    // The open attempt failed: the reconnection is scheduled (once per attempt).
+    void AttemptFailed();
 
     WalletId wallet_id_;
     database::DatabaseSettings database_settings_;
@@ -111,8 +133,15 @@ private:
     velkor::config::ServerSettings settings_;
     PendingRequests pending_;
     misc::ReconnectHelper* reconnect_helper_;
+    misc::PingHelper* ping_helper_;
+    QTimer* handshake_timer_;
     int node_index_ = -1;
     bool connect_issued_ = false;
+    // Set while an opened socket has not reached the connected state: its failure, whatever form
+    // it takes, schedules the reconnection.
+    bool attempt_open_ = false;
+    // The ping still waiting for its answer; it is dropped when the next one is sent.
+    QUuid last_ping_id_;
 };
 
 }  // namespace velkor::core::bitcoin

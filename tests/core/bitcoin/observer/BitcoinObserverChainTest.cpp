@@ -1,12 +1,15 @@
 // The Electrum client against the project's Electrum front over btcd regtest: certificate trust
 // only through configuration, requests and notifications, failing requests on a lost connection,
-// reconnection, and moving on from a closed port to the next node.
+// reconnection, and moving on from a closed port to the next node. Stand-in servers on this
+// machine play the misbehaving ones: a server that never completes the handshake, and the front
+// itself stalled after connecting.
 
 #include "app/config/IConfigurator.h"
 #include "app/utils/FileSystem.h"
 #include "app/utils/WalletRunState.h"
 #include "chains/ElectrumChain.h"
 #include "chains/SpinUntil.h"
+#include "common/TestCertificates.h"
 #include "core/bitcoin/chain/Ecdsa.h"
 #include "core/bitcoin/chain/Script.h"
 #include "core/bitcoin/chain/SegwitAddress.h"
@@ -15,15 +18,20 @@
 #include "core/bitcoin/electrum/ScriptHash.h"
 #include "core/bitcoin/observer/BitcoinObserver.h"
 #include "core/database/sql/MakeVelkorDatabase.h"
+#include "core/network/ReconnectHelper.h"
 #include "core/orvelle/OrvelleObserver.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QMetaEnum>
 #include <QSignalSpy>
 #include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslSocket>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QWebSocket>
 
 #include <gtest/gtest.h>
@@ -100,6 +108,45 @@ uint16_t ClosedPort() {
     const uint16_t port = server.serverPort();
     server.close();
     return port;
+}
+
+// Accepts connections and never lets the client's handshake complete. Without certificates it
+// never answers the TLS hello; with them it completes TLS, reads the WebSocket upgrade request
+// and never answers that.
+class SilentServer : public QTcpServer {
+public:
+    explicit SilentServer(const velkor::test::TestCertificates* tls = nullptr) : tls_(tls) {
+        listen(QHostAddress::LocalHost, 0);
+    }
+    std::string Url() const { return "wss://127.0.0.1:" + std::to_string(serverPort()); }
+
+    int accepted = 0;
+    int closed_by_client = 0;
+    bool upgrade_request_read = false;
+
+protected:
+    void incomingConnection(qintptr handle) override {
+        ++accepted;
+        auto* socket = new QSslSocket(this);
+        socket->setSocketDescriptor(handle);
+        connect(socket, &QSslSocket::disconnected, this, [this] { ++closed_by_client; });
+        if (tls_ == nullptr) {
+            return;
+        }
+        socket->setLocalCertificate(tls_->server);
+        socket->setPrivateKey(tls_->server_key);
+        connect(socket, &QSslSocket::readyRead, this, [this, socket] {
+            upgrade_request_read = upgrade_request_read || socket->readAll().contains("Upgrade: websocket");
+        });
+        socket->startServerEncryption();
+    }
+
+private:
+    const velkor::test::TestCertificates* tls_;
+};
+
+misc::ReconnectHelper& ReconnectHelperOf(BitcoinObserver& observer) {
+    return *observer.findChild<misc::ReconnectHelper*>();
 }
 
 chain::Script TestScript(uint8_t fill) {
@@ -263,6 +310,123 @@ TEST_F(BitcoinObserverChain, AClosedPortMovesToTheNextNodeAndTheChoiceIsRemember
     ASSERT_TRUE(SpinUntil([&] { return connected.count() == 1; }, 15000));
     EXPECT_LT(clock.elapsed(), BitcoinObserver::kReconnectDelayMs);
     EXPECT_EQ(observer.NodeIndex(), 1);
+}
+
+TEST_F(BitcoinObserverChain, EverySocketErrorOfAnAttemptSchedulesAReconnection) {
+    // The attempt stays open against a server that never answers; each error is raised on it the
+    // way the socket raises it. Those that tell of a bad node also move on to the next one.
+    SilentServer silent;
+    FixedConfigurator config(MakeConfig({silent.Url(), Url()}, TrustCa()));
+    using E = QAbstractSocket::SocketError;
+    struct Case {
+        E error;
+        bool moves;
+    };
+    const Case cases[] = {
+        {E::UnknownSocketError, true},         {E::ConnectionRefusedError, true},
+        {E::RemoteHostClosedError, true},      {E::HostNotFoundError, true},
+        {E::SocketAccessError, true},          {E::SocketResourceError, false},
+        {E::SocketTimeoutError, false},        {E::DatagramTooLargeError, false},
+        {E::NetworkError, true},               {E::AddressInUseError, true},
+        {E::SocketAddressNotAvailableError, true}, {E::UnsupportedSocketOperationError, true},
+        {E::UnfinishedSocketOperationError, false}, {E::ProxyAuthenticationRequiredError, true},
+        {E::SslHandshakeFailedError, true},    {E::ProxyConnectionRefusedError, true},
+        {E::ProxyConnectionClosedError, true}, {E::ProxyConnectionTimeoutError, true},
+        {E::ProxyNotFoundError, true},         {E::ProxyProtocolError, true},
+        {E::OperationError, false},            {E::SslInternalError, false},
+        {E::SslInvalidUserDataError, false},   {E::TemporaryError, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QMetaEnum::fromType<E>().valueToKey(c.error));
+        // Fresh choice of the first node for every case.
+        ASSERT_TRUE(database::sql::MakeVelkorDatabase(MakeDatabaseSettings())
+                        ->SetUserData("bitcoin-observer::bitcoin::last-node-url", silent.Url()));
+        BitcoinObserver observer(TestWalletId(), MakeDatabaseSettings(), "bitcoin", &config);
+        // Nothing fires by itself while the case runs.
+        observer.SetTimings(600000, 600000, 600000);
+        const int accepted = silent.accepted;
+        observer.Start();
+        ASSERT_TRUE(SpinUntil([&] { return silent.accepted == accepted + 1; }, 5000));
+        ASSERT_EQ(ReconnectHelperOf(observer).Pending(), 0);
+        ASSERT_TRUE(QMetaObject::invokeMethod(&observer, "OnSocketError", Qt::DirectConnection, Q_ARG(QAbstractSocket::SocketError, c.error)));
+        EXPECT_GE(ReconnectHelperOf(observer).Pending(), 1);
+        EXPECT_EQ(observer.NodeIndex(), c.moves ? 1 : 0);
+        observer.Stop();
+    }
+}
+
+TEST_F(BitcoinObserverChain, AHandshakeThatNeverCompletesIsGivenUpForTheNextNode) {
+    QTemporaryDir dir;
+    const auto standIn = velkor::test::TestCertificates::Make();
+    const QString standInCa = dir.filePath("stand-in-ca.pem");
+    ASSERT_TRUE(standIn.WriteCaFile(standInCa));
+    nlohmann::json trust = {{"ca-files", {chain_->CaFile().toStdString(), standInCa.toStdString()}}};
+    struct Case {
+        const char* what;
+        const velkor::test::TestCertificates* tls;
+    };
+    const Case cases[] = {{"no answer to the TLS hello", nullptr},
+                          {"TLS up, no answer to the WebSocket upgrade", &standIn}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(database::sql::MakeVelkorDatabase(MakeDatabaseSettings())
+                        ->SetUserData("bitcoin-observer::bitcoin::last-node-url", ""));
+        SilentServer silent(c.tls);
+        FixedConfigurator config(MakeConfig({silent.Url(), Url()}, trust));
+        BitcoinObserver observer(TestWalletId(), MakeDatabaseSettings(), "bitcoin", &config);
+        constexpr int kHandshakeMs = 1500;
+        observer.SetTimings(300, kHandshakeMs, BitcoinObserver::kPingIntervalMs);
+        QSignalSpy connected(&observer, &BitcoinObserver::Connected);
+        QSignalSpy notes(&observer, &BitcoinObserver::ConnectionNotification);
+        QElapsedTimer clock;
+        clock.start();
+        observer.Start();
+        ASSERT_TRUE(SpinUntil([&] { return connected.count() == 1; }, 20000));
+        EXPECT_GE(clock.elapsed(), kHandshakeMs * 95 / 100);
+        EXPECT_EQ(observer.NodeIndex(), 1);
+        EXPECT_EQ(LastNode("bitcoin-observer::bitcoin"), Url());
+        EXPECT_EQ(silent.accepted, 1);
+        EXPECT_TRUE(SpinUntil([&] { return silent.closed_by_client == 1; }, 5000));
+        EXPECT_EQ(silent.upgrade_request_read, c.tls != nullptr);
+        EXPECT_TRUE(std::any_of(notes.begin(), notes.end(), [](const QList<QVariant>& note) {
+            return note.at(1).toString().endsWith("socket error - handshake timeout");
+        }));
+        observer.Stop();
+    }
+}
+
+TEST_F(BitcoinObserverChain, AServerThatStopsAnsweringIsLeftForTheNextNode) {
+    // The same front under two names: the second stands for the next server of the list.
+    const std::string first = Url();
+    QUrl second = chain_->ElectrumUrl();
+    second.setHost("localhost");
+    FixedConfigurator config(MakeConfig({first, second.toString().toStdString()}, TrustCa()));
+    BitcoinObserver observer(TestWalletId(), MakeDatabaseSettings(), "bitcoin", &config);
+    constexpr int kPingMs = 300;
+    observer.SetTimings(300, BitcoinObserver::kHandshakeTimeoutMs, kPingMs);
+    QSignalSpy connected(&observer, &BitcoinObserver::Connected);
+    QSignalSpy disconnected(&observer, &BitcoinObserver::Disconnected);
+    observer.Start();
+    ASSERT_TRUE(SpinUntil([&] { return connected.count() == 1; }, 15000));
+    EXPECT_EQ(observer.NodeIndex(), 0);
+
+    // A server that answers its pings keeps the connection.
+    SpinUntil([] { return false; }, kPingMs * 8);
+    EXPECT_EQ(disconnected.count(), 0);
+
+    // It reads requests and answers none: the pings go unanswered and the connection is dropped.
+    chain_->SetFaults(false, true);
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(SpinUntil([&] { return disconnected.count() == 1; }, 10000));
+    // Found by the pings, within a few of their intervals.
+    EXPECT_LE(clock.elapsed(), kPingMs * (BitcoinObserver::kPingFailureLimit + 2) + 2000);
+    chain_->SetFaults(false, false);
+
+    ASSERT_TRUE(SpinUntil([&] { return connected.count() == 2; }, 15000));
+    EXPECT_EQ(observer.NodeIndex(), 1);
+    EXPECT_EQ(LastNode("bitcoin-observer::bitcoin"), second.toString().toStdString());
+    observer.Stop();
 }
 
 TEST(OrvelleObserverChain, ServesTheOrvelleChainUnderItsOwnNameAndLastNodeKey) {
