@@ -182,3 +182,13 @@ func waku_decode_asymmetric(messageJSON *C.char, privateKey *C.char, cb C.WakuCa
 	result, err := decodeAsymmetric(goString(messageJSON), goString(privateKey))
 	return answer(cb, userData, result, err)
 }
+
+//export waku_peerid
+func waku_peerid(handle unsafe.Pointer, cb C.WakuCallBack, userData unsafe.Pointer) C.int {
+	return withInstance(handle, cb, userData, func(inst *instance) (string, error) {
+		if _, err := inst.runningContext(); err != nil {
+			return "", err
+		}
+		return inst.node.ID(), nil
+	})
+}

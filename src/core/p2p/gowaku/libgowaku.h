@@ -39,6 +39,8 @@ int waku_store_query(void* handle, const char* query_json, const char* peer_id, 
                      void* user_data);
 int waku_peers(void* handle, WakuCallBack cb, void* user_data);
 int waku_peer_cnt(void* handle, WakuCallBack cb, void* user_data);
+// The running node's own peer id (derived from its node key).
+int waku_peerid(void* handle, WakuCallBack cb, void* user_data);
 
 // Encryption and signing of a message JSON; the result is the encoded message JSON.
 int waku_encode_symmetric(const char* message_json, const char* symmetric_key, const char* signing_key,

@@ -13,6 +13,8 @@ import (
 	"time"
 
 	"github.com/ethereum/go-ethereum/crypto"
+	"github.com/ethereum/go-ethereum/p2p/enode"
+	"github.com/libp2p/go-libp2p/core/peer"
 	"github.com/multiformats/go-multiaddr"
 	"github.com/prometheus/client_golang/prometheus"
 	"go.uber.org/zap"
@@ -21,6 +23,8 @@ import (
 	"github.com/waku-org/go-waku/waku/persistence"
 	dbutils "github.com/waku-org/go-waku/waku/persistence/utils"
 	"github.com/waku-org/go-waku/waku/v2/node"
+	wps "github.com/waku-org/go-waku/waku/v2/peerstore"
+	wenr "github.com/waku-org/go-waku/waku/v2/protocol/enr"
 	"github.com/waku-org/go-waku/waku/v2/protocol/relay"
 	"github.com/waku-org/go-waku/waku/v2/utils"
 )
@@ -61,6 +65,7 @@ type instance struct {
 	node    *node.WakuNode
 	store   *persistence.DBStore
 	running bool
+	setup   nodeSetup
 	ctx     context.Context
 	cancel  context.CancelFunc
 	workers sync.WaitGroup
@@ -96,8 +101,7 @@ func newInstance(configText string) (uintptr, error) {
 		}
 	}
 	host := valueOr(cfg.Host, "0.0.0.0")
-	port := valueOr(cfg.Port, 60000)
-	hostAddr, err := net.ResolveTCPAddr("tcp", net.JoinHostPort(host, fmt.Sprint(port)))
+	hostAddr, err := net.ResolveTCPAddr("tcp", net.JoinHostPort(host, fmt.Sprint(valueOr(cfg.Port, 60000))))
 	if err != nil {
 		return 0, err
 	}
@@ -116,33 +120,28 @@ func newInstance(configText string) (uintptr, error) {
 	if err != nil {
 		return 0, err
 	}
-	// The node advertises the address it listens on (or the one configured): with no advertised
-	// address the discovery service would try to open ports on the LAN's router.
 	advertise := valueOr(cfg.AdvertiseAddress, "")
-	var advertiseAddr multiaddr.Multiaddr
 	if advertise != "" {
-		advertiseAddr, err = multiaddr.NewMultiaddr(advertise)
-	} else {
-		advertiseAddr, err = multiaddr.NewMultiaddr(fmt.Sprintf("/ip4/%s/tcp/%d", hostAddr.IP.String(), port))
-	}
-	if err != nil {
-		return 0, err
+		if _, err := multiaddr.NewMultiaddr(advertise); err != nil {
+			return 0, err
+		}
 	}
 	inst := &instance{events: newEventQueue(), connNotif: make(chan node.PeerConnection, 1024)}
-	keepAlive := time.Duration(valueOr(cfg.KeepAliveInterval, 20)) * time.Second
-	opts := []node.WakuNodeOption{
-		node.WithPrivateKey(prvKey),
-		node.WithHostAddress(hostAddr),
-		node.WithAdvertiseAddresses(advertiseAddr),
-		node.WithKeepAlive(10*time.Second, keepAlive),
-		node.WithClusterID(0),
-		node.WithMaxMsgSize(maxMessageBytes),
-		node.WithConnectionNotification(inst.connNotif),
-		node.WithLogLevel(level),
-		node.WithPrometheusRegisterer(prometheus.NewRegistry()),
+	inst.setup = nodeSetup{
+		hostAddr:  hostAddr,
+		advertise: advertise,
+		options: []node.WakuNodeOption{
+			node.WithPrivateKey(prvKey),
+			node.WithKeepAlive(10*time.Second, time.Duration(valueOr(cfg.KeepAliveInterval, 20))*time.Second),
+			node.WithClusterID(0),
+			node.WithMaxMsgSize(maxMessageBytes),
+			node.WithConnectionNotification(inst.connNotif),
+			node.WithLogLevel(level),
+			node.WithPrometheusRegisterer(prometheus.NewRegistry()),
+		},
 	}
 	if valueOr(cfg.Relay, true) {
-		opts = append(opts, node.WithWakuRelayAndMinPeers(0))
+		inst.setup.options = append(inst.setup.options, node.WithWakuRelayAndMinPeers(0))
 	}
 	if valueOr(cfg.Store, false) {
 		databaseURL := valueOr(cfg.DatabaseURL, "sqlite3://store.db")
@@ -158,26 +157,96 @@ func newInstance(configText string) (uintptr, error) {
 		if err != nil {
 			return 0, err
 		}
-		opts = append(opts, node.WithWakuStore(), node.WithMessageProvider(inst.store))
+		inst.setup.options = append(inst.setup.options, node.WithWakuStore(), node.WithMessageProvider(inst.store))
 	}
 	if valueOr(cfg.DiscV5, false) {
-		discv5, err := node.GetDiscv5Option(nil, cfg.DiscV5BootstrapNodes, valueOr(cfg.DiscV5UDPPort, 9000), true)
-		if err != nil {
-			return 0, err
-		}
-		opts = append(opts, discv5)
+		inst.setup.discv5 = true
+		inst.setup.udpPort = int(valueOr(cfg.DiscV5UDPPort, 9000))
+		inst.setup.bootnodes, inst.setup.staticPeers = readBootstrapNodes(cfg.DiscV5BootstrapNodes)
 	}
-	wakuNode, err := node.New(opts...)
-	if err != nil {
-		return 0, err
-	}
-	inst.node = wakuNode
 
 	instancesMutex.Lock()
 	defer instancesMutex.Unlock()
 	lastHandle++
 	instances[lastHandle] = inst
 	return lastHandle, nil
+}
+
+// nodeSetup is what a node is built from at its first start; the ports are chosen only then.
+type nodeSetup struct {
+	hostAddr    *net.TCPAddr
+	advertise   string
+	options     []node.WakuNodeOption
+	discv5      bool
+	udpPort     int
+	bootnodes   []*enode.Node
+	staticPeers []*peer.AddrInfo
+}
+
+// readBootstrapNodes sorts the bootstrap records: complete ones serve discovery; a record with an
+// address and a TCP port but no UDP port names a peer to connect to directly. A record that is
+// neither is left out with a warning: one bad record must not keep the node from starting.
+func readBootstrapNodes(records []string) ([]*enode.Node, []*peer.AddrInfo) {
+	var bootnodes []*enode.Node
+	var static []*peer.AddrInfo
+	for _, record := range records {
+		bootnode, err := enode.Parse(enode.ValidSchemes, record)
+		if err != nil {
+			utils.Logger().Warn("unreadable bootstrap record left out", zap.String("record", record), zap.Error(err))
+			continue
+		}
+		if bootnode.ValidateComplete() == nil {
+			bootnodes = append(bootnodes, bootnode)
+			continue
+		}
+		if info, err := wenr.EnodeToPeerInfo(bootnode); err == nil && bootnode.IP() != nil && bootnode.TCP() != 0 {
+			static = append(static, info)
+			continue
+		}
+		utils.Logger().Warn("bootstrap record without a usable address left out", zap.String("record", record))
+	}
+	return bootnodes, static
+}
+
+// portsMutex keeps the nodes of this process from choosing the same free port: it is held from
+// the choice until the node listens.
+var portsMutex sync.Mutex
+
+// buildNode makes the node with the ports it will listen on. Two copies of the program on one
+// machine (two users) are configured with the same ports: the second takes free ones instead of
+// failing to start. Caller holds portsMutex.
+func (inst *instance) buildNode() error {
+	setup := inst.setup
+	port, err := availableTCPPort(setup.hostAddr.IP, setup.hostAddr.Port)
+	if err != nil {
+		return err
+	}
+	hostAddr := &net.TCPAddr{IP: setup.hostAddr.IP, Port: port, Zone: setup.hostAddr.Zone}
+	// The node always advertises an address (the configured one, or one it listens on): with no
+	// advertised address the discovery service would try to open ports on the LAN's router.
+	advertise := setup.advertise
+	if advertise == "" {
+		advertise = fmt.Sprintf("/ip4/%s/tcp/%d", advertisedIP(hostAddr.IP), port)
+	}
+	advertiseAddr, err := multiaddr.NewMultiaddr(advertise)
+	if err != nil {
+		return err
+	}
+	opts := append([]node.WakuNodeOption{node.WithHostAddress(hostAddr), node.WithAdvertiseAddresses(advertiseAddr)},
+		setup.options...)
+	if setup.discv5 {
+		udpPort, err := availableUDPPort(setup.udpPort)
+		if err != nil {
+			return err
+		}
+		opts = append(opts, node.WithDiscoveryV5(uint(udpPort), setup.bootnodes, true))
+	}
+	wakuNode, err := node.New(opts...)
+	if err != nil {
+		return err
+	}
+	inst.node = wakuNode
+	return nil
 }
 
 // makePrivate makes the SQLite file of a store readable by its owner only before the store opens
@@ -212,6 +281,13 @@ func (inst *instance) start() error {
 	if inst.running {
 		return errors.New("already started")
 	}
+	portsMutex.Lock()
+	defer portsMutex.Unlock()
+	if inst.node == nil {
+		if err := inst.buildNode(); err != nil {
+			return err
+		}
+	}
 	ctx, cancel := context.WithCancel(context.Background())
 	if err := inst.node.Start(ctx); err != nil {
 		cancel()
@@ -223,6 +299,9 @@ func (inst *instance) start() error {
 			cancel()
 			return err
 		}
+	}
+	for _, info := range inst.setup.staticPeers {
+		inst.node.AddDiscoveredPeer(info.ID, info.Addrs, wps.Static, nil, nil, true)
 	}
 	inst.ctx, inst.cancel, inst.running = ctx, cancel, true
 	inst.workers.Add(2)

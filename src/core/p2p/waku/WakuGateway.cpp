@@ -6,9 +6,30 @@
 #include "core/p2p/waku/WakuNode.h"
 #include "core/p2p/waku/Watchdog.h"
 
+#include "app/utils/ThreadPool.h"
+#include "core/p2p/relay/SessionKeys.h"
+
+#include <nlohmann/json.hpp>
+#include <openssl/crypto.h>
+
 #include <algorithm>
+#include <functional>
+#include <future>
 #include <iostream>
 #include <thread>
+
+// The queue between the library's callback threads and the gateway's event thread.
+struct WakuGateway::EventSink {
+    // Queues the task for the event thread; nothing once the gateway is going.
+    void Post(std::function<void()> task);
+    bool OnEventThread() const;
+    // Returns once every task queued so far has run.
+    void WaitForEvents();
+
+    std::mutex mutex;
+    std::unique_ptr<thread_pool> pool = std::make_unique<thread_pool>(1);
+    std::atomic<bool> closed{false};
+};
 
 namespace {
 
@@ -22,11 +43,45 @@ int64_t ToNanoseconds(const std::chrono::system_clock::time_point& time) {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count();
 }
 
+// Runs the task on a thread of its own and waits for it at most `limit`; false when it had not
+// finished by then, and the thread then finishes (or hangs) on its own. What the task holds is
+// released before it counts as finished.
+bool RunWithin(std::chrono::milliseconds limit, std::function<void()> task) {
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> finished = done->get_future();
+    std::thread([task = std::move(task), done]() mutable {
+        task();
+        task = nullptr;
+        done->set_value();
+    }).detach();
+    return finished.wait_for(limit) == std::future_status::ready;
+}
+
+// The gateway's configuration with a fresh node key, unless it names one: every node the gateway
+// builds from it has the same network identity, so a rebuild is the same peer to the others.
+std::string WithNodeKey(const std::string& configText) {
+    nlohmann::json config = nlohmann::json::parse(configText, nullptr, false);
+    if (!config.is_object() || config.contains("nodeKey")) {
+        return configText;
+    }
+    SessionKeys keys = SessionKeys::Generate();
+    config["nodeKey"] = keys.privateKey;
+    keys.Wipe();
+    std::string text = config.dump();
+    std::string& key = config["nodeKey"].get_ref<std::string&>();
+    OPENSSL_cleanse(key.data(), key.size());
+    return text;
+}
+
+// The event thread's sink while it runs a task, so that a listener's own Stop can tell.
+thread_local const void* t_eventSink = nullptr;
+
 }  // namespace
 
 WakuGateway::WakuGateway(const IWakuConfigProvider& configProvider, const std::string& dataFolder,
                          const std::string& sharedKey)
-    : dataFolder_(dataFolder), nodeConfig_(configProvider.GetNodeConfig()), sharedKey_(sharedKey) {
+    : dataFolder_(dataFolder), nodeConfig_(WithNodeKey(configProvider.GetNodeConfig())), sharedKey_(sharedKey),
+      events_(std::make_shared<EventSink>()) {
     node_ = MakeNode();
     watchdog_ = std::make_unique<Watchdog>(kWatchdogTimeoutSeconds, [this] { RestartWakuNode(); });
     if (!RestoreSessionKeys()) {
@@ -36,30 +91,87 @@ WakuGateway::WakuGateway(const IWakuConfigProvider& configProvider, const std::s
 
 WakuGateway::~WakuGateway() {
     Stop();
+    // Events that still come (from a node left behind) reach nobody from here on, and no event
+    // task touches the watchdog after this.
+    std::unique_ptr<thread_pool> pool;
+    {
+        std::lock_guard lock(events_->mutex);
+        events_->closed = true;
+        pool = std::move(events_->pool);
+    }
+    pool.reset();
     // Ends the polling thread, waiting for a rebuild in progress (which no longer starts a node).
     watchdog_.reset();
-    std::shared_ptr<WakuNode> node = CurrentNode();
-    if (node->IsStarted()) {
-        StopNode(*node);
+    {
+        std::unique_lock lock(nodeLock_);
+        if (CurrentNode()->IsStarted()) {
+            StopCurrentNode();
+        }
     }
-    node.reset();
-    std::lock_guard lock(nodeMutex_);
-    node_.reset();
-    std::fill(privateKey_.begin(), privateKey_.end(), '\0');
+    std::shared_ptr<WakuNode> node;
+    {
+        std::lock_guard lock(nodeMutex_);
+        node = std::move(node_);
+    }
+    // Releasing the library node may wait on the library too.
+    if (!RunWithin(kNodeStopLimit, [node = std::move(node)]() mutable { node.reset(); })) {
+        WAKU_LOG_ERROR("WakuGateway::~WakuGateway", "The relay node was not released within {} s; it is left behind",
+                       kNodeStopLimit.count());
+    }
+    OPENSSL_cleanse(privateKey_.data(), privateKey_.size());
+    OPENSSL_cleanse(nodeConfig_.data(), nodeConfig_.size());
+}
+
+void WakuGateway::EventSink::Post(std::function<void()> task) {
+    std::lock_guard lock(mutex);
+    if (closed || !pool) {
+        return;
+    }
+    pool->submit([this, task = std::move(task)] {
+        if (closed) {
+            return;
+        }
+        t_eventSink = this;
+        task();
+        t_eventSink = nullptr;
+    });
+}
+
+bool WakuGateway::EventSink::OnEventThread() const {
+    return t_eventSink == this;
+}
+
+void WakuGateway::EventSink::WaitForEvents() {
+    thread_pool* running = nullptr;
+    {
+        std::lock_guard lock(mutex);
+        running = pool.get();
+    }
+    // The pool goes only with the gateway, which is not destroyed while its own Stop runs.
+    if (running != nullptr) {
+        running->wait_for_tasks();
+    }
 }
 
 std::shared_ptr<WakuNode> WakuGateway::MakeNode() {
     auto node = std::make_shared<WakuNode>(nodeConfig_);
-    // Each node's events carry that node, so an event of a node being replaced never reads the
-    // node that replaces it.
-    WakuNode* raw = node.get();
-    node->AddEventHandler([this, raw](const WakuNodeEvent& event) { OnNodeEvent(*raw, event); });
+    // The library's thread only queues the event. Each event carries its node, so an event of a
+    // node being replaced never reads the node that replaces it; the task runs only while the
+    // gateway and its event thread exist.
+    std::weak_ptr<WakuNode> weak = node;
+    node->AddEventHandler([this, sink = events_, weak](const WakuNodeEvent& event) {
+        sink->Post([this, weak, event] { OnNodeEvent(weak.lock(), event); });
+    });
     return node;
 }
 
 std::shared_ptr<WakuNode> WakuGateway::CurrentNode() const {
     std::lock_guard lock(nodeMutex_);
     return node_;
+}
+
+std::string WakuGateway::GetNodeId() const {
+    return CurrentNode()->GetPeerId();
 }
 
 void WakuGateway::SetStatus(P2PNetworkStatus status) {
@@ -80,15 +192,17 @@ void WakuGateway::StartCurrentNode() {
         WAKU_LOG_WARN("WakuGateway::Start", "Waku node is already started");
         return;
     }
-    {
-        std::lock_guard lock(statusMutex_);
-        if (status_ != P2PNetworkStatus::Disconnected) {
-            SetStatus(P2PNetworkStatus::Disconnected);
-            std::cout << "WakuGateway::Start(): wd.start" << std::endl;
-            watchdog_->Start();
-        }
-    }
+    // Queued ahead of every event of the node started below.
+    events_->Post([this] { OnStarted(); });
     StartNode(*node);
+}
+
+void WakuGateway::OnStarted() {
+    if (status_ != P2PNetworkStatus::Disconnected) {
+        SetStatus(P2PNetworkStatus::Disconnected);
+        std::cout << "WakuGateway::Start(): wd.start" << std::endl;
+        watchdog_->Start();
+    }
 }
 
 void WakuGateway::StartNode(WakuNode& node) {
@@ -101,17 +215,40 @@ void WakuGateway::Stop() {
     // progress finishes before the node it started is stopped here.
     stopped_ = true;
     watchdog_->Stop();
-    std::unique_lock lock(nodeLock_);
-    std::shared_ptr<WakuNode> node = CurrentNode();
-    // A second stop, or one of a gateway never started, has nothing to leave.
-    if (node->IsStarted()) {
-        StopNode(*node);
+    {
+        std::unique_lock lock(nodeLock_);
+        // A second stop, or one of a gateway never started, has nothing to leave.
+        if (CurrentNode()->IsStarted()) {
+            StopCurrentNode();
+        }
+    }
+    // A listener that stops the gateway must not wait for itself.
+    if (!events_->OnEventThread()) {
+        events_->WaitForEvents();
     }
 }
 
-void WakuGateway::StopNode(WakuNode& node) {
-    node.RelayUnsubscribe({}, kPubsubTopic);
-    node.Stop();
+bool WakuGateway::StopNode(const std::shared_ptr<WakuNode>& node) {
+    // The library call may hang (seen in unsubscribe): closing the program must not hang with it.
+    const bool stopped = RunWithin(kNodeStopLimit, [node] {
+        node->RelayUnsubscribe({}, kPubsubTopic);
+        node->Stop();
+    });
+    if (!stopped) {
+        WAKU_LOG_ERROR("WakuGateway::StopNode", "The relay node did not stop within {} s; it is left behind",
+                       kNodeStopLimit.count());
+    }
+    return stopped;
+}
+
+void WakuGateway::StopCurrentNode() {
+    if (StopNode(CurrentNode())) {
+        return;
+    }
+    // Every call on the node left behind could wait on the hung one: nothing reaches it again.
+    std::shared_ptr<WakuNode> fresh = MakeNode();
+    std::lock_guard lock(nodeMutex_);
+    node_ = fresh;
 }
 
 void WakuGateway::Broadcast(const std::string& payload) {
@@ -153,17 +290,19 @@ const std::string& WakuGateway::GetAddress() {
     return address_;
 }
 
-void WakuGateway::OnNodeEvent(WakuNode& node, const WakuNodeEvent& event) {
+void WakuGateway::OnNodeEvent(const std::shared_ptr<WakuNode>& node, const WakuNodeEvent& event) {
     if (const auto* message = std::get_if<WakuMessage>(&event)) {
         ProcessMessage(*message);
-    } else {
+        return;
+    }
+    // The peers of a node that was replaced no longer count.
+    if (node != nullptr && node == CurrentNode()) {
         OnConnectionEvent(node);
     }
 }
 
-void WakuGateway::OnConnectionEvent(WakuNode& node) {
-    const uint32_t peers = node.GetPeersCount();
-    std::lock_guard lock(statusMutex_);
+void WakuGateway::OnConnectionEvent(const std::shared_ptr<WakuNode>& node) {
+    const uint32_t peers = node->GetPeersCount();
     if (peers >= kConnectionThreshold) {
         if (status_ != P2PNetworkStatus::Disconnected) {
             return;
@@ -267,17 +406,20 @@ void WakuGateway::RestartWakuNode() {
             return;
         }
         old = CurrentNode();
-        // Returns once no event of the old node is being handled, so none reaches it afterwards.
-        StopNode(*old);
+        // Whether or not it stopped in time, the fresh node takes its place; its events are
+        // no longer counted.
+        StopNode(old);
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         std::shared_ptr<WakuNode> fresh = MakeNode();
         {
             std::lock_guard nodeLock(nodeMutex_);
             node_ = fresh;
         }
-        StartCurrentNode();
+        // Set before the start, so that the new node's first connection cannot come before it.
         restarted_ = true;
+        StartCurrentNode();
     }
-    // A history query that still holds the old node keeps it until it is done.
-    old.reset();
+    // A history query that still holds the old node keeps it until it is done; releasing it may
+    // wait on the library.
+    RunWithin(kNodeStopLimit, [old = std::move(old)]() mutable { old.reset(); });
 }

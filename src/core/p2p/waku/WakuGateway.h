@@ -5,13 +5,21 @@
 // encrypted (the shared key for broadcasts, the recipient's address for direct messages) and
 // signed with the node's key, and hands every received payload, with the address of the key that
 // signed it, to its receivers. The connection status follows the peer count (connected from two
-// peers up); while disconnected a watchdog rebuilds the node every 30 s. The node's identity is a
-// secp256k1 key pair kept in "session.bin" in the data folder.
+// peers up); while disconnected a watchdog rebuilds the node every 30 s. The relay identity is a
+// secp256k1 key pair kept in "session.bin" in the data folder; the node's network identity is a
+// key of its own, made once per gateway and kept across rebuilds.
+//
+// Threads: the library's callbacks only queue the node's events. One event thread of the gateway
+// handles them in order, and every status change and every listener call happens there, with no
+// lock of the gateway held. No call into the library is made while holding a lock that a callback
+// takes, so stopping or rebuilding a node never waits for a listener. Stopping a node has a time
+// limit: a node whose library call hangs is left behind and replaced by a fresh, unstarted one.
 
 #include "core/p2p/IP2PGateway.h"
 #include "core/p2p/relay/WakuNodeEvent.h"
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
@@ -33,6 +41,8 @@ public:
     static constexpr const char* kStoreProtocolQuery = "/vac/waku/store-query/3.0.0";
     static constexpr uint32_t kConnectionThreshold = 2;
     static constexpr uint64_t kWatchdogTimeoutSeconds = 30;
+    // How long stopping or releasing a node may take before it is left behind.
+    static constexpr std::chrono::seconds kNodeStopLimit{5};
 
     // Builds the node (not started) from the provider's configuration, loads or makes the relay
     // identity in `dataFolder` and registers for the node's events. `sharedKey` is 64 hex digits.
@@ -41,7 +51,10 @@ public:
     // Stops the node and the watchdog, then releases the node.
     ~WakuGateway() override;
 
+    // Queues the start transition for the event thread, then starts the node.
     void Start() override;
+    // Stops the node (within the stop limit); when called off the event thread it returns once the
+    // events queued so far have been handled, so no listener runs afterwards until the next Start.
     void Stop() override;
     void Broadcast(const std::string& payload) override;
     void SendDirect(const std::string& payload, const std::string& address) override;
@@ -53,20 +66,34 @@ public:
                                        const std::chrono::system_clock::time_point& to) override;
 
     P2PNetworkStatus GetStatus() const { return status_.load(); }
+    // The peer id of the running node; empty when it does not run.
+    std::string GetNodeId() const;
+    // Stops the node, builds a new one from the same configuration and node key, and starts it;
+    // nothing once the gateway was stopped. The watchdog's action; it may run on any thread but the
+    // event thread.
+    void RestartWakuNode();
 
 private:
-    void OnNodeEvent(WakuNode& node, const WakuNodeEvent& event);
-    void OnConnectionEvent(WakuNode& node);
+    struct EventSink;
+
+    void OnNodeEvent(const std::shared_ptr<WakuNode>& node, const WakuNodeEvent& event);
+    void OnConnectionEvent(const std::shared_ptr<WakuNode>& node);
+    // The status change of a start, on the event thread.
+    void OnStarted();
     void ProcessMessage(const WakuMessage& message);
     // The payload and verified sender of a received message; nothing for a message that cannot be
     // decrypted, carries no valid signature or holds no envelope payload.
     std::optional<P2PMessage> Unwrap(const WakuMessage& message, bool logForeignTopic) const;
     std::string GetStorePeerId(WakuNode& node);
-    void RestartWakuNode();
     // The start of the current node, with the status change of a first start.
     void StartCurrentNode();
     void StartNode(WakuNode& node);
-    void StopNode(WakuNode& node);
+    // Unsubscribes and stops the node within the stop limit; false when it did not finish, and
+    // the node is then left to the call that hangs. Caller holds nodeLock_ exclusive.
+    bool StopNode(const std::shared_ptr<WakuNode>& node);
+    // Stops the current node and, when that did not finish in time, puts a fresh unstarted node in
+    // its place, so no later call waits on the one left behind.
+    void StopCurrentNode();
     void Send(const std::string& payload, const std::string& contentTopic, const std::string& address);
     std::shared_ptr<WakuNode> CurrentNode() const;
     std::shared_ptr<WakuNode> MakeNode();
@@ -81,6 +108,7 @@ private:
     std::string address_;
     std::string privateKey_;
     std::string dataFolder_;
+    // The configuration text with the node key in it (secret).
     std::string nodeConfig_;
     std::string sharedKey_;
     std::atomic<P2PNetworkStatus> status_{P2PNetworkStatus::Initial};
@@ -94,8 +122,9 @@ private:
     std::atomic<bool> restarted_{false};
     // Set by Stop, cleared by Start: no rebuild starts a node the owner stopped.
     std::atomic<bool> stopped_{false};
-    // Serialises status changes, which events of an old and a new node may both bring.
-    std::mutex statusMutex_;
+    // Where the handlers of every node built here put their events; shared with those handlers,
+    // so a node left behind after a hung stop may outlive the gateway.
+    std::shared_ptr<EventSink> events_;
     // Guards the receivers: delivery holds it shared, so a receiver that unregisters is not called
     // once UnregisterReceiver has returned.
     std::shared_mutex receiversMutex_;

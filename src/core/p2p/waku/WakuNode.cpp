@@ -128,6 +128,12 @@ uint32_t WakuNode::GetPeersCount() const {
     return count;
 }
 
+std::string WakuNode::GetPeerId() const {
+    std::string result;
+    waku_peerid(handle_, OnResponse, &result);
+    return result;
+}
+
 std::string WakuNode::RelayPublish(const WakuMessage& message, const std::string& pubsubTopic) {
     std::string result;
     const std::string json = message.ToJson().dump();

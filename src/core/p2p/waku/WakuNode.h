@@ -41,6 +41,8 @@ public:
     std::vector<WakuPeer> GetPeers() const;
     // The number of connected peers; 0 on failure.
     uint32_t GetPeersCount() const;
+    // The running node's own peer id (it follows from the node key); empty on failure.
+    std::string GetPeerId() const;
 
     // Publishes the message (an empty topic leaves the library's default); the message id, or
     // empty on failure.

@@ -1,8 +1,10 @@
 #include "RelayNetwork.h"
+#include "WalletGateway.h"
 
 #include "core/p2p/P2PGatewayProxy.h"
 #include "core/p2p/relay/RelayEnvelope.h"
 #include "core/p2p/relay/SessionKeys.h"
+#include "core/p2p/waku/WakuConfigProvider.h"
 #include "core/p2p/waku/WakuGateway.h"
 #include "core/p2p/waku/WakuNode.h"
 
@@ -11,7 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <future>
 #include <iostream>
 #include <mutex>
 #include <streambuf>
@@ -27,11 +33,11 @@ namespace {
 
 const P2PGatewayProxy::Ticks kHistoryPeriod{1'200'000'000};
 
-// One wallet's relay: its gateway, the proxy every service talks to, and a listener on the proxy.
+// One wallet's relay: its gateway as the Wallet builds it, the proxy every service talks to, and a
+// listener on the proxy.
 struct WalletRelay {
-    WalletRelay(const std::string& host, int udpPort, const std::string& enr, const QString& folder)
-        : gateway(LoopbackNodeConfig(host, udpPort, enr, folder.toStdString()), folder.toStdString()),
-          proxy(gateway, kHistoryPeriod) {
+    WalletRelay(const std::string& walletId, const std::optional<std::vector<std::string>>& bootstrapNodes)
+        : owned(MakeWalletGateway(walletId, bootstrapNodes)), gateway(AsWaku(*owned)), proxy(gateway, kHistoryPeriod) {
         proxy.RegisterReceiver(&recorder);
         proxy.RegisterNetworkStatusListener(&recorder);
     }
@@ -46,7 +52,8 @@ struct WalletRelay {
     // Declared first, so it goes last: the node's events reach it until the proxy has stopped
     // the gateway.
     Recorder recorder;
-    WakuGateway gateway;
+    std::unique_ptr<IP2PGateway> owned;
+    WakuGateway& gateway;
     P2PGatewayProxy proxy;
 };
 
@@ -63,7 +70,7 @@ class RelayNetwork : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        for (const char* name : {"program", "a", "b", "c"}) {
+        for (const char* name : {"program", "c"}) {
             QDir(dir.path()).mkpath(name);
         }
         program = std::make_unique<WakuNodeProgram>("127.0.0.1", 60000, 9000, Folder("program").toStdString());
@@ -80,7 +87,7 @@ protected:
 }  // namespace
 
 TEST_F(RelayNetwork, WalletsFindEachOtherReplayWhatTheyMissedAndDeliverBroadcastsDirectAndLargeMessages) {
-    WalletRelay a("127.0.0.2", 9001, enr, Folder("a"));
+    WalletRelay a("wallet-a", std::vector{enr});
     a.gateway.Start();
     // A alone has one peer: not connected, but what it publishes reaches the store node.
     ASSERT_TRUE(a.recorder.WaitFor([](const Recorder& r) { return !r.Statuses().empty(); }, 5s));
@@ -89,7 +96,7 @@ TEST_F(RelayNetwork, WalletsFindEachOtherReplayWhatTheyMissedAndDeliverBroadcast
     a.proxy.Broadcast("sent while b was away");
 
     std::this_thread::sleep_for(1s);
-    WalletRelay b("127.0.0.3", 9002, enr, Folder("b"));
+    WalletRelay b("wallet-b", std::vector{enr});
     b.gateway.Start();
     ASSERT_TRUE(a.Connected(45s));
     ASSERT_TRUE(b.Connected(45s));
@@ -130,14 +137,15 @@ TEST_F(RelayNetwork, WalletsFindEachOtherReplayWhatTheyMissedAndDeliverBroadcast
 }
 
 TEST_F(RelayNetwork, AMessageIsDeliveredAsFromTheKeyThatSignedItAndUnsignedOnesNotAtAll) {
-    WalletRelay a("127.0.0.2", 9001, enr, Folder("a"));
-    WalletRelay b("127.0.0.3", 9002, enr, Folder("b"));
+    WalletRelay a("wallet-a", std::vector{enr});
+    WalletRelay b("wallet-b", std::vector{enr});
     a.gateway.Start();
     b.gateway.Start();
     ASSERT_TRUE(b.Connected(45s));
 
-    // A third node of our library, with a key of its own, claims to be A.
-    WakuNode forger(LoopbackNodeConfig("127.0.0.4", 9003, enr, Folder("c").toStdString()).GetNodeConfig());
+    // A third node of our library, built with a wallet's node configuration and a key of its
+    // own, claims to be A.
+    WakuNode forger(WakuConfigProvider({enr}, "sqlite3://" + Folder("c").toStdString() + "/p2pnet.db").GetNodeConfig());
     forger.Start();
     forger.RelaySubscribe({WakuGateway::kBroadcastContentTopic}, WakuGateway::kPubsubTopic);
     for (int i = 0; i < 100 && forger.GetPeersCount() < 2; ++i) {
@@ -201,8 +209,8 @@ private:
 
 TEST_F(RelayNetwork, AKilledNodeDisconnectsItsPeersAndTheRebuiltNodesReconnectWhenItReturns) {
     StdoutCapture out;
-    WalletRelay a("127.0.0.2", 9001, enr, Folder("a"));
-    WalletRelay b("127.0.0.3", 9002, enr, Folder("b"));
+    WalletRelay a("wallet-a", std::vector{enr});
+    WalletRelay b("wallet-b", std::vector{enr});
     a.gateway.Start();
     b.gateway.Start();
     ASSERT_TRUE(a.Connected(45s));
@@ -237,13 +245,100 @@ TEST_F(RelayNetwork, AKilledNodeDisconnectsItsPeersAndTheRebuiltNodesReconnectWh
 
 TEST(RelayGateway, AStoppedGatewayIsNotRebuiltByItsWatchdog) {
     StdoutCapture out;
-    QTemporaryDir dir;
-    // No bootstrap node answers: the gateway stays disconnected and its watchdog runs.
-    WalletRelay a("127.0.0.2", 9001, "", dir.path());
+    // The shipped bootstrap records name local nodes that do not run here: the gateway stays
+    // disconnected and its watchdog runs.
+    WalletRelay a("wallet-a", std::nullopt);
     a.gateway.Start();
     ASSERT_TRUE(a.recorder.WaitFor([](const Recorder& r) { return !r.Statuses().empty(); }, 5s));
     EXPECT_TRUE(out.Contains("WakuGateway::Start(): wd.start"));
     a.gateway.Stop();
     std::this_thread::sleep_for(32s);
     EXPECT_FALSE(out.Contains("WakuGateway::RestartWakuNode()"));
+}
+
+TEST(RelayGateway, TwoCopiesWithTheShippedConfigurationBothRunOnAMachineWithOnlyLoopback) {
+    // The test runs with loopback as its only network: the wildcard listen address of the shipped
+    // configuration must still give the node an address it can advertise, and the second copy
+    // finds the configured ports taken by the first.
+    WalletRelay a("wallet-a", std::nullopt);
+    WalletRelay b("wallet-b", std::nullopt);
+    a.gateway.Start();
+    b.gateway.Start();
+    const std::string idA = WaitForNodeId(a.gateway, 10s);
+    const std::string idB = WaitForNodeId(b.gateway, 10s);
+    EXPECT_FALSE(idA.empty()) << "the first copy's node did not start";
+    EXPECT_FALSE(idB.empty()) << "the second copy's node did not start";
+    EXPECT_NE(idA, idB);
+}
+
+namespace {
+
+// A status listener that, like the order service, sends as soon as the relay is connected, and
+// holds the first connection until the test lets it go.
+class SendingListener : public IP2PNetworkStatusListener {
+public:
+    explicit SendingListener(IP2PGateway& gateway) : gateway_(gateway) {}
+    void NetworkStatusChanged(P2PNetworkStatus status) override {
+        if (status != P2PNetworkStatus::Connected) {
+            return;
+        }
+        std::unique_lock lock(mutex_);
+        entered_ = true;
+        changed_.notify_all();
+        changed_.wait_for(lock, 30s, [this] { return released_; });
+        lock.unlock();
+        gateway_.Broadcast("sent from the status listener");
+        sent_ = true;
+    }
+    bool WaitEntered(std::chrono::seconds limit) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, limit, [this] { return entered_; });
+    }
+    void Release() {
+        std::lock_guard lock(mutex_);
+        released_ = true;
+        changed_.notify_all();
+    }
+    bool Sent() const { return sent_; }
+
+private:
+    IP2PGateway& gateway_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool entered_ = false;
+    bool released_ = false;
+    std::atomic<bool> sent_{false};
+};
+
+}  // namespace
+
+TEST_F(RelayNetwork, ARebuildWhileAStatusListenerSendsEndsAndKeepsTheNodeIdentity) {
+    WalletRelay a("wallet-a", std::vector{enr});
+    WalletRelay b("wallet-b", std::vector{enr});
+    SendingListener listener(a.gateway);
+    a.gateway.RegisterNetworkStatusListener(&listener);
+    a.gateway.Start();
+    b.gateway.Start();
+    const std::string idBefore = WaitForNodeId(a.gateway, 10s);
+    ASSERT_FALSE(idBefore.empty());
+    ASSERT_TRUE(listener.WaitEntered(45s)) << "a never connected";
+
+    // The rebuild takes the node lock and stops the node while the listener is still inside the
+    // connection event; the listener's send then waits for the rebuild.
+    auto finished = std::make_shared<std::promise<void>>();
+    std::future<void> rebuilt = finished->get_future();
+    std::thread([&a, finished] {
+        a.gateway.RestartWakuNode();
+        finished->set_value();
+    }).detach();
+    std::this_thread::sleep_for(1s);
+    listener.Release();
+    if (rebuilt.wait_for(30s) != std::future_status::ready) {
+        // The two wait for each other for good: nothing of this process can end cleanly.
+        std::cerr << "the node rebuild did not end: deadlock" << std::endl;
+        std::_Exit(1);
+    }
+    EXPECT_EQ(WaitForNodeId(a.gateway, 10s), idBefore);
+    ASSERT_TRUE(ProbeUntil(b.proxy, "probe", [&] { return a.recorder.CountFrom("probe", b.gateway.GetAddress()) >= 1; }));
+    EXPECT_TRUE(listener.Sent());
 }
