@@ -49,6 +49,9 @@ TerminationSignals::~TerminationSignals() {
 void TerminationSignals::OnSignal() {
     char byte = 0;
     [[maybe_unused]] const ssize_t read = ::read(g_sockets[1], &byte, 1);
+    // The orderly shutdown has begun; should it hang, a second signal ends the program at once.
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGINT, SIG_DFL);
     QCoreApplication::quit();
 }
 

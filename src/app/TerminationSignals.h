@@ -8,7 +8,8 @@ namespace velkor {
 
 // Turns SIGTERM and SIGINT into an orderly QCoreApplication::quit on the GUI thread, so that a
 // service manager or Ctrl+C runs the same shutdown as closing the program. The signal handler
-// only writes one byte to a socket; the event loop does the rest.
+// only writes one byte to a socket; the event loop does the rest. Once that shutdown has begun,
+// a second signal takes its default action and ends the program.
 class TerminationSignals : public QObject {
     Q_OBJECT
 
