@@ -215,6 +215,9 @@ private:
 
     // Building and sending.
     SendBuildResult BuildForSendBody(const SendBuildParams& params);
+    // The wallet's build of a transfer of `amount`, or of a sweep of every unlocked output; the
+    // caller has checked the amount.
+    TransactionData BuildWithWallet(const SendBuildParams& params, uint64_t amount);
     std::string SendBody(const TransactionData& data);
     std::shared_ptr<transaction::IBuildResult> BuildTransactionBody(
         const std::shared_ptr<transaction::IBuildParams>& params);

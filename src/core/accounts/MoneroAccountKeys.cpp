@@ -204,9 +204,10 @@ hdwallet::KeyStore::UpdateResult MoneroAccount::UpdateKeyFunc(const hdwallet::Ke
                 list = observer_->SendRequestWithTimeout<monero::rpcserver::GetAddressRequest>(
                     Recipient::RpcServer, kAddressTimeoutMs, *account, nlohmann::json::array({*index}));
             } catch (const Error& error) {
-                // The wallet refuses an index it has not made yet ("address index is out of
-                // bound"); that subaddress is created below.
-                if (error.code == 3) {
+                // The wallet refuses an index it has not made yet; that subaddress is created
+                // below. Any other failure (a wallet that is not open, a lost connection, a
+                // time-out) says nothing about the subaddress and must not create one.
+                if (!monero::rpcserver::GetAddressRequest::IsNoSuchAddress(error)) {
                     throw;
                 }
             }

@@ -78,31 +78,13 @@ MoneroAccount::SendBuildResult MoneroAccount::BuildForSendBody(const SendBuildPa
     try {
         CheckConnected();
         const uint64_t amount = ToAtomicUnits(params.amount);
-        if (amount == 0 && !params.sweep_all) {
+        // A sweep is refused like any other zero amount: a caller that asked for nothing must
+        // not have the whole balance built instead.
+        if (amount == 0) {
             throw std::runtime_error("amount is zero");
         }
-        TransactionData data;
-        if (params.sweep_all) {
-            const auto sweep = MakeSweepParams(params.address);
-            const auto response = observer_->SendRequestWithTimeout<monero::rpcserver::SweepAllRequest>(
-                Recipient::RpcServer, kSendTimeoutMs, sweep);
-            data.is_sweep = true;
-            data.fee = Sum(response.fee_list);
-            data.amount = Sum(response.amount_list);
-            data.sweep_params = sweep;
-            data.sweep_response = response;
-        } else {
-            const auto transfer = MakeTransferParams(params.address, amount);
-            const auto response = observer_->SendRequestWithTimeout<monero::rpcserver::TransferRequest>(
-                Recipient::RpcServer, kSendTimeoutMs, transfer);
-            data.fee = response.fee;
-            data.amount = response.amount;
-            data.transfer_params = transfer;
-            data.transfer_response = response;
-        }
-        data.total_amount = data.amount + data.fee;
+        result.data = BuildWithWallet(params, amount);
         result.params = params;
-        result.data = data;
     } catch (const Error& error) {
         result = SendBuildResult{};
         result.error = true;
@@ -113,6 +95,30 @@ MoneroAccount::SendBuildResult MoneroAccount::BuildForSendBody(const SendBuildPa
         result.error_text = error.what();
     }
     return result;
+}
+
+MoneroAccount::TransactionData MoneroAccount::BuildWithWallet(const SendBuildParams& params, uint64_t amount) {
+    TransactionData data;
+    if (params.sweep_all) {
+        const auto sweep = MakeSweepParams(params.address);
+        const auto response = observer_->SendRequestWithTimeout<monero::rpcserver::SweepAllRequest>(
+            Recipient::RpcServer, kSendTimeoutMs, sweep);
+        data.is_sweep = true;
+        data.fee = Sum(response.fee_list);
+        data.amount = Sum(response.amount_list);
+        data.sweep_params = sweep;
+        data.sweep_response = response;
+    } else {
+        const auto transfer = MakeTransferParams(params.address, amount);
+        const auto response = observer_->SendRequestWithTimeout<monero::rpcserver::TransferRequest>(
+            Recipient::RpcServer, kSendTimeoutMs, transfer);
+        data.fee = response.fee;
+        data.amount = response.amount;
+        data.transfer_params = transfer;
+        data.transfer_response = response;
+    }
+    data.total_amount = data.amount + data.fee;
+    return data;
 }
 
 std::future<std::string> MoneroAccount::SendTransaction(const TransactionData& data) {
@@ -188,7 +194,14 @@ std::shared_ptr<transaction::IBuildResult> MoneroAccount::BuildTransactionBody(
         typed.sweep_all = sweep;
         typed.amount = xmr->amount.value_or(0);
         typed.address = *xmr->address;
-        const SendBuildResult built = BuildForSendBody(typed);
+        SendBuildResult built;
+        if (funding) {
+            // The typed build refuses a zero amount, a sweep's included.
+            built = BuildForSendBody(typed);
+        } else {
+            // The amount was checked above: a sweep without one takes every unlocked output.
+            built.data = BuildWithWallet(typed, ToAtomicUnits(typed.amount));
+        }
         if (built.error) {
             if (funding) {
                 result->SetBuildParams(nullptr);

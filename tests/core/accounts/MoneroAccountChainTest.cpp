@@ -23,6 +23,7 @@
 #include "core/monero/Address.h"
 #include "core/monero/MoneroObserver.h"
 #include "core/monero/MoneroWalletRpcServer.h"
+#include "core/monero/rpcserver/GetAddressRequest.h"
 #include "core/monero/rpcserver/GetTransfersResponse.h"
 #include "core/private/crypto/Crypto.h"
 #include "core/private/crypto/ec/Ed25519.h"
@@ -104,17 +105,28 @@ protected:
         ASSERT_TRUE(hd_->Init(kPhrase, false));
         wrapper_ = std::make_unique<hdwallet::HDWalletWrapper>(hd_.get(), true);
         velkor::utils::WalletRunState::SetActive(id_.text, true);
+        StartChain();
+    }
+
+    virtual void StartChain() {
         chain_ = std::make_unique<velkor::test::MoneroChain>();
+        Configure("http://" + chain_->DaemonAddress().toStdString(), nullptr);
+    }
+
+    // The shipped form of the "monero" entry: the daemon node, and the trust set for it when
+    // `tls` is not null.
+    void Configure(const std::string& node, const nlohmann::json& tls) {
+        nlohmann::json monero = {
+            {"nodes", {node}},
+            {"restore-height", 0},
+            {"swap-restore-height", 7},
+            {"rpc-server", {{"rpc-bind-port-main", FreePort()}, {"rpc-bind-port-swaps", FreePort()}}}};
+        if (!tls.is_null()) {
+            monero["tls"] = tls;
+        }
         config_ = std::make_unique<velkor::test::FixedConfigurator>(nlohmann::json{
             {"common", {{"net-type", "mainnet"}}},
-            {"mainnet",
-             {{"database-name", "quorvex-mainnet.db"},
-              {"servers",
-               {{"monero",
-                 {{"nodes", {("http://" + chain_->DaemonAddress()).toStdString()}},
-                  {"restore-height", 0},
-                  {"swap-restore-height", 7},
-                  {"rpc-server", {{"rpc-bind-port-main", FreePort()}, {"rpc-bind-port-swaps", FreePort()}}}}}}}}}});
+            {"mainnet", {{"database-name", "quorvex-mainnet.db"}, {"servers", {{"monero", monero}}}}}});
     }
 
     // A Wallet whose Monero account runs; only the "main" observer is started.
@@ -360,6 +372,86 @@ TEST_F(MoneroAccountChain, RestoresOnFirstStartSendsNeverRestoresOverADamagedFil
     ASSERT_TRUE(SpinUntil([&] { return account->GetCurrentAddress().has_value(); }, 60000));
     EXPECT_EQ(*account->GetCurrentAddress(), receiving);
     EXPECT_TRUE(SpinUntil(historyHasSend, 60000));
+}
+
+// A zero amount is never read as "everything"; a send without an amount may sweep. Only the
+// wallet's own "no such subaddress" answer leads to creating one.
+TEST_F(MoneroAccountChain, ZeroSweepsAreRefusedAndOnlyAMissingSubaddressIsCreated) {
+    auto wallet = OpenWallet();
+    const auto close = qScopeGuard([&] { Close(wallet); });
+    MoneroAccount* account = Account(*wallet);
+    ASSERT_NE(account, nullptr);
+    ASSERT_TRUE(SpinUntil([&] { return account->GetCurrentAddress().has_value(); }, 120000));
+    const std::string address = *account->GetCurrentAddress();
+    chain_->Mine(1, QString::fromStdString(address));
+    // Past the 60 blocks after which mined coins unlock.
+    chain_->Mine(80);
+    const std::string destination = AddressOf(std::vector<uint8_t>(32, 0x58), std::vector<uint8_t>(32, 0x66));
+
+    // A sweep with no amount is built once the mined coins unlock in the wallet.
+    std::shared_ptr<transaction::IBuildResult> swept;
+    ASSERT_TRUE(SpinUntil(
+        [&] {
+            auto sweep = std::make_shared<transaction::XmrBuildParams>("send");
+            sweep->address = destination;
+            sweep->sweep = true;
+            swept = Await(account->BuildTransaction(sweep));
+            return !swept->HasError();
+        },
+        120000))
+        << swept->GetError();
+    EXPECT_NE(swept->GetValue("send-amount").value_or("0"), "0");
+
+    struct Case {
+        const char* what;
+        std::function<std::string()> build;
+    };
+    const auto generic = [&](const char* type) {
+        auto params = std::make_shared<transaction::XmrBuildParams>(type);
+        params->address = destination;
+        params->sweep = true;
+        params->amount = 0;
+        const auto built = Await(account->BuildTransaction(params));
+        return built->HasError() ? built->GetError() : std::string("built");
+    };
+    const Case cases[] = {
+        {"typed sweep of 0",
+         [&] {
+             MoneroAccount::SendBuildParams params;
+             params.sweep_all = true;
+             params.amount = 0;
+             params.address = destination;
+             const auto built = Await(account->BuildTransactionForSend(params));
+             return built.error ? built.error_text : std::string("built");
+         }},
+        {"send sweep of 0", [&] { return generic("send"); }},
+        {"funding sweep of 0", [&] { return generic("fund-tx"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.build(), "amount is zero");
+    }
+
+    // The wallet's real answers: an index it has not made, and an account it does not have.
+    monero::MoneroObserver* observer = wallet->GetMoneroObserver();
+    const auto failure = [&](uint64_t accountIndex, uint64_t addressIndex) {
+        return Await(std::async(std::launch::async, [&]() -> std::optional<Error> {
+            try {
+                observer->SendRequestWithTimeout<monero::rpcserver::GetAddressRequest>(
+                    monero::MoneroObserver::Recipient::RpcServer, 60000, accountIndex,
+                    nlohmann::json::array({addressIndex}));
+            } catch (const Error& error) {
+                return error;
+            }
+            return std::nullopt;
+        }));
+    };
+    const auto missing = failure(0, 100000);
+    ASSERT_TRUE(missing.has_value());
+    EXPECT_TRUE(monero::rpcserver::GetAddressRequest::IsNoSuchAddress(*missing)) << missing->code << " " << missing->message;
+    const auto noAccount = failure(1000, 0);
+    ASSERT_TRUE(noAccount.has_value());
+    EXPECT_FALSE(monero::rpcserver::GetAddressRequest::IsNoSuchAddress(*noAccount)) << noAccount->code << " " << noAccount->message;
 }
 
 }  // namespace

@@ -7,4 +7,8 @@ GetAddressRequest::GetAddressRequest(uint64_t account_index, const nlohmann::jso
                   nlohmann::json{{"account_index", account_index},
                                  {"address_index", address_index}}) {}
 
+bool GetAddressRequest::IsNoSuchAddress(const Error& error) {
+    return error.code == kAddressIndexOutOfBounds;
+}
+
 }  // namespace velkor::core::monero::rpcserver
