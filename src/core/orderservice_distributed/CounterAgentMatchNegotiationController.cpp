@@ -1,7 +1,6 @@
 #include "core/orderservice_distributed/CounterAgentMatchNegotiationController.h"
 
 #include "core/orders/IOrder.h"
-#include "core/orders/OrderJson.h"
 #include "core/orderservice_distributed/MatchCandidateValidator.h"
 
 namespace velkor::orderservice_distributed {
@@ -45,10 +44,8 @@ void CounterAgentMatchNegotiationController::Start() {
         Process(CounterEvent::Rejected);
         return;
     }
-    // Judge the match by the own order as it is now, not as the proposer saw it.
-    if (core::orders::OrdersNotEqual(current, candidate_.makerOrder)) {
-        candidate_.makerOrder = current;
-    }
+    // Judge and trade the match by the own order as it is now, not as the proposer describes it.
+    candidate_.makerOrder = current;
     Process(CounterEvent::StartProcessing);
 }
 

@@ -51,6 +51,11 @@ bool MatchCandidateValidator::Validate() const {
     if (!boost::multiprecision::isfinite(amount) || !boost::multiprecision::isfinite(candidate_.matchPrice)) {
         return false;
     }
+    // A match trades at the maker's price, whoever proposes it: a proposer's own price would let
+    // it set what the maker's coins sell for.
+    if (!DecimalEqual(candidate_.matchPrice, maker->GetPrice(), pricePrecision)) {
+        return false;
+    }
     if (DecimalEqual(amount, 0, amountPrecision) || amount < 0) {
         return false;
     }

@@ -11,8 +11,9 @@ public:
     MatchCandidateValidator(const MatchCandidate& candidate, core::currencies::CurrencyPairPtr pair);
 
     // True when the candidate may be traded: a 32-character id, two orders of the pair from
-    // different makers on opposite sides whose prices cross, and an amount of at least one lot
-    // of each side that neither order's remaining amount falls short of.
+    // different makers on opposite sides whose prices cross, a match price equal to the maker's
+    // price at the pair's price precision, and an amount of at least one lot of each side that
+    // neither order's remaining amount falls short of.
     bool Validate() const;
 
 private:

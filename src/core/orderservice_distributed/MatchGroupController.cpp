@@ -120,9 +120,9 @@ ConfirmationState MatchGroupController::ProcessCounterAgentMatchInstantly(MatchC
         ownOrdersController_->Unlock(orderId_);
         return ConfirmationState::Rejected;
     }
-    if (core::orders::OrdersNotEqual(current, candidate.makerOrder)) {
-        candidate.makerOrder = current;
-    }
+    // Judged and traded as the own order is now, never as the proposer describes it: its price
+    // and remaining amount are this node's to state.
+    candidate.makerOrder = current;
     if (!MatchCandidateValidator(candidate, currencyPair_).Validate()) {
         ownOrdersController_->Unlock(orderId_);
         Trace("[!VERBOSE] MatchGroupController::ProcessCounterAgentMatchInstantly: Exit");
@@ -229,7 +229,9 @@ void MatchGroupController::MakeTrade(const MatchCandidate& candidate) {
     Trace("[!VERBOSE] MatchGroupController::MakeTrade : Enter");
     const OrderAsset& makerAlpha = candidate.makerOrder->GetAlphaAsset();
     const OrderAsset& makerBeta = candidate.makerOrder->GetBetaAsset();
-    const float100_t betaAmount = candidate.matchAmount * candidate.matchPrice;
+    // The maker's price, which the validator held the proposed price to; on the maker's node the
+    // maker order is the own order as it is now.
+    const float100_t betaAmount = candidate.matchAmount * candidate.makerOrder->GetPrice();
     OrderAsset alpha(makerAlpha.coin_uid, makerAlpha.coin_code, candidate.matchAmount, candidate.matchAmount,
                      makerAlpha.lot_size);
     OrderAsset beta(makerBeta.coin_uid, makerBeta.coin_code, betaAmount, betaAmount, makerBeta.lot_size);
@@ -260,7 +262,7 @@ void MatchGroupController::ProcessConfirmedOrder() {
     for (const MatchCandidate& candidate : confirmed) {
         total += candidate.matchAmount;
     }
-    const float100_t& price = first.matchPrice;
+    const float100_t price = first.makerOrder ? first.makerOrder->GetPrice() : first.matchPrice;
     const OrderAsset& alpha = own->GetAlphaAsset();
     const OrderAsset& beta = own->GetBetaAsset();
     const auto precision = static_cast<uint32_t>(currencyPair_ ? currencyPair_->amount_precision : 0);

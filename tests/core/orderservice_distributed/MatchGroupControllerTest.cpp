@@ -54,10 +54,10 @@ protected:
         const OrderPtr sell = tables.Order(OrderOperation::Sell, std::string("s") + tag, "20", "1", price, "peer", "04peer");
         return {std::string(32, tag), sell, own.GetOrder("mine"), float100_t(amount), float100_t(price)};
     }
-    // A peer's sell asking to take this node's buy (this node is the maker).
-    MatchCandidate AsMaker(char tag, const char* amount) {
+    // A peer's sell asking to take this node's buy (this node is the maker) at the price it names.
+    MatchCandidate AsMaker(char tag, const char* amount, const char* price = "0.01") {
         const OrderPtr sell = tables.Order(OrderOperation::Sell, std::string("s") + tag, "20", "1", "0.009", "peer", "04peer");
-        return {std::string(32, tag), own.GetOrder("mine"), sell, float100_t(amount), float100_t("0.01")};
+        return {std::string(32, tag), own.GetOrder("mine"), sell, float100_t(amount), float100_t(price)};
     }
     bool Idle() {
         if (!own.Lock("mine")) {
@@ -158,10 +158,54 @@ TEST_F(MatchGroupTest, RequestsAreAnsweredAtOnceWhenIdleAndQueuedBehindABatch) {
     sender.mode = ScriptedComSender::Mode::Silent;
     group->ProcessMatchGroup({AsTaker('c', "1")});
     ASSERT_TRUE(Eventually([&] { return sender.RequestCount() == 1; }, 10s));
-    EXPECT_EQ(group->ProcessCounterAgentMatch(AsMaker('d', "2")), ConfirmationState::Queued);
-    // After the batch ends empty the queued request is negotiated and the proposer told.
-    ASSERT_TRUE(Eventually([&] { return !sender.Told().empty() && Idle(); }, 10s));
-    EXPECT_EQ(sender.Told(), (std::vector<std::string>{"04peer confirmed"}));
-    EXPECT_EQ(trades.Trades().size(), 2u);
+    EXPECT_EQ(group->ProcessCounterAgentMatch(AsMaker('d', "2", "0.0100004")), ConfirmationState::Queued);
+    // A price of the proposer's own is refused when the request is negotiated later too.
+    EXPECT_EQ(group->ProcessCounterAgentMatch(AsMaker('e', "1", "0.001")), ConfirmationState::Queued);
+    // After the batch ends empty the queued requests are negotiated and the proposer told.
+    ASSERT_TRUE(Eventually([&] { return sender.Told().size() == 2 && Idle(); }, 10s));
+    EXPECT_EQ(sender.Told(), (std::vector<std::string>{"04peer confirmed", "04peer rejected"}));
+    ASSERT_EQ(trades.Trades().size(), 2u);
     EXPECT_EQ(own.GetOrder("mine")->GetAlphaAsset().current_amount, 5);
+    // A price within the pair's precision of the order's is traded at the order's own price.
+    const auto queued = trades.Trades().back();
+    EXPECT_EQ(queued->GetId(), std::string(32, 'd'));
+    EXPECT_EQ(queued->GetBetaAsset().current_amount, float100_t("0.02"));
+    EXPECT_EQ(own.GetOrder("mine")->GetBetaAsset().current_amount, float100_t("0.05"));
+}
+
+TEST_F(MatchGroupTest, AnInstantAnswerTradesOnlyAtTheOrdersOwnPriceAndAmount) {
+    // Requests against the buy of 10 at 0.01 (price precision 6, amount precision 1); none trades.
+    struct Case {
+        const char* amount;
+        const char* price;
+    };
+    const Case refused[] = {
+        {"1", "0"}, {"1", "-0.01"}, {"1", "0.00000001"}, {"1", "0.009999"}, {"1", "0.010001"}, {"1", "100"},
+        {"0", "0.01"}, {"-1", "0.01"}, {"0.04", "0.01"}, {"11", "0.01"},
+    };
+    char tag = 'a';
+    for (const Case& c : refused) {
+        EXPECT_EQ(group->ProcessCounterAgentMatch(AsMaker(tag++, c.amount, c.price)), ConfirmationState::Rejected)
+            << c.amount << " at " << c.price;
+    }
+    // Same side, or another pair: refused at the right price too.
+    MatchCandidate sameSide = AsMaker(tag++, "1");
+    sameSide.takerOrder = tables.Order(OrderOperation::Buy, "b", "20", "1", "0.011", "peer", "04peer");
+    MatchCandidate otherPair = AsMaker(tag++, "1");
+    const auto& eth = tables.coins->mainnet_coins[2];
+    otherPair.takerOrder = std::make_shared<velkor::core::orders::LimitOrder>(
+        OrderOperation::Sell, "o", velkor::core::orders::OrderAsset(tables.xmr, "XMR", 20, 20, 1),
+        velkor::core::orders::OrderAsset(eth->coin_uid, eth->code, float100_t("0.2"), float100_t("0.2"), 0),
+        float100_t("0.01"), velkor::core::orders::OrderMaker("peer", "04peer"), 1700000000000);
+    for (const MatchCandidate& candidate : {sameSide, otherPair}) {
+        EXPECT_EQ(group->ProcessCounterAgentMatch(candidate), ConfirmationState::Rejected) << candidate.id;
+    }
+    EXPECT_TRUE(trades.Trades().empty());
+    EXPECT_EQ(own.GetOrder("mine")->GetAlphaAsset().current_amount, 10);
+
+    // The whole order at a price a hair off its own: traded at its own price, and filled.
+    EXPECT_EQ(group->ProcessCounterAgentMatch(AsMaker(tag, "10", "0.0099996")), ConfirmationState::Confirmed);
+    ASSERT_EQ(trades.Trades().size(), 1u);
+    EXPECT_EQ(trades.Trades().front()->GetBetaAsset().current_amount, float100_t("0.1"));
+    EXPECT_EQ(own.GetOrder("mine"), nullptr);
 }

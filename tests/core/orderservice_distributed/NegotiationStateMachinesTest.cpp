@@ -223,16 +223,22 @@ TEST_F(NegotiationTest, NegotiationsJudgeThePresentOwnOrder) {
         EXPECT_EQ(sender.Told(), (std::vector<std::string>{"04peer rejected"}));
         EXPECT_EQ(outcome, Outcome::Empty);
     }
-    // Still crossing at 0.0055: confirmed, with the present order as maker.
+    // Still crossing at 0.0055, but the proposer asked for the earlier 0.005: the two sides would
+    // trade at different prices, so it is refused. Asked at 0.0055: confirmed, with the present
+    // order as maker.
     own.Lock("mine");
     own.AmendAndUnlock("mine", velkor::core::orders::OrderPtr(mine->Clone({{"price", "0.0055"}})));
-    {
-        CounterAgentMatchNegotiationController controller(AsMaker(), &sender, &own, tables.xmrBtc);
+    for (const char* asked : {"0.005", "0.0055"}) {
+        MatchCandidate candidate = AsMaker();
+        candidate.matchPrice = float100_t(asked);
+        CounterAgentMatchNegotiationController controller(candidate, &sender, &own, tables.xmrBtc);
         std::optional<MatchCandidate> result;
         controller.SetOnFinished([&](std::optional<MatchCandidate> r) { result = std::move(r); });
         controller.Start();
-        ASSERT_TRUE(result.has_value());
-        EXPECT_EQ(result->makerOrder->GetPrice(), float100_t("0.0055"));
+        ASSERT_EQ(result.has_value(), std::string(asked) == "0.0055") << asked;
+        if (result) {
+            EXPECT_EQ(result->makerOrder->GetPrice(), float100_t("0.0055"));
+        }
     }
     // The order is gone: "rejected".
     own.Lock("mine");
