@@ -1,6 +1,7 @@
 #include "core/identity/DatabaseSettings.h"
 
 #include "app/config/VelkorConfigurator.h"
+#include "core/identity/DatabaseSecret.h"
 
 #include <openssl/crypto.h>
 #include <QDir>
@@ -69,6 +70,10 @@ DatabaseSettings& DatabaseSettings::operator=(DatabaseSettings&& other) noexcept
 
 DatabaseSettings::~DatabaseSettings() {
     OPENSSL_cleanse(database_secret.data(), database_secret.size());
+}
+
+bool DatabaseSettings::HasRowKeys() const {
+    return IsDatabaseSecret(database_secret) && !client_uuid.isNull();
 }
 
 }  // namespace velkor::core::database

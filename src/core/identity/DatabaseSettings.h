@@ -40,6 +40,9 @@ struct DatabaseSettings {
     void SetClientUuid(const QUuid& uuid);
     // Replaces the database secret (secret), wiping the previous one.
     void SetDatabaseSecret(const std::string& secret);
+    // True when the settings carry a database secret and a client uuid: without both no
+    // encrypted row (swap, order, confirmation) can be written or read.
+    bool HasRowKeys() const;
 };
 
 }  // namespace velkor::core::database

@@ -5,22 +5,33 @@
 #include "core/orderservice_distributed/Trace.h"
 #include "core/orders/IOrder.h"
 
+#include <sstream>
+
 namespace velkor::orderservice_distributed {
 
 namespace {
-// Decisions are remembered long enough to cover a replay of the relay's recent history.
+// Refusals are remembered long enough to cover a replay of the relay's recent history; a
+// confirmation is kept for good, as its trade is.
 constexpr auto kDecisionMemory = std::chrono::hours(1);
+
+std::string Terms(const MatchCandidate& candidate) {
+    std::ostringstream text;
+    text << candidate.makerOrder->GetId() << ' ' << candidate.takerOrder->GetId() << ' '
+         << candidate.matchAmount.str() << ' ' << candidate.matchPrice.str();
+    return text.str();
+}
 }  // namespace
 
 MatchNegotiator::MatchNegotiator(IP2pComSender* comSender, IOwnOrdersController* ownOrdersController,
                                  Notifier<IMatchStateChangeNotificationListener>* stateChangeNotifier,
                                  core::currencies::CurrencyPairsPtr currencyPairs,
-                                 NegotiationTimeouts timeouts)
+                                 NegotiationTimeouts timeouts, TradeIdTaken tradeIdTaken)
     : comSender_(comSender),
       ownOrdersController_(ownOrdersController),
       stateChangeNotifier_(stateChangeNotifier),
       currencyPairs_(std::move(currencyPairs)),
       timeouts_(timeouts),
+      tradeIdTaken_(std::move(tradeIdTaken)),
       taskPool_(std::make_unique<thread_pool>(0)) {}
 
 MatchNegotiator::~MatchNegotiator() {
@@ -105,15 +116,32 @@ ConfirmationState MatchNegotiator::Decide(const std::string& senderAddress, Matc
         std::lock_guard lock(decisionsMutex_);
         const auto now = std::chrono::steady_clock::now();
         for (auto it = decisions_.begin(); it != decisions_.end();) {
-            it = now - it->second.at > kDecisionMemory ? decisions_.erase(it) : std::next(it);
+            const bool forget =
+                it->second.state != ConfirmationState::Confirmed && now - it->second.at > kDecisionMemory;
+            it = forget ? decisions_.erase(it) : std::next(it);
         }
-        const auto [entry, inserted] = decisions_.try_emplace(candidate.id, Decision{ConfirmationState::Unset, now});
+        const std::string terms = Terms(candidate);
+        const auto [entry, inserted] =
+            decisions_.try_emplace(candidate.id, Decision{ConfirmationState::Unset, now, terms});
         if (!inserted) {
+            // The id of another match: whatever was decided on it, this one is not it.
+            if (entry->second.terms != terms) {
+                VLOG_WARN(velkor::log::OrderService) << "Refused match " << candidate.id
+                                                     << ": the id was asked about with other terms";
+                return ConfirmationState::Rejected;
+            }
             // Asked before: the same answer again (still deciding reads as queued).
             return entry->second.state == ConfirmationState::Unset ? ConfirmationState::Queued : entry->second.state;
         }
     }
     const std::string matchId = candidate.id;
+    // A trade of this id may have been made before this run, or before the memory above: a second
+    // one would replace its swap record and take its amount from the own order once more.
+    if (tradeIdTaken_ && tradeIdTaken_(matchId)) {
+        VLOG_WARN(velkor::log::OrderService) << "Refused match " << matchId << ": a trade of that id exists";
+        RecordDecision(matchId, ConfirmationState::Rejected);
+        return ConfirmationState::Rejected;
+    }
     const ConfirmationState state = FindOrCreateController(own)->ProcessCounterAgentMatch(std::move(candidate));
     {
         std::lock_guard lock(decisionsMutex_);
@@ -129,7 +157,9 @@ ConfirmationState MatchNegotiator::Decide(const std::string& senderAddress, Matc
 
 void MatchNegotiator::RecordDecision(const std::string& matchId, ConfirmationState state) {
     std::lock_guard lock(decisionsMutex_);
-    decisions_[matchId] = Decision{state, std::chrono::steady_clock::now()};
+    Decision& decision = decisions_[matchId];
+    decision.state = state;
+    decision.at = std::chrono::steady_clock::now();
 }
 
 void MatchNegotiator::OnNewTrade(core::trades::TradePtr trade) {

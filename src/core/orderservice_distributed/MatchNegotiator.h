@@ -12,6 +12,7 @@
 #include "core/orderservice_distributed/Notifier.h"
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -26,14 +27,21 @@ namespace velkor::orderservice_distributed {
 // negotiation on its task pool, and passes every trade on to its listeners. A request is answered
 // only for a candidate whose taker order names the requesting node as maker, and a request that
 // comes again (a replay of the relay's history) gets the earlier answer, never a second trade.
+// The match id becomes the trade's id and is chosen by the proposer, so an id that a stored trade
+// already has is refused, however long ago that trade was made.
 class MatchNegotiator : public IMatchCandidateListener,
                         public IMatchConfirmationRequestListener,
                         public Notifier<INewTradeListener>,
                         public INewTradeListener {
 public:
+    // True when a trade of the id is stored, or when the store cannot tell.
+    using TradeIdTaken = std::function<bool(const std::string& tradeId)>;
+
+    // Without `tradeIdTaken` only the trades made since construction are known.
     MatchNegotiator(IP2pComSender* comSender, IOwnOrdersController* ownOrdersController,
                     Notifier<IMatchStateChangeNotificationListener>* stateChangeNotifier,
-                    core::currencies::CurrencyPairsPtr currencyPairs, NegotiationTimeouts timeouts = {});
+                    core::currencies::CurrencyPairsPtr currencyPairs, NegotiationTimeouts timeouts = {},
+                    TradeIdTaken tradeIdTaken = {});
     // Waits for the decisions and negotiations still running (each ends by its time-outs).
     ~MatchNegotiator() override;
 
@@ -56,6 +64,8 @@ private:
     struct Decision {
         ConfirmationState state = ConfirmationState::Unset;
         std::chrono::steady_clock::time_point at;
+        // The orders, amount and price asked about; empty for a decision learnt afterwards.
+        std::string terms;
     };
 
     IP2pComSender* comSender_;
@@ -63,6 +73,7 @@ private:
     Notifier<IMatchStateChangeNotificationListener>* stateChangeNotifier_;
     core::currencies::CurrencyPairsPtr currencyPairs_;
     NegotiationTimeouts timeouts_;
+    TradeIdTaken tradeIdTaken_;
     mutable std::mutex controllersMutex_;
     std::unordered_map<std::string, std::shared_ptr<MatchGroupController>> controllers_;
     std::mutex decisionsMutex_;

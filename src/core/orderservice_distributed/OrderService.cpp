@@ -16,6 +16,7 @@
 #include "core/orders/OrderId.h"
 #include "core/orders/OrderValidator.h"
 #include "core/p2p/P2PGatewayProxy.h"
+#include "core/swaps/coinswap/CoinSwap.h"
 
 #include <nlohmann/json.hpp>
 
@@ -53,7 +54,8 @@ OrderService::OrderService(core::wallet::P2PGatewayProxy& proxy, Ticks refreshPe
     orderBook_ = std::make_unique<OrderBookController>(*matcher_, pairs_, proxy_.GetAddress());
     negotiator_ = std::make_unique<MatchNegotiator>(
         transceiver_.get(), ownOrders_.get(),
-        static_cast<Notifier<IMatchStateChangeNotificationListener>*>(transceiver_.get()), pairs_);
+        static_cast<Notifier<IMatchStateChangeNotificationListener>*>(transceiver_.get()), pairs_,
+        NegotiationTimeouts{}, [this](const std::string& tradeId) { return TradeIdTaken(tradeId); });
 
     statusRelay_ = NetworkStatusRelay::Create(this);
     proxy_.RegisterNetworkStatusListener(statusRelay_);
@@ -272,6 +274,20 @@ void OrderService::OnOrderDeleted(OrderPtr order) {
         DeleteMyOrders({order->GetId()});
     }
     Q_EMIT OrderDeleted(order);
+}
+
+bool OrderService::TradeIdTaken(const std::string& tradeId) const {
+    // A store without its key can hold no swap record, so no trade of any id.
+    if (!databaseSettings_.HasRowKeys()) {
+        return false;
+    }
+    const auto database = core::database::sql::MakeVelkorDatabase(databaseSettings_);
+    std::optional<core::swaps::coinswap::CoinSwap> stored;
+    if (!database || !database->GetCoinSwap(tradeId, stored, std::nullopt)) {
+        VLOG_ERROR(velkor::log::OrderService) << "Could not look up the trades of id " << tradeId;
+        return true;
+    }
+    return stored.has_value();
 }
 
 void OrderService::OnNewTrade(core::trades::TradePtr trade) {

@@ -77,6 +77,8 @@ private:
     void AddMyOrders(const core::orders::Orders& orders);
     void DeleteMyOrders(const std::vector<std::string>& ids);
     const std::string& RelayAddress() const;
+    // True when the store holds the swap of a trade of this id, or cannot be read.
+    bool TradeIdTaken(const std::string& tradeId) const;
 
     std::shared_ptr<core::coins::Coins> coins_;
     std::shared_ptr<core::assets::Assets> assets_;

@@ -72,6 +72,10 @@ TEST_F(MatchNegotiatorTest, ARepeatedRequestGetsTheSameAnswerAndNeverASecondTrad
     EXPECT_EQ(Ask("04peer", request), ConfirmationState::Confirmed);
     EXPECT_EQ(trades.Count(), 1u);
     EXPECT_EQ(own.GetOrder("mine")->GetAlphaAsset().current_amount, 7);
+    // The id of that trade with other terms is refused, and the trade and order stay as they are.
+    EXPECT_EQ(Ask("04peer", Request('a', "2")), ConfirmationState::Rejected);
+    EXPECT_EQ(trades.Count(), 1u);
+    EXPECT_EQ(own.GetOrder("mine")->GetAlphaAsset().current_amount, 7);
 
     const MatchCandidate tooMuch = Request('b', "8");
     EXPECT_EQ(Ask("04peer", tooMuch), ConfirmationState::Rejected);

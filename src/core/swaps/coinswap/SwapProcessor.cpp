@@ -173,6 +173,18 @@ void SwapProcessor::AddNewSwap(const std::shared_ptr<trades::ITrade>& trade) {
     if (!trade || workers_.count(trade->GetId()) != 0) {
         return;
     }
+    // The id of a trade is chosen by its proposer: one that a stored swap already has (finished,
+    // or not yet resumed) would replace that swap's record, keys and all. A store without its key
+    // holds no swap record.
+    const auto database = wallet_ != nullptr && wallet_->GetDatabaseSettings().HasRowKeys() ? wallet_->GetDatabase()
+                                                                                             : nullptr;
+    if (database) {
+        std::optional<CoinSwap> stored;
+        if (!database->GetCoinSwap(trade->GetId(), stored, std::nullopt) || stored) {
+            VLOG_ERROR(log::Main) << "Refused new trade " << trade->GetId() << ": a swap of that id is stored, or the store cannot tell";
+            return;
+        }
+    }
     auto swap = std::make_shared<CoinSwap>(trade, SwapClock::NowMs());
     auto worker = std::make_shared<SwapWorker>(this, swap);
     workers_.emplace(swap->GetSwapId(), worker);

@@ -437,6 +437,37 @@ TEST(SwapProcessorTest, RepeatedConnectedReportsSendEachEnvelopeOnce) {
     network.Stop();
 }
 
+TEST(SwapProcessorTest, ANewTradeWithTheIdOfAStoredSwapIsRefusedAndTheRecordKept) {
+    SimulatedTime time;
+    LoopbackNetwork network;
+    SwapTestNode maker(network, "maker-node", Folder("maker"), QUuid::createUuid(), 1);
+    SwapTestNode taker(network, "taker-node", Folder("taker"), QUuid::createUuid(), 1);
+    const auto trade = MakeScriptedTrade("trade-twice", maker, taker);
+    maker.processor->Start();
+    taker.processor->Start();
+    maker.processor->StartNewSwap(trade);
+    taker.processor->StartNewSwap(trade);
+    time.Run();
+    ASSERT_TRUE(WaitForCondition([&] { return Finished(maker, "trade-twice") && Finished(taker, "trade-twice"); }, 120s));
+    ASSERT_TRUE(WaitForCondition([&] { return maker.processor->GetSwapIds().empty(); }));
+
+    // A peer proposes a trade of the same id: the ended swap's record stays as it was, and no swap
+    // runs for the newcomer, neither now nor after a restart of the processor.
+    const auto again = MakeScriptedTrade("trade-twice", maker.client_uuid, maker.address, QUuid::createUuid(),
+                                         "another-node");
+    for (int run = 0; run < 2; ++run) {
+        maker.processor->StartNewSwap(again);
+        EXPECT_FALSE(WaitForCondition([&] { return !maker.processor->GetSwapIds().empty(); }, 500ms)) << run;
+        const auto stored = maker.StoredSwap("trade-twice");
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_TRUE(stored->IsStateMachineFinished()) << run;
+        EXPECT_EQ(stored->GetTrade()->GetTakerOrder()->GetMaker().network_address, taker.address) << run;
+        maker.processor->Stop();
+        maker.processor->Start();
+    }
+    network.Stop();
+}
+
 TEST(SwapProcessorTest, AStoredSwapThatCannotResumeIsSkippedAndTheOthersResume) {
     SimulatedTime time;
     LoopbackNetwork network;
