@@ -112,6 +112,25 @@ struct Wallet {
     std::vector<std::string> responses;
 };
 
+// A relay node with no order service: the test speaks the peer protocol through it by hand.
+struct Node {
+    Node(const std::string& host, int udpPort, const std::string& enr, const QString& folder)
+        : gateway(LoopbackNodeConfig(host, udpPort, enr, folder.toStdString()), folder.toStdString()),
+          proxy(gateway, kHistoryPeriod) {
+        proxy.RegisterReceiver(&seen);
+        proxy.RegisterNetworkStatusListener(&status);
+        gateway.Start();
+    }
+    ~Node() {
+        proxy.UnregisterReceiver(&seen);
+        proxy.WaitForDeliveries();
+    }
+    Recorder status;
+    Recorder seen;
+    WakuGateway gateway;
+    P2PGatewayProxy proxy;
+};
+
 class OrderBookNetwork : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -326,23 +345,6 @@ TEST_F(OrderBookNetwork, TheServicePlacesOnlyWhenConnectedAndStopWithdrawsOrders
 }
 
 TEST_F(OrderBookNetwork, AnAnswerCountsOnlyFromTheNodeAskedAndUnansweredRequestsTimeOut) {
-    struct Node {
-        Node(const std::string& host, int udpPort, const std::string& enr, const QString& folder)
-            : gateway(LoopbackNodeConfig(host, udpPort, enr, folder.toStdString()), folder.toStdString()),
-              proxy(gateway, kHistoryPeriod) {
-            proxy.RegisterReceiver(&seen);
-            proxy.RegisterNetworkStatusListener(&status);
-            gateway.Start();
-        }
-        ~Node() {
-            proxy.UnregisterReceiver(&seen);
-            proxy.WaitForDeliveries();
-        }
-        Recorder status;
-        Recorder seen;
-        WakuGateway gateway;
-        P2PGatewayProxy proxy;
-    };
     Node a("127.0.0.2", 9001, enr, Folder("a"));
     Node b("127.0.0.3", 9002, enr, Folder("b"));
     Node c("127.0.0.4", 9003, enr, Folder("c"));
