@@ -14,6 +14,7 @@
 #include "core/orderservice_distributed/OrderService.h"
 #include "core/p2p/P2PGatewayProxy.h"
 #include "core/p2p/waku/WakuGateway.h"
+#include "core/swaps/coinswap/CoinSwap.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -130,6 +131,76 @@ struct Node {
     WakuGateway gateway;
     P2PGatewayProxy proxy;
 };
+
+bool IsConnected(const Recorder& r) {
+    return r.LastStatus() == P2PNetworkStatus::Connected;
+}
+
+// The order object of the last announcement of `orderId` by the node at `address` that `seen`
+// recorded: what any peer knows of that order. Null when there was none.
+nlohmann::json AnnouncedOrder(const Recorder& seen, const std::string& address, const std::string& orderId) {
+    nlohmann::json found;
+    for (const P2PMessage& message : seen.Messages()) {
+        const auto text = nlohmann::json::parse(message.payload, nullptr, false);
+        if (message.sender != address || !text.is_object() || !text.contains("params") ||
+            !text["params"].contains("orders")) {
+            continue;
+        }
+        for (const auto& order : text["params"]["orders"]) {
+            if (order.contains("data") && order["data"].value("id", "") == orderId) {
+                found = order;
+            }
+        }
+    }
+    return found;
+}
+
+// A 32-character match id made from a number.
+std::string MatchId(uint64_t number) {
+    std::string id = std::to_string(number);
+    return std::string(32 - id.size(), 'm') + id;
+}
+
+// A match-confirmation request as the node at `senderAddress` writes it by hand: any id, orders,
+// amount and price it likes.
+std::string MatchRequest(uint64_t requestId, const std::string& matchId, const nlohmann::json& makerOrder,
+                         const OrderPtr& takerOrder, const char* amount, const char* price,
+                         const std::string& senderAddress) {
+    nlohmann::json taker;
+    velkor::core::orders::OrderToJson(taker, takerOrder);
+    const nlohmann::json params = {
+        {"candidate",
+         {{"id", matchId}, {"makerOrder", makerOrder}, {"takerOrder", taker}, {"matchAmount", amount},
+          {"matchPrice", price}}},
+        {"senderAddress", senderAddress}};
+    return R"({"jsonrpc": "2.0", "method": "match-confirmation-request", "params": )" + params.dump() +
+           R"(, "id": )" + std::to_string(requestId) + "}";
+}
+
+// The states that the node at `address` answered request `requestId` with, in the order seen.
+std::vector<std::string> Answers(const Recorder& seen, const std::string& address, uint64_t requestId) {
+    std::vector<std::string> states;
+    for (const P2PMessage& message : seen.Messages()) {
+        const auto text = nlohmann::json::parse(message.payload, nullptr, false);
+        if (message.sender == address && text.is_object() && text.value("id", uint64_t(0)) == requestId &&
+            text.contains("result")) {
+            states.push_back(text["result"]["result"].value("confirmed", "?"));
+        }
+    }
+    return states;
+}
+
+// Sends the request text from `peer` to the node at `address` and returns its answer ("" when none
+// came within 20 s).
+std::string Ask(Node& peer, const std::string& address, const std::string& request) {
+    const uint64_t requestId = nlohmann::json::parse(request)["id"].get<uint64_t>();
+    const size_t before = Answers(peer.seen, address, requestId).size();
+    peer.proxy.SendDirect(request, address);
+    if (!peer.seen.WaitFor([&](const Recorder& r) { return Answers(r, address, requestId).size() > before; }, 20s)) {
+        return "";
+    }
+    return Answers(peer.seen, address, requestId).back();
+}
 
 class OrderBookNetwork : public ::testing::Test {
 protected:
@@ -415,4 +486,118 @@ TEST_F(OrderBookNetwork, AnAnswerCountsOnlyFromTheNodeAskedAndUnansweredRequests
     a.proxy.UnregisterReceiver(&impatient);
     a.proxy.UnregisterReceiver(&transceiver);
     a.proxy.WaitForDeliveries();
+}
+
+TEST_F(OrderBookNetwork, APeerCannotSetTheMakersPriceNorTakeMoreThanItsOrderHolds) {
+    Recorder seenAtA;
+    Wallet a("127.0.0.2", 9001, enr, Folder("a"), StoreIn(Folder("a-store"), 1));
+    Node peer("127.0.0.3", 9002, enr, Folder("peer"));
+    a.proxy.RegisterReceiver(&seenAtA);
+    ASSERT_TRUE(a.Connected());
+    ASSERT_TRUE(peer.status.WaitFor(IsConnected, 60s));
+    const std::string me = peer.gateway.GetAddress();
+    ASSERT_TRUE(ProbeUntil(peer.proxy, "probe", [&] { return seenAtA.CountFrom("probe", me) >= 1; }));
+    const auto [sellId, placed] = a.service->AddOrders({Order(OrderOperation::Sell, "2", "0.005")});
+    ASSERT_TRUE(placed);
+    nlohmann::json sell;
+    ASSERT_TRUE(peer.seen.WaitFor([&](const Recorder& r) { return !(sell = AnnouncedOrder(r, a.Address(), sellId)).is_null(); }, 20s));
+
+    // XMR/BTC compares prices to 6 digits and amounts to 1.
+    const OrderPtr buy = tables.Order(OrderOperation::Buy, "peer-buy", "5", "0.5", "0.006", "peer", me);
+    const OrderPtr sellToo = tables.Order(OrderOperation::Sell, "peer-sell", "5", "0.5", "0.004", "peer", me);
+    struct Case {
+        OrderPtr taker;
+        const char* amount;
+        const char* price;
+    };
+    const Case refused[] = {
+        {buy, "1", "0"},     {buy, "1", "-0.005"}, {buy, "1", "0.00000001"}, {buy, "1", "0.004"},
+        {buy, "1", "0.004999"}, {buy, "1", "0.006"}, {buy, "3", "0.005"},   {buy, "0", "0.005"},
+        {buy, "-1", "0.005"}, {sellToo, "1", "0.005"},
+    };
+    uint64_t request = 1000;
+    for (const Case& c : refused) {
+        ++request;
+        EXPECT_EQ(Ask(peer, a.Address(), MatchRequest(request, MatchId(request), sell, c.taker, c.amount, c.price, me)),
+                  "rejected")
+            << c.taker->GetId() << " " << c.amount << " at " << c.price;
+    }
+    EXPECT_TRUE(a.Trades().empty());
+
+    // A price a hair off the order's, within the pair's precision: traded at the order's own price.
+    ++request;
+    EXPECT_EQ(Ask(peer, a.Address(), MatchRequest(request, MatchId(request), sell, buy, "1", "0.0050004", me)),
+              "confirmed");
+    ASSERT_EQ(a.Trades().size(), 1u);
+    EXPECT_EQ(a.Trades().front()->GetId(), MatchId(request));
+    EXPECT_EQ(a.Trades().front()->GetAlphaAsset().current_amount, float100_t(1));
+    EXPECT_EQ(a.Trades().front()->GetBetaAsset().current_amount, float100_t("0.005"));
+    ASSERT_TRUE(Eventually([&] { return a.OwnOrder(sellId) && a.OwnOrder(sellId)->GetAlphaAsset().current_amount == 1; }, 20s));
+    EXPECT_EQ(a.OwnOrder(sellId)->GetBetaAsset().current_amount, float100_t("0.005"));
+    a.proxy.UnregisterReceiver(&seenAtA);
+    a.proxy.WaitForDeliveries();
+}
+
+TEST_F(OrderBookNetwork, ATradeIdIsTradedOnceEvenWhenAskedAgainAfterARestart) {
+    const auto storeA = StoreIn(Folder("a-store"), 1);
+    Recorder seenAtA;
+    Node peer("127.0.0.3", 9002, enr, Folder("peer"));
+    const std::string me = peer.gateway.GetAddress();
+    const OrderPtr buy = tables.Order(OrderOperation::Buy, "peer-buy", "5", "0.5", "0.006", "peer", me);
+    // A wallet with a sell of 2 that the peer has heard of.
+    const auto start = [&](std::unique_ptr<Wallet>& wallet, const OrderPtr& order, nlohmann::json& announced) {
+        wallet = std::make_unique<Wallet>("127.0.0.2", 9001, enr, Folder("a"), storeA);
+        wallet->proxy.RegisterReceiver(&seenAtA);
+        ASSERT_TRUE(wallet->Connected());
+        ASSERT_TRUE(peer.status.WaitFor(IsConnected, 60s));
+        ASSERT_TRUE(ProbeUntil(peer.proxy, "probe", [&] { return seenAtA.CountFrom("probe", me) >= 1; }));
+        const auto [id, placed] = wallet->service->AddOrders({order});
+        ASSERT_TRUE(placed);
+        ASSERT_TRUE(peer.seen.WaitFor([&](const Recorder& r) { return !(announced = AnnouncedOrder(r, wallet->Address(), id)).is_null(); }, 20s));
+    };
+    const auto stop = [&](std::unique_ptr<Wallet>& wallet) {
+        wallet->proxy.UnregisterReceiver(&seenAtA);
+        wallet->proxy.WaitForDeliveries();
+        wallet.reset();
+    };
+    std::unique_ptr<Wallet> a;
+    nlohmann::json sell;
+    start(a, Order(OrderOperation::Sell, "2", "0.005"), sell);
+    if (HasFatalFailure()) {
+        return stop(a);
+    }
+    const std::string sellId = sell["data"]["id"];
+    const std::string first = MatchRequest(2001, MatchId(1), sell, buy, "0.5", "0.005", me);
+    EXPECT_EQ(Ask(peer, a->Address(), first), "confirmed");
+    ASSERT_EQ(a->Trades().size(), 1u);
+    // The wallet's swap engine keeps the trade's swap in the store.
+    ASSERT_TRUE(velkor::core::database::sql::VelkorDatabase(storeA).AddOrUpdateCoinSwap(
+        velkor::core::swaps::coinswap::CoinSwap(a->Trades().front(), 1'800'000'000'000)));
+
+    // The id with other terms is refused; the same request again gets its answer again; no trade.
+    EXPECT_EQ(Ask(peer, a->Address(), MatchRequest(2002, MatchId(1), sell, buy, "1", "0.005", me)), "rejected");
+    EXPECT_EQ(Ask(peer, a->Address(), first), "confirmed");
+    EXPECT_EQ(a->Trades().size(), 1u);
+    ASSERT_TRUE(Eventually([&] { return a->OwnOrder(sellId) && a->OwnOrder(sellId)->GetAlphaAsset().current_amount == float100_t("1.5"); }, 20s));
+
+    // A restart forgets whatever the wallet kept in memory; it places a sell again.
+    stop(a);
+    nlohmann::json again;
+    start(a, Order(OrderOperation::Sell, "2", "0.005"), again);
+    if (HasFatalFailure()) {
+        return stop(a);
+    }
+    const std::string againId = again["data"]["id"];
+    EXPECT_EQ(Ask(peer, a->Address(), MatchRequest(2003, MatchId(1), again, buy, "0.5", "0.005", me)), "rejected");
+    EXPECT_TRUE(a->Trades().empty());
+    EXPECT_EQ(a->OwnOrder(againId)->GetAlphaAsset().current_amount, float100_t(2));
+    std::optional<velkor::core::swaps::coinswap::CoinSwap> kept;
+    ASSERT_TRUE(velkor::core::database::sql::VelkorDatabase(storeA).GetCoinSwap(MatchId(1), kept, std::nullopt));
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->GetTrade()->GetAlphaAsset().current_amount, float100_t("0.5"));
+    EXPECT_EQ(kept->GetTrade()->GetMakerOrder()->GetId(), sellId);
+    // A new id for the same is traded: the refusal was the id's.
+    EXPECT_EQ(Ask(peer, a->Address(), MatchRequest(2004, MatchId(2), again, buy, "0.5", "0.005", me)), "confirmed");
+    EXPECT_EQ(a->Trades().size(), 1u);
+    stop(a);
 }
