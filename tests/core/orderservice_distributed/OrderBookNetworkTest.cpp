@@ -4,6 +4,7 @@
 #include "OrderBookFixtures.h"
 #include "WalletStore.h"
 #include "core/p2p/waku/RelayNetwork.h"
+#include "core/p2p/waku/WalletGateway.h"
 
 #include "core/database/sql/VelkorDatabase.h"
 #include "core/identity/DatabaseSecret.h"
@@ -49,11 +50,12 @@ const Ticks kRefreshPeriod{60'000'000};
 
 // One wallet: its relay node, the proxy and the order service, with the trades it announced.
 struct Wallet {
-    Wallet(const std::string& host, int udpPort, const std::string& enr, const QString& folder,
+    Wallet(const std::string& walletId, const std::string& enr,
            const velkor::core::database::DatabaseSettings& settings)
         : clientId(settings.client_uuid.toString(QUuid::WithBraces)),
           settings(settings),
-          gateway(LoopbackNodeConfig(host, udpPort, enr, folder.toStdString()), folder.toStdString()),
+          owned(MakeWalletGateway(walletId, std::vector{enr})),
+          gateway(AsWaku(*owned)),
           proxy(gateway, kHistoryPeriod),
           service(std::make_unique<OrderService>(proxy, kRefreshPeriod, settings, clientId)) {
         proxy.RegisterNetworkStatusListener(&status);
@@ -104,7 +106,8 @@ struct Wallet {
     velkor::core::database::DatabaseSettings settings;
     // Told by the gateway until it goes, so it goes after the gateway.
     Recorder status;
-    WakuGateway gateway;
+    std::unique_ptr<IP2PGateway> owned;
+    WakuGateway& gateway;
     P2PGatewayProxy proxy;
     std::unique_ptr<OrderService> service;
     std::mutex mutex;
@@ -115,9 +118,9 @@ struct Wallet {
 
 // A relay node with no order service: the test speaks the peer protocol through it by hand.
 struct Node {
-    Node(const std::string& host, int udpPort, const std::string& enr, const QString& folder)
-        : gateway(LoopbackNodeConfig(host, udpPort, enr, folder.toStdString()), folder.toStdString()),
-          proxy(gateway, kHistoryPeriod) {
+    // The node of wallet `walletId`, built from that wallet's own configuration.
+    Node(const std::string& walletId, const std::string& enr)
+        : owned(MakeWalletGateway(walletId, std::vector{enr})), gateway(AsWaku(*owned)), proxy(gateway, kHistoryPeriod) {
         proxy.RegisterReceiver(&seen);
         proxy.RegisterNetworkStatusListener(&status);
         gateway.Start();
@@ -128,7 +131,8 @@ struct Node {
     }
     Recorder status;
     Recorder seen;
-    WakuGateway gateway;
+    std::unique_ptr<IP2PGateway> owned;
+    WakuGateway& gateway;
     P2PGatewayProxy proxy;
 };
 
@@ -228,8 +232,8 @@ protected:
 }  // namespace
 
 TEST_F(OrderBookNetwork, ASellOfOneWalletTradesWithACrossingBuyOfAnotherAndForgersChangeNothing) {
-    Wallet a("127.0.0.2", 9001, enr, Folder("a"), StoreIn(Folder("a-store"), 1));
-    Wallet b("127.0.0.3", 9002, enr, Folder("b"), StoreIn(Folder("b-store"), 2));
+    Wallet a("wallet-a", enr, StoreIn(Folder("a-store"), 1));
+    Wallet b("wallet-b", enr, StoreIn(Folder("b-store"), 2));
     ASSERT_TRUE(a.Connected());
     ASSERT_TRUE(b.Connected());
 
@@ -262,8 +266,8 @@ TEST_F(OrderBookNetwork, ASellOfOneWalletTradesWithACrossingBuyOfAnotherAndForge
 
     // A third node forges A's delete and amendment, in its own name and in A's.
     Recorder forgerStatus;
-    WakuGateway forgerGateway(LoopbackNodeConfig("127.0.0.4", 9003, enr, Folder("c").toStdString()),
-                              Folder("c").toStdString());
+    std::unique_ptr<IP2PGateway> forgerOwned = MakeWalletGateway("wallet-c", std::vector{enr});
+    WakuGateway& forgerGateway = AsWaku(*forgerOwned);
     P2PGatewayProxy forger(forgerGateway, kHistoryPeriod);
     forger.RegisterNetworkStatusListener(&forgerStatus);
     Recorder seenAtB;
@@ -299,8 +303,8 @@ TEST_F(OrderBookNetwork, ASellOfOneWalletTradesWithACrossingBuyOfAnotherAndForge
 
 TEST_F(OrderBookNetwork, ASilentNodesOrdersExpireItRestoresThemOnRestartAndALateNodeGetsThemFromTheStore) {
     const auto storeA = StoreIn(Folder("a-store"), 1);
-    auto a = std::make_unique<Wallet>("127.0.0.2", 9001, enr, Folder("a"), storeA);
-    Wallet b("127.0.0.3", 9002, enr, Folder("b"), StoreIn(Folder("b-store"), 2));
+    auto a = std::make_unique<Wallet>("wallet-a", enr, storeA);
+    Wallet b("wallet-b", enr, StoreIn(Folder("b-store"), 2));
     ASSERT_TRUE(a->Connected());
     ASSERT_TRUE(b.Connected());
     const std::string address = a->Address();
@@ -316,7 +320,7 @@ TEST_F(OrderBookNetwork, ASilentNodesOrdersExpireItRestoresThemOnRestartAndALate
     ASSERT_TRUE(Eventually([&] { return b.PeerOrder(sellId) == nullptr; }, 30s));
 
     // A comes back with the same keys and store and reinstates its saved orders.
-    a = std::make_unique<Wallet>("127.0.0.2", 9001, enr, Folder("a"), storeA);
+    a = std::make_unique<Wallet>("wallet-a", enr, storeA);
     EXPECT_EQ(a->Address(), address);
     ASSERT_TRUE(a->Connected());
     std::optional<std::vector<OrderPtr>> saved;
@@ -330,17 +334,17 @@ TEST_F(OrderBookNetwork, ASilentNodesOrdersExpireItRestoresThemOnRestartAndALate
     EXPECT_EQ(b.PeerOrder(restoredId)->GetMaker().network_address, address);
 
     // A node that joins now gets the order from the relay's store.
-    Wallet late("127.0.0.4", 9003, enr, Folder("late"), StoreIn(Folder("late-store"), 3));
+    Wallet late("wallet-late", enr, StoreIn(Folder("late-store"), 3));
     ASSERT_TRUE(late.Connected());
     ASSERT_TRUE(Eventually([&] { return late.PeerOrder(restoredId) != nullptr; }, 20s));
 }
 
 TEST_F(OrderBookNetwork, TheServicePlacesOnlyWhenConnectedAndStopWithdrawsOrdersButKeepsThemStored) {
     const auto store = StoreIn(Folder("a-store"), 1);
-    Wallet a("127.0.0.2", 9001, enr, Folder("a"), store);
+    Wallet a("wallet-a", enr, store);
     Recorder peerStatus;
-    WakuGateway peerGateway(LoopbackNodeConfig("127.0.0.3", 9002, enr, Folder("peer").toStdString()),
-                            Folder("peer").toStdString());
+    std::unique_ptr<IP2PGateway> peerOwned = MakeWalletGateway("wallet-peer", std::vector{enr});
+    WakuGateway& peerGateway = AsWaku(*peerOwned);
     P2PGatewayProxy peer(peerGateway, kHistoryPeriod);
     Recorder seen;
     peer.RegisterReceiver(&seen);
@@ -416,9 +420,9 @@ TEST_F(OrderBookNetwork, TheServicePlacesOnlyWhenConnectedAndStopWithdrawsOrders
 }
 
 TEST_F(OrderBookNetwork, AnAnswerCountsOnlyFromTheNodeAskedAndUnansweredRequestsTimeOut) {
-    Node a("127.0.0.2", 9001, enr, Folder("a"));
-    Node b("127.0.0.3", 9002, enr, Folder("b"));
-    Node c("127.0.0.4", 9003, enr, Folder("c"));
+    Node a("wallet-a", enr);
+    Node b("wallet-b", enr);
+    Node c("wallet-c", enr);
     const std::array<Node*, 3> nodes{&a, &b, &c};
     for (Node* node : nodes) {
         ASSERT_TRUE(node->status.WaitFor([](const Recorder& r) { return r.LastStatus() == P2PNetworkStatus::Connected; }, 60s));
@@ -490,8 +494,8 @@ TEST_F(OrderBookNetwork, AnAnswerCountsOnlyFromTheNodeAskedAndUnansweredRequests
 
 TEST_F(OrderBookNetwork, APeerCannotSetTheMakersPriceNorTakeMoreThanItsOrderHolds) {
     Recorder seenAtA;
-    Wallet a("127.0.0.2", 9001, enr, Folder("a"), StoreIn(Folder("a-store"), 1));
-    Node peer("127.0.0.3", 9002, enr, Folder("peer"));
+    Wallet a("wallet-a", enr, StoreIn(Folder("a-store"), 1));
+    Node peer("wallet-peer", enr);
     a.proxy.RegisterReceiver(&seenAtA);
     ASSERT_TRUE(a.Connected());
     ASSERT_TRUE(peer.status.WaitFor(IsConnected, 60s));
@@ -541,12 +545,12 @@ TEST_F(OrderBookNetwork, APeerCannotSetTheMakersPriceNorTakeMoreThanItsOrderHold
 TEST_F(OrderBookNetwork, ATradeIdIsTradedOnceEvenWhenAskedAgainAfterARestart) {
     const auto storeA = StoreIn(Folder("a-store"), 1);
     Recorder seenAtA;
-    Node peer("127.0.0.3", 9002, enr, Folder("peer"));
+    Node peer("wallet-peer", enr);
     const std::string me = peer.gateway.GetAddress();
     const OrderPtr buy = tables.Order(OrderOperation::Buy, "peer-buy", "5", "0.5", "0.006", "peer", me);
     // A wallet with a sell of 2 that the peer has heard of.
     const auto start = [&](std::unique_ptr<Wallet>& wallet, const OrderPtr& order, nlohmann::json& announced) {
-        wallet = std::make_unique<Wallet>("127.0.0.2", 9001, enr, Folder("a"), storeA);
+        wallet = std::make_unique<Wallet>("wallet-a", enr, storeA);
         wallet->proxy.RegisterReceiver(&seenAtA);
         ASSERT_TRUE(wallet->Connected());
         ASSERT_TRUE(peer.status.WaitFor(IsConnected, 60s));

@@ -16,6 +16,7 @@
 #include "core/orders/IOrder.h"
 #include "core/p2p/P2PGatewayProxy.h"
 #include "core/p2p/waku/RelayNetwork.h"
+#include "core/p2p/waku/WalletGateway.h"
 #include "core/p2p/waku/WakuGateway.h"
 #include "ui/exchange/ExchangePageWidget.h"
 #include "ui/exchange/ExchangeTradePage.h"
@@ -27,6 +28,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -74,8 +76,10 @@ void ConfirmNextBox(QObject* context) {
 
 // A relay node of our library with an order service over it, handed to a wallet.
 struct RelayUser {
-    RelayUser(const std::string& host, int udpPort, const std::string& enr, const QString& folder)
-        : gateway(LoopbackNodeConfig(host, udpPort, enr, folder.toStdString()), folder.toStdString()),
+    // The node of the wallet named after `folder`, built from that wallet's own configuration.
+    RelayUser(const std::string& enr, const QString& folder)
+        : owned(MakeWalletGateway("wallet-" + QFileInfo(folder).fileName().toStdString(), std::vector{enr})),
+          gateway(AsWaku(*owned)),
           proxy(gateway, kHistoryPeriod) {
         proxy.RegisterNetworkStatusListener(&status);
     }
@@ -98,7 +102,8 @@ struct RelayUser {
     }
 
     Recorder status;
-    WakuGateway gateway;
+    std::unique_ptr<IP2PGateway> owned;
+    WakuGateway& gateway;
     P2PGatewayProxy proxy;
     OrderService* service = nullptr;
 };
@@ -106,9 +111,8 @@ struct RelayUser {
 // One user: a relay node, the order service over it, a wallet with XMR and BTC accounts and the
 // exchange page on that wallet.
 struct User : RelayUser {
-    User(const std::string& host, int udpPort, const std::string& enr, const QString& folder,
-         const velkor::core::database::DatabaseSettings& store)
-        : RelayUser(host, udpPort, enr, folder) {
+    User(const std::string& enr, const QString& folder, const velkor::core::database::DatabaseSettings& store)
+        : RelayUser(enr, folder) {
         notices = std::make_unique<QSignalSpy>(w.wallet.get(), &velkor::core::wallet::Wallet::WalletNotification);
         Join(*w.wallet, store, store.client_uuid.toString(QUuid::WithBraces));
         container = std::make_unique<ExchangePageWidget>(w.wallet.get(), &w.window);
@@ -187,8 +191,8 @@ TEST(TradePageOverTheRelay, AnOrderPlacedOnOnePageIsFilledFromTheOtherPagesOrder
     Network net;
     ASSERT_FALSE(net.enr.empty()) << "the node program did not start";
 
-    User a("127.0.0.2", 9001, net.enr, net.Folder("a"), velkor::test::StoreIn(net.Folder("a-store"), 1));
-    User b("127.0.0.3", 9002, net.enr, net.Folder("b"), velkor::test::StoreIn(net.Folder("b-store"), 2));
+    User a(net.enr, net.Folder("a"), velkor::test::StoreIn(net.Folder("a-store"), 1));
+    User b(net.enr, net.Folder("b"), velkor::test::StoreIn(net.Folder("b-store"), 2));
     ASSERT_TRUE(a.Connected());
     ASSERT_TRUE(b.Connected());
     for (User* user : {&a, &b}) {
@@ -281,10 +285,10 @@ TEST(TradePageOverTheRelay, ReinstatedOrdersReachThePeersBookAndTheirSavedCopies
     ASSERT_FALSE(net.enr.empty()) << "the node program did not start";
     // A: a wallet with its own store and app data, and an order service over a relay node of its
     // own; no page, only the dialog. The node outlives the wallet that holds the service.
-    RelayUser aNode("127.0.0.2", 9001, net.enr, net.Folder("a"));
+    RelayUser aNode(net.enr, net.Folder("a"));
     velkor::test::StoredWallet a(nlohmann::json{{"common", nlohmann::json::object()}});
     aNode.Join(*a.wallet, a.settings, QString::fromStdString(a.clientId));
-    User b("127.0.0.3", 9002, net.enr, net.Folder("b"), velkor::test::StoreIn(net.Folder("b-store"), 2));
+    User b(net.enr, net.Folder("b"), velkor::test::StoreIn(net.Folder("b-store"), 2));
     ASSERT_TRUE(aNode.Connected(*a.wallet));
     ASSERT_TRUE(b.Connected());
     b.Select("XMR/BTC");

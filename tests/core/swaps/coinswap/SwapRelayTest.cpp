@@ -4,6 +4,7 @@
 // the key that signed the message.
 
 #include "core/p2p/waku/RelayNetwork.h"
+#include "core/p2p/waku/WalletGateway.h"
 #include "support/SwapTestNode.h"
 
 #include "common/FastWalletKey.h"
@@ -46,9 +47,9 @@ QString Folder(const QString& name) {
 // before the relay starts, as in the wallet: its processor learns of the connection from the
 // relay's status.
 struct RelayNode {
-    RelayNode(const std::string& host, int udpPort, const std::string& enr, const QString& name, int steps)
-        : config(host, udpPort, enr, Folder(name + "-relay").toStdString()),
-          gateway(config, Folder(name + "-relay").toStdString()),
+    RelayNode(const std::string& enr, const QString& name, int steps)
+        : owned(MakeWalletGateway("wallet-" + name.toStdString(), std::vector{enr})),
+          gateway(AsWaku(*owned)),
           proxy(gateway, P2PGatewayProxy::Ticks(1'200'000'000)),
           name(name) {
         if (steps > 0) {
@@ -71,10 +72,10 @@ struct RelayNode {
         return status.WaitFor([](const Recorder& r) { return r.LastStatus() == P2PNetworkStatus::Connected; }, 60s);
     }
 
-    LoopbackNodeConfig config;
     // Told by the gateway until it goes, so it goes after the gateway.
     Recorder status;
-    WakuGateway gateway;
+    std::unique_ptr<IP2PGateway> owned;
+    WakuGateway& gateway;
     P2PGatewayProxy proxy;
     QString name;
     std::unique_ptr<SwapTestNode> node;
@@ -122,9 +123,9 @@ protected:
 };
 
 TEST_F(SwapRelay, TwoProcessorsRunASwapOverTheRelayAndASignedMessageOfAThirdNodeIsNotHeard) {
-    RelayNode maker("127.0.0.2", 9001, enr, "maker", 3);
-    RelayNode taker("127.0.0.3", 9002, enr, "taker", 3);
-    RelayNode intruder("127.0.0.4", 9003, enr, "intruder", 0);
+    RelayNode maker(enr, "maker", 3);
+    RelayNode taker(enr, "taker", 3);
+    RelayNode intruder(enr, "intruder", 0);
     ASSERT_TRUE(maker.Connected());
     ASSERT_TRUE(taker.Connected());
     ASSERT_TRUE(intruder.Connected());
