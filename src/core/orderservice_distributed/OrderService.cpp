@@ -7,7 +7,6 @@
 #include "core/orderservice_distributed/JsonRpcTransciever.h"
 #include "core/orderservice_distributed/MatchNegotiator.h"
 #include "core/orderservice_distributed/Matcher.h"
-#include "core/orderservice_distributed/NetworkStatusRelay.h"
 #include "core/orderservice_distributed/OrderBookController.h"
 #include "core/orderservice_distributed/OrderPingReceiver.h"
 #include "core/orderservice_distributed/OrderPingTransmitter.h"
@@ -15,6 +14,7 @@
 #include "core/orders/IOrder.h"
 #include "core/orders/OrderId.h"
 #include "core/orders/OrderValidator.h"
+#include "core/p2p/NetworkStatusRelay.h"
 #include "core/p2p/P2PGatewayProxy.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 

@@ -12,6 +12,8 @@
 #include <atomic>
 #include <memory>
 
+class NetworkStatusRelay;
+
 namespace velkor::core::wallet {
 class P2PGatewayProxy;
 }
@@ -21,7 +23,6 @@ namespace velkor::orderservice_distributed {
 class JsonRpcTransciever;
 class MatchNegotiator;
 class Matcher;
-class NetworkStatusRelay;
 class OrderBookController;
 class OrderPingReceiver;
 class OrderPingTransmitter;

@@ -1,6 +1,4 @@
-#include "core/orderservice_distributed/NetworkStatusRelay.h"
-
-namespace velkor::orderservice_distributed {
+#include "core/p2p/NetworkStatusRelay.h"
 
 NetworkStatusRelay* NetworkStatusRelay::Create(IP2PNetworkStatusListener* target) {
     return new NetworkStatusRelay(target);
@@ -17,5 +15,3 @@ void NetworkStatusRelay::Detach() {
     std::lock_guard lock(mutex_);
     target_ = nullptr;
 }
-
-}  // namespace velkor::orderservice_distributed

@@ -4,8 +4,6 @@
 
 #include <mutex>
 
-namespace velkor::orderservice_distributed {
-
 // Stands between the relay, which offers no removal of a status listener, and a listener that
 // goes before the relay does: once detached it tells nobody, and Detach waits for a call in
 // progress. The relay keeps a pointer to it, so it is never destroyed (it is a few bytes).
@@ -24,5 +22,3 @@ private:
     std::mutex mutex_;
     IP2PNetworkStatusListener* target_;
 };
-
-}  // namespace velkor::orderservice_distributed
