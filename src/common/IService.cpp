@@ -3,10 +3,9 @@
 namespace velkor::common {
 
 void IService::SetServiceState(ServiceState state) {
-    if (state == service_state_) {
+    if (service_state_.exchange(state) == state) {
         return;
     }
-    service_state_ = state;
     ServiceStateChanged(state);
     if (state == ServiceState::Started) {
         Started();

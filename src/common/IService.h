@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
 #include <string>
 
 namespace velkor::common {
@@ -27,7 +28,7 @@ public:
 
     // The service's name for logs and status texts.
     virtual std::string ServiceName() const = 0;
-    virtual ServiceState GetServiceState() const { return service_state_; }
+    virtual ServiceState GetServiceState() const { return service_state_.load(); }
     virtual void Start() = 0;
     virtual void Stop() = 0;
     virtual void Restart() = 0;
@@ -35,7 +36,9 @@ public:
     virtual void SetServiceState(ServiceState state);
 
 private:
-    ServiceState service_state_ = ServiceState::Stopped;
+    // Written by Start and Stop on the wallet's thread, read on the threads that report relay and
+    // server events.
+    std::atomic<ServiceState> service_state_{ServiceState::Stopped};
 };
 
 }  // namespace velkor::common

@@ -33,6 +33,11 @@ void WorkerThread::Stop() {
     }
 }
 
+bool WorkerThread::IsRunning() {
+    std::lock_guard lock(mutex_);
+    return running_ && !stop_;
+}
+
 void WorkerThread::Loop(std::chrono::nanoseconds interval, const std::function<void()>& function,
                         bool runOnce) {
     std::unique_lock lock(mutex_);

@@ -27,6 +27,9 @@ public:
     // the function is never called again. Must not be called from inside the function.
     void Stop();
 
+    // True from Start until Stop was asked or a single run ended.
+    bool IsRunning();
+
 private:
     void Loop(std::chrono::nanoseconds interval, const std::function<void()>& function, bool runOnce);
 

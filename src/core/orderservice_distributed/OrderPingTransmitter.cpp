@@ -75,6 +75,11 @@ void OrderPingTransmitter::Stop() {
     worker_.Stop();
 }
 
+bool OrderPingTransmitter::IsRunning() {
+    std::lock_guard lock(workerMutex_);
+    return worker_.IsRunning();
+}
+
 void OrderPingTransmitter::ResendOrders() {
     const int64_t threshold = period_.count() / 2 - 10'000'000;
     Orders due;

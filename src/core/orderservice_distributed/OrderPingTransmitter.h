@@ -24,6 +24,8 @@ public:
     // re-send worker, every half period.
     void Start();
     void Stop();
+    // True while the re-send worker runs.
+    bool IsRunning();
     // Sends, in one "add-orders", every order not sent during the last half period less 1 s.
     void ResendOrders();
 

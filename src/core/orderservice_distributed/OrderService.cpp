@@ -295,19 +295,33 @@ void OrderService::OnNewTrade(core::trades::TradePtr trade) {
 }
 
 void OrderService::NetworkStatusChanged(P2PNetworkStatus status) {
-    if (GetServiceState() != ServiceState::Started) {
-        return;
-    }
-    if (status == P2PNetworkStatus::Connected && lastStatus_.load() != P2PNetworkStatus::Connected) {
-        pingTransmitter_->Start();
+    if (status == P2PNetworkStatus::Connected) {
+        {
+            std::lock_guard lock(lifecycleMutex_);
+            if (!running_ || lastStatus_.load() == P2PNetworkStatus::Connected) {
+                return;
+            }
+            pingTransmitter_->Start();
+            lastStatus_.store(P2PNetworkStatus::Connected);
+        }
         // Let the relay's history replay file the peers' orders before matching against them.
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        orderBook_->MatchAllOwnOrders();
-        lastStatus_.store(P2PNetworkStatus::Connected);
-    } else if (status == P2PNetworkStatus::Disconnected && lastStatus_.load() != P2PNetworkStatus::Disconnected) {
+        std::lock_guard lock(lifecycleMutex_);
+        if (running_) {
+            orderBook_->MatchAllOwnOrders();
+        }
+    } else if (status == P2PNetworkStatus::Disconnected) {
+        std::lock_guard lock(lifecycleMutex_);
+        if (!running_ || lastStatus_.load() == P2PNetworkStatus::Disconnected) {
+            return;
+        }
         pingTransmitter_->Stop();
         lastStatus_.store(P2PNetworkStatus::Disconnected);
     }
+}
+
+bool OrderService::IsAnnouncing() {
+    return pingTransmitter_->IsRunning();
 }
 
 void OrderService::Start() {
@@ -318,6 +332,10 @@ void OrderService::Start() {
     Entering("Start");
     pingReceiver_->Start();
     pingTransmitter_->Start();
+    {
+        std::lock_guard lock(lifecycleMutex_);
+        running_ = true;
+    }
     SetServiceState(ServiceState::Started);
 }
 
@@ -326,6 +344,11 @@ void OrderService::Stop() {
         return;
     }
     Entering("Stop");
+    {
+        // Waits for a status change being acted on; none acts after this.
+        std::lock_guard lock(lifecycleMutex_);
+        running_ = false;
+    }
     std::vector<std::string> ids;
     {
         std::lock_guard lock(orders_mutex);

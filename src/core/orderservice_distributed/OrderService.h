@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 class NetworkStatusRelay;
 
@@ -73,6 +74,8 @@ public:
     // The order book as this node sees it (for views and tests).
     OrderBookController& GetOrderBook() { return *orderBook_; }
     MatchNegotiator& GetNegotiator() { return *negotiator_; }
+    // True while own orders are announced again periodically.
+    bool IsAnnouncing();
 
 private:
     void AddMyOrders(const core::orders::Orders& orders);
@@ -96,6 +99,11 @@ private:
     std::string clientId_;
     std::atomic<bool> keepInStore_{false};
     std::atomic<P2PNetworkStatus> lastStatus_{P2PNetworkStatus::Initial};
+    // Start and Stop change `running_` under this mutex, and a relay status change acts only
+    // under it while `running_` is set: a status arriving on the relay's thread as the user stops
+    // the service can then neither restart the re-sender nor match after Stop.
+    std::mutex lifecycleMutex_;
+    bool running_ = false;
     NetworkStatusRelay* statusRelay_;
 };
 
