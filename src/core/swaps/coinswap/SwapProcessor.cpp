@@ -6,6 +6,7 @@
 #include "core/Error.h"
 #include "core/database/IVelkorDatabase.h"
 #include "core/p2p/IP2PGateway.h"
+#include "core/p2p/NetworkStatusRelay.h"
 #include "core/statemachine/swaps/coinswap/SwapSignalProvider.h"
 #include "core/statemachine/swaps/coinswap/v1/Factory.h"
 #include "core/swaps/coinswap/SwapClock.h"
@@ -52,16 +53,21 @@ SwapProcessor::SwapProcessor(IP2PGateway* gateway, wallet::Wallet* wallet, QObje
             Qt::QueuedConnection);
     if (gateway_ != nullptr) {
         gateway_->RegisterReceiver(this);
-        gateway_->RegisterNetworkStatusListener(this);
+        status_relay_ = NetworkStatusRelay::Create(this);
+        gateway_->RegisterNetworkStatusListener(status_relay_);
     }
 }
 
 SwapProcessor::~SwapProcessor() {
+    if (status_relay_ != nullptr) {
+        status_relay_->Detach();
+    }
     pool_.wait_for_tasks();
     if (started_.load() || running_.load()) {
         Stop();
     }
-    // The gateway is not touched here: its owner ends its deliveries before the processor goes.
+    // The gateway is not touched here: its owner ends its message deliveries before the processor
+    // goes.
     std::lock_guard lock(workers_mutex_);
     workers_.clear();
 }

@@ -26,6 +26,7 @@
 #include <vector>
 
 class IP2PGateway;
+class NetworkStatusRelay;
 
 namespace velkor::core::wallet {
 class Wallet;
@@ -58,7 +59,8 @@ public:
     using FactoryMaker = std::function<std::shared_ptr<statemachine::IFactory>()>;
 
     // Registers itself with the gateway (not owned, may be null) as message and status listener;
-    // the gateway must stop delivering to it before the processor is destroyed.
+    // the gateway must stop delivering messages to it before the processor is destroyed, while
+    // status changes may come until the destructor starts.
     SwapProcessor(IP2PGateway* gateway, wallet::Wallet* wallet, QObject* parent = nullptr);
     ~SwapProcessor() override;
 
@@ -138,6 +140,9 @@ private:
     std::mutex confirms_mutex_;
     std::map<std::string, std::vector<std::pair<std::string, MessageConfirm>>> confirms_;
     IP2PGateway* gateway_;
+    // What the gateway holds as this processor's status listener; detached when the processor
+    // goes, since the relay node may still report a peer change then.
+    NetworkStatusRelay* status_relay_ = nullptr;
     std::mutex factory_mutex_;
     FactoryMaker factory_maker_;
     std::atomic<bool> send_connected_{false};

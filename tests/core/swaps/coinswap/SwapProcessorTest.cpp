@@ -465,6 +465,34 @@ TEST(SwapProcessorTest, ANewTradeWithTheIdOfAStoredSwapIsRefusedAndTheRecordKept
         maker.processor->Stop();
         maker.processor->Start();
     }
+}
+
+TEST(SwapProcessorTest, StatusChangesWhileAndAfterTheProcessorCloseReachNothingOfIt) {
+    // The relay node still runs while the wallet closes and reports every change of its peers;
+    // a report reaching the processor's freed memory shows as a crash here or as an error of the
+    // address sanitizer's run.
+    SimulatedTime time;
+    LoopbackNetwork network;
+    SwapTestNode taker(network, "taker-node", Folder("taker"), QUuid::createUuid());
+    taker.processor->Start();
+    std::atomic<bool> reporting{true};
+    std::atomic<int> reports{0};
+    std::thread relay([&] {
+        while (reporting.load()) {
+            taker.gateway->ReportStatus(reports.fetch_add(1) % 2 == 0 ? P2PNetworkStatus::Connected
+                                                                      : P2PNetworkStatus::Disconnected);
+        }
+    });
+    const auto reached = [&](int count) {
+        return WaitForCondition([&] { return reports.load() >= count; });
+    };
+    EXPECT_TRUE(reached(200));
+    // As the wallet closes: no message reaches the processor any more, then it goes.
+    taker.relay->UnregisterReceiver(taker.processor.get());
+    taker.processor.reset();
+    EXPECT_TRUE(reached(reports.load() + 200));
+    reporting = false;
+    relay.join();
     network.Stop();
 }
 

@@ -180,8 +180,11 @@ void SwapTestNode::Open(const QString& folder, int steps) {
 }
 
 SwapTestNode::~SwapTestNode() {
-    processor->Stop();
-    relay->UnregisterReceiver(processor.get());
+    // A test may have closed the processor itself.
+    if (processor) {
+        processor->Stop();
+        relay->UnregisterReceiver(processor.get());
+    }
 }
 
 std::shared_ptr<core::database::IVelkorDatabase> SwapTestNode::Database() const {
