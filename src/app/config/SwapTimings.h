@@ -24,6 +24,12 @@ struct SwapTimings {
     uint32_t btc_btc_locktime_2 = 10800;
     uint32_t btc_btc_funding_margin = 21600;
     uint32_t btc_btc_spare_locktime = 10800;
+    // The largest share of a swap transaction's amount, in percent, that its fee may take: the fee
+    // rate comes from the server, and one that reports a huge rate must not make a fund, redeem or
+    // refund give the coins away. A spend still goes out, at the highest fee the share allows.
+    uint32_t btc_btc_max_fee_percent = 5;
+    // Seconds a sent redeem or refund may stay unconfirmed before it is replaced with a higher fee.
+    uint32_t btc_btc_fee_bump_after = 1200;
 
     // BTC-like/Ethereum and Ethereum/Ethereum: the two locks and the funding window.
     uint32_t btc_eth_locktime_1 = 32400;

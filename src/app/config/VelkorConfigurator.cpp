@@ -750,6 +750,8 @@ SwapTimings VelkorConfigurator::GetSwapTimings(const json& settings) {
         {"btc-btc", "locktime-2", &timings.btc_btc_locktime_2, UINT32_MAX},
         {"btc-btc", "funding-margin", &timings.btc_btc_funding_margin, UINT32_MAX},
         {"btc-btc", "spare-locktime", &timings.btc_btc_spare_locktime, UINT32_MAX},
+        {"btc-btc", "max-fee-percent", &timings.btc_btc_max_fee_percent, 99},
+        {"btc-btc", "fee-bump-after", &timings.btc_btc_fee_bump_after, UINT32_MAX},
         {"btc-eth", "locktime-1", &timings.btc_eth_locktime_1, UINT32_MAX},
         {"btc-eth", "locktime-2", &timings.btc_eth_locktime_2, UINT32_MAX},
         {"btc-eth", "fund-timeout", &timings.btc_eth_fund_timeout, UINT32_MAX},

@@ -45,6 +45,8 @@ public:
     std::optional<uint32_t> lock_time;
     std::optional<uint32_t> sequence;
     std::optional<std::map<uint32_t, KeyEntry>> keys;
+    // The least fee of such a spend: a replacement must pay more than the one it replaces.
+    std::optional<uint256_t> min_fee;
 };
 
 }  // namespace velkor::core::transaction

@@ -639,6 +639,8 @@ TEST(SwapTimings, DefaultsAreTheProtocolValuesAndTheBuiltInFileRepeatsThem) {
     EXPECT_EQ(defaults.btc_btc_locktime_1, 43200u);
     EXPECT_EQ(defaults.btc_btc_locktime_2, 10800u);
     EXPECT_EQ(defaults.btc_btc_funding_margin, 21600u);
+    EXPECT_EQ(defaults.btc_btc_max_fee_percent, 5u);
+    EXPECT_EQ(defaults.btc_btc_fee_bump_after, 1200u);
     EXPECT_EQ(defaults.btc_eth_locktime_1, 32400u);
     EXPECT_EQ(defaults.eth_eth_fund_timeout, 10800u);
     EXPECT_EQ(defaults.xmr_btc_lock_units, 42u);
@@ -652,7 +654,8 @@ TEST(SwapTimings, ShortTestValuesAreReadAndInvalidOnesKeepTheDefault) {
     const json settings = json::parse(R"({"swap-timings": {
         "start-timeout-ms": 60000, "fund-timeout-ms": 0, "locktime-tolerance": "30",
         "resend-interval-ms": 200, "message-lifetime-ms": -1, "utc-max-difference-ms": 1.5,
-        "btc-btc": {"locktime-1": 120, "locktime-2": 60, "funding-margin": -5},
+        "btc-btc": {"locktime-1": 120, "locktime-2": 60, "funding-margin": -5, "max-fee-percent": 100,
+                    "fee-bump-after": 30},
         "btc-eth": {"locktime-1": 4294967296, "locktime-2": 45.5},
         "eth-eth": {"fund-timeout": 90},
         "xmr-btc": {"lock-units": 65536}}})");
@@ -662,12 +665,15 @@ TEST(SwapTimings, ShortTestValuesAreReadAndInvalidOnesKeepTheDefault) {
     EXPECT_EQ(t.btc_btc_locktime_2, 60u);
     EXPECT_EQ(t.eth_eth_fund_timeout, 90u);
     EXPECT_EQ(t.resend_interval_ms, 200);
+    EXPECT_EQ(t.btc_btc_fee_bump_after, 30u);
     // Zero, negative, fractional, text and out-of-range values are ignored.
     EXPECT_EQ(t.fund_timeout_ms, 10800000);
     EXPECT_EQ(t.message_lifetime_ms, 86400000);
     EXPECT_EQ(t.utc_max_difference_ms, 300000);
     EXPECT_EQ(t.locktime_tolerance, 300u);
     EXPECT_EQ(t.btc_btc_funding_margin, 21600u);
+    // A fee may never take the whole amount: 100 % is out of range.
+    EXPECT_EQ(t.btc_btc_max_fee_percent, 5u);
     EXPECT_EQ(t.btc_eth_locktime_1, 32400u);
     EXPECT_EQ(t.btc_eth_locktime_2, 10800u);
     EXPECT_EQ(t.xmr_btc_lock_units, 42u);

@@ -349,7 +349,7 @@ TEST_P(BtcBtcHtlcChain, ContractPaysTheRedeemerOnlyWithTheSecretAndTheFunderOnly
     EXPECT_EQ(redeemTx.lock_time, 0u);
     ASSERT_EQ(redeemTx.inputs.size(), 1u);
     EXPECT_EQ(core::bitcoin::chain::HashToHex(redeemTx.inputs[0].previous.hash), fundTxid);
-    EXPECT_EQ(redeemTx.inputs[0].sequence, 0xFFFFFFFFu);
+    EXPECT_EQ(redeemTx.inputs[0].sequence, 0xFFFFFFFDu);
     ASSERT_EQ(redeemTx.inputs[0].witness.size(), 5u);
     EXPECT_EQ(Q(redeemTx.inputs[0].witness[2]), secret_);
     EXPECT_EQ(redeemTx.inputs[0].witness[3], Bytes{1});
@@ -371,7 +371,7 @@ TEST_P(BtcBtcHtlcChain, ContractPaysTheRedeemerOnlyWithTheSecretAndTheFunderOnly
     ASSERT_FALSE(early->HasError()) << early->GetError();
     const auto& earlyTx = *early->GetSignedTransaction();
     EXPECT_EQ(earlyTx.lock_time, locktime);
-    EXPECT_EQ(earlyTx.inputs.at(0).sequence, 0xFFFFFFFEu);
+    EXPECT_EQ(earlyTx.inputs.at(0).sequence, 0xFFFFFFFDu);
     const std::string refundTxid = core::bitcoin::chain::HashToHex(earlyTx.Txid());
     EXPECT_TRUE(Send(early)->HasError());
     if (bitcoin) {
@@ -399,21 +399,25 @@ TEST_P(BtcBtcHtlcChain, BuildsRefuseWhatCouldNotBeSpentOrWouldLoseCoins) {
         return OffThread([&] { return creator.BuildSwapTransaction(params, *alice_->state); });
     };
 
-    // The fee of the fixed refund size is the least a refund needs; the rest must be worth an
-    // output.
+    // The server's rate for the fixed refund size would take more than 5 % of so small an amount:
+    // the fee is held to that ceiling. What is left must still be worth an output.
     const uint64_t fee = core::accounts::CalculateTxFee(bitcoin ? 10'000 : 1'000, 135);
+    ASSERT_GT(fee, 100u);
     auto params = OffThread([&] { return creator.GetBuildParams("refund-tx", *alice_->state); });
-    params->amount = fee;
-    EXPECT_EQ(build(params)->GetError(), "commission fee exceeds amount");
-    params->amount = fee + 293;
+    params->amount = 2'000;
+    const auto capped = build(params);
+    ASSERT_FALSE(capped->HasError()) << capped->GetError();
+    EXPECT_EQ(*capped->GetSendTxFee(), 100u);
+    EXPECT_EQ(capped->GetSignedTransaction()->outputs.at(0).value, 1'900u);
+    params->amount = 308;
     EXPECT_EQ(build(params)->GetError(), "amount after the fee is below the dust limit");
-    params->amount = fee + 294;
+    params->amount = 309;
     EXPECT_FALSE(build(params)->HasError());
     params->keys.reset();
     EXPECT_EQ(build(params)->GetError(), "invalid keys");
     params = OffThread([&] { return creator.GetBuildParams("some-other-name", *alice_->state); });
     EXPECT_EQ(params->GetType(), "some-other-name");
-    EXPECT_EQ(*params->sequence, 0xFFFFFFFEu);
+    EXPECT_EQ(*params->sequence, 0xFFFFFFFDu);
 
     // Nothing to fund with.
     const auto fund = build(OffThread([&] { return creator.GetBuildParams("fund-tx", *alice_->state); }));
@@ -478,7 +482,8 @@ protected:
 TEST_P(BtcBtcHandlersChain, FundingIsRecordedFirstAndARefundOfATakenContractRedeemsTheOtherSide) {
     const uint64_t amount = kOrvAmount;
     Pay(amount * 3);
-    const uint32_t locktime = static_cast<uint32_t>(chain_->MedianTimePast() + 3600);
+    // Alice's lock leaves Bob's funding window open through the handler runs below.
+    const uint32_t locktime = static_cast<uint32_t>(chain_->MedianTimePast() + 30000);
     MakeSwap(locktime);
     alice_->swap->SetRole(core::swaps::coinswap::Role::Alice);
     bob_->swap->SetRole(core::swaps::coinswap::Role::Bob);
@@ -538,7 +543,8 @@ TEST_P(BtcBtcHandlersChain, FundingIsRecordedFirstAndARefundOfATakenContractRede
     EXPECT_EQ(verify(fundTxid, 2, contract), "Taker ORV fund transaction not verified");
     EXPECT_EQ(verify(fundTxid, 0, *account_->GetCurrentAddress()), "Taker ORV fund transaction not verified");
 
-    // Bob takes Alice's contract with the secret.
+    // Bob, whose own lock has not passed, takes Alice's contract with the secret.
+    SetJsonValue(bob_->Communication(), "bob", "locktime-expiration", QDateTime::currentSecsSinceEpoch() + 10800);
     SetJsonValue(bob_->Chain(), "alice", "fund-txid", fundTxid);
     bob_->Communication()["alice"].erase("secret-plain");
     SetJsonValue(bob_->Communication(), "alice", "secret-plain", secret_.toHex().toStdString());
@@ -563,13 +569,66 @@ TEST_P(BtcBtcHandlersChain, FundingIsRecordedFirstAndARefundOfATakenContractRede
 
     // Alice, past her lock time, finds her contract spent: she learns the secret from Bob's
     // redeem and turns to redeeming his contract instead of trying the refund again and again.
-    chain_->AdvanceTime(3700);
+    chain_->AdvanceTime(30100);
     PassPaces();
     run(creator.XxxRefundSend(), *alice_);
     EXPECT_FALSE(core::statemachine::swaps::coinswap::v1::JsonHasKey(alice_->Chain(), "alice", "refund-txid"));
     EXPECT_EQ(core::statemachine::swaps::coinswap::v1::GetJsonString(alice_->Chain(), "bob", "redeem-txid"), redeemTxid);
     EXPECT_EQ(core::statemachine::swaps::coinswap::v1::GetJsonString(alice_->Communication(), "bob", "secret-plain"),
               secret_.toHex().toStdString());
+}
+
+// Bob's redeem of Alice's contract went out and vanished, and Alice refunded that contract
+// instead: the redeem can never confirm, so Bob stops waiting for it. With his own contract still
+// his, he refunds it; with his own contract taken as well nothing is left, which he records once
+// (the error branch ends the swap on it) instead of trying the redeem again and again.
+TEST_P(BtcBtcHandlersChain, ARedeemOfAContractTheCounterpartyRefundedIsNotAwaitedForEver) {
+    using core::statemachine::swaps::coinswap::v1::JsonHasKey;
+    Pay(kOrvAmount * 6);
+    MakeSwap(static_cast<uint32_t>(chain_->MedianTimePast() + 60));
+    alice_->swap->SetRole(core::swaps::coinswap::Role::Alice);
+    bob_->swap->SetRole(core::swaps::coinswap::Role::Bob);
+    // Alice's lock has passed: she may refund at once.
+    chain_->AdvanceTime(3700);
+    const WorkerCreatorBtcBtc creator;
+    const auto run = [&](const IState::Handler& handler, Side& side) {
+        return OffThread([&] { return handler(*side.state); });
+    };
+    for (const bool ownTaken : {false, true}) {
+        SCOPED_TRACE(ownTaken ? "Bob's own contract taken" : "Bob's own contract still his");
+        Fund();
+        const auto redeem = Build(*bob_, "redeem-tx");
+        ASSERT_FALSE(redeem->HasError()) << redeem->GetError();
+        const auto refund = Build(*alice_, "refund-tx");
+        ASSERT_FALSE(refund->HasError()) << refund->GetError();
+        const auto refunded = Send(refund);
+        ASSERT_FALSE(refunded->HasError()) << refunded->GetError();
+        chain_->Mine(1);
+        const auto& redeemTx = *redeem->GetSignedTransaction();
+        SetJsonValue(bob_->Chain(), "bob", "redeem-txid", core::bitcoin::chain::HashToHex(redeemTx.Txid()));
+        SetJsonValue(bob_->Chain(), "bob", "redeem-tx-hex", redeemTx.ToHex(true));
+        SetJsonValue(bob_->Chain(), "bob", "redeem-send-timestamp-ms", QDateTime::currentMSecsSinceEpoch());
+        if (ownTaken) {
+            SetJsonValue(bob_->Chain(), "alice", "redeem-txid", std::string(64, 'd'));
+        }
+        bob_->swap->SetSwapStatusText("Redeeming");
+        const size_t logs = bob_->swap->GetSwapLogs().size();
+
+        PassPaces();
+        run(creator.XxxRedeemWaitConfirm(), *bob_);
+        EXPECT_FALSE(JsonHasKey(bob_->Chain(), "bob", "redeem-txid"));
+        EXPECT_EQ(JsonHasKey(bob_->Chain(), "bob", "redeem-lost-timestamp-ms"), ownTaken);
+        EXPECT_EQ(bob_->swap->GetSwapStatusText(), std::optional<std::string>(ownTaken ? "Redeeming" : "Refunding"));
+        if (ownTaken) {
+            // Tried again, the refused redeem adds nothing to the swap's log.
+            for (int pass = 0; pass < 3; ++pass) {
+                PassPaces();
+                run(creator.XxxRedeemSend(), *bob_);
+            }
+            EXPECT_EQ(bob_->swap->GetSwapLogs().size(), logs + 1);
+            EXPECT_EQ(bob_->swap->GetSwapLogs().back().log, "Taker ORV contract is already spent");
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Chains, BtcBtcHandlersChain, ::testing::Values(ElectrumChain::Kind::Orvelle),

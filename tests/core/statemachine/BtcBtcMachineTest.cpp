@@ -57,7 +57,7 @@ TEST(BtcBtcMachine, HoldsTheStatesAndMovesOfBothSidesStartingAtStart) {
         moves += state->GetNextStates().size();
         EXPECT_EQ(state->GetNextStates().count("start"), 0u) << name << " may go back to start";
     }
-    EXPECT_EQ(moves, 102u);
+    EXPECT_EQ(moves, 105u);
     EXPECT_TRUE(NextStates(*machine, "end").empty());
 
     // Where the two sides part and where a funded side may turn back.
@@ -66,6 +66,11 @@ TEST(BtcBtcMachine, HoldsTheStatesAndMovesOfBothSidesStartingAtStart) {
                                      "setup-communication-data-error"}));
     EXPECT_EQ(NextStates(*machine, "xxx-redeem-send"),
               (std::set<std::string>{"xxx-redeem-wait-confirm", "xxx-refund", "xxx-redeem-error"}));
+    // A wait on the counterparty ends at this side's own deadline.
+    EXPECT_EQ(NextStates(*machine, "xxx-fund-verify"),
+              (std::set<std::string>{"xxx-fund-send", "xxx-fund-success", "xxx-refund", "xxx-end", "xxx-fund-error"}));
+    EXPECT_EQ(NextStates(*machine, "xxx-redeem-wait-confirm"),
+              (std::set<std::string>{"xxx-redeem-success", "xxx-refund", "xxx-redeem-error"}));
     EXPECT_EQ(NextStates(*machine, "xxx-refund-send"),
               (std::set<std::string>{"xxx-refund-wait-confirm", "xxx-redeem", "xxx-refund-error"}));
     for (const char* error : {"check-balance-error", "setup-swap-error", "setup-communication-data-error",
@@ -78,7 +83,7 @@ TEST(BtcBtcMachine, AMoveOffItsStatesEdgesIsRefused) {
     const auto machine = BuiltMachine();
     const auto verify = machine->GetState("xxx-fund-verify");
     ASSERT_TRUE(machine->SetCurrentState(verify));
-    EXPECT_FALSE(verify->SetNextState("xxx-refund"));
+    EXPECT_FALSE(verify->SetNextState("xxx-redeem-send"));
     EXPECT_EQ(machine->GetCurrentState()->GetName(), "xxx-fund-verify");
     EXPECT_TRUE(verify->SetNextState("xxx-fund-success"));
     EXPECT_EQ(machine->GetCurrentState()->GetName(), "xxx-fund-success");

@@ -14,6 +14,7 @@
 #include "common/TempHome.h"
 #include "core/p2p/waku/RelayNetwork.h"
 #include "support/SwapTestNode.h"
+#include "protocol/coin-swap-msg-p2p.pb.h"
 
 #include <QDir>
 
@@ -21,6 +22,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 namespace velkor::test {
@@ -36,6 +38,27 @@ constexpr int64_t kStartOrv = 200'000'000;
 // Alice's lock 200 s, Bob's 50 s; Bob funds while 100 s of Alice's lock remain, Alice redeems
 // while 20 s of Bob's remain.
 const nlohmann::json kSettings = ShortSwapSettings(200, 50, 100, 20);
+
+bool HasSectionKey(const CoinSwap& swap, const std::string& section, const std::string& key) {
+    const auto& data = swap.GetBlockchainState().data;
+    return data.is_object() && data.contains(section) && data[section].is_object() && data[section].contains(key);
+}
+
+// Rewrites the data of a swap action in a relay payload, as a peer that lies about it would.
+void RewriteAction(std::string& payload, const std::string& action, const std::function<void(nlohmann::json&)>& change) {
+    velkor::swaps::coinswap::protocol::GenericP2pMessage envelope;
+    if (!envelope.ParseFromString(payload) || !envelope.has_coin_swap_action() ||
+        envelope.coin_swap_action().action() != action) {
+        return;
+    }
+    nlohmann::json data = nlohmann::json::parse(envelope.coin_swap_action().data(), nullptr, false);
+    if (!data.is_object()) {
+        return;
+    }
+    change(data);
+    envelope.mutable_coin_swap_action()->set_data(data.dump());
+    payload = envelope.SerializeAsString();
+}
 
 std::string SectionKey(const CoinSwap& swap, const std::string& section, const std::string& key) {
     const auto& data = swap.GetBlockchainState().data;
@@ -90,6 +113,14 @@ protected:
     }
 
     void ExpectExchange(const std::string& id);
+
+    // Mines a block every second and starts the trade between the open wallets.
+    void StartTrade(const std::string& id) {
+        chains_->StartMining(1000);
+        const auto trade = MakeBtcOrvTrade(id, *maker_, *taker_, kBtcAmount, kOrvAmount);
+        maker_->GetProcessor().StartNewSwap(trade);
+        taker_->GetProcessor().StartNewSwap(trade);
+    }
 
     bool RunToEnd(const std::string& id, std::chrono::seconds limit) {
         const bool finished = WaitForCondition(
@@ -312,6 +343,149 @@ TEST_F(BtcOrvSwap, WhenAliceClosesHerWalletAfterBobFundsBothTakeTheirCoinsBack) 
     EXPECT_LT(taker_->Balance(CoinType::Orvelle), kStartOrv);
     EXPECT_EQ(maker_->Balance(CoinType::Orvelle), 0);
     EXPECT_EQ(taker_->Balance(CoinType::Bitcoin), 0);
+}
+
+// A hostile Bob names a fund transaction that does not exist: Alice, whose contract is funded,
+// must not wait for it past her lock, and Bob, whose fund Alice never approves, refunds too.
+TEST_F(BtcOrvSwap, WhenBobNamesAFundThatNeverConfirmsBothTakeTheirCoinsBack) {
+    const std::string id = "btc-orv-phantom-fund";
+    network_.SetFilter([](const std::string& from, const std::string&, std::string& payload) {
+        if (from == "maker-node") {
+            RewriteAction(payload, "xxx-fund-send", [](nlohmann::json& data) { data["fund-txid"] = std::string(64, 'a'); });
+        }
+        return true;
+    });
+    OpenWallets(kSettings, 0);
+    StartTrade(id);
+    ASSERT_TRUE(RunToEnd(id, std::chrono::seconds(450)));
+    const CoinSwap bob = *maker_->StoredSwap(id);
+    const CoinSwap alice = *taker_->StoredSwap(id);
+    ExpectRefunded(*chains_, CoinType::Orvelle, alice, "alice", kOrvAmount);
+    ExpectRefunded(*chains_, CoinType::Bitcoin, bob, "bob", kBtcAmount);
+    EXPECT_TRUE(SectionKey(alice, "alice", "redeem-txid").empty());
+    EXPECT_TRUE(SectionKey(bob, "bob", "redeem-txid").empty());
+}
+
+// A server that refuses every broadcast once Bob has funded keeps Alice's redeem out: she must
+// not resend it for ever, but take her own coins back once her lock has passed.
+TEST_F(BtcOrvSwap, WhenAlicesRedeemIsRefusedSheTakesHerCoinsBackAfterHerLock) {
+    const std::string id = "btc-orv-redeem-refused";
+    OpenWallets(kSettings, 0);
+    StartTrade(id);
+    ASSERT_TRUE(WaitForCondition(
+        [&] {
+            const auto bob = maker_->StoredSwap(id);
+            return bob && HasSectionKey(*bob, "bob", "fund-send-timestamp-ms");
+        },
+        std::chrono::seconds(180)));
+    chains_->Chain(CoinType::Bitcoin).SetFaults(true, false);
+
+    const bool aliceFinished = WaitForCondition(
+        [&] {
+            const auto alice = taker_->StoredSwap(id);
+            return alice && alice->IsStateMachineFinished();
+        },
+        std::chrono::seconds(400));
+    const CoinSwap alice = *taker_->StoredSwap(id);
+    std::printf("[ taker ] state %s\n%s", SavedState(alice).c_str(), DescribeSwap(alice).c_str());
+    ASSERT_TRUE(aliceFinished);
+    ExpectRefunded(*chains_, CoinType::Orvelle, alice, "alice", kOrvAmount);
+    EXPECT_FALSE(HasSectionKey(alice, "alice", "redeem-txid"));
+
+    // With the server mended Bob takes his coins back as well.
+    chains_->Chain(CoinType::Bitcoin).SetFaults(false, false);
+    ASSERT_TRUE(RunToEnd(id, std::chrono::seconds(300)));
+    ExpectRefunded(*chains_, CoinType::Bitcoin, *maker_->StoredSwap(id), "bob", kBtcAmount);
+}
+
+// The fee a transaction paid: what its inputs spent less what its outputs pay.
+int64_t PaidFee(SwapChains& chains, CoinType coin, const SwapChains::Tx& tx) {
+    int64_t fee = 0;
+    for (const auto& [txid, vout] : tx.inputs) {
+        fee += chains.Transaction(coin, txid).outputs.at(static_cast<size_t>(vout)).value;
+    }
+    for (const auto& output : tx.outputs) {
+        fee -= output.value;
+    }
+    return fee;
+}
+
+// A hostile Bitcoin server reports a fee rate at which Alice's redeem would pay nearly all of Bob's
+// coins in fees (and Bob's fund more than the amount): every swap transaction on that chain stays
+// within the fee ceiling of the amount, and the exchange still happens.
+TEST_F(BtcOrvSwap, AServerThatReportsAHugeFeeRateCannotMakeTheSwapBurnTheCoins) {
+    const std::string id = "btc-orv-fee-ceiling";
+    chains_->Chain(CoinType::Bitcoin).SetFeeRate(0.069);
+    OpenWallets(kSettings, 0);
+    StartTrade(id);
+    ASSERT_TRUE(RunToEnd(id, std::chrono::seconds(300)));
+    const CoinSwap bob = *maker_->StoredSwap(id);
+    const CoinSwap alice = *taker_->StoredSwap(id);
+    EXPECT_FALSE(bob.IsErrorMode());
+    EXPECT_FALSE(alice.IsErrorMode());
+    // The built-in ceiling: 5 % of the amount.
+    const int64_t ceiling = kBtcAmount / 20;
+    const auto fund = chains_->Transaction(CoinType::Bitcoin, SectionKey(bob, "bob", "fund-txid"));
+    const auto redeem = chains_->Transaction(CoinType::Bitcoin, SectionKey(alice, "alice", "redeem-txid"));
+    EXPECT_TRUE(fund.confirmed);
+    EXPECT_TRUE(redeem.confirmed);
+    EXPECT_LE(PaidFee(*chains_, CoinType::Bitcoin, fund), ceiling);
+    EXPECT_LE(PaidFee(*chains_, CoinType::Bitcoin, redeem), ceiling);
+    ASSERT_EQ(redeem.outputs.size(), 1u);
+    EXPECT_GE(redeem.outputs[0].value, kBtcAmount - ceiling);
+    EXPECT_TRUE(WaitForCondition([&] { return taker_->Balance(CoinType::Bitcoin) == redeem.outputs[0].value; },
+                                 std::chrono::seconds(60)));
+    EXPECT_GE(maker_->Balance(CoinType::Bitcoin), kStartBtc - kBtcAmount - ceiling);
+}
+
+// Alice's redeem waits in the mempool while the Bitcoin chain mines nothing: it is replaced by one
+// paying a higher fee, spending the same contract output, and that one is mined once blocks come.
+TEST_F(BtcOrvSwap, ARedeemThatStaysUnconfirmedIsReplacedWithAHigherFee) {
+    const std::string id = "btc-orv-fee-bump";
+    nlohmann::json settings = kSettings;
+    settings["swap-timings"]["btc-btc"]["fee-bump-after"] = 3;
+    OpenWallets(settings, 0);
+    StartTrade(id);
+    ASSERT_TRUE(WaitForCondition(
+        [&] {
+            const auto bob = maker_->StoredSwap(id);
+            return bob && HasSectionKey(*bob, "bob", "fund-tx-confirmations");
+        },
+        std::chrono::seconds(180)));
+    chains_->HoldBlocks(CoinType::Bitcoin, true);
+    std::string first;
+    const bool replaced = WaitForCondition(
+        [&] {
+            const auto alice = taker_->StoredSwap(id);
+            if (!alice) {
+                return false;
+            }
+            if (first.empty()) {
+                first = SectionKey(*alice, "alice", "redeem-txid");
+            }
+            const std::string now = SectionKey(*alice, "alice", "redeem-txid");
+            return !first.empty() && !now.empty() && now != first;
+        },
+        std::chrono::seconds(30));
+    chains_->HoldBlocks(CoinType::Bitcoin, false);
+    ASSERT_TRUE(replaced) << "the redeem was not replaced";
+    ASSERT_TRUE(RunToEnd(id, std::chrono::seconds(240)));
+    const CoinSwap bob = *maker_->StoredSwap(id);
+    const CoinSwap alice = *taker_->StoredSwap(id);
+    EXPECT_FALSE(alice.IsErrorMode());
+    EXPECT_FALSE(bob.IsErrorMode());
+
+    const auto fundTxid = SectionKey(bob, "bob", "fund-txid");
+    const auto mined = chains_->Transaction(CoinType::Bitcoin, SectionKey(alice, "alice", "redeem-txid"));
+    EXPECT_TRUE(mined.confirmed);
+    EXPECT_NE(mined.txid, first);
+    ASSERT_EQ(mined.inputs.size(), 1u);
+    EXPECT_EQ(mined.inputs[0].first, fundTxid);
+    // The first redeem paid the server's rate (0.0001 per 1000 vbytes) for its 143 vbytes.
+    EXPECT_GT(PaidFee(*chains_, CoinType::Bitcoin, mined), 1'430);
+    const auto contract = ContractOutput(chains_->Transaction(CoinType::Bitcoin, fundTxid), kBtcAmount);
+    EXPECT_EQ(chains_->ScriptHistory(CoinType::Bitcoin, contract.script),
+              (std::vector<std::string>{fundTxid, mined.txid}));
 }
 
 }  // namespace

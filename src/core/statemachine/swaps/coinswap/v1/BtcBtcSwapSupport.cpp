@@ -16,6 +16,7 @@
 #include "core/swaps/coinswap/DataPart.h"
 #include "core/swaps/coinswap/SwapClock.h"
 #include "core/swaps/coinswap/SwapLog.h"
+#include "core/transaction/BtcBuildParams.h"
 #include "core/transaction/BtcBuildResult.h"
 #include "core/transaction/ISendResult.h"
 #include "protocol/coin-swap-action.pb.h"
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
 namespace velkor::core::statemachine::swaps::coinswap::v1::btcbtc {
 
@@ -67,6 +69,13 @@ SendOutcome Broadcast(IState& state, BitcoinAccount& account, const std::string&
     }
     return outcome;
 }
+
+// The newest replaced version of the recorded transaction of `kind` that the server knows, made
+// the recorded one again (the versions that replaced it are forgotten): the network kept it, so
+// it is the one that can confirm.
+std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> AdoptReplaced(IState& state, BitcoinAccount& account,
+                                                                                  const std::string& own,
+                                                                                  const std::string& kind);
 
 }  // namespace
 
@@ -119,6 +128,15 @@ Received ReceiveAction(IState& state, const std::string& name, nlohmann::json& d
     return helper.ParseActionData(*action, data) ? Received::Data : Received::Unreadable;
 }
 
+bool MarkSentIfKnown(IState& state, BitcoinAccount& account, const std::string& own, const std::string& kind) {
+    nlohmann::json& chain = SwapOf(state).GetBlockchainState().data;
+    if (!RequestTransaction(account, GetJsonString(chain, own, kind + "-txid"))) {
+        return false;
+    }
+    SetJsonInt64(chain, own, kind + "-send-timestamp-ms", SwapClock::NowMs());
+    return true;
+}
+
 bool IsPending(IState& state, const std::string& own, const std::string& kind) {
     const nlohmann::json& chain = SwapOf(state).GetBlockchainState().data;
     return JsonHasKey(chain, own, kind + "-txid") && !JsonHasKey(chain, own, kind + "-send-timestamp-ms");
@@ -127,7 +145,7 @@ bool IsPending(IState& state, const std::string& own, const std::string& kind) {
 void DropRecorded(IState& state, const std::string& own, const std::string& kind) {
     nlohmann::json& chain = SwapOf(state).GetBlockchainState().data;
     if (chain.is_object() && chain.contains(own) && chain[own].is_object()) {
-        for (const char* suffix : {"-txid", "-tx-hex", "-send-timestamp-ms"}) {
+        for (const char* suffix : {"-txid", "-tx-hex", "-send-timestamp-ms", "-replaced", "-bump-timestamp-ms"}) {
             chain[own].erase(kind + suffix);
         }
     }
@@ -159,11 +177,10 @@ SendOutcome SendRecorded(IState& state, BitcoinAccount& account, const std::stri
 SendOutcome ResendRecorded(IState& state, BitcoinAccount& account, const std::string& own, const std::string& kind) {
     const nlohmann::json& chain = SwapOf(state).GetBlockchainState().data;
     const std::string txid = GetJsonString(chain, own, kind + "-txid");
-    if (RequestTransaction(account, txid)) {
+    if (MarkSentIfKnown(state, account, own, kind)) {
         SendOutcome outcome;
         outcome.sent = true;
         outcome.txid = txid;
-        SetJsonInt64(SwapOf(state).GetBlockchainState().data, own, kind + "-send-timestamp-ms", SwapClock::NowMs());
         return outcome;
     }
     const auto tx = velkor::core::bitcoin::chain::Transaction::FromHex(GetJsonString(chain, own, kind + "-tx-hex"));
@@ -192,7 +209,10 @@ ConfirmationPoll PollRecordedConfirmation(IState& state, BitcoinAccount& account
     nlohmann::json& chain = SwapOf(state).GetBlockchainState().data;
     const std::string txid = GetJsonValue(chain, own, kind + "-txid").get<std::string>();
     ConfirmationPoll poll;
-    const auto tx = RequestTransaction(account, txid);
+    auto tx = RequestTransaction(account, txid);
+    if (!tx) {
+        tx = AdoptReplaced(state, account, own, kind);
+    }
     if (!tx) {
         if (JsonHasKey(chain, own, kind + "-tx-hex")) {
             const SendOutcome outcome = ResendRecorded(state, account, own, kind);
@@ -204,6 +224,7 @@ ConfirmationPoll PollRecordedConfirmation(IState& state, BitcoinAccount& account
         }
         return poll;
     }
+    poll.known = true;
     if (!tx->confirmations || *tx->confirmations < required) {
         return poll;
     }
@@ -212,6 +233,102 @@ ConfirmationPoll PollRecordedConfirmation(IState& state, BitcoinAccount& account
     poll.status = ConfirmationPoll::Status::Confirmed;
     poll.confirmations = *tx->confirmations;
     return poll;
+}
+
+namespace {
+
+std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> AdoptReplaced(IState& state, BitcoinAccount& account,
+                                                                                  const std::string& own,
+                                                                                  const std::string& kind) {
+    nlohmann::json& chain = SwapOf(state).GetBlockchainState().data;
+    nlohmann::json replaced = GetJsonValue(chain, own, kind + "-replaced");
+    if (!replaced.is_array()) {
+        return std::nullopt;
+    }
+    for (size_t i = replaced.size(); i-- > 0;) {
+        const nlohmann::json& entry = replaced[i];
+        if (!entry.is_object() || !entry.value("txid", nlohmann::json()).is_string() ||
+            !entry.value("hex", nlohmann::json()).is_string()) {
+            continue;
+        }
+        const std::string txid = entry["txid"].get<std::string>();
+        auto tx = RequestTransaction(account, txid);
+        if (!tx) {
+            continue;
+        }
+        SetJsonString(chain, own, kind + "-txid", txid);
+        SetJsonString(chain, own, kind + "-tx-hex", entry["hex"].get<std::string>());
+        replaced.erase(replaced.begin() + static_cast<std::ptrdiff_t>(i), replaced.end());
+        SetJsonValue(chain, own, kind + "-replaced", replaced);
+        Save(state);
+        return tx;
+    }
+    return std::nullopt;
+}
+
+uint64_t Low64(const boost::multiprecision::uint256_t& value) {
+    return static_cast<uint64_t>(value & boost::multiprecision::uint256_t(UINT64_MAX));
+}
+
+}  // namespace
+
+void BumpFeeIfStuck(IState& state, BitcoinAccount& account, const std::string& own, const std::string& kind,
+                    const std::string& txName) {
+    const WorkerCreatorBtcBtc creator;
+    CoinSwap& swap = SwapOf(state);
+    nlohmann::json& chain = swap.GetBlockchainState().data;
+    const int64_t since = std::max(GetJsonInt64(chain, own, kind + "-send-timestamp-ms"),
+                                   GetJsonInt64(chain, own, kind + "-bump-timestamp-ms"));
+    const int64_t now = SwapClock::NowMs();
+    const int64_t waitMs = int64_t(creator.GetTimings(state).btc_btc_fee_bump_after) * 1000;
+    // Differences of absolute times: a clock set back counts like one set forward.
+    if (since == 0 || std::llabs(now - since) < waitMs) {
+        return;
+    }
+    // One try per bump time, whatever comes of it.
+    SetJsonInt64(chain, own, kind + "-bump-timestamp-ms", now);
+    const std::string oldTxid = GetJsonString(chain, own, kind + "-txid");
+    const std::string oldHex = GetJsonString(chain, own, kind + "-tx-hex");
+    const auto old = velkor::core::bitcoin::chain::Transaction::FromHex(oldHex);
+    const auto params = creator.GetBuildParams(txName, state);
+    if (!old || old->outputs.size() != 1 || !params || !params->amount || !params->tx_size_vbytes) {
+        Save(state);
+        return;
+    }
+    const uint64_t amount = Low64(*params->amount);
+    const uint64_t oldFee = amount > old->outputs[0].value ? amount - old->outputs[0].value : 0;
+    const uint64_t vsize = Low64(*params->tx_size_vbytes);
+    // Half as much again, and at least what nodes ask of a replacement beyond the fee it replaces
+    // (a relay fee for its own size; two units per virtual byte leave room above the usual one).
+    params->min_fee = boost::multiprecision::uint256_t(oldFee + std::max(oldFee / 2, 2 * vsize));
+    const auto built = creator.BuildSwapTransaction(params, state);
+    if (built->HasError() || !built->GetSendTxFee() || Low64(*built->GetSendTxFee()) < oldFee + 2 * vsize) {
+        VLOG_WARN(velkor::log::Main) << "The " << kind << " transaction " << oldTxid
+                                     << " cannot be replaced with a higher fee: "
+                                     << (built->HasError() ? built->GetError() : std::string("fee ceiling reached"));
+        Save(state);
+        return;
+    }
+    nlohmann::json replaced = GetJsonValue(chain, own, kind + "-replaced");
+    if (!replaced.is_array()) {
+        replaced = nlohmann::json::array();
+    }
+    replaced.push_back({{"txid", oldTxid}, {"hex", oldHex}});
+    SetJsonValue(chain, own, kind + "-replaced", replaced);
+    const SendOutcome outcome = SendRecorded(state, account, own, kind, built);
+    if (outcome.sent) {
+        LogWithTxid(swap, SwapLog::kNotice,
+                    "The " + kind + " transaction was replaced with one paying a higher fee, txid: " + outcome.txid,
+                    outcome.txid);
+        Save(state);
+        return;
+    }
+    // Refused (the old one may be mined already): the old one stays the recorded one.
+    replaced.erase(replaced.end() - 1);
+    SetJsonValue(chain, own, kind + "-replaced", replaced);
+    SetJsonString(chain, own, kind + "-txid", oldTxid);
+    SetJsonString(chain, own, kind + "-tx-hex", oldHex);
+    Save(state);
 }
 
 }  // namespace velkor::core::statemachine::swaps::coinswap::v1::btcbtc

@@ -80,6 +80,10 @@ struct SendOutcome {
 };
 
 bool IsPending(IState& state, const std::string& own, const std::string& kind);
+// Marks the recorded transaction of `kind` as out when the server knows it; false otherwise.
+// Sends nothing.
+bool MarkSentIfKnown(IState& state, velkor::core::accounts::BitcoinAccount& account, const std::string& own,
+                     const std::string& kind);
 // Forgets a recorded transaction that never went out (its inputs are spent by another).
 void DropRecorded(IState& state, const std::string& own, const std::string& kind);
 // Records the built transaction under `kind`, saves, then broadcasts it.
@@ -100,13 +104,24 @@ void AdoptSpend(IState& state, const std::string& own, const std::string& kind,
 // one refused because its inputs went elsewhere (and still unknown) is forgotten, the account
 // rescanned, and Abandoned returned. With `required` confirmations or more, the count and the
 // block time are recorded as "<kind>-tx-confirmations" and "<kind>-confirm-timestamp-ms".
+// A version that a fee bump replaced is kept in "<kind>-replaced" ({txid, hex} each) and taken
+// back as the recorded one when the network has it rather than its replacement.
 struct ConfirmationPoll {
     enum class Status { Waiting, Confirmed, Abandoned };
     Status status = Status::Waiting;
     int64_t confirmations = 0;
+    bool known = false;  // the server has the transaction (confirmed or not)
 };
 ConfirmationPoll PollRecordedConfirmation(IState& state, velkor::core::accounts::BitcoinAccount& account,
                                           const std::string& own, const std::string& kind, int64_t required,
                                           bool dropWhenInputsSpent);
+
+// Replaces this side's sent contract spend of `kind` ("redeem" or "refund", built from the
+// transaction name `txName`) with one paying a higher fee once it has waited unconfirmed for the
+// wallet's bump time: the same input, a new signature, a smaller output. The replacement is
+// recorded before it leaves and the replaced version kept; when the network refuses it, or the
+// fee ceiling leaves no room above the old fee, the old one stays the recorded one.
+void BumpFeeIfStuck(IState& state, velkor::core::accounts::BitcoinAccount& account, const std::string& own,
+                    const std::string& kind, const std::string& txName);
 
 }  // namespace velkor::core::statemachine::swaps::coinswap::v1::btcbtc

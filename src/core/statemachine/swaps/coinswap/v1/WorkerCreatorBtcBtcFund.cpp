@@ -311,6 +311,15 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxFundVerify() const {
             const int32_t role = btcbtc::RoleOf(state);
             const std::string own = creator.GetSwapRoleName(state, false);
             const std::string counterparty = creator.GetSwapRoleName(state, true);
+            // A counterparty that names a fund which never confirms must not hold this side for
+            // ever: Alice, whose contract is funded, refunds once her lock time has passed; Bob,
+            // who has not funded, gives up once funding is no longer safe.
+            if (role == 1 && creator.IsLocktimeExpired(state, 1)) {
+                return btcbtc::StartRefund(state);
+            }
+            if (role != 1 && creator.IsFundsBlockingTimeExpired(state, role)) {
+                return GiveUp(creator, state);
+            }
             if (!HelperOf(state).CheckInterval(own, "fund-verify", kFundVerifyPaceMs, swap)) {
                 return false;
             }

@@ -22,6 +22,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace velkor::core::statemachine::swaps::coinswap::v1 {
@@ -38,7 +39,10 @@ using velkor::core::transaction::BtcBuildParams;
 using velkor::core::transaction::BtcBuildResult;
 
 constexpr uint8_t kSighashAll = 1;
-constexpr uint32_t kLocktimeSequence = 0xFFFFFFFE;
+// Contract spends signal that they may be replaced (below 0xFFFFFFFE), so that one stuck at a low
+// fee can be sent again with a higher one before the lock that matters passes; the value is also
+// below 0xFFFFFFFF, which lets the refund's lock time take effect.
+constexpr uint32_t kReplaceableSequence = 0xFFFFFFFD;
 constexpr size_t kSignatureRoom = 73;
 constexpr int kFundAttempts = 1000;
 
@@ -79,6 +83,12 @@ uint64_t DustThreshold(const Script& script) {
 
 uint64_t Low64(const WorkerCreatorBtcBtc::uint256_t& value) {
     return static_cast<uint64_t>(value & WorkerCreatorBtcBtc::uint256_t(UINT64_MAX));
+}
+
+// The most a swap transaction moving `amount` may pay in fees under the wallet's setting.
+uint64_t MaxFee(const WorkerCreatorBtcBtc& creator, IState& state, uint64_t amount) {
+    const uint64_t percent = std::min<uint64_t>(creator.GetTimings(state).btc_btc_max_fee_percent, 99);
+    return static_cast<uint64_t>((WorkerCreatorBtcBtc::uint256_t(amount) * percent) / 100);
 }
 
 WorkerCreatorBtcBtc::uint256_t SmallestUnits(const WorkerCreatorBtcBtc& creator, IState& state,
@@ -241,6 +251,7 @@ WorkerCreatorBtcBtc::BuildParamsPtr WorkerCreatorBtcBtc::GetBuildParams(const st
         params->script = script;
         params->keys = std::map<uint32_t, BtcBuildParams::KeyEntry>{{0, SigningKey(keys.redeem_key)}};
         params->lock_time = 0;
+        params->sequence = kReplaceableSequence;
         return params;
     }
     params->amount = SmallestUnits(*this, state, GetFromCoin(state));
@@ -249,7 +260,7 @@ WorkerCreatorBtcBtc::BuildParamsPtr WorkerCreatorBtcBtc::GetBuildParams(const st
     params->tx_size_vbytes = GetRefundTxVsize(state);
     params->address = GetJsonString(communication, own, "wallet-refund-identity");
     params->lock_time = GetJsonUInt(communication, own, "locktime-expiration");
-    params->sequence = kLocktimeSequence;
+    params->sequence = kReplaceableSequence;
     params->data_stack = std::vector<Bytes>{Bytes(kSignatureRoom, 0), PublicKey(keys.refund_key), Bytes{}, script.GetBytes()};
     params->script = script;
     params->keys = std::map<uint32_t, BtcBuildParams::KeyEntry>{{0, SigningKey(keys.refund_key)}};
@@ -318,6 +329,7 @@ WorkerCreatorBtcBtc::BuildResultPtr WorkerCreatorBtcBtc::BuildFundTransactionXxx
     const Script changeOutput = Script::PayToWitnessPublicKeyHash(change->GetKeyData()->public_key);
     const uint64_t changeDust = DustThreshold(changeOutput);
     const uint64_t rate = Low64(account.UpdateNetworkFee().get().value);
+    const uint64_t maxFee = MaxFee(*this, state, amount);
     const velkor::core::bitcoin::UtxoData utxos = account.GetUtxo().get();
 
     uint64_t estimate = 0;
@@ -361,7 +373,8 @@ WorkerCreatorBtcBtc::BuildResultPtr WorkerCreatorBtcBtc::BuildFundTransactionXxx
         if (!account.SignInputs(chosen, signedTx, endorsements)) {
             Fail("failed fill tx inputs");
         }
-        const uint64_t needed = velkor::core::accounts::CalculateTxFee(rate, signedTx.VirtualSize());
+        const uint64_t needed =
+            std::min(velkor::core::accounts::CalculateTxFee(rate, signedTx.VirtualSize()), maxFee);
         if (estimate >= needed) {
             const uint64_t fee = estimate + (rest - changeValue);
             BtcBuildResult::Signatures signatures;
@@ -410,7 +423,11 @@ WorkerCreatorBtcBtc::BuildResultPtr WorkerCreatorBtcBtc::BuildRedeemTransactionX
         FailLogged("amount is zero");
     }
     const uint64_t rate = Low64(account.UpdateNetworkFee().get().value);
-    const uint64_t fee = velkor::core::accounts::CalculateTxFee(rate, Low64(*p.tx_size_vbytes));
+    uint64_t fee = velkor::core::accounts::CalculateTxFee(rate, Low64(*p.tx_size_vbytes));
+    if (p.min_fee) {
+        fee = std::max(fee, Low64(*p.min_fee));
+    }
+    fee = std::min(fee, MaxFee(*this, state, amount));
     if (fee >= amount) {
         FailLogged("commission fee exceeds amount");
     }

@@ -45,6 +45,34 @@ bool SpendsOutpoint(const velkor::core::bitcoin::electrum::VinElement& input, co
     return input.vout == static_cast<int64_t>(vout) && velkor::utils::ToLower(input.txid) == velkor::utils::ToLower(txid);
 }
 
+// Whether a spend of the counterparty's contract went through the secret branch, which only this
+// side's key signs: then it is a redeem of this side.
+bool IsOwnRedeem(const WorkerCreatorBtcBtc& creator, IState& state,
+                 const velkor::core::bitcoin::electrum::TransactionVerbose& spend) {
+    const CoinSwap& swap = SwapOf(state);
+    const std::string hashText = GetJsonString(swap.GetCommunication().data, "alice", "secret-hash");
+    const auto theirVout = creator.GetFundVout(state, true);
+    return theirVout && hashText.size() == 64 && velkor::utils::IsHex(hashText) &&
+           WorkerCreatorBtcBtc::FindRedeemSecret(
+               spend, GetJsonString(swap.GetBlockchainState().data, creator.GetSwapRoleName(state, true), "fund-txid"),
+               *theirVout, velkor::utils::FromHex(hashText));
+}
+
+// Both contracts are spent by the counterparty: nothing is left to take. Recorded, so that the
+// error branch ends the swap instead of trying the redeem again.
+bool CounterpartyTookBoth(const WorkerCreatorBtcBtc& creator, IState& state) {
+    CoinSwap& swap = SwapOf(state);
+    const auto to = creator.GetToCoin(state);
+    if (!JsonHasKey(swap.GetBlockchainState().data, creator.GetSwapRoleName(state, false), "redeem-lost-timestamp-ms")) {
+        SetJsonInt64(swap.GetBlockchainState().data, creator.GetSwapRoleName(state, false), "redeem-lost-timestamp-ms",
+                     SwapClock::NowMs());
+        AppendSwapLog(swap, SwapLog::kFailure,
+            creator.GetTradeSideName(state, true) + " " + (to ? to->code : std::string()) + " contract is already spent");
+    }
+    SaveAndSignal(state, swap);
+    return state.SetNextState("xxx-redeem-error");
+}
+
 bool RefundIfLocktimeExpired(const WorkerCreatorBtcBtc& creator, IState& state) {
     const int32_t role = btcbtc::RoleOf(state);
     if (role == 1 || !creator.IsLocktimeExpired(state, role)) {
@@ -105,8 +133,12 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRedeemSend() const {
             // the only way left, whatever the time.
             const bool ownContractTaken = JsonHasKey(chain, counterparty, "redeem-txid");
             const bool pending = btcbtc::IsPending(state, own, "redeem");
-            if (role == 1 && !pending && !ownContractTaken &&
-                (creator.IsLocktimeExpired(state, 1) || !creator.IsRedeemTimeLeft(state))) {
+            // Otherwise the redeem has its time: until this side's lock passes, and for Alice
+            // only while Bob's lock leaves room for it to be mined. A redeem refused for whatever
+            // reason is not tried after that: the own contract is refunded instead.
+            const bool timeOver = !ownContractTaken && (creator.IsLocktimeExpired(state, role) ||
+                                                        (role == 1 && !creator.IsRedeemTimeLeft(state)));
+            if (timeOver && !pending) {
                 return btcbtc::StartRefund(state);
             }
             if (!HelperOf(state).CheckInterval(own, "redeem-send", kRedeemSendPaceMs, swap)) {
@@ -119,7 +151,16 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRedeemSend() const {
             }
             btcbtc::SendOutcome outcome;
             try {
-                if (pending) {
+                if (timeOver) {
+                    // A recorded redeem not known to be out. Sent now it could show the secret too
+                    // late; unless the network has it already, it is given up for the refund.
+                    if (!btcbtc::MarkSentIfKnown(state, *account, own, "redeem")) {
+                        btcbtc::DropRecorded(state, own, "redeem");
+                        return btcbtc::StartRefund(state);
+                    }
+                    outcome.sent = true;
+                    outcome.txid = GetJsonString(swap.GetBlockchainState().data, own, "redeem-txid");
+                } else if (pending) {
                     outcome = btcbtc::ResendRecorded(state, *account, own, "redeem");
                 } else {
                     const auto params = creator.GetBuildParams("redeem-tx", state);
@@ -150,13 +191,8 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRedeemSend() const {
                 if (!spend) {
                     return false;
                 }
-                const std::string hashText = GetJsonString(swap.GetCommunication().data, "alice", "secret-hash");
-                const auto theirVout = creator.GetFundVout(state, true);
-                if (theirVout && hashText.size() == 64 && velkor::utils::IsHex(hashText) &&
-                    FindRedeemSecret(*spend, GetJsonString(chain, counterparty, "fund-txid"), *theirVout,
-                                     velkor::utils::FromHex(hashText))) {
-                    // Spent through the secret branch, which only this side's key signs: a redeem
-                    // of an earlier attempt of this side is out.
+                if (IsOwnRedeem(creator, state, *spend)) {
+                    // A redeem of an earlier attempt of this side is out.
                     btcbtc::AdoptSpend(state, own, "redeem", *spend);
                     outcome.sent = true;
                     outcome.txid = spend->txid;
@@ -166,11 +202,7 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRedeemSend() const {
                 // The counterparty took its contract back: this redeem can never go out.
                 btcbtc::DropRecorded(state, own, "redeem");
                 if (ownContractTaken) {
-                    // Both contracts are spent by the counterparty: nothing is left to take.
-                    AppendSwapLog(swap, SwapLog::kFailure,
-                        creator.GetTradeSideName(state, true) + " " + to->code + " contract is already spent");
-                    SaveAndSignal(state, SwapOf(state));
-                    return state.SetNextState("xxx-redeem-error");
+                    return CounterpartyTookBoth(creator, state);
                 }
                 return btcbtc::StartRefund(state);
             }
@@ -193,6 +225,7 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRedeemWaitConfirm() const {
         try {
             CoinSwap& swap = SwapOf(state);
             const std::string own = creator.GetSwapRoleName(state, false);
+            const std::string counterparty = creator.GetSwapRoleName(state, true);
             if (!HelperOf(state).CheckInterval(own, "redeem-wait-confirm", kRedeemWaitConfirmPaceMs, swap)) {
                 return false;
             }
@@ -204,7 +237,32 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRedeemWaitConfirm() const {
             const auto poll = btcbtc::PollRecordedConfirmation(state, *account, own, "redeem",
                                                                creator.GetCoinConfirmations(state, to).redeem, false);
             if (poll.status != btcbtc::ConfirmationPoll::Status::Confirmed) {
-                return false;
+                if (poll.known) {
+                    btcbtc::BumpFeeIfStuck(state, *account, own, "redeem", "redeem-tx");
+                    return false;
+                }
+                // The server does not know the redeem. Should the chain show the contract spent by
+                // another transaction (the counterparty refunded it), the redeem can never confirm,
+                // and waiting for it would outlive every lock.
+                std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> spend;
+                try {
+                    spend = creator.FindContractSpend(state, true);
+                } catch (const std::exception& e) {
+                    VLOG_ERROR(velkor::log::Main) << "Redeem not found and the contract not followed: " << e.what();
+                    return false;
+                }
+                if (!spend) {
+                    return false;
+                }
+                if (IsOwnRedeem(creator, state, *spend)) {
+                    btcbtc::AdoptSpend(state, own, "redeem", *spend);
+                    return false;
+                }
+                btcbtc::DropRecorded(state, own, "redeem");
+                if (JsonHasKey(swap.GetBlockchainState().data, counterparty, "redeem-txid")) {
+                    return CounterpartyTookBoth(creator, state);
+                }
+                return btcbtc::StartRefund(state);
             }
             const nlohmann::json& chain = swap.GetBlockchainState().data;
             const nlohmann::json data = {{"status", "success"}, {"redeem-txid", GetJsonValue(chain, own, "redeem-txid")}};

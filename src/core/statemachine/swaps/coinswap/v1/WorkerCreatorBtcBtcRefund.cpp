@@ -130,6 +130,10 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRefundWaitConfirm() const {
             const auto poll = btcbtc::PollRecordedConfirmation(state, *account, own, "refund",
                                                                creator.GetCoinConfirmations(state, from).refund, false);
             if (poll.status != btcbtc::ConfirmationPoll::Status::Confirmed) {
+                // Until the refund is mined the counterparty may still redeem with the secret.
+                if (poll.known) {
+                    btcbtc::BumpFeeIfStuck(state, *account, own, "refund", "refund-tx");
+                }
                 return false;
             }
             AppendSwapLog(swap, SwapLog::kStepReached,

@@ -434,7 +434,10 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::ProcessErrorState() const {
                     target->Execute();
                 }
             };
-            if (has("refund-txid")) {
+            if (has("redeem-lost-timestamp-ms")) {
+                // The counterparty spent both contracts: nothing is left to take or to wait for.
+                release = true;
+            } else if (has("refund-txid")) {
                 has("refund-tx-confirmations") ? void(release = true) : run("xxx-refund-wait-confirm");
             } else if (has("redeem-txid")) {
                 has("redeem-tx-confirmations") ? void(release = true) : run("xxx-redeem-wait-confirm");
