@@ -45,19 +45,6 @@ bool SpendsOutpoint(const velkor::core::bitcoin::electrum::VinElement& input, co
     return input.vout == static_cast<int64_t>(vout) && velkor::utils::ToLower(input.txid) == velkor::utils::ToLower(txid);
 }
 
-// Whether a spend of the counterparty's contract went through the secret branch, which only this
-// side's key signs: then it is a redeem of this side.
-bool IsOwnRedeem(const WorkerCreatorBtcBtc& creator, IState& state,
-                 const velkor::core::bitcoin::electrum::TransactionVerbose& spend) {
-    const CoinSwap& swap = SwapOf(state);
-    const std::string hashText = GetJsonString(swap.GetCommunication().data, "alice", "secret-hash");
-    const auto theirVout = creator.GetFundVout(state, true);
-    return theirVout && hashText.size() == 64 && velkor::utils::IsHex(hashText) &&
-           WorkerCreatorBtcBtc::FindRedeemSecret(
-               spend, GetJsonString(swap.GetBlockchainState().data, creator.GetSwapRoleName(state, true), "fund-txid"),
-               *theirVout, velkor::utils::FromHex(hashText));
-}
-
 // Both contracts are spent by the counterparty: nothing is left to take. Recorded, so that the
 // error branch ends the swap instead of trying the redeem again.
 bool CounterpartyTookBoth(const WorkerCreatorBtcBtc& creator, IState& state) {
@@ -71,6 +58,44 @@ bool CounterpartyTookBoth(const WorkerCreatorBtcBtc& creator, IState& state) {
     }
     SaveAndSignal(state, swap);
     return state.SetNextState("xxx-redeem-error");
+}
+
+// What the chain shows of the counterparty's contract while this side's redeem is not known out:
+// still unspent (or the server cannot be asked), spent through the secret branch, which only this
+// side's key signs (a redeem of this side, then made the recorded one), or spent by another.
+enum class TheirContract { Open, Ours, Lost };
+TheirContract FollowTheirContract(const WorkerCreatorBtcBtc& creator, IState& state, const std::string& own) {
+    std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> spend;
+    try {
+        spend = creator.FindContractSpend(state, true);
+    } catch (const std::exception& e) {
+        VLOG_ERROR(velkor::log::Main) << "The counterparty's contract not followed: " << e.what();
+        return TheirContract::Open;
+    }
+    if (!spend) {
+        return TheirContract::Open;
+    }
+    const CoinSwap& swap = SwapOf(state);
+    const std::string hashText = GetJsonString(swap.GetCommunication().data, "alice", "secret-hash");
+    const auto theirVout = creator.GetFundVout(state, true);
+    if (theirVout && hashText.size() == 64 && velkor::utils::IsHex(hashText) &&
+        WorkerCreatorBtcBtc::FindRedeemSecret(
+            *spend, GetJsonString(swap.GetBlockchainState().data, creator.GetSwapRoleName(state, true), "fund-txid"),
+            *theirVout, velkor::utils::FromHex(hashText))) {
+        btcbtc::AdoptSpend(state, own, "redeem", *spend);
+        return TheirContract::Ours;
+    }
+    return TheirContract::Lost;
+}
+
+// The counterparty took its contract back, so this side's redeem can never go out or confirm: the
+// own contract is refunded, or, when the counterparty took that too, nothing is left.
+bool GiveUpRedeem(const WorkerCreatorBtcBtc& creator, IState& state, const std::string& own) {
+    btcbtc::DropRecorded(state, own, "redeem");
+    if (JsonHasKey(SwapOf(state).GetBlockchainState().data, creator.GetSwapRoleName(state, true), "redeem-txid")) {
+        return CounterpartyTookBoth(creator, state);
+    }
+    return btcbtc::StartRefund(state);
 }
 
 bool RefundIfLocktimeExpired(const WorkerCreatorBtcBtc& creator, IState& state) {
@@ -181,30 +206,17 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRedeemSend() const {
             if (!outcome.sent) {
                 // A refusal's wording differs from node to node: the chain tells whether the
                 // contract output is gone and to whom.
-                std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> spend;
-                try {
-                    spend = creator.FindContractSpend(state, true);
-                } catch (const std::exception& e) {
-                    VLOG_ERROR(velkor::log::Main) << "Redeem not sent and the contract not followed: " << e.what();
+                switch (FollowTheirContract(creator, state, own)) {
+                case TheirContract::Open:
                     return false;
-                }
-                if (!spend) {
-                    return false;
-                }
-                if (IsOwnRedeem(creator, state, *spend)) {
+                case TheirContract::Lost:
+                    return GiveUpRedeem(creator, state, own);
+                case TheirContract::Ours:
                     // A redeem of an earlier attempt of this side is out.
-                    btcbtc::AdoptSpend(state, own, "redeem", *spend);
                     outcome.sent = true;
-                    outcome.txid = spend->txid;
+                    outcome.txid = GetJsonString(swap.GetBlockchainState().data, own, "redeem-txid");
+                    break;
                 }
-            }
-            if (!outcome.sent) {
-                // The counterparty took its contract back: this redeem can never go out.
-                btcbtc::DropRecorded(state, own, "redeem");
-                if (ownContractTaken) {
-                    return CounterpartyTookBoth(creator, state);
-                }
-                return btcbtc::StartRefund(state);
             }
             nlohmann::json& data = swap.GetBlockchainState().data;
             SetJsonString(data, own, "redeem-txid", outcome.txid);
@@ -225,7 +237,6 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRedeemWaitConfirm() const {
         try {
             CoinSwap& swap = SwapOf(state);
             const std::string own = creator.GetSwapRoleName(state, false);
-            const std::string counterparty = creator.GetSwapRoleName(state, true);
             if (!HelperOf(state).CheckInterval(own, "redeem-wait-confirm", kRedeemWaitConfirmPaceMs, swap)) {
                 return false;
             }
@@ -244,25 +255,10 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRedeemWaitConfirm() const {
                 // The server does not know the redeem. Should the chain show the contract spent by
                 // another transaction (the counterparty refunded it), the redeem can never confirm,
                 // and waiting for it would outlive every lock.
-                std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> spend;
-                try {
-                    spend = creator.FindContractSpend(state, true);
-                } catch (const std::exception& e) {
-                    VLOG_ERROR(velkor::log::Main) << "Redeem not found and the contract not followed: " << e.what();
-                    return false;
+                if (FollowTheirContract(creator, state, own) == TheirContract::Lost) {
+                    return GiveUpRedeem(creator, state, own);
                 }
-                if (!spend) {
-                    return false;
-                }
-                if (IsOwnRedeem(creator, state, *spend)) {
-                    btcbtc::AdoptSpend(state, own, "redeem", *spend);
-                    return false;
-                }
-                btcbtc::DropRecorded(state, own, "redeem");
-                if (JsonHasKey(swap.GetBlockchainState().data, counterparty, "redeem-txid")) {
-                    return CounterpartyTookBoth(creator, state);
-                }
-                return btcbtc::StartRefund(state);
+                return false;
             }
             const nlohmann::json& chain = swap.GetBlockchainState().data;
             const nlohmann::json data = {{"status", "success"}, {"redeem-txid", GetJsonValue(chain, own, "redeem-txid")}};
