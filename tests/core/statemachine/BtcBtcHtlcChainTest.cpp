@@ -275,6 +275,9 @@ protected:
         chain_->Mine(1);
         SetJsonValue(alice_->Chain(), "alice", "fund-txid", txid);
         SetJsonValue(bob_->Chain(), "alice", "fund-txid", txid);
+        // The contract is the fund's first output.
+        SetJsonValue(alice_->Chain(), "alice", "fund-vout", 0);
+        SetJsonValue(bob_->Chain(), "alice", "fund-vout", 0);
         return txid;
     }
 
@@ -394,6 +397,7 @@ TEST_P(BtcBtcHtlcChain, BuildsRefuseWhatCouldNotBeSpentOrWouldLoseCoins) {
     const bool bitcoin = kind_ == ElectrumChain::Kind::Bitcoin;
     MakeSwap(static_cast<uint32_t>(chain_->MedianTimePast() + 3600));
     SetJsonValue(alice_->Chain(), "alice", "fund-txid", std::string(64, 'a'));
+    SetJsonValue(alice_->Chain(), "alice", "fund-vout", 0);
     const WorkerCreatorBtcBtc creator;
     const auto build = [&](const std::shared_ptr<BtcBuildParams>& params) {
         return OffThread([&] { return creator.BuildSwapTransaction(params, *alice_->state); });
