@@ -362,18 +362,23 @@ void Velkor::CreateWallet() {
     connect(wallet_.get(), &core::wallet::Wallet::Reinit, this, &Velkor::OnWalletReinit,
             Qt::QueuedConnection);
     connect(wallet_.get(), &core::wallet::Wallet::WalletNotification, this, &Velkor::OnWalletNotification);
-    ShowUpdateNotice();
+    if (updater::Updater* updater = wallet_->GetUpdater()) {
+        // The manifest is read off this thread (a gateway may take many seconds); its box comes
+        // when the read ends.
+        updater->OnFirstRead([this, updater] {
+            QMetaObject::invokeMethod(this, [this, updater] { ShowUpdateNotice(updater); }, Qt::QueuedConnection);
+        });
+    }
 }
 
-void Velkor::ShowUpdateNotice() {
-    const updater::Updater* updater = wallet_ ? wallet_->GetUpdater() : nullptr;
-    if (updater == nullptr) {
-        return;
+void Velkor::ShowUpdateNotice(const updater::Updater* updater) {
+    if (!wallet_ || wallet_->GetUpdater() != updater) {
+        return;  // that wallet is gone
     }
     const QString url = QString::fromStdString(updater->GetUpdateUrl());
     if (!updater->IsVersionSupported()) {
         notifications::ShowUpdateRequiredBox(url);
-        QCoreApplication::quit();
+        notifications::QuitForUpdate(main_window_.get());
     } else if (updater->IsUpdateAvailable()) {
         notifications::ShowUpdateAvailableBox(url);
     }

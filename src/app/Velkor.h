@@ -31,6 +31,9 @@ class Wallet;
 namespace velkor::config {
 class IConfigurator;
 }
+namespace velkor::updater {
+class Updater;
+}
 
 namespace velkor {
 
@@ -102,8 +105,9 @@ private:
     void InitDatabase();
     // Sets the run state and builds the Wallet.
     void CreateWallet();
-    // The update box the Wallet's updater calls for, if any; quits when the version is unsupported.
-    void ShowUpdateNotice();
+    // The update box that the first manifest read of the opened wallet's `updater` calls for, if
+    // any; when the version is unsupported it then closes the program through the main window.
+    void ShowUpdateNotice(const updater::Updater* updater);
     // Closes the GUI thread's connections to the opened wallet's database.
     void CloseDatabaseConnections();
     // A banner when the store file is missing or empty although backups show it existed.

@@ -24,6 +24,11 @@ size_t Append(char* block, size_t size, size_t count, void* target) {
     return length;
 }
 
+// libcurl calls this about once a second even while nothing arrives; non-zero aborts the transfer.
+int Progress(void* stopped, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<std::atomic<bool>*>(stopped)->load() ? 1 : 0;
+}
+
 }  // namespace
 
 SimpleIpfsClient::SimpleIpfsClient(std::vector<std::string> gateways, std::string caFile)
@@ -35,6 +40,9 @@ std::string SimpleIpfsClient::Get(const std::string& path) {
         return {};
     }
     for (const std::string& gateway : gateways_) {
+        if (stopped_) {
+            return {};
+        }
         Body body;
         const std::string url = gateway + path;
         CURL* curl = handle.get();
@@ -48,16 +56,23 @@ std::string SimpleIpfsClient::Get(const std::string& path) {
         curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Progress);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &stopped_);
         if (!caFile_.empty()) {
             curl_easy_setopt(curl, CURLOPT_CAINFO, caFile_.c_str());
         }
         long status = 0;
         if (curl_easy_perform(curl) == CURLE_OK && curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK &&
-            status == 200 && !body.overflow) {
+            status == 200 && !body.overflow && !stopped_) {
             return std::move(body.data);
         }
     }
     return {};
+}
+
+void SimpleIpfsClient::Stop() {
+    stopped_ = true;
 }
 
 }  // namespace velkor::updater

@@ -4,11 +4,13 @@
 #include "core/orderservice_distributed/Notifier.h"
 #include "updater/IUpdaterListener.h"
 #include "updater/SimpleIpfsClient.h"
+#include "updater/UpdateManifest.h"
 #include "updater/UpdateNotificationReceiver.h"
 
-#include <nlohmann/json.hpp>
-
+#include <condition_variable>
 #include <mutex>
+#include <optional>
+#include <thread>
 
 namespace velkor::updater {
 
@@ -53,50 +55,48 @@ public:
         : receiver_(gateway, settings.signing_public_key),
           client_(settings.gateways, settings.ca_file),
           path_("/ipns/" + settings.ipns_name),
-          url_(std::move(settings.update_url)) {
+          url_(UsableAddress(std::move(settings.update_url))) {
         receiver_.SetListener(this);
-        FetchData();
+        reader_ = std::thread([this] { Read(); });
     }
 
-    ~Impl() override { ClearListeners(); }
+    ~Impl() override {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+            first_read_callback_ = nullptr;
+        }
+        client_.Stop();
+        wake_.notify_all();
+        reader_.join();
+        ClearListeners();
+    }
 
+    // On the relay's delivery thread: only hands the read to the reader, so a gateway that hangs
+    // never holds the relay's other messages. Notices that arrive while a read waits to start
+    // share that read.
     void OnUpdateRequest() override {
-        FetchData();
-        if (!IsVersionSupported()) {
-            NotifyListeners([](IUpdaterListener& listener) { listener.OnUpdateRequired(); });
+        std::lock_guard lock(mutex_);
+        requested_ = true;
+        wake_.notify_one();
+    }
+
+    void OnFirstRead(std::function<void()> callback) {
+        {
+            std::lock_guard lock(mutex_);
+            if (!first_read_done_) {
+                first_read_callback_ = std::move(callback);
+                return;
+            }
+        }
+        if (callback) {
+            callback();
         }
     }
 
-    // Reads the manifest; the address and the flags change only when every read succeeded.
-    void FetchData() {
-        const std::string content = client_.Get(path_);
-        if (content.empty()) {
-            VLOG_WARN(log::Main) << "Updater::Impl::FetchData: IPFS content is empty";
-            return;
-        }
-        VLOG_DEBUG(log::Main) << "Updater::Impl::FetchData: IPFS content: " << content;
-        const nlohmann::json manifest = nlohmann::json::parse(content, nullptr, false);
-        if (!manifest.is_object()) {
-            VLOG_WARN(log::Main) << "Updater::Impl::FetchData: the manifest is no JSON object";
-            return;
-        }
-        const auto minimum = manifest.find("min_supported_version");
-        const auto newest = manifest.find("current_version");
-        const auto url = manifest.find("update_url");
-        if (minimum == manifest.end() || !minimum->is_string() || newest == manifest.end() || !newest->is_string() ||
-            (url != manifest.end() && !url->is_string())) {
-            VLOG_WARN(log::Main) << "Updater::Impl::FetchData: the manifest lacks a member or has one of another type";
-            return;
-        }
-        const Version min(minimum->get<std::string>());
-        const Version current(newest->get<std::string>());
-        const Version own = OwnVersion();
+    size_t ReadsDone() const {
         std::lock_guard lock(mutex_);
-        if (url != manifest.end()) {
-            url_ = url->get<std::string>();
-        }
-        supported_ = own >= min;
-        available_ = own < current;
+        return reads_;
     }
 
     bool IsVersionSupported() const {
@@ -113,14 +113,97 @@ public:
     }
 
 private:
+    static std::string UsableAddress(std::string address) {
+        if (UpdateManifest::IsUpdateUrl(address)) {
+            return address;
+        }
+        VLOG_WARN(log::Main) << "Updater: the configured update address is no https address; the built-in one is used";
+        return UpdaterSettings::Defaults().update_url;
+    }
+
+    // The reader's thread: the first read, then one read per wake-up by notices.
+    void Read() {
+        FetchData();
+        std::function<void()> callback;
+        {
+            std::lock_guard lock(mutex_);
+            ++reads_;
+            first_read_done_ = true;
+            callback.swap(first_read_callback_);
+            if (stopping_) {
+                return;
+            }
+        }
+        if (callback) {
+            callback();
+        }
+        for (;;) {
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [this] { return stopping_ || requested_; });
+                if (stopping_) {
+                    return;
+                }
+                requested_ = false;
+            }
+            FetchData();
+            if (!IsVersionSupported()) {
+                NotifyListeners([](IUpdaterListener& listener) { listener.OnUpdateRequired(); });
+            }
+            std::lock_guard lock(mutex_);
+            ++reads_;
+        }
+    }
+
+    // Reads the manifest; the address and the flags change only when the read succeeded and the
+    // manifest carries the publisher's signature.
+    void FetchData() {
+        const std::string content = client_.Get(path_);
+        if (content.empty()) {
+            VLOG_WARN(log::Main) << "Updater::Impl::FetchData: IPFS content is empty";
+            return;
+        }
+        VLOG_DEBUG(log::Main) << "Updater::Impl::FetchData: IPFS content: " << content;
+        std::string why;
+        const std::optional<UpdateManifest> manifest = UpdateManifest::Parse(content, why);
+        if (!manifest) {
+            VLOG_WARN(log::Main) << "Updater::Impl::FetchData: " << why;
+            return;
+        }
+        // Any gateway, or anyone between it and us, can serve a manifest: only the update key's
+        // signature makes it the publisher's.
+        if (!receiver_.VerifySignature(manifest->SignedText(), manifest->signature)) {
+            VLOG_WARN(log::Main) << "Updater::Impl::FetchData: the manifest's signature does not verify";
+            return;
+        }
+        const Version min(manifest->min_supported_version);
+        const Version current(manifest->current_version);
+        const Version own = OwnVersion();
+        std::lock_guard lock(mutex_);
+        if (manifest->update_url) {
+            url_ = *manifest->update_url;
+        }
+        supported_ = own >= min;
+        available_ = own < current;
+    }
+
     UpdateNotificationReceiver receiver_;
     SimpleIpfsClient client_;
     const std::string path_;
-    // One lock keeps the address and the flags of one read together for GUI-thread readers.
+    // One lock keeps the address and the flags of one read together for GUI-thread readers, and
+    // guards the reader's hand-over state.
     mutable std::mutex mutex_;
+    std::condition_variable wake_;
     std::string url_;
     bool supported_ = true;
     bool available_ = false;
+    bool requested_ = false;
+    bool stopping_ = false;
+    bool first_read_done_ = false;
+    std::function<void()> first_read_callback_;
+    size_t reads_ = 0;
+    // Last: started once every other member exists.
+    std::thread reader_;
 };
 
 Updater::Updater(IP2PGateway* gateway, UpdaterSettings settings)
@@ -146,6 +229,14 @@ void Updater::AddListener(IUpdaterListener* listener) {
 
 void Updater::RemoveListener(IUpdaterListener* listener) {
     impl_->UnregisterListener(listener);
+}
+
+void Updater::OnFirstRead(std::function<void()> callback) {
+    impl_->OnFirstRead(std::move(callback));
+}
+
+size_t Updater::ReadsDone() const {
+    return impl_->ReadsDone();
 }
 
 Updater::Version Updater::OwnVersion() {

@@ -3,7 +3,9 @@
 #include "updater/UpdaterSettings.h"
 
 #include <compare>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,7 +16,9 @@ namespace velkor::updater {
 class IUpdaterListener;
 
 // Knows whether the running version is still supported and whether a newer one exists, from the
-// update manifest read when it is built and again on every accepted update notice.
+// update manifest read when it is built and again on every accepted update notice. Only a manifest
+// signed with the update-signing key counts. The reads run on a thread of the updater's own, so
+// neither the thread that builds it nor the relay's delivery thread ever waits for a gateway.
 class Updater {
 public:
     struct Version {
@@ -32,8 +36,10 @@ public:
     };
 
     // Registers the notice receiver with the gateway (which must outlive the updater's
-    // deliveries) and reads the manifest once before it returns.
+    // deliveries) and starts the first manifest read; returns at once. An update address in the
+    // settings that is no https address is replaced by the built-in one.
     explicit Updater(IP2PGateway* gateway, UpdaterSettings settings = UpdaterSettings::Defaults());
+    // Breaks off a running read (within about a second) and waits for the reader to end.
     ~Updater();
     Updater(const Updater&) = delete;
     Updater& operator=(const Updater&) = delete;
@@ -49,6 +55,13 @@ public:
     // Removes the listener; waits for a running notification to end, so once it returns the
     // listener is never called again.
     void RemoveListener(IUpdaterListener* listener);
+    // Calls `callback` once the first manifest read has ended, whatever it found: at once on this
+    // thread when it already has, else later on the reader's thread (so it must only hand the work
+    // on, as a queued call does). One callback at a time; a later one replaces one not yet called.
+    // Never called once the updater is being destroyed.
+    void OnFirstRead(std::function<void()> callback);
+    // How many manifest reads have ended so far, the listeners of a notice-triggered read told.
+    size_t ReadsDone() const;
 
     // The running program's own version.
     static Version OwnVersion();

@@ -15,6 +15,7 @@
 #include "updater/Updater.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -54,9 +55,9 @@ const BoxCase kCases[] = {
     {"UpdateAvailable", "2.9.9", "3.1.0", "https://dl.test/get?v=3.1&os=linux", "Update Available",
      "\u261B <a href=\"https://dl.test/get?v=3.1&amp;os=linux\">Download the latest version</a>.", "OK", "",
      false},
-    {"UpdateRequired", "3.0.1", "3.1.0", "https://dl.test/<b>new</b>?a=\"1\"&b=2", "\u26A0 Update Required",
+    {"UpdateRequired", "3.0.1", "3.1.0", "https://dl.test/new?a=1&b=2", "\u26A0 Update Required",
      "You're using an outdated version.<br><br>\u261B <a "
-     "href=\"https://dl.test/&lt;b&gt;new&lt;/b&gt;?a=&quot;1&quot;&amp;b=2\">Download the latest "
+     "href=\"https://dl.test/new?a=1&amp;b=2\">Download the latest "
      "version</a><br>Your swaps and orders will be restored when you launch the update.",
      "", "QUIT", true},
     {"Neither", "3.0.0", "3.0.0", "https://dl.test/current", nullptr, nullptr, nullptr, nullptr, false},
@@ -89,8 +90,8 @@ MessageBoxDialog* VisibleBox() {
 }
 
 // A wallet the start screen offers to open with "password1", whose configuration is the
-// built-in one with the updater pointed at `server`.
-bool MakeWalletReadingUpdatesFrom(const test::ManifestServer& server) {
+// built-in one with the updater pointed at `server`'s gateways `prefixes` and trusting the test key.
+bool MakeWalletReadingUpdatesFrom(const test::ManifestServer& server, const std::vector<std::string>& prefixes = {"/m"}) {
     std::vector<std::string> words(23, "abandon");
     words.push_back("art");
     const core::WalletId id = core::MakeWalletUuid(words);
@@ -103,8 +104,11 @@ bool MakeWalletReadingUpdatesFrom(const test::ManifestServer& server) {
         return false;
     }
     nlohmann::json config = nlohmann::json::parse(builtIn.readAll().toStdString());
-    const updater::UpdaterSettings updater = server.Settings({"/m"});
-    config["updater"] = {{"ipns-name", updater.ipns_name}, {"gateways", updater.gateways}, {"ca-file", updater.ca_file}};
+    const updater::UpdaterSettings updater = server.Settings(prefixes);
+    config["updater"] = {{"ipns-name", updater.ipns_name},
+                         {"gateways", updater.gateways},
+                         {"ca-file", updater.ca_file},
+                         {"signing-public-key", updater.signing_public_key}};
     QFile file(filesystem::GetAppDataPath() + "/" + QString::fromStdString(id.text) + "/config.json");
     return file.open(QIODevice::WriteOnly) && file.write(QByteArray::fromStdString(config.dump(2))) > 0;
 }
@@ -129,9 +133,7 @@ TEST_P(VelkorUpdateBoxes, OpeningTheWalletShowsWhatTheManifestSays) {
     const BoxCase& c = GetParam();
     test::ManifestServer server;
     ASSERT_TRUE(server.Started());
-    const nlohmann::json manifest = {
-        {"min_supported_version", c.minimum}, {"current_version", c.newest}, {"update_url", c.address}};
-    server.Set(test::ManifestServer::Path("/m"), test::TestHttpReply::Of(200, QByteArray::fromStdString(manifest.dump())));
+    server.Set(test::ManifestServer::Path("/m"), test::TestHttpReply::Of(200, test::SignedManifest(c.minimum, c.newest, c.address)));
     ASSERT_TRUE(MakeWalletReadingUpdatesFrom(server));
 
     Velkor velkor(qApp);
@@ -139,6 +141,7 @@ TEST_P(VelkorUpdateBoxes, OpeningTheWalletShowsWhatTheManifestSays) {
     ASSERT_NE(start, nullptr);
     std::vector<SeenBox> seen;
     const MessageBoxDialog* answered = nullptr;
+    int quietTicks = 0;
     QuitWatch quit;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -154,7 +157,9 @@ TEST_P(VelkorUpdateBoxes, OpeningTheWalletShowsWhatTheManifestSays) {
             const char* button = seen.back().green.empty() ? "red_push_button" : "green_push_button";
             QTest::mouseClick(box->findChild<QPushButton*>(button), Qt::LeftButton);
         } else if (box == nullptr && !quit.asked && velkor.MainWindowWidget() != nullptr &&
-                   velkor.MainWindowWidget()->isVisible()) {
+                   velkor.MainWindowWidget()->isVisible() && velkor.GetWallet()->GetUpdater()->ReadsDone() >= 1 &&
+                   ++quietTicks > 5) {
+            // The manifest is read off the GUI thread: its box, if any, comes after the read.
             if (c.title == nullptr) {
                 test::GrabForReview(*velkor.MainWindowWidget(), QStringLiteral("update-box-") + c.name);
             }
@@ -191,6 +196,54 @@ TEST_P(VelkorUpdateBoxes, OpeningTheWalletShowsWhatTheManifestSays) {
 
 INSTANTIATE_TEST_SUITE_P(Manifests, VelkorUpdateBoxes, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<BoxCase>& info) { return std::string(info.param.name); });
+
+TEST(VelkorUpdates, OpeningAndClosingTheWalletDoNotWaitForGatewaysThatNeverAnswer) {
+    test::ManifestServer server;
+    ASSERT_TRUE(server.Started());
+    const std::vector<std::string> prefixes = {"/h1", "/h2", "/h3"};
+    for (const std::string& prefix : prefixes) {
+        server.Set(test::ManifestServer::Path(prefix), test::TestHttpReply::Hang());
+    }
+    ASSERT_TRUE(MakeWalletReadingUpdatesFrom(server, prefixes));
+
+    auto velkor = std::make_unique<Velkor>(qApp);
+    QWidget* start = velkor->StartScreen();
+    ASSERT_NE(start, nullptr);
+    QElapsedTimer opening;
+    qint64 openedAfterMs = -1;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (velkor->MainWindowWidget() != nullptr && velkor->MainWindowWidget()->isVisible()) {
+            openedAfterMs = opening.elapsed();
+            QCoreApplication::exit(kStillRunning);
+        }
+    });
+    QTimer::singleShot(0, qApp, [&] {
+        QTest::keyClicks(start->findChild<widgets::PasswordLineEdit*>("editPasswordFromAsk")->GetLineEdit(),
+                         "password1");
+        poll.start(20);
+        opening.start();
+        QTest::mouseClick(start->findChild<QPushButton*>("btnOpenWalletFromAsk"), Qt::LeftButton);
+    });
+    QTimer::singleShot(120000, qApp, [] { QCoreApplication::exit(99); });
+    EXPECT_EQ(QApplication::exec(), kStillRunning);
+    poll.stop();
+
+    // Three gateways that hang are 30 s of reading; the window stands long before that, while the
+    // first gateway still holds the read.
+    EXPECT_GE(openedAfterMs, 0);
+    EXPECT_LT(openedAfterMs, 15000);
+    ASSERT_NE(velkor->GetWallet(), nullptr);
+    EXPECT_EQ(server.Count(test::ManifestServer::Path("/h1")), 1);
+    EXPECT_EQ(velkor->GetWallet()->GetUpdater()->ReadsDone(), 0u);
+    EXPECT_EQ(VisibleBox(), nullptr);
+
+    QElapsedTimer closing;
+    closing.start();
+    velkor.reset();
+    EXPECT_LT(closing.elapsed(), 10000);
+    EXPECT_EQ(server.Count(test::ManifestServer::Path("/h2")), 0);
+}
 
 }  // namespace
 }  // namespace velkor

@@ -5,8 +5,11 @@
 #include "core/private/crypto/Secp256k1SharedContext.h"
 #include "protocol/private/dev_request.pb.h"
 
+#include <nlohmann/json.hpp>
+
 #include <chrono>
 #include <stdexcept>
+#include <thread>
 
 namespace velkor::test {
 
@@ -56,6 +59,32 @@ int64_t NanosFromNow(double offsetSeconds) {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     return std::chrono::duration_cast<std::chrono::nanoseconds>(now).count() +
            static_cast<int64_t>(offsetSeconds * 1e9);
+}
+
+QByteArray SignedManifest(const std::string& minimum, const std::string& newest, const char* url) {
+    const std::string signedText = "[\"quorvex-update-manifest\",\"" + minimum + "\",\"" + newest + "\"," +
+                                   (url != nullptr ? "\"" + std::string(url) + "\"" : std::string("null")) + "]";
+    nlohmann::json manifest = {
+        {"min_supported_version", minimum}, {"current_version", newest}, {"signature", SignForUpdate(signedText)}};
+    if (url != nullptr) {
+        manifest["update_url"] = url;
+    }
+    return QByteArray::fromStdString(manifest.dump());
+}
+
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+bool WaitForReads(const updater::Updater& updater, size_t reads, int timeoutMs) {
+    return WaitFor([&] { return updater.ReadsDone() >= reads; }, timeoutMs);
 }
 
 ManifestServer::ManifestServer() : certificates_(TestCertificates::Make()) {

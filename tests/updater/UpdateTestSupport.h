@@ -7,11 +7,13 @@
 #include "common/LocalHttpsServer.h"
 #include "common/TestCertificates.h"
 #include "support/LoopbackNetwork.h"
+#include "updater/Updater.h"
 #include "updater/UpdaterSettings.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -28,11 +30,19 @@ std::string UpdateNotice(int type, int64_t nanos, const std::string* signedText 
                          const std::string* signature = nullptr);
 // Nanoseconds since 1970 of now plus `offsetSeconds`.
 int64_t NanosFromNow(double offsetSeconds);
+// A manifest body signed with the test key, as the publisher makes it; no `url`: no "update_url".
+// The values must hold nothing JSON escapes: the signed text is written out here by hand.
+QByteArray SignedManifest(const std::string& minimum, const std::string& newest, const char* url = nullptr);
+// Waits, without an event loop, up to `timeoutMs` until `condition` holds; answers whether it does.
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs);
+// Waits up to `timeoutMs` until `updater` has ended `reads` manifest reads; answers whether it has.
+bool WaitForReads(const updater::Updater& updater, size_t reads, int timeoutMs = 30000);
 
 class ManifestServer {
 public:
     ManifestServer();
     // Answer for the request path ("/a/ipns/<name>"); unknown paths get 404.
+    // TestHttpReply::Hang() makes a gateway that takes the request and never answers.
     void Set(const std::string& path, TestHttpReply reply);
     // "https://127.0.0.1:<port>" + prefix.
     std::string Gateway(const std::string& prefix) const;

@@ -1,18 +1,29 @@
 #include "UpdateTestSupport.h"
 
 #include "updater/IUpdaterListener.h"
+#include "updater/UpdateManifest.h"
 #include "updater/Updater.h"
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
 
 using velkor::test::LoopbackGateway;
 using velkor::test::LoopbackNetwork;
 using velkor::test::ManifestServer;
 using velkor::test::NanosFromNow;
+using velkor::test::SignedManifest;
+using velkor::test::SignForUpdate;
 using velkor::test::TestHttpReply;
 using velkor::test::UpdateNotice;
+using velkor::test::WaitFor;
+using velkor::test::WaitForReads;
+using velkor::updater::UpdateManifest;
 using velkor::updater::Updater;
 
 namespace {
@@ -22,7 +33,8 @@ struct CountingListener : velkor::updater::IUpdaterListener {
     void OnUpdateRequired() override { ++calls; }
 };
 
-QByteArray Manifest(const char* minimum, const char* current, const char* url = nullptr) {
+// A manifest as a gateway could serve it without the publisher: no signature.
+QByteArray Unsigned(const char* minimum, const char* current, const char* url = nullptr) {
     QByteArray body = QByteArray("{\"min_supported_version\":\"") + minimum + "\",\"current_version\":\"" + current + "\"";
     if (url != nullptr) {
         body += QByteArray(",\"update_url\":\"") + url + "\"";
@@ -36,12 +48,33 @@ struct Fixture {
     LoopbackNetwork network;
     LoopbackGateway gateway{network, "wallet"};
 
+    ~Fixture() { network.Stop(); }
+    // An updater whose first read has ended.
     std::unique_ptr<Updater> Make(const std::vector<std::string>& prefixes = {"/a"}) {
-        return std::make_unique<Updater>(&gateway, server.Settings(prefixes));
+        auto updater = std::make_unique<Updater>(&gateway, server.Settings(prefixes));
+        EXPECT_TRUE(WaitForReads(*updater, 1));
+        return updater;
     }
-    // A fresh, correctly signed CHECK_FOR_UPDATE notice; the read it starts is done on return.
-    void Notice() { gateway.Receive(P2PMessage{UpdateNotice(0, NanosFromNow(-10)), "publisher"}); }
+    // An updater whose first read is under way: gateway "/a" answers `body` only `delayMs` later.
+    std::unique_ptr<Updater> MakeSlow(const QByteArray& body, int delayMs) {
+        TestHttpReply slow = TestHttpReply::Of(200, body);
+        slow.delay_ms = delayMs;
+        server.Set(ManifestServer::Path("/a"), slow);
+        auto updater = std::make_unique<Updater>(&gateway, server.Settings({"/a"}));
+        EXPECT_TRUE(WaitFor([&] { return server.Count(ManifestServer::Path("/a")) == 1; }, 10000));
+        return updater;
+    }
+    // A fresh, correctly signed CHECK_FOR_UPDATE notice; returns once the read it starts has ended.
+    void Notice(const Updater& updater) {
+        const size_t before = updater.ReadsDone();
+        gateway.Receive(P2PMessage{UpdateNotice(0, NanosFromNow(-10)), "publisher"});
+        EXPECT_TRUE(WaitForReads(updater, before + 1));
+    }
 };
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
 
 }  // namespace
 
@@ -73,7 +106,7 @@ TEST(UpdaterVersion, ComparesNumericallyComponentByComponent) {
     EXPECT_GT(V("3.0.10"), V("3.0.9"));
 }
 
-TEST(Updater, SetsTheFlagsAndTheAddressFromTheFirstManifest) {
+TEST(Updater, SetsTheFlagsAndTheAddressFromTheFirstSignedManifest) {
     struct Case {
         QByteArray body;
         bool supported;
@@ -81,11 +114,11 @@ TEST(Updater, SetsTheFlagsAndTheAddressFromTheFirstManifest) {
         std::string url;  // empty: the built-in address stays
     };
     const Case cases[] = {
-        {Manifest("3.0.0", "3.0.0"), true, false, ""},
-        {Manifest("2.9.9", "3.0.1", "https://dl.test/new"), true, true, "https://dl.test/new"},
-        {Manifest("3.0.1", "3.0.1"), false, true, ""},
-        {Manifest("1.0.0", "10.0.0"), true, true, ""},
-        {Manifest("3.0.0-rc1", "3.0.0.7"), true, false, ""},
+        {SignedManifest("3.0.0", "3.0.0"), true, false, ""},
+        {SignedManifest("2.9.9", "3.0.1", "https://dl.test/new"), true, true, "https://dl.test/new"},
+        {SignedManifest("3.0.1", "3.0.1"), false, true, ""},
+        {SignedManifest("1.0.0", "10.0.0"), true, true, ""},
+        {SignedManifest("3.0.0-rc1", "3.0.0.7"), true, false, ""},
     };
     const std::string builtIn = velkor::updater::UpdaterSettings::Defaults().update_url;
     for (const Case& c : cases) {
@@ -102,10 +135,10 @@ TEST(Updater, SetsTheFlagsAndTheAddressFromTheFirstManifest) {
 TEST(Updater, TriesTheGatewaysInOrderUntilOneAnswers200) {
     Fixture f;
     ASSERT_TRUE(f.server.Started());
-    const QByteArray body = Manifest("2.0.0", "4.0.0", "https://dl.test/b");
+    const QByteArray body = SignedManifest("2.0.0", "4.0.0", "https://dl.test/b");
     f.server.Set(ManifestServer::Path("/a"), TestHttpReply::Of(404, "gone"));
     f.server.Set(ManifestServer::Path("/b"), TestHttpReply::Of(200, body));
-    f.server.Set(ManifestServer::Path("/c"), TestHttpReply::Of(200, Manifest("9.0.0", "9.0.0")));
+    f.server.Set(ManifestServer::Path("/c"), TestHttpReply::Of(200, SignedManifest("9.0.0", "9.0.0")));
     const auto updater = f.Make({"/a", "/b", "/c"});
     EXPECT_TRUE(updater->IsUpdateAvailable());
     EXPECT_EQ(updater->GetUpdateUrl(), "https://dl.test/b");
@@ -123,35 +156,157 @@ TEST(Updater, TriesTheGatewaysInOrderUntilOneAnswers200) {
     EXPECT_EQ(g.Make({"/r"})->GetUpdateUrl(), "https://dl.test/b");
 }
 
-TEST(Updater, AFailedOrMalformedReadChangesNothing) {
-    const QByteArray bad[] = {
-        "",  // every gateway answers 500 (an empty body is no content)
-        "not json",
-        "{\"min_supported_version\":\"4.0.0\"}",
-        "{\"min_supported_version\":4,\"current_version\":\"5.0.0\"}",
-        "{\"min_supported_version\":\"4.0.0\",\"current_version\":\"5.0.0\",\"update_url\":7}",
-        "[\"4.0.0\",\"5.0.0\"]",
-        "{\"min_supported_version\":\"4.0.0\",\"current_version\":\"5.0.0\" /* note */}",
+TEST(Updater, TheSignedTextIsTheTaggedArrayOfTheValues) {
+    // The publisher's signing tool makes exactly these bytes.
+    UpdateManifest manifest;
+    manifest.min_supported_version = "3.0.1";
+    manifest.current_version = "3.1.0";
+    EXPECT_EQ(manifest.SignedText(), R"(["quorvex-update-manifest","3.0.1","3.1.0",null])");
+    manifest.update_url = "https://quorvex.example/download?a=1&b=2";
+    manifest.current_version = "3.1.0\"";
+    EXPECT_EQ(manifest.SignedText(),
+              R"(["quorvex-update-manifest","3.0.1","3.1.0\"","https://quorvex.example/download?a=1&b=2"])");
+}
+
+TEST(Updater, AnUnreadableOrUnauthenticatedManifestChangesNothing) {
+    const std::string url = "https://dl.test/x";
+    const QByteArray signedBody = SignedManifest("4.0.0", "5.0.0", url.c_str());
+    nlohmann::json forged = nlohmann::json::parse(signedBody.toStdString());
+    const auto with = [&forged](const char* key, const nlohmann::json& value) {
+        nlohmann::json copy = forged;
+        copy[key] = value;
+        return QByteArray::fromStdString(copy.dump());
     };
-    for (const QByteArray& body : bad) {
+    nlohmann::json urlAdded = nlohmann::json::parse(SignedManifest("4.0.0", "5.0.0").toStdString());
+    urlAdded["update_url"] = url;
+    const std::string noticeSignature = SignForUpdate("0" + std::to_string(NanosFromNow(-1)));
+    const std::string untagged = SignForUpdate(R"(["4.0.0","5.0.0","https://dl.test/x"])");
+
+    struct Case {
+        const char* name;
+        QByteArray body;  // empty: every gateway answers 500
+    };
+    const Case cases[] = {
+        {"no answer", ""},
+        {"not json", "not json"},
+        {"one version", "{\"min_supported_version\":\"4.0.0\"}"},
+        {"a version as a number", "{\"min_supported_version\":4,\"current_version\":\"5.0.0\"}"},
+        {"the address as a number", with("update_url", 7)},
+        {"an array", "[\"4.0.0\",\"5.0.0\"]"},
+        {"a comment", Unsigned("4.0.0", "5.0.0") + " /* note */"},
+        {"unsigned", Unsigned("4.0.0", "5.0.0", "https://dl.test/x")},
+        {"the minimum changed after signing", with("min_supported_version", "4.0.1")},
+        {"the newest changed after signing", with("current_version", "5.0.1")},
+        {"the address changed after signing", with("update_url", "https://dl.test/y")},
+        {"the address added after signing", QByteArray::fromStdString(urlAdded.dump())},
+        {"a notice's signature", with("signature", noticeSignature)},
+        {"signed without the tag", with("signature", untagged)},
+        {"an empty signature", with("signature", "")},
+        {"a signature as a number", with("signature", 1)},
+        {"signed, plain http address", SignedManifest("4.0.0", "5.0.0", "http://dl.test/x")},
+        {"signed, script address", SignedManifest("4.0.0", "5.0.0", "javascript:alert(1)")},
+        {"signed, file address", SignedManifest("4.0.0", "5.0.0", "file:///tmp/quorvex")},
+    };
+    for (const Case& c : cases) {
         Fixture f;
         ASSERT_TRUE(f.server.Started());
-        f.server.Set(ManifestServer::Path("/a"), TestHttpReply::Of(200, Manifest("2.0.0", "3.5.0", "https://dl.test/1")));
+        f.server.Set(ManifestServer::Path("/a"), TestHttpReply::Of(200, SignedManifest("2.0.0", "3.5.0", "https://dl.test/1")));
         const auto updater = f.Make({"/a"});
         ASSERT_TRUE(updater->IsUpdateAvailable());
-        f.server.Set(ManifestServer::Path("/a"), body.isEmpty() ? TestHttpReply::Of(500, "down") : TestHttpReply::Of(200, body));
-        f.Notice();
-        EXPECT_EQ(f.server.Count(ManifestServer::Path("/a")), 2) << body.toStdString();
-        EXPECT_TRUE(updater->IsVersionSupported()) << body.toStdString();
-        EXPECT_TRUE(updater->IsUpdateAvailable()) << body.toStdString();
-        EXPECT_EQ(updater->GetUpdateUrl(), "https://dl.test/1") << body.toStdString();
+        f.server.Set(ManifestServer::Path("/a"), c.body.isEmpty() ? TestHttpReply::Of(500, "down") : TestHttpReply::Of(200, c.body));
+        f.Notice(*updater);
+        EXPECT_EQ(f.server.Count(ManifestServer::Path("/a")), 2) << c.name;
+        EXPECT_TRUE(updater->IsVersionSupported()) << c.name;
+        EXPECT_TRUE(updater->IsUpdateAvailable()) << c.name;
+        EXPECT_EQ(updater->GetUpdateUrl(), "https://dl.test/1") << c.name;
     }
+
+    // The same manifest as signed is taken.
+    Fixture f;
+    ASSERT_TRUE(f.server.Started());
+    f.server.Set(ManifestServer::Path("/a"), TestHttpReply::Of(200, signedBody));
+    const auto updater = f.Make({"/a"});
+    EXPECT_FALSE(updater->IsVersionSupported());
+    EXPECT_EQ(updater->GetUpdateUrl(), url);
+}
+
+TEST(Updater, OnlyAnHttpsAddressIsTakenAsTheUpdateAddress) {
+    struct Case {
+        const char* address;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"https://dl.test/get?v=3.1&os=linux", true},
+        {"https://127.0.0.1:8443/x", true},
+        {"HTTPS://Dl.Test/x", true},
+        {"http://dl.test/x", false},
+        {"ftp://dl.test/x", false},
+        {"javascript:alert(1)", false},
+        {"file:///etc/passwd", false},
+        {"https://", false},
+        {"https:///path", false},
+        {"https:dl.test", false},
+        {"//dl.test/x", false},
+        {"dl.test/x", false},
+        {"https://dl test/x", false},
+        {"https://dl.test/\"onclick=\"x", false},
+        {"https://dl.test/<b>", false},
+        {"", false},
+    };
+    const std::string builtIn = velkor::updater::UpdaterSettings::Defaults().update_url;
+    for (const Case& c : cases) {
+        EXPECT_EQ(UpdateManifest::IsUpdateUrl(c.address), c.taken) << c.address;
+        // As the configured address: refused ones give way to the built-in address.
+        Fixture f;
+        ASSERT_TRUE(f.server.Started());
+        velkor::updater::UpdaterSettings settings = f.server.Settings({"/a"});
+        settings.update_url = c.address;
+        Updater updater(&f.gateway, settings);
+        EXPECT_EQ(updater.GetUpdateUrl(), c.taken ? std::string(c.address) : builtIn) << c.address;
+    }
+    EXPECT_TRUE(UpdateManifest::IsUpdateUrl(builtIn));
+}
+
+TEST(Updater, AGatewayThatNeverAnswersHoldsNeitherTheBuilderNorTheRelayNorTheClose) {
+    Fixture f;
+    ASSERT_TRUE(f.server.Started());
+    for (const char* prefix : {"/h1", "/h2", "/h3"}) {
+        f.server.Set(ManifestServer::Path(prefix), TestHttpReply::Hang());
+    }
+    auto start = std::chrono::steady_clock::now();
+    auto updater = std::make_unique<Updater>(&f.gateway, f.server.Settings({"/h1", "/h2", "/h3"}));
+    EXPECT_LT(SecondsSince(start), 1.0);
+    ASSERT_TRUE(WaitFor([&] { return f.server.Count(ManifestServer::Path("/h1")) == 1; }, 10000));
+
+    // The relay hands over a notice and goes on with its next message at once.
+    start = std::chrono::steady_clock::now();
+    f.gateway.Receive(P2PMessage{UpdateNotice(0, NanosFromNow(-10)), "publisher"});
+    EXPECT_LT(SecondsSince(start), 1.0);
+
+    // The read is still waiting on the first gateway: closing breaks it off.
+    EXPECT_EQ(updater->ReadsDone(), 0u);
+    EXPECT_TRUE(updater->IsVersionSupported());
+    start = std::chrono::steady_clock::now();
+    updater.reset();
+    EXPECT_LT(SecondsSince(start), 4.0);
+    EXPECT_EQ(f.server.Count(ManifestServer::Path("/h2")), 0);
+}
+
+TEST(Updater, ANoticeDuringARunningReadIsReadAfterIt) {
+    Fixture f;
+    ASSERT_TRUE(f.server.Started());
+    const auto updater = f.MakeSlow(SignedManifest("3.0.0", "3.0.0"), 1500);
+    f.server.Set(ManifestServer::Path("/a"), TestHttpReply::Of(200, SignedManifest("3.0.1", "3.0.1")));
+    f.gateway.Receive(P2PMessage{UpdateNotice(0, NanosFromNow(-10)), "publisher"});
+    ASSERT_TRUE(WaitForReads(*updater, 2));
+    EXPECT_EQ(f.server.Count(ManifestServer::Path("/a")), 2);
+    EXPECT_FALSE(updater->IsVersionSupported());
 }
 
 TEST(Updater, ANoticeAfterWhichTheVersionIsUnsupportedTellsEachListenerOnce) {
     Fixture f;
     ASSERT_TRUE(f.server.Started());
-    f.server.Set(ManifestServer::Path("/a"), TestHttpReply::Of(200, Manifest("3.0.0", "3.0.0")));
+    f.server.Set(ManifestServer::Path("/a"), TestHttpReply::Of(200, SignedManifest("3.0.0", "3.0.0")));
     const auto updater = f.Make();
     CountingListener first;
     CountingListener second;
@@ -163,11 +318,11 @@ TEST(Updater, ANoticeAfterWhichTheVersionIsUnsupportedTellsEachListenerOnce) {
     updater->AddListener(&removed);
     updater->RemoveListener(&removed);
 
-    f.Notice();  // still supported: nobody is told
+    f.Notice(*updater);  // still supported: nobody is told
     EXPECT_EQ(first.calls, 0);
 
-    f.server.Set(ManifestServer::Path("/a"), TestHttpReply::Of(200, Manifest("3.0.1", "3.0.1")));
-    f.Notice();
+    f.server.Set(ManifestServer::Path("/a"), TestHttpReply::Of(200, SignedManifest("3.0.1", "3.0.1")));
+    f.Notice(*updater);
     EXPECT_FALSE(updater->IsVersionSupported());
     EXPECT_EQ(first.calls, 1);
     EXPECT_EQ(second.calls, 1);
@@ -175,6 +330,27 @@ TEST(Updater, ANoticeAfterWhichTheVersionIsUnsupportedTellsEachListenerOnce) {
 
     // Unsupported stays unsupported when the next read finds nothing, and is told again.
     f.server.Set(ManifestServer::Path("/a"), TestHttpReply::Of(404, ""));
-    f.Notice();
+    f.Notice(*updater);
     EXPECT_EQ(first.calls, 2);
+}
+
+TEST(Updater, TheFirstReadCallbackRunsOnceWhetherGivenBeforeOrAfterTheRead) {
+    Fixture f;
+    ASSERT_TRUE(f.server.Started());
+    const auto slow = f.MakeSlow(SignedManifest("3.0.1", "3.0.1"), 500);
+    Updater& updater = *slow;
+    std::atomic<int> before{0};
+    std::atomic<bool> sawUnsupported{false};
+    updater.OnFirstRead([&] {
+        ++before;
+        sawUnsupported = !updater.IsVersionSupported();
+    });
+    ASSERT_TRUE(WaitForReads(updater, 1));
+    f.Notice(updater);  // later reads call nothing
+    EXPECT_EQ(before, 1);
+    EXPECT_TRUE(sawUnsupported);  // the flags were set when it ran
+
+    int after = 0;
+    updater.OnFirstRead([&] { ++after; });
+    EXPECT_EQ(after, 1);  // the read had ended: called at once
 }

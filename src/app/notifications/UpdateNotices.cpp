@@ -2,7 +2,9 @@
 
 #include "app/notifications/Informer.h"
 
+#include <QCoreApplication>
 #include <QObject>
+#include <QWidget>
 
 namespace velkor::notifications {
 
@@ -12,6 +14,14 @@ void ShowUpdateRequiredBox(const QString& url) {
                              "version</a><br>Your swaps and orders will be restored when you launch the update.")
                              .arg(url.toHtmlEscaped());
     Informer::Instance().ShowMessageBox(QObject::tr("\u26A0 Update Required"), text, QString(), QObject::tr("QUIT"));
+}
+
+bool QuitForUpdate(QWidget* mainWindow) {
+    if (mainWindow != nullptr && !mainWindow->close()) {
+        return false;
+    }
+    QCoreApplication::quit();
+    return true;
 }
 
 void ShowUpdateAvailableBox(const QString& url) {

@@ -155,7 +155,8 @@ private:
     struct FormSide;
     using OptimizationRow = velkor::widgets::OptimizationRow;
 
-    // The modal "Update Required" box; the program quits when it closes.
+    // The modal "Update Required" box; when it closes the program ends through the main window's
+    // close, which warns first of orders and swaps that closing would take off or freeze.
     void ShowUpdateRequiredNotice();
 
     FormSide BuySide() const;

@@ -30,7 +30,6 @@
 #include "updater/Updater.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QMetaObject>
 #include <QDateTime>
 #include <QLineEdit>
@@ -657,5 +656,5 @@ void ExchangeTradePage::OnUpdateRequired() {
 void ExchangeTradePage::ShowUpdateRequiredNotice() {
     auto* updater = wallet->GetUpdater();
     velkor::notifications::ShowUpdateRequiredBox(updater ? QString::fromStdString(updater->GetUpdateUrl()) : QString());
-    QCoreApplication::quit();
+    velkor::notifications::QuitForUpdate(window());
 }

@@ -8,7 +8,6 @@
 #include "ui/quickswap/QuickSwapPageWidget.h"
 #include "ui/settings/SettingsPageWidget.h"
 #include "ui/sidebar/SideBar.h"
-#include "updater/Updater.h"
 #include "ui_MainWindow.h"
 
 #include <QCloseEvent>
@@ -104,10 +103,8 @@ bool MainWindow::HasActiveSwaps() const {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    // An unsupported version is ending anyway: nothing to ask.
-    const auto* updater = wallet_ ? wallet_->GetUpdater() : nullptr;
-    const bool supported = updater == nullptr || updater->IsVersionSupported();
-    const QString warning = supported ? CloseWarningText(HasOwnOrders(), HasActiveSwaps()) : QString();
+    // Asked also when the version is no longer supported: closing still freezes running swaps.
+    const QString warning = CloseWarningText(HasOwnOrders(), HasActiveSwaps());
     if (!warning.isEmpty() &&
         Informer::Instance().ShowMessageBox(QObject::tr("WARNING"), warning, QObject::tr("LEAVE IT OPEN"),
                                             QObject::tr("CLOSE ANYWAY"))) {

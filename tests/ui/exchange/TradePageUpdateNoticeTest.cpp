@@ -36,9 +36,9 @@ struct UnsupportedWallet {
 
     UnsupportedWallet() {
         server.Set(ManifestServer::Path("/a"),
-                   TestHttpReply::Of(200, R"({"min_supported_version":"3.0.1","current_version":"3.1.0",)"
-                                          R"("update_url":"https://dl.test/get?v=3.1&a=\"x\""})"));
+                   TestHttpReply::Of(200, velkor::test::SignedManifest("3.0.1", "3.1.0", "https://dl.test/get?v=3.1&a=x")));
         w.wallet->UseUpdater(std::make_unique<velkor::updater::Updater>(&gateway, server.Settings({"/a"})));
+        EXPECT_TRUE(velkor::test::WaitForReads(*w.wallet->GetUpdater(), 1));
     }
     ~UnsupportedWallet() { network.Stop(); }
 
@@ -46,6 +46,8 @@ struct UnsupportedWallet {
     void NoticeFromAnotherThread() {
         std::thread([this] { gateway.Receive(P2PMessage{UpdateNotice(0, NanosFromNow(-5)), "publisher"}); }).join();
     }
+    // Waits until the read the notice started has ended, its listeners told.
+    bool NoticeRead() const { return velkor::test::WaitForReads(*w.wallet->GetUpdater(), 2); }
     MessageBoxDialog* Box() const { return w.window.findChild<MessageBoxDialog*>(); }
 };
 
@@ -87,7 +89,7 @@ TEST(TradePageUpdateNotice, ANoticeFromAnotherThreadShowsTheBoxWithTheAddressAnd
     EXPECT_EQ(title, QString::fromUtf8("\u26A0 Update Required"));
     EXPECT_TRUE(text.contains("You're using an outdated version.")) << text.toStdString();
     // The address from the manifest is a link, escaped so it adds no markup of its own.
-    EXPECT_TRUE(text.contains("href=\"https://dl.test/get?v=3.1&amp;a=&quot;x&quot;\"")) << text.toStdString();
+    EXPECT_TRUE(text.contains("href=\"https://dl.test/get?v=3.1&amp;a=x\"")) << text.toStdString();
 }
 
 TEST(TradePageUpdateNotice, ADestroyedPageIsToldNothing) {
@@ -97,6 +99,7 @@ TEST(TradePageUpdateNotice, ADestroyedPageIsToldNothing) {
         ExchangePageWidget container{u.w.wallet.get(), &u.w.window};
     }
     u.NoticeFromAnotherThread();
+    ASSERT_TRUE(u.NoticeRead());
     EXPECT_EQ(u.server.Count(ManifestServer::Path("/a")), 2);  // the notice was taken and read
     QTest::qWait(200);
     EXPECT_TRUE(u.Box() == nullptr || !u.Box()->isVisible());

@@ -8,7 +8,9 @@
 #include "core/swaps/ISwapProcessor.h"
 #include "core/trades/Trade.h"
 #include "ui/common/UiTestHelpers.h"
+#include "core/p2p/IP2PMessageListener.h"
 #include "ui/main/MainWindow.h"
+#include "ui/overlays/MessageBoxDialog.h"
 #include "updater/Updater.h"
 
 #include "UpdateTestSupport.h"
@@ -21,10 +23,13 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <nlohmann/json.hpp>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -211,37 +216,138 @@ TEST(MainWindow, ALanguageChangeRetranslatesTheCaptionsAndLeavesSettingsWithoutT
     EXPECT_TRUE(w.Find("btnSettings")->text().isEmpty());
 }
 
-TEST(MainWindow, AnUnsupportedVersionClosesWithoutAskingEvenWhileASwapRuns) {
+// A wallet with the relay, the swap engine and an updater reading `manifest` from a local server,
+// its main window set up and shown as the application object shows it.
+struct UpdatingWindow {
     velkor::test::ManifestServer server;
-    ASSERT_TRUE(server.Started());
-    server.Set(velkor::test::ManifestServer::Path("/a"),
-               velkor::test::TestHttpReply::Of(200, R"({"min_supported_version":"3.0.1","current_version":"3.0.1"})"));
-    const velkor::updater::UpdaterSettings updater = server.Settings({"/a"});
     RelayConfig config;
-    config.updater = {{"ipns-name", updater.ipns_name}, {"gateways", updater.gateways}, {"ca-file", updater.ca_file}};
     velkor::core::database::DatabaseSettings settings;
     velkor::core::hdwallet::HDWallet hdWallet{settings.wallet_id, settings};
     velkor::core::hdwallet::HDWalletWrapper wrapper{&hdWallet, false};
-    velkor::core::wallet::Wallet wallet{settings.wallet_id, settings, nullptr, &wrapper, &config};
-    ASSERT_NE(wallet.GetUpdater(), nullptr);
-    EXPECT_FALSE(wallet.GetUpdater()->IsVersionSupported());
-    MainWindow window{&wallet};
-    Informer::Instance().Attach(&window);
-    window.show();
-    window.SetupInternalWidgets();
-    ASSERT_TRUE(StartASwap(*wallet.GetSwapProcessor()));
+    std::unique_ptr<velkor::core::wallet::Wallet> wallet;
+    std::unique_ptr<MainWindow> window;
 
-    QSignalSpy closing(&window, &MainWindow::ApplicationIsClosing);
+    explicit UpdatingWindow(const QByteArray& manifest) {
+        server.Set(velkor::test::ManifestServer::Path("/a"), velkor::test::TestHttpReply::Of(200, manifest));
+        const velkor::updater::UpdaterSettings updater = server.Settings({"/a"});
+        config.updater = {{"ipns-name", updater.ipns_name},
+                          {"gateways", updater.gateways},
+                          {"ca-file", updater.ca_file},
+                          {"signing-public-key", updater.signing_public_key}};
+        wallet = std::make_unique<velkor::core::wallet::Wallet>(settings.wallet_id, settings, nullptr, &wrapper, &config);
+        window = std::make_unique<MainWindow>(wallet.get());
+        Informer::Instance().Attach(window.get());
+        window->show();
+        window->SetupInternalWidgets();
+    }
+    ~UpdatingWindow() {
+        if (auto* processor = wallet->GetSwapProcessor()) {
+            processor->Stop();
+        }
+        Informer::Instance().Clear();
+    }
+    // A signed update notice as the relay hands it to the wallet's services.
+    void DeliverNotice() {
+        auto* proxy = dynamic_cast<IP2PMessageListener*>(wallet->GetP2PGateway());
+        ASSERT_NE(proxy, nullptr);
+        proxy->OnP2PMessage(P2PMessage{velkor::test::UpdateNotice(0, velkor::test::NanosFromNow(-5)), "publisher"});
+    }
+};
+
+// Notes the program's request to end (QCoreApplication::quit sends the application a Quit event).
+class QuitWatch : public QObject {
+public:
+    QuitWatch() { qApp->installEventFilter(this); }
+    ~QuitWatch() override { qApp->removeEventFilter(this); }
     bool asked = false;
-    velkor::test::WhenModalRuns(&window, [&] {
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        asked = asked || (watched == qApp && event->type() == QEvent::Quit);
+        return false;
+    }
+};
+
+MessageBoxDialog* VisibleBox() {
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (auto* box = qobject_cast<MessageBoxDialog*>(widget); box != nullptr && box->isVisible()) {
+            return box;
+        }
+    }
+    return nullptr;
+}
+
+TEST(MainWindow, AnUnsupportedVersionStillWarnsBeforeClosingWhileASwapRuns) {
+    UpdatingWindow u(velkor::test::SignedManifest("3.0.1", "3.0.1"));
+    ASSERT_TRUE(u.server.Started());
+    ASSERT_NE(u.wallet->GetUpdater(), nullptr);
+    ASSERT_TRUE(velkor::test::WaitForReads(*u.wallet->GetUpdater(), 1));
+    EXPECT_FALSE(u.wallet->GetUpdater()->IsVersionSupported());
+    ASSERT_TRUE(StartASwap(*u.wallet->GetSwapProcessor()));
+
+    QSignalSpy closing(u.window.get(), &MainWindow::ApplicationIsClosing);
+    QString shown;
+    velkor::test::WhenModalRuns(u.window.get(), [&] {
         if (QWidget* box = QApplication::activeModalWidget()) {
-            asked = true;
+            for (const QLabel* label : box->findChildren<QLabel*>()) {
+                shown += label->text();
+            }
             QTest::mouseClick(box->findChild<QPushButton*>("green_push_button"), Qt::LeftButton);
         }
     });
-    EXPECT_TRUE(window.close());
-    EXPECT_FALSE(asked);
-    EXPECT_EQ(closing.count(), 1);
-    wallet.GetSwapProcessor()->Stop();
-    Informer::Instance().Clear();
+    EXPECT_FALSE(u.window->close());
+    EXPECT_TRUE(shown.contains("This will freeze your ongoing swaps!")) << shown.toStdString();
+    EXPECT_TRUE(u.window->isVisible());
+    EXPECT_EQ(closing.count(), 0);
+}
+
+TEST(MainWindow, UpdateRequiredWhileASwapRunsWarnsAndClosesOnlyWhenTheUserSaysSo) {
+    constexpr int kStillRunning = 5;
+    const struct {
+        const char* answer;  // the button pressed in the close warning
+        bool closes;
+    } cases[] = {{"green_push_button", false}, {"red_push_button", true}};
+    for (const auto& c : cases) {
+        UpdatingWindow u(velkor::test::SignedManifest("3.0.0", "3.0.0"));
+        ASSERT_TRUE(u.server.Started());
+        ASSERT_TRUE(velkor::test::WaitForReads(*u.wallet->GetUpdater(), 1));
+        ASSERT_TRUE(StartASwap(*u.wallet->GetSwapProcessor()));
+        u.server.Set(velkor::test::ManifestServer::Path("/a"),
+                     velkor::test::TestHttpReply::Of(200, velkor::test::SignedManifest("3.0.1", "3.1.0")));
+
+        QuitWatch quit;
+        QSignalSpy closing(u.window.get(), &MainWindow::ApplicationIsClosing);
+        std::vector<std::string> seen;  // the caption and text of each box, in order
+        int quietTicks = 0;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            MessageBoxDialog* box = VisibleBox();
+            if (box == nullptr) {
+                // The close was refused and nothing else comes: the program goes on.
+                if (seen.size() == 2 && ++quietTicks > 10) {
+                    QCoreApplication::exit(kStillRunning);
+                }
+                return;
+            }
+            const std::string caption = box->findChild<QLabel*>("caption_label")->text().toStdString();
+            const std::string text = box->findChild<QLabel*>("message_label")->text().toStdString();
+            seen.push_back(caption + " | " + text);
+            // The update box has only QUIT; the close warning gets the case's answer.
+            QTest::mouseClick(box->findChild<QPushButton*>(seen.size() == 1 ? "red_push_button" : c.answer),
+                              Qt::LeftButton);
+        });
+        poll.start(20);
+        u.DeliverNotice();
+        QTimer::singleShot(60000, [] { QCoreApplication::exit(99); });  // a hang fails, not blocks
+        const int end = QCoreApplication::exec();
+        poll.stop();
+
+        ASSERT_EQ(seen.size(), 2u) << c.answer;
+        EXPECT_EQ(seen[0].rfind("\u26A0 Update Required | You're using an outdated version.", 0), 0u) << seen[0];
+        EXPECT_NE(seen[1].find("This will freeze your ongoing swaps!"), std::string::npos) << seen[1];
+        EXPECT_EQ(end, c.closes ? 0 : kStillRunning) << c.answer;
+        EXPECT_EQ(quit.asked, c.closes) << c.answer;
+        EXPECT_EQ(closing.count(), c.closes ? 1 : 0) << c.answer;
+        EXPECT_EQ(u.window->isVisible(), !c.closes) << c.answer;
+    }
 }

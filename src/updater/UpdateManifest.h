@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace velkor::updater {
+
+// What one update manifest says, as read from a gateway. A gateway is no authority: the manifest
+// counts only when its signature verifies over SignedText() with the update-signing key.
+class UpdateManifest {
+public:
+    std::string min_supported_version;
+    std::string current_version;
+    std::optional<std::string> update_url;
+    std::string signature;  // r then s, 128 hex digits, over SignedText()
+
+    // A JSON object with "min_supported_version" and "current_version" as strings, "signature" as
+    // a string and, when present, "update_url" as an https address (IsUpdateUrl); other members are
+    // ignored. Nullopt, with the reason in `why`, for anything else.
+    static std::optional<UpdateManifest> Parse(const std::string& body, std::string& why);
+
+    // The bytes the publisher signs: the compact JSON array of the tag "quorvex-update-manifest",
+    // the minimum version, the newest version and the update address (null when absent), as in
+    // ["quorvex-update-manifest","3.0.1","3.1.0","https://quorvex.example/download"]. The tag keeps
+    // a notice's signature from ever passing as a manifest's.
+    std::string SignedText() const;
+
+    // True for an absolute https address with a host that a strict reading accepts: the address
+    // is offered to the user as the place to download the program from.
+    static bool IsUpdateUrl(const std::string& text);
+};
+
+}  // namespace velkor::updater
