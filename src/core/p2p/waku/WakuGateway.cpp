@@ -132,7 +132,12 @@ void WakuGateway::EventSink::Post(std::function<void()> task) {
             return;
         }
         t_eventSink = this;
-        task();
+        // A listener's failure must not end the event thread's work for the events after it.
+        try {
+            task();
+        } catch (const std::exception& e) {
+            WAKU_LOG_ERROR("WakuGateway::OnNodeEvent", "Handling a node event failed: {}", e.what());
+        }
         t_eventSink = nullptr;
     });
 }

@@ -325,11 +325,12 @@ TEST_F(RelayNetwork, ARebuildWhileAStatusListenerSendsEndsAndKeepsTheNodeIdentit
 
     // The rebuild takes the node lock and stops the node while the listener is still inside the
     // connection event; the listener's send then waits for the rebuild.
-    auto finished = std::make_shared<std::promise<void>>();
-    std::future<void> rebuilt = finished->get_future();
+    auto finished = std::make_shared<std::promise<std::chrono::steady_clock::duration>>();
+    std::future<std::chrono::steady_clock::duration> rebuilt = finished->get_future();
     std::thread([&a, finished] {
+        const auto begin = std::chrono::steady_clock::now();
         a.gateway.RestartWakuNode();
-        finished->set_value();
+        finished->set_value(std::chrono::steady_clock::now() - begin);
     }).detach();
     std::this_thread::sleep_for(1s);
     listener.Release();
@@ -338,6 +339,9 @@ TEST_F(RelayNetwork, ARebuildWhileAStatusListenerSendsEndsAndKeepsTheNodeIdentit
         std::cerr << "the node rebuild did not end: deadlock" << std::endl;
         std::_Exit(1);
     }
+    // The old node stopped at once: the rebuild did not have to leave it behind after the stop
+    // limit because its stop waited for the listener.
+    EXPECT_LT(rebuilt.get(), WakuGateway::kNodeStopLimit);
     EXPECT_EQ(WaitForNodeId(a.gateway, 10s), idBefore);
     ASSERT_TRUE(ProbeUntil(b.proxy, "probe", [&] { return a.recorder.CountFrom("probe", b.gateway.GetAddress()) >= 1; }));
     EXPECT_TRUE(listener.Sent());
