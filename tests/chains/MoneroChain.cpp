@@ -8,6 +8,10 @@ namespace velkor::test {
 
 MoneroChain::MoneroChain() : process_("monero") {}
 
+MoneroChain::MoneroChain(const Tls& tls)
+    : process_("monero", {"--rpc-ssl-cert", tls.certificate_file, "--rpc-ssl-key", tls.key_file, "--rpc-ssl-ca",
+                          tls.ca_file}) {}
+
 QString MoneroChain::DaemonAddress() const {
     return process_.Endpoint("daemon_address");
 }

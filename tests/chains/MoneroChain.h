@@ -12,11 +12,22 @@ namespace velkor::test {
 // std::runtime_error on failure.
 class MoneroChain {
 public:
+    // The daemon's RPC over TLS: PEM files of the certificate it serves, its key and the CA that
+    // signed it.
+    struct Tls {
+        QString certificate_file;
+        QString key_file;
+        QString ca_file;
+    };
+
     MoneroChain();
+    // With TLS the RPC root is https://; Call and Height then fail (they trust no test CA), and
+    // Mine still works (it goes through the launcher).
+    explicit MoneroChain(const Tls& tls);
 
     // Daemon address as monero-wallet-rpc's --daemon-address takes it: 127.0.0.1:PORT.
     QString DaemonAddress() const;
-    // http://127.0.0.1:PORT, the daemon's RPC root (JSON-RPC under /json_rpc).
+    // http://127.0.0.1:PORT (https:// with TLS), the daemon's RPC root (JSON-RPC under /json_rpc).
     QString RpcUrl() const;
 
     // Calls a daemon JSON-RPC method.

@@ -104,4 +104,16 @@ bool TestCertificates::WriteCaFile(const QString& path) const {
     return file.open(QIODevice::WriteOnly) && file.write(ca.toPem()) == ca.toPem().size();
 }
 
+bool TestCertificates::WriteServerFiles(const QString& certificatePath, const QString& keyPath) const {
+    QFile certificate(certificatePath);
+    const QByteArray certificatePem = server.toPem();
+    if (!certificate.open(QIODevice::WriteOnly) || certificate.write(certificatePem) != certificatePem.size()) {
+        return false;
+    }
+    QFile key(keyPath);
+    const QByteArray keyPem = server_key.toPem();
+    return key.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
+           key.write(keyPem) == keyPem.size();
+}
+
 }  // namespace velkor::test

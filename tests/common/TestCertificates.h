@@ -21,6 +21,9 @@ struct TestCertificates {
 
     // The authority written as a PEM file at `path`; false when it cannot be written.
     bool WriteCaFile(const QString& path) const;
+    // The server's certificate and key as PEM files, for a server program that reads them; the
+    // key file is readable by its owner only. False when either cannot be written.
+    bool WriteServerFiles(const QString& certificatePath, const QString& keyPath) const;
 };
 
 }  // namespace velkor::test

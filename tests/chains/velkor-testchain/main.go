@@ -36,6 +36,11 @@ type options struct {
 	accounts  int
 	premine   int
 	stopOnEOF bool
+	// monero: the daemon serves its RPC over TLS with this certificate and key;
+	// rpcSSLCA is the CA the launcher's own client trusts it through.
+	rpcSSLCert string
+	rpcSSLKey  string
+	rpcSSLCA   string
 }
 
 func main() {
@@ -54,6 +59,9 @@ func main() {
 	fs.StringVar(&o.phrase, "phrase", defaultTestPhrase, "ethereum: phrase whose first accounts are pre-funded")
 	fs.IntVar(&o.accounts, "accounts", 4, "ethereum: number of pre-funded accounts")
 	fs.IntVar(&o.premine, "premine", 101, "bitcoin, orvelle: blocks mined at start (101 makes the first coinbase spendable)")
+	fs.StringVar(&o.rpcSSLCert, "rpc-ssl-cert", "", "monero: PEM certificate the daemon's RPC serves TLS with")
+	fs.StringVar(&o.rpcSSLKey, "rpc-ssl-key", "", "monero: PEM private key of that certificate")
+	fs.StringVar(&o.rpcSSLCA, "rpc-ssl-ca", "", "monero: PEM file of the CA that signed it")
 	fs.BoolVar(&o.stopOnEOF, "stop-on-eof", false, "stop when standard input closes (for a parent process)")
 	_ = fs.Parse(os.Args[2:])
 	if o.dir == "" {

@@ -4,9 +4,14 @@ import (
 	"context"
 	"crypto/ed25519"
 	"crypto/rand"
+	"crypto/tls"
+	"crypto/x509"
 	"encoding/json"
+	"errors"
 	"fmt"
 	"math/big"
+	"net/http"
+	"os"
 	"path/filepath"
 	"strconv"
 	"time"
@@ -74,17 +79,39 @@ func startMonero(ctx context.Context, o options) (chain, error) {
 	if err != nil {
 		return nil, err
 	}
-	node, err := startChild("monerod", filepath.Join(o.dir, "monerod.out"),
-		"--regtest", "--offline", "--no-igd", "--no-zmq", "--fixed-difficulty", "1", "--non-interactive",
+	args := []string{"--regtest", "--offline", "--no-igd", "--no-zmq", "--fixed-difficulty", "1", "--non-interactive",
 		"--data-dir", filepath.Join(o.dir, "monerod"), "--log-file", filepath.Join(o.dir, "monerod.log"),
 		"--rpc-bind-ip", "127.0.0.1", "--rpc-bind-port", strconv.Itoa(ports[0]),
-		"--p2p-bind-ip", "127.0.0.1", "--p2p-bind-port", strconv.Itoa(ports[1]))
+		"--p2p-bind-ip", "127.0.0.1", "--p2p-bind-port", strconv.Itoa(ports[1])}
+	scheme := "http"
+	var roots *x509.CertPool
+	if o.rpcSSLCert != "" || o.rpcSSLKey != "" || o.rpcSSLCA != "" {
+		if o.rpcSSLCert == "" || o.rpcSSLKey == "" || o.rpcSSLCA == "" {
+			return nil, errors.New("--rpc-ssl-cert, --rpc-ssl-key and --rpc-ssl-ca go together")
+		}
+		pem, err := os.ReadFile(o.rpcSSLCA)
+		if err != nil {
+			return nil, err
+		}
+		roots = x509.NewCertPool()
+		if !roots.AppendCertsFromPEM(pem) {
+			return nil, fmt.Errorf("no certificate in %s", o.rpcSSLCA)
+		}
+		scheme = "https"
+		args = append(args, "--rpc-ssl", "enabled", "--rpc-ssl-certificate", o.rpcSSLCert,
+			"--rpc-ssl-private-key", o.rpcSSLKey)
+	}
+	node, err := startChild("monerod", filepath.Join(o.dir, "monerod.out"), args...)
 	if err != nil {
 		return nil, err
 	}
 	m := &moneroChain{node: node, port: ports[0], address: address,
-		rpcRoot: fmt.Sprintf("http://127.0.0.1:%d", ports[0])}
+		rpcRoot: fmt.Sprintf("%s://127.0.0.1:%d", scheme, ports[0])}
 	m.rpc = newRPCClient(m.rpcRoot+"/json_rpc", "", "", "2.0")
+	if roots != nil {
+		// The launcher checks the daemon's certificate as a client of the run's CA would.
+		m.rpc.http.Transport = &http.Transport{TLSClientConfig: &tls.Config{RootCAs: roots, MinVersion: tls.VersionTLS12}}
+	}
 	if err := waitReady(ctx, node, o.timeout, func() error {
 		var info struct {
 			Status string `json:"status"`
