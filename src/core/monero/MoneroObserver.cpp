@@ -441,11 +441,19 @@ void MoneroObserver::OnDaemonPingReply(QNetworkReply* reply) {
             verdict = version != result->end() && version->is_number() && version->get<double>() >= 1.0;
         }
     }
-    if (verdict != daemon_connected_) {
+    // The wallet-rpc accepts only the certificate verified here: a node that now serves another
+    // (renewed) one gets a wallet-rpc that accepts the new one. A reply without a certificate
+    // (plain http) changes nothing.
+    const QSslCertificate peer = reply->sslConfiguration().peerCertificate();
+    const bool certificate_changed = verdict && !peer.isNull() && rpc_server_->SetDaemonCertificate(peer);
+    if (verdict != daemon_connected_ || certificate_changed) {
+        const bool was_connected = daemon_connected_;
         daemon_connected_ = verdict;
         if (verdict) {
-            Q_EMIT ConnectionNotification(velkor::common::NotificationType::Connected,
-                                          MakeStatusText("daemon connected"));
+            if (!was_connected) {
+                Q_EMIT ConnectionNotification(velkor::common::NotificationType::Connected,
+                                              MakeStatusText("daemon connected"));
+            }
             rpc_server_->SetNodeIndex(node_index_);
             rpc_server_->Restart();
         } else {

@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include <QAuthenticator>
+#include <QCryptographicHash>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -224,6 +225,14 @@ void MoneroWalletRpcServer::SetNodeIndex(int index) {
     node_index_ = index;
 }
 
+bool MoneroWalletRpcServer::SetDaemonCertificate(const QSslCertificate& certificate) {
+    if (certificate == daemon_certificate_) {
+        return false;
+    }
+    daemon_certificate_ = certificate;
+    return true;
+}
+
 std::string MoneroWalletRpcServer::GetRpcLoginPassword() {
     if (!rpc_login_password_) {
         rpc_login_password_ = velkor::utils::ToHex(velkor::core::crypto::RandomBytes(32));
@@ -285,13 +294,22 @@ void MoneroWalletRpcServer::Start() {
                              "--daemon-address", node->host(QUrl::FullyDecoded) + ':' + QString::number(port),
                              "--non-interactive"};
     if (tls) {
-        // The daemon's certificate is checked: system CAs, or the fingerprints pinned for it.
+        // The process is told exactly which certificates to accept: those pinned for the node and
+        // the one this program verified. A CA file would let it accept any certificate of that
+        // CA, whatever host name it carries, and the system authorities alone it refuses.
         arguments << "--daemon-ssl" << "enabled";
+        QStringList prints;
         for (const std::string& print : settings_->cert_sha256) {
-            arguments << "--daemon-ssl-allowed-fingerprints" << QString::fromStdString(print);
+            prints << QString::fromStdString(print);
         }
-        for (const std::string& ca : settings_->ca_files) {
-            arguments << "--daemon-ssl-ca-certificates" << QString::fromStdString(ca);
+        if (!daemon_certificate_.isNull()) {
+            prints << QString::fromLatin1(daemon_certificate_.digest(QCryptographicHash::Sha256).toHex());
+        }
+        if (prints.isEmpty()) {
+            VLOG_WARN(log::MoneroWalletRpcServer) << "No verified certificate of the node yet: the wallet cannot open";
+        }
+        for (const QString& print : prints) {
+            arguments << "--daemon-ssl-allowed-fingerprints" << print;
         }
     } else {
         arguments << "--daemon-ssl" << "disabled";

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QProcess>
+#include <QSslCertificate>
 #include <QUrl>
 
 #include <cstdint>
@@ -55,6 +56,12 @@ public:
     virtual std::vector<QUrl> GetNodeAddresses() const;
     virtual std::optional<QUrl> GetCurrentNodeUrl() const;
     void SetNodeIndex(int index);
+    // The certificate that this program verified for the current node (system authorities, the
+    // configured CA files or a pin, and the host name), null for a node without TLS. The process
+    // accepts only that certificate and the pinned ones: it neither takes the system authorities
+    // alone nor checks a host name against a CA file. Applies from the next start; true when it
+    // differs from the one held.
+    bool SetDaemonCertificate(const QSslCertificate& certificate);
     std::string GetRpcLoginPassword();
     QString GetWalletDir() const;
     qint64 ProcessId() const;
@@ -91,6 +98,7 @@ private:
     QNetworkAccessManager* network_ = nullptr;
     std::optional<std::string> rpc_login_password_;
     mutable int node_index_ = -1;
+    QSslCertificate daemon_certificate_;
     qint64 child_pid_ = 0;
     // Set by Restart of a live process: start again once it has ended.
     bool start_when_finished_ = false;

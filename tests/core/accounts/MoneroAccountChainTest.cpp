@@ -11,6 +11,7 @@
 #include "common/FixedConfigurator.h"
 #include "chains/SpinUntil.h"
 #include "common/FastWalletKey.h"
+#include "common/TestCertificates.h"
 #include "common/QueuedSpy.h"
 #include "core/accounts/MoneroAccount.h"
 #include "core/appdata/AppData.h"
@@ -37,6 +38,9 @@
 #include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QTcpServer>
+#include <QTemporaryDir>
+#include <QCryptographicHash>
+#include <QSslConfiguration>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -452,6 +456,79 @@ TEST_F(MoneroAccountChain, ZeroSweepsAreRefusedAndOnlyAMissingSubaddressIsCreate
     const auto noAccount = failure(1000, 0);
     ASSERT_TRUE(noAccount.has_value());
     EXPECT_FALSE(monero::rpcserver::GetAddressRequest::IsNoSuchAddress(*noAccount)) << noAccount->code << " " << noAccount->message;
+}
+
+// The daemon node as shipped, over https: monerod serves TLS with a certificate of a CA made for
+// this run. The wallet's own requests reach it only through the trust the configuration (or the
+// system) gives, and the wallet-rpc it starts then follows the daemon through TLS too.
+class MoneroAccountTlsChain : public MoneroAccountChain {
+protected:
+    void StartChain() override {
+        ASSERT_TRUE(folder_.isValid());
+        made_ = velkor::test::TestCertificates::Make();
+        ca_file_ = folder_.filePath("ca.pem");
+        const QString certificate = folder_.filePath("daemon.pem");
+        const QString key = folder_.filePath("daemon.key");
+        ASSERT_TRUE(made_.WriteCaFile(ca_file_) && made_.WriteServerFiles(certificate, key));
+        pin_ = made_.server.digest(QCryptographicHash::Sha256).toHex(':').toUpper().toStdString();
+        chain_ = std::make_unique<velkor::test::MoneroChain>(velkor::test::MoneroChain::Tls{certificate, key, ca_file_});
+        node_ = "https://" + chain_->DaemonAddress().toStdString();
+        Configure(node_, nullptr);
+    }
+
+    QTemporaryDir folder_;
+    velkor::test::TestCertificates made_;
+    QString ca_file_;
+    std::string pin_;
+    std::string node_;
+};
+
+TEST_F(MoneroAccountTlsChain, TheWalletReachesTheDaemonOnlyThroughTheConfiguredTrust) {
+    struct Case {
+        const char* what;
+        nlohmann::json tls;
+        bool system_trusts_ca;
+        bool connects;
+    };
+    const Case cases[] = {
+        {"no trust: the run's CA is no system CA", nullptr, false, false},
+        {"the CA file configured", {{"ca-files", {ca_file_.toStdString()}}}, false, true},
+        {"the daemon's certificate pinned (upper case, colons)", {{"cert-sha256", {pin_}}}, false, true},
+        {"another certificate pinned", {{"cert-sha256", {std::string(64, 'a')}}}, false, false},
+        // The shipped entry: a node over https and nothing configured for it.
+        {"the run's CA among the system's", nullptr, true, true},
+    };
+    const QSslConfiguration system = QSslConfiguration::defaultConfiguration();
+    const auto restore = qScopeGuard([&] { QSslConfiguration::setDefaultConfiguration(system); });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QSslConfiguration trust = system;
+        if (c.system_trusts_ca) {
+            trust.addCaCertificate(made_.ca);
+        }
+        QSslConfiguration::setDefaultConfiguration(trust);
+        // A connection kept from the row before keeps the TLS configuration it was opened with.
+        manager_.clearConnectionCache();
+        Configure(node_, c.tls);
+        auto wallet = OpenWallet();
+        const auto close = qScopeGuard([&] { Close(wallet); });
+        MoneroAccount* account = Account(*wallet);
+        ASSERT_NE(account, nullptr);
+        if (!c.connects) {
+            SpinUntil([] { return false; }, 8000);
+            EXPECT_FALSE(account->GetCurrentAddress().has_value());
+            EXPECT_FALSE(account->IsConnected());
+            continue;
+        }
+        ASSERT_TRUE(SpinUntil([&] { return account->GetCurrentAddress().has_value(); }, 120000));
+        const qint64 rpc = wallet->GetMoneroObserver()->GetRpcServer()->ProcessId();
+        // The wallet-rpc follows the daemon's new blocks: it reaches the daemon through TLS too.
+        chain_->Mine(3);
+        EXPECT_TRUE(SpinUntil([&] { return Await(std::async(std::launch::async, [&] { return account->IsSynced(); })); },
+                              60000));
+        // Pings that find the same certificate leave the wallet-rpc running.
+        EXPECT_EQ(wallet->GetMoneroObserver()->GetRpcServer()->ProcessId(), rpc);
+    }
 }
 
 }  // namespace

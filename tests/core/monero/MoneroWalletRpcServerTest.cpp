@@ -3,8 +3,10 @@
 #include "app/utils/FileSystem.h"
 #include "chains/MoneroChain.h"
 #include "common/FixedConfigurator.h"
+#include "common/TestCertificates.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -158,7 +160,10 @@ TEST(MoneroWalletRpcServer, NodesWithoutAPortGetTheirSchemesPortAndTlsNodesAreVe
          {{"servers",
            {{"monero",
              {{"nodes", {"http://127.0.0.1", "https://127.0.0.1", "https://127.0.0.1:18089"}},
-              {"tls", {{"cert-sha256", {kPrint}}}}}}}}}}};
+              {"tls", {{"cert-sha256", {kPrint}}, {"ca-files", {"/nonexistent/ca.pem"}}}}}}}}}}};
+    // The certificate this program verified for the node.
+    const QSslCertificate verified = velkor::test::TestCertificates::Make().server;
+    const QByteArray verifiedPrint = verified.digest(QCryptographicHash::Sha256).toHex();
     velkor::test::FixedConfigurator configurator(config);
     const struct {
         int node;
@@ -169,6 +174,8 @@ TEST(MoneroWalletRpcServer, NodesWithoutAPortGetTheirSchemesPortAndTlsNodesAreVe
         MoneroWalletRpcServer server("6f1c2d3e-0000-4000-8000-000000000002", "monero", &configurator, FreePort(),
                                      nullptr);
         server.SetNodeIndex(c.node);
+        EXPECT_TRUE(server.SetDaemonCertificate(verified));
+        EXPECT_FALSE(server.SetDaemonCertificate(verified));
         // Without a daemon the process may not answer stop_wallet soon; nothing here needs storing.
         server.stop_grace_ms = 1000;
         server.Start();
@@ -182,10 +189,19 @@ TEST(MoneroWalletRpcServer, NodesWithoutAPortGetTheirSchemesPortAndTlsNodesAreVe
         };
         EXPECT_EQ(value("--daemon-address"), c.address) << c.node;
         EXPECT_EQ(value("--daemon-ssl"), c.tls) << c.node;
-        // A TLS node is checked against the system's authorities or the pinned certificate, never
-        // taken on trust.
+        // A TLS node is accepted only with the pinned and the verified certificate, never taken on
+        // trust, and never through a CA file, which the process checks without the host name.
         EXPECT_FALSE(args.contains("--daemon-ssl-allow-any-cert")) << c.node;
-        EXPECT_EQ(value("--daemon-ssl-allowed-fingerprints"), QByteArray(c.node == 0 ? "" : kPrint.c_str())) << c.node;
+        EXPECT_FALSE(args.contains("--daemon-ssl-ca-certificates")) << c.node;
+        QList<QByteArray> prints;
+        for (qsizetype i = 0; i + 1 < args.size(); ++i) {
+            if (args[i] == "--daemon-ssl-allowed-fingerprints") {
+                prints << args[i + 1];
+            }
+        }
+        const QList<QByteArray> expected =
+            c.node == 0 ? QList<QByteArray>{} : QList<QByteArray>{QByteArray::fromStdString(kPrint), verifiedPrint};
+        EXPECT_EQ(prints, expected) << c.node;
         server.Stop();
         EXPECT_TRUE(WaitFor([&] { return !Alive(pid); }, 30000));
     }
