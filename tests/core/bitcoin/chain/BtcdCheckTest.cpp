@@ -3,12 +3,11 @@
 // wtxid, weight and virtual size, and btcd's script engine must accept every input under the
 // standard verification flags (low s, strict DER, minimal pushes, CLTV and CSV).
 
+#include "BtcdCheck.h"
 #include "ChainTestData.h"
 
 #include "core/bitcoin/chain/Endorsement.h"
 #include "core/private/crypto/Crypto.h"
-
-#include <QProcess>
 
 #include <iostream>
 
@@ -19,6 +18,7 @@ namespace {
 
 using nlohmann::json;
 using test::Hex;
+using test::RunBtcd;
 
 struct Key {
     Bytes secret;
@@ -46,22 +46,6 @@ Bytes Sign(const Key& key, const Transaction& tx, uint32_t index, const Script& 
     EXPECT_TRUE(CreateEndorsement(endorsement, key.secret, code, tx, index, type, version, value, converter,
                                   derConverter));
     return endorsement;
-}
-
-json RunBtcd(const Transaction& tx, const std::vector<Output>& prevouts, const json& sighashes = json::array()) {
-    json request{{"tx", tx.ToHex()}, {"prevouts", json::array()}, {"sighashes", sighashes}};
-    for (const auto& prevout : prevouts) {
-        request["prevouts"].push_back({{"value", prevout.value}, {"script", Hex(prevout.script.GetBytes())}});
-    }
-    QProcess process;
-    process.start(QStringLiteral(VELKOR_TXCHECK), {});
-    EXPECT_TRUE(process.waitForStarted(10000));
-    process.write(QByteArray::fromStdString(request.dump()));
-    process.closeWriteChannel();
-    EXPECT_TRUE(process.waitForFinished(60000));
-    const auto reply = json::parse(process.readAllStandardOutput().toStdString(), nullptr, false);
-    EXPECT_TRUE(reply.is_object()) << process.readAllStandardError().toStdString();
-    return reply.is_object() ? reply : json::object();
 }
 
 // btcd reads the same transaction and accepts every input.
