@@ -1,6 +1,7 @@
 #include "core/bitcoin/chain/Operation.h"
 
 #include "core/bitcoin/chain/ByteWriter.h"
+#include "core/bitcoin/chain/ScriptNumber.h"
 
 namespace velkor::core::bitcoin::chain {
 
@@ -27,28 +28,8 @@ Operation Operation::Push(const Bytes& data) {
 }
 
 Operation Operation::PushNumber(int64_t value) {
-    if (value == 0) {
-        return Operation(Opcode::OP_0);
-    }
-    if (value == -1) {
-        return Operation(Opcode::OP_1NEGATE);
-    }
-    if (value >= 1 && value <= 16) {
-        return Operation(SmallNumberOpcode(static_cast<uint8_t>(value)));
-    }
-    const bool negative = value < 0;
-    uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-    Bytes bytes;
-    while (magnitude > 0) {
-        bytes.push_back(static_cast<uint8_t>(magnitude & 0xFF));
-        magnitude >>= 8;
-    }
-    if (bytes.back() & 0x80) {
-        bytes.push_back(negative ? 0x80 : 0x00);
-    } else if (negative) {
-        bytes.back() |= 0x80;
-    }
-    return Push(bytes);
+    // Push gives the small-number opcodes for 0, -1 and 1..16.
+    return Push(EncodeScriptNumber(value));
 }
 
 bool Operation::IsPush() const {
