@@ -7,10 +7,14 @@
 
 #include "chains/ElectrumChain.h"
 #include "chains/TestKey.h"
+#ifdef VELKOR_TXCHECK
+#include "core/bitcoin/chain/BtcdCheck.h"
+#endif
 #include "core/accounts/BitcoinAccount.h"
 #include "core/bitcoin/chain/OutPoint.h"
 #include "core/bitcoin/chain/Script.h"
 #include "core/bitcoin/chain/SegwitAddress.h"
+#include "core/bitcoin/chain/Transaction.h"
 #include "core/bitcoin/electrum/TransactionVerbose.h"
 #include "core/bitcoin/observer/BitcoinObserver.h"
 #include "core/coins/Coin.h"
@@ -391,6 +395,56 @@ TEST_P(BtcBtcHtlcChain, ContractPaysTheRedeemerOnlyWithTheSecretAndTheFunderOnly
     EXPECT_FALSE(refunded->HasError()) << refunded->GetError();
     chain_->Mine(1);
     EXPECT_TRUE(SpinUntil([&] { return Confirmations(refundTxid) >= 1; }, 30000));
+}
+
+// A lock time from 2^31 on (after 19 January 2038) is pushed as a five-byte script number: its
+// four little-endian bytes read as a negative number, and such a contract could never be refunded.
+TEST_P(BtcBtcHtlcChain, AContractLockedPast2038IsStillRefundedByItsFunder) {
+    const bool bitcoin = kind_ == ElectrumChain::Kind::Bitcoin;
+    const uint64_t amount = bitcoin ? kBtcAmount : kOrvAmount;
+    Pay(amount * 2);
+    const uint32_t locktime = 0x80000000u + 12345;
+    MakeSwap(locktime);
+    const WorkerCreatorBtcBtc creator;
+    const auto script = OffThread([&] { return creator.GetHtlcScript(*alice_->state, false); });
+    EXPECT_EQ(script.GetBytes().size(), 98u);
+    EXPECT_NE(Q(script.GetBytes()).toHex().indexOf("67053930008000b17576"), -1) << Q(script.GetBytes()).toHex().toStdString();
+    EXPECT_EQ(OffThread([&] { return creator.GetHtlcScript(*bob_->state, true); }), script);
+
+    const std::string fundTxid = Fund();
+    const auto refund = Build(*alice_, "refund-tx");
+    ASSERT_FALSE(refund->HasError()) << refund->GetError();
+    const auto& refundTx = *refund->GetSignedTransaction();
+    EXPECT_EQ(refundTx.lock_time, locktime);
+    ASSERT_EQ(refundTx.inputs.size(), 1u);
+    EXPECT_EQ(core::bitcoin::chain::HashToHex(refundTx.inputs[0].previous.hash), fundTxid);
+    ASSERT_EQ(refundTx.inputs[0].witness.size(), 4u);
+    EXPECT_EQ(refundTx.inputs[0].witness[3], script.GetBytes());
+    // Until 2038 the refund is not final, whatever its script.
+    EXPECT_TRUE(Send(refund)->HasError());
+
+    if (bitcoin) {
+#ifdef VELKOR_TXCHECK
+        // btcd's own chain refuses a transaction that is not final before it runs any script, so
+        // its script engine checks the refund alone.
+        const std::vector<core::bitcoin::chain::Output> prevouts{
+            {amount, core::bitcoin::chain::Script::PayToWitnessScriptHash(script)}};
+        const json verdicts = core::bitcoin::chain::test::RunBtcd(refundTx, prevouts);
+        EXPECT_FALSE(verdicts.contains("error")) << verdicts.dump();
+        EXPECT_EQ(verdicts.value("verify", json::array()), json::array({""})) << verdicts.dump();
+#else
+        GTEST_SKIP() << "go not found: the btcd script engine is not built";
+#endif
+        return;
+    }
+    // The Orvelle chain's clock moves: past the lock time its node runs the refund's scripts and
+    // mines it.
+    chain_->AdvanceTime(static_cast<qint64>(locktime) - chain_->MedianTimePast() + 60);
+    ASSERT_GT(chain_->MedianTimePast(), static_cast<qint64>(locktime));
+    const auto refunded = Send(Build(*alice_, "refund-tx"));
+    EXPECT_FALSE(refunded->HasError()) << refunded->GetError();
+    chain_->Mine(1);
+    EXPECT_TRUE(SpinUntil([&] { return Confirmations(core::bitcoin::chain::HashToHex(refundTx.Txid())) >= 1; }, 30000));
 }
 
 TEST_P(BtcBtcHtlcChain, BuildsRefuseWhatCouldNotBeSpentOrWouldLoseCoins) {

@@ -10,6 +10,7 @@
 #include "core/orders/OrderAsset.h"
 #include "core/bitcoin/chain/OutPoint.h"
 #include "core/bitcoin/chain/Script.h"
+#include "core/bitcoin/chain/ScriptNumber.h"
 #include "core/bitcoin/chain/SegwitAddress.h"
 #include "core/statemachine/swaps/coinswap/Context.h"
 #include "core/statemachine/swaps/coinswap/HandlerAccess.h"
@@ -178,7 +179,11 @@ Script WorkerCreatorBtcBtc::GetHtlcScript(IState& state, bool counterparty) cons
         Operation(Opcode::OP_HASH160),
         Operation::Push(redeemProgram),
         Operation(Opcode::OP_ELSE),
-        Operation::Push(Uint32ToByteVector(locktime, false)),
+        // Below 2^31 the four little-endian bytes both sides have always built (each compares the
+        // other's contract byte for byte); from 2^31 on those four bytes read as a negative number
+        // that no refund can ever satisfy, so the lock time takes its five-byte script number.
+        Operation::Push(locktime < 0x80000000u ? Uint32ToByteVector(locktime, false)
+                                               : velkor::core::bitcoin::chain::EncodeScriptNumber(locktime)),
         Operation(Opcode::OP_CHECKLOCKTIMEVERIFY),
         Operation(Opcode::OP_DROP),
         Operation(Opcode::OP_DUP),
