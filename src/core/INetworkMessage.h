@@ -29,6 +29,9 @@ public:
     virtual void ParseResult(const nlohmann::json& reply) = 0;
     // Settles the message with the error unless it is finished; returns whether it already was.
     virtual bool SetError(const Error& error) = 0;
+    // True when its reply must reach ParseResult with every fractional number as the JSON string
+    // of its text as sent (amounts read exactly, never through binary floating point).
+    virtual bool KeepsNumberText() const { return false; }
 
     const QUuid& GetId() const { return id_; }
     // Written once by the sender before the message is shared, read afterwards.

@@ -1,5 +1,7 @@
 #include "core/PendingRequests.h"
 
+#include "core/JsonNumberText.h"
+
 #include <nlohmann/json.hpp>
 
 namespace velkor::core {
@@ -39,7 +41,7 @@ void PendingRequests::FailAll(const Error& error) {
     }
 }
 
-bool PendingRequests::Dispatch(const nlohmann::json& value) {
+bool PendingRequests::Dispatch(const nlohmann::json& value, std::string_view text) {
     if (!value.is_object() || !value.contains("id") || !value.at("id").is_string()) {
         return true;
     }
@@ -55,9 +57,17 @@ bool PendingRequests::Dispatch(const nlohmann::json& value) {
         pending_.erase(found);
     }
     // Parsing runs outside the lock so a large reply never holds up registrations.
-    if (!message->IsFinished()) {
-        message->ParseResult(value);
+    if (message->IsFinished()) {
+        return false;
     }
+    if (message->KeepsNumberText() && !text.empty()) {
+        const nlohmann::json exact = ParseKeepingNumberText(text.data(), text.data() + text.size(), kMaxJsonDepth);
+        if (!exact.is_discarded()) {
+            message->ParseResult(exact);
+            return false;
+        }
+    }
+    message->ParseResult(value);
     return false;
 }
 
@@ -94,7 +104,7 @@ PendingRequests::FrameResult PendingRequests::DispatchFrame(const QByteArray& fr
             continue;
         }
         ++result.lines;
-        if (Dispatch(value)) {
+        if (Dispatch(value, std::string_view(begin, static_cast<size_t>(stop - begin)))) {
             const std::string text = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
             result.notifications.emplace_back(text.data(), static_cast<qsizetype>(text.size()));
         }

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <vector>
 
 namespace velkor::core {
@@ -63,8 +64,10 @@ public:
     FrameResult DispatchFrame(const QByteArray& frame);
 
     // Routes one parsed value: a reply settles its message (when registered and not finished) and
-    // drops the entry; returns true when the value is a notification instead.
-    bool Dispatch(const nlohmann::json& value);
+    // drops the entry; returns true when the value is a notification instead. `text`, when
+    // given, is the line the value was parsed from: a message that keeps its numbers' text is
+    // settled from it read again that way.
+    bool Dispatch(const nlohmann::json& value, std::string_view text = {});
 
 private:
     struct Registration {

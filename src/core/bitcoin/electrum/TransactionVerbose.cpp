@@ -4,7 +4,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
 
 namespace velkor::core::bitcoin::electrum {
 
@@ -26,26 +25,19 @@ void PutOptional(nlohmann::json& json, const char* key, const std::optional<T>& 
     }
 }
 
-// A floating-point amount printed with ten decimals, cut after the eighth, trailing zeros and a
-// bare separator removed: the server's binary number becomes the exact satoshi decimal.
-float100_t AmountFromDouble(double value) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof(buffer), "%.10f", value);
-    std::string text(buffer);
-    const auto separator = text.find_first_of(".,");
-    if (separator != std::string::npos) {
-        text = text.substr(0, std::min(text.size(), separator + 9));
-        while (!text.empty() && text.back() == '0') {
-            text.pop_back();
-        }
-        if (!text.empty() && (text.back() == '.' || text.back() == ',')) {
-            text.pop_back();
-        }
-        if (separator < text.size()) {
-            text[separator] = '.';
-        }
+// An output's value as the decimal the server wrote: a text (a reply read with its numbers'
+// text kept, or a server that sends amounts as strings) as it stands, an integer exactly (a whole
+// number of coins, as some servers write 1.0), and a binary floating-point number as the
+// shortest decimal that reads back as the same number, which is the text the server sent for
+// any amount of eight decimals below 2^26 coins.
+float100_t AmountOf(const nlohmann::json& value) {
+    if (value.is_string()) {
+        return velkor::utils::ParseFloat100(value.get<std::string>());
     }
-    return velkor::utils::ParseFloat100(text);
+    if (value.is_number()) {
+        return velkor::utils::ParseFloat100(value.dump());
+    }
+    throw nlohmann::json::type_error::create(302, "an output value must be a number or a decimal text", &value);
 }
 
 }  // namespace
@@ -78,12 +70,7 @@ void from_json(const nlohmann::json& json, VinElement& input) {
 
 void from_json(const nlohmann::json& json, VoutElement& output) {
     if (json.contains("value")) {
-        const auto& value = json.at("value");
-        if (value.is_string()) {
-            output.value = velkor::utils::ParseFloat100(value.get<std::string>());
-        } else if (value.is_number_float()) {
-            output.value = AmountFromDouble(value.get<double>());
-        }
+        output.value = AmountOf(json.at("value"));
     }
     TakeIfPresent(json, "n", output.n);
     TakeIfPresent(json, "scriptPubKey", output.scriptPubKey);

@@ -72,9 +72,9 @@ struct TransactionVerbose {
 };
 
 // Readers: every key is optional and leaves its field as it was when absent; a present key of
-// the wrong JSON type throws the JSON library's type error; an output "value" is taken from a
-// JSON string (decimal text) or a JSON floating-point number (cut to eight decimals) and ignored
-// otherwise.
+// the wrong JSON type throws the JSON library's type error; an output "value" is taken exactly
+// from a JSON string (decimal text) or any JSON number (an integer is a whole number of coins, a
+// floating-point number the shortest decimal that reads back as it).
 void from_json(const nlohmann::json& json, ScriptSig& script);
 void from_json(const nlohmann::json& json, ScriptPubKey& script);
 void from_json(const nlohmann::json& json, VinElement& input);

@@ -22,15 +22,26 @@ TEST(ElectrumRecordsTest, HistoryEntryFeeIsOptionalAndKeepsItsTopBit) {
     EXPECT_THROW(json::parse(R"({"height":"5"})").get<BtcTransactionHistoryElement>(), json::type_error);
 }
 
-TEST(ElectrumRecordsTest, OutputValuesAreTakenFromTextOrFloatingNumbersOnly) {
+TEST(ElectrumRecordsTest, OutputValuesAreReadExactlyFromNumbersOfEveryKindAndFromText) {
     struct Case {
         const char* value;
         const char* expected;
     };
-    for (const Case& c : {Case{"0.00012345", "0.00012345"}, Case{"0.123456789", "0.12345678"},
-                          Case{"\"0.5\"", "0.5"}, Case{"1", "0"}, Case{"1.00000000", "1"}}) {
+    for (const Case& c : {Case{"0.00012345", "0.00012345"}, Case{"0.123456789", "0.123456789"},
+                          Case{"\"0.5\"", "0.5"}, Case{"1.00000000", "1"}, Case{"0.1", "0.1"},
+                          // A whole number of coins, as servers that print 1.0 as 1 send it.
+                          Case{"1", "1"}, Case{"21000000", "21000000"}, Case{"-3", "-3"},
+                          // The largest amounts: printed with ten decimals and cut, the binary
+                          // number lost its last satoshi.
+                          Case{"20999999.99999999", "20999999.99999999"}, Case{"1e-05", "1e-05"},
+                          Case{"\"90000000.00000002\"", "90000000.00000002"}}) {
         const auto output = json::parse(std::string(R"({"value":)") + c.value + "}").get<VoutElement>();
         EXPECT_EQ(velkor::utils::ToString(output.value), c.expected) << c.value;
+    }
+    // A value of no number type is no amount at all rather than zero.
+    for (const char* value : {"null", "true", "{}", "[1]"}) {
+        EXPECT_THROW(json::parse(std::string(R"({"value":)") + value + "}").get<VoutElement>(), json::type_error)
+            << value;
     }
 }
 

@@ -171,6 +171,29 @@ TEST_F(ElectrumRequestsTest, RepliesGiveTheirTypedValues) {
     EXPECT_EQ(subscribed->WaitForResult(0), "\"status\"");
 }
 
+TEST_F(ElectrumRequestsTest, VerboseTransactionValuesAreTheDecimalsTheServerWrote) {
+    auto verbose = Make<RequestTransactionVerboseMessage>("ab");
+    pending_.Add(verbose);
+    // Integers, short fractions, the largest amount of bitcoin, and an amount whose last
+    // satoshi no binary number holds (the nearest double prints as ...01).
+    const char* values[] = {"1", "0.1", "20999999.99999999", "90000000.00000002", "\"0.5\"", "5e-08"};
+    std::string outputs;
+    for (const char* value : values) {
+        outputs += std::string(outputs.empty() ? "" : ",") + R"({"value":)" + value + R"(,"n":0})";
+    }
+    EXPECT_EQ(pending_.DispatchFrame(Reply(*verbose, R"("result":{"txid":"ab","confirmations":3,"vout":[)" + outputs +
+                                                         "]}"))
+                  .lines,
+              1u);
+    const auto transaction = verbose->WaitForResult(0);
+    EXPECT_EQ(transaction.confirmations, 3);
+    std::vector<std::string> read;
+    for (const auto& output : transaction.vout) {
+        read.push_back(velkor::utils::ToString(output.value));
+    }
+    EXPECT_EQ(read, (std::vector<std::string>{"1", "0.1", "20999999.99999999", "90000000.00000002", "0.5", "5e-08"}));
+}
+
 TEST_F(ElectrumRequestsTest, FramesSplitIntoRepliesAndNotifications) {
     auto first = Make<SendTransactionMessage>("00");
     auto second = Make<SendTransactionMessage>("00");
