@@ -43,6 +43,20 @@ std::vector<QUuid> WalletFolders(const QString& appData) {
     return uuids;
 }
 
+// The wallet the index names under `key` when its folder holds its wallet file.
+std::optional<QUuid> NamedWallet(const nlohmann::json& index, const char* key, const QString& appData) {
+    const auto found = index.find(key);
+    if (found == index.end() || !found->is_string()) {
+        return std::nullopt;
+    }
+    const QUuid uuid = QUuid::fromString(QString::fromStdString(found->get<std::string>()));
+    const QString wallet = uuid.toString(QUuid::WithoutBraces) + QStringLiteral("/quorvex.wallet");
+    if (uuid.isNull() || !QFileInfo(QDir(appData).filePath(wallet)).isFile()) {
+        return std::nullopt;
+    }
+    return uuid;
+}
+
 }  // namespace
 
 std::optional<WalletsIndex::Repair> WalletsIndex::RepairIfDamaged() {
@@ -59,6 +73,8 @@ std::optional<WalletsIndex::Repair> WalletsIndex::RepairIfDamaged() {
     }
     const QString path = QDir(appData).filePath(QStringLiteral("wallets.data"));
     const bool exists = QFileInfo::exists(path);
+    // What a sound index holds besides the wallets it names (the language, ...) is kept.
+    nlohmann::json index = nlohmann::json::object();
     if (exists) {
         const auto text = filesystem::File::ReadTextFile(path);
         if (!text) {
@@ -66,7 +82,12 @@ std::optional<WalletsIndex::Repair> WalletsIndex::RepairIfDamaged() {
         }
         const auto parsed = nlohmann::json::parse(text->toStdString(), nullptr, false, true);
         if (parsed.is_object()) {
-            return std::nullopt;
+            // An index that still parses but lost its last wallet (emptied, or a byte of the id
+            // changed) would leave every wallet behind the new-wallet page just the same.
+            if (NamedWallet(parsed, "last-wallet", appData)) {
+                return std::nullopt;
+            }
+            index = parsed;
         }
     }
     const std::vector<QUuid> wallets = WalletFolders(appData);
@@ -85,15 +106,20 @@ std::optional<WalletsIndex::Repair> WalletsIndex::RepairIfDamaged() {
             return std::nullopt;
         }
     }
-    nlohmann::json index = nlohmann::json::object();
+    // A previous wallet the index still names soundly stays the one to fall back on.
+    std::optional<QUuid> previous = NamedWallet(index, "previous-wallet", appData);
+    if (!previous || *previous == wallets[0]) {
+        previous = wallets.size() > 1 ? std::optional<QUuid>(wallets[1]) : std::nullopt;
+    }
     index["last-wallet"] = wallets[0].toString(QUuid::WithoutBraces).toStdString();
-    if (wallets.size() > 1) {
-        index["previous-wallet"] = wallets[1].toString(QUuid::WithoutBraces).toStdString();
+    index.erase("previous-wallet");
+    if (previous) {
+        index["previous-wallet"] = previous->toString(QUuid::WithoutBraces).toStdString();
     }
     if (!AppData::SaveWalletsData(index)) {
         return std::nullopt;
     }
-    VLOG_WARN(velkor::log::Main) << "the wallets index was damaged or missing; rebuilt from "
+    VLOG_WARN(velkor::log::Main) << "the wallets index was damaged, missing or named no wallet; rebuilt from "
                                  << wallets.size() << " wallet folders"
                                  << (exists ? ", the damaged file kept as " + repair.kept_as.toStdString()
                                             : std::string());

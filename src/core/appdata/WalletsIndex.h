@@ -19,10 +19,12 @@ public:
         int wallets = 0;
     };
 
-    // When the index is damaged (it cannot be read as a JSON object) or missing while wallet
-    // folders hold wallet files: keeps a damaged file as "wallets.data.<time>.bak", writes a new
-    // index whose last wallet is the most recently saved wallet file and whose previous wallet
-    // is the one saved before it, and answers what was done. Nothing when the index is sound,
+    // When the index is damaged (it cannot be read as a JSON object, or its last wallet names no
+    // wallet folder holding a wallet file) or missing while wallet folders hold wallet files:
+    // keeps a damaged file as "wallets.data.<time>.bak", writes a new index whose last wallet is
+    // the most recently saved wallet file and whose previous wallet is the one the old index
+    // still named soundly, else the one saved before it, keeping the old index's other keys, and
+    // answers what was done. Nothing when the index is sound,
     // when there is no wallet to name, while a legacy wallet waits for its migration (which
     // writes the index itself), or when the repair cannot be written.
     static std::optional<Repair> RepairIfDamaged();

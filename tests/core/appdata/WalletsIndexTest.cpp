@@ -64,7 +64,21 @@ TEST(WalletsIndex, ADamagedOrLostIndexIsRebuiltFromTheWalletFolders) {
         {"emptied", "", true},
         {"not an object", "[\"0a000000-0000-4000-8000-000000000001\"]", true},
         {"missing", nullptr, true},
-        {"sound", "{\"language\": \"de_DE\"}", false},
+        {"an empty object", "{}", true},
+        {"only the language left", "{\"language\": \"de_DE\"}", true},
+        {"a byte of the last wallet changed: no id",
+         "{\"language\": \"de_DE\", \"last-wallet\": \"0a000000-0000-4000-8000-00000000000g\"}", true},
+        {"a byte of the last wallet changed: another id",
+         "{\"language\": \"de_DE\", \"last-wallet\": \"0a000000-0000-4000-8000-000000000005\"}", true},
+        {"the last wallet a folder without a wallet file",
+         "{\"last-wallet\": \"0a000000-0000-4000-8000-000000000003\"}", true},
+        {"the last wallet not text", "{\"last-wallet\": 1}", true},
+        // The previous wallet still named, but it is the newest file and becomes the last one.
+        {"only the previous wallet left",
+         "{\"language\": \"de_DE\", \"previous-wallet\": \"0a000000-0000-4000-8000-000000000002\"}", true},
+        // Sound: the older wallet stays the last one although a newer wallet file exists.
+        {"sound", "{\"language\": \"de_DE\", \"last-wallet\": \"0a000000-0000-4000-8000-000000000001\"}",
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -75,9 +89,12 @@ TEST(WalletsIndex, ADamagedOrLostIndexIsRebuiltFromTheWalletFolders) {
             Write(AppDataFile("wallets.data"), c.content);
         }
         const auto repair = WalletsIndex::RepairIfDamaged();
+        // The language of an index that still parsed is kept, rebuilt or not.
+        const bool hadLanguage = c.content && QByteArray(c.content).contains("de_DE");
+        EXPECT_EQ(AppData::GetLanguage(), hadLanguage ? std::optional<std::string>("de_DE") : std::nullopt);
         ASSERT_EQ(repair.has_value(), c.rebuilt);
         if (!c.rebuilt) {
-            EXPECT_EQ(AppData::GetLanguage(), "de_DE");
+            EXPECT_EQ(AppData::GetLastWallet(), QUuid::fromString(older));
             continue;
         }
         EXPECT_EQ(repair->wallets, 2);
@@ -93,6 +110,20 @@ TEST(WalletsIndex, ADamagedOrLostIndexIsRebuiltFromTheWalletFolders) {
         // Repaired once; the next start finds nothing to do.
         EXPECT_FALSE(WalletsIndex::RepairIfDamaged().has_value());
     }
+}
+
+TEST(WalletsIndex, APreviousWalletStillNamedStaysTheOneToFallBackOn) {
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString oldest = MakeWalletFolder("0d000000-0000-4000-8000-000000000001", now.addDays(-3));
+    MakeWalletFolder("0d000000-0000-4000-8000-000000000002", now.addDays(-2));
+    const QString newest = MakeWalletFolder("0d000000-0000-4000-8000-000000000003", now.addDays(-1));
+    Write(AppDataFile("wallets.data"), "{\"last-wallet\": \"0d000000-0000-4000-8000-00000000000x\", "
+                                       "\"previous-wallet\": \"{0d000000-0000-4000-8000-000000000001}\"}");
+    const auto repair = WalletsIndex::RepairIfDamaged();
+    ASSERT_TRUE(repair.has_value());
+    EXPECT_EQ(repair->wallets, 3);
+    EXPECT_EQ(AppData::GetLastWallet(), QUuid::fromString(newest));
+    EXPECT_EQ(AppData::GetPreviousWallet(), QUuid::fromString(oldest));
 }
 
 TEST(WalletsIndex, ALegacyWalletWaitingForItsMigrationLeavesTheIndexToIt) {
