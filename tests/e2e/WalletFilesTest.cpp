@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -381,7 +382,7 @@ TEST_F(WalletFiles, TheLegacyMigrationSurvivesACrashOrFailureAtEveryFileOperatio
 class RunningCopy {
 public:
     RunningCopy(const Home& home, const QStringList& args, const QProcessEnvironment& extra = {},
-                std::function<void()> childSetup = {}) {
+                std::function<void()> childSetup = {}, const QString& program = VELKOR_DRIVER) {
         QProcessEnvironment env = home.Environment();
         for (const QString& key : extra.keys()) {
             env.insert(key, extra.value(key));
@@ -390,7 +391,7 @@ public:
         if (childSetup) {
             process_.setChildProcessModifier(childSetup);
         }
-        process_.start(VELKOR_DRIVER, args);
+        process_.start(program, args);
     }
     ~RunningCopy() { Kill(); }
     // The outcome line once the copy has reached it.
@@ -450,6 +451,40 @@ TEST_F(WalletFiles, TwoCopiesStartedTwoWaysOnOneWalletOpenItOnceAndAKilledCopyBl
     EXPECT_EQ(Drive(home, {"open", "password-a", "--read-rows"}).line, opened + " swaps=3 orders=3");
 }
 
+// Copies the driver and the libraries it loads from the build folder into `folder`, where every
+// user can read and run them: the build folder of a clone in a private home (a 0700 home, as
+// root's) is out of another user's reach. Answers the copied driver; empty on failure.
+QString CopyDriverForAnyUser(const QString& folder) {
+    QStringList files{QStringLiteral(VELKOR_DRIVER)};
+    QProcess ldd;
+    ldd.start("ldd", {QStringLiteral(VELKOR_DRIVER)});
+    if (!ldd.waitForFinished(30000) || ldd.exitCode() != 0) {
+        return {};
+    }
+    // "libname.so => /path/libname.so (0x...)" for each library found.
+    static const QRegularExpression found(QStringLiteral("=> (\\S+) \\(0x"));
+    const QString build = QDir(QStringLiteral(VELKOR_BINARY_DIR)).canonicalPath() + "/";
+    for (auto match = found.globalMatch(QString::fromLocal8Bit(ldd.readAllStandardOutput())); match.hasNext();) {
+        const QString library = QFileInfo(match.next().captured(1)).canonicalFilePath();
+        if (library.startsWith(build)) {
+            files << library;
+        }
+    }
+    const QFileDevice::Permissions anyone = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                            QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                            QFileDevice::ExeOther;
+    if (!QDir().mkpath(folder) || !QFile::setPermissions(folder, anyone)) {
+        return {};
+    }
+    for (const QString& file : files) {
+        const QString copy = folder + "/" + QFileInfo(file).fileName();
+        if (!QFile::copy(file, copy) || !QFile::setPermissions(copy, anyone)) {
+            return {};
+        }
+    }
+    return folder + "/" + QFileInfo(QStringLiteral(VELKOR_DRIVER)).fileName();
+}
+
 TEST_F(WalletFiles, TwoUsersRunACopyAtOnceAndAKilledCopysLocksBlockNothing) {
     if (geteuid() != 0) {
         GTEST_SKIP() << "starting a copy as a second user needs root; run the suite as root to check it";
@@ -488,20 +523,26 @@ TEST_F(WalletFiles, TwoUsersRunACopyAtOnceAndAKilledCopysLocksBlockNothing) {
     QProcessEnvironment machine;
     machine.insert("TMPDIR", sharedTmp);
     machine.insert("XDG_RUNTIME_DIR", QString());
+    // The second user runs a copy of the driver that user can reach wherever the clone lives.
+    const QString program = CopyDriverForAnyUser(sharedTmp + "/driver");
+    ASSERT_FALSE(program.isEmpty());
+    QProcessEnvironment otherMachine = machine;
+    otherMachine.insert("LD_LIBRARY_PATH", QFileInfo(program).absolutePath());
 
     const Home first(TemporaryHome() + "/first-user");
     const QString openedA = "OPENED " + QString::fromStdString(IdOf(kPhraseA).text);
     const QString openedB = "OPENED " + QString::fromStdString(IdOf(kPhraseB).text);
     auto root = std::make_unique<RunningCopy>(first, QStringList{"restore", "password-a", kPhraseA, "--hold",
                                                                  "60000"}, machine);
-    RunningCopy user(second, {"restore", "password-b", kPhraseB, "--hold", "60000"}, machine, asOtherUser);
+    RunningCopy user(second, {"restore", "password-b", kPhraseB, "--hold", "60000"}, otherMachine, asOtherUser,
+                     program);
     EXPECT_EQ(root->WaitForOutcome(), openedA);
     EXPECT_EQ(user.WaitForOutcome(), openedB);
 
     // The second user's copy is killed; its next start opens its wallet while the first user's
     // copy still runs.
     user.Kill();
-    RunningCopy again(second, {"open", "password-b", "--read-rows"}, machine, asOtherUser);
+    RunningCopy again(second, {"open", "password-b", "--read-rows"}, otherMachine, asOtherUser, program);
     EXPECT_EQ(again.WaitForOutcome(), openedB + " swaps=0 orders=0");
     // The first user's copy is killed in turn; its locks keep out neither that user's next start
     // nor the other user's running copy.
@@ -594,6 +635,19 @@ TEST_F(WalletFiles, DamagedConfigurationIndexAndStoreTable) {
          every + " WARNED "},
         {"index gone", false, [](const Home& home, const QString&) { QFile::remove(home.AppData() + "/wallets.data"); },
          every + " WARNED "},
+        {"index that parses but holds no entry", false,
+         [](const Home& home, const QString&) { WriteFile(home.AppData() + "/wallets.data", "{}"); },
+         every + " WARNED "},
+        {"index with a byte of the wallet id changed", false,
+         [a](const Home& home, const QString&) {
+             const QString path = home.AppData() + "/wallets.data";
+             QByteArray index = ReadFile(path);
+             const qsizetype at = index.indexOf(a.toUtf8());
+             ASSERT_GE(at, 0);
+             index[at + 3] = index[at + 3] == 'f' ? 'e' : 'f';
+             WriteFile(path, index);
+         },
+         every + " WARNED "},
         {"store emptied", false,
          [](const Home&, const QString& folder) { WriteFile(folder + "/quorvex-mainnet.db", ""); }, lost},
         {"store gone", false,
@@ -637,12 +691,19 @@ TEST_F(WalletFiles, DamagedConfigurationIndexAndStoreTable) {
         const QString store = folder + (c.testnet ? "/quorvex-testnet.db" : "/quorvex-mainnet.db");
         c.damage(home, folder);
         const QByteArray storeBefore = ReadFile(store);
+        const QByteArray indexBefore = ReadFile(home.AppData() + "/wallets.data");
         const DriverRun next = Drive(home, {"open", "password-a", "--read-rows"});
         const QString expected = QString(c.expected).replace("<store>", QDir::toNativeSeparators(store));
         if (c.expected.endsWith(" WARNED ")) {
             // The index banner names the rebuilt list; the wallet opens with every row.
             EXPECT_TRUE(next.line.startsWith(c.expected)) << next.line.toStdString();
             EXPECT_TRUE(next.line.contains("rebuilt")) << next.line.toStdString();
+            // A damaged index is kept beside the new one, byte for byte.
+            const QStringList kept = QDir(home.AppData()).entryList({"wallets.data.*.bak"});
+            EXPECT_EQ(kept.size(), indexBefore.isEmpty() ? 0 : 1);
+            if (!indexBefore.isEmpty() && kept.size() == 1) {
+                EXPECT_EQ(ReadFile(home.AppData() + "/" + kept[0]), indexBefore);
+            }
         } else {
             EXPECT_EQ(next.line, expected);
         }
