@@ -229,10 +229,11 @@ void OrderService::DeleteMyOrders(const std::vector<std::string>& ids) {
     Q_EMIT OrdersListChanged();
 }
 
-void OrderService::OnOrdersAdded(const std::string&, const Orders& received, bool) {
+void OrderService::OnOrdersAdded(const std::string& senderAddress, const Orders& received, bool) {
     if (received.empty()) {
         return;
     }
+    WithdrawLeftovers(senderAddress, received);
     const QString firstId = received.front() ? QString::fromStdString(received.front()->GetId()) : QString();
     const auto [valid, message] = core::orders::OrderValidator::Validate(assets_, pairs_, std::nullopt, received);
     if (valid) {
@@ -240,6 +241,27 @@ void OrderService::OnOrdersAdded(const std::string&, const Orders& received, boo
     } else {
         VLOG_ERROR(velkor::log::OrderService) << "Received invalid orders";
         Q_EMIT ReceivedResponse(firstId, false, QString::fromStdString(message));
+    }
+}
+
+void OrderService::WithdrawLeftovers(const std::string& senderAddress, const Orders& received) {
+    if (senderAddress.empty() || senderAddress != RelayAddress()) {
+        return;
+    }
+    // An order under this node's own address that this run never placed was announced by an
+    // earlier run that ended without withdrawing it (killed, crashed) and comes back from the
+    // relay's history. Its saved copy is offered for reinstating under a new id, so the old one
+    // is withdrawn: left standing, every book would show the order twice until it expired, and
+    // this node's own book for good.
+    std::vector<std::string> leftovers;
+    for (const OrderPtr& order : received) {
+        if (order && order->GetMaker().network_address == senderAddress && !ownOrders_->GetOrder(order->GetId())) {
+            leftovers.push_back(order->GetId());
+        }
+    }
+    if (!leftovers.empty()) {
+        VLOG_INFO(velkor::log::OrderService) << "Withdrawing " << leftovers.size() << " order(s) of an earlier run";
+        pingTransmitter_->SendDeleteOrders(leftovers);
     }
 }
 
@@ -271,7 +293,16 @@ void OrderService::OnOrderAmended(OrderPtr order) {
 
 void OrderService::OnOrderDeleted(OrderPtr order) {
     if (order->GetMaker().network_address == RelayAddress()) {
-        DeleteMyOrders({order->GetId()});
+        bool listed = false;
+        {
+            std::lock_guard lock(orders_mutex);
+            listed = std::any_of(orders.begin(), orders.end(),
+                                 [&](const OrderPtr& own) { return own->GetId() == order->GetId(); });
+        }
+        // An earlier run's order withdrawn above keeps its saved copy for the user to reinstate.
+        if (listed) {
+            DeleteMyOrders({order->GetId()});
+        }
     }
     Q_EMIT OrderDeleted(order);
 }

@@ -80,6 +80,8 @@ public:
 private:
     void AddMyOrders(const core::orders::Orders& orders);
     void DeleteMyOrders(const std::vector<std::string>& ids);
+    // Withdraws the own orders in `received` that this run did not place.
+    void WithdrawLeftovers(const std::string& senderAddress, const core::orders::Orders& received);
     const std::string& RelayAddress() const;
     // True when the store holds the swap of a trade of this id, or cannot be read.
     bool TradeIdTaken(const std::string& tradeId) const;
