@@ -8,12 +8,23 @@
 //   LOCKED                                                      the single-instance lock was held
 //   TIMEOUT
 // Usage: quorvex_wallet_driver create|open|restore PASSWORD [PHRASE] [--write-rows N]
-//        [--read-rows] [--hold MS] [--shot FILE]
+//        [--read-rows] [--hold MS] [--shot FILE] [--book] [--sell AMOUNT PRICE] [--reinstate]
 // --shot saves a picture of the main window, as the user sees it after the hold, to FILE.
+// During the hold, after an OPENED outcome:
+//   --book       prints "BOOK <ids>" (sorted, comma-separated, "-" for none) whenever the set of
+//                orders in the wallet's order book changes, as the trade page files them
+//   --sell       once the relay is connected, places an XMR/BTC sell of AMOUNT XMR (lots of 0.5)
+//                at PRICE BTC through the order service: "PLACED <id>" or "PLACEFAILED"
+//   --reinstate  answers the restore-orders dialog with REINSTATE: "REINSTATED"
 #include "app/SingleInstance.h"
 #include "app/Velkor.h"
 #include "app/notifications/Informer.h"
 #include "app/utils/LockFiles.h"
+#include "app/wallet/Wallet.h"
+#include "core/coins/Coins.h"
+#include "core/orders/LimitOrder.h"
+#include "core/orderservice/IOrderServiceClient.h"
+#include "core/p2p/P2PNetworkStatus.h"
 #include "core/database/sql/MakeVelkorDatabase.h"
 #include "core/database/IVelkorDatabase.h"
 #include "core/identity/DatabaseSettings.h"
@@ -26,6 +37,7 @@
 #include "ui/widgets/PasswordLineEdit.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLockFile>
@@ -35,6 +47,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <set>
 #include <unistd.h>
 
 namespace {
@@ -109,6 +122,55 @@ QString Rows(const velkor::core::database::DatabaseSettings& settings, int write
         .arg(orders ? orders->size() : 0);
 }
 
+// The order ids of the wallet's order book, from the order service's events, printed on change.
+class BookWatch {
+public:
+    explicit BookWatch(velkor::core::orderservice::IOrderServiceClient* client) {
+        using velkor::core::orderservice::IOrderServiceClient;
+        using velkor::core::orders::ConstOrderPtr;
+        // The events come on the relay's delivery thread; the set is kept on this one.
+        QObject::connect(client, &IOrderServiceClient::OrderAdded, &context_,
+                         [this](const ConstOrderPtr& order) { Post(order->GetId(), true); }, Qt::DirectConnection);
+        QObject::connect(client, &IOrderServiceClient::OrderDeleted, &context_,
+                         [this](const ConstOrderPtr& order) { Post(order->GetId(), false); }, Qt::DirectConnection);
+        Print();
+    }
+
+private:
+    void Post(const std::string& id, bool added) {
+        QMetaObject::invokeMethod(&context_, [this, id, added] {
+            const bool changed = added ? ids_.insert(id).second : ids_.erase(id) > 0;
+            if (changed) {
+                Print();
+            }
+        }, Qt::QueuedConnection);
+    }
+    void Print() const {
+        std::string line = "BOOK ";
+        for (const std::string& id : ids_) {
+            line += id + ",";
+        }
+        line += "-";
+        PrintOutcome(line);
+    }
+
+    QObject context_;
+    std::set<std::string> ids_;
+};
+
+// An XMR/BTC limit sell of `amount` XMR in lots of 0.5 at `price` BTC; the order service stamps
+// its id and maker.
+velkor::core::orders::OrderPtr Sell(const QString& amount, const QString& price) {
+    using namespace velkor::core::orders;
+    const velkor::core::coins::Coins coins(true);
+    const float100_t alpha(amount.toStdString());
+    const float100_t total = float100_t(alpha * float100_t(price.toStdString()));
+    return std::make_shared<LimitOrder>(
+        OrderOperation::Sell, "draft", OrderAsset(coins.mainnet_coins[0]->coin_uid, "XMR", alpha, alpha, float100_t("0.5")),
+        OrderAsset(coins.mainnet_coins[1]->coin_uid, "BTC", total, total, float100_t(0)),
+        float100_t(price.toStdString()), OrderMaker("", ""), QDateTime::currentMSecsSinceEpoch());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -130,6 +192,9 @@ int main(int argc, char** argv) {
     bool readRows = false;
     int holdMs = 0;
     QString shot;
+    bool watchBook = false;
+    bool reinstate = false;
+    QStringList sell;
     for (int i = 3; i < args.size(); ++i) {
         if (args.at(i) == "--write-rows" && i + 1 < args.size()) {
             writeRows = args.at(++i).toInt();
@@ -139,6 +204,13 @@ int main(int argc, char** argv) {
             holdMs = args.at(++i).toInt();
         } else if (args.at(i) == "--shot" && i + 1 < args.size()) {
             shot = args.at(++i);
+        } else if (args.at(i) == "--book") {
+            watchBook = true;
+        } else if (args.at(i) == "--reinstate") {
+            reinstate = true;
+        } else if (args.at(i) == "--sell" && i + 2 < args.size()) {
+            sell = {args.at(i + 1), args.at(i + 2)};
+            i += 2;
         }
     }
 
@@ -237,6 +309,35 @@ int main(int argc, char** argv) {
         outcome = {QStringLiteral("REFUSED ") + refused, 2};
     }
     PrintOutcome(outcome.line.toStdString());
+    velkor::core::wallet::Wallet* wallet = outcome.code == 0 ? velkor.GetWallet() : nullptr;
+    auto* orderService = wallet != nullptr ? wallet->GetOrderService() : nullptr;
+    std::unique_ptr<BookWatch> book;
+    if (watchBook && orderService != nullptr) {
+        book = std::make_unique<BookWatch>(orderService);
+    }
+    QTimer actions;
+    QObject::connect(&actions, &QTimer::timeout, [&] {
+        if (!sell.isEmpty() && orderService != nullptr &&
+            wallet->GetP2PNetworkStatus() == P2PNetworkStatus::Connected) {
+            const auto [id, placed] = orderService->AddOrders({Sell(sell.at(0), sell.at(1))});
+            PrintOutcome(placed ? "PLACED " + id : "PLACEFAILED");
+            sell.clear();
+        }
+        if (reinstate) {
+            for (QWidget* widget : QApplication::allWidgets()) {
+                auto* button = widget->objectName() == "RestoreOrders" && widget->isVisible()
+                                   ? widget->findChild<QPushButton*>("restore_push_button")
+                                   : nullptr;
+                if (button != nullptr) {
+                    button->click();
+                    PrintOutcome("REINSTATED");
+                    reinstate = false;
+                    break;
+                }
+            }
+        }
+    });
+    actions.start(100);
     if (holdMs > 0) {
         QTest::qWait(holdMs);
     }

@@ -1,0 +1,202 @@
+// Two copies of the program, each in a home of its own, on a relay network of go-waku's own node
+// program. Each copy's configuration is the shipped one, changed only where a user points a wallet
+// at a relay network (its bootstrap nodes), and each copy builds its relay node itself.
+
+#include "common/TempHome.h"
+#include "core/p2p/waku/RelayNetwork.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <set>
+#include <signal.h>
+#include <thread>
+
+namespace velkor::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+const QString kPhraseA = QStringList(23, "abandon").join(' ') + " art";
+const QString kPhraseB = QStringList(23, "zoo").join(' ') + " vote";
+
+// A running copy of the program (the application object driven like a user), whose output lines
+// the test reads as they come.
+class ProgramCopy {
+public:
+    ProgramCopy(const QString& home, const QStringList& args) {
+        QProcessEnvironment env = HomeEnvironment(home);
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.remove("DEV_QUORVEX_LAST_WALLET_UUID");
+        process_.setProcessEnvironment(env);
+        process_.setProcessChannelMode(QProcess::SeparateChannels);
+        process_.start(VELKOR_DRIVER, args);
+    }
+    ~ProgramCopy() { Kill(); }
+
+    // The last line starting with `word` that the copy printed once `done` holds for it; empty when
+    // `limit` passed first or the copy ended.
+    QString WaitFor(const QString& word, std::chrono::milliseconds limit,
+                    const std::function<bool(const QString&)>& done = [](const QString&) { return true; }) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        for (;;) {
+            const QString line = Last(word);
+            if (!line.isNull() && done(line)) {
+                return line;
+            }
+            if (std::chrono::steady_clock::now() > deadline || process_.state() == QProcess::NotRunning) {
+                return QString();
+            }
+            process_.waitForReadyRead(100);
+            Read();
+        }
+    }
+    // The order ids of the copy's order book as it last reported them.
+    std::set<QString> Book() {
+        Read();
+        return Ids(Last("BOOK"));
+    }
+    static std::set<QString> Ids(const QString& bookLine) {
+        std::set<QString> ids;
+        for (const QString& id : bookLine.section(' ', 1).split(',', Qt::SkipEmptyParts)) {
+            if (id != "-") {
+                ids.insert(id);
+            }
+        }
+        return ids;
+    }
+    // Waits for the copy to end on its own; kills it after `limit`.
+    void Finish(std::chrono::milliseconds limit) {
+        if (!process_.waitForFinished(int(limit.count()))) {
+            Kill();
+        }
+    }
+    // kill -9: no orderly shutdown, nothing withdrawn from the relay network.
+    void Kill() {
+        if (process_.state() != QProcess::NotRunning) {
+            ::kill(pid_t(process_.processId()), SIGKILL);
+            process_.waitForFinished(5000);
+        }
+    }
+
+private:
+    void Read() {
+        buffer_ += QString::fromUtf8(process_.readAllStandardOutput());
+        const qsizetype end = buffer_.lastIndexOf('\n');
+        if (end < 0) {
+            return;
+        }
+        lines_ += buffer_.left(end).split('\n', Qt::SkipEmptyParts);
+        buffer_ = buffer_.mid(end + 1);
+    }
+    QString Last(const QString& word) const {
+        for (auto it = lines_.crbegin(); it != lines_.crend(); ++it) {
+            if (it->startsWith(word + ' ') || *it == word) {
+                return *it;
+            }
+        }
+        return QString();
+    }
+
+    QProcess process_;
+    QString buffer_;
+    QStringList lines_;
+};
+
+// A user's home holding one wallet, restored from `phrase` by the program and then pointed at the
+// relay network of `enr`, as docs/configuration.md tells a user to.
+struct UserHome {
+    UserHome(const QString& name, const QString& password, const QString& phrase, const std::string& enr)
+        : root(TemporaryHome() + "/" + name), password(password) {
+        MakeHomeFolders(root);
+        ProgramCopy restore(root, {"restore", password, phrase});
+        const QString opened = restore.WaitFor("OPENED", 120s);
+        if (opened.isEmpty()) {
+            return;
+        }
+        restore.Finish(60s);
+        const QString config =
+            root + "/data/Orvelle/Quorvex/" + opened.section(' ', 1, 1) + "/config.json";
+        QFile file(config);
+        if (!file.open(QIODevice::ReadOnly)) {
+            return;
+        }
+        QString text = QString::fromUtf8(file.readAll());
+        file.close();
+        static const QRegularExpression bootstrap(QStringLiteral("(\"bootstrap-nodes\"\\s*:\\s*)\\[[^\\]]*\\]"));
+        const qsizetype lists = text.count(bootstrap);
+        text.replace(bootstrap, QStringLiteral("\\1[\"%1\"]").arg(QString::fromStdString(enr)));
+        if (lists == 0 || !file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            return;
+        }
+        ready = file.write(text.toUtf8()) > 0;
+    }
+
+    QString root;
+    QString password;
+    bool ready = false;
+};
+
+}  // namespace
+
+TEST(ProgramRelay, AnOrderOfOneCopyReachesTheOthersBookAndAfterAKillItsReinstatementReplacesIt) {
+    WakuNodeProgram bootstrap("127.0.0.1", 60100, 9100, TemporaryHome().toStdString());
+    const std::string enr = bootstrap.Start();
+    ASSERT_FALSE(enr.empty()) << "the node program did not start";
+    UserHome homeA("user-a", "password-a", kPhraseA, enr);
+    UserHome homeB("user-b", "password-b", kPhraseB, enr);
+    ASSERT_TRUE(homeA.ready);
+    ASSERT_TRUE(homeB.ready);
+
+    auto a = std::make_unique<ProgramCopy>(
+        homeA.root, QStringList{"open", homeA.password, "--book", "--sell", "2", "0.005", "--hold", "900000"});
+    ProgramCopy b(homeB.root, {"open", homeB.password, "--book", "--hold", "900000"});
+    ASSERT_FALSE(a->WaitFor("OPENED", 120s).isEmpty());
+    ASSERT_FALSE(b.WaitFor("OPENED", 120s).isEmpty());
+
+    // A places its sell once its relay node is connected; it reaches B's book and A's own.
+    const QString placed = a->WaitFor("PLACED", 180s);
+    ASSERT_FALSE(placed.isEmpty()) << "the first copy's relay never connected";
+    const QString original = placed.section(' ', 1, 1);
+    const auto holds = [](const QString& id) {
+        return [id](const QString& line) { return ProgramCopy::Ids(line).count(id) == 1; };
+    };
+    EXPECT_FALSE(a->WaitFor("BOOK", 60s, holds(original)).isEmpty());
+    ASSERT_FALSE(b.WaitFor("BOOK", 60s, holds(original)).isEmpty()) << "the order never reached the other copy";
+
+    // A is killed with its order still announced and comes back: the saved order is offered and
+    // reinstated under a new id. Both books end with the new order alone, well before B would
+    // have let the killed copy's announcement expire.
+    a->Kill();
+    a = std::make_unique<ProgramCopy>(homeA.root,
+                                      QStringList{"open", homeA.password, "--book", "--reinstate", "--hold", "900000"});
+    ASSERT_FALSE(a->WaitFor("OPENED", 120s).isEmpty());
+    ASSERT_FALSE(a->WaitFor("REINSTATED", 180s).isEmpty()) << "the saved order was not offered";
+    const auto replaced = [&](const QString& line) {
+        const std::set<QString> ids = ProgramCopy::Ids(line);
+        return ids.size() == 1 && ids.count(original) == 0;
+    };
+    const QString ownBook = a->WaitFor("BOOK", 60s, replaced);
+    ASSERT_FALSE(ownBook.isEmpty()) << "the reinstating copy's book: " << a->WaitFor("BOOK", 0s).toStdString();
+    const QString reinstated = *ProgramCopy::Ids(ownBook).begin();
+    EXPECT_FALSE(b.WaitFor("BOOK", 60s, [&](const QString& line) {
+                      return ProgramCopy::Ids(line) == std::set<QString>{reinstated};
+                  }).isEmpty())
+        << "the other copy's book: " << b.WaitFor("BOOK", 0s).toStdString();
+    // The replacement holds: the killed copy's order does not come back.
+    std::this_thread::sleep_for(10s);
+    EXPECT_EQ(a->Book(), std::set<QString>{reinstated});
+    EXPECT_EQ(b.Book(), std::set<QString>{reinstated});
+}
+
+}  // namespace velkor::test
