@@ -13,8 +13,8 @@
 #include "core/swaps/coinswap/SwapLog.h"
 #include "core/p2p/IP2PNetworkStatusListener.h"
 #include "core/p2p/P2PGatewayProxy.h"
-#include "core/p2p/waku/RelayNetwork.h"
-#include "core/p2p/waku/WakuGateway.h"
+#include "core/identity/WalletId.h"
+#include "core/p2p/waku/WalletGateway.h"
 #include "core/trades/Trade.h"
 #include "protocol/coin-swap-msg-queue.pb.h"
 
@@ -66,6 +66,10 @@ std::vector<std::string> SwapWalletPhrase(int phrase_word) {
     return words;
 }
 
+std::string SwapWalletId(int phrase_word) {
+    return core::MakeWalletUuid(SwapWalletPhrase(phrase_word)).text;
+}
+
 nlohmann::json ShortSwapSettings(uint32_t aliceLock, uint32_t bobLock, uint32_t fundingMargin, uint32_t spareLock) {
     const nlohmann::json once = {{"deploy-confirmations-min", 1},
                                  {"fund-confirmations-min", 1},
@@ -95,10 +99,9 @@ SwapRelay SwapRelay::Loopback(LoopbackNetwork& network, const std::string& addre
     return relay;
 }
 
-SwapRelay SwapRelay::Waku(const std::string& host, int udpPort, const std::string& bootstrapEnr,
-                          const std::string& folder) {
+SwapRelay SwapRelay::Waku(const std::string& walletId, const std::string& bootstrapEnr) {
     SwapRelay relay;
-    relay.node = std::make_unique<WakuGateway>(LoopbackNodeConfig(host, udpPort, bootstrapEnr, folder), folder);
+    relay.node = MakeWalletGateway(walletId, std::vector{bootstrapEnr});
     relay.proxy = std::make_unique<core::wallet::P2PGatewayProxy>(*relay.node,
                                                                   core::wallet::P2PGatewayProxy::Ticks(1'200'000'000));
     return relay;

@@ -49,10 +49,10 @@ nlohmann::json ShortSwapSettings(uint32_t aliceLock, uint32_t bobLock, uint32_t 
 // proxy that delivers on one thread, as in the program.
 struct SwapRelay {
     static SwapRelay Loopback(LoopbackNetwork& network, const std::string& address);
-    // A relay node on the loopback address `host` that finds the network through the bootstrap
-    // record; its keys and store in `folder`.
-    static SwapRelay Waku(const std::string& host, int udpPort, const std::string& bootstrapEnr,
-                          const std::string& folder);
+    // The relay node of wallet `walletId`, built as the Wallet builds it from the wallet's own
+    // config.json, in which only the bootstrap record is set, as a user would; its keys and store
+    // in the wallet's folder.
+    static SwapRelay Waku(const std::string& walletId, const std::string& bootstrapEnr);
     SwapRelay();
     SwapRelay(SwapRelay&&) noexcept;
     ~SwapRelay();
@@ -101,6 +101,8 @@ private:
 
 // The phrase of the wallet of `phrase_word`: one of four published test phrases.
 std::vector<std::string> SwapWalletPhrase(int phrase_word);
+// The id of the wallet of `phrase_word`, the folder its files live in.
+std::string SwapWalletId(int phrase_word);
 
 // A trade of `btc` sats for `orv` sats: the maker sells BTC, the taker buys it with ORV, so the
 // taker (Alice) locks ORV and the maker (Bob) locks BTC; with `makerSellsBtc` false the other way

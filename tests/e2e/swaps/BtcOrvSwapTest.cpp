@@ -226,15 +226,12 @@ TEST_F(BtcOrvSwap, TwoWalletsTradeBtcForOrvAndBothSwapsFinishWithTheCoinsMoved) 
 }
 
 TEST_F(BtcOrvSwap, TwoWalletsTradeOverTheRealRelay) {
-    const QString folder = TemporaryHome() + "/relay";
-    for (const char* node : {"bootstrap", "maker", "taker"}) {
-        QDir().mkpath(folder + "/" + node);
-    }
-    WakuNodeProgram bootstrap("127.0.0.1", 60000, 9000, (folder + "/bootstrap").toStdString());
+    const QString folder = TemporaryHome() + "/relay-bootstrap";
+    QDir().mkpath(folder);
+    WakuNodeProgram bootstrap("127.0.0.1", 60000, 9000, folder.toStdString());
     const std::string enr = bootstrap.Start();
     ASSERT_FALSE(enr.empty()) << "the relay node program did not start";
-    OpenWallets(SwapRelay::Waku("127.0.0.2", 9001, enr, (folder + "/maker").toStdString()),
-                SwapRelay::Waku("127.0.0.3", 9002, enr, (folder + "/taker").toStdString()), kSettings, 0);
+    OpenWallets(SwapRelay::Waku(SwapWalletId(0), enr), SwapRelay::Waku(SwapWalletId(1), enr), kSettings, 0);
     ExpectExchange("btc-orv-relay");
 }
 
