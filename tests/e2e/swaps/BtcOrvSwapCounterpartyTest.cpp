@@ -3,8 +3,7 @@
 // and its transactions are built by hand with its own swap keys. Whatever the counterparty does,
 // the honest side must end with its own coins or the other side's.
 
-#include "BtcOrvSwapNode.h"
-#include "SwapChains.h"
+#include "BtcOrvSwapFixture.h"
 
 #include "app/utils/Log.h"
 #include "chains/TestKey.h"
@@ -37,14 +36,6 @@ namespace {
 using core::coins::CoinType;
 using core::swaps::coinswap::CoinSwap;
 using velkor::swaps::coinswap::protocol::GenericP2pMessage;
-
-constexpr int64_t kBtcAmount = 1'000'000;
-constexpr int64_t kOrvAmount = 50'000'000;
-constexpr int64_t kStartBtc = 5'000'000;
-constexpr int64_t kStartOrv = 200'000'000;
-// Alice's lock 200 s, Bob's 50 s; Bob funds while 100 s of Alice's lock remain, Alice redeems
-// while 20 s of Bob's remain.
-const nlohmann::json kSettings = ShortSwapSettings(200, 50, 100, 20);
 
 std::string ChainValue(const CoinSwap& swap, const std::string& section, const std::string& key) {
     const auto& data = swap.GetBlockchainState().data;
@@ -107,26 +98,8 @@ std::string ActionPayload(const std::string& swapId, const std::string& action, 
     return message.SerializeAsString();
 }
 
-class BtcOrvSwapCounterparty : public ::testing::Test {
+class BtcOrvSwapCounterparty : public BtcOrvSwapFixture {
 protected:
-    void SetUp() override {
-        try {
-            chains_ = std::make_unique<SwapChains>();
-        } catch (const std::exception& error) {
-            FAIL() << error.what();
-        }
-        core::swaps::coinswap::SwapTimings timings;
-        timings.resend_interval_ms = 2'000;
-        timings.retry_pace_percent = 5;
-        core::swaps::coinswap::SwapClock::SetTimings(timings);
-    }
-    void TearDown() override {
-        if (chains_) {
-            chains_->StopMining();
-        }
-        core::swaps::coinswap::SwapClock::SetTimings({});
-    }
-
     // Both wallets, started and paid with what each locks: the maker's and the taker's from-coin.
     void OpenWallets(bool makerSellsBtc) {
         maker_ = std::make_unique<BtcOrvSwapNode>(SwapRelay::Loopback(network_, "maker-node"), 0, chains_->Endpoints(),
@@ -198,11 +171,6 @@ protected:
         return TestKey(QByteArray(reinterpret_cast<const char*>(secret.data()), qsizetype(secret.size())));
     }
 
-    // Declared first, so it goes after the wallets that use it.
-    std::unique_ptr<SwapChains> chains_;
-    LoopbackNetwork network_;
-    std::unique_ptr<BtcOrvSwapNode> maker_;
-    std::unique_ptr<BtcOrvSwapNode> taker_;
     CoinType bob_coin_ = CoinType::Bitcoin;
     CoinType alice_coin_ = CoinType::Orvelle;
     std::vector<std::shared_ptr<core::hdwallet::KeyDataGuard>> held_keys_;

@@ -3,8 +3,7 @@
 // the relay stand-in. Lock times are seconds through the wallets' settings; blocks are mined
 // every second.
 
-#include "BtcOrvSwapNode.h"
-#include "SwapChains.h"
+#include "BtcOrvSwapFixture.h"
 
 #include "core/accounts/BitcoinAccount.h"
 #include "core/swaps/coinswap/CoinSwap.h"
@@ -30,14 +29,6 @@ namespace {
 
 using core::coins::CoinType;
 using core::swaps::coinswap::CoinSwap;
-
-constexpr int64_t kBtcAmount = 1'000'000;
-constexpr int64_t kOrvAmount = 50'000'000;
-constexpr int64_t kStartBtc = 5'000'000;
-constexpr int64_t kStartOrv = 200'000'000;
-// Alice's lock 200 s, Bob's 50 s; Bob funds while 100 s of Alice's lock remain, Alice redeems
-// while 20 s of Bob's remain.
-const nlohmann::json kSettings = ShortSwapSettings(200, 50, 100, 20);
 
 bool HasSectionKey(const CoinSwap& swap, const std::string& section, const std::string& key) {
     const auto& data = swap.GetBlockchainState().data;
@@ -68,29 +59,8 @@ std::string SectionKey(const CoinSwap& swap, const std::string& section, const s
     return data[section][key].get<std::string>();
 }
 
-// Every case starts chains of its own: the cases open wallets of the same phrases, so on shared
-// chains a binary run whole would find each case's wallets holding what the earlier cases left.
-class BtcOrvSwap : public ::testing::Test {
+class BtcOrvSwap : public BtcOrvSwapFixture {
 protected:
-    void SetUp() override {
-        try {
-            chains_ = std::make_unique<SwapChains>();
-        } catch (const std::exception& error) {
-            FAIL() << error.what();
-        }
-        core::swaps::coinswap::SwapTimings timings;
-        timings.resend_interval_ms = 2'000;
-        // The handlers' pauses between two looks at a chain shrink with the lock times.
-        timings.retry_pace_percent = 5;
-        core::swaps::coinswap::SwapClock::SetTimings(timings);
-    }
-    void TearDown() override {
-        if (chains_) {
-            chains_->StopMining();
-        }
-        core::swaps::coinswap::SwapClock::SetTimings({});
-    }
-
     // Both wallets, started and paid: the maker holds BTC to sell, the taker ORV to pay with.
     void OpenWallets(const nlohmann::json& settings, int firstWord) {
         OpenWallets(SwapRelay::Loopback(network_, "maker-node"), SwapRelay::Loopback(network_, "taker-node"), settings,
@@ -140,12 +110,6 @@ protected:
         }
         return finished;
     }
-
-    // Declared first, so it goes after the wallets that use it.
-    std::unique_ptr<SwapChains> chains_;
-    LoopbackNetwork network_;
-    std::unique_ptr<BtcOrvSwapNode> maker_;
-    std::unique_ptr<BtcOrvSwapNode> taker_;
 };
 
 // The contract output of a funding: the one that pays exactly the traded amount.
