@@ -25,7 +25,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -37,20 +36,8 @@ using core::coins::CoinType;
 using core::swaps::coinswap::CoinSwap;
 using velkor::swaps::coinswap::protocol::GenericP2pMessage;
 
-std::string ChainValue(const CoinSwap& swap, const std::string& section, const std::string& key) {
-    const auto& data = swap.GetBlockchainState().data;
-    if (!data.is_object() || !data.contains(section) || !data[section].contains(key) || !data[section][key].is_string()) {
-        return std::string();
-    }
-    return data[section][key].get<std::string>();
-}
-
 std::string CommunicationValue(const CoinSwap& swap, const std::string& section, const std::string& key) {
-    const auto& data = swap.GetCommunication().data;
-    if (!data.is_object() || !data.contains(section) || !data[section].contains(key) || !data[section][key].is_string()) {
-        return std::string();
-    }
-    return data[section][key].get<std::string>();
+    return SectionValue(swap.GetCommunication().data, section, key);
 }
 
 // How each chain signs a witness input: the byte after the signature and the preimage's last field.
@@ -102,50 +89,9 @@ class BtcOrvSwapCounterparty : public BtcOrvSwapFixture {
 protected:
     // Both wallets, started and paid with what each locks: the maker's and the taker's from-coin.
     void OpenWallets(bool makerSellsBtc) {
-        maker_ = std::make_unique<BtcOrvSwapNode>(SwapRelay::Loopback(network_, "maker-node"), 0, chains_->Endpoints(),
-                                                  kSettings);
-        taker_ = std::make_unique<BtcOrvSwapNode>(SwapRelay::Loopback(network_, "taker-node"), 1, chains_->Endpoints(),
-                                                  kSettings);
-        maker_->Start();
-        taker_->Start();
-        ASSERT_TRUE(maker_->WaitConnected(60000));
-        ASSERT_TRUE(taker_->WaitConnected(60000));
         bob_coin_ = makerSellsBtc ? CoinType::Bitcoin : CoinType::Orvelle;
         alice_coin_ = makerSellsBtc ? CoinType::Orvelle : CoinType::Bitcoin;
-        chains_->Pay(bob_coin_, maker_->ReceiveAddress(bob_coin_), Start(bob_coin_));
-        chains_->Pay(alice_coin_, taker_->ReceiveAddress(alice_coin_), Start(alice_coin_));
-        ASSERT_TRUE(WaitForCondition([&] { return maker_->Balance(bob_coin_) == Start(bob_coin_); },
-                                     std::chrono::seconds(60)));
-        ASSERT_TRUE(WaitForCondition([&] { return taker_->Balance(alice_coin_) == Start(alice_coin_); },
-                                     std::chrono::seconds(60)));
-    }
-
-    static int64_t Start(CoinType coin) { return coin == CoinType::Bitcoin ? kStartBtc : kStartOrv; }
-    static int64_t Amount(CoinType coin) { return coin == CoinType::Bitcoin ? kBtcAmount : kOrvAmount; }
-
-    void StartTrade(const std::string& id, bool makerSellsBtc) {
-        chains_->StartMining(1000);
-        const auto trade = MakeBtcOrvTrade(id, *maker_, *taker_, kBtcAmount, kOrvAmount, makerSellsBtc);
-        maker_->GetProcessor().StartNewSwap(trade);
-        taker_->GetProcessor().StartNewSwap(trade);
-    }
-
-    // Waits until the node's stored swap meets the condition.
-    bool WaitSwap(BtcOrvSwapNode& node, const std::string& id, const std::function<bool(const CoinSwap&)>& condition,
-                  std::chrono::seconds limit) {
-        return WaitForCondition(
-            [&] {
-                const auto swap = node.StoredSwap(id);
-                return swap && condition(*swap);
-            },
-            limit);
-    }
-
-    static void Print(BtcOrvSwapNode& node, const std::string& id) {
-        const auto swap = node.StoredSwap(id);
-        std::printf("[ %s ] %s\n%s", node.GetAddress().c_str(),
-                    swap ? ("state " + SavedState(*swap)).c_str() : "no stored swap",
-                    swap ? DescribeSwap(*swap).c_str() : "");
+        BtcOrvSwapFixture::OpenWallets(kSettings, 0, makerSellsBtc);
     }
 
     // Bob's swap ended without error in his redeem of Alice's contract, and the coins are his.

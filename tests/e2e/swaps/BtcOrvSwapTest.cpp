@@ -51,46 +51,10 @@ void RewriteAction(std::string& payload, const std::string& action, const std::f
     payload = envelope.SerializeAsString();
 }
 
-std::string SectionKey(const CoinSwap& swap, const std::string& section, const std::string& key) {
-    const auto& data = swap.GetBlockchainState().data;
-    if (!data.is_object() || !data.contains(section) || !data[section].contains(key) || !data[section][key].is_string()) {
-        return std::string();
-    }
-    return data[section][key].get<std::string>();
-}
 
 class BtcOrvSwap : public BtcOrvSwapFixture {
 protected:
-    // Both wallets, started and paid: the maker holds BTC to sell, the taker ORV to pay with.
-    void OpenWallets(const nlohmann::json& settings, int firstWord) {
-        OpenWallets(SwapRelay::Loopback(network_, "maker-node"), SwapRelay::Loopback(network_, "taker-node"), settings,
-                    firstWord);
-    }
-
-    void OpenWallets(SwapRelay makerRelay, SwapRelay takerRelay, const nlohmann::json& settings, int firstWord) {
-        maker_ = std::make_unique<BtcOrvSwapNode>(std::move(makerRelay), firstWord, chains_->Endpoints(), settings);
-        taker_ = std::make_unique<BtcOrvSwapNode>(std::move(takerRelay), firstWord + 1, chains_->Endpoints(), settings);
-        maker_->Start();
-        taker_->Start();
-        ASSERT_TRUE(maker_->WaitConnected(60000));
-        ASSERT_TRUE(taker_->WaitConnected(60000));
-        chains_->Pay(CoinType::Bitcoin, maker_->ReceiveAddress(CoinType::Bitcoin), kStartBtc);
-        chains_->Pay(CoinType::Orvelle, taker_->ReceiveAddress(CoinType::Orvelle), kStartOrv);
-        ASSERT_TRUE(WaitForCondition([&] { return maker_->Balance(CoinType::Bitcoin) == kStartBtc; },
-                                     std::chrono::seconds(60)));
-        ASSERT_TRUE(WaitForCondition([&] { return taker_->Balance(CoinType::Orvelle) == kStartOrv; },
-                                     std::chrono::seconds(60)));
-    }
-
     void ExpectExchange(const std::string& id);
-
-    // Mines a block every second and starts the trade between the open wallets.
-    void StartTrade(const std::string& id) {
-        chains_->StartMining(1000);
-        const auto trade = MakeBtcOrvTrade(id, *maker_, *taker_, kBtcAmount, kOrvAmount);
-        maker_->GetProcessor().StartNewSwap(trade);
-        taker_->GetProcessor().StartNewSwap(trade);
-    }
 
     bool RunToEnd(const std::string& id, std::chrono::seconds limit) {
         const bool finished = WaitForCondition(
@@ -102,12 +66,8 @@ protected:
                 return a && b && a->IsStateMachineFinished() && b->IsStateMachineFinished();
             },
             limit);
-        for (auto* node : {maker_.get(), taker_.get()}) {
-            const auto swap = node->StoredSwap(id);
-            std::printf("[ %s ] %s\n%s", node->GetAddress().c_str(),
-                        swap ? ("state " + SavedState(*swap)).c_str() : "no stored swap",
-                        swap ? DescribeSwap(*swap).c_str() : "");
-        }
+        Print(*maker_, id);
+        Print(*taker_, id);
         return finished;
     }
 };
@@ -124,10 +84,7 @@ SwapChains::Output ContractOutput(const SwapChains::Tx& fund, int64_t amount) {
 
 // Runs the trade between the open wallets to its end and checks that it ended in the exchange.
 void BtcOrvSwap::ExpectExchange(const std::string& id) {
-    chains_->StartMining(1000);
-    const auto trade = MakeBtcOrvTrade(id, *maker_, *taker_, kBtcAmount, kOrvAmount);
-    maker_->GetProcessor().StartNewSwap(trade);
-    taker_->GetProcessor().StartNewSwap(trade);
+    StartTrade(id);
     ASSERT_TRUE(RunToEnd(id, std::chrono::seconds(240)));
 
     const CoinSwap bob = *maker_->StoredSwap(id);
@@ -149,8 +106,8 @@ void BtcOrvSwap::ExpectExchange(const std::string& id) {
     for (const Leg& leg : {Leg{CoinType::Orvelle, alice, "alice", bob, "bob", kOrvAmount},
                            Leg{CoinType::Bitcoin, bob, "bob", alice, "alice", kBtcAmount}}) {
         SCOPED_TRACE(leg.funderSection + " funds");
-        const std::string fundTxid = SectionKey(leg.funder, leg.funderSection, "fund-txid");
-        const std::string redeemTxid = SectionKey(leg.redeemer, leg.redeemerSection, "redeem-txid");
+        const std::string fundTxid = ChainValue(leg.funder, leg.funderSection, "fund-txid");
+        const std::string redeemTxid = ChainValue(leg.redeemer, leg.redeemerSection, "redeem-txid");
         ASSERT_FALSE(fundTxid.empty());
         ASSERT_FALSE(redeemTxid.empty());
         const auto fund = chains_->Transaction(leg.coin, fundTxid);
@@ -170,7 +127,7 @@ void BtcOrvSwap::ExpectExchange(const std::string& id) {
 
     // Balances moved by the traded amounts and the fees the chains show.
     const auto redeemValue = [&](CoinType coin, const CoinSwap& swap, const std::string& section) {
-        return chains_->Transaction(coin, SectionKey(swap, section, "redeem-txid")).outputs[0].value;
+        return chains_->Transaction(coin, ChainValue(swap, section, "redeem-txid")).outputs[0].value;
     };
     const int64_t bobGets = redeemValue(CoinType::Orvelle, bob, "bob");
     const int64_t aliceGets = redeemValue(CoinType::Bitcoin, alice, "alice");
@@ -210,8 +167,8 @@ TEST_F(BtcOrvSwap, ASwapWhoseMessagesAreOftenLostOrDoubledStillEndsInTheExchange
 void ExpectRefunded(SwapChains& chains, CoinType coin, const CoinSwap& swap, const std::string& section,
                     int64_t amount) {
     SCOPED_TRACE(section + " refunds");
-    const std::string fundTxid = SectionKey(swap, section, "fund-txid");
-    const std::string refundTxid = SectionKey(swap, section, "refund-txid");
+    const std::string fundTxid = ChainValue(swap, section, "fund-txid");
+    const std::string refundTxid = ChainValue(swap, section, "refund-txid");
     ASSERT_FALSE(fundTxid.empty());
     ASSERT_FALSE(refundTxid.empty());
     const auto refund = chains.Transaction(coin, refundTxid);
@@ -237,7 +194,7 @@ TEST_F(BtcOrvSwap, WhenBobNeverFundsAliceTakesHerCoinsBackAfterHerLock) {
     ASSERT_TRUE(RunToEnd("btc-orv-no-bob", std::chrono::seconds(600)));
     const CoinSwap bob = *maker_->StoredSwap("btc-orv-no-bob");
     const CoinSwap alice = *taker_->StoredSwap("btc-orv-no-bob");
-    EXPECT_TRUE(SectionKey(bob, "bob", "fund-txid").empty());
+    EXPECT_TRUE(ChainValue(bob, "bob", "fund-txid").empty());
     ExpectRefunded(*chains_, CoinType::Orvelle, alice, "alice", kOrvAmount);
     EXPECT_EQ(maker_->Balance(CoinType::Bitcoin), kStartBtc);
     EXPECT_TRUE(WaitForCondition([&] { return taker_->Balance(CoinType::Orvelle) > kStartOrv - 20'000; },
@@ -252,26 +209,15 @@ TEST_F(BtcOrvSwap, WhenAliceClosesHerWalletAfterBobFundsBothTakeTheirCoinsBack) 
         return !(from == "maker-node" && payload.find("xxx-fund-send") != std::string::npos);
     });
     OpenWallets(kSettings, 0);
-    chains_->StartMining(1000);
-    const auto trade = MakeBtcOrvTrade(id, *maker_, *taker_, kBtcAmount, kOrvAmount);
-    maker_->GetProcessor().StartNewSwap(trade);
-    taker_->GetProcessor().StartNewSwap(trade);
-    ASSERT_TRUE(WaitForCondition(
-        [&] {
-            const auto bob = maker_->StoredSwap(id);
-            return bob && !SectionKey(*bob, "bob", "fund-txid").empty();
-        },
-        std::chrono::seconds(180)));
+    StartTrade(id);
+    ASSERT_TRUE(WaitSwap(*maker_, id, [](const CoinSwap& bob) { return !ChainValue(bob, "bob", "fund-txid").empty(); },
+                         std::chrono::seconds(180)));
     taker_.reset();
     const auto closed = std::chrono::steady_clock::now();
 
     // Bob takes his coins back once his lock has passed, with Alice gone.
-    const bool bobFinished = WaitForCondition(
-        [&] {
-            const auto bob = maker_->StoredSwap(id);
-            return bob && bob->IsStateMachineFinished();
-        },
-        std::chrono::seconds(300));
+    const bool bobFinished = WaitSwap(*maker_, id, [](const CoinSwap& bob) { return bob.IsStateMachineFinished(); },
+                                      std::chrono::seconds(300));
     const CoinSwap bob = *maker_->StoredSwap(id);
     std::printf("[ maker, %llds after Alice closed ] state %s\n%s",
                 static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(
@@ -292,8 +238,8 @@ TEST_F(BtcOrvSwap, WhenAliceClosesHerWalletAfterBobFundsBothTakeTheirCoinsBack) 
     const CoinSwap alice = *taker_->StoredSwap(id);
     EXPECT_FALSE(alice.IsErrorMode());
     ExpectRefunded(*chains_, CoinType::Orvelle, alice, "alice", kOrvAmount);
-    EXPECT_TRUE(SectionKey(alice, "alice", "redeem-txid").empty());
-    EXPECT_TRUE(SectionKey(bob, "bob", "redeem-txid").empty());
+    EXPECT_TRUE(ChainValue(alice, "alice", "redeem-txid").empty());
+    EXPECT_TRUE(ChainValue(bob, "bob", "redeem-txid").empty());
 
     // Each side is back to what it had, less the fees of its funding and its refund.
     EXPECT_TRUE(WaitForCondition([&] { return taker_->Balance(CoinType::Orvelle) > kStartOrv - 20'000; },
@@ -323,8 +269,8 @@ TEST_F(BtcOrvSwap, WhenBobNamesAFundThatNeverConfirmsBothTakeTheirCoinsBack) {
     const CoinSwap alice = *taker_->StoredSwap(id);
     ExpectRefunded(*chains_, CoinType::Orvelle, alice, "alice", kOrvAmount);
     ExpectRefunded(*chains_, CoinType::Bitcoin, bob, "bob", kBtcAmount);
-    EXPECT_TRUE(SectionKey(alice, "alice", "redeem-txid").empty());
-    EXPECT_TRUE(SectionKey(bob, "bob", "redeem-txid").empty());
+    EXPECT_TRUE(ChainValue(alice, "alice", "redeem-txid").empty());
+    EXPECT_TRUE(ChainValue(bob, "bob", "redeem-txid").empty());
 }
 
 // A server that refuses every broadcast once Bob has funded keeps Alice's redeem out: she must
@@ -333,20 +279,13 @@ TEST_F(BtcOrvSwap, WhenAlicesRedeemIsRefusedSheTakesHerCoinsBackAfterHerLock) {
     const std::string id = "btc-orv-redeem-refused";
     OpenWallets(kSettings, 0);
     StartTrade(id);
-    ASSERT_TRUE(WaitForCondition(
-        [&] {
-            const auto bob = maker_->StoredSwap(id);
-            return bob && HasSectionKey(*bob, "bob", "fund-send-timestamp-ms");
-        },
+    ASSERT_TRUE(WaitSwap(
+        *maker_, id, [](const CoinSwap& bob) { return HasSectionKey(bob, "bob", "fund-send-timestamp-ms"); },
         std::chrono::seconds(180)));
     chains_->Chain(CoinType::Bitcoin).SetFaults(true, false);
 
-    const bool aliceFinished = WaitForCondition(
-        [&] {
-            const auto alice = taker_->StoredSwap(id);
-            return alice && alice->IsStateMachineFinished();
-        },
-        std::chrono::seconds(400));
+    const bool aliceFinished = WaitSwap(
+        *taker_, id, [](const CoinSwap& alice) { return alice.IsStateMachineFinished(); }, std::chrono::seconds(400));
     const CoinSwap alice = *taker_->StoredSwap(id);
     std::printf("[ taker ] state %s\n%s", SavedState(alice).c_str(), DescribeSwap(alice).c_str());
     ASSERT_TRUE(aliceFinished);
@@ -386,8 +325,8 @@ TEST_F(BtcOrvSwap, AServerThatReportsAHugeFeeRateCannotMakeTheSwapBurnTheCoins) 
     EXPECT_FALSE(alice.IsErrorMode());
     // The built-in ceiling: 5 % of the amount.
     const int64_t ceiling = kBtcAmount / 20;
-    const auto fund = chains_->Transaction(CoinType::Bitcoin, SectionKey(bob, "bob", "fund-txid"));
-    const auto redeem = chains_->Transaction(CoinType::Bitcoin, SectionKey(alice, "alice", "redeem-txid"));
+    const auto fund = chains_->Transaction(CoinType::Bitcoin, ChainValue(bob, "bob", "fund-txid"));
+    const auto redeem = chains_->Transaction(CoinType::Bitcoin, ChainValue(alice, "alice", "redeem-txid"));
     EXPECT_TRUE(fund.confirmed);
     EXPECT_TRUE(redeem.confirmed);
     EXPECT_LE(PaidFee(*chains_, CoinType::Bitcoin, fund), ceiling);
@@ -407,24 +346,18 @@ TEST_F(BtcOrvSwap, ARedeemThatStaysUnconfirmedIsReplacedWithAHigherFee) {
     settings["swap-timings"]["btc-btc"]["fee-bump-after"] = 3;
     OpenWallets(settings, 0);
     StartTrade(id);
-    ASSERT_TRUE(WaitForCondition(
-        [&] {
-            const auto bob = maker_->StoredSwap(id);
-            return bob && HasSectionKey(*bob, "bob", "fund-tx-confirmations");
-        },
+    ASSERT_TRUE(WaitSwap(
+        *maker_, id, [](const CoinSwap& bob) { return HasSectionKey(bob, "bob", "fund-tx-confirmations"); },
         std::chrono::seconds(180)));
     chains_->HoldBlocks(CoinType::Bitcoin, true);
     std::string first;
-    const bool replaced = WaitForCondition(
-        [&] {
-            const auto alice = taker_->StoredSwap(id);
-            if (!alice) {
-                return false;
-            }
+    const bool replaced = WaitSwap(
+        *taker_, id,
+        [&](const CoinSwap& alice) {
             if (first.empty()) {
-                first = SectionKey(*alice, "alice", "redeem-txid");
+                first = ChainValue(alice, "alice", "redeem-txid");
             }
-            const std::string now = SectionKey(*alice, "alice", "redeem-txid");
+            const std::string now = ChainValue(alice, "alice", "redeem-txid");
             return !first.empty() && !now.empty() && now != first;
         },
         std::chrono::seconds(30));
@@ -436,8 +369,8 @@ TEST_F(BtcOrvSwap, ARedeemThatStaysUnconfirmedIsReplacedWithAHigherFee) {
     EXPECT_FALSE(alice.IsErrorMode());
     EXPECT_FALSE(bob.IsErrorMode());
 
-    const auto fundTxid = SectionKey(bob, "bob", "fund-txid");
-    const auto mined = chains_->Transaction(CoinType::Bitcoin, SectionKey(alice, "alice", "redeem-txid"));
+    const auto fundTxid = ChainValue(bob, "bob", "fund-txid");
+    const auto mined = chains_->Transaction(CoinType::Bitcoin, ChainValue(alice, "alice", "redeem-txid"));
     EXPECT_TRUE(mined.confirmed);
     EXPECT_NE(mined.txid, first);
     ASSERT_EQ(mined.inputs.size(), 1u);
