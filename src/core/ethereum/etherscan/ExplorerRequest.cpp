@@ -9,7 +9,12 @@ QUrl BuildExplorerUrl(const QUrl& base, const std::vector<std::pair<std::string,
     while (text.endsWith(QLatin1Char('/'))) {
         text.chop(1);
     }
-    text += QStringLiteral("/api?");
+    // The shipped configuration and the documentation give the API's own address (".../api");
+    // older configurations give the explorer's root. Both reach the one API path.
+    if (!QUrl(text).path().endsWith(QStringLiteral("/api"))) {
+        text += QStringLiteral("/api");
+    }
+    text += QLatin1Char('?');
     for (size_t i = 0; i < query.size(); ++i) {
         if (i > 0) {
             text += QLatin1Char('&');

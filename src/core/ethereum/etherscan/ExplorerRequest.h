@@ -13,7 +13,8 @@
 
 namespace velkor::core::ethereum::etherscan {
 
-// The explorer API URL of one query: the base URL, "/api?" and the given key and value pairs.
+// The explorer API URL of one query: the base URL, "/api" unless the base's path already ends in
+// it, "?" and the given key and value pairs.
 // Every value is percent-encoded, so an address or key text cannot add or change a parameter.
 QUrl BuildExplorerUrl(const QUrl& base, const std::vector<std::pair<std::string, std::string>>& query);
 

@@ -6,6 +6,7 @@
 #include "core/ethereum/EthereumObserver.h"
 #include "core/ethereum/aleth/Address.h"
 #include "core/ethereum/aleth/TransactionBase.h"
+#include "core/ethereum/etherscan/RequestEthHistoryResult.h"
 #include "core/ethereum/web3/RequestBalanceLatest.h"
 #include "core/ethereum/web3/RequestBroadcastTransactionResult.h"
 #include "core/ethereum/web3/RequestGasPriceResult.h"
@@ -274,6 +275,57 @@ TEST_F(EthereumObserverTest, ConnectingOpensConnectionsToTheNodeAndTheExplorerIn
     EXPECT_TRUE(WaitFor([&] { return node.PeakConnections() > 0 && explorer.PeakConnections() > 0; }, 10000));
     EXPECT_TRUE(node.Requests().isEmpty());
     EXPECT_TRUE(explorer.Requests().isEmpty());
+}
+
+// The configured explorer address may be the API's own (".../api", as shipped and documented)
+// or the explorer's root; either reaches the API path once, and the query reaches the explorer.
+TEST_F(EthereumObserverTest, ExplorerRequestsReachTheApiWhetherItsAddressEndsInApiOrNot) {
+    const auto certificates = velkor::test::TestCertificates::Make();
+    // An explorer stand-in that serves only its API path, as a real one does: anything else is a 404.
+    velkor::test::LocalHttpsServer explorer(certificates, [](const velkor::test::TestHttpRequest& request) {
+        if (request.path.startsWith("/api?") || request.path.startsWith("/v2/api?")) {
+            return velkor::test::TestHttpReply::Of(
+                200, R"({"status":"1","message":"OK","result":[{"hash":"0xfeed","value":"42"}]})");
+        }
+        return velkor::test::TestHttpReply::Of(404, "<html>Not Found</html>");
+    });
+    ASSERT_TRUE(explorer.Start());
+    QTemporaryDir folder;
+    const QString caFile = folder.filePath("ca.pem");
+    ASSERT_TRUE(certificates.WriteCaFile(caFile));
+    const struct {
+        QString suffix;
+        QByteArray path;
+    } cases[] = {
+        {"/api", "/api?module=account&action=txlist&address=0xabc&"},
+        {"/api/", "/api?module=account&action=txlist&address=0xabc&"},
+        {"", "/api?module=account&action=txlist&address=0xabc&"},
+        {"/", "/api?module=account&action=txlist&address=0xabc&"},
+        {"/v2/api", "/v2/api?module=account&action=txlist&address=0xabc&"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.suffix.toStdString());
+        explorer.ClearRequests();
+        velkor::config::ServerSettings settings;
+        settings.explorer_api_url = QUrl(explorer.BaseUrl() + c.suffix);
+        settings.api_key = "key";
+        settings.ca_files = {caFile.toStdString()};
+        EthereumObserver observer(kWallet, MakeDatabaseSettings(), settings, &manager_,
+                                  QStringLiteral("ethereum-sepolia"));
+        const auto outcome = OnWorker([&]() -> std::string {
+            try {
+                const auto rows =
+                    observer.SendRequestWithTimeout<etherscan::RequestEthHistoryResult>(5000, "0xabc", 0, 9);
+                return rows.size() == 1 ? rows[0].hash + " " + rows[0].value : "rows: " + std::to_string(rows.size());
+            } catch (const Error& error) {
+                return std::to_string(error.code) + ": " + error.message;
+            }
+        });
+        EXPECT_EQ(outcome, "0xfeed 42");
+        const auto requests = explorer.Requests();
+        ASSERT_EQ(requests.size(), 1);
+        EXPECT_TRUE(requests[0].path.startsWith(c.path)) << requests[0].path.toStdString();
+    }
 }
 
 TEST_F(EthereumObserverTest, RequestsWithoutANodeTimeOut) {
