@@ -7,7 +7,7 @@
 
 #include <spdlog/details/os.h>
 #include <spdlog/logger.h>
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 
 #include <fmt/format.h>
@@ -18,6 +18,8 @@
 #include <cstring>
 #include <ctime>
 #include <mutex>
+#include <unordered_map>
+#include <vector>
 
 namespace velkor::log {
 namespace {
@@ -44,6 +46,93 @@ bool& IsSetUp() {
 std::array<ChannelState, kChannelCount>& Channels() {
     static std::array<ChannelState, kChannelCount> channels;
     return channels;
+}
+
+// One error or warning text of a channel whose repeats are being counted instead of written.
+struct HeldRecord {
+    std::chrono::steady_clock::time_point since;  // when it was last written
+    uint64_t count = 0;                            // repeats since then, not written
+    Severity severity = Severity::Error;
+    const char* function = nullptr;
+    int line = 0;
+    std::string message;
+};
+
+// A line to write once the repeat table's lock is let go.
+struct PendingLine {
+    Severity severity;
+    const char* function;
+    int line;
+    std::string message;
+};
+
+// Texts seen in the repeat window, per channel. Bounded: a channel with ever new texts (each with
+// its own address or amount) would otherwise grow it without end.
+struct RepeatTable {
+    static constexpr size_t kMaxHeld = 256;
+    std::mutex mutex;
+    std::chrono::milliseconds window{0};
+    std::unordered_map<std::string, HeldRecord> held;
+};
+
+std::array<RepeatTable, kChannelCount>& Repeats() {
+    static std::array<RepeatTable, kChannelCount> tables;
+    return tables;
+}
+
+// The message of a line that stands for itself and `count` earlier repeats over `elapsed`.
+std::string WithRepeatCount(const std::string& message, uint64_t count, std::chrono::steady_clock::duration elapsed) {
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(elapsed).count();
+    return fmt::format("{} (repeated {} more time{} in the last {} s)", message, count, count == 1 ? "" : "s",
+                       seconds);
+}
+
+// The line a held record still owes: its text with the count of repeats not yet written.
+PendingLine CountLine(const HeldRecord& record, std::chrono::steady_clock::time_point now) {
+    return {record.severity, record.function, record.line,
+            WithRepeatCount(record.message, record.count, now - record.since)};
+}
+
+// Decides what a new error or warning writes: itself the first time, nothing while an identical
+// one was written within the window, and itself with the count once the window has passed.
+std::vector<PendingLine> AdmitRepeatable(int channel, Severity severity, const char* function, int line,
+                                         const std::string& message) {
+    RepeatTable& table = Repeats()[size_t(channel)];
+    std::vector<PendingLine> lines;
+    std::lock_guard guard(table.mutex);
+    if (table.window.count() <= 0) {
+        lines.push_back({severity, function, line, message});
+        return lines;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    const std::string key = fmt::format("{}\x1f{}\x1f{}\x1f{}", int(severity), function ? function : "", line, message);
+    const auto found = table.held.find(key);
+    if (found == table.held.end()) {
+        if (table.held.size() >= RepeatTable::kMaxHeld) {
+            auto oldest = table.held.begin();
+            for (auto it = table.held.begin(); it != table.held.end(); ++it) {
+                if (it->second.since < oldest->second.since) {
+                    oldest = it;
+                }
+            }
+            if (oldest->second.count > 0) {
+                lines.push_back(CountLine(oldest->second, now));
+            }
+            table.held.erase(oldest);
+        }
+        table.held.emplace(key, HeldRecord{now, 0, severity, function, line, message});
+        lines.push_back({severity, function, line, message});
+        return lines;
+    }
+    HeldRecord& record = found->second;
+    if (now - record.since < table.window) {
+        ++record.count;
+        return lines;
+    }
+    lines.push_back(record.count > 0 ? CountLine(record, now) : PendingLine{severity, function, line, message});
+    record.since = now;
+    record.count = 0;
+    return lines;
 }
 
 constexpr std::array<const char*, kChannelCount> kFileNames = {
@@ -185,14 +274,9 @@ bool IsEnabled(int channel, Severity severity) {
     return severity != Severity::None && uint8_t(severity) <= GetSeverity(channel);
 }
 
-void Write(int channel, Severity severity, const char* function, int line, const std::string& message) {
-    if (!IsEnabled(channel, severity)) {
-        return;
-    }
-    const auto logger = std::atomic_load(&Channels()[size_t(channel)].logger);
-    if (!logger) {
-        return;
-    }
+namespace {
+
+void WriteLine(spdlog::logger& logger, Severity severity, const char* function, int line, const std::string& message) {
     const auto now = std::chrono::system_clock::now();
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
     const auto millis =
@@ -200,7 +284,7 @@ void Write(int channel, Severity severity, const char* function, int line, const
     std::tm local{};
     localtime_r(&seconds, &local);
     try {
-        logger->log(
+        logger.log(
             SpdlogLevel(severity),
             fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}.{:03} {:<5} [{}] [{}@{}] {}",
                         local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
@@ -211,20 +295,52 @@ void Write(int channel, Severity severity, const char* function, int line, const
     }
 }
 
+}  // namespace
+
+void Write(int channel, Severity severity, const char* function, int line, const std::string& message) {
+    if (!IsEnabled(channel, severity)) {
+        return;
+    }
+    const auto logger = std::atomic_load(&Channels()[size_t(channel)].logger);
+    if (!logger) {
+        return;
+    }
+    // A lasting fault (a server that stays unreachable) repeats its error every few seconds for
+    // as long as the program runs; counting the repeats keeps the log readable and its files small.
+    if (severity == Severity::Error || severity == Severity::Warning) {
+        try {
+            for (const PendingLine& pending : AdmitRepeatable(channel, severity, function, line, message)) {
+                WriteLine(*logger, pending.severity, pending.function, pending.line, pending.message);
+            }
+        } catch (...) {
+            // A log record must never take its caller down.
+        }
+        return;
+    }
+    WriteLine(*logger, severity, function, line, message);
+}
+
 }  // namespace velkor::log
 
 namespace velkor {
 
-std::shared_ptr<spdlog::sinks::sink> MakeLogAppender(const QString& folder, const QString& fileName) {
+std::shared_ptr<spdlog::sinks::sink> MakeLogAppender(const QString& folder, const QString& fileName,
+                                                     const LogLimits& limits) {
     if (folder.isEmpty() || fileName.isEmpty()) {
         return nullptr;
     }
     const QString path = QDir::fromNativeSeparators(folder + QDir::separator() + fileName);
     try {
-        // Appends to an existing file; no size limit and no rolling.
-        auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path.toStdString(), false);
-        // The library creates the file with the umask's mode; logs name wallets and addresses.
-        filesystem::File::RestrictToOwner(path);
+        // The library creates each file, the first and every one after a rotation, with the
+        // umask's mode; logs name wallets and addresses.
+        spdlog::file_event_handlers handlers;
+        handlers.after_open = [](const spdlog::filename_t& opened, std::FILE*) {
+            filesystem::File::RestrictToOwner(QString::fromStdString(opened));
+        };
+        // Appends to an existing file and counts its size; a file that reaches the cap is moved
+        // aside, so a program left running with a lasting fault never fills the disk.
+        auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(
+            path.toStdString(), std::max<size_t>(limits.max_file_bytes, 1), limits.kept_files, false, handlers);
         sink->set_pattern("%v");
         return sink;
     } catch (const std::exception&) {
@@ -232,7 +348,7 @@ std::shared_ptr<spdlog::sinks::sink> MakeLogAppender(const QString& folder, cons
     }
 }
 
-void SetupLogging(uint8_t severity, const std::optional<std::string>& folder) {
+void SetupLogging(uint8_t severity, const std::optional<std::string>& folder, const LogLimits& limits) {
     std::lock_guard guard(log::SetupMutex());
     if (log::IsSetUp()) {
         return;
@@ -252,14 +368,19 @@ void SetupLogging(uint8_t severity, const std::optional<std::string>& folder) {
     const uint8_t level = std::min<uint8_t>(severity, uint8_t(log::Severity::Verbose));
     for (const int channel : log::kSetupOrder) {
         std::vector<spdlog::sink_ptr> sinks{log::ConsoleSink()};
-        if (auto file =
-                MakeLogAppender(logFolder, QString::fromLatin1(log::kFileNames[size_t(channel)]))) {
+        if (auto file = MakeLogAppender(logFolder, QString::fromLatin1(log::kFileNames[size_t(channel)]), limits)) {
             sinks.push_back(std::move(file));
         }
         auto logger = std::make_shared<spdlog::logger>(log::kFileNames[size_t(channel)], sinks.begin(),
                                                        sinks.end());
         logger->set_level(spdlog::level::trace);
         logger->flush_on(spdlog::level::trace);
+        {
+            auto& repeats = log::Repeats()[size_t(channel)];
+            std::lock_guard repeatGuard(repeats.mutex);
+            repeats.window = limits.repeat_window;
+            repeats.held.clear();
+        }
         auto& state = log::Channels()[size_t(channel)];
         std::atomic_store(&state.logger, std::shared_ptr<spdlog::logger>(std::move(logger)));
         state.severity.store(level, std::memory_order_release);
@@ -268,6 +389,27 @@ void SetupLogging(uint8_t severity, const std::optional<std::string>& folder) {
 
 void ResetLogging() {
     std::lock_guard guard(log::SetupMutex());
+    const auto now = std::chrono::steady_clock::now();
+    for (int channel = 0; channel < log::kChannelCount; ++channel) {
+        std::vector<log::PendingLine> owed;
+        {
+            auto& repeats = log::Repeats()[size_t(channel)];
+            std::lock_guard repeatGuard(repeats.mutex);
+            for (const auto& [key, record] : repeats.held) {
+                if (record.count > 0) {
+                    owed.push_back(log::CountLine(record, now));
+                }
+            }
+            repeats.held.clear();
+            repeats.window = std::chrono::milliseconds(0);
+        }
+        const auto logger = std::atomic_load(&log::Channels()[size_t(channel)].logger);
+        for (const auto& line : owed) {
+            if (logger) {
+                log::WriteLine(*logger, line.severity, line.function, line.line, line.message);
+            }
+        }
+    }
     for (auto& state : log::Channels()) {
         state.severity.store(0, std::memory_order_release);
         std::atomic_store(&state.logger, std::shared_ptr<spdlog::logger>());

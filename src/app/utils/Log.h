@@ -8,6 +8,8 @@
 // The stream is only evaluated when the channel's severity lets the record through. Never pass
 // secrets (keys, seed words, passwords, decrypted records) to a log record.
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -96,20 +98,35 @@ class sink;
 
 namespace velkor {
 
+// Bounds on what the log may cost a program left running with a lasting fault.
+struct LogLimits {
+    // An error or warning identical to one written less than this long ago (same channel, source
+    // and text) is only counted; the first one after the window is written with the count. Zero
+    // writes every record.
+    std::chrono::milliseconds repeat_window = std::chrono::minutes(5);
+    // A channel's file is renamed to "<name>.1.log" (the older ones to ".2", ...) before a record
+    // would make it larger than this; the oldest beyond `kept_files` is deleted.
+    size_t max_file_bytes = size_t(5) * 1024 * 1024;
+    size_t kept_files = 2;
+};
+
 // Sets up the fifteen channels once with one severity (0 none, 1 fatal ... 6
 // verbose; larger values act as 6); `folder` defaults to the "logs" folder in the
 // application-data folder. Every channel writes to the shared console output and appends to its
-// own file. Later calls change nothing: the first set-up stays in force for the whole run, or
-// until ResetLogging.
-void SetupLogging(uint8_t severity, const std::optional<std::string>& folder = std::nullopt);
+// own file, within `limits`. Later calls change nothing: the first set-up stays in force for the
+// whole run, or until ResetLogging.
+void SetupLogging(uint8_t severity, const std::optional<std::string>& folder = std::nullopt,
+                  const LogLimits& limits = LogLimits());
 
-// Ends the set-up: every channel stops writing and closes its file, and the next SetupLogging
-// sets logging up afresh (a test binary gives each of its cases its own log folder this way).
+// Ends the set-up: every channel writes the counts of repeats it still holds back, stops writing
+// and closes its file, and the next SetupLogging sets logging up afresh (a test binary gives each
+// of its cases its own log folder this way).
 void ResetLogging();
 
-// The appending file output for `fileName` in `folder`; null when either is empty or the file
-// cannot be opened.
-std::shared_ptr<spdlog::sinks::sink> MakeLogAppender(const QString& folder, const QString& fileName);
+// The appending file output for `fileName` in `folder`, rotated within `limits`; null when either
+// is empty or the file cannot be opened.
+std::shared_ptr<spdlog::sinks::sink> MakeLogAppender(const QString& folder, const QString& fileName,
+                                                     const LogLimits& limits = LogLimits());
 
 }  // namespace velkor
 

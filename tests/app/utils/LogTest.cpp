@@ -11,6 +11,8 @@
 #include <unistd.h>
 #include <cstdio>
 #include <regex>
+#include <set>
+#include <thread>
 
 namespace velkor::log {
 namespace {
@@ -230,6 +232,129 @@ TEST_F(LogTest, AFolderThatCannotBeMadeLeavesOnlyTheConsole) {
     EXPECT_EQ(GetSeverity(Main), 3);
     VLOG_ERROR(Main) << "to the console only";
     EXPECT_FALSE(QDir(dir_.filePath("file/logs")).exists());
+}
+
+// One source line for each kind, as a failing loop in the program has.
+void ErrorAt(int channel, const std::string& text) {
+    VLOG_ERROR(channel) << text;
+}
+void WarningAt(int channel, const std::string& text) {
+    VLOG_WARN(channel) << text;
+}
+void InfoAt(int channel, const std::string& text) {
+    VLOG_INFO(channel) << text;
+}
+void FatalAt(int channel, const std::string& text) {
+    VLOG_FATAL(channel) << text;
+}
+
+TEST_F(LogTest, AnIdenticalErrorIsWrittenOnceAWindowAndThenWithTheCountOfItsRepeats) {
+    LogLimits limits;
+    limits.repeat_window = std::chrono::milliseconds(600);
+    SetupLogging(4, Folder().toStdString(), limits);
+    // Two servers failing in turn, as price sources do while the machine is offline.
+    for (int round = 0; round < 5; ++round) {
+        ErrorAt(IndexService, "exchange a unreachable");
+        WarningAt(IndexService, "exchange b unreachable");
+        InfoAt(IndexService, "asking the exchanges");  // not an error: always written
+    }
+    ErrorAt(IndexService, "exchange a unreachable: timeout");  // another text is another record
+    FatalAt(IndexService, "store lost");
+    FatalAt(IndexService, "store lost");  // fatal records are never held back
+    ErrorAt(Accounts, "exchange a unreachable");  // each channel counts its own
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    ErrorAt(IndexService, "exchange a unreachable");
+    ErrorAt(IndexService, "exchange a unreachable: timeout");  // past the window, never repeated
+
+    std::vector<std::string> lines = Lines(Folder() + "/indexservice.log");
+    ResetLogging();  // writes the count still held for exchange b
+    const std::vector<std::string> afterReset = Lines(Folder() + "/indexservice.log");
+    ASSERT_EQ(afterReset.size(), lines.size() + 1);
+    lines = afterReset;
+
+    std::vector<std::string> messages;
+    for (const auto& line : lines) {
+        EXPECT_TRUE(std::regex_match(line, kLine)) << line;
+        // The seconds depend on the machine's speed.
+        messages.push_back(std::regex_replace(line.substr(line.find("] ", line.find("@")) + 2),
+                                              std::regex("in the last \\d+ s\\)$"), "in the last N s)"));
+    }
+    const std::vector<std::string> expected = {
+        "exchange a unreachable",
+        "exchange b unreachable",
+        "asking the exchanges",
+        "asking the exchanges",
+        "asking the exchanges",
+        "asking the exchanges",
+        "asking the exchanges",
+        "exchange a unreachable: timeout",
+        "store lost",
+        "store lost",
+        "exchange a unreachable (repeated 4 more times in the last N s)",
+        "exchange a unreachable: timeout",
+        "exchange b unreachable (repeated 4 more times in the last N s)",
+    };
+    EXPECT_EQ(messages, expected);
+    // The count line keeps the source and severity of the record it stands for.
+    EXPECT_NE(lines[10].find(" ERROR ["), std::string::npos);
+    EXPECT_NE(lines[10].find("ErrorAt@"), std::string::npos);
+    EXPECT_NE(lines[12].find(" WARN  ["), std::string::npos);
+    EXPECT_EQ(Lines(Folder() + "/accounts.log").size(), 1u);
+
+    // A window of zero writes every record, and a new set-up forgets what the last one held.
+    limits.repeat_window = std::chrono::milliseconds(0);
+    const QString second = dir_.filePath("second");
+    SetupLogging(3, second.toStdString(), limits);
+    for (int i = 0; i < 3; ++i) {
+        ErrorAt(IndexService, "exchange a unreachable");
+    }
+    EXPECT_EQ(Lines(second + "/indexservice.log").size(), 3u);
+}
+
+TEST_F(LogTest, FilesRotateAtTheCapKeepingTheirNamesTheNewestRecordsAndTheOwnerOnlyMode) {
+    ASSERT_TRUE(QDir().mkpath(Folder()));
+    {
+        // An earlier run's file already above the cap is moved aside by the first record.
+        QFile old(Folder() + "/accounts.log");
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray(5000, 'x') + "\n");
+    }
+    LogLimits limits;
+    limits.max_file_bytes = 4096;
+    limits.kept_files = 2;
+    SetupLogging(4, Folder().toStdString(), limits);
+    const std::string padding(80, '.');
+    for (int i = 0; i < 300; ++i) {
+        VLOG_INFO(Main) << "record " << i << " " << padding;
+    }
+    VLOG_INFO(Accounts) << "first record of this run";
+
+    const QStringList files = QDir(Folder()).entryList({"quorvex*"}, QDir::Files, QDir::Name);
+    EXPECT_EQ(files, QStringList({"quorvex.1.log", "quorvex.2.log", "quorvex.log"}));
+    // Oldest kept file first: the records run on without a gap up to the last one written.
+    std::vector<std::string> kept;
+    for (const char* name : {"quorvex.2.log", "quorvex.1.log", "quorvex.log"}) {
+        const QString path = Folder() + "/" + name;
+        EXPECT_LE(QFile(path).size(), 4096) << name;
+        EXPECT_EQ(QFile(path).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup |
+                                                QFile::WriteOther),
+                  QFile::Permissions()) << name;
+        for (const auto& line : Lines(path)) {
+            EXPECT_TRUE(std::regex_match(line, kLine)) << line;
+            kept.push_back(line);
+        }
+    }
+    // Two full files of about 20 records each and the current one.
+    ASSERT_GT(kept.size(), 40u);
+    ASSERT_LT(kept.size(), 300u);
+    const size_t first = 300 - kept.size();
+    for (size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_NE(kept[i].find("] record " + std::to_string(first + i) + " "), std::string::npos) << kept[i];
+    }
+    const auto accounts = Lines(Folder() + "/accounts.log");
+    ASSERT_EQ(accounts.size(), 1u);
+    EXPECT_TRUE(accounts[0].ends_with("] first record of this run"));
+    EXPECT_EQ(Lines(Folder() + "/accounts.1.log"), std::vector<std::string>{std::string(5000, 'x')});
 }
 
 TEST(LogNoSetup, RecordsBeforeSetupAreDropped) {

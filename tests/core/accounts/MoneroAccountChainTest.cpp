@@ -97,8 +97,11 @@ class MoneroAccountChain : public ::testing::Test {
 protected:
     void SetUp() override {
         using velkor::core::appdata::AppData;
-        // Errors only, into this case's own folder: the account reports failures there.
-        velkor::SetupLogging(static_cast<uint8_t>(velkor::log::Severity::Error), LogFolder().toStdString());
+        // Errors only, into this case's own folder: the account reports failures there, each
+        // retry on a line of its own (no repeat counting), so the retries can be counted.
+        velkor::LogLimits limits;
+        limits.repeat_window = std::chrono::milliseconds(0);
+        velkor::SetupLogging(static_cast<uint8_t>(velkor::log::Severity::Error), LogFolder().toStdString(), limits);
         ASSERT_TRUE(AppData::Create(id_, "password", false));
         ASSERT_TRUE(AppData::Load(id_, "password").first);
         settings_.SetWalletId(id_);
