@@ -30,6 +30,9 @@ const char* const kPercentRed =
     "color: #e83232;font-family: \"Roboto Mono\";font-size: 10px;font-weight: 700;";
 const char* const kPercentGreen =
     "color: #7ed321;font-family: \"Roboto Mono\";font-size: 10px;font-weight: 700;";
+// No change known yet: neither colour, and no triangle, so nothing reads as a fall or a rise.
+const char* const kPercentMissing =
+    "color: #9b9b9b;font-family: \"Roboto Mono\";font-size: 10px;font-weight: 700;";
 
 // Whole dollars with English digit grouping after "$ ". The locale may put a negative amount in
 // parentheses, which the card does not show; the amount keeps its minus sign instead.
@@ -96,10 +99,11 @@ QuotesViewWidget::QuotesViewWidget(std::shared_ptr<velkor::core::coins::Coin> co
     widget_triangle_->setMinimumSize(16, 16);
     topRow->addWidget(widget_triangle_);
     topRow->addItem(new QSpacerItem(10, 10, QSizePolicy::Fixed, QSizePolicy::Minimum));
-    label_percent_ = new QLabel(QStringLiteral("0.00%"), top);
+    // Until a quote brings the day's change, the card says it has none rather than a red 0.00%.
+    label_percent_ = new QLabel(QStringLiteral("-"), top);
     label_percent_->setObjectName("labelPercent");
     label_percent_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label_percent_->setStyleSheet(QString(kPercentRed).replace(";", ";\n"));
+    label_percent_->setStyleSheet(QString(kPercentMissing).replace(";", ";\n"));
     topRow->addWidget(label_percent_);
     column->addWidget(top);
 

@@ -186,7 +186,8 @@ void CurWalletWidget::OnQuotesUpdated(const velkor::core::quotes::MarketInfo& in
         return;
     }
     const std::optional<double> price = info.GetPrice();
-    if (info.GetSymbol() == UsdSymbol() && price) {
+    // A source that lacks the price may send zero in its place; no coin trades for nothing.
+    if (info.GetSymbol() == UsdSymbol() && price && *price > 0) {
         usd_price_ = *price;
         UpdateBalanceLabel();
     }
@@ -210,9 +211,11 @@ void CurWalletWidget::FollowQuotes() {
 
 void CurWalletWidget::UpdateBalanceLabel() {
     if (panel_type_ == QuotesControl || panel_type_ == QuotesView) {
-        const QString price = QString::fromStdString(velkor::utils::DecimalToString(float100_t(usd_price_), 2, true));
+        const QString price =
+            usd_price_ ? QString::fromStdString(velkor::utils::DecimalToString(float100_t(*usd_price_), 2, true))
+                       : QStringLiteral("-");
         labelBalance_->setText(price);
-        labelBalance_->setToolTip(price);
+        labelBalance_->setToolTip(usd_price_ ? price : QString());
         depositAddressButton_->hide();
         return;
     }

@@ -40,8 +40,8 @@ public:
     void SwitchPanel(int panelType);
     // Refreshes the value label, its tooltip and the address button's visibility.
     void UpdateBalanceLabel();
-    // Takes a quote: a valid one of the coin's dollar symbol ("BTC/USD") sets the price; others
-    // are ignored.
+    // Takes a quote: a valid one of the coin's dollar symbol ("BTC/USD") with a price above zero
+    // sets the price; others are ignored.
     void OnQuotesUpdated(const velkor::core::quotes::MarketInfo& info);
     // The coin's dollar symbol, the code followed by "/USD".
     std::string UsdSymbol() const;
@@ -72,7 +72,8 @@ private:
     velkor::core::accounts::IAccount* account_;
     std::shared_ptr<velkor::core::coins::Coin> coin_;
     std::optional<velkor::core::Balance> balance_;
-    double usd_price_ = 0;
+    // Empty until a quote brings a price: a missing price is shown as missing, never as zero.
+    std::optional<double> usd_price_;
     bool following_quotes_ = false;
     int panel_type_ = Wallet;
     QWidget* panel_ = nullptr;

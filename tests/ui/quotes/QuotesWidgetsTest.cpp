@@ -66,6 +66,12 @@ TEST(QuotesViewWidget, ShowsDollarFiguresAndTheChangeInItsColour) {
     Card card;
     EXPECT_EQ(card.Text("labelCurCode"), "[XMR]");
     EXPECT_EQ(card.Text("market_cap_label"), "-");
+    EXPECT_EQ(card.Text("market_cap_change_24h_label"), "-");
+    // No change known yet: missing, neither red nor green, and no triangle.
+    EXPECT_EQ(card.Text("labelPercent"), "-");
+    EXPECT_FALSE(card.Style("labelPercent").contains("#e83232"));
+    EXPECT_FALSE(card.Style("labelPercent").contains("#7ed321"));
+    EXPECT_FALSE(card.Style("widgetTriangle").contains("image"));
     EXPECT_EQ(card.Text("label_2"), "Market cap:");
     EXPECT_EQ(card.Text("label_3"), "24h vol:");
 
@@ -103,14 +109,14 @@ TEST(QuotesViewWidget, IgnoresOtherSymbolsAndKeepsTheChartWithoutASeries) {
     card.widget.OnQuotesUpdated(Quote("BTC/USD", 5.0, 6.0, "+1%", std::vector<double>{1, 2}));
     card.widget.OnQuotesUpdated(MarketInfo("XMR/USD", nlohmann::json::array()));
     EXPECT_EQ(card.Text("market_cap_label"), "-");
-    EXPECT_EQ(card.Text("labelPercent"), "0.00%");
+    EXPECT_EQ(card.Text("labelPercent"), "-");
     EXPECT_EQ(card.ChartPoints(), 0);
     EXPECT_FALSE(card.widget.IsUpdateTimerStarted());
 
     // Without a series only the two figures change; the refresh waits for a first chart.
     card.widget.OnQuotesUpdated(Quote("XMR/USD", 7.0, 8.0, "+4%", std::vector<double>{}));
     EXPECT_EQ(card.Text("market_cap_label"), "$ 7");
-    EXPECT_EQ(card.Text("labelPercent"), "0.00%");
+    EXPECT_EQ(card.Text("labelPercent"), "-");
     EXPECT_FALSE(card.widget.IsUpdateTimerStarted());
 
     card.widget.OnQuotesUpdated(Quote("XMR/USD", 7.0, 8.0, "-4%", std::vector<double>{3, 1, 2}));

@@ -133,3 +133,44 @@ TEST(SideBarQuotes, PricesFromTheQuoteServiceReachEveryEntry) {
     }
     quotes->SetNetworkAccessManager(nullptr);
 }
+
+// Offline, or with the quote services failing, nothing on the quotes panels may look like a
+// price: the entries' prices and the cards' changes and figures show as missing, never as zero.
+TEST(SideBarQuotes, WithoutAnyQuoteEveryPriceAndChangeShowsAsMissing) {
+    const TestCertificates certificates = TestCertificates::Make();
+    LocalHttpsServer server(certificates, [](const TestHttpRequest&) { return TestHttpReply::Of(503, "{}"); });
+    ASSERT_TRUE(server.Start());
+    QNetworkAccessManager network;
+    QuotesManager* quotes = QuotesManager::Instance();
+    quotes->SetEndpoints(QuotesEndpoints{server.BaseUrl(), server.BaseUrl(), server.BaseUrl(), {certificates.ca}});
+    quotes->SetNetworkAccessManager(&network);
+
+    TestWallet w;
+    w.Add("ORV");
+    w.Add("USDC", true);
+    SideBar bar(w.wallet.get());
+    bar.resize(320, 560);
+    bar.show();
+    bar.findChild<QPushButton*>("btnQuotes")->click();
+    ASSERT_EQ(bar.GetEntries().size(), 2u);
+    // The services were asked and refused.
+    ASSERT_TRUE(WaitUntil([&] { return !server.Requests().isEmpty(); }, 10000));
+    QTest::qWait(300);
+    for (CurWalletWidget* entry : bar.GetEntries()) {
+        SCOPED_TRACE(entry->UsdSymbol());
+        EXPECT_EQ(entry->findChild<QLabel*>("labelCurrencyCode")->text(), "$");
+        EXPECT_EQ(entry->findChild<QLabel*>("labelBalance")->text(), "-");
+        EXPECT_EQ(entry->findChild<QLabel*>("labelPercent")->text(), "-");
+        EXPECT_EQ(entry->findChild<QLabel*>("market_cap_label")->text(), "-");
+        EXPECT_EQ(entry->findChild<QLabel*>("market_cap_change_24h_label")->text(), "-");
+        EXPECT_FALSE(entry->findChild<QWidget*>("widgetTriangle")->styleSheet().contains("red"));
+    }
+    // No label anywhere reads as a zero price or a zero change.
+    for (QLabel* label : bar.findChildren<QLabel*>()) {
+        EXPECT_FALSE(label->text() == "0" || label->text().contains("0.00%") || label->text().contains("$ 0"))
+            << label->objectName().toStdString() << ": " << label->text().toStdString();
+    }
+    const QImage picture = velkor::test::GrabForReview(bar, "sidebar-quotes-missing").toImage();
+    EXPECT_FALSE(picture.isNull());
+    quotes->SetNetworkAccessManager(nullptr);
+}

@@ -166,12 +166,19 @@ TEST(CurWalletWidget, ShowsBalancesWithTheAssetsDigitsAndPricesTrimmed) {
 
     CurWalletWidget* entry = b.Entry(0);
     entry->SwitchPanel(CurWalletWidget::QuotesControl);
-    EXPECT_EQ(b.Value(0), "0");
+    // No quote yet: the price is missing, not zero.
+    EXPECT_EQ(b.Value(0), "-");
+    EXPECT_TRUE(b.Child(entry, "labelBalance")->toolTip().isEmpty());
     auto* quotes = velkor::core::quotes::QuotesManager::Instance();
     auto quote = [](const std::string& symbol, double price) {
         return velkor::core::quotes::MarketInfo(
             symbol, {{"market_data", {{"regularMarketPrice", {{"raw", price}}}}}});
     };
+    // A quote without a price, or with zero in its place, leaves it missing.
+    Q_EMIT quotes->QuotesRequestComplete(quote("BTC/USD", 0));
+    Q_EMIT quotes->QuotesRequestComplete(
+        velkor::core::quotes::MarketInfo("BTC/USD", {{"market_data", {{"marketCap", {{"raw", 5.0}}}}}}));
+    EXPECT_EQ(b.Value(0), "-");
     for (const auto& [price, text] : {std::pair{65432.10, "65432.1"}, {65432.00, "65432"}, {0.999, "0.99"}}) {
         Q_EMIT quotes->QuotesRequestComplete(quote("BTC/USD", price));
         EXPECT_EQ(b.Value(0), text);
