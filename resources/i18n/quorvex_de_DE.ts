@@ -508,6 +508,10 @@
         <translation>Ungültige Seed-Phrase!</translation>
     </message>
     <message>
+        <source>Word %1, &quot;%2&quot;, is not in the word list.</source>
+        <translation>Wort %1, „%2“, steht nicht in der Wortliste.</translation>
+    </message>
+    <message>
         <source>Enter password!</source>
         <translation>Geben Sie das Passwort ein!</translation>
     </message>

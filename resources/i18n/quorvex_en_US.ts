@@ -508,6 +508,10 @@
         <translation>Invalid mnemonic!</translation>
     </message>
     <message>
+        <source>Word %1, &quot;%2&quot;, is not in the word list.</source>
+        <translation>Word %1, &quot;%2&quot;, is not in the word list.</translation>
+    </message>
+    <message>
         <source>Enter password!</source>
         <translation>Enter password!</translation>
     </message>

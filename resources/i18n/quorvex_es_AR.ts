@@ -508,6 +508,10 @@
         <translation>¡Frase semilla no válida!</translation>
     </message>
     <message>
+        <source>Word %1, &quot;%2&quot;, is not in the word list.</source>
+        <translation>La palabra %1, «%2», no está en la lista de palabras.</translation>
+    </message>
+    <message>
         <source>Enter password!</source>
         <translation>¡Ingresá la contraseña!</translation>
     </message>

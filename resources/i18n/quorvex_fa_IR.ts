@@ -508,6 +508,10 @@
         <translation>عبارت بازیابی نامعتبر است!</translation>
     </message>
     <message>
+        <source>Word %1, &quot;%2&quot;, is not in the word list.</source>
+        <translation>واژهٔ %1، «%2»، در فهرست واژه‌ها نیست.</translation>
+    </message>
+    <message>
         <source>Enter password!</source>
         <translation>رمز عبور را وارد کنید!</translation>
     </message>

@@ -508,6 +508,10 @@
         <translation>シードフレーズが無効です！</translation>
     </message>
     <message>
+        <source>Word %1, &quot;%2&quot;, is not in the word list.</source>
+        <translation>%1 番目の単語「%2」は単語リストにありません。</translation>
+    </message>
+    <message>
         <source>Enter password!</source>
         <translation>パスワードを入力してください！</translation>
     </message>

@@ -508,6 +508,10 @@
         <translation>Ongeldige herstelzin!</translation>
     </message>
     <message>
+        <source>Word %1, &quot;%2&quot;, is not in the word list.</source>
+        <translation>Woord %1, &quot;%2&quot;, staat niet in de woordenlijst.</translation>
+    </message>
+    <message>
         <source>Enter password!</source>
         <translation>Voer het wachtwoord in!</translation>
     </message>

@@ -508,6 +508,10 @@
         <translation>Frase semente inválida!</translation>
     </message>
     <message>
+        <source>Word %1, &quot;%2&quot;, is not in the word list.</source>
+        <translation>A palavra %1, &quot;%2&quot;, não está na lista de palavras.</translation>
+    </message>
+    <message>
         <source>Enter password!</source>
         <translation>Digite a senha!</translation>
     </message>

@@ -508,6 +508,10 @@
         <translation>Frază de recuperare nevalidă!</translation>
     </message>
     <message>
+        <source>Word %1, &quot;%2&quot;, is not in the word list.</source>
+        <translation>Cuvântul %1, „%2”, nu este în lista de cuvinte.</translation>
+    </message>
+    <message>
         <source>Enter password!</source>
         <translation>Introdu parola!</translation>
     </message>

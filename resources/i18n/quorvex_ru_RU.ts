@@ -508,6 +508,10 @@
         <translation>Неверная сид-фраза!</translation>
     </message>
     <message>
+        <source>Word %1, &quot;%2&quot;, is not in the word list.</source>
+        <translation>Слово %1, «%2», отсутствует в списке слов.</translation>
+    </message>
+    <message>
         <source>Enter password!</source>
         <translation>Введите пароль!</translation>
     </message>

@@ -508,6 +508,10 @@
         <translation>Неправильна сід-фраза!</translation>
     </message>
     <message>
+        <source>Word %1, &quot;%2&quot;, is not in the word list.</source>
+        <translation>Слово %1, «%2», відсутнє у списку слів.</translation>
+    </message>
+    <message>
         <source>Enter password!</source>
         <translation>Введіть пароль!</translation>
     </message>

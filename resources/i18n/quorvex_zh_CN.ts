@@ -508,6 +508,10 @@
         <translation>助记词无效！</translation>
     </message>
     <message>
+        <source>Word %1, &quot;%2&quot;, is not in the word list.</source>
+        <translation>第 %1 个单词“%2”不在单词表中。</translation>
+    </message>
+    <message>
         <source>Enter password!</source>
         <translation>请输入密码！</translation>
     </message>

@@ -508,6 +508,10 @@
         <translation>Amagama embewu awalungile!</translation>
     </message>
     <message>
+        <source>Word %1, &quot;%2&quot;, is not in the word list.</source>
+        <translation>Igama %1, &quot;%2&quot;, alikho ohlwini lwamagama.</translation>
+    </message>
+    <message>
         <source>Enter password!</source>
         <translation>Faka iphasiwedi!</translation>
     </message>

@@ -10,6 +10,7 @@
 #include "ui/settings/SettingsStyle.h"
 #include "ui/start/SeedClipboard.h"
 #include "ui/widgets/PasswordLineEdit.h"
+#include "ui/widgets/SeedPhraseView.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -40,7 +41,8 @@ SeedPhraseDialog::SeedPhraseDialog(core::wallet::Wallet* wallet, core::hdwallet:
     : QDialog(parent), wallet_(wallet), hd_wallet_(hdWallet) {
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setObjectName("SeedPhraseDialog");
-    resize(603, 211);
+    // Room for the 24 numbered words in six rows.
+    resize(603, 320);
     auto* grid = new QGridLayout(this);
     grid->setObjectName("gridLayout");
     grid->setVerticalSpacing(10);
@@ -78,12 +80,9 @@ SeedPhraseDialog::SeedPhraseDialog(core::wallet::Wallet* wallet, core::hdwallet:
     grid->addWidget(pbShow_, 1, 1);
     grid->addItem(new QSpacerItem(220, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 1, 2);
 
-    labelSeedPhrase_ = new QLabel(this);
+    // Numbered words, so the user can write them down and check them one by one.
+    labelSeedPhrase_ = new SeedPhraseView(this);
     labelSeedPhrase_->setObjectName("label_seed_phrase");
-    labelSeedPhrase_->setStyleSheet(
-        "color: #efad0d;\nfont-family: \"Roboto Mono\";\nfont-size: 12px;\nfont-weight: 700;\n");
-    labelSeedPhrase_->setAlignment(Qt::AlignCenter);
-    labelSeedPhrase_->setWordWrap(true);
     grid->addWidget(labelSeedPhrase_, 2, 0, 1, 3);
     grid->setRowStretch(2, 1);
 
@@ -141,14 +140,20 @@ void SeedPhraseDialog::OnPbSeedPhraseShowClicked() {
         auto wallet = hd_wallet_->Lock();
         words = wallet->GetMnemonic();
     }
-    labelSeedPhrase_->setText(QString::fromStdString(words));
+    labelSeedPhrase_->SetPhrase(QString::fromStdString(words));
     core::bip::Cleanse(words);
 }
 
 void SeedPhraseDialog::OnPbSeedPhraseCopyClicked() {
     // As on the start screen, the copied phrase leaves the clipboard again after a while and at
     // exit, unless something else has replaced it.
-    if (ui::start::SeedClipboard::Instance().Copy(labelSeedPhrase_->text())) {
+    if (labelSeedPhrase_->IsEmpty()) {
+        return;
+    }
+    QString phrase = labelSeedPhrase_->Phrase();
+    const bool copied = ui::start::SeedClipboard::Instance().Copy(phrase);
+    WipeText(phrase);
+    if (copied) {
         Informer::Post(2, QObject::tr("Seed phrase copied"));
     }
 }
@@ -164,10 +169,7 @@ void SeedPhraseDialog::done(int result) {
 }
 
 void SeedPhraseDialog::WipeSecrets() {
-    QString phrase = labelSeedPhrase_->text();
-    labelSeedPhrase_->clear();
-    // The label has let go of its copy: the one left here is the only holder of the buffer.
-    WipeText(phrase);
+    labelSeedPhrase_->Clear();
     QString password = lineEditPassword_->Text();
     lineEditPassword_->Clear();
     WipeText(password);

@@ -15,10 +15,11 @@ class Wallet;
 namespace velkor::widgets {
 
 class PasswordLineEdit;
+class SeedPhraseView;
 
-// Shows the wallet's seed phrase once the wallet password has been entered again, and copies it.
-// The phrase exists only as the text of its label, is never logged, and is wiped from the label
-// when the dialog closes.
+// Shows the wallet's seed phrase as numbered words once the wallet password has been entered
+// again, and copies it. The phrase exists only in its view, is never logged, and is wiped from
+// the view when the dialog closes.
 class SeedPhraseDialog : public QDialog {
     Q_OBJECT
 
@@ -48,7 +49,7 @@ private:
     QPushButton* pbClose_ = nullptr;
     PasswordLineEdit* lineEditPassword_ = nullptr;
     QPushButton* pbShow_ = nullptr;
-    QLabel* labelSeedPhrase_ = nullptr;
+    SeedPhraseView* labelSeedPhrase_ = nullptr;
     QPushButton* pbCopy_ = nullptr;
 };
 

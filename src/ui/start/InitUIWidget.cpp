@@ -14,12 +14,14 @@
 #include "ui/start/SeedWords.h"
 #include "ui/start/StartPageChoice.h"
 #include "ui/widgets/PasswordLineEdit.h"
+#include "ui/widgets/SeedPhraseView.h"
 #include "ui_InitUIWidget.h"
 
 #include <QDateTime>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include <openssl/crypto.h>
@@ -42,10 +44,10 @@ const char* const kPasswordFieldRejectedSheet =
     "QLineEdit {background-color: rgba(0, 0, 0, 0);border: none;color: #ffffff;font-weight: 300;font-size: "
     "12px;font-family: \"Roboto Mono\";padding-left: 10px;padding-right: 10px; }";
 const char* const kSeedFieldSheet =
-    "QLineEdit {border-radius: 2px;border: none;color: #ffffff;font-weight: 300;font-size: "
+    "QPlainTextEdit {border-radius: 2px;border: none;color: #ffffff;font-weight: 300;font-size: "
     "12px;background-color: #393c43;font-family: \"Roboto Mono\";padding-left: 10px;padding-right: 10px; }";
 const char* const kSeedFieldRejectedSheet =
-    "QLineEdit {border-radius: 2px;border: 2px solid #68232b;color: #ffffff;font-weight: 300;font-size: "
+    "QPlainTextEdit {border-radius: 2px;border: 2px solid #68232b;color: #ffffff;font-weight: 300;font-size: "
     "12px;background-color: #393c43;font-family: \"Roboto Mono\";padding-left: 10px;padding-right: 10px; }";
 
 constexpr int kMinPasswordLength = 8;
@@ -133,6 +135,9 @@ InitUIWidget::InitUIWidget(velkor::core::hdwallet::HDWallet* hdWallet, QWidget* 
              ui_->editSeed}) {
         watched->installEventFilter(this);
     }
+
+    // Nothing to copy until a new wallet's phrase is shown.
+    ui_->btnCopyToCB->setEnabled(false);
 
     ChooseFirstPage();
     SetMode(kModeNone);
@@ -224,7 +229,7 @@ void InitUIWidget::on_btnBackFromRestore_clicked() {
 }
 
 std::vector<std::string> InitUIWidget::GetSeedWords() const {
-    return velkor::ui::start::SplitSeedWords(ui_->editSeed->text());
+    return velkor::ui::start::SplitSeedWords(ui_->editSeed->toPlainText());
 }
 
 void InitUIWidget::ReportError(const QString& message, const std::string& logText,
@@ -316,7 +321,14 @@ void InitUIWidget::on_btnRestore_clicked() {
         return;
     }
     if (!velkor::core::hdwallet::HDWallet::IsMnemonicValid(words)) {
-        ReportError(QObject::tr("Invalid mnemonic!"), {}, {ui_->editSeed});
+        // A mistyped word is the usual cause: name it, so the user need not check all 24.
+        QString message = QObject::tr("Invalid mnemonic!");
+        if (const auto unknown = velkor::ui::start::FirstUnknownSeedWord(words)) {
+            message += QLatin1Char(' ') + QObject::tr("Word %1, \"%2\", is not in the word list.")
+                                               .arg(*unknown + 1)
+                                               .arg(QString::fromStdString(words[*unknown]));
+        }
+        ReportError(message, {}, {ui_->editSeed});
         return;
     }
     SetMode(kModeRestore);
@@ -463,19 +475,31 @@ void InitUIWidget::CreateWallet(const std::string& password) {
     }
     lock.Keep();
     // The wallet is complete on disk before its phrase is shown.
-    ui_->labelSeed->setText(QString::fromStdString(hdWallet_->GetMnemonic()));
+    std::string phrase = hdWallet_->GetMnemonic();
+    ui_->labelSeed->SetPhrase(QString::fromStdString(phrase));
+    OPENSSL_cleanse(phrase.data(), phrase.size());
+    ui_->btnCopyToCB->setEnabled(!ui_->labelSeed->IsEmpty());
     GoToPage(ui_->pageShowSeed);
     ClearEntryFields();
 }
 
 void InitUIWidget::on_btnCopyToCB_clicked() {
     // The phrase leaves the clipboard again after a minute and at exit, when still there.
-    if (velkor::ui::start::SeedClipboard::Instance().Copy(ui_->labelSeed->text())) {
+    if (ui_->labelSeed->IsEmpty()) {
+        return;
+    }
+    QString phrase = ui_->labelSeed->Phrase();
+    const bool copied = velkor::ui::start::SeedClipboard::Instance().Copy(phrase);
+    OPENSSL_cleanse(phrase.data(), static_cast<size_t>(phrase.size()) * sizeof(QChar));
+    if (copied) {
         PostNotification(2, QObject::tr("Seed phrase copied"));
     }
 }
 
 void InitUIWidget::on_btnOpenWalletFromSeed_clicked() {
+    // The phrase has been seen; it stays on no page once the wallet opens.
+    ui_->labelSeed->Clear();
+    ui_->btnCopyToCB->setEnabled(false);
     Q_EMIT WalletUnlocked();
 }
 
@@ -612,8 +636,8 @@ bool InitUIWidget::eventFilter(QObject* watched, QEvent* event) {
 
 void InitUIWidget::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) {
+        // The shown phrase stays: a new wallet's phrase is shown only this once.
         ui_->retranslateUi(this);
-        ui_->labelSeed->setText(QString());
     }
     QWidget::changeEvent(event);
 }

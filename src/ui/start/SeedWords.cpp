@@ -1,6 +1,11 @@
 #include "ui/start/SeedWords.h"
 
+#include "core/bip/Mnemonic.h"
+
 #include <openssl/crypto.h>
+
+#include <algorithm>
+#include <stdexcept>
 
 namespace velkor::ui::start {
 namespace {
@@ -38,6 +43,20 @@ std::vector<std::string> SplitSeedWords(const QString& text) {
     }
     Wipe(lower);
     return words;
+}
+
+std::optional<size_t> FirstUnknownSeedWord(const std::vector<std::string>& words) {
+    try {
+        const std::vector<std::string>& list = core::bip::EnglishWords();
+        for (size_t i = 0; i < words.size(); ++i) {
+            if (std::find(list.begin(), list.end(), words[i]) == list.end()) {
+                return i;
+            }
+        }
+    } catch (const std::runtime_error&) {
+        // Without the list no word can be named; the phrase is refused all the same.
+    }
+    return std::nullopt;
 }
 
 }  // namespace velkor::ui::start

@@ -5,6 +5,7 @@
 #include "core/appdata/AppData.h"
 #include "core/quotes/MarketInfo.h"
 #include "core/quotes/QuotesManager.h"
+#include "ui/widgets/SeedPhraseView.h"
 #include "ui/common/TestWallet.h"
 #include "ui/common/UiTestHelpers.h"
 #include "ui/main/MainWindow.h"
@@ -149,7 +150,7 @@ TEST(MainWindowScreens, SideBarDepositPanelAndSettingsPagesAsTheUserSeesThem) {
         QTest::qWait(50);
         GrabForReview(*dialog, "seed_phrase_dialog");
         CaptureScreen("seed_phrase_dialog_screen");
-        EXPECT_EQ(dialog->findChild<QLabel*>("label_seed_phrase")->text().split(' ').size(), 24);
+        EXPECT_EQ(dialog->findChild<velkor::widgets::SeedPhraseView*>("label_seed_phrase")->Phrase().split(' ').size(), 24);
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
     window.findChild<QPushButton*>("pb_seed_pharse_show")->click();

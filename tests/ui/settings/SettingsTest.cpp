@@ -9,6 +9,7 @@
 #include "ui/settings/SettingsSecPage.h"
 #include "ui/start/SeedClipboard.h"
 #include "ui/widgets/PasswordLineEdit.h"
+#include "ui/widgets/SeedPhraseView.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -241,22 +242,36 @@ TEST(SeedPhraseDialog, ShowsThePhraseOnlyAfterTheRightPasswordAndWipesItOnClose)
         ASSERT_NE(dialog, nullptr);
         ASSERT_EQ(dialog->objectName(), "SeedPhraseDialog");
         auto* field = dialog->findChild<PasswordLineEdit*>("line_edit_password");
-        auto* label = dialog->findChild<QLabel*>("label_seed_phrase");
+        auto* label = dialog->findChild<velkor::widgets::SeedPhraseView*>("label_seed_phrase");
         auto* copy = dialog->findChild<QPushButton*>("pb_seed_phrase_copy");
         overlayText = p.w.window.findChild<QLabel*>("statusLabel")->text();
         copyEnabledBefore = copy->isEnabled();
         field->GetLineEdit()->setText("wrong");
         QTest::keyClick(field->GetLineEdit(), Qt::Key_Return);
-        shownAfterWrong = label->text();
+        shownAfterWrong = label->Phrase();
         wrongMarked = IsMarked(field);
         field->GetLineEdit()->setText(kPassword);
         dialog->findChild<QPushButton*>("pb_seed_phrase_show")->click();
-        shownAfterRight = label->text();
+        shownAfterRight = label->Phrase();
+        // Numbered words in the phrase's order.
+        const QStringList words = shownAfterRight.split(' ');
+        ASSERT_EQ(words.size(), 24);
+        for (int i = 0; i < words.size(); ++i) {
+            auto* word = label->findChild<QLabel*>(QStringLiteral("seedWord%1").arg(i + 1));
+            ASSERT_NE(word, nullptr) << i;
+            EXPECT_EQ(word->text(), words[i]);
+            EXPECT_EQ(label->findChild<QLabel*>(QStringLiteral("seedNumber%1").arg(i + 1))->text(),
+                      QString::number(i + 1) + ".");
+            EXPECT_TRUE(word->isVisible());
+        }
         EXPECT_TRUE(copy->isEnabled());
         EXPECT_FALSE(field->isEnabled());
         copy->click();
         velkor::test::GrabForReview(*dialog, "seed_phrase_dialog");
-        QObject::connect(qobject_cast<QDialog*>(dialog), &QDialog::finished, [&, label] { leftAfterClose = label->text(); });
+        QObject::connect(qobject_cast<QDialog*>(dialog), &QDialog::finished, [&, label] {
+            // The words leave the view too, not only the phrase.
+            leftAfterClose = label->Phrase() + QString::number(label->findChildren<QLabel*>().size());
+        });
         dialog->findChild<QPushButton*>("pb_close")->click();
     });
     p.Find("pb_seed_pharse_show")->click();
@@ -269,7 +284,7 @@ TEST(SeedPhraseDialog, ShowsThePhraseOnlyAfterTheRightPasswordAndWipesItOnClose)
     EXPECT_TRUE(velkor::ui::start::SeedClipboard::Instance().Pending());  // to be cleared again
     velkor::ui::start::SeedClipboard::Instance().ClearIfHeld();
     EXPECT_TRUE(QApplication::clipboard()->text().isEmpty());
-    EXPECT_TRUE(leftAfterClose.isEmpty());
+    EXPECT_EQ(leftAfterClose, "0");
     bool invalidSeen = false;
     for (const auto& banner : p.banners) {
         invalidSeen = invalidSeen || banner.at(0).value<Notification>().text == "Invalid password!";

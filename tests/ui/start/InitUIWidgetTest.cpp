@@ -4,6 +4,7 @@
 #include "ui/common/UiTestHelpers.h"
 #include "ui/start/InitUIWidget.h"
 #include "ui/widgets/PasswordLineEdit.h"
+#include "ui/widgets/SeedPhraseView.h"
 #include "common/FastWalletKey.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
@@ -88,8 +91,10 @@ TEST(InitUIWidget, FormHoldsItsPagesAndControlsUnderTheirNames) {
     for (const char* name : {"editPassword", "editPasswordRepeat", "editPasswordFromAsk"}) {
         EXPECT_NE(widget.findChild<PasswordLineEdit*>(name), nullptr) << name;
     }
-    EXPECT_NE(widget.findChild<QLineEdit*>("editSeed"), nullptr);
-    EXPECT_NE(widget.findChild<QLabel*>("labelSeed"), nullptr);
+    EXPECT_NE(widget.findChild<QPlainTextEdit*>("editSeed"), nullptr);
+    EXPECT_NE(widget.findChild<velkor::widgets::SeedPhraseView*>("labelSeed"), nullptr);
+    // Nothing to copy before a phrase is shown.
+    EXPECT_FALSE(widget.findChild<QPushButton*>("btnCopyToCB")->isEnabled());
     EXPECT_EQ(widget.findChild<PasswordLineEdit*>("editPasswordRepeat")->GetLineEdit()->placeholderText(),
               "Repeat password");
 }
@@ -170,7 +175,7 @@ TEST(InitUIWidget, RestoreThenBackClearsTheTypedPhrase) {
     screen.Click("btnRestoreFromStart");
     EXPECT_EQ(screen.Page(), "pageRestore");
     EXPECT_EQ(screen.widget.CurrentMode(), InitUIWidget::kModeRestore);
-    auto* seed = screen.Find<QLineEdit>("editSeed");
+    auto* seed = screen.Find<QPlainTextEdit>("editSeed");
     EXPECT_TRUE(seed->hasFocus());
     EXPECT_EQ(seed->placeholderText(), "Input your mnemonic words");
 
@@ -178,7 +183,7 @@ TEST(InitUIWidget, RestoreThenBackClearsTheTypedPhrase) {
     screen.Click("btnBackFromRestore");
     EXPECT_EQ(screen.Page(), "pageStart");
     EXPECT_EQ(screen.widget.CurrentMode(), InitUIWidget::kModeNone);
-    EXPECT_TRUE(seed->text().isEmpty());
+    EXPECT_TRUE(seed->toPlainText().isEmpty());
 
     // With the history used up, BACK changes nothing.
     screen.Click("btnBackFromRestore");
@@ -218,19 +223,20 @@ TEST(InitUIWidget, LinkButtonsShowThePointingHandWhileHovered) {
     EXPECT_EQ(link->cursor().shape(), Qt::ArrowCursor);
 }
 
-TEST(InitUIWidget, LanguageChangeSetsTheFormTextsAgainButNotThePasswordPlaceholders) {
+TEST(InitUIWidget, LanguageChangeSetsTheFormTextsAgainButNotThePasswordPlaceholdersNorTheShownPhrase) {
     StartScreen screen;
     screen.Find<QPushButton>("btnNewWalletFromStart")->setText("stale");
-    screen.Find<QLineEdit>("editSeed")->setPlaceholderText("stale");
-    screen.Find<QLabel>("labelSeed")->setText("abandon ability able");
+    screen.Find<QPlainTextEdit>("editSeed")->setPlaceholderText("stale");
+    screen.Find<velkor::widgets::SeedPhraseView>("labelSeed")->SetPhrase("abandon ability able");
     screen.Password("editPassword")->GetLineEdit()->setPlaceholderText("kept");
     screen.widget.setWindowTitle("Orvelle • Quorvex - Init");
 
     QEvent change(QEvent::LanguageChange);
     QCoreApplication::sendEvent(&screen.widget, &change);
     EXPECT_EQ(screen.Find<QPushButton>("btnNewWalletFromStart")->text(), "NEW WALLET");
-    EXPECT_EQ(screen.Find<QLineEdit>("editSeed")->placeholderText(), "Input your mnemonic words");
-    EXPECT_TRUE(screen.Find<QLabel>("labelSeed")->text().isEmpty());
+    EXPECT_EQ(screen.Find<QPlainTextEdit>("editSeed")->placeholderText(), "Input your mnemonic words");
+    // A new wallet's phrase is shown only this once: switching the language must not lose it.
+    EXPECT_EQ(screen.Find<velkor::widgets::SeedPhraseView>("labelSeed")->Phrase(), "abandon ability able");
     EXPECT_EQ(screen.Password("editPassword")->GetLineEdit()->placeholderText(), "kept");
     EXPECT_EQ(screen.widget.windowTitle(), "Orvelle • Quorvex - Init");
 }
@@ -254,14 +260,28 @@ TEST(InitUIWidget, PagesDrawTheirDarkBackgroundLogoAndDivider) {
     EXPECT_TRUE(logoDrawn);
     EXPECT_EQ(setPassword.pixelColor(page + QPoint(81, 180)).name(), "#68232b");  // red border
 
-    // A full 24-word phrase wraps inside its label on the seed page.
-    // The longest words the list has (eight letters) make the longest phrase.
+    // A full 24-word phrase fits its numbered grid on the seed page, every word whole, above the
+    // copy link. The longest words the list has (eight letters) make the longest phrase.
     const QString phrase = QStringList(24, "abstract").join(" ");
-    auto* seed = screen.Find<QLabel>("labelSeed");
-    seed->setText(phrase);
+    auto* seed = screen.Find<velkor::widgets::SeedPhraseView>("labelSeed");
+    seed->SetPhrase(phrase);
     screen.Find<QStackedWidget>("stackedWidget")->setCurrentWidget(screen.Find("pageShowSeed"));
     velkor::test::GrabForReview(screen.widget, "seed-page");
+    EXPECT_LE(seed->minimumSizeHint().height(), seed->height());
+    EXPECT_LE(seed->geometry().bottom(), screen.Find("btnCopyToCB")->geometry().top());
+    for (int i = 1; i <= 24; ++i) {
+        auto* word = seed->findChild<QLabel*>(QStringLiteral("seedWord%1").arg(i));
+        ASSERT_NE(word, nullptr) << i;
+        EXPECT_GE(word->width(), word->fontMetrics().horizontalAdvance(word->text())) << i;
+    }
+    // The restore field shows a whole phrase of the longest words without scrolling.
+    screen.Find<QStackedWidget>("stackedWidget")->setCurrentWidget(screen.Find("pageRestore"));
+    auto* field = screen.Find<QPlainTextEdit>("editSeed");
+    field->setPlainText(phrase);
+    QApplication::processEvents();
+    velkor::test::GrabForReview(screen.widget, "restore-page-full");
+    EXPECT_EQ(field->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(field->horizontalScrollBar()->maximum(), 0);
     screen.Find<QStackedWidget>("stackedWidget")->setCurrentWidget(screen.Find("pageAskPassword"));
     velkor::test::GrabForReview(screen.widget, "password-page");
-    EXPECT_LE(seed->heightForWidth(seed->width()), seed->height());
 }

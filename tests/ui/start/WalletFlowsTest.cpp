@@ -13,6 +13,7 @@
 #include "ui/start/SeedClipboard.h"
 #include "ui/start/StartPageChoice.h"
 #include "ui/widgets/PasswordLineEdit.h"
+#include "ui/widgets/SeedPhraseView.h"
 
 #include "common/FastWalletKey.h"
 
@@ -23,8 +24,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
@@ -107,10 +110,20 @@ struct Flow {
     void Click(const char* button) { QTest::mouseClick(Find<QPushButton>(button), Qt::LeftButton); }
     PasswordLineEdit* Password(const char* name) const { return Find<PasswordLineEdit>(name); }
     void Type(const char* field, const QString& text) {
-        QLineEdit* edit =
-            QString(field) == "editSeed" ? Find<QLineEdit>(field) : Password(field)->GetLineEdit();
+        const bool pasted = text.contains(QRegularExpression("[\\t\\n\\r]|[^\\x{0}-\\x{7f}]"));
+        if (QString(field) == "editSeed") {
+            auto* edit = Find<QPlainTextEdit>(field);
+            edit->clear();
+            if (pasted) {
+                edit->insertPlainText(text);  // typed tabs would move the focus instead
+            } else {
+                QTest::keyClicks(edit, text);
+            }
+            return;
+        }
+        QLineEdit* edit = Password(field)->GetLineEdit();
         edit->clear();
-        if (text.contains(QRegularExpression("[\\t\\n\\r]|[^\\x{0}-\\x{7f}]"))) {
+        if (pasted) {
             edit->insert(text);  // typed tabs would move the focus instead; pasted spaces have no key
         } else {
             QTest::keyClicks(edit, text);
@@ -142,7 +155,7 @@ struct Flow {
     }
     bool Red(const char* field) const {
         QWidget* w =
-            QString(field) == "editSeed" ? static_cast<QWidget*>(Find<QLineEdit>(field)) : Password(field);
+            QString(field) == "editSeed" ? static_cast<QWidget*>(Find<QPlainTextEdit>(field)) : Password(field);
         return w->styleSheet().contains(kRedBorder);
     }
     // Answers the next message boxes in turn, green (true) or red, each as soon as it is shown;
@@ -203,9 +216,21 @@ TEST(WalletFlows, CreatingAWalletWritesItBeforeShowingTheSeedAndUnlocksOnCreateW
 
     ASSERT_EQ(flow.Page(), "pageShowSeed");
     EXPECT_TRUE(writtenBeforeSeedShown);
-    const QString phrase = flow.Find<QLabel>("labelSeed")->text();
+    auto* shown = flow.Find<velkor::widgets::SeedPhraseView>("labelSeed");
+    const QString phrase = shown->Phrase();
     const std::vector<std::string> words = Words(phrase);
     EXPECT_EQ(words.size(), 24u);
+    // Shown as 24 numbered words, in the phrase's order.
+    for (size_t i = 0; i < words.size(); ++i) {
+        const QString n = QString::number(i + 1);
+        auto* word = shown->findChild<QLabel*>("seedWord" + n);
+        auto* number = shown->findChild<QLabel*>("seedNumber" + n);
+        ASSERT_TRUE(word != nullptr && number != nullptr) << i;
+        EXPECT_EQ(word->text().toStdString(), words[i]);
+        EXPECT_EQ(number->text(), n + ".");
+        EXPECT_TRUE(word->isVisible());
+    }
+    EXPECT_TRUE(flow.Find<QPushButton>("btnCopyToCB")->isEnabled());
     EXPECT_TRUE(velkor::core::hdwallet::HDWallet::IsMnemonicValid(words));
     const WalletId id = velkor::core::MakeWalletUuid(words);
     EXPECT_EQ(AppData::GetLastWallet(), id.uuid);
@@ -227,6 +252,9 @@ TEST(WalletFlows, CreatingAWalletWritesItBeforeShowingTheSeedAndUnlocksOnCreateW
     flow.Click("btnOpenWalletFromSeed");
     EXPECT_EQ(flow.unlocked->count(), 1);
     EXPECT_EQ(flow.hdWallet.GetMnemonic(), phrase.toStdString());
+    // Once the wallet opens, the phrase is no longer on any page.
+    EXPECT_TRUE(shown->IsEmpty());
+    EXPECT_FALSE(flow.Find<QPushButton>("btnCopyToCB")->isEnabled());
 }
 
 TEST(WalletFlows, PasswordRulesRejectWithTheirTextsLogLinesAndRedFields) {
@@ -279,7 +307,7 @@ TEST(WalletFlows, RestoringAKnownPhraseTypedWithStrayWhiteSpaceUnlocksItsWallet)
     EXPECT_EQ(AppData::GetLastWallet(), id.uuid);
     EXPECT_EQ(AppData::GetMnemonic(id), Words(kKnownPhrase));
     EXPECT_EQ(flow.hdWallet.GetMnemonic(), kKnownPhrase.toStdString());
-    EXPECT_TRUE(flow.Find<QLineEdit>("editSeed")->text().isEmpty());
+    EXPECT_TRUE(flow.Find<QPlainTextEdit>("editSeed")->toPlainText().isEmpty());
     EXPECT_TRUE(flow.Password("editPassword")->Text().isEmpty());
 }
 
@@ -320,13 +348,16 @@ TEST(WalletFlows, TheRestorePageRejectsBlankAndInvalidPhrasesWithoutLogging) {
         {" \t  ", "Enter mnemonic!"},
         {QStringList(24, "abandon").join(' '), "Invalid mnemonic!"},  // bad checksum
         {"abandon ability", "Invalid mnemonic!"},                     // word count
-        {QStringList(23, "abandon").join(' ') + " notaword", "Invalid mnemonic!"},
+        // The first word not in the list is named, after its place; later ones are not.
+        {QStringList(23, "abandon").join(' ') + " notaword",
+         "Invalid mnemonic! Word 24, \"notaword\", is not in the word list."},
+        {"abandon Abandn abandon\nabandom art", "Invalid mnemonic! Word 2, \"abandn\", is not in the word list."},
     };
     Flow flow;
     flow.Click("btnRestoreFromStart");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
-        flow.Find<QLineEdit>("editSeed")->setFocus();
+        flow.Find<QPlainTextEdit>("editSeed")->setFocus();
         flow.Type("editSeed", c.seed);
         flow.Click("btnRestore");
         EXPECT_EQ(flow.Page(), "pageRestore");
@@ -334,6 +365,7 @@ TEST(WalletFlows, TheRestorePageRejectsBlankAndInvalidPhrasesWithoutLogging) {
         EXPECT_TRUE(flow.Red("editSeed"));
     }
     EXPECT_FALSE(MainLog().contains("mnemonic!"));
+    EXPECT_FALSE(MainLog().contains("notaword"));
 }
 
 TEST(WalletFlows, RestoringOntoAnExistingWalletWithItsPasswordStoresAMissingPhrase) {
@@ -629,4 +661,64 @@ TEST(WalletFlows, ErrorsReachTheUserInTheirLanguageAndTheLogInEnglish) {
     EXPECT_EQ(flow.LastBanner(), "Die Wallet-Daten konnten nicht geladen werden: ungültiges Passwort");
     EXPECT_TRUE(MainLog().contains("Failed to load wallet data: invalid password"));
     EXPECT_FALSE(MainLog().contains("ungültiges Passwort"));
+}
+
+// The phrase must be read and typed whole in every language: the new wallet's 24 numbered words
+// each fit their place, a language switch on the seed page keeps them and what COPY copies, the
+// restore field shows a whole phrase, and a rejected phrase names its first unknown word.
+void ExpectThePhraseShownNumberedTypedWholeAndItsUnknownWordNamed(const char* language, const char* invalid) {
+    ASSERT_TRUE(velkor::i18n::InstallTranslator(velkor::i18n::GetTranslator(), language));
+    {
+        Flow flow;
+        flow.Click("btnRestoreFromStart");
+        QString typed = kKnownPhrase;
+        typed.replace(QRegularExpression("^((abandon ){6})abandon"), "\\1abandn");
+        flow.Type("editSeed", typed);
+        auto* field = flow.Find<QPlainTextEdit>("editSeed");
+        QApplication::processEvents();
+        EXPECT_EQ(field->verticalScrollBar()->maximum(), 0);  // every word in sight
+        flow.Click("btnRestore");
+        EXPECT_EQ(flow.Page(), "pageRestore");
+        EXPECT_EQ(flow.LastBanner(), QString::fromUtf8(invalid));
+        EXPECT_TRUE(flow.Red("editSeed"));
+        velkor::test::GrabForReview(*flow.widget, QStringLiteral("restore-unknown-word-%1").arg(language));
+    }
+    Flow flow;
+    flow.Click("btnNewWalletFromStart");
+    flow.Type("editPassword", "12345678");
+    flow.Type("editPasswordRepeat", "12345678");
+    flow.Click("btnSetPassword");
+    ASSERT_EQ(flow.Page(), "pageShowSeed");
+    auto* shown = flow.Find<velkor::widgets::SeedPhraseView>("labelSeed");
+    const QString phrase = shown->Phrase();
+    ASSERT_EQ(Words(phrase).size(), 24u);
+    // A language change while the seed page is shown keeps the words.
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(flow.widget.get(), &change);
+    QApplication::processEvents();
+    EXPECT_EQ(shown->Phrase(), phrase);
+    const QRect view = shown->rect();
+    for (int i = 1; i <= 24; ++i) {
+        auto* word = shown->findChild<QLabel*>(QStringLiteral("seedWord%1").arg(i));
+        auto* number = shown->findChild<QLabel*>(QStringLiteral("seedNumber%1").arg(i));
+        ASSERT_TRUE(word != nullptr && number != nullptr) << i;
+        EXPECT_TRUE(view.contains(word->geometry())) << i;
+        EXPECT_GE(word->width(), word->fontMetrics().horizontalAdvance(word->text())) << i;
+        EXPECT_GE(number->width(), number->fontMetrics().horizontalAdvance(number->text())) << i;
+    }
+    velkor::test::GrabForReview(*flow.widget, QStringLiteral("seed-words-%1").arg(language));
+    flow.Click("btnCopyToCB");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), phrase);
+    velkor::ui::start::SeedClipboard::Instance().ClearIfHeld();
+    ASSERT_TRUE(velkor::i18n::InstallTranslator(velkor::i18n::GetTranslator(), "en_US"));
+}
+
+TEST(WalletFlows, ThePhraseIsShownNumberedTypedWholeAndItsUnknownWordNamedInEnglish) {
+    ExpectThePhraseShownNumberedTypedWholeAndItsUnknownWordNamed(
+        "en_US", "Invalid mnemonic! Word 7, \"abandn\", is not in the word list.");
+}
+
+TEST(WalletFlows, ThePhraseIsShownNumberedTypedWholeAndItsUnknownWordNamedInPersian) {
+    ExpectThePhraseShownNumberedTypedWholeAndItsUnknownWordNamed(
+        "fa_IR", "عبارت بازیابی نامعتبر است! واژهٔ 7، «abandn»، در فهرست واژه‌ها نیست.");
 }
