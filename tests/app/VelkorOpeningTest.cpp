@@ -19,6 +19,7 @@
 #include "ui/overlays/MessageBoxDialog.h"
 #include "ui/widgets/PasswordLineEdit.h"
 #include "ui/widgets/ProgressBar.h"
+#include "ui/widgets/SeedPhraseView.h"
 #include "common/FastWalletKey.h"
 
 #include <QApplication>
@@ -27,6 +28,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSqlDatabase>
@@ -93,9 +95,13 @@ struct StartScreen {
     QString Page() const { return Find<QStackedWidget>("stackedWidget")->currentWidget()->objectName(); }
     void Click(const char* button) { QTest::mouseClick(Find<QPushButton>(button), Qt::LeftButton); }
     void Type(const char* field, const QString& text) {
-        QLineEdit* edit = QString(field) == "editSeed"
-                              ? Find<QLineEdit>(field)
-                              : Find<widgets::PasswordLineEdit>(field)->GetLineEdit();
+        if (QString(field) == "editSeed") {
+            auto* seed = Find<QPlainTextEdit>(field);
+            seed->clear();
+            QTest::keyClicks(seed, text);
+            return;
+        }
+        QLineEdit* edit = Find<widgets::PasswordLineEdit>(field)->GetLineEdit();
         edit->clear();
         QTest::keyClicks(edit, text);
     }
@@ -145,7 +151,7 @@ TEST(VelkorOpening, ANewWalletReachesTheMainWindowWithItsDatabaseAtVersion6) {
     start.Click("btnSetPassword");
     ASSERT_EQ(start.Page(), "pageShowSeed");
     test::GrabForReview(*start.widget, "app-seed-page");
-    const auto words = Words(start.Find<QLabel>("labelSeed")->text());
+    const auto words = Words(start.Find<widgets::SeedPhraseView>("labelSeed")->Phrase());
     ASSERT_EQ(words.size(), 24u);
     QSignalSpy progress(&velkor, &Velkor::VelkorDatabaseUpdateCallback);
     start.Click("btnOpenWalletFromSeed");
@@ -217,7 +223,7 @@ TEST(VelkorOpening, EveryFileAndFolderOfANewWalletIsPrivateToItsOwner) {
     start.Type("editPasswordRepeat", "password1");
     start.Click("btnSetPassword");
     ASSERT_EQ(start.Page(), "pageShowSeed");
-    const core::WalletId id = core::MakeWalletUuid(Words(start.Find<QLabel>("labelSeed")->text()));
+    const core::WalletId id = core::MakeWalletUuid(Words(start.Find<widgets::SeedPhraseView>("labelSeed")->Phrase()));
     start.Click("btnOpenWalletFromSeed");
     ExpectOpenedAtVersion6(velkor, id);
 

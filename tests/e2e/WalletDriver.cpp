@@ -40,6 +40,7 @@
 #include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QLockFile>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -80,10 +81,11 @@ QWidget* Child(QWidget* parent, const char* name) {
 }
 
 void Type(QWidget* start, const char* field, const QString& text) {
-    QLineEdit* edit = QString(field) == "editSeed"
-                          ? start->findChild<QLineEdit*>(field)
-                          : start->findChild<velkor::widgets::PasswordLineEdit*>(field)->GetLineEdit();
-    edit->setText(text);
+    if (QString(field) == "editSeed") {
+        start->findChild<QPlainTextEdit*>(field)->setPlainText(text);
+        return;
+    }
+    start->findChild<velkor::widgets::PasswordLineEdit*>(field)->GetLineEdit()->setText(text);
 }
 
 void Click(QWidget* start, const char* button) {
