@@ -344,8 +344,12 @@ TEST_F(LogTest, FilesRotateAtTheCapKeepingTheirNamesTheNewestRecordsAndTheOwnerO
             kept.push_back(line);
         }
     }
-    // Two full files of about 20 records each and the current one.
-    ASSERT_GT(kept.size(), 40u);
+    // At least the two older files, each filled up to the cap, besides the current one.
+    size_t longest = 0;
+    for (const auto& line : kept) {
+        longest = std::max(longest, line.size() + 1);
+    }
+    ASSERT_GE(kept.size(), 2 * (4096 / longest));
     ASSERT_LT(kept.size(), 300u);
     const size_t first = 300 - kept.size();
     for (size_t i = 0; i < kept.size(); ++i) {
