@@ -297,7 +297,16 @@ void SwapWorker::ProcessSendQueue() {
     if (removed) {
         helper->UpdateDatabase(*swap_);
     }
-    if (swap_->IsSwapFinished() && AllMessagesMaybeSkipped(queue) && !IsSendQueueEmpty(queue)) {
+    if (swap_->IsSwapFinished() && !IsSendQueueEmpty(queue)) {
+        // A finished swap waits for nothing from its counterparty: an action the counterparty has
+        // not acknowledged by now (a setup message, a balance check, a notice about a chain) it
+        // will never take or no longer needs, as its own chain and time-outs tell it the rest.
+        // Resending would keep the swap running for the messages' whole lifetime. The emptied
+        // queue is saved before anything could be sent again, so a restart does not revive it.
+        if (!AllMessagesMaybeSkipped(queue)) {
+            VLOG_INFO(log::Main) << "Dropped " << queue.messages_size()
+                                 << " unacknowledged peer messages of finished swap " << swap_id_;
+        }
         ClearSendQueue(queue);
         helper->UpdateDatabase(*swap_);
     }

@@ -3,6 +3,7 @@
 
 #include "common/FastWalletKey.h"
 #include "common/TempHome.h"
+#include "core/swaps/coinswap/DataPart.h"
 #include "core/swaps/coinswap/SendQueue.h"
 #include "core/swaps/coinswap/SwapClock.h"
 #include "core/swaps/coinswap/SwapLog.h"
@@ -42,9 +43,9 @@ constexpr int64_t kStart = 1'800'000'000'000;
 // Simulated swap time, moved by the test (and, when running, by 1 s every 10 ms of real time).
 class SimulatedTime {
 public:
-    SimulatedTime() {
+    // The protocol durations of `timings` with fast real pauses.
+    explicit SimulatedTime(SwapTimings timings = SwapTimings()) {
         SwapClock::SetClock([this] { return now_.load(); });
-        SwapTimings timings;
         timings.worker_step_ms = 10;
         timings.processor_cycle_ms = 5;
         SwapClock::SetTimings(timings);
@@ -89,6 +90,14 @@ GenericP2pMessage Envelope(const std::string& payload) {
     return message;
 }
 
+// Starts both processors and the trade's swap on each.
+void StartOnBoth(const std::shared_ptr<core::trades::ITrade>& trade, SwapTestNode& maker, SwapTestNode& taker) {
+    for (SwapTestNode* node : {&maker, &taker}) {
+        node->processor->Start();
+        node->processor->StartNewSwap(trade);
+    }
+}
+
 QString Folder(const char* name) {
     return TemporaryHome() + "/swap-" + name;
 }
@@ -121,7 +130,11 @@ TEST(SwapProcessorTest, TwoProcessorsOverALossyLinkCheckTheirClocksAndExchangeEv
 }
 
 TEST(SwapProcessorTest, AnUnacknowledgedEntryIsResentEvery30SecondsAndDroppedAfter24Hours) {
-    SimulatedTime time;
+    // The clock check waits longer than the entry lives, so the swap still runs when its day ends:
+    // a finished swap resends nothing at all.
+    SwapTimings timings;
+    timings.utc_check_timeout_ms = 90'000'000;
+    SimulatedTime time(timings);
     LoopbackNetwork network;
     std::atomic<int> sends{0};
     network.SetFilter([&](const std::string&, const std::string&, const std::string& payload) {
@@ -159,12 +172,112 @@ TEST(SwapProcessorTest, AnUnacknowledgedEntryIsResentEvery30SecondsAndDroppedAft
     time.Set(created + 86'500'000);
     std::this_thread::sleep_for(300ms);
     EXPECT_EQ(sends.load(), 3);
-    // The clock check gave up after its five hours and the swap closed once nothing was left to send.
+    // The clock check gives up at its time-out and the swap closes.
+    time.Set(created + 90'000'000);
     ASSERT_TRUE(WaitForCondition([&] { return Finished(taker, "trade-silent"); }));
     const CoinSwap swap = *taker.StoredSwap("trade-silent");
     EXPECT_TRUE(HasSwapLog(swap, "UTC time checking timed out"));
     EXPECT_TRUE(swap.IsErrorMode());
     network.Stop();
+}
+
+TEST(SwapProcessorTest, AFinishedSwapResendsNoUnacknowledgedActionNeitherThenNorAfterARestart) {
+    SimulatedTime time;
+    LoopbackNetwork network;
+    std::atomic<int> takerActions{0};
+    network.SetFilter([&](const std::string& from, const std::string&, const std::string& payload) {
+        const GenericP2pMessage message = Envelope(payload);
+        if (from == "taker-node" && message.has_coin_swap_action()) {
+            takerActions.fetch_add(1);
+        }
+        // Every acknowledgement of the maker is lost: the taker's clock time and step stay
+        // unacknowledged, while the maker's actions and the taker's answers go through.
+        return from != "maker-node" || !message.has_message_confirm();
+    });
+    SwapTestNode maker(network, "maker-node", Folder("maker"), QUuid::createUuid(), 1);
+    SwapTestNode taker(network, "taker-node", Folder("taker"), QUuid::createUuid(), 1);
+    StartOnBoth(MakeScriptedTrade("trade-done", maker, taker), maker, taker);
+    time.Run();
+    ASSERT_TRUE(WaitForCondition([&] {
+        const auto swap = taker.StoredSwap("trade-done");
+        return swap && swap->IsSwapFinished();
+    }, 60s));
+    const int atFinish = takerActions.load();
+    EXPECT_GE(atFinish, 2);  // its clock time and its step, never acknowledged
+
+    // Each second of real time is 100 s of swap time: more than three resend intervals.
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(takerActions.load(), atFinish);
+    ASSERT_TRUE(WaitForCondition([&] { return Finished(taker, "trade-done"); }));
+    EXPECT_TRUE(core::swaps::coinswap::IsSendQueueEmpty(taker.StoredSwap("trade-done")->GetSendQueue()));
+    EXPECT_EQ(ReceivedSteps(*taker.StoredSwap("trade-done")), std::vector<int64_t>{1});
+
+    taker.processor->Stop();
+    taker.processor->Start();
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(takerActions.load(), atFinish);
+    EXPECT_TRUE(taker.processor->GetSwapIds().empty());
+    network.Stop();
+}
+
+TEST(SwapProcessorTest, AStoredSwapResendsItsQueuedActionAfterARestartOnlyWhileItIsNotFinished) {
+    for (const bool finished : {false, true}) {
+        SCOPED_TRACE(finished ? "finished" : "running");
+        const std::string swapId = finished ? "trade-stored-finished" : "trade-stored-running";
+        SimulatedTime time;
+        LoopbackNetwork network;
+        const std::string uuid = "{00000000-0000-4000-8000-0000000000aa}";
+        std::atomic<int> resends{0};
+        network.SetFilter([&](const std::string&, const std::string&, const std::string& payload) {
+            if (Envelope(payload).uuid() == uuid) {
+                resends.fetch_add(1);
+            }
+            return true;
+        });
+        SwapTestNode taker(network, "taker-node", Folder(swapId.c_str()), QUuid::createUuid(), 1);
+        // The maker never answers; the taker's wallet closed with its step unacknowledged, while the
+        // swap exchanged its steps or after it had finished and before its queue was emptied.
+        CoinSwap stored(MakeScriptedTrade(swapId, QUuid::createUuid(), "silent-maker", taker.client_uuid,
+                                          taker.address),
+                        kStart);
+        GenericP2pMessage envelope;
+        envelope.set_uuid(uuid);
+        envelope.set_type(GenericP2pMessage::CoinSwapAction);
+        auto* action = envelope.mutable_coin_swap_action();
+        action->set_uuid(uuid);
+        action->set_action("step");
+        action->set_swap_id(swapId);
+        action->set_data(R"({"i":1})");
+        core::swaps::coinswap::MessageQueue entry;
+        entry.set_create_timestamp_ms(kStart);
+        entry.set_send_timestamp_ms(kStart);
+        entry.set_address("silent-maker");
+        *entry.mutable_message_data() = envelope;
+        core::swaps::coinswap::AddToSendQueue(stored.GetSendQueue(), entry);
+        stored.SetStatesData("state-machine-history", "check-balance");
+        stored.GetCommunication().data["test"]["sent"] = 1;  // the step of the queued entry
+        if (finished) {
+            stored.SetStatesData("state-machine-history", "set-finished-state");
+            stored.SetStatesData("state-machine-history", "wait-send-messages");
+            stored.SetCommonData("swap-is-finished", true);
+        }
+        ASSERT_TRUE(taker.Database()->AddOrUpdateCoinSwap(stored));
+        // The entry is due at the worker's first pass.
+        time.Set(kStart + 60'000);
+        taker.processor->Start();
+
+        if (!finished) {
+            EXPECT_TRUE(WaitForCondition([&] { return resends.load() == 1; }));
+            EXPECT_EQ(taker.StoredSwap(swapId)->GetSendQueue().messages_size(), 1);
+        } else {
+            ASSERT_TRUE(WaitForCondition([&] { return Finished(taker, swapId); }));
+            time.Set(kStart + 120'000);
+            std::this_thread::sleep_for(300ms);
+            EXPECT_EQ(resends.load(), 0);
+            EXPECT_TRUE(core::swaps::coinswap::IsSendQueueEmpty(taker.StoredSwap(swapId)->GetSendQueue()));
+        }
+        network.Stop();
+    }
 }
 
 TEST(SwapProcessorTest, ARepeatedActionIsAnsweredWithTheStoredAcknowledgementAndNeverReachesTheWorkerAgain) {
