@@ -297,15 +297,16 @@ void SwapWorker::ProcessSendQueue() {
     if (removed) {
         helper->UpdateDatabase(*swap_);
     }
-    if (swap_->IsSwapFinished() && !IsSendQueueEmpty(queue)) {
-        // A finished swap waits for nothing from its counterparty: an action the counterparty has
-        // not acknowledged by now (a setup message, a balance check, a notice about a chain) it
-        // will never take or no longer needs, as its own chain and time-outs tell it the rest.
-        // Resending would keep the swap running for the messages' whole lifetime. The emptied
-        // queue is saved before anything could be sent again, so a restart does not revive it.
+    // A swap that ended in error has given the exchange up: an action of it the counterparty has
+    // not acknowledged by now (a setup message, a balance check, a notice about a chain) could only
+    // lead the counterparty on into a swap no longer run here, and resending it would keep the
+    // swap running for the message's whole lifetime. An ended swap drops the rest too when every
+    // entry was marked as not needed once it is over. The emptied queue is saved before anything
+    // could be sent again, so a restart does not revive it.
+    if (swap_->IsSwapFinished() && !IsSendQueueEmpty(queue) && (swap_->IsErrorMode() || AllMessagesMaybeSkipped(queue))) {
         if (!AllMessagesMaybeSkipped(queue)) {
             VLOG_INFO(log::Main) << "Dropped " << queue.messages_size()
-                                 << " unacknowledged peer messages of finished swap " << swap_id_;
+                                 << " unacknowledged peer messages of swap " << swap_id_ << ", ended in error";
         }
         ClearSendQueue(queue);
         helper->UpdateDatabase(*swap_);

@@ -36,7 +36,7 @@ class SwapProcessor;
 
 // Runs one swap: owns its machine, steps it on a thread of its own, records every state change in
 // the record so the swap resumes after a restart, keeps the peer actions until a handler takes
-// them and resends the unacknowledged peer messages until the swap is finished.
+// them and resends the unacknowledged peer messages, those of a swap ended in error no longer.
 class SwapWorker {
 public:
     using CoinSwapAction = velkor::swaps::coinswap::protocol::CoinSwapAction;

@@ -181,105 +181,6 @@ TEST(SwapProcessorTest, AnUnacknowledgedEntryIsResentEvery30SecondsAndDroppedAft
     network.Stop();
 }
 
-TEST(SwapProcessorTest, AFinishedSwapResendsNoUnacknowledgedActionNeitherThenNorAfterARestart) {
-    SimulatedTime time;
-    LoopbackNetwork network;
-    std::atomic<int> takerActions{0};
-    network.SetFilter([&](const std::string& from, const std::string&, const std::string& payload) {
-        const GenericP2pMessage message = Envelope(payload);
-        if (from == "taker-node" && message.has_coin_swap_action()) {
-            takerActions.fetch_add(1);
-        }
-        // Every acknowledgement of the maker is lost: the taker's clock time and step stay
-        // unacknowledged, while the maker's actions and the taker's answers go through.
-        return from != "maker-node" || !message.has_message_confirm();
-    });
-    SwapTestNode maker(network, "maker-node", Folder("maker"), QUuid::createUuid(), 1);
-    SwapTestNode taker(network, "taker-node", Folder("taker"), QUuid::createUuid(), 1);
-    StartOnBoth(MakeScriptedTrade("trade-done", maker, taker), maker, taker);
-    time.Run();
-    ASSERT_TRUE(WaitForCondition([&] {
-        const auto swap = taker.StoredSwap("trade-done");
-        return swap && swap->IsSwapFinished();
-    }, 60s));
-    const int atFinish = takerActions.load();
-    EXPECT_GE(atFinish, 2);  // its clock time and its step, never acknowledged
-
-    // Each second of real time is 100 s of swap time: more than three resend intervals.
-    std::this_thread::sleep_for(1s);
-    EXPECT_EQ(takerActions.load(), atFinish);
-    ASSERT_TRUE(WaitForCondition([&] { return Finished(taker, "trade-done"); }));
-    EXPECT_TRUE(core::swaps::coinswap::IsSendQueueEmpty(taker.StoredSwap("trade-done")->GetSendQueue()));
-    EXPECT_EQ(ReceivedSteps(*taker.StoredSwap("trade-done")), std::vector<int64_t>{1});
-
-    taker.processor->Stop();
-    taker.processor->Start();
-    std::this_thread::sleep_for(1s);
-    EXPECT_EQ(takerActions.load(), atFinish);
-    EXPECT_TRUE(taker.processor->GetSwapIds().empty());
-    network.Stop();
-}
-
-TEST(SwapProcessorTest, AStoredSwapResendsItsQueuedActionAfterARestartOnlyWhileItIsNotFinished) {
-    for (const bool finished : {false, true}) {
-        SCOPED_TRACE(finished ? "finished" : "running");
-        const std::string swapId = finished ? "trade-stored-finished" : "trade-stored-running";
-        SimulatedTime time;
-        LoopbackNetwork network;
-        const std::string uuid = "{00000000-0000-4000-8000-0000000000aa}";
-        std::atomic<int> resends{0};
-        network.SetFilter([&](const std::string&, const std::string&, const std::string& payload) {
-            if (Envelope(payload).uuid() == uuid) {
-                resends.fetch_add(1);
-            }
-            return true;
-        });
-        SwapTestNode taker(network, "taker-node", Folder(swapId.c_str()), QUuid::createUuid(), 1);
-        // The maker never answers; the taker's wallet closed with its step unacknowledged, while the
-        // swap exchanged its steps or after it had finished and before its queue was emptied.
-        CoinSwap stored(MakeScriptedTrade(swapId, QUuid::createUuid(), "silent-maker", taker.client_uuid,
-                                          taker.address),
-                        kStart);
-        GenericP2pMessage envelope;
-        envelope.set_uuid(uuid);
-        envelope.set_type(GenericP2pMessage::CoinSwapAction);
-        auto* action = envelope.mutable_coin_swap_action();
-        action->set_uuid(uuid);
-        action->set_action("step");
-        action->set_swap_id(swapId);
-        action->set_data(R"({"i":1})");
-        core::swaps::coinswap::MessageQueue entry;
-        entry.set_create_timestamp_ms(kStart);
-        entry.set_send_timestamp_ms(kStart);
-        entry.set_address("silent-maker");
-        *entry.mutable_message_data() = envelope;
-        core::swaps::coinswap::AddToSendQueue(stored.GetSendQueue(), entry);
-        stored.SetStatesData("state-machine-history", "check-balance");
-        stored.GetCommunication().data["test"]["sent"] = 1;  // the step of the queued entry
-        if (finished) {
-            stored.SetStatesData("state-machine-history", "set-finished-state");
-            stored.SetStatesData("state-machine-history", "wait-send-messages");
-            stored.SetCommonData("swap-is-finished", true);
-        }
-        ASSERT_TRUE(taker.Database()->AddOrUpdateCoinSwap(stored));
-        // The entry is due at the worker's first pass.
-        time.Set(kStart + 60'000);
-        taker.processor->Start();
-
-        if (!finished) {
-            EXPECT_TRUE(WaitForCondition([&] { return resends.load() == 1; }));
-            EXPECT_EQ(taker.StoredSwap(swapId)->GetSendQueue().messages_size(), 1);
-        } else {
-            ASSERT_TRUE(WaitForCondition([&] { return Finished(taker, swapId); }));
-            time.Set(kStart + 120'000);
-            std::this_thread::sleep_for(300ms);
-            EXPECT_EQ(resends.load(), 0);
-            EXPECT_TRUE(core::swaps::coinswap::IsSendQueueEmpty(taker.StoredSwap(swapId)->GetSendQueue()));
-        }
-        network.Stop();
-    }
-}
-
 TEST(SwapProcessorTest, ARepeatedActionIsAnsweredWithTheStoredAcknowledgementAndNeverReachesTheWorkerAgain) {
     SimulatedTime time;
     LoopbackNetwork network;
@@ -373,6 +274,124 @@ std::string UnusableClockTime(const std::string& swapId) {
     envelope.set_type(GenericP2pMessage::CoinSwapAction);
     *envelope.mutable_coin_swap_action() = forged;
     return envelope.SerializeAsString();
+}
+
+TEST(SwapProcessorTest, ASwapEndedInErrorResendsNoUnacknowledgedActionNeitherThenNorAfterARestart) {
+    SimulatedTime time;
+    LoopbackNetwork network;
+    std::atomic<int> takerActions{0};
+    network.SetFilter([&](const std::string& from, const std::string&, std::string& payload) {
+        const GenericP2pMessage message = Envelope(payload);
+        if (from == "taker-node" && message.has_coin_swap_action()) {
+            takerActions.fetch_add(1);
+        }
+        if (from != "maker-node") {
+            return true;
+        }
+        // The maker sends a clock time the taker refuses, and every acknowledgement of the maker
+        // is lost: the taker's own clock time stays unacknowledged.
+        if (message.has_coin_swap_action() && message.coin_swap_action().action() == "utc-timestamp") {
+            payload = UnusableClockTime("trade-error");
+        }
+        return !message.has_message_confirm();
+    });
+    SwapTestNode maker(network, "maker-node", Folder("maker"), QUuid::createUuid(), 1);
+    SwapTestNode taker(network, "taker-node", Folder("taker"), QUuid::createUuid(), 1);
+    StartOnBoth(MakeScriptedTrade("trade-error", maker, taker), maker, taker);
+    time.Run();
+    ASSERT_TRUE(WaitForCondition([&] {
+        const auto swap = taker.StoredSwap("trade-error");
+        return swap && swap->IsSwapFinished();
+    }, 60s));
+    const int atEnd = takerActions.load();
+    EXPECT_GE(atEnd, 1);  // its clock time, never acknowledged
+    EXPECT_TRUE(taker.StoredSwap("trade-error")->IsErrorMode());
+
+    // Each second of real time is 100 s of swap time: more than three resend intervals.
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(takerActions.load(), atEnd);
+    ASSERT_TRUE(WaitForCondition([&] { return Finished(taker, "trade-error"); }));
+    EXPECT_TRUE(core::swaps::coinswap::IsSendQueueEmpty(taker.StoredSwap("trade-error")->GetSendQueue()));
+
+    taker.processor->Stop();
+    taker.processor->Start();
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(takerActions.load(), atEnd);
+    EXPECT_TRUE(taker.processor->GetSwapIds().empty());
+    network.Stop();
+}
+
+TEST(SwapProcessorTest, AStoredSwapResendsItsQueuedActionAfterARestartUnlessItEndedInError) {
+    struct Case {
+        const char* name;
+        bool finished;
+        bool error;
+        bool resent;
+    };
+    // A swap that ended well may have sent the action its counterparty needs to end as well.
+    const std::vector<Case> cases = {
+        {"running", false, false, true},
+        {"finished", true, false, true},
+        {"ended-in-error", true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string swapId = std::string("trade-stored-") + c.name;
+        SimulatedTime time;
+        LoopbackNetwork network;
+        const std::string uuid = "{00000000-0000-4000-8000-0000000000aa}";
+        std::atomic<int> resends{0};
+        network.SetFilter([&](const std::string&, const std::string&, const std::string& payload) {
+            if (Envelope(payload).uuid() == uuid) {
+                resends.fetch_add(1);
+            }
+            return true;
+        });
+        SwapTestNode taker(network, "taker-node", Folder(swapId.c_str()), QUuid::createUuid(), 1);
+        // The maker never answers; the taker's wallet closed with its step unacknowledged, while the
+        // swap exchanged its steps or after it had ended and before its queue was looked at.
+        CoinSwap stored(MakeScriptedTrade(swapId, QUuid::createUuid(), "silent-maker", taker.client_uuid,
+                                          taker.address),
+                        kStart);
+        GenericP2pMessage envelope;
+        envelope.set_uuid(uuid);
+        envelope.set_type(GenericP2pMessage::CoinSwapAction);
+        auto* action = envelope.mutable_coin_swap_action();
+        action->set_uuid(uuid);
+        action->set_action("step");
+        action->set_swap_id(swapId);
+        action->set_data(R"({"i":1})");
+        core::swaps::coinswap::MessageQueue entry;
+        entry.set_create_timestamp_ms(kStart);
+        entry.set_send_timestamp_ms(kStart);
+        entry.set_address("silent-maker");
+        *entry.mutable_message_data() = envelope;
+        core::swaps::coinswap::AddToSendQueue(stored.GetSendQueue(), entry);
+        stored.SetStatesData("state-machine-history", "check-balance");
+        stored.GetCommunication().data["test"]["sent"] = 1;  // the step of the queued entry
+        if (c.finished) {
+            stored.SetStatesData("state-machine-history", "set-finished-state");
+            stored.SetStatesData("state-machine-history", "wait-send-messages");
+            stored.SetCommonData("swap-is-finished", true);
+        }
+        stored.SetErrorMode(c.error);
+        ASSERT_TRUE(taker.Database()->AddOrUpdateCoinSwap(stored));
+        // The entry is due at the worker's first pass.
+        time.Set(kStart + 60'000);
+        taker.processor->Start();
+
+        if (c.resent) {
+            EXPECT_TRUE(WaitForCondition([&] { return resends.load() == 1; }));
+            EXPECT_EQ(taker.StoredSwap(swapId)->GetSendQueue().messages_size(), 1);
+        } else {
+            ASSERT_TRUE(WaitForCondition([&] { return Finished(taker, swapId); }));
+            time.Set(kStart + 120'000);
+            std::this_thread::sleep_for(300ms);
+            EXPECT_EQ(resends.load(), 0);
+            EXPECT_TRUE(core::swaps::coinswap::IsSendQueueEmpty(taker.StoredSwap(swapId)->GetSendQueue()));
+        }
+        network.Stop();
+    }
 }
 
 TEST(SwapProcessorTest, ActionsOfAnyoneButTheCounterpartyAndItsActionsOnTheSharedTopicAreDropped) {

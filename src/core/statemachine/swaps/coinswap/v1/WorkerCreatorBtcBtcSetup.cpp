@@ -112,11 +112,18 @@ std::optional<std::string> CheckPeerIdentities(IState& state, const std::string&
     return std::nullopt;
 }
 
+// Sends a setup or balance-check message. It is resent until acknowledged while the swap runs,
+// but not once it has ended: a counterparty that funded had it, and one that did not gives its
+// setup up on its own time-out; a late one could only lead it to fund a swap that ended here.
+void SendSetupMessage(IState& state, const nlohmann::json& data, const std::string& action) {
+    HelperOf(state).PeerTwoPeerSend(data, action, SwapOf(state), true);
+}
+
 // Logs the refusal, tells the peer why, and ends the exchange of setup data.
 bool RefuseSetupData(IState& state, const std::string& reason) {
     CoinSwap& swap = SwapOf(state);
     AppendSwapLog(swap, SwapLog::kFailure, reason);
-    HelperOf(state).PeerTwoPeerSend(nlohmann::json{{"reason", reason}}, "communication-data-error", swap);
+    SendSetupMessage(state, nlohmann::json{{"reason", reason}}, "communication-data-error");
     SaveAndSignal(state, swap);
     return state.SetNextState("setup-communication-data-error");
 }
@@ -134,7 +141,7 @@ bool SendSetupData(IState& state, const std::string& section, const char* const 
             data[section + "-" + key] = GetJsonValue(own, section, key);
         }
         StateContextHelper& helper = HelperOf(state);
-        helper.PeerTwoPeerSend(data, action, swap);
+        SendSetupMessage(state, data, action);
         helper.UpdateDatabase(swap);
         return state.SetNextState(next);
     });
@@ -246,7 +253,7 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxCheckBalance() const {
                 }
                 helper.WaitFor(kBalanceRetryMs, kBalanceRetryStepMs);
             }
-            helper.PeerTwoPeerSend(nlohmann::json{{"status", ok ? "success" : "failed"}}, "xxx-check-balance", swap);
+            SendSetupMessage(state, nlohmann::json{{"status", ok ? "success" : "failed"}}, "xxx-check-balance");
             helper.UpdateDatabase(swap);
             return state.SetNextState(ok ? "xxx-wait-check-balance" : "check-balance-error");
         });
@@ -388,7 +395,7 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::CommunicationDataValidateResponse() 
             }
             CoinSwap& swap = SwapOf(state);
             StateContextHelper& helper = HelperOf(state);
-            helper.PeerTwoPeerSend(nlohmann::json{{"state", "approved"}}, "communication-data-approve", swap);
+            SendSetupMessage(state, nlohmann::json{{"state", "approved"}}, "communication-data-approve");
             helper.UpdateDatabase(swap);
             return state.SetNextState("communication-data-wait-accept");
         });

@@ -66,7 +66,8 @@ WorkerCreator::Handler WorkerCreatorUtcTimeCheck::SendTimestamp() const {
         if (!JsonHasKey(swap.GetCommunication().data, own, kTimestampKey)) {
             const int64_t now = SwapClock::NowMs();
             SetJsonInt64(swap.GetCommunication().data, own, kTimestampKey, now);
-            helper.PeerTwoPeerSend(nlohmann::json{{"timestamp-ms", now}}, "utc-timestamp", swap);
+            // Not resent once the swap has ended: a counterparty that went on with the swap had it.
+            helper.PeerTwoPeerSend(nlohmann::json{{"timestamp-ms", now}}, "utc-timestamp", swap, true);
         }
         return state.SetNextState("wait-timestamp");
     };

@@ -197,7 +197,9 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::CommunicationDataWaitApprove() const
                 return state.SetNextState("setup-communication-data-error");
             }
             if (data.is_object() && data.contains("state") && JsonEqualsString(data["state"], "approved")) {
-                helper.PeerTwoPeerSend(nlohmann::json{{"state", "accepted"}}, "communication-data-accept", swap);
+                // Not resent once the swap has ended, as every setup message (a counterparty that
+                // funded had it).
+                helper.PeerTwoPeerSend(nlohmann::json{{"state", "accepted"}}, "communication-data-accept", swap, true);
                 helper.UpdateDatabase(swap);
                 return state.SetNextState("setup-communication-data-success");
             }
