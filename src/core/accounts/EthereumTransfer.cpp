@@ -2,7 +2,6 @@
 
 #include "app/utils/DecimalToInteger.h"
 #include "app/utils/TextUtils.h"
-#include "core/Error.h"
 #include "core/ethereum/aleth/Address.h"
 #include "core/ethereum/solidity/Address.h"
 #include "core/ethereum/solidity/Integer.h"
@@ -42,18 +41,6 @@ bool HasHexPrefix(const std::string& text) {
 }
 
 }  // namespace
-
-std::string FailureText(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const Error& e) {
-        return e.message;
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
 
 uint256_t SendGasPrice(const uint256_t& nodeGasPrice, const uint256_t& cap) {
     const float100_t scaled = float100_t(nodeGasPrice) * float100_t("1.15");

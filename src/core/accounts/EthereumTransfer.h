@@ -6,6 +6,7 @@
 
 #include "app/utils/Float100.h"
 #include "core/accounts/Balance.h"
+#include "core/accounts/FailureText.h"
 #include "core/ethereum/aleth/TransactionBase.h"
 
 #include <exception>
@@ -41,10 +42,6 @@ struct AtExit {
 };
 template <typename Work>
 AtExit(Work) -> AtExit<Work>;
-
-// The text a build or send result carries for a failure: a request error's message, a standard
-// exception's what(), else "unknown error".
-std::string FailureText(std::exception_ptr error);
 
 // The gas of a plain value transfer, and what each byte of call data adds to it.
 inline const uint256_t kTransferGas{21000};
