@@ -7,6 +7,7 @@
 #include "app/wallet/Wallet.h"
 #include "core/Error.h"
 #include "core/accounts/AddressHistoryBuilder.h"
+#include "core/accounts/FailureText.h"
 #include "core/bitcoin/chain/Endorsement.h"
 #include "core/bitcoin/chain/OutPoint.h"
 #include "core/bitcoin/chain/PaymentAddress.h"
@@ -81,18 +82,6 @@ bool IsZero(const Balance& balance) {
 // confirmed + unconfirmed, signed.
 int256_t BalanceSum(const Balance& balance) {
     return int256_t(balance.confirmed) + balance.unconfirmed;
-}
-
-std::string ErrorText(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const Error& e) {
-        return e.message;
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
 }
 
 // Runs `onExit` when the scope ends, also by an exception.
@@ -1119,7 +1108,7 @@ std::future<std::shared_ptr<transaction::IBuildResult>> BitcoinAccount::BuildTra
                 .SetSignedTransaction(outcome.transaction);
         } catch (...) {
             result->SetHasError(true);
-            result->SetError(ErrorText(std::current_exception()));
+            result->SetError(FailureText(std::current_exception()));
         }
         return result;
     });
@@ -1330,7 +1319,7 @@ std::future<std::shared_ptr<transaction::ISendResult>> BitcoinAccount::SendTrans
             result->SetTxid(txid).SetRawTransaction(tx.ToHex(true));
         } catch (...) {
             result->SetHasError(true);
-            result->SetError(ErrorText(std::current_exception()));
+            result->SetError(FailureText(std::current_exception()));
         }
         return result;
     });
