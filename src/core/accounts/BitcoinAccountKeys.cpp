@@ -1,0 +1,308 @@
+// The account's keys and addresses: the receive address, the used keys of both chains checked with
+// the server, swap keys, and the subscriptions to their script hashes.
+
+#include "core/accounts/BitcoinAccount.h"
+
+#include "app/utils/Log.h"
+#include "app/utils/ThreadPool.h"
+#include "app/utils/WalletRunState.h"
+#include "app/wallet/Wallet.h"
+#include "core/Error.h"
+#include "core/bitcoin/chain/Script.h"
+#include "core/bitcoin/chain/SegwitAddress.h"
+#include "core/bitcoin/electrum/BtcTransactionHistoryElement.h"
+#include "core/bitcoin/electrum/RequestHistoryMessage.h"
+#include "core/bitcoin/electrum/ScriptHash.h"
+#include "core/bitcoin/observer/BitcoinObserver.h"
+#include "core/coins/Coin.h"
+#include "core/database/IVelkorDatabase.h"
+#include "core/hdwallet/AddressState.h"
+#include "core/hdwallet/HDWallet.h"
+#include "core/hdwallet/HDWalletState.h"
+#include "core/hdwallet/HDWalletWrapper.h"
+#include "core/hdwallet/KeyDataGuard.h"
+#include "core/hdwallet/KeyRequest.h"
+
+#include <algorithm>
+
+namespace velkor::core::accounts {
+
+namespace {
+
+using bitcoin::chain::Script;
+using bitcoin::electrum::BtcTransactionHistoryElement;
+using hdwallet::KeyData;
+using hdwallet::KeyRequest;
+using hdwallet::KeyStore;
+
+constexpr int kAccounts = log::Accounts;
+constexpr int kDatabase = log::Database;
+
+}  // namespace
+
+// ---- keys and addresses --------------------------------------------------------------------
+
+std::string BitcoinAccount::GetBech32Hrp(bool testnet) const {
+    return testnet ? "tb" : "bc";
+}
+
+std::string BitcoinAccount::GetAddressByKey(const KeyData& key) const {
+    const Script script = Script::PayToWitnessPublicKeyHash(key.public_key);
+    const auto program = script.GetWitnessProgram();
+    if (!program) {
+        return std::string();
+    }
+    return bitcoin::chain::EncodeSegwitAddress(GetNetworkBech32Hrp(), 0, program->program);
+}
+
+std::string BitcoinAccount::GetKeyScriptHash(const KeyData& key) const {
+    return bitcoin::electrum::ScriptHashOf(Script::PayToWitnessPublicKeyHash(key.public_key));
+}
+
+std::optional<std::string> BitcoinAccount::GetAddressScriptHash(const std::string& text) const {
+    const auto program = bitcoin::chain::DecodeSegwitAddress(GetNetworkBech32Hrp(), text);
+    if (!program || program->version != 0 || program->program.size() != 20) {
+        return std::nullopt;
+    }
+    return bitcoin::electrum::ScriptHashOf(Script::PayToWitness(0, program->program));
+}
+
+std::optional<std::string> BitcoinAccount::GetCurrentAddress() const {
+    std::lock_guard lock(address_mutex);
+    if (!address || address->empty()) {
+        return std::nullopt;
+    }
+    return address;
+}
+
+KeyStore::UpdateResult BitcoinAccount::UpdateKeyFunc(const KeyData& key) {
+    const KeyStore::UpdateResult failure{false, false, false, false};
+    try {
+        const auto database = wallet->GetDatabase();
+        if (!database) {
+            VLOG_ERROR(kDatabase) << "Error creating database instance";
+            return failure;
+        }
+        std::optional<std::vector<BtcTransactionHistoryElement>> stored;
+        if (!database->GetBtcTxHistory(coin->coin_uid, key.path, stored)) {
+            VLOG_ERROR(kAccounts) << "Failed to get BTC tx history";
+            stored.reset();
+        }
+        if (stored && !stored->empty()) {
+            return {true, true, true, false};
+        }
+        if (observer == nullptr || !connected.load()) {
+            return failure;
+        }
+        const auto history =
+            observer->SendRequestWithTimeout<bitcoin::electrum::RequestHistoryMessage>(GetKeyScriptHash(key));
+        if (stored && !history.empty()) {
+            // The key was known without history and has been paid since: what the store holds of
+            // its balance and outputs is out of date. Refreshed before the history is stored, so
+            // that a failure here is retried on the next check.
+            GetBalance(key, true);
+            GetUTXOs(key, true);
+        }
+        if (!database->AddOrUpdateBtcTxHistory(coin->coin_uid, key.path, history)) {
+            VLOG_ERROR(kAccounts) << "Failed to add or update BTC tx history";
+        }
+        const bool used = !history.empty();
+        return {true, used, used, false};
+    } catch (const Error& e) {
+        VLOG_WARN(kAccounts) << "Key update failed: " << e.message;
+    } catch (const std::exception& e) {
+        VLOG_WARN(kAccounts) << "Key update failed: " << e.what();
+    } catch (...) {
+        VLOG_WARN(kAccounts) << "Key update failed: unknown exception";
+    }
+    return failure;
+}
+
+std::vector<KeyData> BitcoinAccount::GetChainUsedKeys(int change, bool includeLocked, bool* complete) {
+    hdwallet::DerivationPath path = coin->GetDerivationPath();
+    if (!path.SetChange(change)) {
+        throw std::runtime_error(change == 0 ? "failed to set category index" : "failed to set change index");
+    }
+    // A key that cannot be checked while it is created ends the scan with no keys at all; one
+    // that cannot be re-checked keeps what was known of it.
+    const auto update = [this, complete](const KeyData& key) {
+        const KeyStore::UpdateResult result = UpdateKeyFunc(key);
+        if (!result.ok && complete != nullptr) {
+            *complete = false;
+        }
+        return result;
+    };
+    KeyRequest request;
+    request.SetPath(path).SetCoin(coin).SetIncludeLocked(includeLocked).SetUpdateFunc(update);
+    auto lock = hd_wallet->Lock();
+    return lock->GetCoinUsedKeys(request);
+}
+
+std::vector<KeyData> BitcoinAccount::GetUsedKeysList(bool includeLocked, bool requireComplete) {
+    // Held over the scan as well: the receive address cannot move on between the scan and the look
+    // at the current key, so a key just paid is either still the current one or already marked
+    // used, and never missing from the list.
+    std::lock_guard lock(key_mutex);
+    bool complete = true;
+    std::vector<KeyData> keys = GetChainUsedKeys(0, includeLocked, &complete);
+    std::vector<KeyData> change = GetChainUsedKeys(1, includeLocked, &complete);
+    if (requireComplete && !complete) {
+        throw std::runtime_error("not every key could be checked");
+    }
+    keys.insert(keys.end(), change.begin(), change.end());
+    if (key_guard && key_guard->GetKeyData()) {
+        const KeyData& current = *key_guard->GetKeyData();
+        const bool listed =
+            std::any_of(keys.begin(), keys.end(), [&](const KeyData& key) { return key.path == current.path; });
+        if (!listed) {
+            keys.push_back(current);
+        }
+    }
+    return keys;
+}
+
+std::vector<std::string> BitcoinAccount::GetUsedAddresses(bool includeLocked) {
+    std::vector<std::string> addresses;
+    for (const auto& key : GetUsedKeysList(includeLocked)) {
+        addresses.push_back(GetAddressByKey(key));
+    }
+    return addresses;
+}
+
+std::shared_ptr<hdwallet::KeyDataGuard> BitcoinAccount::GetKeyDataGuard(coins::CategoryIndexType category) {
+    hdwallet::DerivationPath path = coin->GetDerivationPath();
+    if (!path.SetChange(static_cast<int32_t>(category))) {
+        throw std::runtime_error("failed to set category index");
+    }
+    KeyRequest request;
+    request.SetPath(path).SetCoin(coin).SetPersistLock(false).SetUpdateFunc(
+        [this](const KeyData& key) { return UpdateKeyFunc(key); });
+    std::shared_ptr<hdwallet::KeyDataGuard> guard;
+    {
+        auto lock = hd_wallet->Lock();
+        guard = lock->GetCoinKeyDataGuard(request);
+    }
+    if (!guard) {
+        throw std::runtime_error("failed to get key data");
+    }
+    return guard;
+}
+
+std::shared_ptr<hdwallet::KeyDataGuard> BitcoinAccount::FindKeyDataGuard(const hdwallet::DerivationPath& path) {
+    KeyRequest request;
+    request.SetPath(path).SetCoin(coin).SetUpdateFunc([this](const KeyData& key) { return UpdateKeyFunc(key); });
+    std::shared_ptr<hdwallet::KeyDataGuard> guard;
+    {
+        auto lock = hd_wallet->Lock();
+        guard = lock->FindCoinKeyDataGuard(request);
+    }
+    if (!guard) {
+        throw std::runtime_error("failed to find key data");
+    }
+    return guard;
+}
+
+std::future<std::shared_ptr<hdwallet::KeyDataGuard>> BitcoinAccount::GetSwapKeyDataGuard(
+    coins::CategoryIndexType category) {
+    return pool->submit([this, category]() -> std::shared_ptr<hdwallet::KeyDataGuard> {
+        auto guard = GetKeyDataGuard(category);
+        const KeyData key = *guard->GetKeyData();
+        pool->submit([this, key] { SubscribeUpdates(key); });
+        hdwallet::AddressState state(*guard);
+        state.SetSwapLocked(true);
+        hdwallet::HDWalletState states(wallet->GetDatabaseSettings());
+        if (!states.SaveState(coin->coin_uid, state)) {
+            return nullptr;
+        }
+        guard->SetUnlockOnRelease(false);
+        guard->SetRemoveStateOnRelease(false);
+        return guard;
+    });
+}
+
+std::future<std::shared_ptr<hdwallet::KeyDataGuard>> BitcoinAccount::FindSwapKeyDataGuard(
+    const hdwallet::DerivationPath& path) {
+    return pool->submit([this, path]() -> std::shared_ptr<hdwallet::KeyDataGuard> {
+        auto guard = FindKeyDataGuard(path);
+        if (guard) {
+            const KeyData key = *guard->GetKeyData();
+            pool->submit([this, key] { SubscribeUpdates(key); });
+        }
+        return guard;
+    });
+}
+
+void BitcoinAccount::ScheduleUpdateAddress(uint64_t ms) {
+    Q_EMIT ScheduleOperation(ms, [this] { UpdateAddress(); });
+}
+
+void BitcoinAccount::UpdateAddress() {
+    pool->submit([this] {
+        try {
+            std::unique_lock keyLock(key_mutex);
+            {
+                std::lock_guard lock(address_mutex);
+                address.reset();
+            }
+            // The release unlocks the old key and marks it for a re-check, so a key that was paid
+            // meanwhile counts as used in the next scan and the address moves on.
+            key_guard.reset();
+            key_guard = GetKeyDataGuard(coins::CategoryIndexType::Receive);
+            const KeyData key = *key_guard->GetKeyData();
+            pool->submit([this, key] { SubscribeUpdates(key); });
+            const std::string text = GetAddressByKey(key);
+            {
+                std::lock_guard lock(address_mutex);
+                address = text;
+            }
+            keyLock.unlock();
+            if (text.empty()) {
+                ScheduleUpdateAddress(kAddressRetryMs);
+                return;
+            }
+            UpdateBalance();
+            Q_EMIT AddressUpdated(text);
+        } catch (const std::exception& e) {
+            VLOG_WARN(kAccounts) << "Address update failed: " << e.what();
+            ScheduleUpdateAddress(kAddressRetryMs);
+        }
+    });
+}
+
+std::future<IAccount::Addresses> BitcoinAccount::GetAllAddresses() {
+    return pool->submit([this] { return GetUsedAddresses(false); });
+}
+
+void BitcoinAccount::RequestAllAddresses(QUuid uuid) {
+    pool->submit([this, uuid] { Q_EMIT ResponseAllAddresses(uuid, GetUsedAddresses(false)); });
+}
+
+void BitcoinAccount::SubscribeUsedKeys() {
+    RequireConnected();
+    for (const auto& key : GetUsedKeysList(true)) {
+        if (utils::WalletRunState::IsStopping(wallet->GetWalletId().text)) {
+            return;
+        }
+        observer->SubscribeScriptHash(GetKeyScriptHash(key));
+    }
+}
+
+void BitcoinAccount::SubscribeUpdates(const KeyData& key) {
+    RequireConnected();
+    observer->SubscribeScriptHash(GetKeyScriptHash(key));
+}
+
+void BitcoinAccount::RecheckKey(const std::function<bool(const KeyData&)>& filter) {
+    KeyRequest request;
+    request.SetFilter(filter).SetUpdateFunc([this](const KeyData& key) { return UpdateKeyFunc(key); });
+    bool updated = false;
+    {
+        auto lock = hd_wallet->Lock();
+        updated = lock->UpdateKeyData(request);
+    }
+    if (updated) {
+        UpdateBalance();
+    }
+}
+
+}  // namespace velkor::core::accounts

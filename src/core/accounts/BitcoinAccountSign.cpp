@@ -1,0 +1,260 @@
+// Signing the inputs of a payment with the account's keys, and broadcasting it.
+
+#include "core/accounts/BitcoinAccount.h"
+
+#include "app/utils/Log.h"
+#include "app/utils/ThreadPool.h"
+#include "core/Error.h"
+#include "core/accounts/FailureText.h"
+#include "core/bitcoin/chain/Endorsement.h"
+#include "core/bitcoin/chain/OutPoint.h"
+#include "core/bitcoin/chain/Script.h"
+#include "core/bitcoin/electrum/SendTransactionMessage.h"
+#include "core/bitcoin/observer/BitcoinObserver.h"
+#include "core/hdwallet/KeyDataGuard.h"
+#include "core/transaction/BtcBuildResult.h"
+#include "core/transaction/BtcSendResult.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace velkor::core::accounts {
+
+namespace {
+
+using bitcoin::BtcUtxo;
+using bitcoin::KeyUtxos;
+using bitcoin::UtxoData;
+using bitcoin::UtxoType;
+using bitcoin::chain::Bytes;
+using bitcoin::chain::Script;
+using bitcoin::chain::Transaction;
+using hdwallet::KeyData;
+
+constexpr int kAccounts = log::Accounts;
+
+}  // namespace
+
+// ---- signing -------------------------------------------------------------------------------
+
+bool BitcoinAccount::FillAndSignInputs(const UtxoData& selection, Transaction& tx, Endorsements& endorsements) const {
+    return FillInputs(selection, tx, endorsements) && SignInputs(selection, tx, endorsements);
+}
+
+bool BitcoinAccount::FillInputs(const UtxoData& selection, Transaction& tx, Endorsements&) const {
+    tx.inputs.clear();
+    for (const auto& entry : selection) {
+        for (const auto& utxo : entry.utxos) {
+            bitcoin::chain::Input input;
+            if (!FillInput(utxo, input)) {
+                return false;
+            }
+            tx.inputs.push_back(std::move(input));
+        }
+    }
+    return true;
+}
+
+bool BitcoinAccount::FillInput(const BtcUtxo& utxo, bitcoin::chain::Input& input) const {
+    const auto hash = bitcoin::chain::HashFromHex(utxo.tx_hash);
+    if (!hash || utxo.tx_pos < 0 || utxo.tx_pos > std::numeric_limits<uint32_t>::max()) {
+        return false;
+    }
+    input.previous = {*hash, static_cast<uint32_t>(utxo.tx_pos)};
+    input.sequence = bitcoin::chain::Input::kFinalSequence;
+    input.script = Script();
+    return true;
+}
+
+bool BitcoinAccount::SignInputs(const UtxoData& selection, Transaction& tx, Endorsements& endorsements) const {
+    uint32_t index = 0;
+    for (const auto& entry : selection) {
+        for (const auto& utxo : entry.utxos) {
+            if (!SignInput(entry, utxo, index, tx, endorsements)) {
+                return false;
+            }
+            ++index;
+        }
+    }
+    return true;
+}
+
+bool BitcoinAccount::SignInput(const KeyUtxos& entry, const BtcUtxo& utxo, uint32_t index, Transaction& tx,
+                               Endorsements& endorsements) const {
+    if (index >= tx.inputs.size() || !entry.key) {
+        return false;
+    }
+    const Bytes& secret = entry.key->private_key;
+    const Bytes& publicKey = entry.key->public_key;
+    const uint64_t value = static_cast<uint64_t>(std::max<int64_t>(utxo.value, 0));
+    Script scriptCode;
+    bitcoin::chain::ScriptVersion version = bitcoin::chain::ScriptVersion::WitnessV0;
+    switch (utxo.utxo_type) {
+        case UtxoType::WITNESS_V0_KEYHASH:
+        case UtxoType::PUBKEYHASH:
+            scriptCode = Script::KeyHashScriptCode(publicKey);
+            break;
+        case UtxoType::WITNESS_V0_SCRIPTHASH:
+            scriptCode = Script::Multisig(1, {publicKey});
+            break;
+        case UtxoType::PUBKEY:
+            scriptCode = Script::PayToPublicKey(publicKey);
+            break;
+        default:
+            return false;
+    }
+    const bool legacy = utxo.utxo_type == UtxoType::PUBKEY || utxo.utxo_type == UtxoType::PUBKEYHASH;
+    if (legacy) {
+        version = bitcoin::chain::ScriptVersion::Unversioned;
+    }
+    Bytes endorsement;
+    if (!CreateEndorsement(endorsement, secret, scriptCode, tx, index, bitcoin::chain::sighash::kAll, version, value)) {
+        return false;
+    }
+    endorsements.emplace(index, endorsement);
+    auto& input = tx.inputs[index];
+    const auto push = [](Bytes& out, const Bytes& data) {
+        // Both pushes are below 76 bytes (endorsement, compressed key): one length byte.
+        out.push_back(static_cast<uint8_t>(data.size()));
+        out.insert(out.end(), data.begin(), data.end());
+    };
+    switch (utxo.utxo_type) {
+        case UtxoType::WITNESS_V0_KEYHASH:
+            input.witness = {endorsement, publicKey};
+            input.script = Script();
+            break;
+        case UtxoType::WITNESS_V0_SCRIPTHASH:
+            input.witness = {Bytes(), endorsement, scriptCode.GetBytes()};
+            input.script = Script();
+            break;
+        case UtxoType::PUBKEY: {
+            Bytes script;
+            push(script, endorsement);
+            input.script = Script(script);
+            input.witness.clear();
+            break;
+        }
+        default: {
+            Bytes script;
+            push(script, endorsement);
+            push(script, publicKey);
+            input.script = Script(script);
+            input.witness.clear();
+            break;
+        }
+    }
+    return true;
+}
+
+bitcoin::chain::Hash32 BitcoinAccount::GenerateSignatureHash(const Transaction& tx, uint32_t index,
+                                                             const Script& scriptCode, uint8_t sighashType,
+                                                             bitcoin::chain::ScriptVersion version,
+                                                             uint64_t value) const {
+    return bitcoin::chain::GenerateSignatureHash(tx, index, scriptCode, sighashType, version, value,
+                                                 GetSighashTypeConverter());
+}
+
+bool BitcoinAccount::CheckSignature(const bitcoin::chain::CompactSignature& signature, uint8_t sighashType,
+                                    const Bytes& publicKey, const Script& scriptCode, const Transaction& tx,
+                                    uint32_t index, bitcoin::chain::ScriptVersion version, uint64_t value) const {
+    return bitcoin::chain::CheckSignature(signature, sighashType, publicKey, scriptCode, tx, index, version, value,
+                                          GetSighashTypeConverter());
+}
+
+bool BitcoinAccount::CreateEndorsement(Bytes& endorsement, const Bytes& secret, const Script& scriptCode,
+                                       const Transaction& tx, uint32_t index, uint8_t sighashType,
+                                       bitcoin::chain::ScriptVersion version, uint64_t value) const {
+    // The legacy hash takes no converter.
+    const bool witness = version == bitcoin::chain::ScriptVersion::WitnessV0;
+    return bitcoin::chain::CreateEndorsement(endorsement, secret, scriptCode, tx, index, sighashType, version, value,
+                                             witness ? GetSighashTypeConverter() : nullptr,
+                                             witness ? GetDerSighashTypeConverter() : nullptr);
+}
+
+std::optional<std::pair<uint8_t, bitcoin::chain::CompactSignature>> BitcoinAccount::ParseEndorsement(
+    const Bytes& endorsement) const {
+    return bitcoin::chain::ParseEndorsement(endorsement);
+}
+
+std::optional<Bytes> BitcoinAccount::EncodeEndorsement(const bitcoin::chain::CompactSignature& signature,
+                                                       uint32_t sighashType) const {
+    return bitcoin::chain::EncodeEndorsement(signature, sighashType, GetDerSighashTypeConverter());
+}
+
+bool BitcoinAccount::CheckBroadcastError(bool inputsSpent, const std::string& error) const {
+    std::string lower = error;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (inputsSpent) {
+        return lower.find("bad-txns-inputs-missingorspent") != std::string::npos;
+    }
+    return lower.find("transaction already in block chain") != std::string::npos;
+}
+
+// ---- sending -------------------------------------------------------------------------------
+
+std::string BitcoinAccount::BroadcastTransaction(const Transaction& tx, const KeyGuards& guards) {
+    RequireConnected();
+    std::vector<KeyData> keys;
+    for (const auto& guard : guards) {
+        if (guard && guard->GetKeyData()) {
+            keys.push_back(*guard->GetKeyData());
+        }
+    }
+    // Subscribed before the broadcast leaves, so that the server has the subscriptions when the
+    // payment reaches its mempool and tells of it.
+    for (const auto& key : keys) {
+        SubscribeUpdates(key);
+    }
+    // The raw transaction stays out of the log: a swap's redeem carries its secret.
+    const std::string hex = tx.ToHex(true);
+    VLOG_VERBOSE(kAccounts) << "Send transaction " << bitcoin::chain::HashToHex(tx.Txid());
+    const std::string txid = observer->SendRequestWithTimeout<bitcoin::electrum::SendTransactionMessage>(hex);
+    VLOG_VERBOSE(kAccounts) << "Transaction broadcasted, txhash: " << txid;
+    pool->submit([this, keys] {
+        // A change key stays locked while its guard lives, and a locked key counts in the balance
+        // only once it is known to be used. Its notification can come late or not at all, so it is
+        // checked here, now that its history holds the payment.
+        for (const auto& key : keys) {
+            RecheckKey([path = key.path](const KeyData& candidate) { return candidate.path == path; });
+            GetBalance(key, true);
+            GetUTXOs(key, true);
+        }
+        UpdateBalance();
+    });
+    return txid;
+}
+
+std::future<std::shared_ptr<transaction::ISendResult>> BitcoinAccount::SendTransaction(
+    std::shared_ptr<transaction::IBuildResult> built) {
+    return pool->submit([this, built]() -> std::shared_ptr<transaction::ISendResult> {
+        auto result = std::make_shared<transaction::BtcSendResult>();
+        result->SetBuildResult(built);
+        try {
+            RequireConnected();
+            const auto btc = std::dynamic_pointer_cast<transaction::BtcBuildResult>(built);
+            if (!btc || !btc->GetSignedTransaction()) {
+                throw std::runtime_error("invalid signed transaction");
+            }
+            const Transaction& tx = *btc->GetSignedTransaction();
+            const std::string txid = BroadcastTransaction(tx, btc->GetKeyDataGuards().value_or(KeyGuards()));
+            result->SetTxid(txid).SetRawTransaction(tx.ToHex(true));
+        } catch (...) {
+            result->SetHasError(true);
+            result->SetError(FailureText(std::current_exception()));
+        }
+        return result;
+    });
+}
+
+std::future<std::string> BitcoinAccount::SendTransaction(const TransactionData& data) {
+    return pool->submit([this, data] {
+        try {
+            return BroadcastTransaction(data.transaction, data.key_guards);
+        } catch (const Error& e) {
+            // The send dialog catches standard exceptions: the server's text travels in one.
+            throw std::runtime_error(e.message);
+        }
+    });
+}
+
+}  // namespace velkor::core::accounts
