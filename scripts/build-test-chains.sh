@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the programs of the local test chains into <build>/gobin: btcd, geth and our launcher
-# velkor-testchain (tests/chains), and compiles the contracts the Ethereum tests deploy into
+# velkor-testchain (tests/chains), installs ElectrumX (pinned by tests/chains/electrumx-requirements.txt)
+# into the virtual environment <build>/electrumx, and compiles the contracts the Ethereum tests deploy into
 # <build>/gobin/TestContracts.json with solc from npm. Module versions are pinned by tests/chains/go.mod and go.sum;
 # Go's module and build caches make repeat runs, and fresh clones on the same machine, cheap.
 set -euo pipefail
@@ -31,3 +32,12 @@ if ! cmp -s "$root/tests/chains/solidity/package-lock.json" "$sol/package-lock.j
 fi
 NODE_PATH="$sol/node_modules" node "$root/tests/chains/solidity/compile.js" > "$build/gobin/TestContracts.json.part"
 mv "$build/gobin/TestContracts.json.part" "$build/gobin/TestContracts.json"
+
+# ElectrumX from PyPI, reinstalled only when the pinned list changes.
+ex="$build/electrumx"
+if ! cmp -s "$root/tests/chains/electrumx-requirements.txt" "$ex/requirements.txt" || [[ ! -x "$ex/bin/electrumx_server" ]]; then
+  rm -rf "$ex"
+  python3 -m venv "$ex"
+  "$ex/bin/pip" install --quiet --disable-pip-version-check -r "$root/tests/chains/electrumx-requirements.txt"
+  cp "$root/tests/chains/electrumx-requirements.txt" "$ex/requirements.txt"
+fi

@@ -18,6 +18,9 @@ TEST_PKGS=(
   iproute2 util-linux monero
   # solc from npm compiles the contracts the Ethereum tests deploy (npm: below).
   nodejs
+  # ElectrumX, a stock Electrum server, runs from a virtual environment (scripts/build-test-chains.sh);
+  # Debian's electrum client checks that our Electrum front serves a stock desktop wallet.
+  python3-venv electrum
 )
 
 want=("${BUILD_PKGS[@]}")

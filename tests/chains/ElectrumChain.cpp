@@ -7,12 +7,28 @@
 
 namespace velkor::test {
 
-ElectrumChain::ElectrumChain(Kind kind, int premineBlocks)
+namespace {
+
+QStringList LauncherArguments(ElectrumChain::Kind kind, int premineBlocks, ElectrumChain::Server server) {
+    QStringList args{"--premine", QString::number(premineBlocks)};
+    if (server == ElectrumChain::Server::ElectrumX) {
+        if (kind != ElectrumChain::Kind::Bitcoin) {
+            throw std::runtime_error("ElectrumX serves the Bitcoin chain only");
+        }
+        args << "--electrumx" << QStringLiteral(VELKOR_ELECTRUMX_PROGRAM);
+    }
+    return args;
+}
+
+}  // namespace
+
+ElectrumChain::ElectrumChain(Kind kind, int premineBlocks, Server server)
     : kind_(kind),
-      process_(kind == Kind::Bitcoin ? "bitcoin" : "orvelle", {"--premine", QString::number(premineBlocks)}) {}
+      server_(server),
+      process_(kind == Kind::Bitcoin ? "bitcoin" : "orvelle", LauncherArguments(kind, premineBlocks, server)) {}
 
 QUrl ElectrumChain::ElectrumUrl() const {
-    return QUrl(process_.Endpoint("electrum"));
+    return QUrl(process_.Endpoint(server_ == Server::ElectrumX ? "electrumx" : "electrum"));
 }
 
 QString ElectrumChain::CaFile() const {
@@ -58,6 +74,14 @@ void ElectrumChain::SetFaults(bool refuseBroadcast, bool stall) {
 
 void ElectrumChain::RefuseMethods(const QStringList& methods) {
     process_.Control("set_faults", {{"refuse_methods", QJsonArray::fromStringList(methods)}});
+}
+
+void ElectrumChain::SetProtocolVersion(const QString& version) {
+    process_.Control("set_faults", {{"protocol_version", version}});
+}
+
+QString ElectrumChain::ElectrumTcpAddress() const {
+    return process_.Endpoint(server_ == Server::ElectrumX ? "electrumx_tcp" : "electrum_tcp");
 }
 
 void ElectrumChain::SetFeeRate(double coinsPerKvB) {

@@ -15,13 +15,19 @@ namespace velkor::test {
 class ElectrumChain {
 public:
     enum class Kind { Bitcoin, Orvelle };
+    // Which Electrum server ElectrumUrl() and ElectrumTcpAddress() name: our front, or (Bitcoin
+    // only) ElectrumX from PyPI run over the same node; the front runs in either case.
+    enum class Server { Front, ElectrumX };
 
     // Starts the chain with premineBlocks blocks (101 makes the first coinbase spendable).
-    explicit ElectrumChain(Kind kind, int premineBlocks = 101);
+    explicit ElectrumChain(Kind kind, int premineBlocks = 101, Server server = Server::Front);
 
     Kind GetKind() const { return kind_; }
-    // wss:// URL of the Electrum front; its certificate is signed by the CA in CaFile().
+    Server GetServer() const { return server_; }
+    // wss:// URL of the Electrum server; its certificate is signed by the CA in CaFile().
     QUrl ElectrumUrl() const;
+    // host:port of the same front in plain TCP, one JSON message per line (the stock clients' way).
+    QString ElectrumTcpAddress() const;
     // PEM file of the certificate authority made for this run.
     QString CaFile() const;
     // btcd's JSON-RPC URL with its credentials (Bitcoin only).
@@ -42,6 +48,7 @@ public:
     Payment Fund(const QString& address, qint64 sats, bool mine = true);
     Payment FundScript(const QByteArray& script, qint64 sats, bool mine = true);
 
+    // The faults below act on the front only.
     // Closes every open Electrum connection; returns how many there were.
     int DropConnections();
     // refuseBroadcast: every broadcast fails; stall: requests are read and never answered.
@@ -49,6 +56,9 @@ public:
     // The front answers these methods (e.g. "blockchain.scripthash.get_balance") with an error
     // until they are replaced; an empty list refuses none. The other faults stay as they are.
     void RefuseMethods(const QStringList& methods);
+    // Makes every later "server.version" answer this protocol version whatever the client asks;
+    // an empty text negotiates again.
+    void SetProtocolVersion(const QString& version);
     // Fixes the answer of blockchain.estimatefee (coins per 1000 vbytes); 0 asks the node again.
     void SetFeeRate(double coinsPerKvB);
 
@@ -64,6 +74,7 @@ private:
     Payment FundWith(const QJsonObject& params);
 
     Kind kind_;
+    Server server_;
     ChainProcess process_;
 };
 

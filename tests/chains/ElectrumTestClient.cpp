@@ -29,8 +29,8 @@ bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {
 
 }  // namespace
 
-ElectrumTestClient::ElectrumTestClient(const QUrl& url, const QString& caFile, int timeoutMs)
-    : socket_(std::make_unique<QWebSocket>()) {
+ElectrumTestClient::ElectrumTestClient(const QUrl& url, const QString& caFile, int timeoutMs, bool identify)
+    : socket_(std::make_unique<QWebSocket>()), versioned_(!identify) {
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
     tls.setCaCertificates(QSslCertificate::fromPath(caFile));
     tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
@@ -64,6 +64,16 @@ void ElectrumTestClient::OnText(const QString& text) {
 }
 
 ElectrumTestClient::Reply ElectrumTestClient::Call(const QString& method, const QJsonArray& params, int timeoutMs) {
+    // Servers close a session whose first request is anything else.
+    if (!versioned_) {
+        versioned_ = true;
+        if (method != QLatin1String("server.version")) {
+            const Reply version = Call(QStringLiteral("server.version"), {"velkor-test", "1.4"}, timeoutMs);
+            if (!version.answered || version.isError) {
+                return version;
+            }
+        }
+    }
     const QString id = QString::number(nextId_++);
     const QJsonObject request{{"jsonrpc", "2.0"}, {"method", method}, {"params", params}, {"id", id}};
     socket_->sendTextMessage(QString::fromUtf8(QJsonDocument(request).toJson(QJsonDocument::Compact)) + "\n");

@@ -19,8 +19,9 @@ namespace velkor::test {
 // server pushed. Waits run a local event loop with a bound.
 class ElectrumTestClient {
 public:
-    // Connects; throws std::runtime_error when the connection is not open within timeoutMs.
-    ElectrumTestClient(const QUrl& url, const QString& caFile, int timeoutMs = 15000);
+    // Connects; throws std::runtime_error when the connection is not open within timeoutMs. With
+    // `identify` false nothing is sent unasked, so a test can open with any request it likes.
+    ElectrumTestClient(const QUrl& url, const QString& caFile, int timeoutMs = 15000, bool identify = true);
     ~ElectrumTestClient();
 
     struct Reply {
@@ -30,7 +31,8 @@ public:
         QString message;
         QJsonValue result;
     };
-    // Sends one request and waits for the reply with the same id.
+    // Sends one request and waits for the reply with the same id. The first call of a connection
+    // that is not "server.version" sends that first, as servers require.
     Reply Call(const QString& method, const QJsonArray& params = {}, int timeoutMs = 20000);
     // Like Call, but throws unless the reply is a result.
     QJsonValue Result(const QString& method, const QJsonArray& params = {});
@@ -46,6 +48,7 @@ private:
 
     std::unique_ptr<QWebSocket> socket_;
     int nextId_ = 1;
+    bool versioned_ = false;
     QList<QJsonObject> replies_;
     QList<QJsonObject> notifications_;
 };

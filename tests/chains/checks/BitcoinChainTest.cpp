@@ -4,7 +4,9 @@
 #include "chains/TestTransaction.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
+#include <QTcpSocket>
 
 #include <gtest/gtest.h>
 
@@ -154,6 +156,85 @@ TEST(BitcoinChain, TestFaultsRefuseBroadcastsAndMethodsStallAndDropConnections) 
     EXPECT_TRUE(client.WaitDisconnected());
     ElectrumTestClient again(chain.ElectrumUrl(), chain.CaFile());
     EXPECT_TRUE(again.Call("server.ping").answered);
+}
+
+// The merkle root a branch of blockchain.transaction.get_merkle leads to, in display order.
+QByteArray MerkleRoot(const QString& txid, const QJsonArray& branch, int pos) {
+    QByteArray hash = QByteArray::fromHex(txid.toLatin1());
+    std::reverse(hash.begin(), hash.end());
+    for (const auto& item : branch) {
+        QByteArray sibling = QByteArray::fromHex(item.toString().toLatin1());
+        std::reverse(sibling.begin(), sibling.end());
+        hash = Sha256(Sha256((pos & 1) != 0 ? sibling + hash : hash + sibling));
+        pos >>= 1;
+    }
+    std::reverse(hash.begin(), hash.end());
+    return hash.toHex();
+}
+
+TEST(BitcoinChain, FrontSpeaksAsStockServersDoVersionFirstWithMerkleProofsOverWebSocketAndTcp) {
+    ElectrumChain chain(ElectrumChain::Kind::Bitcoin);
+
+    // A session that opens with anything but server.version is answered with an error and closed.
+    ElectrumTestClient rude(chain.ElectrumUrl(), chain.CaFile(), 15000, false);
+    EXPECT_TRUE(rude.Call("server.ping").isError);
+    EXPECT_TRUE(rude.WaitDisconnected());
+    // So is one whose versions the front does not speak.
+    ElectrumTestClient future(chain.ElectrumUrl(), chain.CaFile(), 15000, false);
+    const auto refused = future.Call("server.version", {"x", QJsonArray{"1.7", "1.8"}});
+    EXPECT_TRUE(refused.isError);
+    EXPECT_TRUE(refused.message.contains("unsupported protocol version")) << refused.message.toStdString();
+    EXPECT_TRUE(future.WaitDisconnected());
+    // A range reaching the front's version gets it; a fixed answer is what a test asked for.
+    ElectrumTestClient client(chain.ElectrumUrl(), chain.CaFile(), 15000, false);
+    EXPECT_EQ(client.Result("server.version", {"x", QJsonArray{"1.4", "1.6"}}).toArray().at(1), "1.4");
+    EXPECT_TRUE(client.Call("server.version", {"x", "1.4"}).isError);
+    chain.SetProtocolVersion("1.2");
+    ElectrumTestClient old(chain.ElectrumUrl(), chain.CaFile(), 15000, false);
+    EXPECT_EQ(old.Result("server.version", {"x", QJsonArray{"1.4", "1.6"}}).toArray().at(1), "1.2");
+    chain.SetProtocolVersion("");
+
+    // What a desktop client asks at connect.
+    EXPECT_EQ(client.Result("server.donation_address"), "");
+    EXPECT_TRUE(client.Result("server.peers.subscribe").toArray().isEmpty());
+
+    // The merkle branch of a mined payment leads to its block header's merkle root.
+    const TestKey key = TestKey::Random();
+    const auto first = chain.FundScript(key.P2wpkhScript(), 50000, false);
+    const auto second = chain.FundScript(key.P2wpkhScript(), 60000, false);
+    chain.Mine(1);
+    const int height = chain.Height();
+    const QByteArray header = QByteArray::fromHex(client.Result("blockchain.block.header", {height}).toString().toLatin1());
+    QByteArray root = header.mid(36, 32);
+    std::reverse(root.begin(), root.end());
+    for (const auto& payment : {first, second}) {
+        const QJsonObject proof = client.Result("blockchain.transaction.get_merkle", {payment.txid, height}).toObject();
+        EXPECT_EQ(proof.value("block_height").toInt(), height);
+        EXPECT_EQ(MerkleRoot(payment.txid, proof.value("merkle").toArray(), proof.value("pos").toInt()), root.toHex());
+    }
+    EXPECT_TRUE(client.Call("blockchain.transaction.get_merkle", {first.txid, height - 1}).isError);
+
+    // Plain TCP, one message per line, a batch answered by one array.
+    QTcpSocket tcp;
+    const QStringList hostPort = chain.ElectrumTcpAddress().split(':');
+    ASSERT_EQ(hostPort.size(), 2);
+    tcp.connectToHost(hostPort[0], hostPort[1].toUShort());
+    ASSERT_TRUE(tcp.waitForConnected(10000));
+    tcp.write(R"([{"jsonrpc":"2.0","id":1,"method":"server.version","params":["x","1.4"]},)"
+              R"({"jsonrpc":"2.0","id":2,"method":"blockchain.headers.subscribe","params":[]}])"
+              "\n");
+    const auto readLine = [&tcp]() {
+        while (!tcp.canReadLine() && tcp.waitForReadyRead(10000)) {
+        }
+        return QJsonDocument::fromJson(tcp.readLine());
+    };
+    const QJsonArray batch = readLine().array();
+    ASSERT_EQ(batch.size(), 2);
+    EXPECT_EQ(batch.at(0).toObject().value("result").toArray().at(1), "1.4");
+    EXPECT_EQ(batch.at(1).toObject().value("result").toObject().value("height").toInt(), height);
+    tcp.write(R"({"jsonrpc":"2.0","id":3,"method":"server.ping","params":[]})"
+              "\n");
+    EXPECT_EQ(readLine().object().value("id").toInt(), 3);
 }
 
 }  // namespace

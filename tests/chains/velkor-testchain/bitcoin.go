@@ -26,6 +26,7 @@ type bitcoinChain struct {
 	ix       *index
 	wallet   *minerWallet
 	electrum *electrumServer
+	x        *electrumX // nil unless asked for
 	control  *controlServer
 	caFile   string
 	syncMu   sync.Mutex
@@ -105,6 +106,12 @@ func startBitcoin(ctx context.Context, o options) (chain, error) {
 		return fail(err)
 	}
 	handlers := electrumControls(b.electrum, b.ix, b.mine)
+	if o.electrumx != "" {
+		// The index follows the node from here on; ElectrumX only needs the blocks so far.
+		if b.x, err = startElectrumX(ctx, b, o.electrumx, o.dir, cert, o.timeout); err != nil {
+			return fail(err)
+		}
+	}
 	handlers["fund"] = fundControl(walletTestnetParams, w, b.ix, b.broadcast, b.mine)
 	handlers["set_fee_rate"] = func(p json.RawMessage) (any, error) {
 		var f struct {
@@ -128,8 +135,12 @@ func startBitcoin(ctx context.Context, o options) (chain, error) {
 }
 
 func (b *bitcoinChain) Endpoints() map[string]any {
-	return map[string]any{"electrum": b.electrum.url(), "ca": b.caFile, "control": b.control.url(),
+	e := map[string]any{"electrum": b.electrum.url(), "electrum_tcp": b.electrum.tcpAddress(), "ca": b.caFile, "control": b.control.url(),
 		"rpc": b.rpcURL, "mining_address": b.wallet.addr, "node_pid": b.node.cmd.Process.Pid}
+	if b.x != nil {
+		e["electrumx"], e["electrumx_tcp"], e["electrumx_pid"] = b.x.wss, b.x.tcp, b.x.node.cmd.Process.Pid
+	}
+	return e
 }
 
 func (b *bitcoinChain) Stop() {
@@ -143,6 +154,7 @@ func (b *bitcoinChain) Stop() {
 	if b.electrum != nil {
 		b.electrum.close()
 	}
+	b.x.stop()
 	b.node.Stop(20 * time.Second)
 }
 

@@ -86,6 +86,7 @@ func electrumControls(e *electrumServer, ix *index, mine func(int) error) map[st
 				RefuseBroadcast *bool     `json:"refuse_broadcast"`
 				Stall           *bool     `json:"stall"`
 				RefuseMethods   *[]string `json:"refuse_methods"`
+				Protocol        *string   `json:"protocol_version"`
 			}
 			if err := json.Unmarshal(p, &f); err != nil {
 				return nil, err
@@ -99,8 +100,11 @@ func electrumControls(e *electrumServer, ix *index, mine func(int) error) map[st
 			if f.RefuseMethods != nil {
 				e.setRefusedMethods(*f.RefuseMethods)
 			}
+			if f.Protocol != nil {
+				e.setProtocol(*f.Protocol)
+			}
 			return map[string]any{"refuse_broadcast": e.refuseBroadcast.Load(), "stall": e.stall.Load(),
-				"refuse_methods": e.refusedMethods()}, nil
+				"refuse_methods": e.refusedMethods(), "protocol_version": e.protocol.Load()}, nil
 		},
 		"requests": func(json.RawMessage) (any, error) {
 			return e.requests.Load(), nil

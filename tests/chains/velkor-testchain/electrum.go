@@ -1,6 +1,7 @@
 package main
 
 import (
+	"bufio"
 	"crypto/tls"
 	"encoding/hex"
 	"encoding/json"
@@ -9,6 +10,7 @@ import (
 	"net"
 	"net/http"
 	"sort"
+	"strconv"
 	"strings"
 	"sync"
 	"sync/atomic"
@@ -27,28 +29,45 @@ type backend interface {
 	relayFee() float64
 }
 
-// electrumServer speaks the Electrum protocol (JSON-RPC 2.0, one message per WebSocket text
-// frame) over TLS on 127.0.0.1. Tests can make it refuse broadcasts, answer given methods with an
-// error, stall (read requests but answer nothing) or drop every open connection.
+// electrumServer speaks the Electrum protocol (JSON-RPC 2.0) on 127.0.0.1 in two framings: one
+// message per WebSocket text frame over TLS, and plain TCP with one message per line, the framing
+// stock desktop clients use. Like a stock server it closes a session whose first request is not
+// "server.version". Tests can make it refuse broadcasts, answer given methods with an error, stall
+// (read requests but answer nothing), answer another protocol version, or drop every open
+// connection.
 type electrumServer struct {
 	be              backend
 	listener        net.Listener
+	tcpListener     net.Listener
 	http            *http.Server
 	refuseBroadcast atomic.Bool
 	stall           atomic.Bool
 	refusedMu       sync.Mutex
 	refused         map[string]bool // methods answered with an error while set
+	protocol        atomic.Value    // string: the version answered whatever the client asks; "" negotiates
 	mu              sync.Mutex
-	conns           map[*websocket.Conn]bool
+	conns           map[net.Conn]bool
 	requests        atomic.Int64
 }
+
+// The protocol versions the front speaks.
+const (
+	protocolMin = "1.4"
+	protocolMax = "1.4"
+)
 
 func startElectrum(be backend, cert tls.Certificate) (*electrumServer, error) {
 	l, err := net.Listen("tcp", "127.0.0.1:0")
 	if err != nil {
 		return nil, err
 	}
-	s := &electrumServer{be: be, listener: l, conns: map[*websocket.Conn]bool{}}
+	tl, err := net.Listen("tcp", "127.0.0.1:0")
+	if err != nil {
+		_ = l.Close()
+		return nil, err
+	}
+	s := &electrumServer{be: be, listener: l, tcpListener: tl, conns: map[net.Conn]bool{}}
+	s.protocol.Store("")
 	upgrader := websocket.Upgrader{CheckOrigin: func(*http.Request) bool { return true }}
 	s.http = &http.Server{
 		Handler: http.HandlerFunc(func(w http.ResponseWriter, r *http.Request) {
@@ -56,13 +75,27 @@ func startElectrum(be backend, cert tls.Certificate) (*electrumServer, error) {
 			if err != nil {
 				return
 			}
-			s.serve(c)
+			s.serveWebSocket(c)
 		}),
 		TLSConfig:         &tls.Config{Certificates: []tls.Certificate{cert}, MinVersion: tls.VersionTLS12},
 		ReadHeaderTimeout: 10 * time.Second,
 	}
 	go func() { _ = s.http.ServeTLS(l, "", "") }()
+	go func() {
+		for {
+			c, err := tl.Accept()
+			if err != nil {
+				return
+			}
+			go s.serveTCP(c)
+		}
+	}()
 	return s, nil
+}
+
+// tcpAddress is the host:port of the line-framed plain TCP service.
+func (s *electrumServer) tcpAddress() string {
+	return s.tcpListener.Addr().String()
 }
 
 func (s *electrumServer) url() string {
@@ -71,6 +104,7 @@ func (s *electrumServer) url() string {
 
 func (s *electrumServer) close() {
 	_ = s.http.Close()
+	_ = s.tcpListener.Close()
 	s.dropConnections()
 }
 
@@ -81,19 +115,21 @@ func (s *electrumServer) dropConnections() int {
 	defer s.mu.Unlock()
 	n := len(s.conns)
 	for c := range s.conns {
-		_ = c.UnderlyingConn().Close()
+		_ = c.Close()
 	}
-	s.conns = map[*websocket.Conn]bool{}
+	s.conns = map[net.Conn]bool{}
 	return n
 }
 
 type session struct {
-	s       *electrumServer
-	c       *websocket.Conn
-	writeMu sync.Mutex
-	subMu   sync.Mutex
-	scripts map[string]string // subscribed script hash -> last status sent
-	headers bool
+	s         *electrumServer
+	raw       net.Conn
+	write     func(data []byte) error // one whole message, line feed included
+	writeMu   sync.Mutex
+	subMu     sync.Mutex
+	scripts   map[string]string // subscribed script hash -> last status sent
+	headers   bool
+	versioned bool // "server.version" came first; only the reading goroutine touches it
 }
 
 func (ss *session) send(v any) {
@@ -103,15 +139,53 @@ func (ss *session) send(v any) {
 	}
 	ss.writeMu.Lock()
 	defer ss.writeMu.Unlock()
-	_ = ss.c.SetWriteDeadline(time.Now().Add(10 * time.Second))
-	_ = ss.c.WriteMessage(websocket.TextMessage, append(data, '\n'))
+	_ = ss.raw.SetWriteDeadline(time.Now().Add(10 * time.Second))
+	_ = ss.write(append(data, '\n'))
 }
 
-func (s *electrumServer) serve(c *websocket.Conn) {
+func (s *electrumServer) serveWebSocket(c *websocket.Conn) {
+	ss := &session{s: s, raw: c.UnderlyingConn(), write: func(data []byte) error {
+		return c.WriteMessage(websocket.TextMessage, data)
+	}}
+	c.SetReadLimit(8 << 20)
+	s.serve(ss, func() ([]byte, error) {
+		_, data, err := c.ReadMessage()
+		return data, err
+	})
+}
+
+func (s *electrumServer) serveTCP(c net.Conn) {
+	ss := &session{s: s, raw: c, write: func(data []byte) error {
+		_, err := c.Write(data)
+		return err
+	}}
+	r := bufio.NewReaderSize(c, 64<<10)
+	s.serve(ss, func() ([]byte, error) {
+		var line []byte
+		for {
+			part, more, err := r.ReadLine()
+			if err != nil {
+				return nil, err
+			}
+			line = append(line, part...)
+			if len(line) > 8<<20 {
+				return nil, errors.New("line too long")
+			}
+			if !more {
+				return line, nil
+			}
+		}
+	})
+}
+
+// serve runs one session: read returns the next frame (a WebSocket message or a line), which may
+// hold several requests separated by line feeds.
+func (s *electrumServer) serve(ss *session, read func() ([]byte, error)) {
+	c := ss.raw
 	s.mu.Lock()
 	s.conns[c] = true
 	s.mu.Unlock()
-	ss := &session{s: s, c: c, scripts: map[string]string{}}
+	ss.scripts = map[string]string{}
 	events := s.be.index().subscribe()
 	done := make(chan struct{})
 	defer func() {
@@ -134,13 +208,12 @@ func (s *electrumServer) serve(c *websocket.Conn) {
 			}
 		}
 	}()
-	c.SetReadLimit(8 << 20)
 	for {
-		_, data, err := c.ReadMessage()
+		data, err := read()
 		if err != nil {
 			return
 		}
-		// A frame may hold several requests separated by line feeds.
+		// A frame may hold several requests separated by line feeds, and a line may be a batch.
 		for _, line := range strings.Split(string(data), "\n") {
 			if strings.TrimSpace(line) == "" {
 				continue
@@ -149,9 +222,36 @@ func (s *electrumServer) serve(c *websocket.Conn) {
 			if s.stall.Load() {
 				continue
 			}
-			ss.handle([]byte(line))
+			if !ss.handleLine([]byte(line)) {
+				return
+			}
 		}
 	}
+}
+
+// handleLine answers one line, a request or a batch of them (answered by one array); false ends
+// the session.
+func (ss *session) handleLine(line []byte) bool {
+	trimmed := strings.TrimSpace(string(line))
+	if !strings.HasPrefix(trimmed, "[") {
+		reply, keep := ss.handle(line)
+		ss.send(reply)
+		return keep
+	}
+	var batch []json.RawMessage
+	if err := json.Unmarshal(line, &batch); err != nil || len(batch) == 0 {
+		ss.send(map[string]any{"jsonrpc": "2.0", "id": nil, "error": replyError{-32600, "invalid batch"}})
+		return true
+	}
+	replies := make([]any, 0, len(batch))
+	keep := true
+	for _, item := range batch {
+		reply, ok := ss.handle(item)
+		replies = append(replies, reply)
+		keep = keep && ok
+	}
+	ss.send(replies)
+	return keep
 }
 
 type request struct {
@@ -165,17 +265,27 @@ type replyError struct {
 	Message string `json:"message"`
 }
 
-func (ss *session) handle(line []byte) {
+// handle answers one request; false when the session must end after the reply.
+func (ss *session) handle(line []byte) (map[string]any, bool) {
 	var req request
 	if err := json.Unmarshal(line, &req); err != nil {
-		ss.send(map[string]any{"jsonrpc": "2.0", "id": nil, "error": replyError{-32700, "parse error"}})
-		return
+		return map[string]any{"jsonrpc": "2.0", "id": nil, "error": replyError{-32700, "parse error"}}, true
 	}
 	var result any
 	var rerr *replyError
-	if ss.s.refuses(req.Method) {
+	keep := true
+	switch {
+	case !ss.versioned && req.Method != "server.version":
+		rerr, keep = &replyError{-32600, "use server.version to identify client"}, false
+	case ss.s.refuses(req.Method):
 		rerr = &replyError{-32000, "method " + req.Method + " refused by test fault"}
-	} else {
+	case req.Method == "server.version" && ss.versioned:
+		rerr = &replyError{-32600, "server.version already sent"}
+	case req.Method == "server.version":
+		result, rerr = ss.negotiate(req.Params)
+		keep = rerr == nil
+		ss.versioned = ss.versioned || keep
+	default:
 		result, rerr = ss.dispatch(req.Method, req.Params)
 	}
 	reply := map[string]any{"jsonrpc": "2.0", "id": req.ID}
@@ -184,7 +294,66 @@ func (ss *session) handle(line []byte) {
 	} else {
 		reply["result"] = result
 	}
-	ss.send(reply)
+	return reply, keep
+}
+
+// negotiate answers "server.version" [client name, version or [min, max]] with the highest version
+// both sides speak, or the version a test fixed.
+func (ss *session) negotiate(params []any) (any, *replyError) {
+	const software = "velkor-testchain 1.0"
+	if fixed := ss.s.protocol.Load().(string); fixed != "" {
+		return []string{software, fixed}, nil
+	}
+	clientMin, clientMax := protocolMin, protocolMin
+	if len(params) > 1 {
+		switch v := params[1].(type) {
+		case string:
+			clientMin, clientMax = v, v
+		case []any:
+			if len(v) == 2 {
+				lo, ok1 := v[0].(string)
+				hi, ok2 := v[1].(string)
+				if !ok1 || !ok2 {
+					return nil, &replyError{-32602, "invalid protocol version range"}
+				}
+				clientMin, clientMax = lo, hi
+			}
+		}
+	}
+	if compareVersions(clientMin, protocolMax) > 0 || compareVersions(clientMax, protocolMin) < 0 {
+		return nil, &replyError{1, fmt.Sprintf("unsupported protocol version: %v", params[1:])}
+	}
+	chosen := protocolMax
+	if compareVersions(clientMax, chosen) < 0 {
+		chosen = clientMax
+	}
+	return []string{software, chosen}, nil
+}
+
+// compareVersions orders dotted version texts numerically ("1.4" equals "1.4.0").
+func compareVersions(a, b string) int {
+	pa, pb := strings.Split(a, "."), strings.Split(b, ".")
+	for i := 0; i < 3; i++ {
+		var x, y int
+		if i < len(pa) {
+			x, _ = strconv.Atoi(pa[i])
+		}
+		if i < len(pb) {
+			y, _ = strconv.Atoi(pb[i])
+		}
+		if x != y {
+			if x < y {
+				return -1
+			}
+			return 1
+		}
+	}
+	return 0
+}
+
+// setProtocol fixes the version every later "server.version" answers; "" negotiates again.
+func (s *electrumServer) setProtocol(version string) {
+	s.protocol.Store(version)
 }
 
 // setRefusedMethods replaces the methods the front answers with an error; none when empty.
@@ -247,12 +416,15 @@ func validScriptHash(sh string) *replyError {
 func (ss *session) dispatch(method string, params []any) (any, *replyError) {
 	ix := ss.s.be.index()
 	switch method {
-	case "server.version":
-		return []string{"velkor-testchain 1.0", "1.4"}, nil
 	case "server.ping":
 		return nil, nil
 	case "server.banner":
 		return "velkor test chain", nil
+	case "server.donation_address":
+		return "", nil
+	case "server.peers.subscribe":
+		// A test server knows no peers and tells none.
+		return []any{}, nil
 	case "server.features":
 		h, _ := ix.header(0)
 		return map[string]any{"genesis_hash": h.BlockHash().String(), "hash_function": "sha256",
@@ -320,6 +492,20 @@ func (ss *session) dispatch(method string, params []any) (any, *replyError) {
 			return nil, &replyError{2, verr.Error()}
 		}
 		return v, nil
+	case "blockchain.transaction.get_merkle":
+		txid, err := paramString(params, 0)
+		if err != nil {
+			return nil, err
+		}
+		height, err := paramInt(params, 1, -1)
+		if err != nil {
+			return nil, err
+		}
+		m, merr := ix.merkle(txid, int32(height))
+		if merr != nil {
+			return nil, &replyError{2, merr.Error()}
+		}
+		return m, nil
 	case "blockchain.transaction.broadcast":
 		rawHex, err := paramString(params, 0)
 		if err != nil {

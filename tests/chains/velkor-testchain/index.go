@@ -50,6 +50,7 @@ type index struct {
 	mu      sync.RWMutex
 	params  *chaincfg.Params
 	headers []wire.BlockHeader
+	blocks  [][]chainhash.Hash // the transaction ids of each block, in block order
 	txs     map[chainhash.Hash]*indexedTx
 	outs    map[wire.OutPoint]indexedOut
 	spent   map[wire.OutPoint]chainhash.Hash
@@ -243,6 +244,11 @@ func (ix *index) addBlock(b *wire.MsgBlock) {
 	defer ix.mu.Unlock()
 	changed := map[string]bool{}
 	ix.headers = append(ix.headers, b.Header)
+	ids := make([]chainhash.Hash, len(b.Transactions))
+	for i, tx := range b.Transactions {
+		ids[i] = tx.TxHash()
+	}
+	ix.blocks = append(ix.blocks, ids)
 	height := int32(len(ix.headers) - 1)
 	// The genesis block's outputs can never be spent, and leaving them out keeps height 0
 	// free to mean "in the mempool".
@@ -532,4 +538,44 @@ func blockchainIsCoinbase(tx *wire.MsgTx) bool {
 	}
 	prev := tx.TxIn[0].PreviousOutPoint
 	return prev.Index == wire.MaxPrevOutIndex && prev.Hash == (chainhash.Hash{})
+}
+
+// merkle answers "blockchain.transaction.get_merkle": the branch that links a mined transaction to
+// its block's merkle root, as hashes in display order, and its position in the block.
+func (ix *index) merkle(txid string, height int32) (map[string]any, error) {
+	id, err := chainhash.NewHashFromStr(txid)
+	if err != nil {
+		return nil, err
+	}
+	ix.mu.RLock()
+	defer ix.mu.RUnlock()
+	if height < 0 || int(height) >= len(ix.blocks) {
+		return nil, fmt.Errorf("height %d out of range", height)
+	}
+	level := append([]chainhash.Hash(nil), ix.blocks[height]...)
+	pos := -1
+	for i, h := range level {
+		if h == *id {
+			pos = i
+		}
+	}
+	if pos < 0 {
+		return nil, fmt.Errorf("tx %s not in block at height %d", txid, height)
+	}
+	branch := []string{}
+	for i := pos; len(level) > 1; i /= 2 {
+		if len(level)%2 == 1 {
+			level = append(level, level[len(level)-1])
+		}
+		branch = append(branch, level[i^1].String())
+		next := make([]chainhash.Hash, len(level)/2)
+		for j := range next {
+			var pair [64]byte
+			copy(pair[:32], level[2*j][:])
+			copy(pair[32:], level[2*j+1][:])
+			next[j] = chainhash.DoubleHashH(pair[:])
+		}
+		level = next
+	}
+	return map[string]any{"block_height": height, "merkle": branch, "pos": pos}, nil
 }

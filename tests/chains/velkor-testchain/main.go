@@ -41,6 +41,8 @@ type options struct {
 	rpcSSLCert string
 	rpcSSLKey  string
 	rpcSSLCA   string
+	// bitcoin: the ElectrumX program to run over the chain as well, beside the front.
+	electrumx string
 }
 
 func main() {
@@ -62,6 +64,7 @@ func main() {
 	fs.StringVar(&o.rpcSSLCert, "rpc-ssl-cert", "", "monero: PEM certificate the daemon's RPC serves TLS with")
 	fs.StringVar(&o.rpcSSLKey, "rpc-ssl-key", "", "monero: PEM private key of that certificate")
 	fs.StringVar(&o.rpcSSLCA, "rpc-ssl-ca", "", "monero: PEM file of the CA that signed it")
+	fs.StringVar(&o.electrumx, "electrumx", "", "bitcoin: path of electrumx_server, run over the chain beside the front")
 	fs.BoolVar(&o.stopOnEOF, "stop-on-eof", false, "stop when standard input closes (for a parent process)")
 	_ = fs.Parse(os.Args[2:])
 	if o.dir == "" {

@@ -108,7 +108,7 @@ func startOrvelle(ctx context.Context, o options) (chain, error) {
 }
 
 func (c *orvelleChain) Endpoints() map[string]any {
-	return map[string]any{"electrum": c.electrum.url(), "ca": c.caFile, "control": c.control.url(),
+	return map[string]any{"electrum": c.electrum.url(), "electrum_tcp": c.electrum.tcpAddress(), "ca": c.caFile, "control": c.control.url(),
 		"mining_address": c.wallet.addr}
 }
 

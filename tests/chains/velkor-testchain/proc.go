@@ -21,11 +21,17 @@ type child struct {
 }
 
 func startChild(path, logFile string, args ...string) (*child, error) {
+	return startChildEnv(path, logFile, nil, args...)
+}
+
+// startChildEnv is startChild with the given environment (nil: the launcher's own).
+func startChildEnv(path, logFile string, env []string, args ...string) (*child, error) {
 	f, err := os.OpenFile(logFile, os.O_CREATE|os.O_WRONLY|os.O_APPEND, 0o600)
 	if err != nil {
 		return nil, err
 	}
 	cmd := exec.Command(path, args...)
+	cmd.Env = env
 	cmd.Stdout = f
 	cmd.Stderr = f
 	// Own process group so that Stop reaches helpers the node may start; SIGKILL when the
