@@ -7,11 +7,13 @@
 #include "app/utils/Log.h"
 #include "core/database/sql/MakeVelkorDatabase.h"
 #include "core/bitcoin/electrum/ServerPingMessage.h"
+#include "core/bitcoin/electrum/ServerVersionMessage.h"
 #include "core/bitcoin/electrum/SubscribeScriptHashMessage.h"
 #include "core/network/NodeChoice.h"
 #include "core/network/PingHelper.h"
 #include "core/network/ReconnectHelper.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QMetaEnum>
 #include <QNetworkProxy>
@@ -43,6 +45,28 @@ bool MovesToNextNode(QAbstractSocket::SocketError error) {
     const int code = static_cast<int>(error);
     return code == -1 || (code >= 0 && code <= 3) || (code >= 7 && code <= 10) || (code >= 12 && code <= 18);
 }
+
+// The version request of a connection: its answer, value or error, is handed on as it settles,
+// on the thread that read it. Nobody waits on it.
+struct VersionRequest : electrum::ServerVersionMessage {
+    using ServerVersionMessage::ServerVersionMessage;
+    std::function<void(const std::string&, const std::optional<Error>&)> on_answer;
+
+    void ParseResult(const nlohmann::json& reply) override {
+        ServerVersionMessage::ParseResult(reply);
+        if (!IsFinished()) {
+            SetError(Error{2, "malformed server.version answer"});
+        }
+        std::string version;
+        std::optional<Error> error;
+        try {
+            version = GetFuture().get();
+        } catch (const Error& e) {
+            error = e;
+        }
+        on_answer(version, error);
+    }
+};
 
 }  // namespace
 
@@ -298,6 +322,11 @@ void BitcoinObserver::OnSocketStateChanged(QAbstractSocket::SocketState state) {
     if (state == QAbstractSocket::UnconnectedState) {
         ping_helper_->Stop();
         ping_helper_->Reset();
+        version_id_ = QUuid();
+        {
+            std::lock_guard lock(protocol_mutex_);
+            protocol_version_.clear();
+        }
         // An attempt that ended without reaching the connected state and without an error that
         // already scheduled the retry.
         if (attempt_open_) {
@@ -305,11 +334,8 @@ void BitcoinObserver::OnSocketStateChanged(QAbstractSocket::SocketState state) {
         }
         SetConnectionState(ConnectionState::Disconnected);
     } else if (state == QAbstractSocket::ConnectedState) {
-        attempt_open_ = false;
-        handshake_timer_->stop();
-        ping_helper_->Reset();
-        ping_helper_->Start();
-        SetConnectionState(ConnectionState::Connected);
+        // The attempt stays open, under the handshake time limit, until the version is agreed.
+        SendServerVersion();
     }
     VLOG_VERBOSE(kChannel) << "Socket state changed - " << EnumName(state);
 }
@@ -368,6 +394,64 @@ void BitcoinObserver::OnServerSilent() {
     MoveToNextNode();
     // The drop reaches the reconnect helper through Disconnected, like any lost connection.
     Disconnect();
+}
+
+}  // namespace velkor::core::bitcoin
+
+namespace velkor::core::bitcoin {
+
+std::string BitcoinObserver::ProtocolVersion() const {
+    std::lock_guard lock(protocol_mutex_);
+    return protocol_version_;
+}
+
+void BitcoinObserver::SendServerVersion() {
+    const QString application = QCoreApplication::applicationName();
+    auto message = std::make_shared<VersionRequest>(application.isEmpty() ? std::string("Quorvex")
+                                                                          : application.toStdString());
+    message->SetWalletId(wallet_id_.text);
+    const QPointer<BitcoinObserver> self(this);
+    message->on_answer = [self, id = message->GetId()](const std::string& version, const std::optional<Error>& error) {
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, id, version, error] {
+                // An answer for an earlier connection finds another id and changes nothing.
+                if (self && self->version_id_ == id) {
+                    self->OnServerVersion(version, error);
+                }
+            },
+            Qt::QueuedConnection);
+    };
+    version_id_ = message->GetId();
+    pending_.Add(message);
+    OnSend(message->GetRequestText());
+}
+
+void BitcoinObserver::OnServerVersion(const std::string& version, const std::optional<Error>& error) {
+    version_id_ = QUuid();
+    if (!attempt_open_) {
+        return;
+    }
+    if (error || !electrum::ServerVersionMessage::IsSupported(version)) {
+        const std::string why = error ? "refused the version request: " + error->message
+                                      : "chose protocol version " + version;
+        VLOG_ERROR(kChannel) << "Server " << why << ", trying the next node";
+        Q_EMIT ConnectionNotification(velkor::common::NotificationType(4), MakeStatusText("unsupported server"));
+        MoveToNextNode();
+        AttemptFailed();
+        socket->abort();
+        return;
+    }
+    VLOG_VERBOSE(kChannel) << "Protocol version " << version;
+    {
+        std::lock_guard lock(protocol_mutex_);
+        protocol_version_ = version;
+    }
+    attempt_open_ = false;
+    handshake_timer_->stop();
+    ping_helper_->Reset();
+    ping_helper_->Start();
+    SetConnectionState(ConnectionState::Connected);
 }
 
 }  // namespace velkor::core::bitcoin

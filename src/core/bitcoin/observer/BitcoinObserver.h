@@ -12,6 +12,10 @@
 #include <QSslError>
 #include <QUrl>
 
+#include <algorithm>
+#include <deque>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,9 +33,13 @@ namespace velkor::core::bitcoin {
 
 // The Electrum client of one BTC-like network: one secure WebSocket to a server chosen from the
 // configured node list, the registry of requests waiting for their replies, and reconnection on
-// its own, moving on to the next node after a failed connection. Every failed attempt schedules a
-// reconnection: a refused or broken connection, any socket error before the connection is up, and
-// a WebSocket handshake that does not complete within its time limit. A connected server is pinged
+// its own, moving on to the next node after a failed connection. The first request on every
+// connection is "server.version" with the range of protocol versions this client speaks; the
+// connection counts as up (Connected) only once the server has chosen a version inside that range,
+// and a server that refuses or chooses another is left for the next node. Every failed attempt
+// schedules a reconnection: a refused or broken connection, any socket error before the connection
+// is up, and a handshake (TLS, WebSocket and version) that does not complete within its time
+// limit. A connected server is pinged
 // ("server.ping"); one that stops answering is left for the next node. Lives on the GUI thread;
 // worker threads only register requests and emit Send.
 //
@@ -45,7 +53,7 @@ class BitcoinObserver : public network::IWsService, public network::ICoinNetwork
 public:
     static constexpr int kReconnectDelayMs = 5000;
     static constexpr int64_t kRequestTimeoutMs = 10000;
-    // A connection whose TLS and WebSocket handshakes are not through by then is given up.
+    // A connection whose TLS, WebSocket and version handshakes are not through by then is given up.
     static constexpr int kHandshakeTimeoutMs = 15000;
     // A connected server is pinged at this interval; kPingFailureLimit unanswered pings in a row
     // count as a dead server.
@@ -85,6 +93,44 @@ public:
         message->SetWalletId(wallet_id_.text);
         return pending_.Await(message, [this](const QString& text) { Q_EMIT Send(text); }, kRequestTimeoutMs);
     }
+    // The most requests SendRequestsWithTimeout keeps unanswered at a time.
+    static constexpr size_t kPipelineWindow = 64;
+
+    // One request per argument, sent without waiting for each answer (at most kPipelineWindow
+    // unanswered at a time, so a long list never floods the server or the registry); each answer
+    // may take up to kRequestTimeoutMs from when its turn to be awaited comes. Returns the results
+    // in argument order, or throws the first error (the rest are dropped unanswered).
+    template <typename Request, typename Arg>
+    std::vector<typename Request::ResultType> SendRequestsWithTimeout(const std::vector<Arg>& args,
+                                                                      size_t window = kPipelineWindow) {
+        std::vector<typename Request::ResultType> results;
+        results.reserve(args.size());
+        std::deque<std::shared_ptr<Request>> waiting;
+        // Whatever ends the wait, nothing of this call stays registered.
+        struct Drop {
+            PendingRequests& pending;
+            std::deque<std::shared_ptr<Request>>& waiting;
+            ~Drop() {
+                for (const auto& message : waiting) {
+                    pending.Remove(message->GetId());
+                }
+            }
+        } drop{pending_, waiting};
+        size_t next = 0;
+        while (results.size() < args.size()) {
+            while (next < args.size() && waiting.size() < std::max<size_t>(window, 1)) {
+                auto message = std::make_shared<Request>(args[next++]);
+                message->SetWalletId(wallet_id_.text);
+                pending_.Add(message);
+                waiting.push_back(message);
+                Q_EMIT Send(message->GetRequestText());
+            }
+            results.push_back(waiting.front()->WaitForResult(kRequestTimeoutMs));
+            pending_.Remove(waiting.front()->GetId());
+            waiting.pop_front();
+        }
+        return results;
+    }
     // Sends a subscription to the script hash's status changes; nobody waits for its reply.
     void SubscribeScriptHash(const std::string& scriptHash);
     // Requests registered and not yet answered.
@@ -93,6 +139,8 @@ public:
     const std::string& GetServerName() const { return name_; }
     // The position of the current node in the list (-1 before the first connect).
     int NodeIndex() const { return node_index_; }
+    // The protocol version the connected server chose; empty while not connected.
+    std::string ProtocolVersion() const;
 
 Q_SIGNALS:
     void Send(QString request);
@@ -118,6 +166,8 @@ private Q_SLOTS:
     void OnHandshakeTimeout();
     void SendServerPing();
     void OnServerSilent();
+    void SendServerVersion();
+    void OnServerVersion(const std::string& version, const std::optional<Error>& error);
 
 private:
     void ReceiveFrame(const QByteArray& frame);
@@ -142,6 +192,11 @@ private:
     bool attempt_open_ = false;
     // The ping still waiting for its answer; it is dropped when the next one is sent.
     QUuid last_ping_id_;
+    // The version request of the current connection; an answer to any older one is ignored.
+    QUuid version_id_;
+    // Written on the GUI thread when the version is agreed, read by worker threads.
+    mutable std::mutex protocol_mutex_;
+    std::string protocol_version_;
 };
 
 }  // namespace velkor::core::bitcoin

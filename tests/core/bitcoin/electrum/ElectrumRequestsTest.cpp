@@ -3,9 +3,11 @@
 #include "core/bitcoin/electrum/RequestBalanceMessage.h"
 #include "core/bitcoin/electrum/RequestEstimateFeeMessage.h"
 #include "core/bitcoin/electrum/RequestHistoryMessage.h"
+#include "core/bitcoin/electrum/RequestRelayFeeMessage.h"
 #include "core/bitcoin/electrum/RequestTransactionVerboseMessage.h"
 #include "core/bitcoin/electrum/RequestUnspentMessage.h"
 #include "core/bitcoin/electrum/SendTransactionMessage.h"
+#include "core/bitcoin/electrum/ServerVersionMessage.h"
 #include "core/bitcoin/electrum/SubscribeScriptHashMessage.h"
 
 #include <gtest/gtest.h>
@@ -130,6 +132,65 @@ TEST_F(ElectrumRequestsTest, RepliesSettleTheErrorTable) {
         auto message = Make<RequestBalanceMessage>(kScriptHash);
         message->ParseResult(reply);
         EXPECT_EQ(std::get<Error>(Outcome(*message)), (Error{2, "malformed json rpc answer"}));
+    }
+}
+
+TEST_F(ElectrumRequestsTest, ServerVersionNamesTheClientAndItsRangeAndReadsTheChosenVersion) {
+    const auto request = Make<ServerVersionMessage>("Quorvex \"1\"");
+    const auto parsed = json::parse(Text(request->GetRequestText()));
+    EXPECT_EQ(parsed.at("method"), "server.version");
+    EXPECT_EQ(parsed.at("params"), json::parse(R"(["Quorvex \"1\"", ["1.4", "1.6"]])"));
+
+    struct Case {
+        std::string body;
+        std::variant<std::string, Error> outcome;
+    };
+    const std::vector<Case> cases{
+        {R"("result":["ElectrumX 2.0", "1.6"])", std::string("1.6")},
+        {R"("result":["velkor-testchain 1.0", "1.4"])", std::string("1.4")},
+        {R"("result":"1.4")", Error{2, "malformed server.version answer"}},
+        {R"("result":["x", 1.4])", Error{2, "malformed server.version answer"}},
+        {R"("error":{"code":1,"message":"unsupported protocol version: ['1.4', '1.6']"})",
+         Error{1, "unsupported protocol version: ['1.4', '1.6']"}},
+    };
+    for (const Case& c : cases) {
+        auto message = Make<ServerVersionMessage>("Quorvex");
+        pending_.Add(message);
+        pending_.DispatchFrame(Reply(*message, c.body));
+        EXPECT_EQ(Outcome(*message), c.outcome) << c.body;
+    }
+
+    // Only versions inside the range are spoken; anything that is no version is refused.
+    const std::vector<std::pair<std::string, bool>> versions{
+        {"1.4", true},  {"1.4.0", true}, {"1.4.2", true}, {"1.5", true},  {"1.6", true},   {"1.6.0", true},
+        {"1.3", false}, {"1.2", false},  {"1.6.1", false}, {"1.7", false}, {"2.0", false},  {"1", false},
+        {"", false},    {"1.x", false},  {"1..4", false},  {"1.4.", false}, {"1.4.0.0", false}, {"-1.4", false},
+    };
+    for (const auto& [version, supported] : versions) {
+        EXPECT_EQ(ServerVersionMessage::IsSupported(version), supported) << version;
+    }
+}
+
+TEST_F(ElectrumRequestsTest, RelayFeeIsAskedTheWayTheChosenVersionOffersIt) {
+    struct Case {
+        std::string version;
+        std::string method;
+        std::string body;
+        std::variant<std::string, Error> outcome;
+    };
+    const std::vector<Case> cases{
+        {"1.4", "blockchain.relayfee", R"("result":0.00001)", std::string("1e-05")},
+        {"1.4.2", "blockchain.relayfee", R"("result":1)", std::string("1")},
+        {"1.6", "mempool.get_info", R"("result":{"mempoolminfee":0.0002,"minrelaytxfee":0.00001})", std::string("1e-05")},
+        {"1.6", "mempool.get_info", R"("result":{"mempoolminfee":0.0002})", Error{2, "no relay fee"}},
+        {"1.4", "blockchain.relayfee", R"("result":"0.00001")", Error{2, "no relay fee"}},
+    };
+    for (const Case& c : cases) {
+        auto message = Make<RequestRelayFeeMessage>(c.version);
+        EXPECT_EQ(json::parse(Text(message->GetRequestText())).at("method"), c.method) << c.version;
+        pending_.Add(message);
+        pending_.DispatchFrame(Reply(*message, c.body));
+        EXPECT_EQ(Outcome(*message), c.outcome) << c.body;
     }
 }
 

@@ -37,6 +37,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <future>
 
 namespace velkor::core::bitcoin {
@@ -426,6 +427,94 @@ TEST_F(BitcoinObserverChain, AServerThatStopsAnsweringIsLeftForTheNextNode) {
     ASSERT_TRUE(SpinUntil([&] { return connected.count() == 2; }, 15000));
     EXPECT_EQ(observer.NodeIndex(), 1);
     EXPECT_EQ(LastNode("bitcoin-observer::bitcoin"), second.toString().toStdString());
+    observer.Stop();
+}
+
+TEST_F(BitcoinObserverChain, TheVersionIsAgreedFirstAndAServerOutsideTheRangeIsLeftForTheNextNode) {
+    // The same front under two names; it answers a protocol version the wallet does not speak.
+    QUrl second = chain_->ElectrumUrl();
+    second.setHost("localhost");
+    FixedConfigurator config(MakeConfig({Url(), second.toString().toStdString()}, TrustCa()));
+    BitcoinObserver observer(TestWalletId(), MakeDatabaseSettings(), "bitcoin", &config);
+    observer.SetTimings(300, BitcoinObserver::kHandshakeTimeoutMs, BitcoinObserver::kPingIntervalMs);
+    QSignalSpy connected(&observer, &BitcoinObserver::Connected);
+    QSignalSpy notes(&observer, &BitcoinObserver::ConnectionNotification);
+    chain_->SetProtocolVersion("1.2");
+    observer.Start();
+    // Both names are tried and left; the socket connected each time, the observer never did.
+    ASSERT_TRUE(SpinUntil([&] { return observer.NodeIndex() >= 2; }, 15000));
+    EXPECT_EQ(connected.count(), 0);
+    EXPECT_EQ(observer.ProtocolVersion(), "");
+    const bool told = std::any_of(notes.begin(), notes.end(), [](const QList<QVariant>& note) {
+        return note.at(1).toString().endsWith("unsupported server");
+    });
+    EXPECT_TRUE(told);
+
+    // Speaking a version in range again, it is taken; the front, which closes a session whose
+    // first request is anything else, answers the requests that follow.
+    chain_->SetProtocolVersion("");
+    ASSERT_TRUE(SpinUntil([&] { return connected.count() == 1; }, 15000));
+    EXPECT_EQ(observer.ProtocolVersion(), "1.4");
+    EXPECT_TRUE((Request<electrum::RequestHistoryMessage>(observer, electrum::ScriptHashOf(TestScript(0x51)))).empty());
+    observer.Stop();
+    EXPECT_EQ(observer.ProtocolVersion(), "");
+}
+
+TEST_F(BitcoinObserverChain, ManyRequestsGoOutWithoutWaitingForEachAnswerAndComeBackInOrder) {
+    FixedConfigurator config(MakeConfig({Url()}, TrustCa()));
+    BitcoinObserver observer(TestWalletId(), MakeDatabaseSettings(), "bitcoin", &config);
+    // No ping joins the requests counted below.
+    observer.SetTimings(BitcoinObserver::kReconnectDelayMs, BitcoinObserver::kHandshakeTimeoutMs, 3'600'000);
+    QSignalSpy connected(&observer, &BitcoinObserver::Connected);
+    observer.Start();
+    ASSERT_TRUE(SpinUntil([&] { return connected.count() == 1; }, 15000));
+
+    std::vector<std::string> hashes;
+    for (int i = 0; i < 150; ++i) {
+        hashes.push_back(electrum::ScriptHashOf(TestScript(static_cast<uint8_t>(0x60 + i))));
+    }
+    for (int i : {0, 77, 149}) {
+        chain_->FundScript(ScriptBytes(TestScript(static_cast<uint8_t>(0x60 + i))), 10'000 + i, false);
+    }
+    chain_->Mine(1);
+
+    // A stalled server: the window fills and no more is sent until answers come.
+    chain_->SetFaults(false, true);
+    auto stalled = std::async(std::launch::async, [&] {
+        return observer.SendRequestsWithTimeout<electrum::RequestBalanceMessage>(hashes);
+    });
+    ASSERT_TRUE(SpinUntil([&] { return observer.PendingCount() == BitcoinObserver::kPipelineWindow; }, 5000));
+    SpinUntil([] { return false; }, 500);
+    EXPECT_EQ(observer.PendingCount(), BitcoinObserver::kPipelineWindow);
+    chain_->DropConnections();
+    ASSERT_TRUE(SpinUntil([&] { return stalled.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 5000));
+    EXPECT_THROW(stalled.get(), Error);
+    EXPECT_EQ(observer.PendingCount(), 0u);
+    chain_->SetFaults(false, false);
+
+    ASSERT_TRUE(SpinUntil([&] { return connected.count() == 2; }, 15000));
+    auto answered = std::async(std::launch::async, [&] {
+        return observer.SendRequestsWithTimeout<electrum::RequestBalanceMessage>(hashes);
+    });
+    ASSERT_TRUE(SpinUntil([&] { return answered.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 20000));
+    const auto balances = answered.get();
+    ASSERT_EQ(balances.size(), hashes.size());
+    for (size_t i = 0; i < balances.size(); ++i) {
+        const int64_t expected = (i == 0 || i == 77 || i == 149) ? 10'000 + static_cast<int64_t>(i) : 0;
+        EXPECT_EQ(balances[i].confirmed, expected) << i;
+    }
+    EXPECT_EQ(observer.PendingCount(), 0u);
+
+    // An error ends the call with that error and leaves nothing registered.
+    chain_->RefuseMethods({"blockchain.scripthash.get_balance"});
+    auto refused = std::async(std::launch::async, [&] {
+        return observer.SendRequestsWithTimeout<electrum::RequestBalanceMessage>(hashes);
+    });
+    ASSERT_TRUE(SpinUntil([&] { return refused.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 20000));
+    EXPECT_THROW(refused.get(), Error);
+    chain_->RefuseMethods({});
+    SpinUntil([&] { return observer.PendingCount() == 0; }, 5000);
+    EXPECT_EQ(observer.PendingCount(), 0u);
     observer.Stop();
 }
 
