@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ struct ServerSettings {
     // certificates as hex ("tls"/"cert-sha256"). Nothing else lets a certificate error pass.
     std::vector<std::string> ca_files;
     std::vector<std::string> cert_sha256;
+    // BTC-like networks: the fee rate (smallest units per 1000 virtual bytes, "min-fee-rate") taken
+    // when the server has neither an estimate nor a relay fee to give.
+    std::optional<uint64_t> min_fee_rate;
 };
 
 }  // namespace velkor::config

@@ -621,6 +621,10 @@ std::optional<ServerSettings> VelkorConfigurator::GetServerSettings(const json& 
     if (auto prints = AsTextArray(Find(*entry, {"tls", "cert-sha256"}))) {
         settings.cert_sha256 = std::move(*prints);
     }
+    // A negative rate is no rate (it would read back as an enormous one).
+    if (const json* floor = Find(*entry, {"min-fee-rate"}); floor != nullptr && floor->is_number() && *floor >= 0) {
+        settings.min_fee_rate = AsUnsigned(floor);
+    }
     return settings;
 }
 

@@ -510,6 +510,15 @@ TEST(VelkorConfiguratorTest, ReadersConvertPathsAndFallBack) {
     ASSERT_TRUE(absent.has_value());
     EXPECT_TRUE(absent->nodes.empty() && absent->tx_path.empty() && absent->explorer_url.isEmpty());
 
+    // The fee floor of a BTC-like server: a number not below zero, else none.
+    EXPECT_FALSE(bitcoin->min_fee_rate.has_value());
+    for (const auto& [floor, expected] : std::vector<std::pair<json, std::optional<uint64_t>>>{
+             {2000, 2000}, {1500.7, 1500}, {0, 0}, {-1, std::nullopt}, {"1000", std::nullopt}, {true, std::nullopt}}) {
+        json withFloor = config;
+        withFloor["testnet"]["servers"]["bitcoin"]["min-fee-rate"] = floor;
+        EXPECT_EQ(VelkorConfigurator::GetServerSettings(withFloor, "bitcoin")->min_fee_rate, expected) << floor.dump();
+    }
+
     EXPECT_EQ(VelkorConfigurator::GetBootstrapNodes(config, std::nullopt),
               (std::vector<std::string>{"enr:-local-a", "enr:-local-b"}));
 
