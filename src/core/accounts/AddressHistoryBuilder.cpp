@@ -9,6 +9,7 @@
 #include "core/monero/rpcserver/GetTransfersResponse.h"
 
 #include <algorithm>
+#include <cctype>
 #include <limits>
 #include <map>
 #include <stdexcept>
@@ -65,6 +66,31 @@ TxHistoryItem CommonItem(const coins::Coin& coin, const TransactionVerbose& tx) 
 
 AddressHistoryBuilder::AddressHistoryBuilder(std::vector<std::string> ownAddresses)
     : own_addresses_(std::move(ownAddresses)) {}
+
+AddressHistoryBuilder::AddressHistoryBuilder(std::vector<std::string> ownAddresses,
+                                             std::map<std::string, std::string> ownScripts)
+    : own_addresses_(std::move(ownAddresses)), own_scripts_(std::move(ownScripts)) {}
+
+std::optional<std::string> AddressHistoryBuilder::OwnAddressOf(const VoutElement& output) const {
+    // Given the own scripts, an output that carries its script is judged by it alone: the text is
+    // the server's rendering and may differ, or be wrong.
+    if (!own_scripts_.empty() && !output.scriptPubKey.hex.empty()) {
+        std::string script = output.scriptPubKey.hex;
+        std::transform(script.begin(), script.end(), script.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        const auto found = own_scripts_.find(script);
+        if (found == own_scripts_.end()) {
+            return std::nullopt;
+        }
+        return found->second;
+    }
+    for (const auto& address : output.scriptPubKey.addresses) {
+        if (ContainsAddress(address)) {
+            return address;
+        }
+    }
+    return std::nullopt;
+}
 
 bool AddressHistoryBuilder::ContainsAddress(const std::string& address) const {
     return std::find(own_addresses_.begin(), own_addresses_.end(), address) != own_addresses_.end();
@@ -164,10 +190,8 @@ void AddressHistoryBuilder::AddBtcTransaction(const std::shared_ptr<coins::Coin>
         std::vector<std::string> ownInputs;
         for (const auto& input : tx.vin) {
             if (const VoutElement* spent = SpentOutput(transaction, input)) {
-                for (const auto& address : spent->scriptPubKey.addresses) {
-                    if (ContainsAddress(address)) {
-                        ownInputs.push_back(address);
-                    }
+                if (auto own = OwnAddressOf(*spent)) {
+                    ownInputs.push_back(std::move(*own));
                 }
             }
         }
@@ -175,15 +199,14 @@ void AddressHistoryBuilder::AddBtcTransaction(const std::shared_ptr<coins::Coin>
             return;
         }
         for (const auto& output : tx.vout) {
-            const auto& addresses = output.scriptPubKey.addresses;
-            if (std::any_of(addresses.begin(), addresses.end(), [&](const auto& a) { return ContainsAddress(a); })) {
+            if (OwnAddressOf(output)) {
                 continue;
             }
             TxHistoryItem item = CommonItem(*coin, tx);
             item.direction = 1;
             item.amount = amountText(output);
             item.from = ownInputs;
-            item.to = addresses;
+            item.to = output.scriptPubKey.addresses;
             history_.items.push_back(std::move(item));
         }
         return;
@@ -191,34 +214,32 @@ void AddressHistoryBuilder::AddBtcTransaction(const std::shared_ptr<coins::Coin>
 
     for (const auto& input : tx.vin) {
         if (const VoutElement* spent = SpentOutput(transaction, input)) {
-            const auto& addresses = spent->scriptPubKey.addresses;
-            if (std::any_of(addresses.begin(), addresses.end(), [&](const auto& a) { return ContainsAddress(a); })) {
+            if (OwnAddressOf(*spent)) {
                 return;
             }
         }
     }
     for (const auto& output : tx.vout) {
-        for (const auto& address : output.scriptPubKey.addresses) {
-            if (!ContainsAddress(address)) {
-                continue;
-            }
-            std::vector<std::string> inputAddresses;
-            for (const auto& entry : transaction.inputs) {
-                if (entry.index >= 0 && static_cast<size_t>(entry.index) < entry.transaction.vout.size()) {
-                    const auto& from = entry.transaction.vout[static_cast<size_t>(entry.index)].scriptPubKey.addresses;
-                    inputAddresses.insert(inputAddresses.end(), from.begin(), from.end());
-                }
-            }
-            if (inputAddresses.empty()) {
-                continue;
-            }
-            TxHistoryItem item = CommonItem(*coin, tx);
-            item.direction = 0;
-            item.amount = amountText(output);
-            item.from = std::move(inputAddresses);
-            item.to = std::vector<std::string>{address};
-            history_.items.push_back(std::move(item));
+        const auto own = OwnAddressOf(output);
+        if (!own) {
+            continue;
         }
+        std::vector<std::string> inputAddresses;
+        for (const auto& entry : transaction.inputs) {
+            if (entry.index >= 0 && static_cast<size_t>(entry.index) < entry.transaction.vout.size()) {
+                const auto& from = entry.transaction.vout[static_cast<size_t>(entry.index)].scriptPubKey.addresses;
+                inputAddresses.insert(inputAddresses.end(), from.begin(), from.end());
+            }
+        }
+        if (inputAddresses.empty()) {
+            continue;
+        }
+        TxHistoryItem item = CommonItem(*coin, tx);
+        item.direction = 0;
+        item.amount = amountText(output);
+        item.from = std::move(inputAddresses);
+        item.to = std::vector<std::string>{*own};
+        history_.items.push_back(std::move(item));
     }
 }
 

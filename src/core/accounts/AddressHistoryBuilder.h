@@ -6,7 +6,9 @@
 
 #include "core/AddressHistory.h"
 
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,7 +22,8 @@ struct Erc20HistoryElement;
 }  // namespace velkor::core::ethereum::etherscan
 namespace velkor::core::bitcoin::electrum {
 struct TransactionVerboseWithInputs;
-}
+struct VoutElement;
+}  // namespace velkor::core::bitcoin::electrum
 namespace velkor::core::monero::rpcserver {
 struct GetTransfersResponse;
 }
@@ -30,6 +33,12 @@ namespace velkor::core {
 class AddressHistoryBuilder {
 public:
     explicit AddressHistoryBuilder(std::vector<std::string> ownAddresses);
+    // For BTC-like coins: also the output scripts of the own keys (lower-case hex) with the
+    // address the wallet shows for each. An output whose script is one of them is own whatever
+    // address text the server wrote for it (servers render one script differently, e.g. a
+    // regression-test address with "bcrt" where the wallet writes "tb"), and its rows name the
+    // wallet's address.
+    AddressHistoryBuilder(std::vector<std::string> ownAddresses, std::map<std::string, std::string> ownScripts);
 
     // Whether the text equals one of the own addresses exactly.
     bool ContainsAddress(const std::string& address) const;
@@ -69,7 +78,11 @@ private:
     TxHistoryItem MakeItem(const coins::Coin& coin, const std::string& hash, const std::string& from,
                            const std::string& to, const std::string& value) const;
 
+    // The own address an output pays, by its script, else by the server's address text.
+    std::optional<std::string> OwnAddressOf(const bitcoin::electrum::VoutElement& output) const;
+
     std::vector<std::string> own_addresses_;
+    std::map<std::string, std::string> own_scripts_;
     AddressHistory history_;
 };
 

@@ -141,5 +141,52 @@ TEST(AddressHistoryBuilder, UnminedTransactionWithoutTimeIsNotMined) {
     EXPECT_FALSE(history.items[0].mined);
 }
 
+// Servers write the address of one script in their own way: a regression-test server writes
+// "bcrt1..." where the wallet on the test network writes "tb1...". The own outputs are the own
+// scripts, and the rows name the wallet's own address for them.
+TEST(AddressHistoryBuilder, OwnOutputsAreKnownByTheirScriptWhateverAddressTheServerWrote) {
+    const std::string ownScript = "0014751e76e8199196d454941c45d1b3a323f1433bd6";
+    const auto scripted = [](VoutElement out, const std::string& hex) {
+        out.scriptPubKey.hex = hex;
+        return out;
+    };
+    const auto build = [&](const TransactionVerboseWithInputs& tx) {
+        AddressHistoryBuilder builder({"tb1qw508d6qejxtdg4y5r3zarvary0c5xw7kxpjzsx"},
+                                      {{ownScript, "tb1qw508d6qejxtdg4y5r3zarvary0c5xw7kxpjzsx"}});
+        builder.AddBtcTransaction(Btc(), tx, false);
+        builder.AddBtcTransaction(Btc(), tx, true);
+        builder.MergeTransactionItems(Btc());
+        return builder.GetHistory();
+    };
+    const Strings serverText{"bcrt1qw508d6qejxtdg4y5r3zarvary0c5xw7kygt080"};
+
+    // Received: one row to the wallet's own address, for the script in either letter case.
+    for (const std::string& hex : {ownScript, std::string("0014751E76E8199196D454941C45D1B3A323F1433BD6")}) {
+        const auto tx = Spend({Previous("f", {"x1"})}, {{"f", 0}}, {scripted(Out(0, "0.25", serverText), hex)});
+        const auto history = build(tx);
+        ASSERT_EQ(history.items.size(), 1u) << hex;
+        EXPECT_EQ(history.items[0].direction, 0);
+        EXPECT_EQ(history.items[0].amount, "0.25");
+        EXPECT_EQ(history.items[0].to, Strings{"tb1qw508d6qejxtdg4y5r3zarvary0c5xw7kxpjzsx"});
+    }
+
+    // Spent: the own input is found by its script, the change back to it is no payment.
+    TransactionVerbose previous = Previous("o", {serverText[0]});
+    previous.vout[0].scriptPubKey.hex = ownScript;
+    const auto spend = Spend({previous}, {{"o", 0}},
+                             {scripted(Out(0, "0.4", {"x5"}), "0014aaaa"), scripted(Out(1, "0.5", serverText), ownScript)});
+    const auto sent = build(spend);
+    ASSERT_EQ(sent.items.size(), 1u);
+    EXPECT_EQ(sent.items[0].direction, 1);
+    EXPECT_EQ(sent.items[0].amount, "0.4");
+    EXPECT_EQ(sent.items[0].to, Strings{"x5"});
+    EXPECT_EQ(sent.items[0].from, Strings{"tb1qw508d6qejxtdg4y5r3zarvary0c5xw7kxpjzsx"});
+
+    // A foreign script is foreign even when the server writes the own address for it.
+    const auto lookalike = Spend({Previous("f", {"x1"})}, {{"f", 0}},
+                                 {scripted(Out(0, "0.1", {"tb1qw508d6qejxtdg4y5r3zarvary0c5xw7kxpjzsx"}), "0014bbbb")});
+    EXPECT_TRUE(build(lookalike).items.empty());
+}
+
 }  // namespace
 }  // namespace velkor::core
