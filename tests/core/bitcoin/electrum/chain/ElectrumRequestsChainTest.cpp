@@ -16,6 +16,7 @@
 #include "core/bitcoin/electrum/RequestUnspentMessage.h"
 #include "core/bitcoin/electrum/ScriptHash.h"
 #include "core/bitcoin/electrum/SendTransactionMessage.h"
+#include "core/bitcoin/electrum/ServerVersionMessage.h"
 #include "core/bitcoin/electrum/SubscribeScriptHashMessage.h"
 #include "core/private/crypto/Crypto.h"
 
@@ -58,6 +59,10 @@ public:
         socket_.open(url);
         if (!SpinUntil([this] { return socket_.state() == QAbstractSocket::ConnectedState; }, 15000)) {
             throw std::runtime_error("no connection to the Electrum front");
+        }
+        // The server takes nothing else before the version is agreed.
+        if (Request<electrum::ServerVersionMessage>(std::string("velkor-test")) != "1.4") {
+            throw std::runtime_error("unexpected protocol version");
         }
     }
 
