@@ -18,14 +18,24 @@
 #include "ui/delegates/ButtonStyledItemDelegate.h"
 #include "ui/delegates/OrderBookTableDataDelegate.h"
 #include "ui/exchange/ExchangePageWidget.h"
-#include "ui/exchange/ExchangeTradePageForm.h"
 #include "ui/exchange/ExchangeTradePageFormSide.h"
+#include "ui/exchange/TradeFormsPanel.h"
+#include "ui/exchange/TradeListsPanel.h"
+#include "ui/exchange/TradeOrderBookPanel.h"
+#include "ui/exchange/TradePairPanel.h"
 #include "ui/models/OrderBookTableModel.h"
 #include "ui/models/OrdersTableModel.h"
 #include "ui/models/SwapsTableModel.h"
 #include "ui/swapfees/SwapFeeEstimator.h"
 #include "ui/widgets/InputLineEdit.h"
+#include "ui/widgets/StyleSheetFile.h"
 #include "updater/Updater.h"
+
+#include "ui_ExchangeTradePage.h"
+#include "ui_TradeFormsPanel.h"
+#include "ui_TradeListsPanel.h"
+#include "ui_TradeOrderBookPanel.h"
+#include "ui_TradePairPanel.h"
 
 #include <QBrush>
 #include <QColor>
@@ -66,7 +76,7 @@ const std::vector<std::string>& ExchangeTradePage::PairList() {
 
 ExchangeTradePage::ExchangeTradePage(velkor::core::wallet::Wallet* wallet, ExchangePageWidget* parent)
     : QWidget(parent),
-      ui(new Ui::ExchangeTradePageForm),
+      ui(new Ui::ExchangeTradePage),
       wallet(wallet),
       wait_order_placing_timer(new QTimer(this)),
       wait_order_canceling_timer(new QTimer(this)),
@@ -106,17 +116,23 @@ ExchangeTradePage::~ExchangeTradePage() {
 
 void ExchangeTradePage::SetupTables() {
     ui->setupUi(this);
+    setStyleSheet(velkor::widgets::StyleSheetFile("exchange-trade-page"));
+    pair_ui = ui->currency_pair_widget->Form();
+    forms_ui = ui->input_widgets->Form();
+    book_ui = ui->order_book_widget->Form();
+    lists_ui = ui->tables_widget->Form();
+    QWidget::setTabOrder(pair_ui->currency_combo_box, ui->scroll_area);
 
     using velkor::delegates::OrderBookTableDataDelegate;
     using velkor::models::OrderBookTableModel;
-    order_book_buy_model = new OrderBookTableModel(wallet, 1, ui->order_book_buy_table_view);
+    order_book_buy_model = new OrderBookTableModel(wallet, 1, book_ui->order_book_buy_table_view);
     connect(order_book_buy_model, &QAbstractItemModel::dataChanged, this,
             &ExchangeTradePage::OnOrderBookBuyTableModelDataChanged);
-    order_book_sell_model = new OrderBookTableModel(wallet, 2, ui->order_book_sell_table_view);
+    order_book_sell_model = new OrderBookTableModel(wallet, 2, book_ui->order_book_sell_table_view);
     connect(order_book_sell_model, &QAbstractItemModel::dataChanged, this,
             &ExchangeTradePage::OnOrderBookSellTableModelDataChanged);
-    const std::pair<QTableView*, OrderBookTableModel*> books[] = {{ui->order_book_buy_table_view, order_book_buy_model},
-                                                                  {ui->order_book_sell_table_view, order_book_sell_model}};
+    const std::pair<QTableView*, OrderBookTableModel*> books[] = {{book_ui->order_book_buy_table_view, order_book_buy_model},
+                                                                  {book_ui->order_book_sell_table_view, order_book_sell_model}};
     for (const auto& [view, model] : books) {
         view->setItemDelegate(new OrderBookTableDataDelegate(view));
         view->setModel(model);
@@ -133,9 +149,9 @@ void ExchangeTradePage::SetupTables() {
             }
         }
     }
-    connect(ui->order_book_buy_table_view, &QTableView::clicked, this,
+    connect(book_ui->order_book_buy_table_view, &QTableView::clicked, this,
             &ExchangeTradePage::OnOrderBookBuyTableViewClicked);
-    connect(ui->order_book_sell_table_view, &QTableView::clicked, this,
+    connect(book_ui->order_book_sell_table_view, &QTableView::clicked, this,
             &ExchangeTradePage::OnOrderBookSellTableViewClicked);
 
     active_orders_model = new velkor::models::OrdersTableModel(wallet, 0, 0, this);
@@ -148,7 +164,7 @@ void ExchangeTradePage::SetupTables() {
         Qt::Alignment(5), QMargins(40, 0, 0, 0), this);
     connect(cancelDelegate, &velkor::delegates::ButtonStyledItemDelegate::Clicked, this,
             &ExchangeTradePage::OnActiveOrdersButtonClicked, Qt::QueuedConnection);
-    QTableView* active = ui->active_orders_table_view;
+    QTableView* active = lists_ui->active_orders_table_view;
     active->setModel(active_orders_model);
     active->setFocusPolicy(Qt::NoFocus);
     active->setItemDelegateForColumn(velkor::models::OrdersTableModel::kCancelColumn, cancelDelegate);
@@ -174,24 +190,24 @@ void ExchangeTradePage::SetupTables() {
         view->setColumnHidden(4, true);
         return model;
     };
-    swaps_in_progress_model = setupSwaps(ui->swaps_in_progress_table_view,
+    swaps_in_progress_model = setupSwaps(lists_ui->swaps_in_progress_table_view,
                                          velkor::models::SwapsTableModel::kSwapsInProgress,
                                          &ExchangeTradePage::OnSwapsInProgressTableModelDataChanged);
-    recent_swaps_model = setupSwaps(ui->recent_swaps_table_view, velkor::models::SwapsTableModel::kFinishedSwaps,
+    recent_swaps_model = setupSwaps(lists_ui->recent_swaps_table_view, velkor::models::SwapsTableModel::kFinishedSwaps,
                                     &ExchangeTradePage::OnRecentSwapsTableModelDataChanged);
 
     const std::pair<QPushButton*, double> percents[] = {
-        {ui->buy_25_percents_push_button, 0.25},  {ui->sell_25_percents_push_button, 0.25},
-        {ui->buy_50_percents_push_button, 0.5},   {ui->sell_50_percents_push_button, 0.5},
-        {ui->buy_75_percents_push_button, 0.75},  {ui->sell_75_percents_push_button, 0.75},
-        {ui->buy_100_percents_push_button, 1.0},  {ui->sell_100_percents_push_button, 1.0}};
+        {forms_ui->buy_25_percents_push_button, 0.25},  {forms_ui->sell_25_percents_push_button, 0.25},
+        {forms_ui->buy_50_percents_push_button, 0.5},   {forms_ui->sell_50_percents_push_button, 0.5},
+        {forms_ui->buy_75_percents_push_button, 0.75},  {forms_ui->sell_75_percents_push_button, 0.75},
+        {forms_ui->buy_100_percents_push_button, 1.0},  {forms_ui->sell_100_percents_push_button, 1.0}};
     for (const auto& [button, fraction] : percents) {
         button->setProperty("percents", fraction);
     }
-    ui->buy_price_edit->setProperty("use-market-price", true);
-    ui->sell_price_edit->setProperty("use-market-price", true);
-    ui->buy_price_edit->SetOffsetSign(true);
-    ui->sell_price_edit->SetOffsetSign(false);
+    forms_ui->buy_price_edit->setProperty("use-market-price", true);
+    forms_ui->sell_price_edit->setProperty("use-market-price", true);
+    forms_ui->buy_price_edit->SetOffsetSign(true);
+    forms_ui->sell_price_edit->SetOffsetSign(false);
 
     for (QPushButton* button : BuySide().percents) {
         connect(button, &QPushButton::clicked, this, &ExchangeTradePage::OnBuyPercentPushButtonClicked);
@@ -200,31 +216,30 @@ void ExchangeTradePage::SetupTables() {
         connect(button, &QPushButton::clicked, this, &ExchangeTradePage::OnSellPercentPushButtonClicked);
     }
     using velkor::widgets::PriceWidget;
-    connect(ui->buy_price_edit, &PriceWidget::modeSwitched, this, &ExchangeTradePage::OnBuyPriceModeSwitched);
-    connect(ui->buy_price_edit, &PriceWidget::textChanged, this, &ExchangeTradePage::OnBuyPriceTextChanged);
-    connect(ui->buy_price_edit, &PriceWidget::textEdited, this, &ExchangeTradePage::OnBuyPriceTextEdited);
-    connect(ui->buy_amount_line_edit, &QLineEdit::textChanged, this, &ExchangeTradePage::OnBuyAmountLineEditTextChanged);
-    connect(ui->buy_amount_line_edit, &QLineEdit::textEdited, this, &ExchangeTradePage::OnBuyAmountLineEditTextEdited);
-    connect(ui->sell_price_edit, &PriceWidget::modeSwitched, this, &ExchangeTradePage::OnSellPriceModeSwitched);
-    connect(ui->sell_price_edit, &PriceWidget::textChanged, this, &ExchangeTradePage::OnSellPriceTextChanged);
-    connect(ui->sell_price_edit, &PriceWidget::textEdited, this, &ExchangeTradePage::OnSellPriceTextEdited);
-    connect(ui->sell_amount_line_edit, &QLineEdit::textChanged, this,
+    connect(forms_ui->buy_price_edit, &PriceWidget::modeSwitched, this, &ExchangeTradePage::OnBuyPriceModeSwitched);
+    connect(forms_ui->buy_price_edit, &PriceWidget::textChanged, this, &ExchangeTradePage::OnBuyPriceTextChanged);
+    connect(forms_ui->buy_price_edit, &PriceWidget::textEdited, this, &ExchangeTradePage::OnBuyPriceTextEdited);
+    connect(forms_ui->buy_amount_line_edit, &QLineEdit::textChanged, this, &ExchangeTradePage::OnBuyAmountLineEditTextChanged);
+    connect(forms_ui->buy_amount_line_edit, &QLineEdit::textEdited, this, &ExchangeTradePage::OnBuyAmountLineEditTextEdited);
+    connect(forms_ui->sell_price_edit, &PriceWidget::modeSwitched, this, &ExchangeTradePage::OnSellPriceModeSwitched);
+    connect(forms_ui->sell_price_edit, &PriceWidget::textChanged, this, &ExchangeTradePage::OnSellPriceTextChanged);
+    connect(forms_ui->sell_price_edit, &PriceWidget::textEdited, this, &ExchangeTradePage::OnSellPriceTextEdited);
+    connect(forms_ui->sell_amount_line_edit, &QLineEdit::textChanged, this,
             &ExchangeTradePage::OnSellAmountLineEditTextChanged);
-    connect(ui->sell_amount_line_edit, &QLineEdit::textEdited, this,
+    connect(forms_ui->sell_amount_line_edit, &QLineEdit::textEdited, this,
             &ExchangeTradePage::OnSellAmountLineEditTextEdited);
-    connect(ui->buy_push_button, &QPushButton::clicked, this, &ExchangeTradePage::OnBuyPushButtonClicked);
-    connect(ui->sell_push_button, &QPushButton::clicked, this, &ExchangeTradePage::OnSellPushButtonClicked);
-    connect(ui->order_book_fair_market_price_push_button, &QPushButton::clicked, this,
+    connect(forms_ui->buy_push_button, &QPushButton::clicked, this, &ExchangeTradePage::OnBuyPushButtonClicked);
+    connect(forms_ui->sell_push_button, &QPushButton::clicked, this, &ExchangeTradePage::OnSellPushButtonClicked);
+    connect(book_ui->order_book_fair_market_price_push_button, &QPushButton::clicked, this,
             &ExchangeTradePage::OnOrderBookFairMarketPricePushButtonClcked);
-    connect(ui->buy_advanced_push_button, &QPushButton::clicked, this,
+    connect(forms_ui->buy_advanced_push_button, &QPushButton::clicked, this,
             &ExchangeTradePage::OnBuyAdvancedPushButtonClicked);
-    connect(ui->buy_lot_size_close_push_button, &QPushButton::clicked, this,
+    connect(forms_ui->buy_lot_size_close_push_button, &QPushButton::clicked, this,
             &ExchangeTradePage::OnBuyLotSizeClosePushButtonClicked);
-    connect(ui->sell_advanced_push_button, &QPushButton::clicked, this,
+    connect(forms_ui->sell_advanced_push_button, &QPushButton::clicked, this,
             &ExchangeTradePage::OnSellAdvancedPushButtonClicked);
-    connect(ui->sell_lot_size_close_push_button, &QPushButton::clicked, this,
+    connect(forms_ui->sell_lot_size_close_push_button, &QPushButton::clicked, this,
             &ExchangeTradePage::OnSellLotSizeClosePushButtonClicked);
-    ui->order_book_fair_market_price_push_button->setFocusPolicy(Qt::NoFocus);
     SetupCurrencyComboBox();
 }
 
@@ -276,7 +291,7 @@ void ExchangeTradePage::SetupConnects() {
 
 void ExchangeTradePage::SetupCurrencyComboBox() {
     const auto& pairList = PairList();
-    connect(ui->currency_combo_box, &QComboBox::currentIndexChanged, this,
+    connect(pair_ui->currency_combo_box, &QComboBox::currentIndexChanged, this,
             &ExchangeTradePage::OnCurrencyComboBoxChanged);
     const auto& assets = wallet->GetAssets();
     if (!assets) {
@@ -324,10 +339,10 @@ void ExchangeTradePage::SetupCurrencyComboBox() {
             continue;
         }
         currency_pairs.push_back(pair);
-        ui->currency_combo_box->addItem(QIcon(), QString::fromStdString(name), QVariant::fromValue(*found));
+        pair_ui->currency_combo_box->addItem(QIcon(), QString::fromStdString(name), QVariant::fromValue(*found));
     }
-    if (ui->currency_combo_box->count() > 0) {
-        ui->currency_combo_box->setCurrentIndex(0);
+    if (pair_ui->currency_combo_box->count() > 0) {
+        pair_ui->currency_combo_box->setCurrentIndex(0);
     }
     OnCurrencyComboBoxChanged();
 }
@@ -340,28 +355,28 @@ void ExchangeTradePage::UpdateLotSizeComboBoxes() {
     if (!asset) {
         return;
     }
-    disconnect(ui->buy_lot_size_combo_box, nullptr, this, nullptr);
-    disconnect(ui->sell_lot_size_combo_box, nullptr, this, nullptr);
+    disconnect(forms_ui->buy_lot_size_combo_box, nullptr, this, nullptr);
+    disconnect(forms_ui->sell_lot_size_combo_box, nullptr, this, nullptr);
     try {
         buy_lot_sizes->SetLotSizes(asset->lot_sizes);
         sell_lot_sizes->SetLotSizes(asset->lot_sizes);
     } catch (const std::exception& error) {
         VLOG_ERROR(velkor::log::Main) << "Bad lot sizes of " << base_coin->code << ": " << error.what();
     }
-    for (QComboBox* combo : {ui->buy_lot_size_combo_box, ui->sell_lot_size_combo_box}) {
+    for (QComboBox* combo : {forms_ui->buy_lot_size_combo_box, forms_ui->sell_lot_size_combo_box}) {
         combo->clear();
         combo->addItem("Optimized");
         combo->setItemData(0, QBrush(QColor(11, 191, 83)), Qt::ForegroundRole);
     }
     for (const std::string& lot : asset->lot_sizes) {
-        ui->buy_lot_size_combo_box->addItem(QString::fromStdString(lot));
-        ui->sell_lot_size_combo_box->addItem(QString::fromStdString(lot));
+        forms_ui->buy_lot_size_combo_box->addItem(QString::fromStdString(lot));
+        forms_ui->sell_lot_size_combo_box->addItem(QString::fromStdString(lot));
     }
-    ui->buy_lot_size_combo_box->setCurrentIndex(0);
-    ui->sell_lot_size_combo_box->setCurrentIndex(0);
-    connect(ui->buy_lot_size_combo_box, &QComboBox::currentIndexChanged, this,
+    forms_ui->buy_lot_size_combo_box->setCurrentIndex(0);
+    forms_ui->sell_lot_size_combo_box->setCurrentIndex(0);
+    connect(forms_ui->buy_lot_size_combo_box, &QComboBox::currentIndexChanged, this,
             &ExchangeTradePage::OnBuyLotSizeComboBoxChanged);
-    connect(ui->sell_lot_size_combo_box, &QComboBox::currentIndexChanged, this,
+    connect(forms_ui->sell_lot_size_combo_box, &QComboBox::currentIndexChanged, this,
             &ExchangeTradePage::OnSellLotSizeComboBoxChanged);
     OnBuyLotSizeComboBoxChanged();
     OnSellLotSizeComboBoxChanged();
@@ -375,7 +390,7 @@ void ExchangeTradePage::UpdatePriceGroupLevelComboBox() {
     if (!pair) {
         return;
     }
-    QComboBox* combo = ui->order_book_price_group_level_combo_box;
+    QComboBox* combo = book_ui->order_book_price_group_level_combo_box;
     disconnect(combo, nullptr, this, nullptr);
     combo->clear();
     for (const std::string& level : pair->price_group_levels) {
@@ -432,6 +447,9 @@ void ExchangeTradePage::ShowRelayStatus() {
 void ExchangeTradePage::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
+        ui->input_widgets->RetranslateUi();
+        ui->order_book_widget->RetranslateUi();
+        ui->tables_widget->RetranslateUi();
         UpdatePairTexts();
     }
     QWidget::changeEvent(event);
@@ -442,15 +460,15 @@ ExchangeTradePage::FormSide ExchangeTradePage::BuySide() const {
     FormSide side;
     side.buy = true;
     side.operation = 1;
-    side.price = ui->buy_price_edit;
-    side.amount = ui->buy_amount_line_edit;
-    side.total = ui->buy_total_line_edit;
-    side.percents = {ui->buy_25_percents_push_button, ui->buy_50_percents_push_button,
-                     ui->buy_75_percents_push_button, ui->buy_100_percents_push_button};
-    side.advanced = ui->buy_advanced_stacked_widget;
-    side.lot_combo = ui->buy_lot_size_combo_box;
-    side.action = ui->buy_push_button;
-    side.available = ui->buy_available_balance_label;
+    side.price = forms_ui->buy_price_edit;
+    side.amount = forms_ui->buy_amount_line_edit;
+    side.total = forms_ui->buy_total_line_edit;
+    side.percents = {forms_ui->buy_25_percents_push_button, forms_ui->buy_50_percents_push_button,
+                     forms_ui->buy_75_percents_push_button, forms_ui->buy_100_percents_push_button};
+    side.advanced = forms_ui->buy_advanced_stacked_widget;
+    side.lot_combo = forms_ui->buy_lot_size_combo_box;
+    side.action = forms_ui->buy_push_button;
+    side.available = forms_ui->buy_available_balance_label;
     side.lots = self->buy_lot_sizes.get();
     side.percent = &self->buy_percent;
     return side;
@@ -461,15 +479,15 @@ ExchangeTradePage::FormSide ExchangeTradePage::SellSide() const {
     FormSide side;
     side.buy = false;
     side.operation = 2;
-    side.price = ui->sell_price_edit;
-    side.amount = ui->sell_amount_line_edit;
-    side.total = ui->sell_total_line_edit;
-    side.percents = {ui->sell_25_percents_push_button, ui->sell_50_percents_push_button,
-                     ui->sell_75_percents_push_button, ui->sell_100_percents_push_button};
-    side.advanced = ui->sell_advanced_stacked_widget;
-    side.lot_combo = ui->sell_lot_size_combo_box;
-    side.action = ui->sell_push_button;
-    side.available = ui->sell_available_balance_label;
+    side.price = forms_ui->sell_price_edit;
+    side.amount = forms_ui->sell_amount_line_edit;
+    side.total = forms_ui->sell_total_line_edit;
+    side.percents = {forms_ui->sell_25_percents_push_button, forms_ui->sell_50_percents_push_button,
+                     forms_ui->sell_75_percents_push_button, forms_ui->sell_100_percents_push_button};
+    side.advanced = forms_ui->sell_advanced_stacked_widget;
+    side.lot_combo = forms_ui->sell_lot_size_combo_box;
+    side.action = forms_ui->sell_push_button;
+    side.available = forms_ui->sell_available_balance_label;
     side.lots = self->sell_lot_sizes.get();
     side.percent = &self->sell_percent;
     return side;

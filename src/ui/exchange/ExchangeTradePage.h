@@ -31,8 +31,12 @@ class QLineEdit;
 class QTimer;
 
 namespace Ui {
-class ExchangeTradePageForm;
-}
+class ExchangeTradePage;
+class TradePairPanel;
+class TradeFormsPanel;
+class TradeOrderBookPanel;
+class TradeListsPanel;
+}  // namespace Ui
 namespace velkor::core::wallet {
 class Wallet;
 }
@@ -235,7 +239,13 @@ private:
     std::optional<std::string> SwapFeeOfCoin(int operation, const std::string& coinUid) const;
 
     thread_pool task_pool{1};
-    Ui::ExchangeTradePageForm* ui;
+    // The page's frame (scroll area and panels) and the child widgets of each panel, owned by the
+    // panels.
+    Ui::ExchangeTradePage* ui;
+    Ui::TradePairPanel* pair_ui = nullptr;
+    Ui::TradeFormsPanel* forms_ui = nullptr;
+    Ui::TradeOrderBookPanel* book_ui = nullptr;
+    Ui::TradeListsPanel* lists_ui = nullptr;
     velkor::core::wallet::Wallet* wallet;
     QTimer* wait_order_placing_timer;
     QTimer* wait_order_canceling_timer;

@@ -11,9 +11,11 @@
 #include "core/coins/Coin.h"
 #include "core/currencies/CurrencyPair.h"
 #include "core/orders/LotSizes.h"
-#include "ui/exchange/ExchangeTradePageForm.h"
 #include "ui/exchange/ExchangeTradePageFormSide.h"
+#include "ui/exchange/TradeFormsPanel.h"
 #include "ui/widgets/InputLineEdit.h"
+
+#include "ui_TradeFormsPanel.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -33,14 +35,6 @@ const float100_t& FeeReserveFactor() {
     static const float100_t kFactor = ParseFloat100("1.2");
     return kFactor;
 }
-
-const char* const kLotComboStyle =
-    "QComboBox { color: %1; font: 400 12px \"Roboto Mono\"; padding: 0 8px; background: #2B2B2F;"
-    " border: 1px solid transparent; border-radius: 3px; }"
-    "QComboBox::drop-down { border: none; background: #2B2B2F; border-radius: 2px; }"
-    "QComboBox::down-arrow { image: url(:/res/svg/ui/grey-combobox-arrow.svg); }"
-    "QComboBox QAbstractItemView { min-width: 110px; color: white; selection-background-color: #272a2d;"
-    " border: 1px solid white; border-radius: 2px; }";
 
 std::optional<std::string> CurrentText(const QComboBox* combo) {
     if (combo->currentIndex() < 0) {
@@ -188,10 +182,10 @@ void ExchangeTradePage::UpdateForms() {
         }
     }
     std::optional<std::string> ignored;
-    ui->buy_push_button->setEnabled(true);
-    ui->sell_push_button->setEnabled(true);
-    ui->buy_push_button->setEnabled(ValidateBuyForm(ignored));
-    ui->sell_push_button->setEnabled(ValidateSellForm(ignored));
+    forms_ui->buy_push_button->setEnabled(true);
+    forms_ui->sell_push_button->setEnabled(true);
+    forms_ui->buy_push_button->setEnabled(ValidateBuyForm(ignored));
+    forms_ui->sell_push_button->setEnabled(ValidateSellForm(ignored));
 }
 
 void ExchangeTradePage::ApplyPercentSelection(bool snap_to_lot) {
@@ -253,7 +247,7 @@ void ExchangeTradePage::UpdateMarketPrices() {
         return;
     }
     const double rate = GetRate(base_coin->code, quote_coin->code);
-    for (velkor::widgets::PriceWidget* widget : {ui->buy_price_edit, ui->sell_price_edit}) {
+    for (velkor::widgets::PriceWidget* widget : {forms_ui->buy_price_edit, forms_ui->sell_price_edit}) {
         if (rate > 0) {
             const unsigned digits = static_cast<unsigned>(std::clamp(widget->GetLimitPriceDecimals(), 0, 5));
             const QString text = QString::fromStdString(velkor::utils::DecimalToString(float100_t(rate), digits, false));
@@ -277,8 +271,8 @@ void ExchangeTradePage::UpdateAvailableBalances() {
     if (base == balances.end() || quote == balances.end()) {
         return;
     }
-    const std::pair<QLabel*, decltype(base)> labels[] = {{ui->buy_available_balance_label, quote},
-                                                         {ui->sell_available_balance_label, base}};
+    const std::pair<QLabel*, decltype(base)> labels[] = {{forms_ui->buy_available_balance_label, quote},
+                                                         {forms_ui->sell_available_balance_label, base}};
     for (const auto& [label, entry] : labels) {
         const auto& [coin, balance] = entry->second;
         const float100_t confirmed = coin->coin_value.FromSmallestUnits(balance.confirmed);
@@ -291,29 +285,29 @@ void ExchangeTradePage::UpdatePairTexts() {
     if (currency_pair && currency_pair->alpha_asset && currency_pair->beta_asset) {
         const QString minAmount = tr("min ") + QString::fromStdString(currency_pair->alpha_asset->min_amount);
         const QString minTotal = tr("min ") + QString::fromStdString(currency_pair->beta_asset->min_amount);
-        ui->buy_amount_line_edit->setPlaceholderText(minAmount);
-        ui->sell_amount_line_edit->setPlaceholderText(minAmount);
-        ui->buy_total_line_edit->setPlaceholderText(minTotal);
-        ui->sell_total_line_edit->setPlaceholderText(minTotal);
+        forms_ui->buy_amount_line_edit->setPlaceholderText(minAmount);
+        forms_ui->sell_amount_line_edit->setPlaceholderText(minAmount);
+        forms_ui->buy_total_line_edit->setPlaceholderText(minTotal);
+        forms_ui->sell_total_line_edit->setPlaceholderText(minTotal);
     }
     if (base_coin) {
-        ui->buy_push_button->setText(tr("BUY %1").arg(QString::fromStdString(base_coin->code)));
-        ui->sell_push_button->setText(tr("SELL %1").arg(QString::fromStdString(base_coin->code)));
+        forms_ui->buy_push_button->setText(tr("BUY %1").arg(QString::fromStdString(base_coin->code)));
+        forms_ui->sell_push_button->setText(tr("SELL %1").arg(QString::fromStdString(base_coin->code)));
     } else {
-        ui->buy_push_button->setText(tr("BUY"));
-        ui->sell_push_button->setText(tr("SELL"));
+        forms_ui->buy_push_button->setText(tr("BUY"));
+        forms_ui->sell_push_button->setText(tr("SELL"));
     }
     if (currency_pair && base_coin && quote_coin) {
         const QString base = QString::fromStdString(base_coin->code);
         const QString quote = QString::fromStdString(quote_coin->code);
-        ui->buy_amount_code_label->setText(base);
-        ui->sell_amount_code_label->setText(base);
-        ui->sell_available_balance_code_label->setText(base);
-        ui->buy_total_code_label->setText(quote);
-        ui->sell_total_code_label->setText(quote);
-        ui->buy_available_balance_code_label->setText(quote);
-        ui->buy_price_edit->SetCurrency(quote, 10, currency_pair->price_precision);
-        ui->sell_price_edit->SetCurrency(quote, 10, currency_pair->price_precision);
+        forms_ui->buy_amount_code_label->setText(base);
+        forms_ui->sell_amount_code_label->setText(base);
+        forms_ui->sell_available_balance_code_label->setText(base);
+        forms_ui->buy_total_code_label->setText(quote);
+        forms_ui->sell_total_code_label->setText(quote);
+        forms_ui->buy_available_balance_code_label->setText(quote);
+        forms_ui->buy_price_edit->SetCurrency(quote, 10, currency_pair->price_precision);
+        forms_ui->sell_price_edit->SetCurrency(quote, 10, currency_pair->price_precision);
     }
 }
 
@@ -379,7 +373,7 @@ void ExchangeTradePage::OnSellPercentPushButtonClicked() {
 
 void ExchangeTradePage::OnLotSizeComboBoxChanged(const FormSide& side) {
     QComboBox* combo = side.lot_combo;
-    combo->setStyleSheet(QString(kLotComboStyle).arg(combo->currentIndex() == 0 ? "#0BBF53" : "#FFFFFF"));
+    TradeFormsPanel::ShowLotSizeChoice(combo);
     if (combo->currentIndex() < 0) {
         side.amount->clear();
         return;
@@ -456,11 +450,11 @@ bool ExchangeTradePage::WaitForSwapFeeCache() {
 }
 
 std::optional<std::string> ExchangeTradePage::GetBuyLotSize() const {
-    return CurrentText(ui->buy_lot_size_combo_box);
+    return CurrentText(forms_ui->buy_lot_size_combo_box);
 }
 
 std::optional<std::string> ExchangeTradePage::GetSellLotSize() const {
-    return CurrentText(ui->sell_lot_size_combo_box);
+    return CurrentText(forms_ui->sell_lot_size_combo_box);
 }
 
 void ExchangeTradePage::OnBuyPriceTextChanged(QString) {
@@ -484,14 +478,14 @@ void ExchangeTradePage::OnSellPriceModeSwitched(velkor::widgets::PriceWidget::Mo
 }
 
 void ExchangeTradePage::OnBuyPriceTextEdited(QString) {
-    ui->buy_price_edit->setProperty("use-market-price", false);
+    forms_ui->buy_price_edit->setProperty("use-market-price", false);
     ApplyPercentSelection(true);
     UpdateMarketPrices();
     UpdateForms();
 }
 
 void ExchangeTradePage::OnSellPriceTextEdited(QString) {
-    ui->sell_price_edit->setProperty("use-market-price", false);
+    forms_ui->sell_price_edit->setProperty("use-market-price", false);
     ApplyPercentSelection(true);
     UpdateMarketPrices();
     UpdateForms();
@@ -499,7 +493,7 @@ void ExchangeTradePage::OnSellPriceTextEdited(QString) {
 
 void ExchangeTradePage::OnBuyAmountLineEditTextChanged(QString) {
     ClearBuyPercent();
-    SelectDividingLotSize(ui->buy_amount_line_edit, ui->buy_lot_size_combo_box, *buy_lot_sizes);
+    SelectDividingLotSize(forms_ui->buy_amount_line_edit, forms_ui->buy_lot_size_combo_box, *buy_lot_sizes);
     UpdateForms();
 }
 
@@ -509,7 +503,7 @@ void ExchangeTradePage::OnBuyAmountLineEditTextEdited(QString text) {
 
 void ExchangeTradePage::OnSellAmountLineEditTextChanged(QString) {
     ClearSellPercent();
-    SelectDividingLotSize(ui->sell_amount_line_edit, ui->sell_lot_size_combo_box, *sell_lot_sizes);
+    SelectDividingLotSize(forms_ui->sell_amount_line_edit, forms_ui->sell_lot_size_combo_box, *sell_lot_sizes);
     UpdateForms();
 }
 
@@ -518,17 +512,17 @@ void ExchangeTradePage::OnSellAmountLineEditTextEdited(QString text) {
 }
 
 void ExchangeTradePage::OnBuyAdvancedPushButtonClicked() {
-    ui->buy_advanced_stacked_widget->setCurrentIndex(1);
+    forms_ui->buy_advanced_stacked_widget->setCurrentIndex(1);
 }
 
 void ExchangeTradePage::OnBuyLotSizeClosePushButtonClicked() {
-    ui->buy_advanced_stacked_widget->setCurrentIndex(0);
+    forms_ui->buy_advanced_stacked_widget->setCurrentIndex(0);
 }
 
 void ExchangeTradePage::OnSellAdvancedPushButtonClicked() {
-    ui->sell_advanced_stacked_widget->setCurrentIndex(1);
+    forms_ui->sell_advanced_stacked_widget->setCurrentIndex(1);
 }
 
 void ExchangeTradePage::OnSellLotSizeClosePushButtonClicked() {
-    ui->sell_advanced_stacked_widget->setCurrentIndex(0);
+    forms_ui->sell_advanced_stacked_widget->setCurrentIndex(0);
 }

@@ -16,7 +16,6 @@
 #include "core/orders/IOrder.h"
 #include "core/orderservice/IOrderServiceClient.h"
 #include "core/quotes/QuotesManager.h"
-#include "ui/exchange/ExchangeTradePageForm.h"
 #include "ui/exchange/ExchangeTradePageFormSide.h"
 #include "ui/models/OrderBookTableModel.h"
 #include "ui/models/OrdersTableModel.h"
@@ -25,6 +24,11 @@
 #include "ui/widgets/CurrencyIconWidget.h"
 #include "ui/widgets/FitTableViewHeight.h"
 #include "ui/widgets/InputLineEdit.h"
+
+#include "ui_TradeFormsPanel.h"
+#include "ui_TradeListsPanel.h"
+#include "ui_TradeOrderBookPanel.h"
+#include "ui_TradePairPanel.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -44,15 +48,15 @@ void AskForBalance(velkor::core::wallet::Wallet* wallet, const std::string& coin
 }  // namespace
 
 void ExchangeTradePage::OnCurrencyComboBoxChanged() {
-    QComboBox* selector = ui->currency_combo_box;
+    QComboBox* selector = pair_ui->currency_combo_box;
     if (selector->currentIndex() >= 0) {
         const QVariant data = selector->currentData(Qt::UserRole);
         if (data.canConvert<CurrencyPairData>() && data.metaType() == QMetaType::fromType<CurrencyPairData>()) {
             const auto& pairData = data.value<CurrencyPairData>();
             base_coin = std::get<2>(pairData);
             quote_coin = std::get<3>(pairData);
-            ui->currency_icons->SetLeftIconStyleSheet(velkor::core::coins::GetCoinIconStyleSheet(base_coin));
-            ui->currency_icons->SetRightIconStyleSheet(velkor::core::coins::GetCoinIconStyleSheet(quote_coin));
+            pair_ui->currency_icons->SetLeftIconStyleSheet(velkor::core::coins::GetCoinIconStyleSheet(base_coin));
+            pair_ui->currency_icons->SetRightIconStyleSheet(velkor::core::coins::GetCoinIconStyleSheet(quote_coin));
         } else {
             base_coin.reset();
             quote_coin.reset();
@@ -70,35 +74,35 @@ void ExchangeTradePage::OnCurrencyComboBoxChanged() {
         side.amount->clear();
         side.total->clear();
     }
-    for (QLabel* code : {ui->buy_amount_code_label, ui->sell_amount_code_label, ui->buy_total_code_label,
-                         ui->sell_total_code_label}) {
+    for (QLabel* code : {forms_ui->buy_amount_code_label, forms_ui->sell_amount_code_label, forms_ui->buy_total_code_label,
+                         forms_ui->sell_total_code_label}) {
         code->clear();
     }
-    ui->buy_push_button->setText(tr("BUY"));
-    ui->sell_push_button->setText(tr("SELL"));
+    forms_ui->buy_push_button->setText(tr("BUY"));
+    forms_ui->sell_push_button->setText(tr("SELL"));
     if (base_coin && currency_pair) {
         const QString code = QString::fromStdString(base_coin->code);
-        ui->sell_available_balance_code_label->setText(code);
-        ui->buy_amount_code_label->setText(code);
-        ui->sell_amount_code_label->setText(code);
+        forms_ui->sell_available_balance_code_label->setText(code);
+        forms_ui->buy_amount_code_label->setText(code);
+        forms_ui->sell_amount_code_label->setText(code);
         const auto& precision = base_coin->coin_value;
-        for (velkor::widgets::InputLineEdit* edit : {ui->buy_amount_line_edit, ui->sell_amount_line_edit}) {
+        for (velkor::widgets::InputLineEdit* edit : {forms_ui->buy_amount_line_edit, forms_ui->sell_amount_line_edit}) {
             edit->SetMaxIntegerDigits(int(precision.precision_digits) - int(precision.scale_digits));
             edit->SetMaxDecimalDigits(std::min(int(precision.scale_digits), currency_pair->amount_precision));
         }
-        ui->buy_push_button->setText(tr("BUY %1").arg(code));
-        ui->sell_push_button->setText(tr("SELL %1").arg(code));
+        forms_ui->buy_push_button->setText(tr("BUY %1").arg(code));
+        forms_ui->sell_push_button->setText(tr("SELL %1").arg(code));
         AskForBalance(wallet, base_coin->coin_uid);
     }
     if (quote_coin && currency_pair) {
         const QString code = QString::fromStdString(quote_coin->code);
-        ui->buy_available_balance_code_label->setText(code);
-        ui->buy_total_code_label->setText(code);
-        ui->sell_total_code_label->setText(code);
-        ui->buy_price_edit->SetCurrency(code, 10, currency_pair->price_precision);
-        ui->sell_price_edit->SetCurrency(code, 10, currency_pair->price_precision);
+        forms_ui->buy_available_balance_code_label->setText(code);
+        forms_ui->buy_total_code_label->setText(code);
+        forms_ui->sell_total_code_label->setText(code);
+        forms_ui->buy_price_edit->SetCurrency(code, 10, currency_pair->price_precision);
+        forms_ui->sell_price_edit->SetCurrency(code, 10, currency_pair->price_precision);
         const auto& precision = quote_coin->coin_value;
-        for (velkor::widgets::InputLineEdit* edit : {ui->buy_total_line_edit, ui->sell_total_line_edit}) {
+        for (velkor::widgets::InputLineEdit* edit : {forms_ui->buy_total_line_edit, forms_ui->sell_total_line_edit}) {
             edit->SetMaxIntegerDigits(int(precision.precision_digits) - int(precision.scale_digits));
             edit->SetMaxDecimalDigits(std::min(int(precision.scale_digits), currency_pair->total_precision));
         }
@@ -108,8 +112,8 @@ void ExchangeTradePage::OnCurrencyComboBoxChanged() {
         SubscribePairRate(base_coin->code, quote_coin->code);
         UpdatePairTexts();
     }
-    ui->buy_price_edit->setProperty("use-market-price", true);
-    ui->sell_price_edit->setProperty("use-market-price", true);
+    forms_ui->buy_price_edit->setProperty("use-market-price", true);
+    forms_ui->sell_price_edit->setProperty("use-market-price", true);
     UpdateAvailableBalances();
     ResetBuyForm();
     ResetSellForm();
@@ -232,12 +236,12 @@ void ExchangeTradePage::UpdateFairMarketPrice() {
         const unsigned digits = static_cast<unsigned>(std::max(0, currency_pair->display_price_precision));
         text = QString::fromStdString(velkor::utils::DecimalToString(float100_t(rate), digits, false));
     }
-    ui->order_book_fair_market_price_push_button->setText(text);
+    book_ui->order_book_fair_market_price_push_button->setText(text);
 }
 
 void ExchangeTradePage::OnOrderBookFairMarketPricePushButtonClcked() {
-    ui->buy_price_edit->setProperty("use-market-price", true);
-    ui->sell_price_edit->setProperty("use-market-price", true);
+    forms_ui->buy_price_edit->setProperty("use-market-price", true);
+    forms_ui->sell_price_edit->setProperty("use-market-price", true);
     UpdateMarketPrices();
     UpdateForms();
 }
@@ -279,20 +283,20 @@ void ExchangeTradePage::OnOrderBookSellTableViewClicked(QModelIndex index) {
 void ExchangeTradePage::OnActiveOrdersTableModelDataChanged() {
     const int rows = active_orders_model->rowCount();
     if (rows == 0) {
-        if (ui->active_orders_stacked_widget->currentIndex() != 0) {
-            ui->active_orders_stacked_widget->setCurrentIndex(0);
-            ui->active_orders_table_view->setMinimumHeight(0);
+        if (lists_ui->active_orders_stacked_widget->currentIndex() != 0) {
+            lists_ui->active_orders_stacked_widget->setCurrentIndex(0);
+            lists_ui->active_orders_table_view->setMinimumHeight(0);
         }
     } else {
-        ui->active_orders_stacked_widget->setCurrentIndex(1);
+        lists_ui->active_orders_stacked_widget->setCurrentIndex(1);
         for (int row = 0; row < rows; ++row) {
             const QModelIndex cell = active_orders_model->index(row, velkor::models::OrdersTableModel::kCancelColumn);
-            if (!ui->active_orders_table_view->isPersistentEditorOpen(cell)) {
-                ui->active_orders_table_view->openPersistentEditor(cell);
+            if (!lists_ui->active_orders_table_view->isPersistentEditorOpen(cell)) {
+                lists_ui->active_orders_table_view->openPersistentEditor(cell);
             }
         }
     }
-    velkor::widgets::FitTableViewHeight(ui->active_orders_table_view);
+    velkor::widgets::FitTableViewHeight(lists_ui->active_orders_table_view);
 }
 
 namespace {
@@ -306,17 +310,17 @@ void ShowSwapsPage(QStackedWidget* stack, const QAbstractItemModel* model) {
 }  // namespace
 
 void ExchangeTradePage::OnSwapsInProgressTableModelDataChanged() {
-    ShowSwapsPage(ui->swaps_in_progress_stacked_widget, swaps_in_progress_model);
+    ShowSwapsPage(lists_ui->swaps_in_progress_stacked_widget, swaps_in_progress_model);
 }
 
 void ExchangeTradePage::OnRecentSwapsTableModelDataChanged() {
-    ShowSwapsPage(ui->recent_swaps_stacked_widget, recent_swaps_model);
+    ShowSwapsPage(lists_ui->recent_swaps_stacked_widget, recent_swaps_model);
 }
 
 void ExchangeTradePage::OnOrderBookBuyTableModelDataChanged() {
-    velkor::widgets::FitTableViewHeight(ui->order_book_buy_table_view);
+    velkor::widgets::FitTableViewHeight(book_ui->order_book_buy_table_view);
 }
 
 void ExchangeTradePage::OnOrderBookSellTableModelDataChanged() {
-    velkor::widgets::FitTableViewHeight(ui->order_book_sell_table_view);
+    velkor::widgets::FitTableViewHeight(book_ui->order_book_sell_table_view);
 }

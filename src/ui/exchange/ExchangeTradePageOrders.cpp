@@ -22,12 +22,15 @@
 #include "core/trades/Trade.h"
 #include "ui/tradedialogs/OrderOptimization.h"
 #include "ui/tradedialogs/RestoreOrders.h"
-#include "ui/exchange/ExchangeTradePageForm.h"
 #include "ui/exchange/ExchangeTradePageFormSide.h"
 #include "ui/models/OrderBookTableModel.h"
 #include "ui/models/OrdersTableModel.h"
 #include "ui/widgets/InputLineEdit.h"
 #include "updater/Updater.h"
+
+#include "ui_TradeFormsPanel.h"
+#include "ui_TradeOrderBookPanel.h"
+#include "ui_TradePairPanel.h"
 
 #include <QComboBox>
 #include <QMetaObject>
@@ -109,12 +112,12 @@ void ExchangeTradePage::UpdateOrderBook() {
     if (!currency_pair || !order_book_table_pool) {
         return;
     }
-    const QVariant data = ui->currency_combo_box->currentData(Qt::UserRole);
-    if (ui->currency_combo_box->currentIndex() < 0 || !data.canConvert<CurrencyPairData>()) {
+    const QVariant data = pair_ui->currency_combo_box->currentData(Qt::UserRole);
+    if (pair_ui->currency_combo_box->currentIndex() < 0 || !data.canConvert<CurrencyPairData>()) {
         return;
     }
     const std::string key = std::get<1>(data.value<CurrencyPairData>());
-    QComboBox* levels = ui->order_book_price_group_level_combo_box;
+    QComboBox* levels = book_ui->order_book_price_group_level_combo_box;
     if (levels->currentIndex() < 0 || !wallet->GetCurrencyPairs()) {
         return;
     }
@@ -480,11 +483,11 @@ void ExchangeTradePage::OnOrderClientReceivedResponse(QString request_id, bool s
                                          [](const OrderPtr& o) { return o->GetOperation() != OrderOperation::Buy; });
         if (anyBuy) {
             ResetBuyForm();
-            ui->buy_amount_line_edit->setFocus();
+            forms_ui->buy_amount_line_edit->setFocus();
         }
         if (anySell) {
             ResetSellForm();
-            ui->sell_amount_line_edit->setFocus();
+            forms_ui->sell_amount_line_edit->setFocus();
         }
         placing_orders.clear();
         placing_request_id.clear();

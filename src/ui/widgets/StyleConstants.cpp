@@ -19,13 +19,6 @@ QString ErrorField(const char* type) {
 
 }  // namespace
 
-const QString LotSizeComboBoxStyleSheet =
-    "QComboBox {\ncolor: %1;\nfont-family: \"Roboto Mono\";\nfont-size: 12px;\nfont-weight: 400;\npadding: 0px 8px;\n"
-    "background-color: #2B2B2F;\nborder: 1px solid transparent;\nborder-radius: 3px;\n}\n"
-    "QComboBox::drop-down {\nborder: none;\nbackground-color: #2B2B2F;\nborder-radius: 2px;\n}\n"
-    "QComboBox::down-arrow {\nimage: url(:/res/svg/ui/grey-combobox-arrow.svg);\n}\n"
-    "QComboBox QAbstractItemView {\nmin-width: 110px;\ncolor: #FFFFFF;\nselection-background-color: #272a2d;\n"
-    "border: 1px solid #FFFFFF;\nborder-radius: 2px;\n}\n";
 const QString AddressFieldNormalStyleSheet = NormalField("QLineEdit");
 const QString AddressFieldErrorStyleSheet = ErrorField("QLineEdit");
 const QString AmountFieldNormalStyleSheet = NormalField("QLineEdit");

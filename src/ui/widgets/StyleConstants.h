@@ -6,8 +6,6 @@
 
 namespace velkor::widgets {
 
-// The trade page's lot-size combo boxes; %1 is the text colour.
-extern const QString LotSizeComboBoxStyleSheet;
 // The send dialog's address and amount fields, normal and rejected.
 extern const QString AddressFieldNormalStyleSheet;
 extern const QString AddressFieldErrorStyleSheet;
