@@ -1,12 +1,16 @@
 #include "core/accounts/AddressHistoryBuilder.h"
 
 #include "app/utils/Float100.h"
+#include "core/bitcoin/chain/Script.h"
+#include "core/bitcoin/chain/SegwitAddress.h"
 #include "core/bitcoin/electrum/TransactionVerboseWithInputs.h"
 #include "core/coins/Coin.h"
 #include "core/ethereum/etherscan/Erc20HistoryElement.h"
 #include "core/ethereum/etherscan/EthHistoryElement.h"
 #include "core/ethereum/etherscan/EthInternalHistoryElement.h"
 #include "core/monero/rpcserver/GetTransfersResponse.h"
+
+#include <QByteArray>
 
 #include <algorithm>
 #include <cctype>
@@ -68,8 +72,25 @@ AddressHistoryBuilder::AddressHistoryBuilder(std::vector<std::string> ownAddress
     : own_addresses_(std::move(ownAddresses)) {}
 
 AddressHistoryBuilder::AddressHistoryBuilder(std::vector<std::string> ownAddresses,
-                                             std::map<std::string, std::string> ownScripts)
-    : own_addresses_(std::move(ownAddresses)), own_scripts_(std::move(ownScripts)) {}
+                                             std::map<std::string, std::string> ownScripts, std::string segwitHrp)
+    : own_addresses_(std::move(ownAddresses)), own_scripts_(std::move(ownScripts)), segwit_hrp_(std::move(segwitHrp)) {}
+
+std::vector<std::string> AddressHistoryBuilder::AddressesOf(const VoutElement& output) const {
+    if (auto own = OwnAddressOf(output)) {
+        return {std::move(*own)};
+    }
+    if (!segwit_hrp_.empty() && !output.scriptPubKey.hex.empty()) {
+        const QByteArray bytes = QByteArray::fromHex(QByteArray::fromStdString(output.scriptPubKey.hex));
+        const bitcoin::chain::Script script(bitcoin::chain::Bytes(bytes.begin(), bytes.end()));
+        if (const auto program = script.GetWitnessProgram()) {
+            const std::string address = bitcoin::chain::EncodeSegwitAddress(segwit_hrp_, program->version, program->program);
+            if (!address.empty()) {
+                return {address};
+            }
+        }
+    }
+    return output.scriptPubKey.addresses;
+}
 
 std::optional<std::string> AddressHistoryBuilder::OwnAddressOf(const VoutElement& output) const {
     // Given the own scripts, an output that carries its script is judged by it alone: the text is
@@ -206,7 +227,7 @@ void AddressHistoryBuilder::AddBtcTransaction(const std::shared_ptr<coins::Coin>
             item.direction = 1;
             item.amount = amountText(output);
             item.from = ownInputs;
-            item.to = output.scriptPubKey.addresses;
+            item.to = AddressesOf(output);
             history_.items.push_back(std::move(item));
         }
         return;
@@ -227,7 +248,7 @@ void AddressHistoryBuilder::AddBtcTransaction(const std::shared_ptr<coins::Coin>
         std::vector<std::string> inputAddresses;
         for (const auto& entry : transaction.inputs) {
             if (entry.index >= 0 && static_cast<size_t>(entry.index) < entry.transaction.vout.size()) {
-                const auto& from = entry.transaction.vout[static_cast<size_t>(entry.index)].scriptPubKey.addresses;
+                const auto from = AddressesOf(entry.transaction.vout[static_cast<size_t>(entry.index)]);
                 inputAddresses.insert(inputAddresses.end(), from.begin(), from.end());
             }
         }

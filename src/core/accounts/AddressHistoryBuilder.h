@@ -34,11 +34,13 @@ class AddressHistoryBuilder {
 public:
     explicit AddressHistoryBuilder(std::vector<std::string> ownAddresses);
     // For BTC-like coins: also the output scripts of the own keys (lower-case hex) with the
-    // address the wallet shows for each. An output whose script is one of them is own whatever
-    // address text the server wrote for it (servers render one script differently, e.g. a
-    // regression-test address with "bcrt" where the wallet writes "tb"), and its rows name the
-    // wallet's address.
-    AddressHistoryBuilder(std::vector<std::string> ownAddresses, std::map<std::string, std::string> ownScripts);
+    // address the wallet shows for each, and the coin's segwit address part. An output whose
+    // script is one of them is own whatever address text the server wrote for it (servers render
+    // one script differently, e.g. a regression-test address with "bcrt" where the wallet writes
+    // "tb"); rows name the wallet's own address for it, and write other witness outputs with
+    // `segwitHrp` as the wallet writes them.
+    AddressHistoryBuilder(std::vector<std::string> ownAddresses, std::map<std::string, std::string> ownScripts,
+                          std::string segwitHrp);
 
     // Whether the text equals one of the own addresses exactly.
     bool ContainsAddress(const std::string& address) const;
@@ -80,9 +82,13 @@ private:
 
     // The own address an output pays, by its script, else by the server's address text.
     std::optional<std::string> OwnAddressOf(const bitcoin::electrum::VoutElement& output) const;
+    // The addresses an output pays as the wallet writes them: a witness program's in the coin's
+    // segwit form, anything else as the server wrote it.
+    std::vector<std::string> AddressesOf(const bitcoin::electrum::VoutElement& output) const;
 
     std::vector<std::string> own_addresses_;
     std::map<std::string, std::string> own_scripts_;
+    std::string segwit_hrp_;
     AddressHistory history_;
 };
 

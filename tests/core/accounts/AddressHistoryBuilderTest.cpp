@@ -3,6 +3,7 @@
 
 #include "app/utils/Float100.h"
 #include "core/accounts/AddressHistoryBuilder.h"
+#include "core/bitcoin/chain/SegwitAddress.h"
 #include "core/bitcoin/electrum/TransactionVerboseWithInputs.h"
 #include "core/coins/Coin.h"
 #include "core/coins/Coins.h"
@@ -152,7 +153,7 @@ TEST(AddressHistoryBuilder, OwnOutputsAreKnownByTheirScriptWhateverAddressTheSer
     };
     const auto build = [&](const TransactionVerboseWithInputs& tx) {
         AddressHistoryBuilder builder({"tb1qw508d6qejxtdg4y5r3zarvary0c5xw7kxpjzsx"},
-                                      {{ownScript, "tb1qw508d6qejxtdg4y5r3zarvary0c5xw7kxpjzsx"}});
+                                      {{ownScript, "tb1qw508d6qejxtdg4y5r3zarvary0c5xw7kxpjzsx"}}, "tb");
         builder.AddBtcTransaction(Btc(), tx, false);
         builder.AddBtcTransaction(Btc(), tx, true);
         builder.MergeTransactionItems(Btc());
@@ -181,6 +182,18 @@ TEST(AddressHistoryBuilder, OwnOutputsAreKnownByTheirScriptWhateverAddressTheSer
     EXPECT_EQ(sent.items[0].amount, "0.4");
     EXPECT_EQ(sent.items[0].to, Strings{"x5"});
     EXPECT_EQ(sent.items[0].from, Strings{"tb1qw508d6qejxtdg4y5r3zarvary0c5xw7kxpjzsx"});
+
+    // A foreign witness output is written as the wallet writes it, whatever form the server chose;
+    // other outputs keep the server's text.
+    const std::string foreignScript = "0014" + std::string(40, '1');
+    const std::string foreignAddress =
+        bitcoin::chain::EncodeSegwitAddress("tb", 0, bitcoin::chain::Bytes(20, 0x11));
+    const auto paid = build(Spend({previous}, {{"o", 0}},
+                                  {scripted(Out(0, "0.3", {"bcrt1-as-the-server-writes-it"}), foreignScript),
+                                   scripted(Out(1, "0.1", {"x7"}), "a914")}));
+    ASSERT_EQ(paid.items.size(), 1u);
+    EXPECT_EQ(paid.items[0].to, (Strings{foreignAddress, "x7"}));
+    EXPECT_EQ(paid.items[0].amount, "0.4");
 
     // A foreign script is foreign even when the server writes the own address for it.
     const auto lookalike = Spend({Previous("f", {"x1"})}, {{"f", 0}},
