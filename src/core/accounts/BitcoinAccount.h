@@ -230,6 +230,10 @@ protected:
     mutable std::mutex address_mutex;
     std::atomic<bool> balance_update_scheduled{false};
     std::atomic<bool> history_update_scheduled{false};
+    // The verbose transactions being fetched right now, so that a second task waits for the
+    // answer instead of asking again.
+    std::mutex tx_fetch_mutex;
+    std::map<std::string, std::shared_future<bitcoin::electrum::TransactionVerbose>> tx_fetches;
 
 private:
     enum class AddressKind { P2PKH, P2SH, Bech32, Taproot };
@@ -249,9 +253,17 @@ private:
     // Clears `complete` (when given) if the check of a key failed.
     std::vector<hdwallet::KeyData> GetChainUsedKeys(int change, bool includeLocked, bool* complete = nullptr);
     bitcoin::electrum::TransactionVerbose FetchTransactionVerbose(const std::string& txHash, bool preferStored);
-    // Adds the rows of each transaction not yet final in the store, fetching it and the
-    // transactions its inputs spend (those from the store when held: spent outputs never change).
-    void UpdateHistoryTxVerbose(const std::vector<std::string>& txHashes, AddressHistoryBuilder& builder);
+    // The verbose transactions named, each asked of the server at most once however many tasks
+    // want it at the same time, the requests sent together without waiting for each answer. A
+    // stored copy serves when `preferStored` holds, and always once it is mined (a mined
+    // transaction no longer changes). Fetched ones are stored. Throws the first error.
+    std::map<std::string, bitcoin::electrum::TransactionVerbose> FetchTransactionsVerbose(
+        const std::vector<std::string>& txHashes, bool preferStored);
+    // Adds the rows of each transaction not yet final in the store, fetching it and, where the
+    // input does not show it, the transaction an input spends (`ownScripts`: the own output
+    // scripts as hex with the address shown for each).
+    void UpdateHistoryTxVerbose(const std::vector<std::string>& txHashes,
+                                const std::map<std::string, std::string>& ownScripts, AddressHistoryBuilder& builder);
     // Checks the stored key that `filter` picks with the server (it counts as used once it has
     // history) and sums the balance again when that worked.
     void RecheckKey(const std::function<bool(const hdwallet::KeyData&)>& filter);

@@ -4,16 +4,21 @@
 #include "core/accounts/BitcoinAccount.h"
 
 #include "app/utils/DecimalToInteger.h"
+#include "app/utils/Float100.h"
 #include "app/utils/Log.h"
 #include "app/utils/ThreadPool.h"
 #include "app/utils/ValueCache.h"
 #include "app/wallet/Wallet.h"
+#include "core/Error.h"
 #include "core/accounts/AddressHistoryBuilder.h"
+#include "core/bitcoin/chain/Script.h"
+#include "core/bitcoin/chain/SegwitAddress.h"
 #include "core/bitcoin/electrum/BtcBalance.h"
 #include "core/bitcoin/electrum/BtcTransactionHistoryElement.h"
 #include "core/bitcoin/electrum/RequestBalanceMessage.h"
 #include "core/bitcoin/electrum/RequestEstimateFeeMessage.h"
 #include "core/bitcoin/electrum/RequestHistoryMessage.h"
+#include "core/bitcoin/electrum/RequestRelayFeeMessage.h"
 #include "core/bitcoin/electrum/RequestTransactionVerboseMessage.h"
 #include "core/bitcoin/electrum/RequestUnspentMessage.h"
 #include "core/bitcoin/electrum/TransactionVerboseWithInputs.h"
@@ -21,7 +26,11 @@
 #include "core/coins/Coin.h"
 #include "core/database/IVelkorDatabase.h"
 
+#include <QByteArray>
+
 #include <algorithm>
+#include <future>
+#include <map>
 #include <set>
 
 namespace velkor::core::accounts {
@@ -38,6 +47,9 @@ using hdwallet::KeyData;
 constexpr int kAccounts = log::Accounts;
 constexpr int kDatabase = log::Database;
 constexpr int kZeroBalanceAsks = 3;
+// Smallest units per 1000 virtual bytes when the server gives neither an estimate nor a relay fee
+// and no floor is configured: the relay minimum of the Bitcoin network's nodes.
+constexpr uint64_t kFallbackFeeRate = 1000;
 
 Balance ToBalance(const bitcoin::electrum::BtcBalance& balance) {
     return Balance{balance.confirmed, balance.unconfirmed};
@@ -68,6 +80,38 @@ uint256_t OutputsSum(const UtxoData& data) {
         }
     }
     return sum;
+}
+
+// A transaction the server reported in a block, with its time: it no longer changes.
+bool IsMined(const TransactionVerbose& tx) {
+    return tx.blockhash.has_value() && tx.confirmations.value_or(0) >= 1 && tx.time.value_or(0) > 0;
+}
+
+QByteArray HexBytes(const std::string& hex) {
+    return QByteArray::fromHex(QByteArray::fromStdString(hex));
+}
+
+std::string ScriptHex(const bitcoin::chain::Script& script) {
+    const auto& bytes = script.GetBytes();
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()))
+        .toHex()
+        .toStdString();
+}
+
+// The output a key-hash witness input spends, read from the input itself: its witness is a
+// signature and the 33-byte public key whose hash the spent script pays. No value for any other
+// input (the spent transaction must then be asked for).
+std::optional<bitcoin::chain::Script> WitnessKeyHashSpent(const bitcoin::electrum::VinElement& input) {
+    if (!input.txinwitness || input.txinwitness->size() != 2) {
+        return std::nullopt;
+    }
+    const QByteArray signature = HexBytes(input.txinwitness->at(0));
+    const QByteArray key = HexBytes(input.txinwitness->at(1));
+    if (signature.size() < 9 || signature.size() > 73 || static_cast<uint8_t>(signature[0]) != 0x30 ||
+        key.size() != 33 || (key[0] != 0x02 && key[0] != 0x03)) {
+        return std::nullopt;
+    }
+    return bitcoin::chain::Script::PayToWitnessPublicKeyHash(bitcoin::chain::Bytes(key.begin(), key.end()));
 }
 
 bool SameHistory(const std::vector<BtcTransactionHistoryElement>& a,
@@ -226,8 +270,13 @@ std::vector<KeyUtxos> BitcoinAccount::GetUTXOs(const KeyData& key, bool force) {
         observer->SendRequestWithTimeout<bitcoin::electrum::RequestUnspentMessage>(GetKeyScriptHash(key));
     KeyUtxos result;
     result.key = key;
+    std::vector<std::string> txHashes;
     for (const auto& element : unspent) {
-        const TransactionVerbose tx = FetchTransactionVerbose(element.tx_hash, true);
+        txHashes.push_back(element.tx_hash);
+    }
+    const auto txs = FetchTransactionsVerbose(txHashes, true);
+    for (const auto& element : unspent) {
+        const TransactionVerbose& tx = txs.at(element.tx_hash);
         if (element.tx_pos < 0 || static_cast<size_t>(element.tx_pos) >= tx.vout.size()) {
             throw std::out_of_range("unspent output index out of range");
         }
@@ -257,23 +306,75 @@ std::future<UtxoData> BitcoinAccount::GetUtxo() {
 }
 
 TransactionVerbose BitcoinAccount::FetchTransactionVerbose(const std::string& txHash, bool preferStored) {
+    return FetchTransactionsVerbose({txHash}, preferStored).at(txHash);
+}
+
+std::map<std::string, TransactionVerbose> BitcoinAccount::FetchTransactionsVerbose(
+    const std::vector<std::string>& txHashes, bool preferStored) {
+    std::map<std::string, TransactionVerbose> result;
     const auto database = wallet->GetDatabase();
-    if (preferStored && database) {
-        std::optional<TransactionVerbose> stored;
-        if (!database->GetBtcTxVerbose(coin->coin_uid, txHash, stored)) {
-            VLOG_ERROR(kDatabase) << "Failed to get BTC tx verbose";
-            stored.reset();
+    std::vector<std::string> fetch;
+    std::vector<std::promise<TransactionVerbose>> promises;
+    std::vector<std::pair<std::string, std::shared_future<TransactionVerbose>>> others;
+    for (const auto& txHash : txHashes) {
+        if (result.count(txHash) != 0 || std::find(fetch.begin(), fetch.end(), txHash) != fetch.end() ||
+            std::any_of(others.begin(), others.end(), [&](const auto& other) { return other.first == txHash; })) {
+            continue;
         }
-        if (stored) {
-            return *stored;
+        if (database) {
+            std::optional<TransactionVerbose> stored;
+            if (!database->GetBtcTxVerbose(coin->coin_uid, txHash, stored)) {
+                VLOG_ERROR(kDatabase) << "Failed to get BTC tx verbose";
+                stored.reset();
+            }
+            if (stored && (preferStored || IsMined(*stored))) {
+                result.emplace(txHash, std::move(*stored));
+                continue;
+            }
         }
+        std::lock_guard lock(tx_fetch_mutex);
+        const auto running = tx_fetches.find(txHash);
+        if (running != tx_fetches.end()) {
+            others.emplace_back(txHash, running->second);
+            continue;
+        }
+        promises.emplace_back();
+        tx_fetches.emplace(txHash, promises.back().get_future().share());
+        fetch.push_back(txHash);
     }
-    TransactionVerbose tx =
-        observer->SendRequestWithTimeout<bitcoin::electrum::RequestTransactionVerboseMessage>(txHash);
-    if (database && !database->AddOrUpdateBtcTxVerbose(coin->coin_uid, tx)) {
-        VLOG_ERROR(kDatabase) << "Failed to add update BTC tx verbose";
+    // Whatever happens, the fetches of this call are no longer running when it returns; a task
+    // waiting for one gets its value or this call's error.
+    const auto finish = [&](const std::exception_ptr& error, std::vector<TransactionVerbose>* txs) {
+        std::lock_guard lock(tx_fetch_mutex);
+        for (size_t i = 0; i < fetch.size(); ++i) {
+            if (txs != nullptr) {
+                promises[i].set_value((*txs)[i]);
+            } else {
+                promises[i].set_exception(error);
+            }
+            tx_fetches.erase(fetch[i]);
+        }
+    };
+    if (!fetch.empty()) {
+        std::vector<TransactionVerbose> txs;
+        try {
+            txs = observer->SendRequestsWithTimeout<bitcoin::electrum::RequestTransactionVerboseMessage>(fetch);
+        } catch (...) {
+            finish(std::current_exception(), nullptr);
+            throw;
+        }
+        for (size_t i = 0; i < fetch.size(); ++i) {
+            if (database && !database->AddOrUpdateBtcTxVerbose(coin->coin_uid, txs[i])) {
+                VLOG_ERROR(kDatabase) << "Failed to add update BTC tx verbose";
+            }
+            result.emplace(fetch[i], txs[i]);
+        }
+        finish(nullptr, &txs);
     }
-    return tx;
+    for (const auto& [txHash, answer] : others) {
+        result.emplace(txHash, answer.get());
+    }
+    return result;
 }
 
 FeeInfo BitcoinAccount::PublishNetworkFee(const FeeInfo& fee, const char* code) {
@@ -288,35 +389,105 @@ std::future<FeeInfo> BitcoinAccount::UpdateNetworkFee() {
         RequireConnected("Fee price update failed for BTC: bitcoin observer not connected");
         const std::string estimate =
             observer->SendRequestWithTimeout<bitcoin::electrum::RequestEstimateFeeMessage>(3);
-        if (estimate == "-1") {
-            VLOG_ERROR(kAccounts) << "daemon does not have enough information to make an estimate";
-            throw std::runtime_error("daemon does not have enough information to make an estimate");
+        const float100_t rate = utils::ParseFloat100(estimate);
+        if (rate > 0) {
+            return PublishNetworkFee(FeeInfo{coin, coin->coin_value.ToSmallestUnits(rate)}, "BTC");
         }
-        const FeeInfo fee{coin, coin->coin_value.ToSmallestUnits(utils::ParseFloat100(estimate))};
-        return PublishNetworkFee(fee, "BTC");
+        // No estimate (-1: too few blocks or transactions seen lately): a send still goes out at
+        // the lowest rate the server relays, raised to the configured floor, instead of failing.
+        VLOG_WARN(kAccounts) << "daemon does not have enough information to make an estimate, using the relay fee";
+        uint64_t fallback = 0;
+        try {
+            const std::string relay =
+                observer->SendRequestWithTimeout<bitcoin::electrum::RequestRelayFeeMessage>(observer->ProtocolVersion());
+            const float100_t relayRate = utils::ParseFloat100(relay);
+            if (relayRate > 0) {
+                fallback = static_cast<uint64_t>(coin->coin_value.ToSmallestUnits(relayRate));
+            }
+        } catch (const Error& e) {
+            VLOG_WARN(kAccounts) << "No relay fee: " << e.message;
+        } catch (const std::exception& e) {
+            VLOG_WARN(kAccounts) << "No relay fee: " << e.what();
+        }
+        const auto floor = observer->GetServerSettings().min_fee_rate;
+        if (floor) {
+            fallback = std::max(fallback, *floor);
+        } else if (fallback == 0) {
+            fallback = kFallbackFeeRate;
+        }
+        return PublishNetworkFee(FeeInfo{coin, fallback}, "BTC");
     });
 }
 
-void BitcoinAccount::UpdateHistoryTxVerbose(const std::vector<std::string>& txHashes, AddressHistoryBuilder& builder) {
+void BitcoinAccount::UpdateHistoryTxVerbose(const std::vector<std::string>& txHashes,
+                                            const std::map<std::string, std::string>& ownScripts,
+                                            AddressHistoryBuilder& builder) {
     const auto database = wallet->GetDatabase();
     if (!database) {
         VLOG_ERROR(kDatabase) << "Failed to get an instance of the database class";
         return;
     }
+    std::vector<std::string> open;
     for (const auto& txHash : txHashes) {
         std::optional<TxHistoryItem> row;
         if (database->GetTxHistory(txHash, row) && row && row->mined && row->timestamp > 0) {
             // A final transaction is never fetched again.
             continue;
         }
-        bitcoin::electrum::TransactionVerboseWithInputs full;
-        full.transaction = FetchTransactionVerbose(txHash, false);
-        for (const auto& input : full.transaction.vin) {
+        open.push_back(txHash);
+    }
+    const auto txs = FetchTransactionsVerbose(open, false);
+    // An input that spends a key-hash witness output shows the script it spends; the spent
+    // transaction is asked for only for the other inputs, and for one that claims an own key,
+    // which is checked against the transaction it names rather than trusted.
+    constexpr int64_t kLargestShownIndex = 4096;
+    std::map<std::pair<std::string, int64_t>, bitcoin::electrum::VoutElement> shown;
+    std::vector<std::string> spent;
+    for (const auto& txHash : open) {
+        for (const auto& input : txs.at(txHash).vin) {
             if (input.txid.empty()) {
                 continue;  // coinbase
             }
-            // Spent outputs never change: a stored copy of their transaction serves.
-            full.inputs.push_back({input.vout, FetchTransactionVerbose(input.txid, true)});
+            const auto script = WitnessKeyHashSpent(input);
+            if (script && input.vout >= 0 && input.vout < kLargestShownIndex && ownScripts.count(ScriptHex(*script)) == 0) {
+                bitcoin::electrum::VoutElement output;
+                output.n = input.vout;
+                output.scriptPubKey.hex = ScriptHex(*script);
+                output.scriptPubKey.type = "witness_v0_keyhash";
+                if (const auto program = script->GetWitnessProgram()) {
+                    output.scriptPubKey.addresses = {
+                        bitcoin::chain::EncodeSegwitAddress(GetNetworkBech32Hrp(), 0, program->program)};
+                }
+                shown.emplace(std::make_pair(input.txid, input.vout), std::move(output));
+                continue;
+            }
+            spent.push_back(input.txid);
+        }
+    }
+    // Spent outputs never change: stored copies of their transactions serve.
+    const auto spentTxs = FetchTransactionsVerbose(spent, true);
+    for (const auto& txHash : open) {
+        bitcoin::electrum::TransactionVerboseWithInputs full;
+        full.transaction = txs.at(txHash);
+        for (const auto& input : full.transaction.vin) {
+            if (input.txid.empty()) {
+                continue;
+            }
+            const auto fetched = spentTxs.find(input.txid);
+            if (fetched != spentTxs.end()) {
+                full.inputs.push_back({input.vout, fetched->second});
+                continue;
+            }
+            const auto found = shown.find(std::make_pair(input.txid, input.vout));
+            if (found == shown.end()) {
+                continue;
+            }
+            // Stands for the spent transaction: only the output at the spent index is known.
+            TransactionVerbose stand;
+            stand.txid = input.txid;
+            stand.vout.resize(static_cast<size_t>(input.vout) + 1);
+            stand.vout.back() = found->second;
+            full.inputs.push_back({input.vout, std::move(stand)});
         }
         builder.AddBtcTransaction(coin, full, false);
         builder.AddBtcTransaction(coin, full, true);
@@ -335,7 +506,13 @@ std::future<AddressHistory> BitcoinAccount::UpdateHistory() {
         std::vector<KeyData> allKeys = GetChainUsedKeys(0, true);
         const std::vector<KeyData> change = GetChainUsedKeys(1, true);
         allKeys.insert(allKeys.end(), change.begin(), change.end());
-        const std::vector<std::string> addresses = GetUsedAddresses(true);
+        std::vector<std::string> addresses;
+        std::map<std::string, std::string> ownScripts;
+        for (const auto& key : GetUsedKeysList(true)) {
+            addresses.push_back(GetAddressByKey(key));
+            ownScripts.emplace(ScriptHex(bitcoin::chain::Script::PayToWitnessPublicKeyHash(key.public_key)),
+                               addresses.back());
+        }
         AddressHistory result;
         const auto database = wallet->GetDatabase();
         if (!database) {
@@ -352,9 +529,14 @@ std::future<AddressHistory> BitcoinAccount::UpdateHistory() {
                 VLOG_ERROR(kDatabase) << "Failed to add or update BTC tx history";
             }
         };
+        std::vector<std::string> scriptHashes;
         for (const auto& key : allKeys) {
-            auto history =
-                observer->SendRequestWithTimeout<bitcoin::electrum::RequestHistoryMessage>(GetKeyScriptHash(key));
+            scriptHashes.push_back(GetKeyScriptHash(key));
+        }
+        auto histories = observer->SendRequestsWithTimeout<bitcoin::electrum::RequestHistoryMessage>(scriptHashes);
+        for (size_t i = 0; i < allKeys.size(); ++i) {
+            const KeyData& key = allKeys[i];
+            auto& history = histories[i];
             for (const auto& element : history) {
                 if (seen.insert(element.tx_hash).second) {
                     txHashes.push_back(element.tx_hash);
@@ -380,8 +562,8 @@ std::future<AddressHistory> BitcoinAccount::UpdateHistory() {
         if (!changedKeys.empty()) {
             UpdateBalance();
         }
-        AddressHistoryBuilder builder(addresses);
-        UpdateHistoryTxVerbose(txHashes, builder);
+        AddressHistoryBuilder builder(addresses, ownScripts, GetNetworkBech32Hrp());
+        UpdateHistoryTxVerbose(txHashes, ownScripts, builder);
         builder.MergeTransactionItems(coin);
         result.items = builder.GetHistory().items;
         if (!database->AddOrUpdateTxHistory(result)) {

@@ -116,13 +116,14 @@ std::string CurrentAddress(BitcoinAccount& account) {
 
 class AccountChain : public ::testing::Test {
 protected:
-    explicit AccountChain(ElectrumChain::Kind kind) : kind_(kind) {}
+    explicit AccountChain(ElectrumChain::Kind kind, ElectrumChain::Server server = ElectrumChain::Server::Front)
+        : kind_(kind), server_(server) {}
 
     // Every case gets a new chain, also when the whole program runs in one process: the cases pay
     // the same phrase's addresses and count on the balances and address indexes of a new chain.
     void SetUp() override {
         try {
-            chain_ = std::make_unique<ElectrumChain>(kind_);
+            chain_ = std::make_unique<ElectrumChain>(kind_, 101, server_);
         } catch (const std::exception& error) {
             FAIL() << error.what();
         }
@@ -157,13 +158,15 @@ protected:
 
 private:
     const ElectrumChain::Kind kind_;
+    const ElectrumChain::Server server_;
 };
 
 std::unique_ptr<ElectrumChain> AccountChain::chain_;
 
 class BitcoinAccountChain : public AccountChain {
 protected:
-    BitcoinAccountChain() : AccountChain(ElectrumChain::Kind::Bitcoin) {}
+    explicit BitcoinAccountChain(ElectrumChain::Server server = ElectrumChain::Server::Front)
+        : AccountChain(ElectrumChain::Kind::Bitcoin, server) {}
     // The wallet goes before its chain.
     void TearDown() override {
         balances_.reset();
@@ -212,6 +215,18 @@ protected:
     std::unique_ptr<QueuedSpy> balances_;
 };
 
+// The cases that need no fault of the server run against our front and against ElectrumX from
+// PyPI over the same node: our front and our client could agree on a mistake.
+class BitcoinAccountOnServers : public BitcoinAccountChain,
+                                public ::testing::WithParamInterface<ElectrumChain::Server> {
+protected:
+    BitcoinAccountOnServers() : BitcoinAccountChain(GetParam()) {}
+};
+
+std::string ServerName(const ::testing::TestParamInfo<ElectrumChain::Server>& info) {
+    return info.param == ElectrumChain::Server::Front ? "Front" : "ElectrumX";
+}
+
 class OrvelleAccountChain : public AccountChain {
 protected:
     OrvelleAccountChain() : AccountChain(ElectrumChain::Kind::Orvelle) {}
@@ -242,7 +257,7 @@ TEST(BitcoinAccountKeys, ShowsTheProjectRuleAddressOfTheKnownPhrase) {
     EXPECT_EQ(orvelle.GetAddressByKey(*key).rfind("orv1q", 0), 0u);
 }
 
-TEST_F(BitcoinAccountChain, ShowsPaymentsAlsoThoseMinedWhileDisconnectedAfterMovingPastAClosedPort) {
+TEST_P(BitcoinAccountOnServers, ShowsPaymentsAlsoThoseMinedWhileDisconnectedAfterMovingPastAClosedPort) {
     chain_->SetFeeRate(0.0002);
     const std::string closed = "wss://127.0.0.1:" + std::to_string(ClosedPort());
     auto wallet = Open("bitcoin", {closed, Url()});
@@ -274,6 +289,15 @@ TEST_F(BitcoinAccountChain, ShowsPaymentsAlsoThoseMinedWhileDisconnectedAfterMov
     EXPECT_EQ(received.direction, 0);
     EXPECT_EQ(received.amount, "0.0015");
     EXPECT_EQ(received.to, std::vector<std::string>{first});
+    // Paid by the miner, whose address is written as the wallet writes it, read from the inputs.
+    const auto miner = bitcoin::chain::DecodeSegwitAddress("bcrt", chain_->MiningAddress().toStdString());
+    ASSERT_TRUE(miner);
+    const std::string minerAddress = bitcoin::chain::EncodeSegwitAddress("tb", miner->version, miner->program);
+    ASSERT_TRUE(received.from.has_value());
+    ASSERT_FALSE(received.from->empty());
+    for (const auto& sender : *received.from) {
+        EXPECT_EQ(sender, minerAddress);
+    }
     EXPECT_TRUE(received.mined);
     EXPECT_GT(received.timestamp, 0);
     // A final transaction is not fetched again.
@@ -349,7 +373,7 @@ std::string Describe(const std::vector<int256_t>& sums) {
 // Payments only add: whatever the account's own updates race with (the notification of each
 // payment, the receive address moving on to a new key, refreshes asked by a page), no published
 // balance may fall back to a sum that leaves a paid key out or that an earlier look computed.
-TEST_F(BitcoinAccountChain, PublishedBalanceNeverFallsBackWhilePaymentsArriveAndTheAddressMoves) {
+TEST_P(BitcoinAccountOnServers, PublishedBalanceNeverFallsBackWhilePaymentsArriveAndTheAddressMoves) {
     BitcoinAccount& account = ConnectAndFund({});
     BalanceRecorder recorder(account);
     std::vector<std::future<Balance>> refreshes;
@@ -392,7 +416,7 @@ TEST_F(BitcoinAccountChain, PublishedBalanceNeverFallsBackWhilePaymentsArriveAnd
 // After a restart without a connection the account knows the paid key from its stored history but
 // cannot check the keys after it: it publishes no balance rather than a sum that may leave paid keys
 // out, keeps the last one, and publishes the whole balance once it is connected.
-TEST_F(BitcoinAccountChain, ARestartedWalletPublishesNoBalanceUntilItCanCheckEveryKey) {
+TEST_P(BitcoinAccountOnServers, ARestartedWalletPublishesNoBalanceUntilItCanCheckEveryKey) {
     ConnectAndFund({150'000});
     balances_.reset();
     wallet_->Restart();
@@ -467,7 +491,7 @@ std::string Join(const std::vector<std::string>& texts) {
 // change, the refreshes after a send, the swap handlers), and their answers may come back in any
 // order. Once the store holds what the server says after a payment or a spend, no look asked
 // before it may put back what it was told, and when all is quiet the store holds the server's list.
-TEST_F(BitcoinAccountChain, StoredOutputsOfAKeyNeverFallBackWhileLooksRaceItsPaymentsAndSpends) {
+TEST_P(BitcoinAccountOnServers, StoredOutputsOfAKeyNeverFallBackWhileLooksRaceItsPaymentsAndSpends) {
     chain_->SetFeeRate(0.0001);
     BitcoinAccount& account = ConnectAndFund({100'000});
     const FundedKey funded = FundedKeyOf(account);
@@ -507,13 +531,16 @@ TEST_F(BitcoinAccountChain, StoredOutputsOfAKeyNeverFallBackWhileLooksRaceItsPay
             }
         };
         SpinUntil([&] { return select(), looks.load() >= 2 * kLookers; }, 30000);
+        const std::vector<std::string> before = ServerOutputs(server, scriptHash);
         std::future<void> changed = std::async(std::launch::async, change);
         SpinUntil([&] { return select(), changed.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
                   60000);
         std::vector<std::string> settled;
         try {
             changed.get();
-            settled = ServerOutputs(server, scriptHash);
+            // A server that indexes on its own time (ElectrumX polls its node) shows the change a
+            // moment later; every change here alters the list.
+            SpinUntil([&] { return (settled = ServerOutputs(server, scriptHash)) != before; }, 30000);
         } catch (const std::exception& e) {
             ADD_FAILURE() << name << ": " << e.what();
         }
@@ -683,7 +710,7 @@ TEST_F(BitcoinAccountChain, AKeyPaidWhileItsBalanceOrOutputsAreRefusedIsRefreshe
     wallet_->GetWallet().GetBitcoinObserver()->Stop();
 }
 
-TEST_F(BitcoinAccountChain, SendsAreMinedWithTheirChangeAndAWholeBalanceSendLeavesZero) {
+TEST_P(BitcoinAccountOnServers, SendsAreMinedWithTheirChangeAndAWholeBalanceSendLeavesZero) {
     chain_->SetFeeRate(0.0001);
     BitcoinAccount& account = ConnectAndFund({100'000, 40'000});
     auto& wallet = wallet_;
@@ -729,7 +756,15 @@ TEST_F(BitcoinAccountChain, SendsAreMinedWithTheirChangeAndAWholeBalanceSendLeav
     const auto isSent = [&](const bitcoin::electrum::TransactionVerbose& found) { return found.txid == sentId; };
     const auto found = Await(account.FindTransaction(*payeeHash, isSent, std::nullopt));
     ASSERT_TRUE(found);
-    EXPECT_EQ(found->vout.at(0).scriptPubKey.addresses, std::vector<std::string>{payee});
+    // The payee's script (servers write its address each in their own form).
+    const auto payeeProgram = bitcoin::chain::DecodeSegwitAddress("tb", payee);
+    ASSERT_TRUE(payeeProgram);
+    const bitcoin::chain::Bytes payeeScript =
+        bitcoin::chain::Script::PayToWitness(payeeProgram->version, payeeProgram->program).GetBytes();
+    EXPECT_EQ(found->vout.at(0).scriptPubKey.hex,
+              QByteArray(reinterpret_cast<const char*>(payeeScript.data()), static_cast<qsizetype>(payeeScript.size()))
+                  .toHex()
+                  .toStdString());
     const int64_t later = (QDateTime::currentSecsSinceEpoch() + 3600) * 1000;
     EXPECT_FALSE(Await(account.FindTransaction(*payeeHash, isSent, later)));
 
@@ -816,7 +851,7 @@ TEST_F(BitcoinAccountChain, RefusalsAndImpossibleBuildsAreAnsweredWithTheirTexts
     wallet->GetWallet().GetBitcoinObserver()->Stop();
 }
 
-TEST_F(BitcoinAccountChain, SwapKeysPassTheCurrentAddressByAndStayLockedAcrossARestart) {
+TEST_P(BitcoinAccountOnServers, SwapKeysPassTheCurrentAddressByAndStayLockedAcrossARestart) {
     auto wallet = Open("bitcoin", {Url()});
     std::string current;
     hdwallet::DerivationPath swapPath;
@@ -847,6 +882,50 @@ TEST_F(BitcoinAccountChain, SwapKeysPassTheCurrentAddressByAndStayLockedAcrossAR
     EXPECT_EQ(next->GetKeyData()->path.GetAddressIndex(), 2u);
     wallet->GetWallet().GetBitcoinObserver()->Stop();
 }
+
+TEST_P(BitcoinAccountOnServers, WithoutAFeeEstimateTheRelayFeeRaisedToTheConfiguredFloorIsTaken) {
+    // The node has seen too little to estimate: the server answers -1.
+    chain_->SetFeeRate(0);
+    struct Case {
+        std::optional<uint64_t> floor;
+        uint64_t rate;
+    };
+    // btcd relays from 0.00001 coins per 1000 vbytes: 1000 units.
+    for (const Case& c : {Case{std::nullopt, 1000}, Case{3000, 3000}, Case{500, 1000}}) {
+        SCOPED_TRACE(c.floor ? std::to_string(*c.floor) : "no floor");
+        nlohmann::json config = test::ServersConfig("testnet", {{"bitcoin", {Url()}}}, chain_->CaFile().toStdString());
+        if (c.floor) {
+            config["testnet"]["servers"]["bitcoin"]["min-fee-rate"] = *c.floor;
+        }
+        test::AccountWallet wallet(kPhrase, config);
+        auto& account = dynamic_cast<BitcoinAccount&>(wallet.Account(coins::CoinType::Bitcoin));
+        wallet.GetWallet().GetBitcoinObserver()->Start();
+        ASSERT_TRUE(SpinUntil([&] { return account.IsConnected(); }, 30000));
+        EXPECT_EQ(Await(account.UpdateNetworkFee()).value, c.rate);
+        wallet.GetWallet().GetBitcoinObserver()->Stop();
+    }
+}
+
+TEST_F(BitcoinAccountChain, WithoutAnEstimateOrARelayFeeTheFloorOrTheBuiltInRateIsTaken) {
+    chain_->SetFeeRate(0);
+    chain_->RefuseMethods({"blockchain.relayfee"});
+    for (const auto& [floor, rate] : std::vector<std::pair<std::optional<uint64_t>, uint64_t>>{{std::nullopt, 1000}, {2500, 2500}}) {
+        nlohmann::json config = test::ServersConfig("testnet", {{"bitcoin", {Url()}}}, chain_->CaFile().toStdString());
+        if (floor) {
+            config["testnet"]["servers"]["bitcoin"]["min-fee-rate"] = *floor;
+        }
+        test::AccountWallet wallet(kPhrase, config);
+        auto& account = dynamic_cast<BitcoinAccount&>(wallet.Account(coins::CoinType::Bitcoin));
+        wallet.GetWallet().GetBitcoinObserver()->Start();
+        ASSERT_TRUE(SpinUntil([&] { return account.IsConnected(); }, 30000));
+        EXPECT_EQ(Await(account.UpdateNetworkFee()).value, rate);
+        wallet.GetWallet().GetBitcoinObserver()->Stop();
+    }
+    chain_->RefuseMethods({});
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, BitcoinAccountOnServers,
+                         ::testing::Values(ElectrumChain::Server::Front, ElectrumChain::Server::ElectrumX), ServerName);
 
 TEST_F(OrvelleAccountChain, SpendsWithForkSignaturesAtAFixedFeeOnTheOrvelleChain) {
     auto wallet = Open("orvelle", {Url()});
