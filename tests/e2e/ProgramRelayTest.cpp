@@ -1,11 +1,12 @@
-// Two copies of the program, each in a home of its own, on a relay network of go-waku's own node
-// program. Each copy's configuration is the shipped one, changed only where a user points a wallet
+// Two copies of the program, each in a home of its own, on a relay network of two of go-waku's own
+// node programs. Each copy's configuration is the shipped one, changed only where a user points a wallet
 // at a relay network (its bootstrap nodes), and each copy builds its relay node itself.
 
 #include "common/TempHome.h"
 #include "core/p2p/waku/RelayNetwork.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -66,6 +67,22 @@ public:
         Read();
         return Ids(Last("BOOK"));
     }
+    // What a failure message shows of the copy: its last output lines and the ends of the log files
+    // of its relay and order service under `home`.
+    std::string Report(const QString& home) {
+        Read();
+        QString text = "\n--- output of the copy:\n" + lines_.mid(std::max<qsizetype>(0, lines_.size() - 40)).join('\n');
+        text += "\n--- its errors:\n" + QString::fromUtf8(process_.readAllStandardError()).right(4000);
+        QDirIterator logs(home, {"peertopeer.log", "orderservice.log"}, QDir::Files, QDirIterator::Subdirectories);
+        while (logs.hasNext()) {
+            QFile file(logs.next());
+            if (file.open(QIODevice::ReadOnly)) {
+                const QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
+                text += "\n--- " + file.fileName() + ":\n" + lines.mid(std::max<qsizetype>(0, lines.size() - 30)).join('\n');
+            }
+        }
+        return text.toStdString();
+    }
     static std::set<QString> Ids(const QString& bookLine) {
         std::set<QString> ids;
         for (const QString& id : bookLine.section(' ', 1).split(',', Qt::SkipEmptyParts)) {
@@ -114,9 +131,9 @@ private:
 };
 
 // A user's home holding one wallet, restored from `phrase` by the program and then pointed at the
-// relay network of `enr`, as docs/configuration.md tells a user to.
+// relay network of the bootstrap records `enrs`, as docs/configuration.md tells a user to.
 struct UserHome {
-    UserHome(const QString& name, const QString& password, const QString& phrase, const std::string& enr)
+    UserHome(const QString& name, const QString& password, const QString& phrase, const QStringList& enrs)
         : root(TemporaryHome() + "/" + name), password(password) {
         MakeHomeFolders(root);
         ProgramCopy restore(root, {"restore", password, phrase});
@@ -135,7 +152,7 @@ struct UserHome {
         file.close();
         static const QRegularExpression bootstrap(QStringLiteral("(\"bootstrap-nodes\"\\s*:\\s*)\\[[^\\]]*\\]"));
         const qsizetype lists = text.count(bootstrap);
-        text.replace(bootstrap, QStringLiteral("\\1[\"%1\"]").arg(QString::fromStdString(enr)));
+        text.replace(bootstrap, QStringLiteral("\\1[\"%1\"]").arg(enrs.join("\", \"")));
         if (lists == 0 || !file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             return;
         }
@@ -150,11 +167,19 @@ struct UserHome {
 }  // namespace
 
 TEST(ProgramRelay, AnOrderOfOneCopyReachesTheOthersBookAndAfterAKillItsReinstatementReplacesIt) {
-    WakuNodeProgram bootstrap("127.0.0.1", 60100, 9100, TemporaryHome().toStdString());
-    const std::string enr = bootstrap.Start();
-    ASSERT_FALSE(enr.empty()) << "the node program did not start";
-    UserHome homeA("user-a", "password-a", kPhraseA, enr);
-    UserHome homeB("user-b", "password-b", kPhraseB, enr);
+    // Two bootstrap nodes that know each other, as a network's bootstrap nodes do: each copy
+    // reaches the two peers it needs from its bootstrap list alone.
+    QDir(TemporaryHome()).mkpath("bootstrap-1");
+    QDir(TemporaryHome()).mkpath("bootstrap-2");
+    WakuNodeProgram first("127.0.0.1", 60100, 9100, (TemporaryHome() + "/bootstrap-1").toStdString());
+    const std::string enr1 = first.Start();
+    ASSERT_FALSE(enr1.empty()) << "the first node program did not start";
+    WakuNodeProgram second("127.0.0.1", 60101, 9101, (TemporaryHome() + "/bootstrap-2").toStdString(), enr1);
+    const std::string enr2 = second.Start();
+    ASSERT_FALSE(enr2.empty()) << "the second node program did not start";
+    const QStringList enrs{QString::fromStdString(enr1), QString::fromStdString(enr2)};
+    UserHome homeA("user-a", "password-a", kPhraseA, enrs);
+    UserHome homeB("user-b", "password-b", kPhraseB, enrs);
     ASSERT_TRUE(homeA.ready);
     ASSERT_TRUE(homeB.ready);
 
@@ -166,13 +191,14 @@ TEST(ProgramRelay, AnOrderOfOneCopyReachesTheOthersBookAndAfterAKillItsReinstate
 
     // A places its sell once its relay node is connected; it reaches B's book and A's own.
     const QString placed = a->WaitFor("PLACED", 180s);
-    ASSERT_FALSE(placed.isEmpty()) << "the first copy's relay never connected";
+    ASSERT_FALSE(placed.isEmpty()) << "the first copy's relay never connected" << a->Report(homeA.root);
     const QString original = placed.section(' ', 1, 1);
     const auto holds = [](const QString& id) {
         return [id](const QString& line) { return ProgramCopy::Ids(line).count(id) == 1; };
     };
     EXPECT_FALSE(a->WaitFor("BOOK", 60s, holds(original)).isEmpty());
-    ASSERT_FALSE(b.WaitFor("BOOK", 60s, holds(original)).isEmpty()) << "the order never reached the other copy";
+    ASSERT_FALSE(b.WaitFor("BOOK", 60s, holds(original)).isEmpty())
+        << "the order never reached the other copy" << b.Report(homeB.root);
 
     // A is killed with its order still announced and comes back: the saved order is offered and
     // reinstated under a new id. Both books end with the new order alone, well before B would
@@ -181,18 +207,20 @@ TEST(ProgramRelay, AnOrderOfOneCopyReachesTheOthersBookAndAfterAKillItsReinstate
     a = std::make_unique<ProgramCopy>(homeA.root,
                                       QStringList{"open", homeA.password, "--book", "--reinstate", "--hold", "900000"});
     ASSERT_FALSE(a->WaitFor("OPENED", 120s).isEmpty());
-    ASSERT_FALSE(a->WaitFor("REINSTATED", 180s).isEmpty()) << "the saved order was not offered";
+    ASSERT_FALSE(a->WaitFor("REINSTATED", 180s).isEmpty()) << "the saved order was not offered" << a->Report(homeA.root);
     const auto replaced = [&](const QString& line) {
         const std::set<QString> ids = ProgramCopy::Ids(line);
         return ids.size() == 1 && ids.count(original) == 0;
     };
     const QString ownBook = a->WaitFor("BOOK", 60s, replaced);
-    ASSERT_FALSE(ownBook.isEmpty()) << "the reinstating copy's book: " << a->WaitFor("BOOK", 0s).toStdString();
+    ASSERT_FALSE(ownBook.isEmpty()) << "the reinstating copy's book: " << a->WaitFor("BOOK", 0s).toStdString()
+                                    << a->Report(homeA.root);
     const QString reinstated = *ProgramCopy::Ids(ownBook).begin();
     EXPECT_FALSE(b.WaitFor("BOOK", 60s, [&](const QString& line) {
                       return ProgramCopy::Ids(line) == std::set<QString>{reinstated};
                   }).isEmpty())
-        << "the other copy's book: " << b.WaitFor("BOOK", 0s).toStdString();
+        << "the other copy's book: " << b.WaitFor("BOOK", 0s).toStdString() << b.Report(homeB.root)
+        << "\n=== the reinstating copy:" << a->Report(homeA.root);
     // The replacement holds: the killed copy's order does not come back.
     std::this_thread::sleep_for(10s);
     EXPECT_EQ(a->Book(), std::set<QString>{reinstated});

@@ -4,6 +4,7 @@ import (
 	"context"
 	"encoding/json"
 	"errors"
+	"time"
 
 	"github.com/waku-org/go-waku/waku/v2/protocol"
 	"github.com/waku-org/go-waku/waku/v2/protocol/relay"
@@ -37,11 +38,35 @@ func (inst *instance) publish(messageText, pubsubTopic string, timeoutMs int) (s
 	}
 	ctx, cancel := withTimeout(running, timeoutMs)
 	defer cancel()
+	if pubsubTopic != "" {
+		inst.awaitTopicPeers(ctx, pubsubTopic)
+	}
 	hash, err := inst.node.Relay().Publish(ctx, msg, relay.WithPubSubTopic(pubsubTopic))
 	if err != nil {
 		return "", err
 	}
 	return hash.String(), nil
+}
+
+// A connection is reported as soon as it is made, while the peer's subscriptions reach this node a
+// moment later: a message published in between reaches nobody and is lost for good (say the
+// withdrawal of an order sent right after connecting). While peers are connected but none is known
+// on the topic yet, the publish waits for one, at most topicPeerWait; with no peer at all it goes
+// out at once, since nobody could receive it anyway.
+const topicPeerWait = 5 * time.Second
+
+func (inst *instance) awaitTopicPeers(ctx context.Context, pubsubTopic string) {
+	deadline := time.Now().Add(topicPeerWait)
+	for len(inst.node.Relay().PubSub().ListPeers(pubsubTopic)) == 0 && len(inst.node.Host().Network().Peers()) > 0 {
+		if time.Now().After(deadline) {
+			return
+		}
+		select {
+		case <-ctx.Done():
+			return
+		case <-time.After(50 * time.Millisecond):
+		}
+	}
 }
 
 // withFilter runs fn with the parsed filter while holding the node's run state, or fails when the

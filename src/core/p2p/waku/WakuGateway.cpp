@@ -389,14 +389,25 @@ std::vector<P2PMessage> WakuGateway::GetHistory(const std::chrono::system_clock:
 }
 
 std::string WakuGateway::GetStorePeerId(WakuNode& node) {
-    for (const WakuPeer& peer : node.GetPeers()) {
-        auto has = [](const std::vector<std::string>& list, const char* item) {
-            return std::find(list.begin(), list.end(), item) != list.end();
-        };
-        if (peer.connected && has(peer.pubsubTopics, kPubsubTopic) && has(peer.protocols, kStoreProtocolLegacy) &&
-            has(peer.protocols, kStoreProtocolQuery)) {
-            return peer.peerID;
+    // A peer's protocols are known only once it has identified itself, a moment after the
+    // connection that made the status Connected: asked at once, no connected peer offers the
+    // store yet and the library picks any known one, perhaps a peer that has left, so the replay
+    // of what this node missed fails. A store peer that identifies within the limit is waited for.
+    const auto deadline = std::chrono::steady_clock::now() + kStorePeerWait;
+    for (;;) {
+        for (const WakuPeer& peer : node.GetPeers()) {
+            auto has = [](const std::vector<std::string>& list, const char* item) {
+                return std::find(list.begin(), list.end(), item) != list.end();
+            };
+            if (peer.connected && has(peer.pubsubTopics, kPubsubTopic) && has(peer.protocols, kStoreProtocolLegacy) &&
+                has(peer.protocols, kStoreProtocolQuery)) {
+                return peer.peerID;
+            }
         }
+        if (stopped_ || std::chrono::steady_clock::now() >= deadline) {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     WAKU_LOG_WARN("WakuGateway::GetStorePeerId", "No peers with store supported found");
     return {};

@@ -43,6 +43,8 @@ public:
     static constexpr uint64_t kWatchdogTimeoutSeconds = 30;
     // How long stopping or releasing a node may take before it is left behind.
     static constexpr std::chrono::seconds kNodeStopLimit{5};
+    // How long a history query waits for a connected peer to identify itself as a store.
+    static constexpr std::chrono::seconds kStorePeerWait{10};
 
     // Builds the node (not started) from the provider's configuration, loads or makes the relay
     // identity in `dataFolder` and registers for the node's events. `sharedKey` is 64 hex digits.
@@ -84,6 +86,8 @@ private:
     // The payload and verified sender of a received message; nothing for a message that cannot be
     // decrypted, carries no valid signature or holds no envelope payload.
     std::optional<P2PMessage> Unwrap(const WakuMessage& message, bool logForeignTopic) const;
+    // The first connected store peer on the topic, waited for up to kStorePeerWait; empty when
+    // none came.
     std::string GetStorePeerId(WakuNode& node);
     // The start of the current node, with the status change of a first start.
     void StartCurrentNode();

@@ -10,13 +10,22 @@
 
 namespace {
 
-// The node program's key: fixed, so a restarted program is the same peer.
-constexpr const char* kProgramKey = "1122334455667788990011223344556677889900112233445566778899001122";
+// The node program's key: fixed for its port, so a restarted program is the same peer and two
+// programs on one machine are two peers.
+QString ProgramKey(int tcpPort) {
+    return QStringLiteral("11223344556677889900112233445566778899001122334455667788990%1")
+        .arg(tcpPort, 5, 16, QLatin1Char('0'));
+}
 
 }  // namespace
 
-WakuNodeProgram::WakuNodeProgram(std::string host, int tcpPort, int udpPort, std::string storeFolder)
-    : host_(std::move(host)), tcpPort_(tcpPort), udpPort_(udpPort), storeFolder_(std::move(storeFolder)) {}
+WakuNodeProgram::WakuNodeProgram(std::string host, int tcpPort, int udpPort, std::string storeFolder,
+                                 std::string bootstrapEnr)
+    : host_(std::move(host)),
+      tcpPort_(tcpPort),
+      udpPort_(udpPort),
+      storeFolder_(std::move(storeFolder)),
+      bootstrapEnr_(std::move(bootstrapEnr)) {}
 
 WakuNodeProgram::~WakuNodeProgram() {
     Kill();
@@ -28,13 +37,16 @@ std::string WakuNodeProgram::Start(std::chrono::seconds limit) {
     process_->setProcessChannelMode(QProcess::MergedChannels);
     const QString tcp = QString::number(tcpPort_);
     const QString store = QDir(QString::fromStdString(storeFolder_)).filePath("store.db");
-    process_->start(VELKOR_WAKU_NODE_PROGRAM,
-                    {"--host", QString::fromStdString(host_), "--tcp-port", tcp, "--ext-multiaddr",
-                     QString("/ip4/%1/tcp/%2").arg(QString::fromStdString(host_), tcp), "--nodekey", kProgramKey,
+    QStringList arguments{"--host", QString::fromStdString(host_), "--tcp-port", tcp, "--ext-multiaddr",
+                     QString("/ip4/%1/tcp/%2").arg(QString::fromStdString(host_), tcp), "--nodekey", ProgramKey(tcpPort_),
                      "--relay", "--pubsub-topic", "/waku/2/rs/0/0", "--cluster-id", "0", "--store",
                      "--store-message-db-url", "sqlite3://" + store, "--discv5-discovery", "--discv5-udp-port",
                      QString::number(udpPort_), "--max-msg-size", "512KiB", "--min-relay-peers-to-publish", "0",
-                     "--circuit-relay=false", "--log-level", "INFO", "--log-encoding", "nocolor"});
+                     "--circuit-relay=false", "--log-level", "INFO", "--log-encoding", "nocolor"};
+    if (!bootstrapEnr_.empty()) {
+        arguments << "--discv5-bootstrap-node" << QString::fromStdString(bootstrapEnr_);
+    }
+    process_->start(VELKOR_WAKU_NODE_PROGRAM, arguments);
     const QRegularExpression enr("enr:[A-Za-z0-9_-]+");
     QByteArray output;
     const auto deadline = std::chrono::steady_clock::now() + limit;

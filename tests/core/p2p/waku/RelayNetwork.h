@@ -23,7 +23,10 @@
 // go-waku's node program with relay on the system's pubsub topic, store and discovery.
 class WakuNodeProgram {
 public:
-    WakuNodeProgram(std::string host, int tcpPort, int udpPort, std::string storeFolder);
+    // `bootstrapEnr`, when given, is another node program this one joins, as the bootstrap nodes
+    // of a network know each other.
+    WakuNodeProgram(std::string host, int tcpPort, int udpPort, std::string storeFolder,
+                    std::string bootstrapEnr = {});
     ~WakuNodeProgram();
     // Starts it and waits for its discovery record; empty when it did not come within the limit.
     std::string Start(std::chrono::seconds limit = std::chrono::seconds(30));
@@ -34,6 +37,7 @@ private:
     int tcpPort_;
     int udpPort_;
     std::string storeFolder_;
+    std::string bootstrapEnr_;
     std::unique_ptr<QProcess> process_;
 };
 

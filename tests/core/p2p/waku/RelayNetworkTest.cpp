@@ -243,6 +243,39 @@ TEST_F(RelayNetwork, AKilledNodeDisconnectsItsPeersAndTheRebuiltNodesReconnectWh
     ASSERT_TRUE(a.Received("after the rebuild", 1, 15s));
 }
 
+// Broadcasts once from inside the Connected notification, as a service does that announces or
+// withdraws something the moment its node connects.
+class SendOnConnect : public IP2PNetworkStatusListener {
+public:
+    explicit SendOnConnect(std::string payload) : payload_(std::move(payload)) {}
+    // Made before the gateway it listens to, so it outlives the gateway's notifications.
+    void SendThrough(IP2PGateway& sender) { sender_ = &sender; }
+    void NetworkStatusChanged(P2PNetworkStatus status) override {
+        if (status == P2PNetworkStatus::Connected && sender_ != nullptr && !sent_.exchange(true)) {
+            sender_->Broadcast(payload_);
+        }
+    }
+
+private:
+    IP2PGateway* sender_ = nullptr;
+    std::string payload_;
+    std::atomic<bool> sent_{false};
+};
+
+TEST_F(RelayNetwork, AMessageSentTheMomentANodeConnectsReachesItsPeers) {
+    WalletRelay a("wallet-a", std::vector{enr});
+    a.gateway.Start();
+    ASSERT_TRUE(a.recorder.WaitFor([](const Recorder& r) { return !r.Statuses().empty(); }, 5s));
+    std::this_thread::sleep_for(2s);
+    SendOnConnect sender("sent on connecting");
+    WalletRelay b("wallet-b", std::vector{enr});
+    sender.SendThrough(b.gateway);
+    b.gateway.RegisterNetworkStatusListener(&sender);
+    b.gateway.Start();
+    ASSERT_TRUE(b.Connected(45s));
+    EXPECT_TRUE(a.Received("sent on connecting", 1, 15s));
+}
+
 TEST(RelayGateway, AStoppedGatewayIsNotRebuiltByItsWatchdog) {
     StdoutCapture out;
     // The shipped bootstrap records name local nodes that do not run here: the gateway stays
