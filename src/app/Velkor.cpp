@@ -494,7 +494,11 @@ void Velkor::InitLanguage() {
     if (code.isEmpty()) {
         code = SystemLanguageCode();
     }
-    i18n::InstallTranslator(i18n::GetTranslator(), code);
+    // A system locale of no shipped language (C.UTF-8, say) gets the English texts, and the
+    // language selector names what is shown.
+    if (!i18n::InstallTranslator(i18n::GetTranslator(), code)) {
+        i18n::InstallTranslator(i18n::GetTranslator(), QStringLiteral("en_US"));
+    }
 }
 
 uint8_t Velkor::ConfiguredLogSeverity(const std::string& walletId) {

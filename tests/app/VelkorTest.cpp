@@ -2,6 +2,7 @@
 #include "app/AppPalette.h"
 #include "app/NetworkAccess.h"
 #include "app/Velkor.h"
+#include "app/languages/Languages.h"
 #include "app/utils/FileSystem.h"
 #include "app/utils/Log.h"
 #include "ui/overlays/MessageBoxDialog.h"
@@ -43,6 +44,16 @@ TEST(Velkor, ConstructionSetsUpLoggingThePoolAndTheStartWindow) {
     EXPECT_EQ(window->windowTitle(), QString::fromUtf8("Orvelle \xE2\x80\xA2 Quorvex - Init"));
     EXPECT_TRUE(QApplication::topLevelWidgets().contains(window));
     EXPECT_NE(GetNetworkAccessManager(), nullptr);
+}
+
+TEST(Velkor, ASystemLocaleOfNoShippedLanguageGetsTheEnglishTexts) {
+    // C.UTF-8, the locale of many servers and containers, names no language.
+    if (i18n::GetLanguage(Velkor::SystemLanguageCode()) != nullptr) {
+        GTEST_SKIP() << "the system locale " << Velkor::SystemLanguageCode().toStdString() << " is a shipped language";
+    }
+    Velkor velkor(qApp);
+    EXPECT_EQ(i18n::GetTranslator().locale, "en_US");
+    EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::LeftToRight);
 }
 
 TEST(Velkor, ShutdownWaitsForPoolTasksBeforeTheWindowsGo) {

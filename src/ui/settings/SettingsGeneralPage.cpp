@@ -73,27 +73,39 @@ SettingsGeneralPage::SettingsGeneralPage(velkor::core::wallet::Wallet*, QWidget*
     for (const auto& [code, language] : velkor::i18n::Languages) {
         languageComboBox_->addItem(language.flag.isEmpty() ? QIcon() : QIcon(language.flag), language.name);
     }
-    if (const velkor::i18n::Language* current = velkor::i18n::GetLanguage(velkor::i18n::GetTranslator().locale)) {
-        languageComboBox_->setCurrentText(current->name);
-    }
+    // Without a language of the table installed (a system locale such as C.UTF-8) the interface
+    // shows its English source texts, so the selector names English rather than its first entry.
+    const velkor::i18n::Language* current = velkor::i18n::GetLanguage(velkor::i18n::GetTranslator().locale);
+    languageComboBox_->setCurrentText(current ? current->name : velkor::i18n::Languages.at("en_US").name);
     // Connected only now, so filling and preselecting never switch the language.
     connect(btnSave_, &QPushButton::clicked, this, &SettingsGeneralPage::OnBtnSaveClicked);
     connect(languageComboBox_, &QComboBox::currentTextChanged, this, &SettingsGeneralPage::OnLanguageComboBoxChanged);
 }
 
 void SettingsGeneralPage::OnLanguageComboBoxChanged(const QString& text) {
-    velkor::i18n::ChangeLanguage(velkor::i18n::GetTranslator(), text);
+    // The language shown is the one the next start shows: a choice applied but not stored was
+    // lost at restart whenever the user left without SAVE (whose place moves with the language).
+    if (velkor::i18n::ChangeLanguage(velkor::i18n::GetTranslator(), text) && !StoreLanguage()) {
+        Informer::Post(4, QObject::tr("Failed to save configuration changes!"));
+    }
 }
 
 void SettingsGeneralPage::OnBtnSaveClicked() {
-    const std::optional<QString> code = velkor::i18n::FindLocaleByLanguageName(languageComboBox_->currentText());
     // Only a language that was really written is reported as saved.
-    if (code && velkor::core::appdata::AppData::SetLanguage(code->toStdString())) {
+    if (StoreLanguage()) {
         Informer::Post(2, QObject::tr("Configuration changes saved"));
         return;
     }
-    VLOG_ERROR(velkor::log::Main) << "Failed to save the language";
     Informer::Post(4, QObject::tr("Failed to save configuration changes!"));
+}
+
+bool SettingsGeneralPage::StoreLanguage() {
+    const std::optional<QString> code = velkor::i18n::FindLocaleByLanguageName(languageComboBox_->currentText());
+    if (code && velkor::core::appdata::AppData::SetLanguage(code->toStdString())) {
+        return true;
+    }
+    VLOG_ERROR(velkor::log::Main) << "Failed to save the language";
+    return false;
 }
 
 void SettingsGeneralPage::changeEvent(QEvent* event) {

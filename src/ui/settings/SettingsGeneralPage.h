@@ -10,8 +10,8 @@ namespace velkor::core::wallet {
 class Wallet;
 }
 
-// The GENERAL settings page: the language of the user interface, applied at once when chosen and
-// stored for later starts by SAVE.
+// The GENERAL settings page: the language of the user interface, applied and stored for later
+// starts at once when chosen; SAVE stores it again and says so.
 class SettingsGeneralPage : public QWidget {
     Q_OBJECT
 
@@ -27,6 +27,8 @@ protected:
 
 private:
     void Retranslate();
+    // Stores the selector's language for later starts; false (logged) when it could not.
+    bool StoreLanguage();
 
     QComboBox* languageComboBox_ = nullptr;
     QLabel* label_ = nullptr;

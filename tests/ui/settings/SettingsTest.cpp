@@ -111,7 +111,7 @@ TEST(SettingsPageWidget, OpensOnGeneralAndAsksForAddressesOnlyWhenMyAddressesIsS
     EXPECT_EQ(p.eth->AddressRequests(), 1);
 }
 
-TEST(SettingsGeneralPage, AppliesALanguageAtOnceAndSaveStoresIt) {
+TEST(SettingsGeneralPage, AppliesAndStoresALanguageAtOnceAndSaveStoresItAgain) {
     ASSERT_TRUE(velkor::i18n::InstallTranslator(velkor::i18n::GetTranslator(), "en_GB"));
     Page p;
     auto* combo = p.Find<QComboBox>("languageComboBox");
@@ -123,15 +123,25 @@ TEST(SettingsGeneralPage, AppliesALanguageAtOnceAndSaveStoresIt) {
     combo->setCurrentText("فارسی");
     EXPECT_EQ(QApplication::layoutDirection(), Qt::RightToLeft);
     EXPECT_EQ(velkor::i18n::GetTranslator().locale, "fa_IR");
-    EXPECT_FALSE(WalletsIndex().contains("language"));  // choosing alone stores nothing
+    // Choosing stores the language for the next start: in Persian the SAVE button has moved.
+    EXPECT_EQ(WalletsIndex().value("language").toString(), "fa_IR");
     p.Find("btnSave")->click();
     EXPECT_EQ(WalletsIndex().value("language").toString(), "fa_IR");
     EXPECT_EQ(p.LastBanner().first, 2);
 
     combo->setCurrentText("English");
     EXPECT_EQ(QApplication::layoutDirection(), Qt::LeftToRight);
+    EXPECT_EQ(WalletsIndex().value("language").toString(), "en_US");
     EXPECT_EQ(p.Find("btnSave")->text(), "SAVE");
     EXPECT_EQ(p.Find("btnGeneral")->text(), "GENERAL");
+}
+
+TEST(SettingsGeneralPage, WithoutAnInstalledLanguageTheSelectorNamesTheEnglishTextsShown) {
+    // As under a C.UTF-8 locale: no language of the table is installed, the texts are English.
+    ASSERT_FALSE(velkor::i18n::InstallTranslator(velkor::i18n::GetTranslator(), "C_"));
+    Page p;
+    EXPECT_EQ(p.Find<QComboBox>("languageComboBox")->currentText(), "English");
+    EXPECT_FALSE(WalletsIndex().contains("language"));  // showing the selector stores nothing
 }
 
 TEST(SettingsGeneralPage, SaveThatStoresNothingSaysSo) {
