@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -108,16 +109,7 @@ CurWalletWidget::CurWalletWidget(velkor::core::accounts::IAccount* account,
         currencyIcon_->setStyleSheet(QString::fromStdString(velkor::core::coins::GetCoinIconStyleSheet(coin_)));
         labelName_->setText(QString::fromStdString(coin_->name));
         labelCurrencyCode_->setText(QString::fromStdString(coin_->code));
-        const QString type = TypeText(*coin_);
-        coinInfoLabel_->setText(QString::fromStdString(coin_->network_name) + " - " + type);
-        coinInfoLabel_->setToolTip(QObject::tr("Name: %1\nCode: %2\nSymbol: %3\nToken type: %4\nChainID: %5\nNetworkID: %6\n"
-                                               "Network name: %7\nContract: %8")
-                                       .arg(QString::fromStdString(coin_->name), QString::fromStdString(coin_->code),
-                                            QString::fromStdString(coin_->symbol), type,
-                                            QString::fromStdString(coin_->chain_id),
-                                            QString::fromStdString(coin_->network_id),
-                                            QString::fromStdString(coin_->network_name),
-                                            QString::fromStdString(coin_->contract_address)));
+        ShowCoinInfo();
     }
     OnAddressUpdated(std::string());
 
@@ -149,6 +141,30 @@ void CurWalletWidget::OnAddressUpdated(std::string address) {
     // An empty button is no place for the keyboard focus.
     depositAddressButton_->setFocusPolicy(address.empty() ? Qt::NoFocus : Qt::StrongFocus);
     ElideAddress();
+}
+
+void CurWalletWidget::ShowCoinInfo() {
+    if (!coin_) {
+        return;
+    }
+    const QString type = TypeText(*coin_);
+    coinInfoLabel_->setText(QString::fromStdString(coin_->network_name) + " - " + type);
+    coinInfoLabel_->setToolTip(QObject::tr("Name: %1\nCode: %2\nSymbol: %3\nToken type: %4\nChainID: %5\nNetworkID: %6\n"
+                                           "Network name: %7\nContract: %8")
+                                   .arg(QString::fromStdString(coin_->name), QString::fromStdString(coin_->code),
+                                        QString::fromStdString(coin_->symbol), type,
+                                        QString::fromStdString(coin_->chain_id),
+                                        QString::fromStdString(coin_->network_id),
+                                        QString::fromStdString(coin_->network_name),
+                                        QString::fromStdString(coin_->contract_address)));
+}
+
+void CurWalletWidget::changeEvent(QEvent* event) {
+    // The coin's type ("Native") is translated text.
+    if (event->type() == QEvent::LanguageChange) {
+        ShowCoinInfo();
+    }
+    QWidget::changeEvent(event);
 }
 
 void CurWalletWidget::resizeEvent(QResizeEvent* event) {

@@ -61,9 +61,12 @@ public Q_SLOTS:
     void OnDepositAddressPushButtonClicked();
 
 protected:
+    void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The line under the coin's name (network and token type) and its tooltip.
+    void ShowCoinInfo();
     void ClearPanel();
     void ElideAddress();
     // Follows the quotes manager from the first quotes panel on, once.
