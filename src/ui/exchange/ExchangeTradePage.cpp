@@ -444,6 +444,21 @@ void ExchangeTradePage::ShowRelayStatus() {
     }
 }
 
+bool ExchangeTradePage::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    // A language change reaches the page before its children, and the children's own
+    // re-translation empties fields too (the price widget its limit price): the values are shown
+    // again once every child has had the change. Without this the available balances and the
+    // market price stayed blank until the next balance or rate came.
+    if (event->type() == QEvent::LanguageChange) {
+        UpdatePairTexts();
+        UpdateMarketPrices();
+        UpdateAvailableBalances();
+        UpdateForms();
+    }
+    return handled;
+}
+
 void ExchangeTradePage::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);

@@ -152,6 +152,7 @@ public Q_SLOTS:
     void OnPriceGroupLevelComboBoxChanged();
 
 protected:
+    bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
