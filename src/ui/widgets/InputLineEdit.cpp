@@ -7,8 +7,21 @@ namespace velkor::widgets {
 InputLineEdit::InputLineEdit(QWidget* parent) : QLineEdit(parent) {
     // textEdited fires for the user's edits only, so text set from code is never reverted.
     connect(this, &QLineEdit::textEdited, this, &InputLineEdit::OnTextEdited);
+    // The room the field asks for follows its number.
+    connect(this, &QLineEdit::textChanged, this, [this] { updateGeometry(); });
     UpdateValidators(true);
     setText(QString());
+}
+
+QSize InputLineEdit::minimumSizeHint() const {
+    QSize size = QLineEdit::minimumSizeHint();
+    // A number that does not fit shows only its end ("60000.000" read as "000"): the layout
+    // gives the field room for its whole text (and its caption wraps or yields instead).
+    const QMargins margins = textMargins() + contentsMargins();
+    const int textWidth = fontMetrics().horizontalAdvance(text()) + margins.left() + margins.right() +
+                          2 * kTextSideGap + 2;
+    size.setWidth(std::max(size.width(), textWidth));
+    return size;
 }
 
 void InputLineEdit::SetMaxIntegerDigits(int digits) {

@@ -18,6 +18,9 @@ class InputLineEdit : public QLineEdit {
 public:
     explicit InputLineEdit(QWidget* parent = nullptr);
 
+    // At least the width that shows the whole current text.
+    QSize minimumSizeHint() const override;
+
     // Sets the maximum digits before the decimal point (negative counts as 0), rebuilds the
     // pattern and empties the field.
     void SetMaxIntegerDigits(int digits);
@@ -33,6 +36,9 @@ public:
     void UpdateValidators(bool rebuild);
 
 private:
+    // The gap the line edit keeps on each side of its text.
+    static constexpr int kTextSideGap = 2;
+
     void OnTextEdited(const QString& text);
     void Restore(int cursor);
     bool Matches(const QString& text) const;

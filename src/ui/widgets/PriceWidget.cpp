@@ -126,6 +126,8 @@ struct PriceWidget::Form {
         limit_price_label = new QLabel(field);
         limit_price_label->setObjectName("limit_price_label");
         limit_price_label->setStyleSheet("font: 700 10px \"Roboto Mono\"; color: #8C8C8C;");
+        // A long caption ("Intengo Yomkhawulo") takes a second line rather than the price's room.
+        limit_price_label->setWordWrap(true);
         limit_price_line_edit = new InputLineEdit(field);
         limit_price_line_edit->setObjectName("limit_price_line_edit");
         limit_price_line_edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
