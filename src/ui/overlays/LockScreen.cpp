@@ -17,6 +17,7 @@ void LockScreen::SetStatusText(const QString& text) {
 }
 
 void LockScreen::StartAnimation() {
+    ticks_ = 0;
     frame_ = 1;
     ui_->stackedWidget->setCurrentIndex(frame_);
     frameTimer_.start(kFrameIntervalMs);
@@ -26,11 +27,22 @@ void LockScreen::StopAnimation() {
     frameTimer_.stop();
 }
 
+void LockScreen::SetAnimationLimit(int limitMs) {
+    limitMs_ = limitMs;
+}
+
 QWidget* LockScreen::GetBackgroundWidget() const {
     return ui_->background;
 }
 
 void LockScreen::updateTime() {
+    if (limitMs_ > 0 && frameTimer_.isActive() && ++ticks_ * kFrameIntervalMs >= limitMs_) {
+        // Each frame repaints everything under the translucent overlay: a wait that lasts rests.
+        frameTimer_.stop();
+        frame_ = 0;
+        ui_->stackedWidget->setCurrentIndex(frame_);
+        return;
+    }
     frame_ = frame_ >= kLastFrame ? 1 : frame_ + 1;
     ui_->stackedWidget->setCurrentIndex(frame_);
 }

@@ -18,10 +18,14 @@ public:
 
     // Sets the line under the loader.
     void SetStatusText(const QString& text);
-    // Shows the first frame and advances one frame every 40 ms.
+    // Shows the first frame and advances one frame every 40 ms for at most the animation limit;
+    // a wait that lasts longer shows the resting picture instead of repainting the window 25
+    // times a second for as long as it lasts.
     void StartAnimation();
     // Stops the loader; the current frame stays.
     void StopAnimation();
+    // How long the loader turns after a start (kAnimationLimitMs unless set); 0 or less: no limit.
+    void SetAnimationLimit(int limitMs);
     // The dimmed background, for owners that restyle it.
     QWidget* GetBackgroundWidget() const;
 
@@ -32,8 +36,12 @@ private:
     // The loader cycles through pages 1 to 30; page 0 is only the resting picture.
     static constexpr int kLastFrame = 30;
     static constexpr int kFrameIntervalMs = 40;
+    static constexpr int kAnimationLimitMs = 6000;
 
     Ui::LockScreen* ui_;
     QTimer frameTimer_;
     int frame_ = 0;
+    int limitMs_ = kAnimationLimitMs;
+    // Frames shown since the latest start.
+    int ticks_ = 0;
 };

@@ -48,3 +48,21 @@ TEST(LockScreen, TheTimerTurnsTheLoaderUntilStopped) {
     QTest::qWait(150);
     EXPECT_EQ(stack->currentIndex(), frozen);
 }
+
+TEST(LockScreen, AWaitThatLastsRestsOnTheStillPictureUntilTheNextStart) {
+    LockScreen screen;
+    auto* stack = screen.findChild<QStackedWidget*>("stackedWidget");
+    screen.SetAnimationLimit(300);
+
+    screen.StartAnimation();
+    EXPECT_TRUE(velkor::test::WaitUntil([&] { return stack->currentIndex() > 2; }, 2000));
+    EXPECT_TRUE(velkor::test::WaitUntil([&] { return stack->currentIndex() == 0; }, 2000));
+    EXPECT_TRUE(FramePicture(stack).contains("loader-1.svg"));
+    QTest::qWait(200);
+    EXPECT_EQ(stack->currentIndex(), 0);
+
+    // A new wait turns again from the first frame.
+    screen.StartAnimation();
+    EXPECT_EQ(stack->currentIndex(), 1);
+    EXPECT_TRUE(velkor::test::WaitUntil([&] { return stack->currentIndex() > 2; }, 2000));
+}
