@@ -6,7 +6,6 @@
 #include "core/orderservice_distributed/MatchConfirmationResultPayload.h"
 #include "core/orderservice_distributed/MatchStateNotificationPayload.h"
 #include "core/orderservice_distributed/OrdersPayload.h"
-#include "core/orderservice_distributed/Trace.h"
 #include "core/orderservice_distributed/jsonrpc/JsonRpcHandler.h"
 #include "core/orderservice_distributed/jsonrpc/JsonRpcRequest.h"
 #include "core/orderservice_distributed/jsonrpc/JsonRpcResponse.h"
@@ -74,15 +73,17 @@ bool JsonRpcTransciever::SendDeleteOrders(const std::vector<std::string>& ids) {
 }
 
 void JsonRpcTransciever::NotifyMatchStateChange(const std::string& address, const MatchStateChange& change) {
-    Trace("[!VERBOSE] JsonRpcTransciever::NotifyMatchStateChange: Enter (address: " + address + ")");
+    VLOG_VERBOSE(log::OrderService) << "JsonRpcTransciever::NotifyMatchStateChange: Enter (address: "
+        << address << ")";
     MatchStateNotificationPayload payload{change, gateway_.GetAddress()};
     gateway_.SendDirect(NotificationText("match-confirmation-notification", payload.ToJson()), address);
-    Trace("[!VERBOSE] JsonRpcTransciever::NotifyMatchStateChange: Exit");
+    VLOG_VERBOSE(log::OrderService) << "JsonRpcTransciever::NotifyMatchStateChange: Exit";
 }
 
 std::future<MatchAnswer> JsonRpcTransciever::RequestMatchConfirmation(const std::string& address,
                                                                       const MatchCandidate& candidate) {
-    Trace("[!VERBOSE] JsonRpcTransciever::RequestMatchConfirmation: Enter (address: " + address + ")");
+    VLOG_VERBOSE(log::OrderService) << "JsonRpcTransciever::RequestMatchConfirmation: Enter (address: "
+        << address << ")";
     MatchConfirmationRequestPayload payload{candidate, gateway_.GetAddress()};
     const nlohmann::json params = payload.ToJson();
     uint64_t id = 0;
@@ -99,9 +100,10 @@ std::future<MatchAnswer> JsonRpcTransciever::RequestMatchConfirmation(const std:
         future = entry.promise.get_future();
     }
     const std::string text = RequestText("match-confirmation-request", params, id);
-    Trace("[!VERBOSE] (request: " + text + ")");
+    VLOG_VERBOSE(log::OrderService) << "(request: " << text << ")";
     gateway_.SendDirect(text, address);
-    Trace("[!VERBOSE] JsonRpcTransciever::RequestMatchConfirmation: Exit (requestId: " + std::to_string(id) + ")");
+    VLOG_VERBOSE(log::OrderService) << "JsonRpcTransciever::RequestMatchConfirmation: Exit (requestId: "
+        << std::to_string(id) << ")";
     return future;
 }
 
@@ -110,10 +112,11 @@ void JsonRpcTransciever::OnP2PMessage(P2PMessage message) {
 }
 
 void JsonRpcTransciever::Parse(const std::string& payload, const std::string& sender) {
-    Trace("[!VERBOSE] JsonRpcTransciever::Parse: Enter");
+    VLOG_VERBOSE(log::OrderService) << "JsonRpcTransciever::Parse: Enter";
     const nlohmann::json value = nlohmann::json::parse(payload, nullptr, false, true);
     if (value.is_null() || value.is_discarded()) {
-        Trace("[!VERBOSE] JsonRpcTransciever::Parse: failed to check json: " + Compact(value));
+        VLOG_VERBOSE(log::OrderService) << "JsonRpcTransciever::Parse: failed to check json: "
+            << Compact(value);
         return;
     }
     if (sender.empty()) {
@@ -125,16 +128,16 @@ void JsonRpcTransciever::Parse(const std::string& payload, const std::string& se
         jsonrpc::JsonRpcHandler::Handle(value, *this);
     } catch (const jsonrpc::Error& e) {
         LogError(e.message);
-        Trace("[!VERBOSE] JsonRpcTransciever::Parse: Error: " + e.message);
+        VLOG_VERBOSE(log::OrderService) << "JsonRpcTransciever::Parse: Error: " << e.message;
     } catch (const std::exception& e) {
         LogError(e.what());
-        Trace(std::string("[!VERBOSE] JsonRpcTransciever::Parse: exception: ") + e.what());
+        VLOG_VERBOSE(log::OrderService) << "JsonRpcTransciever::Parse: exception: " << e.what();
     } catch (...) {
         LogError("Unknown error");
-        Trace("[!VERBOSE] JsonRpcTransciever::Parse: exception: Unknown error");
+        VLOG_VERBOSE(log::OrderService) << "JsonRpcTransciever::Parse: exception: Unknown error";
     }
     currentSender_.clear();
-    Trace("[!VERBOSE] JsonRpcTransciever::Parse: Exit");
+    VLOG_VERBOSE(log::OrderService) << "JsonRpcTransciever::Parse: Exit";
 }
 
 void JsonRpcTransciever::Visit(const jsonrpc::JsonRpcNotification& notification) {
@@ -174,7 +177,7 @@ void JsonRpcTransciever::Visit(const jsonrpc::JsonRpcNotification& notification)
 }
 
 void JsonRpcTransciever::Visit(const jsonrpc::JsonRpcRequest& request) {
-    Trace("[!VERBOSE] JsonRpcTransciever::Visit(JsonRpcRequest): Enter");
+    VLOG_VERBOSE(log::OrderService) << "JsonRpcTransciever::Visit(JsonRpcRequest): Enter";
     const std::string sender = currentSender_;
     if (request.method != "match-confirmation-request") {
         LogError("Unknown method: " + request.method);
@@ -194,21 +197,21 @@ void JsonRpcTransciever::Visit(const jsonrpc::JsonRpcRequest& request) {
             answerThreads_.Run([this, id, sender, decision] { Answer(id, sender, std::move(*decision)); });
         }
     }
-    Trace("[!VERBOSE] JsonRpcTransciever::Visit(JsonRpcRequest): Exit");
+    VLOG_VERBOSE(log::OrderService) << "JsonRpcTransciever::Visit(JsonRpcRequest): Exit";
 }
 
 void JsonRpcTransciever::Answer(uint64_t id, const std::string& requester, std::future<MatchAnswer> decision) {
-    Trace("[!VERBOSE] JsonRpcTransciever::worker_thread: Enter");
+    VLOG_VERBOSE(log::OrderService) << "JsonRpcTransciever::worker_thread: Enter";
     const MatchAnswer answer = decision.get();
     MatchConfirmationResultPayload payload{answer.first, answer.second, gateway_.GetAddress()};
     const std::string text = ResponseText(payload.ToJson(), id);
-    Trace("[!DEBUG]  payload.senderAddress_: " + requester + ";  response: " + text);
+    VLOG_DEBUG(log::OrderService) << "payload.senderAddress_: " << requester << ";  response: " << text;
     gateway_.SendDirect(text, requester);
-    Trace("[!VERBOSE] JsonRpcTransciever::worker_thread: Exit");
+    VLOG_VERBOSE(log::OrderService) << "JsonRpcTransciever::worker_thread: Exit";
 }
 
 void JsonRpcTransciever::Visit(const jsonrpc::JsonRpcResponse& response) {
-    Trace("[!VERBOSE] JsonRpcTransciever::Visit(JsonRpcResponse): Enter");
+    VLOG_VERBOSE(log::OrderService) << "JsonRpcTransciever::Visit(JsonRpcResponse): Enter";
     if (response.result) {
         const MatchConfirmationResultPayload payload = MatchConfirmationResultPayload::FromJson(*response.result);
         std::lock_guard lock(pendingMutex_);
@@ -226,7 +229,7 @@ void JsonRpcTransciever::Visit(const jsonrpc::JsonRpcResponse& response) {
     } else {
         LogError("JsonRpcTransciever::Visit: a response without result");
     }
-    Trace("[!VERBOSE] JsonRpcTransciever::Visit(JsonRpcResponse): Exit");
+    VLOG_VERBOSE(log::OrderService) << "JsonRpcTransciever::Visit(JsonRpcResponse): Exit";
 }
 
 void JsonRpcTransciever::Visit(const jsonrpc::JsonRpcMessage&) {}

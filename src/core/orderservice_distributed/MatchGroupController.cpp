@@ -6,7 +6,6 @@
 #include "core/orderservice_distributed/CounterAgentMatchNegotiationController.h"
 #include "core/orderservice_distributed/MatchCandidateValidator.h"
 #include "core/orderservice_distributed/OwnMatchNegotiationController.h"
-#include "core/orderservice_distributed/Trace.h"
 #include "core/orders/IOrder.h"
 #include "core/orders/OrderJson.h"
 #include "core/trades/Trade.h"
@@ -24,11 +23,11 @@ std::shared_ptr<MatchGroupController> MatchGroupController::Create(
     std::string orderId, thread_pool* taskPool, IP2pComSender* comSender, IOwnOrdersController* ownOrdersController,
     Notifier<IMatchStateChangeNotificationListener>* stateChangeNotifier, core::currencies::CurrencyPairPtr currencyPair,
     std::function<void(const std::string&)> removeCallback, DecisionCallback decisionCallback, NegotiationTimeouts timeouts) {
-    Trace("[!VERBOSE] MatchGroupController::Create: Enter");
+    VLOG_VERBOSE(log::OrderService) << "MatchGroupController::Create: Enter";
     std::shared_ptr<MatchGroupController> controller(new MatchGroupController(
         std::move(orderId), taskPool, comSender, ownOrdersController, stateChangeNotifier, std::move(currencyPair),
         std::move(removeCallback), std::move(decisionCallback), timeouts));
-    Trace("[!VERBOSE] MatchGroupController::Create: Exit");
+    VLOG_VERBOSE(log::OrderService) << "MatchGroupController::Create: Exit";
     return controller;
 }
 
@@ -88,7 +87,7 @@ void MatchGroupController::ProcessMatchGroup(std::vector<MatchCandidate> candida
 }
 
 ConfirmationState MatchGroupController::ProcessCounterAgentMatch(MatchCandidate candidate) {
-    Trace("[!VERBOSE] MatchGroupController::ProcessCounterAgentMatch: Enter");
+    VLOG_VERBOSE(log::OrderService) << "MatchGroupController::ProcessCounterAgentMatch: Enter";
     if (state_.load() == 2) {
         return ConfirmationState::Rejected;
     }
@@ -105,12 +104,12 @@ ConfirmationState MatchGroupController::ProcessCounterAgentMatch(MatchCandidate 
         activeJobs_.fetch_sub(1);
     }
     ScheduleNextJob();
-    Trace("[!VERBOSE] MatchGroupController::ProcessCounterAgentMatch: Exit");
+    VLOG_VERBOSE(log::OrderService) << "MatchGroupController::ProcessCounterAgentMatch: Exit";
     return result;
 }
 
 ConfirmationState MatchGroupController::ProcessCounterAgentMatchInstantly(MatchCandidate candidate) {
-    Trace("[!VERBOSE] MatchGroupController::ProcessCounterAgentMatchInstantly: Enter");
+    VLOG_VERBOSE(log::OrderService) << "MatchGroupController::ProcessCounterAgentMatchInstantly: Enter";
     if (!ownOrdersController_->Lock(orderId_)) {
         return ConfirmationState::Rejected;
     }
@@ -125,7 +124,7 @@ ConfirmationState MatchGroupController::ProcessCounterAgentMatchInstantly(MatchC
     candidate.makerOrder = current;
     if (!MatchCandidateValidator(candidate, currencyPair_).Validate()) {
         ownOrdersController_->Unlock(orderId_);
-        Trace("[!VERBOSE] MatchGroupController::ProcessCounterAgentMatchInstantly: Exit");
+        VLOG_VERBOSE(log::OrderService) << "MatchGroupController::ProcessCounterAgentMatchInstantly: Exit";
         return ConfirmationState::Rejected;
     }
     MakeTrade(candidate);
@@ -226,7 +225,7 @@ void MatchGroupController::RetryWhileSending() {
 }
 
 void MatchGroupController::MakeTrade(const MatchCandidate& candidate) {
-    Trace("[!VERBOSE] MatchGroupController::MakeTrade : Enter");
+    VLOG_VERBOSE(log::OrderService) << "MatchGroupController::MakeTrade : Enter";
     const OrderAsset& makerAlpha = candidate.makerOrder->GetAlphaAsset();
     const OrderAsset& makerBeta = candidate.makerOrder->GetBetaAsset();
     // The maker's price, which the validator held the proposed price to; on the maker's node the
@@ -240,7 +239,7 @@ void MatchGroupController::MakeTrade(const MatchCandidate& candidate) {
     if (auto* listener = GetListener()) {
         listener->OnNewTrade(std::move(trade));
     }
-    Trace("[!VERBOSE] MatchGroupController::MakeTrade : Exit");
+    VLOG_VERBOSE(log::OrderService) << "MatchGroupController::MakeTrade : Exit";
 }
 
 void MatchGroupController::ProcessConfirmedOrder() {
@@ -249,8 +248,9 @@ void MatchGroupController::ProcessConfirmedOrder() {
         std::lock_guard lock(queuesMutex_);
         confirmed.swap(confirmedMatchQueue_);
     }
-    Trace("[!VERBOSE] MatchGroupController::ProcessConfirmedOrder : Enter, confirmedMatchQueue_.size(): " +
-          std::to_string(confirmed.size()));
+    VLOG_VERBOSE(log::OrderService)
+        << "MatchGroupController::ProcessConfirmedOrder : Enter, confirmedMatchQueue_.size(): "
+        << std::to_string(confirmed.size());
     if (confirmed.empty()) {
         ownOrdersController_->Unlock(orderId_);
         return;
@@ -293,7 +293,7 @@ void MatchGroupController::ProcessConfirmedOrder() {
         const OrderPtr amended(own->Clone({{"alpha_asset", alphaJson}, {"beta_asset", betaJson}}));
         ownOrdersController_->AmendAndUnlock(orderId_, amended);
     }
-    Trace("[!VERBOSE] MatchGroupController::ProcessConfirmedOrder : Exit");
+    VLOG_VERBOSE(log::OrderService) << "MatchGroupController::ProcessConfirmedOrder : Exit";
 }
 
 }  // namespace velkor::orderservice_distributed

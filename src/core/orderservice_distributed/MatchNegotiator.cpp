@@ -2,7 +2,6 @@
 
 #include "app/utils/Log.h"
 #include "app/utils/ThreadPool.h"
-#include "core/orderservice_distributed/Trace.h"
 #include "core/orders/IOrder.h"
 
 #include <sstream>
@@ -46,7 +45,7 @@ MatchNegotiator::~MatchNegotiator() {
 }
 
 std::shared_ptr<MatchGroupController> MatchNegotiator::FindOrCreateController(const core::orders::OrderPtr& order) {
-    Trace("[!VERBOSE] MatchNegotiator::InvokeFromControllerById: Enter");
+    VLOG_VERBOSE(log::OrderService) << "MatchNegotiator::InvokeFromControllerById: Enter";
     std::lock_guard lock(controllersMutex_);
     auto& slot = controllers_[order->GetId()];
     if (!slot) {
@@ -59,7 +58,7 @@ std::shared_ptr<MatchGroupController> MatchNegotiator::FindOrCreateController(co
             [this](const std::string& id, ConfirmationState state) { RecordDecision(id, state); }, timeouts_);
         slot->SetListener(this);
     }
-    Trace("[!VERBOSE] MatchNegotiator::InvokeFromControllerById: Before main call");
+    VLOG_VERBOSE(log::OrderService) << "MatchNegotiator::InvokeFromControllerById: Before main call";
     return slot;
 }
 
@@ -78,7 +77,8 @@ void MatchNegotiator::OnMatchCandidatesCreated(std::vector<MatchCandidate> candi
 
 void MatchNegotiator::OnMatchConfirmationRequest(const std::string& senderAddress, const MatchCandidate& candidate,
                                                  std::promise<MatchAnswer> result) {
-    Trace("[!VERBOSE] MatchNegotiator::OnMatchConfirmationRequest: Enter (sender: " + senderAddress + ")");
+    VLOG_VERBOSE(log::OrderService) << "MatchNegotiator::OnMatchConfirmationRequest: Enter (sender: "
+        << senderAddress << ")";
     auto promise = std::make_shared<std::promise<MatchAnswer>>(std::move(result));
     try {
         decisionThreads_.Run([this, senderAddress, candidate, promise] {
@@ -89,13 +89,13 @@ void MatchNegotiator::OnMatchConfirmationRequest(const std::string& senderAddres
                 VLOG_ERROR(velkor::log::OrderService) << "Deciding match " << candidate.id << " failed: " << e.what();
             }
             promise->set_value({candidate.id, state});
-            Trace(std::string("[!VERBOSE] MatchNegotiator::OnMatchConfirmationRequest::lambda: result is set to ") +
-                  ToText(state));
+            VLOG_VERBOSE(log::OrderService)
+                << "MatchNegotiator::OnMatchConfirmationRequest::lambda: result is set to " << ToText(state);
         });
     } catch (const std::exception& e) {
         promise->set_value({candidate.id, ConfirmationState::Rejected});
     }
-    Trace("[!VERBOSE] MatchNegotiator::OnMatchConfirmationRequest: Exit");
+    VLOG_VERBOSE(log::OrderService) << "MatchNegotiator::OnMatchConfirmationRequest: Exit";
 }
 
 ConfirmationState MatchNegotiator::Decide(const std::string& senderAddress, MatchCandidate candidate) {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/utils/Log.h"
 #include "core/orderservice_distributed/NegotiationState.h"
-#include "core/orderservice_distributed/Trace.h"
 
 #include <deque>
 #include <exception>
@@ -56,7 +56,7 @@ private:
                     row.action();
                 }
             } catch (const std::exception& e) {
-                Trace("[!WARN] " + name_ + ": exception caught: " + e.what());
+                VLOG_WARN(log::OrderService) << name_ << ": exception caught: " << e.what();
                 return;
             }
             state_ = row.to;

@@ -1,7 +1,6 @@
 #include "core/orderservice_distributed/OrderTransmitController.h"
 
 #include "app/utils/Log.h"
-#include "core/orderservice_distributed/Trace.h"
 #include "core/orders/IOrder.h"
 
 namespace velkor::orderservice_distributed {
@@ -74,7 +73,7 @@ bool OrderTransmitController::Lock(const std::string& id) {
 }
 
 void OrderTransmitController::Unlock(const std::string& id) {
-    Trace("[!VERBOSE] OrderTransmitController::Unlock: Enter");
+    VLOG_VERBOSE(log::OrderService) << "OrderTransmitController::Unlock: Enter";
     {
         std::lock_guard lock(mutex_);
         const auto found = orders_.find(id);
@@ -82,7 +81,7 @@ void OrderTransmitController::Unlock(const std::string& id) {
             found->second.locked = false;
         }
     }
-    Trace("[!VERBOSE] OrderTransmitController::Unlock: Exit");
+    VLOG_VERBOSE(log::OrderService) << "OrderTransmitController::Unlock: Exit";
 }
 
 void OrderTransmitController::Close() {
@@ -101,7 +100,7 @@ void OrderTransmitController::Wait(std::future<int>& future, const char* what) {
 }
 
 void OrderTransmitController::AmendAndUnlock(const std::string& id, const OrderPtr& order) {
-    Trace("[!VERBOSE] OrderTransmitController::AmendAndUnlock : Enter");
+    VLOG_VERBOSE(log::OrderService) << "OrderTransmitController::AmendAndUnlock : Enter";
     std::promise<int> promise;
     std::future<int> future = promise.get_future();
     {
@@ -127,11 +126,11 @@ void OrderTransmitController::AmendAndUnlock(const std::string& id, const OrderP
             found->second.waiter.reset();
         }
     }
-    Trace("[!VERBOSE] OrderTransmitController::AmendAndUnlock : Exit");
+    VLOG_VERBOSE(log::OrderService) << "OrderTransmitController::AmendAndUnlock : Exit";
 }
 
 void OrderTransmitController::DeleteAndUnlock(const std::string& id) {
-    Trace("[!VERBOSE] OrderTransmitController::DeleteAndUnlock : Enter");
+    VLOG_VERBOSE(log::OrderService) << "OrderTransmitController::DeleteAndUnlock : Enter";
     std::promise<int> promise;
     std::future<int> future = promise.get_future();
     {

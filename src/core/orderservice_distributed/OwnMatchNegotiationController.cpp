@@ -1,5 +1,6 @@
 #include "core/orderservice_distributed/OwnMatchNegotiationController.h"
 
+#include "app/utils/Log.h"
 #include "core/orders/IOrder.h"
 #include "core/orders/OrderJson.h"
 
@@ -73,8 +74,8 @@ void OwnMatchNegotiationController::SendConfirmationRequest() {
         }
         ProcessDecision(answer.second, true);
     } catch (const std::exception& e) {
-        Trace(std::string("[!WARN] OwnMatchNegotiationController::SendConfirmationRequest: exception caught: ") +
-              e.what());
+        VLOG_WARN(log::OrderService)
+            << "OwnMatchNegotiationController::SendConfirmationRequest: exception caught: " << e.what();
         fsm_.Process(OwnEvent::Timeout);
     }
 }
@@ -98,7 +99,8 @@ void OwnMatchNegotiationController::RecheckStatus() {
         }
         ProcessDecision(future.get(), false);
     } catch (const std::exception& e) {
-        Trace(std::string("[!WARN] OwnMatchNegotiationController::RecheckStatus: exception caught: ") + e.what());
+        VLOG_WARN(log::OrderService) << "OwnMatchNegotiationController::RecheckStatus: exception caught: "
+            << e.what();
         fsm_.Process(OwnEvent::Timeout);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "app/notifications/Informer.h"
 #include "app/utils/DecimalUtils.h"
+#include "app/utils/Log.h"
 #include "app/wallet/Wallet.h"
 #include "core/accounts/IAccount.h"
 #include "core/assets/Assets.h"
@@ -24,8 +25,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpacerItem>
-
-#include <iostream>
 
 namespace {
 
@@ -198,7 +197,7 @@ std::string CurWalletWidget::UsdSymbol() const {
 
 void CurWalletWidget::OnQuotesUpdated(const velkor::core::quotes::MarketInfo& info) {
     if (!info.IsValid()) {
-        std::cout << "[!VERBOSE] CurWalletWidget::OnQuotesUpdated: EXIT (invalid info)" << std::endl;
+        VLOG_VERBOSE(velkor::log::Main) << "invalid quotes ignored";
         return;
     }
     const std::optional<double> price = info.GetPrice();

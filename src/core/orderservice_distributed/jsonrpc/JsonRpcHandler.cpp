@@ -1,13 +1,14 @@
 #include "core/orderservice_distributed/jsonrpc/JsonRpcHandler.h"
 
-#include "core/orderservice_distributed/Trace.h"
+#include "app/utils/Log.h"
 #include "core/orderservice_distributed/jsonrpc/JsonRpcRequest.h"
 #include "core/orderservice_distributed/jsonrpc/JsonRpcResponse.h"
 
 namespace velkor::orderservice_distributed::jsonrpc {
 
 void JsonRpcHandler::Handle(const nlohmann::json& value, IGenericJsonRpcVisitor& visitor) {
-    Trace("[!VERBOSE] JsonRpcHandler::Handle: Enter: json=" + value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    VLOG_VERBOSE(log::OrderService) << "JsonRpcHandler::Handle: Enter: json="
+        << value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     const auto has = [&](const char* key) { return value.is_object() && value.contains(key); };
     if (has("jsonrpc")) {
         if (has("method") && has("id")) {
@@ -21,7 +22,7 @@ void JsonRpcHandler::Handle(const nlohmann::json& value, IGenericJsonRpcVisitor&
             notification.Accept(visitor);
         }
     }
-    Trace("[!VERBOSE] JsonRpcHandler::Handle: Exit");
+    VLOG_VERBOSE(log::OrderService) << "JsonRpcHandler::Handle: Exit";
 }
 
 }  // namespace velkor::orderservice_distributed::jsonrpc

@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <functional>
 #include <future>
-#include <iostream>
 #include <thread>
 
 // The queue between the library's callback threads and the gateway's event thread.
@@ -205,7 +204,7 @@ void WakuGateway::StartCurrentNode() {
 void WakuGateway::OnStarted() {
     if (status_ != P2PNetworkStatus::Disconnected) {
         SetStatus(P2PNetworkStatus::Disconnected);
-        std::cout << "WakuGateway::Start(): wd.start" << std::endl;
+        WAKU_LOG_DEBUG("WakuGateway::OnStarted", "watchdog started");
         watchdog_->Start();
     }
 }
@@ -414,7 +413,7 @@ std::string WakuGateway::GetStorePeerId(WakuNode& node) {
 }
 
 void WakuGateway::RestartWakuNode() {
-    std::cout << "WakuGateway::RestartWakuNode()" << std::endl;
+    WAKU_LOG_DEBUG("WakuGateway::RestartWakuNode", "restarting the relay node");
     std::shared_ptr<WakuNode> old;
     {
         std::unique_lock lock(nodeLock_);

@@ -17,7 +17,6 @@
 #include <QUuid>
 
 #include <chrono>
-#include <cstdio>
 
 namespace velkor::core::swaps::coinswap {
 
@@ -167,7 +166,8 @@ void SwapProcessor::ProcessMessages() {
         }
         // A node that is not the other side of this swap cannot act in it.
         if (entry.sender.empty() || entry.sender != it->second->GetCounterpartyAddress()) {
-            VLOG_WARN(log::Main) << "Dropped swap action " << action.action() << " of swap " << action.swap_id()
+            VLOG_WARN(log::Main) << "Dropped swap action " << action.action() << " of swap "
+                << action.swap_id()
                                  << " from an address that is not the swap's counterparty";
             continue;
         }
@@ -187,7 +187,8 @@ void SwapProcessor::AddNewSwap(const std::shared_ptr<trades::ITrade>& trade) {
     if (database) {
         std::optional<CoinSwap> stored;
         if (!database->GetCoinSwap(trade->GetId(), stored, std::nullopt) || stored) {
-            VLOG_ERROR(log::Main) << "Refused new trade " << trade->GetId() << ": a swap of that id is stored, or the store cannot tell";
+            VLOG_ERROR(log::Main) << "Refused new trade " << trade->GetId()
+                << ": a swap of that id is stored, or the store cannot tell";
             return;
         }
     }
@@ -219,13 +220,13 @@ void SwapProcessor::OnP2PMessage(P2PMessage message) {
 
 void SwapProcessor::OnNewPointToPointMessage(QString address, GenericP2pMessage message) {
     const std::string sender = address.toStdString();
-    std::printf("[!VERBOSE] SwapProcessor::OnNewPointToPointMessage: Enter: address=%s\n", sender.c_str());
+    VLOG_VERBOSE(log::Main) << "SwapProcessor::OnNewPointToPointMessage: Enter: address=" << sender;
     if (message.type() != GenericP2pMessage::MessageConfirm && message.has_coin_swap_action()) {
         SubmitAction(sender, message.coin_swap_action());
     } else if (message.type() == GenericP2pMessage::MessageConfirm && message.has_message_confirm()) {
         SubmitConfirm(sender, message.message_confirm());
     }
-    std::printf("[!VERBOSE] SwapProcessor::OnNewPointToPointMessage: Exit\n");
+    VLOG_VERBOSE(log::Main) << "SwapProcessor::OnNewPointToPointMessage: Exit";
 }
 
 void SwapProcessor::OnCoinSwapAction(QString address, CoinSwapAction data) {
@@ -243,8 +244,8 @@ void SwapProcessor::SubmitAction(const std::string& address, const CoinSwapActio
         // it only when its saved record shows the action taken.
         std::optional<GenericP2pMessage> stored = CheckConfirmedMessage(address, action.uuid());
         if (!stored) {
-            std::printf("[!DEBUG] SwapProcessor::OnCoinSwapAction: message.action=%s, message.swap_id=%s\n",
-                        action.action().c_str(), action.swap_id().c_str());
+            VLOG_DEBUG(log::Main) << "SwapProcessor::OnCoinSwapAction: message.action=" << action.action()
+                << ", message.swap_id=" << action.swap_id();
         }
         std::lock_guard lock(messages_mutex_);
         messages_.push_back(ReceivedMessage{kActionKind, QVariant::fromValue(action), address, std::move(stored)});
@@ -284,18 +285,18 @@ std::optional<SwapProcessor::MessageConfirm> SwapProcessor::TakeMessageConfirm(c
 
 std::optional<SwapProcessor::GenericP2pMessage> SwapProcessor::CheckConfirmedMessage(const std::string& address,
                                                                                      const std::string& uuid) {
-    std::printf("[!VERBOSE] SwapProcessor::CheckConfirmedMessage: Enter: address=%s, uuid=%s\n", address.c_str(),
-                uuid.c_str());
+    VLOG_VERBOSE(log::Main) << "SwapProcessor::CheckConfirmedMessage: Enter: address=" << address << ", uuid="
+        << uuid;
     const auto database = wallet_ != nullptr ? wallet_->GetDatabase() : nullptr;
     if (!database) {
         VLOG_ERROR(log::Database) << "Failed to get an instance of the database class";
-        std::printf("[!VERBOSE] SwapProcessor::CheckConfirmedMessage: Exit: false (no database)\n");
+        VLOG_VERBOSE(log::Main) << "SwapProcessor::CheckConfirmedMessage: Exit: false (no database)";
         return std::nullopt;
     }
     std::optional<MessageConfirm> stored;
     if (!database->GetMessageConfirm(uuid, stored)) {
         VLOG_ERROR(log::Database) << "Failed to get message confirm by uuid";
-        std::printf("[!VERBOSE] SwapProcessor::CheckConfirmedMessage: Exit: false (no message confirm)\n");
+        VLOG_VERBOSE(log::Main) << "SwapProcessor::CheckConfirmedMessage: Exit: false (no message confirm)";
         return std::nullopt;
     }
     if (stored && stored->confirmed() && stored->address() == address) {
@@ -304,10 +305,10 @@ std::optional<SwapProcessor::GenericP2pMessage> SwapProcessor::CheckConfirmedMes
         envelope.set_uuid(velkor::utils::NewRandomUuid().toString(QUuid::WithBraces).toStdString());
         envelope.set_type(GenericP2pMessage::MessageConfirm);
         envelope.set_allocated_message_confirm(confirm);
-        std::printf("[!VERBOSE] SwapProcessor::CheckConfirmedMessage: Exit: true (message confirmed)\n");
+        VLOG_VERBOSE(log::Main) << "SwapProcessor::CheckConfirmedMessage: Exit: true (message confirmed)";
         return envelope;
     }
-    std::printf("[!VERBOSE] SwapProcessor::CheckConfirmedMessage: Exit: false (no matching confirmation)\n");
+    VLOG_VERBOSE(log::Main) << "SwapProcessor::CheckConfirmedMessage: Exit: false (no matching confirmation)";
     return std::nullopt;
 }
 
@@ -324,18 +325,18 @@ void SwapProcessor::NetworkStatusChanged(P2PNetworkStatus status) {
 
 void SwapProcessor::OnPeerTwoPeerSend(QString address, GenericP2pMessage message) {
     const std::string to = address.toStdString();
-    std::printf("[!VERBOSE] SwapProcessor::OnPeerTwoPeerSend: Enter: address=%s\n", to.c_str());
+    VLOG_VERBOSE(log::Main) << "SwapProcessor::OnPeerTwoPeerSend: Enter: address=" << to;
     std::string bytes;
     if (gateway_ != nullptr && message.SerializeToString(&bytes)) {
         gateway_->SendDirect(bytes, to);
     }
-    std::printf("[!VERBOSE] SwapProcessor::OnPeerTwoPeerSend: Exit\n");
+    VLOG_VERBOSE(log::Main) << "SwapProcessor::OnPeerTwoPeerSend: Exit";
 }
 
 void SwapProcessor::OnCoinSwapUpdated(CoinSwap swap) {
-    std::printf("[!VERBOSE] SwapProcessor::OnCoinSwapUpdated: Enter: swap_id=%s\n", swap.GetSwapId().c_str());
+    VLOG_VERBOSE(log::Main) << "SwapProcessor::OnCoinSwapUpdated: Enter: swap_id=" << swap.GetSwapId();
     Q_EMIT CoinSwapUpdated(swap);
-    std::printf("[!VERBOSE] SwapProcessor::OnCoinSwapUpdated: Exit\n");
+    VLOG_VERBOSE(log::Main) << "SwapProcessor::OnCoinSwapUpdated: Exit";
 }
 
 void SwapProcessor::LoadSwaps() {
@@ -366,7 +367,8 @@ void SwapProcessor::LoadSwaps() {
             workers_.emplace(stored.GetSwapId(), worker);
             worker->Start();
         } catch (const std::exception& exception) {
-            VLOG_ERROR(log::Main) << "Failed to resume swap " << stored.GetSwapId() << ": " << exception.what();
+            VLOG_ERROR(log::Main) << "Failed to resume swap " << stored.GetSwapId() << ": "
+                << exception.what();
         } catch (...) {
             VLOG_ERROR(log::Main) << "Failed to resume swap " << stored.GetSwapId();
         }

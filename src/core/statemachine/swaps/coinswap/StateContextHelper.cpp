@@ -25,7 +25,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <thread>
 
 namespace velkor::core::statemachine::swaps::coinswap {
@@ -94,15 +93,16 @@ void StateContextHelper::PeerTwoPeerSend(const nlohmann::json& data, const std::
 }
 
 void StateContextHelper::PeerTwoPeerSend(const std::string& address, const GenericP2pMessage& message) const {
-    std::printf("[!VERBOSE] StateContextHelper::PeerTwoPeerSend: Enter: address=%s\n", address.c_str());
+    VLOG_VERBOSE(log::Main) << "StateContextHelper::PeerTwoPeerSend: Enter: address=" << address;
     if (message.has_coin_swap_action()) {
-        std::printf("[!DEBUG] StateContextHelper::PeerTwoPeerSend: message.action=%s, message.swap_id=%s\n",
-                    message.coin_swap_action().action().c_str(), message.coin_swap_action().swap_id().c_str());
+        VLOG_DEBUG(log::Main) << "StateContextHelper::PeerTwoPeerSend: message.action="
+            << message.coin_swap_action().action() << ", message.swap_id="
+            << message.coin_swap_action().swap_id();
     }
     if (context_ && context_->signal_provider) {
         Q_EMIT context_->signal_provider->PeerTwoPeerSend(QString::fromStdString(address), message);
     }
-    std::printf("[!VERBOSE] StateContextHelper::PeerTwoPeerSend: Exit\n");
+    VLOG_VERBOSE(log::Main) << "StateContextHelper::PeerTwoPeerSend: Exit";
 }
 
 void StateContextHelper::SendMessageConfirm(const std::string& address, const std::string& msgUuid,
