@@ -102,21 +102,42 @@ void SwapProcessor::Start() {
     pool_.submit([this] {
         LoadSwaps();
         loaded_.exchange(true);
+        WakeLoop();
     });
 }
 
 void SwapProcessor::Run() {
     while (running_.load()) {
+        // Busy while a swap has a worker (or the workers are held elsewhere): those are looked at
+        // every cycle. With none, the loop sleeps until a trade or a peer's action comes in.
+        bool busy = true;
         {
             std::unique_lock lock(workers_mutex_, std::try_to_lock);
             if (lock.owns_lock()) {
+                // One more cycle after the last worker went, so the active flag is brought up to date.
+                const bool hadWorkers = !workers_.empty();
                 LogFailures([this] { ProcessCycle(); });
+                busy = hadWorkers || !workers_.empty();
             }
         }
-        const int64_t pause = SwapClock::GetTimings().processor_cycle_ms;
+        const auto pending = [this] { return !running_.load() || work_pending_; };
         std::unique_lock wakeLock(wake_mutex_);
-        wake_.wait_for(wakeLock, std::chrono::milliseconds(pause), [this] { return !running_.load(); });
+        if (busy) {
+            const int64_t pause = SwapClock::GetTimings().processor_cycle_ms;
+            wake_.wait_for(wakeLock, std::chrono::milliseconds(pause), pending);
+        } else {
+            wake_.wait(wakeLock, pending);
+        }
+        work_pending_ = false;
     }
+}
+
+void SwapProcessor::WakeLoop() {
+    {
+        std::lock_guard lock(wake_mutex_);
+        work_pending_ = true;
+    }
+    wake_.notify_all();
 }
 
 void SwapProcessor::ProcessCycle() {
@@ -200,8 +221,11 @@ void SwapProcessor::AddNewSwap(const std::shared_ptr<trades::ITrade>& trade) {
 
 void SwapProcessor::StartNewSwap(std::shared_ptr<trades::ITrade> trade) {
     pool_.submit([this, trade = std::move(trade)] {
-        std::lock_guard lock(trades_mutex_);
-        new_trades_.push_back(trade);
+        {
+            std::lock_guard lock(trades_mutex_);
+            new_trades_.push_back(trade);
+        }
+        WakeLoop();
     });
 }
 
@@ -247,8 +271,12 @@ void SwapProcessor::SubmitAction(const std::string& address, const CoinSwapActio
             VLOG_DEBUG(log::Main) << "SwapProcessor::OnCoinSwapAction: message.action=" << action.action()
                 << ", message.swap_id=" << action.swap_id();
         }
-        std::lock_guard lock(messages_mutex_);
-        messages_.push_back(ReceivedMessage{kActionKind, QVariant::fromValue(action), address, std::move(stored)});
+        {
+            std::lock_guard lock(messages_mutex_);
+            messages_.push_back(
+                ReceivedMessage{kActionKind, QVariant::fromValue(action), address, std::move(stored)});
+        }
+        WakeLoop();
     });
 }
 

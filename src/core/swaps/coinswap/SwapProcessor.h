@@ -109,6 +109,8 @@ private:
     };
 
     void Run();
+    // Has the loop run a cycle soon even when no swap has a worker.
+    void WakeLoop();
     void ProcessCycle();
     void ProcessNewTrades();
     void ProcessMessages();
@@ -131,6 +133,8 @@ private:
     std::atomic<bool> running_{false};
     std::mutex wake_mutex_;
     std::condition_variable wake_;
+    // Work came in for the loop (a trade, a peer's action, the loaded swaps); under wake_mutex_.
+    bool work_pending_ = false;
     mutable std::mutex workers_mutex_;
     std::map<std::string, std::shared_ptr<SwapWorker>> workers_;
     std::mutex trades_mutex_;
