@@ -34,7 +34,7 @@ bool IExchangeProvider::Serves(CoinsPair pair) const {
     return found != table.end() && found->second.enabled;
 }
 
-std::optional<MarketData> IExchangeProvider::GetMarketData(CoinsPair pair) const {
+std::optional<MarketData> IExchangeProvider::GetMarketData(CoinsPair pair, QNetworkAccessManager* manager) const {
     const ExchangePairTable table = GetPairTable();
     const auto found = table.find(pair);
     if (found == table.end() || !found->second.enabled) {
@@ -43,11 +43,11 @@ std::optional<MarketData> IExchangeProvider::GetMarketData(CoinsPair pair) const
     const ExchangePairInfo& entry = found->second;
     if (entry.IsComposite()) {
         // The second component is asked only once the first has a quote.
-        const std::optional<MarketData> first = GetMarketData(entry.first_pair);
+        const std::optional<MarketData> first = GetMarketData(entry.first_pair, manager);
         if (!first || Aborted()) {
             return std::nullopt;
         }
-        const std::optional<MarketData> second = GetMarketData(entry.second_pair);
+        const std::optional<MarketData> second = GetMarketData(entry.second_pair, manager);
         if (!second) {
             return std::nullopt;
         }
@@ -60,7 +60,7 @@ std::optional<MarketData> IExchangeProvider::GetMarketData(CoinsPair pair) const
         return std::nullopt;
     }
     try {
-        network::HttpRequester requester(request->base_url, request->port);
+        network::HttpRequester requester(request->base_url, request->port, manager);
         requester.SetCaCertificates(ca_certificates_);
         requester.SetAbortFlag(abort_);
         const network::HttpResult result = requester.Get(request->path, {}, timeout_ms_);

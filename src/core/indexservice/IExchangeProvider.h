@@ -17,6 +17,8 @@
 #include <optional>
 #include <string>
 
+class QNetworkAccessManager;
+
 namespace velkor::core::network {
 struct HttpResult;
 }
@@ -48,8 +50,10 @@ public:
     virtual std::optional<MarketData> ParseTicker(CoinsPair pair, const network::HttpResult& reply) const = 0;
 
     // The quote of a pair: one request for a direct entry, the two components for a composite;
-    // empty for a pair without an enabled entry (nothing is sent then) and on any failure.
-    std::optional<MarketData> GetMarketData(CoinsPair pair) const;
+    // empty for a pair without an enabled entry (nothing is sent then) and on any failure. The
+    // requests go through `manager` when given (one of the calling thread, kept for many
+    // requests), else through a manager made for this call.
+    std::optional<MarketData> GetMarketData(CoinsPair pair, QNetworkAccessManager* manager = nullptr) const;
     // True when the table has an enabled entry for the pair, so GetMarketData may send a request.
     bool Serves(CoinsPair pair) const;
 

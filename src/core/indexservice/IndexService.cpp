@@ -4,10 +4,11 @@
 #include "core/currencies/CurrencyPairs.h"
 #include "core/indexservice/ExchangeProviders.h"
 
+#include <QNetworkAccessManager>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <future>
 
 namespace velkor::core::indexservice {
 
@@ -102,9 +103,11 @@ void IndexService::Start() {
     aborting_.store(false);
     running_.store(true);
     try {
+        StartRequestThreads();
         update_thread_ = std::thread(&IndexService::Run, this);
     } catch (const std::system_error& e) {
         running_.store(false);
+        StopRequestThreads();
         VLOG_ERROR(log::IndexService) << "IndexService::Start(): " << e.what();
     }
 }
@@ -125,6 +128,50 @@ void IndexService::Stop() {
     if (update_thread_.joinable()) {
         update_thread_.join();
     }
+    StopRequestThreads();
+}
+
+void IndexService::StartRequestThreads() {
+    {
+        std::lock_guard lock(requests_lock_);
+        requests_open_ = true;
+    }
+    for (int i = 0; i < kRequestThreads; ++i) {
+        request_threads_.emplace_back(&IndexService::RequestThread, this);
+    }
+}
+
+void IndexService::StopRequestThreads() {
+    {
+        std::lock_guard lock(requests_lock_);
+        requests_open_ = false;
+    }
+    requests_wake_.notify_all();
+    for (std::thread& thread : request_threads_) {
+        thread.join();
+    }
+    request_threads_.clear();
+}
+
+void IndexService::RequestThread() {
+    // One manager for every request of this thread: a manager keeps a connection thread and its
+    // open connections, which a manager per request would make and end again every cycle.
+    QNetworkAccessManager manager;
+    for (;;) {
+        std::function<void(QNetworkAccessManager*)> request;
+        {
+            std::unique_lock lock(requests_lock_);
+            requests_wake_.wait(lock, [this] { return !requests_open_ || !requests_.empty(); });
+            // Requests queued before the stop are still run (they give up at once), so whoever
+            // waits for them is answered.
+            if (requests_.empty()) {
+                return;
+            }
+            request = std::move(requests_.front());
+            requests_.pop_front();
+        }
+        request(&manager);
+    }
 }
 
 void IndexService::Run() {
@@ -132,7 +179,6 @@ void IndexService::Run() {
         try {
             RunCycle();
         } catch (const std::exception& e) {
-            // Only the start of a task's thread can fail here; the next cycle tries again.
             VLOG_ERROR(log::IndexService) << "IndexService::Update(): " << e.what();
         }
         std::unique_lock pause(pause_lock_);
@@ -151,20 +197,12 @@ void IndexService::RunCycle() {
             }
         }
     }
-    std::vector<std::future<double>> rates;
-    rates.reserve(pairs.size());
     for (CoinsPair pair : pairs) {
         VLOG_VERBOSE(log::IndexService) << "request rate for coins pair " << CoinsPairText(pair);
-        rates.push_back(std::async(std::launch::async, [this, pair] { return GetCoinRate(pair); }));
     }
-    for (size_t i = 0; i < pairs.size(); ++i) {
-        const CoinsPair pair = pairs[i];
-        double rate = 0;
-        try {
-            rate = rates[i].get();
-        } catch (const std::exception& e) {
-            VLOG_ERROR(log::IndexService) << "rate for coins pair " << CoinsPairText(pair) << " failed: " << e.what();
-        }
+    const std::vector<QuoteJob> jobs = AskProviders(pairs);
+    for (CoinsPair pair : pairs) {
+        const double rate = RateFromQuotes(pair, jobs);
         VLOG_VERBOSE(log::IndexService) << "result rate for coins pair " << CoinsPairText(pair) << " rate = " << rate;
         const auto settings = pair_table_.find(pair);
         if (!(rate > 0) || !std::isfinite(rate) || settings == pair_table_.end()) {
@@ -180,37 +218,80 @@ void IndexService::RunCycle() {
     }
 }
 
-double IndexService::GetCoinRate(CoinsPair pair) const {
+std::vector<IndexService::QuoteJob> IndexService::AskProviders(const std::vector<CoinsPair>& pairs) const {
+    std::vector<QuoteJob> jobs;
+    for (CoinsPair pair : pairs) {
+        if (pair_table_.count(pair) == 0) {
+            continue;
+        }
+        for (const std::shared_ptr<IExchangeProvider>& provider : providers_) {
+            // A provider without an entry for the pair would answer at once without a request.
+            if (provider->Serves(pair)) {
+                jobs.push_back(QuoteJob{pair, provider, std::nullopt});
+            }
+        }
+    }
+    const auto ask = [this](QuoteJob& job, QNetworkAccessManager* manager) {
+        if (aborting_.load()) {
+            return;
+        }
+        try {
+            job.quote = job.provider->GetMarketData(job.pair, manager);
+        } catch (const std::exception&) {
+            job.quote.reset();
+        }
+    };
+    std::mutex doneLock;
+    std::condition_variable done;
+    size_t left = jobs.size();
+    bool queued = false;
+    {
+        std::lock_guard lock(requests_lock_);
+        if (requests_open_) {
+            for (QuoteJob& job : jobs) {
+                requests_.push_back([&, job = &job](QNetworkAccessManager* manager) {
+                    ask(*job, manager);
+                    std::lock_guard doneGuard(doneLock);
+                    --left;
+                    done.notify_all();
+                });
+            }
+            queued = true;
+        }
+    }
+    if (queued) {
+        requests_wake_.notify_all();
+        std::unique_lock doneGuard(doneLock);
+        done.wait(doneGuard, [&] { return left == 0; });
+    } else {
+        for (QuoteJob& job : jobs) {
+            ask(job, nullptr);
+        }
+    }
+    return jobs;
+}
+
+double IndexService::RateFromQuotes(CoinsPair pair, const std::vector<QuoteJob>& jobs) const {
     const auto settings = pair_table_.find(pair);
     if (settings == pair_table_.end()) {
         return 0;
     }
-    std::vector<std::pair<const IExchangeProvider*, std::future<std::optional<MarketData>>>> quotes;
-    for (const std::shared_ptr<IExchangeProvider>& provider : providers_) {
-        // A provider without an entry for the pair would answer at once without a request.
-        if (!provider->Serves(pair)) {
-            continue;
-        }
-        quotes.emplace_back(provider.get(), std::async(std::launch::async, [provider, pair] {
-                                try {
-                                    return provider->GetMarketData(pair);
-                                } catch (const std::exception&) {
-                                    return std::optional<MarketData>();
-                                }
-                            }));
-    }
     std::vector<double> rates;
-    for (auto& [provider, quote] : quotes) {
-        const std::optional<MarketData> data = quote.get();
-        if (!data || !(data->last_bid > 0) || !(data->last_ask > 0)) {
+    for (const QuoteJob& job : jobs) {
+        const std::optional<MarketData>& data = job.quote;
+        if (job.pair != pair || !data || !(data->last_bid > 0) || !(data->last_ask > 0)) {
             continue;
         }
-        VLOG_VERBOSE(log::IndexService) << provider->GetName() << ": " << data->ToString();
+        VLOG_VERBOSE(log::IndexService) << job.provider->GetName() << ": " << data->ToString();
         rates.push_back((data->last_bid + data->last_ask) * 0.5);
     }
     const double medium = GetMediumRate(rates, settings->second.tolerance);
     const double scale = std::pow(10.0, settings->second.precision);
     return std::floor(scale * medium + 0.5) / scale;
+}
+
+double IndexService::GetCoinRate(CoinsPair pair) const {
+    return RateFromQuotes(pair, AskProviders({pair}));
 }
 
 double IndexService::GetMediumRate(const std::vector<double>& rates, double tolerance) {

@@ -2,12 +2,15 @@
 
 // The price index: for every coin pair somebody has subscribed to, a rate taken every five
 // seconds from the exchange providers' bid/ask midpoints (a mean clamped into a band around
-// their median, rounded to the pair's precision). A thread of its own runs the cycles; a changed
-// rate is announced with CoinsPairUpdated, which reaches the GUI thread queued. One process-wide
-// object, living on the thread of its first Instance call.
+// their median, rounded to the pair's precision). A thread of its own runs the cycles and a few
+// request threads, each with one network manager for all its requests, ask the exchanges; all of
+// them live from Start to Stop. A changed rate is announced with CoinsPairUpdated, which reaches
+// the GUI thread queued. One process-wide object, living on the thread of its first Instance
+// call.
 
 #include "core/indexservice/CoinsPair.h"
 #include "core/indexservice/CoinsPairInfo.h"
+#include "core/indexservice/MarketData.h"
 
 #include <QList>
 #include <QObject>
@@ -17,6 +20,8 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -25,6 +30,8 @@
 #include <thread>
 #include <unordered_map>
 #include <vector>
+
+class QNetworkAccessManager;
 
 namespace velkor::core::currencies {
 class CurrencyPairs;
@@ -48,6 +55,8 @@ class IndexService : public QObject {
 public:
     // The time between the end of one cycle and the start of the next.
     static constexpr int kCyclePauseMs = 5000;
+    // The threads that send the exchange requests of a cycle.
+    static constexpr int kRequestThreads = 6;
 
     // The process-wide service, made on first use.
     static IndexService* Instance();
@@ -104,8 +113,23 @@ private:
         std::map<int32_t, CoinRateCallback> subscribers;
     };
 
+    // One ask of one provider for one pair; the quote is set when the ask ends.
+    struct QuoteJob {
+        CoinsPair pair;
+        std::shared_ptr<IExchangeProvider> provider;
+        std::optional<MarketData> quote;
+    };
+
     void Run();
     void RunCycle();
+    // Every provider that serves one of `pairs`, asked once: on the request threads while they
+    // run, else one after the other on the calling thread.
+    std::vector<QuoteJob> AskProviders(const std::vector<CoinsPair>& pairs) const;
+    // The pair's rate from the quotes of `jobs` that are for it; 0 when there is none.
+    double RateFromQuotes(CoinsPair pair, const std::vector<QuoteJob>& jobs) const;
+    void StartRequestThreads();
+    void StopRequestThreads();
+    void RequestThread();
     std::optional<CoinsPair> FindPair(const std::string& name) const;
 
     std::unordered_map<CoinsPair, CoinsPairSettings> pair_table_;
@@ -124,6 +148,13 @@ private:
     std::condition_variable pause_wake_;
     // Set while stopping, so provider requests in flight give up.
     std::atomic<bool> aborting_{false};
+
+    // The request threads and their queue; the queue is open from Start to Stop.
+    std::vector<std::thread> request_threads_;
+    mutable std::mutex requests_lock_;
+    mutable std::condition_variable requests_wake_;
+    mutable std::deque<std::function<void(QNetworkAccessManager*)>> requests_;
+    bool requests_open_ = false;
 
     std::map<std::string, std::string> base_urls_;
     QList<QSslCertificate> ca_certificates_;

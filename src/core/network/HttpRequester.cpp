@@ -57,7 +57,14 @@ HttpRequester::HttpRequester(std::string baseUrl, int port, QObject* parent)
     : QObject(parent),
       base_url_(std::move(baseUrl)),
       port_(port),
-      network_(std::make_unique<QNetworkAccessManager>()) {}
+      owned_network_(std::make_unique<QNetworkAccessManager>()),
+      network_(owned_network_.get()) {}
+
+HttpRequester::HttpRequester(std::string baseUrl, int port, QNetworkAccessManager* network)
+    : base_url_(std::move(baseUrl)),
+      port_(port),
+      owned_network_(network == nullptr ? std::make_unique<QNetworkAccessManager>() : nullptr),
+      network_(network == nullptr ? owned_network_.get() : network) {}
 
 HttpRequester::~HttpRequester() = default;
 

@@ -1,9 +1,10 @@
 #pragma once
 
 // One blocking HTTP GET at a time, for code on worker threads that wants a document in a plain
-// sequential style: the calling thread runs a local event loop until the reply ends. Each
-// requester owns a network manager of its own, made on the constructing thread, so a requester
-// is used only on the thread that made it.
+// sequential style: the calling thread runs a local event loop until the reply ends. A requester
+// uses the network manager it is given, or owns one made on the constructing thread; either way
+// it is used only on the thread of that manager. A long-lived worker that hands its own manager
+// to each requester keeps one manager (and its connection thread) for all of its requests.
 
 #include "core/network/IHttpRequester.h"
 
@@ -23,6 +24,8 @@ class HttpRequester : public QObject, public IHttpRequester {
 public:
     // `baseUrl` is scheme, host and any fixed prefix; a `port` above 0 replaces the URL's own.
     HttpRequester(std::string baseUrl, int port, QObject* parent = nullptr);
+    // The same with the calling thread's `network` (not owned; a null one: a manager of its own).
+    HttpRequester(std::string baseUrl, int port, QNetworkAccessManager* network);
     ~HttpRequester() override;
 
     // Certificate authorities trusted besides the system's, for servers with a private CA.
@@ -39,7 +42,8 @@ public:
 private:
     std::string base_url_;
     int port_;
-    std::unique_ptr<QNetworkAccessManager> network_;
+    std::unique_ptr<QNetworkAccessManager> owned_network_;
+    QNetworkAccessManager* network_;
     QList<QSslCertificate> ca_certificates_;
     const std::atomic<bool>* abort_ = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "core/indexservice/IndexService.h"
 
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
@@ -32,6 +33,25 @@ std::shared_ptr<velkor::core::currencies::CurrencyPairs> WalletPairs() {
 // Threads of this process, from the kernel's list.
 int ThreadCount() {
     return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+// The names of this process's threads, to show which one was left behind.
+std::string ThreadNames() {
+    std::string names;
+    for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+        if (comm.open(QIODevice::ReadOnly)) {
+            names += comm.readAll().trimmed().toStdString() + "; ";
+        }
+    }
+    return names;
+}
+
+// True once the process is back to `count` threads. Qt starts its own threads (a network
+// manager's connection thread) detached: one that has ended at the stop may still be in the
+// kernel's list for a moment, so the count is given a second to come down.
+bool AllThreadsGone(int count) {
+    return QTest::qWaitFor([&] { return ThreadCount() == count; }, 1000);
 }
 
 }  // namespace
@@ -206,7 +226,7 @@ TEST_F(IndexCycleTest, StopWakesAndJoinsTheThreadAndStartsAgain) {
         clock.start();
         service_.Stop();
         EXPECT_LT(clock.elapsed(), 1000);
-        EXPECT_EQ(ThreadCount(), before);
+        EXPECT_TRUE(AllThreadsGone(before)) << ThreadNames();
     }
     // The same rate again emits nothing.
     EXPECT_EQ(spy.count(), 1);
@@ -219,7 +239,34 @@ TEST_F(IndexCycleTest, StopWakesAndJoinsTheThreadAndStartsAgain) {
     clock.start();
     service_.Stop();
     EXPECT_LT(clock.elapsed(), 1000);
-    EXPECT_EQ(ThreadCount(), before);
+    EXPECT_TRUE(AllThreadsGone(before)) << ThreadNames();
+}
+
+TEST_F(IndexCycleTest, ACycleOverEveryPairUsesAFixedSetOfThreads) {
+    // Every pair subscribed: about two hundred provider requests per cycle, one of them hung for
+    // the request time limit so the cycle lasts while the threads are counted.
+    Serve(ExchangeProviderType::Kucoin, CoinsPair::XMRBTC, TestHttpReply::Hang());
+    Serve(ExchangeProviderType::Kraken, CoinsPair::ETHBTC, 0.05, 0.052);
+    for (const auto& [pair, settings] : service_.GetPairTable()) {
+        service_.SubscribeCoinRate(pair, {});
+    }
+    const int before = ThreadCount();
+    QSignalSpy spy(&service_, &IndexService::CoinsPairUpdated);
+    service_.Start();
+    int most = 0;
+    QTest::qWaitFor(
+        [&] {
+            most = std::max(most, ThreadCount());
+            return spy.count() > 0;
+        },
+        10000);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_DOUBLE_EQ(*(*service_.FindCoinsPairInfo("ETH/BTC"))->rate, 0.051);
+    // The cycle thread and the request threads, each with the connection thread of its one
+    // network manager: never a thread per pair or per request.
+    EXPECT_LE(most, before + 1 + 2 * IndexService::kRequestThreads);
+    service_.Stop();
+    EXPECT_TRUE(AllThreadsGone(before)) << ThreadNames();
 }
 
 TEST_F(IndexCycleTest, RatesAreRoundedToThePairsPrecision) {
