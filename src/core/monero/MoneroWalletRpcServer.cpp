@@ -40,6 +40,8 @@ namespace velkor::core::monero {
 namespace {
 
 constexpr int kRestartDelayMs = 3000;
+// The only address the wallet process's RPC port listens on: never reachable from elsewhere.
+constexpr const char* kRpcBindIp = "127.0.0.1";
 
 QString PidFilePath() {
     return QDir(velkor::filesystem::GetAppDataPath()).filePath(QStringLiteral("monero-wallet-rpc.pids"));
@@ -289,10 +291,14 @@ void MoneroWalletRpcServer::Start() {
     }
     const bool tls = node->scheme() == QLatin1String("https");
     const int port = node->port(tls ? 443 : 80);
-    QStringList arguments = {"--rpc-bind-ip", "127.0.0.1", "--rpc-bind-port", QString::number(bind_port_),
+    QStringList arguments = {"--rpc-bind-ip", kRpcBindIp, "--rpc-bind-port", QString::number(bind_port_),
                              "--config-file", ConfigFilePath(), "--wallet-dir", GetWalletDir(),
                              "--daemon-address", node->host(QUrl::FullyDecoded) + ':' + QString::number(port),
                              "--non-interactive"};
+    // The process's own RPC port listens on loopback only and this program speaks plain HTTP to
+    // it: a TLS certificate made at every start would only cost a second of CPU. The connection
+    // to the daemon, which may leave the machine, keeps its TLS (below).
+    arguments << "--rpc-ssl" << "disabled";
     if (tls) {
         // The process is told exactly which certificates to accept: those pinned for the node and
         // the one this program verified. A CA file would let it accept any certificate of that

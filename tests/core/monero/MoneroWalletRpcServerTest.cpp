@@ -189,6 +189,10 @@ TEST(MoneroWalletRpcServer, NodesWithoutAPortGetTheirSchemesPortAndTlsNodesAreVe
         };
         EXPECT_EQ(value("--daemon-address"), c.address) << c.node;
         EXPECT_EQ(value("--daemon-ssl"), c.tls) << c.node;
+        // The process's own port is loopback only and spoken to in plain HTTP: no certificate is
+        // made for it, whatever the daemon's connection uses.
+        EXPECT_EQ(value("--rpc-bind-ip"), "127.0.0.1") << c.node;
+        EXPECT_EQ(value("--rpc-ssl"), "disabled") << c.node;
         // A TLS node is accepted only with the pinned and the verified certificate, never taken on
         // trust, and never through a CA file, which the process checks without the host name.
         EXPECT_FALSE(args.contains("--daemon-ssl-allow-any-cert")) << c.node;
