@@ -33,6 +33,7 @@ BitcoinAccount::BitcoinAccount(wallet::Wallet* wallet, hdwallet::HDWalletWrapper
     qRegisterMetaType<uint64_t>("uint64_t");
     qRegisterMetaType<std::function<void()>>("std::function<void()>");
     if (observer != nullptr) {
+        FollowConnection(observer);
         connect(observer, &network::INetworkService::Connected, this, &BitcoinAccount::OnBitcoinObserverConnected,
                 Qt::QueuedConnection);
         connect(observer, &network::INetworkService::Disconnected, this,

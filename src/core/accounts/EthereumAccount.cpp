@@ -67,6 +67,7 @@ EthereumAccount::EthereumAccount(wallet::Wallet* wallet, hdwallet::HDWalletWrapp
     : IAccount(wallet, hdWallet, std::move(coin), pool, parent), observer(observer) {
     qRegisterMetaType<TransactionData>("velkor::core::accounts::EthereumAccount::TransactionData");
     if (observer != nullptr) {
+        FollowConnection(observer);
         // Queued, and through the virtual slots, so a subclass's override is reached.
         connect(observer, &network::INetworkService::Connected, this, [this] { OnEthereumObserverConnected(); },
                 Qt::QueuedConnection);

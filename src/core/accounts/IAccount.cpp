@@ -1,6 +1,8 @@
 #include "core/accounts/IAccount.h"
 
+#include "app/utils/Log.h"
 #include "core/coins/Coin.h"
+#include "core/network/service/INetworkService.h"
 
 namespace velkor::core::accounts {
 
@@ -20,6 +22,67 @@ bool IAccount::IsTestnet() const {
 
 bool IAccount::IsScanningBlockchain() const {
     return scanning.load();
+}
+
+std::optional<bool> IAccount::GetConnectionState() const {
+    std::lock_guard lock(connection_mutex_);
+    return connection_state_;
+}
+
+std::string IAccount::GetConnectionProblem() const {
+    std::lock_guard lock(connection_mutex_);
+    return connection_problem_;
+}
+
+void IAccount::ReportConnection(bool connected, const std::string& reason) {
+    bool changed = false;
+    std::string loss;
+    {
+        std::lock_guard lock(connection_mutex_);
+        if (connected) {
+            connection_problem_.clear();
+            loss_logged_ = false;
+        } else if (!reason.empty()) {
+            connection_problem_ = reason;
+        }
+        changed = connection_state_ != connected;
+        connection_state_ = connected;
+        // A loss is told with its reason, which may come only with the first failed retry; after
+        // that the same state is not told again however often the retries fail.
+        if (!connected && !loss_logged_ && !connection_problem_.empty()) {
+            loss_logged_ = true;
+            loss = connection_problem_;
+        }
+    }
+    const std::string code = coin ? coin->code : std::string();
+    if (!loss.empty()) {
+        VLOG_WARN(log::Accounts) << code << " account cannot reach its server: " << loss;
+    }
+    if (!changed) {
+        return;
+    }
+    if (connected) {
+        VLOG_INFO(log::Accounts) << code << " account connected";
+    }
+    Q_EMIT ConnectionStateChanged(connected);
+}
+
+void IAccount::FollowConnection(network::INetworkService* service) {
+    if (service == nullptr) {
+        return;
+    }
+    using network::INetworkService;
+    connect(service, &INetworkService::Connected, this, [this] { ReportConnection(true); });
+    connect(service, &INetworkService::Disconnected, this, [this] { ReportConnection(false); });
+    connect(service, &INetworkService::ConnectionNotification, this,
+            [this, service](common::NotificationType type, const QString& text) {
+                const bool failure =
+                    type == common::NotificationType::Error || type == common::NotificationType::Critical;
+                if (failure &&
+                    service->GetConnectionState() != INetworkService::ConnectionState::Connected) {
+                    ReportConnection(false, text.toStdString());
+                }
+            });
 }
 
 void RegisterAccountMetaTypes() {

@@ -20,6 +20,7 @@
 #include <atomic>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,7 +41,8 @@ class DerivationPath;
 }  // namespace velkor::core::hdwallet
 namespace velkor::core::network {
 class ICoinNetworkObserver;
-}
+class INetworkService;
+}  // namespace velkor::core::network
 namespace velkor::core::transaction {
 class IBuildParams;
 class IBuildResult;
@@ -116,7 +118,17 @@ public:
     virtual std::future<std::shared_ptr<transaction::ISendResult>> SendTransaction(
         std::shared_ptr<transaction::IBuildResult> built) = 0;
 
+    // Whether the account last reached its server: empty before the first report, so an
+    // account still making its first connection is told apart from one that failed.
+    std::optional<bool> GetConnectionState() const;
+    // Why the account cannot reach its server (the latest failure reported); empty while
+    // connected or before any failure.
+    std::string GetConnectionProblem() const;
+
 Q_SIGNALS:
+    // The account reached its server (true), or lost it or failed to reach it (false); emitted
+    // once per change, from any thread.
+    void ConnectionStateChanged(bool connected);
     // A new current receive address has been chosen.
     void AddressUpdated(std::string address);
     // An UpdateBalance task has computed the balance.
@@ -131,11 +143,27 @@ Q_SIGNALS:
     void ScanningBlockchainStateChanged(bool is_scanning);
 
 protected:
+    // Records whether the account reaches its server. A change emits ConnectionStateChanged; a
+    // loss is logged once at warning level with its reason (`reason` here or in a later report
+    // while still offline), and not again until the account has been connected in between,
+    // however often the failure repeats. Any thread.
+    void ReportConnection(bool connected, const std::string& reason = std::string());
+    // Reports the connection of an account that is connected exactly while `service` is:
+    // its connects, its losses and, while not connected, its error notifications (the reason).
+    void FollowConnection(network::INetworkService* service);
+
     wallet::Wallet* wallet;
     hdwallet::HDWalletWrapper* hd_wallet;
     std::shared_ptr<coins::Coin> coin;
     thread_pool* pool;
     std::atomic<bool> scanning{false};
+
+private:
+    mutable std::mutex connection_mutex_;
+    std::optional<bool> connection_state_;
+    std::string connection_problem_;
+    // The current loss of the connection has been logged.
+    bool loss_logged_ = false;
 };
 
 // Registers Balance, FeeInfo, AddressHistory and IAccount::Addresses as Qt metatypes under their

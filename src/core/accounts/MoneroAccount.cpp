@@ -195,6 +195,7 @@ void MoneroAccount::OnMoneroObserverConnected() {
 
 void MoneroAccount::OnMoneroObserverDisconnected() {
     connected_.exchange(false);
+    ReportConnection(false, "the Monero wallet process is not running");
 }
 
 std::future<bool> MoneroAccount::OpenWallet(int64_t timeout_ms) {
@@ -212,6 +213,7 @@ bool MoneroAccount::OpenWalletBody(int64_t timeout_ms) {
         if (observer_->SendRequestWithTimeout<monero::rpcserver::OpenWalletRequest>(
                 Recipient::RpcServer, timeout_ms, wallet_name_, GetWalletPassword())) {
             connected_.exchange(true);
+            ReportConnection(true);
             VLOG_VERBOSE(kLog) << "Wallet opened successfully";
             ScheduleUpdateWallet(0);
             return true;
@@ -226,8 +228,10 @@ bool MoneroAccount::OpenWalletBody(int64_t timeout_ms) {
             return false;
         }
         VLOG_ERROR(kLog) << error.message;
+        ReportConnection(false, "the wallet did not open: " + error.message);
     } catch (const std::exception& error) {
         VLOG_ERROR(kLog) << error.what();
+        ReportConnection(false, std::string("the wallet did not open: ") + error.what());
     }
     ScheduleOpenWallet(timings_.retry_ms);
     return false;
@@ -277,6 +281,7 @@ bool MoneroAccount::RestoreWalletBody(int64_t timeout_ms) {
                 throw std::runtime_error(info);
             }
             connected_.exchange(true);
+            ReportConnection(true);
             VLOG_VERBOSE(kLog) << "Wallet successfully restored";
             ScheduleUpdateWallet(0);
             return true;

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpacerItem>
+#include <QTimer>
 
 namespace {
 
@@ -94,7 +95,13 @@ CurWalletWidget::CurWalletWidget(velkor::core::accounts::IAccount* account,
     grid->addWidget(labelCurrencyCode_, 0, 5);
     grid->addItem(new QSpacerItem(10, 16, QSizePolicy::Fixed, QSizePolicy::Minimum), 0, 6);
     grid->addWidget(labelBalance_, 0, 7);
-    grid->addWidget(coinInfoLabel_, 1, 2, 1, 6);
+    connectionStateLabel_ = MakeLabel(this, "connectionStateLabel",
+                                      QString("QLabel {\nfont-family: \"Roboto Mono\";\nfont-size: 11px;\n"
+                                              "font-weight: 500;\ncolor: #F5A623;\n}\n") +
+                                          sidebar_style::kTooltip);
+    connectionStateLabel_->hide();
+    grid->addWidget(coinInfoLabel_, 1, 2, 1, 5);
+    grid->addWidget(connectionStateLabel_, 1, 7, Qt::AlignRight);
     grid->addWidget(depositAddressButton_, 2, 2, 1, 7);
     outer->addLayout(grid, 0, 0);
 
@@ -118,6 +125,14 @@ CurWalletWidget::CurWalletWidget(velkor::core::accounts::IAccount* account,
             Qt::QueuedConnection);
     connect(account_, &velkor::core::accounts::IAccount::BalanceUpdated, this, &CurWalletWidget::OnBalanceUpdated,
             Qt::QueuedConnection);
+    connect(account_, &velkor::core::accounts::IAccount::ConnectionStateChanged, this,
+            &CurWalletWidget::OnConnectionStateChanged, Qt::QueuedConnection);
+    // One look after the grace time, not a poll: later changes arrive by signal.
+    QTimer::singleShot(kFirstConnectionGraceMs, this, [this] {
+        first_connection_over_ = true;
+        UpdateConnectionState();
+    });
+    UpdateConnectionState();
     SwitchPanel(Wallet);
     UpdateBalanceLabel();
     account_->UpdateAddress();
@@ -159,9 +174,10 @@ void CurWalletWidget::ShowCoinInfo() {
 }
 
 void CurWalletWidget::changeEvent(QEvent* event) {
-    // The coin's type ("Native") is translated text.
+    // The coin's type ("Native") and the offline mark are translated text.
     if (event->type() == QEvent::LanguageChange) {
         ShowCoinInfo();
+        UpdateConnectionState();
     }
     QWidget::changeEvent(event);
 }
@@ -253,6 +269,27 @@ void CurWalletWidget::UpdateBalanceLabel() {
     labelBalance_->setText(QString::fromStdString(precision.ToString(amount, asset->display_digits)));
     labelBalance_->setToolTip(QString::fromStdString(precision.ToString(amount)));
     depositAddressButton_->show();
+}
+
+void CurWalletWidget::OnConnectionStateChanged(bool) {
+    UpdateConnectionState();
+}
+
+void CurWalletWidget::UpdateConnectionState() {
+    const std::optional<bool> connected = account_->GetConnectionState();
+    const bool offline = connected ? !*connected : first_connection_over_;
+    if (!offline) {
+        connectionStateLabel_->hide();
+        connectionStateLabel_->setToolTip(QString());
+        return;
+    }
+    const QString problem = QString::fromStdString(account_->GetConnectionProblem());
+    connectionStateLabel_->setText(QObject::tr("offline"));
+    connectionStateLabel_->setToolTip(
+        (problem.isEmpty() ? QObject::tr("The server of this account does not answer.")
+                           : QObject::tr("The server of this account cannot be reached: %1").arg(problem)) +
+        "\n" + QObject::tr("A balance shown is the last one known and may be out of date."));
+    connectionStateLabel_->show();
 }
 
 void CurWalletWidget::ClearPanel() {

@@ -23,13 +23,17 @@ class MarketInfo;
 
 // One entry of the side bar: the coin's icon, name and code, its network and token type, the
 // account's receive address (elided in the middle, copied on click) and its balance or, while a
-// quotes panel is shown, the coin's dollar price. Under it lies the panel area: the wallet bar or
+// quotes panel is shown, the coin's dollar price. An account that cannot reach its server is
+// marked offline, with the reason in the mark's tooltip, so a balance shown is known to be the
+// last one seen rather than a live one. Under it lies the panel area: the wallet bar or
 // a quotes panel; the deposit panel and the send dialog open modally from it.
 class CurWalletWidget : public QWidget {
     Q_OBJECT
 
 public:
     enum PanelType { Wallet = 0, Deposit = 1, QuotesControl = 2, QuotesView = 3 };
+    // How long an account may make its first connection before its entry says it is offline.
+    static constexpr int kFirstConnectionGraceMs = 20000;
 
     // `account` is not owned (the Wallet owns it and outlives the side bar); `coin` is its coin.
     CurWalletWidget(velkor::core::accounts::IAccount* account, const std::shared_ptr<velkor::core::coins::Coin>& coin,
@@ -45,6 +49,9 @@ public:
     void OnQuotesUpdated(const velkor::core::quotes::MarketInfo& info);
     // The coin's dollar symbol, the code followed by "/USD".
     std::string UsdSymbol() const;
+    // Shows or hides the offline mark from the account's connection state; an account that has
+    // not reported yet counts as offline once its first connection has had its grace time.
+    void UpdateConnectionState();
 
     velkor::core::accounts::IAccount* GetAccount() const { return account_; }
     int GetPanelType() const { return panel_type_; }
@@ -67,6 +74,7 @@ protected:
 private:
     // The line under the coin's name (network and token type) and its tooltip.
     void ShowCoinInfo();
+    void OnConnectionStateChanged(bool connected);
     void ClearPanel();
     void ElideAddress();
     // Follows the quotes manager from the first quotes panel on, once.
@@ -78,6 +86,7 @@ private:
     // Empty until a quote brings a price: a missing price is shown as missing, never as zero.
     std::optional<double> usd_price_;
     bool following_quotes_ = false;
+    bool first_connection_over_ = false;
     int panel_type_ = Wallet;
     QWidget* panel_ = nullptr;
     QWidget* currencyIcon_ = nullptr;
@@ -85,6 +94,7 @@ private:
     QLabel* labelCurrencyCode_ = nullptr;
     QLabel* labelBalance_ = nullptr;
     QLabel* coinInfoLabel_ = nullptr;
+    QLabel* connectionStateLabel_ = nullptr;
     QPushButton* depositAddressButton_ = nullptr;
     QWidget* switchableWidget_ = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "AccountWalletFixture.h"
 
 #include "app/notifications/Informer.h"
+#include "app/utils/Log.h"
 #include "chains/ElectrumChain.h"
 #include "core/accounts/BitcoinAccount.h"
 #include "core/bitcoin/observer/BitcoinObserver.h"
@@ -15,6 +16,10 @@
 #include "ui/sidebar/SideBar.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
@@ -95,3 +100,58 @@ TEST(SideBarChain, ShowsTheRegtestBalanceAndTheDepositAddressOfTheBitcoinAccount
 }
 
 }  // namespace
+
+TEST(SideBarChain, AnAccountThatLosesItsServerIsMarkedOfflineAndTheReasonIsLoggedOnce) {
+    QTemporaryDir logs;
+    velkor::LogLimits limits;
+    limits.repeat_window = std::chrono::milliseconds(0);  // every record written: the once is the account's
+    velkor::SetupLogging(4, logs.path().toStdString(), limits);
+    velkor::test::ElectrumChain chain(velkor::test::ElectrumChain::Kind::Bitcoin);
+    std::vector<std::string> phrase(23, "abandon");
+    phrase.push_back("art");
+    velkor::test::AccountWallet opened(
+        phrase, velkor::test::ServersConfig("testnet", {{"bitcoin", {chain.ElectrumUrl().toString().toStdString()}}},
+                                            chain.CaFile().toStdString()));
+    auto& account = opened.Account(velkor::core::coins::CoinType::Bitcoin);
+    QWidget window;
+    window.resize(1280, 720);
+    SideBar bar(&opened.GetWallet(), &window);
+    bar.resize(360, 720);
+    window.show();
+    CurWalletWidget* entry = nullptr;
+    for (CurWalletWidget* candidate : bar.GetEntries()) {
+        if (candidate->GetAccount() == &account) {
+            entry = candidate;
+        }
+    }
+    ASSERT_NE(entry, nullptr);
+    auto* mark = entry->findChild<QLabel*>("connectionStateLabel");
+    ASSERT_NE(mark, nullptr);
+
+    opened.GetWallet().GetBitcoinObserver()->Start();
+    ASSERT_TRUE(WaitUntil([&] { return account.GetConnectionState() == true; }, 30000));
+    QApplication::processEvents();
+    EXPECT_TRUE(mark->isHidden());
+
+    // The server goes away: the entry says so, with the reason, while the client keeps retrying.
+    ASSERT_TRUE(chain.Stop());
+    ASSERT_TRUE(WaitUntil([&] { return mark->isVisible(); }, 30000));
+    EXPECT_EQ(mark->text(), "offline");
+    ASSERT_TRUE(WaitUntil([&] { return !account.GetConnectionProblem().empty(); }, 30000));
+    QTest::qWait(15000);
+    EXPECT_TRUE(mark->isVisible());
+    EXPECT_TRUE(mark->toolTip().contains(QString::fromStdString(account.GetConnectionProblem())))
+        << mark->toolTip().toStdString();
+    velkor::test::GrabForReview(bar, "sidebar_account_offline");
+    opened.GetWallet().GetBitcoinObserver()->Stop();
+    velkor::ResetLogging();
+
+    QFile file(QDir(logs.path()).filePath(velkor::log::ChannelFileName(velkor::log::Accounts)));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString written = QString::fromUtf8(file.readAll());
+    // Once, with the reason the entry shows, however often the client retried.
+    EXPECT_EQ(written.count("BTC account cannot reach its server: "), 1) << written.toStdString();
+    EXPECT_TRUE(written.contains(QRegularExpression("BTC account cannot reach its server: .*socket error")))
+        << written.toStdString();
+    EXPECT_EQ(written.count("BTC account connected"), 1) << written.toStdString();
+}
