@@ -31,13 +31,30 @@ namespace {
 using velkor::test::WaitUntil;
 using velkor::test::WhenModalRuns;
 
-TEST(SideBarChain, ShowsTheRegtestBalanceAndTheDepositAddressOfTheBitcoinAccount) {
-    velkor::test::ElectrumChain chain(velkor::test::ElectrumChain::Kind::Bitcoin);
+std::vector<std::string> AbandonPhrase() {
     std::vector<std::string> phrase(23, "abandon");
     phrase.push_back("art");
-    velkor::test::AccountWallet opened(
-        phrase, velkor::test::ServersConfig("testnet", {{"bitcoin", {chain.ElectrumUrl().toString().toStdString()}}},
-                                            chain.CaFile().toStdString()));
+    return phrase;
+}
+
+// The wallet configuration with the chain's Electrum front as the Bitcoin server.
+auto ServersOf(velkor::test::ElectrumChain& chain) {
+    return velkor::test::ServersConfig("testnet", {{"bitcoin", {chain.ElectrumUrl().toString().toStdString()}}},
+                                       chain.CaFile().toStdString());
+}
+
+CurWalletWidget* EntryOf(SideBar& bar, velkor::core::accounts::IAccount& account) {
+    for (CurWalletWidget* candidate : bar.GetEntries()) {
+        if (candidate->GetAccount() == &account) {
+            return candidate;
+        }
+    }
+    return nullptr;
+}
+
+TEST(SideBarChain, ShowsTheRegtestBalanceAndTheDepositAddressOfTheBitcoinAccount) {
+    velkor::test::ElectrumChain chain(velkor::test::ElectrumChain::Kind::Bitcoin);
+    velkor::test::AccountWallet opened(AbandonPhrase(), ServersOf(chain));
     auto& account = opened.Account(velkor::core::coins::CoinType::Bitcoin);
     QWidget window;
     window.resize(1280, 720);
@@ -52,12 +69,7 @@ TEST(SideBarChain, ShowsTheRegtestBalanceAndTheDepositAddressOfTheBitcoinAccount
     const std::string address = *current;
     chain.Fund(QString::fromStdString(address), 123'456'789, true);
 
-    CurWalletWidget* entry = nullptr;
-    for (CurWalletWidget* candidate : bar.GetEntries()) {
-        if (candidate->GetAccount() == &account) {
-            entry = candidate;
-        }
-    }
+    CurWalletWidget* entry = EntryOf(bar, account);
     ASSERT_NE(entry, nullptr);
     auto* balance = entry->findChild<QLabel*>("labelBalance");
     ASSERT_NE(balance, nullptr);
@@ -99,31 +111,20 @@ TEST(SideBarChain, ShowsTheRegtestBalanceAndTheDepositAddressOfTheBitcoinAccount
     Informer::Instance().Clear();
 }
 
-}  // namespace
-
 TEST(SideBarChain, AnAccountThatLosesItsServerIsMarkedOfflineAndTheReasonIsLoggedOnce) {
     QTemporaryDir logs;
     velkor::LogLimits limits;
     limits.repeat_window = std::chrono::milliseconds(0);  // every record written: the once is the account's
     velkor::SetupLogging(4, logs.path().toStdString(), limits);
     velkor::test::ElectrumChain chain(velkor::test::ElectrumChain::Kind::Bitcoin);
-    std::vector<std::string> phrase(23, "abandon");
-    phrase.push_back("art");
-    velkor::test::AccountWallet opened(
-        phrase, velkor::test::ServersConfig("testnet", {{"bitcoin", {chain.ElectrumUrl().toString().toStdString()}}},
-                                            chain.CaFile().toStdString()));
+    velkor::test::AccountWallet opened(AbandonPhrase(), ServersOf(chain));
     auto& account = opened.Account(velkor::core::coins::CoinType::Bitcoin);
     QWidget window;
     window.resize(1280, 720);
     SideBar bar(&opened.GetWallet(), &window);
     bar.resize(360, 720);
     window.show();
-    CurWalletWidget* entry = nullptr;
-    for (CurWalletWidget* candidate : bar.GetEntries()) {
-        if (candidate->GetAccount() == &account) {
-            entry = candidate;
-        }
-    }
+    CurWalletWidget* entry = EntryOf(bar, account);
     ASSERT_NE(entry, nullptr);
     auto* mark = entry->findChild<QLabel*>("connectionStateLabel");
     ASSERT_NE(mark, nullptr);
@@ -155,3 +156,5 @@ TEST(SideBarChain, AnAccountThatLosesItsServerIsMarkedOfflineAndTheReasonIsLogge
         << written.toStdString();
     EXPECT_EQ(written.count("BTC account connected"), 1) << written.toStdString();
 }
+
+}  // namespace
