@@ -271,7 +271,8 @@ bool AppData::Create(const WalletId& id, const std::string& password, bool overw
     return SaveImpl(id, document, password);
 }
 
-bool AppData::SaveImpl(const WalletId& id, const nlohmann::json& document, const std::string& password) {
+bool AppData::SaveImpl(const WalletId& id, const nlohmann::json& document, const std::string& password,
+                       WalletFileCipher::SessionKeyPtr* key) {
     filesystem::Context* context = filesystem::GetContext();
     if (context == nullptr) {
         VLOG_ERROR(velkor::log::Main) << "file system is not initialilzed";
@@ -282,7 +283,7 @@ bool AppData::SaveImpl(const WalletId& id, const nlohmann::json& document, const
     if (!filesystem::Dir::Exists(folder)) {
         context->dir.MakePath(folder);
     }
-    const auto payload = Pack(document, password);
+    const auto payload = Pack(kWriteFormat, document, password, key);
     if (!payload) {
         return false;
     }
@@ -302,7 +303,7 @@ std::optional<std::vector<uint8_t>> AppData::Pack(const nlohmann::json& document
 }
 
 std::optional<std::vector<uint8_t>> AppData::Pack(uint32_t format, const nlohmann::json& document,
-                                                  const std::string& password) {
+                                                  const std::string& password, WalletFileCipher::SessionKeyPtr* key) {
     WipedBytes text;
     try {
         text.bytes = DocumentText(document);
@@ -310,7 +311,17 @@ std::optional<std::vector<uint8_t>> AppData::Pack(uint32_t format, const nlohman
         return std::nullopt;
     }
     if (format == WalletFileCipher::kFormat) {
-        auto file = WalletFileCipher::Seal(text.bytes.data(), text.bytes.size(), password, ClientIdOf(document));
+        WalletFileCipher::SessionKeyPtr sealing = key != nullptr ? *key : nullptr;
+        if (!sealing) {
+            sealing = WalletFileCipher::DeriveSessionKey(password);
+        }
+        if (!sealing) {
+            return std::nullopt;
+        }
+        auto file = WalletFileCipher::Seal(text.bytes.data(), text.bytes.size(), *sealing, ClientIdOf(document));
+        if (key != nullptr) {
+            *key = sealing;
+        }
         if (!file) {
             return std::nullopt;
         }
@@ -335,7 +346,8 @@ std::optional<std::vector<uint8_t>> AppData::Pack(uint32_t format, const nlohman
 }
 
 std::optional<nlohmann::json> AppData::Unpack(uint32_t format, const std::vector<uint8_t>& payload,
-                                              const std::string& password, UnpackError* error) {
+                                              const std::string& password, UnpackError* error,
+                                              WalletFileCipher::SessionKeyPtr* key) {
     auto fail = [error](UnpackError reason) {
         if (error != nullptr) {
             *error = reason;
@@ -344,7 +356,7 @@ std::optional<nlohmann::json> AppData::Unpack(uint32_t format, const std::vector
     };
     if (format == WalletFileCipher::kFormat) {
         WalletFileCipher::OpenError openError = WalletFileCipher::OpenError::Damaged;
-        auto opened = WalletFileCipher::Open(WithFormat(format, payload), password, &openError);
+        auto opened = WalletFileCipher::Open(WithFormat(format, payload), password, &openError, key);
         if (!opened) {
             switch (openError) {
             case WalletFileCipher::OpenError::WrongPassword:
@@ -473,7 +485,8 @@ std::pair<bool, std::string> AppData::Load(const WalletId& id, const std::string
         (static_cast<uint32_t>((*content)[2]) << 16) | (static_cast<uint32_t>((*content)[3]) << 24);
     const std::vector<uint8_t> payload(content->begin() + 4, content->end());
     UnpackError error = UnpackError::WrongPassword;
-    auto document = Unpack(format, payload, password, &error);
+    WalletFileCipher::SessionKeyPtr key;
+    auto document = Unpack(format, payload, password, &error, &key);
     if (!document) {
         switch (error) {
         case UnpackError::Damaged:
@@ -490,6 +503,9 @@ std::pair<bool, std::string> AppData::Load(const WalletId& id, const std::string
         WalletRecord& record = GetRecord(id);
         record.document = std::move(*document);
         ReplacePassword(record.password, password);
+        // The key that opened the file seals the saves of this session; an older file has none
+        // and gets one with its rewrite below.
+        record.key = std::move(key);
     }
     if (format == kWriteFormat) {
         return {true, std::string()};
@@ -500,7 +516,7 @@ std::pair<bool, std::string> AppData::Load(const WalletId& id, const std::string
         std::lock_guard lock(StoreMutex());
         WalletRecord& record = GetRecord(id);
         if (record.document && record.password) {
-            saved = SaveImpl(id, *record.document, *record.password);
+            saved = SaveImpl(id, *record.document, *record.password, &record.key);
         }
     }
     if (!saved) {
@@ -576,10 +592,12 @@ bool AppData::ChangePassword(const WalletId& id, const std::string& oldPassword,
     if (!record.password || !record.document || !SamePassword(*record.password, oldPassword)) {
         return false;
     }
-    if (!SaveImpl(id, *record.document, newPassword)) {
+    WalletFileCipher::SessionKeyPtr key;
+    if (!SaveImpl(id, *record.document, newPassword, &key)) {
         return false;
     }
     ReplacePassword(record.password, newPassword);
+    record.key = std::move(key);
     return true;
 }
 
@@ -626,7 +644,7 @@ bool AppData::SetMnemonic(const WalletId& id, const std::vector<std::string>& wo
     }
     WipeMnemonic(*record.document);
     (*wallet)["mnemonic"] = words;
-    return SaveImpl(id, *record.document, *record.password);
+    return SaveImpl(id, *record.document, *record.password, &record.key);
 }
 
 std::optional<QUuid> AppData::GetOrCreateClientUuid(const WalletId& id) {
@@ -647,7 +665,7 @@ std::optional<QUuid> AppData::GetOrCreateClientUuid(const WalletId& id) {
     }
     const QUuid created = velkor::utils::NewRandomUuid();
     (*wallet)["client-uuid"] = created.toString(QUuid::WithBraces).toStdString();
-    if (!SaveImpl(id, *record.document, *record.password)) {
+    if (!SaveImpl(id, *record.document, *record.password, &record.key)) {
         return std::nullopt;
     }
     return created;

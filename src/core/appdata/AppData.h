@@ -4,6 +4,7 @@
 // ("wallets.data") in the application-data folder, plus the in-memory copy of every wallet
 // document opened in this run. Every member is static; failures are answered, never thrown.
 
+#include "core/appdata/WalletFileCipher.h"
 #include "core/identity/WalletId.h"
 
 #include <QUuid>
@@ -78,8 +79,11 @@ public:
     static std::optional<QUuid> GetPreviousWallet();
 
     // Encrypts and writes the document as a format-3 file, replacing the old file only once the
-    // new one is completely on disk; false on any failure.
-    static bool SaveImpl(const WalletId& id, const nlohmann::json& document, const std::string& password);
+    // new one is completely on disk; false on any failure. With `key` holding a key of the
+    // password, the file is sealed with it; otherwise the password is stretched anew and `key`,
+    // when given, receives the new key.
+    static bool SaveImpl(const WalletId& id, const nlohmann::json& document, const std::string& password,
+                         WalletFileCipher::SessionKeyPtr* key = nullptr);
     // The bytes after the format number of a file holding the document in the current format
     // (3); absent when it cannot be encrypted.
     static std::optional<std::vector<uint8_t>> Pack(const nlohmann::json& document,
@@ -87,11 +91,14 @@ public:
     // The same in format 3 or 2 (format 2 only to make files as earlier versions wrote them);
     // absent for another format.
     static std::optional<std::vector<uint8_t>> Pack(uint32_t format, const nlohmann::json& document,
-                                                    const std::string& password);
+                                                    const std::string& password,
+                                                    WalletFileCipher::SessionKeyPtr* key = nullptr);
     // The document of a format-1, 2 or 3 payload; absent for a wrong password, a damaged or
     // truncated payload, or another format, with the reason in `error` when given.
+    // A format-3 payload's key goes to `key` when given.
     static std::optional<nlohmann::json> Unpack(uint32_t format, const std::vector<uint8_t>& payload,
-                                                const std::string& password, UnpackError* error = nullptr);
+                                                const std::string& password, UnpackError* error = nullptr,
+                                                WalletFileCipher::SessionKeyPtr* key = nullptr);
     // AES-CBC decryption without padding handling (format 1); the key (secret) is 16, 24 or 32
     // bytes. Absent on a bad key or IV size, a ciphertext not made of whole blocks, or a failure.
     static std::optional<std::vector<uint8_t>> DecryptLegacy(const std::vector<uint8_t>& iv,

@@ -9,10 +9,12 @@
 
 namespace velkor::core::appdata {
 
-// What one opened wallet keeps in memory: the exact password bytes that opened it and its
-// decrypted document. Both are secret.
+// What one opened wallet keeps in memory: the exact password bytes that opened it, the file key
+// stretched from them (so a save seals without stretching again) and its decrypted document.
+// All three are secret.
 struct AppData::WalletRecord {
     std::optional<std::string> password;
+    WalletFileCipher::SessionKeyPtr key;
     std::optional<nlohmann::json> document;
 };
 

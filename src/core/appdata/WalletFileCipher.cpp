@@ -55,24 +55,10 @@ uint64_t GetLittleEndian(const uint8_t* in, size_t size) {
     return value;
 }
 
-// The file key of a password (secret) and a header's salt and parameters; wiped when it goes.
-class SealingKey {
-public:
-    SealingKey(const std::string& password, const uint8_t* salt, uint64_t passes, uint64_t memoryBytes) {
-        derived_ = crypto_pwhash(key_.data(), key_.size(), password.data(), password.size(), salt, passes,
-                                 static_cast<size_t>(memoryBytes), kArgon2id) == 0;
-    }
-    ~SealingKey() { sodium_memzero(key_.data(), key_.size()); }
-    SealingKey(const SealingKey&) = delete;
-    SealingKey& operator=(const SealingKey&) = delete;
-
-    bool Derived() const { return derived_; }
-    const uint8_t* Data() const { return key_.data(); }
-
-private:
-    std::array<uint8_t, kKeySize> key_{};
-    bool derived_ = false;
-};
+std::atomic<uint64_t>& Stretches() {
+    static std::atomic<uint64_t> count{0};
+    return count;
+}
 
 bool ParametersAllowed(uint64_t passes, uint64_t memoryBytes) {
     return passes >= crypto_pwhash_argon2id_OPSLIMIT_MIN && passes <= kMaxPasses &&
@@ -80,6 +66,38 @@ bool ParametersAllowed(uint64_t passes, uint64_t memoryBytes) {
 }
 
 }  // namespace
+
+static_assert(crypto_pwhash_SALTBYTES == 16 && crypto_aead_xchacha20poly1305_ietf_KEYBYTES == 32);
+
+WalletFileCipher::SessionKey::SessionKey(const std::string& password, const uint8_t* salt,
+                                         const KeyParameters& parameters)
+    : parameters_(parameters) {
+    std::copy(salt, salt + salt_.size(), salt_.begin());
+    if (!SodiumReady() || !ParametersAllowed(parameters.passes, parameters.memoryBytes)) {
+        return;
+    }
+    Stretches().fetch_add(1);
+    derived_ = crypto_pwhash(key_.data(), key_.size(), password.data(), password.size(), salt_.data(),
+                             parameters.passes, static_cast<size_t>(parameters.memoryBytes), kArgon2id) == 0;
+}
+
+WalletFileCipher::SessionKey::~SessionKey() {
+    sodium_memzero(key_.data(), key_.size());
+}
+
+WalletFileCipher::SessionKeyPtr WalletFileCipher::DeriveSessionKey(const std::string& password) {
+    if (!SodiumReady()) {
+        return nullptr;
+    }
+    std::array<uint8_t, kSaltSize> salt{};
+    randombytes_buf(salt.data(), salt.size());
+    auto key = std::make_shared<const SessionKey>(password, salt.data(), WriteParameters());
+    return key->Derived() ? key : nullptr;
+}
+
+uint64_t WalletFileCipher::StretchCount() {
+    return Stretches().load();
+}
 
 WalletFileCipher::KeyParameters WalletFileCipher::WriteParameters() {
     std::lock_guard lock(ParametersMutex());
@@ -93,8 +111,17 @@ void WalletFileCipher::SetWriteParameters(const KeyParameters& parameters) {
 
 std::optional<std::vector<uint8_t>> WalletFileCipher::Seal(const uint8_t* text, size_t size,
                                                          const std::string& password, const ClientId& clientId) {
-    const KeyParameters parameters = WriteParameters();
-    if (!SodiumReady() || !ParametersAllowed(parameters.passes, parameters.memoryBytes)) {
+    const SessionKeyPtr key = DeriveSessionKey(password);
+    if (!key) {
+        return std::nullopt;
+    }
+    return Seal(text, size, *key, clientId);
+}
+
+std::optional<std::vector<uint8_t>> WalletFileCipher::Seal(const uint8_t* text, size_t size, const SessionKey& key,
+                                                         const ClientId& clientId) {
+    const KeyParameters& parameters = key.Parameters();
+    if (!SodiumReady() || !key.Derived()) {
         return std::nullopt;
     }
     std::vector<uint8_t> file(kHeaderSize + size + kTagSize + kChecksumSize, 0);
@@ -102,14 +129,11 @@ std::optional<std::vector<uint8_t>> WalletFileCipher::Seal(const uint8_t* text, 
     PutLittleEndian(file.data() + 4, kArgon2id, 4);
     PutLittleEndian(file.data() + 8, parameters.passes, 8);
     PutLittleEndian(file.data() + 16, parameters.memoryBytes, 8);
-    randombytes_buf(file.data() + kSaltOffset, kSaltSize);
+    std::copy(key.Salt().begin(), key.Salt().end(), file.begin() + kSaltOffset);
+    // The key is used for more than one file: each gets a random 24-byte nonce of its own.
     randombytes_buf(file.data() + kNonceOffset, kNonceSize);
     std::copy(clientId.begin(), clientId.end(), file.begin() + kClientIdOffset);
 
-    const SealingKey key(password, file.data() + kSaltOffset, parameters.passes, parameters.memoryBytes);
-    if (!key.Derived()) {
-        return std::nullopt;
-    }
     unsigned long long sealed = 0;
     if (crypto_aead_xchacha20poly1305_ietf_encrypt(file.data() + kHeaderSize, &sealed, text, size,
                                                    file.data(), kHeaderSize, nullptr,
@@ -153,7 +177,8 @@ std::optional<WalletFileCipher::ClientId> WalletFileCipher::ReadClientId(const s
 }
 
 std::optional<std::vector<uint8_t>> WalletFileCipher::Open(const std::vector<uint8_t>& file,
-                                                         const std::string& password, OpenError* error) {
+                                                         const std::string& password, OpenError* error,
+                                                         SessionKeyPtr* sessionKey) {
     auto fail = [error](OpenError reason) {
         if (error != nullptr) {
             *error = reason;
@@ -173,8 +198,9 @@ std::optional<std::vector<uint8_t>> WalletFileCipher::Open(const std::vector<uin
         !ParametersAllowed(passes, memoryBytes)) {
         return fail(OpenError::Damaged);
     }
-    const SealingKey key(password, file.data() + kSaltOffset, passes, memoryBytes);
-    if (!key.Derived()) {
+    const auto key = std::make_shared<const SessionKey>(password, file.data() + kSaltOffset,
+                                                        KeyParameters{passes, memoryBytes});
+    if (!key->Derived()) {
         return fail(OpenError::OutOfMemory);
     }
     const size_t sealedSize = checked - kHeaderSize;
@@ -182,11 +208,14 @@ std::optional<std::vector<uint8_t>> WalletFileCipher::Open(const std::vector<uin
     unsigned long long opened = 0;
     if (crypto_aead_xchacha20poly1305_ietf_decrypt(text.data(), &opened, nullptr, file.data() + kHeaderSize,
                                                    sealedSize, file.data(), kHeaderSize,
-                                                   file.data() + kNonceOffset, key.Data()) != 0) {
+                                                   file.data() + kNonceOffset, key->Data()) != 0) {
         // The file is intact, so the key is wrong: a wrong password.
         return fail(OpenError::WrongPassword);
     }
     text.resize(static_cast<size_t>(opened));
+    if (sessionKey != nullptr) {
+        *sessionKey = key;
+    }
     return text;
 }
 

@@ -23,6 +23,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,6 +41,29 @@ public:
 
     enum class OpenError { WrongPassword, Damaged, OutOfMemory };
 
+    // A file key stretched from a password (secret) with one salt and cost. An opened wallet
+    // keeps it, so that saving again seals with it (a fresh nonce, the same salt) instead of
+    // stretching the password for every save. Wiped when the last holder lets it go.
+    class SessionKey {
+    public:
+        SessionKey(const std::string& password, const uint8_t* salt, const KeyParameters& parameters);
+        ~SessionKey();
+        SessionKey(const SessionKey&) = delete;
+        SessionKey& operator=(const SessionKey&) = delete;
+
+        bool Derived() const { return derived_; }
+        const KeyParameters& Parameters() const { return parameters_; }
+        const std::array<uint8_t, 16>& Salt() const { return salt_; }
+        const uint8_t* Data() const { return key_.data(); }
+
+    private:
+        KeyParameters parameters_;
+        std::array<uint8_t, 16> salt_{};
+        std::array<uint8_t, 32> key_{};
+        bool derived_ = false;
+    };
+    using SessionKeyPtr = std::shared_ptr<const SessionKey>;
+
     static constexpr uint32_t kFormat = 3;
     static constexpr size_t kHeaderSize = 80;
     using ClientId = std::array<uint8_t, 16>;
@@ -56,13 +80,25 @@ public:
     // empty when the key cannot be derived (not enough memory) or the random source fails.
     static std::optional<std::vector<uint8_t>> Seal(const uint8_t* text, size_t size,
                                                     const std::string& password, const ClientId& clientId);
+    // The same under a key already stretched (its salt and cost go into the header) with a fresh
+    // nonce; empty when the key is not derived or the random source fails.
+    static std::optional<std::vector<uint8_t>> Seal(const uint8_t* text, size_t size, const SessionKey& key,
+                                                    const ClientId& clientId);
+    // A key for `password` (secret) with a fresh salt and the write parameters; null when it
+    // cannot be derived (not enough memory, no random source).
+    static SessionKeyPtr DeriveSessionKey(const std::string& password);
+    // How many times this process has stretched a password (a measure of what unlocks and saves
+    // cost, for tests).
+    static uint64_t StretchCount();
     // The client id of an undamaged format-3 file, read without the password; empty for another
     // format, a damaged file or a file without one.
     static std::optional<ClientId> ReadClientId(const std::vector<uint8_t>& file);
     // The document text of a whole file (secret); empty with `error` set when the checksum or the
     // header shows damage, the password does not open it, or the key cannot be derived.
+    // `key`, when given, receives the key that opened the file, for later saves.
     static std::optional<std::vector<uint8_t>> Open(const std::vector<uint8_t>& file,
-                                                    const std::string& password, OpenError* error);
+                                                    const std::string& password, OpenError* error,
+                                                    SessionKeyPtr* key = nullptr);
 };
 
 }  // namespace velkor::core::appdata

@@ -295,6 +295,44 @@ TEST(AppData, PasswordChangeLeavesOnlyTheNewPassword) {
     EXPECT_EQ(AppData::GetMnemonic(id), kWords);
 }
 
+TEST(AppData, AnOpenedWalletStretchesItsPasswordOnceAndSealsEverySaveWithThatKey) {
+    const WalletId id = TestWallet();
+    ASSERT_TRUE(AppData::Create(id, "pass phrase", false));
+    const std::string path = AppData::GetWalletFilePath(id);
+    const uint64_t beforeLoad = WalletFileCipher::StretchCount();
+    ASSERT_EQ(AppData::Load(id, "pass phrase"), std::make_pair(true, std::string()));
+    EXPECT_EQ(WalletFileCipher::StretchCount(), beforeLoad + 1);
+    const Bytes loaded = ReadFile(path);
+
+    // The saves of the session: the phrase and a client id. No stretch; the salt stays, every
+    // file gets a nonce of its own.
+    ASSERT_TRUE(AppData::SetMnemonic(id, kWords));
+    const Bytes first = ReadFile(path);
+    ASSERT_TRUE(AppData::GetOrCreateClientUuid(id));
+    const Bytes second = ReadFile(path);
+    EXPECT_EQ(WalletFileCipher::StretchCount(), beforeLoad + 1);
+    const auto salt = [](const Bytes& file) { return Bytes(file.begin() + 24, file.begin() + 40); };
+    const auto nonce = [](const Bytes& file) { return Bytes(file.begin() + 40, file.begin() + 64); };
+    EXPECT_EQ(salt(first), salt(loaded));
+    EXPECT_EQ(salt(second), salt(loaded));
+    EXPECT_NE(nonce(first), nonce(loaded));
+    EXPECT_NE(nonce(second), nonce(first));
+
+    // What was sealed with the kept key opens with the password, and with nothing else.
+    EXPECT_EQ(AppData::Load(id, "pass phrasE"), std::make_pair(false, std::string("invalid password")));
+    EXPECT_EQ(AppData::Load(id, "pass phrase"), std::make_pair(true, std::string()));
+    EXPECT_EQ(AppData::GetMnemonic(id), kWords);
+
+    // A new password gets a key of its own, which the next saves use.
+    ASSERT_TRUE(AppData::ChangePassword(id, "pass phrase", "other"));
+    const uint64_t afterChange = WalletFileCipher::StretchCount();
+    ASSERT_TRUE(AppData::SetMnemonic(id, kWords));
+    EXPECT_EQ(WalletFileCipher::StretchCount(), afterChange);
+    EXPECT_EQ(AppData::Load(id, "pass phrase"), std::make_pair(false, std::string("invalid password")));
+    EXPECT_EQ(AppData::Load(id, "other"), std::make_pair(true, std::string()));
+    EXPECT_EQ(AppData::GetMnemonic(id), kWords);
+}
+
 // A save that fails part-way, as on a full disk, leaves the earlier wallet file and index whole.
 TEST(AppData, SaveFailingPartWayKeepsThePreviousFile) {
     const WalletId id = TestWallet();
