@@ -83,6 +83,8 @@ public:
     static constexpr uint64_t kHistoryRetryMs = 10000;
     static constexpr uint64_t kFirstUpdateDelayMs = 1000;
     static constexpr uint64_t kAddressRetryMs = 3000;
+    // Each failed address update in a row doubles the pause before the next try, up to this.
+    static constexpr uint64_t kAddressRetryMaxMs = 60000;
     // Outputs below this are not worth spending; change that small is left to the fee.
     static constexpr uint64_t kDustLimit = 294;
 
@@ -210,6 +212,9 @@ protected:
     void SubscribeUsedKeys();
     void SubscribeUpdates(const hdwallet::KeyData& key);
     void ScheduleUpdateAddress(uint64_t ms);
+    // Schedules the next try of a failed address update, unless one is already waiting, after
+    // the current back-off pause, and doubles that pause.
+    void RetryUpdateAddress();
     // Throws "bitcoin observer is not connected" (or `text`) unless the observer is connected.
     void RequireConnected(const char* text = "bitcoin observer is not connected") const;
     // The fee-rate step shared with subclasses: emits, caches and logs the rate for `code`.
@@ -234,6 +239,10 @@ protected:
     // answer instead of asking again.
     std::mutex tx_fetch_mutex;
     std::map<std::string, std::shared_future<bitcoin::electrum::TransactionVerbose>> tx_fetches;
+    // The back-off of failed address updates: one retry waits at a time, however many updates
+    // failed, and a success resets the pause.
+    std::atomic<bool> address_retry_scheduled{false};
+    std::atomic<uint64_t> address_retry_ms{kAddressRetryMs};
 
 private:
     enum class AddressKind { P2PKH, P2SH, Bech32, Taproot };

@@ -236,6 +236,18 @@ void BitcoinAccount::ScheduleUpdateAddress(uint64_t ms) {
     Q_EMIT ScheduleOperation(ms, [this] { UpdateAddress(); });
 }
 
+void BitcoinAccount::RetryUpdateAddress() {
+    if (address_retry_scheduled.exchange(true)) {
+        return;
+    }
+    const uint64_t pause = address_retry_ms.load();
+    address_retry_ms.store(std::min(pause * 2, kAddressRetryMaxMs));
+    Q_EMIT ScheduleOperation(pause, [this] {
+        address_retry_scheduled.store(false);
+        UpdateAddress();
+    });
+}
+
 void BitcoinAccount::UpdateAddress() {
     pool->submit([this] {
         try {
@@ -257,14 +269,17 @@ void BitcoinAccount::UpdateAddress() {
             }
             keyLock.unlock();
             if (text.empty()) {
-                ScheduleUpdateAddress(kAddressRetryMs);
+                RetryUpdateAddress();
                 return;
             }
+            address_retry_ms.store(kAddressRetryMs);
             UpdateBalance();
             Q_EMIT AddressUpdated(text);
         } catch (const std::exception& e) {
             VLOG_WARN(kAccounts) << "Address update failed: " << e.what();
-            ScheduleUpdateAddress(kAddressRetryMs);
+            // Every failed update used to start a retry of its own every 3 s: while the server
+            // was away the retries multiplied, each opening the store twice.
+            RetryUpdateAddress();
         }
     });
 }
