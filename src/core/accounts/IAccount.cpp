@@ -39,13 +39,14 @@ void IAccount::ReportConnection(bool connected, const std::string& reason) {
     std::string loss;
     {
         std::lock_guard lock(connection_mutex_);
+        changed = connection_state_ != connected;
         if (connected) {
             connection_problem_.clear();
             loss_logged_ = false;
-        } else if (!reason.empty()) {
+        } else if (!reason.empty() && reason != connection_problem_) {
             connection_problem_ = reason;
+            changed = true;
         }
-        changed = connection_state_ != connected;
         connection_state_ = connected;
         // A loss is told with its reason, which may come only with the first failed retry; after
         // that the same state is not told again however often the retries fail.

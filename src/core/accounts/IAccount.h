@@ -127,7 +127,7 @@ public:
 
 Q_SIGNALS:
     // The account reached its server (true), or lost it or failed to reach it (false); emitted
-    // once per change, from any thread.
+    // once per change of the state or, while not connected, of the reason, from any thread.
     void ConnectionStateChanged(bool connected);
     // A new current receive address has been chosen.
     void AddressUpdated(std::string address);
