@@ -155,6 +155,9 @@ TEST(SideBarChain, AnAccountThatLosesItsServerIsMarkedOfflineAndTheReasonIsLogge
     EXPECT_TRUE(written.contains(QRegularExpression("BTC account cannot reach its server: .*socket error")))
         << written.toStdString();
     EXPECT_EQ(written.count("BTC account connected"), 1) << written.toStdString();
+    // Failed address updates (this account's and the Orvelle account's, whose server never
+    // answers) back off from 3 s instead of each starting a retry of its own every 3 s.
+    EXPECT_LE(written.count("Address update failed"), 10) << written.toStdString();
 }
 
 }  // namespace
