@@ -34,6 +34,10 @@ public:
     void SetNetworkFee(const velkor::core::FeeInfo& fee);
     // UpdateBalance and UpdateNetworkFee fail with this exception from now on; null answers again.
     void SetFailure(std::exception_ptr failure);
+    // Reports the account's server as reached or not, with the reason, as a real account does.
+    void SetConnection(bool connected, const std::string& reason = std::string()) {
+        ReportConnection(connected, reason);
+    }
 
     int RescanCalls() const { return rescan_calls_.load(); }
     int AddressRequests() const { return address_requests_.load(); }

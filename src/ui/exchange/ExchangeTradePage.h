@@ -193,7 +193,9 @@ private:
     void OnPercentPushButtonClicked(const FormSide& side);
     void OnLotSizeComboBoxChanged(const FormSide& side);
     void SelectDividingLotSize(QLineEdit* amount, QComboBox* combo, const velkor::core::orders::LotSizes& lots);
-    bool WaitForSwapFeeCache();
+    // True when the pair's swap fee is known (the 100% amounts keep it back); otherwise tells the
+    // user why not, naming a server of the pair that cannot be reached, without waiting.
+    bool CheckSwapFeeKnown();
     std::optional<std::string> GetBuyLotSize() const;
     std::optional<std::string> GetSellLotSize() const;
     // The available amount (confirmed + unconfirmed) of the coin in coin units as text; empty

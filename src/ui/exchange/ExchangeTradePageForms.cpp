@@ -5,8 +5,8 @@
 
 #include "app/notifications/Informer.h"
 #include "app/utils/DecimalUtils.h"
-#include "app/utils/WalletRunState.h"
 #include "app/wallet/Wallet.h"
+#include "core/accounts/IAccount.h"
 #include "core/assets/Asset.h"
 #include "core/coins/Coin.h"
 #include "core/currencies/CurrencyPair.h"
@@ -18,12 +18,11 @@
 #include "ui_TradeFormsPanel.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStackedWidget>
+#include <QStringList>
 
 using velkor::utils::IsDecimalNumber;
 using velkor::utils::ParseFloat100;
@@ -354,7 +353,7 @@ void ExchangeTradePage::OnPercentPushButtonClicked(const FormSide& side) {
     if (!ok) {
         return;
     }
-    if (button->text() == "100%" && !WaitForSwapFeeCache()) {
+    if (button->text() == "100%" && !CheckSwapFeeKnown()) {
         return;
     }
     button->setChecked(true);
@@ -431,21 +430,26 @@ void ExchangeTradePage::SelectDividingLotSize(QLineEdit* amount, QComboBox* comb
     }
 }
 
-bool ExchangeTradePage::WaitForSwapFeeCache() {
+bool ExchangeTradePage::CheckSwapFeeKnown() {
     if (HasSwapFeeCache()) {
         return true;
     }
-    Informer::Instance().ShowBusyOverlay(tr("Please wait..."));
-    const std::string walletId = wallet->GetWalletId().text;
-    QDeadlineTimer deadline(10000);
-    while (!HasSwapFeeCache() && !deadline.hasExpired() && !velkor::utils::WalletRunState::IsUiStopping(walletId)) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    // The estimate is made in the background and does not come while a server of the pair is
+    // away: waiting for it here froze the window for ten seconds. The refusal says which server.
+    QStringList unreachable;
+    for (const CoinPtr& coin : {base_coin, quote_coin}) {
+        velkor::core::accounts::IAccount* account = coin ? wallet->FindAccount(coin->coin_uid) : nullptr;
+        if (account == nullptr || account->GetConnectionState() != false) {
+            continue;
+        }
+        const QString code = QString::fromStdString(coin->code);
+        const QString problem = QString::fromStdString(account->GetConnectionProblem());
+        unreachable << (problem.isEmpty() ? tr("the %1 server does not answer").arg(code)
+                                          : tr("the %1 server cannot be reached (%2)").arg(code, problem));
     }
-    Informer::Instance().HideBusyOverlay();
-    if (HasSwapFeeCache()) {
-        return true;
-    }
-    Informer::Post(4, tr("Failed to calculate network fee"));
+    Informer::Post(4, unreachable.isEmpty()
+                          ? tr("The network fee is still being estimated: try again in a moment")
+                          : tr("The network fee is unknown: %1").arg(unreachable.join(QStringLiteral("; "))));
     return false;
 }
 

@@ -2,6 +2,7 @@
 #include "ui/common/UiTestHelpers.h"
 
 #include "app/languages/Languages.h"
+#include "app/notifications/Informer.h"
 #include "core/coins/Coin.h"
 #include "core/orders/LimitOrder.h"
 #include "core/quotes/MarketInfo.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -162,6 +164,33 @@ TEST(ExchangeTradePage, PercentagesFillTheAmountAndLotSizesCutIt) {
     p.Child<PriceWidget>("buy_price_edit")->SetLimitPriceText("0.005");
     p.Child<QPushButton>("buy_75_percents_push_button")->click();
     EXPECT_EQ(p.Child<InputLineEdit>("buy_amount_line_edit")->text(), "0.15");
+}
+
+TEST(ExchangeTradePage, AllWithoutAKnownFeeRefusesAtOnceNamingTheServerThatCannotBeReached) {
+    Page p;
+    p.Select("XMR/BTC");
+    p.Fund(p.xmr, 2000000000000ULL, "sell_available_balance_label", "2.00000000");
+    p.Child<PriceWidget>("sell_price_edit")->SetLimitPriceText("0.005");
+    QSignalSpy told(&Informer::Instance(), &Informer::newMessage);
+    auto* all = p.Child<QPushButton>("sell_100_percents_push_button");
+    const auto click = [&] {
+        QElapsedTimer clock;
+        clock.start();
+        all->click();
+        // The refusal comes at once: no fee wait on the GUI thread.
+        EXPECT_LT(clock.elapsed(), 1000);
+        EXPECT_FALSE(all->isChecked());
+        EXPECT_TRUE(p.Child<InputLineEdit>("sell_amount_line_edit")->text().isEmpty());
+        return told.isEmpty() ? QString() : told.takeLast().at(0).value<Notification>().text;
+    };
+
+    // No server known to be away: the estimate is still to come.
+    EXPECT_EQ(click(), "The network fee is still being estimated: try again in a moment");
+
+    p.btc->SetConnection(false, "Bitcoin service: socket error - ConnectionRefusedError");
+    p.xmr->SetConnection(true);
+    EXPECT_EQ(click(), "The network fee is unknown: the BTC server cannot be reached "
+                       "(Bitcoin service: socket error - ConnectionRefusedError)");
 }
 
 TEST(ExchangeTradePage, TheRateComesFromTheDollarQuotesAndANonFiniteRateIsNoRate) {
