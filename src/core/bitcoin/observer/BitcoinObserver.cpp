@@ -225,11 +225,19 @@ std::optional<QUrl> BitcoinObserver::SelectNodeUrl(const std::string& prefix) {
         nodes,
         [&]() -> std::optional<std::string> {
             std::optional<std::string> stored;
-            return database->GetUserData(key, stored) ? stored : std::nullopt;
+            if (!database->GetUserData(key, stored) || !stored) {
+                return std::nullopt;
+            }
+            stored_node_url_ = QUrl(QString::fromStdString(*stored), QUrl::TolerantMode).toString();
+            return stored;
         },
         node_index_);
-    if (url && !connect_issued_) {
-        database->SetUserData(key, url->toString().toStdString());
+    // Written when it changes only: a server that is away is asked again every few seconds, and
+    // each write opened the store on the GUI thread.
+    if (url && !connect_issued_ && stored_node_url_ != url->toString()) {
+        if (database->SetUserData(key, url->toString().toStdString())) {
+            stored_node_url_ = url->toString();
+        }
     }
     return url;
 }

@@ -187,6 +187,8 @@ private:
     QTimer* handshake_timer_;
     int node_index_ = -1;
     bool connect_issued_ = false;
+    // The node address the store holds as the last one chosen, once read or written.
+    std::optional<QString> stored_node_url_;
     // Set while an opened socket has not reached the connected state: its failure, whatever form
     // it takes, schedules the reconnection.
     bool attempt_open_ = false;
