@@ -97,6 +97,11 @@ BitcoinAccount* AccountOf(IState& state, const CoinPtr& coin) {
     return account;
 }
 
+uint64_t MaxFee(IState& state, uint64_t amount) {
+    const uint64_t percent = std::min<uint64_t>(WorkerCreatorBtcBtc().GetTimings(state).btc_btc_max_fee_percent, 99);
+    return static_cast<uint64_t>((boost::multiprecision::uint256_t(amount) * percent) / 100);
+}
+
 void LogWithTxid(CoinSwap& swap, int32_t kind, const std::string& text, const std::string& txid) {
     swap.AddSwapLog(SwapLog(kind, text, {{"txid", txid}}, SwapClock::NowMs()));
 }

@@ -43,6 +43,10 @@ bool StartRefund(IState& state);
 // The wallet's BTC-like account of the coin; null when there is none.
 velkor::core::accounts::BitcoinAccount* AccountOf(IState& state, const CoinPtr& coin);
 
+// The most a swap transaction (or a fund with its child) moving `amount` may pay in fees under the
+// wallet's setting.
+uint64_t MaxFee(IState& state, uint64_t amount);
+
 // Appends a step-log entry, stamped now, that names a transaction: the pair ("txid", id).
 void LogWithTxid(velkor::core::swaps::coinswap::CoinSwap& swap, int32_t kind, const std::string& text,
                  const std::string& txid);

@@ -14,6 +14,7 @@
 #include "core/bitcoin/chain/SegwitAddress.h"
 #include "core/statemachine/swaps/coinswap/Context.h"
 #include "core/statemachine/swaps/coinswap/HandlerAccess.h"
+#include "core/statemachine/swaps/coinswap/v1/BtcBtcSwapSupport.h"
 #include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
 #include "core/swaps/SwapTxConstants.h"
 #include "core/swaps/coinswap/CoinSwap.h"
@@ -84,12 +85,6 @@ uint64_t DustThreshold(const Script& script) {
 
 uint64_t Low64(const WorkerCreatorBtcBtc::uint256_t& value) {
     return static_cast<uint64_t>(value & WorkerCreatorBtcBtc::uint256_t(UINT64_MAX));
-}
-
-// The most a swap transaction moving `amount` may pay in fees under the wallet's setting.
-uint64_t MaxFee(const WorkerCreatorBtcBtc& creator, IState& state, uint64_t amount) {
-    const uint64_t percent = std::min<uint64_t>(creator.GetTimings(state).btc_btc_max_fee_percent, 99);
-    return static_cast<uint64_t>((WorkerCreatorBtcBtc::uint256_t(amount) * percent) / 100);
 }
 
 WorkerCreatorBtcBtc::uint256_t SmallestUnits(const WorkerCreatorBtcBtc& creator, IState& state,
@@ -334,7 +329,7 @@ WorkerCreatorBtcBtc::BuildResultPtr WorkerCreatorBtcBtc::BuildFundTransactionXxx
     const Script changeOutput = Script::PayToWitnessPublicKeyHash(change->GetKeyData()->public_key);
     const uint64_t changeDust = DustThreshold(changeOutput);
     const uint64_t rate = Low64(account.UpdateNetworkFee().get().value);
-    const uint64_t maxFee = MaxFee(*this, state, amount);
+    const uint64_t maxFee = btcbtc::MaxFee(state, amount);
     const velkor::core::bitcoin::UtxoData utxos = account.GetUtxo().get();
 
     uint64_t estimate = 0;
@@ -432,7 +427,7 @@ WorkerCreatorBtcBtc::BuildResultPtr WorkerCreatorBtcBtc::BuildRedeemTransactionX
     if (p.min_fee) {
         fee = std::max(fee, Low64(*p.min_fee));
     }
-    fee = std::min(fee, MaxFee(*this, state, amount));
+    fee = std::min(fee, btcbtc::MaxFee(state, amount));
     if (fee >= amount) {
         FailLogged("commission fee exceeds amount");
     }
