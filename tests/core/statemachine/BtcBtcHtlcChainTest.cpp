@@ -399,6 +399,41 @@ TEST_P(BtcBtcHtlcChain, ContractPaysTheRedeemerOnlyWithTheSecretAndTheFunderOnly
 
 // A lock time from 2^31 on (after 19 January 2038) is pushed as a five-byte script number: its
 // four little-endian bytes read as a negative number, and such a contract could never be refunded.
+// A fund can be lifted only through its change. With one output just above the amount and its
+// fee the wallet funds from it alone, its change too small to pay any child; given more coins,
+// the fund takes them too and keeps change that can pay a child all the fee the ceiling allows.
+TEST_P(BtcBtcHtlcChain, AFundKeepsChangeEnoughToLiftItWheneverTheWalletsCoinsAllow) {
+    const uint64_t amount = kind_ == ElectrumChain::Kind::Bitcoin ? kBtcAmount : kOrvAmount;
+    const uint64_t ceiling = amount / 20;
+    Pay(amount + 2'000);
+    MakeSwap(static_cast<uint32_t>(chain_->MedianTimePast() + 30000));
+    alice_->swap->SetRole(core::swaps::coinswap::Role::Alice);
+    struct Row {
+        const char* name;
+        uint64_t more;  // paid before the build; 0 for none
+        size_t inputs;
+    };
+    for (const Row& row : {Row{"only the close output", 0, 1}, Row{"more coins", amount * 2, 2}}) {
+        SCOPED_TRACE(row.name);
+        if (row.more > 0) {
+            Pay(row.more);
+        }
+        const auto built = Build(*alice_, "fund-tx");
+        ASSERT_FALSE(built->HasError()) << built->GetError();
+        const auto& tx = *built->GetSignedTransaction();
+        const uint64_t fee = static_cast<uint64_t>(*built->GetSendTxFee());
+        EXPECT_EQ(tx.inputs.size(), row.inputs);
+        ASSERT_EQ(tx.outputs.size(), 2u);
+        EXPECT_EQ(tx.outputs[0].value, amount);
+        EXPECT_LE(fee, ceiling);
+        if (row.inputs == 1) {
+            EXPECT_EQ(tx.outputs[1].value, 2'000 - fee);
+        } else {
+            EXPECT_GE(tx.outputs[1].value, ceiling - fee + BitcoinAccount::kDustLimit);
+        }
+    }
+}
+
 TEST_P(BtcBtcHtlcChain, AContractLockedPast2038IsStillRefundedByItsFunder) {
     const bool bitcoin = kind_ == ElectrumChain::Kind::Bitcoin;
     const uint64_t amount = bitcoin ? kBtcAmount : kOrvAmount;
@@ -688,6 +723,130 @@ TEST_P(BtcBtcHandlersChain, ARedeemOfAContractTheCounterpartyRefundedIsNotAwaite
         }
     }
 }
+
+// Alice's fund waits in the mempool while no block is mined. Once her bump time has passed a
+// child spends the fund's change, never its contract, and lifts the two to a higher fee rate; a
+// look before the next bump time sends nothing new. On Bitcoin the waiting child is replaced by
+// one paying more each bump time until fund and child reach the fee ceiling, which they never
+// pass; the Orvelle test chain refuses any replacement, and the recorded child stays the one the
+// chain holds. Once mined, fund and child are confirmed together and the wait moves on.
+class BtcBtcFundChildChain : public BtcBtcHandlersChain {};
+
+TEST_P(BtcBtcFundChildChain, AFundLeftUnconfirmedIsLiftedByAChildOfItsChangeWithinTheFeeCeiling) {
+    using core::statemachine::swaps::coinswap::v1::GetJsonUInt64;
+    using core::statemachine::swaps::coinswap::v1::JsonHasKey;
+    using core::bitcoin::chain::Transaction;
+    const bool bitcoin = kind_ == ElectrumChain::Kind::Bitcoin;
+    Pay(kOrvAmount * 3);
+    const auto paid = OffThread([this] { return account_->UpdateBalance().get(); }).confirmed;
+    MakeSwap(static_cast<uint32_t>(chain_->MedianTimePast() + 30000));
+    alice_->swap->SetRole(core::swaps::coinswap::Role::Alice);
+    bob_->swap->SetRole(core::swaps::coinswap::Role::Bob);
+    const WorkerCreatorBtcBtc creator;
+    const auto run = [&](const IState::Handler& handler) { return OffThread([&] { return handler(*alice_->state); }); };
+
+    run(creator.XxxFundSend());
+    const std::string fundTxid = Own(*alice_, "fund-txid");
+    const auto fund = Transaction::FromHex(Own(*alice_, "fund-tx-hex"));
+    ASSERT_TRUE(fund);
+    ASSERT_EQ(fund->outputs.size(), 2u);
+    const uint64_t amount = fund->outputs[0].value;
+    const uint64_t change = fund->outputs[1].value;
+    const uint64_t fundFee = GetJsonUInt64(alice_->Chain(), "alice", "fund-fee");
+    EXPECT_EQ(boost::multiprecision::uint256_t(fundFee + amount + change), paid);
+    const uint64_t ceiling = amount / 20;
+
+    // Too early: nothing but the fund.
+    PassPaces();
+    run(creator.XxxFundWaitConfirm());
+    EXPECT_FALSE(JsonHasKey(alice_->Chain(), "alice", "fund-child-txid"));
+
+    // The child it gets once the bump time has passed, and what it pays.
+    const auto childFee = [&](const std::string& txid) -> uint64_t {
+        EXPECT_EQ(Own(*alice_, "fund-child-txid"), txid);
+        const auto child = Transaction::FromHex(Own(*alice_, "fund-child-tx-hex"));
+        if (!child || child->inputs.size() != 1 || child->outputs.size() != 1) {
+            ADD_FAILURE() << "unreadable child";
+            return 0;
+        }
+        EXPECT_EQ(core::bitcoin::chain::HashToHex(child->inputs[0].previous.hash), fundTxid);
+        EXPECT_EQ(child->inputs[0].previous.index, 1u);
+        EXPECT_EQ(child->inputs[0].sequence, 0xFFFFFFFDu);
+        EXPECT_EQ(child->outputs[0].script, fund->outputs[1].script);
+        EXPECT_LT(child->outputs[0].value, change);
+        return change - child->outputs[0].value;
+    };
+    PassPaces();
+    run(creator.XxxFundWaitConfirm());
+    std::string childTxid = Own(*alice_, "fund-child-txid");
+    ASSERT_EQ(childTxid.size(), 64u);
+    EXPECT_EQ(Confirmations(childTxid), 0);
+    EXPECT_EQ(Confirmations(fundTxid), 0);
+    uint64_t fee = childFee(childTxid);
+    // Half as much again for both together, at most the ceiling.
+    EXPECT_GE(fundFee + fee, fundFee * 3 / 2);
+    EXPECT_LE(fundFee + fee, ceiling);
+
+    // A look before the next bump time leaves the child as it is.
+    PassPaces();
+    run(creator.XxxFundWaitConfirm());
+    EXPECT_EQ(childFee(childTxid), fee);
+    EXPECT_FALSE(JsonHasKey(alice_->Chain(), "alice", "fund-child-replaced"));
+
+    // Each bump time after that: on Bitcoin a replacement paying more until the ceiling leaves no
+    // room; on the Orvelle test chain the one child it holds.
+    std::vector<std::string> children{childTxid};
+    for (int bump = 0; bump < 4; ++bump) {
+        SCOPED_TRACE("bump " + std::to_string(bump));
+        PassPaces();
+        PassPaces();
+        run(creator.XxxFundWaitConfirm());
+        const std::string now = Own(*alice_, "fund-child-txid");
+        const uint64_t nowFee = childFee(now);
+        EXPECT_LE(fundFee + nowFee, ceiling);
+        EXPECT_GE(Confirmations(now), 0);
+        if (now != childTxid) {
+            EXPECT_GT(nowFee, fee);
+            EXPECT_EQ(Confirmations(childTxid), -1);
+            children.push_back(now);
+        }
+        childTxid = now;
+        fee = nowFee;
+    }
+    if (bitcoin) {
+        // 10 units per vbyte: three children, the last within reach of the ceiling.
+        EXPECT_EQ(children.size(), 3u);
+        EXPECT_GT(fundFee + fee, ceiling - ceiling / 4);
+        const json replaced = alice_->Chain()["alice"]["fund-child-replaced"];
+        ASSERT_EQ(replaced.size(), 2u);
+        EXPECT_EQ(replaced[0]["txid"], children[0]);
+        EXPECT_EQ(replaced[1]["txid"], children[1]);
+    } else {
+        EXPECT_EQ(children.size(), 1u);
+        EXPECT_TRUE(core::statemachine::swaps::coinswap::v1::GetJsonValue(alice_->Chain(), "alice",
+                                                                            "fund-child-replaced").empty());
+    }
+
+    // Mined together; the wait moves on and the wallet holds all but the amount and both fees.
+    chain_->Mine(1);
+    ASSERT_TRUE(SpinUntil([&] { return Confirmations(childTxid) >= 1; }, 30000));
+    EXPECT_GE(Confirmations(fundTxid), 1);
+    PassPaces();
+    run(creator.XxxFundWaitConfirm());
+    EXPECT_TRUE(JsonHasKey(alice_->Chain(), "alice", "fund-tx-confirmations"));
+    EXPECT_TRUE(SpinUntil(
+        [&] {
+            const auto balance = OffThread([this] { return account_->UpdateBalance().get(); });
+            return balance.confirmed == change - fee && balance.unconfirmed == 0;
+        },
+        30000));
+}
+
+INSTANTIATE_TEST_SUITE_P(Chains, BtcBtcFundChildChain,
+                         ::testing::Values(ElectrumChain::Kind::Bitcoin, ElectrumChain::Kind::Orvelle),
+                         [](const auto& info) {
+                             return info.param == ElectrumChain::Kind::Bitcoin ? "Bitcoin" : "Orvelle";
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Chains, BtcBtcHandlersChain, ::testing::Values(ElectrumChain::Kind::Orvelle),
                          [](const auto&) { return std::string("Orvelle"); });

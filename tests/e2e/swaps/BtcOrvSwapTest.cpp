@@ -298,6 +298,15 @@ TEST_F(BtcOrvSwap, WhenAlicesRedeemIsRefusedSheTakesHerCoinsBackAfterHerLock) {
     ExpectRefunded(*chains_, CoinType::Bitcoin, *maker_->StoredSwap(id), "bob", kBtcAmount);
 }
 
+// How many entries of the swap's log contain the text.
+int CountSwapLogs(const CoinSwap& swap, const std::string& text) {
+    int count = 0;
+    for (const auto& entry : swap.GetSwapLogs()) {
+        count += entry.log.find(text) != std::string::npos ? 1 : 0;
+    }
+    return count;
+}
+
 // The fee a transaction paid: what its inputs spent less what its outputs pay.
 int64_t PaidFee(SwapChains& chains, CoinType coin, const SwapChains::Tx& tx) {
     int64_t fee = 0;
@@ -380,6 +389,106 @@ TEST_F(BtcOrvSwap, ARedeemThatStaysUnconfirmedIsReplacedWithAHigherFee) {
     const auto contract = ContractOutput(chains_->Transaction(CoinType::Bitcoin, fundTxid), kBtcAmount);
     EXPECT_EQ(chains_->ScriptHistory(CoinType::Bitcoin, contract.script),
               (std::vector<std::string>{fundTxid, mined.txid}));
+}
+
+// Both funds wait unconfirmed while their chains mine nothing. A fund cannot be replaced (the
+// counterparty knows its id and output), so each side lifts its own with a child spending the
+// fund's change, never its contract; on Bitcoin the child still waiting is replaced by one paying
+// more. Once blocks come the swap completes, the children mined with their funds, fund and child
+// together within the fee ceiling, and each child's coins back in its wallet.
+TEST_F(BtcOrvSwap, AFundThatStaysUnconfirmedIsLiftedByAChildOfItsChangeAndTheSwapCompletes) {
+    const std::string id = "btc-orv-fund-child";
+    nlohmann::json settings = kSettings;
+    settings["swap-timings"]["btc-btc"]["fee-bump-after"] = 3;
+    OpenWallets(settings, 0);
+    chains_->HoldBlocks(CoinType::Orvelle, true);
+    chains_->HoldBlocks(CoinType::Bitcoin, true);
+    StartTrade(id);
+    const bool aliceLifted = WaitSwap(
+        *taker_, id, [](const CoinSwap& alice) { return HasSectionKey(alice, "alice", "fund-child-send-timestamp-ms"); },
+        std::chrono::seconds(120));
+    if (!aliceLifted) {
+        chains_->HoldBlocks(CoinType::Orvelle, false);
+        chains_->HoldBlocks(CoinType::Bitcoin, false);
+        FAIL() << "Alice's fund got no child";
+    }
+    // Alice closes and comes back while her fund and child still wait: she goes on with the child
+    // she recorded (the Orvelle test chain would refuse a second one) and tries a bump again.
+    const std::string aliceChild = ChainValue(*taker_->StoredSwap(id), "alice", "fund-child-txid");
+    taker_.reset();
+    const int64_t restarted = core::swaps::coinswap::SwapClock::NowMs();
+    taker_ = std::make_unique<BtcOrvSwapNode>(SwapRelay::Loopback(network_, "taker-node"), 1, chains_->Endpoints(),
+                                              settings);
+    taker_->Start();
+    const bool triedAgain = WaitSwap(
+        *taker_, id,
+        [&](const CoinSwap& alice) {
+            const auto& data = alice.GetBlockchainState().data["alice"];
+            return data.value("fund-bump-timestamp-ms", int64_t(0)) > restarted;
+        },
+        std::chrono::seconds(120));
+    EXPECT_FALSE(taker_->StoredSwap(id)->GetBlockchainState().data["alice"].contains("fund-tx-confirmations"));
+    chains_->HoldBlocks(CoinType::Orvelle, false);
+    EXPECT_TRUE(triedAgain);
+    const bool bobReplaced = WaitSwap(
+        *maker_, id,
+        [](const CoinSwap& bob) {
+            const auto& data = bob.GetBlockchainState().data;
+            return HasSectionKey(bob, "bob", "fund-child-replaced") && data["bob"]["fund-child-replaced"].size() >= 1;
+        },
+        std::chrono::seconds(120));
+    EXPECT_FALSE(maker_->StoredSwap(id)->GetBlockchainState().data["bob"].contains("fund-tx-confirmations"));
+    chains_->HoldBlocks(CoinType::Bitcoin, false);
+    ASSERT_TRUE(bobReplaced) << "Bob's child was not replaced";
+    ASSERT_TRUE(RunToEnd(id, std::chrono::seconds(240)));
+    const CoinSwap bob = *maker_->StoredSwap(id);
+    const CoinSwap alice = *taker_->StoredSwap(id);
+    EXPECT_FALSE(alice.IsErrorMode());
+    EXPECT_FALSE(bob.IsErrorMode());
+
+    struct Leg {
+        CoinType coin;
+        const CoinSwap& funder;
+        std::string section;
+        BtcOrvSwapNode& node;
+        int64_t start;
+        int64_t amount;
+    };
+    for (const Leg& leg : {Leg{CoinType::Orvelle, alice, "alice", *taker_, kStartOrv, kOrvAmount},
+                           Leg{CoinType::Bitcoin, bob, "bob", *maker_, kStartBtc, kBtcAmount}}) {
+        SCOPED_TRACE(leg.section + "'s fund");
+        const std::string fundTxid = ChainValue(leg.funder, leg.section, "fund-txid");
+        const auto fund = chains_->Transaction(leg.coin, fundTxid);
+        const auto child = chains_->Transaction(leg.coin, ChainValue(leg.funder, leg.section, "fund-child-txid"));
+        EXPECT_TRUE(fund.confirmed);
+        EXPECT_TRUE(child.confirmed);
+        // The contract is output 0; the child spends the change, output 1, and pays it back.
+        ASSERT_EQ(fund.outputs.size(), 2u);
+        EXPECT_EQ(fund.outputs[0].value, leg.amount);
+        ASSERT_EQ(child.inputs.size(), 1u);
+        EXPECT_EQ(child.inputs[0], std::make_pair(fundTxid, 1));
+        ASSERT_EQ(child.outputs.size(), 1u);
+        EXPECT_EQ(child.outputs[0].script, fund.outputs[1].script);
+        const int64_t fundFee = PaidFee(*chains_, leg.coin, fund);
+        const int64_t childFee = PaidFee(*chains_, leg.coin, child);
+        EXPECT_GT(childFee, 0);
+        EXPECT_LE(fundFee + childFee, leg.amount / 20);
+        // The contract output went to the counterparty's redeem only.
+        const std::string redeemTxid =
+            ChainValue(leg.section == "alice" ? bob : alice, leg.section == "alice" ? "bob" : "alice", "redeem-txid");
+        EXPECT_EQ(chains_->ScriptHistory(leg.coin, fund.outputs[0].script),
+                  (std::vector<std::string>{fundTxid, redeemTxid}));
+        // The funder keeps all but the amount and the two fees.
+        EXPECT_TRUE(WaitForCondition([&] { return leg.node.Balance(leg.coin) == leg.start - leg.amount - fundFee - childFee; },
+                                     std::chrono::seconds(60)))
+            << leg.node.Balance(leg.coin);
+    }
+    EXPECT_EQ(ChainValue(alice, "alice", "fund-child-txid"), aliceChild);
+    EXPECT_EQ(CountSwapLogs(alice, "a child paying a higher fee was sent"), 1);
+    // On Bitcoin the replaced child never made it into a block.
+    const std::string firstChild = bob.GetBlockchainState().data["bob"]["fund-child-replaced"][0]["txid"].get<std::string>();
+    EXPECT_NE(firstChild, ChainValue(bob, "bob", "fund-child-txid"));
+    EXPECT_THROW(chains_->Transaction(CoinType::Bitcoin, firstChild), std::exception);
 }
 
 }  // namespace

@@ -3,10 +3,13 @@
 #include "app/utils/Log.h"
 #include "app/utils/TextUtils.h"
 #include "core/accounts/BitcoinAccount.h"
+#include "core/bitcoin/UtxoData.h"
 #include "core/bitcoin/chain/OutPoint.h"
+#include "core/bitcoin/chain/Script.h"
 #include "core/bitcoin/electrum/TransactionVerbose.h"
 #include "core/bitcoin/observer/BitcoinObserver.h"
 #include "core/coins/Coin.h"
+#include "core/hdwallet/KeyDataGuard.h"
 #include "core/statemachine/swaps/coinswap/Context.h"
 #include "core/statemachine/swaps/coinswap/HandlerAccess.h"
 #include "core/statemachine/swaps/coinswap/StateContextHelper.h"
@@ -333,6 +336,159 @@ void BumpFeeIfStuck(IState& state, BitcoinAccount& account, const std::string& o
     SetJsonValue(chain, own, kind + "-replaced", replaced);
     SetJsonString(chain, own, kind + "-txid", oldTxid);
     SetJsonString(chain, own, kind + "-tx-hex", oldHex);
+    Save(state);
+}
+
+namespace {
+
+// A child that spends output `vout` (worth `value`) of `fundTxid` and pays what is left after
+// `fee` back to the key's own script, signed and replaceable; nothing when it cannot be signed.
+std::optional<velkor::core::bitcoin::chain::Transaction> SignFundChild(
+    const BitcoinAccount& account, const velkor::core::hdwallet::KeyData& key, const std::string& fundTxid,
+    uint32_t vout, uint64_t value, uint64_t fee) {
+    using velkor::core::bitcoin::chain::Script;
+    const velkor::core::bitcoin::UtxoData selection{velkor::core::bitcoin::KeyUtxos{
+        key, {velkor::core::bitcoin::BtcUtxo{vout, static_cast<int64_t>(value), fundTxid, 0,
+                                             velkor::core::bitcoin::UtxoType::WITNESS_V0_KEYHASH}}}};
+    velkor::core::bitcoin::chain::Transaction tx;
+    tx.version = 2;
+    tx.lock_time = 0;
+    tx.outputs.push_back({value - fee, Script::PayToWitnessPublicKeyHash(key.public_key)});
+    BitcoinAccount::Endorsements endorsements;
+    if (!account.FillInputs(selection, tx, endorsements)) {
+        return std::nullopt;
+    }
+    // Replaceable, so that a child still too cheap can be replaced by one paying more.
+    tx.inputs[0].sequence = 0xFFFFFFFD;
+    if (!account.SignInputs(selection, tx, endorsements)) {
+        return std::nullopt;
+    }
+    return tx;
+}
+
+}  // namespace
+
+void BumpFundIfStuck(IState& state, BitcoinAccount& account, const std::string& own) {
+    using velkor::core::bitcoin::chain::Script;
+    using velkor::core::bitcoin::chain::Transaction;
+    const WorkerCreatorBtcBtc creator;
+    CoinSwap& swap = SwapOf(state);
+    nlohmann::json& chain = swap.GetBlockchainState().data;
+    const bool hasChild = JsonHasKey(chain, own, "fund-child-txid");
+    if (hasChild) {
+        // The recorded child first: sent again while the server does not have it (a crash before
+        // its broadcast), its earlier version taken back when the network kept that one, and
+        // forgotten when the change it spends went elsewhere.
+        const ConfirmationPoll poll = PollRecordedConfirmation(state, account, own, "fund-child", 1, true);
+        if (!poll.known || poll.status != ConfirmationPoll::Status::Waiting) {
+            return;
+        }
+    }
+    const int64_t since = std::max({GetJsonInt64(chain, own, "fund-send-timestamp-ms"),
+                                    GetJsonInt64(chain, own, "fund-child-send-timestamp-ms"),
+                                    GetJsonInt64(chain, own, "fund-bump-timestamp-ms")});
+    const int64_t now = SwapClock::NowMs();
+    const int64_t waitMs = int64_t(creator.GetTimings(state).btc_btc_fee_bump_after) * 1000;
+    if (since == 0 || std::llabs(now - since) < waitMs) {
+        return;
+    }
+    // One try per bump time, whatever comes of it.
+    SetJsonInt64(chain, own, "fund-bump-timestamp-ms", now);
+    const std::string fundTxid = GetJsonString(chain, own, "fund-txid");
+    const auto refuse = [&](const std::string& why) {
+        VLOG_WARN(velkor::log::Main) << "The fund transaction " << fundTxid << " cannot be lifted by a child: " << why;
+        Save(state);
+    };
+    const auto fund = Transaction::FromHex(GetJsonString(chain, own, "fund-tx-hex"));
+    const auto contractVout = creator.GetFundVout(state, false);
+    if (!fund || velkor::core::bitcoin::chain::HashToHex(fund->Txid()) != fundTxid || !contractVout ||
+        *contractVout >= fund->outputs.size() || !JsonHasKey(chain, own, "fund-fee") ||
+        !JsonHasKey(chain, own, "fund-change-path")) {
+        return refuse("it was recorded without its fee or change key");
+    }
+    const uint64_t fundFee = GetJsonUInt64(chain, own, "fund-fee");
+    const auto path = velkor::core::hdwallet::DerivationPath::FromString(GetJsonString(chain, own, "fund-change-path"));
+    const auto guard = account.FindSwapKeyDataGuard(path).get();
+    if (!guard || !guard->GetKeyData()) {
+        return refuse("its change key is not found");
+    }
+    const velkor::core::hdwallet::KeyData key = *guard->GetKeyData();
+    // The change is the output paying the change key, never the contract, whatever its place.
+    const Script changeScript = Script::PayToWitnessPublicKeyHash(key.public_key);
+    std::optional<uint32_t> changeVout;
+    for (uint32_t i = 0; i < fund->outputs.size(); ++i) {
+        if (i != *contractVout && fund->outputs[i].script == changeScript) {
+            changeVout = i;
+        }
+    }
+    if (!changeVout) {
+        return refuse("it has no change output");
+    }
+    const uint64_t changeValue = fund->outputs[*changeVout].value;
+    uint64_t oldChildFee = 0;
+    const std::string oldTxid = GetJsonString(chain, own, "fund-child-txid");
+    const std::string oldHex = GetJsonString(chain, own, "fund-child-tx-hex");
+    if (hasChild) {
+        const auto old = Transaction::FromHex(oldHex);
+        if (!old || old->outputs.size() != 1 || old->outputs[0].value > changeValue) {
+            return refuse("its recorded child is unreadable");
+        }
+        oldChildFee = changeValue - old->outputs[0].value;
+    }
+    const auto trial = SignFundChild(account, key, fundTxid, *changeVout, changeValue, 0);
+    if (!trial) {
+        return refuse("the child cannot be signed");
+    }
+    const uint64_t childVsize = trial->VirtualSize();
+    const uint64_t packageVsize = fund->VirtualSize() + childVsize;
+    const uint64_t rate = Low64(account.UpdateNetworkFee().get().value);
+    const uint64_t oldPackageFee = fundFee + oldChildFee;
+    // Half as much again over both, at least two units per virtual byte of both more, at least
+    // the network's rate for both; within the ceiling and what the change holds above dust.
+    uint64_t packageFee = std::max(oldPackageFee + std::max(oldPackageFee / 2, 2 * packageVsize),
+                                   velkor::core::accounts::CalculateTxFee(rate, packageVsize));
+    packageFee = std::min(packageFee, MaxFee(state, fund->outputs[*contractVout].value));
+    packageFee = std::min(packageFee, fundFee + changeValue - std::min(changeValue, BitcoinAccount::kDustLimit));
+    // Nodes take a child that replaces another only for more than that one paid, plus a relay fee
+    // for its own size; a first child below that rate lifts nothing worth a transaction.
+    if (packageFee < oldPackageFee + 2 * childVsize) {
+        return refuse("the fee ceiling or the change leaves no room for a higher fee");
+    }
+    const uint64_t childFee = packageFee - fundFee;
+    const auto child = SignFundChild(account, key, fundTxid, *changeVout, changeValue, childFee);
+    if (!child) {
+        return refuse("the child cannot be signed");
+    }
+    auto built = std::make_shared<velkor::core::transaction::BtcBuildResult>();
+    built->SetTransaction(*child).SetSignedTransaction(*child).SetSendTxFee(childFee).SetKeyDataGuards({guard});
+    nlohmann::json replaced = GetJsonValue(chain, own, "fund-child-replaced");
+    if (!replaced.is_array()) {
+        replaced = nlohmann::json::array();
+    }
+    if (hasChild) {
+        replaced.push_back({{"txid", oldTxid}, {"hex", oldHex}});
+        SetJsonValue(chain, own, "fund-child-replaced", replaced);
+    }
+    const SendOutcome outcome = SendRecorded(state, account, own, "fund-child", built);
+    // A refusal after which the server has it anyway (a broadcast that timed out) counts as sent.
+    if (outcome.sent || MarkSentIfKnown(state, account, own, "fund-child")) {
+        LogWithTxid(swap, SwapLog::kNotice,
+                    "The fund transaction waits unconfirmed: a child paying a higher fee was sent, txid: " +
+                        outcome.txid,
+                    outcome.txid);
+        Save(state);
+        return;
+    }
+    if (!hasChild) {
+        // It never went out (the server does not have it); the next try builds anew.
+        DropRecorded(state, own, "fund-child");
+        return;
+    }
+    // Refused (the old child may be mined already): the old one stays the recorded one.
+    replaced.erase(replaced.end() - 1);
+    SetJsonValue(chain, own, "fund-child-replaced", replaced);
+    SetJsonString(chain, own, "fund-child-txid", oldTxid);
+    SetJsonString(chain, own, "fund-child-tx-hex", oldHex);
     Save(state);
 }
 

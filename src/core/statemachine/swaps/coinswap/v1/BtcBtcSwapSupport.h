@@ -128,4 +128,17 @@ ConfirmationPoll PollRecordedConfirmation(IState& state, velkor::core::accounts:
 void BumpFeeIfStuck(IState& state, velkor::core::accounts::BitcoinAccount& account, const std::string& own,
                     const std::string& kind, const std::string& txName);
 
+// Lifts this side's fund transaction when it has waited unconfirmed for the wallet's bump time.
+// The fund cannot be replaced (the counterparty was told its id and output), so a child spends
+// the fund's own change output (never the contract output) back to the same change key, paying
+// a fee that lifts fund and child together to a higher rate: half as much again as they paid,
+// at least two units per virtual byte more, at least the network's rate, and for both together
+// no more than the fee ceiling of the amount. A child still unconfirmed after another bump time
+// is replaced by one paying more. Like every swap transaction the child is recorded
+// ("fund-child-txid", "fund-child-tx-hex") before it leaves and the replaced one is kept, so a
+// restart neither loses it nor sends a second one; a fund without a change output, or whose
+// change the ceiling leaves nothing to pay from, is left as it is (logged). Call it only while
+// the fund waits for its confirmations.
+void BumpFundIfStuck(IState& state, velkor::core::accounts::BitcoinAccount& account, const std::string& own);
+
 }  // namespace velkor::core::statemachine::swaps::coinswap::v1::btcbtc

@@ -7,6 +7,7 @@
 #include "core/bitcoin/chain/SegwitAddress.h"
 #include "core/bitcoin/electrum/TransactionVerbose.h"
 #include "core/coins/Coin.h"
+#include "core/hdwallet/KeyDataGuard.h"
 #include "core/orders/OrderAsset.h"
 #include "core/statemachine/swaps/coinswap/HandlerAccess.h"
 #include "core/statemachine/swaps/coinswap/StateContextHelper.h"
@@ -60,6 +61,18 @@ std::string ContractAddress(velkor::core::accounts::BitcoinAccount& account,
 uint256_t ToSmallestUnitsRounded(const velkor::core::coins::Coin& coin, const float100_t& wholeCoins) {
     const float100_t half = float100_t(1) / (float100_t(coin.coin_value.small_coins_in_coin) * 2);
     return coin.coin_value.ToSmallestUnits(wholeCoins + half);
+}
+
+// Records the fee of a built fund and the derivation path of its change key.
+void RecordChildMeans(nlohmann::json& chain, const std::string& own,
+                      const velkor::core::transaction::BtcBuildResult& built) {
+    if (built.GetSendTxFee()) {
+        SetJsonValue(chain, own, "fund-fee", static_cast<uint64_t>(*built.GetSendTxFee()));
+    }
+    const auto& guards = built.GetKeyDataGuards();
+    if (guards && !guards->empty() && guards->front() && guards->front()->GetKeyData()) {
+        SetJsonString(chain, own, "fund-change-path", guards->front()->GetKeyData()->path.ToString());
+    }
 }
 
 // The broadcast went out: record it, tell the user and wait for its confirmations.
@@ -151,6 +164,9 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxFundSend() const {
                 SetJsonString(swap.GetBlockchainState().data, own, "fund-address", address);
                 SetJsonString(swap.GetBlockchainState().data, own, "fund-script",
                               velkor::utils::ToHex(creator.GetHtlcScript(state, false).GetBytes()));
+                // What a child lifting this fund needs should it stay unconfirmed: its fee and the
+                // key of its change.
+                RecordChildMeans(swap.GetBlockchainState().data, own, *built);
                 const btcbtc::SendOutcome outcome = btcbtc::SendRecorded(state, *account, own, "fund", built);
                 if (outcome.sent) {
                     return FundSent(creator, state, own, outcome.txid, address);
@@ -191,6 +207,9 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxFundWaitConfirm() const {
                 return state.SetNextState("xxx-fund-error");
             }
             if (poll.status != btcbtc::ConfirmationPoll::Status::Confirmed) {
+                if (poll.known) {
+                    btcbtc::BumpFundIfStuck(state, *account, own);
+                }
                 return false;
             }
             const nlohmann::json& chain = swap.GetBlockchainState().data;

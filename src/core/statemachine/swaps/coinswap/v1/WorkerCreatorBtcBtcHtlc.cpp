@@ -334,17 +334,22 @@ WorkerCreatorBtcBtc::BuildResultPtr WorkerCreatorBtcBtc::BuildFundTransactionXxx
 
     uint64_t estimate = 0;
     for (int attempt = 0; attempt < kFundAttempts; ++attempt) {
-        // Walk the outputs in the account's order until they cover the amount and the estimate.
+        // Walk the outputs in the account's order until they cover the amount and the estimate,
+        // and where the wallet has them, a change that could pay a child all the fee the ceiling
+        // still allows: a fund left unconfirmed can be lifted only through its change, since the
+        // counterparty knows its id and output and it cannot be replaced. A wallet whose outputs
+        // fall short of that funds without the reserve.
         const uint64_t target = amount + estimate;
+        const uint64_t wanted = target + changeDust + (maxFee > estimate ? maxFee - estimate : 0);
         uint64_t sum = 0;
         velkor::core::bitcoin::UtxoData chosen;
         for (const auto& group : utxos) {
-            if (sum >= target) {
+            if (sum >= wanted) {
                 break;
             }
             velkor::core::bitcoin::KeyUtxos taken{group.key, {}};
             for (const auto& utxo : group.utxos) {
-                if (sum >= target) {
+                if (sum >= wanted) {
                     break;
                 }
                 sum += static_cast<uint64_t>(std::max<int64_t>(utxo.value, 0));
