@@ -20,6 +20,7 @@
 #include "core/coins/Coin.h"
 #include "core/coins/Coins.h"
 #include "core/hdwallet/KeyData.h"
+#include "core/hdwallet/HDWalletState.h"
 #include "core/hdwallet/KeyDataGuard.h"
 #include "core/orders/LimitOrder.h"
 #include "core/orvelle/OrvelleObserver.h"
@@ -720,6 +721,83 @@ TEST_P(BtcBtcHandlersChain, ARedeemOfAContractTheCounterpartyRefundedIsNotAwaite
             }
             EXPECT_EQ(bob_->swap->GetSwapLogs().size(), logs + 1);
             EXPECT_EQ(bob_->swap->GetSwapLogs().back().log, "Taker ORV contract is already spent");
+        }
+    }
+}
+
+// A swap in error mode, run through the machine's own error states. Where nothing is left to take
+// or to wait for (nothing funded, both contracts taken by the counterparty, the own refund
+// confirmed) it releases its swap keys (unlocked, their saved lock removed), ends marked
+// finished in error, and stays ended, sending nothing. A side whose funded contract is still its
+// own before its lock time holds on to everything.
+TEST_P(BtcBtcHandlersChain, ASwapEndedInErrorReleasesItsKeysAndStopsOnlyWhenNothingIsLeftToTake) {
+    struct Case {
+        const char* name;
+        json record;  // Alice's own section of the chain record
+        bool released;
+    };
+    const int64_t now = QDateTime::currentMSecsSinceEpoch();
+    const std::string txid(64, 'e');
+    const std::vector<Case> cases = {
+        {"nothing funded", json::object(), true},
+        {"both contracts taken", {{"fund-txid", txid}, {"fund-tx-confirmations", 1}, {"redeem-lost-timestamp-ms", now}}, true},
+        {"refund confirmed", {{"fund-txid", txid}, {"fund-tx-confirmations", 1}, {"refund-txid", txid}, {"refund-tx-confirmations", 1}}, true},
+        {"funded, lock ahead", {{"fund-txid", txid}, {"fund-tx-confirmations", 1}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A lock far beyond every pace the runs below pass.
+        MakeSwap(static_cast<uint32_t>(QDateTime::currentSecsSinceEpoch() + 1'000'000));
+        Side& alice = *alice_;
+        alice.swap->SetRole(core::swaps::coinswap::Role::Alice);
+        alice.Chain() = json{{"alice", c.record}};
+        ASSERT_TRUE(core::statemachine::swaps::coinswap::v1::Factory().BuildBtcBtcStates(alice.machine));
+        // The keys' data and paths, not their guards: a copy of a guard would hold the key itself.
+        const std::shared_ptr<core::hdwallet::KeyData> redeemKey = alice.swap->GetSwapKeys().redeem_key->GetKeyData();
+        const std::shared_ptr<core::hdwallet::KeyData> refundKey = alice.swap->GetSwapKeys().refund_key->GetKeyData();
+        const auto redeemPath = alice.swap->GetSwapKeys().htlc_redeem_path;
+        const auto refundPath = alice.swap->GetSwapKeys().htlc_refund_path;
+        const core::hdwallet::HDWalletState saved(wallet_->GetWallet().GetDatabaseSettings());
+        const std::string coinUid = account_->GetCoin()->coin_uid;
+        ASSERT_TRUE(saved.LoadState(coinUid, redeemPath));
+        ASSERT_TRUE(saved.LoadState(coinUid, refundPath));
+        ASSERT_TRUE(redeemKey->locked.load());
+        ASSERT_TRUE(refundKey->locked.load());
+
+        ASSERT_TRUE(alice.machine->SetCurrentState(alice.machine->GetState("set-error-state")));
+        std::vector<std::string> visited;
+        for (int step = 0; step < 12; ++step) {
+            visited.push_back(alice.machine->GetCurrentState()->GetName());
+            PassPaces();
+            OffThread([&] { return alice.machine->Process(); });
+        }
+        const std::vector<std::string> ending = {"set-error-state", "process-error-state", "swap-keys-free",
+                                                 "set-finished-state", "wait-send-messages", "end"};
+        EXPECT_TRUE(alice.swap->IsErrorMode());
+        // Nothing sent, nothing recorded.
+        EXPECT_EQ(alice.Chain(), json({{"alice", c.record}}));
+        if (c.released) {
+            EXPECT_EQ(std::vector<std::string>(visited.begin(), visited.begin() + 6), ending);
+            // Ended, it stays ended.
+            EXPECT_TRUE(std::all_of(visited.begin() + 5, visited.end(), [](const std::string& n) { return n == "end"; }));
+            EXPECT_TRUE(alice.swap->IsSwapFinished());
+            EXPECT_TRUE(alice.swap->IsStateMachineFinished());
+            EXPECT_EQ(alice.swap->GetSwapStatusText(), std::optional<std::string>("Error"));
+            EXPECT_FALSE(alice.swap->GetSwapKeys().redeem_key);
+            EXPECT_FALSE(alice.swap->GetSwapKeys().refund_key);
+            EXPECT_FALSE(redeemKey->locked.load());
+            EXPECT_FALSE(refundKey->locked.load());
+            EXPECT_FALSE(saved.LoadState(coinUid, redeemPath));
+            EXPECT_FALSE(saved.LoadState(coinUid, refundPath));
+        } else {
+            EXPECT_EQ(visited.back(), "process-error-state");
+            EXPECT_FALSE(alice.swap->IsSwapFinished());
+            EXPECT_FALSE(alice.swap->IsStateMachineFinished());
+            EXPECT_TRUE(alice.swap->GetSwapKeys().IsValid());
+            EXPECT_TRUE(redeemKey->locked.load());
+            EXPECT_TRUE(refundKey->locked.load());
+            EXPECT_TRUE(saved.LoadState(coinUid, redeemPath));
+            EXPECT_TRUE(saved.LoadState(coinUid, refundPath));
         }
     }
 }
