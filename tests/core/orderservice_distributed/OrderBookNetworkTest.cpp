@@ -601,7 +601,22 @@ TEST_F(OrderBookNetwork, ATradeIdIsTradedOnceEvenWhenAskedAgainAfterARestart) {
     EXPECT_EQ(kept->GetTrade()->GetAlphaAsset().current_amount, float100_t("0.5"));
     EXPECT_EQ(kept->GetTrade()->GetMakerOrder()->GetId(), sellId);
     // A new id for the same is traded: the refusal was the id's.
-    EXPECT_EQ(Ask(peer, a->Address(), MatchRequest(2004, MatchId(2), again, buy, "0.5", "0.005", me)), "confirmed");
+    const std::string second = MatchRequest(2004, MatchId(2), again, buy, "0.5", "0.005", me);
+    EXPECT_EQ(Ask(peer, a->Address(), second), "confirmed");
     EXPECT_EQ(a->Trades().size(), 1u);
+
+    // The wallet stops before its swap engine saved anything of that trade (a crash): the decision
+    // was in memory only. Replayed after the restart, the request names an order of the earlier
+    // run, which a restarted wallet never offers again under that id: refused, nothing traded.
+    stop(a);
+    nlohmann::json third;
+    start(a, Order(OrderOperation::Sell, "2", "0.005"), third);
+    if (HasFatalFailure()) {
+        return stop(a);
+    }
+    EXPECT_NE(third["data"]["id"], again["data"]["id"]);
+    EXPECT_EQ(Ask(peer, a->Address(), second), "rejected");
+    EXPECT_TRUE(a->Trades().empty());
+    EXPECT_EQ(a->OwnOrder(third["data"]["id"])->GetAlphaAsset().current_amount, float100_t(2));
     stop(a);
 }
