@@ -366,9 +366,8 @@ std::optional<velkor::core::bitcoin::chain::Transaction> SignFundChild(
     return tx;
 }
 
-}  // namespace
-
-void BumpFundIfStuck(IState& state, BitcoinAccount& account, const std::string& own) {
+// The body of BumpFundIfStuck; throws what the account's requests throw.
+void LiftFund(IState& state, BitcoinAccount& account, const std::string& own) {
     using velkor::core::bitcoin::chain::Script;
     using velkor::core::bitcoin::chain::Transaction;
     const WorkerCreatorBtcBtc creator;
@@ -490,6 +489,20 @@ void BumpFundIfStuck(IState& state, BitcoinAccount& account, const std::string& 
     SetJsonString(chain, own, "fund-child-txid", oldTxid);
     SetJsonString(chain, own, "fund-child-tx-hex", oldHex);
     Save(state);
+}
+
+}  // namespace
+
+void BumpFundIfStuck(IState& state, BitcoinAccount& account, const std::string& own) {
+    // A bump that fails (a server that does not answer, a key not found) leaves the fund as it is
+    // and the swap on its course: the next look tries again.
+    try {
+        LiftFund(state, account, own);
+    } catch (const std::exception& e) {
+        VLOG_WARN(velkor::log::Main) << "The fund transaction was not lifted: " << e.what();
+    } catch (...) {
+        VLOG_WARN(velkor::log::Main) << "The fund transaction was not lifted";
+    }
 }
 
 }  // namespace velkor::core::statemachine::swaps::coinswap::v1::btcbtc
