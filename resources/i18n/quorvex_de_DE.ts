@@ -263,6 +263,14 @@
         <source>Some orders with %1 were automatically deleted due to insufficient balance</source>
         <translation>Einige Orders mit %1 wurden wegen unzureichenden Guthabens automatisch gelöscht</translation>
     </message>
+    <message>
+        <source>The P2P network cannot be reached: too few of its nodes answer.
+Trading waits for the network; deposits, balances and settings can be used meanwhile.
+Check the internet connection and the bootstrap nodes (&quot;bootstrap-nodes&quot; in config.json).</source>
+        <translation>Das P2P-Netz ist nicht erreichbar: Zu wenige seiner Knoten antworten.
+Der Handel wartet auf das Netz; Einzahlungen, Guthaben und Einstellungen sind so lange nutzbar.
+Prüfen Sie die Internetverbindung und die Bootstrap-Knoten („bootstrap-nodes“ in config.json).</translation>
+    </message>
 </context>
 <context>
     <name>InitUIWidget</name>

@@ -263,6 +263,14 @@
         <source>Some orders with %1 were automatically deleted due to insufficient balance</source>
         <translation>Algunas órdenes con %1 se eliminaron automáticamente por saldo insuficiente</translation>
     </message>
+    <message>
+        <source>The P2P network cannot be reached: too few of its nodes answer.
+Trading waits for the network; deposits, balances and settings can be used meanwhile.
+Check the internet connection and the bootstrap nodes (&quot;bootstrap-nodes&quot; in config.json).</source>
+        <translation>No se puede llegar a la red P2P: responden muy pocos de sus nodos.
+El trading espera a la red; mientras tanto se pueden usar los depósitos, los saldos y la configuración.
+Revisá la conexión a internet y los nodos de arranque (&quot;bootstrap-nodes&quot; en config.json).</translation>
+    </message>
 </context>
 <context>
     <name>InitUIWidget</name>

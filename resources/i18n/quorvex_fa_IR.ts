@@ -263,6 +263,14 @@
         <source>Some orders with %1 were automatically deleted due to insufficient balance</source>
         <translation>برخی سفارش‌های %1 به دلیل موجودی ناکافی خودکار حذف شدند</translation>
     </message>
+    <message>
+        <source>The P2P network cannot be reached: too few of its nodes answer.
+Trading waits for the network; deposits, balances and settings can be used meanwhile.
+Check the internet connection and the bootstrap nodes (&quot;bootstrap-nodes&quot; in config.json).</source>
+        <translation>شبکه P2P در دسترس نیست: تعداد بسیار کمی از گره‌های آن پاسخ می‌دهند.
+معامله منتظر شبکه می‌ماند؛ در این مدت واریز، موجودی‌ها و تنظیمات قابل استفاده‌اند.
+اتصال اینترنت و گره‌های راه‌انداز (&quot;bootstrap-nodes&quot; در config.json) را بررسی کنید.</translation>
+    </message>
 </context>
 <context>
     <name>InitUIWidget</name>

@@ -263,6 +263,14 @@
         <source>Some orders with %1 were automatically deleted due to insufficient balance</source>
         <translation>残高不足のため %1 の注文の一部が自動的に削除されました</translation>
     </message>
+    <message>
+        <source>The P2P network cannot be reached: too few of its nodes answer.
+Trading waits for the network; deposits, balances and settings can be used meanwhile.
+Check the internet connection and the bootstrap nodes (&quot;bootstrap-nodes&quot; in config.json).</source>
+        <translation>P2Pネットワークに接続できません: 応答するノードが少なすぎます。
+取引はネットワークを待ちます。その間も入金、残高、設定は使えます。
+インターネット接続とブートストラップノード（config.json の &quot;bootstrap-nodes&quot;）を確認してください。</translation>
+    </message>
 </context>
 <context>
     <name>InitUIWidget</name>

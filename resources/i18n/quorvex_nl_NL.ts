@@ -263,6 +263,14 @@
         <source>Some orders with %1 were automatically deleted due to insufficient balance</source>
         <translation>Enkele orders met %1 zijn wegens onvoldoende saldo automatisch verwijderd</translation>
     </message>
+    <message>
+        <source>The P2P network cannot be reached: too few of its nodes answer.
+Trading waits for the network; deposits, balances and settings can be used meanwhile.
+Check the internet connection and the bootstrap nodes (&quot;bootstrap-nodes&quot; in config.json).</source>
+        <translation>Het P2P-netwerk is niet bereikbaar: te weinig van zijn knooppunten antwoorden.
+Handelen wacht op het netwerk; stortingen, saldi en instellingen zijn intussen te gebruiken.
+Controleer de internetverbinding en de bootstrap-knooppunten (&quot;bootstrap-nodes&quot; in config.json).</translation>
+    </message>
 </context>
 <context>
     <name>InitUIWidget</name>

@@ -263,6 +263,14 @@
         <source>Some orders with %1 were automatically deleted due to insufficient balance</source>
         <translation>Algumas ordens com %1 foram excluídas automaticamente por saldo insuficiente</translation>
     </message>
+    <message>
+        <source>The P2P network cannot be reached: too few of its nodes answer.
+Trading waits for the network; deposits, balances and settings can be used meanwhile.
+Check the internet connection and the bootstrap nodes (&quot;bootstrap-nodes&quot; in config.json).</source>
+        <translation>Não é possível alcançar a rede P2P: poucos dos seus nós respondem.
+A negociação aguarda a rede; enquanto isso, depósitos, saldos e configurações podem ser usados.
+Verifique a conexão com a internet e os nós de inicialização (&quot;bootstrap-nodes&quot; em config.json).</translation>
+    </message>
 </context>
 <context>
     <name>InitUIWidget</name>

@@ -263,6 +263,14 @@
         <source>Some orders with %1 were automatically deleted due to insufficient balance</source>
         <translation>Unele ordine cu %1 au fost șterse automat din cauza fondurilor insuficiente</translation>
     </message>
+    <message>
+        <source>The P2P network cannot be reached: too few of its nodes answer.
+Trading waits for the network; deposits, balances and settings can be used meanwhile.
+Check the internet connection and the bootstrap nodes (&quot;bootstrap-nodes&quot; in config.json).</source>
+        <translation>Rețeaua P2P nu poate fi accesată: prea puține dintre nodurile ei răspund.
+Tranzacționarea așteaptă rețeaua; între timp se pot folosi depunerile, soldurile și setările.
+Verificați conexiunea la internet și nodurile de pornire (&quot;bootstrap-nodes&quot; în config.json).</translation>
+    </message>
 </context>
 <context>
     <name>InitUIWidget</name>

@@ -263,6 +263,14 @@
         <source>Some orders with %1 were automatically deleted due to insufficient balance</source>
         <translation>Некоторые ордера с %1 автоматически удалены из-за недостатка средств</translation>
     </message>
+    <message>
+        <source>The P2P network cannot be reached: too few of its nodes answer.
+Trading waits for the network; deposits, balances and settings can be used meanwhile.
+Check the internet connection and the bootstrap nodes (&quot;bootstrap-nodes&quot; in config.json).</source>
+        <translation>Сеть P2P недоступна: отвечает слишком мало её узлов.
+Торговля ждёт сеть; тем временем можно пользоваться пополнением, балансами и настройками.
+Проверьте подключение к интернету и начальные узлы (&quot;bootstrap-nodes&quot; в config.json).</translation>
+    </message>
 </context>
 <context>
     <name>InitUIWidget</name>

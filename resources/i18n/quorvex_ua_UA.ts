@@ -263,6 +263,14 @@
         <source>Some orders with %1 were automatically deleted due to insufficient balance</source>
         <translation>Деякі ордери з %1 автоматично видалено через нестачу коштів</translation>
     </message>
+    <message>
+        <source>The P2P network cannot be reached: too few of its nodes answer.
+Trading waits for the network; deposits, balances and settings can be used meanwhile.
+Check the internet connection and the bootstrap nodes (&quot;bootstrap-nodes&quot; in config.json).</source>
+        <translation>Мережа P2P недоступна: відповідає надто мало її вузлів.
+Торгівля чекає на мережу; тим часом можна користуватися поповненням, балансами та налаштуваннями.
+Перевірте підключення до інтернету та початкові вузли (&quot;bootstrap-nodes&quot; у config.json).</translation>
+    </message>
 </context>
 <context>
     <name>InitUIWidget</name>

@@ -263,6 +263,14 @@
         <source>Some orders with %1 were automatically deleted due to insufficient balance</source>
         <translation>部分 %1 订单因余额不足已被自动删除</translation>
     </message>
+    <message>
+        <source>The P2P network cannot be reached: too few of its nodes answer.
+Trading waits for the network; deposits, balances and settings can be used meanwhile.
+Check the internet connection and the bootstrap nodes (&quot;bootstrap-nodes&quot; in config.json).</source>
+        <translation>无法连接 P2P 网络：应答的节点太少。
+交易将等待网络；在此期间可以使用充值、余额和设置。
+请检查互联网连接和引导节点（config.json 中的 &quot;bootstrap-nodes&quot;）。</translation>
+    </message>
 </context>
 <context>
     <name>InitUIWidget</name>

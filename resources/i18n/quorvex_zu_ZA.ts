@@ -263,6 +263,14 @@
         <source>Some orders with %1 were automatically deleted due to insufficient balance</source>
         <translation>Amanye ama-oda ane-%1 asuswe ngokuzenzakalelayo ngenxa yemali enganele</translation>
     </message>
+    <message>
+        <source>The P2P network cannot be reached: too few of its nodes answer.
+Trading waits for the network; deposits, balances and settings can be used meanwhile.
+Check the internet connection and the bootstrap nodes (&quot;bootstrap-nodes&quot; in config.json).</source>
+        <translation>Inethiwekhi ye-P2P ayifinyeleleki: mbalwa kakhulu ama-node ayo aphendulayo.
+Ukuhweba kulinda inethiwekhi; okwamanje ungasebenzisa amadiphozithi, amabhalansi nezilungiselelo.
+Hlola ukuxhumeka kwe-inthanethi nama-node okuqalisa (&quot;bootstrap-nodes&quot; ku-config.json).</translation>
+    </message>
 </context>
 <context>
     <name>InitUIWidget</name>

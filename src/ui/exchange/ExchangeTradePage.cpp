@@ -26,6 +26,7 @@
 #include "ui/models/OrderBookTableModel.h"
 #include "ui/models/OrdersTableModel.h"
 #include "ui/models/SwapsTableModel.h"
+#include "ui/overlays/LockScreen.h"
 #include "ui/swapfees/SwapFeeEstimator.h"
 #include "ui/widgets/InputLineEdit.h"
 #include "ui/widgets/StyleSheetFile.h"
@@ -43,6 +44,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTimer>
@@ -83,6 +85,8 @@ ExchangeTradePage::ExchangeTradePage(velkor::core::wallet::Wallet* wallet, Excha
       currency_market_info_timer(new QTimer(this)),
       auto_delete_orders_timer(new QTimer(this)),
       order_book_update_timer(new QTimer(this)),
+      relay_wait_overlay(new LockScreen(this)),
+      relay_wait_timer(new QTimer(this)),
       order_book_table_pool(std::make_shared<velkor::core::orders::OrderBookTablePool>()),
       buy_lot_sizes(std::make_unique<velkor::core::orders::LotSizes>()),
       sell_lot_sizes(std::make_unique<velkor::core::orders::LotSizes>()) {
@@ -254,6 +258,8 @@ void ExchangeTradePage::SetupTimers() {
     QTimer::singleShot(kAutoDeleteDelayMs, this, [this] { auto_delete_orders_timer->start(kAutoDeleteIntervalMs); });
     // Order events come in bursts (peers re-announcing their books, a reconnect replaying the
     // relay's history); the book is rebuilt at most once per 50 ms however many events come.
+    relay_wait_timer->setSingleShot(true);
+    connect(relay_wait_timer, &QTimer::timeout, this, &ExchangeTradePage::ShowRelayWaitText);
     order_book_update_timer->setSingleShot(true);
     order_book_update_timer->setInterval(kOrderBookRebuildMs);
     connect(order_book_update_timer, &QTimer::timeout, this, &ExchangeTradePage::UpdateOrderBook);
@@ -414,10 +420,10 @@ void ExchangeTradePage::OnPriceGroupLevelComboBoxChanged() {
 void ExchangeTradePage::ShowRelayStatus() {
     switch (wallet->GetP2PNetworkStatus()) {
         case P2PNetworkStatus::Disconnected:
-            Informer::Instance().ShowBusyOverlay(tr("Connecting to P2P mesh..."));
+            ShowRelayWait();
             break;
         case P2PNetworkStatus::Connected:
-            Informer::Instance().HideBusyOverlay();
+            HideRelayWait();
             Informer::Post(2, tr("Connected to P2P mesh"));
             if (!orders_restore_scheduled) {
                 orders_restore_scheduled = true;
@@ -444,6 +450,41 @@ void ExchangeTradePage::ShowRelayStatus() {
     }
 }
 
+void ExchangeTradePage::ShowRelayWait() {
+    if (relay_wait_overlay->isVisible()) {
+        return;
+    }
+    relay_wait_overlay->setGeometry(rect());
+    relay_wait_overlay->StartAnimation();
+    relay_wait_overlay->show();
+    relay_wait_overlay->raise();
+    relay_wait_timer->start(kRelayWaitExplainedAfterMs);
+    ShowRelayWaitText();
+}
+
+void ExchangeTradePage::HideRelayWait() {
+    relay_wait_timer->stop();
+    relay_wait_overlay->hide();
+    relay_wait_overlay->StopAnimation();
+}
+
+void ExchangeTradePage::ShowRelayWaitText() {
+    if (relay_wait_timer->isActive()) {
+        relay_wait_overlay->SetStatusText(tr("Connecting to P2P mesh..."));
+        return;
+    }
+    // The relay stays Disconnected while fewer peers than it needs answer; it keeps trying.
+    relay_wait_overlay->SetStatusText(
+        tr("The P2P network cannot be reached: too few of its nodes answer.\n"
+           "Trading waits for the network; deposits, balances and settings can be used meanwhile.\n"
+           "Check the internet connection and the bootstrap nodes (\"bootstrap-nodes\" in config.json)."));
+}
+
+void ExchangeTradePage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    relay_wait_overlay->setGeometry(rect());
+}
+
 bool ExchangeTradePage::event(QEvent* event) {
     const bool handled = QWidget::event(event);
     // A language change reaches the page before its children, and the children's own
@@ -465,6 +506,9 @@ void ExchangeTradePage::changeEvent(QEvent* event) {
         ui->input_widgets->RetranslateUi();
         ui->order_book_widget->RetranslateUi();
         ui->tables_widget->RetranslateUi();
+        if (relay_wait_overlay->isVisible()) {
+            ShowRelayWaitText();
+        }
         UpdatePairTexts();
     }
     QWidget::changeEvent(event);

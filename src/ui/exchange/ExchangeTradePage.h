@@ -26,6 +26,7 @@
 #include <vector>
 
 class ExchangePageWidget;
+class LockScreen;
 class QComboBox;
 class QLineEdit;
 class QTimer;
@@ -71,6 +72,8 @@ public:
 
     // The 16 display names the selector may list, in their order.
     static const std::vector<std::string>& PairList();
+    // How long the page waits for the relay before it says what is wrong.
+    static constexpr int kRelayWaitExplainedAfterMs = 20000;
 
     // `wallet` is not owned and outlives the page.
     ExchangeTradePage(velkor::core::wallet::Wallet* wallet, ExchangePageWidget* parent);
@@ -154,6 +157,7 @@ public Q_SLOTS:
 protected:
     bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // One form's widgets and state, so the buy and sell code is written once.
@@ -175,6 +179,12 @@ private:
     void UpdatePriceGroupLevelComboBox();
     void UpdateLotSizeComboBoxes();
     void ShowRelayStatus();
+    // The wait for the relay covers this page only (it alone needs the relay: the side bar,
+    // deposits and settings stay usable) and, once it has lasted kRelayWaitExplainedAfterMs, says
+    // what is wrong.
+    void ShowRelayWait();
+    void HideRelayWait();
+    void ShowRelayWaitText();
 
     // Forms.
     bool ValidateForm(const FormSide& side, std::optional<std::string>& error) const;
@@ -255,6 +265,8 @@ private:
     QTimer* currency_market_info_timer;
     QTimer* auto_delete_orders_timer;
     QTimer* order_book_update_timer;
+    LockScreen* relay_wait_overlay = nullptr;
+    QTimer* relay_wait_timer = nullptr;
     std::vector<CoinPtr> coins;
     std::map<std::string, std::pair<CoinPtr, CoinPtr>> pair_coins;
     std::vector<CurrencyPairPtr> currency_pairs;

@@ -1,0 +1,97 @@
+// The wait for the relay as the user meets it: it covers the trade page, which needs the relay,
+// and nothing else; after a while it says what is wrong. With VELKOR_SCREENSHOT_DIR set the window
+// is saved in English and in Persian for review.
+
+#include "app/languages/Languages.h"
+#include "core/p2p/P2PNetworkStatus.h"
+#include "ui/common/TestWallet.h"
+#include "ui/common/UiTestHelpers.h"
+#include "ui/exchange/ExchangeTradePage.h"
+#include "ui/main/MainWindow.h"
+#include "ui/overlays/LockScreen.h"
+#include "ui/sidebar/SideBar.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+using velkor::test::GrabForReview;
+using velkor::test::WaitUntil;
+
+namespace {
+
+// The widget a click at the centre of `target` reaches in `window`.
+QWidget* HitAtCentreOf(QWidget& window, QWidget& target) {
+    return window.childAt(target.mapTo(&window, target.rect().center()));
+}
+
+bool Within(QWidget* widget, QWidget* ancestor) {
+    return widget != nullptr && (widget == ancestor || ancestor->isAncestorOf(widget));
+}
+
+}  // namespace
+
+TEST(MainWindowRelayWait, CoversOnlyTheTradePageAndSaysWhatIsWrongAfterAWhile) {
+    for (const char* code : {"en_US", "fa_IR"}) {
+        SCOPED_TRACE(code);
+        ASSERT_TRUE(velkor::i18n::InstallTranslator(velkor::i18n::GetTranslator(), code));
+        velkor::test::TestWallet w;
+        w.Add("BTC");
+        MainWindow window(w.wallet.get());
+        Informer::Instance().Attach(&window);
+        window.installEventFilter(&Informer::Instance());
+        window.SetupInternalWidgets();
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+
+        // The relay has fewer peers than it needs, as the gateway reports it.
+        w.wallet->NetworkStatusChanged(P2PNetworkStatus::Disconnected);
+        QCoreApplication::processEvents();
+        auto* page = window.findChild<ExchangeTradePage*>();
+        ASSERT_NE(page, nullptr);
+        LockScreen* wait = nullptr;
+        for (LockScreen* overlay : window.findChildren<LockScreen*>()) {
+            if (overlay->parentWidget() == page) {
+                wait = overlay;
+            } else {
+                EXPECT_FALSE(overlay->isVisible()) << "an overlay over the whole window";
+            }
+        }
+        ASSERT_NE(wait, nullptr);
+        ASSERT_TRUE(wait->isVisible());
+        EXPECT_EQ(wait->geometry(), page->rect());
+        auto* status = wait->findChild<QLabel*>("statusLabel");
+        EXPECT_EQ(status->text(), QCoreApplication::translate("ExchangeTradePage", "Connecting to P2P mesh..."));
+        // The trade page's controls are under the wait; the side bar and the page buttons are not.
+        EXPECT_TRUE(Within(HitAtCentreOf(window, *window.findChild<QComboBox*>("currency_combo_box")), wait));
+        auto* bar = window.findChild<SideBar*>();
+        QPushButton* deposit = bar->findChild<QPushButton*>("qrcodeButton");
+        ASSERT_NE(deposit, nullptr);
+        EXPECT_EQ(HitAtCentreOf(window, *deposit), deposit);
+        auto* settingsButton = window.findChild<QPushButton*>("btnSettings");
+        EXPECT_EQ(HitAtCentreOf(window, *settingsButton), settingsButton);
+        QTest::mouseClick(settingsButton, Qt::LeftButton);
+        auto* languages = window.findChild<QComboBox*>("languageComboBox");
+        ASSERT_TRUE(languages->isVisible());
+        EXPECT_EQ(HitAtCentreOf(window, *languages), languages);
+        window.findChild<QPushButton*>("btnExchange")->click();
+
+        // A wait that lasts is explained in the user's words; the trade page stays covered.
+        ASSERT_TRUE(WaitUntil([&] { return status->text().contains("config.json"); },
+                              ExchangeTradePage::kRelayWaitExplainedAfterMs + 5000))
+            << status->text().toStdString();
+        EXPECT_NE(status->text(), QCoreApplication::translate("ExchangeTradePage", "Connecting to P2P mesh..."));
+        EXPECT_TRUE(wait->isVisible());
+        QTest::qWait(50);
+        GrabForReview(window, QStringLiteral("relay_wait_explained_%1").arg(code));
+
+        w.wallet->NetworkStatusChanged(P2PNetworkStatus::Connected);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(wait->isVisible());
+        Informer::Instance().Clear();
+    }
+    ASSERT_TRUE(velkor::i18n::InstallTranslator(velkor::i18n::GetTranslator(), "en_US"));
+}
