@@ -10,6 +10,7 @@
 #include "ui/common/TestWallet.h"
 #include "ui/common/UiTestHelpers.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/OpenedWindow.h"
 #include "ui/sidebar/CurWalletWidget.h"
 #include "ui/sidebar/SideBar.h"
 #include "ui/widgets/InputLineEdit.h"
@@ -81,11 +82,8 @@ TEST(MainWindowLanguages, EveryLanguageIsAppliedStoredAndShownWithoutCuttingANum
     velkor::test::TestWallet w;
     velkor::test::TestAccount* btc = w.Add("BTC");
     velkor::test::TestAccount* usdt = w.Add("USDT", true);
-    MainWindow window(w.wallet.get());
-    Informer::Instance().Attach(&window);
-    window.installEventFilter(&Informer::Instance());
-    window.SetupInternalWidgets();
-    window.show();
+    velkor::test::OpenedWindow opened(w.wallet.get());
+    MainWindow& window = opened.window;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     window.resize(window.minimumSize());
 
@@ -178,5 +176,4 @@ TEST(MainWindowLanguages, EveryLanguageIsAppliedStoredAndShownWithoutCuttingANum
         QCoreApplication::processEvents();
     }
     selector->setCurrentText(velkor::i18n::Languages.at("en_US").name);
-    Informer::Instance().Clear();
 }

@@ -8,6 +8,7 @@
 #include "ui/common/UiTestHelpers.h"
 #include "ui/exchange/ExchangeTradePage.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/OpenedWindow.h"
 #include "ui/overlays/LockScreen.h"
 #include "ui/sidebar/SideBar.h"
 
@@ -39,11 +40,8 @@ TEST(MainWindowRelayWait, CoversOnlyTheTradePageAndSaysWhatIsWrongAfterAWhile) {
         ASSERT_TRUE(velkor::i18n::InstallTranslator(velkor::i18n::GetTranslator(), code));
         velkor::test::TestWallet w;
         w.Add("BTC");
-        MainWindow window(w.wallet.get());
-        Informer::Instance().Attach(&window);
-        window.installEventFilter(&Informer::Instance());
-        window.SetupInternalWidgets();
-        window.show();
+        velkor::test::OpenedWindow opened(w.wallet.get());
+        MainWindow& window = opened.window;
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         QCoreApplication::processEvents();
 
@@ -91,7 +89,6 @@ TEST(MainWindowRelayWait, CoversOnlyTheTradePageAndSaysWhatIsWrongAfterAWhile) {
         w.wallet->NetworkStatusChanged(P2PNetworkStatus::Connected);
         QCoreApplication::processEvents();
         EXPECT_FALSE(wait->isVisible());
-        Informer::Instance().Clear();
     }
     ASSERT_TRUE(velkor::i18n::InstallTranslator(velkor::i18n::GetTranslator(), "en_US"));
 }
