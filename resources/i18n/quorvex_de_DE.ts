@@ -271,6 +271,10 @@ Check the internet connection and the bootstrap nodes (&quot;bootstrap-nodes&quo
 Der Handel wartet auf das Netz; Einzahlungen, Guthaben und Einstellungen sind so lange nutzbar.
 Prüfen Sie die Internetverbindung und die Bootstrap-Knoten („bootstrap-nodes“ in config.json).</translation>
     </message>
+    <message>
+        <source>The balance of %1 is not known yet</source>
+        <translation>Das Guthaben von %1 ist noch nicht bekannt</translation>
+    </message>
 </context>
 <context>
     <name>InitUIWidget</name>

@@ -271,6 +271,10 @@ Check the internet connection and the bootstrap nodes (&quot;bootstrap-nodes&quo
 Trading waits for the network; deposits, balances and settings can be used meanwhile.
 Check the internet connection and the bootstrap nodes (&quot;bootstrap-nodes&quot; in config.json).</translation>
     </message>
+    <message>
+        <source>The balance of %1 is not known yet</source>
+        <translation>The balance of %1 is not known yet</translation>
+    </message>
 </context>
 <context>
     <name>InitUIWidget</name>

@@ -271,6 +271,10 @@ Check the internet connection and the bootstrap nodes (&quot;bootstrap-nodes&quo
 El trading espera a la red; mientras tanto se pueden usar los depósitos, los saldos y la configuración.
 Revisá la conexión a internet y los nodos de arranque (&quot;bootstrap-nodes&quot; en config.json).</translation>
     </message>
+    <message>
+        <source>The balance of %1 is not known yet</source>
+        <translation>El saldo de %1 todavía no se conoce</translation>
+    </message>
 </context>
 <context>
     <name>InitUIWidget</name>

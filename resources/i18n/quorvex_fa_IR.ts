@@ -271,6 +271,10 @@ Check the internet connection and the bootstrap nodes (&quot;bootstrap-nodes&quo
 معامله منتظر شبکه می‌ماند؛ در این مدت واریز، موجودی‌ها و تنظیمات قابل استفاده‌اند.
 اتصال اینترنت و گره‌های راه‌انداز (&quot;bootstrap-nodes&quot; در config.json) را بررسی کنید.</translation>
     </message>
+    <message>
+        <source>The balance of %1 is not known yet</source>
+        <translation>موجودی %1 هنوز معلوم نیست</translation>
+    </message>
 </context>
 <context>
     <name>InitUIWidget</name>

@@ -271,6 +271,10 @@ Check the internet connection and the bootstrap nodes (&quot;bootstrap-nodes&quo
 取引はネットワークを待ちます。その間も入金、残高、設定は使えます。
 インターネット接続とブートストラップノード（config.json の &quot;bootstrap-nodes&quot;）を確認してください。</translation>
     </message>
+    <message>
+        <source>The balance of %1 is not known yet</source>
+        <translation>%1 の残高はまだわかりません</translation>
+    </message>
 </context>
 <context>
     <name>InitUIWidget</name>

@@ -271,6 +271,10 @@ Check the internet connection and the bootstrap nodes (&quot;bootstrap-nodes&quo
 Handelen wacht op het netwerk; stortingen, saldi en instellingen zijn intussen te gebruiken.
 Controleer de internetverbinding en de bootstrap-knooppunten (&quot;bootstrap-nodes&quot; in config.json).</translation>
     </message>
+    <message>
+        <source>The balance of %1 is not known yet</source>
+        <translation>Het saldo van %1 is nog niet bekend</translation>
+    </message>
 </context>
 <context>
     <name>InitUIWidget</name>

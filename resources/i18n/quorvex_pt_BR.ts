@@ -271,6 +271,10 @@ Check the internet connection and the bootstrap nodes (&quot;bootstrap-nodes&quo
 A negociação aguarda a rede; enquanto isso, depósitos, saldos e configurações podem ser usados.
 Verifique a conexão com a internet e os nós de inicialização (&quot;bootstrap-nodes&quot; em config.json).</translation>
     </message>
+    <message>
+        <source>The balance of %1 is not known yet</source>
+        <translation>O saldo de %1 ainda não é conhecido</translation>
+    </message>
 </context>
 <context>
     <name>InitUIWidget</name>

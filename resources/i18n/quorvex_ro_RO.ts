@@ -271,6 +271,10 @@ Check the internet connection and the bootstrap nodes (&quot;bootstrap-nodes&quo
 Tranzacționarea așteaptă rețeaua; între timp se pot folosi depunerile, soldurile și setările.
 Verificați conexiunea la internet și nodurile de pornire (&quot;bootstrap-nodes&quot; în config.json).</translation>
     </message>
+    <message>
+        <source>The balance of %1 is not known yet</source>
+        <translation>Soldul pentru %1 nu este încă cunoscut</translation>
+    </message>
 </context>
 <context>
     <name>InitUIWidget</name>

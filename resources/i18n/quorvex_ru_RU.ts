@@ -271,6 +271,10 @@ Check the internet connection and the bootstrap nodes (&quot;bootstrap-nodes&quo
 Торговля ждёт сеть; тем временем можно пользоваться пополнением, балансами и настройками.
 Проверьте подключение к интернету и начальные узлы (&quot;bootstrap-nodes&quot; в config.json).</translation>
     </message>
+    <message>
+        <source>The balance of %1 is not known yet</source>
+        <translation>Баланс %1 ещё не известен</translation>
+    </message>
 </context>
 <context>
     <name>InitUIWidget</name>

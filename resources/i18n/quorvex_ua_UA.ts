@@ -271,6 +271,10 @@ Check the internet connection and the bootstrap nodes (&quot;bootstrap-nodes&quo
 Торгівля чекає на мережу; тим часом можна користуватися поповненням, балансами та налаштуваннями.
 Перевірте підключення до інтернету та початкові вузли (&quot;bootstrap-nodes&quot; у config.json).</translation>
     </message>
+    <message>
+        <source>The balance of %1 is not known yet</source>
+        <translation>Баланс %1 ще не відомий</translation>
+    </message>
 </context>
 <context>
     <name>InitUIWidget</name>

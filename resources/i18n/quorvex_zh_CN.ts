@@ -271,6 +271,10 @@ Check the internet connection and the bootstrap nodes (&quot;bootstrap-nodes&quo
 交易将等待网络；在此期间可以使用充值、余额和设置。
 请检查互联网连接和引导节点（config.json 中的 &quot;bootstrap-nodes&quot;）。</translation>
     </message>
+    <message>
+        <source>The balance of %1 is not known yet</source>
+        <translation>%1 的余额尚未知晓</translation>
+    </message>
 </context>
 <context>
     <name>InitUIWidget</name>

@@ -271,6 +271,10 @@ Check the internet connection and the bootstrap nodes (&quot;bootstrap-nodes&quo
 Ukuhweba kulinda inethiwekhi; okwamanje ungasebenzisa amadiphozithi, amabhalansi nezilungiselelo.
 Hlola ukuxhumeka kwe-inthanethi nama-node okuqalisa (&quot;bootstrap-nodes&quot; ku-config.json).</translation>
     </message>
+    <message>
+        <source>The balance of %1 is not known yet</source>
+        <translation>Ibhalansi ye-%1 ayikaziwa okwamanje</translation>
+    </message>
 </context>
 <context>
     <name>InitUIWidget</name>

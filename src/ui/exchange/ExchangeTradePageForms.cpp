@@ -106,7 +106,9 @@ bool ExchangeTradePage::ValidateForm(const FormSide& side, std::optional<std::st
         return false;
     }
     if (!side.price->IsValid()) {
-        error = "invalid limit price value";
+        error = side.price->GetMode() == velkor::widgets::PriceWidget::Floating
+                    ? "no spot price yet: a floating price needs market data, a fixed one does not"
+                    : "invalid limit price value";
         return false;
     }
     const std::string amountText = side.amount->text().toStdString();
@@ -180,11 +182,14 @@ void ExchangeTradePage::UpdateForms() {
             side.total->clear();
         }
     }
-    std::optional<std::string> ignored;
-    forms_ui->buy_push_button->setEnabled(true);
-    forms_ui->sell_push_button->setEnabled(true);
-    forms_ui->buy_push_button->setEnabled(ValidateBuyForm(ignored));
-    forms_ui->sell_push_button->setEnabled(ValidateSellForm(ignored));
+    for (const FormSide& side : {BuySide(), SellSide()}) {
+        std::optional<std::string> error;
+        const bool valid = ValidateForm(side, error);
+        side.action->setEnabled(true);
+        side.action->setEnabled(valid);
+        // A disabled button takes no click that could say why: its tool tip does.
+        side.action->setToolTip(valid || !error ? QString() : QString::fromStdString(*error));
+    }
 }
 
 void ExchangeTradePage::ApplyPercentSelection(bool snap_to_lot) {
@@ -255,7 +260,11 @@ void ExchangeTradePage::UpdateMarketPrices() {
             }
             widget->SetSpotPriceText(text);
         } else {
-            widget->ClearLimitPrice();
+            // Only a price that followed the market goes with it; a price the user typed stays,
+            // whatever the market data does.
+            if (widget->property("use-market-price").toBool()) {
+                widget->ClearLimitPrice();
+            }
             widget->SetSpotPriceText("pending...");
         }
     }

@@ -378,6 +378,7 @@ bool ExchangeTradePage::CheckPlaceOrderAbility(const OrderPtr& order, std::optio
     }
     const auto balance = account->GetLastBalance();
     if (!balance) {
+        error = tr("The balance of %1 is not known yet").arg(QString::fromStdString(paying->code)).toStdString();
         return false;
     }
     // A native coin also pays the swap's own transactions.

@@ -275,3 +275,44 @@ TEST(ExchangeTradePage, OrdersTheBalanceNoLongerCoversAreWithdrawnSmallestFirst)
             << c.available;
     }
 }
+
+TEST(ExchangeTradePage, WithoutMarketDataALimitPriceCanBeTypedAndADisabledButtonSaysWhy) {
+    for (const char* code : {"en_US", "fa_IR"}) {
+        SCOPED_TRACE(code);
+        ASSERT_TRUE(velkor::i18n::InstallTranslator(velkor::i18n::GetTranslator(), code));
+        Page p;
+        p.w.window.show();
+        p.Select("XMR/BTC");
+        p.Fund(p.btc, 100000, "buy_available_balance_label", "0.00100000");
+        auto* price = p.Child<PriceWidget>("buy_price_edit");
+        auto* buy = p.Child<QPushButton>("buy_push_button");
+        ASSERT_EQ(price->GetSpotPriceText(), "pending...");  // no price feed
+        EXPECT_FALSE(buy->isEnabled());
+        EXPECT_EQ(buy->toolTip(), "invalid limit price value");
+
+        // Typed key by key, as a user does; every keystroke used to be erased.
+        auto* field = price->findChild<QLineEdit*>("limit_price_line_edit");
+        ASSERT_NE(field, nullptr);
+        QTest::keyClicks(field, "0.005");
+        EXPECT_EQ(price->GetLimitPriceText(), "0.005");
+        // A market-data round that brings no rate leaves the typed price alone.
+        p.page->OnCurrencyMarketInfoTimerTimeout();
+        QApplication::processEvents();
+        EXPECT_EQ(price->GetLimitPriceText(), "0.005");
+
+        EXPECT_FALSE(buy->isEnabled());
+        EXPECT_EQ(buy->toolTip(), "invalid amount value");
+        QTest::keyClicks(p.Child<InputLineEdit>("buy_amount_line_edit"), "0.2");
+        EXPECT_EQ(p.Child<InputLineEdit>("buy_total_line_edit")->text(), "0.001");
+        EXPECT_TRUE(buy->isEnabled());
+        EXPECT_TRUE(buy->toolTip().isEmpty());
+
+        // A floating price needs the spot price, and the button says so.
+        p.Child<PriceWidget>("sell_price_edit")->findChild<QPushButton*>("floatingButton")->click();
+        EXPECT_NE(p.Child<QPushButton>("sell_push_button")->toolTip().toStdString().find("no spot price yet"),
+                  std::string::npos);
+        QTest::qWait(50);
+        velkor::test::GrabForReview(p.w.window, QStringLiteral("trade-page-limit-price-without-market-data-%1").arg(code));
+    }
+    ASSERT_TRUE(velkor::i18n::InstallTranslator(velkor::i18n::GetTranslator(), "en_US"));
+}
