@@ -19,12 +19,17 @@
 
 #include <QDateTime>
 #include <QEvent>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
 #include <openssl/crypto.h>
+
+#include <optional>
+#include <thread>
+#include <type_traits>
 
 using velkor::core::bip::WordsWipe;
 using velkor::widgets::PasswordLineEdit;
@@ -65,6 +70,27 @@ public:
 private:
     std::string text_;
 };
+
+// Runs `work` (one that stretches a password: about half a second) on a thread of its own while
+// the window's busy overlay turns, and answers its result. The window keeps painting meanwhile;
+// the user's input waits until the work is done, as it did while the GUI thread did it.
+template <typename Work>
+std::invoke_result_t<Work&> OffTheGuiThread(Work work) {
+    const bool shown = Informer::Instance().ShowBusyOverlay(QString());
+    std::optional<std::invoke_result_t<Work&>> result;
+    QEventLoop loop;
+    std::thread worker([&] {
+        result.emplace(work());
+        // Queued, so a quit that comes before the loop runs is not lost.
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    worker.join();
+    if (shown) {
+        Informer::Instance().HideBusyOverlay();
+    }
+    return std::move(*result);
+}
 
 // Load errors after which a restore replaces the wallet file: the typed phrase is the authority
 // over a file its owner can no longer open.
@@ -382,13 +408,14 @@ void InitUIWidget::RestoreWallet(const std::string& password) {
     // A file moved aside by an interrupted re-creation still holds the client id that keys the
     // wallet's encrypted store rows: finish the re-creation rather than start a new wallet.
     bool replace = !existing && AppData::ReadClientUuid(id).has_value();
-    if (!existing && !replace && !AppData::Create(id, password, false)) {
+    if (!existing && !replace && !OffTheGuiThread([&] { return AppData::Create(id, password, false); })) {
         ReportRestoreError(QObject::tr("Failed to create wallet data file!"),
                            "Failed to create wallet data file!");
         return;
     }
     if (!replace) {
-        if (const auto [loaded, error] = AppData::Load(id, password); !loaded) {
+        if (const auto [loaded, error] = OffTheGuiThread([&] { return AppData::Load(id, password); });
+            !loaded) {
             // The valid phrase names this wallet, so its owner may set a new password: a user
             // who kept the phrase but lost the password must not be locked out.
             replace = existing && PhraseMayReplace(error);
@@ -401,7 +428,9 @@ void InitUIWidget::RestoreWallet(const std::string& password) {
         }
     }
     if (replace) {
-        if (const auto [recreated, error] = AppData::Recreate(id, password, walletWords); !recreated) {
+        if (const auto [recreated, error] =
+                OffTheGuiThread([&] { return AppData::Recreate(id, password, walletWords); });
+            !recreated) {
             ReportRestoreError(QObject::tr("Failed to create wallet data file!"),
                                "Failed to create wallet data file!");
             return;
@@ -454,12 +483,13 @@ void InitUIWidget::CreateWallet(const std::string& password) {
         ReportCreateError(lock.Refusal(), lock.RefusalLog());
         return;
     }
-    if (!AppData::Create(id, password, false)) {
+    if (!OffTheGuiThread([&] { return AppData::Create(id, password, false); })) {
         ReportCreateError(QObject::tr("Failed to create wallet data file!"),
                           "Failed to create wallet data file!");
         return;
     }
-    if (const auto [loaded, error] = AppData::Load(id, password); !loaded) {
+    if (const auto [loaded, error] = OffTheGuiThread([&] { return AppData::Load(id, password); });
+        !loaded) {
         ReportCreateError(QObject::tr("Failed to load wallet data: %1").arg(StoreErrorText(error)),
                           "Failed to load wallet data: " + error);
         return;
@@ -564,7 +594,8 @@ bool InitUIWidget::OpenWallet(const velkor::core::WalletId& id, const std::strin
         ReportOpenError(lock.Refusal(), lock.RefusalLog());
         return false;
     }
-    if (const auto [loaded, error] = AppData::Load(id, password); !loaded) {
+    if (const auto [loaded, error] = OffTheGuiThread([&] { return AppData::Load(id, password); });
+        !loaded) {
         ReportOpenError(QObject::tr("Failed to load wallet data: %1").arg(StoreErrorText(error)),
                         "Failed to load wallet data: " + error);
         return false;

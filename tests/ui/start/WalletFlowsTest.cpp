@@ -3,10 +3,12 @@
 #include "app/utils/FileSystem.h"
 #include "app/utils/Log.h"
 #include "core/appdata/AppData.h"
+#include "core/appdata/WalletFileCipher.h"
 #include "core/hdwallet/HDWallet.h"
 #include "core/identity/DatabaseSettings.h"
 #include "core/identity/WalletId.h"
 #include "ui/common/UiTestHelpers.h"
+#include "ui/overlays/LockScreen.h"
 #include "ui/overlays/MessageBoxDialog.h"
 #include "ui/start/InitUIWidget.h"
 #include "ui/start/LegacyMigration.h"
@@ -41,6 +43,7 @@
 
 using velkor::core::WalletId;
 using velkor::core::appdata::AppData;
+using velkor::core::appdata::WalletFileCipher;
 using velkor::widgets::PasswordLineEdit;
 
 namespace {
@@ -455,6 +458,37 @@ TEST(WalletFlows, OpeningTheLastWalletChecksItsPassword) {
     flow.Click("btnOpenWalletFromAsk");
     EXPECT_EQ(flow.unlocked->count(), 1);
     EXPECT_EQ(flow.hdWallet.GetMnemonic(), kKnownPhrase.toStdString());
+}
+
+TEST(WalletFlows, UnlockingStretchesThePasswordOnceOffTheGuiThreadUnderTheBusyOverlay) {
+    // A key that costs time to stretch, as a real one does (a tenth of the shipped cost).
+    const WalletFileCipher::KeyParameters fast = WalletFileCipher::WriteParameters();
+    WalletFileCipher::SetWriteParameters({2, uint64_t{32} << 20});
+    const WalletId id = MakeStoredWallet(kKnownPhrase, kKnownPhrase, "right password");
+    WalletFileCipher::SetWriteParameters(fast);
+    ASSERT_TRUE(AppData::SetLastWallet(id.uuid));
+
+    Flow flow;
+    flow.Type("editPasswordFromAsk", "right password");
+    auto* overlay = flow.widget->findChild<LockScreen*>();
+    ASSERT_NE(overlay, nullptr);
+    // Ticks of the GUI thread while the button's work runs, and whether the overlay showed.
+    int ticks = 0;
+    bool overlaid = false;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        ++ticks;
+        overlaid = overlaid || overlay->isVisible();
+    });
+    tick.start(5);
+    const uint64_t stretches = WalletFileCipher::StretchCount();
+    flow.Click("btnOpenWalletFromAsk");
+    tick.stop();
+    EXPECT_EQ(flow.unlocked->count(), 1);
+    EXPECT_EQ(WalletFileCipher::StretchCount(), stretches + 1);
+    EXPECT_GT(ticks, 2);
+    EXPECT_TRUE(overlaid);
+    EXPECT_FALSE(overlay->isVisible());
 }
 
 TEST(WalletFlows, AWalletWithoutAStoredPhraseDoesNotOpen) {
