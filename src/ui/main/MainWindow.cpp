@@ -24,18 +24,20 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::SetupInternalWidgets() {
-    side_bar_ = new SideBar(wallet_, this);
+    // Every widget is made with the parent it keeps: moving a built page under another parent
+    // applies all of its style sheets again, half of what building the window cost.
+    side_bar_ = new SideBar(wallet_, ui_->centralWidget);
     ui_->sideBarLayout->addWidget(side_bar_);
-    page_stack_ = new QStackedWidget(this);
+    page_stack_ = new QStackedWidget(ui_->contentWidget);
     ui_->contentWidget->layout()->addWidget(page_stack_);
-    exchange_page_ = new ExchangePageWidget(wallet_, this);
-    settings_page_ = new SettingsPageWidget(wallet_, this);
-    quick_swap_page_ = new QuickSwapPageWidget(wallet_, this);
+    exchange_page_ = new ExchangePageWidget(wallet_, page_stack_);
+    settings_page_ = new SettingsPageWidget(wallet_, page_stack_);
+    quick_swap_page_ = new QuickSwapPageWidget(wallet_, page_stack_);
     // A page whose area is not part of the program yet is an empty page, so its button shows
     // nothing rather than another page, and every page keeps its place in the stack.
     for (QWidget** page : {&exchange_page_, &history_page_, &settings_page_, &quick_swap_page_}) {
         if (*page == nullptr) {
-            *page = new QWidget(this);
+            *page = new QWidget(page_stack_);
         }
         page_stack_->addWidget(*page);
     }
