@@ -32,6 +32,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocale>
@@ -189,6 +190,7 @@ void Velkor::OnWalletUnlocked() {
     if (opening_ || wallet_ || !hd_wallet_->IsInitialised()) {
         return;
     }
+    unlock_clock_.start();
     // The wallet is named by the phrase stored in its document, which the start screen has just
     // loaded under the id of the HD wallet's phrase.
     std::vector<std::string> words = core::wallet::MnemonicWords(*hd_wallet_);
@@ -325,6 +327,8 @@ void Velkor::OnVelkorDatabaseUpdated(bool success) {
         return;
     }
     CreateWallet();
+    QElapsedTimer building;
+    building.start();
     Informer::Instance().Clear();
     start_screen_.reset();
     QGuiApplication::setQuitOnLastWindowClosed(true);
@@ -339,6 +343,11 @@ void Velkor::OnVelkorDatabaseUpdated(bool success) {
     main_window_->SetupInternalWidgets();
     main_window_->show();
     main_window_->raise();
+    // Once the events queued by the build have run, the window takes the user's input.
+    QTimer::singleShot(0, this, [this, built = building.elapsed()] {
+        VLOG_INFO(log::Main) << "Main window built in " << built << " ms, usable " << unlock_clock_.elapsed()
+                             << " ms after the unlock";
+    });
     WarnOfUnreadableSwaps();
 }
 

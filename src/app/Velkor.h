@@ -3,6 +3,7 @@
 #include "app/utils/ThreadPool.h"
 #include "common/NotificationType.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 
@@ -140,6 +141,8 @@ private:
     std::unique_ptr<InitUIWidget> start_screen_;
     // A wallet is being opened; a second unlock signal meanwhile is ignored.
     bool opening_ = false;
+    // Runs from the unlock to the main window taking input, for the log.
+    QElapsedTimer unlock_clock_;
 };
 
 }  // namespace velkor
