@@ -280,6 +280,8 @@ TEST(ExchangeTradePage, WithoutMarketDataALimitPriceCanBeTypedAndADisabledButton
     for (const char* code : {"en_US", "fa_IR"}) {
         SCOPED_TRACE(code);
         ASSERT_TRUE(velkor::i18n::InstallTranslator(velkor::i18n::GetTranslator(), code));
+        // The language change travels as posted events: it is over before the page is built.
+        QApplication::processEvents();
         Page p;
         p.w.window.show();
         p.Select("XMR/BTC");
