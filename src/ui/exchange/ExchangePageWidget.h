@@ -5,9 +5,12 @@
 
 #include <QWidget>
 
-class QPushButton;
 class QStackedWidget;
 class ExchangeTradePage;
+
+namespace Ui {
+class ExchangePageWidget;
+}
 
 namespace velkor::core::wallet {
 class Wallet;
@@ -30,8 +33,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    QPushButton* btnTrade = nullptr;
-    QWidget* exchangeContent = nullptr;
+    Ui::ExchangePageWidget* ui;
     int current_tab = 1;
     QStackedWidget* stack = nullptr;
     ExchangeTradePage* trade_page = nullptr;
