@@ -275,6 +275,22 @@ Prüfen Sie die Internetverbindung und die Bootstrap-Knoten („bootstrap-nodes�
         <source>The balance of %1 is not known yet</source>
         <translation>Das Guthaben von %1 ist noch nicht bekannt</translation>
     </message>
+    <message>
+        <source>the %1 server does not answer</source>
+        <translation>der %1-Server antwortet nicht</translation>
+    </message>
+    <message>
+        <source>the %1 server cannot be reached (%2)</source>
+        <translation>der %1-Server ist nicht erreichbar (%2)</translation>
+    </message>
+    <message>
+        <source>The network fee is still being estimated: try again in a moment</source>
+        <translation>Die Netzwerkgebühr wird noch geschätzt: versuchen Sie es gleich noch einmal</translation>
+    </message>
+    <message>
+        <source>The network fee is unknown: %1</source>
+        <translation>Die Netzwerkgebühr ist nicht bekannt: %1</translation>
+    </message>
 </context>
 <context>
     <name>InitUIWidget</name>
@@ -760,6 +776,22 @@ Vertrag: %8</translation>
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>offline</source>
+        <translation>offline</translation>
+    </message>
+    <message>
+        <source>The server of this account does not answer.</source>
+        <translation>Der Server dieses Kontos antwortet nicht.</translation>
+    </message>
+    <message>
+        <source>The server of this account cannot be reached: %1</source>
+        <translation>Der Server dieses Kontos ist nicht erreichbar: %1</translation>
+    </message>
+    <message>
+        <source>A balance shown is the last one known and may be out of date.</source>
+        <translation>Ein angezeigtes Guthaben ist das zuletzt bekannte und kann veraltet sein.</translation>
     </message>
 </context>
 <context>

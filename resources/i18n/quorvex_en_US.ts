@@ -275,6 +275,22 @@ Check the internet connection and the bootstrap nodes (&quot;bootstrap-nodes&quo
         <source>The balance of %1 is not known yet</source>
         <translation>The balance of %1 is not known yet</translation>
     </message>
+    <message>
+        <source>the %1 server does not answer</source>
+        <translation>the %1 server does not answer</translation>
+    </message>
+    <message>
+        <source>the %1 server cannot be reached (%2)</source>
+        <translation>the %1 server cannot be reached (%2)</translation>
+    </message>
+    <message>
+        <source>The network fee is still being estimated: try again in a moment</source>
+        <translation>The network fee is still being estimated: try again in a moment</translation>
+    </message>
+    <message>
+        <source>The network fee is unknown: %1</source>
+        <translation>The network fee is unknown: %1</translation>
+    </message>
 </context>
 <context>
     <name>InitUIWidget</name>
@@ -760,6 +776,22 @@ Contract: %8</translation>
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>offline</source>
+        <translation>offline</translation>
+    </message>
+    <message>
+        <source>The server of this account does not answer.</source>
+        <translation>The server of this account does not answer.</translation>
+    </message>
+    <message>
+        <source>The server of this account cannot be reached: %1</source>
+        <translation>The server of this account cannot be reached: %1</translation>
+    </message>
+    <message>
+        <source>A balance shown is the last one known and may be out of date.</source>
+        <translation>A balance shown is the last one known and may be out of date.</translation>
     </message>
 </context>
 <context>

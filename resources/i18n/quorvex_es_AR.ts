@@ -275,6 +275,22 @@ Revisá la conexión a internet y los nodos de arranque (&quot;bootstrap-nodes&q
         <source>The balance of %1 is not known yet</source>
         <translation>El saldo de %1 todavía no se conoce</translation>
     </message>
+    <message>
+        <source>the %1 server does not answer</source>
+        <translation>el servidor de %1 no responde</translation>
+    </message>
+    <message>
+        <source>the %1 server cannot be reached (%2)</source>
+        <translation>no se puede conectar con el servidor de %1 (%2)</translation>
+    </message>
+    <message>
+        <source>The network fee is still being estimated: try again in a moment</source>
+        <translation>La comisión de red todavía se está estimando: intentá de nuevo en un momento</translation>
+    </message>
+    <message>
+        <source>The network fee is unknown: %1</source>
+        <translation>La comisión de red es desconocida: %1</translation>
+    </message>
 </context>
 <context>
     <name>InitUIWidget</name>
@@ -760,6 +776,22 @@ Contrato: %8</translation>
     <message>
         <source>OK</source>
         <translation>ACEPTAR</translation>
+    </message>
+    <message>
+        <source>offline</source>
+        <translation>sin conexión</translation>
+    </message>
+    <message>
+        <source>The server of this account does not answer.</source>
+        <translation>El servidor de esta cuenta no responde.</translation>
+    </message>
+    <message>
+        <source>The server of this account cannot be reached: %1</source>
+        <translation>No se puede conectar con el servidor de esta cuenta: %1</translation>
+    </message>
+    <message>
+        <source>A balance shown is the last one known and may be out of date.</source>
+        <translation>El saldo mostrado es el último conocido y puede estar desactualizado.</translation>
     </message>
 </context>
 <context>

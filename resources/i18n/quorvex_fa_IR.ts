@@ -275,6 +275,22 @@ Check the internet connection and the bootstrap nodes (&quot;bootstrap-nodes&quo
         <source>The balance of %1 is not known yet</source>
         <translation>موجودی %1 هنوز معلوم نیست</translation>
     </message>
+    <message>
+        <source>the %1 server does not answer</source>
+        <translation>سرور %1 پاسخ نمی‌دهد</translation>
+    </message>
+    <message>
+        <source>the %1 server cannot be reached (%2)</source>
+        <translation>سرور %1 در دسترس نیست (%2)</translation>
+    </message>
+    <message>
+        <source>The network fee is still being estimated: try again in a moment</source>
+        <translation>کارمزد شبکه هنوز در حال برآورد است: لحظاتی دیگر دوباره تلاش کنید</translation>
+    </message>
+    <message>
+        <source>The network fee is unknown: %1</source>
+        <translation>کارمزد شبکه نامعلوم است: %1</translation>
+    </message>
 </context>
 <context>
     <name>InitUIWidget</name>
@@ -760,6 +776,22 @@ Contract: %8</source>
     <message>
         <source>OK</source>
         <translation>تأیید</translation>
+    </message>
+    <message>
+        <source>offline</source>
+        <translation>آفلاین</translation>
+    </message>
+    <message>
+        <source>The server of this account does not answer.</source>
+        <translation>سرور این حساب پاسخ نمی‌دهد.</translation>
+    </message>
+    <message>
+        <source>The server of this account cannot be reached: %1</source>
+        <translation>سرور این حساب در دسترس نیست: %1</translation>
+    </message>
+    <message>
+        <source>A balance shown is the last one known and may be out of date.</source>
+        <translation>موجودی نمایش‌داده‌شده آخرین موجودی شناخته‌شده است و ممکن است به‌روز نباشد.</translation>
     </message>
 </context>
 <context>

@@ -275,6 +275,22 @@ Check the internet connection and the bootstrap nodes (&quot;bootstrap-nodes&quo
         <source>The balance of %1 is not known yet</source>
         <translation>%1 の残高はまだわかりません</translation>
     </message>
+    <message>
+        <source>the %1 server does not answer</source>
+        <translation>%1 のサーバーが応答しません</translation>
+    </message>
+    <message>
+        <source>the %1 server cannot be reached (%2)</source>
+        <translation>%1 のサーバーに接続できません (%2)</translation>
+    </message>
+    <message>
+        <source>The network fee is still being estimated: try again in a moment</source>
+        <translation>ネットワーク手数料はまだ見積もり中です。しばらくしてからもう一度お試しください</translation>
+    </message>
+    <message>
+        <source>The network fee is unknown: %1</source>
+        <translation>ネットワーク手数料が不明です: %1</translation>
+    </message>
 </context>
 <context>
     <name>InitUIWidget</name>
@@ -760,6 +776,22 @@ Contract: %8</source>
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>offline</source>
+        <translation>オフライン</translation>
+    </message>
+    <message>
+        <source>The server of this account does not answer.</source>
+        <translation>このアカウントのサーバーが応答しません。</translation>
+    </message>
+    <message>
+        <source>The server of this account cannot be reached: %1</source>
+        <translation>このアカウントのサーバーに接続できません: %1</translation>
+    </message>
+    <message>
+        <source>A balance shown is the last one known and may be out of date.</source>
+        <translation>表示されている残高は最後に確認されたもので、最新ではない可能性があります。</translation>
     </message>
 </context>
 <context>

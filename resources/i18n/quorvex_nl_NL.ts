@@ -275,6 +275,22 @@ Controleer de internetverbinding en de bootstrap-knooppunten (&quot;bootstrap-no
         <source>The balance of %1 is not known yet</source>
         <translation>Het saldo van %1 is nog niet bekend</translation>
     </message>
+    <message>
+        <source>the %1 server does not answer</source>
+        <translation>de %1-server antwoordt niet</translation>
+    </message>
+    <message>
+        <source>the %1 server cannot be reached (%2)</source>
+        <translation>de %1-server is niet bereikbaar (%2)</translation>
+    </message>
+    <message>
+        <source>The network fee is still being estimated: try again in a moment</source>
+        <translation>De netwerkkosten worden nog geschat: probeer het zo dadelijk opnieuw</translation>
+    </message>
+    <message>
+        <source>The network fee is unknown: %1</source>
+        <translation>De netwerkkosten zijn onbekend: %1</translation>
+    </message>
 </context>
 <context>
     <name>InitUIWidget</name>
@@ -760,6 +776,22 @@ Contract: %8</translation>
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>offline</source>
+        <translation>offline</translation>
+    </message>
+    <message>
+        <source>The server of this account does not answer.</source>
+        <translation>De server van deze rekening antwoordt niet.</translation>
+    </message>
+    <message>
+        <source>The server of this account cannot be reached: %1</source>
+        <translation>De server van deze rekening is niet bereikbaar: %1</translation>
+    </message>
+    <message>
+        <source>A balance shown is the last one known and may be out of date.</source>
+        <translation>Een getoond saldo is het laatst bekende en kan verouderd zijn.</translation>
     </message>
 </context>
 <context>

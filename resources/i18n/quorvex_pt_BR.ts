@@ -275,6 +275,22 @@ Verifique a conexão com a internet e os nós de inicialização (&quot;bootstra
         <source>The balance of %1 is not known yet</source>
         <translation>O saldo de %1 ainda não é conhecido</translation>
     </message>
+    <message>
+        <source>the %1 server does not answer</source>
+        <translation>o servidor de %1 não responde</translation>
+    </message>
+    <message>
+        <source>the %1 server cannot be reached (%2)</source>
+        <translation>não é possível conectar ao servidor de %1 (%2)</translation>
+    </message>
+    <message>
+        <source>The network fee is still being estimated: try again in a moment</source>
+        <translation>A taxa de rede ainda está sendo estimada: tente novamente em instantes</translation>
+    </message>
+    <message>
+        <source>The network fee is unknown: %1</source>
+        <translation>A taxa de rede é desconhecida: %1</translation>
+    </message>
 </context>
 <context>
     <name>InitUIWidget</name>
@@ -760,6 +776,22 @@ Contrato: %8</translation>
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>offline</source>
+        <translation>offline</translation>
+    </message>
+    <message>
+        <source>The server of this account does not answer.</source>
+        <translation>O servidor desta conta não responde.</translation>
+    </message>
+    <message>
+        <source>The server of this account cannot be reached: %1</source>
+        <translation>Não é possível conectar ao servidor desta conta: %1</translation>
+    </message>
+    <message>
+        <source>A balance shown is the last one known and may be out of date.</source>
+        <translation>O saldo exibido é o último conhecido e pode estar desatualizado.</translation>
     </message>
 </context>
 <context>

@@ -275,6 +275,22 @@ Verificați conexiunea la internet și nodurile de pornire (&quot;bootstrap-node
         <source>The balance of %1 is not known yet</source>
         <translation>Soldul pentru %1 nu este încă cunoscut</translation>
     </message>
+    <message>
+        <source>the %1 server does not answer</source>
+        <translation>serverul %1 nu răspunde</translation>
+    </message>
+    <message>
+        <source>the %1 server cannot be reached (%2)</source>
+        <translation>serverul %1 nu poate fi contactat (%2)</translation>
+    </message>
+    <message>
+        <source>The network fee is still being estimated: try again in a moment</source>
+        <translation>Comisionul de rețea este încă în curs de estimare: încercați din nou peste câteva momente</translation>
+    </message>
+    <message>
+        <source>The network fee is unknown: %1</source>
+        <translation>Comisionul de rețea este necunoscut: %1</translation>
+    </message>
 </context>
 <context>
     <name>InitUIWidget</name>
@@ -760,6 +776,22 @@ Contract: %8</translation>
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>offline</source>
+        <translation>deconectat</translation>
+    </message>
+    <message>
+        <source>The server of this account does not answer.</source>
+        <translation>Serverul acestui cont nu răspunde.</translation>
+    </message>
+    <message>
+        <source>The server of this account cannot be reached: %1</source>
+        <translation>Serverul acestui cont nu poate fi contactat: %1</translation>
+    </message>
+    <message>
+        <source>A balance shown is the last one known and may be out of date.</source>
+        <translation>Soldul afișat este ultimul cunoscut și poate fi depășit.</translation>
     </message>
 </context>
 <context>

@@ -275,6 +275,22 @@ Check the internet connection and the bootstrap nodes (&quot;bootstrap-nodes&quo
         <source>The balance of %1 is not known yet</source>
         <translation>Баланс %1 ещё не известен</translation>
     </message>
+    <message>
+        <source>the %1 server does not answer</source>
+        <translation>сервер %1 не отвечает</translation>
+    </message>
+    <message>
+        <source>the %1 server cannot be reached (%2)</source>
+        <translation>сервер %1 недоступен (%2)</translation>
+    </message>
+    <message>
+        <source>The network fee is still being estimated: try again in a moment</source>
+        <translation>Комиссия сети ещё рассчитывается: повторите попытку чуть позже</translation>
+    </message>
+    <message>
+        <source>The network fee is unknown: %1</source>
+        <translation>Комиссия сети неизвестна: %1</translation>
+    </message>
 </context>
 <context>
     <name>InitUIWidget</name>
@@ -760,6 +776,22 @@ ID сети: %6
     <message>
         <source>OK</source>
         <translation>ОК</translation>
+    </message>
+    <message>
+        <source>offline</source>
+        <translation>нет связи</translation>
+    </message>
+    <message>
+        <source>The server of this account does not answer.</source>
+        <translation>Сервер этого счёта не отвечает.</translation>
+    </message>
+    <message>
+        <source>The server of this account cannot be reached: %1</source>
+        <translation>Сервер этого счёта недоступен: %1</translation>
+    </message>
+    <message>
+        <source>A balance shown is the last one known and may be out of date.</source>
+        <translation>Показанный баланс — последний известный и может быть устаревшим.</translation>
     </message>
 </context>
 <context>

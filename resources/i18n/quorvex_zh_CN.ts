@@ -275,6 +275,22 @@ Check the internet connection and the bootstrap nodes (&quot;bootstrap-nodes&quo
         <source>The balance of %1 is not known yet</source>
         <translation>%1 的余额尚未知晓</translation>
     </message>
+    <message>
+        <source>the %1 server does not answer</source>
+        <translation>%1 服务器没有响应</translation>
+    </message>
+    <message>
+        <source>the %1 server cannot be reached (%2)</source>
+        <translation>无法连接 %1 服务器（%2）</translation>
+    </message>
+    <message>
+        <source>The network fee is still being estimated: try again in a moment</source>
+        <translation>网络手续费仍在估算中：请稍后再试</translation>
+    </message>
+    <message>
+        <source>The network fee is unknown: %1</source>
+        <translation>网络手续费未知：%1</translation>
+    </message>
 </context>
 <context>
     <name>InitUIWidget</name>
@@ -760,6 +776,22 @@ Contract: %8</source>
     <message>
         <source>OK</source>
         <translation>确定</translation>
+    </message>
+    <message>
+        <source>offline</source>
+        <translation>离线</translation>
+    </message>
+    <message>
+        <source>The server of this account does not answer.</source>
+        <translation>此账户的服务器没有响应。</translation>
+    </message>
+    <message>
+        <source>The server of this account cannot be reached: %1</source>
+        <translation>无法连接此账户的服务器：%1</translation>
+    </message>
+    <message>
+        <source>A balance shown is the last one known and may be out of date.</source>
+        <translation>显示的余额是最后已知的余额，可能已过时。</translation>
     </message>
 </context>
 <context>

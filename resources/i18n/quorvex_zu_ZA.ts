@@ -275,6 +275,22 @@ Hlola ukuxhumeka kwe-inthanethi nama-node okuqalisa (&quot;bootstrap-nodes&quot;
         <source>The balance of %1 is not known yet</source>
         <translation>Ibhalansi ye-%1 ayikaziwa okwamanje</translation>
     </message>
+    <message>
+        <source>the %1 server does not answer</source>
+        <translation>iseva ye-%1 ayiphenduli</translation>
+    </message>
+    <message>
+        <source>the %1 server cannot be reached (%2)</source>
+        <translation>iseva ye-%1 ayifinyeleleki (%2)</translation>
+    </message>
+    <message>
+        <source>The network fee is still being estimated: try again in a moment</source>
+        <translation>Imali yenethiwekhi isalinganiselwa: zama futhi ngemuva kwesikhashana</translation>
+    </message>
+    <message>
+        <source>The network fee is unknown: %1</source>
+        <translation>Imali yenethiwekhi ayaziwa: %1</translation>
+    </message>
 </context>
 <context>
     <name>InitUIWidget</name>
@@ -760,6 +776,22 @@ Inkontileka: %8</translation>
     <message>
         <source>OK</source>
         <translation>KULUNGILE</translation>
+    </message>
+    <message>
+        <source>offline</source>
+        <translation>akuxhunyiwe</translation>
+    </message>
+    <message>
+        <source>The server of this account does not answer.</source>
+        <translation>Iseva yale akhawunti ayiphenduli.</translation>
+    </message>
+    <message>
+        <source>The server of this account cannot be reached: %1</source>
+        <translation>Iseva yale akhawunti ayifinyeleleki: %1</translation>
+    </message>
+    <message>
+        <source>A balance shown is the last one known and may be out of date.</source>
+        <translation>Ibhalansi eboniswayo yileyo eyaziwa okokugcina futhi ingase ingabi yintsha.</translation>
     </message>
 </context>
 <context>
