@@ -451,7 +451,8 @@ void ExchangeTradePage::ShowRelayStatus() {
 }
 
 void ExchangeTradePage::ShowRelayWait() {
-    if (relay_wait_overlay->isVisible()) {
+    // Shown already, also while another page hides this one.
+    if (!relay_wait_overlay->isHidden()) {
         return;
     }
     relay_wait_overlay->setGeometry(rect());
@@ -506,7 +507,7 @@ void ExchangeTradePage::changeEvent(QEvent* event) {
         ui->input_widgets->RetranslateUi();
         ui->order_book_widget->RetranslateUi();
         ui->tables_widget->RetranslateUi();
-        if (relay_wait_overlay->isVisible()) {
+        if (!relay_wait_overlay->isHidden()) {
             ShowRelayWaitText();
         }
         UpdatePairTexts();

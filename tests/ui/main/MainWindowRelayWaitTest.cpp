@@ -86,6 +86,15 @@ TEST(MainWindowRelayWait, CoversOnlyTheTradePageAndSaysWhatIsWrongAfterAWhile) {
         QTest::qWait(50);
         GrabForReview(window, QStringLiteral("relay_wait_explained_%1").arg(code));
 
+        // A language chosen while another page hides the trade page reaches the wait's text too.
+        window.findChild<QPushButton*>("btnSettings")->click();
+        ASSERT_TRUE(velkor::i18n::InstallTranslator(velkor::i18n::GetTranslator(), "de_DE"));
+        QCoreApplication::processEvents();
+        window.findChild<QPushButton*>("btnExchange")->click();
+        EXPECT_TRUE(status->text().startsWith("Das P2P-Netz")) << status->text().toStdString();
+        ASSERT_TRUE(velkor::i18n::InstallTranslator(velkor::i18n::GetTranslator(), code));
+        QCoreApplication::processEvents();
+
         w.wallet->NetworkStatusChanged(P2PNetworkStatus::Connected);
         QCoreApplication::processEvents();
         EXPECT_FALSE(wait->isVisible());
