@@ -69,6 +69,7 @@ Wallet::Wallet(const WalletId& walletId, const database::DatabaseSettings& setti
       hd_wallet_(hdWallet),
       configurator_(configurator),
       blockchain_settings_(std::make_unique<nlohmann::json>()) {
+    InstallConversion([](Wallet* wallet) -> IWalletContext* { return wallet; });
     trades::RegisterTradeMetaTypes();
     qRegisterMetaType<velkor::common::NotificationType>("velkor::common::NotificationType");
     coins_ = std::make_shared<coins::Coins>(true);

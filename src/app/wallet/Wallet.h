@@ -9,6 +9,7 @@
 #include "app/utils/ThreadPool.h"
 #include "app/wallet/WalletServices.h"
 #include "common/NotificationType.h"
+#include "core/IWalletContext.h"
 #include "core/identity/DatabaseSettings.h"
 #include "core/identity/WalletId.h"
 #include "core/p2p/IP2PNetworkStatusListener.h"
@@ -80,7 +81,7 @@ namespace velkor::core::wallet {
 
 class P2PGatewayProxy;
 
-class Wallet : public QObject, public IP2PNetworkStatusListener {
+class Wallet : public QObject, public IP2PNetworkStatusListener, public IWalletContext {
     Q_OBJECT
 
 public:
@@ -106,28 +107,28 @@ public:
     void StopServices();
 
     // A new store object for the wallet's database, for one piece of work on any thread.
-    std::shared_ptr<database::IVelkorDatabase> GetDatabase() const;
+    std::shared_ptr<database::IVelkorDatabase> GetDatabase() const override;
     // The client UUID of the wallet's document in braces; empty (logged) when the document has
     // none and none can be saved.
-    QString GetClientUuid() const;
+    QString GetClientUuid() const override;
 
-    const WalletId& GetWalletId() const { return wallet_id_; }
-    const database::DatabaseSettings& GetDatabaseSettings() const { return settings_; }
+    const WalletId& GetWalletId() const override { return wallet_id_; }
+    const database::DatabaseSettings& GetDatabaseSettings() const override { return settings_; }
     QNetworkAccessManager* GetNetworkAccessManager() const { return network_; }
     hdwallet::HDWalletWrapper* GetHDWalletWrapper() const { return hd_wallet_; }
-    config::IConfigurator* GetConfigurator() const { return configurator_; }
+    config::IConfigurator* GetConfigurator() const override { return configurator_; }
     // True unless the configuration's "net-type" is something other than "testnet".
-    bool IsTestnet() const { return testnet_; }
+    bool IsTestnet() const override { return testnet_; }
     // The pool the accounts run their operations on.
-    thread_pool& GetThreadPool() { return pool_; }
+    thread_pool& GetThreadPool() override { return pool_; }
     const std::vector<std::shared_ptr<CoinEntry>>& GetCoinEntries() const { return coin_entries_; }
     // The key holder of `coin` (a token's is its chain coin's); null when there is none.
     std::shared_ptr<CoinEntry> FindCoinEntry(const coins::Coin& coin) const;
-    const std::shared_ptr<coins::Coins>& GetCoins() const { return coins_; }
+    const std::shared_ptr<coins::Coins>& GetCoins() const override { return coins_; }
     const std::shared_ptr<assets::Assets>& GetAssets() const { return assets_; }
     const std::shared_ptr<currencies::CurrencyPairs>& GetCurrencyPairs() const { return pairs_; }
     // The wallet's "blockchain-settings.json"; null JSON when it could not be read.
-    const nlohmann::json& GetBlockchainSettings() const { return *blockchain_settings_; }
+    const nlohmann::json& GetBlockchainSettings() const override { return *blockchain_settings_; }
     // The order service; null until the wallet has one.
     orderservice::IOrderServiceClient* GetOrderService() const { return order_service_.get(); }
     // Takes `service` as the order service of a wallet built without the relay (its node then runs
@@ -147,7 +148,7 @@ public:
     updater::Updater* GetUpdater() const { return updater_.get(); }
     // The relay transport every service uses (the proxy over the Waku gateway); null when the
     // configuration has no network type.
-    IP2PGateway* GetP2PGateway() const;
+    IP2PGateway* GetP2PGateway() const override;
     // The relay status last reported; Initial until the relay reports.
     P2PNetworkStatus GetP2PNetworkStatus() const { return relay_status_.load(); }
     // Stores the relay status and announces it with P2pConnectionStatusChanged; called on the
@@ -156,9 +157,9 @@ public:
     // The services in their start and stop order.
     WalletServices& GetServices() { return services_; }
     // The accounts, one per coin, in creation order; owned by the Wallet.
-    const std::vector<accounts::IAccount*>& GetAccounts() const { return accounts_; }
+    const std::vector<accounts::IAccount*>& GetAccounts() const override { return accounts_; }
     // The first account whose coin uid is `coinUid`; null when there is none.
-    accounts::IAccount* FindAccount(const std::string& coinUid) const;
+    accounts::IAccount* FindAccount(const std::string& coinUid) const override;
     // The observer of the Ethereum-chain network with the coin's network name; null when the
     // configuration names no network type.
     ethereum::EthereumObserver* FindEthereumObserver(const coins::Coin& coin) const;

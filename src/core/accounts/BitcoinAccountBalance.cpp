@@ -8,8 +8,8 @@
 #include "app/utils/Log.h"
 #include "app/utils/ThreadPool.h"
 #include "app/utils/ValueCache.h"
-#include "app/wallet/Wallet.h"
 #include "core/Error.h"
+#include "core/IWalletContext.h"
 #include "core/accounts/AddressHistoryBuilder.h"
 #include "core/bitcoin/chain/Script.h"
 #include "core/bitcoin/chain/SegwitAddress.h"
@@ -25,6 +25,7 @@
 #include "core/bitcoin/observer/BitcoinObserver.h"
 #include "core/coins/Coin.h"
 #include "core/database/IVelkorDatabase.h"
+#include "core/identity/WalletId.h"
 
 #include <QByteArray>
 
@@ -133,7 +134,7 @@ bool SameHistory(const std::vector<BtcTransactionHistoryElement>& a,
 
 std::pair<bool, Balance> BitcoinAccount::GetBalance(const KeyData& key, bool force) {
     RequireConnected();
-    const auto database = wallet->GetDatabase();
+    const auto database = WalletContext()->GetDatabase();
     if (!database) {
         VLOG_ERROR(kDatabase) << "Failed to get an instance of the database class";
         throw std::runtime_error("Failed to get an instance of the database class");
@@ -214,14 +215,14 @@ std::future<Balance> BitcoinAccount::UpdateBalance() {
             UpdateAddress();
         }
         // Cached first, so that a listener that reads the last balance on the signal sees this one.
-        utils::ValueCache::Set(wallet->GetWalletId().text, QVariant::fromValue(total), ValueCacheKey("Balance"));
+        utils::ValueCache::Set(WalletContext()->GetWalletId().text, QVariant::fromValue(total), ValueCacheKey("Balance"));
         Q_EMIT BalanceUpdated(total);
         return total;
     });
 }
 
 std::optional<Balance> BitcoinAccount::GetLastBalance() const {
-    const QVariant value = utils::ValueCache::Get(wallet->GetWalletId().text, ValueCacheKey("Balance"));
+    const QVariant value = utils::ValueCache::Get(WalletContext()->GetWalletId().text, ValueCacheKey("Balance"));
     if (!value.isValid() || !value.canConvert<Balance>()) {
         return std::nullopt;
     }
@@ -229,7 +230,7 @@ std::optional<Balance> BitcoinAccount::GetLastBalance() const {
 }
 
 std::optional<FeeInfo> BitcoinAccount::GetLastNetworkFee() const {
-    const QVariant value = utils::ValueCache::Get(wallet->GetWalletId().text, ValueCacheKey("NetworkFee"));
+    const QVariant value = utils::ValueCache::Get(WalletContext()->GetWalletId().text, ValueCacheKey("NetworkFee"));
     if (!value.isValid() || !value.canConvert<FeeInfo>()) {
         return std::nullopt;
     }
@@ -238,7 +239,7 @@ std::optional<FeeInfo> BitcoinAccount::GetLastNetworkFee() const {
 
 std::vector<KeyUtxos> BitcoinAccount::GetUTXOs(const KeyData& key, bool force) {
     RequireConnected();
-    const auto database = wallet->GetDatabase();
+    const auto database = WalletContext()->GetDatabase();
     if (!database) {
         VLOG_ERROR(kDatabase) << "Failed to get an instance of the database class";
         throw std::runtime_error("Failed to get an instance of the database class");
@@ -312,7 +313,7 @@ TransactionVerbose BitcoinAccount::FetchTransactionVerbose(const std::string& tx
 std::map<std::string, TransactionVerbose> BitcoinAccount::FetchTransactionsVerbose(
     const std::vector<std::string>& txHashes, bool preferStored) {
     std::map<std::string, TransactionVerbose> result;
-    const auto database = wallet->GetDatabase();
+    const auto database = WalletContext()->GetDatabase();
     std::vector<std::string> fetch;
     std::vector<std::promise<TransactionVerbose>> promises;
     std::vector<std::pair<std::string, std::shared_future<TransactionVerbose>>> others;
@@ -380,7 +381,7 @@ std::map<std::string, TransactionVerbose> BitcoinAccount::FetchTransactionsVerbo
 FeeInfo BitcoinAccount::PublishNetworkFee(const FeeInfo& fee, const char* code) {
     VLOG_VERBOSE(kAccounts) << "Estimate fee: " << fee.ToString() << " " << code;
     Q_EMIT NetworkFeeUpdated(fee);
-    utils::ValueCache::Set(wallet->GetWalletId().text, QVariant::fromValue(fee), ValueCacheKey("NetworkFee"));
+    utils::ValueCache::Set(WalletContext()->GetWalletId().text, QVariant::fromValue(fee), ValueCacheKey("NetworkFee"));
     return fee;
 }
 
@@ -422,7 +423,7 @@ std::future<FeeInfo> BitcoinAccount::UpdateNetworkFee() {
 void BitcoinAccount::UpdateHistoryTxVerbose(const std::vector<std::string>& txHashes,
                                             const std::map<std::string, std::string>& ownScripts,
                                             AddressHistoryBuilder& builder) {
-    const auto database = wallet->GetDatabase();
+    const auto database = WalletContext()->GetDatabase();
     if (!database) {
         VLOG_ERROR(kDatabase) << "Failed to get an instance of the database class";
         return;
@@ -514,7 +515,7 @@ std::future<AddressHistory> BitcoinAccount::UpdateHistory() {
                                addresses.back());
         }
         AddressHistory result;
-        const auto database = wallet->GetDatabase();
+        const auto database = WalletContext()->GetDatabase();
         if (!database) {
             VLOG_ERROR(kDatabase) << "Error creating database instance";
             completed = true;
@@ -584,7 +585,7 @@ void BitcoinAccount::RescanBlockchain() {
         }
         Q_EMIT ScanningBlockchainStateChanged(true);
         try {
-            const auto database = wallet->GetDatabase();
+            const auto database = WalletContext()->GetDatabase();
             if (!database) {
                 VLOG_ERROR(kDatabase) << "Error creating database instance";
             } else {

@@ -6,8 +6,8 @@
 #include "app/utils/Log.h"
 #include "app/utils/ThreadPool.h"
 #include "app/utils/WalletRunState.h"
-#include "app/wallet/Wallet.h"
 #include "core/Error.h"
+#include "core/IWalletContext.h"
 #include "core/bitcoin/chain/Script.h"
 #include "core/bitcoin/chain/SegwitAddress.h"
 #include "core/bitcoin/electrum/BtcTransactionHistoryElement.h"
@@ -22,6 +22,7 @@
 #include "core/hdwallet/HDWalletWrapper.h"
 #include "core/hdwallet/KeyDataGuard.h"
 #include "core/hdwallet/KeyRequest.h"
+#include "core/identity/WalletId.h"
 
 #include <algorithm>
 
@@ -78,7 +79,7 @@ std::optional<std::string> BitcoinAccount::GetCurrentAddress() const {
 KeyStore::UpdateResult BitcoinAccount::UpdateKeyFunc(const KeyData& key) {
     const KeyStore::UpdateResult failure{false, false, false, false};
     try {
-        const auto database = wallet->GetDatabase();
+        const auto database = WalletContext()->GetDatabase();
         if (!database) {
             VLOG_ERROR(kDatabase) << "Error creating database instance";
             return failure;
@@ -210,7 +211,7 @@ std::future<std::shared_ptr<hdwallet::KeyDataGuard>> BitcoinAccount::GetSwapKeyD
         pool->submit([this, key] { SubscribeUpdates(key); });
         hdwallet::AddressState state(*guard);
         state.SetSwapLocked(true);
-        hdwallet::HDWalletState states(wallet->GetDatabaseSettings());
+        hdwallet::HDWalletState states(WalletContext()->GetDatabaseSettings());
         if (!states.SaveState(coin->coin_uid, state)) {
             return nullptr;
         }
@@ -295,7 +296,7 @@ void BitcoinAccount::RequestAllAddresses(QUuid uuid) {
 void BitcoinAccount::SubscribeUsedKeys() {
     RequireConnected();
     for (const auto& key : GetUsedKeysList(true)) {
-        if (utils::WalletRunState::IsStopping(wallet->GetWalletId().text)) {
+        if (utils::WalletRunState::IsStopping(WalletContext()->GetWalletId().text)) {
             return;
         }
         observer->SubscribeScriptHash(GetKeyScriptHash(key));

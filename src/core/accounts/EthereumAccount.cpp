@@ -4,7 +4,7 @@
 #include "app/utils/TextUtils.h"
 #include "app/utils/ThreadPool.h"
 #include "app/utils/ValueCache.h"
-#include "app/wallet/Wallet.h"
+#include "core/IWalletContext.h"
 #include "core/accounts/AddressHistoryBuilder.h"
 #include "core/accounts/EthereumTransfer.h"
 #include "core/coins/Coin.h"
@@ -12,9 +12,9 @@
 #include "core/database/sql/MakeVelkorDatabase.h"
 #include "core/ethereum/EthereumObserver.h"
 #include "core/ethereum/aleth/Address.h"
-#include "core/ethereum/solidity/AbstractType.h"
 #include "core/ethereum/etherscan/RequestEthContractHistoryResult.h"
 #include "core/ethereum/etherscan/RequestEthHistoryResult.h"
+#include "core/ethereum/solidity/AbstractType.h"
 #include "core/ethereum/web3/RequestBalanceLatest.h"
 #include "core/ethereum/web3/RequestBalancePending.h"
 #include "core/ethereum/web3/RequestBlockNumberResult.h"
@@ -31,6 +31,7 @@
 #include "core/hdwallet/KeyData.h"
 #include "core/hdwallet/KeyDataGuard.h"
 #include "core/hdwallet/KeyRequest.h"
+#include "core/identity/WalletId.h"
 #include "core/transaction/EthBuildParams.h"
 #include "core/transaction/EthBuildResult.h"
 #include "core/transaction/EthSendResult.h"
@@ -53,7 +54,7 @@ constexpr uint64_t kHistoryOverlapBlocks = 50;
 }  // namespace
 
 std::shared_ptr<database::IVelkorDatabase> EthereumAccount::OpenDatabase() const {
-    auto database = wallet != nullptr ? database::sql::MakeVelkorDatabase(wallet->GetDatabaseSettings()) : nullptr;
+    auto database = wallet != nullptr ? database::sql::MakeVelkorDatabase(WalletContext()->GetDatabaseSettings()) : nullptr;
     if (!database) {
         VLOG_ERROR(velkor::log::Database) << "Failed to get an instance of the database class";
         throw std::runtime_error("Failed to get an instance of the database class");
@@ -100,7 +101,7 @@ std::string EthereumAccount::CacheKey(const std::string& item) const {
 }
 
 std::string EthereumAccount::WalletIdText() const {
-    return wallet != nullptr ? wallet->GetWalletId().text : std::string();
+    return wallet != nullptr ? WalletContext()->GetWalletId().text : std::string();
 }
 
 void EthereumAccount::CheckObserver(const std::string& text) const {
@@ -238,7 +239,7 @@ std::future<std::shared_ptr<hdwallet::KeyDataGuard>> EthereumAccount::GetSwapKey
         }
         hdwallet::AddressState state(guard);
         state.SetSwapLocked(true);
-        if (wallet == nullptr || !hdwallet::HDWalletState(wallet->GetDatabaseSettings()).SaveState(coin->coin_uid, state)) {
+        if (wallet == nullptr || !hdwallet::HDWalletState(WalletContext()->GetDatabaseSettings()).SaveState(coin->coin_uid, state)) {
             return nullptr;
         }
         // The key stays swap-locked in the store after the guard is released.

@@ -3,7 +3,6 @@
 #include "app/utils/Log.h"
 #include "app/utils/ThreadPool.h"
 #include "app/utils/ValueCache.h"
-#include "app/wallet/Wallet.h"
 #include "core/accounts/AddressHistoryBuilder.h"
 #include "core/accounts/EthereumTransfer.h"
 #include "core/coins/Coin.h"

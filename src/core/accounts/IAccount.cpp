@@ -1,6 +1,7 @@
 #include "core/accounts/IAccount.h"
 
 #include "app/utils/Log.h"
+#include "core/IWalletContext.h"
 #include "core/coins/Coin.h"
 #include "core/network/service/INetworkService.h"
 
@@ -14,6 +15,10 @@ IAccount::IAccount(wallet::Wallet* wallet, hdwallet::HDWalletWrapper* hdWallet, 
 
 IAccount::~IAccount() {
     coin.reset();
+}
+
+wallet::IWalletContext* IAccount::WalletContext() const {
+    return wallet::IWalletContext::Of(wallet);
 }
 
 bool IAccount::IsTestnet() const {

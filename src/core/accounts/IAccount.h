@@ -29,7 +29,8 @@ class thread_pool;
 
 namespace velkor::core::wallet {
 class Wallet;
-}
+class IWalletContext;
+}  // namespace velkor::core::wallet
 namespace velkor::core::coins {
 struct Coin;
 }
@@ -151,6 +152,9 @@ protected:
     // Reports the connection of an account that is connected exactly while `service` is:
     // its connects, its losses and, while not connected, its error notifications (the reason).
     void FollowConnection(network::INetworkService* service);
+
+    // What the account uses of `wallet` (store, wallet id, settings); null without a wallet.
+    wallet::IWalletContext* WalletContext() const;
 
     wallet::Wallet* wallet;
     hdwallet::HDWalletWrapper* hd_wallet;

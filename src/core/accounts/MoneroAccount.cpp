@@ -4,7 +4,7 @@
 #include "app/config/VelkorConfigurator.h"
 #include "app/utils/Log.h"
 #include "app/utils/ThreadPool.h"
-#include "app/wallet/Wallet.h"
+#include "core/IWalletContext.h"
 #include "core/coins/Coin.h"
 #include "core/database/IVelkorDatabase.h"
 #include "core/hdwallet/HDWallet.h"
@@ -78,7 +78,8 @@ MoneroAccount::MoneroAccount(wallet::Wallet* owner, hdwallet::HDWalletWrapper* h
     : IAccount(owner, hd_wallet, std::move(coin), pool, parent), observer_(observer) {
     restore_height_ = IsTestnet() ? kTestnetRestoreHeight : kMainnetRestoreHeight;
     nlohmann::json config;
-    if (owner != nullptr && owner->GetConfigurator() != nullptr && owner->GetConfigurator()->GetConfig(config)) {
+    const wallet::IWalletContext* context = WalletContext();
+    if (context != nullptr && context->GetConfigurator() != nullptr && context->GetConfigurator()->GetConfig(config)) {
         const std::string net = config::VelkorConfigurator::GetNetType(config, "testnet").value_or("testnet");
         // A private chain starts far below the public networks' heights: its wallets scan from
         // the heights its configuration gives.
@@ -411,7 +412,7 @@ void MoneroAccount::RescanBlockchainBody() {
     }
     Q_EMIT ScanningBlockchainStateChanged(true);
     try {
-        const auto database = wallet != nullptr ? wallet->GetDatabase() : nullptr;
+        const auto database = wallet != nullptr ? WalletContext()->GetDatabase() : nullptr;
         if (!database) {
             VLOG_ERROR(kDbLog) << "Failed to get an instance of the database class";
         } else {

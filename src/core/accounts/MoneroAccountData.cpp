@@ -6,11 +6,12 @@
 #include "app/utils/Log.h"
 #include "app/utils/ThreadPool.h"
 #include "app/utils/ValueCache.h"
-#include "app/wallet/Wallet.h"
+#include "core/IWalletContext.h"
 #include "core/accounts/AddressHistoryBuilder.h"
 #include "core/coins/Coin.h"
 #include "core/database/IVelkorDatabase.h"
 #include "core/hdwallet/KeyDataGuard.h"
+#include "core/identity/WalletId.h"
 #include "core/monero/MoneroBalance.h"
 #include "core/monero/MoneroObserver.h"
 #include "core/monero/rpcserver/EstimateTxSizeAndWeightRequest.h"
@@ -79,13 +80,13 @@ Balance MoneroAccount::UpdateBalanceBody() {
         UpdateAddress();
     }
     Q_EMIT BalanceUpdated(balance);
-    velkor::utils::ValueCache::Set(wallet->GetWalletId().text, QVariant::fromValue(balance),
+    velkor::utils::ValueCache::Set(WalletContext()->GetWalletId().text, QVariant::fromValue(balance),
                                    CacheKey(*coin, "Balance"));
     return balance;
 }
 
 std::optional<Balance> MoneroAccount::GetLastBalance() const {
-    const QVariant value = velkor::utils::ValueCache::Get(wallet->GetWalletId().text, CacheKey(*coin, "Balance"));
+    const QVariant value = velkor::utils::ValueCache::Get(WalletContext()->GetWalletId().text, CacheKey(*coin, "Balance"));
     if (!value.canConvert<Balance>()) {
         return std::nullopt;
     }
@@ -93,7 +94,7 @@ std::optional<Balance> MoneroAccount::GetLastBalance() const {
 }
 
 std::optional<FeeInfo> MoneroAccount::GetLastNetworkFee() const {
-    const QVariant value = velkor::utils::ValueCache::Get(wallet->GetWalletId().text, CacheKey(*coin, "NetworkFee"));
+    const QVariant value = velkor::utils::ValueCache::Get(WalletContext()->GetWalletId().text, CacheKey(*coin, "NetworkFee"));
     if (!value.canConvert<FeeInfo>()) {
         return std::nullopt;
     }
@@ -112,7 +113,7 @@ AddressHistory MoneroAccount::UpdateHistoryBody() {
         }
     });
     CheckConnected();
-    const auto database = wallet->GetDatabase();
+    const auto database = WalletContext()->GetDatabase();
     if (!database) {
         VLOG_ERROR(kDbLog) << "Failed to get an instance of the database class";
         throw std::runtime_error("Failed to get an instance of the database class");
@@ -157,7 +158,7 @@ std::optional<uint64_t> MoneroAccount::GetMinMaxBlockHeight(
 
 void MoneroAccount::UpdateHistoryXmr(const monero::rpcserver::GetTransfersResponse& transfers,
                                      AddressHistoryBuilder& builder) {
-    const auto database = wallet->GetDatabase();
+    const auto database = WalletContext()->GetDatabase();
     if (!database) {
         VLOG_ERROR(kDbLog) << "Failed to get an instance of the database class";
         return;
@@ -203,7 +204,7 @@ FeeInfo MoneroAccount::UpdateNetworkFeeBody() {
     info.value = amount;
     VLOG_VERBOSE(kLog) << "Estimate fee: " << info.ToString(-1) << " XMR";
     Q_EMIT NetworkFeeUpdated(info);
-    velkor::utils::ValueCache::Set(wallet->GetWalletId().text, QVariant::fromValue(info),
+    velkor::utils::ValueCache::Set(WalletContext()->GetWalletId().text, QVariant::fromValue(info),
                                    CacheKey(*coin, "NetworkFee"));
     return info;
 }

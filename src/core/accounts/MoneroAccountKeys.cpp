@@ -6,7 +6,7 @@
 
 #include "app/utils/Log.h"
 #include "app/utils/ThreadPool.h"
-#include "app/wallet/Wallet.h"
+#include "core/IWalletContext.h"
 #include "core/coins/Coin.h"
 #include "core/database/IVelkorDatabase.h"
 #include "core/hdwallet/AddressState.h"
@@ -111,7 +111,7 @@ std::future<std::shared_ptr<hdwallet::KeyDataGuard>> MoneroAccount::GetSwapKeyDa
         std::shared_ptr<hdwallet::KeyDataGuard> guard = GetKeyDataGuard(category);
         hdwallet::AddressState state(guard);
         state.SetSwapLocked(true);
-        if (!hdwallet::HDWalletState(wallet->GetDatabaseSettings()).SaveState(coin->coin_uid, state)) {
+        if (!hdwallet::HDWalletState(WalletContext()->GetDatabaseSettings()).SaveState(coin->coin_uid, state)) {
             return nullptr;
         }
         // The key stays locked for the swap, across restarts, after the guard goes.
@@ -168,7 +168,7 @@ void MoneroAccount::UpdateAllKeys() {
 
 hdwallet::KeyStore::UpdateResult MoneroAccount::UpdateKeyFunc(const hdwallet::KeyData& key,
                                                               const std::optional<nlohmann::json>& addresses) {
-    const auto database = wallet != nullptr ? wallet->GetDatabase() : nullptr;
+    const auto database = wallet != nullptr ? WalletContext()->GetDatabase() : nullptr;
     if (!database) {
         VLOG_ERROR(kDbLog) << "Failed to get an instance of the database class";
         return kNotValid;
@@ -262,7 +262,7 @@ std::optional<std::string> MoneroAccount::GetMoneroPublicAddresByKey(const hdwal
             return found->second;
         }
     }
-    const auto database = wallet != nullptr ? wallet->GetDatabase() : nullptr;
+    const auto database = wallet != nullptr ? WalletContext()->GetDatabase() : nullptr;
     if (!database) {
         VLOG_ERROR(kDbLog) << "Failed to get an instance of the database class";
         return std::nullopt;

@@ -1,13 +1,14 @@
 #include "core/swaps/FeeCalculator.h"
 
 #include "app/utils/WalletRunState.h"
-#include "app/wallet/Wallet.h"
+#include "core/IWalletContext.h"
 #include "core/accounts/FeeInfo.h"
 #include "core/accounts/IAccount.h"
 #include "core/coins/Coin.h"
 #include "core/coins/Coins.h"
 #include "core/ethereum/EthereumObserver.h"
 #include "core/ethereum/web3/RequestContractBalanceLatest.h"
+#include "core/identity/WalletId.h"
 #include "core/network/service/ICoinNetworkObserver.h"
 #include "core/orders/OrderAsset.h"
 #include "core/private/crypto/Crypto.h"
@@ -141,7 +142,8 @@ std::optional<float100_t> Result::GetTotalFeeInUsd() const {
     return total;
 }
 
-FeeCalculator::FeeCalculator(velkor::core::wallet::Wallet* wallet) : wallet_(wallet), attempts_(10) {}
+FeeCalculator::FeeCalculator(velkor::core::wallet::Wallet* wallet)
+    : wallet_(velkor::core::wallet::IWalletContext::Of(wallet)), attempts_(10) {}
 
 std::pair<CoinPtr, CoinPtr> FeeCalculator::GetTradeCoins(const std::shared_ptr<velkor::core::trades::ITrade>& trade) {
     if (!trade || wallet_ == nullptr || !wallet_->GetCoins()) {
@@ -204,7 +206,7 @@ struct Parties {
     IAccount* received_account = nullptr;
 };
 
-std::optional<Parties> PartiesOf(velkor::core::wallet::Wallet* wallet, int32_t side, const CoinPtr& alpha,
+std::optional<Parties> PartiesOf(const velkor::core::wallet::IWalletContext* wallet, int32_t side, const CoinPtr& alpha,
                                   const CoinPtr& beta) {
     Parties parties;
     parties.funded = side == 1 ? beta : alpha;

@@ -30,7 +30,8 @@ class IAccount;
 }
 namespace velkor::core::wallet {
 class Wallet;
-}
+class IWalletContext;
+}  // namespace velkor::core::wallet
 
 namespace velkor::core::swaps {
 
@@ -78,7 +79,7 @@ public:
     std::optional<Result> EstimateXmrEth(int32_t side, const CoinPtr& alpha, const CoinPtr& beta);
 
 private:
-    velkor::core::wallet::Wallet* wallet_;
+    velkor::core::wallet::IWalletContext* wallet_;
     uint32_t attempts_;
 };
 

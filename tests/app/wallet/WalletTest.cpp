@@ -254,6 +254,19 @@ TEST(Wallet, MainNetworkWalletBuildsTheTablesAndOneKeyHolderPerAccountCoin) {
     EXPECT_EQ(wallet->GetDatabase()->FileExists(), false);
 }
 
+// The accounts and the swap engine hold the Wallet by its pointer and reach it through its context.
+TEST(Wallet, ThePointerOfAWalletLeadsToItsContext) {
+    using velkor::core::wallet::IWalletContext;
+    EXPECT_EQ(IWalletContext::Of(static_cast<Wallet*>(nullptr)), nullptr);
+    OpenedWallet opened;
+    GivenConfig config(NetConfig("mainnet"));
+    auto wallet = opened.Make(config);
+    const Wallet* constWallet = wallet.get();
+    EXPECT_EQ(IWalletContext::Of(wallet.get()), static_cast<IWalletContext*>(wallet.get()));
+    EXPECT_EQ(IWalletContext::Of(constWallet), static_cast<const IWalletContext*>(constWallet));
+    EXPECT_EQ(IWalletContext::Of(wallet.get())->GetConfigurator(), &config);
+}
+
 TEST(Wallet, ConfigurationWithoutANetworkTypeMeansTheTestNetworkAndNoRelayServices) {
     OpenedWallet opened;
     GivenConfig config({{"common", {{"log-level", 3}}}}, {{"common", {{"version", 3}}}});

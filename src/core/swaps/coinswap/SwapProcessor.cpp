@@ -2,8 +2,8 @@
 
 #include "app/utils/Log.h"
 #include "app/utils/ValueCache.h"
-#include "app/wallet/Wallet.h"
 #include "core/Error.h"
+#include "core/IWalletContext.h"
 #include "core/database/IVelkorDatabase.h"
 #include "core/p2p/IP2PGateway.h"
 #include "core/p2p/NetworkStatusRelay.h"
@@ -43,7 +43,7 @@ void LogFailures(F&& work) {
 }  // namespace
 
 SwapProcessor::SwapProcessor(IP2PGateway* gateway, wallet::Wallet* wallet, QObject* parent)
-    : QObject(parent), wallet_(wallet), gateway_(gateway) {
+    : QObject(parent), wallet_(wallet), context_(wallet::IWalletContext::Of(wallet)), gateway_(gateway) {
     signal_provider_ = std::make_shared<SwapSignalProvider>();
     velkor::swaps::coinswap::protocol::RegisterSwapMessageMetaTypes();
     RegisterCoinSwapMetaTypes();
@@ -203,7 +203,7 @@ void SwapProcessor::AddNewSwap(const std::shared_ptr<trades::ITrade>& trade) {
     // The id of a trade is chosen by its proposer: one that a stored swap already has (finished,
     // or not yet resumed) would replace that swap's record, keys and all. A store without its key
     // holds no swap record.
-    const auto database = wallet_ != nullptr && wallet_->GetDatabaseSettings().HasRowKeys() ? wallet_->GetDatabase()
+    const auto database = context_ != nullptr && context_->GetDatabaseSettings().HasRowKeys() ? context_->GetDatabase()
                                                                                              : nullptr;
     if (database) {
         std::optional<CoinSwap> stored;
@@ -315,7 +315,7 @@ std::optional<SwapProcessor::GenericP2pMessage> SwapProcessor::CheckConfirmedMes
                                                                                      const std::string& uuid) {
     VLOG_VERBOSE(log::Main) << "SwapProcessor::CheckConfirmedMessage: Enter: address=" << address << ", uuid="
         << uuid;
-    const auto database = wallet_ != nullptr ? wallet_->GetDatabase() : nullptr;
+    const auto database = context_ != nullptr ? context_->GetDatabase() : nullptr;
     if (!database) {
         VLOG_ERROR(log::Database) << "Failed to get an instance of the database class";
         VLOG_VERBOSE(log::Main) << "SwapProcessor::CheckConfirmedMessage: Exit: false (no database)";
@@ -369,15 +369,15 @@ void SwapProcessor::OnCoinSwapUpdated(CoinSwap swap) {
 
 void SwapProcessor::LoadSwaps() {
     std::lock_guard lock(workers_mutex_);
-    const auto database = wallet_ != nullptr ? wallet_->GetDatabase() : nullptr;
+    const auto database = context_ != nullptr ? context_->GetDatabase() : nullptr;
     if (!database) {
         VLOG_ERROR(log::Database) << "Failed to get an instance of the database class";
         return;
     }
     std::optional<std::vector<CoinSwap>> swaps;
     std::optional<std::string> client;
-    if (wallet_ != nullptr) {
-        client = wallet_->GetClientUuid().toStdString();
+    if (context_ != nullptr) {
+        client = context_->GetClientUuid().toStdString();
     }
     if (!database->GetAllCoinSwaps(swaps, client, false)) {
         VLOG_ERROR(log::Database) << "Failed to get all coin swaps";
@@ -404,7 +404,7 @@ void SwapProcessor::LoadSwaps() {
 }
 
 void SwapProcessor::SaveSwaps() {
-    const auto database = wallet_ != nullptr ? wallet_->GetDatabase() : nullptr;
+    const auto database = context_ != nullptr ? context_->GetDatabase() : nullptr;
     if (!database) {
         VLOG_ERROR(log::Database) << "Failed to get an instance of the database class";
         return;

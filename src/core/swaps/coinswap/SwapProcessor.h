@@ -30,7 +30,8 @@ class NetworkStatusRelay;
 
 namespace velkor::core::wallet {
 class Wallet;
-}
+class IWalletContext;
+}  // namespace velkor::core::wallet
 namespace velkor::core::statemachine {
 class IFactory;
 }
@@ -124,6 +125,8 @@ private:
 
     thread_pool pool_{4};
     wallet::Wallet* wallet_;
+    // What the processor uses of `wallet_`; null with it.
+    wallet::IWalletContext* context_;
     std::shared_ptr<statemachine::swaps::coinswap::SwapSignalProvider> signal_provider_;
     std::atomic<bool> active_swaps_{false};
     // The stored swaps of this start have their workers (or failed to load).

@@ -8,7 +8,8 @@
 
 namespace velkor::core::wallet {
 class Wallet;
-}
+class IWalletContext;
+}  // namespace velkor::core::wallet
 namespace velkor::core::swaps::coinswap {
 class CoinSwap;
 class SwapWorker;
@@ -31,6 +32,9 @@ public:
 
     // Not owned; null for a machine run without a worker.
     velkor::core::swaps::coinswap::SwapWorker* worker;
+    // What the machines use of `wallet`; null when there is no wallet.
+    velkor::core::wallet::IWalletContext* WalletContext() const;
+
     // Not owned.
     velkor::core::wallet::Wallet* wallet;
     std::shared_ptr<velkor::core::swaps::coinswap::CoinSwap> swap;

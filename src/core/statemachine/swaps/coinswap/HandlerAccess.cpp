@@ -11,9 +11,10 @@
 
 #include <nlohmann/json.hpp>
 #include "app/utils/Log.h"
-#include "app/wallet/Wallet.h"
+#include "core/IWalletContext.h"
 #include "core/accounts/IAccount.h"
 #include "core/coins/Coin.h"
+#include "core/identity/WalletId.h"
 
 #include <stdexcept>
 
@@ -48,7 +49,7 @@ StateContextHelper& HelperOf(const IState& state) {
 
 std::string WalletIdOf(const IState& state) {
     const Context& context = ContextOf(state);
-    return context.wallet != nullptr ? context.wallet->GetWalletId().text : std::string();
+    return context.wallet != nullptr ? context.WalletContext()->GetWalletId().text : std::string();
 }
 
 velkor::core::accounts::IAccount* AccountOf(const IState& state,
@@ -57,7 +58,7 @@ velkor::core::accounts::IAccount* AccountOf(const IState& state,
     if (context.wallet == nullptr || !coin) {
         return nullptr;
     }
-    for (velkor::core::accounts::IAccount* account : context.wallet->GetAccounts()) {
+    for (velkor::core::accounts::IAccount* account : context.WalletContext()->GetAccounts()) {
         if (account != nullptr && account->GetCoin() && account->GetCoin()->coin_uid == coin->coin_uid) {
             return account;
         }

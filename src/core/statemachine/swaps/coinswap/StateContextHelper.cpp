@@ -3,8 +3,9 @@
 #include "app/utils/Log.h"
 #include "app/utils/ValueCache.h"
 #include "app/utils/WalletRunState.h"
-#include "app/wallet/Wallet.h"
+#include "core/IWalletContext.h"
 #include "core/database/IVelkorDatabase.h"
+#include "core/identity/WalletId.h"
 #include "core/orders/IOrder.h"
 #include "core/p2p/IP2PGateway.h"
 #include "core/statemachine/swaps/coinswap/Context.h"
@@ -116,7 +117,7 @@ void StateContextHelper::SendMessageConfirm(const std::string& address, const st
     GenericP2pMessage envelope;
     envelope.set_allocated_message_confirm(confirm);
 
-    const auto database = context_ && context_->wallet ? context_->wallet->GetDatabase() : nullptr;
+    const auto database = context_ && context_->wallet ? context_->WalletContext()->GetDatabase() : nullptr;
     if (!database) {
         VLOG_ERROR(log::Database) << "Failed to get an instance of the database class";
         return;
@@ -142,7 +143,7 @@ void StateContextHelper::SendMessageConfirmToPeer(const std::string& msgUuid, bo
 }
 
 bool StateContextHelper::UpdateDatabase(const CoinSwap& swap) const {
-    const auto database = context_ && context_->wallet ? context_->wallet->GetDatabase() : nullptr;
+    const auto database = context_ && context_->wallet ? context_->WalletContext()->GetDatabase() : nullptr;
     if (!database) {
         VLOG_ERROR(log::Database) << "Failed to get an instance of the database class";
         return false;
@@ -189,7 +190,7 @@ bool StateContextHelper::ParseActionData(const CoinSwapAction& action, nlohmann:
 }
 
 void StateContextHelper::WaitFor(int64_t timeoutMs, int64_t stepMs) const {
-    const std::string walletId = context_ && context_->wallet ? context_->wallet->GetWalletId().text : std::string();
+    const std::string walletId = context_ && context_->wallet ? context_->WalletContext()->GetWalletId().text : std::string();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max<int64_t>(timeoutMs, 0));
     while (!velkor::utils::WalletRunState::IsStopping(walletId)) {
         if (stepMs > 0) {
@@ -238,7 +239,7 @@ std::string StateContextHelper::OwnAddress() const {
         gateway = context_->worker->GetP2PGateway();
     }
     if (gateway == nullptr && context_->wallet != nullptr) {
-        gateway = context_->wallet->GetP2PGateway();
+        gateway = context_->WalletContext()->GetP2PGateway();
     }
     return gateway != nullptr ? gateway->GetAddress() : std::string();
 }

@@ -1,14 +1,14 @@
 #include "core/statemachine/swaps/coinswap/v1/BalanceValidator.h"
 
 #include "app/utils/DecimalToInteger.h"
-#include "app/wallet/Wallet.h"
 #include "core/Error.h"
+#include "core/IWalletContext.h"
 #include "core/accounts/Balance.h"
+#include "core/accounts/EthereumTransfer.h"
 #include "core/accounts/FeeInfo.h"
 #include "core/accounts/IAccount.h"
 #include "core/coins/Coin.h"
 #include "core/coins/Coins.h"
-#include "core/accounts/EthereumTransfer.h"
 #include "core/orders/OrderAsset.h"
 #include "core/statemachine/swaps/coinswap/Context.h"
 #include "core/statemachine/swaps/coinswap/HandlerAccess.h"
@@ -218,14 +218,14 @@ std::optional<uint256_t> BalanceValidator::GetAssetAmount(const OrderAsset& asse
 }
 
 IAccount* BalanceValidator::FindAccountByUid(const std::string& coinUid, velkor::core::wallet::Wallet* wallet) {
-    return wallet != nullptr ? wallet->FindAccount(coinUid) : nullptr;
+    return wallet != nullptr ? velkor::core::wallet::IWalletContext::Of(wallet)->FindAccount(coinUid) : nullptr;
 }
 
 IAccount* BalanceValidator::FindAccount(const CoinPtr& coin, velkor::core::wallet::Wallet* wallet) {
     if (!coin || wallet == nullptr) {
         return nullptr;
     }
-    for (IAccount* account : wallet->GetAccounts()) {
+    for (IAccount* account : velkor::core::wallet::IWalletContext::Of(wallet)->GetAccounts()) {
         if (account != nullptr && account->GetCoin() && account->GetCoin()->coin_uid == coin->coin_uid) {
             return account;
         }
@@ -236,7 +236,7 @@ IAccount* BalanceValidator::FindAccount(const CoinPtr& coin, velkor::core::walle
 BalanceValidator::Result BalanceValidator::Validate(IState& state, Role role) {
     Context& context = ContextOf(state);
     const velkor::core::coins::Coins* coins =
-        context.wallet != nullptr ? context.wallet->GetCoins().get() : nullptr;
+        context.wallet != nullptr ? context.WalletContext()->GetCoins().get() : nullptr;
     const CoinPair pair = GetSwapCoins(coins, SwapOf(state));
     if (!pair.first) {
         return Fail("alpha coin not found");

@@ -1,6 +1,6 @@
 #include "core/statemachine/swaps/coinswap/v1/Factory.h"
 
-#include "app/wallet/Wallet.h"
+#include "core/IWalletContext.h"
 #include "core/coins/Coin.h"
 #include "core/coins/Coins.h"
 #include "core/orders/OrderAsset.h"
@@ -32,7 +32,7 @@ std::pair<CoinPtr, CoinPtr> TradeCoins(const IContext* context) {
     if (swapContext == nullptr || swapContext->wallet == nullptr || !swapContext->swap) {
         return {};
     }
-    const auto& coins = swapContext->wallet->GetCoins();
+    const auto& coins = swapContext->WalletContext()->GetCoins();
     const auto& trade = swapContext->swap->GetTrade();
     if (!coins || !trade) {
         return {};

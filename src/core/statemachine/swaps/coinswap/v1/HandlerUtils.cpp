@@ -1,7 +1,7 @@
 #include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
 
 #include "app/utils/TextUtils.h"
-#include "app/wallet/Wallet.h"
+#include "core/IWalletContext.h"
 #include "core/accounts/BitcoinAccount.h"
 #include "core/accounts/EthereumAccount.h"
 #include "core/bitcoin/electrum/RequestTransactionVerboseMessage.h"
@@ -36,7 +36,8 @@ const nlohmann::json* FindValue(const nlohmann::json& json, const std::string& s
 // The first of the wallet's accounts of the coin, when it is of kind T.
 template <typename T>
 bool FindAccountOfKind(const velkor::core::wallet::Wallet* wallet, const std::string& coinUid, T*& account) {
-    T* found = wallet != nullptr ? dynamic_cast<T*>(wallet->FindAccount(coinUid)) : nullptr;
+    const auto* context = velkor::core::wallet::IWalletContext::Of(wallet);
+    T* found = context != nullptr ? dynamic_cast<T*>(context->FindAccount(coinUid)) : nullptr;
     if (found == nullptr) {
         return false;
     }

@@ -1,7 +1,7 @@
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorBtcBtc.h"
 
 #include "app/config/VelkorConfigurator.h"
-#include "app/wallet/Wallet.h"
+#include "core/IWalletContext.h"
 #include "core/coins/Coin.h"
 #include "core/orders/OrderAsset.h"
 #include "core/statemachine/swaps/coinswap/Context.h"
@@ -212,7 +212,7 @@ uint32_t WorkerCreatorBtcBtc::GetSpareLocktime() const {
 }
 
 velkor::config::SwapTimings WorkerCreatorBtcBtc::GetTimings(IState& state) const {
-    const auto* wallet = ContextOf(state).wallet;
+    const auto* wallet = ContextOf(state).WalletContext();
     if (wallet == nullptr) {
         return velkor::config::SwapTimings();
     }
@@ -262,7 +262,7 @@ bool WorkerCreatorBtcBtc::IsLocktimeExpired(IState& state, int32_t role) const {
 }
 
 velkor::config::Confirmations WorkerCreatorBtcBtc::GetCoinConfirmations(IState& state, const CoinPtr& coin) const {
-    const auto* wallet = ContextOf(state).wallet;
+    const auto* wallet = ContextOf(state).WalletContext();
     if (wallet == nullptr || !coin) {
         return velkor::config::Confirmations();
     }

@@ -2,7 +2,7 @@
 
 #include "app/utils/Log.h"
 #include "app/utils/TextUtils.h"
-#include "app/wallet/Wallet.h"
+#include "core/IWalletContext.h"
 #include "core/Error.h"
 #include "core/accounts/BitcoinAccount.h"
 #include "core/coins/Coin.h"

@@ -3,7 +3,7 @@
 #include "app/utils/Log.h"
 #include "app/utils/TextUtils.h"
 #include "app/utils/WalletRunState.h"
-#include "app/wallet/Wallet.h"
+#include "core/IWalletContext.h"
 #include "core/accounts/IAccount.h"
 #include "core/bitcoin/electrum/TransactionVerbose.h"
 #include "core/coins/Coin.h"
@@ -185,7 +185,7 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::SetSwapRoles() const {
         return OrGoTo(state, "set-error-state", [&state] {
             CoinSwap& swap = SwapOf(state);
             const Context& context = ContextOf(state);
-            if (context.wallet == nullptr || !swap.ResolveCoins(context.wallet->GetCoins())) {
+            if (context.wallet == nullptr || !swap.ResolveCoins(context.WalletContext()->GetCoins())) {
                 return state.SetNextState("set-error-state");
             }
             const auto alpha = swap.GetAlphaCoin();

@@ -2,7 +2,7 @@
 
 #include "app/utils/Log.h"
 #include "app/utils/WalletRunState.h"
-#include "app/wallet/Wallet.h"
+#include "core/IWalletContext.h"
 #include "core/accounts/IAccount.h"
 #include "core/coins/Coin.h"
 #include "core/hdwallet/KeyDataGuard.h"

@@ -1,7 +1,8 @@
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorCommon.h"
 
 #include "app/utils/WalletRunState.h"
-#include "app/wallet/Wallet.h"
+#include "core/IWalletContext.h"
+#include "core/identity/WalletId.h"
 #include "core/statemachine/IStateMachine.h"
 #include "core/statemachine/swaps/coinswap/Context.h"
 #include "core/statemachine/swaps/coinswap/HandlerAccess.h"
@@ -61,7 +62,7 @@ WorkerCreator::Handler WorkerCreatorCommon::UtcTimeCheck() const {
         if (!check) {
             return state.SetNextState("set-error-state");
         }
-        const std::string walletId = context.wallet != nullptr ? context.wallet->GetWalletId().text : std::string();
+        const std::string walletId = context.wallet != nullptr ? context.WalletContext()->GetWalletId().text : std::string();
         while (check->Process()) {
             if (velkor::utils::WalletRunState::IsStopping(walletId)) {
                 break;

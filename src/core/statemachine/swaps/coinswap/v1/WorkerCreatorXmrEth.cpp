@@ -1,6 +1,6 @@
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorXmrEth.h"
 
-#include "app/wallet/Wallet.h"
+#include "core/IWalletContext.h"
 #include "core/accounts/IAccount.h"
 #include "core/coins/Coin.h"
 #include "core/statemachine/swaps/coinswap/Context.h"
@@ -16,7 +16,7 @@ boost::multiprecision::uint256_t WorkerCreatorXmrEth::GetAssetPoolSize(IState& s
     const auto& swap = SwapOf(state);
     const auto& alpha = swap.GetAlphaCoin();
     const auto& coin = alpha && static_cast<int32_t>(alpha->coin_type) == 60 ? alpha : swap.GetBetaCoin();
-    auto* wallet = ContextOf(state).wallet;
+    auto* wallet = ContextOf(state).WalletContext();
     auto* account = coin && wallet != nullptr ? wallet->FindAccount(coin->coin_uid) : nullptr;
     if (account == nullptr) {
         throw std::runtime_error("invalid account");
