@@ -12,14 +12,32 @@ function(velkor_add_all_subdirectories root)
   endforeach()
 endfunction()
 
-# velkor_area_library(<target> [DEPS <targets...>] [SOURCES <extra files...>])
+# velkor_area_library(<target> [DEPS <targets...>] [SOURCES <extra files...>]
+#                     [ONLY <names...>] [EXCLUDE <names...>])
 # A static library made of every .cpp/.h/.ui/.qrc file of the current directory (not its children).
 # The include root is src/, so headers are included as "core/coins/Coin.h".
+# ONLY keeps just the files of the named classes (file names without extension), EXCLUDE leaves
+# them out: a folder whose lower layer others need without the rest makes that layer a library
+# of its own.
 function(velkor_area_library target)
-  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES;ONLY;EXCLUDE" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS
        "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h"
        "${CMAKE_CURRENT_SOURCE_DIR}/*.ui" "${CMAKE_CURRENT_SOURCE_DIR}/*.qrc")
+  if(ARG_ONLY OR ARG_EXCLUDE)
+    set(kept "")
+    foreach(src IN LISTS srcs)
+      get_filename_component(name "${src}" NAME_WE)
+      if(ARG_ONLY AND NOT name IN_LIST ARG_ONLY)
+        continue()
+      endif()
+      if(name IN_LIST ARG_EXCLUDE)
+        continue()
+      endif()
+      list(APPEND kept "${src}")
+    endforeach()
+    set(srcs ${kept})
+  endif()
   add_library(${target} STATIC ${srcs} ${ARG_SOURCES})
   target_include_directories(${target} PUBLIC "${CMAKE_SOURCE_DIR}/src")
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
