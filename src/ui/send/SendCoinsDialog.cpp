@@ -1,0 +1,400 @@
+#include "ui/send/SendCoinsDialog.h"
+
+#include "app/notifications/Informer.h"
+#include "app/utils/DecimalUtils.h"
+#include "app/utils/Log.h"
+#include "app/wallet/Wallet.h"
+#include "core/accounts/IAccount.h"
+#include "core/coins/Coin.h"
+#include "core/coins/CoinIcons.h"
+#include "core/quotes/QuotesManager.h"
+#include "ui/overlays/LockScreen.h"
+#include "ui/widgets/StateLine.h"
+
+#include "ui_SendCoinsDialog.h"
+
+#include <QCloseEvent>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace velkor::widgets {
+
+namespace {
+
+using core::coins::CoinType;
+using core::coins::TokenStandard;
+using core::coins::TokenType;
+
+constexpr int kCurrencyDataPeriodMs = 15000;
+constexpr int kMarketInfoPeriodMs = 60000;
+constexpr int kInputAmountDelayMs = 1000;
+constexpr int kFirstRequestDelayMs = 1000;
+
+const QColor kYellow(236, 195, 14);
+const QColor kGrey(178, 178, 192);
+const QColor kGreen(22, 191, 104);
+
+}  // namespace
+
+SendCoinsDialog::SendCoinsDialog(core::accounts::IAccount* account, QWidget* parent)
+    : QDialog(parent), account(account), currency_data_timer(new QTimer(this)), market_info_timer(new QTimer(this)),
+      input_amount_timer(new QTimer(this)), ui(new Ui::SendCoinsDialog), lock_screen(new LockScreen(this)) {
+    // The wallet was opened on its configured network; the accounts were built for it.
+    if (core::wallet::Wallet* wallet = account->GetWallet()) {
+        is_testnet = wallet->IsTestnet();
+    }
+    ui->setupUi(this);
+    qRegisterMetaType<core::quotes::MarketInfo>("MarketInfo");
+    qRegisterMetaType<BtcData>("velkor::widgets::SendCoinsDialog::BtcData");
+    qRegisterMetaType<EthData>("velkor::widgets::SendCoinsDialog::EthData");
+    qRegisterMetaType<Erc20Data>("velkor::widgets::SendCoinsDialog::Erc20Data");
+    qRegisterMetaType<CurrencyData>("velkor::widgets::SendCoinsDialog::CurrencyData");
+    qRegisterMetaType<TransactionData>("velkor::widgets::SendCoinsDialog::TransactionData");
+    qRegisterMetaType<SendTransactionData>("velkor::widgets::SendCoinsDialog::SendTransactionData");
+    core::accounts::RegisterAccountMetaTypes();
+    ConnectSignals();
+    InitWidgets();
+    SetBusy(true);
+    currency_data_timer->start(kCurrencyDataPeriodMs);
+    input_amount_timer->setInterval(kInputAmountDelayMs);
+    market_info_timer->start(kMarketInfoPeriodMs);
+    QTimer::singleShot(kFirstRequestDelayMs, this, [this] {
+        RequestCurrencyData();
+        RequestCurrencyMarketInfo(true);
+    });
+}
+
+SendCoinsDialog::~SendCoinsDialog() {
+    // The tasks read the account through this dialog; none may outlive it.
+    for (QFuture<void>* future : {&currency_data_future, &tx_fee_future, &tx_fee_summary_future, &send_tx_future}) {
+        future->waitForFinished();
+    }
+    tx_data.reset();
+    token_market_info.reset();
+    native_market_info.reset();
+    currency_data.reset();
+    delete ui;
+}
+
+void SendCoinsDialog::ConnectSignals() {
+    connect(currency_data_timer, &QTimer::timeout, this, &SendCoinsDialog::OnCurrencyDataTimerTimeout);
+    connect(market_info_timer, &QTimer::timeout, this, &SendCoinsDialog::OnCurrencyMarketInfoTimerTimeout);
+    connect(input_amount_timer, &QTimer::timeout, this, &SendCoinsDialog::OnInputAmountTimerTimeout);
+    connect(this, &SendCoinsDialog::CurrencyDataReceived, this, &SendCoinsDialog::OnCurrencyDataReceived,
+            Qt::QueuedConnection);
+    connect(this, &SendCoinsDialog::TxFeeReceived, this, &SendCoinsDialog::OnTxFeeReceived, Qt::QueuedConnection);
+    connect(this, &SendCoinsDialog::TxFeeSummaryReceived, this, &SendCoinsDialog::OnTxFeeSummaryReceived,
+            Qt::QueuedConnection);
+    connect(this, &SendCoinsDialog::SendTxReceived, this, &SendCoinsDialog::OnSendTxReceived, Qt::QueuedConnection);
+    connect(core::quotes::QuotesManager::Instance(), &core::quotes::QuotesManager::QuotesRequestComplete, this,
+            &SendCoinsDialog::OnCurrencyMarketInfoReceived, Qt::QueuedConnection);
+    connect(ui->close_push_button, &QPushButton::clicked, this, &SendCoinsDialog::OnClosePushButtonClicked);
+    connect(ui->amount_25_push_button, &QPushButton::clicked, this, &SendCoinsDialog::OnAmount25PushButtonClicked);
+    connect(ui->amount_50_push_button, &QPushButton::clicked, this, &SendCoinsDialog::OnAmount50PushButtonClicked);
+    connect(ui->amount_75_push_button, &QPushButton::clicked, this, &SendCoinsDialog::OnAmount75PushButtonClicked);
+    connect(ui->amount_100_push_button, &QPushButton::clicked, this, &SendCoinsDialog::OnAmount100PushButtonClicked);
+    connect(ui->amount_continue_push_button, &QPushButton::clicked, this,
+            &SendCoinsDialog::OnAmountContinuePushButtonClicked);
+    connect(ui->summary_back_push_button, &QPushButton::clicked, this,
+            &SendCoinsDialog::OnSummaryBackPushButtonClicked);
+    connect(ui->summary_send_push_button, &QPushButton::clicked, this,
+            &SendCoinsDialog::OnSummarySendPushButtonClicked);
+    connect(ui->done_got_it_push_button, &QPushButton::clicked, this, &SendCoinsDialog::OnDoneGotItPushButtonClicked);
+    connect(ui->amount_coin_line_edit, &QLineEdit::textChanged, this,
+            &SendCoinsDialog::OnAmountCoinLineEditTextChanged);
+    connect(ui->amount_coin_line_edit, &QLineEdit::textEdited, this,
+            &SendCoinsDialog::OnAmountCoinLineEditTextEdited);
+    connect(ui->amount_equivalent_line_edit, &QLineEdit::textChanged, this,
+            &SendCoinsDialog::OnAmountEquivalentLineEditTextChanged);
+    connect(ui->amount_equivalent_line_edit, &QLineEdit::textEdited, this,
+            &SendCoinsDialog::OnAmountEquivalentLineEditTextEdited);
+}
+
+void SendCoinsDialog::InitWidgets() {
+    const core::coins::Coin& coin = *account->GetCoin();
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_TranslucentBackground);
+    UpdateStepLine(Amount);
+    lock_screen->SetStatusText(QObject::tr("Loading data..."));
+    for (QWidget* button : {static_cast<QWidget*>(ui->close_push_button), static_cast<QWidget*>(ui->amount_25_push_button),
+                            static_cast<QWidget*>(ui->amount_50_push_button),
+                            static_cast<QWidget*>(ui->amount_75_push_button),
+                            static_cast<QWidget*>(ui->amount_100_push_button)}) {
+        button->setFocusPolicy(Qt::NoFocus);
+    }
+    ui->coin_icon_label->setStyleSheet(QString::fromStdString(core::coins::GetCoinIconStyleSheet(account->GetCoin())));
+    ui->coin_name_label->setText(QObject::tr("SEND %1").arg(QString::fromStdString(coin.name).toUpper()));
+    const int scale = static_cast<int>(coin.coin_value.scale_digits);
+    ui->amount_coin_line_edit->SetMaxIntegerDigits(static_cast<int>(coin.coin_value.precision_digits) - scale);
+    ui->amount_coin_line_edit->SetMaxDecimalDigits(scale);
+    ui->amount_equivalent_line_edit->SetMaxIntegerDigits(77);
+    ui->amount_equivalent_line_edit->SetMaxDecimalDigits(2);
+    SetFieldError(ui->amount_address_line_edit, ui->amount_address_error_label, QString());
+    SetFieldError(ui->amount_coin_line_edit, ui->amount_coin_error_label, QString());
+    ui->amount_coin_code_label->setText(QStringLiteral(" %1").arg(QString::fromStdString(coin.code)));
+    const core::coins::Coin& feeCoin = IsToken() && coin.GetParent() ? *coin.GetParent() : coin;
+    ui->amount_fee_coin_label->setText(QStringLiteral("0 %1").arg(QString::fromStdString(feeCoin.code)));
+    ui->amount_address_line_edit->SetPatterns(1, GetAddressPatterns(false));
+    ui->amount_equivalent_line_edit->setEnabled(false);
+    ui->amount_continue_push_button->setEnabled(false);
+}
+
+bool SendCoinsDialog::IsToken() const {
+    return account->GetCoin()->token_type == TokenType::Token;
+}
+
+SendCoinsDialog::Step SendCoinsDialog::GetStep() const {
+    return static_cast<Step>(ui->steps_stacked_widget->currentIndex());
+}
+
+void SendCoinsDialog::SetBusy(bool busy) {
+    for (QWidget* widget : {static_cast<QWidget*>(ui->coin_icon_label), static_cast<QWidget*>(ui->coin_name_label),
+                            static_cast<QWidget*>(ui->state_line_widget),
+                            static_cast<QWidget*>(ui->steps_stacked_widget)}) {
+        widget->setEnabled(!busy);
+    }
+    if (!busy && !ui->amount_address_line_edit->property("first-focus").toBool()) {
+        QTimer::singleShot(0, this, [this] {
+            ui->amount_address_line_edit->setProperty("first-focus", true);
+            ui->amount_address_line_edit->setFocus(Qt::MouseFocusReason);
+        });
+    }
+    ShowLockScreen(busy);
+}
+
+void SendCoinsDialog::ShowLockScreen(bool show) {
+    lock_screen->move(0, 0);
+    lock_screen->resize(size());
+    lock_screen->setVisible(show);
+    lock_screen->GetBackgroundWidget()->setStyleSheet(
+        "QWidget#background {background-color: rgba(0, 0, 0, 200);border-radius: 5px; }");
+    if (show) {
+        lock_screen->StartAnimation();
+        lock_screen->raise();
+    } else {
+        lock_screen->StopAnimation();
+    }
+}
+
+void SendCoinsDialog::UpdateStepLine(Step step) {
+    const auto point = [](const QString& text, const QColor& color) {
+        return StateLine::Point{text, color, color, color};
+    };
+    const QColor amount = step == Done ? kGreen : kYellow;
+    const QColor summary = step == Amount ? kGrey : step == Summary ? kYellow : kGreen;
+    const QColor done = step == Done ? kGreen : kGrey;
+    ui->state_line_widget->SetPoints({point(QObject::tr("Amount"), amount), point(QObject::tr("Summary"), summary),
+                                      point(QObject::tr("Done"), done)});
+}
+
+void SendCoinsDialog::CloseDialog() {
+    is_closing.exchange(true);
+    currency_data_timer->stop();
+    market_info_timer->stop();
+    input_amount_timer->stop();
+    disconnect(core::quotes::QuotesManager::Instance(), &core::quotes::QuotesManager::QuotesRequestComplete, this,
+               &SendCoinsDialog::OnCurrencyMarketInfoReceived);
+    hide();
+    QDialog::done(0);
+    DeleteLaterIfIdle();
+}
+
+void SendCoinsDialog::DeleteLaterIfIdle() {
+    if (is_closing && currency_data_future.isFinished() && tx_fee_future.isFinished() &&
+        tx_fee_summary_future.isFinished() && send_tx_future.isFinished()) {
+        deleteLater();
+    }
+}
+
+void SendCoinsDialog::UnlockIfIdle() {
+    if (tx_fee_summary_future.isFinished() && send_tx_future.isFinished()) {
+        SetBusy(false);
+    }
+}
+
+void SendCoinsDialog::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    CloseDialog();
+}
+
+void SendCoinsDialog::accept() {
+    CloseDialog();
+}
+
+void SendCoinsDialog::reject() {
+    CloseDialog();
+}
+
+void SendCoinsDialog::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        UpdateStepLine(GetStep());
+        ui->coin_name_label->setText(
+            QObject::tr("SEND %1").arg(QString::fromStdString(account->GetCoin()->name).toUpper()));
+    }
+    QWidget::changeEvent(event);
+}
+
+void SendCoinsDialog::resizeEvent(QResizeEvent* event) {
+    lock_screen->move(0, 0);
+    lock_screen->resize(size());
+    QWidget::resizeEvent(event);
+}
+
+void SendCoinsDialog::OnClosePushButtonClicked() {
+    close();
+}
+
+void SendCoinsDialog::OnDoneGotItPushButtonClicked() {
+    close();
+}
+
+// ---- market rates and the fee line ---------------------------------------------------------
+
+void SendCoinsDialog::OnCurrencyDataTimerTimeout() {
+    RequestCurrencyData();
+}
+
+void SendCoinsDialog::OnCurrencyMarketInfoTimerTimeout() {
+    RequestCurrencyMarketInfo(false);
+}
+
+void SendCoinsDialog::OnCurrencyDataReceived(CurrencyData data) {
+    currency_data_future = QFuture<void>();
+    if (is_closing) {
+        DeleteLaterIfIdle();
+        return;
+    }
+    if (data.has_error) {
+        Informer::Post(4, data.error);
+        VLOG_ERROR(velkor::log::Main) << data.error.toStdString();
+        return;
+    }
+    if (!currency_data) {
+        UnlockIfIdle();
+    }
+    currency_data = std::make_unique<CurrencyData>(std::move(data));
+    const core::coins::Coin& coin = *account->GetCoin();
+    const float100_t available = GetAvailableAmount();
+    const QString code = QString::fromStdString(coin.code);
+    ui->amount_available_label->setText(
+        QStringLiteral("%1 %2").arg(QString::fromStdString(utils::DecimalToString(available, 8, true)), code));
+    ui->amount_available_label->setToolTip(
+        QStringLiteral("%1 %2").arg(QString::fromStdString(coin.coin_value.ToString(available)), code));
+    UpdateContinueButton();
+    ConvertDrivingAmount();
+}
+
+void SendCoinsDialog::ConvertDrivingAmount() {
+    if (last_edited_amount == ui->amount_coin_line_edit) {
+        OnAmountCoinLineEditTextChanged();
+    } else if (last_edited_amount == ui->amount_equivalent_line_edit) {
+        OnAmountEquivalentLineEditTextChanged();
+    }
+}
+
+void SendCoinsDialog::RequestCurrencyMarketInfo(bool readCache) {
+    const core::coins::Coin& coin = *account->GetCoin();
+    auto* quotes = core::quotes::QuotesManager::Instance();
+    const std::string symbol = coin.code + "/USD";
+    const std::string parentSymbol = IsToken() && coin.GetParent() ? coin.GetParent()->code + "/USD" : std::string();
+    if (readCache) {
+        if (IsToken()) {
+            if (!parentSymbol.empty()) {
+                if (auto info = quotes->GetMarketInfo(parentSymbol)) {
+                    native_market_info = std::make_unique<core::quotes::MarketInfo>(*info);
+                }
+            }
+            if (auto info = quotes->GetMarketInfo(symbol)) {
+                token_market_info = std::make_unique<core::quotes::MarketInfo>(*info);
+            }
+        } else if (auto info = quotes->GetMarketInfo(symbol)) {
+            native_market_info = std::make_unique<core::quotes::MarketInfo>(*info);
+        }
+        if (native_market_info || token_market_info) {
+            ui->amount_equivalent_line_edit->setEnabled(true);
+            UnlockIfIdle();
+        }
+    }
+    if (!parentSymbol.empty()) {
+        Q_EMIT quotes->Update(parentSymbol);
+    }
+    Q_EMIT quotes->Update(symbol);
+    ConvertDrivingAmount();
+}
+
+void SendCoinsDialog::OnCurrencyMarketInfoReceived(core::quotes::MarketInfo info) {
+    if (is_closing) {
+        DeleteLaterIfIdle();
+        return;
+    }
+    const core::coins::Coin& coin = *account->GetCoin();
+    if (IsToken()) {
+        if (info.GetSymbol() == coin.code + "/USD") {
+            token_market_info = std::make_unique<core::quotes::MarketInfo>(info);
+        } else if (coin.GetParent() && info.GetSymbol() == coin.GetParent()->code + "/USD") {
+            native_market_info = std::make_unique<core::quotes::MarketInfo>(info);
+        }
+    } else if (info.GetSymbol() == coin.code + "/USD") {
+        native_market_info = std::make_unique<core::quotes::MarketInfo>(info);
+    }
+    if ((IsToken() && token_market_info) || native_market_info) {
+        ui->amount_equivalent_line_edit->setEnabled(true);
+        UnlockIfIdle();
+    }
+    ConvertDrivingAmount();
+}
+
+void SendCoinsDialog::OnInputAmountTimerTimeout() {
+    input_amount_timer->stop();
+    RequestTxFee();
+}
+
+void SendCoinsDialog::OnTxFeeReceived(TransactionData data) {
+    tx_fee_future = QFuture<void>();
+    if (is_closing) {
+        DeleteLaterIfIdle();
+        return;
+    }
+    const core::coins::Coin& coin = *account->GetCoin();
+    const core::coins::Coin& feeCoin = IsToken() && coin.GetParent() ? *coin.GetParent() : coin;
+    // A failed estimate carries a fee of 0.
+    last_estimated_fee = data.has_error ? uint256_t(0) : data.fee;
+    const float100_t fee = feeCoin.coin_value.FromSmallestUnits(last_estimated_fee);
+    int firstDigit = 0;
+    if (fee > 0 && fee < 1) {
+        float100_t scaled = fee;
+        while (scaled < 1) {
+            scaled *= 10;
+            ++firstDigit;
+        }
+    }
+    const QString code = QString::fromStdString(feeCoin.code);
+    ui->amount_fee_coin_label->setText(QStringLiteral("%1 %2").arg(
+        QString::fromStdString(utils::DecimalToString(fee, std::max(8, firstDigit), true)), code));
+    ui->amount_fee_coin_label->setToolTip(QStringLiteral("%1 %2").arg(
+        QString::fromStdString(utils::DecimalToString(
+            fee, std::max(static_cast<int>(feeCoin.coin_value.scale_digits), firstDigit), true)),
+        code));
+    QString dollars = QStringLiteral("$0.00");
+    if (const auto price = FeeCoinPrice()) {
+        const float100_t value = fee * float100_t(*price);
+        if (value >= float100_t("0.01")) {
+            dollars = QStringLiteral("$%1").arg(QString::fromStdString(utils::DecimalToString(value, 2, true)));
+        }
+    }
+    ui->amount_fee_equivalent_label->setText(dollars);
+    ui->amount_fee_equivalent_label->setToolTip(dollars);
+}
+
+std::optional<double> SendCoinsDialog::SentCoinPrice() const {
+    const auto& info = IsToken() ? token_market_info : native_market_info;
+    return info ? info->GetPrice() : std::nullopt;
+}
+
+std::optional<double> SendCoinsDialog::FeeCoinPrice() const {
+    return native_market_info ? native_market_info->GetPrice() : std::nullopt;
+}
+
+}  // namespace velkor::widgets

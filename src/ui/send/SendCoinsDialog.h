@@ -1,0 +1,237 @@
+#pragma once
+
+#include "app/utils/Float100.h"
+#include "core/accounts/Balance.h"
+#include "core/accounts/FeeInfo.h"
+#include "core/bitcoin/UtxoData.h"
+#include "core/quotes/MarketInfo.h"
+
+#include <QDialog>
+#include <QFuture>
+#include <QList>
+#include <QMetaType>
+#include <QRegularExpression>
+#include <QString>
+#include <QVariant>
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class LockScreen;
+class QAbstractButton;
+class QLabel;
+class QLineEdit;
+class QTimer;
+
+namespace Ui {
+class SendCoinsDialog;
+}
+namespace velkor::core::accounts {
+class IAccount;
+}
+
+namespace velkor::widgets {
+
+// The modal dialog in which the user sends coins from one account, in three steps: Amount
+// (destination and amount, with the network fee estimated while typing), Summary (the very
+// transaction the account built, with its fee and total) and Done (its hash as a link to the
+// coin's block explorer). SEND broadcasts exactly the transaction the Summary showed, and only
+// once per press; nothing is built again in between.
+//
+// Every wait on the account runs as a task on Qt's global pool, at most one of each kind at a
+// time, and reports by one queued signal. Closing hides the dialog at once; it deletes itself
+// when its last task has reported, so the opener never deletes it.
+class SendCoinsDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    enum Step { Amount = 0, Summary = 1, Done = 2 };
+
+    // The snapshot of a BTC-like account.
+    struct BtcData {
+        std::optional<core::Balance> balance;
+        std::optional<core::FeeInfo> network_fee;
+        std::optional<core::bitcoin::UtxoData> utxos;
+    };
+    // The snapshot of an Ethereum-chain account's native coin.
+    struct EthData {
+        std::optional<core::Balance> balance;
+        std::optional<core::FeeInfo> network_fee;
+        std::optional<uint256_t> nonce_unconfirmed;
+        std::optional<uint256_t> nonce_confirmed;
+    };
+    // The snapshot of an ERC-20 token account; the same members as EthData.
+    struct Erc20Data {
+        std::optional<core::Balance> balance;
+        std::optional<core::FeeInfo> network_fee;
+        std::optional<uint256_t> nonce_unconfirmed;
+        std::optional<uint256_t> nonce_confirmed;
+    };
+    // The snapshot of a Monero account.
+    struct XmrData {
+        std::optional<core::Balance> balance;
+        std::optional<core::FeeInfo> network_fee;
+    };
+    // The account's snapshot: its cached values, its own addresses and the per-coin part.
+    struct CurrencyData {
+        bool has_error = false;
+        QString error;
+        std::vector<std::string> used_addresses;
+        QVariant coin_data;
+    };
+    // A transaction the account built: the fee in the fee coin's smallest units (a token's
+    // parent coin), the amounts in the account coin's; account_tx_data holds the account's own
+    // record, which SEND broadcasts unchanged.
+    struct TransactionData {
+        bool has_error = false;
+        std::string error;
+        uint256_t requested_amount = 0;
+        std::string address;
+        uint256_t fee = 0;
+        uint256_t amount = 0;
+        uint256_t total_amount = 0;
+        QVariant account_tx_data;
+    };
+    // The outcome of a broadcast.
+    struct SendTransactionData {
+        bool has_error = false;
+        std::string error;
+        std::string address;
+        uint256_t amount = 0;
+        std::string amount_text;
+        std::string txid;
+    };
+
+    // `account` is not owned and must outlive the dialog's last task.
+    SendCoinsDialog(core::accounts::IAccount* account, QWidget* parent);
+    // Waits for the running tasks.
+    ~SendCoinsDialog() override;
+
+    // The amount the account can send, in coin units: 0 until the first snapshot arrives.
+    float100_t GetAvailableAmount() const;
+    // The address forms of the coin: complete ones decide CONTINUE, the others guard typing.
+    QList<QRegularExpression> GetAddressPatterns(bool complete) const;
+    Step GetStep() const;
+
+Q_SIGNALS:
+    void CurrencyDataReceived(velkor::widgets::SendCoinsDialog::CurrencyData data);
+    void TxFeeReceived(velkor::widgets::SendCoinsDialog::TransactionData data);
+    void TxFeeSummaryReceived(velkor::widgets::SendCoinsDialog::TransactionData data);
+    void SendTxReceived(velkor::widgets::SendCoinsDialog::SendTransactionData data);
+
+public Q_SLOTS:
+    void accept() override;
+    void reject() override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private Q_SLOTS:
+    void OnCurrencyDataTimerTimeout();
+    void OnCurrencyMarketInfoTimerTimeout();
+    void OnInputAmountTimerTimeout();
+    void OnCurrencyDataReceived(velkor::widgets::SendCoinsDialog::CurrencyData data);
+    void OnTxFeeReceived(velkor::widgets::SendCoinsDialog::TransactionData data);
+    void OnTxFeeSummaryReceived(velkor::widgets::SendCoinsDialog::TransactionData data);
+    void OnSendTxReceived(velkor::widgets::SendCoinsDialog::SendTransactionData data);
+    void OnCurrencyMarketInfoReceived(velkor::core::quotes::MarketInfo info);
+    void OnClosePushButtonClicked();
+    void OnAmount25PushButtonClicked();
+    void OnAmount50PushButtonClicked();
+    void OnAmount75PushButtonClicked();
+    void OnAmount100PushButtonClicked();
+    void OnAmountCoinLineEditTextChanged();
+    void OnAmountCoinLineEditTextEdited();
+    void OnAmountEquivalentLineEditTextChanged();
+    void OnAmountEquivalentLineEditTextEdited();
+    void OnAmountContinuePushButtonClicked();
+    void OnSummaryBackPushButtonClicked();
+    void OnSummarySendPushButtonClicked();
+    void OnDoneGotItPushButtonClicked();
+
+private:
+    // What the fee tasks hand the account: the snapshot in the estimate, nothing in the summary.
+    struct FeeRequest {
+        QString address;
+        QString amount;
+        bool is_summary = false;
+        // The account may take the fee out of the amount.
+        bool subtract_fee = false;
+        bool sweep_all = false;
+        QVariant coin_data;
+    };
+
+    void ConnectSignals();
+    void InitWidgets();
+    void SetBusy(bool busy);
+    void ShowLockScreen(bool show);
+    void UpdateStepLine(Step step);
+    void CloseDialog();
+    void DeleteLaterIfIdle();
+    void UnlockIfIdle();
+
+    void RequestCurrencyData();
+    void RequestCurrencyMarketInfo(bool readCache);
+    void RequestTxFee();
+    void RequestTxFeeSummary(const QString& address, const QString& amount);
+    void SendTxData(const TransactionData& data);
+
+    void SetAmountPercent(QAbstractButton* button, double fraction);
+    void UpdateContinueButton();
+    void ConvertDrivingAmount();
+    // Marks the field red with `message` under it, or back to normal with an empty message.
+    void SetFieldError(QLineEdit* field, QLabel* label, const QString& message);
+    // The destination's refusal in the user's words; empty when the coin's network takes it.
+    QString CheckDestination(const QString& address) const;
+    // The amount's refusal in the user's words; empty when it may be sent.
+    QString CheckAmount(const QString& text) const;
+    void ShowSummary(const TransactionData& data);
+    void ShowDone(const SendTransactionData& data);
+    void ClearSummaryLabels();
+    // The block explorer's page of the transaction: https only; empty when there is none.
+    QString ExplorerLink(const std::string& txid) const;
+    std::optional<double> SentCoinPrice() const;
+    std::optional<double> FeeCoinPrice() const;
+    bool IsToken() const;
+
+    // Task bodies, run on the global pool; each emits its signal exactly once.
+    void RunCurrencyData();
+    void RunTxFee(FeeRequest request);
+    void RunSendTx(TransactionData data);
+    TransactionData BuildForFee(const FeeRequest& request);
+
+    bool is_testnet = true;
+    core::accounts::IAccount* account;
+    QTimer* currency_data_timer;
+    QTimer* market_info_timer;
+    QTimer* input_amount_timer;
+    Ui::SendCoinsDialog* ui;
+    LockScreen* lock_screen;
+    std::atomic<bool> is_closing{false};
+    QFuture<void> currency_data_future;
+    QFuture<void> tx_fee_future;
+    QFuture<void> tx_fee_summary_future;
+    QFuture<void> send_tx_future;
+    std::unique_ptr<CurrencyData> currency_data;
+    std::unique_ptr<core::quotes::MarketInfo> native_market_info;
+    std::unique_ptr<core::quotes::MarketInfo> token_market_info;
+    std::unique_ptr<TransactionData> tx_data;
+    QLineEdit* last_edited_amount = nullptr;
+    // The fee of the last estimate, in the fee coin's smallest units.
+    uint256_t last_estimated_fee = 0;
+};
+
+}  // namespace velkor::widgets
+
+Q_DECLARE_METATYPE(velkor::widgets::SendCoinsDialog::BtcData)
+Q_DECLARE_METATYPE(velkor::widgets::SendCoinsDialog::EthData)
+Q_DECLARE_METATYPE(velkor::widgets::SendCoinsDialog::Erc20Data)
+Q_DECLARE_METATYPE(velkor::widgets::SendCoinsDialog::XmrData)
+Q_DECLARE_METATYPE(velkor::widgets::SendCoinsDialog::CurrencyData)
+Q_DECLARE_METATYPE(velkor::widgets::SendCoinsDialog::TransactionData)
+Q_DECLARE_METATYPE(velkor::widgets::SendCoinsDialog::SendTransactionData)

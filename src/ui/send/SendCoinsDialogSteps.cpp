@@ -1,0 +1,500 @@
+// The Amount, Summary and Done steps of the send dialog: what each button, edit and result does.
+
+#include "ui/send/SendCoinsDialog.h"
+
+#include "app/notifications/Informer.h"
+#include "app/utils/DecimalUtils.h"
+#include "app/utils/Log.h"
+#include "core/accounts/BitcoinAccount.h"
+#include "core/accounts/IAccount.h"
+#include "core/coins/Coin.h"
+#include "core/network/service/ICoinNetworkObserver.h"
+#include "ui/overlays/LockScreen.h"
+#include "ui/send/SendDestination.h"
+#include "ui/send/SendErrorText.h"
+#include "ui/widgets/ElideMiddle.h"
+
+#include "ui_SendCoinsDialog.h"
+
+#include <QFontMetrics>
+#include <QTimer>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace velkor::widgets {
+
+namespace {
+
+using core::coins::CoinType;
+
+const char* const kFieldStyle =
+    "QLineEdit {\nfont-family: \"Roboto Mono\";\nfont-weight: 400;\nfont-size: 12px;\ncolor: #FFFFFF;\n"
+    "background-color: transparent;\nborder-top: 1px solid transparent;\nborder-left: 1px solid transparent;\n"
+    "border-right: 1px solid transparent;\nborder-bottom: 1px dashed #9B9B9B;\n}\n";
+const char* const kFieldErrorStyle =
+    "QLineEdit {\nfont-family: \"Roboto Mono\";\nfont-weight: 400;\nfont-size: 12px;\ncolor: #FFFFFF;\n"
+    "background-color: transparent;\nborder-top: 1px solid rgba(255, 0, 0, 150);\n"
+    "border-left: 1px solid rgba(255, 0, 0, 150);\nborder-right: 1px solid rgba(255, 0, 0, 150);\n"
+    "border-bottom: 1px solid rgba(255, 0, 0, 150);\n}\n";
+
+bool IsBitcoinFamily(const core::coins::Coin& coin) {
+    return coin.coin_type == CoinType::Bitcoin || coin.coin_type == CoinType::Orvelle;
+}
+
+QString Text(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+QString AmountText(const core::coins::Coin& coin, const uint256_t& units, int digits) {
+    return QStringLiteral("%1 %2").arg(
+        Text(utils::DecimalToString(coin.coin_value.FromSmallestUnits(units), static_cast<unsigned>(digits), true)),
+        Text(coin.code));
+}
+
+QString DollarText(const core::coins::Coin& coin, const uint256_t& units, std::optional<double> price) {
+    if (!price) {
+        return QStringLiteral("$0.00");
+    }
+    const float100_t value = coin.coin_value.FromSmallestUnits(units) * float100_t(*price);
+    return QStringLiteral("$%1").arg(Text(utils::DecimalToString(value, 2, true)));
+}
+
+void PostError(const QString& text) {
+    Informer::Post(4, text);
+    VLOG_ERROR(velkor::log::Main) << text.toStdString();
+}
+
+// The text shortened in the middle so that it fits the label, with "..." where characters went.
+QString ShortenForLabel(const QString& text, const QLabel& label) {
+    const QFontMetrics metrics(label.font());
+    const int room = std::max(label.width() - 12, 0);
+    if (text.isEmpty() || metrics.horizontalAdvance(text) < room) {
+        return text;
+    }
+    QString shortened = text;
+    const int dots = metrics.horizontalAdvance(QStringLiteral("..."));
+    while (!shortened.isEmpty() && metrics.horizontalAdvance(shortened) >= std::max(room - dots, 0)) {
+        shortened.remove(static_cast<int>(shortened.size()) / 2, 1);
+    }
+    shortened.insert(std::min(static_cast<int>(shortened.size()) - 1, static_cast<int>(shortened.size()) / 2 + 1),
+                     QStringLiteral("..."));
+    return shortened;
+}
+
+}  // namespace
+
+// ---- Amount step ---------------------------------------------------------------------------
+
+float100_t SendCoinsDialog::GetAvailableAmount() const {
+    if (!currency_data) {
+        return 0;
+    }
+    const core::coins::Coin& coin = *account->GetCoin();
+    const QVariant& data = currency_data->coin_data;
+    std::optional<core::Balance> balance;
+    int256_t units = 0;
+    if (coin.coin_type == CoinType::Monero && data.canConvert<XmrData>()) {
+        balance = data.value<XmrData>().balance;
+        units = balance ? int256_t(balance->confirmed) : int256_t(0);
+    } else if (IsBitcoinFamily(coin) && data.canConvert<BtcData>()) {
+        balance = data.value<BtcData>().balance;
+        units = balance ? int256_t(balance->confirmed) + balance->unconfirmed : int256_t(0);
+    } else if (!IsBitcoinFamily(coin) && coin.coin_type != CoinType::Monero) {
+        if (coin.token_standard != core::coins::TokenStandard::None && data.canConvert<Erc20Data>()) {
+            balance = data.value<Erc20Data>().balance;
+        } else if (coin.token_standard == core::coins::TokenStandard::None && data.canConvert<EthData>()) {
+            balance = data.value<EthData>().balance;
+        }
+        // Two whole balances, at "latest" and at "pending": only what both hold can be spent
+        // (a pending spend lowers the second, a payment not yet mined raises only the second).
+        if (balance) {
+            units = std::min(int256_t(balance->confirmed), balance->unconfirmed);
+        }
+    }
+    if (!balance || units < 0) {
+        return 0;
+    }
+    return coin.coin_value.FromSmallestUnits(units);
+}
+
+QList<QRegularExpression> SendCoinsDialog::GetAddressPatterns(bool complete) const {
+    const core::coins::Coin& coin = *account->GetCoin();
+    if (coin.coin_type == CoinType::Monero) {
+        return send_destination::MoneroPatterns(complete);
+    }
+    if (IsBitcoinFamily(coin)) {
+        send_destination::Bech32Parts parts;
+        if (const auto* bitcoin = dynamic_cast<const core::accounts::BitcoinAccount*>(account)) {
+            parts = {bitcoin->GetBech32Hrp(false), bitcoin->GetBech32Hrp(true)};
+        }
+        return send_destination::BitcoinPatterns(parts, complete);
+    }
+    return send_destination::EthereumPatterns(complete);
+}
+
+void SendCoinsDialog::OnAmount25PushButtonClicked() {
+    SetAmountPercent(ui->amount_25_push_button, 0.25);
+}
+
+void SendCoinsDialog::OnAmount50PushButtonClicked() {
+    SetAmountPercent(ui->amount_50_push_button, 0.5);
+}
+
+void SendCoinsDialog::OnAmount75PushButtonClicked() {
+    SetAmountPercent(ui->amount_75_push_button, 0.75);
+}
+
+void SendCoinsDialog::OnAmount100PushButtonClicked() {
+    SetAmountPercent(ui->amount_100_push_button, 1.0);
+}
+
+void SendCoinsDialog::SetAmountPercent(QAbstractButton* button, double fraction) {
+    for (QPushButton* each : {ui->amount_25_push_button, ui->amount_50_push_button, ui->amount_75_push_button,
+                              ui->amount_100_push_button}) {
+        each->setChecked(false);
+    }
+    button->setChecked(true);
+    last_edited_amount = ui->amount_coin_line_edit;
+    const float100_t amount = GetAvailableAmount() * float100_t(fraction);
+    ui->amount_coin_line_edit->setText(
+        Text(utils::DecimalToString(amount, account->GetCoin()->coin_value.scale_digits, true)));
+    ui->amount_coin_line_edit->setFocus();
+}
+
+void SendCoinsDialog::OnAmountCoinLineEditTextChanged() {
+    const QString text = ui->amount_coin_line_edit->text();
+    QString dollars = QStringLiteral("0");
+    const auto price = SentCoinPrice();
+    if (price && utils::IsDecimalNumber(text.toStdString(), true)) {
+        dollars = Text(utils::DecimalToString(float100_t(text.toStdString()) * float100_t(*price), 2, true));
+    }
+    const bool blocked = ui->amount_equivalent_line_edit->blockSignals(true);
+    if (ui->amount_equivalent_line_edit->text() != dollars) {
+        ui->amount_equivalent_line_edit->setText(dollars);
+    }
+    ui->amount_equivalent_line_edit->blockSignals(blocked);
+    UpdateContinueButton();
+    if (!input_amount_timer->isActive()) {
+        input_amount_timer->start();
+    }
+}
+
+void SendCoinsDialog::OnAmountEquivalentLineEditTextChanged() {
+    if (!(IsToken() ? token_market_info : native_market_info)) {
+        ui->amount_equivalent_line_edit->setText(QStringLiteral("0"));
+        return;
+    }
+    const QString text = ui->amount_equivalent_line_edit->text();
+    QString coins = QStringLiteral("0");
+    const auto price = SentCoinPrice();
+    if (price && *price > 0 && utils::IsDecimalNumber(text.toStdString(), true)) {
+        coins = Text(account->GetCoin()->coin_value.ToString(float100_t(text.toStdString()) / float100_t(*price)));
+    }
+    const bool blocked = ui->amount_coin_line_edit->blockSignals(true);
+    if (ui->amount_coin_line_edit->text() != coins) {
+        ui->amount_coin_line_edit->setText(coins);
+    }
+    ui->amount_coin_line_edit->blockSignals(blocked);
+    UpdateContinueButton();
+}
+
+void SendCoinsDialog::OnAmountCoinLineEditTextEdited() {
+    for (QPushButton* each : {ui->amount_25_push_button, ui->amount_50_push_button, ui->amount_75_push_button,
+                              ui->amount_100_push_button}) {
+        each->setChecked(false);
+    }
+    last_edited_amount = ui->amount_coin_line_edit;
+}
+
+void SendCoinsDialog::OnAmountEquivalentLineEditTextEdited() {
+    for (QPushButton* each : {ui->amount_25_push_button, ui->amount_50_push_button, ui->amount_75_push_button,
+                              ui->amount_100_push_button}) {
+        each->setChecked(false);
+    }
+    last_edited_amount = ui->amount_equivalent_line_edit;
+}
+
+void SendCoinsDialog::UpdateContinueButton() {
+    // Whatever is wrong with a typed amount is said at CONTINUE, next to the field: a button that
+    // stays grey tells nobody why.
+    ui->amount_continue_push_button->setEnabled(currency_data != nullptr &&
+                                                !ui->amount_coin_line_edit->text().isEmpty());
+}
+
+void SendCoinsDialog::SetFieldError(QLineEdit* field, QLabel* label, const QString& message) {
+    field->setStyleSheet(message.isEmpty() ? kFieldStyle : kFieldErrorStyle);
+    label->setText(message);
+    label->setVisible(!message.isEmpty());
+}
+
+QString SendCoinsDialog::CheckDestination(const QString& address) const {
+    const core::coins::Coin& coin = *account->GetCoin();
+    const QString code = Text(coin.code);
+    if (address.isEmpty()) {
+        return QObject::tr("Enter the address to send to.");
+    }
+    const QList<QRegularExpression> patterns = GetAddressPatterns(true);
+    const bool formed = std::any_of(patterns.begin(), patterns.end(),
+                                    [&](const QRegularExpression& pattern) { return pattern.match(address).hasMatch(); });
+    if (IsBitcoinFamily(coin)) {
+        const auto* bitcoin = dynamic_cast<const core::accounts::BitcoinAccount*>(account);
+        if (bitcoin == nullptr) {
+            return QObject::tr("This is not a %1 address.").arg(code);
+        }
+        // Both networks' forms pass the patterns; only the account's own network can be paid.
+        switch (send_destination::CheckBitcoinAddress(address.toStdString(),
+                                                      {bitcoin->GetBech32Hrp(false), bitcoin->GetBech32Hrp(true)},
+                                                      bitcoin->IsTestnet())) {
+            case send_destination::Verdict::Valid:
+                return QString();
+            case send_destination::Verdict::OtherNetwork:
+                return bitcoin->IsTestnet()
+                           ? QObject::tr("This is a main network %1 address; this wallet runs on the test network.")
+                                 .arg(code)
+                           : QObject::tr("This is a test network %1 address; this wallet runs on the main network.")
+                                 .arg(code);
+            case send_destination::Verdict::Invalid:
+                break;
+        }
+        return QObject::tr("This is not a %1 address, or it is mistyped.").arg(code);
+    }
+    return formed ? QString() : QObject::tr("This is not a %1 address, or it is mistyped.").arg(code);
+}
+
+QString SendCoinsDialog::CheckAmount(const QString& text) const {
+    const core::coins::Coin& coin = *account->GetCoin();
+    const QString code = Text(coin.code);
+    if (!utils::IsDecimalNumber(text.toStdString())) {
+        return QObject::tr("Enter the amount as a number, such as 0.5.");
+    }
+    const float100_t value(text.toStdString());
+    if (value <= 0 || coin.coin_value.ToSmallestUnits(value) == 0) {
+        return QObject::tr("Enter an amount above zero.");
+    }
+    const uint256_t units = coin.coin_value.ToSmallestUnits(value);
+    if (IsBitcoinFamily(coin) && units < core::accounts::BitcoinAccount::kDustLimit) {
+        return QObject::tr("The network does not relay payments below %1.")
+            .arg(AmountText(coin, core::accounts::BitcoinAccount::kDustLimit, coin.coin_value.scale_digits));
+    }
+    const float100_t available = GetAvailableAmount();
+    const QString availableText = QStringLiteral("%1 %2").arg(Text(coin.coin_value.ToString(available)), code);
+    if (value > available) {
+        return QObject::tr("The amount is more than the %1 available.").arg(availableText);
+    }
+    // 100% asks for everything less the fee; any other amount must leave room for the fee.
+    const bool sendAll = ui->amount_100_push_button->isChecked();
+    if (!sendAll && !IsToken() && coin.coin_type != CoinType::Monero && last_estimated_fee > 0 &&
+        coin.coin_value.FromSmallestUnits(units + last_estimated_fee) > available) {
+        return QObject::tr("The amount and the network fee of %1 are more than the %2 available. "
+                           "Lower the amount, or press 100% to send everything less the fee.")
+            .arg(AmountText(coin, last_estimated_fee, coin.coin_value.scale_digits), availableText);
+    }
+    return QString();
+}
+
+void SendCoinsDialog::OnAmountContinuePushButtonClicked() {
+    if (!currency_data) {
+        PostError(QObject::tr("Currency data not found"));
+        return;
+    }
+    const QString address = ui->amount_address_line_edit->text();
+    if (const QString refusal = CheckDestination(address); !refusal.isEmpty()) {
+        SetFieldError(ui->amount_address_line_edit, ui->amount_address_error_label, refusal);
+        return;
+    }
+    if (currency_data->used_addresses.empty()) {
+        Informer::Post(4, QObject::tr("Used addresses list is empty"));
+        SetFieldError(ui->amount_address_line_edit, ui->amount_address_error_label,
+                      QObject::tr("The account's own addresses are not known yet. Try again in a moment."));
+        return;
+    }
+    const std::string utf8 = address.toStdString();
+    const auto& own = currency_data->used_addresses;
+    if (std::find(own.begin(), own.end(), utf8) != own.end()) {
+        lock_screen->SetStatusText(QString());
+        ShowLockScreen(true);
+        const bool yes = Informer::Instance().ShowMessageBox(
+            QObject::tr("WARNING"),
+            QObject::tr("You are trying to send coins to your address. Do you really want to do this?"),
+            QObject::tr("YES"), QObject::tr("NO"));
+        ShowLockScreen(false);
+        if (!yes) {
+            SetFieldError(ui->amount_address_line_edit, ui->amount_address_error_label,
+                          QObject::tr("This is an address of this account."));
+            return;
+        }
+    }
+    SetFieldError(ui->amount_address_line_edit, ui->amount_address_error_label, QString());
+    const QString amount = ui->amount_coin_line_edit->text();
+    if (const QString refusal = CheckAmount(amount); !refusal.isEmpty()) {
+        SetFieldError(ui->amount_coin_line_edit, ui->amount_coin_error_label, refusal);
+        return;
+    }
+    SetFieldError(ui->amount_coin_line_edit, ui->amount_coin_error_label, QString());
+    lock_screen->SetStatusText(QObject::tr("Preparing transaction..."));
+    SetBusy(true);
+    RequestTxFeeSummary(address, amount);
+}
+
+// ---- Summary step --------------------------------------------------------------------------
+
+void SendCoinsDialog::OnTxFeeSummaryReceived(TransactionData data) {
+    tx_fee_summary_future = QFuture<void>();
+    if (is_closing) {
+        DeleteLaterIfIdle();
+        return;
+    }
+    if (data.has_error) {
+        PostError(Text(data.error));
+        const send_error::Field field = send_error::FieldOf(data.error);
+        if (field == send_error::Field::Address) {
+            SetFieldError(ui->amount_address_line_edit, ui->amount_address_error_label,
+                          send_error::UserText(data.error, Text(account->GetCoin()->code)));
+        } else {
+            SetFieldError(ui->amount_coin_line_edit, ui->amount_coin_error_label,
+                          send_error::UserText(data.error, Text(account->GetCoin()->code)));
+        }
+        SetBusy(false);
+        return;
+    }
+    tx_data = std::make_unique<TransactionData>(std::move(data));
+    ui->summary_error_label->hide();
+    ui->steps_stacked_widget->setCurrentWidget(ui->summary_page);
+    UpdateStepLine(Summary);
+    ShowSummary(*tx_data);
+    SetBusy(false);
+}
+
+void SendCoinsDialog::ShowSummary(const TransactionData& data) {
+    const core::coins::Coin& coin = *account->GetCoin();
+    const core::coins::Coin& feeCoin = IsToken() && coin.GetParent() ? *coin.GetParent() : coin;
+    const auto set = [](QLabel* label, const QString& text, const QString& tip) {
+        label->setText(text);
+        label->setToolTip(tip);
+    };
+    set(ui->summary_coin_name_label, Text(coin.name), Text(coin.name));
+    set(ui->summary_coin_code_label, Text(coin.code), Text(coin.code));
+    const QString address = Text(data.address);
+    set(ui->summary_address_label, ShortenForLabel(address, *ui->summary_address_label), address);
+    const int scale = static_cast<int>(coin.coin_value.scale_digits);
+    const int feeScale = static_cast<int>(feeCoin.coin_value.scale_digits);
+    set(ui->summary_coin_amount_label, AmountText(coin, data.amount, 8), AmountText(coin, data.amount, scale));
+    const QString amountDollars = DollarText(coin, data.amount, SentCoinPrice());
+    set(ui->summary_equivalent_amount_label, amountDollars, amountDollars);
+    set(ui->summary_coin_txfee_label, AmountText(feeCoin, data.fee, 8), AmountText(feeCoin, data.fee, feeScale));
+    const QString feeDollars = DollarText(feeCoin, data.fee, FeeCoinPrice());
+    set(ui->summary_equivalent_txfee_label, feeDollars, feeDollars);
+    set(ui->summary_coin_total_amount_label, AmountText(coin, data.total_amount, 8),
+        AmountText(coin, data.total_amount, scale));
+    const QString totalDollars = DollarText(coin, data.total_amount, SentCoinPrice());
+    set(ui->summary_equivalent_total_amount_label, totalDollars, totalDollars);
+}
+
+void SendCoinsDialog::ClearSummaryLabels() {
+    for (QLabel* label :
+         {ui->summary_coin_name_label, ui->summary_coin_code_label, ui->summary_address_label,
+          ui->summary_coin_amount_label, ui->summary_equivalent_amount_label, ui->summary_coin_txfee_label,
+          ui->summary_equivalent_txfee_label, ui->summary_coin_total_amount_label,
+          ui->summary_equivalent_total_amount_label}) {
+        label->clear();
+        label->setToolTip(QString());
+    }
+}
+
+void SendCoinsDialog::OnSummaryBackPushButtonClicked() {
+    // The prepared transaction is dropped here and never sent; CONTINUE prepares a new one.
+    tx_data.reset();
+    ui->steps_stacked_widget->setCurrentWidget(ui->amount_page);
+    UpdateStepLine(Amount);
+    ClearSummaryLabels();
+    ui->summary_error_label->hide();
+}
+
+void SendCoinsDialog::OnSummarySendPushButtonClicked() {
+    // A second press while the broadcast runs finds the page disabled and the send task running.
+    if (!tx_data || !send_tx_future.isFinished()) {
+        return;
+    }
+    ui->summary_error_label->hide();
+    lock_screen->SetStatusText(QObject::tr("Broadcasting transaction..."));
+    SetBusy(true);
+    SendTxData(*tx_data);
+}
+
+void SendCoinsDialog::OnSendTxReceived(SendTransactionData data) {
+    send_tx_future = QFuture<void>();
+    if (is_closing) {
+        DeleteLaterIfIdle();
+        return;
+    }
+    if (data.has_error) {
+        // The same transaction stays prepared: a second SEND broadcasts it again, never another.
+        PostError(Text(data.error));
+        ui->summary_error_label->setText(send_error::UserText(data.error, Text(account->GetCoin()->code)));
+        ui->summary_error_label->show();
+        SetBusy(false);
+        return;
+    }
+    tx_data.reset();
+    account->UpdateBalance();
+    ui->steps_stacked_widget->setCurrentWidget(ui->done_page);
+    UpdateStepLine(Done);
+    ShowDone(data);
+    SetBusy(false);
+}
+
+// ---- Done step -----------------------------------------------------------------------------
+
+void SendCoinsDialog::ShowDone(const SendTransactionData& data) {
+    const QString address = Text(data.address);
+    const QString shortened =
+        ElideMiddle(address, QStringLiteral("..."), QFontMetrics(ui->done_tx_info_label->font()),
+                    ui->done_tx_info_label->width());
+    // Everything put into the rich text is escaped: the address is the user's own typing.
+    ui->done_tx_info_label->setText(
+        QObject::tr("<html><head/><body><p><span style=\" color:#fbcc00;\">%1</span> %2 sent to "
+                    "<span style=\" color:#fbcc00;\">%3</span><br/><br/>Track at:</p></body></html>")
+            .arg(Text(data.amount_text).toHtmlEscaped(), Text(account->GetCoin()->code).toHtmlEscaped(),
+                 shortened.toHtmlEscaped()));
+    ui->done_tx_info_label->setToolTip(address);
+    const QString link = ExplorerLink(data.txid);
+    if (link.isEmpty()) {
+        // No explorer page to offer: the hash as plain text, never a link.
+        ui->done_tx_ref_label->setTextFormat(Qt::PlainText);
+        ui->done_tx_ref_label->setText(Text(data.txid));
+        return;
+    }
+    ui->done_tx_ref_label->setTextFormat(Qt::RichText);
+    ui->done_tx_ref_label->setText(
+        QStringLiteral("<html><head/><body><p><a href=\"%1\"><span style=\" text-decoration: underline; "
+                       "color:#007af4;\">%2</span></a></p></body></html>")
+            .arg(link.toHtmlEscaped(),
+                 ElideMiddle(link, QStringLiteral("..."), QFontMetrics(ui->done_tx_ref_label->font()),
+                             ui->done_tx_ref_label->width())
+                     .toHtmlEscaped()));
+    ui->done_tx_ref_label->setToolTip(link);
+}
+
+QString SendCoinsDialog::ExplorerLink(const std::string& txid) const {
+    core::network::ICoinNetworkObserver* observer = account->GetNetworkObserver();
+    if (observer == nullptr || txid.empty()) {
+        return QString();
+    }
+    // The hash comes from the server: only a plain hexadecimal id goes into the address.
+    static const QRegularExpression hex(QStringLiteral("^[0-9a-fA-F]{1,128}$"));
+    if (!hex.match(Text(txid)).hasMatch()) {
+        return QString();
+    }
+    const config::ServerSettings settings = observer->GetServerSettings();
+    if (settings.explorer_url.isEmpty()) {
+        return QString();
+    }
+    const QUrl url(settings.explorer_url.toString() + Text(settings.tx_path) + Text(txid), QUrl::StrictMode);
+    if (!url.isValid() || url.scheme() != QStringLiteral("https") || url.host().isEmpty()) {
+        return QString();
+    }
+    return url.toString(QUrl::FullyEncoded);
+}
+
+}  // namespace velkor::widgets

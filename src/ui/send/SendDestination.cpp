@@ -1,0 +1,70 @@
+#include "ui/send/SendDestination.h"
+
+#include "core/bitcoin/chain/PaymentAddress.h"
+#include "core/bitcoin/chain/SegwitAddress.h"
+
+namespace velkor::widgets::send_destination {
+
+namespace {
+
+QList<QRegularExpression> Optimized(const QStringList& patterns) {
+    QList<QRegularExpression> result;
+    for (const QString& pattern : patterns) {
+        QRegularExpression expression(pattern);
+        expression.optimize();
+        result.append(expression);
+    }
+    return result;
+}
+
+bool DecodesOn(const std::string& address, const std::string& hrp, bool testnet) {
+    using core::bitcoin::chain::PaymentAddress;
+    if (const auto program = core::bitcoin::chain::DecodeSegwitAddress(hrp, address)) {
+        // The account pays version 0 (key or script hash) and version 1 (taproot) programs only,
+        // and only from the lower-case form it classifies by.
+        const bool lower = address.rfind(hrp + "1", 0) == 0;
+        return lower && (program->version == 0 || program->version == 1);
+    }
+    if (const auto legacy = PaymentAddress::Parse(address)) {
+        return testnet ? legacy->version == PaymentAddress::kTestnetKeyHash ||
+                             legacy->version == PaymentAddress::kTestnetScriptHash
+                       : legacy->version == PaymentAddress::kMainnetKeyHash ||
+                             legacy->version == PaymentAddress::kMainnetScriptHash;
+    }
+    return false;
+}
+
+}  // namespace
+
+QList<QRegularExpression> BitcoinPatterns(const Bech32Parts& parts, bool complete) {
+    if (!complete) {
+        return Optimized({"^([123]|n|m)[a-zA-HJ-NP-Z0-9]{0,39}$", "^[a-zA-HJ-NP-Z0-9]{0,42}$",
+                          "^[a-zA-HJ-NP-Z0-9]{0,62}$"});
+    }
+    const QString head = QStringLiteral("^(%1|%2)")
+                             .arg(QRegularExpression::escape(QString::fromStdString(parts.mainnet) + "1"),
+                                  QRegularExpression::escape(QString::fromStdString(parts.testnet) + "1"));
+    return Optimized({"^([123]|n|m)[a-zA-HJ-NP-Z0-9]{25,39}$", head + "[a-zA-HJ-NP-Z0-9]{39}$",
+                      head + "[a-zA-HJ-NP-Z0-9]{59}$"});
+}
+
+QList<QRegularExpression> MoneroPatterns(bool complete) {
+    const QString base58 = QStringLiteral("[123456789ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz]");
+    return Optimized({"^" + base58 + (complete ? "{95}$" : "{0,95}$")});
+}
+
+QList<QRegularExpression> EthereumPatterns(bool complete) {
+    return Optimized({complete ? QStringLiteral("^0x[a-fA-F0-9]{40}$") : QStringLiteral("^(0|0x)[a-fA-F0-9]{0,40}$")});
+}
+
+Verdict CheckBitcoinAddress(const std::string& address, const Bech32Parts& parts, bool testnet) {
+    if (DecodesOn(address, testnet ? parts.testnet : parts.mainnet, testnet)) {
+        return Verdict::Valid;
+    }
+    if (DecodesOn(address, testnet ? parts.mainnet : parts.testnet, !testnet)) {
+        return Verdict::OtherNetwork;
+    }
+    return Verdict::Invalid;
+}
+
+}  // namespace velkor::widgets::send_destination

@@ -1,0 +1,324 @@
+// The send dialog driven through its widgets over a Wallet whose BTC-like account runs against a
+// local regtest chain: what the Summary shows is what arrives, SEND never sends twice, a refused
+// broadcast can be tried again, and every refusal at CONTINUE is said next to its field.
+
+#include "AccountWalletFixture.h"
+
+#include "app/notifications/Informer.h"
+#include "chains/ElectrumChain.h"
+#include "chains/ElectrumTestClient.h"
+#include "chains/TestKey.h"
+#include "core/accounts/BitcoinAccount.h"
+#include "core/bitcoin/chain/Script.h"
+#include "core/bitcoin/chain/SegwitAddress.h"
+#include "core/bitcoin/observer/BitcoinObserver.h"
+#include "core/coins/Coin.h"
+#include "core/orvelle/OrvelleObserver.h"
+#include "core/quotes/QuotesManager.h"
+#include "ui/common/UiTestHelpers.h"
+#include "ui/send/SendCoinsDialog.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStackedWidget>
+#include <QTranslator>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using velkor::core::accounts::BitcoinAccount;
+using velkor::test::ElectrumChain;
+using velkor::test::WaitUntil;
+using velkor::widgets::SendCoinsDialog;
+
+constexpr qint64 kFunds = 1'000'000;
+
+std::vector<std::string> Phrase() {
+    std::vector<std::string> phrase(23, "abandon");
+    phrase.push_back("art");
+    return phrase;
+}
+
+std::string ForeignAddress(const std::string& hrp) {
+    const QByteArray hash = velkor::test::TestKey::Random().PubKeyHash();
+    return velkor::core::bitcoin::chain::EncodeSegwitAddress(
+        hrp, 0, velkor::core::bitcoin::chain::Bytes(hash.begin(), hash.end()));
+}
+
+struct Coin {
+    ElectrumChain::Kind kind;
+    std::string server;
+    std::string code;
+    std::string hrp;        // this network's
+    std::string otherHrp;   // the other network's
+    std::string otherCoin;  // another coin's address prefix on this network
+};
+
+class SendCoinsDialogChain : public ::testing::TestWithParam<Coin> {
+protected:
+    void SetUp() override {
+        const Coin& coin = GetParam();
+        chain_ = std::make_unique<ElectrumChain>(coin.kind);
+        nlohmann::json config = velkor::test::ServersConfig(
+            "testnet", {{coin.server, {chain_->ElectrumUrl().toString().toStdString()}}}, chain_->CaFile().toStdString());
+        config["testnet"]["servers"][coin.server]["block-explorer"] = {{"be-url", "https://explorer.test/" + coin.code},
+                                                                       {"tx-url", "/tx/"}};
+        wallet_ = std::make_unique<velkor::test::AccountWallet>(Phrase(), config);
+        auto type = coin.kind == ElectrumChain::Kind::Bitcoin ? velkor::core::coins::CoinType::Bitcoin
+                                                               : velkor::core::coins::CoinType::Orvelle;
+        account_ = &dynamic_cast<BitcoinAccount&>(wallet_->Account(type));
+        window_.resize(1280, 720);
+        Informer::Instance().Attach(&window_);
+        window_.installEventFilter(&Informer::Instance());
+        window_.show();
+        Start(true);
+        std::optional<std::string> current;
+        ASSERT_TRUE(WaitUntil([&] { return (current = account_->GetCurrentAddress()).has_value(); }, 30000));
+        own_ = *current;
+        const auto program = velkor::core::bitcoin::chain::DecodeSegwitAddress(coin.hrp, own_);
+        ASSERT_TRUE(program) << own_;
+        const auto script =
+            velkor::core::bitcoin::chain::Script::PayToWitness(program->version, program->program).GetBytes();
+        chain_->FundScript(QByteArray(reinterpret_cast<const char*>(script.data()), qsizetype(script.size())), kFunds);
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                const auto balance = velkor::test::Await(account_->UpdateBalance());
+                return balance.confirmed == kFunds;
+            },
+            60000));
+    }
+
+    void TearDown() override {
+        if (dialog_) {
+            dialog_->close();
+            WaitUntil([&] { return dialog_.isNull(); }, 30000);
+        }
+        Start(false);
+        Informer::Instance().Clear();
+        wallet_.reset();
+        chain_.reset();
+    }
+
+    void Start(bool start) {
+        auto& wallet = wallet_->GetWallet();
+        if (GetParam().kind == ElectrumChain::Kind::Bitcoin) {
+            start ? wallet.GetBitcoinObserver()->Start() : wallet.GetBitcoinObserver()->Stop();
+        } else {
+            start ? wallet.GetOrvelleObserver()->Start() : wallet.GetOrvelleObserver()->Stop();
+        }
+    }
+
+    // Opens the dialog as the side bar does (without the modal loop) and waits for its data.
+    SendCoinsDialog& Open() {
+        dialog_ = new SendCoinsDialog(account_, &window_);
+        dialog_->resize(430, 428);
+        dialog_->show();
+        const QString available = QStringLiteral("0.01 %1").arg(QString::fromStdString(GetParam().code));
+        EXPECT_TRUE(WaitUntil([&] { return Label("amount_available_label")->text() == available && !Busy(); }, 30000))
+            << Label("amount_available_label")->text().toStdString();
+        // A dollar price, so the dollar rows have something to show.
+        Q_EMIT velkor::core::quotes::QuotesManager::Instance()->QuotesRequestComplete(velkor::core::quotes::MarketInfo(
+            GetParam().code + "/USD", {{"market_data", {{"regularMarketPrice", {{"raw", 50000.0}}}}}}));
+        EXPECT_TRUE(WaitUntil([&] { return Edit("amount_equivalent_line_edit")->isEnabled(); }, 5000));
+        return *dialog_;
+    }
+
+    template <typename T = QWidget>
+    T* Child(const char* name) {
+        T* child = dialog_->findChild<T*>(name);
+        EXPECT_NE(child, nullptr) << name;
+        return child;
+    }
+    QLabel* Label(const char* name) { return Child<QLabel>(name); }
+    QLineEdit* Edit(const char* name) { return Child<QLineEdit>(name); }
+    QPushButton* Button(const char* name) { return Child<QPushButton>(name); }
+    bool Busy() { return !Child("steps_stacked_widget")->isEnabled(); }
+    int Step() { return Child<QStackedWidget>("steps_stacked_widget")->currentIndex(); }
+
+    // Types into the two fields as a user would, after clearing them.
+    void Type(const std::string& address, const QString& amount) {
+        for (const char* name : {"amount_address_line_edit", "amount_coin_line_edit"}) {
+            Edit(name)->selectAll();
+            QTest::keyClick(Edit(name), Qt::Key_Delete);
+        }
+        QTest::keyClicks(Edit("amount_address_line_edit"), QString::fromStdString(address));
+        QTest::keyClicks(Edit("amount_coin_line_edit"), amount);
+    }
+
+    // Smallest units from a "<amount> <code>" label.
+    qint64 Units(const QString& text) {
+        const QString number = text.section(' ', 0, 0);
+        return qRound64(number.toDouble() * 1e8);
+    }
+
+    void Grab(const QString& name) {
+        QApplication::processEvents();
+        velkor::test::GrabForReview(*dialog_, QStringLiteral("send_%1_%2").arg(QString::fromStdString(GetParam().code), name));
+    }
+
+    std::unique_ptr<ElectrumChain> chain_;
+    std::unique_ptr<velkor::test::AccountWallet> wallet_;
+    BitcoinAccount* account_ = nullptr;
+    std::string own_;
+    QWidget window_;
+    QPointer<SendCoinsDialog> dialog_;
+};
+
+TEST_P(SendCoinsDialogChain, SendsExactlyTheSummaryOnceAndARefusedBroadcastCanBeTriedAgain) {
+    Open();
+    Grab("amount_empty");
+    const std::string payee = ForeignAddress(GetParam().hrp);
+    Type(payee, "0.004");
+    // The estimate follows a second after typing.
+    ASSERT_TRUE(WaitUntil([&] { return !Label("amount_fee_coin_label")->text().startsWith("0 "); }, 20000));
+    EXPECT_EQ(Edit("amount_equivalent_line_edit")->text(), "200");
+    Grab("amount_typed");
+    Button("amount_continue_push_button")->click();
+    ASSERT_TRUE(WaitUntil([&] { return Step() == SendCoinsDialog::Summary && !Busy(); }, 30000));
+    const QString code = QString::fromStdString(GetParam().code);
+    EXPECT_EQ(Label("summary_coin_amount_label")->text(), "0.004 " + code);
+    EXPECT_EQ(Label("summary_equivalent_amount_label")->text(), "$200");
+    EXPECT_EQ(Label("summary_address_label")->toolTip().toStdString(), payee);
+    const qint64 fee = Units(Label("summary_coin_txfee_label")->text());
+    EXPECT_GT(fee, 0);
+    EXPECT_EQ(Units(Label("summary_coin_total_amount_label")->text()), 400'000 + fee);
+    Grab("summary");
+
+    // The server refuses the broadcast: the dialog says why and stays on the Summary.
+    chain_->SetFaults(true, false);
+    Button("summary_send_push_button")->click();
+    // A second press while it broadcasts finds the page disabled.
+    QTest::mouseClick(Button("summary_send_push_button"), Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return !Busy(); }, 60000));
+    EXPECT_EQ(Step(), SendCoinsDialog::Summary);
+    EXPECT_TRUE(Label("summary_error_label")->isVisible());
+    EXPECT_TRUE(Label("summary_error_label")->text().contains("refused")) << Label("summary_error_label")->text().toStdString();
+    Grab("summary_refused");
+
+    // Tried again, it sends the same transaction, and only once whatever the presses.
+    chain_->SetFaults(false, false);
+    Button("summary_send_push_button")->click();
+    Button("summary_send_push_button")->click();
+    ASSERT_TRUE(WaitUntil([&] { return Step() == SendCoinsDialog::Done && !Busy(); }, 60000));
+    Grab("done");
+    const QString reference = Label("done_tx_ref_label")->text();
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("href=\"(https://explorer\\.test/%1/tx/([0-9a-f]{64}))\"").arg(code))
+            .match(reference);
+    ASSERT_TRUE(match.hasMatch()) << reference.toStdString();
+    const QString txid = match.captured(2);
+    EXPECT_TRUE(Label("done_tx_info_label")->text().contains(">0.004</span> " + code)) << Label("done_tx_info_label")->text().toStdString();
+
+    // The chain has it with the amount and the fee the Summary showed.
+    velkor::test::ElectrumTestClient server(chain_->ElectrumUrl(), chain_->CaFile());
+    const QJsonObject tx = server.Result("blockchain.transaction.get", {txid, true}).toObject();
+    qint64 paid = 0;
+    qint64 outputs = 0;
+    for (const QJsonValue& out : tx.value("vout").toArray()) {
+        const qint64 sats = qRound64(out.toObject().value("value").toDouble() * 1e8);
+        outputs += sats;
+        const QJsonObject script = out.toObject().value("scriptPubKey").toObject();
+        const QJsonArray addresses = script.value("addresses").toArray();
+        if (script.value("address").toString().toStdString() == payee ||
+            (!addresses.isEmpty() && addresses.first().toString().toStdString() == payee)) {
+            paid += sats;
+        }
+    }
+    EXPECT_EQ(paid, 400'000) << QJsonDocument(tx).toJson().toStdString();
+    EXPECT_EQ(kFunds - outputs, fee);
+    chain_->Mine(1);
+    ASSERT_TRUE(WaitUntil(
+        [&] { return velkor::test::Await(account_->UpdateBalance()).confirmed == uint256_t(kFunds - 400'000 - fee); },
+        60000));
+}
+
+TEST_P(SendCoinsDialogChain, EveryRefusalAtContinueIsSaidNextToItsField) {
+    Open();
+    const Coin& coin = GetParam();
+    const QString code = QString::fromStdString(coin.code);
+    struct Case {
+        std::string name;
+        std::string address;
+        QString amount;
+        bool address_field;  // else the amount field
+        QString said;
+        bool wait_fee = false;
+        bool answer_no = false;
+        QString shown;  // what the field holds after the typing, when not the typed text
+    };
+    const std::vector<Case> cases = {
+        {"other network", ForeignAddress(coin.otherHrp), "0.001", true, "main network"},
+        {"other coin", ForeignAddress(coin.otherCoin), "0.001", true, "not a " + code + " address"},
+        {"mistyped", [&] {
+             std::string a = ForeignAddress(coin.hrp);
+             a.back() = a.back() == 'q' ? 'p' : 'q';
+             return a;
+         }(), "0.001", true, "not a " + code + " address"},
+        {"empty address", "", "0.001", true, "Enter the address"},
+        {"own address, answered no", own_, "0.001", true, "address of this account", false, true},
+        // The field lets no other character stand: a bare point is the nearest to a non-number.
+        {"a bare point", ForeignAddress(coin.hrp), ".", false, "above zero", false, false, "0."},
+        {"zero", ForeignAddress(coin.hrp), "0.000", false, "above zero"},
+        {"dust", ForeignAddress(coin.hrp), "0.00000293", false, "does not relay payments below 0.00000294 " + code},
+        {"above the balance", ForeignAddress(coin.hrp), "0.02", false, "more than the 0.01 " + code + " available"},
+        {"above the balance less the fee", ForeignAddress(coin.hrp), "0.009999", false, "and the network fee", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Type(c.address, c.amount);
+        ASSERT_EQ(Edit("amount_coin_line_edit")->text(), c.shown.isEmpty() ? c.amount : c.shown);
+        if (c.wait_fee) {
+            ASSERT_TRUE(WaitUntil([&] { return !Label("amount_fee_coin_label")->text().startsWith("0 "); }, 20000));
+        }
+        if (c.answer_no) {
+            velkor::test::WhenModalRuns(dialog_, [] {
+                QWidget* box = QApplication::activeModalWidget();
+                ASSERT_NE(box, nullptr);
+                box->findChild<QPushButton*>("red_push_button")->click();
+            });
+        }
+        Button("amount_continue_push_button")->click();
+        QApplication::processEvents();
+        EXPECT_EQ(Step(), SendCoinsDialog::Amount);
+        EXPECT_FALSE(Busy());
+        QLabel* said = Label(c.address_field ? "amount_address_error_label" : "amount_coin_error_label");
+        QLabel* quiet = Label(c.address_field ? "amount_coin_error_label" : "amount_address_error_label");
+        EXPECT_TRUE(said->isVisible());
+        EXPECT_TRUE(said->text().contains(c.said)) << said->text().toStdString();
+        EXPECT_FALSE(quiet->isVisible()) << quiet->text().toStdString();
+        if (c.name == "dust") {
+            Grab("amount_refused");
+        }
+    }
+    // In Persian, right to left.
+    QTranslator persian;
+    ASSERT_TRUE(persian.load(":/i18n/quorvex_fa_IR"));
+    QApplication::installTranslator(&persian);
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    Type(ForeignAddress(coin.hrp), "0.004");
+    ASSERT_TRUE(WaitUntil([&] { return !Label("amount_fee_coin_label")->text().startsWith("0 "); }, 20000));
+    Grab("fa_amount");
+    Button("amount_continue_push_button")->click();
+    ASSERT_TRUE(WaitUntil([&] { return Step() == SendCoinsDialog::Summary && !Busy(); }, 30000));
+    Grab("fa_summary");
+    Button("summary_back_push_button")->click();
+    EXPECT_EQ(Step(), SendCoinsDialog::Amount);
+    EXPECT_TRUE(Label("summary_coin_amount_label")->text().isEmpty());
+    QApplication::removeTranslator(&persian);
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+}
+
+INSTANTIATE_TEST_SUITE_P(BtcLike, SendCoinsDialogChain,
+                         ::testing::Values(Coin{ElectrumChain::Kind::Bitcoin, "bitcoin", "BTC", "tb", "bc", "torv"},
+                                           Coin{ElectrumChain::Kind::Orvelle, "orvelle", "ORV", "torv", "orv", "tb"}),
+                         [](const auto& info) { return info.param.code; });
+
+}  // namespace
