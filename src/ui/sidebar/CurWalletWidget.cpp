@@ -12,6 +12,7 @@
 #include "core/quotes/QuotesManager.h"
 #include "ui/quotes/QuotesControlWidget.h"
 #include "ui/quotes/QuotesViewWidget.h"
+#include "ui/send/SendCoinsDialog.h"
 #include "ui/sidebar/CurControlWidget.h"
 #include "ui/sidebar/CurDepositeWidget.h"
 #include "ui/sidebar/SideBarStyle.h"
@@ -322,13 +323,7 @@ void CurWalletWidget::SwitchPanel(int panelType) {
         if (panelType == Wallet) {
             auto* bar = new CurControlWidget(account_, switchableWidget_);
             connect(bar, &CurControlWidget::QrCodeButtonClicked, this, [this] { SwitchPanel(Deposit); });
-            // Sending needs the send dialog, which is not part of the program yet: its controls
-            // stay hidden rather than doing nothing.
-            for (const char* name : {"sendButton", "sendArrow"}) {
-                if (QWidget* send = bar->findChild<QWidget*>(name)) {
-                    send->hide();
-                }
-            }
+            connect(bar, &CurControlWidget::SendButtonClicked, this, &CurWalletWidget::OnSendButtonClicked);
             panel_ = bar;
             labelCurrencyCode_->setText(coin_ ? QString::fromStdString(coin_->code) : QString());
         } else if (panelType == QuotesControl) {
@@ -358,4 +353,15 @@ void CurWalletWidget::SwitchPanel(int panelType) {
     }
     UpdateBalanceLabel();
     Q_EMIT NeedResize();
+}
+
+void CurWalletWidget::OnSendButtonClicked() {
+    Informer::Instance().ShowBusyOverlay(QObject::tr("Send coins..."));
+    auto* dialog = new velkor::widgets::SendCoinsDialog(account_, this);
+    dialog->resize(430, 428);
+    dialog->setModal(true);
+    dialog->exec();
+    // The dialog deletes itself once closed and its last background task has reported.
+    dialog->setParent(nullptr);
+    Informer::Instance().HideBusyOverlay();
 }

@@ -66,6 +66,8 @@ public Q_SLOTS:
     void OnAddressUpdated(std::string address);
     void OnBalanceUpdated(velkor::core::Balance balance);
     void OnDepositAddressPushButtonClicked();
+    // Opens the send dialog for the account, modally.
+    void OnSendButtonClicked();
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -6,6 +6,7 @@
 #include "ui/sidebar/CurDepositeWidget.h"
 #include "ui/sidebar/CurWalletWidget.h"
 #include "ui/sidebar/SideBar.h"
+#include "ui/send/SendCoinsDialog.h"
 #include "core/quotes/MarketInfo.h"
 #include "core/quotes/QuotesManager.h"
 
@@ -359,7 +360,7 @@ TEST(SideBar, TabReachesEveryControlOnce) {
     // The entries without an address yet have no address button to visit.
     QStringList expected{"lineEditSearch", "buttonWallet", "btnQuotes", "deposit_address_push_button"};
     for (int i = 0; i < 4; ++i) {
-        expected << "qrcodeButton" << "updateBalanceButton";
+        expected << "qrcodeButton" << "updateBalanceButton" << "sendButton" << "sendArrow";
     }
     EXPECT_EQ(visited.join(' ').toStdString(), expected.join(' ').toStdString());
 }
@@ -372,6 +373,12 @@ TEST(CurWalletWidget, APanelReplacedDuringItsOwnClickIsDeletedOnlyAfterwards) {
     // The panel's own signal switches the panel: it must survive until its click handling returns.
     QObject::connect(qobject_cast<CurControlWidget*>(old.data()), &CurControlWidget::SendButtonClicked, entry,
                      [entry] { entry->SwitchPanel(CurWalletWidget::Wallet); });
+    // The entry opens the send dialog first: it is closed as a user would.
+    velkor::test::WhenModalRuns(entry, [] {
+        auto* dialog = qobject_cast<velkor::widgets::SendCoinsDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
     old->findChild<QPushButton*>("sendArrow")->click();
     EXPECT_FALSE(old.isNull());
     EXPECT_NE(entry->GetPanel(), old.data());
