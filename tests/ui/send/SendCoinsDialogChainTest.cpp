@@ -17,6 +17,7 @@
 #include "core/quotes/QuotesManager.h"
 #include "ui/common/UiTestHelpers.h"
 #include "ui/send/SendCoinsDialog.h"
+#include "SendDialogDriver.h"
 
 #include <QApplication>
 #include <QJsonArray>
@@ -97,10 +98,7 @@ protected:
     }
 
     void TearDown() override {
-        if (dialog_) {
-            dialog_->close();
-            WaitUntil([&] { return dialog_.isNull(); }, 30000);
-        }
+        driver_.Close();
         Start(false);
         Informer::Instance().Clear();
         wallet_.reset();
@@ -118,9 +116,7 @@ protected:
 
     // Opens the dialog as the side bar does (without the modal loop) and waits for its data.
     SendCoinsDialog& Open() {
-        dialog_ = new SendCoinsDialog(account_, &window_);
-        dialog_->resize(430, 428);
-        dialog_->show();
+        driver_.Open(account_, &window_);
         const QString available = QStringLiteral("0.01 %1").arg(QString::fromStdString(GetParam().code));
         EXPECT_TRUE(WaitUntil([&] { return Label("amount_available_label")->text() == available && !Busy(); }, 30000))
             << Label("amount_available_label")->text().toStdString();
@@ -132,26 +128,13 @@ protected:
     }
 
     template <typename T = QWidget>
-    T* Child(const char* name) {
-        T* child = dialog_->findChild<T*>(name);
-        EXPECT_NE(child, nullptr) << name;
-        return child;
-    }
-    QLabel* Label(const char* name) { return Child<QLabel>(name); }
-    QLineEdit* Edit(const char* name) { return Child<QLineEdit>(name); }
-    QPushButton* Button(const char* name) { return Child<QPushButton>(name); }
-    bool Busy() { return !Child("steps_stacked_widget")->isEnabled(); }
-    int Step() { return Child<QStackedWidget>("steps_stacked_widget")->currentIndex(); }
-
-    // Types into the two fields as a user would, after clearing them.
-    void Type(const std::string& address, const QString& amount) {
-        for (const char* name : {"amount_address_line_edit", "amount_coin_line_edit"}) {
-            Edit(name)->selectAll();
-            QTest::keyClick(Edit(name), Qt::Key_Delete);
-        }
-        QTest::keyClicks(Edit("amount_address_line_edit"), QString::fromStdString(address));
-        QTest::keyClicks(Edit("amount_coin_line_edit"), amount);
-    }
+    T* Child(const char* name) { return driver_.Child<T>(name); }
+    QLabel* Label(const char* name) { return driver_.Label(name); }
+    QLineEdit* Edit(const char* name) { return driver_.Edit(name); }
+    QPushButton* Button(const char* name) { return driver_.Button(name); }
+    bool Busy() { return driver_.Busy(); }
+    int Step() { return driver_.Step(); }
+    void Type(const std::string& address, const QString& amount) { driver_.Type(address, amount); }
 
     // Smallest units from a "<amount> <code>" label.
     qint64 Units(const QString& text) {
@@ -160,8 +143,7 @@ protected:
     }
 
     void Grab(const QString& name) {
-        QApplication::processEvents();
-        velkor::test::GrabForReview(*dialog_, QStringLiteral("send_%1_%2").arg(QString::fromStdString(GetParam().code), name));
+        driver_.Grab(QStringLiteral("send_%1_%2").arg(QString::fromStdString(GetParam().code), name));
     }
 
     std::unique_ptr<ElectrumChain> chain_;
@@ -169,7 +151,8 @@ protected:
     BitcoinAccount* account_ = nullptr;
     std::string own_;
     QWidget window_;
-    QPointer<SendCoinsDialog> dialog_;
+    velkor::test::SendDialogDriver driver_;
+    QPointer<SendCoinsDialog>& dialog_ = driver_.dialog_;
 };
 
 TEST_P(SendCoinsDialogChain, SendsExactlyTheSummaryOnceAndARefusedBroadcastCanBeTriedAgain) {
