@@ -462,7 +462,10 @@ void SendCoinsDialog::ShowDone(const SendTransactionData& data) {
     if (link.isEmpty()) {
         // No explorer page to offer: the hash as plain text, never a link.
         ui->done_tx_ref_label->setTextFormat(Qt::PlainText);
-        ui->done_tx_ref_label->setText(Text(data.txid));
+        ui->done_tx_ref_label->setText(ElideMiddle(Text(data.txid), QStringLiteral("..."),
+                                                   QFontMetrics(ui->done_tx_ref_label->font()),
+                                                   ui->done_tx_ref_label->width()));
+        ui->done_tx_ref_label->setToolTip(Text(data.txid));
         return;
     }
     ui->done_tx_ref_label->setTextFormat(Qt::RichText);

@@ -87,7 +87,8 @@ std::string PlaceholderAddress(core::accounts::IAccount* account, bool testnet) 
         return testnet ? "9zK2gLjqDa88bGCsFjpd2XXfSKMnK2EC12rsuLJQLbWPCsRAygU9d2LbfDUpgHNAyhAQjx25PcRmce7FFAzz1ouiPGf1AY6"
                        : "44AFFq5kSiGBoZ4NMDwYtN18obc8AemS33DBLWs3H7otXft3XjrpDtQGv7SqSsaBYBb98uNbr2VBBEt7f2wfn3RVGQBEP3A";
     }
-    return "0x0000000000000000000000000000000000000000";
+    // Not the zero address: the Ethereum accounts refuse to pay it.
+    return "0x1111111111111111111111111111111111111111";
 }
 
 // The dialog's record of a built transaction: its figures and the account's own record.

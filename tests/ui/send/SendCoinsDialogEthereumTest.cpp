@@ -1,0 +1,130 @@
+// The send dialog driven through its widgets over ETH and token accounts connected to geth in dev
+// mode: the payment the Summary shows is the one mined, with the fee it showed, and a token's fee
+// is shown and paid in ETH.
+
+#include "AccountWalletFixture.h"
+#include "EthereumWalletTest.h"
+#include "SendDialogDriver.h"
+
+#include "core/accounts/EthereumAccount.h"
+#include "core/accounts/EthereumErc20Account.h"
+
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using velkor::core::accounts::EthereumAccount;
+using velkor::core::accounts::EthereumErc20Account;
+using velkor::test::WaitUntil;
+using velkor::widgets::SendCoinsDialog;
+
+const uint256_t kEther("1000000000000000000");
+
+uint256_t Quantity(const QJsonValue& value) {
+    return uint256_t(value.toString().toStdString());
+}
+
+// Smallest units from a "<amount> <code>" text with `decimals` decimals.
+uint256_t Units(const QString& text, int decimals) {
+    QString number = text.section(' ', 0, 0);
+    QString fraction = number.section('.', 1, 1);
+    const QString whole = number.section('.', 0, 0);
+    fraction = fraction.leftJustified(decimals, '0');
+    // Without its leading zeros: a leading zero would make the text octal.
+    QString digits = whole + fraction;
+    while (digits.size() > 1 && digits.startsWith('0')) {
+        digits.remove(0, 1);
+    }
+    return uint256_t(digits.toStdString());
+}
+
+class SendCoinsDialogEthereum : public velkor::test::EthereumWalletTest {
+protected:
+    void TearDown() override {
+        driver_.Close();
+        EthereumWalletTest::TearDown();
+    }
+
+    void Fund(const QString& to, const uint256_t& wei) {
+        ASSERT_EQ(chain_.WaitForReceipt(chain_.Send(chain_.Accounts()[0], to, QString::fromStdString(wei.str())))["status"]
+                      .toString(),
+                  "0x1");
+    }
+
+    // Sends `amount` to `to` through the dialog's three steps; the Summary's fee in the fee coin's
+    // smallest units and the hash the Done step shows.
+    std::pair<uint256_t, QString> Send(velkor::core::accounts::IAccount* account, const QString& available,
+                                       const QString& to, const QString& amount, const QString& feeCode) {
+        driver_.Open(account, &window_);
+        EXPECT_TRUE(WaitUntil(
+            [&] { return driver_.Label("amount_available_label")->text() == available && !driver_.Busy(); }, 60000))
+            << driver_.Label("amount_available_label")->text().toStdString();
+        driver_.Type(to.toStdString(), amount);
+        EXPECT_TRUE(WaitUntil([&] { return !driver_.Label("amount_fee_coin_label")->text().startsWith("0 "); }, 30000))
+            << driver_.Label("amount_fee_coin_label")->text().toStdString();
+        EXPECT_TRUE(driver_.Label("amount_fee_coin_label")->text().endsWith(" " + feeCode));
+        driver_.Button("amount_continue_push_button")->click();
+        EXPECT_TRUE(WaitUntil([&] { return driver_.Step() == SendCoinsDialog::Summary && !driver_.Busy(); }, 60000));
+        const QString code = QString::fromStdString(account->GetCoin()->code);
+        EXPECT_EQ(driver_.Label("summary_coin_amount_label")->text(), amount + " " + code);
+        const QString feeTip = driver_.Label("summary_coin_txfee_label")->toolTip();
+        EXPECT_TRUE(feeTip.endsWith(" " + feeCode)) << feeTip.toStdString();
+        const uint256_t fee = Units(feeTip, 18);
+        driver_.Grab("send_" + code + "_summary");
+        driver_.Button("summary_send_push_button")->click();
+        EXPECT_TRUE(WaitUntil([&] { return driver_.Step() == SendCoinsDialog::Done && !driver_.Busy(); }, 60000));
+        driver_.Grab("send_" + code + "_done");
+        // No explorer is configured for this node: the hash stands as plain text, never a link.
+        const QString hash = driver_.Label("done_tx_ref_label")->toolTip();
+        EXPECT_EQ(driver_.Label("done_tx_ref_label")->textFormat(), Qt::PlainText);
+        driver_.Close();
+        return {fee, hash};
+    }
+
+    QWidget window_;
+    velkor::test::SendDialogDriver driver_;
+};
+
+TEST_F(SendCoinsDialogEthereum, EthAndTokenPaymentsAreMinedWithTheShownAmountAndFee) {
+    Connect();
+    const auto funders = chain_.Accounts();
+    const QString contract = chain_.DeployToken(funders[0], 1000000000);
+    auto tokenCoin = std::make_shared<velkor::core::coins::Coin>(*Coin("USDT"));
+    tokenCoin->contract_address = contract.toStdString();
+    auto* eth = Make<EthereumAccount>(Coin("ETH"));
+    auto* token = Make<EthereumErc20Account>(tokenCoin);
+    const QString own = QString::fromStdString(*eth->GetCurrentAddress());
+    Fund(own, kEther);
+    chain_.TransferTokens(funders[0], contract, own, 250000000);
+    velkor::test::Await(eth->UpdateBalance());
+    velkor::test::Await(token->UpdateBalance());
+    window_.resize(800, 600);
+    window_.show();
+
+    const QString recipient = funders[2].address;
+    const uint256_t recipientBefore = uint256_t(chain_.Balance(recipient).toStdString());
+    const auto [ethFee, ethHash] = Send(eth, "1 ETH", recipient, "0.25", "ETH");
+    const QJsonObject receipt = chain_.WaitForReceipt(ethHash);
+    ASSERT_EQ(receipt["status"].toString(), "0x1");
+    EXPECT_EQ(Quantity(chain_.Call("eth_getTransactionByHash", {ethHash}).toObject()["value"]), kEther / 4);
+    EXPECT_EQ(Quantity(receipt["gasUsed"]) * Quantity(receipt["effectiveGasPrice"]), ethFee);
+    EXPECT_EQ(uint256_t(chain_.Balance(recipient).toStdString()), recipientBefore + kEther / 4);
+
+    // The token's fee row is in ETH, and the ETH pays it.
+    const uint256_t ethBefore = uint256_t(chain_.Balance(own).toStdString());
+    velkor::test::Await(token->UpdateBalance());
+    const auto [tokenFee, tokenHash] = Send(token, "250 USDT", recipient, "1.5", "ETH");
+    const QJsonObject tokenReceipt = chain_.WaitForReceipt(tokenHash);
+    ASSERT_EQ(tokenReceipt["status"].toString(), "0x1");
+    EXPECT_EQ(chain_.TokenBalance(contract, recipient), "1500000");
+    // A contract call's gas limit is estimated with room to spare: the fee shown is what the
+    // transaction may cost at most, and what it used stays within it.
+    const uint256_t tokenPaid = Quantity(tokenReceipt["gasUsed"]) * Quantity(tokenReceipt["effectiveGasPrice"]);
+    EXPECT_LE(tokenPaid, tokenFee);
+    EXPECT_GT(tokenPaid, tokenFee / 2);
+    EXPECT_EQ(uint256_t(chain_.Balance(own).toStdString()), ethBefore - tokenPaid);
+}
+
+}  // namespace
