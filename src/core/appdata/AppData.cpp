@@ -268,7 +268,16 @@ bool AppData::Create(const WalletId& id, const std::string& password, bool overw
     }
     nlohmann::json document = nlohmann::json::object();
     document["version"] = 1u;
-    return SaveImpl(id, document, password);
+    WalletFileCipher::SessionKeyPtr key;
+    if (!SaveImpl(id, document, password, &key)) {
+        return false;
+    }
+    // A new wallet is opened right after it is made: its key is kept for that one Load.
+    std::lock_guard lock(StoreMutex());
+    WalletRecord& record = GetRecord(id);
+    ReplacePassword(record.created_password, password);
+    record.created_key = std::move(key);
+    return true;
 }
 
 bool AppData::SaveImpl(const WalletId& id, const nlohmann::json& document, const std::string& password,
@@ -486,6 +495,18 @@ std::pair<bool, std::string> AppData::Load(const WalletId& id, const std::string
     const std::vector<uint8_t> payload(content->begin() + 4, content->end());
     UnpackError error = UnpackError::WrongPassword;
     WalletFileCipher::SessionKeyPtr key;
+    {
+        std::lock_guard lock(StoreMutex());
+        WalletRecord& record = GetRecord(id);
+        if (record.created_password && record.created_key && SamePassword(*record.created_password, password)) {
+            key = record.created_key;
+        }
+        if (record.created_password) {
+            OPENSSL_cleanse(record.created_password->data(), record.created_password->size());
+            record.created_password.reset();
+        }
+        record.created_key.reset();
+    }
     auto document = Unpack(format, payload, password, &error, &key);
     if (!document) {
         switch (error) {

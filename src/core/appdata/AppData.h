@@ -95,7 +95,8 @@ public:
                                                     WalletFileCipher::SessionKeyPtr* key = nullptr);
     // The document of a format-1, 2 or 3 payload; absent for a wrong password, a damaged or
     // truncated payload, or another format, with the reason in `error` when given.
-    // A format-3 payload's key goes to `key` when given.
+    // A format-3 payload's key goes to `key` when given; a key passed in for this very password
+    // is used instead of stretching it when it was made for the payload's salt and cost.
     static std::optional<nlohmann::json> Unpack(uint32_t format, const std::vector<uint8_t>& payload,
                                                 const std::string& password, UnpackError* error = nullptr,
                                                 WalletFileCipher::SessionKeyPtr* key = nullptr);

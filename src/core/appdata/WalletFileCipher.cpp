@@ -198,8 +198,15 @@ std::optional<std::vector<uint8_t>> WalletFileCipher::Open(const std::vector<uin
         !ParametersAllowed(passes, memoryBytes)) {
         return fail(OpenError::Damaged);
     }
-    const auto key = std::make_shared<const SessionKey>(password, file.data() + kSaltOffset,
-                                                        KeyParameters{passes, memoryBytes});
+    // A key the caller already holds for this password serves when it was made for this file's
+    // salt and cost; the tag below still proves it opens the file.
+    const SessionKeyPtr known = sessionKey != nullptr ? *sessionKey : nullptr;
+    const bool fits = known && known->Derived() && known->Parameters().passes == passes &&
+                      known->Parameters().memoryBytes == memoryBytes &&
+                      std::equal(known->Salt().begin(), known->Salt().end(), file.begin() + kSaltOffset);
+    const SessionKeyPtr key = fits ? known
+                                   : std::make_shared<const SessionKey>(password, file.data() + kSaltOffset,
+                                                                        KeyParameters{passes, memoryBytes});
     if (!key->Derived()) {
         return fail(OpenError::OutOfMemory);
     }

@@ -95,7 +95,9 @@ public:
     static std::optional<ClientId> ReadClientId(const std::vector<uint8_t>& file);
     // The document text of a whole file (secret); empty with `error` set when the checksum or the
     // header shows damage, the password does not open it, or the key cannot be derived.
-    // `key`, when given, receives the key that opened the file, for later saves.
+    // `key`, when given, receives the key that opened the file, for later saves. A key it already
+    // holds is taken instead of stretching the password when it was made for the file's salt and
+    // cost: the caller must hold it for this very `password`.
     static std::optional<std::vector<uint8_t>> Open(const std::vector<uint8_t>& file,
                                                     const std::string& password, OpenError* error,
                                                     SessionKeyPtr* key = nullptr);

@@ -297,11 +297,13 @@ TEST(AppData, PasswordChangeLeavesOnlyTheNewPassword) {
 
 TEST(AppData, AnOpenedWalletStretchesItsPasswordOnceAndSealsEverySaveWithThatKey) {
     const WalletId id = TestWallet();
+    const uint64_t beforeCreate = WalletFileCipher::StretchCount();
     ASSERT_TRUE(AppData::Create(id, "pass phrase", false));
     const std::string path = AppData::GetWalletFilePath(id);
-    const uint64_t beforeLoad = WalletFileCipher::StretchCount();
+    // A new wallet is made and opened with one stretch.
     ASSERT_EQ(AppData::Load(id, "pass phrase"), std::make_pair(true, std::string()));
-    EXPECT_EQ(WalletFileCipher::StretchCount(), beforeLoad + 1);
+    EXPECT_EQ(WalletFileCipher::StretchCount(), beforeCreate + 1);
+    const uint64_t opened = WalletFileCipher::StretchCount();
     const Bytes loaded = ReadFile(path);
 
     // The saves of the session: the phrase and a client id. No stretch; the salt stays, every
@@ -310,7 +312,7 @@ TEST(AppData, AnOpenedWalletStretchesItsPasswordOnceAndSealsEverySaveWithThatKey
     const Bytes first = ReadFile(path);
     ASSERT_TRUE(AppData::GetOrCreateClientUuid(id));
     const Bytes second = ReadFile(path);
-    EXPECT_EQ(WalletFileCipher::StretchCount(), beforeLoad + 1);
+    EXPECT_EQ(WalletFileCipher::StretchCount(), opened);
     const auto salt = [](const Bytes& file) { return Bytes(file.begin() + 24, file.begin() + 40); };
     const auto nonce = [](const Bytes& file) { return Bytes(file.begin() + 40, file.begin() + 64); };
     EXPECT_EQ(salt(first), salt(loaded));
@@ -331,6 +333,20 @@ TEST(AppData, AnOpenedWalletStretchesItsPasswordOnceAndSealsEverySaveWithThatKey
     EXPECT_EQ(AppData::Load(id, "pass phrase"), std::make_pair(false, std::string("invalid password")));
     EXPECT_EQ(AppData::Load(id, "other"), std::make_pair(true, std::string()));
     EXPECT_EQ(AppData::GetMnemonic(id), kWords);
+}
+
+TEST(AppData, TheKeyOfANewWalletOpensItOnlyWithItsOwnPasswordAndOnlyOnce) {
+    const WalletId id = TestWallet();
+    ASSERT_TRUE(AppData::Create(id, "pass phrase", false));
+    const uint64_t created = WalletFileCipher::StretchCount();
+    // Another password is stretched and refused; the key kept from the creation is dropped.
+    EXPECT_EQ(AppData::Load(id, "pass phrasE"), std::make_pair(false, std::string("invalid password")));
+    EXPECT_EQ(WalletFileCipher::StretchCount(), created + 1);
+    ASSERT_EQ(AppData::Load(id, "pass phrase"), std::make_pair(true, std::string()));
+    EXPECT_EQ(WalletFileCipher::StretchCount(), created + 2);
+    // An unlock later in the run checks the password by stretching it again.
+    ASSERT_EQ(AppData::Load(id, "pass phrase"), std::make_pair(true, std::string()));
+    EXPECT_EQ(WalletFileCipher::StretchCount(), created + 3);
 }
 
 // A save that fails part-way, as on a full disk, leaves the earlier wallet file and index whole.
