@@ -1,6 +1,9 @@
 #include "core/database/IVelkorDatabase.h"
 
 #include "core/AddressHistory.h"
+#include "core/bitcoin/electrum/BtcBalance.h"
+#include "core/bitcoin/electrum/BtcTransactionHistoryElement.h"
+#include "core/bitcoin/electrum/TransactionVerbose.h"
 
 namespace velkor::core::database {
 
@@ -23,6 +26,39 @@ bool AddEachEthElement(IVelkorDatabase& database, const std::string& coinUid,
 bool IVelkorDatabase::AddOrUpdateTxHistory(const AddressHistory& history) {
     for (const auto& item : history.items) {
         if (!AddOrUpdateTxHistory(item)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool IVelkorDatabase::AddOrUpdateBtcBalance(
+    const std::string& coinUid,
+    const std::vector<std::pair<hdwallet::DerivationPath, bitcoin::electrum::BtcBalance>>& balances) {
+    for (const auto& [path, balance] : balances) {
+        if (!AddOrUpdateBtcBalance(coinUid, path, balance)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool IVelkorDatabase::AddOrUpdateBtcTxHistory(
+    const std::string& coinUid,
+    const std::vector<std::pair<hdwallet::DerivationPath, std::vector<bitcoin::electrum::BtcTransactionHistoryElement>>>&
+        histories) {
+    for (const auto& [path, history] : histories) {
+        if (!AddOrUpdateBtcTxHistory(coinUid, path, history)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool IVelkorDatabase::AddOrUpdateBtcTxVerbose(const std::string& coinUid,
+                                              const std::vector<bitcoin::electrum::TransactionVerbose>& transactions) {
+    for (const auto& transaction : transactions) {
+        if (!AddOrUpdateBtcTxVerbose(coinUid, transaction)) {
             return false;
         }
     }

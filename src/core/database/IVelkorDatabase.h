@@ -3,6 +3,7 @@
 #include "core/ethereum/etherscan/Erc20HistoryElement.h"
 #include "core/ethereum/etherscan/EthHistoryElement.h"
 #include "core/ethereum/etherscan/EthInternalHistoryElement.h"
+#include "core/hdwallet/DerivationPath.h"
 #include "core/orders/OrderPtr.h"
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -100,6 +102,11 @@ public:
     // Stores one address's balance; false for an invalid path or a database failure.
     virtual bool AddOrUpdateBtcBalance(const std::string& coinUid, const hdwallet::DerivationPath& path,
                                        const bitcoin::electrum::BtcBalance& balance) = 0;
+    // List form: stores each key's balance in order; false at the first that fails (an
+    // implementation may write them all in one transaction).
+    virtual bool AddOrUpdateBtcBalance(
+        const std::string& coinUid,
+        const std::vector<std::pair<hdwallet::DerivationPath, bitcoin::electrum::BtcBalance>>& balances);
     // One address's balance; false for an invalid path or a database failure.
     virtual bool GetBtcBalance(const std::string& coinUid, const hdwallet::DerivationPath& path,
                                std::optional<bitcoin::electrum::BtcBalance>& balance) = 0;
@@ -115,6 +122,12 @@ public:
     virtual bool AddOrUpdateBtcTxHistory(
         const std::string& coinUid, const hdwallet::DerivationPath& path,
         const std::vector<bitcoin::electrum::BtcTransactionHistoryElement>& history) = 0;
+    // List form: stores each key's list in order; false at the first that fails (an
+    // implementation may write them all in one transaction).
+    virtual bool AddOrUpdateBtcTxHistory(
+        const std::string& coinUid,
+        const std::vector<std::pair<hdwallet::DerivationPath, std::vector<bitcoin::electrum::BtcTransactionHistoryElement>>>&
+            histories);
     // One address's stored history list; false for an invalid path or a database failure.
     virtual bool GetBtcTxHistory(
         const std::string& coinUid, const hdwallet::DerivationPath& path,
@@ -127,6 +140,10 @@ public:
     // Stores a verbose transaction keyed by coin uid and txid; false on failure.
     virtual bool AddOrUpdateBtcTxVerbose(const std::string& coinUid,
                                          const bitcoin::electrum::TransactionVerbose& transaction) = 0;
+    // List form: stores each in list order; false at the first that fails (an implementation may
+    // write the whole list in one transaction).
+    virtual bool AddOrUpdateBtcTxVerbose(const std::string& coinUid,
+                                         const std::vector<bitcoin::electrum::TransactionVerbose>& transactions);
     // The stored verbose transaction; false on a database failure.
     virtual bool GetBtcTxVerbose(const std::string& coinUid, const std::string& txHash,
                                  std::optional<bitcoin::electrum::TransactionVerbose>& transaction) = 0;

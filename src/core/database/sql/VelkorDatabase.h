@@ -45,6 +45,9 @@ public:
 
     bool AddOrUpdateBtcBalance(const std::string& coinUid, const hdwallet::DerivationPath& path,
                                const bitcoin::electrum::BtcBalance& balance) override;
+    bool AddOrUpdateBtcBalance(
+        const std::string& coinUid,
+        const std::vector<std::pair<hdwallet::DerivationPath, bitcoin::electrum::BtcBalance>>& balances) override;
     bool GetBtcBalance(const std::string& coinUid, const hdwallet::DerivationPath& path,
                        std::optional<bitcoin::electrum::BtcBalance>& balance) override;
     bool GetBtcBalance(const std::string& coinUid,
@@ -55,6 +58,10 @@ public:
     bool AddOrUpdateBtcTxHistory(
         const std::string& coinUid, const hdwallet::DerivationPath& path,
         const std::vector<bitcoin::electrum::BtcTransactionHistoryElement>& history) override;
+    bool AddOrUpdateBtcTxHistory(
+        const std::string& coinUid,
+        const std::vector<std::pair<hdwallet::DerivationPath, std::vector<bitcoin::electrum::BtcTransactionHistoryElement>>>&
+            histories) override;
     bool GetBtcTxHistory(
         const std::string& coinUid, const hdwallet::DerivationPath& path,
         std::optional<std::vector<bitcoin::electrum::BtcTransactionHistoryElement>>& history) override;
@@ -63,6 +70,8 @@ public:
 
     bool AddOrUpdateBtcTxVerbose(const std::string& coinUid,
                                  const bitcoin::electrum::TransactionVerbose& transaction) override;
+    bool AddOrUpdateBtcTxVerbose(const std::string& coinUid,
+                                 const std::vector<bitcoin::electrum::TransactionVerbose>& transactions) override;
     bool GetBtcTxVerbose(const std::string& coinUid, const std::string& txHash,
                          std::optional<bitcoin::electrum::TransactionVerbose>& transaction) override;
     bool RemoveBtcTxVerbose(const std::string& coinUid) override;

@@ -115,26 +115,49 @@ bool VelkorDatabase::RemoveAllBtcUtxos() {
     return RunStatement(QStringLiteral("DELETE FROM btc_like_utxos;"), {});
 }
 
+namespace {
+
+bool UpsertBalance(Database& database, const std::string& coinUid, const hdwallet::DerivationPath& path,
+                   const BtcBalance& balance) {
+    return Upsert(
+        database,
+        {QStringLiteral("SELECT 1 FROM btc_like_balance WHERE coin_uid = :coin_uid AND deriv_path = :deriv_path;"),
+         QStringLiteral("UPDATE btc_like_balance SET timestamp = :timestamp, confirmed = :confirmed, "
+                        "unconfirmed = :unconfirmed WHERE coin_uid = :coin_uid AND deriv_path = :deriv_path;"),
+         QStringLiteral("INSERT INTO btc_like_balance (coin_uid, deriv_path, timestamp, confirmed, unconfirmed) "
+                        "VALUES (:coin_uid, :deriv_path, :timestamp, :confirmed, :unconfirmed);")},
+        CoinAndPath(coinUid, path),
+        {{QStringLiteral(":timestamp"), QVariant(NowMilliseconds())},
+         {QStringLiteral(":confirmed"), Text(balance.confirmed.str())},
+         {QStringLiteral(":unconfirmed"), Text(balance.unconfirmed.str())}});
+}
+
+}  // namespace
+
 bool VelkorDatabase::AddOrUpdateBtcBalance(const std::string& coinUid, const hdwallet::DerivationPath& path,
                                            const BtcBalance& balance) {
     if (!path.IsValid()) {
         return false;
     }
+    return RunInTransaction(settings_,
+                            [&](Database& database) { return UpsertBalance(database, coinUid, path, balance); });
+}
+
+bool VelkorDatabase::AddOrUpdateBtcBalance(
+    const std::string& coinUid, const std::vector<std::pair<hdwallet::DerivationPath, BtcBalance>>& balances) {
+    for (const auto& entry : balances) {
+        if (!entry.first.IsValid()) {
+            return false;
+        }
+    }
+    // One transaction for the whole list: a first sync stores hundreds of keys at once.
     return RunInTransaction(settings_, [&](Database& database) {
-        return Upsert(
-            database,
-            {QStringLiteral(
-                 "SELECT 1 FROM btc_like_balance WHERE coin_uid = :coin_uid AND deriv_path = :deriv_path;"),
-             QStringLiteral(
-                 "UPDATE btc_like_balance SET timestamp = :timestamp, confirmed = :confirmed, "
-                 "unconfirmed = :unconfirmed WHERE coin_uid = :coin_uid AND deriv_path = :deriv_path;"),
-             QStringLiteral(
-                 "INSERT INTO btc_like_balance (coin_uid, deriv_path, timestamp, confirmed, unconfirmed) "
-                 "VALUES (:coin_uid, :deriv_path, :timestamp, :confirmed, :unconfirmed);")},
-            CoinAndPath(coinUid, path),
-            {{QStringLiteral(":timestamp"), QVariant(NowMilliseconds())},
-             {QStringLiteral(":confirmed"), Text(balance.confirmed.str())},
-             {QStringLiteral(":unconfirmed"), Text(balance.unconfirmed.str())}});
+        for (const auto& [path, balance] : balances) {
+            if (!UpsertBalance(database, coinUid, path, balance)) {
+                return false;
+            }
+        }
+        return true;
     });
 }
 
@@ -188,26 +211,52 @@ bool VelkorDatabase::RemoveAllBtcBalance() {
     return RunStatement(QStringLiteral("DELETE FROM btc_like_balance;"), {});
 }
 
+namespace {
+
+bool UpsertTxHistory(Database& database, const std::string& coinUid, const hdwallet::DerivationPath& path,
+                     const std::vector<BtcTransactionHistoryElement>& history) {
+    nlohmann::json json = nlohmann::json::object();
+    json["txs"] = history;
+    const std::string data = json.dump();
+    return Upsert(
+        database,
+        {QStringLiteral("SELECT 1 FROM btc_like_tx_history WHERE coin_uid = :coin_uid AND deriv_path = "
+                        ":deriv_path;"),
+         QStringLiteral("UPDATE btc_like_tx_history SET timestamp = :timestamp, data = :data "
+                        "WHERE coin_uid = :coin_uid AND deriv_path = :deriv_path;"),
+         QStringLiteral("INSERT INTO btc_like_tx_history (coin_uid, deriv_path, timestamp, data) "
+                        "VALUES (:coin_uid, :deriv_path, :timestamp, :data);")},
+        CoinAndPath(coinUid, path),
+        {{QStringLiteral(":timestamp"), QVariant(NowMilliseconds())}, {QStringLiteral(":data"), Text(data)}});
+}
+
+}  // namespace
+
 bool VelkorDatabase::AddOrUpdateBtcTxHistory(const std::string& coinUid, const hdwallet::DerivationPath& path,
                                              const std::vector<BtcTransactionHistoryElement>& history) {
     if (!path.IsValid()) {
         return false;
     }
-    nlohmann::json json = nlohmann::json::object();
-    json["txs"] = history;
-    const std::string data = json.dump();
+    return RunInTransaction(settings_,
+                            [&](Database& database) { return UpsertTxHistory(database, coinUid, path, history); });
+}
+
+bool VelkorDatabase::AddOrUpdateBtcTxHistory(
+    const std::string& coinUid,
+    const std::vector<std::pair<hdwallet::DerivationPath, std::vector<BtcTransactionHistoryElement>>>& histories) {
+    for (const auto& entry : histories) {
+        if (!entry.first.IsValid()) {
+            return false;
+        }
+    }
+    // One transaction for the whole list: a first sync stores hundreds of keys at once.
     return RunInTransaction(settings_, [&](Database& database) {
-        return Upsert(
-            database,
-            {QStringLiteral("SELECT 1 FROM btc_like_tx_history WHERE coin_uid = :coin_uid AND deriv_path = "
-                            ":deriv_path;"),
-             QStringLiteral("UPDATE btc_like_tx_history SET timestamp = :timestamp, data = :data "
-                            "WHERE coin_uid = :coin_uid AND deriv_path = :deriv_path;"),
-             QStringLiteral("INSERT INTO btc_like_tx_history (coin_uid, deriv_path, timestamp, data) "
-                            "VALUES (:coin_uid, :deriv_path, :timestamp, :data);")},
-            CoinAndPath(coinUid, path),
-            {{QStringLiteral(":timestamp"), QVariant(NowMilliseconds())},
-             {QStringLiteral(":data"), Text(data)}});
+        for (const auto& [path, history] : histories) {
+            if (!UpsertTxHistory(database, coinUid, path, history)) {
+                return false;
+            }
+        }
+        return true;
     });
 }
 
@@ -243,25 +292,41 @@ bool VelkorDatabase::RemoveAllBtcTxHistory() {
     return RunStatement(QStringLiteral("DELETE FROM btc_like_tx_history;"), {});
 }
 
+namespace {
+
+bool UpsertTxVerbose(Database& database, const std::string& coinUid, const TransactionVerbose& transaction) {
+    const std::string data = nlohmann::json(transaction).dump();
+    return Upsert(
+        database,
+        {QStringLiteral("SELECT 1 FROM btc_like_tx_verbose WHERE coin_uid = :coin_uid AND tx_hash = :tx_hash;"),
+         QStringLiteral("UPDATE btc_like_tx_verbose SET block_height = :block_height, timestamp = :timestamp, "
+                        "json_data = :json_data WHERE coin_uid = :coin_uid AND tx_hash = :tx_hash;"),
+         QStringLiteral("INSERT INTO btc_like_tx_verbose (coin_uid, tx_hash, block_height, timestamp, json_data) "
+                        "VALUES (:coin_uid, :tx_hash, :block_height, :timestamp, :json_data);")},
+        {{QStringLiteral(":coin_uid"), Text(coinUid)}, {QStringLiteral(":tx_hash"), Text(transaction.txid)}},
+        {{QStringLiteral(":block_height"), QVariant(qint64(0))},
+         {QStringLiteral(":timestamp"), QVariant(static_cast<qint64>(transaction.time.value_or(0)))},
+         {QStringLiteral(":json_data"), Text(data)}});
+}
+
+}  // namespace
+
 bool VelkorDatabase::AddOrUpdateBtcTxVerbose(const std::string& coinUid,
                                              const TransactionVerbose& transaction) {
-    const std::string data = nlohmann::json(transaction).dump();
+    return RunInTransaction(settings_,
+                            [&](Database& database) { return UpsertTxVerbose(database, coinUid, transaction); });
+}
+
+bool VelkorDatabase::AddOrUpdateBtcTxVerbose(const std::string& coinUid,
+                                             const std::vector<TransactionVerbose>& transactions) {
+    // One transaction for the whole list: a sync stores hundreds at once.
     return RunInTransaction(settings_, [&](Database& database) {
-        return Upsert(
-            database,
-            {QStringLiteral(
-                 "SELECT 1 FROM btc_like_tx_verbose WHERE coin_uid = :coin_uid AND tx_hash = :tx_hash;"),
-             QStringLiteral(
-                 "UPDATE btc_like_tx_verbose SET block_height = :block_height, timestamp = :timestamp, "
-                 "json_data = :json_data WHERE coin_uid = :coin_uid AND tx_hash = :tx_hash;"),
-             QStringLiteral(
-                 "INSERT INTO btc_like_tx_verbose (coin_uid, tx_hash, block_height, timestamp, json_data) "
-                 "VALUES (:coin_uid, :tx_hash, :block_height, :timestamp, :json_data);")},
-            {{QStringLiteral(":coin_uid"), Text(coinUid)},
-             {QStringLiteral(":tx_hash"), Text(transaction.txid)}},
-            {{QStringLiteral(":block_height"), QVariant(qint64(0))},
-             {QStringLiteral(":timestamp"), QVariant(static_cast<qint64>(transaction.time.value_or(0)))},
-             {QStringLiteral(":json_data"), Text(data)}});
+        for (const auto& transaction : transactions) {
+            if (!UpsertTxVerbose(database, coinUid, transaction)) {
+                return false;
+            }
+        }
+        return true;
     });
 }
 

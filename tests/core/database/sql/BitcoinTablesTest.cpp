@@ -129,6 +129,53 @@ TEST_F(BitcoinTablesTest, OutputAmountsAreWrittenAsTheDecimalPrintsThem) {
     EXPECT_EQ(read, transaction);
 }
 
+TEST_F(BitcoinTablesTest, AListOfVerboseTransactionsIsStoredAsEachAloneWouldBe) {
+    std::vector<TransactionVerbose> list(3);
+    for (size_t i = 0; i < list.size(); ++i) {
+        list[i].txid = "t" + std::to_string(i);
+        list[i].time = 1700000000 + static_cast<int64_t>(i);
+    }
+    ASSERT_TRUE(store.AddOrUpdateBtcTxVerbose("btc", std::vector<TransactionVerbose>{list[0]}));
+    // A row already there is replaced, the others added.
+    list[0].hex = "ab";
+    ASSERT_TRUE(store.AddOrUpdateBtcTxVerbose("btc", list));
+    EXPECT_EQ(Sql(QStringLiteral("SELECT tx_hash, timestamp FROM btc_like_tx_verbose ORDER BY tx_hash;")),
+              "t0|1700000000\nt1|1700000001\nt2|1700000002");
+    std::optional<TransactionVerbose> read;
+    ASSERT_TRUE(store.GetBtcTxVerbose("btc", "t0", read));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->hex, "ab");
+    EXPECT_TRUE(store.AddOrUpdateBtcTxVerbose("btc", std::vector<TransactionVerbose>{}));
+}
+
+TEST_F(BitcoinTablesTest, ListsOfBalancesAndHistoriesAreStoredAsEachAloneWouldBe) {
+    const DerivationPath second = DerivationPath::FromString("m/84'/0'/0'/1/2");
+    ASSERT_TRUE(store.AddOrUpdateBtcBalance("btc", kPath, BtcBalance{1, 0}));
+    ASSERT_TRUE(store.AddOrUpdateBtcBalance(
+        "btc", std::vector<std::pair<DerivationPath, BtcBalance>>{{kPath, BtcBalance{5000, -10}}, {second, BtcBalance{7, 0}}}));
+    EXPECT_EQ(Sql(QStringLiteral("SELECT deriv_path, confirmed, unconfirmed FROM btc_like_balance ORDER BY deriv_path;")),
+              "m/84'/0'/0'/0/5|5000|-10\nm/84'/0'/0'/1/2|7|0");
+
+    BtcTransactionHistoryElement element;
+    element.height = 7;
+    element.tx_hash = "aa";
+    ASSERT_TRUE(store.AddOrUpdateBtcTxHistory(
+        "btc", std::vector<std::pair<DerivationPath, std::vector<BtcTransactionHistoryElement>>>{{kPath, {element}},
+                                                                                                  {second, {}}}));
+    for (const auto& [path, expected] :
+         std::vector<std::pair<DerivationPath, std::vector<BtcTransactionHistoryElement>>>{{kPath, {element}}, {second, {}}}) {
+        std::optional<std::vector<BtcTransactionHistoryElement>> read;
+        ASSERT_TRUE(store.GetBtcTxHistory("btc", path, read));
+        EXPECT_EQ(read, expected);
+    }
+    // An invalid path fails the whole list and writes none of it.
+    EXPECT_FALSE(store.AddOrUpdateBtcBalance(
+        "btc", std::vector<std::pair<DerivationPath, BtcBalance>>{{kPath, BtcBalance{9, 9}}, {DerivationPath(), BtcBalance{}}}));
+    std::optional<BtcBalance> kept;
+    ASSERT_TRUE(store.GetBtcBalance("btc", kPath, kept));
+    EXPECT_EQ(kept, (BtcBalance{5000, -10}));
+}
+
 TEST_F(BitcoinTablesTest, RemoveByCoinLeavesOtherCoins) {
     ASSERT_TRUE(store.AddOrUpdateBtcBalance("btc", kPath, BtcBalance{}));
     ASSERT_TRUE(store.AddOrUpdateBtcBalance("orv", kPath, BtcBalance{}));
