@@ -280,16 +280,18 @@ void AddressHistoryBuilder::MergeTransactionItems(const std::shared_ptr<coins::C
         if ((item.direction == 1) != outgoing[item.tx_hash]) {
             continue;
         }
-        const float100_t amount = utils::ParseFloat100(item.amount);
         const auto found = place.find(item.tx_hash);
         if (found == place.end()) {
             place.emplace(item.tx_hash, merged.size());
-            sums[item.tx_hash] = amount;
             merged.push_back(std::move(item));
             continue;
         }
         TxHistoryItem& first = merged[found->second];
-        sums[item.tx_hash] += amount;
+        auto sum = sums.find(item.tx_hash);
+        if (sum == sums.end()) {
+            sum = sums.emplace(item.tx_hash, utils::ParseFloat100(first.amount)).first;
+        }
+        sum->second += utils::ParseFloat100(item.amount);
         if (item.to) {
             if (!first.to) {
                 first.to.emplace();
@@ -302,7 +304,12 @@ void AddressHistoryBuilder::MergeTransactionItems(const std::shared_ptr<coins::C
         }
     }
     for (auto& item : merged) {
-        item.amount = coin->coin_value.ToString(sums[item.tx_hash]);
+        // A transaction of one row keeps its amount text as written (the decimal arithmetic is
+        // the costly part of a large history).
+        const auto sum = sums.find(item.tx_hash);
+        if (sum != sums.end()) {
+            item.amount = coin->coin_value.ToString(sum->second);
+        }
     }
     history_.items = std::move(merged);
 }

@@ -16,15 +16,18 @@
 #include "core/bitcoin/chain/Ecdsa.h"
 #include "core/bitcoin/chain/SignatureHash.h"
 #include "core/bitcoin/chain/Transaction.h"
+#include "core/bitcoin/electrum/BtcTransactionHistoryElement.h"
 #include "core/bitcoin/electrum/TransactionVerbose.h"
 #include "core/hdwallet/KeyStore.h"
 
 #include <QByteArray>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 
 namespace velkor::core::bitcoin {
 class BitcoinObserver;
@@ -235,6 +238,18 @@ protected:
     mutable std::mutex address_mutex;
     std::atomic<bool> balance_update_scheduled{false};
     std::atomic<bool> history_update_scheduled{false};
+    // Histories asked of the server together just before a key scan, by script hash, with the time
+    // they were asked; the scan's key check takes its key's (a fresh one only) instead of asking.
+    std::mutex prefetch_mutex;
+    std::map<std::string, std::pair<std::chrono::steady_clock::time_point,
+                                    std::vector<bitcoin::electrum::BtcTransactionHistoryElement>>>
+        prefetched_histories;
+    // The chains (0 receive, 1 change) whose histories were asked together once in this run: a
+    // first sync finds most keys new; later scans find them stored and ask only a few.
+    std::set<int> prefetched_chains;
+    // One history pass at a time: a second one started meanwhile (the periodic one and a caller's)
+    // waits and then finds the transactions the first made final.
+    std::mutex history_pass_mutex;
     // The verbose transactions being fetched right now, so that a second task waits for the
     // answer instead of asking again.
     std::mutex tx_fetch_mutex;
@@ -262,6 +277,15 @@ private:
     // Clears `complete` (when given) if the check of a key failed.
     std::vector<hdwallet::KeyData> GetChainUsedKeys(int change, bool includeLocked, bool* complete = nullptr);
     bitcoin::electrum::TransactionVerbose FetchTransactionVerbose(const std::string& txHash, bool preferStored);
+    // Before a scan of the chain at `path`: asks the histories of the keys the scan will check with
+    // the server (those without a stored history that shows them used), all at once, window after
+    // window until a window ends past the last used key by the scan's gap.
+    void PrefetchChainHistories(const hdwallet::DerivationPath& path);
+    // The prefetched history of the script hash if it is still fresh; taken out either way.
+    std::optional<std::vector<bitcoin::electrum::BtcTransactionHistoryElement>> TakePrefetchedHistory(
+        const std::string& scriptHash);
+    // GetBalance (key, false) of each key, the server asked for all of them at once.
+    std::vector<std::pair<bool, Balance>> GetBalances(const std::vector<hdwallet::KeyData>& keys);
     // The verbose transactions named, each asked of the server at most once however many tasks
     // want it at the same time, the requests sent together without waiting for each answer. A
     // stored copy serves when `preferStored` holds, and always once it is mined (a mined

@@ -115,6 +115,13 @@ std::optional<bitcoin::chain::Script> WitnessKeyHashSpent(const bitcoin::electru
     return bitcoin::chain::Script::PayToWitnessPublicKeyHash(bitcoin::chain::Bytes(key.begin(), key.end()));
 }
 
+// Whether the lists of one history carry the same fees (a list the store holds unchanged is not
+// written again).
+bool SameFees(const std::vector<BtcTransactionHistoryElement>& a, const std::vector<BtcTransactionHistoryElement>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const auto& x, const auto& y) { return x.fee == y.fee; });
+}
+
 bool SameHistory(const std::vector<BtcTransactionHistoryElement>& a,
                  const std::vector<BtcTransactionHistoryElement>& b) {
     if (a.size() != b.size()) {
@@ -171,6 +178,64 @@ std::pair<bool, Balance> BitcoinAccount::GetBalance(const KeyData& key, bool for
     return {true, answer};
 }
 
+std::vector<std::pair<bool, Balance>> BitcoinAccount::GetBalances(const std::vector<KeyData>& keys) {
+    RequireConnected();
+    const auto database = WalletContext()->GetDatabase();
+    if (!database) {
+        VLOG_ERROR(kDatabase) << "Failed to get an instance of the database class";
+        throw std::runtime_error("Failed to get an instance of the database class");
+    }
+    std::vector<std::pair<bool, Balance>> result(keys.size());
+    std::vector<size_t> ask;
+    std::vector<size_t> retry;
+    {
+        // Read, asked and written back under the lock, as GetBalance does it for one key.
+        const std::lock_guard rowLock(key_rows_mutex);
+        std::vector<std::optional<Balance>> stored(keys.size());
+        std::vector<std::string> scriptHashes;
+        for (size_t i = 0; i < keys.size(); ++i) {
+            std::optional<bitcoin::electrum::BtcBalance> row;
+            if (!database->GetBtcBalance(coin->coin_uid, keys[i].path, row)) {
+                VLOG_ERROR(kDatabase) << "Failed to get BTC balance";
+                row.reset();
+            }
+            if (row) {
+                stored[i] = ToBalance(*row);
+            }
+            if (stored[i] && stored[i]->unconfirmed == 0) {
+                result[i] = {false, *stored[i]};
+            } else {
+                ask.push_back(i);
+                scriptHashes.push_back(GetKeyScriptHash(keys[i]));
+            }
+        }
+        const auto answers = observer->SendRequestsWithTimeout<bitcoin::electrum::RequestBalanceMessage>(scriptHashes);
+        std::vector<std::pair<hdwallet::DerivationPath, bitcoin::electrum::BtcBalance>> writes;
+        for (size_t n = 0; n < ask.size(); ++n) {
+            const size_t i = ask[n];
+            const Balance answer = ToBalance(answers[n]);
+            // A zero answer for a stored non-zero balance is asked again one key at a time.
+            if (stored[i] && !IsZero(*stored[i]) && IsZero(answer)) {
+                retry.push_back(i);
+                continue;
+            }
+            if (stored[i] && *stored[i] == answer) {
+                result[i] = {false, answer};
+                continue;
+            }
+            writes.emplace_back(keys[i].path, ToBtcBalance(answer));
+            result[i] = {true, answer};
+        }
+        if (!writes.empty() && !database->AddOrUpdateBtcBalance(coin->coin_uid, writes)) {
+            VLOG_ERROR(kDatabase) << "Failed to add update BTC balance";
+        }
+    }
+    for (const size_t i : retry) {
+        result[i] = GetBalance(keys[i], false);
+    }
+    return result;
+}
+
 void BitcoinAccount::ScheduleUpdateBalance(uint64_t ms) {
     Q_EMIT ScheduleOperation(ms, [this] { RunBalanceStep(); });
 }
@@ -206,8 +271,7 @@ std::future<Balance> BitcoinAccount::UpdateBalance() {
         std::lock_guard sumLock(balance_mutex);
         Balance total;
         bool changed = false;
-        for (const auto& key : GetUsedKeysList(true, true)) {
-            const auto [keyChanged, balance] = GetBalance(key, false);
+        for (const auto& [keyChanged, balance] : GetBalances(GetUsedKeysList(true, true))) {
             total += balance;
             changed = changed || keyChanged;
         }
@@ -364,10 +428,10 @@ std::map<std::string, TransactionVerbose> BitcoinAccount::FetchTransactionsVerbo
             finish(std::current_exception(), nullptr);
             throw;
         }
+        if (database && !database->AddOrUpdateBtcTxVerbose(coin->coin_uid, txs)) {
+            VLOG_ERROR(kDatabase) << "Failed to add update BTC tx verbose";
+        }
         for (size_t i = 0; i < fetch.size(); ++i) {
-            if (database && !database->AddOrUpdateBtcTxVerbose(coin->coin_uid, txs[i])) {
-                VLOG_ERROR(kDatabase) << "Failed to add update BTC tx verbose";
-            }
             result.emplace(fetch[i], txs[i]);
         }
         finish(nullptr, &txs);
@@ -428,10 +492,19 @@ void BitcoinAccount::UpdateHistoryTxVerbose(const std::vector<std::string>& txHa
         VLOG_ERROR(kDatabase) << "Failed to get an instance of the database class";
         return;
     }
+    // The stored rows read at once: a wallet with many transactions looks each one up.
+    std::set<std::string> final;
+    std::optional<AddressHistory> rows;
+    if (database->GetAllTxHistory(rows) && rows) {
+        for (const auto& row : rows->items) {
+            if (row.coin_uid == coin->coin_uid && row.mined && row.timestamp > 0) {
+                final.insert(row.tx_hash);
+            }
+        }
+    }
     std::vector<std::string> open;
     for (const auto& txHash : txHashes) {
-        std::optional<TxHistoryItem> row;
-        if (database->GetTxHistory(txHash, row) && row && row->mined && row->timestamp > 0) {
+        if (final.count(txHash) != 0) {
             // A final transaction is never fetched again.
             continue;
         }
@@ -504,6 +577,7 @@ std::future<AddressHistory> BitcoinAccount::UpdateHistory() {
             }
         }};
         RequireConnected("history update failed");
+        const std::lock_guard passLock(history_pass_mutex);
         std::vector<KeyData> allKeys = GetChainUsedKeys(0, true);
         const std::vector<KeyData> change = GetChainUsedKeys(1, true);
         allKeys.insert(allKeys.end(), change.begin(), change.end());
@@ -530,11 +604,23 @@ std::future<AddressHistory> BitcoinAccount::UpdateHistory() {
                 VLOG_ERROR(kDatabase) << "Failed to add or update BTC tx history";
             }
         };
+        // Histories the scan just asked for serve; the others are asked all at once.
+        std::vector<std::vector<BtcTransactionHistoryElement>> histories(allKeys.size());
         std::vector<std::string> scriptHashes;
-        for (const auto& key : allKeys) {
-            scriptHashes.push_back(GetKeyScriptHash(key));
+        std::vector<size_t> asked;
+        for (size_t i = 0; i < allKeys.size(); ++i) {
+            const std::string scriptHash = GetKeyScriptHash(allKeys[i]);
+            if (auto prefetched = TakePrefetchedHistory(scriptHash)) {
+                histories[i] = std::move(*prefetched);
+                continue;
+            }
+            scriptHashes.push_back(scriptHash);
+            asked.push_back(i);
         }
-        auto histories = observer->SendRequestsWithTimeout<bitcoin::electrum::RequestHistoryMessage>(scriptHashes);
+        auto answers = observer->SendRequestsWithTimeout<bitcoin::electrum::RequestHistoryMessage>(scriptHashes);
+        for (size_t n = 0; n < asked.size(); ++n) {
+            histories[asked[n]] = std::move(answers[n]);
+        }
         for (size_t i = 0; i < allKeys.size(); ++i) {
             const KeyData& key = allKeys[i];
             auto& history = histories[i];
@@ -547,7 +633,7 @@ std::future<AddressHistory> BitcoinAccount::UpdateHistory() {
             database->GetBtcTxHistory(coin->coin_uid, key.path, stored);
             if (!stored || !SameHistory(*stored, history)) {
                 changedKeys.emplace_back(key, std::move(history));
-            } else {
+            } else if (!SameFees(*stored, history)) {
                 storeHistory(key, history);
             }
         }

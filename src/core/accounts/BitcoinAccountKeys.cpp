@@ -25,6 +25,7 @@
 #include "core/identity/WalletId.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace velkor::core::accounts {
 
@@ -37,6 +38,8 @@ using hdwallet::KeyRequest;
 using hdwallet::KeyStore;
 
 constexpr int kAccounts = log::Accounts;
+// A prefetched history older than this is asked again: the scan it was asked for has long run.
+constexpr auto kPrefetchLifetime = std::chrono::seconds(5);
 constexpr int kDatabase = log::Database;
 
 }  // namespace
@@ -95,8 +98,10 @@ KeyStore::UpdateResult BitcoinAccount::UpdateKeyFunc(const KeyData& key) {
         if (observer == nullptr || !connected.load()) {
             return failure;
         }
-        const auto history =
-            observer->SendRequestWithTimeout<bitcoin::electrum::RequestHistoryMessage>(GetKeyScriptHash(key));
+        const std::string scriptHash = GetKeyScriptHash(key);
+        const auto prefetched = TakePrefetchedHistory(scriptHash);
+        const auto history = prefetched ? *prefetched
+                                         : observer->SendRequestWithTimeout<bitcoin::electrum::RequestHistoryMessage>(scriptHash);
         if (stored && !history.empty()) {
             // The key was known without history and has been paid since: what the store holds of
             // its balance and outputs is out of date. Refreshed before the history is stored, so
@@ -104,7 +109,12 @@ KeyStore::UpdateResult BitcoinAccount::UpdateKeyFunc(const KeyData& key) {
             GetBalance(key, true);
             GetUTXOs(key, true);
         }
-        if (!database->AddOrUpdateBtcTxHistory(coin->coin_uid, key.path, history)) {
+        // An unchanged list (a key still without history) is not written again.
+        const bool same = stored && stored->size() == history.size() &&
+                          std::equal(stored->begin(), stored->end(), history.begin(), [](const auto& a, const auto& b) {
+                              return a.tx_hash == b.tx_hash && a.height == b.height && a.fee == b.fee;
+                          });
+        if (!same && !database->AddOrUpdateBtcTxHistory(coin->coin_uid, key.path, history)) {
             VLOG_ERROR(kAccounts) << "Failed to add or update BTC tx history";
         }
         const bool used = !history.empty();
@@ -133,10 +143,108 @@ std::vector<KeyData> BitcoinAccount::GetChainUsedKeys(int change, bool includeLo
         }
         return result;
     };
+    try {
+        bool first = false;
+        {
+            std::lock_guard lock(prefetch_mutex);
+            first = prefetched_chains.count(change) == 0;
+        }
+        if (first) {
+            PrefetchChainHistories(path);
+            std::lock_guard lock(prefetch_mutex);
+            prefetched_chains.insert(change);
+        }
+    } catch (const std::exception& e) {
+        // The scan asks each key itself.
+        VLOG_WARN(kAccounts) << "History prefetch failed: " << e.what();
+    }
     KeyRequest request;
     request.SetPath(path).SetCoin(coin).SetIncludeLocked(includeLocked).SetUpdateFunc(update);
     auto lock = hd_wallet->Lock();
     return lock->GetCoinUsedKeys(request);
+}
+
+std::optional<std::vector<BtcTransactionHistoryElement>> BitcoinAccount::TakePrefetchedHistory(
+    const std::string& scriptHash) {
+    std::lock_guard lock(prefetch_mutex);
+    const auto found = prefetched_histories.find(scriptHash);
+    if (found == prefetched_histories.end()) {
+        return std::nullopt;
+    }
+    std::optional<std::vector<BtcTransactionHistoryElement>> history;
+    if (std::chrono::steady_clock::now() - found->second.first < kPrefetchLifetime) {
+        history = std::move(found->second.second);
+    }
+    prefetched_histories.erase(found);
+    return history;
+}
+
+void BitcoinAccount::PrefetchChainHistories(const hdwallet::DerivationPath& chain) {
+    if (observer == nullptr || !connected.load()) {
+        return;
+    }
+    const auto database = WalletContext()->GetDatabase();
+    if (!database) {
+        return;
+    }
+    constexpr int32_t kWindow = 64;
+    constexpr int32_t kGap = 20;
+    int32_t lastUsed = -1;
+    for (int32_t start = 0; start <= lastUsed + kGap; start += kWindow) {
+        std::vector<std::string> scriptHashes;
+        std::vector<int32_t> indexes;
+        std::vector<hdwallet::DerivationPath> paths;
+        std::vector<bool> unknown;
+        for (int32_t index = start; index < start + kWindow; ++index) {
+            hdwallet::DerivationPath path = chain;
+            if (!path.SetAddressIndex(index)) {
+                return;
+            }
+            KeyRequest request;
+            request.SetCoin(coin).SetDeriveOnly(true).SetPath(path);
+            std::optional<KeyData> key;
+            {
+                auto lock = hd_wallet->Lock();
+                key = lock->GetCoinKeyData(request);
+            }
+            if (!key) {
+                return;
+            }
+            std::optional<std::vector<BtcTransactionHistoryElement>> stored;
+            if (!database->GetBtcTxHistory(coin->coin_uid, key->path, stored)) {
+                return;
+            }
+            if (stored && !stored->empty()) {
+                lastUsed = index;
+                continue;
+            }
+            scriptHashes.push_back(GetKeyScriptHash(*key));
+            indexes.push_back(index);
+            paths.push_back(key->path);
+            unknown.push_back(!stored.has_value());
+        }
+        auto histories = observer->SendRequestsWithTimeout<bitcoin::electrum::RequestHistoryMessage>(scriptHashes);
+        // A key never seen before gets its history stored here, all in one write; one known
+        // without history is left to the scan's check, which refreshes its balance and outputs
+        // first when it has been paid since.
+        std::vector<std::pair<hdwallet::DerivationPath, std::vector<BtcTransactionHistoryElement>>> first;
+        for (size_t i = 0; i < histories.size(); ++i) {
+            if (unknown[i]) {
+                first.emplace_back(paths[i], histories[i]);
+            }
+        }
+        if (!first.empty() && !database->AddOrUpdateBtcTxHistory(coin->coin_uid, first)) {
+            VLOG_ERROR(kAccounts) << "Failed to add or update BTC tx history";
+        }
+        const auto now = std::chrono::steady_clock::now();
+        std::lock_guard lock(prefetch_mutex);
+        for (size_t i = 0; i < histories.size(); ++i) {
+            if (!histories[i].empty()) {
+                lastUsed = std::max(lastUsed, indexes[i]);
+            }
+            prefetched_histories[scriptHashes[i]] = {now, std::move(histories[i])};
+        }
+    }
 }
 
 std::vector<KeyData> BitcoinAccount::GetUsedKeysList(bool includeLocked, bool requireComplete) {

@@ -36,7 +36,9 @@
 #include <algorithm>
 #include <atomic>
 #include <future>
+#include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -881,6 +883,64 @@ TEST_P(BitcoinAccountOnServers, SwapKeysPassTheCurrentAddressByAndStayLockedAcro
     ASSERT_TRUE(next);
     EXPECT_EQ(next->GetKeyData()->path.GetAddressIndex(), 2u);
     wallet->GetWallet().GetBitcoinObserver()->Stop();
+}
+
+TEST_P(BitcoinAccountOnServers, ASyncFetchesEachTransactionOnceAndAResyncNoneAgain) {
+    // Payments to the first addresses of a wallet that has never synced, three to each of four.
+    wallet_ = Open("bitcoin", {Url()});
+    auto& account = dynamic_cast<BitcoinAccount&>(wallet_->Account(coins::CoinType::Bitcoin));
+    std::set<std::string> paid;
+    uint64_t total = 0;
+    for (int i = 0; i < 12; ++i) {
+        hdwallet::KeyRequest request;
+        auto path = account.GetCoin()->GetDerivationPath();
+        path.SetAddressIndex(i % 4);
+        request.SetCoin(account.GetCoin()).SetDeriveOnly(true).SetPath(path);
+        const std::string address = account.GetAddressByKey(*wallet_->GetHDWallet().GetCoinKeyData(request));
+        paid.insert(Fund(address, "tb", 20'000 + i, i % 4 == 3).txid.toStdString());
+        total += 20'000 + i;
+    }
+    // A server that indexes on its own time (ElectrumX polls its node) has seen the last block.
+    test::ElectrumTestClient server(chain_->ElectrumUrl(), chain_->CaFile());
+    ASSERT_TRUE(SpinUntil(
+        [&] { return server.Result("blockchain.headers.subscribe").toObject().value("height").toInt() == chain_->Height(); },
+        30000));
+    std::map<std::string, int> fetches;
+    std::mutex fetchesMutex;
+    const auto count = [&](const QString& request) {
+        const auto json = nlohmann::json::parse(request.toStdString(), nullptr, false);
+        if (json.is_object() && json.value("method", "") == "blockchain.transaction.get") {
+            std::lock_guard lock(fetchesMutex);
+            ++fetches[json.at("params").at(0).get<std::string>()];
+        }
+    };
+    const auto sync = [&](BitcoinAccount& synced) {
+        auto* observer = wallet_->GetWallet().GetBitcoinObserver();
+        const auto connection = QObject::connect(observer, &bitcoin::BitcoinObserver::Send, count);
+        observer->Start();
+        EXPECT_TRUE(SpinUntil([&] { return synced.IsConnected(); }, 30000));
+        Await(synced.UpdateHistory(), 120000);
+        EXPECT_EQ(Await(synced.UpdateBalance(), 120000).confirmed, total);
+        observer->Stop();
+        QObject::disconnect(connection);
+    };
+    sync(account);
+    // Each payment once; the miner's key-hash inputs show what they spend, so nothing else.
+    std::set<std::string> fetched;
+    for (const auto& [txid, times] : fetches) {
+        EXPECT_EQ(times, 1) << txid;
+        fetched.insert(txid);
+    }
+    EXPECT_EQ(fetched, paid);
+    for (const auto& txid : paid) {
+        EXPECT_TRUE(StoredHistory(*wallet_, txid).mined) << txid;
+    }
+
+    // A restart syncs again from the store: no transaction is asked for again.
+    fetches.clear();
+    wallet_->Restart();
+    sync(dynamic_cast<BitcoinAccount&>(wallet_->Account(coins::CoinType::Bitcoin)));
+    EXPECT_TRUE(fetches.empty());
 }
 
 TEST_P(BitcoinAccountOnServers, WithoutAFeeEstimateTheRelayFeeRaisedToTheConfiguredFloorIsTaken) {
