@@ -129,7 +129,11 @@ func (a *coreAdapter) answer(call coreCall) map[string]any {
 
 func (a *coreAdapter) dispatch(method string, params []json.RawMessage) (any, error) {
 	b := a.b
-	relay := b.relayFee()
+	relay := 0.0
+	switch method {
+	case "getnetworkinfo", "getmempoolinfo":
+		relay = b.relayFee()
+	}
 	switch method {
 	case "getnetworkinfo":
 		return map[string]any{"version": 310000, "subversion": "/btcd-adapter/", "protocolversion": 70016,
