@@ -10,6 +10,7 @@
 
 #include "app/utils/ThreadPool.h"
 #include "chains/ElectrumChain.h"
+#include "chains/ElectrumTestClient.h"
 #include "chains/HttpJson.h"
 #include "core/accounts/BitcoinAccount.h"
 #include "core/bitcoin/chain/SegwitAddress.h"
@@ -200,6 +201,15 @@ void BM_AccountSync(benchmark::State& state) {
             }
         }
         chain.Mine(1);
+        // Timed from a server that has indexed every block (ElectrumX polls its node).
+        velkor::test::ElectrumTestClient server(chain.ElectrumUrl(), chain.CaFile());
+        if (!velkor::test::SpinUntil(
+                [&] {
+                    return server.Result("blockchain.headers.subscribe").toObject().value("height").toInt() == chain.Height();
+                },
+                120000)) {
+            throw std::runtime_error("the server did not reach the tip");
+        }
         const Sync first = Synchronise(opened, total);
         opened.Restart();
         const Sync again = Synchronise(opened, total);
