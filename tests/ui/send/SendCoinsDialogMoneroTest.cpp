@@ -1,0 +1,100 @@
+// The send dialog driven through its widgets over the XMR account of a Wallet that runs against
+// monerod in regtest and the monero-wallet-rpc the Wallet starts: the transfer the Summary shows
+// reaches the node's pool once, with the fee it showed, and leaves the wallet with amount and fee.
+
+#include "SendDialogDriver.h"
+
+#include "app/notifications/Informer.h"
+#include "app/wallet/Wallet.h"
+#include "chains/MoneroChain.h"
+#include "ui/common/MoneroTestWallet.h"
+#include "core/accounts/MoneroAccount.h"
+#include "core/monero/MoneroObserver.h"
+
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using velkor::core::accounts::MoneroAccount;
+using velkor::test::WaitUntil;
+using velkor::widgets::SendCoinsDialog;
+
+// Piconero from a "<amount> XMR" text (12 decimals).
+uint64_t Piconero(const QString& text) {
+    const QString number = text.section(' ', 0, 0);
+    return number.section('.', 0, 0).toULongLong() * 1000000000000ULL +
+           number.section('.', 1, 1).leftJustified(12, '0').toULongLong();
+}
+
+TEST(SendCoinsDialogMonero, TheShownTransferReachesTheNodeOnceWithTheShownFee) {
+    velkor::test::MoneroChain chain;
+    velkor::test::MoneroTestWallet opened(
+        chain, {{"block-explorer", {{"be-url", "https://explorer.test"}, {"tx-url", "/search?value="}}}});
+    velkor::core::wallet::Wallet* wallet = &opened.GetWallet();
+    MoneroAccount* account = opened.Account();
+    ASSERT_NE(account, nullptr);
+    MoneroAccount::Timings timings;
+    timings.balance_period_ms = 1000;
+    account->SetTimings(timings);
+    wallet->GetMoneroObserver()->Start();
+    ASSERT_TRUE(WaitUntil([&] { return account->GetCurrentAddress().has_value(); }, 120000));
+    // Two coinbase outputs of the wallet, unlocked after 60 blocks.
+    chain.Mine(2, QString::fromStdString(*account->GetCurrentAddress()));
+    for (int batch = 0; batch < 4; ++batch) {
+        chain.Mine(20);
+    }
+    ASSERT_TRUE(WaitUntil([&] { return account->GetLastBalance() && account->GetLastBalance()->confirmed > 0; },
+                          300000));
+    const velkor::core::Balance before = *account->GetLastBalance();
+
+    QWidget window;
+    window.resize(800, 600);
+    Informer::Instance().Attach(&window);
+    window.show();
+    velkor::test::SendDialogDriver driver;
+    driver.Open(account, &window);
+    ASSERT_TRUE(WaitUntil(
+        [&] { return driver.Label("amount_available_label")->text().endsWith(" XMR") && !driver.Busy(); }, 120000));
+    EXPECT_EQ(Piconero(driver.Label("amount_available_label")->toolTip()), uint64_t(before.confirmed));
+    // A standard main-network address of other keys.
+    const std::string destination =
+        "44AFFq5kSiGBoZ4NMDwYtN18obc8AemS33DBLWs3H7otXft3XjrpDtQGv7SqSsaBYBb98uNbr2VBBEt7f2wfn3RVGQBEP3A";
+    driver.Type(destination, "1.5");
+    ASSERT_TRUE(WaitUntil([&] { return !driver.Label("amount_fee_coin_label")->text().startsWith("0 "); }, 120000));
+    driver.Grab("send_XMR_amount_typed");
+    driver.Button("amount_continue_push_button")->click();
+    ASSERT_TRUE(WaitUntil([&] { return driver.Step() == SendCoinsDialog::Summary && !driver.Busy(); }, 120000));
+    EXPECT_EQ(driver.Label("summary_coin_amount_label")->text(), "1.5 XMR");
+    const uint64_t fee = Piconero(driver.Label("summary_coin_txfee_label")->toolTip());
+    EXPECT_GT(fee, 0u);
+    EXPECT_EQ(Piconero(driver.Label("summary_coin_total_amount_label")->toolTip()), 1500000000000ULL + fee);
+    // Building published nothing.
+    EXPECT_EQ(chain.Call("get_info").toObject().value("tx_pool_size").toInteger(), 0);
+    driver.Grab("send_XMR_summary");
+    driver.Button("summary_send_push_button")->click();
+    driver.Button("summary_send_push_button")->click();
+    ASSERT_TRUE(WaitUntil([&] { return driver.Step() == SendCoinsDialog::Done && !driver.Busy(); }, 120000));
+    driver.Grab("send_XMR_done");
+    const QString reference = driver.Label("done_tx_ref_label")->text();
+    const QRegularExpressionMatch match =
+        QRegularExpression("href=\"https://explorer\\.test/search\\?value=([0-9a-f]{64})\"").match(reference);
+    ASSERT_TRUE(match.hasMatch()) << reference.toStdString();
+
+    // Once in the node's pool, with the fee the Summary showed.
+    const QJsonObject info = chain.Call("get_info").toObject();
+    EXPECT_EQ(info.value("tx_pool_size").toInteger(), 1);
+    chain.Mine(1);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const auto balance = account->GetLastBalance();
+            return balance && int256_t(balance->confirmed) + balance->unconfirmed ==
+                                  int256_t(before.confirmed) + before.unconfirmed - 1500000000000LL - int64_t(fee);
+        },
+        120000));
+    driver.Close();
+    Informer::Instance().Clear();
+}
+
+}  // namespace
