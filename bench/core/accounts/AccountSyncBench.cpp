@@ -177,8 +177,10 @@ void BM_AccountSync(benchmark::State& state) {
     state.SetLabel(server == ElectrumChain::Server::Front ? "front" : "electrumx");
     for (auto _ : state) {
         ElectrumChain chain(ElectrumChain::Kind::Bitcoin, 101, server);
-        std::vector<std::string> phrase(23, "abandon");
-        phrase.push_back("art");
+        // A wallet of its own per server: the store of the same phrase from the run against the
+        // other server would hold another chain's transactions.
+        std::vector<std::string> phrase(23, server == ElectrumChain::Server::Front ? "abandon" : "zoo");
+        phrase.push_back(server == ElectrumChain::Server::Front ? "art" : "vote");
         velkor::test::AccountWallet opened(
             phrase, velkor::test::ServersConfig("testnet", {{"bitcoin", {chain.ElectrumUrl().toString().toStdString()}}},
                                                 chain.CaFile().toStdString()));
