@@ -176,14 +176,6 @@
         <translation>%1 VERKAUFEN</translation>
     </message>
     <message>
-        <source>Please wait...</source>
-        <translation>Bitte warten...</translation>
-    </message>
-    <message>
-        <source>Failed to calculate network fee</source>
-        <translation>Die Netzwerkgebühr konnte nicht berechnet werden</translation>
-    </message>
-    <message>
         <source>Invalid price or percent</source>
         <translation>Ungültiger Preis oder Prozentsatz</translation>
     </message>
@@ -793,6 +785,122 @@ Vertrag: %8</translation>
         <source>A balance shown is the last one known and may be out of date.</source>
         <translation>Ein angezeigtes Guthaben ist das zuletzt bekannte und kann veraltet sein.</translation>
     </message>
+    <message>
+        <source>Loading data...</source>
+        <translation>Daten werden geladen...</translation>
+    </message>
+    <message>
+        <source>SEND %1</source>
+        <translation>%1 SENDEN</translation>
+    </message>
+    <message>
+        <source>Summary</source>
+        <translation>Übersicht</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Fertig</translation>
+    </message>
+    <message>
+        <source>Enter the address to send to.</source>
+        <translation>Geben Sie die Zieladresse ein.</translation>
+    </message>
+    <message>
+        <source>This is not a %1 address, or it is mistyped.</source>
+        <translation>Das ist keine %1-Adresse, oder sie ist vertippt.</translation>
+    </message>
+    <message>
+        <source>This is a main network %1 address; this wallet runs on the test network.</source>
+        <translation>Das ist eine %1-Adresse des Hauptnetzes; diese Wallet läuft im Testnetz.</translation>
+    </message>
+    <message>
+        <source>This is a test network %1 address; this wallet runs on the main network.</source>
+        <translation>Das ist eine %1-Adresse des Testnetzes; diese Wallet läuft im Hauptnetz.</translation>
+    </message>
+    <message>
+        <source>Enter the amount as a number, such as 0.5.</source>
+        <translation>Geben Sie den Betrag als Zahl ein, etwa 0.5.</translation>
+    </message>
+    <message>
+        <source>Enter an amount above zero.</source>
+        <translation>Geben Sie einen Betrag über null ein.</translation>
+    </message>
+    <message>
+        <source>The network does not relay payments below %1.</source>
+        <translation>Das Netzwerk leitet keine Zahlungen unter %1 weiter.</translation>
+    </message>
+    <message>
+        <source>The amount is more than the %1 available.</source>
+        <translation>Der Betrag ist höher als die verfügbaren %1.</translation>
+    </message>
+    <message>
+        <source>The amount and the network fee of %1 are more than the %2 available. Lower the amount, or press 100% to send everything less the fee.</source>
+        <translation>Betrag und Netzwerkgebühr von %1 übersteigen die verfügbaren %2. Senken Sie den Betrag oder wählen Sie 100 %, um alles abzüglich der Gebühr zu senden.</translation>
+    </message>
+    <message>
+        <source>Currency data not found</source>
+        <translation>Währungsdaten nicht gefunden</translation>
+    </message>
+    <message>
+        <source>Used addresses list is empty</source>
+        <translation>Die Liste der verwendeten Adressen ist leer</translation>
+    </message>
+    <message>
+        <source>The account&apos;s own addresses are not known yet. Try again in a moment.</source>
+        <translation>Die eigenen Adressen des Kontos sind noch nicht bekannt. Versuchen Sie es gleich noch einmal.</translation>
+    </message>
+    <message>
+        <source>You are trying to send coins to your address. Do you really want to do this?</source>
+        <translation>Sie versuchen, Coins an Ihre eigene Adresse zu senden. Möchten Sie das wirklich?</translation>
+    </message>
+    <message>
+        <source>This is an address of this account.</source>
+        <translation>Das ist eine Adresse dieses Kontos.</translation>
+    </message>
+    <message>
+        <source>Preparing transaction...</source>
+        <translation>Transaktion wird vorbereitet...</translation>
+    </message>
+    <message>
+        <source>Broadcasting transaction...</source>
+        <translation>Transaktion wird gesendet...</translation>
+    </message>
+    <message>
+        <source>%1 %2 sent to %3</source>
+        <translation>%1 %2 gesendet an %3</translation>
+    </message>
+    <message>
+        <source>Track at:</source>
+        <translation>Verfolgen unter:</translation>
+    </message>
+    <message>
+        <source>The wallet is not connected to the %1 server. Try again once the account is online.</source>
+        <translation>Die Wallet ist nicht mit dem %1-Server verbunden. Versuchen Sie es erneut, sobald das Konto online ist.</translation>
+    </message>
+    <message>
+        <source>The %1 server did not answer in time. Try again: a repeated SEND broadcasts the same transaction, never a second one.</source>
+        <translation>Der %1-Server hat nicht rechtzeitig geantwortet. Versuchen Sie es erneut: Ein erneutes SENDEN überträgt dieselbe Transaktion, nie eine zweite.</translation>
+    </message>
+    <message>
+        <source>This account cannot pay to this address.</source>
+        <translation>Dieses Konto kann an diese Adresse nicht zahlen.</translation>
+    </message>
+    <message>
+        <source>The amount and the network fee together are more than the balance.</source>
+        <translation>Betrag und Netzwerkgebühr zusammen übersteigen das Guthaben.</translation>
+    </message>
+    <message>
+        <source>Coins this payment spends were spent meanwhile. Go back and prepare it again.</source>
+        <translation>Coins, die diese Zahlung ausgibt, wurden inzwischen ausgegeben. Gehen Sie zurück und bereiten Sie sie neu vor.</translation>
+    </message>
+    <message>
+        <source>The %1 network refused the payment: %2</source>
+        <translation>Das %1-Netzwerk hat die Zahlung abgelehnt: %2</translation>
+    </message>
+    <message>
+        <source>Send coins...</source>
+        <translation>Coins senden...</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>
@@ -864,6 +972,100 @@ Vertrag: %8</translation>
     <message>
         <source>COPY TO CLIPBOARD</source>
         <translation>IN DIE ZWISCHENABLAGE KOPIEREN</translation>
+    </message>
+</context>
+<context>
+    <name>SendCoinsDialog</name>
+    <message>
+        <source>SEND BITCOIN</source>
+        <translation>BITCOIN SENDEN</translation>
+    </message>
+    <message>
+        <source>Amount available to send is</source>
+        <translation>Zum Senden verfügbar:</translation>
+    </message>
+    <message>
+        <source>Recipient address:</source>
+        <translation>Empfängeradresse:</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Equivalent to</source>
+        <translation>Entspricht</translation>
+    </message>
+    <message>
+        <source>Network fee:</source>
+        <translation>Netzwerkgebühr:</translation>
+    </message>
+    <message>
+        <source>CONTINUE</source>
+        <translation>WEITER</translation>
+    </message>
+    <message>
+        <source>You are sending:</source>
+        <translation>Sie senden:</translation>
+    </message>
+    <message>
+        <source>To:</source>
+        <translation>An:</translation>
+    </message>
+    <message>
+        <source>Amount :</source>
+        <translation>Betrag:</translation>
+    </message>
+    <message>
+        <source>Transaction Fee:</source>
+        <translation>Transaktionsgebühr:</translation>
+    </message>
+    <message>
+        <source>Total Amount:</source>
+        <translation>Gesamtbetrag:</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>SEND</source>
+        <translation>SENDEN</translation>
+    </message>
+    <message>
+        <source>GOT IT</source>
+        <translation>VERSTANDEN</translation>
+    </message>
+</context>
+<context>
+    <name>SendConfirmationDialog</name>
+    <message>
+        <source>Are you sure you want to send</source>
+        <translation>Möchten Sie wirklich senden</translation>
+    </message>
+    <message>
+        <source>to:</source>
+        <translation>an:</translation>
+    </message>
+    <message>
+        <source>Amount:</source>
+        <translation>Betrag:</translation>
+    </message>
+    <message>
+        <source>Transaction fee:</source>
+        <translation>Transaktionsgebühr:</translation>
+    </message>
+    <message>
+        <source>Total Amount:</source>
+        <translation>Gesamtbetrag:</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>ABBRECHEN</translation>
+    </message>
+    <message>
+        <source>SEND</source>
+        <translation>SENDEN</translation>
     </message>
 </context>
 <context>

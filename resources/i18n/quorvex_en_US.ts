@@ -176,14 +176,6 @@
         <translation>SELL %1</translation>
     </message>
     <message>
-        <source>Please wait...</source>
-        <translation>Please wait...</translation>
-    </message>
-    <message>
-        <source>Failed to calculate network fee</source>
-        <translation>Failed to calculate network fee</translation>
-    </message>
-    <message>
         <source>Invalid price or percent</source>
         <translation>Invalid price or percent</translation>
     </message>
@@ -793,6 +785,122 @@ Contract: %8</translation>
         <source>A balance shown is the last one known and may be out of date.</source>
         <translation>A balance shown is the last one known and may be out of date.</translation>
     </message>
+    <message>
+        <source>Loading data...</source>
+        <translation>Loading data...</translation>
+    </message>
+    <message>
+        <source>SEND %1</source>
+        <translation>SEND %1</translation>
+    </message>
+    <message>
+        <source>Summary</source>
+        <translation>Summary</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>Enter the address to send to.</source>
+        <translation>Enter the address to send to.</translation>
+    </message>
+    <message>
+        <source>This is not a %1 address, or it is mistyped.</source>
+        <translation>This is not a %1 address, or it is mistyped.</translation>
+    </message>
+    <message>
+        <source>This is a main network %1 address; this wallet runs on the test network.</source>
+        <translation>This is a main network %1 address; this wallet runs on the test network.</translation>
+    </message>
+    <message>
+        <source>This is a test network %1 address; this wallet runs on the main network.</source>
+        <translation>This is a test network %1 address; this wallet runs on the main network.</translation>
+    </message>
+    <message>
+        <source>Enter the amount as a number, such as 0.5.</source>
+        <translation>Enter the amount as a number, such as 0.5.</translation>
+    </message>
+    <message>
+        <source>Enter an amount above zero.</source>
+        <translation>Enter an amount above zero.</translation>
+    </message>
+    <message>
+        <source>The network does not relay payments below %1.</source>
+        <translation>The network does not relay payments below %1.</translation>
+    </message>
+    <message>
+        <source>The amount is more than the %1 available.</source>
+        <translation>The amount is more than the %1 available.</translation>
+    </message>
+    <message>
+        <source>The amount and the network fee of %1 are more than the %2 available. Lower the amount, or press 100% to send everything less the fee.</source>
+        <translation>The amount and the network fee of %1 are more than the %2 available. Lower the amount, or press 100% to send everything less the fee.</translation>
+    </message>
+    <message>
+        <source>Currency data not found</source>
+        <translation>Currency data not found</translation>
+    </message>
+    <message>
+        <source>Used addresses list is empty</source>
+        <translation>Used addresses list is empty</translation>
+    </message>
+    <message>
+        <source>The account&apos;s own addresses are not known yet. Try again in a moment.</source>
+        <translation>The account&apos;s own addresses are not known yet. Try again in a moment.</translation>
+    </message>
+    <message>
+        <source>You are trying to send coins to your address. Do you really want to do this?</source>
+        <translation>You are trying to send coins to your address. Do you really want to do this?</translation>
+    </message>
+    <message>
+        <source>This is an address of this account.</source>
+        <translation>This is an address of this account.</translation>
+    </message>
+    <message>
+        <source>Preparing transaction...</source>
+        <translation>Preparing transaction...</translation>
+    </message>
+    <message>
+        <source>Broadcasting transaction...</source>
+        <translation>Broadcasting transaction...</translation>
+    </message>
+    <message>
+        <source>%1 %2 sent to %3</source>
+        <translation>%1 %2 sent to %3</translation>
+    </message>
+    <message>
+        <source>Track at:</source>
+        <translation>Track at:</translation>
+    </message>
+    <message>
+        <source>The wallet is not connected to the %1 server. Try again once the account is online.</source>
+        <translation>The wallet is not connected to the %1 server. Try again once the account is online.</translation>
+    </message>
+    <message>
+        <source>The %1 server did not answer in time. Try again: a repeated SEND broadcasts the same transaction, never a second one.</source>
+        <translation>The %1 server did not answer in time. Try again: a repeated SEND broadcasts the same transaction, never a second one.</translation>
+    </message>
+    <message>
+        <source>This account cannot pay to this address.</source>
+        <translation>This account cannot pay to this address.</translation>
+    </message>
+    <message>
+        <source>The amount and the network fee together are more than the balance.</source>
+        <translation>The amount and the network fee together are more than the balance.</translation>
+    </message>
+    <message>
+        <source>Coins this payment spends were spent meanwhile. Go back and prepare it again.</source>
+        <translation>Coins this payment spends were spent meanwhile. Go back and prepare it again.</translation>
+    </message>
+    <message>
+        <source>The %1 network refused the payment: %2</source>
+        <translation>The %1 network refused the payment: %2</translation>
+    </message>
+    <message>
+        <source>Send coins...</source>
+        <translation>Send coins...</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>
@@ -864,6 +972,100 @@ Contract: %8</translation>
     <message>
         <source>COPY TO CLIPBOARD</source>
         <translation>COPY TO CLIPBOARD</translation>
+    </message>
+</context>
+<context>
+    <name>SendCoinsDialog</name>
+    <message>
+        <source>SEND BITCOIN</source>
+        <translation>SEND BITCOIN</translation>
+    </message>
+    <message>
+        <source>Amount available to send is</source>
+        <translation>Amount available to send is</translation>
+    </message>
+    <message>
+        <source>Recipient address:</source>
+        <translation>Recipient address:</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Amount</translation>
+    </message>
+    <message>
+        <source>Equivalent to</source>
+        <translation>Equivalent to</translation>
+    </message>
+    <message>
+        <source>Network fee:</source>
+        <translation>Network fee:</translation>
+    </message>
+    <message>
+        <source>CONTINUE</source>
+        <translation>CONTINUE</translation>
+    </message>
+    <message>
+        <source>You are sending:</source>
+        <translation>You are sending:</translation>
+    </message>
+    <message>
+        <source>To:</source>
+        <translation>To:</translation>
+    </message>
+    <message>
+        <source>Amount :</source>
+        <translation>Amount :</translation>
+    </message>
+    <message>
+        <source>Transaction Fee:</source>
+        <translation>Transaction Fee:</translation>
+    </message>
+    <message>
+        <source>Total Amount:</source>
+        <translation>Total Amount:</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>SEND</source>
+        <translation>SEND</translation>
+    </message>
+    <message>
+        <source>GOT IT</source>
+        <translation>GOT IT</translation>
+    </message>
+</context>
+<context>
+    <name>SendConfirmationDialog</name>
+    <message>
+        <source>Are you sure you want to send</source>
+        <translation>Are you sure you want to send</translation>
+    </message>
+    <message>
+        <source>to:</source>
+        <translation>to:</translation>
+    </message>
+    <message>
+        <source>Amount:</source>
+        <translation>Amount:</translation>
+    </message>
+    <message>
+        <source>Transaction fee:</source>
+        <translation>Transaction fee:</translation>
+    </message>
+    <message>
+        <source>Total Amount:</source>
+        <translation>Total Amount:</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>CANCEL</translation>
+    </message>
+    <message>
+        <source>SEND</source>
+        <translation>SEND</translation>
     </message>
 </context>
 <context>

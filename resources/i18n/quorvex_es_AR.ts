@@ -176,14 +176,6 @@
         <translation>VENDER %1</translation>
     </message>
     <message>
-        <source>Please wait...</source>
-        <translation>Espere, por favor...</translation>
-    </message>
-    <message>
-        <source>Failed to calculate network fee</source>
-        <translation>No se pudo calcular la comisión de red</translation>
-    </message>
-    <message>
         <source>Invalid price or percent</source>
         <translation>Precio o porcentaje no válido</translation>
     </message>
@@ -793,6 +785,122 @@ Contrato: %8</translation>
         <source>A balance shown is the last one known and may be out of date.</source>
         <translation>El saldo mostrado es el último conocido y puede estar desactualizado.</translation>
     </message>
+    <message>
+        <source>Loading data...</source>
+        <translation>Cargando datos...</translation>
+    </message>
+    <message>
+        <source>SEND %1</source>
+        <translation>ENVIAR %1</translation>
+    </message>
+    <message>
+        <source>Summary</source>
+        <translation>Resumen</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Listo</translation>
+    </message>
+    <message>
+        <source>Enter the address to send to.</source>
+        <translation>Ingresá la dirección de destino.</translation>
+    </message>
+    <message>
+        <source>This is not a %1 address, or it is mistyped.</source>
+        <translation>No es una dirección de %1, o está mal escrita.</translation>
+    </message>
+    <message>
+        <source>This is a main network %1 address; this wallet runs on the test network.</source>
+        <translation>Es una dirección de %1 de la red principal; esta billetera funciona en la red de prueba.</translation>
+    </message>
+    <message>
+        <source>This is a test network %1 address; this wallet runs on the main network.</source>
+        <translation>Es una dirección de %1 de la red de prueba; esta billetera funciona en la red principal.</translation>
+    </message>
+    <message>
+        <source>Enter the amount as a number, such as 0.5.</source>
+        <translation>Ingresá el monto como número, por ejemplo 0.5.</translation>
+    </message>
+    <message>
+        <source>Enter an amount above zero.</source>
+        <translation>Ingresá un monto mayor que cero.</translation>
+    </message>
+    <message>
+        <source>The network does not relay payments below %1.</source>
+        <translation>La red no transmite pagos menores a %1.</translation>
+    </message>
+    <message>
+        <source>The amount is more than the %1 available.</source>
+        <translation>El monto supera los %1 disponibles.</translation>
+    </message>
+    <message>
+        <source>The amount and the network fee of %1 are more than the %2 available. Lower the amount, or press 100% to send everything less the fee.</source>
+        <translation>El monto y la comisión de red de %1 superan los %2 disponibles. Bajá el monto o tocá 100% para enviar todo menos la comisión.</translation>
+    </message>
+    <message>
+        <source>Currency data not found</source>
+        <translation>No se encontraron los datos de la moneda</translation>
+    </message>
+    <message>
+        <source>Used addresses list is empty</source>
+        <translation>La lista de direcciones usadas está vacía</translation>
+    </message>
+    <message>
+        <source>The account&apos;s own addresses are not known yet. Try again in a moment.</source>
+        <translation>Todavía no se conocen las direcciones propias de la cuenta. Probá de nuevo en un momento.</translation>
+    </message>
+    <message>
+        <source>You are trying to send coins to your address. Do you really want to do this?</source>
+        <translation>Estás por enviar monedas a tu propia dirección. ¿Realmente querés hacerlo?</translation>
+    </message>
+    <message>
+        <source>This is an address of this account.</source>
+        <translation>Es una dirección de esta cuenta.</translation>
+    </message>
+    <message>
+        <source>Preparing transaction...</source>
+        <translation>Preparando la transacción...</translation>
+    </message>
+    <message>
+        <source>Broadcasting transaction...</source>
+        <translation>Transmitiendo la transacción...</translation>
+    </message>
+    <message>
+        <source>%1 %2 sent to %3</source>
+        <translation>%1 %2 enviados a %3</translation>
+    </message>
+    <message>
+        <source>Track at:</source>
+        <translation>Seguila en:</translation>
+    </message>
+    <message>
+        <source>The wallet is not connected to the %1 server. Try again once the account is online.</source>
+        <translation>La billetera no está conectada al servidor de %1. Probá de nuevo cuando la cuenta esté en línea.</translation>
+    </message>
+    <message>
+        <source>The %1 server did not answer in time. Try again: a repeated SEND broadcasts the same transaction, never a second one.</source>
+        <translation>El servidor de %1 no respondió a tiempo. Probá de nuevo: un nuevo ENVIAR transmite la misma transacción, nunca una segunda.</translation>
+    </message>
+    <message>
+        <source>This account cannot pay to this address.</source>
+        <translation>Esta cuenta no puede pagar a esta dirección.</translation>
+    </message>
+    <message>
+        <source>The amount and the network fee together are more than the balance.</source>
+        <translation>El monto y la comisión de red juntos superan el saldo.</translation>
+    </message>
+    <message>
+        <source>Coins this payment spends were spent meanwhile. Go back and prepare it again.</source>
+        <translation>Monedas que gasta este pago ya se gastaron mientras tanto. Volvé atrás y prepará el pago de nuevo.</translation>
+    </message>
+    <message>
+        <source>The %1 network refused the payment: %2</source>
+        <translation>La red de %1 rechazó el pago: %2</translation>
+    </message>
+    <message>
+        <source>Send coins...</source>
+        <translation>Enviando monedas...</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>
@@ -864,6 +972,100 @@ Contrato: %8</translation>
     <message>
         <source>COPY TO CLIPBOARD</source>
         <translation>COPIAR AL PORTAPAPELES</translation>
+    </message>
+</context>
+<context>
+    <name>SendCoinsDialog</name>
+    <message>
+        <source>SEND BITCOIN</source>
+        <translation>ENVIAR BITCOIN</translation>
+    </message>
+    <message>
+        <source>Amount available to send is</source>
+        <translation>Monto disponible para enviar:</translation>
+    </message>
+    <message>
+        <source>Recipient address:</source>
+        <translation>Dirección del destinatario:</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Monto</translation>
+    </message>
+    <message>
+        <source>Equivalent to</source>
+        <translation>Equivale a</translation>
+    </message>
+    <message>
+        <source>Network fee:</source>
+        <translation>Comisión de red:</translation>
+    </message>
+    <message>
+        <source>CONTINUE</source>
+        <translation>CONTINUAR</translation>
+    </message>
+    <message>
+        <source>You are sending:</source>
+        <translation>Estás enviando:</translation>
+    </message>
+    <message>
+        <source>To:</source>
+        <translation>A:</translation>
+    </message>
+    <message>
+        <source>Amount :</source>
+        <translation>Monto:</translation>
+    </message>
+    <message>
+        <source>Transaction Fee:</source>
+        <translation>Comisión de la transacción:</translation>
+    </message>
+    <message>
+        <source>Total Amount:</source>
+        <translation>Monto total:</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Atrás</translation>
+    </message>
+    <message>
+        <source>SEND</source>
+        <translation>ENVIAR</translation>
+    </message>
+    <message>
+        <source>GOT IT</source>
+        <translation>ENTENDIDO</translation>
+    </message>
+</context>
+<context>
+    <name>SendConfirmationDialog</name>
+    <message>
+        <source>Are you sure you want to send</source>
+        <translation>¿Seguro que querés enviar</translation>
+    </message>
+    <message>
+        <source>to:</source>
+        <translation>a:</translation>
+    </message>
+    <message>
+        <source>Amount:</source>
+        <translation>Monto:</translation>
+    </message>
+    <message>
+        <source>Transaction fee:</source>
+        <translation>Comisión de la transacción:</translation>
+    </message>
+    <message>
+        <source>Total Amount:</source>
+        <translation>Monto total:</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>CANCELAR</translation>
+    </message>
+    <message>
+        <source>SEND</source>
+        <translation>ENVIAR</translation>
     </message>
 </context>
 <context>

@@ -176,14 +176,6 @@
         <translation>فروش %1</translation>
     </message>
     <message>
-        <source>Please wait...</source>
-        <translation>لطفاً صبر کنید...</translation>
-    </message>
-    <message>
-        <source>Failed to calculate network fee</source>
-        <translation>محاسبه کارمزد شبکه ناموفق بود</translation>
-    </message>
-    <message>
         <source>Invalid price or percent</source>
         <translation>قیمت یا درصد نامعتبر است</translation>
     </message>
@@ -793,6 +785,122 @@ Contract: %8</source>
         <source>A balance shown is the last one known and may be out of date.</source>
         <translation>موجودی نمایش‌داده‌شده آخرین موجودی شناخته‌شده است و ممکن است به‌روز نباشد.</translation>
     </message>
+    <message>
+        <source>Loading data...</source>
+        <translation>در حال بارگیری داده‌ها...</translation>
+    </message>
+    <message>
+        <source>SEND %1</source>
+        <translation>ارسال %1</translation>
+    </message>
+    <message>
+        <source>Summary</source>
+        <translation>خلاصه</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>انجام شد</translation>
+    </message>
+    <message>
+        <source>Enter the address to send to.</source>
+        <translation>نشانی مقصد را وارد کنید.</translation>
+    </message>
+    <message>
+        <source>This is not a %1 address, or it is mistyped.</source>
+        <translation>این نشانی %1 نیست، یا اشتباه تایپ شده است.</translation>
+    </message>
+    <message>
+        <source>This is a main network %1 address; this wallet runs on the test network.</source>
+        <translation>این نشانی %1 شبکهٔ اصلی است؛ این کیف پول روی شبکهٔ آزمایشی کار می‌کند.</translation>
+    </message>
+    <message>
+        <source>This is a test network %1 address; this wallet runs on the main network.</source>
+        <translation>این نشانی %1 شبکهٔ آزمایشی است؛ این کیف پول روی شبکهٔ اصلی کار می‌کند.</translation>
+    </message>
+    <message>
+        <source>Enter the amount as a number, such as 0.5.</source>
+        <translation>مبلغ را به صورت عدد وارد کنید، مانند 0.5.</translation>
+    </message>
+    <message>
+        <source>Enter an amount above zero.</source>
+        <translation>مبلغی بیشتر از صفر وارد کنید.</translation>
+    </message>
+    <message>
+        <source>The network does not relay payments below %1.</source>
+        <translation>شبکه پرداخت‌های کمتر از %1 را منتقل نمی‌کند.</translation>
+    </message>
+    <message>
+        <source>The amount is more than the %1 available.</source>
+        <translation>مبلغ بیشتر از %1 موجود است.</translation>
+    </message>
+    <message>
+        <source>The amount and the network fee of %1 are more than the %2 available. Lower the amount, or press 100% to send everything less the fee.</source>
+        <translation>مبلغ و کارمزد شبکهٔ %1 بیشتر از %2 موجود است. مبلغ را کم کنید، یا 100% را بزنید تا همه چیز منهای کارمزد ارسال شود.</translation>
+    </message>
+    <message>
+        <source>Currency data not found</source>
+        <translation>داده‌های ارز یافت نشد</translation>
+    </message>
+    <message>
+        <source>Used addresses list is empty</source>
+        <translation>فهرست نشانی‌های استفاده‌شده خالی است</translation>
+    </message>
+    <message>
+        <source>The account&apos;s own addresses are not known yet. Try again in a moment.</source>
+        <translation>نشانی‌های خود این حساب هنوز معلوم نیست. کمی بعد دوباره تلاش کنید.</translation>
+    </message>
+    <message>
+        <source>You are trying to send coins to your address. Do you really want to do this?</source>
+        <translation>شما در حال ارسال کوین به نشانی خودتان هستید. آیا واقعاً می‌خواهید این کار را انجام دهید؟</translation>
+    </message>
+    <message>
+        <source>This is an address of this account.</source>
+        <translation>این نشانیِ همین حساب است.</translation>
+    </message>
+    <message>
+        <source>Preparing transaction...</source>
+        <translation>در حال آماده‌سازی تراکنش...</translation>
+    </message>
+    <message>
+        <source>Broadcasting transaction...</source>
+        <translation>در حال پخش تراکنش...</translation>
+    </message>
+    <message>
+        <source>%1 %2 sent to %3</source>
+        <translation>%1 %2 به %3 ارسال شد</translation>
+    </message>
+    <message>
+        <source>Track at:</source>
+        <translation>پیگیری در:</translation>
+    </message>
+    <message>
+        <source>The wallet is not connected to the %1 server. Try again once the account is online.</source>
+        <translation>کیف پول به سرور %1 متصل نیست. وقتی حساب آنلاین شد دوباره تلاش کنید.</translation>
+    </message>
+    <message>
+        <source>The %1 server did not answer in time. Try again: a repeated SEND broadcasts the same transaction, never a second one.</source>
+        <translation>سرور %1 به موقع پاسخ نداد. دوباره تلاش کنید: ارسال دوباره همان تراکنش را پخش می‌کند، هرگز تراکنش دومی را.</translation>
+    </message>
+    <message>
+        <source>This account cannot pay to this address.</source>
+        <translation>این حساب نمی‌تواند به این نشانی پرداخت کند.</translation>
+    </message>
+    <message>
+        <source>The amount and the network fee together are more than the balance.</source>
+        <translation>مجموع مبلغ و کارمزد شبکه بیشتر از موجودی است.</translation>
+    </message>
+    <message>
+        <source>Coins this payment spends were spent meanwhile. Go back and prepare it again.</source>
+        <translation>کوین‌هایی که این پرداخت خرج می‌کند در این میان خرج شده‌اند. برگردید و آن را دوباره آماده کنید.</translation>
+    </message>
+    <message>
+        <source>The %1 network refused the payment: %2</source>
+        <translation>شبکهٔ %1 پرداخت را رد کرد: %2</translation>
+    </message>
+    <message>
+        <source>Send coins...</source>
+        <translation>در حال ارسال کوین‌ها...</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>
@@ -864,6 +972,100 @@ Contract: %8</source>
     <message>
         <source>COPY TO CLIPBOARD</source>
         <translation>کپی در کلیپ‌بورد</translation>
+    </message>
+</context>
+<context>
+    <name>SendCoinsDialog</name>
+    <message>
+        <source>SEND BITCOIN</source>
+        <translation>ارسال بیت‌کوین</translation>
+    </message>
+    <message>
+        <source>Amount available to send is</source>
+        <translation>مبلغ قابل ارسال</translation>
+    </message>
+    <message>
+        <source>Recipient address:</source>
+        <translation>نشانی گیرنده:</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>مبلغ</translation>
+    </message>
+    <message>
+        <source>Equivalent to</source>
+        <translation>معادل</translation>
+    </message>
+    <message>
+        <source>Network fee:</source>
+        <translation>کارمزد شبکه:</translation>
+    </message>
+    <message>
+        <source>CONTINUE</source>
+        <translation>ادامه</translation>
+    </message>
+    <message>
+        <source>You are sending:</source>
+        <translation>در حال ارسال:</translation>
+    </message>
+    <message>
+        <source>To:</source>
+        <translation>به:</translation>
+    </message>
+    <message>
+        <source>Amount :</source>
+        <translation>مبلغ:</translation>
+    </message>
+    <message>
+        <source>Transaction Fee:</source>
+        <translation>کارمزد تراکنش:</translation>
+    </message>
+    <message>
+        <source>Total Amount:</source>
+        <translation>مبلغ کل:</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>بازگشت</translation>
+    </message>
+    <message>
+        <source>SEND</source>
+        <translation>ارسال</translation>
+    </message>
+    <message>
+        <source>GOT IT</source>
+        <translation>متوجه شدم</translation>
+    </message>
+</context>
+<context>
+    <name>SendConfirmationDialog</name>
+    <message>
+        <source>Are you sure you want to send</source>
+        <translation>آیا مطمئن هستید که می‌خواهید ارسال کنید</translation>
+    </message>
+    <message>
+        <source>to:</source>
+        <translation>به:</translation>
+    </message>
+    <message>
+        <source>Amount:</source>
+        <translation>مبلغ:</translation>
+    </message>
+    <message>
+        <source>Transaction fee:</source>
+        <translation>کارمزد تراکنش:</translation>
+    </message>
+    <message>
+        <source>Total Amount:</source>
+        <translation>مبلغ کل:</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>لغو</translation>
+    </message>
+    <message>
+        <source>SEND</source>
+        <translation>ارسال</translation>
     </message>
 </context>
 <context>

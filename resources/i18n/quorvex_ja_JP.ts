@@ -176,14 +176,6 @@
         <translation>%1を売る</translation>
     </message>
     <message>
-        <source>Please wait...</source>
-        <translation>お待ちください...</translation>
-    </message>
-    <message>
-        <source>Failed to calculate network fee</source>
-        <translation>ネットワーク手数料を計算できませんでした</translation>
-    </message>
-    <message>
         <source>Invalid price or percent</source>
         <translation>価格または割合が無効です</translation>
     </message>
@@ -793,6 +785,122 @@ Contract: %8</source>
         <source>A balance shown is the last one known and may be out of date.</source>
         <translation>表示されている残高は最後に確認されたもので、最新ではない可能性があります。</translation>
     </message>
+    <message>
+        <source>Loading data...</source>
+        <translation>データを読み込み中...</translation>
+    </message>
+    <message>
+        <source>SEND %1</source>
+        <translation>%1 を送金</translation>
+    </message>
+    <message>
+        <source>Summary</source>
+        <translation>概要</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>完了</translation>
+    </message>
+    <message>
+        <source>Enter the address to send to.</source>
+        <translation>送金先アドレスを入力してください。</translation>
+    </message>
+    <message>
+        <source>This is not a %1 address, or it is mistyped.</source>
+        <translation>%1 のアドレスではないか、入力ミスがあります。</translation>
+    </message>
+    <message>
+        <source>This is a main network %1 address; this wallet runs on the test network.</source>
+        <translation>メインネットの %1 アドレスです。このウォレットはテストネットで動作しています。</translation>
+    </message>
+    <message>
+        <source>This is a test network %1 address; this wallet runs on the main network.</source>
+        <translation>テストネットの %1 アドレスです。このウォレットはメインネットで動作しています。</translation>
+    </message>
+    <message>
+        <source>Enter the amount as a number, such as 0.5.</source>
+        <translation>金額を数字で入力してください（例: 0.5）。</translation>
+    </message>
+    <message>
+        <source>Enter an amount above zero.</source>
+        <translation>ゼロより大きい金額を入力してください。</translation>
+    </message>
+    <message>
+        <source>The network does not relay payments below %1.</source>
+        <translation>ネットワークは %1 未満の支払いを中継しません。</translation>
+    </message>
+    <message>
+        <source>The amount is more than the %1 available.</source>
+        <translation>金額が利用可能な %1 を超えています。</translation>
+    </message>
+    <message>
+        <source>The amount and the network fee of %1 are more than the %2 available. Lower the amount, or press 100% to send everything less the fee.</source>
+        <translation>金額とネットワーク手数料 %1 の合計が利用可能な %2 を超えています。金額を減らすか、100% を押して手数料を差し引いた全額を送金してください。</translation>
+    </message>
+    <message>
+        <source>Currency data not found</source>
+        <translation>通貨データが見つかりません</translation>
+    </message>
+    <message>
+        <source>Used addresses list is empty</source>
+        <translation>使用済みアドレスの一覧が空です</translation>
+    </message>
+    <message>
+        <source>The account&apos;s own addresses are not known yet. Try again in a moment.</source>
+        <translation>このアカウント自身のアドレスがまだ分かりません。しばらくしてからもう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>You are trying to send coins to your address. Do you really want to do this?</source>
+        <translation>自分のアドレスにコインを送ろうとしています。本当に実行しますか？</translation>
+    </message>
+    <message>
+        <source>This is an address of this account.</source>
+        <translation>このアカウントのアドレスです。</translation>
+    </message>
+    <message>
+        <source>Preparing transaction...</source>
+        <translation>トランザクションを準備中...</translation>
+    </message>
+    <message>
+        <source>Broadcasting transaction...</source>
+        <translation>トランザクションをブロードキャスト中...</translation>
+    </message>
+    <message>
+        <source>%1 %2 sent to %3</source>
+        <translation>%1 %2 を %3 に送金しました</translation>
+    </message>
+    <message>
+        <source>Track at:</source>
+        <translation>追跡先:</translation>
+    </message>
+    <message>
+        <source>The wallet is not connected to the %1 server. Try again once the account is online.</source>
+        <translation>ウォレットは %1 サーバーに接続されていません。アカウントがオンラインになってから再試行してください。</translation>
+    </message>
+    <message>
+        <source>The %1 server did not answer in time. Try again: a repeated SEND broadcasts the same transaction, never a second one.</source>
+        <translation>%1 サーバーが時間内に応答しませんでした。再試行してください。再度の送金は同じトランザクションを送信し、二重に送ることはありません。</translation>
+    </message>
+    <message>
+        <source>This account cannot pay to this address.</source>
+        <translation>このアカウントはこのアドレスに支払えません。</translation>
+    </message>
+    <message>
+        <source>The amount and the network fee together are more than the balance.</source>
+        <translation>金額とネットワーク手数料の合計が残高を超えています。</translation>
+    </message>
+    <message>
+        <source>Coins this payment spends were spent meanwhile. Go back and prepare it again.</source>
+        <translation>この支払いが使うコインはその間に使われました。戻ってもう一度準備してください。</translation>
+    </message>
+    <message>
+        <source>The %1 network refused the payment: %2</source>
+        <translation>%1 ネットワークが支払いを拒否しました: %2</translation>
+    </message>
+    <message>
+        <source>Send coins...</source>
+        <translation>コインを送金中...</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>
@@ -864,6 +972,100 @@ Contract: %8</source>
     <message>
         <source>COPY TO CLIPBOARD</source>
         <translation>クリップボードにコピー</translation>
+    </message>
+</context>
+<context>
+    <name>SendCoinsDialog</name>
+    <message>
+        <source>SEND BITCOIN</source>
+        <translation>ビットコインを送金</translation>
+    </message>
+    <message>
+        <source>Amount available to send is</source>
+        <translation>送金可能な金額</translation>
+    </message>
+    <message>
+        <source>Recipient address:</source>
+        <translation>受取人アドレス:</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>金額</translation>
+    </message>
+    <message>
+        <source>Equivalent to</source>
+        <translation>相当額</translation>
+    </message>
+    <message>
+        <source>Network fee:</source>
+        <translation>ネットワーク手数料:</translation>
+    </message>
+    <message>
+        <source>CONTINUE</source>
+        <translation>続ける</translation>
+    </message>
+    <message>
+        <source>You are sending:</source>
+        <translation>送金内容:</translation>
+    </message>
+    <message>
+        <source>To:</source>
+        <translation>宛先:</translation>
+    </message>
+    <message>
+        <source>Amount :</source>
+        <translation>金額:</translation>
+    </message>
+    <message>
+        <source>Transaction Fee:</source>
+        <translation>トランザクション手数料:</translation>
+    </message>
+    <message>
+        <source>Total Amount:</source>
+        <translation>合計金額:</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>戻る</translation>
+    </message>
+    <message>
+        <source>SEND</source>
+        <translation>送金</translation>
+    </message>
+    <message>
+        <source>GOT IT</source>
+        <translation>了解</translation>
+    </message>
+</context>
+<context>
+    <name>SendConfirmationDialog</name>
+    <message>
+        <source>Are you sure you want to send</source>
+        <translation>本当に送金しますか</translation>
+    </message>
+    <message>
+        <source>to:</source>
+        <translation>宛先:</translation>
+    </message>
+    <message>
+        <source>Amount:</source>
+        <translation>金額:</translation>
+    </message>
+    <message>
+        <source>Transaction fee:</source>
+        <translation>トランザクション手数料:</translation>
+    </message>
+    <message>
+        <source>Total Amount:</source>
+        <translation>合計金額:</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>SEND</source>
+        <translation>送金</translation>
     </message>
 </context>
 <context>

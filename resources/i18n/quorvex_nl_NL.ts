@@ -176,14 +176,6 @@
         <translation>%1 VERKOPEN</translation>
     </message>
     <message>
-        <source>Please wait...</source>
-        <translation>Even geduld...</translation>
-    </message>
-    <message>
-        <source>Failed to calculate network fee</source>
-        <translation>Netwerkkosten konden niet worden berekend</translation>
-    </message>
-    <message>
         <source>Invalid price or percent</source>
         <translation>Ongeldige prijs of percentage</translation>
     </message>
@@ -793,6 +785,122 @@ Contract: %8</translation>
         <source>A balance shown is the last one known and may be out of date.</source>
         <translation>Een getoond saldo is het laatst bekende en kan verouderd zijn.</translation>
     </message>
+    <message>
+        <source>Loading data...</source>
+        <translation>Gegevens laden...</translation>
+    </message>
+    <message>
+        <source>SEND %1</source>
+        <translation>%1 VERSTUREN</translation>
+    </message>
+    <message>
+        <source>Summary</source>
+        <translation>Overzicht</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Klaar</translation>
+    </message>
+    <message>
+        <source>Enter the address to send to.</source>
+        <translation>Voer het adres in waarheen u wilt versturen.</translation>
+    </message>
+    <message>
+        <source>This is not a %1 address, or it is mistyped.</source>
+        <translation>Dit is geen %1-adres, of het is verkeerd getypt.</translation>
+    </message>
+    <message>
+        <source>This is a main network %1 address; this wallet runs on the test network.</source>
+        <translation>Dit is een %1-adres van het hoofdnetwerk; deze wallet draait op het testnetwerk.</translation>
+    </message>
+    <message>
+        <source>This is a test network %1 address; this wallet runs on the main network.</source>
+        <translation>Dit is een %1-adres van het testnetwerk; deze wallet draait op het hoofdnetwerk.</translation>
+    </message>
+    <message>
+        <source>Enter the amount as a number, such as 0.5.</source>
+        <translation>Voer het bedrag in als getal, zoals 0.5.</translation>
+    </message>
+    <message>
+        <source>Enter an amount above zero.</source>
+        <translation>Voer een bedrag boven nul in.</translation>
+    </message>
+    <message>
+        <source>The network does not relay payments below %1.</source>
+        <translation>Het netwerk geeft geen betalingen onder %1 door.</translation>
+    </message>
+    <message>
+        <source>The amount is more than the %1 available.</source>
+        <translation>Het bedrag is meer dan de beschikbare %1.</translation>
+    </message>
+    <message>
+        <source>The amount and the network fee of %1 are more than the %2 available. Lower the amount, or press 100% to send everything less the fee.</source>
+        <translation>Het bedrag en de netwerkkosten van %1 zijn meer dan de beschikbare %2. Verlaag het bedrag, of kies 100% om alles min de kosten te versturen.</translation>
+    </message>
+    <message>
+        <source>Currency data not found</source>
+        <translation>Valutagegevens niet gevonden</translation>
+    </message>
+    <message>
+        <source>Used addresses list is empty</source>
+        <translation>Lijst met gebruikte adressen is leeg</translation>
+    </message>
+    <message>
+        <source>The account&apos;s own addresses are not known yet. Try again in a moment.</source>
+        <translation>De eigen adressen van het account zijn nog niet bekend. Probeer het zo opnieuw.</translation>
+    </message>
+    <message>
+        <source>You are trying to send coins to your address. Do you really want to do this?</source>
+        <translation>U probeert munten naar uw eigen adres te versturen. Wilt u dit echt?</translation>
+    </message>
+    <message>
+        <source>This is an address of this account.</source>
+        <translation>Dit is een adres van dit account.</translation>
+    </message>
+    <message>
+        <source>Preparing transaction...</source>
+        <translation>Transactie voorbereiden...</translation>
+    </message>
+    <message>
+        <source>Broadcasting transaction...</source>
+        <translation>Transactie uitzenden...</translation>
+    </message>
+    <message>
+        <source>%1 %2 sent to %3</source>
+        <translation>%1 %2 verstuurd naar %3</translation>
+    </message>
+    <message>
+        <source>Track at:</source>
+        <translation>Volgen op:</translation>
+    </message>
+    <message>
+        <source>The wallet is not connected to the %1 server. Try again once the account is online.</source>
+        <translation>De wallet is niet verbonden met de %1-server. Probeer het opnieuw zodra het account online is.</translation>
+    </message>
+    <message>
+        <source>The %1 server did not answer in time. Try again: a repeated SEND broadcasts the same transaction, never a second one.</source>
+        <translation>De %1-server antwoordde niet op tijd. Probeer het opnieuw: nogmaals VERSTUREN zendt dezelfde transactie uit, nooit een tweede.</translation>
+    </message>
+    <message>
+        <source>This account cannot pay to this address.</source>
+        <translation>Dit account kan niet naar dit adres betalen.</translation>
+    </message>
+    <message>
+        <source>The amount and the network fee together are more than the balance.</source>
+        <translation>Het bedrag en de netwerkkosten samen zijn meer dan het saldo.</translation>
+    </message>
+    <message>
+        <source>Coins this payment spends were spent meanwhile. Go back and prepare it again.</source>
+        <translation>Munten die deze betaling uitgeeft zijn intussen uitgegeven. Ga terug en bereid haar opnieuw voor.</translation>
+    </message>
+    <message>
+        <source>The %1 network refused the payment: %2</source>
+        <translation>Het %1-netwerk weigerde de betaling: %2</translation>
+    </message>
+    <message>
+        <source>Send coins...</source>
+        <translation>Munten versturen...</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>
@@ -864,6 +972,100 @@ Contract: %8</translation>
     <message>
         <source>COPY TO CLIPBOARD</source>
         <translation>KOPIËREN NAAR KLEMBORD</translation>
+    </message>
+</context>
+<context>
+    <name>SendCoinsDialog</name>
+    <message>
+        <source>SEND BITCOIN</source>
+        <translation>BITCOIN VERSTUREN</translation>
+    </message>
+    <message>
+        <source>Amount available to send is</source>
+        <translation>Beschikbaar om te versturen:</translation>
+    </message>
+    <message>
+        <source>Recipient address:</source>
+        <translation>Adres van ontvanger:</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Bedrag</translation>
+    </message>
+    <message>
+        <source>Equivalent to</source>
+        <translation>Gelijk aan</translation>
+    </message>
+    <message>
+        <source>Network fee:</source>
+        <translation>Netwerkkosten:</translation>
+    </message>
+    <message>
+        <source>CONTINUE</source>
+        <translation>DOORGAAN</translation>
+    </message>
+    <message>
+        <source>You are sending:</source>
+        <translation>U verstuurt:</translation>
+    </message>
+    <message>
+        <source>To:</source>
+        <translation>Aan:</translation>
+    </message>
+    <message>
+        <source>Amount :</source>
+        <translation>Bedrag:</translation>
+    </message>
+    <message>
+        <source>Transaction Fee:</source>
+        <translation>Transactiekosten:</translation>
+    </message>
+    <message>
+        <source>Total Amount:</source>
+        <translation>Totaalbedrag:</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Terug</translation>
+    </message>
+    <message>
+        <source>SEND</source>
+        <translation>VERSTUREN</translation>
+    </message>
+    <message>
+        <source>GOT IT</source>
+        <translation>BEGREPEN</translation>
+    </message>
+</context>
+<context>
+    <name>SendConfirmationDialog</name>
+    <message>
+        <source>Are you sure you want to send</source>
+        <translation>Weet u zeker dat u wilt versturen</translation>
+    </message>
+    <message>
+        <source>to:</source>
+        <translation>aan:</translation>
+    </message>
+    <message>
+        <source>Amount:</source>
+        <translation>Bedrag:</translation>
+    </message>
+    <message>
+        <source>Transaction fee:</source>
+        <translation>Transactiekosten:</translation>
+    </message>
+    <message>
+        <source>Total Amount:</source>
+        <translation>Totaalbedrag:</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>ANNULEREN</translation>
+    </message>
+    <message>
+        <source>SEND</source>
+        <translation>VERSTUREN</translation>
     </message>
 </context>
 <context>

@@ -176,14 +176,6 @@
         <translation>VENDER %1</translation>
     </message>
     <message>
-        <source>Please wait...</source>
-        <translation>Aguarde...</translation>
-    </message>
-    <message>
-        <source>Failed to calculate network fee</source>
-        <translation>Não foi possível calcular a taxa de rede</translation>
-    </message>
-    <message>
         <source>Invalid price or percent</source>
         <translation>Preço ou porcentagem inválidos</translation>
     </message>
@@ -793,6 +785,122 @@ Contrato: %8</translation>
         <source>A balance shown is the last one known and may be out of date.</source>
         <translation>O saldo exibido é o último conhecido e pode estar desatualizado.</translation>
     </message>
+    <message>
+        <source>Loading data...</source>
+        <translation>Carregando dados...</translation>
+    </message>
+    <message>
+        <source>SEND %1</source>
+        <translation>ENVIAR %1</translation>
+    </message>
+    <message>
+        <source>Summary</source>
+        <translation>Resumo</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Concluído</translation>
+    </message>
+    <message>
+        <source>Enter the address to send to.</source>
+        <translation>Informe o endereço de destino.</translation>
+    </message>
+    <message>
+        <source>This is not a %1 address, or it is mistyped.</source>
+        <translation>Este não é um endereço de %1, ou foi digitado errado.</translation>
+    </message>
+    <message>
+        <source>This is a main network %1 address; this wallet runs on the test network.</source>
+        <translation>Este é um endereço de %1 da rede principal; esta carteira roda na rede de teste.</translation>
+    </message>
+    <message>
+        <source>This is a test network %1 address; this wallet runs on the main network.</source>
+        <translation>Este é um endereço de %1 da rede de teste; esta carteira roda na rede principal.</translation>
+    </message>
+    <message>
+        <source>Enter the amount as a number, such as 0.5.</source>
+        <translation>Informe o valor como número, por exemplo 0.5.</translation>
+    </message>
+    <message>
+        <source>Enter an amount above zero.</source>
+        <translation>Informe um valor acima de zero.</translation>
+    </message>
+    <message>
+        <source>The network does not relay payments below %1.</source>
+        <translation>A rede não retransmite pagamentos abaixo de %1.</translation>
+    </message>
+    <message>
+        <source>The amount is more than the %1 available.</source>
+        <translation>O valor é maior que os %1 disponíveis.</translation>
+    </message>
+    <message>
+        <source>The amount and the network fee of %1 are more than the %2 available. Lower the amount, or press 100% to send everything less the fee.</source>
+        <translation>O valor e a taxa de rede de %1 superam os %2 disponíveis. Diminua o valor ou toque em 100% para enviar tudo menos a taxa.</translation>
+    </message>
+    <message>
+        <source>Currency data not found</source>
+        <translation>Dados da moeda não encontrados</translation>
+    </message>
+    <message>
+        <source>Used addresses list is empty</source>
+        <translation>A lista de endereços usados está vazia</translation>
+    </message>
+    <message>
+        <source>The account&apos;s own addresses are not known yet. Try again in a moment.</source>
+        <translation>Os endereços da própria conta ainda não são conhecidos. Tente novamente em instantes.</translation>
+    </message>
+    <message>
+        <source>You are trying to send coins to your address. Do you really want to do this?</source>
+        <translation>Você está tentando enviar moedas para o seu próprio endereço. Deseja mesmo fazer isso?</translation>
+    </message>
+    <message>
+        <source>This is an address of this account.</source>
+        <translation>Este é um endereço desta conta.</translation>
+    </message>
+    <message>
+        <source>Preparing transaction...</source>
+        <translation>Preparando a transação...</translation>
+    </message>
+    <message>
+        <source>Broadcasting transaction...</source>
+        <translation>Transmitindo a transação...</translation>
+    </message>
+    <message>
+        <source>%1 %2 sent to %3</source>
+        <translation>%1 %2 enviados para %3</translation>
+    </message>
+    <message>
+        <source>Track at:</source>
+        <translation>Acompanhe em:</translation>
+    </message>
+    <message>
+        <source>The wallet is not connected to the %1 server. Try again once the account is online.</source>
+        <translation>A carteira não está conectada ao servidor de %1. Tente novamente quando a conta estiver online.</translation>
+    </message>
+    <message>
+        <source>The %1 server did not answer in time. Try again: a repeated SEND broadcasts the same transaction, never a second one.</source>
+        <translation>O servidor de %1 não respondeu a tempo. Tente novamente: um novo ENVIAR transmite a mesma transação, nunca uma segunda.</translation>
+    </message>
+    <message>
+        <source>This account cannot pay to this address.</source>
+        <translation>Esta conta não pode pagar a este endereço.</translation>
+    </message>
+    <message>
+        <source>The amount and the network fee together are more than the balance.</source>
+        <translation>O valor e a taxa de rede juntos superam o saldo.</translation>
+    </message>
+    <message>
+        <source>Coins this payment spends were spent meanwhile. Go back and prepare it again.</source>
+        <translation>Moedas que este pagamento gasta foram gastas nesse meio-tempo. Volte e prepare-o novamente.</translation>
+    </message>
+    <message>
+        <source>The %1 network refused the payment: %2</source>
+        <translation>A rede de %1 recusou o pagamento: %2</translation>
+    </message>
+    <message>
+        <source>Send coins...</source>
+        <translation>Enviando moedas...</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>
@@ -864,6 +972,100 @@ Contrato: %8</translation>
     <message>
         <source>COPY TO CLIPBOARD</source>
         <translation>COPIAR PARA A ÁREA DE TRANSFERÊNCIA</translation>
+    </message>
+</context>
+<context>
+    <name>SendCoinsDialog</name>
+    <message>
+        <source>SEND BITCOIN</source>
+        <translation>ENVIAR BITCOIN</translation>
+    </message>
+    <message>
+        <source>Amount available to send is</source>
+        <translation>Valor disponível para envio:</translation>
+    </message>
+    <message>
+        <source>Recipient address:</source>
+        <translation>Endereço do destinatário:</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Valor</translation>
+    </message>
+    <message>
+        <source>Equivalent to</source>
+        <translation>Equivale a</translation>
+    </message>
+    <message>
+        <source>Network fee:</source>
+        <translation>Taxa de rede:</translation>
+    </message>
+    <message>
+        <source>CONTINUE</source>
+        <translation>CONTINUAR</translation>
+    </message>
+    <message>
+        <source>You are sending:</source>
+        <translation>Você está enviando:</translation>
+    </message>
+    <message>
+        <source>To:</source>
+        <translation>Para:</translation>
+    </message>
+    <message>
+        <source>Amount :</source>
+        <translation>Valor:</translation>
+    </message>
+    <message>
+        <source>Transaction Fee:</source>
+        <translation>Taxa da transação:</translation>
+    </message>
+    <message>
+        <source>Total Amount:</source>
+        <translation>Valor total:</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Voltar</translation>
+    </message>
+    <message>
+        <source>SEND</source>
+        <translation>ENVIAR</translation>
+    </message>
+    <message>
+        <source>GOT IT</source>
+        <translation>ENTENDI</translation>
+    </message>
+</context>
+<context>
+    <name>SendConfirmationDialog</name>
+    <message>
+        <source>Are you sure you want to send</source>
+        <translation>Tem certeza de que deseja enviar</translation>
+    </message>
+    <message>
+        <source>to:</source>
+        <translation>para:</translation>
+    </message>
+    <message>
+        <source>Amount:</source>
+        <translation>Valor:</translation>
+    </message>
+    <message>
+        <source>Transaction fee:</source>
+        <translation>Taxa da transação:</translation>
+    </message>
+    <message>
+        <source>Total Amount:</source>
+        <translation>Valor total:</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>CANCELAR</translation>
+    </message>
+    <message>
+        <source>SEND</source>
+        <translation>ENVIAR</translation>
     </message>
 </context>
 <context>

@@ -176,14 +176,6 @@
         <translation>VINDE %1</translation>
     </message>
     <message>
-        <source>Please wait...</source>
-        <translation>Vă rugăm așteptați...</translation>
-    </message>
-    <message>
-        <source>Failed to calculate network fee</source>
-        <translation>Comisionul de rețea nu a putut fi calculat</translation>
-    </message>
-    <message>
         <source>Invalid price or percent</source>
         <translation>Preț sau procent nevalid</translation>
     </message>
@@ -793,6 +785,122 @@ Contract: %8</translation>
         <source>A balance shown is the last one known and may be out of date.</source>
         <translation>Soldul afișat este ultimul cunoscut și poate fi depășit.</translation>
     </message>
+    <message>
+        <source>Loading data...</source>
+        <translation>Se încarcă datele...</translation>
+    </message>
+    <message>
+        <source>SEND %1</source>
+        <translation>TRIMITE %1</translation>
+    </message>
+    <message>
+        <source>Summary</source>
+        <translation>Rezumat</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Gata</translation>
+    </message>
+    <message>
+        <source>Enter the address to send to.</source>
+        <translation>Introduceți adresa destinatarului.</translation>
+    </message>
+    <message>
+        <source>This is not a %1 address, or it is mistyped.</source>
+        <translation>Aceasta nu este o adresă %1 sau este scrisă greșit.</translation>
+    </message>
+    <message>
+        <source>This is a main network %1 address; this wallet runs on the test network.</source>
+        <translation>Aceasta este o adresă %1 a rețelei principale; acest portofel rulează pe rețeaua de test.</translation>
+    </message>
+    <message>
+        <source>This is a test network %1 address; this wallet runs on the main network.</source>
+        <translation>Aceasta este o adresă %1 a rețelei de test; acest portofel rulează pe rețeaua principală.</translation>
+    </message>
+    <message>
+        <source>Enter the amount as a number, such as 0.5.</source>
+        <translation>Introduceți suma ca număr, de exemplu 0.5.</translation>
+    </message>
+    <message>
+        <source>Enter an amount above zero.</source>
+        <translation>Introduceți o sumă mai mare decât zero.</translation>
+    </message>
+    <message>
+        <source>The network does not relay payments below %1.</source>
+        <translation>Rețeaua nu transmite plăți sub %1.</translation>
+    </message>
+    <message>
+        <source>The amount is more than the %1 available.</source>
+        <translation>Suma depășește cei %1 disponibili.</translation>
+    </message>
+    <message>
+        <source>The amount and the network fee of %1 are more than the %2 available. Lower the amount, or press 100% to send everything less the fee.</source>
+        <translation>Suma și comisionul de rețea de %1 depășesc cei %2 disponibili. Micșorați suma sau apăsați 100% pentru a trimite tot, mai puțin comisionul.</translation>
+    </message>
+    <message>
+        <source>Currency data not found</source>
+        <translation>Datele monedei nu au fost găsite</translation>
+    </message>
+    <message>
+        <source>Used addresses list is empty</source>
+        <translation>Lista adreselor folosite este goală</translation>
+    </message>
+    <message>
+        <source>The account&apos;s own addresses are not known yet. Try again in a moment.</source>
+        <translation>Adresele proprii ale contului nu sunt încă cunoscute. Încercați din nou peste puțin timp.</translation>
+    </message>
+    <message>
+        <source>You are trying to send coins to your address. Do you really want to do this?</source>
+        <translation>Încercați să trimiteți monede la propria adresă. Sigur doriți acest lucru?</translation>
+    </message>
+    <message>
+        <source>This is an address of this account.</source>
+        <translation>Aceasta este o adresă a acestui cont.</translation>
+    </message>
+    <message>
+        <source>Preparing transaction...</source>
+        <translation>Se pregătește tranzacția...</translation>
+    </message>
+    <message>
+        <source>Broadcasting transaction...</source>
+        <translation>Se difuzează tranzacția...</translation>
+    </message>
+    <message>
+        <source>%1 %2 sent to %3</source>
+        <translation>%1 %2 trimiși către %3</translation>
+    </message>
+    <message>
+        <source>Track at:</source>
+        <translation>Urmăriți la:</translation>
+    </message>
+    <message>
+        <source>The wallet is not connected to the %1 server. Try again once the account is online.</source>
+        <translation>Portofelul nu este conectat la serverul %1. Încercați din nou când contul este online.</translation>
+    </message>
+    <message>
+        <source>The %1 server did not answer in time. Try again: a repeated SEND broadcasts the same transaction, never a second one.</source>
+        <translation>Serverul %1 nu a răspuns la timp. Încercați din nou: un nou TRIMITE difuzează aceeași tranzacție, niciodată o a doua.</translation>
+    </message>
+    <message>
+        <source>This account cannot pay to this address.</source>
+        <translation>Acest cont nu poate plăti la această adresă.</translation>
+    </message>
+    <message>
+        <source>The amount and the network fee together are more than the balance.</source>
+        <translation>Suma și comisionul de rețea împreună depășesc soldul.</translation>
+    </message>
+    <message>
+        <source>Coins this payment spends were spent meanwhile. Go back and prepare it again.</source>
+        <translation>Monede cheltuite de această plată au fost cheltuite între timp. Reveniți și pregătiți-o din nou.</translation>
+    </message>
+    <message>
+        <source>The %1 network refused the payment: %2</source>
+        <translation>Rețeaua %1 a refuzat plata: %2</translation>
+    </message>
+    <message>
+        <source>Send coins...</source>
+        <translation>Se trimit monedele...</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>
@@ -864,6 +972,100 @@ Contract: %8</translation>
     <message>
         <source>COPY TO CLIPBOARD</source>
         <translation>COPIAZĂ ÎN CLIPBOARD</translation>
+    </message>
+</context>
+<context>
+    <name>SendCoinsDialog</name>
+    <message>
+        <source>SEND BITCOIN</source>
+        <translation>TRIMITE BITCOIN</translation>
+    </message>
+    <message>
+        <source>Amount available to send is</source>
+        <translation>Suma disponibilă pentru trimitere:</translation>
+    </message>
+    <message>
+        <source>Recipient address:</source>
+        <translation>Adresa destinatarului:</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Sumă</translation>
+    </message>
+    <message>
+        <source>Equivalent to</source>
+        <translation>Echivalent cu</translation>
+    </message>
+    <message>
+        <source>Network fee:</source>
+        <translation>Comision de rețea:</translation>
+    </message>
+    <message>
+        <source>CONTINUE</source>
+        <translation>CONTINUĂ</translation>
+    </message>
+    <message>
+        <source>You are sending:</source>
+        <translation>Trimiteți:</translation>
+    </message>
+    <message>
+        <source>To:</source>
+        <translation>Către:</translation>
+    </message>
+    <message>
+        <source>Amount :</source>
+        <translation>Sumă:</translation>
+    </message>
+    <message>
+        <source>Transaction Fee:</source>
+        <translation>Comisionul tranzacției:</translation>
+    </message>
+    <message>
+        <source>Total Amount:</source>
+        <translation>Suma totală:</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Înapoi</translation>
+    </message>
+    <message>
+        <source>SEND</source>
+        <translation>TRIMITE</translation>
+    </message>
+    <message>
+        <source>GOT IT</source>
+        <translation>AM ÎNȚELES</translation>
+    </message>
+</context>
+<context>
+    <name>SendConfirmationDialog</name>
+    <message>
+        <source>Are you sure you want to send</source>
+        <translation>Sigur doriți să trimiteți</translation>
+    </message>
+    <message>
+        <source>to:</source>
+        <translation>către:</translation>
+    </message>
+    <message>
+        <source>Amount:</source>
+        <translation>Sumă:</translation>
+    </message>
+    <message>
+        <source>Transaction fee:</source>
+        <translation>Comisionul tranzacției:</translation>
+    </message>
+    <message>
+        <source>Total Amount:</source>
+        <translation>Suma totală:</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>ANULEAZĂ</translation>
+    </message>
+    <message>
+        <source>SEND</source>
+        <translation>TRIMITE</translation>
     </message>
 </context>
 <context>

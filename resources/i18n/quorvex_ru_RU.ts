@@ -176,14 +176,6 @@
         <translation>ПРОДАТЬ %1</translation>
     </message>
     <message>
-        <source>Please wait...</source>
-        <translation>Пожалуйста, подождите...</translation>
-    </message>
-    <message>
-        <source>Failed to calculate network fee</source>
-        <translation>Не удалось рассчитать комиссию сети</translation>
-    </message>
-    <message>
         <source>Invalid price or percent</source>
         <translation>Неверная цена или процент</translation>
     </message>
@@ -793,6 +785,122 @@ ID сети: %6
         <source>A balance shown is the last one known and may be out of date.</source>
         <translation>Показанный баланс — последний известный и может быть устаревшим.</translation>
     </message>
+    <message>
+        <source>Loading data...</source>
+        <translation>Загрузка данных...</translation>
+    </message>
+    <message>
+        <source>SEND %1</source>
+        <translation>ОТПРАВИТЬ %1</translation>
+    </message>
+    <message>
+        <source>Summary</source>
+        <translation>Сводка</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Готово</translation>
+    </message>
+    <message>
+        <source>Enter the address to send to.</source>
+        <translation>Введите адрес получателя.</translation>
+    </message>
+    <message>
+        <source>This is not a %1 address, or it is mistyped.</source>
+        <translation>Это не адрес %1, или в нём опечатка.</translation>
+    </message>
+    <message>
+        <source>This is a main network %1 address; this wallet runs on the test network.</source>
+        <translation>Это адрес %1 основной сети; этот кошелёк работает в тестовой сети.</translation>
+    </message>
+    <message>
+        <source>This is a test network %1 address; this wallet runs on the main network.</source>
+        <translation>Это адрес %1 тестовой сети; этот кошелёк работает в основной сети.</translation>
+    </message>
+    <message>
+        <source>Enter the amount as a number, such as 0.5.</source>
+        <translation>Введите сумму числом, например 0.5.</translation>
+    </message>
+    <message>
+        <source>Enter an amount above zero.</source>
+        <translation>Введите сумму больше нуля.</translation>
+    </message>
+    <message>
+        <source>The network does not relay payments below %1.</source>
+        <translation>Сеть не передаёт платежи меньше %1.</translation>
+    </message>
+    <message>
+        <source>The amount is more than the %1 available.</source>
+        <translation>Сумма больше доступных %1.</translation>
+    </message>
+    <message>
+        <source>The amount and the network fee of %1 are more than the %2 available. Lower the amount, or press 100% to send everything less the fee.</source>
+        <translation>Сумма и сетевая комиссия %1 больше доступных %2. Уменьшите сумму или нажмите 100%, чтобы отправить всё за вычетом комиссии.</translation>
+    </message>
+    <message>
+        <source>Currency data not found</source>
+        <translation>Данные валюты не найдены</translation>
+    </message>
+    <message>
+        <source>Used addresses list is empty</source>
+        <translation>Список использованных адресов пуст</translation>
+    </message>
+    <message>
+        <source>The account&apos;s own addresses are not known yet. Try again in a moment.</source>
+        <translation>Собственные адреса счёта ещё не известны. Повторите попытку через мгновение.</translation>
+    </message>
+    <message>
+        <source>You are trying to send coins to your address. Do you really want to do this?</source>
+        <translation>Вы пытаетесь отправить монеты на свой собственный адрес. Вы действительно хотите это сделать?</translation>
+    </message>
+    <message>
+        <source>This is an address of this account.</source>
+        <translation>Это адрес этого счёта.</translation>
+    </message>
+    <message>
+        <source>Preparing transaction...</source>
+        <translation>Подготовка транзакции...</translation>
+    </message>
+    <message>
+        <source>Broadcasting transaction...</source>
+        <translation>Рассылка транзакции...</translation>
+    </message>
+    <message>
+        <source>%1 %2 sent to %3</source>
+        <translation>%1 %2 отправлено на %3</translation>
+    </message>
+    <message>
+        <source>Track at:</source>
+        <translation>Отследить:</translation>
+    </message>
+    <message>
+        <source>The wallet is not connected to the %1 server. Try again once the account is online.</source>
+        <translation>Кошелёк не подключён к серверу %1. Повторите попытку, когда счёт будет в сети.</translation>
+    </message>
+    <message>
+        <source>The %1 server did not answer in time. Try again: a repeated SEND broadcasts the same transaction, never a second one.</source>
+        <translation>Сервер %1 не ответил вовремя. Повторите попытку: повторная ОТПРАВКА рассылает ту же транзакцию, а не вторую.</translation>
+    </message>
+    <message>
+        <source>This account cannot pay to this address.</source>
+        <translation>Этот счёт не может платить на этот адрес.</translation>
+    </message>
+    <message>
+        <source>The amount and the network fee together are more than the balance.</source>
+        <translation>Сумма вместе с сетевой комиссией больше баланса.</translation>
+    </message>
+    <message>
+        <source>Coins this payment spends were spent meanwhile. Go back and prepare it again.</source>
+        <translation>Монеты, которые тратит этот платёж, тем временем уже потрачены. Вернитесь и подготовьте его заново.</translation>
+    </message>
+    <message>
+        <source>The %1 network refused the payment: %2</source>
+        <translation>Сеть %1 отклонила платёж: %2</translation>
+    </message>
+    <message>
+        <source>Send coins...</source>
+        <translation>Отправка монет...</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>
@@ -864,6 +972,100 @@ ID сети: %6
     <message>
         <source>COPY TO CLIPBOARD</source>
         <translation>КОПИРОВАТЬ В БУФЕР ОБМЕНА</translation>
+    </message>
+</context>
+<context>
+    <name>SendCoinsDialog</name>
+    <message>
+        <source>SEND BITCOIN</source>
+        <translation>ОТПРАВИТЬ BITCOIN</translation>
+    </message>
+    <message>
+        <source>Amount available to send is</source>
+        <translation>Доступно для отправки:</translation>
+    </message>
+    <message>
+        <source>Recipient address:</source>
+        <translation>Адрес получателя:</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Сумма</translation>
+    </message>
+    <message>
+        <source>Equivalent to</source>
+        <translation>Эквивалент</translation>
+    </message>
+    <message>
+        <source>Network fee:</source>
+        <translation>Сетевая комиссия:</translation>
+    </message>
+    <message>
+        <source>CONTINUE</source>
+        <translation>ПРОДОЛЖИТЬ</translation>
+    </message>
+    <message>
+        <source>You are sending:</source>
+        <translation>Вы отправляете:</translation>
+    </message>
+    <message>
+        <source>To:</source>
+        <translation>Кому:</translation>
+    </message>
+    <message>
+        <source>Amount :</source>
+        <translation>Сумма:</translation>
+    </message>
+    <message>
+        <source>Transaction Fee:</source>
+        <translation>Комиссия транзакции:</translation>
+    </message>
+    <message>
+        <source>Total Amount:</source>
+        <translation>Общая сумма:</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Назад</translation>
+    </message>
+    <message>
+        <source>SEND</source>
+        <translation>ОТПРАВИТЬ</translation>
+    </message>
+    <message>
+        <source>GOT IT</source>
+        <translation>ПОНЯТНО</translation>
+    </message>
+</context>
+<context>
+    <name>SendConfirmationDialog</name>
+    <message>
+        <source>Are you sure you want to send</source>
+        <translation>Вы уверены, что хотите отправить</translation>
+    </message>
+    <message>
+        <source>to:</source>
+        <translation>кому:</translation>
+    </message>
+    <message>
+        <source>Amount:</source>
+        <translation>Сумма:</translation>
+    </message>
+    <message>
+        <source>Transaction fee:</source>
+        <translation>Комиссия транзакции:</translation>
+    </message>
+    <message>
+        <source>Total Amount:</source>
+        <translation>Общая сумма:</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>ОТМЕНА</translation>
+    </message>
+    <message>
+        <source>SEND</source>
+        <translation>ОТПРАВИТЬ</translation>
     </message>
 </context>
 <context>

@@ -176,14 +176,6 @@
         <translation>ПРОДАТИ %1</translation>
     </message>
     <message>
-        <source>Please wait...</source>
-        <translation>Будь ласка, зачекайте...</translation>
-    </message>
-    <message>
-        <source>Failed to calculate network fee</source>
-        <translation>Не вдалося розрахувати комісію мережі</translation>
-    </message>
-    <message>
         <source>Invalid price or percent</source>
         <translation>Невірна ціна або відсоток</translation>
     </message>
@@ -779,7 +771,7 @@ ID мережі: %6
     </message>
     <message>
         <source>offline</source>
-        <translation>немає зв'язку</translation>
+        <translation>немає зв&apos;язку</translation>
     </message>
     <message>
         <source>The server of this account does not answer.</source>
@@ -792,6 +784,122 @@ ID мережі: %6
     <message>
         <source>A balance shown is the last one known and may be out of date.</source>
         <translation>Показаний баланс — останній відомий і може бути застарілим.</translation>
+    </message>
+    <message>
+        <source>Loading data...</source>
+        <translation>Завантаження даних...</translation>
+    </message>
+    <message>
+        <source>SEND %1</source>
+        <translation>НАДІСЛАТИ %1</translation>
+    </message>
+    <message>
+        <source>Summary</source>
+        <translation>Підсумок</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Готово</translation>
+    </message>
+    <message>
+        <source>Enter the address to send to.</source>
+        <translation>Введіть адресу одержувача.</translation>
+    </message>
+    <message>
+        <source>This is not a %1 address, or it is mistyped.</source>
+        <translation>Це не адреса %1, або в ній помилка.</translation>
+    </message>
+    <message>
+        <source>This is a main network %1 address; this wallet runs on the test network.</source>
+        <translation>Це адреса %1 основної мережі; цей гаманець працює в тестовій мережі.</translation>
+    </message>
+    <message>
+        <source>This is a test network %1 address; this wallet runs on the main network.</source>
+        <translation>Це адреса %1 тестової мережі; цей гаманець працює в основній мережі.</translation>
+    </message>
+    <message>
+        <source>Enter the amount as a number, such as 0.5.</source>
+        <translation>Введіть суму числом, наприклад 0.5.</translation>
+    </message>
+    <message>
+        <source>Enter an amount above zero.</source>
+        <translation>Введіть суму більшу за нуль.</translation>
+    </message>
+    <message>
+        <source>The network does not relay payments below %1.</source>
+        <translation>Мережа не передає платежі менші за %1.</translation>
+    </message>
+    <message>
+        <source>The amount is more than the %1 available.</source>
+        <translation>Сума більша за доступні %1.</translation>
+    </message>
+    <message>
+        <source>The amount and the network fee of %1 are more than the %2 available. Lower the amount, or press 100% to send everything less the fee.</source>
+        <translation>Сума та мережева комісія %1 більші за доступні %2. Зменште суму або натисніть 100%, щоб надіслати все за вирахуванням комісії.</translation>
+    </message>
+    <message>
+        <source>Currency data not found</source>
+        <translation>Дані валюти не знайдено</translation>
+    </message>
+    <message>
+        <source>Used addresses list is empty</source>
+        <translation>Список використаних адрес порожній</translation>
+    </message>
+    <message>
+        <source>The account&apos;s own addresses are not known yet. Try again in a moment.</source>
+        <translation>Власні адреси рахунку ще не відомі. Спробуйте ще раз за мить.</translation>
+    </message>
+    <message>
+        <source>You are trying to send coins to your address. Do you really want to do this?</source>
+        <translation>Ви намагаєтеся надіслати монети на власну адресу. Ви справді хочете це зробити?</translation>
+    </message>
+    <message>
+        <source>This is an address of this account.</source>
+        <translation>Це адреса цього рахунку.</translation>
+    </message>
+    <message>
+        <source>Preparing transaction...</source>
+        <translation>Підготовка транзакції...</translation>
+    </message>
+    <message>
+        <source>Broadcasting transaction...</source>
+        <translation>Розсилання транзакції...</translation>
+    </message>
+    <message>
+        <source>%1 %2 sent to %3</source>
+        <translation>%1 %2 надіслано на %3</translation>
+    </message>
+    <message>
+        <source>Track at:</source>
+        <translation>Відстежити:</translation>
+    </message>
+    <message>
+        <source>The wallet is not connected to the %1 server. Try again once the account is online.</source>
+        <translation>Гаманець не під&apos;єднано до сервера %1. Спробуйте ще раз, коли рахунок буде в мережі.</translation>
+    </message>
+    <message>
+        <source>The %1 server did not answer in time. Try again: a repeated SEND broadcasts the same transaction, never a second one.</source>
+        <translation>Сервер %1 не відповів вчасно. Спробуйте ще раз: повторне НАДСИЛАННЯ розсилає ту саму транзакцію, а не другу.</translation>
+    </message>
+    <message>
+        <source>This account cannot pay to this address.</source>
+        <translation>Цей рахунок не може платити на цю адресу.</translation>
+    </message>
+    <message>
+        <source>The amount and the network fee together are more than the balance.</source>
+        <translation>Сума разом із мережевою комісією більша за баланс.</translation>
+    </message>
+    <message>
+        <source>Coins this payment spends were spent meanwhile. Go back and prepare it again.</source>
+        <translation>Монети, які витрачає цей платіж, тим часом уже витрачено. Поверніться та підготуйте його знову.</translation>
+    </message>
+    <message>
+        <source>The %1 network refused the payment: %2</source>
+        <translation>Мережа %1 відхилила платіж: %2</translation>
+    </message>
+    <message>
+        <source>Send coins...</source>
+        <translation>Надсилання монет...</translation>
     </message>
 </context>
 <context>
@@ -864,6 +972,100 @@ ID мережі: %6
     <message>
         <source>COPY TO CLIPBOARD</source>
         <translation>КОПІЮВАТИ В БУФЕР ОБМІНУ</translation>
+    </message>
+</context>
+<context>
+    <name>SendCoinsDialog</name>
+    <message>
+        <source>SEND BITCOIN</source>
+        <translation>НАДІСЛАТИ BITCOIN</translation>
+    </message>
+    <message>
+        <source>Amount available to send is</source>
+        <translation>Доступно для надсилання:</translation>
+    </message>
+    <message>
+        <source>Recipient address:</source>
+        <translation>Адреса одержувача:</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Сума</translation>
+    </message>
+    <message>
+        <source>Equivalent to</source>
+        <translation>Еквівалент</translation>
+    </message>
+    <message>
+        <source>Network fee:</source>
+        <translation>Мережева комісія:</translation>
+    </message>
+    <message>
+        <source>CONTINUE</source>
+        <translation>ПРОДОВЖИТИ</translation>
+    </message>
+    <message>
+        <source>You are sending:</source>
+        <translation>Ви надсилаєте:</translation>
+    </message>
+    <message>
+        <source>To:</source>
+        <translation>Кому:</translation>
+    </message>
+    <message>
+        <source>Amount :</source>
+        <translation>Сума:</translation>
+    </message>
+    <message>
+        <source>Transaction Fee:</source>
+        <translation>Комісія транзакції:</translation>
+    </message>
+    <message>
+        <source>Total Amount:</source>
+        <translation>Загальна сума:</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Назад</translation>
+    </message>
+    <message>
+        <source>SEND</source>
+        <translation>НАДІСЛАТИ</translation>
+    </message>
+    <message>
+        <source>GOT IT</source>
+        <translation>ЗРОЗУМІЛО</translation>
+    </message>
+</context>
+<context>
+    <name>SendConfirmationDialog</name>
+    <message>
+        <source>Are you sure you want to send</source>
+        <translation>Ви впевнені, що хочете надіслати</translation>
+    </message>
+    <message>
+        <source>to:</source>
+        <translation>кому:</translation>
+    </message>
+    <message>
+        <source>Amount:</source>
+        <translation>Сума:</translation>
+    </message>
+    <message>
+        <source>Transaction fee:</source>
+        <translation>Комісія транзакції:</translation>
+    </message>
+    <message>
+        <source>Total Amount:</source>
+        <translation>Загальна сума:</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>СКАСУВАТИ</translation>
+    </message>
+    <message>
+        <source>SEND</source>
+        <translation>НАДІСЛАТИ</translation>
     </message>
 </context>
 <context>

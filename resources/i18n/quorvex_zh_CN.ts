@@ -176,14 +176,6 @@
         <translation>卖出 %1</translation>
     </message>
     <message>
-        <source>Please wait...</source>
-        <translation>请稍候...</translation>
-    </message>
-    <message>
-        <source>Failed to calculate network fee</source>
-        <translation>无法计算网络手续费</translation>
-    </message>
-    <message>
         <source>Invalid price or percent</source>
         <translation>价格或百分比无效</translation>
     </message>
@@ -793,6 +785,122 @@ Contract: %8</source>
         <source>A balance shown is the last one known and may be out of date.</source>
         <translation>显示的余额是最后已知的余额，可能已过时。</translation>
     </message>
+    <message>
+        <source>Loading data...</source>
+        <translation>正在加载数据...</translation>
+    </message>
+    <message>
+        <source>SEND %1</source>
+        <translation>发送 %1</translation>
+    </message>
+    <message>
+        <source>Summary</source>
+        <translation>摘要</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>完成</translation>
+    </message>
+    <message>
+        <source>Enter the address to send to.</source>
+        <translation>请输入收款地址。</translation>
+    </message>
+    <message>
+        <source>This is not a %1 address, or it is mistyped.</source>
+        <translation>这不是 %1 地址，或输入有误。</translation>
+    </message>
+    <message>
+        <source>This is a main network %1 address; this wallet runs on the test network.</source>
+        <translation>这是主网的 %1 地址；此钱包运行在测试网上。</translation>
+    </message>
+    <message>
+        <source>This is a test network %1 address; this wallet runs on the main network.</source>
+        <translation>这是测试网的 %1 地址；此钱包运行在主网上。</translation>
+    </message>
+    <message>
+        <source>Enter the amount as a number, such as 0.5.</source>
+        <translation>请以数字输入金额，例如 0.5。</translation>
+    </message>
+    <message>
+        <source>Enter an amount above zero.</source>
+        <translation>请输入大于零的金额。</translation>
+    </message>
+    <message>
+        <source>The network does not relay payments below %1.</source>
+        <translation>网络不转发低于 %1 的付款。</translation>
+    </message>
+    <message>
+        <source>The amount is more than the %1 available.</source>
+        <translation>金额超过可用的 %1。</translation>
+    </message>
+    <message>
+        <source>The amount and the network fee of %1 are more than the %2 available. Lower the amount, or press 100% to send everything less the fee.</source>
+        <translation>金额加上 %1 的网络手续费超过可用的 %2。请减少金额，或点击 100% 发送扣除手续费后的全部余额。</translation>
+    </message>
+    <message>
+        <source>Currency data not found</source>
+        <translation>未找到币种数据</translation>
+    </message>
+    <message>
+        <source>Used addresses list is empty</source>
+        <translation>已用地址列表为空</translation>
+    </message>
+    <message>
+        <source>The account&apos;s own addresses are not known yet. Try again in a moment.</source>
+        <translation>尚不知道此账户自己的地址。请稍后再试。</translation>
+    </message>
+    <message>
+        <source>You are trying to send coins to your address. Do you really want to do this?</source>
+        <translation>您正在向自己的地址发送币。确定要这样做吗？</translation>
+    </message>
+    <message>
+        <source>This is an address of this account.</source>
+        <translation>这是此账户的地址。</translation>
+    </message>
+    <message>
+        <source>Preparing transaction...</source>
+        <translation>正在准备交易...</translation>
+    </message>
+    <message>
+        <source>Broadcasting transaction...</source>
+        <translation>正在广播交易...</translation>
+    </message>
+    <message>
+        <source>%1 %2 sent to %3</source>
+        <translation>%1 %2 已发送至 %3</translation>
+    </message>
+    <message>
+        <source>Track at:</source>
+        <translation>追踪：</translation>
+    </message>
+    <message>
+        <source>The wallet is not connected to the %1 server. Try again once the account is online.</source>
+        <translation>钱包未连接到 %1 服务器。请在账户上线后重试。</translation>
+    </message>
+    <message>
+        <source>The %1 server did not answer in time. Try again: a repeated SEND broadcasts the same transaction, never a second one.</source>
+        <translation>%1 服务器未及时响应。请重试：再次发送会广播同一笔交易，绝不会发送第二笔。</translation>
+    </message>
+    <message>
+        <source>This account cannot pay to this address.</source>
+        <translation>此账户无法向此地址付款。</translation>
+    </message>
+    <message>
+        <source>The amount and the network fee together are more than the balance.</source>
+        <translation>金额与网络手续费之和超过余额。</translation>
+    </message>
+    <message>
+        <source>Coins this payment spends were spent meanwhile. Go back and prepare it again.</source>
+        <translation>此付款所花费的币已在此期间被花费。请返回并重新准备。</translation>
+    </message>
+    <message>
+        <source>The %1 network refused the payment: %2</source>
+        <translation>%1 网络拒绝了付款：%2</translation>
+    </message>
+    <message>
+        <source>Send coins...</source>
+        <translation>正在发送币...</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>
@@ -864,6 +972,100 @@ Contract: %8</source>
     <message>
         <source>COPY TO CLIPBOARD</source>
         <translation>复制到剪贴板</translation>
+    </message>
+</context>
+<context>
+    <name>SendCoinsDialog</name>
+    <message>
+        <source>SEND BITCOIN</source>
+        <translation>发送比特币</translation>
+    </message>
+    <message>
+        <source>Amount available to send is</source>
+        <translation>可发送金额</translation>
+    </message>
+    <message>
+        <source>Recipient address:</source>
+        <translation>收款地址：</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>金额</translation>
+    </message>
+    <message>
+        <source>Equivalent to</source>
+        <translation>相当于</translation>
+    </message>
+    <message>
+        <source>Network fee:</source>
+        <translation>网络手续费：</translation>
+    </message>
+    <message>
+        <source>CONTINUE</source>
+        <translation>继续</translation>
+    </message>
+    <message>
+        <source>You are sending:</source>
+        <translation>您正在发送：</translation>
+    </message>
+    <message>
+        <source>To:</source>
+        <translation>至：</translation>
+    </message>
+    <message>
+        <source>Amount :</source>
+        <translation>金额：</translation>
+    </message>
+    <message>
+        <source>Transaction Fee:</source>
+        <translation>交易手续费：</translation>
+    </message>
+    <message>
+        <source>Total Amount:</source>
+        <translation>总金额：</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>SEND</source>
+        <translation>发送</translation>
+    </message>
+    <message>
+        <source>GOT IT</source>
+        <translation>知道了</translation>
+    </message>
+</context>
+<context>
+    <name>SendConfirmationDialog</name>
+    <message>
+        <source>Are you sure you want to send</source>
+        <translation>确定要发送吗</translation>
+    </message>
+    <message>
+        <source>to:</source>
+        <translation>至：</translation>
+    </message>
+    <message>
+        <source>Amount:</source>
+        <translation>金额：</translation>
+    </message>
+    <message>
+        <source>Transaction fee:</source>
+        <translation>交易手续费：</translation>
+    </message>
+    <message>
+        <source>Total Amount:</source>
+        <translation>总金额：</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>SEND</source>
+        <translation>发送</translation>
     </message>
 </context>
 <context>

@@ -176,14 +176,6 @@
         <translation>DAYISA %1</translation>
     </message>
     <message>
-        <source>Please wait...</source>
-        <translation>Sicela ulinde...</translation>
-    </message>
-    <message>
-        <source>Failed to calculate network fee</source>
-        <translation>Yehlulekile ukubala imali yenethiwekhi</translation>
-    </message>
-    <message>
         <source>Invalid price or percent</source>
         <translation>Intengo noma iphesenti elingalungile</translation>
     </message>
@@ -793,6 +785,122 @@ Inkontileka: %8</translation>
         <source>A balance shown is the last one known and may be out of date.</source>
         <translation>Ibhalansi eboniswayo yileyo eyaziwa okokugcina futhi ingase ingabi yintsha.</translation>
     </message>
+    <message>
+        <source>Loading data...</source>
+        <translation>Ilayisha idatha...</translation>
+    </message>
+    <message>
+        <source>SEND %1</source>
+        <translation>THUMELA %1</translation>
+    </message>
+    <message>
+        <source>Summary</source>
+        <translation>Isifinyezo</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Kuqediwe</translation>
+    </message>
+    <message>
+        <source>Enter the address to send to.</source>
+        <translation>Faka ikheli okuthunyelwa kulo.</translation>
+    </message>
+    <message>
+        <source>This is not a %1 address, or it is mistyped.</source>
+        <translation>Leli akulona ikheli le-%1, noma libhalwe kabi.</translation>
+    </message>
+    <message>
+        <source>This is a main network %1 address; this wallet runs on the test network.</source>
+        <translation>Leli ikheli le-%1 lenethiwekhi eyinhloko; lesi sikhwama sisebenza kunethiwekhi yokuhlola.</translation>
+    </message>
+    <message>
+        <source>This is a test network %1 address; this wallet runs on the main network.</source>
+        <translation>Leli ikheli le-%1 lenethiwekhi yokuhlola; lesi sikhwama sisebenza kunethiwekhi eyinhloko.</translation>
+    </message>
+    <message>
+        <source>Enter the amount as a number, such as 0.5.</source>
+        <translation>Faka inani njengenombolo, njenge-0.5.</translation>
+    </message>
+    <message>
+        <source>Enter an amount above zero.</source>
+        <translation>Faka inani elingaphezu kukaziro.</translation>
+    </message>
+    <message>
+        <source>The network does not relay payments below %1.</source>
+        <translation>Inethiwekhi ayidluliseli izinkokhelo ezingaphansi kuka-%1.</translation>
+    </message>
+    <message>
+        <source>The amount is more than the %1 available.</source>
+        <translation>Inani lidlula u-%1 okhona.</translation>
+    </message>
+    <message>
+        <source>The amount and the network fee of %1 are more than the %2 available. Lower the amount, or press 100% to send everything less the fee.</source>
+        <translation>Inani nemali yenethiwekhi ka-%1 kudlula u-%2 okhona. Yehlisa inani, noma cindezela u-100% ukuze uthumele konke ngaphandle kwemali.</translation>
+    </message>
+    <message>
+        <source>Currency data not found</source>
+        <translation>Idatha yemali ayitholakalanga</translation>
+    </message>
+    <message>
+        <source>Used addresses list is empty</source>
+        <translation>Uhlu lwamakheli asetshenzisiwe alunalutho</translation>
+    </message>
+    <message>
+        <source>The account&apos;s own addresses are not known yet. Try again in a moment.</source>
+        <translation>Amakheli e-akhawunti uqobo awakaziwa. Zama futhi emzuzwini.</translation>
+    </message>
+    <message>
+        <source>You are trying to send coins to your address. Do you really want to do this?</source>
+        <translation>Uzama ukuthumela izinhlamvu zemali ekhelini lakho. Ingabe ufuna ngempela ukwenza lokhu?</translation>
+    </message>
+    <message>
+        <source>This is an address of this account.</source>
+        <translation>Leli ikheli lale akhawunti.</translation>
+    </message>
+    <message>
+        <source>Preparing transaction...</source>
+        <translation>Ilungiselela ukuthengiselana...</translation>
+    </message>
+    <message>
+        <source>Broadcasting transaction...</source>
+        <translation>Isakaza ukuthengiselana...</translation>
+    </message>
+    <message>
+        <source>%1 %2 sent to %3</source>
+        <translation>%1 %2 kuthunyelwe ku-%3</translation>
+    </message>
+    <message>
+        <source>Track at:</source>
+        <translation>Landelela ku:</translation>
+    </message>
+    <message>
+        <source>The wallet is not connected to the %1 server. Try again once the account is online.</source>
+        <translation>Isikhwama asixhunyiwe kuseva ye-%1. Zama futhi uma i-akhawunti isixhumekile.</translation>
+    </message>
+    <message>
+        <source>The %1 server did not answer in time. Try again: a repeated SEND broadcasts the same transaction, never a second one.</source>
+        <translation>Iseva ye-%1 ayiphendulanga ngesikhathi. Zama futhi: ukuTHUMELA futhi kusakaza ukuthengiselana okufanayo, hhayi okwesibili.</translation>
+    </message>
+    <message>
+        <source>This account cannot pay to this address.</source>
+        <translation>Le akhawunti ayikwazi ukukhokha kuleli kheli.</translation>
+    </message>
+    <message>
+        <source>The amount and the network fee together are more than the balance.</source>
+        <translation>Inani nemali yenethiwekhi ndawonye kudlula ibhalansi.</translation>
+    </message>
+    <message>
+        <source>Coins this payment spends were spent meanwhile. Go back and prepare it again.</source>
+        <translation>Izinhlamvu zemali lokhu kukhokha okuzisebenzisayo sezisetshenzisiwe phakathi nalokho. Buyela emuva uphinde ukulungiselele.</translation>
+    </message>
+    <message>
+        <source>The %1 network refused the payment: %2</source>
+        <translation>Inethiwekhi ye-%1 yenqabe ukukhokha: %2</translation>
+    </message>
+    <message>
+        <source>Send coins...</source>
+        <translation>Ithumela izinhlamvu zemali...</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>
@@ -864,6 +972,100 @@ Inkontileka: %8</translation>
     <message>
         <source>COPY TO CLIPBOARD</source>
         <translation>KOPISHELA EBHODINI LOKUNAMATHISELA</translation>
+    </message>
+</context>
+<context>
+    <name>SendCoinsDialog</name>
+    <message>
+        <source>SEND BITCOIN</source>
+        <translation>THUMELA I-BITCOIN</translation>
+    </message>
+    <message>
+        <source>Amount available to send is</source>
+        <translation>Inani elitholakalayo ukuthumela</translation>
+    </message>
+    <message>
+        <source>Recipient address:</source>
+        <translation>Ikheli lomamukeli:</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Inani</translation>
+    </message>
+    <message>
+        <source>Equivalent to</source>
+        <translation>Kulingana no</translation>
+    </message>
+    <message>
+        <source>Network fee:</source>
+        <translation>Imali yenethiwekhi:</translation>
+    </message>
+    <message>
+        <source>CONTINUE</source>
+        <translation>QHUBEKA</translation>
+    </message>
+    <message>
+        <source>You are sending:</source>
+        <translation>Uthumela:</translation>
+    </message>
+    <message>
+        <source>To:</source>
+        <translation>Ku:</translation>
+    </message>
+    <message>
+        <source>Amount :</source>
+        <translation>Inani:</translation>
+    </message>
+    <message>
+        <source>Transaction Fee:</source>
+        <translation>Imali yokuthengiselana:</translation>
+    </message>
+    <message>
+        <source>Total Amount:</source>
+        <translation>Inani eliphelele:</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Emuva</translation>
+    </message>
+    <message>
+        <source>SEND</source>
+        <translation>THUMELA</translation>
+    </message>
+    <message>
+        <source>GOT IT</source>
+        <translation>NGIYEZWA</translation>
+    </message>
+</context>
+<context>
+    <name>SendConfirmationDialog</name>
+    <message>
+        <source>Are you sure you want to send</source>
+        <translation>Uqinisekile ukuthi ufuna ukuthumela</translation>
+    </message>
+    <message>
+        <source>to:</source>
+        <translation>ku:</translation>
+    </message>
+    <message>
+        <source>Amount:</source>
+        <translation>Inani:</translation>
+    </message>
+    <message>
+        <source>Transaction fee:</source>
+        <translation>Imali yokuthengiselana:</translation>
+    </message>
+    <message>
+        <source>Total Amount:</source>
+        <translation>Inani eliphelele:</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>KHANSELA</translation>
+    </message>
+    <message>
+        <source>SEND</source>
+        <translation>THUMELA</translation>
     </message>
 </context>
 <context>

@@ -240,7 +240,7 @@ QString SendCoinsDialog::CheckDestination(const QString& address) const {
     if (IsBitcoinFamily(coin)) {
         const auto* bitcoin = dynamic_cast<const core::accounts::BitcoinAccount*>(account);
         if (bitcoin == nullptr) {
-            return QObject::tr("This is not a %1 address.").arg(code);
+            return QObject::tr("This is not a %1 address, or it is mistyped.").arg(code);
         }
         // Both networks' forms pass the patterns; only the account's own network can be paid.
         switch (send_destination::CheckBitcoinAddress(address.toStdString(),
@@ -452,11 +452,13 @@ void SendCoinsDialog::ShowDone(const SendTransactionData& data) {
         ElideMiddle(address, QStringLiteral("..."), QFontMetrics(ui->done_tx_info_label->font()),
                     ui->done_tx_info_label->width());
     // Everything put into the rich text is escaped: the address is the user's own typing.
+    const QString highlight = QStringLiteral("<span style=\" color:#fbcc00;\">%1</span>");
     ui->done_tx_info_label->setText(
-        QObject::tr("<html><head/><body><p><span style=\" color:#fbcc00;\">%1</span> %2 sent to "
-                    "<span style=\" color:#fbcc00;\">%3</span><br/><br/>Track at:</p></body></html>")
-            .arg(Text(data.amount_text).toHtmlEscaped(), Text(account->GetCoin()->code).toHtmlEscaped(),
-                 shortened.toHtmlEscaped()));
+        QStringLiteral("<html><head/><body><p>%1<br/><br/>%2</p></body></html>")
+            .arg(QObject::tr("%1 %2 sent to %3")
+                     .arg(highlight.arg(Text(data.amount_text).toHtmlEscaped()),
+                          Text(account->GetCoin()->code).toHtmlEscaped(), highlight.arg(shortened.toHtmlEscaped())),
+                 QObject::tr("Track at:").toHtmlEscaped()));
     ui->done_tx_info_label->setToolTip(address);
     const QString link = ExplorerLink(data.txid);
     if (link.isEmpty()) {
