@@ -2,6 +2,7 @@
 // processor: the stored swaps load once, the processor's updates move swaps between the lists.
 
 #include "ui/common/StoredWallet.h"
+#include "ui/common/SwapRecords.h"
 #include "ui/common/TestWallet.h"
 #include "ui/common/UiTestHelpers.h"
 
@@ -31,42 +32,12 @@
 
 using velkor::core::swaps::coinswap::CoinSwap;
 using velkor::models::SwapsTableModel;
+using velkor::test::Swaps;
 using velkor::test::WaitUntil;
 
 namespace {
 
 [[maybe_unused]] const bool kFastKey = (velkor::test::UseFastWalletKey(), true);
-
-struct Swaps : velkor::test::StoredWallet {
-    velkor::core::coins::CoinPtr xmr = velkor::test::TestnetCoin(*wallet->GetCoins(), "XMR");
-    velkor::core::coins::CoinPtr btc = velkor::test::TestnetCoin(*wallet->GetCoins(), "BTC");
-
-    // A swap of 1.5 XMR for 0.0075 BTC at 0.005 in which this client sold XMR; `makerId` names the
-    // maker of both orders.
-    CoinSwap Make(const std::string& id, int64_t created, bool finished, const std::string& status,
-                  const std::string& makerId = {}) const {
-        using namespace velkor::core::orders;
-        const OrderAsset alpha(xmr->coin_uid, xmr->code, float100_t("1.5"), float100_t("1.5"), float100_t("0.5"));
-        const OrderAsset beta(btc->coin_uid, btc->code, float100_t("0.0075"), float100_t("0.0075"), 0);
-        const OrderMaker maker(makerId.empty() ? clientId : makerId, "04ab");
-        auto sell = std::make_shared<LimitOrder>(OrderOperation::Sell, id + "-m", alpha, beta, float100_t("0.005"),
-                                                 maker, created);
-        auto buy = std::make_shared<LimitOrder>(OrderOperation::Buy, id + "-t", alpha, beta, float100_t("0.005"),
-                                                maker, created);
-        CoinSwap swap(std::make_shared<velkor::core::trades::Trade>(id, alpha, beta, sell, buy), created);
-        swap.SetCommonData("from-coin-uid", xmr->coin_uid);
-        swap.SetCommonData("to-coin-uid", btc->coin_uid);
-        swap.SetCommonData("swap-is-finished", finished);
-        swap.SetSwapStatusText(status);
-        swap.AddSwapLog({2, "Funded", {{"txid", "ab"}}, created + 1});
-        swap.AddSwapLog({7, "Odd state", {}, created + 2});
-        return swap;
-    }
-    void Store(const CoinSwap& swap) const { EXPECT_TRUE(wallet->GetDatabase()->AddOrUpdateCoinSwap(swap)); }
-    velkor::core::swaps::coinswap::SwapProcessor* Processor() const {
-        return dynamic_cast<velkor::core::swaps::coinswap::SwapProcessor*>(wallet->GetSwapProcessor());
-    }
-};
 
 // The sizes of the lists the model's loads handed over, counted on the GUI thread once the
 // model itself has taken each (its own queued connection comes first).
