@@ -11,6 +11,7 @@
 #include "core/database/IVelkorDatabase.h"
 #include "core/orders/LimitOrder.h"
 #include "core/swaps/coinswap/CoinSwap.h"
+#include "core/swaps/coinswap/SwapRoadMap.h"
 #include "core/swaps/coinswap/SwapProcessor.h"
 #include "core/trades/Trade.h"
 
@@ -47,6 +48,16 @@ struct Swaps : velkor::test::StoredWallet {
         swap.AddSwapLog({2, "Funded", {{"txid", "ab"}}, created + 1});
         swap.AddSwapLog({7, "Odd state", {}, created + 2});
         return swap;
+    }
+    // Gives `swap` the road start (passed), funding (where it stands), finish (ahead).
+    static void SetRoad(CoinSwap& swap) {
+        using velkor::core::swaps::MakeRoadPoint;
+        using State = velkor::core::swaps::SwapRoadPoint::State;
+        const auto finish = MakeRoadPoint(State::Next, "finish", "Finished");
+        const auto fund = MakeRoadPoint(State::Current, "fund", "Funding", {finish});
+        velkor::core::swaps::SwapRoadMap road(MakeRoadPoint(State::Previous, "start", "Started", {fund}));
+        EXPECT_TRUE(road.SetCurrentRoad({"start", "fund", "finish"}));
+        swap.GetRoadMap() = road;
     }
     void Store(const CoinSwap& swap) const { EXPECT_TRUE(wallet->GetDatabase()->AddOrUpdateCoinSwap(swap)); }
     velkor::core::swaps::coinswap::SwapProcessor* Processor() const {
