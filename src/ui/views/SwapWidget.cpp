@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QTableView>
 
 #include <algorithm>
@@ -72,7 +73,7 @@ SwapWidget::SwapWidget(QAbstractItemModel* model, int row, QWidget* parent)
     for (int column = 0; column < kColumns; ++column) {
         auto* label = new QLabel(this);
         label->setObjectName("ColumnLabel");
-        label->setContentsMargins(3, 0, 10, 0);
+        label->setContentsMargins(ColumnMargins());
         columnLabels_[static_cast<size_t>(column)] = label;
         layout_->addWidget(label, 0, column);
     }
@@ -145,7 +146,7 @@ void SwapWidget::UpdateFromModel() {
         bool ok = false;
         const int alignment = cell(column, Qt::TextAlignmentRole).toInt(&ok);
         if (ok) {
-            label->setAlignment(Qt::Alignment(alignment));
+            label->setAlignment(ReadingAlignment(alignment, layoutDirection()));
         }
         const QVariant text = cell(column, Qt::DisplayRole);
         if (text.isValid() && text.canConvert<QString>()) {
@@ -187,6 +188,18 @@ QList<QSize> SwapWidget::GetColumnSizeHints() const {
         hints.append(TextSizeHint(label));
     }
     return hints;
+}
+
+Qt::Alignment SwapWidget::ReadingAlignment(int alignment, Qt::LayoutDirection direction) {
+    const Qt::Alignment given(alignment);
+    if (given & Qt::AlignAbsolute) {
+        return given;
+    }
+    return QStyle::visualAlignment(direction, given) | Qt::AlignAbsolute;
+}
+
+QMargins SwapWidget::ColumnMargins() {
+    return {3, 0, 10, 0};
 }
 
 QSize SwapWidget::TextSizeHint(const QLabel* label) {

@@ -47,6 +47,11 @@ public:
     // What `label` needs for its text and margins, whatever minimum size it was given: a label's
     // own size hint never falls below its minimum, so common widths built from it would only grow.
     static QSize TextSizeHint(const QLabel* label);
+    // A column text's alignment: a label would otherwise align by the direction of its text, so
+    // that numbers and names in a right-to-left page sat apart from the column titles.
+    static Qt::Alignment ReadingAlignment(int alignment, Qt::LayoutDirection direction);
+    // The contents margins of every column label, the header's included, so that texts line up.
+    static QMargins ColumnMargins();
     // Label i gets the minimum width at index i; the list holds at least four entries.
     void SetMinimumColumnWidths(const QList<int>& widths);
     void SetMinimumRowHeight(int height);

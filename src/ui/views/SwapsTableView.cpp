@@ -167,6 +167,7 @@ void SwapsTableView::SynchroniseWithModel() {
             auto* label = new QLabel(headerWidget_);
             label->setObjectName("SwapsHeaderLabel");
             label->setMinimumHeight(minimumRowHeight_);
+            label->setContentsMargins(SwapWidget::ColumnMargins());
             headerLayout_->addWidget(label, column == columns - 1 ? 1 : 0);
             headerLabels_.append(label);
         }
@@ -201,7 +202,7 @@ void SwapsTableView::UpdateHeader() {
         bool ok = false;
         const int alignment = model_->headerData(section, Qt::Horizontal, Qt::TextAlignmentRole).toInt(&ok);
         if (ok) {
-            label->setAlignment(Qt::Alignment(alignment));
+            label->setAlignment(SwapWidget::ReadingAlignment(alignment, layoutDirection()));
         }
         const QVariant foreground = model_->headerData(section, Qt::Horizontal, Qt::ForegroundRole);
         if (foreground.isValid() && foreground.canConvert<QBrush>()) {
@@ -305,8 +306,11 @@ void SwapsTableView::OnLogsVisibilityChanged() {
 
 void SwapsTableView::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange) {
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LayoutDirectionChange) {
         UpdateHeader();
+        for (SwapWidget* card : Cards()) {
+            card->UpdateFromModel();
+        }
         UpdateColumnWidths();
     }
 }

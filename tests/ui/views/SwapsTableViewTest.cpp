@@ -197,9 +197,12 @@ TEST(SwapsTableView, AnOpenCardShowsItsRoadAndOffersTheMetaDataOfAStepForCopying
     EXPECT_EQ(points[1].pointColor, QColor(237, 177, 0));
     EXPECT_EQ(points[1].lineColor, QColor(237, 177, 0));
     EXPECT_EQ(points[2].lineColor, QColor(121, 124, 127));
+    // Dots at x = 5 + 5 + i * step on y = 20 + 5, with the card's margins of 5 and 20.
     const QImage road = card->RoadLine()->grab().toImage();
-    EXPECT_EQ(road.pixelColor(card->RoadLine()->PointCentre(1)), QColor(237, 177, 0));
-    EXPECT_EQ(road.pixelColor(card->RoadLine()->PointCentre(2)), QColor(121, 124, 127));
+    const int step = (road.width() - 10 - 14) / 2;
+    EXPECT_EQ(road.pixelColor(10, 25), QColor(93, 214, 0));
+    EXPECT_EQ(road.pixelColor(10 + step, 25), QColor(237, 177, 0));
+    EXPECT_EQ(road.pixelColor(10 + 2 * step, 25), QColor(121, 124, 127));
 
     QTableView* table = card->StepsTable();
     const auto menuAt = [&](int row, int column, int trigger) {
@@ -321,6 +324,21 @@ TEST(SwapsTableView, ACardInProgressAndFinishedReadsRightToLeftInPersian) {
         EXPECT_EQ(card->layoutDirection(), rtl ? Qt::RightToLeft : Qt::LeftToRight);
         // The first column stands where a reader of the language begins.
         EXPECT_EQ(card->ColumnLabel(0)->x() > card->ColumnLabel(3)->x(), rtl);
+        // Titles and texts line up at the reader's side of their columns, whatever the script of
+        // each text; the road starts there too.
+        const Qt::Alignment side = rtl ? Qt::AlignRight : Qt::AlignLeft;
+        for (int column = 0; column < SwapWidget::kColumns; ++column) {
+            EXPECT_TRUE(card->ColumnLabel(column)->alignment() & side) << column;
+            EXPECT_TRUE(progress.view->HeaderLabels()[column]->alignment() & side) << column;
+            EXPECT_EQ(card->ColumnLabel(column)->mapTo(progress.view, QPoint()).x(),
+                      progress.view->HeaderLabels()[column]->mapTo(progress.view, QPoint()).x() +
+                          (rtl ? progress.view->HeaderLabels()[column]->width() - card->ColumnLabel(column)->width() : 0))
+                << column;
+        }
+        const QImage road = card->RoadLine()->grab().toImage();
+        const int roadY = 20 + 5;
+        const int start = rtl ? road.width() - 1 - 10 : 10;
+        EXPECT_EQ(road.pixelColor(start, roadY), QColor(93, 214, 0)) << "the road starts where reading does";
         velkor::test::GrabForReview(*progress.view, QString("swap-card-in-progress-%1").arg(code));
 
         swap.SetCommonData("swap-is-finished", true);

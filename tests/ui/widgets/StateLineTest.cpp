@@ -108,3 +108,25 @@ TEST(StateLine, ANarrowLineStacksItsDotsAndStoredSettingsWaitForTheNextPaint) {
     EXPECT_EQ(image.pixelColor(35, 5), kGreen);
     EXPECT_EQ(image.pixelColor(5, 5), kBackground);
 }
+
+TEST(StateLine, RunsFromTheRightInARightToLeftLayout) {
+    StateLine line;
+    line.setLayoutDirection(Qt::RightToLeft);
+    line.SetBackgroundBrush(QBrush(kBackground));
+    line.SetPoints({Dot("Start", kGreen, kGreen), Dot("End", kGrey, kAmber)});
+    const QImage image = Paint(line, 200, 40);
+    // Mirrored: the first dot's centre at 200 - 1 - 5, the second at 200 - 1 - (5 + 186).
+    EXPECT_EQ(image.pixelColor(194, 5), kGreen);
+    EXPECT_EQ(image.pixelColor(8, 5), kGrey);
+    EXPECT_EQ(image.pixelColor(100, 5), kAmber);
+    // The first label ends at the right edge, where its dot is.
+    int firstInk = -1;
+    for (int row = 15; row < image.height(); ++row) {
+        for (int x = 100; x < image.width(); ++x) {
+            if (image.pixelColor(x, row) != kBackground) {
+                firstInk = std::max(firstInk, x);
+            }
+        }
+    }
+    EXPECT_GE(firstInk, 188);
+}
