@@ -26,6 +26,7 @@
 #include "ui/models/OrderBookTableModel.h"
 #include "ui/models/OrdersTableModel.h"
 #include "ui/models/SwapsTableModel.h"
+#include "ui/views/SwapsTableView.h"
 #include "ui/overlays/LockScreen.h"
 #include "ui/swapfees/SwapFeeEstimator.h"
 #include "ui/widgets/InputLineEdit.h"
@@ -178,20 +179,16 @@ void ExchangeTradePage::SetupTables() {
     }
     active->horizontalHeader()->setSectionResizeMode(7, QHeaderView::Stretch);
 
-    const auto setupSwaps = [this](QTableView* view, int kind, void (ExchangeTradePage::*changed)()) {
-        auto* model = new velkor::models::SwapsTableModel(wallet, kind, this);
+    const auto setupSwaps = [this](velkor::views::SwapsTableView* view, int kind,
+                                   void (ExchangeTradePage::*changed)()) {
+        // The view owns the model it shows.
+        auto* model = new velkor::models::SwapsTableModel(wallet, kind);
         // Rows come and go without a change of data.
         connect(model, &QAbstractItemModel::dataChanged, this, changed);
         connect(model, &QAbstractItemModel::rowsInserted, this, changed);
         connect(model, &QAbstractItemModel::rowsRemoved, this, changed);
-        view->setModel(model);
-        view->setFocusPolicy(Qt::NoFocus);
-        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        view->verticalHeader()->hide();
-        view->horizontalHeader()->setMinimumSectionSize(100);
-        view->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-        // The last column carries no text.
-        view->setColumnHidden(4, true);
+        view->SetModel(model);
+        view->SetMinimumColumnWidths({100, 100, 100, 100});
         return model;
     };
     swaps_in_progress_model = setupSwaps(lists_ui->swaps_in_progress_table_view,

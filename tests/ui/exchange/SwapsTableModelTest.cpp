@@ -16,9 +16,12 @@
 #include "ui/exchange/ExchangePageWidget.h"
 #include "ui/exchange/ExchangeTradePage.h"
 #include "ui/models/SwapsTableModel.h"
+#include "ui/views/SwapWidget.h"
+#include "ui/views/SwapsTableView.h"
 
 #include <QAbstractItemModelTester>
 #include <QBrush>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTableView>
@@ -186,5 +189,9 @@ TEST(SwapsTableModel, TheTradePageShowsItsSwapListsOnceTheyHaveRows) {
     velkor::test::GrabForReview(container, "trade-page-swap-lists");
     s.Processor()->OnCoinSwapUpdated(s.Make("running", 2000, true, "Completed"));
     ASSERT_TRUE(WaitUntil([&] { return progress->currentIndex() == 0; }, 5000));
-    EXPECT_EQ(page->findChild<QTableView*>("recent_swaps_table_view")->model()->rowCount(), 2);
+    auto* recentView = page->findChild<velkor::views::SwapsTableView*>("recent_swaps_table_view");
+    ASSERT_NE(recentView, nullptr);
+    EXPECT_EQ(recentView->Model()->rowCount(), 2);
+    ASSERT_TRUE(WaitUntil([&] { return recentView->Cards().size() == 2; }, 5000));
+    EXPECT_TRUE(recentView->Cards()[0]->ColumnLabel(3)->text() == "Completed");
 }
