@@ -901,6 +901,10 @@ Vertrag: %8</translation>
         <source>Send coins...</source>
         <translation>Coins senden...</translation>
     </message>
+    <message>
+        <source>Copy %1: %2</source>
+        <translation>%1 kopieren: %2</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

@@ -901,6 +901,10 @@ Contract: %8</translation>
         <source>Send coins...</source>
         <translation>Send coins...</translation>
     </message>
+    <message>
+        <source>Copy %1: %2</source>
+        <translation>Copy %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

@@ -901,6 +901,10 @@ Contrato: %8</translation>
         <source>Send coins...</source>
         <translation>Enviando monedas...</translation>
     </message>
+    <message>
+        <source>Copy %1: %2</source>
+        <translation>Copiar %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

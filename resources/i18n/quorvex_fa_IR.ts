@@ -901,6 +901,10 @@ Contract: %8</source>
         <source>Send coins...</source>
         <translation>در حال ارسال کوین‌ها...</translation>
     </message>
+    <message>
+        <source>Copy %1: %2</source>
+        <translation>کپی %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

@@ -901,6 +901,10 @@ Contract: %8</source>
         <source>Send coins...</source>
         <translation>コインを送金中...</translation>
     </message>
+    <message>
+        <source>Copy %1: %2</source>
+        <translation>%1 をコピー: %2</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

@@ -901,6 +901,10 @@ Contract: %8</translation>
         <source>Send coins...</source>
         <translation>Munten versturen...</translation>
     </message>
+    <message>
+        <source>Copy %1: %2</source>
+        <translation>%1 kopiëren: %2</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

@@ -901,6 +901,10 @@ Contract: %8</translation>
         <source>Send coins...</source>
         <translation>Se trimit monedele...</translation>
     </message>
+    <message>
+        <source>Copy %1: %2</source>
+        <translation>Copiază %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

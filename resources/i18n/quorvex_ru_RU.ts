@@ -901,6 +901,10 @@ ID сети: %6
         <source>Send coins...</source>
         <translation>Отправка монет...</translation>
     </message>
+    <message>
+        <source>Copy %1: %2</source>
+        <translation>Копировать %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

@@ -901,6 +901,10 @@ ID мережі: %6
         <source>Send coins...</source>
         <translation>Надсилання монет...</translation>
     </message>
+    <message>
+        <source>Copy %1: %2</source>
+        <translation>Копіювати %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

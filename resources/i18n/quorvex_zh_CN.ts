@@ -901,6 +901,10 @@ Contract: %8</source>
         <source>Send coins...</source>
         <translation>正在发送币...</translation>
     </message>
+    <message>
+        <source>Copy %1: %2</source>
+        <translation>复制 %1：%2</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

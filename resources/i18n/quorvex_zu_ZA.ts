@@ -901,6 +901,10 @@ Inkontileka: %8</translation>
         <source>Send coins...</source>
         <translation>Ithumela izinhlamvu zemali...</translation>
     </message>
+    <message>
+        <source>Copy %1: %2</source>
+        <translation>Kopisha %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>
