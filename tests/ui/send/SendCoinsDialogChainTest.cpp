@@ -115,9 +115,9 @@ protected:
     }
 
     // Opens the dialog as the side bar does (without the modal loop) and waits for its data.
-    SendCoinsDialog& Open() {
+    SendCoinsDialog& Open(const QString& funds = QStringLiteral("0.01")) {
         driver_.Open(account_, &window_);
-        const QString available = QStringLiteral("0.01 %1").arg(QString::fromStdString(GetParam().code));
+        const QString available = QStringLiteral("%1 %2").arg(funds, QString::fromStdString(GetParam().code));
         EXPECT_TRUE(WaitUntil([&] { return Label("amount_available_label")->text() == available && !Busy(); }, 30000))
             << Label("amount_available_label")->text().toStdString();
         // A dollar price, so the dollar rows have something to show.
@@ -221,6 +221,66 @@ TEST_P(SendCoinsDialogChain, SendsExactlyTheSummaryOnceAndARefusedBroadcastCanBe
     ASSERT_TRUE(WaitUntil(
         [&] { return velkor::test::Await(account_->UpdateBalance()).confirmed == uint256_t(kFunds - 400'000 - fee); },
         60000));
+}
+
+// The payments the server's history holds for `address` (an address of this network).
+int PaymentsTo(velkor::test::ElectrumTestClient& server, const BitcoinAccount& account, const std::string& address) {
+    const auto scriptHash = account.GetAddressScriptHash(address);
+    EXPECT_TRUE(scriptHash) << address;
+    return static_cast<int>(
+        server.Result("blockchain.scripthash.get_history", {QString::fromStdString(scriptHash.value_or(""))})
+            .toArray()
+            .size());
+}
+
+TEST_P(SendCoinsDialogChain, ASilentServerLeavesTheSameTransactionToSendAgainAndAClosedDialogSendsNothing) {
+    velkor::test::ElectrumTestClient server(chain_->ElectrumUrl(), chain_->CaFile());
+    // Prepares a payment of 0.004 and answers the fee the Summary shows.
+    const auto prepare = [&](const std::string& payee, const QString& funds) {
+        Open(funds);
+        Type(payee, "0.004");
+        EXPECT_TRUE(WaitUntil([&] { return !Label("amount_fee_coin_label")->text().startsWith("0 "); }, 20000));
+        Button("amount_continue_push_button")->click();
+        EXPECT_TRUE(WaitUntil([&] { return Step() == SendCoinsDialog::Summary && !Busy(); }, 30000));
+        return Units(Label("summary_coin_txfee_label")->text());
+    };
+    // The server reads the broadcast and never answers: the account's wait ends, the dialog says
+    // so and keeps the transaction; sent again once the server answers, it is paid once.
+    const std::string payee = ForeignAddress(GetParam().hrp);
+    const qint64 fee = prepare(payee, "0.01");
+    chain_->SetFaults(false, true);
+    Button("summary_send_push_button")->click();
+    ASSERT_TRUE(WaitUntil([&] { return !Busy(); }, 60000));
+    EXPECT_EQ(Step(), SendCoinsDialog::Summary);
+    EXPECT_TRUE(Label("summary_error_label")->text().contains("did not answer in time"))
+        << Label("summary_error_label")->text().toStdString();
+    chain_->SetFaults(false, false);
+    Button("summary_send_push_button")->click();
+    ASSERT_TRUE(WaitUntil([&] { return Step() == SendCoinsDialog::Done && !Busy(); }, 60000));
+    EXPECT_EQ(PaymentsTo(server, *account_, payee), 1);
+    driver_.Close();
+    chain_->Mine(1);
+    const qint64 left = kFunds - 400'000 - fee;
+    ASSERT_TRUE(WaitUntil([&] { return velkor::test::Await(account_->UpdateBalance()).confirmed == uint256_t(left); },
+                          60000));
+
+    // Closed while its broadcast waits, the dialog is gone from the screen at once and deletes
+    // itself when the wait ends; nothing is sent again.
+    const std::string other = ForeignAddress(GetParam().hrp);
+    QString funds = QString::number(double(left) / 1e8, 'f', 8);
+    while (funds.endsWith('0')) {
+        funds.chop(1);
+    }
+    prepare(other, funds);
+    chain_->SetFaults(false, true);
+    Button("summary_send_push_button")->click();
+    dialog_->close();
+    EXPECT_FALSE(dialog_.isNull());
+    EXPECT_FALSE(dialog_->isVisible());
+    ASSERT_TRUE(WaitUntil([&] { return dialog_.isNull(); }, 60000));
+    chain_->SetFaults(false, false);
+    QTest::qWait(3000);
+    EXPECT_EQ(PaymentsTo(server, *account_, other), 0);
 }
 
 TEST_P(SendCoinsDialogChain, EveryRefusalAtContinueIsSaidNextToItsField) {
