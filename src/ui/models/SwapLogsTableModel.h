@@ -6,6 +6,7 @@
 
 #include <QAbstractTableModel>
 #include <QList>
+#include <QPointer>
 
 namespace velkor::models {
 
@@ -36,7 +37,8 @@ private:
     // views to read every row again when the count changed or the row may hold another swap.
     void Recount(bool rowMayShowAnotherSwap);
 
-    QAbstractItemModel* source_;
+    // Guarded: a view may drop and delete the swap list before this model's first count runs.
+    QPointer<QAbstractItemModel> source_;
     int sourceRow_;
     int countedRows_ = 0;
 };

@@ -7,6 +7,7 @@
 
 #include <QAbstractItemModel>
 #include <QList>
+#include <QPointer>
 #include <QSize>
 #include <QWidget>
 
@@ -83,7 +84,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    QAbstractItemModel* model_;
+    // Guarded: the view deletes its model at once and the cards later.
+    QPointer<QAbstractItemModel> model_;
     int row_;
     QGridLayout* layout_;
     std::array<QLabel*, kColumns> columnLabels_{};

@@ -292,10 +292,15 @@ TEST(SwapsTableView, TakesOverItsModelAndPadsTheMinimumWidthsToFourColumns) {
     EXPECT_EQ(view.Cards()[0]->ColumnLabel(1)->text(), "0.5 BTC") << "the first card now shows the row that was row 2";
 
     QPointer<QStandardItemModel> last = second;
+    // A model with rows dropped before the event loop ran: its cards, still waiting to count
+    // their steps, go without reading it.
+    view.SetModel(new QStandardItemModel(2, 4));
     view.SetModel(nullptr);
     EXPECT_TRUE(last.isNull());
     EXPECT_TRUE(view.Cards().isEmpty());
     EXPECT_TRUE(view.HeaderLabels().isEmpty());
+    QTest::qWait(20);
+    EXPECT_TRUE(view.Cards().isEmpty());
 }
 
 TEST(SwapsTableView, ACardInProgressAndFinishedReadsRightToLeftInPersian) {
