@@ -11,6 +11,7 @@
 // are smallest units; fee rates are per 1000 virtual bytes.
 
 #include "core/accounts/IAccount.h"
+#include "core/bitcoin/CoinSelection.h"
 #include "core/bitcoin/UtxoData.h"
 #include "core/bitcoin/chain/Bytes.h"
 #include "core/bitcoin/chain/Ecdsa.h"
@@ -305,8 +306,8 @@ private:
     std::string ValueCacheKey(const char* name) const;
 };
 
-// The fee of `virtualSize` bytes at `rate` per 1000 virtual bytes, rounded up.
-uint64_t CalculateTxFee(uint64_t rate, uint64_t virtualSize);
+// The fee of a size at a rate per 1000 virtual bytes, as the coin selection counts it.
+using bitcoin::CalculateTxFee;
 // The transaction's virtual size (BIP-141 weight / 4, rounded up).
 uint64_t GetTxVirtualSize(const bitcoin::chain::Transaction& tx);
 

@@ -14,7 +14,6 @@
 #include "core/transaction/BtcBuildResult.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 namespace velkor::core::accounts {
@@ -44,10 +43,6 @@ struct BitcoinAccount::BuildOutcome {
 };
 
 // ---- building ------------------------------------------------------------------------------
-
-uint64_t CalculateTxFee(uint64_t rate, uint64_t virtualSize) {
-    return static_cast<uint64_t>(std::ceil(static_cast<double>(rate) / 1000.0 * static_cast<double>(virtualSize)));
-}
 
 uint64_t GetTxVirtualSize(const Transaction& tx) {
     return tx.VirtualSize();

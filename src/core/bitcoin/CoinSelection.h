@@ -1,0 +1,10 @@
+#pragma once
+
+#include <cstdint>
+
+namespace velkor::core::bitcoin {
+
+// The fee of `virtualSize` bytes at `rate` per 1000 virtual bytes, rounded up.
+uint64_t CalculateTxFee(uint64_t rate, uint64_t virtualSize);
+
+}  // namespace velkor::core::bitcoin
