@@ -6,6 +6,7 @@
 #include "app/utils/DecimalToInteger.h"
 #include "app/utils/ThreadPool.h"
 #include "core/accounts/FailureText.h"
+#include "core/bitcoin/CoinSelection.h"
 #include "core/bitcoin/chain/PaymentAddress.h"
 #include "core/bitcoin/chain/Script.h"
 #include "core/bitcoin/chain/SegwitAddress.h"
@@ -20,7 +21,6 @@ namespace velkor::core::accounts {
 
 namespace {
 
-using bitcoin::KeyUtxos;
 using bitcoin::UtxoData;
 using bitcoin::chain::Script;
 using bitcoin::chain::Transaction;
@@ -179,7 +179,6 @@ BitcoinAccount::BuildOutcome BitcoinAccount::BuildSend(uint64_t amount, const st
     if (generic && signedBalance < 0) {
         throw std::runtime_error("invalid balance");
     }
-    const uint256_t available = signedBalance < 0 ? uint256_t(0) : uint256_t(signedBalance);
     if (!feeRate) {
         feeRate = static_cast<uint64_t>(UpdateNetworkFee().get().value & std::numeric_limits<uint64_t>::max());
     }
@@ -190,67 +189,48 @@ BitcoinAccount::BuildOutcome BitcoinAccount::BuildSend(uint64_t amount, const st
     SendBuildParams fillParams;
     fillParams.address = destination;
 
-    uint64_t assumedFee = 0;
-    for (int attempt = 0; attempt < kBuildAttempts; ++attempt) {
-        // Selection: the entries' outputs in order until amount + assumed fee is covered.
-        const uint256_t target = uint256_t(amount) + assumedFee;
-        uint256_t sum = 0;
-        UtxoData selection;
-        for (const auto& entry : *utxos) {
-            if (sum >= target) {
-                break;
-            }
-            KeyUtxos taken;
-            taken.key = entry.key;
-            for (const auto& utxo : entry.utxos) {
-                if (sum >= target) {
-                    break;
-                }
-                sum += uint256_t(std::max<int64_t>(utxo.value, 0));
-                taken.utxos.push_back(utxo);
-            }
-            selection.push_back(std::move(taken));
-        }
-        // Both paths: the inputs must pay for the outputs, or the transaction is invalid.
-        if (sum < target) {
-            throw std::runtime_error("not enought utxos amount");
-        }
-        uint64_t change = static_cast<uint64_t>(sum - target);
-        uint64_t dustToFee = 0;
-        if (change > 0 && change < kDustLimit) {
-            // An output this small costs more to spend than it holds: it goes to the fee.
-            dustToFee = change;
-            change = 0;
-        }
+    bitcoin::CoinSelection::Params select;
+    select.amount = amount;
+    select.fee_rate = *feeRate;
+    select.subtract_fee = subtractFee;
+    // No real balance reaches 2^64 smallest units; a larger one from the server is capped there.
+    select.available = static_cast<uint64_t>(
+        std::clamp<int256_t>(signedBalance, 0, int256_t(std::numeric_limits<uint64_t>::max())));
+    select.dust_limit = kDustLimit;
+    select.max_rounds = kBuildAttempts;
+    // Each candidate is built and signed to know its size; the selection's last candidate is the
+    // transaction it chose.
+    Transaction candidate;
+    const auto sizeOf = [&](const UtxoData& inputs, uint64_t payAmount, uint64_t change) {
         Transaction tx;
         tx.version = 2;
         tx.lock_time = 0;
-        if (!filler(fillParams, amount, tx)) {
+        if (!filler(fillParams, payAmount, tx)) {
             throw std::runtime_error("failed fill tx outputs");
         }
         if (change > 0) {
             tx.outputs.push_back({change, changeScript});
         }
         Endorsements endorsements;
-        if (!FillAndSignInputs(selection, tx, endorsements)) {
+        if (!FillAndSignInputs(inputs, tx, endorsements)) {
             throw std::runtime_error("failed fill and sign tx inputs");
         }
-        const uint64_t required = CalculateTxFee(*feeRate, GetTxVirtualSize(tx));
-        if (assumedFee >= required) {
-            return BuildOutcome{std::move(tx), assumedFee + dustToFee, amount, KeyGuards{changeGuard}};
-        }
-        assumedFee = required;
-        if (subtractFee) {
-            if (available < uint256_t(amount) + assumedFee) {
-                if (available <= assumedFee) {
-                    throw std::runtime_error("satoshis amount after tx fee subtraction is zero");
-                }
-                amount = static_cast<uint64_t>(available - assumedFee);
-            }
-            if (amount == 0) {
-                throw std::runtime_error("satoshis amount after tx fee subtraction is zero");
-            }
-        }
+        const uint64_t size = GetTxVirtualSize(tx);
+        candidate = std::move(tx);
+        return size;
+    };
+    const bitcoin::CoinSelection selection = bitcoin::CoinSelection::Select(*utxos, select, sizeOf);
+    switch (selection.error) {
+        case bitcoin::CoinSelection::Error::None:
+            return BuildOutcome{std::move(candidate), selection.fee, selection.amount, KeyGuards{changeGuard}};
+        case bitcoin::CoinSelection::Error::ZeroAmount:
+            throw std::runtime_error("amount is zero");
+        case bitcoin::CoinSelection::Error::InsufficientFunds:
+            throw std::runtime_error("not enought utxos amount");
+        case bitcoin::CoinSelection::Error::NothingLeftAfterFee:
+            throw std::runtime_error("satoshis amount after tx fee subtraction is zero");
+        case bitcoin::CoinSelection::Error::NoConvergence:
+            break;
     }
     throw std::runtime_error(generic ? "failed to build send tx" : "failed to calculate commission");
 }
