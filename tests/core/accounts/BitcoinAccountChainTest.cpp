@@ -1012,8 +1012,10 @@ TEST_F(OrvelleAccountChain, SpendsWithForkSignaturesAtAFixedFeeOnTheOrvelleChain
     send.amount = 200'000;
     send.address = ForeignAddress("torv");
     const auto built = Await(account.BuildTransactionForSend(send));
-    // 1 unit per virtual byte.
-    EXPECT_EQ(built.fee, GetTxVirtualSize(built.transaction));
+    // 1 unit per virtual byte. The fee is the one an earlier candidate of the fee loop needed,
+    // whose signature may have been a byte longer.
+    EXPECT_GE(built.fee, GetTxVirtualSize(built.transaction));
+    EXPECT_LE(built.fee, GetTxVirtualSize(built.transaction) + built.transaction.inputs.size());
     // The endorsement ends with the fork's byte and verifies only over the fork's preimage.
     const auto& witness = built.transaction.inputs.at(0).witness;
     ASSERT_EQ(witness.size(), 2u);
