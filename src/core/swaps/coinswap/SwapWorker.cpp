@@ -7,6 +7,7 @@
 #include "core/statemachine/IStateMachine.h"
 #include "core/statemachine/swaps/coinswap/Context.h"
 #include "core/statemachine/swaps/coinswap/StateContextHelper.h"
+#include "core/statemachine/swaps/coinswap/StateNames.h"
 #include "core/statemachine/swaps/coinswap/StateMachine.h"
 #include "core/statemachine/IStateContext.h"
 #include "core/swaps/coinswap/SendQueue.h"
@@ -24,6 +25,8 @@ namespace velkor::core::swaps::coinswap {
 using statemachine::swaps::coinswap::Context;
 using statemachine::swaps::coinswap::StateContextHelper;
 using statemachine::swaps::coinswap::StateMachine;
+namespace machines = statemachine::swaps::coinswap::machines;
+namespace states = statemachine::swaps::coinswap::states;
 
 namespace {
 
@@ -106,17 +109,17 @@ void SwapWorker::SetupStateMachine() {
     context_ = std::make_shared<Context>(this, processor_ != nullptr ? processor_->GetWallet() : nullptr, swap_,
                                          processor_ != nullptr ? processor_->GetSignalProvider() : nullptr);
     std::shared_ptr<statemachine::IStateMachine> machine =
-        MakeFactory()->CreateStateMachine("coin-swap-sm", "coin-swap", context_);
+        MakeFactory()->CreateStateMachine(machines::kCoinSwap, "coin-swap", context_);
     auto* concrete = dynamic_cast<StateMachine*>(machine.get());
     if (concrete == nullptr) {
         context_.reset();
         return;
     }
     concrete->SetStateChangedCallback([this](const statemachine::IState& state) { SaveStateMachineHistory(state); });
-    std::string first = "start";
+    std::string first = states::kStart;
     if (const std::optional<std::string> restore = FindRestoreState(*swap_)) {
         swap_->SetCommonData(kRestoreStateKey, *restore);
-        first = "restore-[r]";
+        first = states::kRestore;
     }
     const std::shared_ptr<statemachine::IState> state = machine->GetState(first);
     if (!state || !machine->SetCurrentState(state)) {
@@ -227,7 +230,7 @@ void SwapWorker::ProcessStateMachine() {
     try {
         while (true) {
             const std::shared_ptr<statemachine::IState> current = machine_->GetCurrentState();
-            if (!current || current->GetName() == "end") {
+            if (!current || current->GetName() == states::kEnd) {
                 break;
             }
             if (!machine_->Process()) {
@@ -267,7 +270,7 @@ void SwapWorker::ProcessSendQueue() {
     if (IsSendQueueEmpty(queue)) {
         return;
     }
-    const std::shared_ptr<statemachine::IStateContext> stateContext = machine_->GetContext("common");
+    const std::shared_ptr<statemachine::IStateContext> stateContext = machine_->GetContext(machines::kCommonContext);
     auto* helper = stateContext != nullptr
                        ? dynamic_cast<StateContextHelper*>(stateContext->GetStateContextHelper())
                        : nullptr;

@@ -1,3 +1,4 @@
+#include "core/statemachine/swaps/coinswap/StateNames.h"
 #include "core/statemachine/swaps/coinswap/HandlerAccess.h"
 
 #include "core/statemachine/IState.h"
@@ -79,7 +80,7 @@ void SaveAndSignal(const IState& state, velkor::core::swaps::coinswap::CoinSwap&
 
 bool TakeSetupRefusal(const IState& state) {
     StateContextHelper& helper = HelperOf(state);
-    const auto refused = helper.PopSwapAction("communication-data-error");
+    const auto refused = helper.PopSwapAction(actions::kCommunicationDataError);
     if (!refused) {
         return false;
     }

@@ -10,6 +10,7 @@
 #include "core/bitcoin/observer/BitcoinObserver.h"
 #include "core/coins/Coin.h"
 #include "core/hdwallet/KeyDataGuard.h"
+#include "core/statemachine/swaps/coinswap/StateNames.h"
 #include "core/statemachine/swaps/coinswap/Context.h"
 #include "core/statemachine/swaps/coinswap/HandlerAccess.h"
 #include "core/statemachine/swaps/coinswap/StateContextHelper.h"
@@ -82,14 +83,14 @@ std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> AdoptReplaced
 
 }  // namespace
 
-int32_t RoleOf(IState& state) {
-    return static_cast<int32_t>(SwapOf(state).GetRole());
+velkor::core::swaps::coinswap::Role RoleOf(IState& state) {
+    return SwapOf(state).GetRole();
 }
 
 bool StartRefund(IState& state) {
     const WorkerCreatorBtcBtc creator;
     creator.UpdateSwapProgress(state, "refund", "refund");
-    return creator.SetNextState(state, "xxx-refund", "Refunding");
+    return creator.SetNextState(state, states::kXxxRefund, "Refunding");
 }
 
 BitcoinAccount* AccountOf(IState& state, const CoinPtr& coin) {

@@ -5,6 +5,7 @@
 // swap transaction that is recorded before it leaves.
 
 #include "core/statemachine/IState.h"
+#include "core/swaps/coinswap/Role.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -35,8 +36,8 @@ namespace velkor::core::statemachine::swaps::coinswap::v1::btcbtc {
 
 using CoinPtr = std::shared_ptr<velkor::core::coins::Coin>;
 
-// The swap's role: 1 Alice, 2 Bob.
-int32_t RoleOf(IState& state);
+// The swap's role, as stored in the record.
+velkor::core::swaps::coinswap::Role RoleOf(IState& state);
 // Marks the refund road and moves to "xxx-refund" with the status text "Refunding".
 bool StartRefund(IState& state);
 

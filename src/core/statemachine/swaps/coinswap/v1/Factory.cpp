@@ -6,6 +6,7 @@
 #include "core/orders/OrderAsset.h"
 #include "core/statemachine/IState.h"
 #include "core/statemachine/IStateMachine.h"
+#include "core/statemachine/swaps/coinswap/StateNames.h"
 #include "core/statemachine/swaps/coinswap/Context.h"
 #include "core/statemachine/swaps/coinswap/State.h"
 #include "core/statemachine/swaps/coinswap/StateContext.h"
@@ -73,25 +74,27 @@ bool BuildStates(const std::shared_ptr<IStateMachine>& machine, const std::share
             }
         }
     }
-    const std::shared_ptr<IState> start = machine->GetState("start");
+    const std::shared_ptr<IState> start = machine->GetState(states::kStart);
     return start && machine->SetCurrentState(start);
 }
 
-uint32_t ChainType(const CoinPtr& coin) {
+using velkor::core::coins::CoinType;
+
+CoinType ChainType(const CoinPtr& coin) {
     if (coin->token_type == velkor::core::coins::TokenType::Token && coin->parent) {
-        return static_cast<uint32_t>(coin->parent->coin_type);
+        return coin->parent->coin_type;
     }
-    return static_cast<uint32_t>(coin->coin_type);
+    return coin->coin_type;
 }
 
 }  // namespace
 
 std::shared_ptr<IStateMachine> Factory::CreateStateMachine(const std::string& key, const std::string& name,
                                                            const std::shared_ptr<IContext>& context) {
-    if (key == "coin-swap-sm") {
+    if (key == machines::kCoinSwap) {
         return CreateCoinSwapStateMachine(name, context);
     }
-    if (key == "utc-time-check-sm") {
+    if (key == machines::kUtcTimeCheck) {
         return CreateUtcTimeCheckStateMachine(name, context);
     }
     return nullptr;
@@ -104,7 +107,7 @@ std::shared_ptr<IStateContextHelper> Factory::CreateStateContextHelper(const std
 std::shared_ptr<IStateMachine> Factory::MakeMachine(const std::string& name, const std::shared_ptr<IContext>& context) {
     auto machine = std::make_shared<StateMachine>(name);
     std::shared_ptr<IStateMachine> base = machine;
-    if (!machine->AddContext(MakeStateContext("common", context, base, CreateStateContextHelper(context)))) {
+    if (!machine->AddContext(MakeStateContext(machines::kCommonContext, context, base, CreateStateContextHelper(context)))) {
         return nullptr;
     }
     return base;
@@ -129,37 +132,37 @@ std::shared_ptr<IStateMachine> Factory::CreateUtcTimeCheckStateMachine(const std
     if (!machine) {
         return nullptr;
     }
-    const std::shared_ptr<IStateContext> common = machine->GetContext("common");
+    const std::shared_ptr<IStateContext> common = machine->GetContext(machines::kCommonContext);
     const WorkerCreatorUtcTimeCheck creator;
-    const std::vector<std::pair<const char*, IState::Handler>> states = {
-        {"start", creator.Start()},       {"send-timestamp", creator.SendTimestamp()},
-        {"wait-timestamp", creator.WaitTimestamp()}, {"verify", creator.Verify()},
-        {"success", creator.Success()},   {"failed", creator.Failed()},
-        {"timeout", creator.Timeout()},
+    const std::vector<std::pair<const char*, IState::Handler>> rows = {
+        {states::kStart, creator.Start()},       {states::kSendTimestamp, creator.SendTimestamp()},
+        {states::kWaitTimestamp, creator.WaitTimestamp()}, {states::kVerify, creator.Verify()},
+        {states::kSuccess, creator.Success()},   {states::kFailed, creator.Failed()},
+        {states::kTimeout, creator.Timeout()},
     };
-    for (const auto& [stateName, handler] : states) {
+    for (const auto& [stateName, handler] : rows) {
         if (!machine->AddState(MakeState(stateName, machine, common, handler))) {
             return nullptr;
         }
     }
     const std::vector<std::pair<const char*, const char*>> transitions = {
-        {"start", "send-timestamp"}, {"send-timestamp", "wait-timestamp"}, {"wait-timestamp", "verify"},
-        {"wait-timestamp", "timeout"}, {"wait-timestamp", "failed"},      {"verify", "success"},
-        {"verify", "failed"},
+        {states::kStart, states::kSendTimestamp}, {states::kSendTimestamp, states::kWaitTimestamp}, {states::kWaitTimestamp, states::kVerify},
+        {states::kWaitTimestamp, states::kTimeout}, {states::kWaitTimestamp, states::kFailed},      {states::kVerify, states::kSuccess},
+        {states::kVerify, states::kFailed},
     };
     for (const auto& [from, to] : transitions) {
         if (!machine->GetState(from)->AddNextState(machine->GetState(to))) {
             return nullptr;
         }
     }
-    if (!machine->SetCurrentState(machine->GetState("start"))) {
+    if (!machine->SetCurrentState(machine->GetState(states::kStart))) {
         return nullptr;
     }
     return machine;
 }
 
 bool Factory::BuildCoinSwapStates(const std::shared_ptr<IStateMachine>& machine) {
-    const std::shared_ptr<IStateContext> common = machine ? machine->GetContext("common") : nullptr;
+    const std::shared_ptr<IStateContext> common = machine ? machine->GetContext(machines::kCommonContext) : nullptr;
     if (!common) {
         return false;
     }
@@ -167,20 +170,26 @@ bool Factory::BuildCoinSwapStates(const std::shared_ptr<IStateMachine>& machine)
     if (!alphaCoin || !betaCoin) {
         return false;
     }
-    const uint32_t a = ChainType(alphaCoin);
-    const uint32_t b = ChainType(betaCoin);
-    const auto btcLike = [](uint32_t type) { return type == 0 || type == 185; };
+    const CoinType a = ChainType(alphaCoin);
+    const CoinType b = ChainType(betaCoin);
+    const auto btcLike = [](CoinType type) { return type == CoinType::Bitcoin || type == CoinType::Orvelle; };
     switch (a) {
-    case 128:
+    case CoinType::Monero:
         return btcLike(b) ? BuildXmrBtcStates(machine) : BuildXmrEthStates(machine);
-    case 0:
-        return b == 128 ? BuildXmrBtcStates(machine) : b == 185 ? BuildBtcBtcStates(machine) : BuildBtcEthStates(machine);
-    case 185:
-        return b == 128 ? BuildXmrBtcStates(machine) : b == 0 ? BuildBtcBtcStates(machine) : BuildBtcEthStates(machine);
-    case 60:
-        return b == 128 ? BuildXmrEthStates(machine) : btcLike(b) ? BuildBtcEthStates(machine) : BuildEthEthStates(machine);
+    case CoinType::Bitcoin:
+        return b == CoinType::Monero    ? BuildXmrBtcStates(machine)
+               : b == CoinType::Orvelle ? BuildBtcBtcStates(machine)
+                                        : BuildBtcEthStates(machine);
+    case CoinType::Orvelle:
+        return b == CoinType::Monero    ? BuildXmrBtcStates(machine)
+               : b == CoinType::Bitcoin ? BuildBtcBtcStates(machine)
+                                        : BuildBtcEthStates(machine);
+    case CoinType::Ethereum:
+        return b == CoinType::Monero ? BuildXmrEthStates(machine)
+               : btcLike(b)          ? BuildBtcEthStates(machine)
+                                     : BuildEthEthStates(machine);
     default:
-        return b == 185 ? BuildBtcEthStates(machine) : BuildEthEthStates(machine);
+        return b == CoinType::Orvelle ? BuildBtcEthStates(machine) : BuildEthEthStates(machine);
     }
 }
 
@@ -195,7 +204,7 @@ bool Factory::BuildXmrEthStates(const std::shared_ptr<IStateMachine>&) {
 }
 
 bool Factory::BuildBtcBtcStates(const std::shared_ptr<IStateMachine>& machine) {
-    const std::shared_ptr<IStateContext> common = machine ? machine->GetContext("common") : nullptr;
+    const std::shared_ptr<IStateContext> common = machine ? machine->GetContext(machines::kCommonContext) : nullptr;
     if (!common) {
         return false;
     }
@@ -203,79 +212,79 @@ bool Factory::BuildBtcBtcStates(const std::shared_ptr<IStateMachine>& machine) {
     const WorkerCreatorBtcBtc pair;
     // Every state, in the order of creation, with its handler and the states it may move to.
     const std::vector<StateRow> rows = {
-        {"start", shared.Start(), {"set-swap-info"}},
-        {"end", shared.End(), {}},
-        {"set-swap-info", shared.SetSwapInfo(), {"set-swap-roles"}},
-        {"utc-time-check", shared.UtcTimeCheck(), {"check-balance", "set-error-state"}},
-        {"start-swap", pair.StartSwap(), {"xxx-start"}},
-        {"end-swap", pair.EndSwap(), {"swap-keys-free"}},
-        {"set-swap-roles", pair.SetSwapRoles(), {"utc-time-check", "set-error-state"}},
-        {"set-error-state", pair.SetErrorState(), {"process-error-state"}},
-        {"process-error-state", pair.ProcessErrorState(), {"swap-keys-free"}},
-        {"set-finished-state", pair.SetFinishedState(), {"wait-send-messages"}},
-        {"wait-send-messages", pair.WaitSendMessages(), {"end"}},
-        {"check-balance", pair.CheckBalance(), {"xxx-check-balance", "check-balance-error"}},
-        {"xxx-check-balance", pair.XxxCheckBalance(), {"xxx-wait-check-balance", "check-balance-error"}},
-        {"xxx-wait-check-balance", pair.XxxWaitCheckBalance(), {"check-balance-success", "check-balance-error"}},
-        {"check-balance-success", pair.CheckBalanceSuccess(), {"setup-swap"}},
-        {"check-balance-error", pair.CheckBalanceError(), {"set-error-state"}},
-        {"restore-[r]", pair.Restore(), {}},
-        {"swap-keys-restore-[r]", pair.SwapKeysRestore(), {}},
-        {"setup-swap", pair.SetupSwap(), {"swap-keys-generate", "swap-init", "setup-swap-error"}},
-        {"setup-swap-success", pair.SetupSwapSuccess(), {"setup-communication-data", "setup-swap-error"}},
-        {"setup-swap-error", pair.SetupSwapError(), {"set-error-state"}},
-        {"swap-keys-generate", pair.SwapKeysGenerate(), {"swap-init", "setup-swap-error"}},
-        {"swap-keys-free", pair.SwapKeysFree(), {"set-finished-state"}},
-        {"swap-init", pair.SwapInit(), {"setup-swap-success", "setup-swap-error"}},
-        {"setup-communication-data", pair.SetupCommunicationData(),
-         {"communication-data-send-request", "communication-data-wait-request", "setup-communication-data-error"}},
-        {"setup-communication-data-success", pair.SetupCommunicationDataSuccess(), {"start-swap"}},
-        {"setup-communication-data-error", pair.SetupCommunicationDataError(), {"set-error-state"}},
-        {"communication-data-send-request", pair.CommunicationDataSendRequest(),
-         {"communication-data-wait-response", "setup-communication-data-error"}},
-        {"communication-data-send-response", pair.CommunicationDataSendResponse(),
-         {"communication-data-wait-approve", "setup-communication-data-error"}},
-        {"communication-data-wait-request", pair.CommunicationDataWaitRequest(),
-         {"communication-data-validate-request", "setup-communication-data-error"}},
-        {"communication-data-wait-response", pair.CommunicationDataWaitResponse(),
-         {"communication-data-validate-response", "setup-communication-data-error"}},
-        {"communication-data-validate-request", pair.CommunicationDataValidateRequest(),
-         {"communication-data-send-response", "setup-communication-data-error"}},
-        {"communication-data-validate-response", pair.CommunicationDataValidateResponse(),
-         {"communication-data-wait-accept", "setup-communication-data-error"}},
-        {"communication-data-wait-accept", pair.CommunicationDataWaitAccept(),
-         {"setup-communication-data-success", "setup-communication-data-error"}},
-        {"communication-data-wait-approve", pair.CommunicationDataWaitApprove(),
-         {"setup-communication-data-success", "setup-communication-data-error"}},
-        {"xxx-start", pair.XxxStart(), {"xxx-fund"}},
-        {"xxx-end", pair.XxxEnd(), {"end-swap"}},
-        {"xxx-fund", pair.XxxFund(), {"xxx-fund-send", "xxx-fund-wait", "xxx-fund-error"}},
-        {"xxx-fund-send", pair.XxxFundSend(), {"xxx-fund-wait-confirm", "xxx-end", "xxx-fund-error"}},
-        {"xxx-fund-wait-confirm", pair.XxxFundWaitConfirm(), {"xxx-fund-wait-verify", "xxx-fund-error"}},
-        {"xxx-fund-wait-verify", pair.XxxFundWaitVerify(),
-         {"xxx-fund-wait", "xxx-refund", "xxx-fund-success", "xxx-fund-error"}},
-        {"xxx-fund-wait", pair.XxxFundWait(), {"xxx-fund-verify", "xxx-refund", "xxx-end", "xxx-fund-error"}},
-        {"xxx-fund-verify", pair.XxxFundVerify(),
-         {"xxx-fund-send", "xxx-fund-success", "xxx-refund", "xxx-end", "xxx-fund-error"}},
-        {"xxx-fund-success", pair.XxxFundSuccess(), {"xxx-redeem"}},
-        {"xxx-fund-error", pair.XxxFundError(), {"set-error-state"}},
-        {"xxx-redeem", pair.XxxRedeem(), {"xxx-redeem-scan", "xxx-redeem-send", "xxx-redeem-error"}},
-        {"xxx-redeem-scan", pair.XxxRedeemScan(),
-         {"xxx-redeem-wait", "xxx-redeem-send", "xxx-refund", "xxx-redeem-error"}},
-        {"xxx-redeem-wait", pair.XxxRedeemWait(),
-         {"xxx-redeem-send", "xxx-redeem-scan", "xxx-refund", "xxx-redeem-error"}},
-        {"xxx-redeem-send", pair.XxxRedeemSend(), {"xxx-redeem-wait-confirm", "xxx-refund", "xxx-redeem-error"}},
-        {"xxx-redeem-wait-confirm", pair.XxxRedeemWaitConfirm(),
-         {"xxx-redeem-success", "xxx-refund", "xxx-redeem-error"}},
-        {"xxx-redeem-success", pair.XxxRedeemSuccess(), {"xxx-end"}},
-        {"xxx-redeem-error", pair.XxxRedeemError(), {"set-error-state"}},
-        {"xxx-refund", pair.XxxRefund(), {"xxx-refund-send", "xxx-refund-error"}},
-        {"xxx-refund-send", pair.XxxRefundSend(), {"xxx-refund-wait-confirm", "xxx-redeem", "xxx-refund-error"}},
-        {"xxx-refund-wait-confirm", pair.XxxRefundWaitConfirm(), {"xxx-refund-success", "xxx-refund-error"}},
-        {"xxx-refund-success", pair.XxxRefundSuccess(), {"xxx-end"}},
-        {"xxx-refund-error", pair.XxxRefundError(), {"set-error-state"}},
+        {states::kStart, shared.Start(), {states::kSetSwapInfo}},
+        {states::kEnd, shared.End(), {}},
+        {states::kSetSwapInfo, shared.SetSwapInfo(), {states::kSetSwapRoles}},
+        {states::kUtcTimeCheck, shared.UtcTimeCheck(), {states::kCheckBalance, states::kSetErrorState}},
+        {states::kStartSwap, pair.StartSwap(), {states::kXxxStart}},
+        {states::kEndSwap, pair.EndSwap(), {states::kSwapKeysFree}},
+        {states::kSetSwapRoles, pair.SetSwapRoles(), {states::kUtcTimeCheck, states::kSetErrorState}},
+        {states::kSetErrorState, pair.SetErrorState(), {states::kProcessErrorState}},
+        {states::kProcessErrorState, pair.ProcessErrorState(), {states::kSwapKeysFree}},
+        {states::kSetFinishedState, pair.SetFinishedState(), {states::kWaitSendMessages}},
+        {states::kWaitSendMessages, pair.WaitSendMessages(), {states::kEnd}},
+        {states::kCheckBalance, pair.CheckBalance(), {states::kXxxCheckBalance, states::kCheckBalanceError}},
+        {states::kXxxCheckBalance, pair.XxxCheckBalance(), {states::kXxxWaitCheckBalance, states::kCheckBalanceError}},
+        {states::kXxxWaitCheckBalance, pair.XxxWaitCheckBalance(), {states::kCheckBalanceSuccess, states::kCheckBalanceError}},
+        {states::kCheckBalanceSuccess, pair.CheckBalanceSuccess(), {states::kSetupSwap}},
+        {states::kCheckBalanceError, pair.CheckBalanceError(), {states::kSetErrorState}},
+        {states::kRestore, pair.Restore(), {}},
+        {states::kSwapKeysRestore, pair.SwapKeysRestore(), {}},
+        {states::kSetupSwap, pair.SetupSwap(), {states::kSwapKeysGenerate, states::kSwapInit, states::kSetupSwapError}},
+        {states::kSetupSwapSuccess, pair.SetupSwapSuccess(), {states::kSetupCommunicationData, states::kSetupSwapError}},
+        {states::kSetupSwapError, pair.SetupSwapError(), {states::kSetErrorState}},
+        {states::kSwapKeysGenerate, pair.SwapKeysGenerate(), {states::kSwapInit, states::kSetupSwapError}},
+        {states::kSwapKeysFree, pair.SwapKeysFree(), {states::kSetFinishedState}},
+        {states::kSwapInit, pair.SwapInit(), {states::kSetupSwapSuccess, states::kSetupSwapError}},
+        {states::kSetupCommunicationData, pair.SetupCommunicationData(),
+         {states::kCommunicationDataSendRequest, states::kCommunicationDataWaitRequest, states::kSetupCommunicationDataError}},
+        {states::kSetupCommunicationDataSuccess, pair.SetupCommunicationDataSuccess(), {states::kStartSwap}},
+        {states::kSetupCommunicationDataError, pair.SetupCommunicationDataError(), {states::kSetErrorState}},
+        {states::kCommunicationDataSendRequest, pair.CommunicationDataSendRequest(),
+         {states::kCommunicationDataWaitResponse, states::kSetupCommunicationDataError}},
+        {states::kCommunicationDataSendResponse, pair.CommunicationDataSendResponse(),
+         {states::kCommunicationDataWaitApprove, states::kSetupCommunicationDataError}},
+        {states::kCommunicationDataWaitRequest, pair.CommunicationDataWaitRequest(),
+         {states::kCommunicationDataValidateRequest, states::kSetupCommunicationDataError}},
+        {states::kCommunicationDataWaitResponse, pair.CommunicationDataWaitResponse(),
+         {states::kCommunicationDataValidateResponse, states::kSetupCommunicationDataError}},
+        {states::kCommunicationDataValidateRequest, pair.CommunicationDataValidateRequest(),
+         {states::kCommunicationDataSendResponse, states::kSetupCommunicationDataError}},
+        {states::kCommunicationDataValidateResponse, pair.CommunicationDataValidateResponse(),
+         {states::kCommunicationDataWaitAccept, states::kSetupCommunicationDataError}},
+        {states::kCommunicationDataWaitAccept, pair.CommunicationDataWaitAccept(),
+         {states::kSetupCommunicationDataSuccess, states::kSetupCommunicationDataError}},
+        {states::kCommunicationDataWaitApprove, pair.CommunicationDataWaitApprove(),
+         {states::kSetupCommunicationDataSuccess, states::kSetupCommunicationDataError}},
+        {states::kXxxStart, pair.XxxStart(), {states::kXxxFund}},
+        {states::kXxxEnd, pair.XxxEnd(), {states::kEndSwap}},
+        {states::kXxxFund, pair.XxxFund(), {states::kXxxFundSend, states::kXxxFundWait, states::kXxxFundError}},
+        {states::kXxxFundSend, pair.XxxFundSend(), {states::kXxxFundWaitConfirm, states::kXxxEnd, states::kXxxFundError}},
+        {states::kXxxFundWaitConfirm, pair.XxxFundWaitConfirm(), {states::kXxxFundWaitVerify, states::kXxxFundError}},
+        {states::kXxxFundWaitVerify, pair.XxxFundWaitVerify(),
+         {states::kXxxFundWait, states::kXxxRefund, states::kXxxFundSuccess, states::kXxxFundError}},
+        {states::kXxxFundWait, pair.XxxFundWait(), {states::kXxxFundVerify, states::kXxxRefund, states::kXxxEnd, states::kXxxFundError}},
+        {states::kXxxFundVerify, pair.XxxFundVerify(),
+         {states::kXxxFundSend, states::kXxxFundSuccess, states::kXxxRefund, states::kXxxEnd, states::kXxxFundError}},
+        {states::kXxxFundSuccess, pair.XxxFundSuccess(), {states::kXxxRedeem}},
+        {states::kXxxFundError, pair.XxxFundError(), {states::kSetErrorState}},
+        {states::kXxxRedeem, pair.XxxRedeem(), {states::kXxxRedeemScan, states::kXxxRedeemSend, states::kXxxRedeemError}},
+        {states::kXxxRedeemScan, pair.XxxRedeemScan(),
+         {states::kXxxRedeemWait, states::kXxxRedeemSend, states::kXxxRefund, states::kXxxRedeemError}},
+        {states::kXxxRedeemWait, pair.XxxRedeemWait(),
+         {states::kXxxRedeemSend, states::kXxxRedeemScan, states::kXxxRefund, states::kXxxRedeemError}},
+        {states::kXxxRedeemSend, pair.XxxRedeemSend(), {states::kXxxRedeemWaitConfirm, states::kXxxRefund, states::kXxxRedeemError}},
+        {states::kXxxRedeemWaitConfirm, pair.XxxRedeemWaitConfirm(),
+         {states::kXxxRedeemSuccess, states::kXxxRefund, states::kXxxRedeemError}},
+        {states::kXxxRedeemSuccess, pair.XxxRedeemSuccess(), {states::kXxxEnd}},
+        {states::kXxxRedeemError, pair.XxxRedeemError(), {states::kSetErrorState}},
+        {states::kXxxRefund, pair.XxxRefund(), {states::kXxxRefundSend, states::kXxxRefundError}},
+        {states::kXxxRefundSend, pair.XxxRefundSend(), {states::kXxxRefundWaitConfirm, states::kXxxRedeem, states::kXxxRefundError}},
+        {states::kXxxRefundWaitConfirm, pair.XxxRefundWaitConfirm(), {states::kXxxRefundSuccess, states::kXxxRefundError}},
+        {states::kXxxRefundSuccess, pair.XxxRefundSuccess(), {states::kXxxEnd}},
+        {states::kXxxRefundError, pair.XxxRefundError(), {states::kSetErrorState}},
     };
-    return BuildStates(machine, common, rows, {"restore-[r]", "swap-keys-restore-[r]"});
+    return BuildStates(machine, common, rows, {states::kRestore, states::kSwapKeysRestore});
 }
 
 bool Factory::BuildBtcEthStates(const std::shared_ptr<IStateMachine>&) {

@@ -25,6 +25,7 @@ namespace velkor::core::statemachine::swaps::coinswap::v1 {
 using velkor::core::swaps::MakeRoadPoint;
 using velkor::core::swaps::SwapRoadMap;
 using velkor::core::swaps::SwapRoadPoint;
+using velkor::core::swaps::coinswap::Role;
 using velkor::core::swaps::coinswap::SwapClock;
 
 namespace {
@@ -241,7 +242,7 @@ bool WorkerCreatorBtcBtc::IsStartTimeoutExpired(IState& state) const {
 bool WorkerCreatorBtcBtc::IsFundsBlockingTimeExpired(IState& state, int32_t role) const {
     const velkor::config::SwapTimings timings = GetTimings(state);
     const int64_t aliceExpiration = GetJsonUInt(Communication(state), "alice", "locktime-expiration");
-    if (role == 1) {
+    if (Role(role) == Role::Alice) {
         const std::optional<nlohmann::json> start = SwapOf(state).GetCommonData("start-timestamp-ms");
         int64_t startMs = 0;
         if (!start || !JsonNumberToInt64(*start, startMs)) {

@@ -3,6 +3,7 @@
 #include "app/config/Confirmations.h"
 #include "app/config/SwapTimings.h"
 #include "core/statemachine/swaps/coinswap/WorkerCreator.h"
+#include "core/swaps/coinswap/Role.h"
 
 #include <boost/multiprecision/cpp_int.hpp>
 
@@ -149,6 +150,13 @@ public:
     virtual bool IsFundsBlockingTimeExpired(IState& state, int32_t role) const;
     // True once now has reached the role's "locktime-expiration" (absent counts as passed).
     virtual bool IsLocktimeExpired(IState& state, int32_t role) const;
+    // The same two tests for a role as the swap record stores it.
+    bool IsFundsBlockingTimeExpired(IState& state, velkor::core::swaps::coinswap::Role role) const {
+        return IsFundsBlockingTimeExpired(state, static_cast<int32_t>(role));
+    }
+    bool IsLocktimeExpired(IState& state, velkor::core::swaps::coinswap::Role role) const {
+        return IsLocktimeExpired(state, static_cast<int32_t>(role));
+    }
 
     virtual std::array<uint8_t, 4> Uint32ToBytes(uint32_t value, bool reverse) const;
     virtual std::vector<uint8_t> Uint32ToByteVector(uint32_t value, bool reverse) const;

@@ -9,6 +9,7 @@
 #include "core/coins/Coin.h"
 #include "core/hdwallet/KeyDataGuard.h"
 #include "core/orders/OrderAsset.h"
+#include "core/statemachine/swaps/coinswap/StateNames.h"
 #include "core/statemachine/swaps/coinswap/HandlerAccess.h"
 #include "core/statemachine/swaps/coinswap/StateContextHelper.h"
 #include "core/statemachine/swaps/coinswap/v1/BtcBtcSwapSupport.h"
@@ -33,6 +34,7 @@ namespace velkor::core::statemachine::swaps::coinswap::v1 {
 namespace {
 
 using velkor::core::swaps::coinswap::CoinSwap;
+using velkor::core::swaps::coinswap::Role;
 using velkor::core::swaps::coinswap::SwapClock;
 using velkor::core::swaps::coinswap::SwapLog;
 
@@ -45,7 +47,7 @@ bool GiveUp(const WorkerCreatorBtcBtc& creator, IState& state) {
     AppendSwapLog(SwapOf(state), SwapLog::kFailure, "Funds blocking time has expired");
     creator.UpdateSwapProgress(state, "no-swap", "finish");
     SaveAndSignal(state, SwapOf(state));
-    return state.SetNextState("xxx-end");
+    return state.SetNextState(states::kXxxEnd);
 }
 
 // The P2WSH address of a contract on the account's own network.
@@ -93,7 +95,7 @@ bool FundSent(const WorkerCreatorBtcBtc& creator, IState& state, const std::stri
         creator.GetTradeSideName(state, false) + " " + (from ? from->code : std::string()) +
             " fund transaction broadcasted, txid: " + txid, txid);
     SaveAndSignal(state, SwapOf(state));
-    return state.SetNextState("xxx-fund-wait-confirm");
+    return state.SetNextState(states::kXxxFundWaitConfirm);
 }
 
 }  // namespace
@@ -102,7 +104,7 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxFund() const {
     return [](IState& state) {
         const WorkerCreatorBtcBtc creator;
         creator.UpdateSwapProgress(state, "redeem", "fund");
-        return creator.SetNextState(state, btcbtc::RoleOf(state) == 1 ? "xxx-fund-send" : "xxx-fund-wait", "Funding");
+        return creator.SetNextState(state, btcbtc::RoleOf(state) == Role::Alice ? states::kXxxFundSend : states::kXxxFundWait, "Funding");
     };
 }
 
@@ -111,11 +113,11 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxFundSend() const {
         const WorkerCreatorBtcBtc creator;
         try {
             CoinSwap& swap = SwapOf(state);
-            const int32_t role = btcbtc::RoleOf(state);
+            const Role role = btcbtc::RoleOf(state);
             const std::string own = creator.GetSwapRoleName(state, false);
             auto* account = btcbtc::AccountOf(state, creator.GetFromCoin(state));
             if (account == nullptr) {
-                return state.SetNextState("xxx-fund-error");
+                return state.SetNextState(states::kXxxFundError);
             }
             // A fund transaction recorded by an earlier attempt may be out already: settle it
             // before anything else, whatever the time.
@@ -141,7 +143,7 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxFundSend() const {
             if (!HelperOf(state).CheckInterval(own, "fund-send", kFundSendPaceMs, swap)) {
                 return false;
             }
-            if (role == 2) {
+            if (role == Role::Bob) {
                 const int64_t locktime = SwapClock::NowMs() / 1000 + creator.GetTimings(state).btc_btc_locktime_2;
                 SetJsonInt64(swap.GetCommunication().data, own, "locktime-expiration", locktime);
             }
@@ -150,7 +152,7 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxFundSend() const {
             }
             const auto params = creator.GetBuildParams("fund-tx", state);
             if (!params) {
-                return state.SetNextState("xxx-fund-error");
+                return state.SetNextState(states::kXxxFundError);
             }
             try {
                 const auto built = creator.BuildSwapTransaction(params, state);
@@ -181,7 +183,7 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxFundSend() const {
                 return false;
             }
         } catch (...) {
-            return state.SetNextState("xxx-fund-error");
+            return state.SetNextState(states::kXxxFundError);
         }
     };
 }
@@ -198,13 +200,13 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxFundWaitConfirm() const {
             const auto from = creator.GetFromCoin(state);
             auto* account = btcbtc::AccountOf(state, from);
             if (account == nullptr) {
-                return state.SetNextState("xxx-fund-error");
+                return state.SetNextState(states::kXxxFundError);
             }
             // An unknown fund whose inputs went elsewhere never funded the contract.
             const auto poll = btcbtc::PollRecordedConfirmation(state, *account, own, "fund",
                                                                creator.GetCoinConfirmations(state, from).fund, true);
             if (poll.status == btcbtc::ConfirmationPoll::Status::Abandoned) {
-                return state.SetNextState("xxx-fund-error");
+                return state.SetNextState(states::kXxxFundError);
             }
             if (poll.status != btcbtc::ConfirmationPoll::Status::Confirmed) {
                 if (poll.known) {
@@ -221,14 +223,14 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxFundWaitConfirm() const {
                 {"fund-vout", GetJsonValue(chain, own, "fund-vout")},
                 {"fund-address", GetJsonValue(chain, own, "fund-address")},
             };
-            btcbtc::SendChainNotice(state, data, "xxx-fund-send");
+            btcbtc::SendChainNotice(state, data, actions::kXxxFundSend);
             AppendSwapLog(swap, SwapLog::kStepReached,
                 creator.GetTradeSideName(state, false) + " " + from->code +
                     " fund transaction confirmed, confirmations count: " + std::to_string(poll.confirmations));
             SaveAndSignal(state, SwapOf(state));
-            return state.SetNextState("xxx-fund-wait-verify");
+            return state.SetNextState(states::kXxxFundWaitVerify);
         } catch (...) {
-            return state.SetNextState("xxx-fund-error");
+            return state.SetNextState(states::kXxxFundError);
         }
     };
 }
@@ -237,16 +239,16 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxFundWaitVerify() const {
     return [](IState& state) {
         const WorkerCreatorBtcBtc creator;
         try {
-            const int32_t role = btcbtc::RoleOf(state);
+            const Role role = btcbtc::RoleOf(state);
             if (creator.IsLocktimeExpired(state, role)) {
                 return btcbtc::StartRefund(state);
             }
             nlohmann::json data;
-            switch (btcbtc::ReceiveAction(state, "xxx-fund-verify", data)) {
+            switch (btcbtc::ReceiveAction(state, actions::kXxxFundVerify, data)) {
             case btcbtc::Received::None:
                 return false;
             case btcbtc::Received::Unreadable:
-                return state.SetNextState("xxx-fund-error");
+                return state.SetNextState(states::kXxxFundError);
             case btcbtc::Received::Data:
                 break;
             }
@@ -256,13 +258,13 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxFundWaitVerify() const {
             if (!data.is_object() || !JsonEqualsString(data.value("status", nlohmann::json()), "verified")) {
                 AppendSwapLog(swap, SwapLog::kFailure, prefix + " fund transaction not verified");
                 SaveAndSignal(state, SwapOf(state));
-                return state.SetNextState("xxx-fund-error");
+                return state.SetNextState(states::kXxxFundError);
             }
             AppendSwapLog(swap, SwapLog::kStepReached, prefix + " fund transaction verified");
             SaveAndSignal(state, SwapOf(state));
-            return state.SetNextState(role == 1 ? "xxx-fund-wait" : "xxx-fund-success");
+            return state.SetNextState(role == Role::Alice ? states::kXxxFundWait : states::kXxxFundSuccess);
         } catch (...) {
-            return state.SetNextState("xxx-fund-error");
+            return state.SetNextState(states::kXxxFundError);
         }
     };
 }
@@ -271,20 +273,20 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxFundWait() const {
     return [](IState& state) {
         const WorkerCreatorBtcBtc creator;
         try {
-            const int32_t role = btcbtc::RoleOf(state);
-            if (role == 1) {
-                if (creator.IsLocktimeExpired(state, 1)) {
+            const Role role = btcbtc::RoleOf(state);
+            if (role == Role::Alice) {
+                if (creator.IsLocktimeExpired(state, Role::Alice)) {
                     return btcbtc::StartRefund(state);
                 }
             } else if (creator.IsFundsBlockingTimeExpired(state, role)) {
                 return GiveUp(creator, state);
             }
             nlohmann::json data;
-            switch (btcbtc::ReceiveAction(state, "xxx-fund-send", data)) {
+            switch (btcbtc::ReceiveAction(state, actions::kXxxFundSend, data)) {
             case btcbtc::Received::None:
                 return false;
             case btcbtc::Received::Unreadable:
-                return state.SetNextState("xxx-fund-error");
+                return state.SetNextState(states::kXxxFundError);
             case btcbtc::Received::Data:
                 break;
             }
@@ -295,16 +297,16 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxFundWait() const {
             if (!data.is_object() || !JsonEqualsString(data.value("status", nlohmann::json()), "success")) {
                 AppendSwapLog(swap, SwapLog::kFailure, prefix + " fund transaction failed");
                 SaveAndSignal(state, SwapOf(state));
-                return state.SetNextState("xxx-fund-error");
+                return state.SetNextState(states::kXxxFundError);
             }
             nlohmann::json& communication = swap.GetCommunication().data;
             const nlohmann::json locktime = data.value("locktime-expiration", nlohmann::json());
             // Alice's lock time was checked at setup; a funding under another lock time is not
             // the contract Bob agreed to.
-            if (role == 2 && locktime != GetJsonValue(communication, counterparty, "locktime-expiration")) {
+            if (role == Role::Bob && locktime != GetJsonValue(communication, counterparty, "locktime-expiration")) {
                 AppendSwapLog(swap, SwapLog::kFailure, prefix + " fund transaction has another lock time than agreed");
                 SaveAndSignal(state, SwapOf(state));
-                return state.SetNextState("xxx-fund-error");
+                return state.SetNextState(states::kXxxFundError);
             }
             SetJsonValue(communication, counterparty, "locktime-expiration", locktime);
             nlohmann::json& chain = swap.GetBlockchainState().data;
@@ -315,9 +317,9 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxFundWait() const {
             const std::string txid = data.value("fund-txid", nlohmann::json()).get<std::string>();
             btcbtc::LogWithTxid(swap, SwapLog::kStepReached, prefix + " fund transaction broadcasted, txid: " + txid, txid);
             SaveAndSignal(state, SwapOf(state));
-            return state.SetNextState("xxx-fund-verify");
+            return state.SetNextState(states::kXxxFundVerify);
         } catch (...) {
-            return state.SetNextState("xxx-fund-error");
+            return state.SetNextState(states::kXxxFundError);
         }
     };
 }
@@ -327,16 +329,16 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxFundVerify() const {
         const WorkerCreatorBtcBtc creator;
         try {
             CoinSwap& swap = SwapOf(state);
-            const int32_t role = btcbtc::RoleOf(state);
+            const Role role = btcbtc::RoleOf(state);
             const std::string own = creator.GetSwapRoleName(state, false);
             const std::string counterparty = creator.GetSwapRoleName(state, true);
             // A counterparty that names a fund which never confirms must not hold this side for
             // ever: Alice, whose contract is funded, refunds once her lock time has passed; Bob,
             // who has not funded, gives up once funding is no longer safe.
-            if (role == 1 && creator.IsLocktimeExpired(state, 1)) {
+            if (role == Role::Alice && creator.IsLocktimeExpired(state, Role::Alice)) {
                 return btcbtc::StartRefund(state);
             }
-            if (role != 1 && creator.IsFundsBlockingTimeExpired(state, role)) {
+            if (role != Role::Alice && creator.IsFundsBlockingTimeExpired(state, role)) {
                 return GiveUp(creator, state);
             }
             if (!HelperOf(state).CheckInterval(own, "fund-verify", kFundVerifyPaceMs, swap)) {
@@ -345,7 +347,7 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxFundVerify() const {
             const auto to = creator.GetToCoin(state);
             auto* account = btcbtc::AccountOf(state, to);
             if (account == nullptr) {
-                return state.SetNextState("xxx-fund-error");
+                return state.SetNextState(states::kXxxFundError);
             }
             const nlohmann::json& chain = swap.GetBlockchainState().data;
             const nlohmann::json& communication = swap.GetCommunication().data;
@@ -355,7 +357,7 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxFundVerify() const {
                 return false;
             }
             bool verified = true;
-            if (role == 1) {
+            if (role == Role::Alice) {
                 const int64_t mine = GetJsonUInt(communication, own, "locktime-expiration");
                 const int64_t theirs = GetJsonUInt(communication, counterparty, "locktime-expiration");
                 verified = mine > theirs && mine - theirs >= creator.GetTimings(state).btc_btc_locktime_2;
@@ -379,21 +381,21 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxFundVerify() const {
             }
             const std::string prefix = creator.GetTradeSideName(state, true) + " " + to->code;
             if (!verified) {
-                btcbtc::SendChainNotice(state, {{"status", "failed"}}, "xxx-fund-verify");
+                btcbtc::SendChainNotice(state, {{"status", "failed"}}, actions::kXxxFundVerify);
                 AppendSwapLog(swap, SwapLog::kFailure, prefix + " fund transaction not verified");
                 SaveAndSignal(state, SwapOf(state));
-                return state.SetNextState("xxx-fund-error");
+                return state.SetNextState(states::kXxxFundError);
             }
-            btcbtc::SendChainNotice(state, {{"status", "verified"}}, "xxx-fund-verify");
+            btcbtc::SendChainNotice(state, {{"status", "verified"}}, actions::kXxxFundVerify);
             AppendSwapLog(swap, SwapLog::kStepReached, prefix + " fund transaction verified");
             SaveAndSignal(state, SwapOf(state));
-            if (role == 1) {
-                return state.SetNextState("xxx-fund-success");
+            if (role == Role::Alice) {
+                return state.SetNextState(states::kXxxFundSuccess);
             }
             creator.UpdateSwapProgress(state, "redeem", "fund");
-            return creator.SetNextState(state, "xxx-fund-send", "Funding");
+            return creator.SetNextState(state, states::kXxxFundSend, "Funding");
         } catch (...) {
-            return state.SetNextState("xxx-fund-error");
+            return state.SetNextState(states::kXxxFundError);
         }
     };
 }
@@ -405,7 +407,7 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxFundSuccess() const {
         AppendSwapLog(SwapOf(state), SwapLog::kStepReached, (from ? from->code : std::string()) + " funding completed");
         creator.UpdateSwapProgress(state, "redeem", "redeem");
         SaveAndSignal(state, SwapOf(state));
-        return creator.SetNextState(state, "xxx-redeem", "Redeeming");
+        return creator.SetNextState(state, states::kXxxRedeem, "Redeeming");
     };
 }
 
@@ -415,7 +417,7 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxFundError() const {
         const auto from = creator.GetFromCoin(state);
         AppendSwapLog(SwapOf(state), SwapLog::kFailure, (from ? from->code : std::string()) + " funding error");
         SaveAndSignal(state, SwapOf(state));
-        return state.SetNextState("set-error-state");
+        return state.SetNextState(states::kSetErrorState);
     };
 }
 

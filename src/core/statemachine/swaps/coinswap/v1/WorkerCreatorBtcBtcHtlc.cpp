@@ -192,13 +192,13 @@ Script WorkerCreatorBtcBtc::GetHtlcScript(IState& state, bool counterparty) cons
 
 WorkerCreatorBtcBtc::uint256_t WorkerCreatorBtcBtc::GetRedeemTxVsize(IState& state) const {
     const CoinPtr coin = GetToCoin(state);
-    return coin && static_cast<uint32_t>(coin->coin_type) == 0 ? velkor::core::swaps::bitcoin::BtcBtcRedeemTxVsize()
+    return coin && coin->coin_type == velkor::core::coins::CoinType::Bitcoin ? velkor::core::swaps::bitcoin::BtcBtcRedeemTxVsize()
                                                                : velkor::core::swaps::orvelle::BtcBtcRedeemTxVsize();
 }
 
 WorkerCreatorBtcBtc::uint256_t WorkerCreatorBtcBtc::GetRefundTxVsize(IState& state) const {
     const CoinPtr coin = GetFromCoin(state);
-    return coin && static_cast<uint32_t>(coin->coin_type) == 0 ? velkor::core::swaps::bitcoin::BtcBtcRefundTxVsize()
+    return coin && coin->coin_type == velkor::core::coins::CoinType::Bitcoin ? velkor::core::swaps::bitcoin::BtcBtcRefundTxVsize()
                                                                : velkor::core::swaps::orvelle::BtcBtcRefundTxVsize();
 }
 

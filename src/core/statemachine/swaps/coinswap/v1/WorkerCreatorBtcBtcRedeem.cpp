@@ -8,6 +8,7 @@
 #include "core/bitcoin/electrum/TransactionVerbose.h"
 #include "core/coins/Coin.h"
 #include "core/private/crypto/Crypto.h"
+#include "core/statemachine/swaps/coinswap/StateNames.h"
 #include "core/statemachine/swaps/coinswap/HandlerAccess.h"
 #include "core/statemachine/swaps/coinswap/StateContextHelper.h"
 #include "core/statemachine/swaps/coinswap/v1/BtcBtcSwapSupport.h"
@@ -33,6 +34,7 @@ namespace velkor::core::statemachine::swaps::coinswap::v1 {
 namespace {
 
 using velkor::core::swaps::coinswap::CoinSwap;
+using velkor::core::swaps::coinswap::Role;
 using velkor::core::swaps::coinswap::SwapClock;
 using velkor::core::swaps::coinswap::SwapLog;
 
@@ -57,7 +59,7 @@ bool CounterpartyTookBoth(const WorkerCreatorBtcBtc& creator, IState& state) {
             creator.GetTradeSideName(state, true) + " " + (to ? to->code : std::string()) + " contract is already spent");
     }
     SaveAndSignal(state, swap);
-    return state.SetNextState("xxx-redeem-error");
+    return state.SetNextState(states::kXxxRedeemError);
 }
 
 // What the chain shows of the counterparty's contract while this side's redeem is not known out:
@@ -99,8 +101,8 @@ bool GiveUpRedeem(const WorkerCreatorBtcBtc& creator, IState& state, const std::
 }
 
 bool RefundIfLocktimeExpired(const WorkerCreatorBtcBtc& creator, IState& state) {
-    const int32_t role = btcbtc::RoleOf(state);
-    if (role == 1 || !creator.IsLocktimeExpired(state, role)) {
+    const Role role = btcbtc::RoleOf(state);
+    if (role == Role::Alice || !creator.IsLocktimeExpired(state, role)) {
         return false;
     }
     return btcbtc::StartRefund(state);
@@ -142,7 +144,7 @@ bool WorkerCreatorBtcBtc::IsRedeemTimeLeft(IState& state) const {
 }
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRedeem() const {
-    return [](IState& state) { return state.SetNextState(btcbtc::RoleOf(state) == 1 ? "xxx-redeem-send" : "xxx-redeem-scan"); };
+    return [](IState& state) { return state.SetNextState(btcbtc::RoleOf(state) == Role::Alice ? states::kXxxRedeemSend : states::kXxxRedeemScan); };
 }
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRedeemSend() const {
@@ -150,7 +152,7 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRedeemSend() const {
         const WorkerCreatorBtcBtc creator;
         try {
             CoinSwap& swap = SwapOf(state);
-            const int32_t role = btcbtc::RoleOf(state);
+            const Role role = btcbtc::RoleOf(state);
             const std::string own = creator.GetSwapRoleName(state, false);
             const std::string counterparty = creator.GetSwapRoleName(state, true);
             const nlohmann::json& chain = swap.GetBlockchainState().data;
@@ -162,7 +164,7 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRedeemSend() const {
             // only while Bob's lock leaves room for it to be mined. A redeem refused for whatever
             // reason is not tried after that: the own contract is refunded instead.
             const bool timeOver = !ownContractTaken && (creator.IsLocktimeExpired(state, role) ||
-                                                        (role == 1 && !creator.IsRedeemTimeLeft(state)));
+                                                        (role == Role::Alice && !creator.IsRedeemTimeLeft(state)));
             if (timeOver && !pending) {
                 return btcbtc::StartRefund(state);
             }
@@ -172,7 +174,7 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRedeemSend() const {
             const auto to = creator.GetToCoin(state);
             auto* account = btcbtc::AccountOf(state, to);
             if (account == nullptr) {
-                return state.SetNextState("xxx-redeem-error");
+                return state.SetNextState(states::kXxxRedeemError);
             }
             btcbtc::SendOutcome outcome;
             try {
@@ -190,7 +192,7 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRedeemSend() const {
                 } else {
                     const auto params = creator.GetBuildParams("redeem-tx", state);
                     if (!params) {
-                        return state.SetNextState("xxx-redeem-error");
+                        return state.SetNextState(states::kXxxRedeemError);
                     }
                     const auto built = creator.BuildSwapTransaction(params, state);
                     if (built->HasError()) {
@@ -224,9 +226,9 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRedeemSend() const {
                 creator.GetTradeSideName(state, false) + " " + to->code +
                     " redeem transaction broadcasted, txid: " + outcome.txid, outcome.txid);
             SaveAndSignal(state, SwapOf(state));
-            return state.SetNextState("xxx-redeem-wait-confirm");
+            return state.SetNextState(states::kXxxRedeemWaitConfirm);
         } catch (...) {
-            return state.SetNextState("xxx-redeem-error");
+            return state.SetNextState(states::kXxxRedeemError);
         }
     };
 }
@@ -243,7 +245,7 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRedeemWaitConfirm() const {
             const auto to = creator.GetToCoin(state);
             auto* account = btcbtc::AccountOf(state, to);
             if (account == nullptr) {
-                return state.SetNextState("xxx-redeem-error");
+                return state.SetNextState(states::kXxxRedeemError);
             }
             const auto poll = btcbtc::PollRecordedConfirmation(state, *account, own, "redeem",
                                                                creator.GetCoinConfirmations(state, to).redeem, false);
@@ -262,14 +264,14 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRedeemWaitConfirm() const {
             }
             const nlohmann::json& chain = swap.GetBlockchainState().data;
             const nlohmann::json data = {{"status", "success"}, {"redeem-txid", GetJsonValue(chain, own, "redeem-txid")}};
-            btcbtc::SendChainNotice(state, data, "xxx-redeem-send");
+            btcbtc::SendChainNotice(state, data, actions::kXxxRedeemSend);
             AppendSwapLog(swap, SwapLog::kStepReached,
                 creator.GetTradeSideName(state, false) + " " + to->code +
                     " redeem transaction confirmed, confirmations count: " + std::to_string(poll.confirmations));
             SaveAndSignal(state, SwapOf(state));
-            return state.SetNextState("xxx-redeem-success");
+            return state.SetNextState(states::kXxxRedeemSuccess);
         } catch (...) {
-            return state.SetNextState("xxx-redeem-error");
+            return state.SetNextState(states::kXxxRedeemError);
         }
     };
 }
@@ -362,7 +364,7 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRedeemScan() const {
             }
             const auto from = creator.GetFromCoin(state);
             if (btcbtc::AccountOf(state, from) == nullptr) {
-                return state.SetNextState("xxx-redeem-error");
+                return state.SetNextState(states::kXxxRedeemError);
             }
             try {
                 // A secret in the mempool is as good as a mined one: waiting for its block would
@@ -373,7 +375,7 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRedeemScan() const {
                         "The blockchain was automatically scanned for the presence of a redeem transaction.");
                     if (creator.TakeRedeemSecret(state, *found, found->txid)) {
                         SaveAndSignal(state, SwapOf(state));
-                        return state.SetNextState("xxx-redeem-send");
+                        return state.SetNextState(states::kXxxRedeemSend);
                     }
                 }
             } catch (const std::exception& e) {
@@ -382,9 +384,9 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRedeemScan() const {
             if (RefundIfLocktimeExpired(creator, state)) {
                 return true;
             }
-            return state.SetNextState("xxx-redeem-wait");
+            return state.SetNextState(states::kXxxRedeemWait);
         } catch (...) {
-            return state.SetNextState("xxx-redeem-error");
+            return state.SetNextState(states::kXxxRedeemError);
         }
     };
 }
@@ -397,17 +399,17 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRedeemWait() const {
             const std::string own = creator.GetSwapRoleName(state, false);
             const std::string counterparty = creator.GetSwapRoleName(state, true);
             nlohmann::json data;
-            switch (btcbtc::ReceiveAction(state, "xxx-redeem-send", data)) {
+            switch (btcbtc::ReceiveAction(state, actions::kXxxRedeemSend, data)) {
             case btcbtc::Received::None:
                 if (RefundIfLocktimeExpired(creator, state)) {
                     return true;
                 }
                 if (HelperOf(state).CheckInterval(own, "redeem-scan", kRedeemWaitScanPaceMs, swap)) {
-                    return state.SetNextState("xxx-redeem-scan");
+                    return state.SetNextState(states::kXxxRedeemScan);
                 }
                 return false;
             case btcbtc::Received::Unreadable:
-                return state.SetNextState("xxx-redeem-error");
+                return state.SetNextState(states::kXxxRedeemError);
             case btcbtc::Received::Data:
                 break;
             }
@@ -421,7 +423,7 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRedeemWait() const {
             }
             auto* account = btcbtc::AccountOf(state, from);
             if (account == nullptr) {
-                return state.SetNextState("xxx-redeem-error");
+                return state.SetNextState(states::kXxxRedeemError);
             }
             const nlohmann::json received = data.value("redeem-txid", nlohmann::json());
             SetJsonValue(swap.GetBlockchainState().data, counterparty, "redeem-txid", received);
@@ -430,14 +432,14 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRedeemWait() const {
                                                  : std::nullopt;
             if (tx && creator.TakeRedeemSecret(state, *tx, received.get<std::string>())) {
                 SaveAndSignal(state, SwapOf(state));
-                return state.SetNextState("xxx-redeem-send");
+                return state.SetNextState(states::kXxxRedeemSend);
             }
             if (RefundIfLocktimeExpired(creator, state)) {
                 return true;
             }
-            return state.SetNextState("xxx-redeem-scan");
+            return state.SetNextState(states::kXxxRedeemScan);
         } catch (...) {
-            return state.SetNextState("xxx-redeem-error");
+            return state.SetNextState(states::kXxxRedeemError);
         }
     };
 }
@@ -449,7 +451,7 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRedeemSuccess() const {
         AppendSwapLog(SwapOf(state), SwapLog::kStepReached, (to ? to->code : std::string()) + " redeeming completed");
         creator.UpdateSwapProgress(state, "redeem", "finish");
         SaveAndSignal(state, SwapOf(state));
-        return state.SetNextState("xxx-end");
+        return state.SetNextState(states::kXxxEnd);
     };
 }
 
@@ -459,7 +461,7 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRedeemError() const {
         const auto to = creator.GetToCoin(state);
         AppendSwapLog(SwapOf(state), SwapLog::kFailure, (to ? to->code : std::string()) + " redeeming error");
         SaveAndSignal(state, SwapOf(state));
-        return state.SetNextState("set-error-state");
+        return state.SetNextState(states::kSetErrorState);
     };
 }
 

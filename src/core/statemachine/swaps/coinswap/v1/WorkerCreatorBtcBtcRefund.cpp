@@ -4,6 +4,7 @@
 #include "core/accounts/BitcoinAccount.h"
 #include "core/bitcoin/electrum/TransactionVerbose.h"
 #include "core/coins/Coin.h"
+#include "core/statemachine/swaps/coinswap/StateNames.h"
 #include "core/statemachine/swaps/coinswap/HandlerAccess.h"
 #include "core/statemachine/swaps/coinswap/StateContextHelper.h"
 #include "core/statemachine/swaps/coinswap/v1/BtcBtcSwapSupport.h"
@@ -31,7 +32,7 @@ constexpr int64_t kRefundWaitConfirmPaceMs = 30'000;
 }  // namespace
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRefund() const {
-    return [](IState& state) { return state.SetNextState("xxx-refund-send"); };
+    return [](IState& state) { return state.SetNextState(states::kXxxRefundSend); };
 }
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRefundSend() const {
@@ -46,7 +47,7 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRefundSend() const {
             const auto from = creator.GetFromCoin(state);
             auto* account = btcbtc::AccountOf(state, from);
             if (account == nullptr) {
-                return state.SetNextState("xxx-refund-error");
+                return state.SetNextState(states::kXxxRefundError);
             }
             // Before a refund is tried, the chain is asked who spent the contract: after a long
             // time offline the counterparty's redeem may be there, and its secret takes the other
@@ -66,7 +67,7 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRefundSend() const {
                     }
                     SaveAndSignal(state, SwapOf(state));
                     creator.UpdateSwapProgress(state, "redeem", "redeem");
-                    return creator.SetNextState(state, "xxx-redeem", "Redeeming");
+                    return creator.SetNextState(state, states::kXxxRedeem, "Redeeming");
                 }
                 // Spent without the secret: through the time branch, which only this side's key
                 // signs; a refund of an earlier attempt is out.
@@ -75,7 +76,7 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRefundSend() const {
                     creator.GetTradeSideName(state, false) + " " + from->code +
                         " refund transaction broadcasted, txid: " + spend->txid, spend->txid);
                 SaveAndSignal(state, SwapOf(state));
-                return state.SetNextState("xxx-refund-wait-confirm");
+                return state.SetNextState(states::kXxxRefundWaitConfirm);
             }
             btcbtc::SendOutcome outcome;
             try {
@@ -84,7 +85,7 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRefundSend() const {
                 } else {
                     const auto params = creator.GetBuildParams("refund-tx", state);
                     if (!params) {
-                        return state.SetNextState("xxx-refund-error");
+                        return state.SetNextState(states::kXxxRefundError);
                     }
                     const auto built = creator.BuildSwapTransaction(params, state);
                     if (built->HasError()) {
@@ -106,9 +107,9 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRefundSend() const {
                 creator.GetTradeSideName(state, false) + " " + from->code +
                     " refund transaction broadcasted, txid: " + outcome.txid, outcome.txid);
             SaveAndSignal(state, SwapOf(state));
-            return state.SetNextState("xxx-refund-wait-confirm");
+            return state.SetNextState(states::kXxxRefundWaitConfirm);
         } catch (...) {
-            return state.SetNextState("xxx-refund-error");
+            return state.SetNextState(states::kXxxRefundError);
         }
     };
 }
@@ -125,7 +126,7 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRefundWaitConfirm() const {
             const auto from = creator.GetFromCoin(state);
             auto* account = btcbtc::AccountOf(state, from);
             if (account == nullptr) {
-                return state.SetNextState("xxx-refund-error");
+                return state.SetNextState(states::kXxxRefundError);
             }
             const auto poll = btcbtc::PollRecordedConfirmation(state, *account, own, "refund",
                                                                creator.GetCoinConfirmations(state, from).refund, false);
@@ -140,9 +141,9 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRefundWaitConfirm() const {
                 creator.GetTradeSideName(state, false) + " " + from->code +
                     " refund transaction confirmed, confirmations count: " + std::to_string(poll.confirmations));
             SaveAndSignal(state, SwapOf(state));
-            return state.SetNextState("xxx-refund-success");
+            return state.SetNextState(states::kXxxRefundSuccess);
         } catch (...) {
-            return state.SetNextState("xxx-refund-error");
+            return state.SetNextState(states::kXxxRefundError);
         }
     };
 }
@@ -154,7 +155,7 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRefundSuccess() const {
         AppendSwapLog(SwapOf(state), SwapLog::kStepReached, (from ? from->code : std::string()) + " refunding completed");
         creator.UpdateSwapProgress(state, "refund", "finish");
         SaveAndSignal(state, SwapOf(state));
-        return state.SetNextState("xxx-end");
+        return state.SetNextState(states::kXxxEnd);
     };
 }
 
@@ -164,7 +165,7 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRefundError() const {
         const auto from = creator.GetFromCoin(state);
         AppendSwapLog(SwapOf(state), SwapLog::kFailure, (from ? from->code : std::string()) + " refunding error");
         SaveAndSignal(state, SwapOf(state));
-        return state.SetNextState("set-error-state");
+        return state.SetNextState(states::kSetErrorState);
     };
 }
 

@@ -12,6 +12,7 @@
 #include "core/orders/IOrder.h"
 #include "core/private/crypto/Crypto.h"
 #include "core/statemachine/IStateMachine.h"
+#include "core/statemachine/swaps/coinswap/StateNames.h"
 #include "core/statemachine/swaps/coinswap/Context.h"
 #include "core/statemachine/swaps/coinswap/HandlerAccess.h"
 #include "core/statemachine/swaps/coinswap/StateContextHelper.h"
@@ -123,9 +124,9 @@ void SendSetupMessage(IState& state, const nlohmann::json& data, const std::stri
 bool RefuseSetupData(IState& state, const std::string& reason) {
     CoinSwap& swap = SwapOf(state);
     AppendSwapLog(swap, SwapLog::kFailure, reason);
-    SendSetupMessage(state, nlohmann::json{{"reason", reason}}, "communication-data-error");
+    SendSetupMessage(state, nlohmann::json{{"reason", reason}}, actions::kCommunicationDataError);
     SaveAndSignal(state, swap);
-    return state.SetNextState("setup-communication-data-error");
+    return state.SetNextState(states::kSetupCommunicationDataError);
 }
 
 // Sends the own section's values of the keys, each under the key with the section's prefix, as
@@ -133,7 +134,7 @@ bool RefuseSetupData(IState& state, const std::string& reason) {
 template <size_t N>
 bool SendSetupData(IState& state, const std::string& section, const char* const (&keys)[N], const char* action,
                    const char* next) {
-    return OrGoTo(state, "setup-communication-data-error", [&] {
+    return OrGoTo(state, states::kSetupCommunicationDataError, [&] {
         CoinSwap& swap = SwapOf(state);
         const nlohmann::json& own = swap.GetCommunication().data;
         nlohmann::json data = nlohmann::json::object();
@@ -152,13 +153,13 @@ bool SendSetupData(IState& state, const std::string& section, const char* const 
 template <size_t N>
 bool StoreSetupData(IState& state, const std::string& section, const char* const (&keys)[N], const char* action,
                     const char* next) {
-    return OrGoTo(state, "setup-communication-data-error", [&] {
+    return OrGoTo(state, states::kSetupCommunicationDataError, [&] {
         nlohmann::json received;
         switch (ReceiveAction(state, action, received)) {
         case Received::Nothing:
             return false;
         case Received::Failed:
-            return state.SetNextState("setup-communication-data-error");
+            return state.SetNextState(states::kSetupCommunicationDataError);
         case Received::Got:
             break;
         }
@@ -182,21 +183,22 @@ void EmitSideAction(IState& state, const std::string& suffix) {
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::SetSwapRoles() const {
     return [](IState& state) {
-        return OrGoTo(state, "set-error-state", [&state] {
+        return OrGoTo(state, states::kSetErrorState, [&state] {
             CoinSwap& swap = SwapOf(state);
             const Context& context = ContextOf(state);
             if (context.wallet == nullptr || !swap.ResolveCoins(context.WalletContext()->GetCoins())) {
-                return state.SetNextState("set-error-state");
+                return state.SetNextState(states::kSetErrorState);
             }
             const auto alpha = swap.GetAlphaCoin();
             const auto beta = swap.GetBetaCoin();
             if (!alpha || !beta) {
-                return state.SetNextState("set-error-state");
+                return state.SetNextState(states::kSetErrorState);
             }
-            const auto a = static_cast<uint32_t>(alpha->coin_type);
-            const auto b = static_cast<uint32_t>(beta->coin_type);
-            if (!((a == 0 && b == 185) || (a == 185 && b == 0))) {
-                return state.SetNextState("set-error-state");
+            using velkor::core::coins::CoinType;
+            const CoinType a = alpha->coin_type;
+            const CoinType b = beta->coin_type;
+            if (!((a == CoinType::Bitcoin && b == CoinType::Orvelle) || (a == CoinType::Orvelle && b == CoinType::Bitcoin))) {
+                return state.SetNextState(states::kSetErrorState);
             }
             const std::string own = HelperOf(state).OwnAddress();
             const auto& trade = swap.GetTrade();
@@ -210,7 +212,7 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::SetSwapRoles() const {
                 swap.SetRole(Role::Alice);
                 order = taker;
             } else {
-                return state.SetNextState("set-error-state");
+                return state.SetNextState(states::kSetErrorState);
             }
             const bool buy = order->GetOperation() == velkor::core::orders::OrderOperation::Buy;
             swap.SetCommonData("from-coin-uid", (buy ? beta : alpha)->coin_uid);
@@ -221,18 +223,18 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::SetSwapRoles() const {
             swap.GetRoadMap() = *creator.InitSwapProgress();
             creator.UpdateSwapProgress(state, "redeem", "start");
             SaveAndSignal(state, swap);
-            return state.SetNextState("utc-time-check");
+            return state.SetNextState(states::kUtcTimeCheck);
         });
     };
 }
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::CheckBalance() const {
-    return [](IState& state) { return state.SetNextState("xxx-check-balance"); };
+    return [](IState& state) { return state.SetNextState(states::kXxxCheckBalance); };
 }
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::XxxCheckBalance() const {
     return [](IState& state) {
-        return OrGoTo(state, "check-balance-error", [&state] {
+        return OrGoTo(state, states::kCheckBalanceError, [&state] {
             CoinSwap& swap = SwapOf(state);
             StateContextHelper& helper = HelperOf(state);
             const std::string walletId = WalletIdOf(state);
@@ -253,61 +255,61 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxCheckBalance() const {
                 }
                 helper.WaitFor(kBalanceRetryMs, kBalanceRetryStepMs);
             }
-            SendSetupMessage(state, nlohmann::json{{"status", ok ? "success" : "failed"}}, "xxx-check-balance");
+            SendSetupMessage(state, nlohmann::json{{"status", ok ? "success" : "failed"}}, actions::kXxxCheckBalance);
             helper.UpdateDatabase(swap);
-            return state.SetNextState(ok ? "xxx-wait-check-balance" : "check-balance-error");
+            return state.SetNextState(ok ? states::kXxxWaitCheckBalance : states::kCheckBalanceError);
         });
     };
 }
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::XxxWaitCheckBalance() const {
     return [](IState& state) {
-        return OrGoTo(state, "check-balance-error", [&state] {
+        return OrGoTo(state, states::kCheckBalanceError, [&state] {
             nlohmann::json data;
-            switch (ReceiveAction(state, "xxx-check-balance", data)) {
+            switch (ReceiveAction(state, actions::kXxxCheckBalance, data)) {
             case Received::Nothing:
                 return false;
             case Received::Failed:
-                return state.SetNextState("check-balance-error");
+                return state.SetNextState(states::kCheckBalanceError);
             case Received::Got:
                 break;
             }
             if (JsonEqualsString(Field(data, "status"), "success")) {
-                return state.SetNextState("check-balance-success");
+                return state.SetNextState(states::kCheckBalanceSuccess);
             }
             CoinSwap& swap = SwapOf(state);
             AppendSwapLog(swap, SwapLog::kFailure,
                           WorkerCreatorBtcBtc().GetTradeSideName(state, true) +
                               " has insufficient funds to complete the swap");
             SaveAndSignal(state, swap);
-            return state.SetNextState("check-balance-error");
+            return state.SetNextState(states::kCheckBalanceError);
         });
     };
 }
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::SwapInit() const {
     return [](IState& state) {
-        return OrGoTo(state, "setup-swap-error", [&state] {
+        return OrGoTo(state, states::kSetupSwapError, [&state] {
             const WorkerCreatorBtcBtc creator;
             IAccount* redeemAccount = AccountOf(state, creator.GetToCoin(state));
             if (redeemAccount == nullptr) {
                 VLOG_ERROR(velkor::log::Main) << "failed to get redeem account";
-                return state.SetNextState("setup-swap-error");
+                return state.SetNextState(states::kSetupSwapError);
             }
             IAccount* refundAccount = AccountOf(state, creator.GetFromCoin(state));
             if (refundAccount == nullptr) {
                 VLOG_ERROR(velkor::log::Main) << "failed to get refund account";
-                return state.SetNextState("setup-swap-error");
+                return state.SetNextState(states::kSetupSwapError);
             }
             CoinSwap& swap = SwapOf(state);
             const auto& keys = swap.GetSwapKeys();
             if (!keys.redeem_key || !keys.refund_key) {
-                return state.SetNextState("setup-swap-error");
+                return state.SetNextState(states::kSetupSwapError);
             }
             const std::string redeemIdentity = redeemAccount->GetAddressByKey(*keys.redeem_key->GetKeyData());
             const std::string refundIdentity = refundAccount->GetAddressByKey(*keys.refund_key->GetKeyData());
             if (redeemIdentity.empty() || refundIdentity.empty()) {
-                return state.SetNextState("setup-swap-error");
+                return state.SetNextState(states::kSetupSwapError);
             }
             nlohmann::json& data = swap.GetCommunication().data;
             if (swap.GetRole() == Role::Alice) {
@@ -327,28 +329,28 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::SwapInit() const {
                 SetJsonString(data, "bob", "wallet-refund-identity", refundIdentity);
             }
             HelperOf(state).UpdateDatabase(swap);
-            return state.SetNextState(swap.IsValid() ? "setup-swap-success" : "setup-swap-error");
+            return state.SetNextState(swap.IsValid() ? states::kSetupSwapSuccess : states::kSetupSwapError);
         });
     };
 }
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::CommunicationDataSendRequest() const {
     return [](IState& state) {
-        return SendSetupData(state, "alice", kAliceRequestKeys, "communication-data-request",
-                             "communication-data-wait-response");
+        return SendSetupData(state, "alice", kAliceRequestKeys, actions::kCommunicationDataRequest,
+                             states::kCommunicationDataWaitResponse);
     };
 }
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::CommunicationDataWaitRequest() const {
     return [](IState& state) {
-        return StoreSetupData(state, "alice", kAliceRequestKeys, "communication-data-request",
-                              "communication-data-validate-request");
+        return StoreSetupData(state, "alice", kAliceRequestKeys, actions::kCommunicationDataRequest,
+                              states::kCommunicationDataValidateRequest);
     };
 }
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::CommunicationDataValidateRequest() const {
     return [](IState& state) {
-        return OrGoTo(state, "setup-communication-data-error", [&state] {
+        return OrGoTo(state, states::kSetupCommunicationDataError, [&state] {
             if (!WorkerCreatorBtcBtc().IsLocktimeValid(state)) {
                 return RefuseSetupData(state, "Locktime check failed");
             }
@@ -360,15 +362,15 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::CommunicationDataValidateRequest() c
             if (const auto refusal = CheckPeerIdentities(state, "alice")) {
                 return RefuseSetupData(state, *refusal);
             }
-            return state.SetNextState("communication-data-send-response");
+            return state.SetNextState(states::kCommunicationDataSendResponse);
         });
     };
 }
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::CommunicationDataSendResponse() const {
     return [](IState& state) {
-        return SendSetupData(state, "bob", kBobResponseKeys, "communication-data-response",
-                             "communication-data-wait-approve");
+        return SendSetupData(state, "bob", kBobResponseKeys, actions::kCommunicationDataResponse,
+                             states::kCommunicationDataWaitApprove);
     };
 }
 
@@ -377,27 +379,27 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::CommunicationDataWaitResponse() cons
         try {
             // Bob's refusal comes before any answer he might also have sent.
             if (!WorkerCreatorBtcBtc().IsStartTimeoutExpired(state) && !TakeSetupRefusal(state)) {
-                return StoreSetupData(state, "bob", kBobResponseKeys, "communication-data-response",
-                                      "communication-data-validate-response");
+                return StoreSetupData(state, "bob", kBobResponseKeys, actions::kCommunicationDataResponse,
+                                      states::kCommunicationDataValidateResponse);
             }
         } catch (...) {
             LogHandlerFailure(std::current_exception());
         }
-        return state.SetNextState("setup-communication-data-error");
+        return state.SetNextState(states::kSetupCommunicationDataError);
     };
 }
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::CommunicationDataValidateResponse() const {
     return [](IState& state) {
-        return OrGoTo(state, "setup-communication-data-error", [&state] {
+        return OrGoTo(state, states::kSetupCommunicationDataError, [&state] {
             if (const auto refusal = CheckPeerIdentities(state, "bob")) {
                 return RefuseSetupData(state, *refusal);
             }
             CoinSwap& swap = SwapOf(state);
             StateContextHelper& helper = HelperOf(state);
-            SendSetupMessage(state, nlohmann::json{{"state", "approved"}}, "communication-data-approve");
+            SendSetupMessage(state, nlohmann::json{{"state", "approved"}}, actions::kCommunicationDataApprove);
             helper.UpdateDatabase(swap);
-            return state.SetNextState("communication-data-wait-accept");
+            return state.SetNextState(states::kCommunicationDataWaitAccept);
         });
     };
 }
@@ -408,14 +410,14 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::StartSwap() const {
         CoinSwap& swap = SwapOf(state);
         AppendSwapLog(swap, SwapLog::kStepReached, "Start swap");
         SaveAndSignal(state, swap);
-        return state.SetNextState("xxx-start");
+        return state.SetNextState(states::kXxxStart);
     };
 }
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::EndSwap() const {
     return [](IState& state) {
         EmitSideAction(state, SwapOf(state).IsErrorMode() ? "-error" : "-finished");
-        return state.SetNextState("swap-keys-free");
+        return state.SetNextState(states::kSwapKeysFree);
     };
 }
 
@@ -445,13 +447,13 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::ProcessErrorState() const {
                 // The counterparty spent both contracts: nothing is left to take or to wait for.
                 release = true;
             } else if (has("refund-txid")) {
-                has("refund-tx-confirmations") ? void(release = true) : run("xxx-refund-wait-confirm");
+                has("refund-tx-confirmations") ? void(release = true) : run(states::kXxxRefundWaitConfirm);
             } else if (has("redeem-txid")) {
-                has("redeem-tx-confirmations") ? void(release = true) : run("xxx-redeem-wait-confirm");
+                has("redeem-tx-confirmations") ? void(release = true) : run(states::kXxxRedeemWaitConfirm);
             } else if (!has("fund-txid")) {
                 release = true;
             } else if (!has("fund-tx-confirmations")) {
-                run("xxx-fund-wait-confirm");
+                run(states::kXxxFundWaitConfirm);
             } else {
                 // The own contract is funded. Should the counterparty have taken it, its redeem
                 // shows the secret, and the counterparty's contract must be redeemed with it
@@ -473,16 +475,16 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::ProcessErrorState() const {
                     }
                 }
                 if (theirs("fund-txid") && theirs("redeem-txid")) {
-                    run("xxx-redeem-send");
-                } else if (creator.IsLocktimeExpired(state, static_cast<int32_t>(swap.GetRole()))) {
-                    run("xxx-refund-send");
+                    run(states::kXxxRedeemSend);
+                } else if (creator.IsLocktimeExpired(state, swap.GetRole())) {
+                    run(states::kXxxRefundSend);
                 }
             }
         } catch (...) {
             LogHandlerFailure(std::current_exception());
         }
         machine->SetLocked(false);
-        return release && state.SetNextState("swap-keys-free");
+        return release && state.SetNextState(states::kSwapKeysFree);
     };
 }
 

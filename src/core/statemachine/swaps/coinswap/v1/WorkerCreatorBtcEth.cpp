@@ -7,6 +7,7 @@
 #include "core/coins/Coin.h"
 #include "core/hdwallet/KeyDataGuard.h"
 #include "core/orders/OrderAsset.h"
+#include "core/statemachine/swaps/coinswap/StateNames.h"
 #include "core/statemachine/swaps/coinswap/Context.h"
 #include "core/statemachine/swaps/coinswap/HandlerAccess.h"
 #include "core/statemachine/swaps/coinswap/StateContextHelper.h"
@@ -26,6 +27,7 @@ using velkor::core::accounts::IAccount;
 using velkor::core::hdwallet::KeyDataGuard;
 using velkor::core::swaps::SwapRoadPoint;
 using velkor::core::swaps::coinswap::CoinSwap;
+using velkor::core::swaps::coinswap::Role;
 using velkor::core::swaps::coinswap::SwapKeys;
 
 namespace {
@@ -168,11 +170,11 @@ WorkerCreator::Handler WorkerCreatorBtcEth::CommunicationDataWaitAccept() const 
 
 WorkerCreator::Handler WorkerCreatorBtcEth::SwapKeysGenerate() const {
     return [](IState& state) {
-        return OrGoTo(state, "setup-swap-error", [&state] {
+        return OrGoTo(state, states::kSetupSwapError, [&state] {
             IAccount* redeemAccount = nullptr;
             IAccount* refundAccount = nullptr;
             if (!FindSwapAccounts(state, redeemAccount, refundAccount)) {
-                return state.SetNextState("setup-swap-error");
+                return state.SetNextState(states::kSetupSwapError);
             }
             if (!redeemAccount->IsReady() || !refundAccount->IsReady()) {
                 return false;
@@ -188,7 +190,7 @@ WorkerCreator::Handler WorkerCreatorBtcEth::SwapKeysGenerate() const {
                     SetReleaseFlags(guard, true);
                     return std::nullopt;
                 case KeyWait::GaveUp:
-                    return state.SetNextState("setup-swap-error");
+                    return state.SetNextState(states::kSetupSwapError);
                 default:
                     return false;
                 }
@@ -203,25 +205,25 @@ WorkerCreator::Handler WorkerCreatorBtcEth::SwapKeysGenerate() const {
             }
             SwapKeys keys(redeem, refund);
             if (!keys.IsValid()) {
-                return state.SetNextState("setup-swap-error");
+                return state.SetNextState(states::kSetupSwapError);
             }
             SetReleaseFlags(redeem, false);
             SetReleaseFlags(refund, false);
             CoinSwap& swap = SwapOf(state);
             swap.GetSwapKeys() = keys;
             HelperOf(state).UpdateDatabase(swap);
-            return state.SetNextState("swap-init");
+            return state.SetNextState(states::kSwapInit);
         });
     };
 }
 
 WorkerCreator::Handler WorkerCreatorBtcEth::SwapKeysRestore() const {
     return [](IState& state) {
-        return OrGoTo(state, "set-error-state", [&state] {
+        return OrGoTo(state, states::kSetErrorState, [&state] {
             IAccount* redeemAccount = nullptr;
             IAccount* refundAccount = nullptr;
             if (!FindSwapAccounts(state, redeemAccount, refundAccount)) {
-                return state.SetNextState("set-error-state");
+                return state.SetNextState(states::kSetErrorState);
             }
             if (!redeemAccount->IsReady() || !refundAccount->IsReady()) {
                 return false;
@@ -243,13 +245,13 @@ WorkerCreator::Handler WorkerCreatorBtcEth::SwapKeysRestore() const {
             }
             SwapKeys keys(redeem, refund);
             if (!keys.IsValid()) {
-                return state.SetNextState("set-error-state");
+                return state.SetNextState(states::kSetErrorState);
             }
             swap.GetSwapKeys() = keys;
             HelperOf(state).UpdateDatabase(swap);
             const std::optional<nlohmann::json> saved = swap.GetCommonData("state-machine-restore-state");
             if (!saved || !saved->is_string()) {
-                return state.SetNextState("set-error-state");
+                return state.SetNextState(states::kSetErrorState);
             }
             return state.SetNextState(saved->get<std::string>());
         });
@@ -257,11 +259,11 @@ WorkerCreator::Handler WorkerCreatorBtcEth::SwapKeysRestore() const {
 }
 
 WorkerCreator::Handler WorkerCreatorBtcEth::XxxStart() const {
-    return [](IState& state) { return state.SetNextState("xxx-fund"); };
+    return [](IState& state) { return state.SetNextState(states::kXxxFund); };
 }
 
 WorkerCreator::Handler WorkerCreatorBtcEth::XxxEnd() const {
-    return [](IState& state) { return state.SetNextState("end-swap"); };
+    return [](IState& state) { return state.SetNextState(states::kEndSwap); };
 }
 
 bool WorkerCreatorBtcEth::UpdateSwapProgress(IState& state, const std::string& road, const std::string& point) const {
@@ -324,7 +326,7 @@ uint32_t WorkerCreatorBtcEth::GetToCoinType(IState& state) const {
 }
 
 std::string WorkerCreatorBtcEth::SwapRoleToString(int32_t role) const {
-    return role == 1 ? "alice" : "bob";
+    return Role(role) == Role::Alice ? "alice" : "bob";
 }
 
 int32_t WorkerCreatorBtcEth::GetSwapRole(IState& state, bool counterparty) const {
@@ -338,20 +340,21 @@ int32_t WorkerCreatorBtcEth::GetSwapRole(IState& state, bool counterparty) const
     }
     const auto& maker = trade->GetMakerOrder();
     const auto& taker = trade->GetTakerOrder();
+    // The maker's side is Bob, the taker's Alice.
     if (maker && maker->GetMaker().network_address == own) {
-        return counterparty ? 1 : 2;
+        return static_cast<int32_t>(counterparty ? Role::Alice : Role::Bob);
     }
     if (taker && taker->GetMaker().network_address == own) {
-        return counterparty ? 2 : 1;
+        return static_cast<int32_t>(counterparty ? Role::Bob : Role::Alice);
     }
-    return 0;
+    return static_cast<int32_t>(Role::None);
 }
 
 std::string WorkerCreatorBtcEth::GetTradeSideName(IState& state, bool counterparty) const {
-    switch (GetSwapRole(state, counterparty)) {
-    case 2:
+    switch (Role(GetSwapRole(state, counterparty))) {
+    case Role::Bob:
         return "Maker";
-    case 1:
+    case Role::Alice:
         return "Taker";
     default:
         return std::string();

@@ -4,6 +4,7 @@
 #include "core/IWalletContext.h"
 #include "core/identity/WalletId.h"
 #include "core/statemachine/IStateMachine.h"
+#include "core/statemachine/swaps/coinswap/StateNames.h"
 #include "core/statemachine/swaps/coinswap/Context.h"
 #include "core/statemachine/swaps/coinswap/HandlerAccess.h"
 #include "core/statemachine/swaps/coinswap/StateContextHelper.h"
@@ -38,7 +39,7 @@ bool WorkerCreatorCommon::SetNextState(IState& state, const std::string& name,
 }
 
 WorkerCreator::Handler WorkerCreatorCommon::Start() const {
-    return [](IState& state) { return state.SetNextState("set-swap-info"); };
+    return [](IState& state) { return state.SetNextState(states::kSetSwapInfo); };
 }
 
 WorkerCreator::Handler WorkerCreatorCommon::End() const {
@@ -51,16 +52,16 @@ WorkerCreator::Handler WorkerCreatorCommon::SetSwapInfo() const {
         swap.SetCommonData("state-machine-version", 1);
         swap.SetCommonData("start-timestamp-ms", SwapClock::NowMs());
         HelperOf(state).UpdateDatabase(swap);
-        return state.SetNextState("set-swap-roles");
+        return state.SetNextState(states::kSetSwapRoles);
     };
 }
 
 WorkerCreator::Handler WorkerCreatorCommon::UtcTimeCheck() const {
     return [](IState& state) {
         Context& context = ContextOf(state);
-        const std::shared_ptr<IStateMachine> check = HelperOf(state).GetStateMachine("utc-time-check-sm");
+        const std::shared_ptr<IStateMachine> check = HelperOf(state).GetStateMachine(machines::kUtcTimeCheck);
         if (!check) {
-            return state.SetNextState("set-error-state");
+            return state.SetNextState(states::kSetErrorState);
         }
         const std::string walletId = context.wallet != nullptr ? context.WalletContext()->GetWalletId().text : std::string();
         while (check->Process()) {
@@ -70,11 +71,11 @@ WorkerCreator::Handler WorkerCreatorCommon::UtcTimeCheck() const {
         }
         const std::shared_ptr<IState>& current = check->GetCurrentState();
         const std::string name = current ? current->GetName() : std::string();
-        if (name == "success") {
-            return WorkerCreatorCommon().SetNextState(state, "check-balance", std::string("Balance checking"));
+        if (name == states::kSuccess) {
+            return WorkerCreatorCommon().SetNextState(state, states::kCheckBalance, std::string("Balance checking"));
         }
-        if (name == "failed" || name == "timeout") {
-            return state.SetNextState("set-error-state");
+        if (name == states::kFailed || name == states::kTimeout) {
+            return state.SetNextState(states::kSetErrorState);
         }
         return false;
     };

@@ -1,5 +1,6 @@
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorUtcTimeCheck.h"
 
+#include "core/statemachine/swaps/coinswap/StateNames.h"
 #include "core/statemachine/swaps/coinswap/HandlerAccess.h"
 #include "core/statemachine/swaps/coinswap/StateContextHelper.h"
 #include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
@@ -52,7 +53,7 @@ bool WorkerCreatorUtcTimeCheck::LogAndSetNextState(IState& state, const std::str
 WorkerCreator::Handler WorkerCreatorUtcTimeCheck::Start() const {
     return [](IState& state) {
         AddLog(SwapOf(state), SwapLog::kStepReached, "UTC time checking");
-        return WorkerCreatorUtcTimeCheck().SetNextState(state, "send-timestamp", std::string("UTC time checking"));
+        return WorkerCreatorUtcTimeCheck().SetNextState(state, states::kSendTimestamp, std::string("UTC time checking"));
     };
 }
 
@@ -67,9 +68,9 @@ WorkerCreator::Handler WorkerCreatorUtcTimeCheck::SendTimestamp() const {
             const int64_t now = SwapClock::NowMs();
             SetJsonInt64(swap.GetCommunication().data, own, kTimestampKey, now);
             // Not resent once the swap has ended: a counterparty that went on with the swap had it.
-            helper.PeerTwoPeerSend(nlohmann::json{{"timestamp-ms", now}}, "utc-timestamp", swap, true);
+            helper.PeerTwoPeerSend(nlohmann::json{{"timestamp-ms", now}}, actions::kUtcTimestamp, swap, true);
         }
-        return state.SetNextState("wait-timestamp");
+        return state.SetNextState(states::kWaitTimestamp);
     };
 }
 
@@ -77,15 +78,15 @@ WorkerCreator::Handler WorkerCreatorUtcTimeCheck::WaitTimestamp() const {
     return [](IState& state) {
         const WorkerCreatorUtcTimeCheck creator;
         if (creator.IsTimeoutExpired(state)) {
-            return creator.LogAndSetNextState(state, "UTC time checking timed out", "timeout");
+            return creator.LogAndSetNextState(state, "UTC time checking timed out", states::kTimeout);
         }
         StateContextHelper& helper = HelperOf(state);
         CoinSwap& stored = SwapOf(state);
         // Taken and saved already, when the program stopped before the move was saved.
         if (JsonHasKey(stored.GetCommunication().data, helper.GetCounterpartyAddress(stored), kTimestampKey)) {
-            return state.SetNextState("verify");
+            return state.SetNextState(states::kVerify);
         }
-        const auto action = helper.PopSwapAction("utc-timestamp");
+        const auto action = helper.PopSwapAction(actions::kUtcTimestamp);
         if (!action) {
             return false;
         }
@@ -94,19 +95,19 @@ WorkerCreator::Handler WorkerCreatorUtcTimeCheck::WaitTimestamp() const {
         helper.SendMessageConfirmToPeer(action->uuid(), true, record);
         nlohmann::json data;
         if (!helper.ParseActionData(*action, data)) {
-            return creator.LogAndSetNextState(state, "Invalid data", "failed");
+            return creator.LogAndSetNextState(state, "Invalid data", states::kFailed);
         }
         int64_t peerTime = 0;
         const auto member = data.is_object() ? data.find("timestamp-ms") : data.end();
         // A number the clock comparison cannot take (out of range, not finite) is as unusable as none.
         if (!data.is_object() || member == data.end() || !member->is_number() ||
             !JsonNumberToInt64(*member, peerTime)) {
-            return creator.LogAndSetNextState(state, "Invalid data", "failed");
+            return creator.LogAndSetNextState(state, "Invalid data", states::kFailed);
         }
         CoinSwap& swap = SwapOf(state);
         SetJsonValue(swap.GetCommunication().data, helper.GetCounterpartyAddress(swap), kTimestampKey, *member);
         helper.UpdateDatabase(swap);
-        return state.SetNextState("verify");
+        return state.SetNextState(states::kVerify);
     };
 }
 
@@ -126,7 +127,7 @@ WorkerCreator::Handler WorkerCreatorUtcTimeCheck::Verify() const {
         }
         helper.UpdateDatabase(swap);
         helper.EmitSwapUpdated(swap);
-        return state.SetNextState(agree ? "success" : "failed");
+        return state.SetNextState(agree ? states::kSuccess : states::kFailed);
     };
 }
 

@@ -1,6 +1,7 @@
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorXmrBtc.h"
 
 #include "core/hdwallet/KeyDataGuard.h"
+#include "core/statemachine/swaps/coinswap/StateNames.h"
 #include "core/statemachine/swaps/coinswap/HandlerAccess.h"
 #include "core/statemachine/swaps/coinswap/StateContextHelper.h"
 #include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
@@ -37,7 +38,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::SetErrorState() const {
             SaveAndSignal(state, swap);
         } catch (...) {
         }
-        return state.SetNextState("process-error-state");
+        return state.SetNextState(states::kProcessErrorState);
     };
 }
 
@@ -56,7 +57,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::SetFinishedState() const {
             SaveAndSignal(state, swap);
         } catch (...) {
         }
-        return state.SetNextState("wait-send-messages");
+        return state.SetNextState(states::kWaitSendMessages);
     };
 }
 
@@ -73,22 +74,22 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::WaitSendMessages() const {
             HelperOf(state).UpdateDatabase(swap);
         } catch (...) {
         }
-        return state.SetNextState("end");
+        return state.SetNextState(states::kEnd);
     };
 }
 
 WorkerCreator::Handler WorkerCreatorXmrBtc::Restore() const {
     return [](IState& state) {
-        return OrGoTo(state, "set-error-state", [&state] {
+        return OrGoTo(state, states::kSetErrorState, [&state] {
             CoinSwap& swap = SwapOf(state);
             const std::optional<nlohmann::json> initialized = swap.GetCommonData("swap-initialized");
             if (!swap.IsSwapFinished() && initialized && initialized->get<bool>()) {
-                return state.SetNextState("swap-keys-restore-[r]");
+                return state.SetNextState(states::kSwapKeysRestore);
             }
             if (const auto restore = swap.GetCommonData("state-machine-restore-state")) {
                 return state.SetNextState(restore->get<std::string>());
             }
-            return state.SetNextState("set-error-state");
+            return state.SetNextState(states::kSetErrorState);
         });
     };
 }
@@ -108,18 +109,18 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::SwapKeysFree() const {
             SaveAndSignal(state, swap);
         } catch (...) {
         }
-        return state.SetNextState("set-finished-state");
+        return state.SetNextState(states::kSetFinishedState);
     };
 }
 
 WorkerCreator::Handler WorkerCreatorXmrBtc::CheckBalanceSuccess() const {
     return [](IState& state) {
-        return WorkerCreatorXmrBtc().SetNextState(state, "setup-swap", std::string("Initialization"));
+        return WorkerCreatorXmrBtc().SetNextState(state, states::kSetupSwap, std::string("Initialization"));
     };
 }
 
 WorkerCreator::Handler WorkerCreatorXmrBtc::CheckBalanceError() const {
-    return [](IState& state) { return state.SetNextState("set-error-state"); };
+    return [](IState& state) { return state.SetNextState(states::kSetErrorState); };
 }
 
 WorkerCreator::Handler WorkerCreatorXmrBtc::SetupSwapError() const {
@@ -128,32 +129,32 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::SetupSwapError() const {
 
 WorkerCreator::Handler WorkerCreatorXmrBtc::SetupSwap() const {
     return [](IState& state) {
-        return OrGoTo(state, "setup-swap-error", [&state] {
-            return state.SetNextState(SwapOf(state).GetSwapKeys().IsValid() ? "swap-init" : "swap-keys-generate");
+        return OrGoTo(state, states::kSetupSwapError, [&state] {
+            return state.SetNextState(SwapOf(state).GetSwapKeys().IsValid() ? states::kSwapInit : states::kSwapKeysGenerate);
         });
     };
 }
 
 WorkerCreator::Handler WorkerCreatorXmrBtc::SetupSwapSuccess() const {
     return [](IState& state) {
-        return OrGoTo(state, "setup-swap-error", [&state] {
+        return OrGoTo(state, states::kSetupSwapError, [&state] {
             CoinSwap& swap = SwapOf(state);
             swap.SetCommonData("swap-initialized", true);
             HelperOf(state).UpdateDatabase(swap);
-            return state.SetNextState(swap.IsValid() ? "setup-communication-data" : "setup-swap-error");
+            return state.SetNextState(swap.IsValid() ? states::kSetupCommunicationData : states::kSetupSwapError);
         });
     };
 }
 
 WorkerCreator::Handler WorkerCreatorXmrBtc::SetupCommunicationData() const {
     return [](IState& state) {
-        return OrGoTo(state, "setup-communication-data-error", [&state] {
+        return OrGoTo(state, states::kSetupCommunicationDataError, [&state] {
             const CoinSwap& swap = SwapOf(state);
             if (!swap.IsValid()) {
-                return state.SetNextState("setup-communication-data-error");
+                return state.SetNextState(states::kSetupCommunicationDataError);
             }
-            return state.SetNextState(swap.GetRole() == Role(1) ? "communication-data-send-request"
-                                                                : "communication-data-wait-request");
+            return state.SetNextState(swap.GetRole() == Role::Alice ? states::kCommunicationDataSendRequest
+                                                                : states::kCommunicationDataWaitRequest);
         });
     };
 }
@@ -163,7 +164,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::SetupCommunicationDataSuccess() cons
         CoinSwap& swap = SwapOf(state);
         AppendSwapLog(swap, SwapLog::kStepReached, "Communication data set successfully");
         SaveAndSignal(state, swap);
-        return state.SetNextState("start-swap");
+        return state.SetNextState(states::kStartSwap);
     };
 }
 
@@ -172,61 +173,61 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::SetupCommunicationDataError() const 
         CoinSwap& swap = SwapOf(state);
         AppendSwapLog(swap, SwapLog::kFailure, "Failed to setup communication data");
         SaveAndSignal(state, swap);
-        return state.SetNextState("set-error-state");
+        return state.SetNextState(states::kSetErrorState);
     };
 }
 
 WorkerCreator::Handler WorkerCreatorXmrBtc::CommunicationDataWaitApprove() const {
     return [](IState& state) {
-        return OrGoTo(state, "setup-communication-data-error", [&state] {
+        return OrGoTo(state, states::kSetupCommunicationDataError, [&state] {
             if (WorkerCreatorXmrBtc().IsStartTimeoutExpired(state)) {
-                return state.SetNextState("setup-communication-data-error");
+                return state.SetNextState(states::kSetupCommunicationDataError);
             }
             CoinSwap& swap = SwapOf(state);
             StateContextHelper& helper = HelperOf(state);
             if (TakeSetupRefusal(state)) {
-                return state.SetNextState("setup-communication-data-error");
+                return state.SetNextState(states::kSetupCommunicationDataError);
             }
-            const auto approve = helper.PopSwapAction("communication-data-approve");
+            const auto approve = helper.PopSwapAction(actions::kCommunicationDataApprove);
             if (!approve) {
                 return false;
             }
             helper.SendMessageConfirmToPeer(approve->uuid(), true, swap);
             nlohmann::json data;
             if (!helper.ParseActionData(*approve, data)) {
-                return state.SetNextState("setup-communication-data-error");
+                return state.SetNextState(states::kSetupCommunicationDataError);
             }
             if (data.is_object() && data.contains("state") && JsonEqualsString(data["state"], "approved")) {
                 // Not resent once the swap has ended, as every setup message (a counterparty that
                 // funded had it).
-                helper.PeerTwoPeerSend(nlohmann::json{{"state", "accepted"}}, "communication-data-accept", swap, true);
+                helper.PeerTwoPeerSend(nlohmann::json{{"state", "accepted"}}, actions::kCommunicationDataAccept, swap, true);
                 helper.UpdateDatabase(swap);
-                return state.SetNextState("setup-communication-data-success");
+                return state.SetNextState(states::kSetupCommunicationDataSuccess);
             }
-            return state.SetNextState("setup-communication-data-error");
+            return state.SetNextState(states::kSetupCommunicationDataError);
         });
     };
 }
 
 WorkerCreator::Handler WorkerCreatorXmrBtc::CommunicationDataWaitAccept() const {
     return [](IState& state) {
-        return OrGoTo(state, "setup-communication-data-error", [&state] {
+        return OrGoTo(state, states::kSetupCommunicationDataError, [&state] {
             if (WorkerCreatorXmrBtc().IsStartTimeoutExpired(state)) {
-                return state.SetNextState("setup-communication-data-error");
+                return state.SetNextState(states::kSetupCommunicationDataError);
             }
             CoinSwap& swap = SwapOf(state);
             StateContextHelper& helper = HelperOf(state);
-            const auto accept = helper.PopSwapAction("communication-data-accept");
+            const auto accept = helper.PopSwapAction(actions::kCommunicationDataAccept);
             if (!accept) {
                 return false;
             }
             helper.SendMessageConfirmToPeer(accept->uuid(), true, swap);
             nlohmann::json data;
             if (!helper.ParseActionData(*accept, data)) {
-                return state.SetNextState("setup-communication-data-error");
+                return state.SetNextState(states::kSetupCommunicationDataError);
             }
             const bool accepted = data.is_object() && data.contains("state") && JsonEqualsString(data["state"], "accepted");
-            return state.SetNextState(accepted ? "setup-communication-data-success" : "setup-communication-data-error");
+            return state.SetNextState(accepted ? states::kSetupCommunicationDataSuccess : states::kSetupCommunicationDataError);
         });
     };
 }

@@ -15,7 +15,7 @@ namespace velkor::core::statemachine::swaps::coinswap::v1 {
 boost::multiprecision::uint256_t WorkerCreatorXmrEth::GetAssetPoolSize(IState& state) const {
     const auto& swap = SwapOf(state);
     const auto& alpha = swap.GetAlphaCoin();
-    const auto& coin = alpha && static_cast<int32_t>(alpha->coin_type) == 60 ? alpha : swap.GetBetaCoin();
+    const auto& coin = alpha && alpha->coin_type == velkor::core::coins::CoinType::Ethereum ? alpha : swap.GetBetaCoin();
     auto* wallet = ContextOf(state).WalletContext();
     auto* account = coin && wallet != nullptr ? wallet->FindAccount(coin->coin_uid) : nullptr;
     if (account == nullptr) {

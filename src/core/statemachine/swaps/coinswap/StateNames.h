@@ -1,0 +1,115 @@
+#pragma once
+
+// The names of the swap machines, of their states and of the peer actions their handlers
+// exchange. A state's name is stored in the swap record (the current state, the state to restore,
+// the history) and an action's name goes on the wire, so the texts never change: builders and
+// handlers refer to them only through these constants. A few actions share their text with a
+// state; they stay apart here because they mean different things.
+
+namespace velkor::core::statemachine::swaps::coinswap {
+
+namespace machines {
+// The main machine of a swap's coin pair and the sub machine in which both sides compare clocks.
+inline constexpr char kCoinSwap[] = "coin-swap-sm";
+inline constexpr char kUtcTimeCheck[] = "utc-time-check-sm";
+// The state context every handler of a machine shares.
+inline constexpr char kCommonContext[] = "common";
+}  // namespace machines
+
+namespace states {
+// Opening, closing and restoring every pair's main machine.
+inline constexpr char kStart[] = "start";
+inline constexpr char kEnd[] = "end";
+inline constexpr char kSetSwapInfo[] = "set-swap-info";
+inline constexpr char kSetSwapRoles[] = "set-swap-roles";
+inline constexpr char kUtcTimeCheck[] = "utc-time-check";
+inline constexpr char kRestore[] = "restore-[r]";
+inline constexpr char kSwapKeysRestore[] = "swap-keys-restore-[r]";
+inline constexpr char kStartSwap[] = "start-swap";
+inline constexpr char kEndSwap[] = "end-swap";
+inline constexpr char kSetErrorState[] = "set-error-state";
+inline constexpr char kProcessErrorState[] = "process-error-state";
+inline constexpr char kSetFinishedState[] = "set-finished-state";
+inline constexpr char kWaitSendMessages[] = "wait-send-messages";
+
+// Balance check.
+inline constexpr char kCheckBalance[] = "check-balance";
+inline constexpr char kXxxCheckBalance[] = "xxx-check-balance";
+inline constexpr char kXxxWaitCheckBalance[] = "xxx-wait-check-balance";
+inline constexpr char kCheckBalanceSuccess[] = "check-balance-success";
+inline constexpr char kCheckBalanceError[] = "check-balance-error";
+
+// Swap keys and initialisation.
+inline constexpr char kSetupSwap[] = "setup-swap";
+inline constexpr char kSetupSwapSuccess[] = "setup-swap-success";
+inline constexpr char kSetupSwapError[] = "setup-swap-error";
+inline constexpr char kSwapKeysGenerate[] = "swap-keys-generate";
+inline constexpr char kSwapKeysFree[] = "swap-keys-free";
+inline constexpr char kSwapInit[] = "swap-init";
+
+// Exchange of the setup data: Alice requests, Bob answers, Alice approves, Bob accepts.
+inline constexpr char kSetupCommunicationData[] = "setup-communication-data";
+inline constexpr char kSetupCommunicationDataSuccess[] = "setup-communication-data-success";
+inline constexpr char kSetupCommunicationDataError[] = "setup-communication-data-error";
+inline constexpr char kCommunicationDataSendRequest[] = "communication-data-send-request";
+inline constexpr char kCommunicationDataSendResponse[] = "communication-data-send-response";
+inline constexpr char kCommunicationDataWaitRequest[] = "communication-data-wait-request";
+inline constexpr char kCommunicationDataWaitResponse[] = "communication-data-wait-response";
+inline constexpr char kCommunicationDataValidateRequest[] = "communication-data-validate-request";
+inline constexpr char kCommunicationDataValidateResponse[] = "communication-data-validate-response";
+inline constexpr char kCommunicationDataWaitAccept[] = "communication-data-wait-accept";
+inline constexpr char kCommunicationDataWaitApprove[] = "communication-data-wait-approve";
+
+// The track of the side that locks its coin in a contract ("xxx-").
+inline constexpr char kXxxStart[] = "xxx-start";
+inline constexpr char kXxxEnd[] = "xxx-end";
+inline constexpr char kXxxFund[] = "xxx-fund";
+inline constexpr char kXxxFundSend[] = "xxx-fund-send";
+inline constexpr char kXxxFundWaitConfirm[] = "xxx-fund-wait-confirm";
+inline constexpr char kXxxFundWaitVerify[] = "xxx-fund-wait-verify";
+inline constexpr char kXxxFundWait[] = "xxx-fund-wait";
+inline constexpr char kXxxFundVerify[] = "xxx-fund-verify";
+inline constexpr char kXxxFundSuccess[] = "xxx-fund-success";
+inline constexpr char kXxxFundError[] = "xxx-fund-error";
+inline constexpr char kXxxRedeem[] = "xxx-redeem";
+inline constexpr char kXxxRedeemScan[] = "xxx-redeem-scan";
+inline constexpr char kXxxRedeemWait[] = "xxx-redeem-wait";
+inline constexpr char kXxxRedeemSend[] = "xxx-redeem-send";
+inline constexpr char kXxxRedeemWaitConfirm[] = "xxx-redeem-wait-confirm";
+inline constexpr char kXxxRedeemSuccess[] = "xxx-redeem-success";
+inline constexpr char kXxxRedeemError[] = "xxx-redeem-error";
+inline constexpr char kXxxRefund[] = "xxx-refund";
+inline constexpr char kXxxRefundSend[] = "xxx-refund-send";
+inline constexpr char kXxxRefundWaitConfirm[] = "xxx-refund-wait-confirm";
+inline constexpr char kXxxRefundSuccess[] = "xxx-refund-success";
+inline constexpr char kXxxRefundError[] = "xxx-refund-error";
+
+// The clock check's sub machine (it starts at kStart as well).
+inline constexpr char kSendTimestamp[] = "send-timestamp";
+inline constexpr char kWaitTimestamp[] = "wait-timestamp";
+inline constexpr char kVerify[] = "verify";
+inline constexpr char kSuccess[] = "success";
+inline constexpr char kFailed[] = "failed";
+inline constexpr char kTimeout[] = "timeout";
+}  // namespace states
+
+namespace actions {
+// The clock check: each side's time.
+inline constexpr char kUtcTimestamp[] = "utc-timestamp";
+// The balance check's verdict.
+inline constexpr char kXxxCheckBalance[] = "xxx-check-balance";
+// The setup data: Alice's request, Bob's response, Alice's approval, Bob's acceptance, and the
+// refusal either side may send instead.
+inline constexpr char kCommunicationDataRequest[] = "communication-data-request";
+inline constexpr char kCommunicationDataResponse[] = "communication-data-response";
+inline constexpr char kCommunicationDataApprove[] = "communication-data-approve";
+inline constexpr char kCommunicationDataAccept[] = "communication-data-accept";
+inline constexpr char kCommunicationDataError[] = "communication-data-error";
+// Notices about the contracts on the chains: a funding out and confirmed, the verdict on the
+// counterparty's funding, a redeem confirmed.
+inline constexpr char kXxxFundSend[] = "xxx-fund-send";
+inline constexpr char kXxxFundVerify[] = "xxx-fund-verify";
+inline constexpr char kXxxRedeemSend[] = "xxx-redeem-send";
+}  // namespace actions
+
+}  // namespace velkor::core::statemachine::swaps::coinswap
