@@ -1,10 +1,11 @@
-#include "core/statemachine/swaps/coinswap/StateNames.h"
 #include "core/statemachine/swaps/coinswap/HandlerAccess.h"
 
+#include "core/Error.h"
 #include "core/statemachine/IState.h"
 #include "core/statemachine/IStateContext.h"
 #include "core/statemachine/swaps/coinswap/Context.h"
 #include "core/statemachine/swaps/coinswap/StateContextHelper.h"
+#include "core/statemachine/swaps/coinswap/StateNames.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/SwapClock.h"
 #include "core/swaps/coinswap/SwapLog.h"
@@ -96,13 +97,16 @@ bool TakeSetupRefusal(const IState& state) {
     return true;
 }
 
-void LogHandlerFailure(const std::exception_ptr& failure) {
+void LogHandlerFailure(const IState& state, const std::exception_ptr& failure) {
+    const std::string where = "swap state " + state.GetName() + " failed: ";
     try {
         std::rethrow_exception(failure);
     } catch (const std::exception& e) {
-        VLOG_ERROR(velkor::log::Main) << e.what();
+        VLOG_ERROR(velkor::log::Main) << where << e.what();
+    } catch (const velkor::core::Error& e) {
+        VLOG_ERROR(velkor::log::Main) << where << e.message << " (code " << e.code << ")";
     } catch (...) {
-        VLOG_ERROR(velkor::log::Main) << "unknown exception";
+        VLOG_ERROR(velkor::log::Main) << where << "unknown exception";
     }
 }
 

@@ -44,20 +44,24 @@ velkor::core::accounts::IAccount* AccountOf(const IState& state,
 void AppendSwapLog(velkor::core::swaps::coinswap::CoinSwap& swap, int32_t kind, const std::string& text);
 // Saves the record and tells the views it changed.
 void SaveAndSignal(const IState& state, velkor::core::swaps::coinswap::CoinSwap& swap);
-// Logs the text of a handler's failure on the main channel ("unknown exception" without one).
-void LogHandlerFailure(const std::exception_ptr& failure);
+// Logs a handler's failure on the main channel with the name of the state it ran in and its
+// cause: the text of a std::exception, the message and code of a request's error, or "unknown
+// exception" for anything else.
+void LogHandlerFailure(const IState& state, const std::exception_ptr& failure);
 
 // Takes the peer's refusal of the setup data ("communication-data-error") when one came: it is
 // acknowledged and its reason logged as a failure. False when none waits.
 bool TakeSetupRefusal(const IState& state);
 
-// The body's result; when it throws, the failure is logged and the state moves to `error`.
+// The body's result; when it throws, the failure is logged with its cause and the state moves to
+// `error`. Every handler that turns a failure into a move to its error state does it this way, so
+// no such move happens without the reason in the log.
 template <typename F>
 bool OrGoTo(IState& state, const char* error, F&& body) {
     try {
         return body();
     } catch (...) {
-        LogHandlerFailure(std::current_exception());
+        LogHandlerFailure(state, std::current_exception());
     }
     return state.SetNextState(error);
 }

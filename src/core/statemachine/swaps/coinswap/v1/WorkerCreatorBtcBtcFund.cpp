@@ -9,9 +9,9 @@
 #include "core/coins/Coin.h"
 #include "core/hdwallet/KeyDataGuard.h"
 #include "core/orders/OrderAsset.h"
-#include "core/statemachine/swaps/coinswap/StateNames.h"
 #include "core/statemachine/swaps/coinswap/HandlerAccess.h"
 #include "core/statemachine/swaps/coinswap/StateContextHelper.h"
+#include "core/statemachine/swaps/coinswap/StateNames.h"
 #include "core/statemachine/swaps/coinswap/v1/BtcBtcSwapSupport.h"
 #include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
 #include "core/swaps/coinswap/CoinSwap.h"
@@ -111,7 +111,7 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxFund() const {
 WorkerCreator::Handler WorkerCreatorBtcBtc::XxxFundSend() const {
     return [](IState& state) {
         const WorkerCreatorBtcBtc creator;
-        try {
+        return OrGoTo(state, states::kXxxFundError, [&] {
             CoinSwap& swap = SwapOf(state);
             const Role role = btcbtc::RoleOf(state);
             const std::string own = creator.GetSwapRoleName(state, false);
@@ -182,16 +182,14 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxFundSend() const {
                 VLOG_ERROR(velkor::log::Main) << "Fund transaction not sent: " << e.what();
                 return false;
             }
-        } catch (...) {
-            return state.SetNextState(states::kXxxFundError);
-        }
+        });
     };
 }
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::XxxFundWaitConfirm() const {
     return [](IState& state) {
         const WorkerCreatorBtcBtc creator;
-        try {
+        return OrGoTo(state, states::kXxxFundError, [&] {
             CoinSwap& swap = SwapOf(state);
             const std::string own = creator.GetSwapRoleName(state, false);
             if (!HelperOf(state).CheckInterval(own, "fund-wait-confirm", kFundWaitConfirmPaceMs, swap)) {
@@ -229,16 +227,14 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxFundWaitConfirm() const {
                     " fund transaction confirmed, confirmations count: " + std::to_string(poll.confirmations));
             SaveAndSignal(state, SwapOf(state));
             return state.SetNextState(states::kXxxFundWaitVerify);
-        } catch (...) {
-            return state.SetNextState(states::kXxxFundError);
-        }
+        });
     };
 }
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::XxxFundWaitVerify() const {
     return [](IState& state) {
         const WorkerCreatorBtcBtc creator;
-        try {
+        return OrGoTo(state, states::kXxxFundError, [&] {
             const Role role = btcbtc::RoleOf(state);
             if (creator.IsLocktimeExpired(state, role)) {
                 return btcbtc::StartRefund(state);
@@ -263,16 +259,14 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxFundWaitVerify() const {
             AppendSwapLog(swap, SwapLog::kStepReached, prefix + " fund transaction verified");
             SaveAndSignal(state, SwapOf(state));
             return state.SetNextState(role == Role::Alice ? states::kXxxFundWait : states::kXxxFundSuccess);
-        } catch (...) {
-            return state.SetNextState(states::kXxxFundError);
-        }
+        });
     };
 }
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::XxxFundWait() const {
     return [](IState& state) {
         const WorkerCreatorBtcBtc creator;
-        try {
+        return OrGoTo(state, states::kXxxFundError, [&] {
             const Role role = btcbtc::RoleOf(state);
             if (role == Role::Alice) {
                 if (creator.IsLocktimeExpired(state, Role::Alice)) {
@@ -318,16 +312,14 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxFundWait() const {
             btcbtc::LogWithTxid(swap, SwapLog::kStepReached, prefix + " fund transaction broadcasted, txid: " + txid, txid);
             SaveAndSignal(state, SwapOf(state));
             return state.SetNextState(states::kXxxFundVerify);
-        } catch (...) {
-            return state.SetNextState(states::kXxxFundError);
-        }
+        });
     };
 }
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::XxxFundVerify() const {
     return [](IState& state) {
         const WorkerCreatorBtcBtc creator;
-        try {
+        return OrGoTo(state, states::kXxxFundError, [&] {
             CoinSwap& swap = SwapOf(state);
             const Role role = btcbtc::RoleOf(state);
             const std::string own = creator.GetSwapRoleName(state, false);
@@ -394,9 +386,7 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxFundVerify() const {
             }
             creator.UpdateSwapProgress(state, "redeem", "fund");
             return creator.SetNextState(state, states::kXxxFundSend, "Funding");
-        } catch (...) {
-            return state.SetNextState(states::kXxxFundError);
-        }
+        });
     };
 }
 

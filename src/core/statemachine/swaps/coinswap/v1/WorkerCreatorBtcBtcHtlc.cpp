@@ -293,6 +293,7 @@ WorkerCreatorBtcBtc::BuildResultPtr WorkerCreatorBtcBtc::BuildSwapTransaction(co
     } catch (...) {
         auto result = std::make_shared<BtcBuildResult>();
         result->SetHasError(true);
+        result->SetError("unknown exception");
         return result;
     }
 }

@@ -8,9 +8,9 @@
 #include "core/bitcoin/electrum/TransactionVerbose.h"
 #include "core/coins/Coin.h"
 #include "core/private/crypto/Crypto.h"
-#include "core/statemachine/swaps/coinswap/StateNames.h"
 #include "core/statemachine/swaps/coinswap/HandlerAccess.h"
 #include "core/statemachine/swaps/coinswap/StateContextHelper.h"
+#include "core/statemachine/swaps/coinswap/StateNames.h"
 #include "core/statemachine/swaps/coinswap/v1/BtcBtcSwapSupport.h"
 #include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
 #include "core/swaps/coinswap/CoinSwap.h"
@@ -150,7 +150,7 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRedeem() const {
 WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRedeemSend() const {
     return [](IState& state) {
         const WorkerCreatorBtcBtc creator;
-        try {
+        return OrGoTo(state, states::kXxxRedeemError, [&] {
             CoinSwap& swap = SwapOf(state);
             const Role role = btcbtc::RoleOf(state);
             const std::string own = creator.GetSwapRoleName(state, false);
@@ -227,16 +227,14 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRedeemSend() const {
                     " redeem transaction broadcasted, txid: " + outcome.txid, outcome.txid);
             SaveAndSignal(state, SwapOf(state));
             return state.SetNextState(states::kXxxRedeemWaitConfirm);
-        } catch (...) {
-            return state.SetNextState(states::kXxxRedeemError);
-        }
+        });
     };
 }
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRedeemWaitConfirm() const {
     return [](IState& state) {
         const WorkerCreatorBtcBtc creator;
-        try {
+        return OrGoTo(state, states::kXxxRedeemError, [&] {
             CoinSwap& swap = SwapOf(state);
             const std::string own = creator.GetSwapRoleName(state, false);
             if (!HelperOf(state).CheckInterval(own, "redeem-wait-confirm", kRedeemWaitConfirmPaceMs, swap)) {
@@ -270,9 +268,7 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRedeemWaitConfirm() const {
                     " redeem transaction confirmed, confirmations count: " + std::to_string(poll.confirmations));
             SaveAndSignal(state, SwapOf(state));
             return state.SetNextState(states::kXxxRedeemSuccess);
-        } catch (...) {
-            return state.SetNextState(states::kXxxRedeemError);
-        }
+        });
     };
 }
 
@@ -356,7 +352,7 @@ std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> WorkerCreator
 WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRedeemScan() const {
     return [](IState& state) {
         const WorkerCreatorBtcBtc creator;
-        try {
+        return OrGoTo(state, states::kXxxRedeemError, [&] {
             CoinSwap& swap = SwapOf(state);
             const std::string own = creator.GetSwapRoleName(state, false);
             if (!HelperOf(state).CheckInterval(own, "redeem-scan", kRedeemScanPaceMs, swap)) {
@@ -385,16 +381,14 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRedeemScan() const {
                 return true;
             }
             return state.SetNextState(states::kXxxRedeemWait);
-        } catch (...) {
-            return state.SetNextState(states::kXxxRedeemError);
-        }
+        });
     };
 }
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRedeemWait() const {
     return [](IState& state) {
         const WorkerCreatorBtcBtc creator;
-        try {
+        return OrGoTo(state, states::kXxxRedeemError, [&] {
             CoinSwap& swap = SwapOf(state);
             const std::string own = creator.GetSwapRoleName(state, false);
             const std::string counterparty = creator.GetSwapRoleName(state, true);
@@ -438,9 +432,7 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRedeemWait() const {
                 return true;
             }
             return state.SetNextState(states::kXxxRedeemScan);
-        } catch (...) {
-            return state.SetNextState(states::kXxxRedeemError);
-        }
+        });
     };
 }
 

@@ -4,9 +4,9 @@
 #include "core/accounts/BitcoinAccount.h"
 #include "core/bitcoin/electrum/TransactionVerbose.h"
 #include "core/coins/Coin.h"
-#include "core/statemachine/swaps/coinswap/StateNames.h"
 #include "core/statemachine/swaps/coinswap/HandlerAccess.h"
 #include "core/statemachine/swaps/coinswap/StateContextHelper.h"
+#include "core/statemachine/swaps/coinswap/StateNames.h"
 #include "core/statemachine/swaps/coinswap/v1/BtcBtcSwapSupport.h"
 #include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
 #include "core/swaps/coinswap/CoinSwap.h"
@@ -38,7 +38,7 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRefund() const {
 WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRefundSend() const {
     return [](IState& state) {
         const WorkerCreatorBtcBtc creator;
-        try {
+        return OrGoTo(state, states::kXxxRefundError, [&] {
             CoinSwap& swap = SwapOf(state);
             const std::string own = creator.GetSwapRoleName(state, false);
             if (!HelperOf(state).CheckInterval(own, "refund-send", kRefundSendPaceMs, swap)) {
@@ -108,16 +108,14 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRefundSend() const {
                     " refund transaction broadcasted, txid: " + outcome.txid, outcome.txid);
             SaveAndSignal(state, SwapOf(state));
             return state.SetNextState(states::kXxxRefundWaitConfirm);
-        } catch (...) {
-            return state.SetNextState(states::kXxxRefundError);
-        }
+        });
     };
 }
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRefundWaitConfirm() const {
     return [](IState& state) {
         const WorkerCreatorBtcBtc creator;
-        try {
+        return OrGoTo(state, states::kXxxRefundError, [&] {
             CoinSwap& swap = SwapOf(state);
             const std::string own = creator.GetSwapRoleName(state, false);
             if (!HelperOf(state).CheckInterval(own, "refund-wait-confirm", kRefundWaitConfirmPaceMs, swap)) {
@@ -142,9 +140,7 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRefundWaitConfirm() const {
                     " refund transaction confirmed, confirmations count: " + std::to_string(poll.confirmations));
             SaveAndSignal(state, SwapOf(state));
             return state.SetNextState(states::kXxxRefundSuccess);
-        } catch (...) {
-            return state.SetNextState(states::kXxxRefundError);
-        }
+        });
     };
 }
 

@@ -12,10 +12,10 @@
 #include "core/orders/IOrder.h"
 #include "core/private/crypto/Crypto.h"
 #include "core/statemachine/IStateMachine.h"
-#include "core/statemachine/swaps/coinswap/StateNames.h"
 #include "core/statemachine/swaps/coinswap/Context.h"
 #include "core/statemachine/swaps/coinswap/HandlerAccess.h"
 #include "core/statemachine/swaps/coinswap/StateContextHelper.h"
+#include "core/statemachine/swaps/coinswap/StateNames.h"
 #include "core/statemachine/swaps/coinswap/v1/BalanceValidator.h"
 #include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
 #include "core/swaps/coinswap/CoinSwap.h"
@@ -376,16 +376,14 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::CommunicationDataSendResponse() cons
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::CommunicationDataWaitResponse() const {
     return [](IState& state) {
-        try {
+        return OrGoTo(state, states::kSetupCommunicationDataError, [&state] {
             // Bob's refusal comes before any answer he might also have sent.
-            if (!WorkerCreatorBtcBtc().IsStartTimeoutExpired(state) && !TakeSetupRefusal(state)) {
-                return StoreSetupData(state, "bob", kBobResponseKeys, actions::kCommunicationDataResponse,
-                                      states::kCommunicationDataValidateResponse);
+            if (WorkerCreatorBtcBtc().IsStartTimeoutExpired(state) || TakeSetupRefusal(state)) {
+                return state.SetNextState(states::kSetupCommunicationDataError);
             }
-        } catch (...) {
-            LogHandlerFailure(std::current_exception());
-        }
-        return state.SetNextState(states::kSetupCommunicationDataError);
+            return StoreSetupData(state, "bob", kBobResponseKeys, actions::kCommunicationDataResponse,
+                                  states::kCommunicationDataValidateResponse);
+        });
     };
 }
 
@@ -471,7 +469,7 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::ProcessErrorState() const {
                             SaveAndSignal(state, swap);
                         }
                     } catch (...) {
-                        LogHandlerFailure(std::current_exception());
+                        LogHandlerFailure(state, std::current_exception());
                     }
                 }
                 if (theirs("fund-txid") && theirs("redeem-txid")) {
@@ -481,7 +479,7 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::ProcessErrorState() const {
                 }
             }
         } catch (...) {
-            LogHandlerFailure(std::current_exception());
+            LogHandlerFailure(state, std::current_exception());
         }
         machine->SetLocked(false);
         return release && state.SetNextState(states::kSwapKeysFree);

@@ -7,10 +7,10 @@
 #include "core/coins/Coin.h"
 #include "core/hdwallet/KeyDataGuard.h"
 #include "core/orders/OrderAsset.h"
-#include "core/statemachine/swaps/coinswap/StateNames.h"
 #include "core/statemachine/swaps/coinswap/Context.h"
 #include "core/statemachine/swaps/coinswap/HandlerAccess.h"
 #include "core/statemachine/swaps/coinswap/StateContextHelper.h"
+#include "core/statemachine/swaps/coinswap/StateNames.h"
 #include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorXmrBtc.h"
 #include "core/swaps/coinswap/CoinSwap.h"
@@ -84,7 +84,7 @@ KeyWait WaitForKey(IState& state, IAccount& account, Ask&& ask, GuardPtr& out) {
         try {
             out = ask().get();
         } catch (...) {
-            LogHandlerFailure(std::current_exception());
+            LogHandlerFailure(state, std::current_exception());
             failed = true;
         }
         if (out) {

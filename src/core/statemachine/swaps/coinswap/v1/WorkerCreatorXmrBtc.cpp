@@ -1,9 +1,9 @@
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorXmrBtc.h"
 
 #include "core/hdwallet/KeyDataGuard.h"
-#include "core/statemachine/swaps/coinswap/StateNames.h"
 #include "core/statemachine/swaps/coinswap/HandlerAccess.h"
 #include "core/statemachine/swaps/coinswap/StateContextHelper.h"
+#include "core/statemachine/swaps/coinswap/StateNames.h"
 #include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/SendQueue.h"
@@ -37,6 +37,8 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::SetErrorState() const {
             AppendSwapLog(swap, SwapLog::kFailure, "An error has occurred in the protocol, swap will continue in error mode");
             SaveAndSignal(state, swap);
         } catch (...) {
+            // The move goes on: an error or a finished swap must still end and release its keys.
+            LogHandlerFailure(state, std::current_exception());
         }
         return state.SetNextState(states::kProcessErrorState);
     };
@@ -56,6 +58,8 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::SetFinishedState() const {
             swap.SetCommonData("swap-is-finished", true);
             SaveAndSignal(state, swap);
         } catch (...) {
+            // The move goes on: an error or a finished swap must still end and release its keys.
+            LogHandlerFailure(state, std::current_exception());
         }
         return state.SetNextState(states::kWaitSendMessages);
     };
@@ -73,6 +77,8 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::WaitSendMessages() const {
             swap.SetCommonData("state-machine-finished", true);
             HelperOf(state).UpdateDatabase(swap);
         } catch (...) {
+            // The move goes on: an error or a finished swap must still end and release its keys.
+            LogHandlerFailure(state, std::current_exception());
         }
         return state.SetNextState(states::kEnd);
     };
@@ -108,6 +114,8 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::SwapKeysFree() const {
             keys.Release();
             SaveAndSignal(state, swap);
         } catch (...) {
+            // The move goes on: an error or a finished swap must still end and release its keys.
+            LogHandlerFailure(state, std::current_exception());
         }
         return state.SetNextState(states::kSetFinishedState);
     };
