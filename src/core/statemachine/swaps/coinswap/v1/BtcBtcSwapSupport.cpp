@@ -15,6 +15,7 @@
 #include "core/statemachine/swaps/coinswap/StateContextHelper.h"
 #include "core/statemachine/swaps/coinswap/StateNames.h"
 #include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
+#include "core/statemachine/swaps/coinswap/v1/LegTransaction.h"
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorBtcBtc.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/DataPart.h"
@@ -30,6 +31,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <stdexcept>
 
 namespace velkor::core::statemachine::swaps::coinswap::v1::btcbtc {
 
@@ -65,8 +67,8 @@ SendOutcome Broadcast(IState& state, BitcoinAccount& account, const std::string&
         outcome.spent_inputs = account.CheckBroadcastError(true, outcome.error);
     }
     if (outcome.sent) {
-        CoinSwap& swap = SwapOf(state);
-        SetJsonInt64(swap.GetBlockchainState().data, own, kind + "-send-timestamp-ms", SwapClock::NowMs());
+        LegTransaction::Update(SwapOf(state).GetBlockchainState().data, own, kind,
+                               [](LegTransaction& tx) { tx.send_timestamp_ms = SwapClock::NowMs(); });
     } else {
         VLOG_ERROR(velkor::log::Main) << "Failed to send the " << kind << " transaction " << txid << ": "
                                       << outcome.error;
@@ -139,25 +141,20 @@ Received ReceiveAction(IState& state, const std::string& name, nlohmann::json& d
 
 bool MarkSentIfKnown(IState& state, BitcoinAccount& account, const std::string& own, const std::string& kind) {
     nlohmann::json& chain = SwapOf(state).GetBlockchainState().data;
-    if (!RequestTransaction(account, GetJsonString(chain, own, kind + "-txid"))) {
+    if (!RequestTransaction(account, LegTransaction::Read(chain, own, kind).txid.value_or(std::string()))) {
         return false;
     }
-    SetJsonInt64(chain, own, kind + "-send-timestamp-ms", SwapClock::NowMs());
+    LegTransaction::Update(chain, own, kind, [](LegTransaction& tx) { tx.send_timestamp_ms = SwapClock::NowMs(); });
     return true;
 }
 
 bool IsPending(IState& state, const std::string& own, const std::string& kind) {
-    const nlohmann::json& chain = SwapOf(state).GetBlockchainState().data;
-    return JsonHasKey(chain, own, kind + "-txid") && !JsonHasKey(chain, own, kind + "-send-timestamp-ms");
+    return LegTransaction::Read(SwapOf(state).GetBlockchainState().data, own, kind).IsPending();
 }
 
 void DropRecorded(IState& state, const std::string& own, const std::string& kind) {
-    nlohmann::json& chain = SwapOf(state).GetBlockchainState().data;
-    if (chain.is_object() && chain.contains(own) && chain[own].is_object()) {
-        for (const char* suffix : {"-txid", "-tx-hex", "-send-timestamp-ms", "-replaced", "-bump-timestamp-ms"}) {
-            chain[own].erase(kind + suffix);
-        }
-    }
+    LegTransaction::Update(SwapOf(state).GetBlockchainState().data, own, kind,
+                           [](LegTransaction& tx) { tx.ForgetSent(); });
     Save(state);
 }
 
@@ -170,9 +167,10 @@ SendOutcome SendRecorded(IState& state, BitcoinAccount& account, const std::stri
         return outcome;
     }
     const std::string txid = velkor::core::bitcoin::chain::HashToHex(signedTx->Txid());
-    nlohmann::json& chain = SwapOf(state).GetBlockchainState().data;
-    SetJsonString(chain, own, kind + "-txid", txid);
-    SetJsonString(chain, own, kind + "-tx-hex", signedTx->ToHex(true));
+    LegTransaction::Update(SwapOf(state).GetBlockchainState().data, own, kind, [&](LegTransaction& tx) {
+        tx.txid = txid;
+        tx.hex = signedTx->ToHex(true);
+    });
     if (!HelperOf(state).UpdateDatabase(SwapOf(state))) {
         // Without the record a crash could lose track of the coins: do not send yet.
         SendOutcome outcome;
@@ -184,15 +182,15 @@ SendOutcome SendRecorded(IState& state, BitcoinAccount& account, const std::stri
 }
 
 SendOutcome ResendRecorded(IState& state, BitcoinAccount& account, const std::string& own, const std::string& kind) {
-    const nlohmann::json& chain = SwapOf(state).GetBlockchainState().data;
-    const std::string txid = GetJsonString(chain, own, kind + "-txid");
+    const LegTransaction recorded = LegTransaction::Read(SwapOf(state).GetBlockchainState().data, own, kind);
+    const std::string txid = recorded.txid.value_or(std::string());
     if (MarkSentIfKnown(state, account, own, kind)) {
         SendOutcome outcome;
         outcome.sent = true;
         outcome.txid = txid;
         return outcome;
     }
-    const auto tx = velkor::core::bitcoin::chain::Transaction::FromHex(GetJsonString(chain, own, kind + "-tx-hex"));
+    const auto tx = velkor::core::bitcoin::chain::Transaction::FromHex(recorded.hex.value_or(std::string()));
     if (!tx || velkor::core::bitcoin::chain::HashToHex(tx->Txid()) != txid) {
         SendOutcome outcome;
         outcome.txid = txid;
@@ -206,24 +204,29 @@ SendOutcome ResendRecorded(IState& state, BitcoinAccount& account, const std::st
 
 void AdoptSpend(IState& state, const std::string& own, const std::string& kind,
                 const velkor::core::bitcoin::electrum::TransactionVerbose& tx) {
-    nlohmann::json& chain = SwapOf(state).GetBlockchainState().data;
-    SetJsonString(chain, own, kind + "-txid", tx.txid);
-    SetJsonString(chain, own, kind + "-tx-hex", tx.hex);
-    SetJsonInt64(chain, own, kind + "-send-timestamp-ms", SwapClock::NowMs());
+    LegTransaction::Update(SwapOf(state).GetBlockchainState().data, own, kind, [&](LegTransaction& recorded) {
+        recorded.txid = tx.txid;
+        recorded.hex = tx.hex;
+        recorded.send_timestamp_ms = SwapClock::NowMs();
+    });
     Save(state);
 }
 
 ConfirmationPoll PollRecordedConfirmation(IState& state, BitcoinAccount& account, const std::string& own,
                                           const std::string& kind, int64_t required, bool dropWhenInputsSpent) {
     nlohmann::json& chain = SwapOf(state).GetBlockchainState().data;
-    const std::string txid = GetJsonValue(chain, own, kind + "-txid").get<std::string>();
+    const std::optional<std::string> recordedTxid = LegTransaction::Read(chain, own, kind).txid;
+    if (!recordedTxid) {
+        throw std::runtime_error("no " + kind + " transaction recorded");
+    }
+    const std::string txid = *recordedTxid;
     ConfirmationPoll poll;
     auto tx = RequestTransaction(account, txid);
     if (!tx) {
         tx = AdoptReplaced(state, account, own, kind);
     }
     if (!tx) {
-        if (JsonHasKey(chain, own, kind + "-tx-hex")) {
+        if (LegTransaction::Read(chain, own, kind).hex) {
             const SendOutcome outcome = ResendRecorded(state, account, own, kind);
             if (dropWhenInputsSpent && !outcome.sent && outcome.spent_inputs && !RequestTransaction(account, txid)) {
                 DropRecorded(state, own, kind);
@@ -237,8 +240,10 @@ ConfirmationPoll PollRecordedConfirmation(IState& state, BitcoinAccount& account
     if (!tx->confirmations || *tx->confirmations < required) {
         return poll;
     }
-    SetJsonInt64(chain, own, kind + "-tx-confirmations", *tx->confirmations);
-    SetJsonInt64(chain, own, kind + "-confirm-timestamp-ms", tx->time.value_or(0));
+    LegTransaction::Update(chain, own, kind, [&](LegTransaction& recorded) {
+        recorded.confirmations = *tx->confirmations;
+        recorded.confirm_timestamp_ms = tx->time.value_or(0);
+    });
     poll.status = ConfirmationPoll::Status::Confirmed;
     poll.confirmations = *tx->confirmations;
     return poll;
@@ -250,7 +255,7 @@ std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> AdoptReplaced
                                                                                   const std::string& own,
                                                                                   const std::string& kind) {
     nlohmann::json& chain = SwapOf(state).GetBlockchainState().data;
-    nlohmann::json replaced = GetJsonValue(chain, own, kind + "-replaced");
+    nlohmann::json replaced = LegTransaction::Read(chain, own, kind).replaced.value_or(nlohmann::json());
     if (!replaced.is_array()) {
         return std::nullopt;
     }
@@ -265,10 +270,13 @@ std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> AdoptReplaced
         if (!tx) {
             continue;
         }
-        SetJsonString(chain, own, kind + "-txid", txid);
-        SetJsonString(chain, own, kind + "-tx-hex", entry["hex"].get<std::string>());
+        const std::string hex = entry["hex"].get<std::string>();
         replaced.erase(replaced.begin() + static_cast<std::ptrdiff_t>(i), replaced.end());
-        SetJsonValue(chain, own, kind + "-replaced", replaced);
+        LegTransaction::Update(chain, own, kind, [&](LegTransaction& recorded) {
+            recorded.txid = txid;
+            recorded.hex = hex;
+            recorded.replaced = replaced;
+        });
         Save(state);
         return tx;
     }
@@ -286,8 +294,8 @@ void BumpFeeIfStuck(IState& state, BitcoinAccount& account, const std::string& o
     const WorkerCreatorBtcBtc creator;
     CoinSwap& swap = SwapOf(state);
     nlohmann::json& chain = swap.GetBlockchainState().data;
-    const int64_t since = std::max(GetJsonInt64(chain, own, kind + "-send-timestamp-ms"),
-                                   GetJsonInt64(chain, own, kind + "-bump-timestamp-ms"));
+    LegTransaction recorded = LegTransaction::Read(chain, own, kind);
+    const int64_t since = std::max(recorded.send_timestamp_ms.value_or(0), recorded.bump_timestamp_ms.value_or(0));
     const int64_t now = SwapClock::NowMs();
     const int64_t waitMs = int64_t(creator.GetTimings(state).btc_btc_fee_bump_after) * 1000;
     // Differences of absolute times: a clock set back counts like one set forward.
@@ -295,9 +303,10 @@ void BumpFeeIfStuck(IState& state, BitcoinAccount& account, const std::string& o
         return;
     }
     // One try per bump time, whatever comes of it.
-    SetJsonInt64(chain, own, kind + "-bump-timestamp-ms", now);
-    const std::string oldTxid = GetJsonString(chain, own, kind + "-txid");
-    const std::string oldHex = GetJsonString(chain, own, kind + "-tx-hex");
+    recorded.bump_timestamp_ms = now;
+    recorded.Write(chain, own, kind);
+    const std::string oldTxid = recorded.txid.value_or(std::string());
+    const std::string oldHex = recorded.hex.value_or(std::string());
     const auto old = velkor::core::bitcoin::chain::Transaction::FromHex(oldHex);
     const auto params = creator.GetBuildParams(txName, state);
     if (!old || old->outputs.size() != 1 || !params || !params->amount || !params->tx_size_vbytes) {
@@ -318,12 +327,12 @@ void BumpFeeIfStuck(IState& state, BitcoinAccount& account, const std::string& o
         Save(state);
         return;
     }
-    nlohmann::json replaced = GetJsonValue(chain, own, kind + "-replaced");
+    nlohmann::json replaced = recorded.replaced.value_or(nlohmann::json());
     if (!replaced.is_array()) {
         replaced = nlohmann::json::array();
     }
     replaced.push_back({{"txid", oldTxid}, {"hex", oldHex}});
-    SetJsonValue(chain, own, kind + "-replaced", replaced);
+    LegTransaction::Update(chain, own, kind, [&](LegTransaction& tx) { tx.replaced = replaced; });
     const SendOutcome outcome = SendRecorded(state, account, own, kind, built);
     if (outcome.sent) {
         LogWithTxid(swap, SwapLog::kNotice,
@@ -334,9 +343,11 @@ void BumpFeeIfStuck(IState& state, BitcoinAccount& account, const std::string& o
     }
     // Refused (the old one may be mined already): the old one stays the recorded one.
     replaced.erase(replaced.end() - 1);
-    SetJsonValue(chain, own, kind + "-replaced", replaced);
-    SetJsonString(chain, own, kind + "-txid", oldTxid);
-    SetJsonString(chain, own, kind + "-tx-hex", oldHex);
+    LegTransaction::Update(chain, own, kind, [&](LegTransaction& tx) {
+        tx.replaced = replaced;
+        tx.txid = oldTxid;
+        tx.hex = oldHex;
+    });
     Save(state);
 }
 

@@ -14,6 +14,7 @@
 #include "core/statemachine/swaps/coinswap/StateNames.h"
 #include "core/statemachine/swaps/coinswap/v1/BtcBtcSwapSupport.h"
 #include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
+#include "core/statemachine/swaps/coinswap/v1/LegTransaction.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/DataPart.h"
 #include "core/swaps/coinswap/SwapClock.h"
@@ -77,19 +78,48 @@ void RecordChildMeans(nlohmann::json& chain, const std::string& own,
     }
 }
 
+// The notice of a confirmed funding ("xxx-fund-send"): the lock time it is locked under and the
+// contract's output, read from and written to the funder's recorded fund transaction. Values the
+// counterparty sent of another kind than the record takes are dropped; its output index is kept
+// as sent and checked where it is spent.
+nlohmann::json FundNotice(const LegTransaction& fund, const nlohmann::json& locktime) {
+    const auto orNull = [](const std::optional<std::string>& text) {
+        return text ? nlohmann::json(*text) : nlohmann::json();
+    };
+    return {
+        {"status", "success"},
+        {"locktime-expiration", locktime},
+        {"fund-txid", orNull(fund.txid)},
+        {"fund-vout", fund.vout.value_or(nlohmann::json())},
+        {"fund-address", orNull(fund.address)},
+    };
+}
+
+void TakeFundNotice(const nlohmann::json& notice, LegTransaction& fund) {
+    const auto text = [&](const char* key) -> std::optional<std::string> {
+        const nlohmann::json value = notice.value(key, nlohmann::json());
+        return value.is_string() ? std::optional<std::string>(value.get<std::string>()) : std::nullopt;
+    };
+    fund.txid = text("fund-txid");
+    fund.vout = notice.value("fund-vout", nlohmann::json());
+    fund.address = text("fund-address");
+}
+
 // The broadcast went out: record it, tell the user and wait for its confirmations.
 bool FundSent(const WorkerCreatorBtcBtc& creator, IState& state, const std::string& own, const std::string& txid,
               const std::string& address) {
     CoinSwap& swap = SwapOf(state);
-    nlohmann::json& chain = swap.GetBlockchainState().data;
-    SetJsonString(chain, own, "fund-txid", txid);
-    SetJsonValue(chain, own, "fund-vout", 0);
-    if (!address.empty()) {
-        SetJsonString(chain, own, "fund-address", address);
-    }
-    if (!JsonHasKey(chain, own, "fund-send-timestamp-ms")) {
-        SetJsonInt64(chain, own, "fund-send-timestamp-ms", SwapClock::NowMs());
-    }
+    LegTransaction::Update(swap.GetBlockchainState().data, own, LegTransaction::kFund, [&](LegTransaction& fund) {
+        fund.txid = txid;
+        // The contract is the fund's first output.
+        fund.vout = 0;
+        if (!address.empty()) {
+            fund.address = address;
+        }
+        if (!fund.send_timestamp_ms) {
+            fund.send_timestamp_ms = SwapClock::NowMs();
+        }
+    });
     const auto from = creator.GetFromCoin(state);
     btcbtc::LogWithTxid(swap, SwapLog::kStepReached,
         creator.GetTradeSideName(state, false) + " " + (from ? from->code : std::string()) +
@@ -121,18 +151,19 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxFundSend() const {
             }
             // A fund transaction recorded by an earlier attempt may be out already: settle it
             // before anything else, whatever the time.
-            if (btcbtc::IsPending(state, own, "fund")) {
+            if (btcbtc::IsPending(state, own, LegTransaction::kFund)) {
                 if (!HelperOf(state).CheckInterval(own, "fund-send", kFundSendPaceMs, swap)) {
                     return false;
                 }
-                const btcbtc::SendOutcome outcome = btcbtc::ResendRecorded(state, *account, own, "fund");
+                const btcbtc::SendOutcome outcome = btcbtc::ResendRecorded(state, *account, own, LegTransaction::kFund);
                 if (outcome.sent) {
                     return FundSent(creator, state, own, outcome.txid,
-                                    GetJsonString(swap.GetBlockchainState().data, own, "fund-address"));
+                                    LegTransaction::Read(swap.GetBlockchainState().data, own, LegTransaction::kFund)
+                                        .address.value_or(std::string()));
                 }
                 if (outcome.spent_inputs) {
                     // Its inputs went elsewhere: it can never be mined, so the next attempt builds anew.
-                    btcbtc::DropRecorded(state, own, "fund");
+                    btcbtc::DropRecorded(state, own, LegTransaction::kFund);
                     account->RescanBlockchain();
                 }
                 return false;
@@ -163,18 +194,21 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxFundSend() const {
                 // What a refund of this contract needs is saved with the transaction, before it
                 // leaves: the lock time (in the communication data), the script and the id.
                 const std::string address = params->address.value_or(std::string());
-                SetJsonString(swap.GetBlockchainState().data, own, "fund-address", address);
-                SetJsonString(swap.GetBlockchainState().data, own, "fund-script",
-                              velkor::utils::ToHex(creator.GetHtlcScript(state, false).GetBytes()));
+                const std::string script = velkor::utils::ToHex(creator.GetHtlcScript(state, false).GetBytes());
+                LegTransaction::Update(swap.GetBlockchainState().data, own, LegTransaction::kFund,
+                                       [&](LegTransaction& fund) {
+                                           fund.address = address;
+                                           fund.script = script;
+                                       });
                 // What a child lifting this fund needs should it stay unconfirmed: its fee and the
                 // key of its change.
                 RecordChildMeans(swap.GetBlockchainState().data, own, *built);
-                const btcbtc::SendOutcome outcome = btcbtc::SendRecorded(state, *account, own, "fund", built);
+                const btcbtc::SendOutcome outcome = btcbtc::SendRecorded(state, *account, own, LegTransaction::kFund, built);
                 if (outcome.sent) {
                     return FundSent(creator, state, own, outcome.txid, address);
                 }
                 if (outcome.spent_inputs) {
-                    btcbtc::DropRecorded(state, own, "fund");
+                    btcbtc::DropRecorded(state, own, LegTransaction::kFund);
                     account->RescanBlockchain();
                 }
                 return false;
@@ -201,7 +235,7 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxFundWaitConfirm() const {
                 return state.SetNextState(states::kXxxFundError);
             }
             // An unknown fund whose inputs went elsewhere never funded the contract.
-            const auto poll = btcbtc::PollRecordedConfirmation(state, *account, own, "fund",
+            const auto poll = btcbtc::PollRecordedConfirmation(state, *account, own, LegTransaction::kFund,
                                                                creator.GetCoinConfirmations(state, from).fund, true);
             if (poll.status == btcbtc::ConfirmationPoll::Status::Abandoned) {
                 return state.SetNextState(states::kXxxFundError);
@@ -212,15 +246,9 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxFundWaitConfirm() const {
                 }
                 return false;
             }
-            const nlohmann::json& chain = swap.GetBlockchainState().data;
-            const nlohmann::json& communication = swap.GetCommunication().data;
-            const nlohmann::json data = {
-                {"status", "success"},
-                {"locktime-expiration", GetJsonValue(communication, own, "locktime-expiration")},
-                {"fund-txid", GetJsonValue(chain, own, "fund-txid")},
-                {"fund-vout", GetJsonValue(chain, own, "fund-vout")},
-                {"fund-address", GetJsonValue(chain, own, "fund-address")},
-            };
+            const nlohmann::json data =
+                FundNotice(LegTransaction::Read(swap.GetBlockchainState().data, own, LegTransaction::kFund),
+                           GetJsonValue(swap.GetCommunication().data, own, "locktime-expiration"));
             btcbtc::SendChainNotice(state, data, actions::kXxxFundSend);
             AppendSwapLog(swap, SwapLog::kStepReached,
                 creator.GetTradeSideName(state, false) + " " + from->code +
@@ -303,10 +331,8 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxFundWait() const {
                 return state.SetNextState(states::kXxxFundError);
             }
             SetJsonValue(communication, counterparty, "locktime-expiration", locktime);
-            nlohmann::json& chain = swap.GetBlockchainState().data;
-            for (const char* key : {"fund-txid", "fund-vout", "fund-address"}) {
-                SetJsonValue(chain, counterparty, key, data.value(key, nlohmann::json()));
-            }
+            LegTransaction::Update(swap.GetBlockchainState().data, counterparty, LegTransaction::kFund,
+                                   [&](LegTransaction& fund) { TakeFundNotice(data, fund); });
             btcbtc::Save(state);
             const std::string txid = data.value("fund-txid", nlohmann::json()).get<std::string>();
             btcbtc::LogWithTxid(swap, SwapLog::kStepReached, prefix + " fund transaction broadcasted, txid: " + txid, txid);
@@ -341,9 +367,10 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxFundVerify() const {
             if (account == nullptr) {
                 return state.SetNextState(states::kXxxFundError);
             }
-            const nlohmann::json& chain = swap.GetBlockchainState().data;
+            const LegTransaction theirFund =
+                LegTransaction::Read(swap.GetBlockchainState().data, counterparty, LegTransaction::kFund);
             const nlohmann::json& communication = swap.GetCommunication().data;
-            const std::string txid = GetJsonValue(chain, counterparty, "fund-txid").get<std::string>();
+            const std::string txid = theirFund.txid.value();
             const auto tx = btcbtc::RequestTransaction(*account, txid);
             if (!tx || tx->confirmations.value_or(0) < creator.GetCoinConfirmations(state, to).fund) {
                 return false;
@@ -355,7 +382,7 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxFundVerify() const {
                 verified = mine > theirs && mine - theirs >= creator.GetTimings(state).btc_btc_locktime_2;
             }
             verified = verified && velkor::utils::ToLower(tx->txid) == velkor::utils::ToLower(txid);
-            const std::string address = velkor::utils::ToLower(GetJsonString(chain, counterparty, "fund-address"));
+            const std::string address = velkor::utils::ToLower(theirFund.address.value_or(std::string()));
             verified = verified && !address.empty() &&
                        velkor::utils::ToLower(ContractAddress(*account, creator.GetHtlcScript(state, true))) == address;
             // The index checked here is the one the redeem spends: a peer's index that is no whole

@@ -16,6 +16,7 @@
 #include "core/statemachine/swaps/coinswap/HandlerAccess.h"
 #include "core/statemachine/swaps/coinswap/v1/BtcBtcSwapSupport.h"
 #include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
+#include "core/statemachine/swaps/coinswap/v1/LegTransaction.h"
 #include "core/swaps/SwapTxConstants.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/DataPart.h"
@@ -130,7 +131,9 @@ std::optional<WorkerCreatorBtcBtc::Bytes> WorkerCreatorBtcBtc::GetAddressWitness
 
 std::optional<uint32_t> WorkerCreatorBtcBtc::GetFundVout(IState& state, bool counterparty) const {
     const nlohmann::json value =
-        GetJsonValue(SwapOf(state).GetBlockchainState().data, GetSwapRoleName(state, counterparty), "fund-vout");
+        LegTransaction::Read(SwapOf(state).GetBlockchainState().data, GetSwapRoleName(state, counterparty),
+                             LegTransaction::kFund)
+            .vout.value_or(nlohmann::json());
     if (value.is_number_unsigned()) {
         const uint64_t index = value.get<uint64_t>();
         return index <= UINT32_MAX ? std::optional<uint32_t>(static_cast<uint32_t>(index)) : std::nullopt;
@@ -241,7 +244,7 @@ WorkerCreatorBtcBtc::BuildParamsPtr WorkerCreatorBtcBtc::GetBuildParams(const st
     params->vout = *vout;
     if (name == "redeem-tx") {
         params->amount = SmallestUnits(*this, state, GetToCoin(state));
-        params->txid = GetJsonValue(chain, counterparty, "fund-txid").get<std::string>();
+        params->txid = LegTransaction::Read(chain, counterparty, LegTransaction::kFund).txid.value();
         const Script script = GetHtlcScript(state, true);
         params->tx_size_vbytes = GetRedeemTxVsize(state);
         params->address = GetJsonString(communication, own, "wallet-redeem-identity");
@@ -255,7 +258,7 @@ WorkerCreatorBtcBtc::BuildParamsPtr WorkerCreatorBtcBtc::GetBuildParams(const st
         return params;
     }
     params->amount = SmallestUnits(*this, state, GetFromCoin(state));
-    params->txid = GetJsonValue(chain, own, "fund-txid").get<std::string>();
+    params->txid = LegTransaction::Read(chain, own, LegTransaction::kFund).txid.value();
     const Script script = GetHtlcScript(state, false);
     params->tx_size_vbytes = GetRefundTxVsize(state);
     params->address = GetJsonString(communication, own, "wallet-refund-identity");

@@ -13,6 +13,7 @@
 #include "core/statemachine/swaps/coinswap/StateNames.h"
 #include "core/statemachine/swaps/coinswap/v1/BtcBtcSwapSupport.h"
 #include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
+#include "core/statemachine/swaps/coinswap/v1/LegTransaction.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/DataPart.h"
 #include "core/swaps/coinswap/SwapClock.h"
@@ -52,9 +53,11 @@ bool SpendsOutpoint(const velkor::core::bitcoin::electrum::VinElement& input, co
 bool CounterpartyTookBoth(const WorkerCreatorBtcBtc& creator, IState& state) {
     CoinSwap& swap = SwapOf(state);
     const auto to = creator.GetToCoin(state);
-    if (!JsonHasKey(swap.GetBlockchainState().data, creator.GetSwapRoleName(state, false), "redeem-lost-timestamp-ms")) {
-        SetJsonInt64(swap.GetBlockchainState().data, creator.GetSwapRoleName(state, false), "redeem-lost-timestamp-ms",
-                     SwapClock::NowMs());
+    const std::string own = creator.GetSwapRoleName(state, false);
+    LegTransaction redeem = LegTransaction::Read(swap.GetBlockchainState().data, own, LegTransaction::kRedeem);
+    if (!redeem.lost_timestamp_ms) {
+        redeem.lost_timestamp_ms = SwapClock::NowMs();
+        redeem.Write(swap.GetBlockchainState().data, own, LegTransaction::kRedeem);
         AppendSwapLog(swap, SwapLog::kFailure,
             creator.GetTradeSideName(state, true) + " " + (to ? to->code : std::string()) + " contract is already spent");
     }
@@ -82,9 +85,11 @@ TheirContract FollowTheirContract(const WorkerCreatorBtcBtc& creator, IState& st
     const auto theirVout = creator.GetFundVout(state, true);
     if (theirVout && hashText.size() == 64 && velkor::utils::IsHex(hashText) &&
         WorkerCreatorBtcBtc::FindRedeemSecret(
-            *spend, GetJsonString(swap.GetBlockchainState().data, creator.GetSwapRoleName(state, true), "fund-txid"),
+            *spend,
+            LegTransaction::Read(swap.GetBlockchainState().data, creator.GetSwapRoleName(state, true), LegTransaction::kFund)
+                .txid.value_or(std::string()),
             *theirVout, velkor::utils::FromHex(hashText))) {
-        btcbtc::AdoptSpend(state, own, "redeem", *spend);
+        btcbtc::AdoptSpend(state, own, LegTransaction::kRedeem, *spend);
         return TheirContract::Ours;
     }
     return TheirContract::Lost;
@@ -93,8 +98,10 @@ TheirContract FollowTheirContract(const WorkerCreatorBtcBtc& creator, IState& st
 // The counterparty took its contract back, so this side's redeem can never go out or confirm: the
 // own contract is refunded, or, when the counterparty took that too, nothing is left.
 bool GiveUpRedeem(const WorkerCreatorBtcBtc& creator, IState& state, const std::string& own) {
-    btcbtc::DropRecorded(state, own, "redeem");
-    if (JsonHasKey(SwapOf(state).GetBlockchainState().data, creator.GetSwapRoleName(state, true), "redeem-txid")) {
+    btcbtc::DropRecorded(state, own, LegTransaction::kRedeem);
+    if (LegTransaction::Read(SwapOf(state).GetBlockchainState().data, creator.GetSwapRoleName(state, true),
+                             LegTransaction::kRedeem)
+            .txid) {
         return CounterpartyTookBoth(creator, state);
     }
     return btcbtc::StartRefund(state);
@@ -155,11 +162,11 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRedeemSend() const {
             const Role role = btcbtc::RoleOf(state);
             const std::string own = creator.GetSwapRoleName(state, false);
             const std::string counterparty = creator.GetSwapRoleName(state, true);
-            const nlohmann::json& chain = swap.GetBlockchainState().data;
             // Once the counterparty has taken this side's contract, redeeming the other one is
             // the only way left, whatever the time.
-            const bool ownContractTaken = JsonHasKey(chain, counterparty, "redeem-txid");
-            const bool pending = btcbtc::IsPending(state, own, "redeem");
+            const bool ownContractTaken =
+                LegTransaction::Read(swap.GetBlockchainState().data, counterparty, LegTransaction::kRedeem).txid.has_value();
+            const bool pending = btcbtc::IsPending(state, own, LegTransaction::kRedeem);
             // Otherwise the redeem has its time: until this side's lock passes, and for Alice
             // only while Bob's lock leaves room for it to be mined. A redeem refused for whatever
             // reason is not tried after that: the own contract is refunded instead.
@@ -181,14 +188,15 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRedeemSend() const {
                 if (timeOver) {
                     // A recorded redeem not known to be out. Sent now it could show the secret too
                     // late; unless the network has it already, it is given up for the refund.
-                    if (!btcbtc::MarkSentIfKnown(state, *account, own, "redeem")) {
-                        btcbtc::DropRecorded(state, own, "redeem");
+                    if (!btcbtc::MarkSentIfKnown(state, *account, own, LegTransaction::kRedeem)) {
+                        btcbtc::DropRecorded(state, own, LegTransaction::kRedeem);
                         return btcbtc::StartRefund(state);
                     }
                     outcome.sent = true;
-                    outcome.txid = GetJsonString(swap.GetBlockchainState().data, own, "redeem-txid");
+                    outcome.txid = LegTransaction::Read(swap.GetBlockchainState().data, own, LegTransaction::kRedeem)
+                                       .txid.value_or(std::string());
                 } else if (pending) {
-                    outcome = btcbtc::ResendRecorded(state, *account, own, "redeem");
+                    outcome = btcbtc::ResendRecorded(state, *account, own, LegTransaction::kRedeem);
                 } else {
                     const auto params = creator.GetBuildParams("redeem-tx", state);
                     if (!params) {
@@ -199,7 +207,7 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRedeemSend() const {
                         VLOG_ERROR(velkor::log::Main) << built->GetError();
                         return false;
                     }
-                    outcome = btcbtc::SendRecorded(state, *account, own, "redeem", built);
+                    outcome = btcbtc::SendRecorded(state, *account, own, LegTransaction::kRedeem, built);
                 }
             } catch (const std::exception& e) {
                 VLOG_ERROR(velkor::log::Main) << "Redeem transaction not sent: " << e.what();
@@ -216,12 +224,13 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRedeemSend() const {
                 case TheirContract::Ours:
                     // A redeem of an earlier attempt of this side is out.
                     outcome.sent = true;
-                    outcome.txid = GetJsonString(swap.GetBlockchainState().data, own, "redeem-txid");
+                    outcome.txid = LegTransaction::Read(swap.GetBlockchainState().data, own, LegTransaction::kRedeem)
+                                       .txid.value_or(std::string());
                     break;
                 }
             }
-            nlohmann::json& data = swap.GetBlockchainState().data;
-            SetJsonString(data, own, "redeem-txid", outcome.txid);
+            LegTransaction::Update(swap.GetBlockchainState().data, own, LegTransaction::kRedeem,
+                                   [&](LegTransaction& redeem) { redeem.txid = outcome.txid; });
             btcbtc::LogWithTxid(swap, SwapLog::kStepReached,
                 creator.GetTradeSideName(state, false) + " " + to->code +
                     " redeem transaction broadcasted, txid: " + outcome.txid, outcome.txid);
@@ -245,11 +254,11 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRedeemWaitConfirm() const {
             if (account == nullptr) {
                 return state.SetNextState(states::kXxxRedeemError);
             }
-            const auto poll = btcbtc::PollRecordedConfirmation(state, *account, own, "redeem",
+            const auto poll = btcbtc::PollRecordedConfirmation(state, *account, own, LegTransaction::kRedeem,
                                                                creator.GetCoinConfirmations(state, to).redeem, false);
             if (poll.status != btcbtc::ConfirmationPoll::Status::Confirmed) {
                 if (poll.known) {
-                    btcbtc::BumpFeeIfStuck(state, *account, own, "redeem", "redeem-tx");
+                    btcbtc::BumpFeeIfStuck(state, *account, own, LegTransaction::kRedeem, "redeem-tx");
                     return false;
                 }
                 // The server does not know the redeem. Should the chain show the contract spent by
@@ -260,8 +269,10 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRedeemWaitConfirm() const {
                 }
                 return false;
             }
-            const nlohmann::json& chain = swap.GetBlockchainState().data;
-            const nlohmann::json data = {{"status", "success"}, {"redeem-txid", GetJsonValue(chain, own, "redeem-txid")}};
+            const auto redeemTxid =
+                LegTransaction::Read(swap.GetBlockchainState().data, own, LegTransaction::kRedeem).txid;
+            const nlohmann::json data = {{"status", "success"},
+                                         {"redeem-txid", redeemTxid ? nlohmann::json(*redeemTxid) : nlohmann::json()}};
             btcbtc::SendChainNotice(state, data, actions::kXxxRedeemSend);
             AppendSwapLog(swap, SwapLog::kStepReached,
                 creator.GetTradeSideName(state, false) + " " + to->code +
@@ -279,7 +290,7 @@ bool WorkerCreatorBtcBtc::TakeRedeemSecret(IState& state, const velkor::core::bi
     const std::string counterparty = GetSwapRoleName(state, true);
     nlohmann::json& chain = swap.GetBlockchainState().data;
     nlohmann::json& communication = swap.GetCommunication().data;
-    const std::string fundTxid = GetJsonValue(chain, own, "fund-txid").get<std::string>();
+    const std::string fundTxid = LegTransaction::Read(chain, own, LegTransaction::kFund).txid.value();
     const auto fundVout = GetFundVout(state, false);
     const std::string hashText = GetJsonValue(communication, "alice", "secret-hash").get<std::string>();
     if (!fundVout || hashText.size() != 64 || !velkor::utils::IsHex(hashText)) {
@@ -289,7 +300,8 @@ bool WorkerCreatorBtcBtc::TakeRedeemSecret(IState& state, const velkor::core::bi
     if (!secret) {
         return false;
     }
-    SetJsonString(chain, counterparty, "redeem-txid", tx.txid);
+    LegTransaction::Update(chain, counterparty, LegTransaction::kRedeem,
+                           [&](LegTransaction& theirRedeem) { theirRedeem.txid = tx.txid; });
     SetJsonString(communication, counterparty, "secret-plain", velkor::utils::ToHex(*secret));
     btcbtc::Save(state);
     const auto from = GetFromCoin(state);
@@ -308,7 +320,8 @@ std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> WorkerCreator
         throw std::runtime_error("no account of the contract's coin");
     }
     const std::string funder = GetSwapRoleName(state, counterparty);
-    const std::string fundTxid = GetJsonString(SwapOf(state).GetBlockchainState().data, funder, "fund-txid");
+    const std::string fundTxid = LegTransaction::Read(SwapOf(state).GetBlockchainState().data, funder, LegTransaction::kFund)
+                                     .txid.value_or(std::string());
     const auto fundVout = GetFundVout(state, counterparty);
     if (fundTxid.empty() || !fundVout) {
         throw std::runtime_error("the contract is not funded");
@@ -342,7 +355,8 @@ std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> WorkerCreator
     if (!spend || spend->confirmations.value_or(0) < minConfirmations) {
         return std::nullopt;
     }
-    const std::string fundTxid = GetJsonString(swap.GetBlockchainState().data, own, "fund-txid");
+    const std::string fundTxid =
+        LegTransaction::Read(swap.GetBlockchainState().data, own, LegTransaction::kFund).txid.value_or(std::string());
     if (!FindRedeemSecret(*spend, fundTxid, GetFundVout(state, false).value_or(0), velkor::utils::FromHex(hashText))) {
         return std::nullopt;
     }
@@ -420,7 +434,14 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRedeemWait() const {
                 return state.SetNextState(states::kXxxRedeemError);
             }
             const nlohmann::json received = data.value("redeem-txid", nlohmann::json());
-            SetJsonValue(swap.GetBlockchainState().data, counterparty, "redeem-txid", received);
+            // The id the counterparty names is kept only as a text; whether it shows the secret is
+            // asked of the chain below.
+            LegTransaction::Update(swap.GetBlockchainState().data, counterparty, LegTransaction::kRedeem,
+                                   [&](LegTransaction& theirRedeem) {
+                                       theirRedeem.txid = received.is_string()
+                                                              ? std::optional<std::string>(received.get<std::string>())
+                                                              : std::nullopt;
+                                   });
             btcbtc::Save(state);
             const auto tx = received.is_string() ? btcbtc::RequestTransaction(*account, received.get<std::string>())
                                                  : std::nullopt;

@@ -9,6 +9,7 @@
 #include "core/statemachine/swaps/coinswap/StateNames.h"
 #include "core/statemachine/swaps/coinswap/v1/BtcBtcSwapSupport.h"
 #include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
+#include "core/statemachine/swaps/coinswap/v1/LegTransaction.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/DataPart.h"
 #include "core/swaps/coinswap/SwapLog.h"
@@ -62,8 +63,8 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRefundSend() const {
             }
             if (spend) {
                 if (creator.TakeRedeemSecret(state, *spend, spend->txid)) {
-                    if (JsonHasKey(swap.GetBlockchainState().data, own, "refund-txid")) {
-                        btcbtc::DropRecorded(state, own, "refund");
+                    if (LegTransaction::Read(swap.GetBlockchainState().data, own, LegTransaction::kRefund).txid) {
+                        btcbtc::DropRecorded(state, own, LegTransaction::kRefund);
                     }
                     SaveAndSignal(state, SwapOf(state));
                     creator.UpdateSwapProgress(state, "redeem", "redeem");
@@ -71,7 +72,7 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRefundSend() const {
                 }
                 // Spent without the secret: through the time branch, which only this side's key
                 // signs; a refund of an earlier attempt is out.
-                btcbtc::AdoptSpend(state, own, "refund", *spend);
+                btcbtc::AdoptSpend(state, own, LegTransaction::kRefund, *spend);
                 btcbtc::LogWithTxid(swap, SwapLog::kStepReached,
                     creator.GetTradeSideName(state, false) + " " + from->code +
                         " refund transaction broadcasted, txid: " + spend->txid, spend->txid);
@@ -80,8 +81,8 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRefundSend() const {
             }
             btcbtc::SendOutcome outcome;
             try {
-                if (btcbtc::IsPending(state, own, "refund")) {
-                    outcome = btcbtc::ResendRecorded(state, *account, own, "refund");
+                if (btcbtc::IsPending(state, own, LegTransaction::kRefund)) {
+                    outcome = btcbtc::ResendRecorded(state, *account, own, LegTransaction::kRefund);
                 } else {
                     const auto params = creator.GetBuildParams("refund-tx", state);
                     if (!params) {
@@ -92,7 +93,7 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRefundSend() const {
                         VLOG_ERROR(velkor::log::Main) << built->GetError();
                         return false;
                     }
-                    outcome = btcbtc::SendRecorded(state, *account, own, "refund", built);
+                    outcome = btcbtc::SendRecorded(state, *account, own, LegTransaction::kRefund, built);
                 }
             } catch (const std::exception& e) {
                 VLOG_ERROR(velkor::log::Main) << "Refund transaction not sent: " << e.what();
@@ -126,12 +127,12 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRefundWaitConfirm() const {
             if (account == nullptr) {
                 return state.SetNextState(states::kXxxRefundError);
             }
-            const auto poll = btcbtc::PollRecordedConfirmation(state, *account, own, "refund",
+            const auto poll = btcbtc::PollRecordedConfirmation(state, *account, own, LegTransaction::kRefund,
                                                                creator.GetCoinConfirmations(state, from).refund, false);
             if (poll.status != btcbtc::ConfirmationPoll::Status::Confirmed) {
                 // Until the refund is mined the counterparty may still redeem with the secret.
                 if (poll.known) {
-                    btcbtc::BumpFeeIfStuck(state, *account, own, "refund", "refund-tx");
+                    btcbtc::BumpFeeIfStuck(state, *account, own, LegTransaction::kRefund, "refund-tx");
                 }
                 return false;
             }

@@ -18,6 +18,7 @@
 #include "core/statemachine/swaps/coinswap/StateNames.h"
 #include "core/statemachine/swaps/coinswap/v1/BalanceValidator.h"
 #include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
+#include "core/statemachine/swaps/coinswap/v1/LegTransaction.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/DataPart.h"
 #include "core/swaps/coinswap/SwapClock.h"
@@ -433,24 +434,24 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::ProcessErrorState() const {
             CoinSwap& swap = SwapOf(state);
             const std::string section = creator.GetSwapRoleName(state, false);
             const nlohmann::json& chain = swap.GetBlockchainState().data;
-            const auto has = [&](const char* key) {
-                return velkor::core::swaps::coinswap::HasSectionKey(chain, section, key);
-            };
+            const LegTransaction fund = LegTransaction::Read(chain, section, LegTransaction::kFund);
+            const LegTransaction redeem = LegTransaction::Read(chain, section, LegTransaction::kRedeem);
+            const LegTransaction refund = LegTransaction::Read(chain, section, LegTransaction::kRefund);
             const auto run = [machine](const char* name) {
                 if (const auto target = machine->GetState(name)) {
                     target->Execute();
                 }
             };
-            if (has("redeem-lost-timestamp-ms")) {
+            if (redeem.lost_timestamp_ms) {
                 // The counterparty spent both contracts: nothing is left to take or to wait for.
                 release = true;
-            } else if (has("refund-txid")) {
-                has("refund-tx-confirmations") ? void(release = true) : run(states::kXxxRefundWaitConfirm);
-            } else if (has("redeem-txid")) {
-                has("redeem-tx-confirmations") ? void(release = true) : run(states::kXxxRedeemWaitConfirm);
-            } else if (!has("fund-txid")) {
+            } else if (refund.txid) {
+                refund.confirmations ? void(release = true) : run(states::kXxxRefundWaitConfirm);
+            } else if (redeem.txid) {
+                redeem.confirmations ? void(release = true) : run(states::kXxxRedeemWaitConfirm);
+            } else if (!fund.txid) {
                 release = true;
-            } else if (!has("fund-tx-confirmations")) {
+            } else if (!fund.confirmations) {
                 run(states::kXxxFundWaitConfirm);
             } else {
                 // The own contract is funded. Should the counterparty have taken it, its redeem
@@ -458,10 +459,11 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::ProcessErrorState() const {
                 // before that one's lock runs out; otherwise the own contract is refunded once
                 // its lock time has passed.
                 const std::string counterparty = creator.GetSwapRoleName(state, true);
-                const auto theirs = [&](const char* key) {
-                    return velkor::core::swaps::coinswap::HasSectionKey(chain, counterparty, key);
+                // Read afresh each time: a redeem found below is recorded in the counterparty's section.
+                const auto theirs = [&](const char* kind) {
+                    return LegTransaction::Read(chain, counterparty, kind).txid.has_value();
                 };
-                if (theirs("fund-txid") && !theirs("redeem-txid") &&
+                if (theirs(LegTransaction::kFund) && !theirs(LegTransaction::kRedeem) &&
                     HelperOf(state).CheckInterval(section, "redeem-scan", 60'000, swap)) {
                     try {
                         if (const auto found = creator.FindCounterpartyRedeem(state, 0)) {
@@ -472,7 +474,7 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::ProcessErrorState() const {
                         LogHandlerFailure(state, std::current_exception());
                     }
                 }
-                if (theirs("fund-txid") && theirs("redeem-txid")) {
+                if (theirs(LegTransaction::kFund) && theirs(LegTransaction::kRedeem)) {
                     run(states::kXxxRedeemSend);
                 } else if (creator.IsLocktimeExpired(state, swap.GetRole())) {
                     run(states::kXxxRefundSend);
