@@ -9,7 +9,6 @@
 #include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorBtcEth.h"
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorCommon.h"
-#include "core/statemachine/swaps/coinswap/v1/WorkerCreatorXmrBtc.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/DataPart.h"
 #include "core/swaps/coinswap/SwapClock.h"
@@ -45,63 +44,63 @@ WorkerCreatorBtcBtc::~WorkerCreatorBtcBtc() = default;
 // Handlers every pair runs the same way.
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::SetErrorState() const {
-    return WorkerCreatorXmrBtc().SetErrorState();
+    return WorkerCreatorCommon().SetErrorState();
 }
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::SetFinishedState() const {
-    return WorkerCreatorXmrBtc().SetFinishedState();
+    return WorkerCreatorCommon().SetFinishedState();
 }
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::WaitSendMessages() const {
-    return WorkerCreatorXmrBtc().WaitSendMessages();
+    return WorkerCreatorCommon().WaitSendMessages();
 }
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::Restore() const {
-    return WorkerCreatorXmrBtc().Restore();
+    return WorkerCreatorCommon().Restore();
 }
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::CheckBalanceSuccess() const {
-    return WorkerCreatorXmrBtc().CheckBalanceSuccess();
+    return WorkerCreatorCommon().CheckBalanceSuccess();
 }
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::CheckBalanceError() const {
-    return WorkerCreatorXmrBtc().CheckBalanceError();
+    return WorkerCreatorCommon().CheckBalanceError();
 }
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::SetupSwap() const {
-    return WorkerCreatorXmrBtc().SetupSwap();
+    return WorkerCreatorCommon().SetupSwap();
 }
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::SetupSwapSuccess() const {
-    return WorkerCreatorXmrBtc().SetupSwapSuccess();
+    return WorkerCreatorCommon().SetupSwapSuccess();
 }
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::SetupSwapError() const {
-    return WorkerCreatorXmrBtc().SetupSwapError();
+    return WorkerCreatorCommon().SetupSwapError();
 }
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::SwapKeysFree() const {
-    return WorkerCreatorXmrBtc().SwapKeysFree();
+    return WorkerCreatorCommon().SwapKeysFree();
 }
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::SetupCommunicationData() const {
-    return WorkerCreatorXmrBtc().SetupCommunicationData();
+    return WorkerCreatorCommon().SetupCommunicationData();
 }
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::SetupCommunicationDataSuccess() const {
-    return WorkerCreatorXmrBtc().SetupCommunicationDataSuccess();
+    return WorkerCreatorCommon().SetupCommunicationDataSuccess();
 }
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::SetupCommunicationDataError() const {
-    return WorkerCreatorXmrBtc().SetupCommunicationDataError();
+    return WorkerCreatorCommon().SetupCommunicationDataError();
 }
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::CommunicationDataWaitApprove() const {
-    return WorkerCreatorXmrBtc().CommunicationDataWaitApprove();
+    return WorkerCreatorCommon().CommunicationDataWaitApprove();
 }
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::CommunicationDataWaitAccept() const {
-    return WorkerCreatorXmrBtc().CommunicationDataWaitAccept();
+    return WorkerCreatorCommon().CommunicationDataWaitAccept();
 }
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::SwapKeysGenerate() const {
@@ -236,7 +235,7 @@ bool WorkerCreatorBtcBtc::IsLocktimeValid(IState& state) const {
 }
 
 bool WorkerCreatorBtcBtc::IsStartTimeoutExpired(IState& state) const {
-    return WorkerCreatorXmrBtc().IsStartTimeoutExpired(state);
+    return WorkerCreatorCommon().IsStartTimeoutExpired(state);
 }
 
 bool WorkerCreatorBtcBtc::IsFundsBlockingTimeExpired(IState& state, int32_t role) const {

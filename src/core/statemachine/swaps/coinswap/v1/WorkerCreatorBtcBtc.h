@@ -42,8 +42,8 @@ namespace velkor::core::statemachine::swaps::coinswap::v1 {
 // secret and the longer lock, so she must redeem Bob's contract, revealing the secret, while Bob
 // still has time to redeem hers.
 //
-// Many handlers and helpers are those of the BTC-like/Ethereum and Monero/BTC-like creators,
-// returned unchanged. Like every creator this one holds nothing; make one wherever it is needed.
+// Many handlers and helpers are those every pair runs (WorkerCreatorCommon) or every pair with a
+// hash-time-locked contract shares (WorkerCreatorBtcEth), returned unchanged. Like every creator this one holds nothing; make one wherever it is needed.
 class WorkerCreatorBtcBtc : public WorkerCreator {
 public:
     using Coin = velkor::core::coins::Coin;

@@ -12,7 +12,7 @@
 #include "core/statemachine/swaps/coinswap/StateContextHelper.h"
 #include "core/statemachine/swaps/coinswap/StateNames.h"
 #include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
-#include "core/statemachine/swaps/coinswap/v1/WorkerCreatorXmrBtc.h"
+#include "core/statemachine/swaps/coinswap/v1/WorkerCreatorCommon.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/DataPart.h"
 #include "core/trades/ITrade.h"
@@ -109,63 +109,63 @@ void SetReleaseFlags(const GuardPtr& guard, bool value) {
 }  // namespace
 
 WorkerCreator::Handler WorkerCreatorBtcEth::SetErrorState() const {
-    return WorkerCreatorXmrBtc().SetErrorState();
+    return WorkerCreatorCommon().SetErrorState();
 }
 
 WorkerCreator::Handler WorkerCreatorBtcEth::SetFinishedState() const {
-    return WorkerCreatorXmrBtc().SetFinishedState();
+    return WorkerCreatorCommon().SetFinishedState();
 }
 
 WorkerCreator::Handler WorkerCreatorBtcEth::WaitSendMessages() const {
-    return WorkerCreatorXmrBtc().WaitSendMessages();
+    return WorkerCreatorCommon().WaitSendMessages();
 }
 
 WorkerCreator::Handler WorkerCreatorBtcEth::Restore() const {
-    return WorkerCreatorXmrBtc().Restore();
+    return WorkerCreatorCommon().Restore();
 }
 
 WorkerCreator::Handler WorkerCreatorBtcEth::CheckBalanceSuccess() const {
-    return WorkerCreatorXmrBtc().CheckBalanceSuccess();
+    return WorkerCreatorCommon().CheckBalanceSuccess();
 }
 
 WorkerCreator::Handler WorkerCreatorBtcEth::CheckBalanceError() const {
-    return WorkerCreatorXmrBtc().CheckBalanceError();
+    return WorkerCreatorCommon().CheckBalanceError();
 }
 
 WorkerCreator::Handler WorkerCreatorBtcEth::SetupSwap() const {
-    return WorkerCreatorXmrBtc().SetupSwap();
+    return WorkerCreatorCommon().SetupSwap();
 }
 
 WorkerCreator::Handler WorkerCreatorBtcEth::SetupSwapSuccess() const {
-    return WorkerCreatorXmrBtc().SetupSwapSuccess();
+    return WorkerCreatorCommon().SetupSwapSuccess();
 }
 
 WorkerCreator::Handler WorkerCreatorBtcEth::SetupSwapError() const {
-    return WorkerCreatorXmrBtc().SetupSwapError();
+    return WorkerCreatorCommon().SetupSwapError();
 }
 
 WorkerCreator::Handler WorkerCreatorBtcEth::SwapKeysFree() const {
-    return WorkerCreatorXmrBtc().SwapKeysFree();
+    return WorkerCreatorCommon().SwapKeysFree();
 }
 
 WorkerCreator::Handler WorkerCreatorBtcEth::SetupCommunicationData() const {
-    return WorkerCreatorXmrBtc().SetupCommunicationData();
+    return WorkerCreatorCommon().SetupCommunicationData();
 }
 
 WorkerCreator::Handler WorkerCreatorBtcEth::SetupCommunicationDataSuccess() const {
-    return WorkerCreatorXmrBtc().SetupCommunicationDataSuccess();
+    return WorkerCreatorCommon().SetupCommunicationDataSuccess();
 }
 
 WorkerCreator::Handler WorkerCreatorBtcEth::SetupCommunicationDataError() const {
-    return WorkerCreatorXmrBtc().SetupCommunicationDataError();
+    return WorkerCreatorCommon().SetupCommunicationDataError();
 }
 
 WorkerCreator::Handler WorkerCreatorBtcEth::CommunicationDataWaitApprove() const {
-    return WorkerCreatorXmrBtc().CommunicationDataWaitApprove();
+    return WorkerCreatorCommon().CommunicationDataWaitApprove();
 }
 
 WorkerCreator::Handler WorkerCreatorBtcEth::CommunicationDataWaitAccept() const {
-    return WorkerCreatorXmrBtc().CommunicationDataWaitAccept();
+    return WorkerCreatorCommon().CommunicationDataWaitAccept();
 }
 
 WorkerCreator::Handler WorkerCreatorBtcEth::SwapKeysGenerate() const {
@@ -366,7 +366,7 @@ std::string WorkerCreatorBtcEth::GetSwapRoleName(IState& state, bool counterpart
 }
 
 bool WorkerCreatorBtcEth::IsStartTimeoutExpired(IState& state) const {
-    return WorkerCreatorXmrBtc().IsStartTimeoutExpired(state);
+    return WorkerCreatorCommon().IsStartTimeoutExpired(state);
 }
 
 std::array<uint8_t, 4> WorkerCreatorBtcEth::Uint32ToBytes(uint32_t value, bool reverse) const {

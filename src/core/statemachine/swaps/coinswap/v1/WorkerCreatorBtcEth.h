@@ -22,7 +22,7 @@ namespace velkor::core::statemachine::swaps::coinswap::v1 {
 // marks, the swap keys and the frame of a funding track.
 class WorkerCreatorBtcEth : public WorkerCreator {
 public:
-    // Handlers taken unchanged from the Monero/BTC-like creator.
+    // Handlers every pair runs, taken unchanged from WorkerCreatorCommon.
     virtual Handler SetErrorState() const;
     virtual Handler SetFinishedState() const;
     virtual Handler WaitSendMessages() const;

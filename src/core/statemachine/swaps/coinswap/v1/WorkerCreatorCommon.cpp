@@ -2,18 +2,28 @@
 
 #include "app/utils/WalletRunState.h"
 #include "core/IWalletContext.h"
+#include "core/hdwallet/KeyDataGuard.h"
 #include "core/identity/WalletId.h"
 #include "core/statemachine/IStateMachine.h"
 #include "core/statemachine/swaps/coinswap/Context.h"
 #include "core/statemachine/swaps/coinswap/HandlerAccess.h"
 #include "core/statemachine/swaps/coinswap/StateContextHelper.h"
 #include "core/statemachine/swaps/coinswap/StateNames.h"
+#include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
 #include "core/swaps/coinswap/CoinSwap.h"
+#include "core/swaps/coinswap/SendQueue.h"
 #include "core/swaps/coinswap/SwapClock.h"
+#include "core/swaps/coinswap/SwapLog.h"
+#include "protocol/coin-swap-action.pb.h"
+
+#include <nlohmann/json.hpp>
 
 namespace velkor::core::statemachine::swaps::coinswap::v1 {
 
+using velkor::core::swaps::coinswap::CoinSwap;
+using velkor::core::swaps::coinswap::Role;
 using velkor::core::swaps::coinswap::SwapClock;
+using velkor::core::swaps::coinswap::SwapLog;
 
 void WorkerCreatorCommon::StoreStatus(IState& state, const std::optional<std::string>& status) const {
     if (!status) {
@@ -78,6 +88,226 @@ WorkerCreator::Handler WorkerCreatorCommon::UtcTimeCheck() const {
             return state.SetNextState(states::kSetErrorState);
         }
         return false;
+    };
+}
+
+bool WorkerCreatorCommon::IsStartTimeoutExpired(IState& state) const {
+    const std::optional<nlohmann::json> start = SwapOf(state).GetCommonData("start-timestamp-ms");
+    int64_t startMs = 0;
+    if (!start || !JsonNumberToInt64(*start, startMs)) {
+        return false;
+    }
+    return SwapClock::NowMs() >= startMs + SwapClock::GetTimings().start_timeout_ms;
+}
+
+WorkerCreator::Handler WorkerCreatorCommon::SetErrorState() const {
+    return [](IState& state) {
+        try {
+            CoinSwap& swap = SwapOf(state);
+            swap.SetErrorMode(true);
+            AppendSwapLog(swap, SwapLog::kFailure, "An error has occurred in the protocol, swap will continue in error mode");
+            SaveAndSignal(state, swap);
+        } catch (...) {
+            // The move goes on: an error or a finished swap must still end and release its keys.
+            LogHandlerFailure(state, std::current_exception());
+        }
+        return state.SetNextState(states::kProcessErrorState);
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorCommon::SetFinishedState() const {
+    return [](IState& state) {
+        try {
+            CoinSwap& swap = SwapOf(state);
+            if (swap.IsErrorMode()) {
+                AppendSwapLog(swap, SwapLog::kFailure, "Finished");
+                swap.SetSwapStatusText("Error");
+            } else {
+                AppendSwapLog(swap, SwapLog::kStepReached, "Finished");
+                swap.SetSwapStatusText("Finished");
+            }
+            swap.SetCommonData("swap-is-finished", true);
+            SaveAndSignal(state, swap);
+        } catch (...) {
+            // The move goes on: an error or a finished swap must still end and release its keys.
+            LogHandlerFailure(state, std::current_exception());
+        }
+        return state.SetNextState(states::kWaitSendMessages);
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorCommon::WaitSendMessages() const {
+    return [](IState& state) {
+        CoinSwap& swap = SwapOf(state);
+        const auto& queue = swap.GetSendQueue();
+        if (!velkor::core::swaps::coinswap::IsSendQueueEmpty(queue) &&
+            !velkor::core::swaps::coinswap::AllMessagesMaybeSkipped(queue)) {
+            return false;
+        }
+        try {
+            swap.SetCommonData("state-machine-finished", true);
+            HelperOf(state).UpdateDatabase(swap);
+        } catch (...) {
+            // The move goes on: an error or a finished swap must still end and release its keys.
+            LogHandlerFailure(state, std::current_exception());
+        }
+        return state.SetNextState(states::kEnd);
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorCommon::Restore() const {
+    return [](IState& state) {
+        return OrGoTo(state, states::kSetErrorState, [&state] {
+            CoinSwap& swap = SwapOf(state);
+            const std::optional<nlohmann::json> initialized = swap.GetCommonData("swap-initialized");
+            if (!swap.IsSwapFinished() && initialized && initialized->get<bool>()) {
+                return state.SetNextState(states::kSwapKeysRestore);
+            }
+            if (const auto restore = swap.GetCommonData("state-machine-restore-state")) {
+                return state.SetNextState(restore->get<std::string>());
+            }
+            return state.SetNextState(states::kSetErrorState);
+        });
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorCommon::SwapKeysFree() const {
+    return [](IState& state) {
+        try {
+            CoinSwap& swap = SwapOf(state);
+            auto& keys = swap.GetSwapKeys();
+            for (const auto& guard : {keys.redeem_key, keys.refund_key}) {
+                if (guard) {
+                    guard->SetUnlockOnRelease(true);
+                    guard->SetRemoveStateOnRelease(true);
+                }
+            }
+            keys.Release();
+            SaveAndSignal(state, swap);
+        } catch (...) {
+            // The move goes on: an error or a finished swap must still end and release its keys.
+            LogHandlerFailure(state, std::current_exception());
+        }
+        return state.SetNextState(states::kSetFinishedState);
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorCommon::CheckBalanceSuccess() const {
+    return [](IState& state) {
+        return WorkerCreatorCommon().SetNextState(state, states::kSetupSwap, std::string("Initialization"));
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorCommon::CheckBalanceError() const {
+    return [](IState& state) { return state.SetNextState(states::kSetErrorState); };
+}
+
+WorkerCreator::Handler WorkerCreatorCommon::SetupSwapError() const {
+    return CheckBalanceError();
+}
+
+WorkerCreator::Handler WorkerCreatorCommon::SetupSwap() const {
+    return [](IState& state) {
+        return OrGoTo(state, states::kSetupSwapError, [&state] {
+            return state.SetNextState(SwapOf(state).GetSwapKeys().IsValid() ? states::kSwapInit : states::kSwapKeysGenerate);
+        });
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorCommon::SetupSwapSuccess() const {
+    return [](IState& state) {
+        return OrGoTo(state, states::kSetupSwapError, [&state] {
+            CoinSwap& swap = SwapOf(state);
+            swap.SetCommonData("swap-initialized", true);
+            HelperOf(state).UpdateDatabase(swap);
+            return state.SetNextState(swap.IsValid() ? states::kSetupCommunicationData : states::kSetupSwapError);
+        });
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorCommon::SetupCommunicationData() const {
+    return [](IState& state) {
+        return OrGoTo(state, states::kSetupCommunicationDataError, [&state] {
+            const CoinSwap& swap = SwapOf(state);
+            if (!swap.IsValid()) {
+                return state.SetNextState(states::kSetupCommunicationDataError);
+            }
+            return state.SetNextState(swap.GetRole() == Role::Alice ? states::kCommunicationDataSendRequest
+                                                                : states::kCommunicationDataWaitRequest);
+        });
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorCommon::SetupCommunicationDataSuccess() const {
+    return [](IState& state) {
+        CoinSwap& swap = SwapOf(state);
+        AppendSwapLog(swap, SwapLog::kStepReached, "Communication data set successfully");
+        SaveAndSignal(state, swap);
+        return state.SetNextState(states::kStartSwap);
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorCommon::SetupCommunicationDataError() const {
+    return [](IState& state) {
+        CoinSwap& swap = SwapOf(state);
+        AppendSwapLog(swap, SwapLog::kFailure, "Failed to setup communication data");
+        SaveAndSignal(state, swap);
+        return state.SetNextState(states::kSetErrorState);
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorCommon::CommunicationDataWaitApprove() const {
+    return [](IState& state) {
+        return OrGoTo(state, states::kSetupCommunicationDataError, [&state] {
+            if (WorkerCreatorCommon().IsStartTimeoutExpired(state)) {
+                return state.SetNextState(states::kSetupCommunicationDataError);
+            }
+            CoinSwap& swap = SwapOf(state);
+            StateContextHelper& helper = HelperOf(state);
+            if (TakeSetupRefusal(state)) {
+                return state.SetNextState(states::kSetupCommunicationDataError);
+            }
+            const auto approve = helper.PopSwapAction(actions::kCommunicationDataApprove);
+            if (!approve) {
+                return false;
+            }
+            helper.SendMessageConfirmToPeer(approve->uuid(), true, swap);
+            nlohmann::json data;
+            if (!helper.ParseActionData(*approve, data)) {
+                return state.SetNextState(states::kSetupCommunicationDataError);
+            }
+            if (data.is_object() && data.contains("state") && JsonEqualsString(data["state"], "approved")) {
+                // Not resent once the swap has ended, as every setup message (a counterparty that
+                // funded had it).
+                helper.PeerTwoPeerSend(nlohmann::json{{"state", "accepted"}}, actions::kCommunicationDataAccept, swap, true);
+                helper.UpdateDatabase(swap);
+                return state.SetNextState(states::kSetupCommunicationDataSuccess);
+            }
+            return state.SetNextState(states::kSetupCommunicationDataError);
+        });
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorCommon::CommunicationDataWaitAccept() const {
+    return [](IState& state) {
+        return OrGoTo(state, states::kSetupCommunicationDataError, [&state] {
+            if (WorkerCreatorCommon().IsStartTimeoutExpired(state)) {
+                return state.SetNextState(states::kSetupCommunicationDataError);
+            }
+            CoinSwap& swap = SwapOf(state);
+            StateContextHelper& helper = HelperOf(state);
+            const auto accept = helper.PopSwapAction(actions::kCommunicationDataAccept);
+            if (!accept) {
+                return false;
+            }
+            helper.SendMessageConfirmToPeer(accept->uuid(), true, swap);
+            nlohmann::json data;
+            if (!helper.ParseActionData(*accept, data)) {
+                return state.SetNextState(states::kSetupCommunicationDataError);
+            }
+            const bool accepted = data.is_object() && data.contains("state") && JsonEqualsString(data["state"], "accepted");
+            return state.SetNextState(accepted ? states::kSetupCommunicationDataSuccess : states::kSetupCommunicationDataError);
+        });
     };
 }
 

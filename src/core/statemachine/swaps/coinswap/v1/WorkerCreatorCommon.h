@@ -4,14 +4,40 @@
 
 namespace velkor::core::statemachine::swaps::coinswap::v1 {
 
-// The states that open and close the main machine of every pair: "start", "end",
-// "set-swap-info" and "utc-time-check"; and the status-text moves every creator forwards to.
+// The handlers every pair's main machine runs the same way, and the status-text moves every
+// creator forwards to. The pairs' creators return these handlers as their own; a new pair's
+// builder takes them from here.
 class WorkerCreatorCommon : public WorkerCreator {
 public:
+    // Opening: "start", "set-swap-info", "utc-time-check"; closing: "end".
     virtual Handler Start() const;
     virtual Handler End() const;
     virtual Handler SetSwapInfo() const;
     virtual Handler UtcTimeCheck() const;
+    // Error and finish, the end of the wait for the last peer messages, restore, and the release
+    // of the swap keys.
+    virtual Handler SetErrorState() const;
+    virtual Handler SetFinishedState() const;
+    virtual Handler WaitSendMessages() const;
+    virtual Handler Restore() const;
+    virtual Handler SwapKeysFree() const;
+    // The outcome of the balance check, the swap setup and the approval of the exchanged setup
+    // data.
+    virtual Handler CheckBalanceSuccess() const;
+    virtual Handler CheckBalanceError() const;
+    virtual Handler SetupSwap() const;
+    virtual Handler SetupSwapSuccess() const;
+    virtual Handler SetupSwapError() const;
+    virtual Handler SetupCommunicationData() const;
+    virtual Handler SetupCommunicationDataSuccess() const;
+    virtual Handler SetupCommunicationDataError() const;
+    virtual Handler CommunicationDataWaitApprove() const;
+    virtual Handler CommunicationDataWaitAccept() const;
+
+    // True once the setup of the swap ran out of time: now is at or after the swap's start plus
+    // the setup time; false without a start time.
+    virtual bool IsStartTimeoutExpired(IState& state) const;
+
     bool SetPrevState(IState& state, const std::string& name,
                       const std::optional<std::string>& status = std::nullopt) const override;
     bool SetNextState(IState& state, const std::string& name,

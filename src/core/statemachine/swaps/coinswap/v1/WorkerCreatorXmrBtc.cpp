@@ -1,243 +1,73 @@
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorXmrBtc.h"
 
-#include "core/hdwallet/KeyDataGuard.h"
-#include "core/statemachine/swaps/coinswap/HandlerAccess.h"
-#include "core/statemachine/swaps/coinswap/StateContextHelper.h"
-#include "core/statemachine/swaps/coinswap/StateNames.h"
-#include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
-#include "core/swaps/coinswap/CoinSwap.h"
-#include "core/swaps/coinswap/SendQueue.h"
-#include "core/swaps/coinswap/SwapClock.h"
-#include "core/swaps/coinswap/SwapLog.h"
-#include "protocol/coin-swap-action.pb.h"
-
-#include <nlohmann/json.hpp>
+#include "core/statemachine/swaps/coinswap/v1/WorkerCreatorCommon.h"
 
 namespace velkor::core::statemachine::swaps::coinswap::v1 {
 
-using velkor::core::swaps::coinswap::CoinSwap;
-using velkor::core::swaps::coinswap::Role;
-using velkor::core::swaps::coinswap::SwapClock;
-using velkor::core::swaps::coinswap::SwapLog;
+// The handlers every pair runs live with the common ones.
 
 bool WorkerCreatorXmrBtc::IsStartTimeoutExpired(IState& state) const {
-    const std::optional<nlohmann::json> start = SwapOf(state).GetCommonData("start-timestamp-ms");
-    int64_t startMs = 0;
-    if (!start || !JsonNumberToInt64(*start, startMs)) {
-        return false;
-    }
-    return SwapClock::NowMs() >= startMs + SwapClock::GetTimings().start_timeout_ms;
+    return WorkerCreatorCommon().IsStartTimeoutExpired(state);
 }
 
 WorkerCreator::Handler WorkerCreatorXmrBtc::SetErrorState() const {
-    return [](IState& state) {
-        try {
-            CoinSwap& swap = SwapOf(state);
-            swap.SetErrorMode(true);
-            AppendSwapLog(swap, SwapLog::kFailure, "An error has occurred in the protocol, swap will continue in error mode");
-            SaveAndSignal(state, swap);
-        } catch (...) {
-            // The move goes on: an error or a finished swap must still end and release its keys.
-            LogHandlerFailure(state, std::current_exception());
-        }
-        return state.SetNextState(states::kProcessErrorState);
-    };
+    return WorkerCreatorCommon().SetErrorState();
 }
 
 WorkerCreator::Handler WorkerCreatorXmrBtc::SetFinishedState() const {
-    return [](IState& state) {
-        try {
-            CoinSwap& swap = SwapOf(state);
-            if (swap.IsErrorMode()) {
-                AppendSwapLog(swap, SwapLog::kFailure, "Finished");
-                swap.SetSwapStatusText("Error");
-            } else {
-                AppendSwapLog(swap, SwapLog::kStepReached, "Finished");
-                swap.SetSwapStatusText("Finished");
-            }
-            swap.SetCommonData("swap-is-finished", true);
-            SaveAndSignal(state, swap);
-        } catch (...) {
-            // The move goes on: an error or a finished swap must still end and release its keys.
-            LogHandlerFailure(state, std::current_exception());
-        }
-        return state.SetNextState(states::kWaitSendMessages);
-    };
+    return WorkerCreatorCommon().SetFinishedState();
 }
 
 WorkerCreator::Handler WorkerCreatorXmrBtc::WaitSendMessages() const {
-    return [](IState& state) {
-        CoinSwap& swap = SwapOf(state);
-        const auto& queue = swap.GetSendQueue();
-        if (!velkor::core::swaps::coinswap::IsSendQueueEmpty(queue) &&
-            !velkor::core::swaps::coinswap::AllMessagesMaybeSkipped(queue)) {
-            return false;
-        }
-        try {
-            swap.SetCommonData("state-machine-finished", true);
-            HelperOf(state).UpdateDatabase(swap);
-        } catch (...) {
-            // The move goes on: an error or a finished swap must still end and release its keys.
-            LogHandlerFailure(state, std::current_exception());
-        }
-        return state.SetNextState(states::kEnd);
-    };
+    return WorkerCreatorCommon().WaitSendMessages();
 }
 
 WorkerCreator::Handler WorkerCreatorXmrBtc::Restore() const {
-    return [](IState& state) {
-        return OrGoTo(state, states::kSetErrorState, [&state] {
-            CoinSwap& swap = SwapOf(state);
-            const std::optional<nlohmann::json> initialized = swap.GetCommonData("swap-initialized");
-            if (!swap.IsSwapFinished() && initialized && initialized->get<bool>()) {
-                return state.SetNextState(states::kSwapKeysRestore);
-            }
-            if (const auto restore = swap.GetCommonData("state-machine-restore-state")) {
-                return state.SetNextState(restore->get<std::string>());
-            }
-            return state.SetNextState(states::kSetErrorState);
-        });
-    };
+    return WorkerCreatorCommon().Restore();
 }
 
 WorkerCreator::Handler WorkerCreatorXmrBtc::SwapKeysFree() const {
-    return [](IState& state) {
-        try {
-            CoinSwap& swap = SwapOf(state);
-            auto& keys = swap.GetSwapKeys();
-            for (const auto& guard : {keys.redeem_key, keys.refund_key}) {
-                if (guard) {
-                    guard->SetUnlockOnRelease(true);
-                    guard->SetRemoveStateOnRelease(true);
-                }
-            }
-            keys.Release();
-            SaveAndSignal(state, swap);
-        } catch (...) {
-            // The move goes on: an error or a finished swap must still end and release its keys.
-            LogHandlerFailure(state, std::current_exception());
-        }
-        return state.SetNextState(states::kSetFinishedState);
-    };
+    return WorkerCreatorCommon().SwapKeysFree();
 }
 
 WorkerCreator::Handler WorkerCreatorXmrBtc::CheckBalanceSuccess() const {
-    return [](IState& state) {
-        return WorkerCreatorXmrBtc().SetNextState(state, states::kSetupSwap, std::string("Initialization"));
-    };
+    return WorkerCreatorCommon().CheckBalanceSuccess();
 }
 
 WorkerCreator::Handler WorkerCreatorXmrBtc::CheckBalanceError() const {
-    return [](IState& state) { return state.SetNextState(states::kSetErrorState); };
+    return WorkerCreatorCommon().CheckBalanceError();
 }
 
 WorkerCreator::Handler WorkerCreatorXmrBtc::SetupSwapError() const {
-    return CheckBalanceError();
+    return WorkerCreatorCommon().SetupSwapError();
 }
 
 WorkerCreator::Handler WorkerCreatorXmrBtc::SetupSwap() const {
-    return [](IState& state) {
-        return OrGoTo(state, states::kSetupSwapError, [&state] {
-            return state.SetNextState(SwapOf(state).GetSwapKeys().IsValid() ? states::kSwapInit : states::kSwapKeysGenerate);
-        });
-    };
+    return WorkerCreatorCommon().SetupSwap();
 }
 
 WorkerCreator::Handler WorkerCreatorXmrBtc::SetupSwapSuccess() const {
-    return [](IState& state) {
-        return OrGoTo(state, states::kSetupSwapError, [&state] {
-            CoinSwap& swap = SwapOf(state);
-            swap.SetCommonData("swap-initialized", true);
-            HelperOf(state).UpdateDatabase(swap);
-            return state.SetNextState(swap.IsValid() ? states::kSetupCommunicationData : states::kSetupSwapError);
-        });
-    };
+    return WorkerCreatorCommon().SetupSwapSuccess();
 }
 
 WorkerCreator::Handler WorkerCreatorXmrBtc::SetupCommunicationData() const {
-    return [](IState& state) {
-        return OrGoTo(state, states::kSetupCommunicationDataError, [&state] {
-            const CoinSwap& swap = SwapOf(state);
-            if (!swap.IsValid()) {
-                return state.SetNextState(states::kSetupCommunicationDataError);
-            }
-            return state.SetNextState(swap.GetRole() == Role::Alice ? states::kCommunicationDataSendRequest
-                                                                : states::kCommunicationDataWaitRequest);
-        });
-    };
+    return WorkerCreatorCommon().SetupCommunicationData();
 }
 
 WorkerCreator::Handler WorkerCreatorXmrBtc::SetupCommunicationDataSuccess() const {
-    return [](IState& state) {
-        CoinSwap& swap = SwapOf(state);
-        AppendSwapLog(swap, SwapLog::kStepReached, "Communication data set successfully");
-        SaveAndSignal(state, swap);
-        return state.SetNextState(states::kStartSwap);
-    };
+    return WorkerCreatorCommon().SetupCommunicationDataSuccess();
 }
 
 WorkerCreator::Handler WorkerCreatorXmrBtc::SetupCommunicationDataError() const {
-    return [](IState& state) {
-        CoinSwap& swap = SwapOf(state);
-        AppendSwapLog(swap, SwapLog::kFailure, "Failed to setup communication data");
-        SaveAndSignal(state, swap);
-        return state.SetNextState(states::kSetErrorState);
-    };
+    return WorkerCreatorCommon().SetupCommunicationDataError();
 }
 
 WorkerCreator::Handler WorkerCreatorXmrBtc::CommunicationDataWaitApprove() const {
-    return [](IState& state) {
-        return OrGoTo(state, states::kSetupCommunicationDataError, [&state] {
-            if (WorkerCreatorXmrBtc().IsStartTimeoutExpired(state)) {
-                return state.SetNextState(states::kSetupCommunicationDataError);
-            }
-            CoinSwap& swap = SwapOf(state);
-            StateContextHelper& helper = HelperOf(state);
-            if (TakeSetupRefusal(state)) {
-                return state.SetNextState(states::kSetupCommunicationDataError);
-            }
-            const auto approve = helper.PopSwapAction(actions::kCommunicationDataApprove);
-            if (!approve) {
-                return false;
-            }
-            helper.SendMessageConfirmToPeer(approve->uuid(), true, swap);
-            nlohmann::json data;
-            if (!helper.ParseActionData(*approve, data)) {
-                return state.SetNextState(states::kSetupCommunicationDataError);
-            }
-            if (data.is_object() && data.contains("state") && JsonEqualsString(data["state"], "approved")) {
-                // Not resent once the swap has ended, as every setup message (a counterparty that
-                // funded had it).
-                helper.PeerTwoPeerSend(nlohmann::json{{"state", "accepted"}}, actions::kCommunicationDataAccept, swap, true);
-                helper.UpdateDatabase(swap);
-                return state.SetNextState(states::kSetupCommunicationDataSuccess);
-            }
-            return state.SetNextState(states::kSetupCommunicationDataError);
-        });
-    };
+    return WorkerCreatorCommon().CommunicationDataWaitApprove();
 }
 
 WorkerCreator::Handler WorkerCreatorXmrBtc::CommunicationDataWaitAccept() const {
-    return [](IState& state) {
-        return OrGoTo(state, states::kSetupCommunicationDataError, [&state] {
-            if (WorkerCreatorXmrBtc().IsStartTimeoutExpired(state)) {
-                return state.SetNextState(states::kSetupCommunicationDataError);
-            }
-            CoinSwap& swap = SwapOf(state);
-            StateContextHelper& helper = HelperOf(state);
-            const auto accept = helper.PopSwapAction(actions::kCommunicationDataAccept);
-            if (!accept) {
-                return false;
-            }
-            helper.SendMessageConfirmToPeer(accept->uuid(), true, swap);
-            nlohmann::json data;
-            if (!helper.ParseActionData(*accept, data)) {
-                return state.SetNextState(states::kSetupCommunicationDataError);
-            }
-            const bool accepted = data.is_object() && data.contains("state") && JsonEqualsString(data["state"], "accepted");
-            return state.SetNextState(accepted ? states::kSetupCommunicationDataSuccess : states::kSetupCommunicationDataError);
-        });
-    };
+    return WorkerCreatorCommon().CommunicationDataWaitAccept();
 }
 
 }  // namespace velkor::core::statemachine::swaps::coinswap::v1

@@ -4,10 +4,8 @@
 
 namespace velkor::core::statemachine::swaps::coinswap::v1 {
 
-// Handlers of the Monero/BTC-like swap. The ones here are those every pair's machine runs by
-// delegation: error and finish, restore, the end of the wait for the last peer messages, the
-// outcome of the balance check, the swap setup, the release of the swap keys and the approval
-// of the exchanged setup data.
+// Handlers of the Monero/BTC-like swap. The ones here are those every pair's machine runs, as
+// WorkerCreatorCommon has them.
 class WorkerCreatorXmrBtc : public WorkerCreator {
 public:
     virtual Handler SetErrorState() const;
@@ -26,8 +24,7 @@ public:
     virtual Handler CommunicationDataWaitApprove() const;
     virtual Handler CommunicationDataWaitAccept() const;
 
-    // True once the setup of the swap ran out of time: now is at or after the swap's start plus
-    // the setup time; false without a start time.
+    // As WorkerCreatorCommon answers it.
     virtual bool IsStartTimeoutExpired(IState& state) const;
 };
 
