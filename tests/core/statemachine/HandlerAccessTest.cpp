@@ -38,12 +38,12 @@ class SwapHandlerFailure : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder_.isValid());
-        log::SetupLogging(6, folder_.path().toStdString());
+        velkor::SetupLogging(6, folder_.path().toStdString());
     }
-    void TearDown() override { log::ResetLogging(); }
+    void TearDown() override { velkor::ResetLogging(); }
 
     std::string MainLog() {
-        log::ResetLogging();
+        velkor::ResetLogging();
         QFile file(folder_.path() + "/quorvex.log");
         return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
     }

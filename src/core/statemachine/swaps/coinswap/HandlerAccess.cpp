@@ -79,6 +79,16 @@ void SaveAndSignal(const IState& state, velkor::core::swaps::coinswap::CoinSwap&
     helper.EmitSwapUpdated(swap);
 }
 
+Received ReceiveAction(const IState& state, const std::string& name, nlohmann::json& data) {
+    StateContextHelper& helper = HelperOf(state);
+    const auto action = helper.PopSwapAction(name);
+    if (!action) {
+        return Received::None;
+    }
+    helper.SendMessageConfirmToPeer(action->uuid(), true, SwapOf(state));
+    return helper.ParseActionData(*action, data) ? Received::Data : Received::Unreadable;
+}
+
 bool TakeSetupRefusal(const IState& state) {
     StateContextHelper& helper = HelperOf(state);
     const auto refused = helper.PopSwapAction(actions::kCommunicationDataError);

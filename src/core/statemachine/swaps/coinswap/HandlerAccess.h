@@ -5,6 +5,8 @@
 
 #include "core/statemachine/IState.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -48,6 +50,12 @@ void SaveAndSignal(const IState& state, velkor::core::swaps::coinswap::CoinSwap&
 // cause: the text of a std::exception, the message and code of a request's error, or "unknown
 // exception" for anything else.
 void LogHandlerFailure(const IState& state, const std::exception_ptr& failure);
+
+// What a look for a peer action found: none yet, one whose data is not JSON, or its data.
+enum class Received { None, Unreadable, Data };
+// Takes the oldest received peer action of that name and acknowledges it at once (unacknowledged,
+// the peer would resend it for a day), with its data.
+Received ReceiveAction(const IState& state, const std::string& name, nlohmann::json& data);
 
 // Takes the peer's refusal of the setup data ("communication-data-error") when one came: it is
 // acknowledged and its reason logged as a failure. False when none waits.

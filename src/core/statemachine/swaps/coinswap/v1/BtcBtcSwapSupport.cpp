@@ -112,6 +112,29 @@ void LogWithTxid(CoinSwap& swap, int32_t kind, const std::string& text, const st
     swap.AddSwapLog(SwapLog(kind, text, {{"txid", txid}}, SwapClock::NowMs()));
 }
 
+std::string SideAndCoin(IState& state, bool counterparty, const CoinPtr& coin) {
+    return WorkerCreatorBtcBtc().GetTradeSideName(state, counterparty) + " " + (coin ? coin->code : std::string());
+}
+
+void LogBroadcast(IState& state, bool counterparty, const CoinPtr& coin, const std::string& kind,
+                  const std::string& txid) {
+    LogWithTxid(SwapOf(state), SwapLog::kStepReached,
+                SideAndCoin(state, counterparty, coin) + " " + kind + " transaction broadcasted, txid: " + txid, txid);
+}
+
+void LogConfirmed(IState& state, const CoinPtr& coin, const std::string& kind, int64_t confirmations) {
+    AppendSwapLog(SwapOf(state), SwapLog::kStepReached,
+                  SideAndCoin(state, false, coin) + " " + kind +
+                      " transaction confirmed, confirmations count: " + std::to_string(confirmations));
+}
+
+void LogTrackEnd(IState& state, const CoinPtr& coin, const std::string& track, bool failed) {
+    CoinSwap& swap = SwapOf(state);
+    AppendSwapLog(swap, failed ? SwapLog::kFailure : SwapLog::kStepReached,
+                  (coin ? coin->code : std::string()) + " " + track + (failed ? " error" : " completed"));
+    SaveAndSignal(state, swap);
+}
+
 void Save(IState& state) {
     HelperOf(state).UpdateDatabase(SwapOf(state));
 }
@@ -127,16 +150,6 @@ std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> RequestTransa
 
 void SendChainNotice(IState& state, const nlohmann::json& data, const std::string& action) {
     HelperOf(state).PeerTwoPeerSend(data, action, SwapOf(state), true);
-}
-
-Received ReceiveAction(IState& state, const std::string& name, nlohmann::json& data) {
-    StateContextHelper& helper = HelperOf(state);
-    const auto action = helper.PopSwapAction(name);
-    if (!action) {
-        return Received::None;
-    }
-    helper.SendMessageConfirmToPeer(action->uuid(), true, SwapOf(state));
-    return helper.ParseActionData(*action, data) ? Received::Data : Received::Unreadable;
 }
 
 bool MarkSentIfKnown(IState& state, BitcoinAccount& account, const std::string& own, const std::string& kind) {
@@ -200,6 +213,37 @@ SendOutcome ResendRecorded(IState& state, BitcoinAccount& account, const std::st
     auto built = std::make_shared<velkor::core::transaction::BtcBuildResult>();
     built->SetTransaction(*tx).SetSignedTransaction(*tx);
     return Broadcast(state, account, own, kind, built, txid);
+}
+
+SpendAttempt SendContractSpend(IState& state, BitcoinAccount& account, const std::string& own, const std::string& kind,
+                               const std::string& txName) {
+    SpendAttempt attempt;
+    try {
+        if (IsPending(state, own, kind)) {
+            attempt.outcome = ResendRecorded(state, account, own, kind);
+            attempt.status = SpendAttempt::Status::Tried;
+            return attempt;
+        }
+        const WorkerCreatorBtcBtc creator;
+        const auto params = creator.GetBuildParams(txName, state);
+        if (!params) {
+            attempt.status = SpendAttempt::Status::NoParameters;
+            return attempt;
+        }
+        const auto built = creator.BuildSwapTransaction(params, state);
+        if (built->HasError()) {
+            VLOG_ERROR(velkor::log::Main) << built->GetError();
+            return attempt;
+        }
+        attempt.outcome = SendRecorded(state, account, own, kind, built);
+        attempt.status = SpendAttempt::Status::Tried;
+    } catch (const std::exception& e) {
+        std::string what = kind;
+        what[0] = char(std::toupper(static_cast<unsigned char>(what[0])));
+        VLOG_ERROR(velkor::log::Main) << what << " transaction not sent: " << e.what();
+        attempt.status = SpendAttempt::Status::NotSent;
+    }
+    return attempt;
 }
 
 void AdoptSpend(IState& state, const std::string& own, const std::string& kind,

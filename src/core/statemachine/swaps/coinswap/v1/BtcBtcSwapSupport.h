@@ -5,6 +5,7 @@
 // swap transaction that is recorded before it leaves.
 
 #include "core/statemachine/IState.h"
+#include "core/statemachine/swaps/coinswap/HandlerAccess.h"
 #include "core/swaps/coinswap/Role.h"
 
 #include <nlohmann/json_fwd.hpp>
@@ -51,6 +52,18 @@ uint64_t MaxFee(IState& state, uint64_t amount);
 // Appends a step-log entry, stamped now, that names a transaction: the pair ("txid", id).
 void LogWithTxid(velkor::core::swaps::coinswap::CoinSwap& swap, int32_t kind, const std::string& text,
                  const std::string& txid);
+
+// The steps every track of the pair logs alike. A side and its coin read "<side> <code>" ("Maker
+// BTC"): this side's, or with `counterparty` the other's.
+std::string SideAndCoin(IState& state, bool counterparty, const CoinPtr& coin);
+// "<side> <code> <kind> transaction broadcasted, txid: <txid>", naming the transaction.
+void LogBroadcast(IState& state, bool counterparty, const CoinPtr& coin, const std::string& kind,
+                  const std::string& txid);
+// "<side> <code> <kind> transaction confirmed, confirmations count: <n>" of this side's own.
+void LogConfirmed(IState& state, const CoinPtr& coin, const std::string& kind, int64_t confirmations);
+// The end of a track ("funding", "redeeming", "refunding"): "<code> <track> completed", or
+// "<code> <track> error" as a failure; then saves and signals.
+void LogTrackEnd(IState& state, const CoinPtr& coin, const std::string& track, bool failed);
 // Saves the record without telling the views.
 void Save(IState& state);
 
@@ -67,9 +80,9 @@ std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> RequestTransa
 // refunded). Waiting for that acknowledgement would keep a finished swap resending for a day.
 void SendChainNotice(IState& state, const nlohmann::json& data, const std::string& action);
 
-// Takes the received peer action of that name and acknowledges it at once.
-enum class Received { None, Unreadable, Data };
-Received ReceiveAction(IState& state, const std::string& name, nlohmann::json& data);
+// Peer actions are taken as every pair takes them.
+using velkor::core::statemachine::swaps::coinswap::ReceiveAction;
+using velkor::core::statemachine::swaps::coinswap::Received;
 
 // A swap transaction of this side ("fund", "redeem" or "refund") is recorded before it is
 // broadcast: "<kind>-txid" (the id of the signed transaction) and "<kind>-tx-hex" in the own
@@ -103,6 +116,19 @@ SendOutcome ResendRecorded(IState& state, velkor::core::accounts::BitcoinAccount
 // as sent, and saves.
 void AdoptSpend(IState& state, const std::string& own, const std::string& kind,
                 const velkor::core::bitcoin::electrum::TransactionVerbose& tx);
+
+// Sends this side's contract spend of `kind` ("redeem" or "refund"): the recorded one again while
+// it is not known to be out, otherwise one built anew from the transaction name `txName` and
+// recorded before it leaves. NoParameters when the parameters come out empty (the caller's
+// error); NotSent, with the reason logged, when making, building or signing it failed this round;
+// otherwise Tried with what the network answered.
+struct SpendAttempt {
+    enum class Status { NoParameters, NotSent, Tried };
+    Status status = Status::NotSent;
+    SendOutcome outcome;
+};
+SpendAttempt SendContractSpend(IState& state, velkor::core::accounts::BitcoinAccount& account, const std::string& own,
+                               const std::string& kind, const std::string& txName);
 
 // One look at this side's recorded transaction of `kind` while it waits for its confirmations.
 // While the server does not know it, the recorded one is sent again; with `dropWhenInputsSpent`,

@@ -120,12 +120,23 @@ bool FundSent(const WorkerCreatorBtcBtc& creator, IState& state, const std::stri
             fund.send_timestamp_ms = SwapClock::NowMs();
         }
     });
-    const auto from = creator.GetFromCoin(state);
-    btcbtc::LogWithTxid(swap, SwapLog::kStepReached,
-        creator.GetTradeSideName(state, false) + " " + (from ? from->code : std::string()) +
-            " fund transaction broadcasted, txid: " + txid, txid);
+    btcbtc::LogBroadcast(state, false, creator.GetFromCoin(state), LegTransaction::kFund, txid);
     SaveAndSignal(state, SwapOf(state));
     return state.SetNextState(states::kXxxFundWaitConfirm);
+}
+
+// What a try to send the fund comes to: recorded as out, or, when its inputs went elsewhere, never
+// to be mined and so forgotten for the next attempt to build anew.
+bool AfterFundSend(const WorkerCreatorBtcBtc& creator, IState& state, velkor::core::accounts::BitcoinAccount& account,
+                   const std::string& own, const btcbtc::SendOutcome& outcome, const std::string& address) {
+    if (outcome.sent) {
+        return FundSent(creator, state, own, outcome.txid, address);
+    }
+    if (outcome.spent_inputs) {
+        btcbtc::DropRecorded(state, own, LegTransaction::kFund);
+        account.RescanBlockchain();
+    }
+    return false;
 }
 
 }  // namespace
@@ -156,17 +167,9 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxFundSend() const {
                     return false;
                 }
                 const btcbtc::SendOutcome outcome = btcbtc::ResendRecorded(state, *account, own, LegTransaction::kFund);
-                if (outcome.sent) {
-                    return FundSent(creator, state, own, outcome.txid,
-                                    LegTransaction::Read(swap.GetBlockchainState().data, own, LegTransaction::kFund)
-                                        .address.value_or(std::string()));
-                }
-                if (outcome.spent_inputs) {
-                    // Its inputs went elsewhere: it can never be mined, so the next attempt builds anew.
-                    btcbtc::DropRecorded(state, own, LegTransaction::kFund);
-                    account->RescanBlockchain();
-                }
-                return false;
+                return AfterFundSend(creator, state, *account, own, outcome,
+                                     LegTransaction::Read(swap.GetBlockchainState().data, own, LegTransaction::kFund)
+                                         .address.value_or(std::string()));
             }
             if (creator.IsFundsBlockingTimeExpired(state, role)) {
                 return GiveUp(creator, state);
@@ -203,15 +206,8 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxFundSend() const {
                 // What a child lifting this fund needs should it stay unconfirmed: its fee and the
                 // key of its change.
                 RecordChildMeans(swap.GetBlockchainState().data, own, *built);
-                const btcbtc::SendOutcome outcome = btcbtc::SendRecorded(state, *account, own, LegTransaction::kFund, built);
-                if (outcome.sent) {
-                    return FundSent(creator, state, own, outcome.txid, address);
-                }
-                if (outcome.spent_inputs) {
-                    btcbtc::DropRecorded(state, own, LegTransaction::kFund);
-                    account->RescanBlockchain();
-                }
-                return false;
+                return AfterFundSend(creator, state, *account, own,
+                                     btcbtc::SendRecorded(state, *account, own, LegTransaction::kFund, built), address);
             } catch (const std::exception& e) {
                 VLOG_ERROR(velkor::log::Main) << "Fund transaction not sent: " << e.what();
                 return false;
@@ -250,9 +246,7 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxFundWaitConfirm() const {
                 FundNotice(LegTransaction::Read(swap.GetBlockchainState().data, own, LegTransaction::kFund),
                            GetJsonValue(swap.GetCommunication().data, own, "locktime-expiration"));
             btcbtc::SendChainNotice(state, data, actions::kXxxFundSend);
-            AppendSwapLog(swap, SwapLog::kStepReached,
-                creator.GetTradeSideName(state, false) + " " + from->code +
-                    " fund transaction confirmed, confirmations count: " + std::to_string(poll.confirmations));
+            btcbtc::LogConfirmed(state, from, LegTransaction::kFund, poll.confirmations);
             SaveAndSignal(state, SwapOf(state));
             return state.SetNextState(states::kXxxFundWaitVerify);
         });
@@ -335,7 +329,7 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxFundWait() const {
                                    [&](LegTransaction& fund) { TakeFundNotice(data, fund); });
             btcbtc::Save(state);
             const std::string txid = data.value("fund-txid", nlohmann::json()).get<std::string>();
-            btcbtc::LogWithTxid(swap, SwapLog::kStepReached, prefix + " fund transaction broadcasted, txid: " + txid, txid);
+            btcbtc::LogBroadcast(state, true, to, LegTransaction::kFund, txid);
             SaveAndSignal(state, SwapOf(state));
             return state.SetNextState(states::kXxxFundVerify);
         });
@@ -420,20 +414,15 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxFundVerify() const {
 WorkerCreator::Handler WorkerCreatorBtcBtc::XxxFundSuccess() const {
     return [](IState& state) {
         const WorkerCreatorBtcBtc creator;
-        const auto from = creator.GetFromCoin(state);
-        AppendSwapLog(SwapOf(state), SwapLog::kStepReached, (from ? from->code : std::string()) + " funding completed");
         creator.UpdateSwapProgress(state, "redeem", "redeem");
-        SaveAndSignal(state, SwapOf(state));
+        btcbtc::LogTrackEnd(state, creator.GetFromCoin(state), "funding", false);
         return creator.SetNextState(state, states::kXxxRedeem, "Redeeming");
     };
 }
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::XxxFundError() const {
     return [](IState& state) {
-        const WorkerCreatorBtcBtc creator;
-        const auto from = creator.GetFromCoin(state);
-        AppendSwapLog(SwapOf(state), SwapLog::kFailure, (from ? from->code : std::string()) + " funding error");
-        SaveAndSignal(state, SwapOf(state));
+        btcbtc::LogTrackEnd(state, WorkerCreatorBtcBtc().GetFromCoin(state), "funding", true);
         return state.SetNextState(states::kSetErrorState);
     };
 }

@@ -184,34 +184,32 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRedeemSend() const {
                 return state.SetNextState(states::kXxxRedeemError);
             }
             btcbtc::SendOutcome outcome;
-            try {
-                if (timeOver) {
+            if (timeOver) {
+                try {
                     // A recorded redeem not known to be out. Sent now it could show the secret too
                     // late; unless the network has it already, it is given up for the refund.
                     if (!btcbtc::MarkSentIfKnown(state, *account, own, LegTransaction::kRedeem)) {
                         btcbtc::DropRecorded(state, own, LegTransaction::kRedeem);
                         return btcbtc::StartRefund(state);
                     }
-                    outcome.sent = true;
-                    outcome.txid = LegTransaction::Read(swap.GetBlockchainState().data, own, LegTransaction::kRedeem)
-                                       .txid.value_or(std::string());
-                } else if (pending) {
-                    outcome = btcbtc::ResendRecorded(state, *account, own, LegTransaction::kRedeem);
-                } else {
-                    const auto params = creator.GetBuildParams("redeem-tx", state);
-                    if (!params) {
-                        return state.SetNextState(states::kXxxRedeemError);
-                    }
-                    const auto built = creator.BuildSwapTransaction(params, state);
-                    if (built->HasError()) {
-                        VLOG_ERROR(velkor::log::Main) << built->GetError();
-                        return false;
-                    }
-                    outcome = btcbtc::SendRecorded(state, *account, own, LegTransaction::kRedeem, built);
+                } catch (const std::exception& e) {
+                    VLOG_ERROR(velkor::log::Main) << "Redeem transaction not sent: " << e.what();
+                    return false;
                 }
-            } catch (const std::exception& e) {
-                VLOG_ERROR(velkor::log::Main) << "Redeem transaction not sent: " << e.what();
-                return false;
+                outcome.sent = true;
+                outcome.txid = LegTransaction::Read(swap.GetBlockchainState().data, own, LegTransaction::kRedeem)
+                                   .txid.value_or(std::string());
+            } else {
+                const auto attempt = btcbtc::SendContractSpend(state, *account, own, LegTransaction::kRedeem, "redeem-tx");
+                switch (attempt.status) {
+                case btcbtc::SpendAttempt::Status::NoParameters:
+                    return state.SetNextState(states::kXxxRedeemError);
+                case btcbtc::SpendAttempt::Status::NotSent:
+                    return false;
+                case btcbtc::SpendAttempt::Status::Tried:
+                    outcome = attempt.outcome;
+                    break;
+                }
             }
             if (!outcome.sent) {
                 // A refusal's wording differs from node to node: the chain tells whether the
@@ -231,9 +229,7 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRedeemSend() const {
             }
             LegTransaction::Update(swap.GetBlockchainState().data, own, LegTransaction::kRedeem,
                                    [&](LegTransaction& redeem) { redeem.txid = outcome.txid; });
-            btcbtc::LogWithTxid(swap, SwapLog::kStepReached,
-                creator.GetTradeSideName(state, false) + " " + to->code +
-                    " redeem transaction broadcasted, txid: " + outcome.txid, outcome.txid);
+            btcbtc::LogBroadcast(state, false, to, LegTransaction::kRedeem, outcome.txid);
             SaveAndSignal(state, SwapOf(state));
             return state.SetNextState(states::kXxxRedeemWaitConfirm);
         });
@@ -274,9 +270,7 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRedeemWaitConfirm() const {
             const nlohmann::json data = {{"status", "success"},
                                          {"redeem-txid", redeemTxid ? nlohmann::json(*redeemTxid) : nlohmann::json()}};
             btcbtc::SendChainNotice(state, data, actions::kXxxRedeemSend);
-            AppendSwapLog(swap, SwapLog::kStepReached,
-                creator.GetTradeSideName(state, false) + " " + to->code +
-                    " redeem transaction confirmed, confirmations count: " + std::to_string(poll.confirmations));
+            btcbtc::LogConfirmed(state, to, LegTransaction::kRedeem, poll.confirmations);
             SaveAndSignal(state, SwapOf(state));
             return state.SetNextState(states::kXxxRedeemSuccess);
         });
@@ -304,10 +298,7 @@ bool WorkerCreatorBtcBtc::TakeRedeemSecret(IState& state, const velkor::core::bi
                            [&](LegTransaction& theirRedeem) { theirRedeem.txid = tx.txid; });
     SetJsonString(communication, counterparty, "secret-plain", velkor::utils::ToHex(*secret));
     btcbtc::Save(state);
-    const auto from = GetFromCoin(state);
-    btcbtc::LogWithTxid(swap, SwapLog::kStepReached,
-        GetTradeSideName(state, true) + " " + (from ? from->code : std::string()) +
-            " redeem transaction broadcasted, txid: " + shownTxid, shownTxid);
+    btcbtc::LogBroadcast(state, true, GetFromCoin(state), LegTransaction::kRedeem, shownTxid);
     AppendSwapLog(swap, SwapLog::kStepReached, GetTradeSideName(state, false) + " extracted secrets successfully");
     return true;
 }
@@ -460,20 +451,15 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRedeemWait() const {
 WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRedeemSuccess() const {
     return [](IState& state) {
         const WorkerCreatorBtcBtc creator;
-        const auto to = creator.GetToCoin(state);
-        AppendSwapLog(SwapOf(state), SwapLog::kStepReached, (to ? to->code : std::string()) + " redeeming completed");
         creator.UpdateSwapProgress(state, "redeem", "finish");
-        SaveAndSignal(state, SwapOf(state));
+        btcbtc::LogTrackEnd(state, creator.GetToCoin(state), "redeeming", false);
         return state.SetNextState(states::kXxxEnd);
     };
 }
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRedeemError() const {
     return [](IState& state) {
-        const WorkerCreatorBtcBtc creator;
-        const auto to = creator.GetToCoin(state);
-        AppendSwapLog(SwapOf(state), SwapLog::kFailure, (to ? to->code : std::string()) + " redeeming error");
-        SaveAndSignal(state, SwapOf(state));
+        btcbtc::LogTrackEnd(state, WorkerCreatorBtcBtc().GetToCoin(state), "redeeming", true);
         return state.SetNextState(states::kSetErrorState);
     };
 }

@@ -73,40 +73,21 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRefundSend() const {
                 // Spent without the secret: through the time branch, which only this side's key
                 // signs; a refund of an earlier attempt is out.
                 btcbtc::AdoptSpend(state, own, LegTransaction::kRefund, *spend);
-                btcbtc::LogWithTxid(swap, SwapLog::kStepReached,
-                    creator.GetTradeSideName(state, false) + " " + from->code +
-                        " refund transaction broadcasted, txid: " + spend->txid, spend->txid);
+                btcbtc::LogBroadcast(state, false, from, LegTransaction::kRefund, spend->txid);
                 SaveAndSignal(state, SwapOf(state));
                 return state.SetNextState(states::kXxxRefundWaitConfirm);
             }
-            btcbtc::SendOutcome outcome;
-            try {
-                if (btcbtc::IsPending(state, own, LegTransaction::kRefund)) {
-                    outcome = btcbtc::ResendRecorded(state, *account, own, LegTransaction::kRefund);
-                } else {
-                    const auto params = creator.GetBuildParams("refund-tx", state);
-                    if (!params) {
-                        return state.SetNextState(states::kXxxRefundError);
-                    }
-                    const auto built = creator.BuildSwapTransaction(params, state);
-                    if (built->HasError()) {
-                        VLOG_ERROR(velkor::log::Main) << built->GetError();
-                        return false;
-                    }
-                    outcome = btcbtc::SendRecorded(state, *account, own, LegTransaction::kRefund, built);
-                }
-            } catch (const std::exception& e) {
-                VLOG_ERROR(velkor::log::Main) << "Refund transaction not sent: " << e.what();
-                return false;
+            const auto attempt = btcbtc::SendContractSpend(state, *account, own, LegTransaction::kRefund, "refund-tx");
+            if (attempt.status == btcbtc::SpendAttempt::Status::NoParameters) {
+                return state.SetNextState(states::kXxxRefundError);
             }
-            if (!outcome.sent) {
+            const btcbtc::SendOutcome& outcome = attempt.outcome;
+            if (attempt.status == btcbtc::SpendAttempt::Status::NotSent || !outcome.sent) {
                 // Too early for the lock time, a server fault, or the contract spent meanwhile:
                 // the next round asks the chain again before anything is sent.
                 return false;
             }
-            btcbtc::LogWithTxid(swap, SwapLog::kStepReached,
-                creator.GetTradeSideName(state, false) + " " + from->code +
-                    " refund transaction broadcasted, txid: " + outcome.txid, outcome.txid);
+            btcbtc::LogBroadcast(state, false, from, LegTransaction::kRefund, outcome.txid);
             SaveAndSignal(state, SwapOf(state));
             return state.SetNextState(states::kXxxRefundWaitConfirm);
         });
@@ -136,9 +117,7 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRefundWaitConfirm() const {
                 }
                 return false;
             }
-            AppendSwapLog(swap, SwapLog::kStepReached,
-                creator.GetTradeSideName(state, false) + " " + from->code +
-                    " refund transaction confirmed, confirmations count: " + std::to_string(poll.confirmations));
+            btcbtc::LogConfirmed(state, from, LegTransaction::kRefund, poll.confirmations);
             SaveAndSignal(state, SwapOf(state));
             return state.SetNextState(states::kXxxRefundSuccess);
         });
@@ -148,20 +127,15 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRefundWaitConfirm() const {
 WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRefundSuccess() const {
     return [](IState& state) {
         const WorkerCreatorBtcBtc creator;
-        const auto from = creator.GetFromCoin(state);
-        AppendSwapLog(SwapOf(state), SwapLog::kStepReached, (from ? from->code : std::string()) + " refunding completed");
         creator.UpdateSwapProgress(state, "refund", "finish");
-        SaveAndSignal(state, SwapOf(state));
+        btcbtc::LogTrackEnd(state, creator.GetFromCoin(state), "refunding", false);
         return state.SetNextState(states::kXxxEnd);
     };
 }
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRefundError() const {
     return [](IState& state) {
-        const WorkerCreatorBtcBtc creator;
-        const auto from = creator.GetFromCoin(state);
-        AppendSwapLog(SwapOf(state), SwapLog::kFailure, (from ? from->code : std::string()) + " refunding error");
-        SaveAndSignal(state, SwapOf(state));
+        btcbtc::LogTrackEnd(state, WorkerCreatorBtcBtc().GetFromCoin(state), "refunding", true);
         return state.SetNextState(states::kSetErrorState);
     };
 }

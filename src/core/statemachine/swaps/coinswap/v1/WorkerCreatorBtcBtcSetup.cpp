@@ -17,6 +17,7 @@
 #include "core/statemachine/swaps/coinswap/StateContextHelper.h"
 #include "core/statemachine/swaps/coinswap/StateNames.h"
 #include "core/statemachine/swaps/coinswap/v1/BalanceValidator.h"
+#include "core/statemachine/swaps/coinswap/v1/BtcBtcSwapSupport.h"
 #include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
 #include "core/statemachine/swaps/coinswap/v1/LegTransaction.h"
 #include "core/swaps/coinswap/CoinSwap.h"
@@ -52,21 +53,15 @@ constexpr int64_t kBalanceRetryMs = 5'000;
 constexpr int64_t kBalanceRetryStepMs = 1'000;
 constexpr size_t kSecretSize = 32;
 
-enum class Received { Nothing, Got, Failed };
+using btcbtc::Received;
 
-// The oldest received action of the name, acknowledged at once, with its data. Failed when the
-// setup ran out of time or the data is not JSON.
-Received ReceiveAction(IState& state, const std::string& action, nlohmann::json& data) {
+// The oldest received action of the name, acknowledged at once, with its data, as every track
+// takes one; unreadable as well once the setup ran out of time.
+Received ReceiveSetupAction(IState& state, const std::string& action, nlohmann::json& data) {
     if (WorkerCreatorBtcBtc().IsStartTimeoutExpired(state)) {
-        return Received::Failed;
+        return Received::Unreadable;
     }
-    StateContextHelper& helper = HelperOf(state);
-    const auto message = helper.PopSwapAction(action);
-    if (!message) {
-        return Received::Nothing;
-    }
-    helper.SendMessageConfirmToPeer(message->uuid(), true, SwapOf(state));
-    return helper.ParseActionData(*message, data) ? Received::Got : Received::Failed;
+    return btcbtc::ReceiveAction(state, action, data);
 }
 
 // The value of a key of a peer's data, null when absent; data that is not an object throws.
@@ -156,12 +151,12 @@ bool StoreSetupData(IState& state, const std::string& section, const char* const
                     const char* next) {
     return OrGoTo(state, states::kSetupCommunicationDataError, [&] {
         nlohmann::json received;
-        switch (ReceiveAction(state, action, received)) {
-        case Received::Nothing:
+        switch (ReceiveSetupAction(state, action, received)) {
+        case Received::None:
             return false;
-        case Received::Failed:
+        case Received::Unreadable:
             return state.SetNextState(states::kSetupCommunicationDataError);
-        case Received::Got:
+        case Received::Data:
             break;
         }
         CoinSwap& swap = SwapOf(state);
@@ -267,12 +262,12 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxWaitCheckBalance() const {
     return [](IState& state) {
         return OrGoTo(state, states::kCheckBalanceError, [&state] {
             nlohmann::json data;
-            switch (ReceiveAction(state, actions::kXxxCheckBalance, data)) {
-            case Received::Nothing:
+            switch (ReceiveSetupAction(state, actions::kXxxCheckBalance, data)) {
+            case Received::None:
                 return false;
-            case Received::Failed:
+            case Received::Unreadable:
                 return state.SetNextState(states::kCheckBalanceError);
-            case Received::Got:
+            case Received::Data:
                 break;
             }
             if (JsonEqualsString(Field(data, "status"), "success")) {

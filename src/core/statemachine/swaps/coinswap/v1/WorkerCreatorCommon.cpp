@@ -25,6 +25,25 @@ using velkor::core::swaps::coinswap::Role;
 using velkor::core::swaps::coinswap::SwapClock;
 using velkor::core::swaps::coinswap::SwapLog;
 
+namespace {
+
+// The peer's verdict on the setup data, taken from its action: whether its "state" is `verdict`
+// (unreadable data is no verdict of that kind); nothing while none came.
+std::optional<bool> TakeSetupVerdict(IState& state, const char* action, const char* verdict) {
+    nlohmann::json data;
+    switch (ReceiveAction(state, action, data)) {
+    case Received::None:
+        return std::nullopt;
+    case Received::Unreadable:
+        return false;
+    case Received::Data:
+        break;
+    }
+    return data.is_object() && data.contains("state") && JsonEqualsString(data["state"], verdict);
+}
+
+}  // namespace
+
 void WorkerCreatorCommon::StoreStatus(IState& state, const std::optional<std::string>& status) const {
     if (!status) {
         return;
@@ -259,31 +278,23 @@ WorkerCreator::Handler WorkerCreatorCommon::SetupCommunicationDataError() const 
 WorkerCreator::Handler WorkerCreatorCommon::CommunicationDataWaitApprove() const {
     return [](IState& state) {
         return OrGoTo(state, states::kSetupCommunicationDataError, [&state] {
-            if (WorkerCreatorCommon().IsStartTimeoutExpired(state)) {
+            if (WorkerCreatorCommon().IsStartTimeoutExpired(state) || TakeSetupRefusal(state)) {
                 return state.SetNextState(states::kSetupCommunicationDataError);
             }
-            CoinSwap& swap = SwapOf(state);
-            StateContextHelper& helper = HelperOf(state);
-            if (TakeSetupRefusal(state)) {
-                return state.SetNextState(states::kSetupCommunicationDataError);
-            }
-            const auto approve = helper.PopSwapAction(actions::kCommunicationDataApprove);
-            if (!approve) {
+            const std::optional<bool> approved = TakeSetupVerdict(state, actions::kCommunicationDataApprove, "approved");
+            if (!approved) {
                 return false;
             }
-            helper.SendMessageConfirmToPeer(approve->uuid(), true, swap);
-            nlohmann::json data;
-            if (!helper.ParseActionData(*approve, data)) {
+            if (!*approved) {
                 return state.SetNextState(states::kSetupCommunicationDataError);
             }
-            if (data.is_object() && data.contains("state") && JsonEqualsString(data["state"], "approved")) {
-                // Not resent once the swap has ended, as every setup message (a counterparty that
-                // funded had it).
-                helper.PeerTwoPeerSend(nlohmann::json{{"state", "accepted"}}, actions::kCommunicationDataAccept, swap, true);
-                helper.UpdateDatabase(swap);
-                return state.SetNextState(states::kSetupCommunicationDataSuccess);
-            }
-            return state.SetNextState(states::kSetupCommunicationDataError);
+            // Not resent once the swap has ended, as every setup message (a counterparty that
+            // funded had it).
+            CoinSwap& swap = SwapOf(state);
+            StateContextHelper& helper = HelperOf(state);
+            helper.PeerTwoPeerSend(nlohmann::json{{"state", "accepted"}}, actions::kCommunicationDataAccept, swap, true);
+            helper.UpdateDatabase(swap);
+            return state.SetNextState(states::kSetupCommunicationDataSuccess);
         });
     };
 }
@@ -294,19 +305,12 @@ WorkerCreator::Handler WorkerCreatorCommon::CommunicationDataWaitAccept() const 
             if (WorkerCreatorCommon().IsStartTimeoutExpired(state)) {
                 return state.SetNextState(states::kSetupCommunicationDataError);
             }
-            CoinSwap& swap = SwapOf(state);
-            StateContextHelper& helper = HelperOf(state);
-            const auto accept = helper.PopSwapAction(actions::kCommunicationDataAccept);
-            if (!accept) {
+            const std::optional<bool> accepted = TakeSetupVerdict(state, actions::kCommunicationDataAccept, "accepted");
+            if (!accepted) {
                 return false;
             }
-            helper.SendMessageConfirmToPeer(accept->uuid(), true, swap);
-            nlohmann::json data;
-            if (!helper.ParseActionData(*accept, data)) {
-                return state.SetNextState(states::kSetupCommunicationDataError);
-            }
-            const bool accepted = data.is_object() && data.contains("state") && JsonEqualsString(data["state"], "accepted");
-            return state.SetNextState(accepted ? states::kSetupCommunicationDataSuccess : states::kSetupCommunicationDataError);
+            return state.SetNextState(*accepted ? states::kSetupCommunicationDataSuccess
+                                                : states::kSetupCommunicationDataError);
         });
     };
 }

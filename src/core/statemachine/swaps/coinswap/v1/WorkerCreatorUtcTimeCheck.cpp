@@ -86,16 +86,14 @@ WorkerCreator::Handler WorkerCreatorUtcTimeCheck::WaitTimestamp() const {
         if (JsonHasKey(stored.GetCommunication().data, helper.GetCounterpartyAddress(stored), kTimestampKey)) {
             return state.SetNextState(states::kVerify);
         }
-        const auto action = helper.PopSwapAction(actions::kUtcTimestamp);
-        if (!action) {
-            return false;
-        }
-        // Acknowledged at once, or the peer would resend its time for a day.
-        CoinSwap& record = SwapOf(state);
-        helper.SendMessageConfirmToPeer(action->uuid(), true, record);
         nlohmann::json data;
-        if (!helper.ParseActionData(*action, data)) {
+        switch (ReceiveAction(state, actions::kUtcTimestamp, data)) {
+        case Received::None:
+            return false;
+        case Received::Unreadable:
             return creator.LogAndSetNextState(state, "Invalid data", states::kFailed);
+        case Received::Data:
+            break;
         }
         int64_t peerTime = 0;
         const auto member = data.is_object() ? data.find("timestamp-ms") : data.end();
