@@ -14,8 +14,8 @@ using core::statemachine::swaps::coinswap::v1::LegTransaction;
 using json = nlohmann::json;
 
 // The blockchain-state part of a stored BTC/ORV swap of Bob, who funded, saw Alice's funding and
-// redeemed after a fee bump, as the handlers have written it so far (with a key of a transaction
-// this type does not map).
+// redeemed after a fee bump, as the handlers have written it so far (with the recorded child that
+// lifted Bob's fund).
 json StoredChainState() {
     QFile file(QString(VELKOR_TEST_DATA_DIR) + "/blockchain-state.json");
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
@@ -34,7 +34,10 @@ TEST(SwapLegTransaction, ReadsAStoredRecordAndWritesItBackByteForByte) {
     EXPECT_EQ(fund.vout, json(0));
     EXPECT_EQ(fund.script, "63a820");
     EXPECT_TRUE(fund.address && fund.address->starts_with("orvrt1q"));
+    EXPECT_EQ(fund.fee, 1410u);
+    EXPECT_EQ(fund.change_path, "m/84'/1'/0'/1/3");
     EXPECT_FALSE(fund.IsPending());
+    EXPECT_EQ(LegTransaction::Read(stored, "bob", LegTransaction::kFundChild).txid, "77aa");
 
     const LegTransaction redeem = LegTransaction::Read(stored, "bob", LegTransaction::kRedeem);
     EXPECT_EQ(redeem.txid, std::string(64, '2'));
@@ -51,7 +54,8 @@ TEST(SwapLegTransaction, ReadsAStoredRecordAndWritesItBackByteForByte) {
 
     json rewritten = stored;
     for (const char* section : {"alice", "bob"}) {
-        for (const char* kind : {LegTransaction::kFund, LegTransaction::kRedeem, LegTransaction::kRefund}) {
+        for (const char* kind : {LegTransaction::kFund, LegTransaction::kFundChild, LegTransaction::kRedeem,
+                                 LegTransaction::kRefund}) {
             LegTransaction::Read(rewritten, section, kind).Write(rewritten, section, kind);
         }
     }

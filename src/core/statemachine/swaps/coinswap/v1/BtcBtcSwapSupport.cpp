@@ -429,40 +429,42 @@ void LiftFund(IState& state, BitcoinAccount& account, const std::string& own) {
     const WorkerCreatorBtcBtc creator;
     CoinSwap& swap = SwapOf(state);
     nlohmann::json& chain = swap.GetBlockchainState().data;
-    const bool hasChild = JsonHasKey(chain, own, "fund-child-txid");
+    const bool hasChild = LegTransaction::Read(chain, own, LegTransaction::kFundChild).txid.has_value();
     if (hasChild) {
         // The recorded child first: sent again while the server does not have it (a crash before
         // its broadcast), its earlier version taken back when the network kept that one, and
         // forgotten when the change it spends went elsewhere.
-        const ConfirmationPoll poll = PollRecordedConfirmation(state, account, own, "fund-child", 1, true);
+        const ConfirmationPoll poll = PollRecordedConfirmation(state, account, own, LegTransaction::kFundChild, 1, true);
         if (!poll.known || poll.status != ConfirmationPoll::Status::Waiting) {
             return;
         }
     }
-    const int64_t since = std::max({GetJsonInt64(chain, own, "fund-send-timestamp-ms"),
-                                    GetJsonInt64(chain, own, "fund-child-send-timestamp-ms"),
-                                    GetJsonInt64(chain, own, "fund-bump-timestamp-ms")});
+    // Read after the look above, which may have taken back an earlier child.
+    LegTransaction fundRecord = LegTransaction::Read(chain, own, LegTransaction::kFund);
+    const LegTransaction childRecord = LegTransaction::Read(chain, own, LegTransaction::kFundChild);
+    const int64_t since = std::max({fundRecord.send_timestamp_ms.value_or(0), childRecord.send_timestamp_ms.value_or(0),
+                                    fundRecord.bump_timestamp_ms.value_or(0)});
     const int64_t now = SwapClock::NowMs();
     const int64_t waitMs = int64_t(creator.GetTimings(state).btc_btc_fee_bump_after) * 1000;
     if (since == 0 || std::llabs(now - since) < waitMs) {
         return;
     }
     // One try per bump time, whatever comes of it.
-    SetJsonInt64(chain, own, "fund-bump-timestamp-ms", now);
-    const std::string fundTxid = GetJsonString(chain, own, "fund-txid");
+    fundRecord.bump_timestamp_ms = now;
+    fundRecord.Write(chain, own, LegTransaction::kFund);
+    const std::string fundTxid = fundRecord.txid.value_or(std::string());
     const auto refuse = [&](const std::string& why) {
         VLOG_WARN(velkor::log::Main) << "The fund transaction " << fundTxid << " cannot be lifted by a child: " << why;
         Save(state);
     };
-    const auto fund = Transaction::FromHex(GetJsonString(chain, own, "fund-tx-hex"));
+    const auto fund = Transaction::FromHex(fundRecord.hex.value_or(std::string()));
     const auto contractVout = creator.GetFundVout(state, false);
     if (!fund || velkor::core::bitcoin::chain::HashToHex(fund->Txid()) != fundTxid || !contractVout ||
-        *contractVout >= fund->outputs.size() || !JsonHasKey(chain, own, "fund-fee") ||
-        !JsonHasKey(chain, own, "fund-change-path")) {
+        *contractVout >= fund->outputs.size() || !fundRecord.fee || !fundRecord.change_path) {
         return refuse("it was recorded without its fee or change key");
     }
-    const uint64_t fundFee = GetJsonUInt64(chain, own, "fund-fee");
-    const auto path = velkor::core::hdwallet::DerivationPath::FromString(GetJsonString(chain, own, "fund-change-path"));
+    const uint64_t fundFee = *fundRecord.fee;
+    const auto path = velkor::core::hdwallet::DerivationPath::FromString(*fundRecord.change_path);
     const auto guard = account.FindSwapKeyDataGuard(path).get();
     if (!guard || !guard->GetKeyData()) {
         return refuse("its change key is not found");
@@ -481,8 +483,8 @@ void LiftFund(IState& state, BitcoinAccount& account, const std::string& own) {
     }
     const uint64_t changeValue = fund->outputs[*changeVout].value;
     uint64_t oldChildFee = 0;
-    const std::string oldTxid = GetJsonString(chain, own, "fund-child-txid");
-    const std::string oldHex = GetJsonString(chain, own, "fund-child-tx-hex");
+    const std::string oldTxid = childRecord.txid.value_or(std::string());
+    const std::string oldHex = childRecord.hex.value_or(std::string());
     if (hasChild) {
         const auto old = Transaction::FromHex(oldHex);
         if (!old || old->outputs.size() != 1 || old->outputs[0].value > changeValue) {
@@ -516,17 +518,17 @@ void LiftFund(IState& state, BitcoinAccount& account, const std::string& own) {
     }
     auto built = std::make_shared<velkor::core::transaction::BtcBuildResult>();
     built->SetTransaction(*child).SetSignedTransaction(*child).SetSendTxFee(childFee).SetKeyDataGuards({guard});
-    nlohmann::json replaced = GetJsonValue(chain, own, "fund-child-replaced");
+    nlohmann::json replaced = childRecord.replaced.value_or(nlohmann::json());
     if (!replaced.is_array()) {
         replaced = nlohmann::json::array();
     }
     if (hasChild) {
         replaced.push_back({{"txid", oldTxid}, {"hex", oldHex}});
-        SetJsonValue(chain, own, "fund-child-replaced", replaced);
+        LegTransaction::Update(chain, own, LegTransaction::kFundChild, [&](LegTransaction& tx) { tx.replaced = replaced; });
     }
-    const SendOutcome outcome = SendRecorded(state, account, own, "fund-child", built);
+    const SendOutcome outcome = SendRecorded(state, account, own, LegTransaction::kFundChild, built);
     // A refusal after which the server has it anyway (a broadcast that timed out) counts as sent.
-    if (outcome.sent || MarkSentIfKnown(state, account, own, "fund-child")) {
+    if (outcome.sent || MarkSentIfKnown(state, account, own, LegTransaction::kFundChild)) {
         LogWithTxid(swap, SwapLog::kNotice,
                     "The fund transaction waits unconfirmed: a child paying a higher fee was sent, txid: " +
                         outcome.txid,
@@ -536,14 +538,16 @@ void LiftFund(IState& state, BitcoinAccount& account, const std::string& own) {
     }
     if (!hasChild) {
         // It never went out (the server does not have it); the next try builds anew.
-        DropRecorded(state, own, "fund-child");
+        DropRecorded(state, own, LegTransaction::kFundChild);
         return;
     }
     // Refused (the old child may be mined already): the old one stays the recorded one.
     replaced.erase(replaced.end() - 1);
-    SetJsonValue(chain, own, "fund-child-replaced", replaced);
-    SetJsonString(chain, own, "fund-child-txid", oldTxid);
-    SetJsonString(chain, own, "fund-child-tx-hex", oldHex);
+    LegTransaction::Update(chain, own, LegTransaction::kFundChild, [&](LegTransaction& tx) {
+        tx.replaced = replaced;
+        tx.txid = oldTxid;
+        tx.hex = oldHex;
+    });
     Save(state);
 }
 

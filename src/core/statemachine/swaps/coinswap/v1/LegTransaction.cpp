@@ -17,6 +17,8 @@ constexpr char kVout[] = "vout";
 constexpr char kAddress[] = "address";
 constexpr char kScript[] = "script";
 constexpr char kLostTimestamp[] = "lost-timestamp-ms";
+constexpr char kFee[] = "fee";
+constexpr char kChangePath[] = "change-path";
 
 // Maps the members to their keys once, for reading and writing alike.
 template <typename Record, typename Visit>
@@ -32,6 +34,8 @@ void ForEachMember(Record& tx, Visit&& visit) {
     visit(kAddress, tx.address);
     visit(kScript, tx.script);
     visit(kLostTimestamp, tx.lost_timestamp_ms);
+    visit(kFee, tx.fee);
+    visit(kChangePath, tx.change_path);
 }
 
 void ReadValue(const nlohmann::json& value, std::optional<std::string>& out) {
@@ -44,6 +48,14 @@ void ReadValue(const nlohmann::json& value, std::optional<int64_t>& out) {
     int64_t number = 0;
     if (JsonNumberToInt64(value, number)) {
         out = number;
+    }
+}
+
+void ReadValue(const nlohmann::json& value, std::optional<uint64_t>& out) {
+    if (value.is_number_unsigned()) {
+        out = value.get<uint64_t>();
+    } else if (value.is_number_integer() && value.get<int64_t>() >= 0) {
+        out = static_cast<uint64_t>(value.get<int64_t>());
     }
 }
 

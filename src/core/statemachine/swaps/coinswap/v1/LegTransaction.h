@@ -23,6 +23,8 @@ struct LegTransaction {
     static constexpr char kFund[] = "fund";
     static constexpr char kRedeem[] = "redeem";
     static constexpr char kRefund[] = "refund";
+    // The child that lifts a fund waiting unconfirmed by spending its change.
+    static constexpr char kFundChild[] = "fund-child";
 
     std::optional<std::string> txid;              // "txid": recorded before it is sent
     std::optional<std::string> hex;               // "tx-hex": the signed transaction
@@ -38,6 +40,10 @@ struct LegTransaction {
     std::optional<nlohmann::json> vout;
     std::optional<std::string> address;
     std::optional<std::string> script;
+    // Of a fund, what a child lifting it needs: "fee", what the fund paid; "change-path", the
+    // derivation path of its change key.
+    std::optional<uint64_t> fee;
+    std::optional<std::string> change_path;
     // Of a contract spend: "lost-timestamp-ms", when this side found the contract it was to take
     // already taken by the counterparty.
     std::optional<int64_t> lost_timestamp_ms;

@@ -69,13 +69,15 @@ uint256_t ToSmallestUnitsRounded(const velkor::core::coins::Coin& coin, const fl
 // Records the fee of a built fund and the derivation path of its change key.
 void RecordChildMeans(nlohmann::json& chain, const std::string& own,
                       const velkor::core::transaction::BtcBuildResult& built) {
-    if (built.GetSendTxFee()) {
-        SetJsonValue(chain, own, "fund-fee", static_cast<uint64_t>(*built.GetSendTxFee()));
-    }
-    const auto& guards = built.GetKeyDataGuards();
-    if (guards && !guards->empty() && guards->front() && guards->front()->GetKeyData()) {
-        SetJsonString(chain, own, "fund-change-path", guards->front()->GetKeyData()->path.ToString());
-    }
+    LegTransaction::Update(chain, own, LegTransaction::kFund, [&](LegTransaction& fund) {
+        if (built.GetSendTxFee()) {
+            fund.fee = static_cast<uint64_t>(*built.GetSendTxFee());
+        }
+        const auto& guards = built.GetKeyDataGuards();
+        if (guards && !guards->empty() && guards->front() && guards->front()->GetKeyData()) {
+            fund.change_path = guards->front()->GetKeyData()->path.ToString();
+        }
+    });
 }
 
 // The notice of a confirmed funding ("xxx-fund-send"): the lock time it is locked under and the
