@@ -13,6 +13,9 @@ trap 'kill "$chains" 2>/dev/null || true' EXIT
 "$root/scripts/build.sh" -DVELKOR_BUILD_TESTS=ON -DVELKOR_BUILD_BENCH=ON
 wait "$chains"
 trap - EXIT
+# The lock contracts written into the code (which mutex guards what) are checked by clang's
+# thread-safety analysis, which the GNU compiler lacks: the libraries are compiled once more.
+"$root/scripts/check-thread-safety.sh"
 build="${VELKOR_BUILD_DIR:-$root/build}"
 export QT_QPA_PLATFORM=offscreen
 cd "$build"

@@ -21,6 +21,8 @@ TEST_PKGS=(
   # ElectrumX, a stock Electrum server, runs from a virtual environment (scripts/build-test-chains.sh);
   # Debian's electrum client checks that our Electrum front serves a stock desktop wallet.
   python3-venv electrum
+  # clang checks the lock annotations at compile time (scripts/check-thread-safety.sh).
+  clang
 )
 
 want=("${BUILD_PKGS[@]}")

@@ -21,7 +21,7 @@ thread_pool::thread_pool(uint32_t threadCount) : thread_count_(WorkerCount(threa
         create_threads();
     } catch (...) {
         {
-            std::lock_guard lock(queue_mutex_);
+            velkor::utils::LockGuard lock(queue_mutex_);
             running_ = false;
         }
         task_available_.notify_all();
@@ -35,7 +35,7 @@ thread_pool::thread_pool(uint32_t threadCount) : thread_count_(WorkerCount(threa
 thread_pool::~thread_pool() {
     wait_for_tasks();
     {
-        std::lock_guard lock(queue_mutex_);
+        velkor::utils::LockGuard lock(queue_mutex_);
         running_ = false;
     }
     task_available_.notify_all();
@@ -52,7 +52,7 @@ void thread_pool::create_threads() {
 
 void thread_pool::push(std::function<void()> task) {
     {
-        std::lock_guard lock(queue_mutex_);
+        velkor::utils::LockGuard lock(queue_mutex_);
         ++tasks_total_;
         tasks_.push(std::move(task));
     }
@@ -60,9 +60,9 @@ void thread_pool::push(std::function<void()> task) {
 }
 
 void thread_pool::worker() {
-    std::unique_lock lock(queue_mutex_);
+    velkor::utils::UniqueLock lock(queue_mutex_);
     for (;;) {
-        task_available_.wait(lock, [this] { return !running_ || (!paused_ && !tasks_.empty()); });
+        task_available_.wait(lock, [this]() REQUIRES(queue_mutex_) { return !running_ || (!paused_ && !tasks_.empty()); });
         if (!running_) {
             return;
         }
@@ -84,13 +84,13 @@ bool thread_pool::idle_locked() const {
 }
 
 void thread_pool::wait_for_tasks() {
-    std::unique_lock lock(queue_mutex_);
-    task_done_.wait(lock, [this] { return idle_locked(); });
+    velkor::utils::UniqueLock lock(queue_mutex_);
+    task_done_.wait(lock, [this]() REQUIRES(queue_mutex_) { return idle_locked(); });
 }
 
 void thread_pool::pause() {
     {
-        std::lock_guard lock(queue_mutex_);
+        velkor::utils::LockGuard lock(queue_mutex_);
         paused_ = true;
     }
     // A waiter may now be satisfied: nothing running while the rest stays queued.
@@ -99,7 +99,7 @@ void thread_pool::pause() {
 
 void thread_pool::unpause() {
     {
-        std::lock_guard lock(queue_mutex_);
+        velkor::utils::LockGuard lock(queue_mutex_);
         paused_ = false;
     }
     task_available_.notify_all();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/utils/ThreadSafety.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -60,11 +62,11 @@ public:
 
     // Blocks until no task is running and, unless paused, none is queued. Must not be called from
     // a task of this pool (it would wait for itself).
-    void wait_for_tasks();
+    void wait_for_tasks() EXCLUDES(queue_mutex_);
 
     // While paused, workers take no new task; queued tasks wait for `unpause`.
-    void pause();
-    void unpause();
+    void pause() EXCLUDES(queue_mutex_);
+    void unpause() EXCLUDES(queue_mutex_);
     bool is_paused() const { return paused_.load(); }
 
     // Number of workers, fixed for the pool's life.
@@ -74,17 +76,17 @@ public:
     uint32_t get_tasks_total() const { return tasks_total_.load(); }
 
 private:
-    void push(std::function<void()> task);
+    void push(std::function<void()> task) EXCLUDES(queue_mutex_);
     void create_threads();
-    void worker();
-    bool idle_locked() const;
+    void worker() EXCLUDES(queue_mutex_);
+    bool idle_locked() const REQUIRES(queue_mutex_);
 
     std::atomic<bool> paused_{false};
-    mutable std::mutex queue_mutex_;
+    mutable velkor::utils::Mutex queue_mutex_;
     std::condition_variable task_available_;  // workers wait here
     std::condition_variable task_done_;       // wait_for_tasks waits here
-    bool running_ = true;                     // guarded by queue_mutex_
-    std::queue<std::function<void()>> tasks_;
+    bool running_ GUARDED_BY(queue_mutex_) = true;
+    std::queue<std::function<void()>> tasks_ GUARDED_BY(queue_mutex_);
     uint32_t thread_count_;
     std::vector<std::thread> threads_;
     std::atomic<uint32_t> tasks_total_{0};

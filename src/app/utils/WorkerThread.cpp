@@ -8,7 +8,7 @@ WorkerThread::~WorkerThread() {
 
 void WorkerThread::Start(std::chrono::nanoseconds interval, std::function<void()> function, bool runOnce) {
     Stop();
-    std::lock_guard lock(mutex_);
+    LockGuard lock(mutex_);
     running_ = true;
     stop_ = false;
     try {
@@ -22,7 +22,7 @@ void WorkerThread::Start(std::chrono::nanoseconds interval, std::function<void()
 
 void WorkerThread::Stop() {
     {
-        std::lock_guard lock(mutex_);
+        LockGuard lock(mutex_);
         if (running_) {
             stop_ = true;
         }
@@ -34,17 +34,17 @@ void WorkerThread::Stop() {
 }
 
 bool WorkerThread::IsRunning() {
-    std::lock_guard lock(mutex_);
+    LockGuard lock(mutex_);
     return running_ && !stop_;
 }
 
 void WorkerThread::Loop(std::chrono::nanoseconds interval, const std::function<void()>& function,
                         bool runOnce) {
-    std::unique_lock lock(mutex_);
+    UniqueLock lock(mutex_);
     do {
         const auto deadline =
             std::chrono::steady_clock::now() + std::max(interval, std::chrono::nanoseconds(0));
-        if (condition_.wait_until(lock, deadline, [this] { return stop_; })) {
+        if (condition_.wait_until(lock, deadline, [this]() REQUIRES(mutex_) { return stop_; })) {
             break;
         }
         lock.unlock();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/utils/ThreadSafety.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -34,10 +36,10 @@ private:
     void Loop(std::chrono::nanoseconds interval, const std::function<void()>& function, bool runOnce);
 
     std::thread thread_;
-    std::mutex mutex_;
+    Mutex mutex_;
     std::condition_variable condition_;
-    bool running_ = false;
-    bool stop_ = false;
+    bool running_ GUARDED_BY(mutex_) = false;
+    bool stop_ GUARDED_BY(mutex_) = false;
 };
 
 }  // namespace velkor::utils
