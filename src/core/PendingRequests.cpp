@@ -7,14 +7,14 @@
 namespace velkor::core {
 
 void PendingRequests::Add(const std::shared_ptr<INetworkMessage>& message) {
-    std::lock_guard lock(mutex_);
+    utils::LockGuard lock(mutex_);
     pending_.emplace(message->GetId(), message);
 }
 
 void PendingRequests::Remove(const QUuid& id) {
     std::shared_ptr<INetworkMessage> removed;
     {
-        std::lock_guard lock(mutex_);
+        utils::LockGuard lock(mutex_);
         const auto found = pending_.find(id);
         if (found == pending_.end()) {
             return;
@@ -26,14 +26,14 @@ void PendingRequests::Remove(const QUuid& id) {
 }
 
 size_t PendingRequests::Size() const {
-    std::lock_guard lock(mutex_);
+    utils::LockGuard lock(mutex_);
     return pending_.size();
 }
 
 void PendingRequests::FailAll(const Error& error) {
     std::map<QUuid, std::shared_ptr<INetworkMessage>> failed;
     {
-        std::lock_guard lock(mutex_);
+        utils::LockGuard lock(mutex_);
         failed.swap(pending_);
     }
     for (const auto& [id, message] : failed) {
@@ -48,7 +48,7 @@ bool PendingRequests::Dispatch(const nlohmann::json& value, std::string_view tex
     const QUuid id = QUuid::fromString(QString::fromStdString(value.at("id").get<std::string>()));
     std::shared_ptr<INetworkMessage> message;
     {
-        std::lock_guard lock(mutex_);
+        utils::LockGuard lock(mutex_);
         const auto found = pending_.find(id);
         if (found == pending_.end()) {
             return false;

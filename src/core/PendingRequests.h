@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/utils/ThreadSafety.h"
+
 #include "core/INetworkMessage.h"
 
 #include <QByteArray>
@@ -76,8 +78,8 @@ private:
         ~Registration() { owner.Remove(id); }
     };
 
-    mutable std::mutex mutex_;
-    std::map<QUuid, std::shared_ptr<INetworkMessage>> pending_;
+    mutable utils::Mutex mutex_;
+    std::map<QUuid, std::shared_ptr<INetworkMessage>> pending_ GUARDED_BY(mutex_);
 };
 
 }  // namespace velkor::core

@@ -1,6 +1,7 @@
 #include "updater/Updater.h"
 
 #include "app/utils/Log.h"
+#include "app/utils/ThreadSafety.h"
 #include "core/orderservice_distributed/Notifier.h"
 #include "updater/IUpdaterListener.h"
 #include "updater/SimpleIpfsClient.h"
@@ -62,7 +63,7 @@ public:
 
     ~Impl() override {
         {
-            std::lock_guard lock(mutex_);
+            utils::LockGuard lock(mutex_);
             stopping_ = true;
             first_read_callback_ = nullptr;
         }
@@ -76,14 +77,14 @@ public:
     // never holds the relay's other messages. Notices that arrive while a read waits to start
     // share that read.
     void OnUpdateRequest() override {
-        std::lock_guard lock(mutex_);
+        utils::LockGuard lock(mutex_);
         requested_ = true;
         wake_.notify_one();
     }
 
     void OnFirstRead(std::function<void()> callback) {
         {
-            std::lock_guard lock(mutex_);
+            utils::LockGuard lock(mutex_);
             if (!first_read_done_) {
                 first_read_callback_ = std::move(callback);
                 return;
@@ -95,20 +96,20 @@ public:
     }
 
     size_t ReadsDone() const {
-        std::lock_guard lock(mutex_);
+        utils::LockGuard lock(mutex_);
         return reads_;
     }
 
     bool IsVersionSupported() const {
-        std::lock_guard lock(mutex_);
+        utils::LockGuard lock(mutex_);
         return supported_;
     }
     bool IsUpdateAvailable() const {
-        std::lock_guard lock(mutex_);
+        utils::LockGuard lock(mutex_);
         return available_;
     }
     std::string GetUpdateUrl() const {
-        std::lock_guard lock(mutex_);
+        utils::LockGuard lock(mutex_);
         return url_;
     }
 
@@ -126,7 +127,7 @@ private:
         FetchData();
         std::function<void()> callback;
         {
-            std::lock_guard lock(mutex_);
+            utils::LockGuard lock(mutex_);
             ++reads_;
             first_read_done_ = true;
             callback.swap(first_read_callback_);
@@ -139,8 +140,8 @@ private:
         }
         for (;;) {
             {
-                std::unique_lock lock(mutex_);
-                wake_.wait(lock, [this] { return stopping_ || requested_; });
+                utils::UniqueLock lock(mutex_);
+                wake_.wait(lock, [this]() REQUIRES(mutex_) { return stopping_ || requested_; });
                 if (stopping_) {
                     return;
                 }
@@ -150,7 +151,7 @@ private:
             if (!IsVersionSupported()) {
                 NotifyListeners([](IUpdaterListener& listener) { listener.OnUpdateRequired(); });
             }
-            std::lock_guard lock(mutex_);
+            utils::LockGuard lock(mutex_);
             ++reads_;
         }
     }
@@ -179,7 +180,7 @@ private:
         const Version min(manifest->min_supported_version);
         const Version current(manifest->current_version);
         const Version own = OwnVersion();
-        std::lock_guard lock(mutex_);
+        utils::LockGuard lock(mutex_);
         if (manifest->update_url) {
             url_ = *manifest->update_url;
         }
@@ -192,16 +193,16 @@ private:
     const std::string path_;
     // One lock keeps the address and the flags of one read together for GUI-thread readers, and
     // guards the reader's hand-over state.
-    mutable std::mutex mutex_;
+    mutable utils::Mutex mutex_;
     std::condition_variable wake_;
-    std::string url_;
-    bool supported_ = true;
-    bool available_ = false;
-    bool requested_ = false;
-    bool stopping_ = false;
-    bool first_read_done_ = false;
-    std::function<void()> first_read_callback_;
-    size_t reads_ = 0;
+    std::string url_ GUARDED_BY(mutex_);
+    bool supported_ GUARDED_BY(mutex_) = true;
+    bool available_ GUARDED_BY(mutex_) = false;
+    bool requested_ GUARDED_BY(mutex_) = false;
+    bool stopping_ GUARDED_BY(mutex_) = false;
+    bool first_read_done_ GUARDED_BY(mutex_) = false;
+    std::function<void()> first_read_callback_ GUARDED_BY(mutex_);
+    size_t reads_ GUARDED_BY(mutex_) = 0;
     // Last: started once every other member exists.
     std::thread reader_;
 };

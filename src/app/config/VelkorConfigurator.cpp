@@ -2,6 +2,7 @@
 
 #include "app/utils/FileSystem.h"
 #include "app/utils/Log.h"
+#include "app/utils/ThreadSafety.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -88,9 +89,9 @@ QString WalletFilePath(const std::string& walletId, const QString& name) {
 // Documents by the path they were read from: the application-data folder follows the environment,
 // and a document read under one folder must never be served for another.
 struct Cache {
-    std::mutex mutex;
-    std::map<std::string, std::pair<bool, json>> config;
-    std::map<std::string, std::pair<bool, json>> blockchain_settings;
+    utils::Mutex mutex;
+    std::map<std::string, std::pair<bool, json>> config GUARDED_BY(mutex);
+    std::map<std::string, std::pair<bool, json>> blockchain_settings GUARDED_BY(mutex);
 };
 
 Cache& GetCache() {
@@ -98,16 +99,19 @@ Cache& GetCache() {
     return cache;
 }
 
-bool LoadCached(std::map<std::string, std::pair<bool, json>>& entries, const std::string& walletId,
+// `documents` names which of the cache's tables holds the kind of document read.
+bool LoadCached(std::map<std::string, std::pair<bool, json>> Cache::*documents, const std::string& walletId,
                 const QString& path, const json* override, json& out) {
     if (!IsUsableWalletId(walletId)) {
         VLOG_ERROR(log::Main) << "refusing configuration of wallet id '" << walletId << "'";
         return false;
     }
-    std::lock_guard lock(GetCache().mutex);
+    Cache& cache = GetCache();
+    utils::LockGuard lock(cache.mutex);
     if (fs::GetContext() == nullptr) {
         return false;
     }
+    auto& entries = cache.*documents;
     const std::string key = path.toStdString();
     auto found = entries.find(key);
     if (found != entries.end()) {
@@ -440,11 +444,11 @@ VelkorConfigurator::VelkorConfigurator(std::string walletId, const json* overrid
 VelkorConfigurator::~VelkorConfigurator() = default;
 
 bool VelkorConfigurator::GetConfig(json& out) {
-    return LoadCached(GetCache().config, wallet_id_, GetConfigPath(wallet_id_), override_.get(), out);
+    return LoadCached(&Cache::config, wallet_id_, GetConfigPath(wallet_id_), override_.get(), out);
 }
 
 bool VelkorConfigurator::GetBlockchainSettings(json& out) {
-    return LoadCached(GetCache().blockchain_settings, wallet_id_, GetBlockchainSettingsPath(wallet_id_),
+    return LoadCached(&Cache::blockchain_settings, wallet_id_, GetBlockchainSettingsPath(wallet_id_),
                       nullptr, out);
 }
 
@@ -526,7 +530,7 @@ void VelkorConfigurator::InstallOrderbookSettings(const std::string& walletId) {
 }
 
 void VelkorConfigurator::ClearCache(const std::string& walletId) {
-    std::lock_guard lock(GetCache().mutex);
+    utils::LockGuard lock(GetCache().mutex);
     GetCache().config.erase(GetConfigPath(walletId).toStdString());
     GetCache().blockchain_settings.erase(GetBlockchainSettingsPath(walletId).toStdString());
 }

@@ -1,6 +1,7 @@
 #include "app/utils/Log.h"
 
 #include "app/utils/FileSystem.h"
+#include "app/utils/ThreadSafety.h"
 
 #include <QDir>
 #include <QString>
@@ -33,8 +34,8 @@ struct ChannelState {
 };
 
 // Guards the set-up and the reset; true while logging is set up.
-std::mutex& SetupMutex() {
-    static std::mutex mutex;
+utils::Mutex& SetupMutex() {
+    static utils::Mutex mutex;
     return mutex;
 }
 
@@ -70,9 +71,9 @@ struct PendingLine {
 // its own address or amount) would otherwise grow it without end.
 struct RepeatTable {
     static constexpr size_t kMaxHeld = 256;
-    std::mutex mutex;
-    std::chrono::milliseconds window{0};
-    std::unordered_map<std::string, HeldRecord> held;
+    utils::Mutex mutex;
+    std::chrono::milliseconds window GUARDED_BY(mutex){0};
+    std::unordered_map<std::string, HeldRecord> held GUARDED_BY(mutex);
 };
 
 std::array<RepeatTable, kChannelCount>& Repeats() {
@@ -99,7 +100,7 @@ std::vector<PendingLine> AdmitRepeatable(int channel, Severity severity, const c
                                          const std::string& message) {
     RepeatTable& table = Repeats()[size_t(channel)];
     std::vector<PendingLine> lines;
-    std::lock_guard guard(table.mutex);
+    utils::LockGuard guard(table.mutex);
     if (table.window.count() <= 0) {
         lines.push_back({severity, function, line, message});
         return lines;
@@ -349,7 +350,7 @@ std::shared_ptr<spdlog::sinks::sink> MakeLogAppender(const QString& folder, cons
 }
 
 void SetupLogging(uint8_t severity, const std::optional<std::string>& folder, const LogLimits& limits) {
-    std::lock_guard guard(log::SetupMutex());
+    utils::LockGuard guard(log::SetupMutex());
     if (log::IsSetUp()) {
         return;
     }
@@ -377,7 +378,7 @@ void SetupLogging(uint8_t severity, const std::optional<std::string>& folder, co
         logger->flush_on(spdlog::level::trace);
         {
             auto& repeats = log::Repeats()[size_t(channel)];
-            std::lock_guard repeatGuard(repeats.mutex);
+            utils::LockGuard repeatGuard(repeats.mutex);
             repeats.window = limits.repeat_window;
             repeats.held.clear();
         }
@@ -388,13 +389,13 @@ void SetupLogging(uint8_t severity, const std::optional<std::string>& folder, co
 }
 
 void ResetLogging() {
-    std::lock_guard guard(log::SetupMutex());
+    utils::LockGuard guard(log::SetupMutex());
     const auto now = std::chrono::steady_clock::now();
     for (int channel = 0; channel < log::kChannelCount; ++channel) {
         std::vector<log::PendingLine> owed;
         {
             auto& repeats = log::Repeats()[size_t(channel)];
-            std::lock_guard repeatGuard(repeats.mutex);
+            utils::LockGuard repeatGuard(repeats.mutex);
             for (const auto& [key, record] : repeats.held) {
                 if (record.count > 0) {
                     owed.push_back(log::CountLine(record, now));

@@ -1,5 +1,6 @@
 #include "app/utils/ValueCache.h"
 
+#include "app/utils/ThreadSafety.h"
 #include "core/private/crypto/Crypto.h"
 
 #include <map>
@@ -9,8 +10,8 @@ namespace velkor::utils {
 namespace {
 
 struct Cache {
-    std::mutex mutex;
-    std::map<std::string, std::map<std::string, QVariant>> values;
+    Mutex mutex;
+    std::map<std::string, std::map<std::string, QVariant>> values GUARDED_BY(mutex);
 };
 
 Cache& TheCache() {
@@ -37,7 +38,7 @@ QUuid UuidFromBytes(const uint8_t* b) {
 
 QVariant ValueCache::Get(const std::string& walletId, const std::string& key) {
     Cache& cache = TheCache();
-    std::lock_guard lock(cache.mutex);
+    LockGuard lock(cache.mutex);
     auto& values = cache.values[walletId];
     const auto it = values.find(key);
     return it == values.end() ? QVariant() : Detached(it->second);
@@ -45,7 +46,7 @@ QVariant ValueCache::Get(const std::string& walletId, const std::string& key) {
 
 void ValueCache::Set(const std::string& walletId, const QVariant& value, const std::string& key) {
     Cache& cache = TheCache();
-    std::lock_guard lock(cache.mutex);
+    LockGuard lock(cache.mutex);
     cache.values[walletId][key] = Detached(value);
 }
 

@@ -1,5 +1,7 @@
 #include "app/utils/WalletRunState.h"
 
+#include "app/utils/ThreadSafety.h"
+
 #include <atomic>
 #include <map>
 #include <memory>
@@ -12,8 +14,8 @@ namespace {
 using Flags = std::vector<std::shared_ptr<std::atomic<bool>>>;
 
 struct Registry {
-    std::mutex mutex;
-    std::map<std::string, Flags> flags;
+    Mutex mutex;
+    std::map<std::string, Flags> flags GUARDED_BY(mutex);
 };
 
 Registry& TheRegistry() {
@@ -28,7 +30,7 @@ Registry& TheRegistry() {
 
 bool WalletRunState::Get(const std::string& walletId, size_t index) {
     Registry& registry = TheRegistry();
-    std::lock_guard lock(registry.mutex);
+    LockGuard lock(registry.mutex);
     const auto it = registry.flags.find(walletId);
     if (it == registry.flags.end() || index >= it->second.size()) {
         return false;
@@ -41,7 +43,7 @@ void WalletRunState::Set(const std::string& walletId, size_t index, bool value) 
         return;
     }
     Registry& registry = TheRegistry();
-    std::lock_guard lock(registry.mutex);
+    LockGuard lock(registry.mutex);
     auto it = registry.flags.find(walletId);
     if (it == registry.flags.end()) {
         Flags flags;

@@ -183,21 +183,21 @@ std::string EthereumAccount::GetAddressByKey(const hdwallet::KeyData& key) const
 }
 
 std::optional<std::string> EthereumAccount::GetCurrentAddress() const {
-    std::lock_guard lock(address_mutex);
+    utils::LockGuard lock(address_mutex);
     return address;
 }
 
 void EthereumAccount::UpdateAddress() {
     pool->submit([this] {
         {
-            std::lock_guard keyLock(key_mutex);
+            utils::LockGuard keyLock(key_mutex);
             // The address stays readable while the key is fetched again: a send built meanwhile
             // must not fail for want of an address that is about to come back unchanged.
             key_guard.reset();
             try {
                 key_guard = GetKeyData(coins::CategoryIndexType::Receive);
             } catch (...) {
-                std::lock_guard lock(address_mutex);
+                utils::LockGuard lock(address_mutex);
                 address.reset();
                 throw;
             }
@@ -205,7 +205,7 @@ void EthereumAccount::UpdateAddress() {
             if (key_guard->GetKeyData()) {
                 text = GetAddressByKey(*key_guard->GetKeyData());
             }
-            std::lock_guard lock(address_mutex);
+            utils::LockGuard lock(address_mutex);
             address = text;
         }
         const auto current = GetCurrentAddress();

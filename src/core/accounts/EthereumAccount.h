@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/utils/ThreadSafety.h"
+
 // The account of the native coin of one Ethereum-chain network: one key, one address, its
 // balance, nonces and gas price from the network's node, its history from the network's
 // explorer, and legacy EIP-155 transfers built, signed and broadcast through the observer. The
@@ -189,10 +191,10 @@ protected:
 
     std::atomic<bool> connected{false};
     ethereum::EthereumObserver* observer;
-    std::shared_ptr<hdwallet::KeyDataGuard> key_guard;
-    std::mutex key_mutex;
-    std::optional<std::string> address;
-    mutable std::mutex address_mutex;
+    std::shared_ptr<hdwallet::KeyDataGuard> key_guard GUARDED_BY(key_mutex);
+    utils::Mutex key_mutex;
+    std::optional<std::string> address GUARDED_BY(address_mutex);
+    mutable utils::Mutex address_mutex;
     std::atomic<bool> balance_update_scheduled{false};
     std::atomic<bool> history_update_scheduled{false};
 

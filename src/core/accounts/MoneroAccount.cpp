@@ -107,7 +107,7 @@ MoneroAccount::~MoneroAccount() {
     connected_.exchange(false);
     (void)CloseWallet(kScheduledTimeoutMs);
     pool->wait_for_tasks();
-    std::lock_guard lock(address_key_mutex_);
+    utils::LockGuard lock(address_key_mutex_);
     address_key_guard_.reset();
 }
 
@@ -393,7 +393,7 @@ std::future<bool> MoneroAccount::GetDaemonInfo() {
                 if (!fork.is_object() || !fork.contains("earliest_height") || !fork.at("earliest_height").is_number()) {
                     throw std::runtime_error("invalid hard fork info");
                 }
-                std::lock_guard lock(daemon_info_mutex_);
+                utils::LockGuard lock(daemon_info_mutex_);
                 daemon_info_ = DaemonInfo{height.at("height").get<uint64_t>(), fork.at("earliest_height").get<uint64_t>()};
                 ScheduleGetDaemonInfo(timings_.daemon_poll_ms);
                 return true;
@@ -423,7 +423,7 @@ void MoneroAccount::RescanBlockchainBody() {
                 VLOG_ERROR(kDbLog) << "Failed to clear XMR transfers table";
             }
             {
-                std::lock_guard lock(address_cache_mutex_);
+                utils::LockGuard lock(address_cache_mutex_);
                 address_cache_.clear();
             }
             try {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/utils/ThreadSafety.h"
+
 // The XMR account. It keeps no spendable keys of its own: it drives the wallet "main" inside the
 // "main" monero-wallet-rpc process through the "main" Monero observer. That wallet is restored
 // from the wallet's seed (the spend key is the HD key of m/44'/128'/0'/0/0 reduced to an ed25519
@@ -226,18 +228,18 @@ private:
 
     std::atomic<bool> connected_{false};
     monero::MoneroObserver* observer_;
-    std::shared_ptr<hdwallet::KeyDataGuard> address_key_guard_;
-    std::mutex address_key_mutex_;
-    std::optional<std::string> current_address_;
-    mutable std::mutex current_address_mutex_;
+    std::shared_ptr<hdwallet::KeyDataGuard> address_key_guard_ GUARDED_BY(address_key_mutex_);
+    utils::Mutex address_key_mutex_;
+    std::optional<std::string> current_address_ GUARDED_BY(current_address_mutex_);
+    mutable utils::Mutex current_address_mutex_;
     const std::string wallet_name_ = "main";
     const std::string seed_language_ = "English";
-    std::optional<std::string> wallet_password_;
-    std::mutex wallet_password_mutex_;
-    mutable std::map<std::string, std::string> address_cache_;
-    mutable std::mutex address_cache_mutex_;
-    std::optional<DaemonInfo> daemon_info_;
-    mutable std::mutex daemon_info_mutex_;
+    std::optional<std::string> wallet_password_ GUARDED_BY(wallet_password_mutex_);
+    utils::Mutex wallet_password_mutex_;
+    mutable std::map<std::string, std::string> address_cache_ GUARDED_BY(address_cache_mutex_);
+    mutable utils::Mutex address_cache_mutex_;
+    std::optional<DaemonInfo> daemon_info_ GUARDED_BY(daemon_info_mutex_);
+    mutable utils::Mutex daemon_info_mutex_;
     std::atomic<bool> balance_update_pending_{false};
     std::atomic<bool> history_update_pending_{false};
     Timings timings_;

@@ -184,7 +184,7 @@ FeeInfo MoneroAccount::UpdateNetworkFeeBody() {
     CheckConnected();
     std::optional<DaemonInfo> daemon;
     {
-        std::lock_guard lock(daemon_info_mutex_);
+        utils::LockGuard lock(daemon_info_mutex_);
         daemon = daemon_info_;
     }
     if (!daemon) {
@@ -247,9 +247,9 @@ void MoneroAccount::UpdateAddress() {
 void MoneroAccount::UpdateAddressBody() {
     std::optional<std::string> address;
     try {
-        std::lock_guard lock(address_key_mutex_);
+        utils::LockGuard lock(address_key_mutex_);
         {
-            std::lock_guard current(current_address_mutex_);
+            utils::LockGuard current(current_address_mutex_);
             current_address_.reset();
         }
         address_key_guard_.reset();
@@ -264,7 +264,7 @@ void MoneroAccount::UpdateAddressBody() {
             ScheduleUpdateAddress(timings_.retry_ms);
             return;
         }
-        std::lock_guard current(current_address_mutex_);
+        utils::LockGuard current(current_address_mutex_);
         current_address_ = text;
         address = text;
     } catch (const std::exception& error) {
@@ -277,7 +277,7 @@ void MoneroAccount::UpdateAddressBody() {
 }
 
 std::optional<std::string> MoneroAccount::GetCurrentAddress() const {
-    std::lock_guard lock(current_address_mutex_);
+    utils::LockGuard lock(current_address_mutex_);
     return current_address_;
 }
 

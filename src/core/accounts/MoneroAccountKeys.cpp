@@ -52,7 +52,7 @@ std::string DerivePassword(const std::vector<uint8_t>& bytes) {
 }  // namespace
 
 std::string MoneroAccount::GetWalletPassword() {
-    std::lock_guard lock(wallet_password_mutex_);
+    utils::LockGuard lock(wallet_password_mutex_);
     if (wallet_password_) {
         return *wallet_password_;
     }
@@ -139,7 +139,7 @@ std::vector<hdwallet::KeyData> MoneroAccount::GetUsedKeysList(bool include_locke
             [this](const hdwallet::KeyData& key) { return UpdateKeyFunc(key, std::nullopt); });
         keys = lock->GetCoinUsedKeys(request);
     }
-    std::lock_guard lock(address_key_mutex_);
+    utils::LockGuard lock(address_key_mutex_);
     if (address_key_guard_ && address_key_guard_->GetKeyData()) {
         const hdwallet::KeyData& current = *address_key_guard_->GetKeyData();
         const bool listed = std::any_of(keys.begin(), keys.end(),
@@ -256,7 +256,7 @@ hdwallet::KeyStore::UpdateResult MoneroAccount::UpdateKeyFunc(const hdwallet::Ke
 std::optional<std::string> MoneroAccount::GetMoneroPublicAddresByKey(const hdwallet::KeyData& key) const {
     const std::string path = key.path.ToString();
     {
-        std::lock_guard lock(address_cache_mutex_);
+        utils::LockGuard lock(address_cache_mutex_);
         const auto found = address_cache_.find(path);
         if (found != address_cache_.end()) {
             return found->second;
@@ -275,7 +275,7 @@ std::optional<std::string> MoneroAccount::GetMoneroPublicAddresByKey(const hdwal
     if (!stored) {
         return std::nullopt;
     }
-    std::lock_guard lock(address_cache_mutex_);
+    utils::LockGuard lock(address_cache_mutex_);
     address_cache_.emplace(path, stored->address);
     return stored->address;
 }

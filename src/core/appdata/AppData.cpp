@@ -1,5 +1,6 @@
 #include "core/appdata/AppData.h"
 
+#include "app/utils/ThreadSafety.h"
 #include "core/appdata/AppDataWalletRecord.h"
 #include "core/appdata/WalletFileCipher.h"
 #include "core/bip/SecureAllocator.h"
@@ -35,8 +36,8 @@ const char* const kReplacedSuffix = ".replaced";
 const char* const kWalletsDataFileName = "wallets.data";
 const char* const kLastWalletVariable = "DEV_QUORVEX_LAST_WALLET_UUID";
 
-std::mutex& StoreMutex() {
-    static std::mutex mutex;
+utils::Mutex& StoreMutex() {
+    static utils::Mutex mutex;
     return mutex;
 }
 
@@ -520,7 +521,7 @@ std::pair<bool, std::string> AppData::Load(const WalletId& id, const std::string
         return fail(QT_TRANSLATE_NOOP("AppData", "invalid password"));
     }
     {
-        std::lock_guard lock(StoreMutex());
+        utils::LockGuard lock(StoreMutex());
         WalletRecord& record = GetRecord(id);
         record.document = std::move(*document);
         ReplacePassword(record.password, password);
@@ -534,7 +535,7 @@ std::pair<bool, std::string> AppData::Load(const WalletId& id, const std::string
     // An older file is rewritten at once in the current format, with its slow salted key.
     bool saved = false;
     {
-        std::lock_guard lock(StoreMutex());
+        utils::LockGuard lock(StoreMutex());
         WalletRecord& record = GetRecord(id);
         if (record.document && record.password) {
             saved = SaveImpl(id, *record.document, *record.password, &record.key);
@@ -608,7 +609,7 @@ std::pair<bool, std::string> AppData::Recreate(const WalletId& id, const std::st
 
 bool AppData::ChangePassword(const WalletId& id, const std::string& oldPassword,
                              const std::string& newPassword) {
-    std::lock_guard lock(StoreMutex());
+    utils::LockGuard lock(StoreMutex());
     WalletRecord& record = GetRecord(id);
     if (!record.password || !record.document || !SamePassword(*record.password, oldPassword)) {
         return false;
@@ -623,13 +624,13 @@ bool AppData::ChangePassword(const WalletId& id, const std::string& oldPassword,
 }
 
 bool AppData::CheckPassword(const WalletId& id, const std::string& password) {
-    std::lock_guard lock(StoreMutex());
+    utils::LockGuard lock(StoreMutex());
     const WalletRecord& record = GetRecord(id);
     return record.password && record.document && SamePassword(*record.password, password);
 }
 
 std::optional<std::vector<std::string>> AppData::GetMnemonic(const WalletId& id) {
-    std::lock_guard lock(StoreMutex());
+    utils::LockGuard lock(StoreMutex());
     const WalletRecord& record = GetRecord(id);
     if (!record.document || !record.document->is_object()) {
         return std::nullopt;
@@ -654,7 +655,7 @@ std::optional<std::vector<std::string>> AppData::GetMnemonic(const WalletId& id)
 }
 
 bool AppData::SetMnemonic(const WalletId& id, const std::vector<std::string>& words) {
-    std::lock_guard lock(StoreMutex());
+    utils::LockGuard lock(StoreMutex());
     WalletRecord& record = GetRecord(id);
     if (!record.password || !record.document) {
         return false;
@@ -669,7 +670,7 @@ bool AppData::SetMnemonic(const WalletId& id, const std::vector<std::string>& wo
 }
 
 std::optional<QUuid> AppData::GetOrCreateClientUuid(const WalletId& id) {
-    std::lock_guard lock(StoreMutex());
+    utils::LockGuard lock(StoreMutex());
     WalletRecord& record = GetRecord(id);
     if (!record.document || !record.password) {
         return std::nullopt;

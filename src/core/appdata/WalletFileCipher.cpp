@@ -1,5 +1,7 @@
 #include "core/appdata/WalletFileCipher.h"
 
+#include "app/utils/ThreadSafety.h"
+
 #include <sodium.h>
 
 #include <algorithm>
@@ -26,8 +28,8 @@ static_assert(WalletFileCipher::kChecksumSize == crypto_hash_sha256_BYTES);
 constexpr uint64_t kMaxPasses = 16;
 constexpr uint64_t kMaxMemoryBytes = uint64_t{4} << 30;
 
-std::mutex& ParametersMutex() {
-    static std::mutex mutex;
+utils::Mutex& ParametersMutex() {
+    static utils::Mutex mutex;
     return mutex;
 }
 
@@ -100,12 +102,12 @@ uint64_t WalletFileCipher::StretchCount() {
 }
 
 WalletFileCipher::KeyParameters WalletFileCipher::WriteParameters() {
-    std::lock_guard lock(ParametersMutex());
+    utils::LockGuard lock(ParametersMutex());
     return Parameters();
 }
 
 void WalletFileCipher::SetWriteParameters(const KeyParameters& parameters) {
-    std::lock_guard lock(ParametersMutex());
+    utils::LockGuard lock(ParametersMutex());
     Parameters() = parameters;
 }
 

@@ -3,6 +3,7 @@
 #include "app/utils/FileSystem.h"
 #include "app/utils/LockFiles.h"
 #include "app/utils/Log.h"
+#include "app/utils/ThreadSafety.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,8 +18,8 @@ namespace {
 
 constexpr int kLockWaitMs = 100;
 
-std::mutex& LocksMutex() {
-    static std::mutex mutex;
+utils::Mutex& LocksMutex() {
+    static utils::Mutex mutex;
     return mutex;
 }
 
@@ -38,7 +39,7 @@ QString WalletLock::LockFilePath(const WalletId& id) {
 
 WalletLock::Result WalletLock::Acquire(const WalletId& id) {
     const QString path = LockFilePath(id);
-    std::lock_guard guard(LocksMutex());
+    utils::LockGuard guard(LocksMutex());
     auto& held = HeldLocks();
     if (held.count(path) != 0) {
         return Result::Held;
@@ -66,13 +67,13 @@ WalletLock::Result WalletLock::Acquire(const WalletId& id) {
 
 void WalletLock::Release(const WalletId& id) {
     const QString path = LockFilePath(id);
-    std::lock_guard guard(LocksMutex());
+    utils::LockGuard guard(LocksMutex());
     HeldLocks().erase(path);
 }
 
 bool WalletLock::IsHeld(const WalletId& id) {
     const QString path = LockFilePath(id);
-    std::lock_guard guard(LocksMutex());
+    utils::LockGuard guard(LocksMutex());
     return HeldLocks().count(path) != 0;
 }
 

@@ -183,12 +183,12 @@ void EthereumObserver::Reconnect() {
 }
 
 void EthereumObserver::AddPendingRequest(const std::shared_ptr<INetworkMessage>& message) {
-    std::lock_guard lock(pending_mutex_);
+    utils::LockGuard lock(pending_mutex_);
     pending_.push_back(message);
 }
 
 void EthereumObserver::RemovePendingRequest(const QUuid& id) {
-    std::lock_guard lock(pending_mutex_);
+    utils::LockGuard lock(pending_mutex_);
     const auto it = std::find_if(pending_.begin(), pending_.end(), [&](const auto& m) { return m->GetId() == id; });
     if (it != pending_.end()) {
         pending_.erase(it);
@@ -196,13 +196,13 @@ void EthereumObserver::RemovePendingRequest(const QUuid& id) {
 }
 
 std::shared_ptr<INetworkMessage> EthereumObserver::FindPendingRequest(const QUuid& id) const {
-    std::lock_guard lock(pending_mutex_);
+    utils::LockGuard lock(pending_mutex_);
     const auto it = std::find_if(pending_.begin(), pending_.end(), [&](const auto& m) { return m->GetId() == id; });
     return it == pending_.end() ? nullptr : *it;
 }
 
 size_t EthereumObserver::PendingCount() const {
-    std::lock_guard lock(pending_mutex_);
+    utils::LockGuard lock(pending_mutex_);
     return pending_.size();
 }
 
@@ -298,7 +298,7 @@ void EthereumObserver::ProcessReply(QNetworkReply* reply) {
 }
 
 void EthereumObserver::Settle(const QUuid& id, const nlohmann::json& reply) {
-    std::lock_guard lock(pending_mutex_);
+    utils::LockGuard lock(pending_mutex_);
     const auto it = std::find_if(pending_.begin(), pending_.end(), [&](const auto& m) { return m->GetId() == id; });
     if (it == pending_.end()) {
         return;

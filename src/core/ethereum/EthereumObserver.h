@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/utils/ThreadSafety.h"
+
 // The network service of one Ethereum-chain network: web3 JSON-RPC requests to the node by HTTP
 // POST and explorer API requests by HTTP GET, replies routed back to the request that waits for
 // them, a periodic node ping that decides the connection state and an explorer ping that only
@@ -140,8 +142,8 @@ private:
     velkor::config::ServerSettings settings_;
     QNetworkAccessManager* manager_;
     QString name_;
-    mutable std::mutex pending_mutex_;
-    std::vector<std::shared_ptr<INetworkMessage>> pending_;
+    mutable utils::Mutex pending_mutex_;
+    std::vector<std::shared_ptr<INetworkMessage>> pending_ GUARDED_BY(pending_mutex_);
     velkor::core::misc::ReconnectHelper* reconnect_helper_;
     velkor::core::misc::PingHelper* web3_ping_helper_;
     velkor::core::misc::PingHelper* explorer_ping_helper_;

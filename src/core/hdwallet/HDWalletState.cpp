@@ -1,5 +1,6 @@
 #include "core/hdwallet/HDWalletState.h"
 
+#include "app/utils/ThreadSafety.h"
 #include "core/database/IVelkorDatabase.h"
 #include "core/database/sql/MakeVelkorDatabase.h"
 
@@ -10,8 +11,8 @@
 namespace velkor::core::hdwallet {
 namespace {
 
-std::mutex& FactoryMutex() {
-    static std::mutex mutex;
+utils::Mutex& FactoryMutex() {
+    static utils::Mutex mutex;
     return mutex;
 }
 
@@ -25,14 +26,14 @@ HDWalletState::DatabaseFactory& Factory() {
 HDWalletState::HDWalletState(const database::DatabaseSettings& settings) : settings_(settings) {}
 
 void HDWalletState::SetDatabaseFactory(DatabaseFactory factory) {
-    std::lock_guard lock(FactoryMutex());
+    utils::LockGuard lock(FactoryMutex());
     Factory() = std::move(factory);
 }
 
 std::shared_ptr<database::IVelkorDatabase> HDWalletState::OpenDatabase() const {
     DatabaseFactory factory;
     {
-        std::lock_guard lock(FactoryMutex());
+        utils::LockGuard lock(FactoryMutex());
         factory = Factory();
     }
     return factory ? factory(settings_) : database::sql::MakeVelkorDatabase(settings_);

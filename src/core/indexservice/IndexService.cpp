@@ -42,14 +42,14 @@ IndexService::~IndexService() {
 
 void IndexService::SetProviderEndpoints(std::map<std::string, std::string> baseUrls,
                                         QList<QSslCertificate> caCertificates, int requestTimeoutMs) {
-    std::lock_guard lifecycle(lifecycle_lock_);
+    utils::LockGuard lifecycle(lifecycle_lock_);
     base_urls_ = std::move(baseUrls);
     ca_certificates_ = std::move(caCertificates);
     request_timeout_ms_ = requestTimeoutMs;
 }
 
 bool IndexService::Init(const std::shared_ptr<currencies::CurrencyPairs>& pairs) {
-    std::lock_guard lifecycle(lifecycle_lock_);
+    utils::LockGuard lifecycle(lifecycle_lock_);
     if (running_.load()) {
         return false;
     }
@@ -92,7 +92,7 @@ bool IndexService::Init(const std::shared_ptr<currencies::CurrencyPairs>& pairs)
 }
 
 void IndexService::Start() {
-    std::lock_guard lifecycle(lifecycle_lock_);
+    utils::LockGuard lifecycle(lifecycle_lock_);
     if (running_.load()) {
         return;
     }
@@ -113,13 +113,13 @@ void IndexService::Start() {
 }
 
 void IndexService::Stop() {
-    std::lock_guard lifecycle(lifecycle_lock_);
+    utils::LockGuard lifecycle(lifecycle_lock_);
     if (!running_.load()) {
         return;
     }
     VLOG_VERBOSE(log::IndexService) << "IndexService::Stop()";
     {
-        std::lock_guard pause(pause_lock_);
+        utils::LockGuard pause(pause_lock_);
         running_.store(false);
         aborting_.store(true);
     }
@@ -181,7 +181,7 @@ void IndexService::Run() {
         } catch (const std::exception& e) {
             VLOG_ERROR(log::IndexService) << "IndexService::Update(): " << e.what();
         }
-        std::unique_lock pause(pause_lock_);
+        utils::UniqueLock pause(pause_lock_);
         pause_wake_.wait_for(pause, std::chrono::milliseconds(kCyclePauseMs), [this] { return !running_.load(); });
     }
 }
@@ -190,7 +190,7 @@ void IndexService::RunCycle() {
     VLOG_VERBOSE(log::IndexService) << "IndexService::Update()";
     std::vector<CoinsPair> pairs;
     {
-        std::lock_guard registry(registry_lock_);
+        utils::LockGuard registry(registry_lock_);
         for (const auto& [pair, state] : registry_) {
             if (!state.subscribers.empty()) {
                 pairs.push_back(pair);
@@ -208,7 +208,7 @@ void IndexService::RunCycle() {
         if (!(rate > 0) || !std::isfinite(rate) || settings == pair_table_.end()) {
             continue;
         }
-        std::lock_guard registry(registry_lock_);
+        utils::LockGuard registry(registry_lock_);
         const auto state = registry_.find(pair);
         if (state != registry_.end() && (!state->second.info.rate || *state->second.info.rate != rate)) {
             state->second.info.rate = rate;
@@ -328,7 +328,7 @@ void IndexService::OnCoinsPairUpdated(QString base, QString quote) {
     if (!pair) {
         return;
     }
-    std::lock_guard registry(registry_lock_);
+    utils::LockGuard registry(registry_lock_);
     const auto state = registry_.find(*pair);
     if (state == registry_.end()) {
         return;
@@ -342,7 +342,7 @@ void IndexService::OnCoinsPairUpdated(QString base, QString quote) {
 }
 
 int64_t IndexService::SubscribeCoinRate(CoinsPair pair, CoinRateCallback callback) {
-    std::lock_guard registry(registry_lock_);
+    utils::LockGuard registry(registry_lock_);
     const int64_t id = next_subscription_id_.fetch_add(1);
     auto [state, added] = registry_.try_emplace(pair);
     if (added) {
@@ -362,7 +362,7 @@ int64_t IndexService::SubscribeCoinRate(const std::string& name, CoinRateCallbac
 }
 
 void IndexService::UnsubscribeCoinRate(CoinsPair pair, int64_t id) {
-    std::lock_guard registry(registry_lock_);
+    utils::LockGuard registry(registry_lock_);
     VLOG_VERBOSE(log::IndexService) << "UnsubscribeCoinRate(" << CoinsPairText(pair) << ", " << id << ")";
     const auto state = registry_.find(pair);
     if (state != registry_.end()) {
@@ -381,7 +381,7 @@ std::optional<std::shared_ptr<CoinsPairInfo>> IndexService::FindCoinsPairInfo(co
     if (!pair) {
         return std::nullopt;
     }
-    std::lock_guard registry(registry_lock_);
+    utils::LockGuard registry(registry_lock_);
     const auto state = registry_.find(*pair);
     if (state == registry_.end()) {
         return std::nullopt;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/utils/ThreadSafety.h"
+
 // The price index: for every coin pair somebody has subscribed to, a rate taken every five
 // seconds from the exchange providers' bid/ask midpoints (a mean clamped into a band around
 // their median, rounded to the pair's precision). A thread of its own runs the cycles and a few
@@ -136,15 +138,15 @@ private:
     std::unordered_map<std::string, CoinsPair> name_table_;
     std::atomic<bool> running_{false};
     std::atomic<int64_t> next_subscription_id_{0};
-    std::mutex registry_lock_;
-    std::map<CoinsPair, CoinsPairState> registry_;
+    utils::Mutex registry_lock_;
+    std::map<CoinsPair, CoinsPairState> registry_ GUARDED_BY(registry_lock_);
     std::vector<std::shared_ptr<IExchangeProvider>> providers_;
     std::thread update_thread_;
 
     // Serialises Init, Start and Stop.
-    std::mutex lifecycle_lock_;
+    utils::Mutex lifecycle_lock_;
     // Wakes the Update thread out of its pause when the service stops.
-    std::mutex pause_lock_;
+    utils::Mutex pause_lock_;
     std::condition_variable pause_wake_;
     // Set while stopping, so provider requests in flight give up.
     std::atomic<bool> aborting_{false};

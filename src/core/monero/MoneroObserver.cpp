@@ -195,14 +195,14 @@ void MoneroObserver::Reconnect() {
 }
 
 void MoneroObserver::AddPendingRequest(Recipient recipient, const std::shared_ptr<INetworkMessage>& request) {
-    std::lock_guard lock(pending_mutex_);
+    utils::LockGuard lock(pending_mutex_);
     pending_.push_back(std::make_shared<PendingEntry>(recipient, request));
 }
 
 void MoneroObserver::RemovePendingRequest(const QUuid& id) {
     std::shared_ptr<PendingEntry> removed;
     {
-        std::lock_guard lock(pending_mutex_);
+        utils::LockGuard lock(pending_mutex_);
         const auto it = std::find_if(pending_.begin(), pending_.end(),
                                      [&](const auto& entry) { return entry->second->GetId() == id; });
         if (it == pending_.end()) {
@@ -214,14 +214,14 @@ void MoneroObserver::RemovePendingRequest(const QUuid& id) {
 }
 
 std::shared_ptr<MoneroObserver::PendingEntry> MoneroObserver::FindPendingRequest(const QUuid& id) const {
-    std::lock_guard lock(pending_mutex_);
+    utils::LockGuard lock(pending_mutex_);
     const auto it = std::find_if(pending_.begin(), pending_.end(),
                                  [&](const auto& entry) { return entry->second->GetId() == id; });
     return it == pending_.end() ? nullptr : *it;
 }
 
 size_t MoneroObserver::PendingCount() const {
-    std::lock_guard lock(pending_mutex_);
+    utils::LockGuard lock(pending_mutex_);
     return pending_.size();
 }
 
@@ -233,7 +233,7 @@ void MoneroObserver::CompletePendingRequest(QNetworkReply* reply) {
     const QUuid id = RequestId(reply);
     std::shared_ptr<PendingEntry> entry;
     {
-        std::lock_guard lock(pending_mutex_);
+        utils::LockGuard lock(pending_mutex_);
         const auto it = std::find_if(pending_.begin(), pending_.end(),
                                      [&](const auto& candidate) { return candidate->second->GetId() == id; });
         if (it == pending_.end()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/utils/ThreadSafety.h"
+
 // The network service of the Monero back end. It talks to two peers over HTTP: a remote daemon
 // node, chosen from the configured list and watched by a version ping, and its own local
 // monero-wallet-rpc process, which it starts on the chosen node once that node answers. Every
@@ -143,8 +145,8 @@ private:
     uint64_t bind_port_;
     QNetworkAccessManager* manager_;
     velkor::config::ServerSettings settings_;
-    mutable std::mutex pending_mutex_;
-    std::vector<std::shared_ptr<PendingEntry>> pending_;
+    mutable utils::Mutex pending_mutex_;
+    std::vector<std::shared_ptr<PendingEntry>> pending_ GUARDED_BY(pending_mutex_);
     MoneroWalletRpcServer* rpc_server_;
     velkor::core::misc::ReconnectHelper* reconnect_helper_;
     velkor::core::misc::PingHelper* ping_helper_;

@@ -8,7 +8,7 @@ IOrderServiceClient::IOrderServiceClient(QObject* parent) : INetworkService(pare
 }
 
 velkor::core::orders::Orders IOrderServiceClient::GetOrders() const {
-    std::lock_guard lock(orders_mutex);
+    utils::LockGuard lock(orders_mutex);
     return orders;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/utils/ThreadSafety.h"
+
 // The order service as the wallet and the user interface see it: a network service that places,
 // amends and deletes the user's own orders, keeps them in a list under a mutex, and reports new
 // trades and order-book changes through Qt signals.
@@ -46,8 +48,8 @@ Q_SIGNALS:
 protected:
     // Changed only by the implementation, only under orders_mutex, and OrdersListChanged is
     // emitted after the mutex is released.
-    velkor::core::orders::Orders orders;
-    mutable std::mutex orders_mutex;
+    velkor::core::orders::Orders orders GUARDED_BY(orders_mutex);
+    mutable utils::Mutex orders_mutex;
 };
 
 }  // namespace velkor::core::orderservice

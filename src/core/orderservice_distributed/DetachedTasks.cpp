@@ -12,7 +12,7 @@ DetachedTasks::~DetachedTasks() {
 
 void DetachedTasks::Run(std::function<void()> task) {
     {
-        std::lock_guard lock(mutex_);
+        utils::LockGuard lock(mutex_);
         ++running_;
     }
     try {
@@ -24,21 +24,21 @@ void DetachedTasks::Run(std::function<void()> task) {
             } catch (...) {
                 std::cerr << "Unknown exception in detached thread\n";
             }
-            std::lock_guard lock(mutex_);
+            utils::LockGuard lock(mutex_);
             if (--running_ == 0) {
                 done_.notify_all();
             }
         }).detach();
     } catch (...) {
-        std::lock_guard lock(mutex_);
+        utils::LockGuard lock(mutex_);
         --running_;
         throw;
     }
 }
 
 void DetachedTasks::WaitForAll() {
-    std::unique_lock lock(mutex_);
-    done_.wait(lock, [this] { return running_ == 0; });
+    utils::UniqueLock lock(mutex_);
+    done_.wait(lock, [this]() REQUIRES(mutex_) { return running_ == 0; });
 }
 
 }  // namespace velkor::orderservice_distributed

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/utils/ThreadSafety.h"
+
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -22,9 +24,9 @@ public:
     void WaitForAll();
 
 private:
-    std::mutex mutex_;
+    utils::Mutex mutex_;
     std::condition_variable done_;
-    int running_ = 0;
+    int running_ GUARDED_BY(mutex_) = 0;
 };
 
 }  // namespace velkor::orderservice_distributed

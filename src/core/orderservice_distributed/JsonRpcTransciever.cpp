@@ -57,7 +57,7 @@ JsonRpcTransciever::~JsonRpcTransciever() {
     gateway_.UnregisterReceiver(this);
     expirySweeper_.Stop();
     answerThreads_.WaitForAll();
-    std::lock_guard lock(pendingMutex_);
+    utils::LockGuard lock(pendingMutex_);
     pendingRequests_.clear();
 }
 
@@ -90,7 +90,7 @@ std::future<MatchAnswer> JsonRpcTransciever::RequestMatchConfirmation(const std:
     std::future<MatchAnswer> future;
     {
         // The entry exists before the request leaves, so an answer can never find it missing.
-        std::lock_guard lock(pendingMutex_);
+        utils::LockGuard lock(pendingMutex_);
         do {
             id = NewRequestId();
         } while (pendingRequests_.count(id) != 0);
@@ -214,7 +214,7 @@ void JsonRpcTransciever::Visit(const jsonrpc::JsonRpcResponse& response) {
     VLOG_VERBOSE(log::OrderService) << "JsonRpcTransciever::Visit(JsonRpcResponse): Enter";
     if (response.result) {
         const MatchConfirmationResultPayload payload = MatchConfirmationResultPayload::FromJson(*response.result);
-        std::lock_guard lock(pendingMutex_);
+        utils::LockGuard lock(pendingMutex_);
         const auto found = pendingRequests_.find(response.id);
         if (found == pendingRequests_.end()) {
             // Expired, answered already, or never sent by this node.
@@ -236,7 +236,7 @@ void JsonRpcTransciever::Visit(const jsonrpc::JsonRpcMessage&) {}
 
 void JsonRpcTransciever::FailExpiredRequests() {
     const auto now = std::chrono::steady_clock::now();
-    std::lock_guard lock(pendingMutex_);
+    utils::LockGuard lock(pendingMutex_);
     for (auto it = pendingRequests_.begin(); it != pendingRequests_.end();) {
         if (now - it->second.sentAt > requestTimeout_) {
             it->second.promise.set_exception(std::make_exception_ptr(std::runtime_error("Request timed out")));
@@ -248,7 +248,7 @@ void JsonRpcTransciever::FailExpiredRequests() {
 }
 
 size_t JsonRpcTransciever::PendingRequestCount() const {
-    std::lock_guard lock(pendingMutex_);
+    utils::LockGuard lock(pendingMutex_);
     return pendingRequests_.size();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/utils/ThreadSafety.h"
+
 #include "app/utils/WorkerThread.h"
 #include "core/orderservice_distributed/DetachedTasks.h"
 #include "core/orderservice_distributed/IMatchConfirmationRequestListener.h"
@@ -75,8 +77,8 @@ private:
 
     IP2PGateway& gateway_;
     std::chrono::milliseconds requestTimeout_;
-    std::map<uint64_t, PendingRequest> pendingRequests_;
-    mutable std::mutex pendingMutex_;
+    std::map<uint64_t, PendingRequest> pendingRequests_ GUARDED_BY(pendingMutex_);
+    mutable utils::Mutex pendingMutex_;
     // The signer of the message being dispatched; used only on the delivery thread.
     std::string currentSender_;
     DetachedTasks answerThreads_;

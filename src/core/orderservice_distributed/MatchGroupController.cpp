@@ -48,13 +48,13 @@ MatchGroupController::MatchGroupController(std::string orderId, thread_pool* tas
       timeouts_(timeouts) {}
 
 void MatchGroupController::PushJob(Job job) {
-    std::lock_guard lock(queuesMutex_);
+    utils::LockGuard lock(queuesMutex_);
     jobQueue_.push_back(std::move(job));
     lockRetries_.store(0);
 }
 
 bool MatchGroupController::PopJob(Job& job) {
-    std::lock_guard lock(queuesMutex_);
+    utils::LockGuard lock(queuesMutex_);
     if (jobQueue_.empty()) {
         return false;
     }
@@ -64,7 +64,7 @@ bool MatchGroupController::PopJob(Job& job) {
 }
 
 bool MatchGroupController::HasJobs() {
-    std::lock_guard lock(queuesMutex_);
+    utils::LockGuard lock(queuesMutex_);
     return !jobQueue_.empty();
 }
 
@@ -129,7 +129,7 @@ ConfirmationState MatchGroupController::ProcessCounterAgentMatchInstantly(MatchC
     }
     MakeTrade(candidate);
     {
-        std::lock_guard lock(queuesMutex_);
+        utils::LockGuard lock(queuesMutex_);
         confirmedMatchQueue_.push_back(std::move(candidate));
     }
     ProcessConfirmedOrder();
@@ -154,7 +154,7 @@ void MatchGroupController::EnqueueCounterAgentMatchProcessing(MatchCandidate can
 void MatchGroupController::OnNegotiationFinished(std::optional<MatchCandidate> result) {
     if (result) {
         MakeTrade(*result);
-        std::lock_guard lock(queuesMutex_);
+        utils::LockGuard lock(queuesMutex_);
         confirmedMatchQueue_.push_back(std::move(*result));
     }
     if (activeJobs_.fetch_sub(1) != 2) {
@@ -163,7 +163,7 @@ void MatchGroupController::OnNegotiationFinished(std::optional<MatchCandidate> r
     // The last negotiation of the batch settles it.
     bool anyConfirmed = false;
     {
-        std::lock_guard lock(queuesMutex_);
+        utils::LockGuard lock(queuesMutex_);
         anyConfirmed = !confirmedMatchQueue_.empty();
     }
     if (anyConfirmed) {
@@ -184,7 +184,7 @@ void MatchGroupController::ScheduleNextJob() {
         return;
     }
     {
-        std::lock_guard lock(queuesMutex_);
+        utils::LockGuard lock(queuesMutex_);
         confirmedMatchQueue_.clear();
     }
     // A filled order cannot be locked any more: its queued jobs never run, and the peers waiting
@@ -245,7 +245,7 @@ void MatchGroupController::MakeTrade(const MatchCandidate& candidate) {
 void MatchGroupController::ProcessConfirmedOrder() {
     std::vector<MatchCandidate> confirmed;
     {
-        std::lock_guard lock(queuesMutex_);
+        utils::LockGuard lock(queuesMutex_);
         confirmed.swap(confirmedMatchQueue_);
     }
     VLOG_VERBOSE(log::OrderService)

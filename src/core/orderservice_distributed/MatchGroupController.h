@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/utils/ThreadSafety.h"
+
 #include "core/currencies/CurrencyPair.h"
 #include "core/orderservice_distributed/IMatchStateChangeNotificationListener.h"
 #include "core/orderservice_distributed/INewTradeListener.h"
@@ -78,9 +80,9 @@ private:
     IOwnOrdersController* ownOrdersController_;
     Notifier<IMatchStateChangeNotificationListener>* stateChangeNotifier_;
     core::currencies::CurrencyPairPtr currencyPair_;
-    std::mutex queuesMutex_;
-    std::deque<Job> jobQueue_;
-    std::vector<MatchCandidate> confirmedMatchQueue_;
+    utils::Mutex queuesMutex_;
+    std::deque<Job> jobQueue_ GUARDED_BY(queuesMutex_);
+    std::vector<MatchCandidate> confirmedMatchQueue_ GUARDED_BY(queuesMutex_);
     std::function<void(const std::string&)> removeCallback_;
     DecisionCallback decisionCallback_;
     NegotiationTimeouts timeouts_;

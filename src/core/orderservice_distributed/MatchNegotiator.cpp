@@ -36,7 +36,7 @@ MatchNegotiator::MatchNegotiator(IP2pComSender* comSender, IOwnOrdersController*
 MatchNegotiator::~MatchNegotiator() {
     decisionThreads_.WaitForAll();
     {
-        std::lock_guard lock(controllersMutex_);
+        utils::LockGuard lock(controllersMutex_);
         controllers_.clear();
     }
     taskPool_->wait_for_tasks();
@@ -46,7 +46,7 @@ MatchNegotiator::~MatchNegotiator() {
 
 std::shared_ptr<MatchGroupController> MatchNegotiator::FindOrCreateController(const core::orders::OrderPtr& order) {
     VLOG_VERBOSE(log::OrderService) << "MatchNegotiator::InvokeFromControllerById: Enter";
-    std::lock_guard lock(controllersMutex_);
+    utils::LockGuard lock(controllersMutex_);
     auto& slot = controllers_[order->GetId()];
     if (!slot) {
         const auto pair = currencyPairs_ ? currencyPairs_->Find(order->GetAlphaAsset().coin_uid,
@@ -113,7 +113,7 @@ ConfirmationState MatchNegotiator::Decide(const std::string& senderAddress, Matc
         return ConfirmationState::Rejected;
     }
     {
-        std::lock_guard lock(decisionsMutex_);
+        utils::LockGuard lock(decisionsMutex_);
         const auto now = std::chrono::steady_clock::now();
         for (auto it = decisions_.begin(); it != decisions_.end();) {
             const bool forget =
@@ -144,7 +144,7 @@ ConfirmationState MatchNegotiator::Decide(const std::string& senderAddress, Matc
     }
     const ConfirmationState state = FindOrCreateController(own)->ProcessCounterAgentMatch(std::move(candidate));
     {
-        std::lock_guard lock(decisionsMutex_);
+        utils::LockGuard lock(decisionsMutex_);
         Decision& decision = decisions_[matchId];
         // A queued match may already have been settled by its negotiation meanwhile.
         if (!(state == ConfirmationState::Queued && decision.state != ConfirmationState::Unset)) {
@@ -156,7 +156,7 @@ ConfirmationState MatchNegotiator::Decide(const std::string& senderAddress, Matc
 }
 
 void MatchNegotiator::RecordDecision(const std::string& matchId, ConfirmationState state) {
-    std::lock_guard lock(decisionsMutex_);
+    utils::LockGuard lock(decisionsMutex_);
     Decision& decision = decisions_[matchId];
     decision.state = state;
     decision.at = std::chrono::steady_clock::now();
@@ -167,12 +167,12 @@ void MatchNegotiator::OnNewTrade(core::trades::TradePtr trade) {
 }
 
 void MatchNegotiator::RemoveMatchGroupController(const std::string& orderId) {
-    std::lock_guard lock(controllersMutex_);
+    utils::LockGuard lock(controllersMutex_);
     controllers_.erase(orderId);
 }
 
 size_t MatchNegotiator::GroupCount() const {
-    std::lock_guard lock(controllersMutex_);
+    utils::LockGuard lock(controllersMutex_);
     return controllers_.size();
 }
 

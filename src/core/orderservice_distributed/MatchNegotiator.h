@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/utils/ThreadSafety.h"
+
 #include "core/currencies/CurrencyPairs.h"
 #include "core/orderservice_distributed/DetachedTasks.h"
 #include "core/orderservice_distributed/IMatchCandidateListener.h"
@@ -74,10 +76,10 @@ private:
     core::currencies::CurrencyPairsPtr currencyPairs_;
     NegotiationTimeouts timeouts_;
     TradeIdTaken tradeIdTaken_;
-    mutable std::mutex controllersMutex_;
-    std::unordered_map<std::string, std::shared_ptr<MatchGroupController>> controllers_;
-    std::mutex decisionsMutex_;
-    std::unordered_map<std::string, Decision> decisions_;
+    mutable utils::Mutex controllersMutex_;
+    std::unordered_map<std::string, std::shared_ptr<MatchGroupController>> controllers_ GUARDED_BY(controllersMutex_);
+    utils::Mutex decisionsMutex_;
+    std::unordered_map<std::string, Decision> decisions_ GUARDED_BY(decisionsMutex_);
     std::unique_ptr<thread_pool> taskPool_;
     DetachedTasks decisionThreads_;
 };

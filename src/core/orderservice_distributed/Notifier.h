@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/utils/ThreadSafety.h"
+
 #include <algorithm>
 #include <shared_mutex>
 #include <vector>
@@ -18,7 +20,7 @@ public:
         if (listener == nullptr) {
             return;
         }
-        std::unique_lock lock(listenersMutex_);
+        utils::WriteLock lock(listenersMutex_);
         if (std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end()) {
             listeners_.push_back(listener);
         }
@@ -26,14 +28,14 @@ public:
 
     // Removes the listener; nothing when it is not registered.
     void UnregisterListener(Listener* listener) {
-        std::unique_lock lock(listenersMutex_);
+        utils::WriteLock lock(listenersMutex_);
         listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
     }
 
     // Calls `call(listener)` for every listener on this thread, under the shared lock.
     template <typename Call>
     void NotifyListeners(Call&& call) const {
-        std::shared_lock lock(listenersMutex_);
+        utils::ReadLock lock(listenersMutex_);
         for (Listener* listener : listeners_) {
             call(*listener);
         }
@@ -41,13 +43,13 @@ public:
 
 protected:
     void ClearListeners() {
-        std::unique_lock lock(listenersMutex_);
+        utils::WriteLock lock(listenersMutex_);
         listeners_.clear();
     }
 
 private:
-    mutable std::shared_mutex listenersMutex_;
-    std::vector<Listener*> listeners_;
+    mutable utils::SharedMutex listenersMutex_;
+    std::vector<Listener*> listeners_ GUARDED_BY(listenersMutex_);
 };
 
 }  // namespace velkor::orderservice_distributed

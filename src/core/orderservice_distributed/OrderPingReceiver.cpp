@@ -19,7 +19,7 @@ OrderPingReceiver::~OrderPingReceiver() {
 void OrderPingReceiver::OnOrdersAdded(const std::string& senderAddress, const Orders& orders, bool isAmend) {
     Orders passed;
     {
-        std::lock_guard lock(mutex_);
+        utils::LockGuard lock(mutex_);
         const int64_t now = NowTicks();
         for (const OrderPtr& order : orders) {
             if (!order || order->GetMaker().network_address != senderAddress) {
@@ -47,7 +47,7 @@ void OrderPingReceiver::OnOrdersAdded(const std::string& senderAddress, const Or
 void OrderPingReceiver::OnOrdersDeleted(const std::string& senderAddress, const std::vector<std::string>& ids) {
     std::vector<std::string> passed;
     {
-        std::lock_guard lock(mutex_);
+        utils::LockGuard lock(mutex_);
         const int64_t now = NowTicks();
         for (const std::string& id : ids) {
             const auto found = seen_.find(id);
@@ -81,7 +81,7 @@ void OrderPingReceiver::Stop() {
 void OrderPingReceiver::ExpireOrders() {
     std::vector<std::string> expired;
     {
-        std::lock_guard lock(mutex_);
+        utils::LockGuard lock(mutex_);
         const int64_t now = NowTicks();
         for (auto it = seen_.begin(); it != seen_.end();) {
             if (now - it->second.lastSeen > period_.count() + 10'000'000) {

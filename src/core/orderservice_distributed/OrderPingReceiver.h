@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/utils/ThreadSafety.h"
+
 #include "app/utils/WorkerThread.h"
 #include "core/orderservice_distributed/IOrderReceiveListener.h"
 #include "core/orderservice_distributed/Notifier.h"
@@ -39,8 +41,8 @@ private:
         std::string owner;
     };
 
-    std::unordered_map<std::string, SeenEntry> seen_;
-    std::mutex mutex_;
+    std::unordered_map<std::string, SeenEntry> seen_ GUARDED_BY(mutex_);
+    utils::Mutex mutex_;
     Ticks period_;
     velkor::utils::WorkerThread worker_;
 };

@@ -19,7 +19,7 @@ OrderPingTransmitter::~OrderPingTransmitter() {
 
 void OrderPingTransmitter::SendOrders(const Orders& orders, bool isAmend) {
     {
-        std::lock_guard lock(mutex_);
+        utils::LockGuard lock(mutex_);
         const int64_t now = NowTicks();
         for (const OrderPtr& order : orders) {
             if (!order) {
@@ -43,7 +43,7 @@ void OrderPingTransmitter::SendOrders(const Orders& orders, bool isAmend) {
 
 bool OrderPingTransmitter::SendDeleteOrders(const std::vector<std::string>& ids) {
     {
-        std::lock_guard lock(mutex_);
+        utils::LockGuard lock(mutex_);
         sent_.erase(std::remove_if(sent_.begin(), sent_.end(),
                                    [&](const SentEntry& entry) {
                                        return std::find(ids.begin(), ids.end(), entry.order->GetId()) != ids.end();
@@ -57,7 +57,7 @@ bool OrderPingTransmitter::SendDeleteOrders(const std::vector<std::string>& ids)
 void OrderPingTransmitter::Start() {
     std::vector<SentEntry> copy;
     {
-        std::lock_guard lock(mutex_);
+        utils::LockGuard lock(mutex_);
         copy = sent_;
     }
     // A floating order goes out as an amendment, which replaces the version a peer holds; a limit
@@ -65,18 +65,18 @@ void OrderPingTransmitter::Start() {
     for (const SentEntry& entry : copy) {
         next_.SendOrders({entry.order}, entry.order->GetType() == core::orders::OrderType::Floating);
     }
-    std::lock_guard lock(workerMutex_);
+    utils::LockGuard lock(workerMutex_);
     worker_.Start(std::chrono::duration_cast<std::chrono::nanoseconds>(Ticks(period_.count() / 2)),
                   [this] { ResendOrders(); });
 }
 
 void OrderPingTransmitter::Stop() {
-    std::lock_guard lock(workerMutex_);
+    utils::LockGuard lock(workerMutex_);
     worker_.Stop();
 }
 
 bool OrderPingTransmitter::IsRunning() {
-    std::lock_guard lock(workerMutex_);
+    utils::LockGuard lock(workerMutex_);
     return worker_.IsRunning();
 }
 
@@ -84,7 +84,7 @@ void OrderPingTransmitter::ResendOrders() {
     const int64_t threshold = period_.count() / 2 - 10'000'000;
     Orders due;
     {
-        std::lock_guard lock(mutex_);
+        utils::LockGuard lock(mutex_);
         const int64_t now = NowTicks();
         for (const SentEntry& entry : sent_) {
             if (now - entry.lastSent > threshold) {

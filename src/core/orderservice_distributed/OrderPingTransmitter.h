@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/utils/ThreadSafety.h"
+
 #include "app/utils/WorkerThread.h"
 #include "core/orderservice_distributed/IOrderTransmitter.h"
 #include "core/orderservice_distributed/OrderTime.h"
@@ -36,11 +38,11 @@ private:
     };
 
     IOrderTransmitter& next_;
-    std::vector<SentEntry> sent_;
-    std::mutex mutex_;
+    std::vector<SentEntry> sent_ GUARDED_BY(mutex_);
+    utils::Mutex mutex_;
     Ticks period_;
     // Start and Stop come from the GUI thread and from the thread that reports the relay status.
-    std::mutex workerMutex_;
+    utils::Mutex workerMutex_;
     velkor::utils::WorkerThread worker_;
 };
 

@@ -156,7 +156,7 @@ std::pair<std::string, bool> OrderService::AmendOrders(Orders orders) {
 std::pair<std::string, bool> OrderService::DeleteOrders(const std::vector<std::string>& ids) {
     Entering("DeleteOrders");
     {
-        std::lock_guard lock(orders_mutex);
+        utils::LockGuard lock(orders_mutex);
         for (const std::string& id : ids) {
             const bool own = std::any_of(orders.begin(), orders.end(),
                                          [&](const OrderPtr& order) { return order->GetId() == id; });
@@ -189,7 +189,7 @@ void OrderService::AddMyOrders(const Orders& added) {
         return;
     }
     {
-        std::lock_guard lock(orders_mutex);
+        utils::LockGuard lock(orders_mutex);
         for (const OrderPtr& order : added) {
             const auto found = std::find_if(orders.begin(), orders.end(),
                                             [&](const OrderPtr& listed) { return listed->GetId() == order->GetId(); });
@@ -208,7 +208,7 @@ void OrderService::AddMyOrders(const Orders& added) {
 
 void OrderService::DeleteMyOrders(const std::vector<std::string>& ids) {
     {
-        std::lock_guard lock(orders_mutex);
+        utils::LockGuard lock(orders_mutex);
         orders.erase(std::remove_if(orders.begin(), orders.end(),
                                     [&](const OrderPtr& order) {
                                         return std::find(ids.begin(), ids.end(), order->GetId()) != ids.end();
@@ -280,7 +280,7 @@ void OrderService::OnOrderAmended(OrderPtr order) {
     if (order->GetMaker().network_address == RelayAddress()) {
         bool listed = false;
         {
-            std::lock_guard lock(orders_mutex);
+            utils::LockGuard lock(orders_mutex);
             listed = std::any_of(orders.begin(), orders.end(),
                                  [&](const OrderPtr& own) { return own->GetId() == order->GetId(); });
         }
@@ -295,7 +295,7 @@ void OrderService::OnOrderDeleted(OrderPtr order) {
     if (order->GetMaker().network_address == RelayAddress()) {
         bool listed = false;
         {
-            std::lock_guard lock(orders_mutex);
+            utils::LockGuard lock(orders_mutex);
             listed = std::any_of(orders.begin(), orders.end(),
                                  [&](const OrderPtr& own) { return own->GetId() == order->GetId(); });
         }
@@ -328,7 +328,7 @@ void OrderService::OnNewTrade(core::trades::TradePtr trade) {
 void OrderService::NetworkStatusChanged(P2PNetworkStatus status) {
     if (status == P2PNetworkStatus::Connected) {
         {
-            std::lock_guard lock(lifecycleMutex_);
+            utils::LockGuard lock(lifecycleMutex_);
             if (!running_ || lastStatus_.load() == P2PNetworkStatus::Connected) {
                 return;
             }
@@ -337,12 +337,12 @@ void OrderService::NetworkStatusChanged(P2PNetworkStatus status) {
         }
         // Let the relay's history replay file the peers' orders before matching against them.
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        std::lock_guard lock(lifecycleMutex_);
+        utils::LockGuard lock(lifecycleMutex_);
         if (running_) {
             orderBook_->MatchAllOwnOrders();
         }
     } else if (status == P2PNetworkStatus::Disconnected) {
-        std::lock_guard lock(lifecycleMutex_);
+        utils::LockGuard lock(lifecycleMutex_);
         if (!running_ || lastStatus_.load() == P2PNetworkStatus::Disconnected) {
             return;
         }
@@ -364,7 +364,7 @@ void OrderService::Start() {
     pingReceiver_->Start();
     pingTransmitter_->Start();
     {
-        std::lock_guard lock(lifecycleMutex_);
+        utils::LockGuard lock(lifecycleMutex_);
         running_ = true;
     }
     SetServiceState(ServiceState::Started);
@@ -377,12 +377,12 @@ void OrderService::Stop() {
     Entering("Stop");
     {
         // Waits for a status change being acted on; none acts after this.
-        std::lock_guard lock(lifecycleMutex_);
+        utils::LockGuard lock(lifecycleMutex_);
         running_ = false;
     }
     std::vector<std::string> ids;
     {
-        std::lock_guard lock(orders_mutex);
+        utils::LockGuard lock(orders_mutex);
         for (const OrderPtr& order : orders) {
             ids.push_back(order->GetId());
         }

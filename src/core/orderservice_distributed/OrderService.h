@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/utils/ThreadSafety.h"
+
 #include "core/currencies/CurrencyPairs.h"
 #include "core/identity/DatabaseSettings.h"
 #include "core/orderservice_distributed/INewTradeListener.h"
@@ -104,8 +106,8 @@ private:
     // Start and Stop change `running_` under this mutex, and a relay status change acts only
     // under it while `running_` is set: a status arriving on the relay's thread as the user stops
     // the service can then neither restart the re-sender nor match after Stop.
-    std::mutex lifecycleMutex_;
-    bool running_ = false;
+    utils::Mutex lifecycleMutex_;
+    bool running_ GUARDED_BY(lifecycleMutex_) = false;
     NetworkStatusRelay* statusRelay_;
 };
 

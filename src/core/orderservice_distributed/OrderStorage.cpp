@@ -70,7 +70,7 @@ bool OrderStorage::Add(const OrderPtr& order) {
     if (!pair) {
         return false;
     }
-    std::unique_lock lock(mutex_);
+    utils::WriteLock lock(mutex_);
     if (!byId_.emplace(order->GetId(), order).second) {
         return false;
     }
@@ -83,7 +83,7 @@ bool OrderStorage::Update(const OrderPtr& order) {
     if (!pair) {
         return false;
     }
-    std::unique_lock lock(mutex_);
+    utils::WriteLock lock(mutex_);
     const auto found = byId_.find(order->GetId());
     if (found == byId_.end()) {
         return false;
@@ -96,7 +96,7 @@ bool OrderStorage::Update(const OrderPtr& order) {
 }
 
 bool OrderStorage::Remove(const std::string& id) {
-    std::unique_lock lock(mutex_);
+    utils::WriteLock lock(mutex_);
     const auto found = byId_.find(id);
     if (found == byId_.end()) {
         return false;
@@ -107,13 +107,13 @@ bool OrderStorage::Remove(const std::string& id) {
 }
 
 OrderPtr OrderStorage::Find(const std::string& id) const {
-    std::shared_lock lock(mutex_);
+    utils::ReadLock lock(mutex_);
     const auto found = byId_.find(id);
     return found == byId_.end() ? nullptr : found->second;
 }
 
 Orders OrderStorage::GetAll() const {
-    std::shared_lock lock(mutex_);
+    utils::ReadLock lock(mutex_);
     Orders all;
     all.reserve(byId_.size());
     for (const auto& [id, order] : byId_) {
@@ -123,13 +123,13 @@ Orders OrderStorage::GetAll() const {
 }
 
 Orders OrderStorage::GetBuyOrders(const std::string& pairName) const {
-    std::shared_lock lock(mutex_);
+    utils::ReadLock lock(mutex_);
     const auto found = buyLists_.find(pairName);
     return found == buyLists_.end() ? Orders() : found->second;
 }
 
 Orders OrderStorage::GetSellOrders(const std::string& pairName) const {
-    std::shared_lock lock(mutex_);
+    utils::ReadLock lock(mutex_);
     const auto found = sellLists_.find(pairName);
     return found == sellLists_.end() ? Orders() : found->second;
 }

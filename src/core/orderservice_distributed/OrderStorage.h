@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/utils/ThreadSafety.h"
+
 #include "core/currencies/CurrencyPairs.h"
 #include "core/orders/OrderPtr.h"
 
@@ -33,14 +35,14 @@ public:
 
 private:
     core::currencies::CurrencyPairPtr FindPair(const core::orders::OrderPtr& order) const;
-    void InsertLocked(const core::orders::OrderPtr& order, const core::currencies::CurrencyPair& pair);
-    void EraseFromListLocked(const core::orders::OrderPtr& stored);
+    void InsertLocked(const core::orders::OrderPtr& order, const core::currencies::CurrencyPair& pair) REQUIRES(mutex_);
+    void EraseFromListLocked(const core::orders::OrderPtr& stored) REQUIRES(mutex_);
 
     core::currencies::CurrencyPairsPtr pairs_;
-    std::map<std::string, core::orders::OrderPtr> byId_;
-    std::map<std::string, core::orders::Orders> buyLists_;
-    std::map<std::string, core::orders::Orders> sellLists_;
-    mutable std::shared_mutex mutex_;
+    std::map<std::string, core::orders::OrderPtr> byId_ GUARDED_BY(mutex_);
+    std::map<std::string, core::orders::Orders> buyLists_ GUARDED_BY(mutex_);
+    std::map<std::string, core::orders::Orders> sellLists_ GUARDED_BY(mutex_);
+    mutable utils::SharedMutex mutex_;
 };
 
 }  // namespace velkor::orderservice_distributed

@@ -18,7 +18,7 @@ void OrderTransmitController::SendOrders(const Orders& orders, bool isAmend) {
         }
         bool lockedHere = false;
         {
-            std::lock_guard lock(mutex_);
+            utils::LockGuard lock(mutex_);
             const auto [entry, inserted] = orders_.try_emplace(order->GetId());
             if (inserted) {
                 entry->second = OwnOrderEntry{std::nullopt, true, order};
@@ -36,7 +36,7 @@ void OrderTransmitController::SendOrders(const Orders& orders, bool isAmend) {
         }
         next_.SendOrders({order}, isAmend);
         if (lockedHere) {
-            std::lock_guard lock(mutex_);
+            utils::LockGuard lock(mutex_);
             const auto found = orders_.find(order->GetId());
             if (found != orders_.end()) {
                 found->second.locked = false;
@@ -49,7 +49,7 @@ bool OrderTransmitController::SendDeleteOrders(const std::vector<std::string>& i
     bool result = true;
     for (const std::string& id : ids) {
         {
-            std::lock_guard lock(mutex_);
+            utils::LockGuard lock(mutex_);
             const auto found = orders_.find(id);
             if (found == orders_.end() || found->second.locked) {
                 result = false;
@@ -63,7 +63,7 @@ bool OrderTransmitController::SendDeleteOrders(const std::vector<std::string>& i
 }
 
 bool OrderTransmitController::Lock(const std::string& id) {
-    std::lock_guard lock(mutex_);
+    utils::LockGuard lock(mutex_);
     const auto found = orders_.find(id);
     if (found == orders_.end() || found->second.locked) {
         return false;
@@ -75,7 +75,7 @@ bool OrderTransmitController::Lock(const std::string& id) {
 void OrderTransmitController::Unlock(const std::string& id) {
     VLOG_VERBOSE(log::OrderService) << "OrderTransmitController::Unlock: Enter";
     {
-        std::lock_guard lock(mutex_);
+        utils::LockGuard lock(mutex_);
         const auto found = orders_.find(id);
         if (found != orders_.end()) {
             found->second.locked = false;
@@ -85,7 +85,7 @@ void OrderTransmitController::Unlock(const std::string& id) {
 }
 
 void OrderTransmitController::Close() {
-    std::lock_guard lock(mutex_);
+    utils::LockGuard lock(mutex_);
     closed_ = true;
     for (auto& [id, entry] : orders_) {
         entry.waiter.reset();
@@ -104,7 +104,7 @@ void OrderTransmitController::AmendAndUnlock(const std::string& id, const OrderP
     std::promise<int> promise;
     std::future<int> future = promise.get_future();
     {
-        std::lock_guard lock(mutex_);
+        utils::LockGuard lock(mutex_);
         const auto found = orders_.find(id);
         if (!order || found == orders_.end() || !found->second.locked) {
             return;
@@ -119,7 +119,7 @@ void OrderTransmitController::AmendAndUnlock(const std::string& id, const OrderP
     next_.SendOrders({order}, true);
     Wait(future, "amendment");
     {
-        std::lock_guard lock(mutex_);
+        utils::LockGuard lock(mutex_);
         const auto found = orders_.find(id);
         if (found != orders_.end()) {
             found->second.locked = false;
@@ -134,7 +134,7 @@ void OrderTransmitController::DeleteAndUnlock(const std::string& id) {
     std::promise<int> promise;
     std::future<int> future = promise.get_future();
     {
-        std::lock_guard lock(mutex_);
+        utils::LockGuard lock(mutex_);
         const auto found = orders_.find(id);
         if (found == orders_.end() || !found->second.locked) {
             return;
@@ -147,18 +147,18 @@ void OrderTransmitController::DeleteAndUnlock(const std::string& id) {
     }
     next_.SendDeleteOrders({id});
     Wait(future, "delete");
-    std::lock_guard lock(mutex_);
+    utils::LockGuard lock(mutex_);
     orders_.erase(id);
 }
 
 OrderPtr OrderTransmitController::GetOrder(const std::string& id) {
-    std::lock_guard lock(mutex_);
+    utils::LockGuard lock(mutex_);
     const auto found = orders_.find(id);
     return found == orders_.end() ? nullptr : found->second.order;
 }
 
 Orders OrderTransmitController::GetOrders() {
-    std::lock_guard lock(mutex_);
+    utils::LockGuard lock(mutex_);
     Orders all;
     all.reserve(orders_.size());
     for (const auto& [id, entry] : orders_) {
@@ -168,7 +168,7 @@ Orders OrderTransmitController::GetOrders() {
 }
 
 void OrderTransmitController::FulfilWaiter(const std::string& id, const std::string& senderAddress) {
-    std::lock_guard lock(mutex_);
+    utils::LockGuard lock(mutex_);
     const auto found = orders_.find(id);
     if (found == orders_.end() || !found->second.waiter) {
         return;

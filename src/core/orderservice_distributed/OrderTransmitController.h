@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/utils/ThreadSafety.h"
+
 #include "core/orderservice_distributed/IOrderReceiveListener.h"
 #include "core/orderservice_distributed/IOrderTransmitter.h"
 #include "core/orderservice_distributed/IOwnOrdersController.h"
@@ -46,11 +48,11 @@ private:
 
     // One lock over all entries, never held while the next transmitter runs or while a caller
     // waits for an echo.
-    std::mutex mutex_;
-    std::unordered_map<std::string, OwnOrderEntry> orders_;
+    utils::Mutex mutex_;
+    std::unordered_map<std::string, OwnOrderEntry> orders_ GUARDED_BY(mutex_);
     IOrderTransmitter& next_;
     std::chrono::milliseconds echoWait_;
-    bool closed_ = false;
+    bool closed_ GUARDED_BY(mutex_) = false;
 };
 
 }  // namespace velkor::orderservice_distributed

@@ -5,13 +5,13 @@ NetworkStatusRelay* NetworkStatusRelay::Create(IP2PNetworkStatusListener* target
 }
 
 void NetworkStatusRelay::NetworkStatusChanged(P2PNetworkStatus status) {
-    std::lock_guard lock(mutex_);
+    velkor::utils::LockGuard lock(mutex_);
     if (target_ != nullptr) {
         target_->NetworkStatusChanged(status);
     }
 }
 
 void NetworkStatusRelay::Detach() {
-    std::lock_guard lock(mutex_);
+    velkor::utils::LockGuard lock(mutex_);
     target_ = nullptr;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/utils/ThreadSafety.h"
+
 #include "core/p2p/IP2PNetworkStatusListener.h"
 
 #include <mutex>
@@ -19,6 +21,6 @@ public:
 private:
     explicit NetworkStatusRelay(IP2PNetworkStatusListener* target) : target_(target) {}
 
-    std::mutex mutex_;
-    IP2PNetworkStatusListener* target_;
+    velkor::utils::Mutex mutex_;
+    IP2PNetworkStatusListener* target_ GUARDED_BY(mutex_);
 };

@@ -68,10 +68,19 @@ void QuotesManager::SetNetworkAccessManager(QNetworkAccessManager* manager) {
     if (network_ != manager) {
         // Replies in flight belong to the old manager, which may delete them: a later reply at the
         // same address must not be taken for one of them.
-        std::scoped_lock lock(cookie_lock_, crumb_lock_, request_lock_);
-        cookie_replies_.clear();
-        crumb_replies_.clear();
-        requests_.clear();
+        // Each set stands alone: they are emptied one at a time.
+        {
+            utils::LockGuard lock(cookie_lock_);
+            cookie_replies_.clear();
+        }
+        {
+            utils::LockGuard lock(crumb_lock_);
+            crumb_replies_.clear();
+        }
+        {
+            utils::LockGuard lock(request_lock_);
+            requests_.clear();
+        }
     }
     network_ = manager;
     if (network_ == nullptr) {
@@ -87,11 +96,11 @@ void QuotesManager::SetEndpoints(const QuotesEndpoints& endpoints) {
     }
     endpoints_ = endpoints;
     {
-        std::lock_guard lock(cookie_lock_);
+        utils::LockGuard lock(cookie_lock_);
         cookies_.clear();
     }
     {
-        std::lock_guard lock(crumb_lock_);
+        utils::LockGuard lock(crumb_lock_);
         crumb_.clear();
     }
     if (network_ != nullptr) {
@@ -123,12 +132,12 @@ void QuotesManager::RequestCookie() {
     if (network_ == nullptr) {
         return;
     }
-    std::lock_guard lock(cookie_lock_);
+    utils::LockGuard lock(cookie_lock_);
     cookie_replies_.insert(Get(QUrl(endpoints_.finance_cookie_url), false));
 }
 
 bool QuotesManager::ProcessCookieReply(QNetworkReply* reply) {
-    std::lock_guard lock(cookie_lock_);
+    utils::LockGuard lock(cookie_lock_);
     if (cookie_replies_.erase(reply) == 0) {
         return false;
     }
@@ -164,12 +173,12 @@ void QuotesManager::RequestCrumb() {
     if (network_ == nullptr || cookies_.isEmpty()) {
         return;
     }
-    std::lock_guard lock(crumb_lock_);
+    utils::LockGuard lock(crumb_lock_);
     crumb_replies_.insert(Get(QUrl(endpoints_.finance_api_url + QStringLiteral("/v1/test/getcrumb")), true));
 }
 
 bool QuotesManager::ProcessCrumbReply(QNetworkReply* reply) {
-    std::lock_guard lock(crumb_lock_);
+    utils::LockGuard lock(crumb_lock_);
     if (crumb_replies_.erase(reply) == 0) {
         return false;
     }
@@ -206,7 +215,7 @@ void QuotesManager::OnUpdate(std::string symbol) {
 }
 
 void QuotesManager::SendRequest(const QuotesRequestPtr& request) {
-    std::lock_guard lock(request_lock_);
+    utils::LockGuard lock(request_lock_);
     requests_[request->Send()] = request;
 }
 
@@ -214,7 +223,7 @@ void QuotesManager::OnReplyFinished(QNetworkReply* reply) {
     if (ProcessCookieReply(reply) || ProcessCrumbReply(reply)) {
         return;
     }
-    std::lock_guard requestLock(request_lock_);
+    utils::LockGuard requestLock(request_lock_);
     const auto found = requests_.find(reply);
     if (found == requests_.end()) {
         return;  // another user's reply on the shared network manager
@@ -223,7 +232,7 @@ void QuotesManager::OnReplyFinished(QNetworkReply* reply) {
     MarketInfo info;
     request->HandleReply(reply, info);
     if (request->IsOk() && info.IsValid()) {
-        std::lock_guard marketLock(market_lock_);
+        utils::LockGuard marketLock(market_lock_);
         auto& stored = markets_[request->GetSymbol()];
         if (!stored) {
             stored = std::make_shared<MarketInfo>(info);
@@ -239,7 +248,7 @@ void QuotesManager::OnReplyFinished(QNetworkReply* reply) {
 }
 
 std::optional<MarketInfo> QuotesManager::GetMarketInfo(const std::string& symbol) {
-    std::lock_guard lock(market_lock_);
+    utils::LockGuard lock(market_lock_);
     const auto found = markets_.find(symbol);
     if (found == markets_.end()) {
         return std::nullopt;

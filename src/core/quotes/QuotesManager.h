@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/utils/ThreadSafety.h"
+
 // The process-wide source of market quotes: it obtains access to the finance API (a cookie, then
 // a crumb every query carries), sends the quote requests of a symbol when asked through Update,
 // merges the replies of each symbol into one MarketInfo, announces every change with
@@ -101,16 +103,18 @@ private:
     QNetworkAccessManager* network_ = nullptr;
     QuotesEndpoints endpoints_;
     int request_timeout_ms_ = kRequestTimeoutMs;
-    std::set<QNetworkReply*> cookie_replies_;
-    std::mutex cookie_lock_;
+    // The cookies and the crumb are written and read on the manager's thread only (replies and
+    // requests are handled there); the locks guard the sets of replies in flight.
+    std::set<QNetworkReply*> cookie_replies_ GUARDED_BY(cookie_lock_);
+    utils::Mutex cookie_lock_;
     QList<QNetworkCookie> cookies_;
-    std::set<QNetworkReply*> crumb_replies_;
-    std::mutex crumb_lock_;
+    std::set<QNetworkReply*> crumb_replies_ GUARDED_BY(crumb_lock_);
+    utils::Mutex crumb_lock_;
     QString crumb_;
-    std::map<QNetworkReply*, QuotesRequestPtr> requests_;
-    std::mutex request_lock_;
-    std::map<std::string, std::shared_ptr<MarketInfo>> markets_;
-    std::mutex market_lock_;
+    std::map<QNetworkReply*, QuotesRequestPtr> requests_ GUARDED_BY(request_lock_);
+    utils::Mutex request_lock_;
+    std::map<std::string, std::shared_ptr<MarketInfo>> markets_ GUARDED_BY(market_lock_);
+    utils::Mutex market_lock_;
 };
 
 }  // namespace velkor::core::quotes

@@ -1,5 +1,6 @@
 #include "core/swaps/FeeCalculator.h"
 
+#include "app/utils/ThreadSafety.h"
 #include "app/utils/WalletRunState.h"
 #include "core/IWalletContext.h"
 #include "core/accounts/FeeInfo.h"
@@ -43,8 +44,8 @@ int32_t TypeOf(const CoinPtr& coin) {
     return CoinTypeOf(*coin);
 }
 
-std::mutex& ContractMutex() {
-    static std::mutex mutex;
+utils::Mutex& ContractMutex() {
+    static utils::Mutex mutex;
     return mutex;
 }
 
@@ -343,14 +344,14 @@ std::optional<Result> FeeCalculator::EstimateXmrEth(int32_t side, const CoinPtr&
 }
 
 void SetAssetPoolContracts(const std::string& mainnet, const std::string& testnet) {
-    std::lock_guard lock(ContractMutex());
+    utils::LockGuard lock(ContractMutex());
     Contracts() = {mainnet, testnet};
 }
 
 uint256 GetAssetPoolSize(const IAccount& account) {
     std::string contract;
     {
-        std::lock_guard lock(ContractMutex());
+        utils::LockGuard lock(ContractMutex());
         contract = account.IsTestnet() ? Contracts().second : Contracts().first;
     }
     if (contract.empty()) {

@@ -2,6 +2,7 @@
 
 #include "app/utils/Context.h"
 #include "app/utils/Log.h"
+#include "app/utils/ThreadSafety.h"
 #include "core/database/sql/Query.h"
 
 #include <QSqlDatabase>
@@ -16,8 +17,8 @@ namespace velkor::core::database::sql {
 
 namespace {
 
-std::mutex& ConnectionRegistryMutex() {
-    static std::mutex mutex;
+utils::Mutex& ConnectionRegistryMutex() {
+    static utils::Mutex mutex;
     return mutex;
 }
 
@@ -28,7 +29,7 @@ QString ThreadConnectionName() {
 
 struct ConnectionDeleter {
     void operator()(QSqlDatabase* connection) const {
-        std::lock_guard<std::mutex> guard(ConnectionRegistryMutex());
+        utils::LockGuard guard(ConnectionRegistryMutex());
         connection->close();
         delete connection;
         QSqlDatabase::removeDatabase(ThreadConnectionName());
@@ -45,7 +46,7 @@ ConnectionMap& ThreadConnections() {
 }
 
 QSqlDatabase* GetDatabaseByType(const QString& driver) {
-    std::lock_guard<std::mutex> guard(ConnectionRegistryMutex());
+    utils::LockGuard guard(ConnectionRegistryMutex());
     auto& connections = ThreadConnections();
     const auto found = connections.find(driver);
     if (found != connections.end()) {

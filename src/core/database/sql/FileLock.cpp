@@ -1,5 +1,7 @@
 #include "core/database/sql/FileLock.h"
 
+#include "app/utils/ThreadSafety.h"
+
 #include <atomic>
 #include <map>
 #include <memory>
@@ -12,14 +14,14 @@ namespace velkor::core::database::sql {
 namespace {
 
 struct Entry {
-    std::mutex mutex;
+    utils::Mutex mutex;
     // The holder, so that a second acquisition on the same thread fails instead of deadlocking
     // (the standard mutex does not detect it).
     std::atomic<std::thread::id> owner{};
 };
 
-std::mutex& RegistryMutex() {
-    static std::mutex mutex;
+utils::Mutex& RegistryMutex() {
+    static utils::Mutex mutex;
     return mutex;
 }
 
@@ -29,7 +31,7 @@ std::map<QString, std::unique_ptr<Entry>>& Registry() {
 }
 
 Entry& FindOrCreate(const QString& path) {
-    std::lock_guard<std::mutex> guard(RegistryMutex());
+    utils::LockGuard guard(RegistryMutex());
     auto& slot = Registry()[path];
     if (!slot) {
         slot = std::make_unique<Entry>();
@@ -57,7 +59,7 @@ FileLock::~FileLock() {
 }
 
 bool FileLock::IsHeldByCurrentThread(const QString& path) {
-    std::lock_guard<std::mutex> guard(RegistryMutex());
+    utils::LockGuard guard(RegistryMutex());
     const auto it = Registry().find(path);
     return it != Registry().end() && it->second->owner.load() == std::this_thread::get_id();
 }

@@ -1,5 +1,6 @@
 #include "core/p2p/waku/WakuGateway.h"
 
+#include "app/utils/ThreadSafety.h"
 #include "core/p2p/waku/IWakuConfigProvider.h"
 #include "core/p2p/relay/RelayEnvelope.h"
 #include "core/p2p/waku/WakuLog.h"
@@ -25,8 +26,8 @@ struct WakuGateway::EventSink {
     // Returns once every task queued so far has run.
     void WaitForEvents();
 
-    std::mutex mutex;
-    std::unique_ptr<thread_pool> pool = std::make_unique<thread_pool>(1);
+    velkor::utils::Mutex mutex;
+    std::unique_ptr<thread_pool> pool GUARDED_BY(mutex) = std::make_unique<thread_pool>(1);
     std::atomic<bool> closed{false};
 };
 
@@ -94,7 +95,7 @@ WakuGateway::~WakuGateway() {
     // task touches the watchdog after this.
     std::unique_ptr<thread_pool> pool;
     {
-        std::lock_guard lock(events_->mutex);
+        velkor::utils::LockGuard lock(events_->mutex);
         events_->closed = true;
         pool = std::move(events_->pool);
     }
@@ -102,14 +103,14 @@ WakuGateway::~WakuGateway() {
     // Ends the polling thread, waiting for a rebuild in progress (which no longer starts a node).
     watchdog_.reset();
     {
-        std::unique_lock lock(nodeLock_);
+        velkor::utils::WriteLock lock(nodeLock_);
         if (CurrentNode()->IsStarted()) {
             StopCurrentNode();
         }
     }
     std::shared_ptr<WakuNode> node;
     {
-        std::lock_guard lock(nodeMutex_);
+        velkor::utils::LockGuard lock(nodeMutex_);
         node = std::move(node_);
     }
     // Releasing the library node may wait on the library too.
@@ -122,7 +123,7 @@ WakuGateway::~WakuGateway() {
 }
 
 void WakuGateway::EventSink::Post(std::function<void()> task) {
-    std::lock_guard lock(mutex);
+    velkor::utils::LockGuard lock(mutex);
     if (closed || !pool) {
         return;
     }
@@ -148,7 +149,7 @@ bool WakuGateway::EventSink::OnEventThread() const {
 void WakuGateway::EventSink::WaitForEvents() {
     thread_pool* running = nullptr;
     {
-        std::lock_guard lock(mutex);
+        velkor::utils::LockGuard lock(mutex);
         running = pool.get();
     }
     // The pool goes only with the gateway, which is not destroyed while its own Stop runs.
@@ -170,7 +171,7 @@ std::shared_ptr<WakuNode> WakuGateway::MakeNode() {
 }
 
 std::shared_ptr<WakuNode> WakuGateway::CurrentNode() const {
-    std::lock_guard lock(nodeMutex_);
+    velkor::utils::LockGuard lock(nodeMutex_);
     return node_;
 }
 
@@ -220,7 +221,7 @@ void WakuGateway::Stop() {
     stopped_ = true;
     watchdog_->Stop();
     {
-        std::unique_lock lock(nodeLock_);
+        velkor::utils::WriteLock lock(nodeLock_);
         // A second stop, or one of a gateway never started, has nothing to leave.
         if (CurrentNode()->IsStarted()) {
             StopCurrentNode();
@@ -251,7 +252,7 @@ void WakuGateway::StopCurrentNode() {
     }
     // Every call on the node left behind could wait on the hung one: nothing reaches it again.
     std::shared_ptr<WakuNode> fresh = MakeNode();
-    std::lock_guard lock(nodeMutex_);
+    velkor::utils::LockGuard lock(nodeMutex_);
     node_ = fresh;
 }
 
@@ -269,7 +270,7 @@ void WakuGateway::Send(const std::string& payload, const std::string& contentTop
     message.contentTopic = contentTopic;
     message.timestamp = NowNanoseconds();
 
-    std::shared_lock lock(nodeLock_);
+    velkor::utils::ReadLock lock(nodeLock_);
     const WakuMessage encoded = address.empty()
                                     ? WakuNode::EncodeMessageSymmetric(message, sharedKey_, privateKey_)
                                     : WakuNode::EncodeMessageAsymmetric(message, address, privateKey_);
@@ -277,12 +278,12 @@ void WakuGateway::Send(const std::string& payload, const std::string& contentTop
 }
 
 void WakuGateway::RegisterReceiver(IP2PMessageListener* listener) {
-    std::unique_lock lock(receiversMutex_);
+    velkor::utils::WriteLock lock(receiversMutex_);
     receivers_.push_back(listener);
 }
 
 void WakuGateway::UnregisterReceiver(IP2PMessageListener* listener) {
-    std::unique_lock lock(receiversMutex_);
+    velkor::utils::WriteLock lock(receiversMutex_);
     receivers_.erase(std::remove(receivers_.begin(), receivers_.end(), listener), receivers_.end());
 }
 
@@ -364,7 +365,7 @@ void WakuGateway::ProcessMessage(const WakuMessage& message) {
     if (!received) {
         return;
     }
-    std::shared_lock lock(receiversMutex_);
+    velkor::utils::ReadLock lock(receiversMutex_);
     for (IP2PMessageListener* receiver : receivers_) {
         receiver->OnP2PMessage(*received);
     }
@@ -416,7 +417,7 @@ void WakuGateway::RestartWakuNode() {
     WAKU_LOG_DEBUG("WakuGateway::RestartWakuNode", "restarting the relay node");
     std::shared_ptr<WakuNode> old;
     {
-        std::unique_lock lock(nodeLock_);
+        velkor::utils::WriteLock lock(nodeLock_);
         if (stopped_) {
             return;
         }
@@ -427,7 +428,7 @@ void WakuGateway::RestartWakuNode() {
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         std::shared_ptr<WakuNode> fresh = MakeNode();
         {
-            std::lock_guard nodeLock(nodeMutex_);
+            velkor::utils::LockGuard nodeLock(nodeMutex_);
             node_ = fresh;
         }
         // Set before the start, so that the new node's first connection cannot come before it.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/utils/ThreadSafety.h"
+
 // The relay transport over one Waku node. It joins the system's pubsub topic, subscribes to the
 // broadcast content topic and to its own relay address, sends every payload in an envelope,
 // encrypted (the shared key for broadcasts, the recipient's address for direct messages) and
@@ -107,7 +109,7 @@ private:
     void CreateSessionKeys();
     std::string SessionFilePath() const;
 
-    std::vector<IP2PMessageListener*> receivers_;
+    std::vector<IP2PMessageListener*> receivers_ GUARDED_BY(receiversMutex_);
     std::vector<IP2PNetworkStatusListener*> statusListeners_;
     std::string address_;
     std::string privateKey_;
@@ -118,11 +120,11 @@ private:
     std::atomic<P2PNetworkStatus> status_{P2PNetworkStatus::Initial};
     // Replaced at every restart; readers take a reference under nodeMutex_ so that a node being
     // replaced stays alive until they are done with it.
-    std::shared_ptr<WakuNode> node_;
-    mutable std::mutex nodeMutex_;
+    std::shared_ptr<WakuNode> node_ GUARDED_BY(nodeMutex_);
+    mutable velkor::utils::Mutex nodeMutex_;
     std::unique_ptr<Watchdog> watchdog_;
     // Shared by every send, exclusive for a restart.
-    std::shared_mutex nodeLock_;
+    velkor::utils::SharedMutex nodeLock_;
     std::atomic<bool> restarted_{false};
     // Set by Stop, cleared by Start: no rebuild starts a node the owner stopped.
     std::atomic<bool> stopped_{false};
@@ -131,5 +133,5 @@ private:
     std::shared_ptr<EventSink> events_;
     // Guards the receivers: delivery holds it shared, so a receiver that unregisters is not called
     // once UnregisterReceiver has returned.
-    std::shared_mutex receiversMutex_;
+    velkor::utils::SharedMutex receiversMutex_;
 };

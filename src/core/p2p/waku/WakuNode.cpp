@@ -90,7 +90,7 @@ WakuNode::~WakuNode() {
 }
 
 void WakuNode::AddEventHandler(EventHandler handler) {
-    std::lock_guard lock(handlerMutex_);
+    velkor::utils::LockGuard lock(handlerMutex_);
     handlers_.push_back(std::move(handler));
 }
 
@@ -239,7 +239,7 @@ void WakuNode::CallBack(int code, const char* text, void* userData) {
 }
 
 void WakuNode::Dispatch(const WakuNodeEvent& event) {
-    std::lock_guard lock(handlerMutex_);
+    velkor::utils::LockGuard lock(handlerMutex_);
     for (const EventHandler& handler : handlers_) {
         handler(event);
     }

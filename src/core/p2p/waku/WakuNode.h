@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/utils/ThreadSafety.h"
+
 // The one piece of code that talks to the Waku node library: owns one node handle, turns the
 // library's JSON texts into typed calls and fans its event callback out to handlers.
 //
@@ -76,9 +78,9 @@ public:
 private:
     void Dispatch(const WakuNodeEvent& event);
 
-    std::vector<EventHandler> handlers_;
+    std::vector<EventHandler> handlers_ GUARDED_BY(handlerMutex_);
     void* handle_ = nullptr;
-    std::mutex handlerMutex_;
+    velkor::utils::Mutex handlerMutex_;
 };
 
 // Reads a JSON array of peers out of a library result; `name` labels the log lines. Keeps the

@@ -14,7 +14,7 @@ Watchdog::Watchdog(uint64_t timeoutSeconds, std::function<void()> action, std::c
 
 Watchdog::~Watchdog() {
     {
-        std::lock_guard lock(mutex_);
+        velkor::utils::LockGuard lock(mutex_);
         running_ = false;
         stopRequested_ = true;
     }
@@ -25,7 +25,7 @@ Watchdog::~Watchdog() {
 }
 
 void Watchdog::Start() {
-    std::lock_guard lock(mutex_);
+    velkor::utils::LockGuard lock(mutex_);
     if (running_ || stopRequested_) {
         return;
     }
@@ -42,7 +42,7 @@ void Watchdog::Stop() {
 
 void Watchdog::Poll() {
     const int64_t timeout = static_cast<int64_t>(timeout_) * 1'000'000'000;
-    std::unique_lock lock(mutex_);
+    velkor::utils::UniqueLock lock(mutex_);
     while (!stopRequested_) {
         wake_.wait_for(lock, pollPeriod_, [this] { return stopRequested_.load(); });
         if (stopRequested_) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/utils/ThreadSafety.h"
+
 // Runs an action every `timeout` seconds for as long as it is started: the gateway's node rebuild
 // while the relay stays disconnected. One polling thread, made on the first start, lives until the
 // watchdog goes; Start and Stop only switch it, so neither ever waits for a running action and
@@ -38,6 +40,6 @@ private:
     std::chrono::milliseconds pollPeriod_;
     std::atomic<int64_t> stamp_{0};
     std::function<void()> action_;
-    std::mutex mutex_;
+    velkor::utils::Mutex mutex_;
     std::condition_variable wake_;
 };

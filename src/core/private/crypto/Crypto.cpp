@@ -1,5 +1,7 @@
 #include "core/private/crypto/Crypto.h"
 
+#include "app/utils/ThreadSafety.h"
+
 #include <crypto++/keccak.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
@@ -107,9 +109,9 @@ ByteVector RandomBytes(size_t size) {
 }
 
 void InitCiphers() {
-    static std::mutex mutex;
+    static utils::Mutex mutex;
     static bool initialised = false;
-    std::lock_guard lock(mutex);
+    utils::LockGuard lock(mutex);
     if (!initialised) {
         initialised = true;
         EVP_add_cipher(EVP_aes_128_cbc());

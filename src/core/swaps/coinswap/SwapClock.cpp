@@ -1,6 +1,7 @@
 #include "core/swaps/coinswap/SwapClock.h"
 
 #include "app/config/SwapTimings.h"
+#include "app/utils/ThreadSafety.h"
 
 #include <chrono>
 #include <mutex>
@@ -9,8 +10,8 @@ namespace velkor::core::swaps::coinswap {
 
 namespace {
 
-std::mutex& ClockMutex() {
-    static std::mutex mutex;
+utils::Mutex& ClockMutex() {
+    static utils::Mutex mutex;
     return mutex;
 }
 
@@ -29,7 +30,7 @@ SwapTimings& InstalledTimings() {
 int64_t SwapClock::NowMs() {
     std::function<int64_t()> clock;
     {
-        std::lock_guard lock(ClockMutex());
+        utils::LockGuard lock(ClockMutex());
         clock = InstalledClock();
     }
     if (clock) {
@@ -41,22 +42,22 @@ int64_t SwapClock::NowMs() {
 }
 
 void SwapClock::SetClock(std::function<int64_t()> clock) {
-    std::lock_guard lock(ClockMutex());
+    utils::LockGuard lock(ClockMutex());
     InstalledClock() = std::move(clock);
 }
 
 SwapTimings SwapClock::GetTimings() {
-    std::lock_guard lock(ClockMutex());
+    utils::LockGuard lock(ClockMutex());
     return InstalledTimings();
 }
 
 void SwapClock::SetTimings(const SwapTimings& timings) {
-    std::lock_guard lock(ClockMutex());
+    utils::LockGuard lock(ClockMutex());
     InstalledTimings() = timings;
 }
 
 void SwapClock::ApplySettings(const velkor::config::SwapTimings& settings) {
-    std::lock_guard lock(ClockMutex());
+    utils::LockGuard lock(ClockMutex());
     SwapTimings& timings = InstalledTimings();
     timings.resend_interval_ms = settings.resend_interval_ms;
     timings.message_lifetime_ms = settings.message_lifetime_ms;
