@@ -82,7 +82,7 @@ EthereumAccount::EthereumAccount(wallet::Wallet* wallet, hdwallet::HDWalletWrapp
 EthereumAccount::~EthereumAccount() {
     connected = false;
     if (pool != nullptr) {
-        pool->wait_for_tasks();
+        tasks.Wait();
     }
 }
 
@@ -188,7 +188,7 @@ std::optional<std::string> EthereumAccount::GetCurrentAddress() const {
 }
 
 void EthereumAccount::UpdateAddress() {
-    pool->submit([this] {
+    tasks.submit([this] {
         {
             utils::LockGuard keyLock(key_mutex);
             // The address stays readable while the key is fetched again: a send built meanwhile
@@ -217,14 +217,14 @@ void EthereumAccount::UpdateAddress() {
 }
 
 std::future<IAccount::Addresses> EthereumAccount::GetAllAddresses() {
-    return pool->submit([this] {
+    return tasks.submit([this] {
         const auto current = GetCurrentAddress();
         return current ? Addresses{*current} : Addresses{};
     });
 }
 
 void EthereumAccount::RequestAllAddresses(QUuid uuid) {
-    pool->submit([this, uuid] {
+    tasks.submit([this, uuid] {
         const auto current = GetCurrentAddress();
         Q_EMIT ResponseAllAddresses(uuid, current ? Addresses{*current} : Addresses{});
     });
@@ -232,7 +232,7 @@ void EthereumAccount::RequestAllAddresses(QUuid uuid) {
 
 std::future<std::shared_ptr<hdwallet::KeyDataGuard>> EthereumAccount::GetSwapKeyDataGuard(
     coins::CategoryIndexType category) {
-    return pool->submit([this, category]() -> std::shared_ptr<hdwallet::KeyDataGuard> {
+    return tasks.submit([this, category]() -> std::shared_ptr<hdwallet::KeyDataGuard> {
         auto guard = GetKeyData(category);
         if (!guard) {
             return guard;
@@ -251,7 +251,7 @@ std::future<std::shared_ptr<hdwallet::KeyDataGuard>> EthereumAccount::GetSwapKey
 
 std::future<std::shared_ptr<hdwallet::KeyDataGuard>> EthereumAccount::FindSwapKeyDataGuard(
     const hdwallet::DerivationPath& path) {
-    return pool->submit([this, path] {
+    return tasks.submit([this, path] {
         std::shared_ptr<hdwallet::KeyDataGuard> guard;
         if (hd_wallet != nullptr) {
             auto lock = hd_wallet->Lock();
@@ -283,7 +283,7 @@ uint256_t EthereumAccount::FetchNonce(const std::string& from, std::optional<uin
 }
 
 std::future<uint256_t> EthereumAccount::GetNonceUnconfirmed() {
-    return pool->submit([this] {
+    return tasks.submit([this] {
         CheckObserver();
         const uint256_t nonce =
             observer->SendRequestWithTimeout<ethereum::web3::RequestNonceResultPending>(-1, RequireAddress());
@@ -293,7 +293,7 @@ std::future<uint256_t> EthereumAccount::GetNonceUnconfirmed() {
 }
 
 std::future<uint256_t> EthereumAccount::GetNonceConfirmed() {
-    return pool->submit([this] {
+    return tasks.submit([this] {
         CheckObserver();
         const uint256_t nonce =
             observer->SendRequestWithTimeout<ethereum::web3::RequestNonceResultLatest>(-1, RequireAddress());
@@ -339,27 +339,29 @@ Balance EthereumAccount::ReadBalanceWithRetries(const std::function<Balance()>& 
 }
 
 std::future<Balance> EthereumAccount::UpdateBalance() {
-    return pool->submit([this] {
-        AtExit closing{[this] { FinishScheduledBalanceUpdate(); }};
-        CheckObserver();
-        const std::string from = RequireAddress();
-        const Balance balance = ReadBalanceWithRetries([&] {
-            Balance read;
-            read.unconfirmed = int256_t(observer->SendRequestWithTimeout<ethereum::web3::RequestBalancePending>(-1, from));
-            read.confirmed = observer->SendRequestWithTimeout<ethereum::web3::RequestBalanceLatest>(-1, from);
-            return read;
-        });
-        if (balance != GetLastBalance().value_or(Balance{})) {
-            UpdateAddress();
-        }
-        Q_EMIT BalanceUpdated(balance);
-        utils::ValueCache::Set(WalletIdText(), QVariant::fromValue(balance), CacheKey("Balance"));
-        return balance;
+    return tasks.submit([this] { return UpdateBalanceBody(); });
+}
+
+Balance EthereumAccount::UpdateBalanceBody() {
+    AtExit closing{[this] { FinishScheduledBalanceUpdate(); }};
+    CheckObserver();
+    const std::string from = RequireAddress();
+    const Balance balance = ReadBalanceWithRetries([&] {
+        Balance read;
+        read.unconfirmed = int256_t(observer->SendRequestWithTimeout<ethereum::web3::RequestBalancePending>(-1, from));
+        read.confirmed = observer->SendRequestWithTimeout<ethereum::web3::RequestBalanceLatest>(-1, from);
+        return read;
     });
+    if (balance != GetLastBalance().value_or(Balance{})) {
+        UpdateAddress();
+    }
+    Q_EMIT BalanceUpdated(balance);
+    utils::ValueCache::Set(WalletIdText(), QVariant::fromValue(balance), CacheKey("Balance"));
+    return balance;
 }
 
 std::future<Balance> EthereumAccount::BalanceOf(const std::string& holder) {
-    return pool->submit([this, holder] {
+    return tasks.submit([this, holder] {
         CheckObserver();
         Balance balance;
         balance.unconfirmed = int256_t(observer->SendRequestWithTimeout<ethereum::web3::RequestBalancePending>(-1, holder));
@@ -368,7 +370,7 @@ std::future<Balance> EthereumAccount::BalanceOf(const std::string& holder) {
 }
 
 std::future<Balance> EthereumAccount::BalanceOfErc20(const std::string& contract, const std::string& holder) {
-    return pool->submit([this, contract, holder] {
+    return tasks.submit([this, contract, holder] {
         CheckObserver();
         Balance balance;
         balance.unconfirmed = int256_t(observer->SendRequestWithTimeout<ethereum::web3::RequestContractBalancePending>(
@@ -378,7 +380,11 @@ std::future<Balance> EthereumAccount::BalanceOfErc20(const std::string& contract
 }
 
 std::future<FeeInfo> EthereumAccount::UpdateNetworkFee() {
-    return pool->submit([this] { return ReadNetworkFee("Gas price update failed: ETH", " ETH"); });
+    return tasks.submit([this] { return UpdateNetworkFeeBody(); });
+}
+
+FeeInfo EthereumAccount::UpdateNetworkFeeBody() {
+    return ReadNetworkFee("Gas price update failed: ETH", " ETH");
 }
 
 FeeInfo EthereumAccount::ReadNetworkFee(const std::string& offlineText, const std::string& unit) {
@@ -393,13 +399,13 @@ FeeInfo EthereumAccount::ReadNetworkFee(const std::string& offlineText, const st
 }
 
 void EthereumAccount::RescanBlockchain() {
-    pool->submit([this] {
+    tasks.submit([this] {
         if (scanning.exchange(true)) {
             return;
         }
         Q_EMIT ScanningBlockchainStateChanged(true);
         try {
-            UpdateBalance().get();
+            UpdateBalanceBody();
         } catch (...) {
         }
         scanning = false;
@@ -462,7 +468,7 @@ AddressHistory EthereumAccount::RunHistoryJob(
 }
 
 std::future<AddressHistory> EthereumAccount::UpdateHistory() {
-    return pool->submit([this] {
+    return tasks.submit([this] {
         return RunHistoryJob([this](const uint256_t& first, const uint256_t& last, const std::string& own,
                                     AddressHistory& history) { UpdateHistoryEth(first, last, own, history); });
     });
@@ -518,14 +524,21 @@ std::future<uint256_t> EthereumAccount::EstimateGas(const std::string& to, const
                                                     const std::optional<std::string>& value,
                                                     const std::optional<std::string>& input,
                                                     const std::optional<std::string>& nonce) {
-    return pool->submit([=, this] {
-        const auto data = [](const std::optional<std::string>& text) { return text ? std::optional(HexData(*text)) : text; };
-        const auto quantity = [](const std::optional<std::string>& text) {
-            return text ? std::optional(HexQuantity(*text)) : text;
-        };
-        return observer->SendRequestWithTimeout<ethereum::web3::RequestEstimateGas>(
-            -1, HexData(to), data(from), quantity(gas), quantity(gasPrice), quantity(value), data(input), quantity(nonce));
-    });
+    return tasks.submit([=, this] { return EstimateGasBody(to, from, gas, gasPrice, value, input, nonce); });
+}
+
+uint256_t EthereumAccount::EstimateGasBody(const std::string& to, const std::optional<std::string>& from,
+                                           const std::optional<std::string>& gas,
+                                           const std::optional<std::string>& gasPrice,
+                                           const std::optional<std::string>& value,
+                                           const std::optional<std::string>& input,
+                                           const std::optional<std::string>& nonce) {
+    const auto data = [](const std::optional<std::string>& text) { return text ? std::optional(HexData(*text)) : text; };
+    const auto quantity = [](const std::optional<std::string>& text) {
+        return text ? std::optional(HexQuantity(*text)) : text;
+    };
+    return observer->SendRequestWithTimeout<ethereum::web3::RequestEstimateGas>(
+        -1, HexData(to), data(from), quantity(gas), quantity(gasPrice), quantity(value), data(input), quantity(nonce));
 }
 
 dev::eth::TransactionDraft EthereumAccount::FillTransactionDraft(dev::eth::TransactionDraft draft,
@@ -536,7 +549,7 @@ dev::eth::TransactionDraft EthereumAccount::FillTransactionDraft(dev::eth::Trans
     draft.from = dev::toAddress(from);
     if (draft.gasPrice == dev::kUnset) {
         if (!params.fee_info) {
-            params.fee_info = UpdateNetworkFee().get();
+            params.fee_info = UpdateNetworkFeeBody();
         }
         draft.gasPrice = params.fee_info->value;
     }
@@ -547,7 +560,7 @@ dev::eth::TransactionDraft EthereumAccount::FillTransactionDraft(dev::eth::Trans
 }
 
 uint256_t EthereumAccount::GetSendGasPrice() {
-    const FeeInfo fee = UpdateNetworkFee().get();
+    const FeeInfo fee = UpdateNetworkFeeBody();
     return SendGasPrice(fee.value);
 }
 
@@ -568,7 +581,7 @@ std::string EthereumAccount::Broadcast(const dev::eth::TransactionBase& transact
 
 std::future<std::shared_ptr<transaction::IBuildResult>> EthereumAccount::BuildTransaction(
     std::shared_ptr<transaction::IBuildParams> params) {
-    return pool->submit([this, params]() -> std::shared_ptr<transaction::IBuildResult> {
+    return tasks.submit([this, params]() -> std::shared_ptr<transaction::IBuildResult> {
         auto result = std::make_shared<transaction::EthBuildResult>();
         result->SetBuildParams(params);
         try {
@@ -591,7 +604,7 @@ std::future<std::shared_ptr<transaction::IBuildResult>> EthereumAccount::BuildTr
 
 void EthereumAccount::BuildSend(const transaction::EthBuildParams& params, transaction::EthBuildResult& result) {
     const dev::Address recipient = CheckedSendRecipient(params);
-    const uint256_t balance = SpendableBalance(UpdateBalance().get());
+    const uint256_t balance = SpendableBalance(UpdateBalanceBody());
     if (*params.amount > balance) {
         throw std::runtime_error("insufficient funds");
     }
@@ -606,7 +619,7 @@ void EthereumAccount::BuildSend(const transaction::EthBuildParams& params, trans
             draft.from = dev::toAddress(from);
             draft.nonce = params.nonce ? *params.nonce : FetchNonce(from);
             draft.gasPrice = params.gas_price ? *params.gas_price
-                                              : MultipliedGasPrice(UpdateNetworkFee().get().value, params.fee_multiplier);
+                                              : MultipliedGasPrice(UpdateNetworkFeeBody().value, params.fee_multiplier);
             draft.gas = params.gas_limit ? *params.gas_limit : kTransferGas;
             return Sign(draft, guard);
         });
@@ -619,12 +632,12 @@ void EthereumAccount::BuildSend(const transaction::EthBuildParams& params, trans
 }
 
 std::future<EthereumAccount::SendBuildResult> EthereumAccount::BuildTransactionForSend(const SendBuildParams& request) {
-    return pool->submit([this, request] {
+    return tasks.submit([this, request] {
         SendBuildResult result;
         try {
             CheckObserver();
             SendBuildParams params = request;
-            const uint256_t balance = SpendableBalance(params.balance ? *params.balance : UpdateBalance().get());
+            const uint256_t balance = SpendableBalance(params.balance ? *params.balance : UpdateBalanceBody());
             if (params.amount == 0) {
                 throw std::runtime_error("amount is zero");
             }
@@ -645,10 +658,9 @@ std::future<EthereumAccount::SendBuildResult> EthereumAccount::BuildTransactionF
                     draft.gasPrice = params.fee_info->value;
                     draft.gas = kTransferGas;
                     draft = FillTransactionDraft(draft, params);
-                    draft.gas = EstimateGas(AddressBytesToHex(draft.to), AddressBytesToHex(draft.from), std::nullopt,
-                                            std::nullopt, ethereum::ToHex(draft.value, -1, true), std::nullopt,
-                                            std::nullopt)
-                                    .get();
+                    draft.gas = EstimateGasBody(AddressBytesToHex(draft.to), AddressBytesToHex(draft.from),
+                                                std::nullopt, std::nullopt, ethereum::ToHex(draft.value, -1, true),
+                                                std::nullopt, std::nullopt);
                     return Sign(draft, guard);
                 });
             result.params = params;
@@ -668,7 +680,7 @@ std::future<EthereumAccount::SendBuildResult> EthereumAccount::BuildTransactionF
 
 std::future<std::shared_ptr<transaction::ISendResult>> EthereumAccount::SendTransaction(
     std::shared_ptr<transaction::IBuildResult> built) {
-    return pool->submit([this, built]() -> std::shared_ptr<transaction::ISendResult> {
+    return tasks.submit([this, built]() -> std::shared_ptr<transaction::ISendResult> {
         auto result = std::make_shared<transaction::EthSendResult>();
         result->SetBuildResult(built);
         try {
@@ -689,7 +701,7 @@ std::future<std::shared_ptr<transaction::ISendResult>> EthereumAccount::SendTran
 }
 
 std::future<std::string> EthereumAccount::SendTransaction(const TransactionData& data) {
-    return pool->submit([this, data] {
+    return tasks.submit([this, data] {
         CheckObserver();
         std::string raw;
         return Broadcast(data.transaction, raw);

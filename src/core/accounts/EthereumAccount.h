@@ -64,7 +64,7 @@ public:
     // `observer` is not owned and may be null; the Wallet passes itself as owner and parent.
     EthereumAccount(wallet::Wallet* wallet, hdwallet::HDWalletWrapper* hdWallet, std::shared_ptr<coins::Coin> coin,
                     ethereum::EthereumObserver* observer, thread_pool* pool, QObject* parent = nullptr);
-    // Waits until the pool has no queued or running task.
+    // Waits until none of the account's tasks is queued or running.
     ~EthereumAccount() override;
 
     bool IsConnected() const override;
@@ -74,9 +74,9 @@ public:
     // Task: the explorer's rows of the address since the highest stored block (less 50), stored
     // and announced; fails when the observer is not connected or a request fails.
     std::future<AddressHistory> UpdateHistory() override;
-    // Task: the balance at "latest" (confirmed) and at "pending" (unconfirmed, the whole balance).
+    // Task: UpdateBalanceBody.
     std::future<Balance> UpdateBalance() override;
-    // Task: the node's gas price in wei; fails with "Gas price update failed: ETH" when offline.
+    // Task: UpdateNetworkFeeBody.
     std::future<FeeInfo> UpdateNetworkFee() override;
     void RescanBlockchain() override;
     std::optional<Balance> GetLastBalance() const override;
@@ -120,7 +120,7 @@ public:
     // The send dialog's gas price: the node's times 1.15, at most MaxGasPrice. Blocks on the
     // network; call from a task.
     uint256_t GetSendGasPrice();
-    // Task: the node's gas estimate for a call; the texts are normalised to 0x-prefixed hex.
+    // Task: EstimateGasBody.
     std::future<uint256_t> EstimateGas(const std::string& to, const std::optional<std::string>& from,
                                        const std::optional<std::string>& gas,
                                        const std::optional<std::string>& gasPrice,
@@ -145,6 +145,17 @@ public Q_SLOTS:
     void OnScheduleOperation(uint64_t delayMs, std::function<void()> function);
 
 protected:
+    // The work of UpdateBalance, UpdateNetworkFee and EstimateGas on the caller's thread, for
+    // tasks that need their results (a task must not wait for another task of the pool).
+    // The balance at "latest" (confirmed) and at "pending" (unconfirmed, the whole balance).
+    virtual Balance UpdateBalanceBody();
+    // The node's gas price in wei; fails with "Gas price update failed: ETH" when offline.
+    virtual FeeInfo UpdateNetworkFeeBody();
+    // The node's gas estimate for a call; the texts are normalised to 0x-prefixed hex.
+    uint256_t EstimateGasBody(const std::string& to, const std::optional<std::string>& from,
+                              const std::optional<std::string>& gas, const std::optional<std::string>& gasPrice,
+                              const std::optional<std::string>& value, const std::optional<std::string>& input,
+                              const std::optional<std::string>& nonce);
     // The "send" build of BuildTransaction: fills `result` or throws the failure's text.
     virtual void BuildSend(const transaction::EthBuildParams& params, transaction::EthBuildResult& result);
     // The gas price task's body: `offlineText` when the observer is not connected; `unit` ends

@@ -23,7 +23,7 @@ namespace velkor::core::accounts {
 EthereumErc20Account::~EthereumErc20Account() {
     connected = false;
     if (pool != nullptr) {
-        pool->wait_for_tasks();
+        tasks.Wait();
     }
 }
 
@@ -34,33 +34,30 @@ std::string EthereumErc20Account::Contract() const {
     return coin->contract_address;
 }
 
-std::future<Balance> EthereumErc20Account::UpdateBalance() {
-    return pool->submit([this] {
-        AtExit closing{[this] { FinishScheduledBalanceUpdate(); }};
-        CheckObserver();
-        const std::string holder = RequireAddress();
-        const std::string contract = Contract();
-        const std::string data = BalanceOfCallData(holder);
-        const Balance balance = ReadBalanceWithRetries([&] {
-            Balance read;
-            read.confirmed =
-                observer->SendRequestWithTimeout<ethereum::web3::RequestContractBalanceLatest>(-1, contract, data);
-            read.unconfirmed = int256_t(
-                observer->SendRequestWithTimeout<ethereum::web3::RequestContractBalancePending>(-1, contract, data));
-            return read;
-        });
-        Q_EMIT BalanceUpdated(balance);
-        utils::ValueCache::Set(WalletIdText(), QVariant::fromValue(balance), CacheKey("Balance"));
-        return balance;
+Balance EthereumErc20Account::UpdateBalanceBody() {
+    AtExit closing{[this] { FinishScheduledBalanceUpdate(); }};
+    CheckObserver();
+    const std::string holder = RequireAddress();
+    const std::string contract = Contract();
+    const std::string data = BalanceOfCallData(holder);
+    const Balance balance = ReadBalanceWithRetries([&] {
+        Balance read;
+        read.confirmed = observer->SendRequestWithTimeout<ethereum::web3::RequestContractBalanceLatest>(-1, contract, data);
+        read.unconfirmed = int256_t(
+            observer->SendRequestWithTimeout<ethereum::web3::RequestContractBalancePending>(-1, contract, data));
+        return read;
     });
+    Q_EMIT BalanceUpdated(balance);
+    utils::ValueCache::Set(WalletIdText(), QVariant::fromValue(balance), CacheKey("Balance"));
+    return balance;
 }
 
-std::future<FeeInfo> EthereumErc20Account::UpdateNetworkFee() {
-    return pool->submit([this] { return ReadNetworkFee("Gas price update failed: ERC20", " ETH (ERC20)"); });
+FeeInfo EthereumErc20Account::UpdateNetworkFeeBody() {
+    return ReadNetworkFee("Gas price update failed: ERC20", " ETH (ERC20)");
 }
 
 std::future<AddressHistory> EthereumErc20Account::UpdateHistory() {
-    return pool->submit([this] {
+    return tasks.submit([this] {
         return RunHistoryJob([this](const uint256_t& first, const uint256_t& last, const std::string& own,
                                     AddressHistory& history) {
             const std::string contract = Contract();
@@ -83,10 +80,10 @@ void EthereumErc20Account::BuildSend(const transaction::EthBuildParams& params, 
     // move the tokens to an address nobody holds.
     const dev::Address recipient = CheckedSendRecipient(params);
     const std::string from = RequireAddress("failed to get address");
-    if (SpendableBalance(UpdateBalance().get()) < *params.amount) {
+    if (SpendableBalance(UpdateBalanceBody()) < *params.amount) {
         throw std::runtime_error("insufficient funds");
     }
-    const FeeInfo fee = UpdateNetworkFee().get();
+    const FeeInfo fee = UpdateNetworkFeeBody();
     dev::eth::TransactionDraft draft;
     draft.to = dev::toAddress(Contract());
     draft.value = 0;
@@ -106,7 +103,7 @@ void EthereumErc20Account::BuildSend(const transaction::EthBuildParams& params, 
 
 std::future<EthereumAccount::SendBuildResult> EthereumErc20Account::BuildTransactionForSend(
     const SendBuildParams& request) {
-    return pool->submit([this, request] {
+    return tasks.submit([this, request] {
         SendBuildResult result;
         try {
             CheckObserver();
@@ -116,7 +113,7 @@ std::future<EthereumAccount::SendBuildResult> EthereumErc20Account::BuildTransac
                 params.fee_info = FeeInfo{};
             }
             params.fee_info->value = GetSendGasPrice();
-            const Balance balance = params.balance ? *params.balance : UpdateBalance().get();
+            const Balance balance = params.balance ? *params.balance : UpdateBalanceBody();
             if (request.amount == 0) {
                 throw std::runtime_error("amount is zero");
             }
@@ -133,9 +130,8 @@ std::future<EthereumAccount::SendBuildResult> EthereumErc20Account::BuildTransac
             draft.data = Erc20TransferData(recipient, request.amount);
             draft.nonce = FetchNonce(from, &pending, &latest);
             draft.gasPrice = params.fee_info->value;
-            draft.gas = EstimateGas(AddressBytesToHex(draft.to), AddressBytesToHex(draft.from), std::nullopt,
-                                    std::nullopt, std::nullopt, utils::ToHex(draft.data), std::nullopt)
-                            .get();
+            draft.gas = EstimateGasBody(AddressBytesToHex(draft.to), AddressBytesToHex(draft.from), std::nullopt,
+                                        std::nullopt, std::nullopt, utils::ToHex(draft.data), std::nullopt);
             result.transaction = Sign(draft, GetKeyData(coins::CategoryIndexType::Receive));
             result.params = request;
             result.fee = draft.gas * draft.gasPrice;

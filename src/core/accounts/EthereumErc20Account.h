@@ -18,15 +18,15 @@ public:
 
     // Task: the token transfers of the address since the highest stored block (less 50).
     std::future<AddressHistory> UpdateHistory() override;
-    // Task: the token balance at "latest" (confirmed) and "pending" (unconfirmed).
-    std::future<Balance> UpdateBalance() override;
-    // Task: the node's gas price in wei; fails with "Gas price update failed: ERC20" when offline.
-    std::future<FeeInfo> UpdateNetworkFee() override;
 
     // Task: the send dialog's token transfer; failures arrive as `has_error` and `error`.
     std::future<SendBuildResult> BuildTransactionForSend(const SendBuildParams& params);
 
 protected:
+    // The token balance at "latest" (confirmed) and "pending" (unconfirmed).
+    Balance UpdateBalanceBody() override;
+    // The node's gas price in wei; fails with "Gas price update failed: ERC20" when offline.
+    FeeInfo UpdateNetworkFeeBody() override;
     void BuildSend(const transaction::EthBuildParams& params, transaction::EthBuildResult& result) override;
 
 private:

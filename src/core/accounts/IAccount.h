@@ -9,6 +9,7 @@
 // discard their future, so their failures show only in the logs. Signals are emitted from the
 // pool's threads and reach widgets through queued connections.
 
+#include "app/utils/TaskGroup.h"
 #include "core/AddressHistory.h"
 #include "core/accounts/Balance.h"
 #include "core/accounts/FeeInfo.h"
@@ -25,7 +26,6 @@
 #include <string>
 #include <vector>
 
-class thread_pool;
 
 namespace velkor::core::wallet {
 class Wallet;
@@ -160,6 +160,10 @@ protected:
     hdwallet::HDWalletWrapper* hd_wallet;
     std::shared_ptr<coins::Coin> coin;
     thread_pool* pool;
+    // This account's tasks on `pool`: the destructor waits for these, not for the whole pool. A
+    // task never waits for another task of the pool (with every worker waiting, none would be
+    // left to run what they wait for): it calls the work of the other operation directly.
+    utils::TaskGroup tasks{pool};
     std::atomic<bool> scanning{false};
 
 private:

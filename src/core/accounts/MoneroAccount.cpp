@@ -106,7 +106,7 @@ MoneroAccount::~MoneroAccount() {
     (void)StoreWallet(kScheduledTimeoutMs);
     connected_.exchange(false);
     (void)CloseWallet(kScheduledTimeoutMs);
-    pool->wait_for_tasks();
+    tasks.Wait();
     utils::LockGuard lock(address_key_mutex_);
     address_key_guard_.reset();
 }
@@ -200,14 +200,14 @@ void MoneroAccount::OnMoneroObserverDisconnected() {
 }
 
 std::future<bool> MoneroAccount::OpenWallet(int64_t timeout_ms) {
-    return pool->submit([this, timeout_ms] { return OpenWalletBody(timeout_ms); });
+    return tasks.submit([this, timeout_ms] { return OpenWalletBody(timeout_ms); });
 }
 
 bool MoneroAccount::OpenWalletBody(int64_t timeout_ms) {
     CheckConnected();
     connected_.exchange(false);
     try {
-        (void)CloseWallet(timeout_ms).get();
+        (void)CloseWalletBody(timeout_ms);
     } catch (...) {
     }
     try {
@@ -239,7 +239,7 @@ bool MoneroAccount::OpenWalletBody(int64_t timeout_ms) {
 }
 
 std::future<bool> MoneroAccount::RestoreWallet(int64_t timeout_ms) {
-    return pool->submit([this, timeout_ms] { return RestoreWalletBody(timeout_ms); });
+    return tasks.submit([this, timeout_ms] { return RestoreWalletBody(timeout_ms); });
 }
 
 bool MoneroAccount::RestoreWalletBody(int64_t timeout_ms) {
@@ -301,23 +301,25 @@ void MoneroAccount::UpdateWallet() {
 }
 
 std::future<bool> MoneroAccount::CloseWallet(int64_t timeout_ms) {
-    return pool->submit([this, timeout_ms] {
-        CheckConnected();
-        return LogFailure(
-            [&] {
-                if (!observer_->SendRequestWithTimeout<monero::rpcserver::CloseWalletRequest>(Recipient::RpcServer,
-                                                                                             timeout_ms)) {
-                    VLOG_ERROR(kLog) << "Failed to close wallet";
-                    return false;
-                }
-                return true;
-            },
-            nullptr);
-    });
+    return tasks.submit([this, timeout_ms] { return CloseWalletBody(timeout_ms); });
+}
+
+bool MoneroAccount::CloseWalletBody(int64_t timeout_ms) {
+    CheckConnected();
+    return LogFailure(
+        [&] {
+            if (!observer_->SendRequestWithTimeout<monero::rpcserver::CloseWalletRequest>(Recipient::RpcServer,
+                                                                                         timeout_ms)) {
+                VLOG_ERROR(kLog) << "Failed to close wallet";
+                return false;
+            }
+            return true;
+        },
+        nullptr);
 }
 
 std::future<bool> MoneroAccount::StoreWallet(int64_t timeout_ms) {
-    return pool->submit([this, timeout_ms] {
+    return tasks.submit([this, timeout_ms] {
         CheckConnected();
         try {
             if (!observer_->SendRequestWithTimeout<monero::rpcserver::StoreRequest>(Recipient::RpcServer,
@@ -335,7 +337,7 @@ std::future<bool> MoneroAccount::StoreWallet(int64_t timeout_ms) {
 }
 
 std::future<bool> MoneroAccount::AutoRefreshWallet(int64_t timeout_ms) {
-    return pool->submit([this, timeout_ms] {
+    return tasks.submit([this, timeout_ms] {
         CheckConnected();
         try {
             if (!observer_->SendRequestWithTimeout<monero::rpcserver::AutoRefreshRequest>(
@@ -354,32 +356,38 @@ std::future<bool> MoneroAccount::AutoRefreshWallet(int64_t timeout_ms) {
 }
 
 std::future<bool> MoneroAccount::RefreshWallet(int64_t timeout_ms) {
-    return pool->submit([this, timeout_ms] {
-        CheckConnected();
-        const nlohmann::json reply = observer_->SendRequestWithTimeout<monero::rpcserver::RefreshRequest>(
-            Recipient::RpcServer, timeout_ms, restore_height_);
-        return reply.is_object() && reply.contains("blocks_fetched") && reply.contains("received_money");
-    });
+    return tasks.submit([this, timeout_ms] { return RefreshWalletBody(timeout_ms); });
+}
+
+bool MoneroAccount::RefreshWalletBody(int64_t timeout_ms) {
+    CheckConnected();
+    const nlohmann::json reply = observer_->SendRequestWithTimeout<monero::rpcserver::RefreshRequest>(
+        Recipient::RpcServer, timeout_ms, restore_height_);
+    return reply.is_object() && reply.contains("blocks_fetched") && reply.contains("received_money");
 }
 
 std::future<bool> MoneroAccount::RescanWallet(int64_t timeout_ms) {
-    return pool->submit([this, timeout_ms] {
-        CheckConnected();
-        return observer_->SendRequestWithTimeout<monero::rpcserver::RescanBlockchainRequest>(Recipient::RpcServer,
-                                                                                            timeout_ms);
-    });
+    return tasks.submit([this, timeout_ms] { return RescanWalletBody(timeout_ms); });
+}
+
+bool MoneroAccount::RescanWalletBody(int64_t timeout_ms) {
+    CheckConnected();
+    return observer_->SendRequestWithTimeout<monero::rpcserver::RescanBlockchainRequest>(Recipient::RpcServer,
+                                                                                        timeout_ms);
 }
 
 std::future<bool> MoneroAccount::RescanSpent(int64_t timeout_ms) {
-    return pool->submit([this, timeout_ms] {
-        CheckConnected();
-        return observer_->SendRequestWithTimeout<monero::rpcserver::RescanSpentRequest>(Recipient::RpcServer,
-                                                                                       timeout_ms);
-    });
+    return tasks.submit([this, timeout_ms] { return RescanSpentBody(timeout_ms); });
+}
+
+bool MoneroAccount::RescanSpentBody(int64_t timeout_ms) {
+    CheckConnected();
+    return observer_->SendRequestWithTimeout<monero::rpcserver::RescanSpentRequest>(Recipient::RpcServer,
+                                                                                   timeout_ms);
 }
 
 std::future<bool> MoneroAccount::GetDaemonInfo() {
-    return pool->submit([this] {
+    return tasks.submit([this] {
         CheckConnected();
         return LogFailure(
             [&] {
@@ -403,7 +411,7 @@ std::future<bool> MoneroAccount::GetDaemonInfo() {
 }
 
 void MoneroAccount::RescanBlockchain() {
-    (void)pool->submit([this] { RescanBlockchainBody(); });
+    (void)tasks.submit([this] { RescanBlockchainBody(); });
 }
 
 void MoneroAccount::RescanBlockchainBody() {
@@ -427,9 +435,9 @@ void MoneroAccount::RescanBlockchainBody() {
                 address_cache_.clear();
             }
             try {
-                (void)RescanWallet(kRescanTimeoutMs).get();
-                (void)RefreshWallet(kRescanTimeoutMs).get();
-                (void)RescanSpent(kRescanTimeoutMs).get();
+                (void)RescanWalletBody(kRescanTimeoutMs);
+                (void)RefreshWalletBody(kRescanTimeoutMs);
+                (void)RescanSpentBody(kRescanTimeoutMs);
             } catch (const Error& error) {
                 VLOG_ERROR(kLog) << error.message;
             } catch (const std::exception& error) {

@@ -84,7 +84,7 @@ public:
     // the coin, the "main" observer and the Wallet's pool. Sends nothing.
     MoneroAccount(wallet::Wallet* owner, hdwallet::HDWalletWrapper* hd_wallet, std::shared_ptr<coins::Coin> coin,
                   monero::MoneroObserver* observer, thread_pool* pool, QObject* parent = nullptr);
-    // Stores and closes the wallet (answers not awaited), then waits until the pool is idle.
+    // Stores and closes the wallet (answers not awaited), then waits for the account's tasks.
     ~MoneroAccount() override;
 
     bool IsConnected() const override;
@@ -180,8 +180,14 @@ private:
     std::future<bool> RescanWallet(int64_t timeout_ms);
     std::future<bool> RescanSpent(int64_t timeout_ms);
     std::future<bool> GetDaemonInfo();
+    // The bodies run on the caller's thread, for tasks that need their results (a task must not
+    // wait for another task of the pool).
     bool OpenWalletBody(int64_t timeout_ms);
     bool RestoreWalletBody(int64_t timeout_ms);
+    bool CloseWalletBody(int64_t timeout_ms);
+    bool RefreshWalletBody(int64_t timeout_ms);
+    bool RescanWalletBody(int64_t timeout_ms);
+    bool RescanSpentBody(int64_t timeout_ms);
     void RescanBlockchainBody();
     void UpdateWallet();
     // The keys file of the account's wallet in the wallet-rpc's folder.

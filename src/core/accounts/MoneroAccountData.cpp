@@ -60,7 +60,7 @@ std::string CacheKey(const coins::Coin& coin, const char* what) {
 }  // namespace
 
 std::future<Balance> MoneroAccount::UpdateBalance() {
-    return pool->submit([this] { return UpdateBalanceBody(); });
+    return tasks.submit([this] { return UpdateBalanceBody(); });
 }
 
 Balance MoneroAccount::UpdateBalanceBody() {
@@ -102,7 +102,7 @@ std::optional<FeeInfo> MoneroAccount::GetLastNetworkFee() const {
 }
 
 std::future<AddressHistory> MoneroAccount::UpdateHistory() {
-    return pool->submit([this] { return UpdateHistoryBody(); });
+    return tasks.submit([this] { return UpdateHistoryBody(); });
 }
 
 AddressHistory MoneroAccount::UpdateHistoryBody() {
@@ -177,7 +177,7 @@ void MoneroAccount::UpdateHistoryXmr(const monero::rpcserver::GetTransfersRespon
 }
 
 std::future<FeeInfo> MoneroAccount::UpdateNetworkFee() {
-    return pool->submit([this] { return UpdateNetworkFeeBody(); });
+    return tasks.submit([this] { return UpdateNetworkFeeBody(); });
 }
 
 FeeInfo MoneroAccount::UpdateNetworkFeeBody() {
@@ -241,7 +241,7 @@ uint256_t MoneroAccount::FeeFromEstimates(const nlohmann::json& size_and_weight,
 }
 
 void MoneroAccount::UpdateAddress() {
-    (void)pool->submit([this] { UpdateAddressBody(); });
+    (void)tasks.submit([this] { UpdateAddressBody(); });
 }
 
 void MoneroAccount::UpdateAddressBody() {
@@ -282,7 +282,7 @@ std::optional<std::string> MoneroAccount::GetCurrentAddress() const {
 }
 
 std::future<IAccount::Addresses> MoneroAccount::GetAllAddresses() {
-    return pool->submit([this] { return CollectAllAddresses(); });
+    return tasks.submit([this] { return CollectAllAddresses(); });
 }
 
 IAccount::Addresses MoneroAccount::CollectAllAddresses() {
@@ -294,7 +294,7 @@ IAccount::Addresses MoneroAccount::CollectAllAddresses() {
 }
 
 void MoneroAccount::RequestAllAddresses(QUuid uuid) {
-    (void)pool->submit([this, uuid] {
+    (void)tasks.submit([this, uuid] {
         const Addresses addresses = CollectAllAddresses();
         Q_EMIT ResponseAllAddresses(uuid, addresses);
         return true;
@@ -333,7 +333,7 @@ bool MoneroAccount::IsSynced() const {
 }
 
 std::future<uint64_t> MoneroAccount::GetNodeBlockHeight() {
-    return pool->submit([this] {
+    return tasks.submit([this] {
         CheckConnected();
         const nlohmann::json reply = observer_->SendRequestWithTimeout<monero::rpcserver::GetHeightRequest>(
             Recipient::Daemon, kNodeHeightTimeoutMs);

@@ -107,7 +107,7 @@ std::shared_ptr<hdwallet::KeyDataGuard> MoneroAccount::FindKeyDataGuard(const hd
 
 std::future<std::shared_ptr<hdwallet::KeyDataGuard>> MoneroAccount::GetSwapKeyDataGuard(
     coins::CategoryIndexType category) {
-    return pool->submit([this, category]() -> std::shared_ptr<hdwallet::KeyDataGuard> {
+    return tasks.submit([this, category]() -> std::shared_ptr<hdwallet::KeyDataGuard> {
         std::shared_ptr<hdwallet::KeyDataGuard> guard = GetKeyDataGuard(category);
         hdwallet::AddressState state(guard);
         state.SetSwapLocked(true);
@@ -123,7 +123,7 @@ std::future<std::shared_ptr<hdwallet::KeyDataGuard>> MoneroAccount::GetSwapKeyDa
 
 std::future<std::shared_ptr<hdwallet::KeyDataGuard>> MoneroAccount::FindSwapKeyDataGuard(
     const hdwallet::DerivationPath& path) {
-    return pool->submit([this, path] { return FindKeyDataGuard(path); });
+    return tasks.submit([this, path] { return FindKeyDataGuard(path); });
 }
 
 std::vector<hdwallet::KeyData> MoneroAccount::GetUsedKeysList(bool include_locked) {

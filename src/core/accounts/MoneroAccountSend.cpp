@@ -70,7 +70,7 @@ uint256_t Sum(const std::vector<uint64_t>& values) {
 }  // namespace
 
 std::future<MoneroAccount::SendBuildResult> MoneroAccount::BuildTransactionForSend(const SendBuildParams& params) {
-    return pool->submit([this, params] { return BuildForSendBody(params); });
+    return tasks.submit([this, params] { return BuildForSendBody(params); });
 }
 
 MoneroAccount::SendBuildResult MoneroAccount::BuildForSendBody(const SendBuildParams& params) {
@@ -122,7 +122,7 @@ MoneroAccount::TransactionData MoneroAccount::BuildWithWallet(const SendBuildPar
 }
 
 std::future<std::string> MoneroAccount::SendTransaction(const TransactionData& data) {
-    return pool->submit([this, data] { return SendBody(data); });
+    return tasks.submit([this, data] { return SendBody(data); });
 }
 
 std::string MoneroAccount::SendBody(const TransactionData& data) {
@@ -161,7 +161,7 @@ std::string MoneroAccount::SendBody(const TransactionData& data) {
 
 std::future<std::shared_ptr<transaction::IBuildResult>> MoneroAccount::BuildTransaction(
     std::shared_ptr<transaction::IBuildParams> params) {
-    return pool->submit([this, params] { return BuildTransactionBody(params); });
+    return tasks.submit([this, params] { return BuildTransactionBody(params); });
 }
 
 std::shared_ptr<transaction::IBuildResult> MoneroAccount::BuildTransactionBody(
@@ -230,7 +230,7 @@ std::shared_ptr<transaction::IBuildResult> MoneroAccount::BuildTransactionBody(
 
 std::future<std::shared_ptr<transaction::ISendResult>> MoneroAccount::SendTransaction(
     std::shared_ptr<transaction::IBuildResult> built) {
-    return pool->submit([this, built] { return SendTransactionBody(built); });
+    return tasks.submit([this, built] { return SendTransactionBody(built); });
 }
 
 std::shared_ptr<transaction::ISendResult> MoneroAccount::SendTransactionBody(
