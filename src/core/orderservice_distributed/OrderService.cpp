@@ -21,7 +21,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <thread>
+#include <chrono>
+#include <future>
 
 namespace velkor::orderservice_distributed {
 
@@ -29,6 +30,10 @@ using core::orders::OrderPtr;
 using core::orders::Orders;
 
 namespace {
+
+// How long a new connection waits for the relay's history to reach the order book.
+constexpr std::chrono::seconds kHistoryReplayLimit{30};
+
 void Entering(const char* operation) {
     VLOG_VERBOSE(velkor::log::OrderService) << "Entering OrderServiceClient::" << operation;
 }
@@ -335,8 +340,13 @@ void OrderService::NetworkStatusChanged(P2PNetworkStatus status) {
             pingTransmitter_->Start();
             lastStatus_.store(P2PNetworkStatus::Connected);
         }
-        // Let the relay's history replay file the peers' orders before matching against them.
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        // The peers' orders of the last period come with the relay's history replay, which the
+        // proxy queued before this service heard of the connection: match once they are filed.
+        // A replay still running after the limit (a listener stuck) is not waited for longer.
+        if (proxy_.DeliveredSoFar().wait_for(kHistoryReplayLimit) != std::future_status::ready) {
+            VLOG_WARN(velkor::log::OrderService) << "The relay's history was not filed within "
+                                                 << kHistoryReplayLimit.count() << " s; matching without it";
+        }
         utils::LockGuard lock(lifecycleMutex_);
         if (running_) {
             orderBook_->MatchAllOwnOrders();

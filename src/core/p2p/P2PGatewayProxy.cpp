@@ -93,4 +93,9 @@ void P2PGatewayProxy::WaitForDeliveries() {
     deliveryPool_->wait_for_tasks();
 }
 
+std::future<bool> P2PGatewayProxy::DeliveredSoFar() {
+    // One delivery thread takes its tasks in order: this one runs after everything before it.
+    return deliveryPool_->submit([] {});
+}
+
 }  // namespace velkor::core::wallet

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -50,6 +51,13 @@ public:
     // Blocks until every delivery and registration queued so far has been handled. Must not be
     // called from a listener.
     void WaitForDeliveries();
+
+    // Becomes ready once every delivery and registration queued so far has been handled, later
+    // ones aside. A status listener registered after the proxy that asks for it on a connection
+    // gets the moment the history replay of that connection has reached every listener: the proxy
+    // hears of the connection first and queues the replay at once. Must not be waited for from a
+    // listener.
+    std::future<bool> DeliveredSoFar();
 
 private:
     void Deliver(const P2PMessage& message);

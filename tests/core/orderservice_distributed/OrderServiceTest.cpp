@@ -6,6 +6,7 @@
 
 #include "core/orderservice_distributed/OrderService.h"
 #include "core/p2p/P2PGatewayProxy.h"
+#include "core/p2p/ScriptedGateway.h"
 #include "core/p2p/waku/CreateWakuGateway.h"
 
 #include <QDir>
@@ -107,4 +108,26 @@ TEST(OrderService, AStatusChangeStartsOrStopsTheResenderOnlyWhileTheServiceRunsA
     EXPECT_TRUE(service.IsAnnouncing());
     service.Stop();
     EXPECT_FALSE(service.IsAnnouncing());
+}
+
+TEST(OrderService, ANewConnectionIsHandledOnlyOnceTheRelaysHistoryHasReachedEveryListener) {
+    const QString folder = velkor::test::TemporaryHome() + "/wallet";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    velkor::test::ScriptedGateway gateway;
+    P2PGatewayProxy proxy(gateway, kHistoryPeriod);
+    // A listener that files the replayed message slowly, as a book with many orders may.
+    velkor::test::Journal slow;
+    slow.delay = 1500ms;
+    proxy.RegisterReceiver(&slow);
+    OrderService service(proxy, kRefreshPeriod, velkor::test::StoreIn(folder + "/store", 1),
+                         QUuid::createUuid().toString(QUuid::WithBraces));
+    service.Start();
+
+    gateway.history = {{"an order stored by the relay", "peer"}};
+    auto report = std::async(std::launch::async, [&gateway] { gateway.Report(P2PNetworkStatus::Connected); });
+    ASSERT_EQ(report.wait_for(30s), std::future_status::ready);
+    // The service matched (and returned) only after the replay had reached every listener.
+    EXPECT_EQ(slow.Seen(), std::vector<std::string>{"an order stored by the relay"});
+    EXPECT_TRUE(service.IsAnnouncing());
+    service.Stop();
 }
