@@ -1,13 +1,12 @@
 #pragma once
 
-#include "app/utils/ThreadSafety.h"
-
 // The account of the native coin of one Ethereum-chain network: one key, one address, its
 // balance, nonces and gas price from the network's node, its history from the network's
 // explorer, and legacy EIP-155 transfers built, signed and broadcast through the observer. The
 // ERC-20 token account derives from it. Slots run on the GUI thread; every operation that talks
 // to the network runs as a task on the Wallet's pool and hands back a future.
 
+#include "app/utils/ThreadSafety.h"
 #include "core/accounts/IAccount.h"
 #include "core/ethereum/aleth/TransactionBase.h"
 

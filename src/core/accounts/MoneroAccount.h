@@ -1,7 +1,5 @@
 #pragma once
 
-#include "app/utils/ThreadSafety.h"
-
 // The XMR account. It keeps no spendable keys of its own: it drives the wallet "main" inside the
 // "main" monero-wallet-rpc process through the "main" Monero observer. That wallet is restored
 // from the wallet's seed (the spend key is the HD key of m/44'/128'/0'/0/0 reduced to an ed25519
@@ -9,6 +7,7 @@
 // a task on the Wallet's pool; follow-up work is scheduled back onto the GUI thread, never slept
 // on inside a task.
 
+#include "app/utils/ThreadSafety.h"
 #include "core/accounts/IAccount.h"
 #include "core/hdwallet/KeyStore.h"
 #include "core/monero/rpcserver/GetTransfersResponse.h"

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "app/utils/ThreadSafety.h"
-
 // The network service of one Ethereum-chain network: web3 JSON-RPC requests to the node by HTTP
 // POST and explorer API requests by HTTP GET, replies routed back to the request that waits for
 // them, a periodic node ping that decides the connection state and an explorer ping that only
@@ -10,6 +8,7 @@
 
 #include "app/config/ServerSettings.h"
 #include "app/utils/Log.h"
+#include "app/utils/ThreadSafety.h"
 #include "core/INetworkMessage.h"
 #include "core/network/PingHelper.h"
 #include "core/network/ReconnectHelper.h"

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "app/utils/ThreadSafety.h"
-
 // The price index: for every coin pair somebody has subscribed to, a rate taken every five
 // seconds from the exchange providers' bid/ask midpoints (a mean clamped into a band around
 // their median, rounded to the pair's precision). A thread of its own runs the cycles and a few
@@ -10,6 +8,7 @@
 // the GUI thread queued. One process-wide object, living on the thread of its first Instance
 // call.
 
+#include "app/utils/ThreadSafety.h"
 #include "core/indexservice/CoinsPair.h"
 #include "core/indexservice/CoinsPairInfo.h"
 #include "core/indexservice/MarketData.h"

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "app/utils/ThreadSafety.h"
-
 // The network service of the Monero back end. It talks to two peers over HTTP: a remote daemon
 // node, chosen from the configured list and watched by a version ping, and its own local
 // monero-wallet-rpc process, which it starts on the chosen node once that node answers. Every
@@ -9,6 +7,7 @@
 // the GUI thread; SendRequestWithTimeout is called from worker threads.
 
 #include "app/config/ServerSettings.h"
+#include "app/utils/ThreadSafety.h"
 #include "core/INetworkMessage.h"
 #include "core/identity/DatabaseSettings.h"
 #include "core/identity/WalletId.h"

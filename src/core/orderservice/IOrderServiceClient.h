@@ -1,11 +1,10 @@
 #pragma once
 
-#include "app/utils/ThreadSafety.h"
-
 // The order service as the wallet and the user interface see it: a network service that places,
 // amends and deletes the user's own orders, keeps them in a list under a mutex, and reports new
 // trades and order-book changes through Qt signals.
 
+#include "app/utils/ThreadSafety.h"
 #include "core/network/service/INetworkService.h"
 #include "core/orders/IOrder.h"
 #include "core/trades/ITrade.h"

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "app/utils/ThreadSafety.h"
-
 // The process-wide source of market quotes: it obtains access to the finance API (a cookie, then
 // a crumb every query carries), sends the quote requests of a symbol when asked through Update,
 // merges the replies of each symbol into one MarketInfo, announces every change with
 // QuotesRequestComplete and hands out copies with GetMarketInfo. It shares the application's one
 // network manager and lives on the GUI thread.
 
+#include "app/utils/ThreadSafety.h"
 #include "core/quotes/MarketInfo.h"
 #include "core/quotes/QuotesRequest.h"
 

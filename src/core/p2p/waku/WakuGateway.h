@@ -1,7 +1,5 @@
 #pragma once
 
-#include "app/utils/ThreadSafety.h"
-
 // The relay transport over one Waku node. It joins the system's pubsub topic, subscribes to the
 // broadcast content topic and to its own relay address, sends every payload in an envelope,
 // encrypted (the shared key for broadcasts, the recipient's address for direct messages) and
@@ -17,6 +15,7 @@
 // takes, so stopping or rebuilding a node never waits for a listener. Stopping a node has a time
 // limit: a node whose library call hangs is left behind and replaced by a fresh, unstarted one.
 
+#include "app/utils/ThreadSafety.h"
 #include "core/p2p/IP2PGateway.h"
 #include "core/p2p/relay/WakuNodeEvent.h"
 

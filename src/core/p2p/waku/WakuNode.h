@@ -1,7 +1,5 @@
 #pragma once
 
-#include "app/utils/ThreadSafety.h"
-
 // The one piece of code that talks to the Waku node library: owns one node handle, turns the
 // library's JSON texts into typed calls and fans its event callback out to handlers.
 //
@@ -9,6 +7,7 @@
 // any thread; the library calls the handlers on threads of its own, one event at a time. A handler
 // must not add handlers, and must not destroy, stop or start its own node.
 
+#include "app/utils/ThreadSafety.h"
 #include "core/p2p/relay/WakuDecoded.h"
 #include "core/p2p/relay/WakuMessage.h"
 #include "core/p2p/relay/WakuNodeEvent.h"

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/utils/ThreadSafety.h"
-
 // Runs an action every `timeout` seconds for as long as it is started: the gateway's node rebuild
 // while the relay stays disconnected. One polling thread, made on the first start, lives until the
 // watchdog goes; Start and Stop only switch it, so neither ever waits for a running action and
 // both may be called from any thread, the action's own included.
+
+#include "app/utils/ThreadSafety.h"
 
 #include <atomic>
 #include <chrono>
