@@ -114,7 +114,7 @@ void BitcoinAccount::OnBitcoinObserverNewNotification(QByteArray data) {
         GetBalance(*key, true);
         GetUTXOs(*key, true);
         UpdateBalance();
-        std::lock_guard lock(key_mutex);
+        utils::LockGuard lock(key_mutex);
         if (key_guard && key_guard->GetKeyData() && *key_guard->GetKeyData() == *key) {
             UpdateAddress();
         }

@@ -10,6 +10,7 @@
 // everything that talks to the server or the store runs as a task on the Wallet's pool. Amounts
 // are smallest units; fee rates are per 1000 virtual bytes.
 
+#include "app/utils/ThreadSafety.h"
 #include "core/accounts/IAccount.h"
 #include "core/bitcoin/CoinSelection.h"
 #include "core/bitcoin/UtxoData.h"
@@ -226,17 +227,17 @@ protected:
 
     std::atomic<bool> connected{false};
     bitcoin::BitcoinObserver* observer;
-    std::shared_ptr<hdwallet::KeyDataGuard> key_guard;
-    std::mutex key_mutex;
+    std::shared_ptr<hdwallet::KeyDataGuard> key_guard GUARDED_BY(key_mutex);
+    utils::Mutex key_mutex;
     // Held while a balance is summed and published, so that sums are published in the order they
     // read the store.
-    std::mutex balance_mutex;
+    utils::Mutex balance_mutex;
     // Held while a key's stored balance or unspent outputs are read, asked of the server and
     // written back, so that an answer asked for before a payment or a spend never overwrites one
     // asked for after it. Taken after the account's other locks, and no other lock is taken under it.
-    std::mutex key_rows_mutex;
-    std::optional<std::string> address;
-    mutable std::mutex address_mutex;
+    utils::Mutex key_rows_mutex;
+    std::optional<std::string> address GUARDED_BY(address_mutex);
+    mutable utils::Mutex address_mutex;
     std::atomic<bool> balance_update_scheduled{false};
     std::atomic<bool> history_update_scheduled{false};
     // Histories asked of the server together just before a key scan, by script hash, with the time

@@ -146,7 +146,7 @@ std::pair<bool, Balance> BitcoinAccount::GetBalance(const KeyData& key, bool for
         VLOG_ERROR(kDatabase) << "Failed to get an instance of the database class";
         throw std::runtime_error("Failed to get an instance of the database class");
     }
-    const std::lock_guard rowLock(key_rows_mutex);
+    const utils::LockGuard rowLock(key_rows_mutex);
     std::optional<bitcoin::electrum::BtcBalance> storedRow;
     if (!database->GetBtcBalance(coin->coin_uid, key.path, storedRow)) {
         VLOG_ERROR(kDatabase) << "Failed to get BTC balance";
@@ -268,7 +268,7 @@ std::future<Balance> BitcoinAccount::UpdateBalance() {
         // One sum at a time, each published before the next begins: a sum that read the store
         // before a payment was recorded is never published after one that counts it. A sum that
         // cannot look at every used key is not published at all.
-        std::lock_guard sumLock(balance_mutex);
+        utils::LockGuard sumLock(balance_mutex);
         Balance total;
         bool changed = false;
         for (const auto& [keyChanged, balance] : GetBalances(GetUsedKeysList(true, true))) {
@@ -308,7 +308,7 @@ std::vector<KeyUtxos> BitcoinAccount::GetUTXOs(const KeyData& key, bool force) {
         VLOG_ERROR(kDatabase) << "Failed to get an instance of the database class";
         throw std::runtime_error("Failed to get an instance of the database class");
     }
-    const std::lock_guard rowLock(key_rows_mutex);
+    const utils::LockGuard rowLock(key_rows_mutex);
     if (!force) {
         std::optional<bitcoin::electrum::BtcBalance> balance;
         if (!database->GetBtcBalance(coin->coin_uid, key.path, balance)) {

@@ -72,7 +72,7 @@ std::optional<std::string> BitcoinAccount::GetAddressScriptHash(const std::strin
 }
 
 std::optional<std::string> BitcoinAccount::GetCurrentAddress() const {
-    std::lock_guard lock(address_mutex);
+    utils::LockGuard lock(address_mutex);
     if (!address || address->empty()) {
         return std::nullopt;
     }
@@ -251,7 +251,7 @@ std::vector<KeyData> BitcoinAccount::GetUsedKeysList(bool includeLocked, bool re
     // Held over the scan as well: the receive address cannot move on between the scan and the look
     // at the current key, so a key just paid is either still the current one or already marked
     // used, and never missing from the list.
-    std::lock_guard lock(key_mutex);
+    utils::LockGuard lock(key_mutex);
     bool complete = true;
     std::vector<KeyData> keys = GetChainUsedKeys(0, includeLocked, &complete);
     std::vector<KeyData> change = GetChainUsedKeys(1, includeLocked, &complete);
@@ -360,9 +360,9 @@ void BitcoinAccount::RetryUpdateAddress() {
 void BitcoinAccount::UpdateAddress() {
     pool->submit([this] {
         try {
-            std::unique_lock keyLock(key_mutex);
+            utils::UniqueLock keyLock(key_mutex);
             {
-                std::lock_guard lock(address_mutex);
+                utils::LockGuard lock(address_mutex);
                 address.reset();
             }
             // The release unlocks the old key and marks it for a re-check, so a key that was paid
@@ -373,7 +373,7 @@ void BitcoinAccount::UpdateAddress() {
             pool->submit([this, key] { SubscribeUpdates(key); });
             const std::string text = GetAddressByKey(key);
             {
-                std::lock_guard lock(address_mutex);
+                utils::LockGuard lock(address_mutex);
                 address = text;
             }
             keyLock.unlock();
