@@ -48,7 +48,7 @@ BitcoinAccount::BitcoinAccount(wallet::Wallet* wallet, hdwallet::HDWalletWrapper
 BitcoinAccount::~BitcoinAccount() {
     connected.exchange(false);
     if (pool != nullptr) {
-        pool->wait_for_tasks();
+        tasks.Wait();
     }
     address.reset();
     key_guard.reset();
@@ -77,7 +77,7 @@ std::string BitcoinAccount::ValueCacheKey(const char* name) const {
 
 void BitcoinAccount::OnBitcoinObserverConnected() {
     connected.exchange(true);
-    pool->submit([this] { SubscribeUsedKeys(); });
+    tasks.submit([this] { SubscribeUsedKeys(); });
     GetUtxo();
     ScheduleUpdateAddress(kFirstUpdateDelayMs);
     ScheduleUpdateBalance(kFirstUpdateDelayMs);
@@ -99,8 +99,8 @@ void BitcoinAccount::OnBitcoinObserverNewNotification(QByteArray data) {
     }
     const std::string scriptHash = params->front().get<std::string>();
     const auto filter = [this, scriptHash](const KeyData& key) { return GetKeyScriptHash(key) == scriptHash; };
-    pool->submit([this, filter] { RecheckKey(filter); });
-    pool->submit([this, filter] {
+    tasks.submit([this, filter] { RecheckKey(filter); });
+    tasks.submit([this, filter] {
         KeyRequest request;
         request.SetFilter(filter);
         std::optional<KeyData> key;

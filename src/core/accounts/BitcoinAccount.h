@@ -97,7 +97,8 @@ public:
     // connections.
     BitcoinAccount(wallet::Wallet* wallet, hdwallet::HDWalletWrapper* hdWallet, std::shared_ptr<coins::Coin> coin,
                    bitcoin::BitcoinObserver* observer, thread_pool* pool, QObject* parent = nullptr);
-    // Clears the connected flag and waits until the pool has no task left (tasks hold this pointer).
+    // Clears the connected flag and waits until none of the account's tasks is left (tasks hold
+    // this pointer).
     ~BitcoinAccount() override;
 
     bool IsConnected() const override { return connected.load(); }
@@ -178,7 +179,7 @@ public:
     std::optional<std::string> GetAddressScriptHash(const std::string& address) const;
     // Task: broadcasts a payment built for the send dialog; the transaction id, or the exception.
     std::future<std::string> SendTransaction(const TransactionData& data);
-    // Task: the unspent outputs of every used key that has any.
+    // Task: GetUtxoBody.
     std::future<bitcoin::UtxoData> GetUtxo();
     // Task: the newest transaction of the script hash's history that `predicate` accepts; stops at
     // the first confirmed one older than `sinceMs`.
@@ -224,6 +225,13 @@ protected:
     void RequireConnected(const char* text = "bitcoin observer is not connected") const;
     // The fee-rate step shared with subclasses: emits, caches and logs the rate for `code`.
     FeeInfo PublishNetworkFee(const FeeInfo& fee, const char* code);
+    // The work of UpdateBalance, UpdateNetworkFee and GetUtxo on the caller's thread, for tasks
+    // that need their results (a task must not wait for another task of the pool).
+    Balance UpdateBalanceBody();
+    // The server's fee-rate estimate for confirmation within 3 blocks.
+    virtual FeeInfo UpdateNetworkFeeBody();
+    // The unspent outputs of every used key that has any.
+    bitcoin::UtxoData GetUtxoBody();
 
     std::atomic<bool> connected{false};
     bitcoin::BitcoinObserver* observer;

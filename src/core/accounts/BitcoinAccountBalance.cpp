@@ -259,30 +259,32 @@ void BitcoinAccount::RunHistoryStep() {
 }
 
 std::future<Balance> BitcoinAccount::UpdateBalance() {
-    return pool->submit([this] {
-        const ScopeExit closing{[this] {
-            if (balance_update_scheduled.exchange(false)) {
-                ScheduleUpdateBalance(kBalancePeriodMs);
-            }
-        }};
-        // One sum at a time, each published before the next begins: a sum that read the store
-        // before a payment was recorded is never published after one that counts it. A sum that
-        // cannot look at every used key is not published at all.
-        utils::LockGuard sumLock(balance_mutex);
-        Balance total;
-        bool changed = false;
-        for (const auto& [keyChanged, balance] : GetBalances(GetUsedKeysList(true, true))) {
-            total += balance;
-            changed = changed || keyChanged;
+    return tasks.submit([this] { return UpdateBalanceBody(); });
+}
+
+Balance BitcoinAccount::UpdateBalanceBody() {
+    const ScopeExit closing{[this] {
+        if (balance_update_scheduled.exchange(false)) {
+            ScheduleUpdateBalance(kBalancePeriodMs);
         }
-        if (changed) {
-            UpdateAddress();
-        }
-        // Cached first, so that a listener that reads the last balance on the signal sees this one.
-        utils::ValueCache::Set(WalletContext()->GetWalletId().text, QVariant::fromValue(total), ValueCacheKey("Balance"));
-        Q_EMIT BalanceUpdated(total);
-        return total;
-    });
+    }};
+    // One sum at a time, each published before the next begins: a sum that read the store
+    // before a payment was recorded is never published after one that counts it. A sum that
+    // cannot look at every used key is not published at all.
+    utils::LockGuard sumLock(balance_mutex);
+    Balance total;
+    bool changed = false;
+    for (const auto& [keyChanged, balance] : GetBalances(GetUsedKeysList(true, true))) {
+        total += balance;
+        changed = changed || keyChanged;
+    }
+    if (changed) {
+        UpdateAddress();
+    }
+    // Cached first, so that a listener that reads the last balance on the signal sees this one.
+    utils::ValueCache::Set(WalletContext()->GetWalletId().text, QVariant::fromValue(total), ValueCacheKey("Balance"));
+    Q_EMIT BalanceUpdated(total);
+    return total;
 }
 
 std::optional<Balance> BitcoinAccount::GetLastBalance() const {
@@ -359,15 +361,17 @@ std::vector<KeyUtxos> BitcoinAccount::GetUTXOs(const KeyData& key, bool force) {
 }
 
 std::future<UtxoData> BitcoinAccount::GetUtxo() {
-    return pool->submit([this] {
-        UtxoData data;
-        for (const auto& key : GetUsedKeysList(true)) {
-            auto entries = GetUTXOs(key, false);
-            data.insert(data.end(), entries.begin(), entries.end());
-        }
-        bitcoin::RemoveEmptyKeyUtxos(data);
-        return data;
-    });
+    return tasks.submit([this] { return GetUtxoBody(); });
+}
+
+UtxoData BitcoinAccount::GetUtxoBody() {
+    UtxoData data;
+    for (const auto& key : GetUsedKeysList(true)) {
+        auto entries = GetUTXOs(key, false);
+        data.insert(data.end(), entries.begin(), entries.end());
+    }
+    bitcoin::RemoveEmptyKeyUtxos(data);
+    return data;
 }
 
 TransactionVerbose BitcoinAccount::FetchTransactionVerbose(const std::string& txHash, bool preferStored) {
@@ -450,38 +454,40 @@ FeeInfo BitcoinAccount::PublishNetworkFee(const FeeInfo& fee, const char* code) 
 }
 
 std::future<FeeInfo> BitcoinAccount::UpdateNetworkFee() {
-    return pool->submit([this] {
-        RequireConnected("Fee price update failed for BTC: bitcoin observer not connected");
-        const std::string estimate =
-            observer->SendRequestWithTimeout<bitcoin::electrum::RequestEstimateFeeMessage>(3);
-        const float100_t rate = utils::ParseFloat100(estimate);
-        if (rate > 0) {
-            return PublishNetworkFee(FeeInfo{coin, coin->coin_value.ToSmallestUnits(rate)}, "BTC");
+    return tasks.submit([this] { return UpdateNetworkFeeBody(); });
+}
+
+FeeInfo BitcoinAccount::UpdateNetworkFeeBody() {
+    RequireConnected("Fee price update failed for BTC: bitcoin observer not connected");
+    const std::string estimate =
+        observer->SendRequestWithTimeout<bitcoin::electrum::RequestEstimateFeeMessage>(3);
+    const float100_t rate = utils::ParseFloat100(estimate);
+    if (rate > 0) {
+        return PublishNetworkFee(FeeInfo{coin, coin->coin_value.ToSmallestUnits(rate)}, "BTC");
+    }
+    // No estimate (-1: too few blocks or transactions seen lately): a send still goes out at
+    // the lowest rate the server relays, raised to the configured floor, instead of failing.
+    VLOG_WARN(kAccounts) << "daemon does not have enough information to make an estimate, using the relay fee";
+    uint64_t fallback = 0;
+    try {
+        const std::string relay =
+            observer->SendRequestWithTimeout<bitcoin::electrum::RequestRelayFeeMessage>(observer->ProtocolVersion());
+        const float100_t relayRate = utils::ParseFloat100(relay);
+        if (relayRate > 0) {
+            fallback = static_cast<uint64_t>(coin->coin_value.ToSmallestUnits(relayRate));
         }
-        // No estimate (-1: too few blocks or transactions seen lately): a send still goes out at
-        // the lowest rate the server relays, raised to the configured floor, instead of failing.
-        VLOG_WARN(kAccounts) << "daemon does not have enough information to make an estimate, using the relay fee";
-        uint64_t fallback = 0;
-        try {
-            const std::string relay =
-                observer->SendRequestWithTimeout<bitcoin::electrum::RequestRelayFeeMessage>(observer->ProtocolVersion());
-            const float100_t relayRate = utils::ParseFloat100(relay);
-            if (relayRate > 0) {
-                fallback = static_cast<uint64_t>(coin->coin_value.ToSmallestUnits(relayRate));
-            }
-        } catch (const Error& e) {
-            VLOG_WARN(kAccounts) << "No relay fee: " << e.message;
-        } catch (const std::exception& e) {
-            VLOG_WARN(kAccounts) << "No relay fee: " << e.what();
-        }
-        const auto floor = observer->GetServerSettings().min_fee_rate;
-        if (floor) {
-            fallback = std::max(fallback, *floor);
-        } else if (fallback == 0) {
-            fallback = kFallbackFeeRate;
-        }
-        return PublishNetworkFee(FeeInfo{coin, fallback}, "BTC");
-    });
+    } catch (const Error& e) {
+        VLOG_WARN(kAccounts) << "No relay fee: " << e.message;
+    } catch (const std::exception& e) {
+        VLOG_WARN(kAccounts) << "No relay fee: " << e.what();
+    }
+    const auto floor = observer->GetServerSettings().min_fee_rate;
+    if (floor) {
+        fallback = std::max(fallback, *floor);
+    } else if (fallback == 0) {
+        fallback = kFallbackFeeRate;
+    }
+    return PublishNetworkFee(FeeInfo{coin, fallback}, "BTC");
 }
 
 void BitcoinAccount::UpdateHistoryTxVerbose(const std::vector<std::string>& txHashes,
@@ -569,7 +575,7 @@ void BitcoinAccount::UpdateHistoryTxVerbose(const std::vector<std::string>& txHa
 }
 
 std::future<AddressHistory> BitcoinAccount::UpdateHistory() {
-    return pool->submit([this] {
+    return tasks.submit([this] {
         bool completed = false;
         const ScopeExit closing{[this, &completed] {
             if (history_update_scheduled.exchange(false)) {
@@ -665,7 +671,7 @@ std::future<AddressHistory> BitcoinAccount::UpdateHistory() {
 }
 
 void BitcoinAccount::RescanBlockchain() {
-    pool->submit([this] {
+    tasks.submit([this] {
         if (scanning.exchange(true)) {
             return;
         }
@@ -684,8 +690,8 @@ void BitcoinAccount::RescanBlockchain() {
                 if (!database->RemoveBtcTxHistory(coin->coin_uid)) {
                     VLOG_ERROR(kAccounts) << "Failed to clear BTC tx history table";
                 }
-                UpdateBalance().get();
-                GetUtxo().get();
+                UpdateBalanceBody();
+                GetUtxoBody();
             }
         } catch (const std::exception& e) {
             VLOG_ERROR(kAccounts) << "Rescan failed: " << e.what();
@@ -700,7 +706,7 @@ void BitcoinAccount::RescanBlockchain() {
 std::future<std::optional<TransactionVerbose>> BitcoinAccount::FindTransaction(
     const std::string& scriptHash, std::function<bool(const TransactionVerbose&)> predicate,
     std::optional<int64_t> sinceMs) {
-    return pool->submit([this, scriptHash, predicate, sinceMs]() -> std::optional<TransactionVerbose> {
+    return tasks.submit([this, scriptHash, predicate, sinceMs]() -> std::optional<TransactionVerbose> {
         RequireConnected();
         const auto history = observer->SendRequestWithTimeout<bitcoin::electrum::RequestHistoryMessage>(scriptHash);
         for (auto it = history.rbegin(); it != history.rend(); ++it) {

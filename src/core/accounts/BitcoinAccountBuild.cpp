@@ -143,7 +143,7 @@ std::future<BitcoinAccount::SendBuildResult> BitcoinAccount::BuildTransactionFor
 
 std::future<BitcoinAccount::SendBuildResult> BitcoinAccount::BuildTransactionForSendImpl(
     const SendBuildParams& params, OutputFiller filler) {
-    return pool->submit([this, params, filler]() {
+    return tasks.submit([this, params, filler]() {
         if (params.amount > std::numeric_limits<uint64_t>::max()) {
             throw std::runtime_error("amount is too large");
         }
@@ -173,17 +173,17 @@ BitcoinAccount::BuildOutcome BitcoinAccount::BuildSend(uint64_t amount, const st
         throw std::runtime_error("amount is zero");
     }
     if (!balance) {
-        balance = UpdateBalance().get();
+        balance = UpdateBalanceBody();
     }
     const int256_t signedBalance = BalanceSum(*balance);
     if (generic && signedBalance < 0) {
         throw std::runtime_error("invalid balance");
     }
     if (!feeRate) {
-        feeRate = static_cast<uint64_t>(UpdateNetworkFee().get().value & std::numeric_limits<uint64_t>::max());
+        feeRate = static_cast<uint64_t>(UpdateNetworkFeeBody().value & std::numeric_limits<uint64_t>::max());
     }
     if (!utxos) {
-        utxos = GetUtxo().get();
+        utxos = GetUtxoBody();
     }
     const Script changeScript = Script::PayToWitnessPublicKeyHash(changeGuard->GetKeyData()->public_key);
     SendBuildParams fillParams;
@@ -237,7 +237,7 @@ BitcoinAccount::BuildOutcome BitcoinAccount::BuildSend(uint64_t amount, const st
 
 std::future<std::shared_ptr<transaction::IBuildResult>> BitcoinAccount::BuildTransaction(
     std::shared_ptr<transaction::IBuildParams> params) {
-    return pool->submit([this, params]() -> std::shared_ptr<transaction::IBuildResult> {
+    return tasks.submit([this, params]() -> std::shared_ptr<transaction::IBuildResult> {
         auto result = std::make_shared<transaction::BtcBuildResult>();
         result->SetBuildParams(params);
         try {
@@ -258,13 +258,13 @@ std::future<std::shared_ptr<transaction::IBuildResult>> BitcoinAccount::BuildTra
                 throw std::runtime_error("amount is too large");
             }
             const OutputFiller filler = FillerFor(ClassifyDestination(*btc->address));
-            const FeeInfo fee = UpdateNetworkFee().get();
+            const FeeInfo fee = UpdateNetworkFeeBody();
             const float100_t multiplied = float100_t(fee.value) * btc->fee_multiplier.value_or(float100_t(1));
             const uint256_t rate = multiplied < 0 ? uint256_t(0) : utils::WholeUint256(multiplied);
             if (rate > std::numeric_limits<uint64_t>::max()) {
                 throw std::runtime_error("invalid fee rate");
             }
-            const Balance balance = UpdateBalance().get();
+            const Balance balance = UpdateBalanceBody();
             BuildOutcome outcome =
                 BuildSend(static_cast<uint64_t>(*btc->amount), *btc->address, btc->subtract_fee.value_or(false), true,
                           balance, static_cast<uint64_t>(rate), std::nullopt, filler);

@@ -313,10 +313,10 @@ std::shared_ptr<hdwallet::KeyDataGuard> BitcoinAccount::FindKeyDataGuard(const h
 
 std::future<std::shared_ptr<hdwallet::KeyDataGuard>> BitcoinAccount::GetSwapKeyDataGuard(
     coins::CategoryIndexType category) {
-    return pool->submit([this, category]() -> std::shared_ptr<hdwallet::KeyDataGuard> {
+    return tasks.submit([this, category]() -> std::shared_ptr<hdwallet::KeyDataGuard> {
         auto guard = GetKeyDataGuard(category);
         const KeyData key = *guard->GetKeyData();
-        pool->submit([this, key] { SubscribeUpdates(key); });
+        tasks.submit([this, key] { SubscribeUpdates(key); });
         hdwallet::AddressState state(*guard);
         state.SetSwapLocked(true);
         hdwallet::HDWalletState states(WalletContext()->GetDatabaseSettings());
@@ -331,11 +331,11 @@ std::future<std::shared_ptr<hdwallet::KeyDataGuard>> BitcoinAccount::GetSwapKeyD
 
 std::future<std::shared_ptr<hdwallet::KeyDataGuard>> BitcoinAccount::FindSwapKeyDataGuard(
     const hdwallet::DerivationPath& path) {
-    return pool->submit([this, path]() -> std::shared_ptr<hdwallet::KeyDataGuard> {
+    return tasks.submit([this, path]() -> std::shared_ptr<hdwallet::KeyDataGuard> {
         auto guard = FindKeyDataGuard(path);
         if (guard) {
             const KeyData key = *guard->GetKeyData();
-            pool->submit([this, key] { SubscribeUpdates(key); });
+            tasks.submit([this, key] { SubscribeUpdates(key); });
         }
         return guard;
     });
@@ -358,7 +358,7 @@ void BitcoinAccount::RetryUpdateAddress() {
 }
 
 void BitcoinAccount::UpdateAddress() {
-    pool->submit([this] {
+    tasks.submit([this] {
         try {
             utils::UniqueLock keyLock(key_mutex);
             {
@@ -370,7 +370,7 @@ void BitcoinAccount::UpdateAddress() {
             key_guard.reset();
             key_guard = GetKeyDataGuard(coins::CategoryIndexType::Receive);
             const KeyData key = *key_guard->GetKeyData();
-            pool->submit([this, key] { SubscribeUpdates(key); });
+            tasks.submit([this, key] { SubscribeUpdates(key); });
             const std::string text = GetAddressByKey(key);
             {
                 utils::LockGuard lock(address_mutex);
@@ -394,11 +394,11 @@ void BitcoinAccount::UpdateAddress() {
 }
 
 std::future<IAccount::Addresses> BitcoinAccount::GetAllAddresses() {
-    return pool->submit([this] { return GetUsedAddresses(false); });
+    return tasks.submit([this] { return GetUsedAddresses(false); });
 }
 
 void BitcoinAccount::RequestAllAddresses(QUuid uuid) {
-    pool->submit([this, uuid] { Q_EMIT ResponseAllAddresses(uuid, GetUsedAddresses(false)); });
+    tasks.submit([this, uuid] { Q_EMIT ResponseAllAddresses(uuid, GetUsedAddresses(false)); });
 }
 
 void BitcoinAccount::SubscribeUsedKeys() {

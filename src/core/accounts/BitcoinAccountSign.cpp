@@ -210,7 +210,7 @@ std::string BitcoinAccount::BroadcastTransaction(const Transaction& tx, const Ke
     VLOG_VERBOSE(kAccounts) << "Send transaction " << bitcoin::chain::HashToHex(tx.Txid());
     const std::string txid = observer->SendRequestWithTimeout<bitcoin::electrum::SendTransactionMessage>(hex);
     VLOG_VERBOSE(kAccounts) << "Transaction broadcasted, txhash: " << txid;
-    pool->submit([this, keys] {
+    tasks.submit([this, keys] {
         // A change key stays locked while its guard lives, and a locked key counts in the balance
         // only once it is known to be used. Its notification can come late or not at all, so it is
         // checked here, now that its history holds the payment.
@@ -226,7 +226,7 @@ std::string BitcoinAccount::BroadcastTransaction(const Transaction& tx, const Ke
 
 std::future<std::shared_ptr<transaction::ISendResult>> BitcoinAccount::SendTransaction(
     std::shared_ptr<transaction::IBuildResult> built) {
-    return pool->submit([this, built]() -> std::shared_ptr<transaction::ISendResult> {
+    return tasks.submit([this, built]() -> std::shared_ptr<transaction::ISendResult> {
         auto result = std::make_shared<transaction::BtcSendResult>();
         result->SetBuildResult(built);
         try {
@@ -247,7 +247,7 @@ std::future<std::shared_ptr<transaction::ISendResult>> BitcoinAccount::SendTrans
 }
 
 std::future<std::string> BitcoinAccount::SendTransaction(const TransactionData& data) {
-    return pool->submit([this, data] {
+    return tasks.submit([this, data] {
         try {
             return BroadcastTransaction(data.transaction, data.key_guards);
         } catch (const Error& e) {

@@ -1,7 +1,6 @@
 #include "core/accounts/OrvelleAccount.h"
 
 #include "app/utils/Float100.h"
-#include "app/utils/ThreadPool.h"
 #include "core/coins/Coin.h"
 
 #include <algorithm>
@@ -16,12 +15,10 @@ constexpr uint8_t kForkDerSighashByte = 0x41;
 
 }  // namespace
 
-std::future<FeeInfo> OrvelleAccount::UpdateNetworkFee() {
-    return pool->submit([this] {
-        RequireConnected("fee price update failed for ORV: orvelle observer not connected");
-        const FeeInfo fee{coin, coin->coin_value.ToSmallestUnits(utils::ParseFloat100("0.00001"))};
-        return PublishNetworkFee(fee, "ORV");
-    });
+FeeInfo OrvelleAccount::UpdateNetworkFeeBody() {
+    RequireConnected("fee price update failed for ORV: orvelle observer not connected");
+    const FeeInfo fee{coin, coin->coin_value.ToSmallestUnits(utils::ParseFloat100("0.00001"))};
+    return PublishNetworkFee(fee, "ORV");
 }
 
 std::string OrvelleAccount::GetBech32Hrp(bool testnet) const {

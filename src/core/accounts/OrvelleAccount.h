@@ -13,8 +13,6 @@ class OrvelleAccount : public BitcoinAccount {
 public:
     using BitcoinAccount::BitcoinAccount;
 
-    // Task: the fixed rate of 0.00001 coins per 1000 virtual bytes; fails while disconnected.
-    std::future<FeeInfo> UpdateNetworkFee() override;
     std::string GetBech32Hrp(bool testnet) const override;
     bool CheckBroadcastError(bool inputsSpent, const std::string& error) const override;
     // The length of "torv1q" on the test network, of "orv1q" otherwise (also for "1p").
@@ -22,6 +20,8 @@ public:
     unsigned GetTaprootPrefixLength() const override { return GetBech32PrefixLength(); }
 
 protected:
+    // The fixed rate of 0.00001 coins per 1000 virtual bytes; fails while disconnected.
+    FeeInfo UpdateNetworkFeeBody() override;
     bitcoin::chain::SighashTypeConverter GetSighashTypeConverter() const override;
     bitcoin::chain::DerSighashTypeConverter GetDerSighashTypeConverter() const override;
 };

@@ -7,6 +7,7 @@
 #include "chains/ElectrumChain.h"
 #include "chains/ElectrumTestClient.h"
 #include "chains/TestKey.h"
+#include "common/HeldPool.h"
 #include "common/QueuedSpy.h"
 #include "core/accounts/BitcoinAccount.h"
 #include "core/accounts/OrvelleAccount.h"
@@ -782,6 +783,61 @@ TEST_P(BitcoinAccountOnServers, SendsAreMinedWithTheirChangeAndAWholeBalanceSend
     chain_->Mine(1);
     ASSERT_TRUE(WaitBalance(account, balances, Balance{0, 0}));
     wallet->GetWallet().GetBitcoinObserver()->Stop();
+}
+
+// A task of the Wallet's pool that waited for another task of the same pool (a build for the
+// balance, the fee rate or the outputs, a rescan for the balance and the outputs) deadlocked once
+// every worker ran such a task: the ones they waited for stayed queued behind them for good.
+TEST_F(BitcoinAccountChain, ASendAndARescanFinishWhileEveryWorkerOfThePoolRunsAnOperationOfTheAccount) {
+    chain_->SetFeeRate(0.0001);
+    BitcoinAccount& account = ConnectAndFund({100'000});
+
+    // Every worker is held until the account's operations are queued behind them; then each takes
+    // one of them at once and the queue still holds more.
+    test::HeldPool held(wallet_->GetWallet().GetThreadPool());
+    std::vector<std::future<BitcoinAccount::SendBuildResult>> builds;
+    std::vector<std::future<std::shared_ptr<transaction::IBuildResult>>> genericBuilds;
+    // Both build paths of a send, one per worker between them.
+    for (uint32_t i = 0; i < held.Workers(); ++i) {
+        if (i % 2 == 0) {
+            BitcoinAccount::SendBuildParams payment;
+            payment.amount = 30'000 + i;
+            payment.address = ForeignAddress("tb");
+            builds.push_back(account.BuildTransactionForSend(payment));
+        } else {
+            auto generic = std::make_shared<transaction::BtcBuildParams>("send");
+            generic->amount = 20'000 + i;
+            generic->address = ForeignAddress("tb");
+            genericBuilds.push_back(account.BuildTransaction(generic));
+        }
+    }
+    QueuedSpy scans(&account, &IAccount::ScanningBlockchainStateChanged);
+    account.RescanBlockchain();
+    held.Release();
+
+    std::vector<BitcoinAccount::SendBuildResult> built;
+    for (auto& build : builds) {
+        built.push_back(Await(std::move(build), 120000));
+        EXPECT_FALSE(built.back().has_error) << built.back().error;
+    }
+    for (auto& build : genericBuilds) {
+        const auto result = Await(std::move(build), 120000);
+        ASSERT_TRUE(result);
+        EXPECT_FALSE(result->HasError()) << result->GetError();
+    }
+    ASSERT_TRUE(SpinUntil([&] { return scans.count() >= 2; }, 120000)) << "the rescan did not end";
+    EXPECT_TRUE(scans.at(0).first().toBool());
+    EXPECT_FALSE(scans.last().first().toBool());
+    EXPECT_FALSE(account.IsScanningBlockchain());
+
+    // One of the sends built in the full pool goes out and is mined with its change.
+    const BitcoinAccount::SendBuildResult& payment = built.front();
+    EXPECT_EQ(Await(account.SendTransaction(payment.ToTransactionData())),
+              bitcoin::chain::HashToHex(payment.transaction.Txid()));
+    chain_->Mine(1);
+    const uint64_t spent = payment.amount + payment.fee;
+    EXPECT_TRUE(WaitBalance(account, *balances_, Balance{100'000 - spent, 0}));
+    wallet_->GetWallet().GetBitcoinObserver()->Stop();
 }
 
 TEST_F(BitcoinAccountChain, RefusalsAndImpossibleBuildsAreAnsweredWithTheirTexts) {

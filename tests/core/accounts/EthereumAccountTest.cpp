@@ -11,6 +11,7 @@
 #include "chains/EthereumChain.h"
 #include "chains/SpinUntil.h"
 #include "common/FastWalletKey.h"
+#include "common/HeldPool.h"
 #include "common/NoNetworkConfig.h"
 #include "core/accounts/EthereumAccount.h"
 #include "core/accounts/EthereumErc20Account.h"
@@ -402,6 +403,61 @@ TEST_F(EthereumAccountTest, RescanReloadsTheBalanceOneAtATimeAndKeepsTheStoredHi
     account->RescanBlockchain();
     Await(std::async(std::launch::async, [&] { wallet_->GetThreadPool().wait_for_tasks(); }));
     lock.lock();
+    EXPECT_EQ(scanning, (std::vector<bool>{true, false}));
+}
+
+// A task of the Wallet's pool that waited for another task of the same pool (a build for the
+// balance, the gas price or the gas estimate, a rescan for the balance) deadlocked once every
+// worker ran such a task: the ones they waited for stayed queued behind them for good.
+TEST_F(EthereumAccountTest, BuildsASendAndARescanFinishWhileEveryWorkerOfThePoolRunsAnOperationOfTheAccount) {
+    Connect();
+    auto* account = Make<EthereumAccount>(Coin("ETH"));
+    const QString own = QString::fromStdString(*account->GetCurrentAddress());
+    const auto funders = chain_.Accounts();
+    Fund(funders[0], own, 3 * kEther);
+    const std::string recipient = funders[1].address.toStdString();
+    const auto payment = Await(account->BuildTransaction(SendParams(recipient, kEther)));
+    ASSERT_FALSE(payment->HasError()) << payment->GetError();
+
+    std::mutex mutex;
+    std::vector<bool> scanning;
+    QObject::connect(account, &IAccount::ScanningBlockchainStateChanged, account,
+                     [&](bool on) {
+                         std::lock_guard lock(mutex);
+                         scanning.push_back(on);
+                     },
+                     Qt::DirectConnection);
+    velkor::test::HeldPool held(wallet_->GetThreadPool());
+    std::vector<std::future<EthereumAccount::SendBuildResult>> forSend;
+    std::vector<std::future<std::shared_ptr<transaction::IBuildResult>>> generic;
+    // Both build paths, one per worker between them.
+    for (uint32_t i = 0; i < held.Workers(); ++i) {
+        if (i % 2 == 0) {
+            EthereumAccount::SendBuildParams params;
+            params.address = recipient;
+            params.amount = 1000 + i;
+            forSend.push_back(account->BuildTransactionForSend(params));
+        } else {
+            generic.push_back(account->BuildTransaction(SendParams(recipient, 1000 + i)));
+        }
+    }
+    auto sent = account->SendTransaction(payment);
+    account->RescanBlockchain();
+    held.Release();
+
+    for (auto& build : forSend) {
+        const auto result = Await(std::move(build));
+        EXPECT_FALSE(result.has_error) << result.error;
+    }
+    for (auto& build : generic) {
+        const auto result = Await(std::move(build));
+        EXPECT_FALSE(result->HasError()) << result->GetError();
+    }
+    const auto result = Await(std::move(sent));
+    ASSERT_FALSE(result->HasError()) << result->GetError();
+    EXPECT_EQ(Receipt(QString::fromStdString(*result->GetValue("send-txid")))["status"].toString(), "0x1");
+    Await(std::async(std::launch::async, [&] { wallet_->GetThreadPool().wait_for_tasks(); }));
+    std::lock_guard lock(mutex);
     EXPECT_EQ(scanning, (std::vector<bool>{true, false}));
 }
 
