@@ -262,8 +262,8 @@ protected:
     std::mutex history_pass_mutex;
     // The verbose transactions being fetched right now, so that a second task waits for the
     // answer instead of asking again.
-    std::mutex tx_fetch_mutex;
-    std::map<std::string, std::shared_future<bitcoin::electrum::TransactionVerbose>> tx_fetches;
+    utils::Mutex tx_fetch_mutex;
+    std::map<std::string, std::shared_future<bitcoin::electrum::TransactionVerbose>> tx_fetches GUARDED_BY(tx_fetch_mutex);
     // The back-off of failed address updates: one retry waits at a time, however many updates
     // failed, and a success resets the pause.
     std::atomic<bool> address_retry_scheduled{false};

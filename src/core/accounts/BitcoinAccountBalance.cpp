@@ -401,7 +401,7 @@ std::map<std::string, TransactionVerbose> BitcoinAccount::FetchTransactionsVerbo
                 continue;
             }
         }
-        std::lock_guard lock(tx_fetch_mutex);
+        utils::LockGuard lock(tx_fetch_mutex);
         const auto running = tx_fetches.find(txHash);
         if (running != tx_fetches.end()) {
             others.emplace_back(txHash, running->second);
@@ -414,7 +414,7 @@ std::map<std::string, TransactionVerbose> BitcoinAccount::FetchTransactionsVerbo
     // Whatever happens, the fetches of this call are no longer running when it returns; a task
     // waiting for one gets its value or this call's error.
     const auto finish = [&](const std::exception_ptr& error, std::vector<TransactionVerbose>* txs) {
-        std::lock_guard lock(tx_fetch_mutex);
+        utils::LockGuard lock(tx_fetch_mutex);
         for (size_t i = 0; i < fetch.size(); ++i) {
             if (txs != nullptr) {
                 promises[i].set_value((*txs)[i]);

@@ -30,12 +30,12 @@ bool IAccount::IsScanningBlockchain() const {
 }
 
 std::optional<bool> IAccount::GetConnectionState() const {
-    std::lock_guard lock(connection_mutex_);
+    utils::LockGuard lock(connection_mutex_);
     return connection_state_;
 }
 
 std::string IAccount::GetConnectionProblem() const {
-    std::lock_guard lock(connection_mutex_);
+    utils::LockGuard lock(connection_mutex_);
     return connection_problem_;
 }
 
@@ -43,7 +43,7 @@ void IAccount::ReportConnection(bool connected, const std::string& reason) {
     bool changed = false;
     std::string loss;
     {
-        std::lock_guard lock(connection_mutex_);
+        utils::LockGuard lock(connection_mutex_);
         changed = connection_state_ != connected;
         if (connected) {
             connection_problem_.clear();

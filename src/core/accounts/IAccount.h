@@ -10,6 +10,7 @@
 // pool's threads and reach widgets through queued connections.
 
 #include "app/utils/TaskGroup.h"
+#include "app/utils/ThreadSafety.h"
 #include "core/AddressHistory.h"
 #include "core/accounts/Balance.h"
 #include "core/accounts/FeeInfo.h"
@@ -167,11 +168,11 @@ protected:
     std::atomic<bool> scanning{false};
 
 private:
-    mutable std::mutex connection_mutex_;
-    std::optional<bool> connection_state_;
-    std::string connection_problem_;
+    mutable utils::Mutex connection_mutex_;
+    std::optional<bool> connection_state_ GUARDED_BY(connection_mutex_);
+    std::string connection_problem_ GUARDED_BY(connection_mutex_);
     // The current loss of the connection has been logged.
-    bool loss_logged_ = false;
+    bool loss_logged_ GUARDED_BY(connection_mutex_) = false;
 };
 
 // Registers Balance, FeeInfo, AddressHistory and IAccount::Addresses as Qt metatypes under their

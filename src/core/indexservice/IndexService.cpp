@@ -133,7 +133,7 @@ void IndexService::Stop() {
 
 void IndexService::StartRequestThreads() {
     {
-        std::lock_guard lock(requests_lock_);
+        utils::LockGuard lock(requests_lock_);
         requests_open_ = true;
     }
     for (int i = 0; i < kRequestThreads; ++i) {
@@ -143,7 +143,7 @@ void IndexService::StartRequestThreads() {
 
 void IndexService::StopRequestThreads() {
     {
-        std::lock_guard lock(requests_lock_);
+        utils::LockGuard lock(requests_lock_);
         requests_open_ = false;
     }
     requests_wake_.notify_all();
@@ -160,8 +160,8 @@ void IndexService::RequestThread() {
     for (;;) {
         std::function<void(QNetworkAccessManager*)> request;
         {
-            std::unique_lock lock(requests_lock_);
-            requests_wake_.wait(lock, [this] { return !requests_open_ || !requests_.empty(); });
+            utils::UniqueLock lock(requests_lock_);
+            requests_wake_.wait(lock, [this]() REQUIRES(requests_lock_) { return !requests_open_ || !requests_.empty(); });
             // Requests queued before the stop are still run (they give up at once), so whoever
             // waits for them is answered.
             if (requests_.empty()) {
@@ -246,7 +246,7 @@ std::vector<IndexService::QuoteJob> IndexService::AskProviders(const std::vector
     size_t left = jobs.size();
     bool queued = false;
     {
-        std::lock_guard lock(requests_lock_);
+        utils::LockGuard lock(requests_lock_);
         if (requests_open_) {
             for (QuoteJob& job : jobs) {
                 requests_.push_back([&, job = &job](QNetworkAccessManager* manager) {

@@ -152,10 +152,10 @@ private:
 
     // The request threads and their queue; the queue is open from Start to Stop.
     std::vector<std::thread> request_threads_;
-    mutable std::mutex requests_lock_;
+    mutable utils::Mutex requests_lock_;
     mutable std::condition_variable requests_wake_;
-    mutable std::deque<std::function<void(QNetworkAccessManager*)>> requests_;
-    bool requests_open_ = false;
+    mutable std::deque<std::function<void(QNetworkAccessManager*)>> requests_ GUARDED_BY(requests_lock_);
+    bool requests_open_ GUARDED_BY(requests_lock_) = false;
 
     std::map<std::string, std::string> base_urls_;
     QList<QSslCertificate> ca_certificates_;

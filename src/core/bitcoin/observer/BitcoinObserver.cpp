@@ -332,7 +332,7 @@ void BitcoinObserver::OnSocketStateChanged(QAbstractSocket::SocketState state) {
         ping_helper_->Reset();
         version_id_ = QUuid();
         {
-            std::lock_guard lock(protocol_mutex_);
+            utils::LockGuard lock(protocol_mutex_);
             protocol_version_.clear();
         }
         // An attempt that ended without reaching the connected state and without an error that
@@ -409,7 +409,7 @@ void BitcoinObserver::OnServerSilent() {
 namespace velkor::core::bitcoin {
 
 std::string BitcoinObserver::ProtocolVersion() const {
-    std::lock_guard lock(protocol_mutex_);
+    utils::LockGuard lock(protocol_mutex_);
     return protocol_version_;
 }
 
@@ -452,7 +452,7 @@ void BitcoinObserver::OnServerVersion(const std::string& version, const std::opt
     }
     VLOG_VERBOSE(kChannel) << "Protocol version " << version;
     {
-        std::lock_guard lock(protocol_mutex_);
+        utils::LockGuard lock(protocol_mutex_);
         protocol_version_ = version;
     }
     attempt_open_ = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/config/ServerSettings.h"
+#include "app/utils/ThreadSafety.h"
 #include "core/PendingRequests.h"
 #include "core/identity/DatabaseSettings.h"
 #include "core/identity/WalletId.h"
@@ -197,8 +198,8 @@ private:
     // The version request of the current connection; an answer to any older one is ignored.
     QUuid version_id_;
     // Written on the GUI thread when the version is agreed, read by worker threads.
-    mutable std::mutex protocol_mutex_;
-    std::string protocol_version_;
+    mutable utils::Mutex protocol_mutex_;
+    std::string protocol_version_ GUARDED_BY(protocol_mutex_);
 };
 
 }  // namespace velkor::core::bitcoin
