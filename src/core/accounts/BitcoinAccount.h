@@ -250,16 +250,16 @@ protected:
     std::atomic<bool> history_update_scheduled{false};
     // Histories asked of the server together just before a key scan, by script hash, with the time
     // they were asked; the scan's key check takes its key's (a fresh one only) instead of asking.
-    std::mutex prefetch_mutex;
+    utils::Mutex prefetch_mutex;
     std::map<std::string, std::pair<std::chrono::steady_clock::time_point,
                                     std::vector<bitcoin::electrum::BtcTransactionHistoryElement>>>
-        prefetched_histories;
+        prefetched_histories GUARDED_BY(prefetch_mutex);
     // The chains (0 receive, 1 change) whose histories were asked together once in this run: a
     // first sync finds most keys new; later scans find them stored and ask only a few.
-    std::set<int> prefetched_chains;
+    std::set<int> prefetched_chains GUARDED_BY(prefetch_mutex);
     // One history pass at a time: a second one started meanwhile (the periodic one and a caller's)
     // waits and then finds the transactions the first made final.
-    std::mutex history_pass_mutex;
+    utils::Mutex history_pass_mutex;
     // The verbose transactions being fetched right now, so that a second task waits for the
     // answer instead of asking again.
     utils::Mutex tx_fetch_mutex;

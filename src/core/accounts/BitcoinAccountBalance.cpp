@@ -190,7 +190,7 @@ std::vector<std::pair<bool, Balance>> BitcoinAccount::GetBalances(const std::vec
     std::vector<size_t> retry;
     {
         // Read, asked and written back under the lock, as GetBalance does it for one key.
-        const std::lock_guard rowLock(key_rows_mutex);
+        const utils::LockGuard rowLock(key_rows_mutex);
         std::vector<std::optional<Balance>> stored(keys.size());
         std::vector<std::string> scriptHashes;
         for (size_t i = 0; i < keys.size(); ++i) {
@@ -583,7 +583,7 @@ std::future<AddressHistory> BitcoinAccount::UpdateHistory() {
             }
         }};
         RequireConnected("history update failed");
-        const std::lock_guard passLock(history_pass_mutex);
+        const utils::LockGuard passLock(history_pass_mutex);
         std::vector<KeyData> allKeys = GetChainUsedKeys(0, true);
         const std::vector<KeyData> change = GetChainUsedKeys(1, true);
         allKeys.insert(allKeys.end(), change.begin(), change.end());

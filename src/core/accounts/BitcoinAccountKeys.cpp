@@ -146,12 +146,12 @@ std::vector<KeyData> BitcoinAccount::GetChainUsedKeys(int change, bool includeLo
     try {
         bool first = false;
         {
-            std::lock_guard lock(prefetch_mutex);
+            utils::LockGuard lock(prefetch_mutex);
             first = prefetched_chains.count(change) == 0;
         }
         if (first) {
             PrefetchChainHistories(path);
-            std::lock_guard lock(prefetch_mutex);
+            utils::LockGuard lock(prefetch_mutex);
             prefetched_chains.insert(change);
         }
     } catch (const std::exception& e) {
@@ -166,7 +166,7 @@ std::vector<KeyData> BitcoinAccount::GetChainUsedKeys(int change, bool includeLo
 
 std::optional<std::vector<BtcTransactionHistoryElement>> BitcoinAccount::TakePrefetchedHistory(
     const std::string& scriptHash) {
-    std::lock_guard lock(prefetch_mutex);
+    utils::LockGuard lock(prefetch_mutex);
     const auto found = prefetched_histories.find(scriptHash);
     if (found == prefetched_histories.end()) {
         return std::nullopt;
@@ -237,7 +237,7 @@ void BitcoinAccount::PrefetchChainHistories(const hdwallet::DerivationPath& chai
             VLOG_ERROR(kAccounts) << "Failed to add or update BTC tx history";
         }
         const auto now = std::chrono::steady_clock::now();
-        std::lock_guard lock(prefetch_mutex);
+        utils::LockGuard lock(prefetch_mutex);
         for (size_t i = 0; i < histories.size(); ++i) {
             if (!histories[i].empty()) {
                 lastUsed = std::max(lastUsed, indexes[i]);

@@ -274,7 +274,7 @@ bool AppData::Create(const WalletId& id, const std::string& password, bool overw
         return false;
     }
     // A new wallet is opened right after it is made: its key is kept for that one Load.
-    std::lock_guard lock(StoreMutex());
+    utils::LockGuard lock(StoreMutex());
     WalletRecord& record = GetRecord(id);
     ReplacePassword(record.created_password, password);
     record.created_key = std::move(key);
@@ -497,7 +497,7 @@ std::pair<bool, std::string> AppData::Load(const WalletId& id, const std::string
     UnpackError error = UnpackError::WrongPassword;
     WalletFileCipher::SessionKeyPtr key;
     {
-        std::lock_guard lock(StoreMutex());
+        utils::LockGuard lock(StoreMutex());
         WalletRecord& record = GetRecord(id);
         if (record.created_password && record.created_key && SamePassword(*record.created_password, password)) {
             key = record.created_key;
