@@ -288,6 +288,8 @@ TEST(SecretsInMemory, OnlyTheUnlockedWalletKeepsThePhraseAndThePassword) {
     const auto hits = Scan(needles);
     OPENSSL_cleanse(planted.data(), planted.size());
     const auto recordPassword = reinterpret_cast<uintptr_t>(AppData::GetRecord(id).password->data());
+    ASSERT_NE(AppData::GetRecord(id).key, nullptr);
+    const auto recordKey = reinterpret_cast<uintptr_t>(AppData::GetRecord(id).key->Data());
     for (size_t n = 0; n < needles.size(); ++n) {
         if (needles[n].name == "planted copy" || needles[n].name == "old password") {
             EXPECT_EQ(hits[n], std::vector<uintptr_t>{reinterpret_cast<uintptr_t>(planted.data())})
@@ -295,6 +297,9 @@ TEST(SecretsInMemory, OnlyTheUnlockedWalletKeepsThePhraseAndThePassword) {
         } else if (needles[n].name == "new password") {
             // The opened wallet keeps the password that opened it, once.
             EXPECT_EQ(hits[n], std::vector<uintptr_t>{recordPassword}) << needles[n].name;
+        } else if (needles[n].name == "file key " + std::to_string(fileVersion)) {
+            // And the key stretched from it for the file as it stands, once, to seal its saves.
+            EXPECT_EQ(hits[n], std::vector<uintptr_t>{recordKey}) << needles[n].name;
         } else {
             EXPECT_TRUE(hits[n].empty()) << needles[n].name << ": " << hits[n].size() << " copies";
         }

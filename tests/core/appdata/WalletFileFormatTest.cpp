@@ -112,12 +112,14 @@ TEST(WalletFileFormat, AnIndependentDecoderOpensAFormatThreeFile) {
     EXPECT_EQ(withId.clientId, Bytes(rfc.begin(), rfc.end()));
     EXPECT_EQ(AppData::ReadClientUuid(id), clientUuid);
 
-    // Every write takes a fresh salt and nonce, so one password never gives one file twice.
+    // The saves of one session seal with the key stretched once for it: the salt stays and every
+    // write takes a fresh nonce, so one password never gives one file twice.
     ASSERT_TRUE(AppData::SetMnemonic(id, words));
     const Decoded again = Decode(ReadFile(AppData::GetWalletFilePath(id)), "correct horse");
     EXPECT_EQ(again.text, withId.text);
-    EXPECT_NE(again.salt, decoded.salt);
+    EXPECT_EQ(again.salt, decoded.salt);
     EXPECT_NE(again.nonce, decoded.nonce);
+    EXPECT_NE(again.nonce, withId.nonce);
 }
 
 // The other way round: a file sealed here by libsodium after the layout opens in the program.

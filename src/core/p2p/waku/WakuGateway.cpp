@@ -414,7 +414,7 @@ std::string WakuGateway::GetStorePeerId(WakuNode& node) {
 }
 
 void WakuGateway::RestartWakuNode() {
-    WAKU_LOG_DEBUG("WakuGateway::RestartWakuNode", "restarting the relay node");
+    WAKU_LOG_INFO("WakuGateway::RestartWakuNode", "restarting the relay node");
     std::shared_ptr<WakuNode> old;
     {
         velkor::utils::WriteLock lock(nodeLock_);

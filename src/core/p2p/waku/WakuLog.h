@@ -9,4 +9,5 @@
     spdlog::default_logger_raw()->log(spdlog::source_loc{__FILE__, __LINE__, source}, level, __VA_ARGS__)
 #define WAKU_LOG_ERROR(source, ...) WAKU_LOG(spdlog::level::err, source, __VA_ARGS__)
 #define WAKU_LOG_WARN(source, ...) WAKU_LOG(spdlog::level::warn, source, __VA_ARGS__)
+#define WAKU_LOG_INFO(source, ...) WAKU_LOG(spdlog::level::info, source, __VA_ARGS__)
 #define WAKU_LOG_DEBUG(source, ...) WAKU_LOG(spdlog::level::debug, source, __VA_ARGS__)

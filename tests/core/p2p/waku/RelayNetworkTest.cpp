@@ -1,3 +1,4 @@
+#include "LogCapture.h"
 #include "RelayNetwork.h"
 #include "WalletGateway.h"
 
@@ -18,9 +19,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <future>
-#include <iostream>
 #include <mutex>
-#include <streambuf>
 #include <memory>
 #include <random>
 #include <string>
@@ -73,7 +72,9 @@ protected:
         for (const char* name : {"program", "c"}) {
             QDir(dir.path()).mkpath(name);
         }
-        program = std::make_unique<WakuNodeProgram>("127.0.0.1", 60000, 9000, Folder("program").toStdString());
+        // Ports outside the shipped range: a wallet node of a test running beside this one takes
+        // the shipped ones first, and unlike a wallet node this program cannot move to free ones.
+        program = std::make_unique<WakuNodeProgram>("127.0.0.1", 60200, 9200, Folder("program").toStdString());
         enr = program->Start();
         ASSERT_FALSE(enr.empty()) << "the node program did not start";
     }
@@ -182,33 +183,8 @@ TEST_F(RelayNetwork, AMessageIsDeliveredAsFromTheKeyThatSignedItAndUnsignedOnesN
     forger.Stop();
 }
 
-// Collects what the gateway writes to standard output (its watchdog lines).
-class StdoutCapture {
-public:
-    StdoutCapture() : previous_(std::cout.rdbuf(&buffer_)) {}
-    ~StdoutCapture() { std::cout.rdbuf(previous_); }
-    bool Contains(const std::string& text) {
-        std::lock_guard lock(buffer_.mutex);
-        return buffer_.text.find(text) != std::string::npos;
-    }
-
-private:
-    struct Buffer : std::streambuf {
-        int overflow(int c) override {
-            std::lock_guard lock(mutex);
-            if (c != EOF) {
-                text.push_back(static_cast<char>(c));
-            }
-            return c;
-        }
-        std::mutex mutex;
-        std::string text;
-    } buffer_;
-    std::streambuf* previous_;
-};
-
 TEST_F(RelayNetwork, AKilledNodeDisconnectsItsPeersAndTheRebuiltNodesReconnectWhenItReturns) {
-    StdoutCapture out;
+    LogCapture out;
     WalletRelay a("wallet-a", std::vector{enr});
     WalletRelay b("wallet-b", std::vector{enr});
     a.gateway.Start();
@@ -225,10 +201,10 @@ TEST_F(RelayNetwork, AKilledNodeDisconnectsItsPeersAndTheRebuiltNodesReconnectWh
     // 30 s later the watchdog rebuilds each node: the new node is made before the old one is
     // freed. The node program returns after that, and the rebuilt nodes find it again.
     const auto limit = std::chrono::steady_clock::now() + 45s;
-    while (!out.Contains("WakuGateway::RestartWakuNode()") && std::chrono::steady_clock::now() < limit) {
+    while (!out.Contains("restarting the relay node") && std::chrono::steady_clock::now() < limit) {
         std::this_thread::sleep_for(200ms);
     }
-    ASSERT_TRUE(out.Contains("WakuGateway::RestartWakuNode()"));
+    ASSERT_TRUE(out.Contains("restarting the relay node"));
     ASSERT_FALSE(program->Start().empty());
     // Both at once: a wallet whose rebuilt node found nobody within 30 s is rebuilt again, and its
     // old node's leaving turns the other wallet disconnected until the new node joins it.
@@ -277,16 +253,16 @@ TEST_F(RelayNetwork, AMessageSentTheMomentANodeConnectsReachesItsPeers) {
 }
 
 TEST(RelayGateway, AStoppedGatewayIsNotRebuiltByItsWatchdog) {
-    StdoutCapture out;
+    LogCapture out;
     // The shipped bootstrap records name local nodes that do not run here: the gateway stays
     // disconnected and its watchdog runs.
     WalletRelay a("wallet-a", std::nullopt);
     a.gateway.Start();
     ASSERT_TRUE(a.recorder.WaitFor([](const Recorder& r) { return !r.Statuses().empty(); }, 5s));
-    EXPECT_TRUE(out.Contains("WakuGateway::Start(): wd.start"));
+    EXPECT_TRUE(out.Contains("watchdog started"));
     a.gateway.Stop();
     std::this_thread::sleep_for(32s);
-    EXPECT_FALSE(out.Contains("WakuGateway::RestartWakuNode()"));
+    EXPECT_FALSE(out.Contains("restarting the relay node"));
 }
 
 TEST(RelayGateway, TwoCopiesWithTheShippedConfigurationBothRunOnAMachineWithOnlyLoopback) {
