@@ -199,10 +199,6 @@ bool Factory::BuildXmrBtcStates(const std::shared_ptr<IStateMachine>&) {
     return false;
 }
 
-bool Factory::BuildXmrEthStates(const std::shared_ptr<IStateMachine>&) {
-    return false;
-}
-
 bool Factory::BuildBtcBtcStates(const std::shared_ptr<IStateMachine>& machine) {
     const std::shared_ptr<IStateContext> common = machine ? machine->GetContext(machines::kCommonContext) : nullptr;
     if (!common) {
