@@ -283,10 +283,6 @@ bool Factory::BuildBtcBtcStates(const std::shared_ptr<IStateMachine>& machine) {
     return BuildStates(machine, common, rows, {states::kRestore, states::kSwapKeysRestore});
 }
 
-bool Factory::BuildBtcEthStates(const std::shared_ptr<IStateMachine>&) {
-    return false;
-}
-
 bool Factory::BuildEthEthStates(const std::shared_ptr<IStateMachine>&) {
     return false;
 }
