@@ -12,6 +12,7 @@
 #include "core/statemachine/swaps/coinswap/StateContextHelper.h"
 #include "core/statemachine/swaps/coinswap/StateMachine.h"
 #include "core/statemachine/swaps/coinswap/StateNames.h"
+#include "core/statemachine/swaps/coinswap/v1/StateRows.h"
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorBtcBtc.h"
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorCommon.h"
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorUtcTimeCheck.h"
@@ -39,43 +40,6 @@ std::pair<CoinPtr, CoinPtr> TradeCoins(const IContext* context) {
         return {};
     }
     return {coins->FindByUid(trade->GetAlphaAsset().coin_uid), coins->FindByUid(trade->GetBetaAsset().coin_uid)};
-}
-
-// One state of a machine: its name, its handler and the states it may move to.
-struct StateRow {
-    const char* name;
-    IState::Handler handler;
-    std::vector<const char*> next;
-};
-
-// Adds the states in row order, then their moves, then lets each restore state move to every
-// state; the machine starts at "start". False at the first refusal.
-bool BuildStates(const std::shared_ptr<IStateMachine>& machine, const std::shared_ptr<IStateContext>& common,
-                 const std::vector<StateRow>& rows, const std::vector<const char*>& restoreStates) {
-    for (const StateRow& row : rows) {
-        if (!machine->AddState(MakeState(row.name, machine, common, row.handler))) {
-            return false;
-        }
-    }
-    for (const StateRow& row : rows) {
-        const std::shared_ptr<IState> from = machine->GetState(row.name);
-        for (const char* next : row.next) {
-            const std::shared_ptr<IState> to = machine->GetState(next);
-            if (!to || !from->AddNextState(to)) {
-                return false;
-            }
-        }
-    }
-    for (const auto& [name, state] : machine->GetStates()) {
-        for (const char* restore : restoreStates) {
-            const std::shared_ptr<IState> from = machine->GetState(restore);
-            if (!from || !from->AddNextState(state)) {
-                return false;
-            }
-        }
-    }
-    const std::shared_ptr<IState> start = machine->GetState(states::kStart);
-    return start && machine->SetCurrentState(start);
 }
 
 using velkor::core::coins::CoinType;
