@@ -3,6 +3,7 @@
 #include "app/utils/Log.h"
 #include "core/Error.h"
 #include "core/database/IVelkorDatabase.h"
+#include "core/statemachine/IFactory.h"
 #include "core/statemachine/IState.h"
 #include "core/statemachine/IStateMachine.h"
 #include "core/statemachine/swaps/coinswap/Context.h"
