@@ -157,12 +157,6 @@ bool Factory::BuildCoinSwapStates(const std::shared_ptr<IStateMachine>& machine)
     }
 }
 
-// The pairs' tracks come with their own builders; until a pair's builder is part of the program,
-// a swap of that pair gets no machine and its worker never runs.
-bool Factory::BuildXmrBtcStates(const std::shared_ptr<IStateMachine>&) {
-    return false;
-}
-
 bool Factory::BuildBtcBtcStates(const std::shared_ptr<IStateMachine>& machine) {
     const std::shared_ptr<IStateContext> common = machine ? machine->GetContext(machines::kCommonContext) : nullptr;
     if (!common) {
