@@ -5,6 +5,7 @@
 #include "core/Error.h"
 #include "core/IWalletContext.h"
 #include "core/database/IVelkorDatabase.h"
+#include "core/identity/DatabaseSettings.h"
 #include "core/p2p/IP2PGateway.h"
 #include "core/p2p/NetworkStatusRelay.h"
 #include "core/statemachine/swaps/coinswap/SwapSignalProvider.h"
