@@ -91,6 +91,88 @@ inline constexpr char kVerify[] = "verify";
 inline constexpr char kSuccess[] = "success";
 inline constexpr char kFailed[] = "failed";
 inline constexpr char kTimeout[] = "timeout";
+
+// The Monero/BTC-like swap.
+namespace xmrbtc {
+// The balance check of each side.
+inline constexpr char kBtcCheckBalance[] = "btc-check-balance";
+inline constexpr char kBtcWaitCheckBalance[] = "btc-wait-check-balance";
+inline constexpr char kXmrCheckBalance[] = "xmr-check-balance";
+inline constexpr char kXmrWaitCheckBalance[] = "xmr-wait-check-balance";
+// Alice's track: she locks the BTC-like coin, hands over her secret and takes the Monero, or
+// cancels and refunds.
+inline constexpr char kBtcStart[] = "btc-start";
+inline constexpr char kBtcEnd[] = "btc-end";
+inline constexpr char kBtcInitTxSend[] = "btc-init-tx-send";
+inline constexpr char kBtcInitTxWait[] = "btc-init-tx-wait";
+inline constexpr char kBtcInitTxVerify[] = "btc-init-tx-verify";
+inline constexpr char kBtcInitTxSuccess[] = "btc-init-tx-success";
+inline constexpr char kBtcInitTxError[] = "btc-init-tx-error";
+inline constexpr char kBtcFundSend[] = "btc-fund-send";
+inline constexpr char kBtcFundWaitConfirm[] = "btc-fund-wait-confirm";
+inline constexpr char kBtcFundWaitVerify[] = "btc-fund-wait-verify";
+inline constexpr char kBtcFundWait[] = "btc-fund-wait";
+inline constexpr char kBtcFundVerify[] = "btc-fund-verify";
+inline constexpr char kBtcFundSuccess[] = "btc-fund-success";
+inline constexpr char kBtcFundError[] = "btc-fund-error";
+inline constexpr char kBtcSecretSend[] = "btc-secret-send";
+inline constexpr char kBtcSecretWaitVerify[] = "btc-secret-wait-verify";
+inline constexpr char kBtcSecretSuccess[] = "btc-secret-success";
+inline constexpr char kBtcSecretError[] = "btc-secret-error";
+inline constexpr char kBtcRedeemScan[] = "btc-redeem-scan";
+inline constexpr char kBtcRedeemWait[] = "btc-redeem-wait";
+inline constexpr char kBtcRedeemSend[] = "btc-redeem-send";
+inline constexpr char kBtcRedeemWaitConfirm[] = "btc-redeem-wait-confirm";
+inline constexpr char kBtcRedeemSuccess[] = "btc-redeem-success";
+inline constexpr char kBtcRedeemError[] = "btc-redeem-error";
+inline constexpr char kBtcCancelSend[] = "btc-cancel-send";
+inline constexpr char kBtcCancelWaitConfirm[] = "btc-cancel-wait-confirm";
+inline constexpr char kBtcCancelSuccess[] = "btc-cancel-success";
+inline constexpr char kBtcCancelError[] = "btc-cancel-error";
+inline constexpr char kBtcRefundSend[] = "btc-refund-send";
+inline constexpr char kBtcRefundWaitConfirm[] = "btc-refund-wait-confirm";
+inline constexpr char kBtcRefundSuccess[] = "btc-refund-success";
+inline constexpr char kBtcRefundError[] = "btc-refund-error";
+// Bob's track: he locks the Monero, takes the secret and the BTC-like coin, or cancels and then
+// sweeps his Monero back or punishes.
+inline constexpr char kXmrStart[] = "xmr-start";
+inline constexpr char kXmrEnd[] = "xmr-end";
+inline constexpr char kXmrInitTxWait[] = "xmr-init-tx-wait";
+inline constexpr char kXmrInitTxVerify[] = "xmr-init-tx-verify";
+inline constexpr char kXmrInitTxSend[] = "xmr-init-tx-send";
+inline constexpr char kXmrInitTxWaitApprove[] = "xmr-init-tx-wait-approve";
+inline constexpr char kXmrInitTxSuccess[] = "xmr-init-tx-success";
+inline constexpr char kXmrInitTxError[] = "xmr-init-tx-error";
+inline constexpr char kXmrFundSend[] = "xmr-fund-send";
+inline constexpr char kXmrFundWaitConfirm[] = "xmr-fund-wait-confirm";
+inline constexpr char kXmrFundWaitVerify[] = "xmr-fund-wait-verify";
+inline constexpr char kXmrFundWait[] = "xmr-fund-wait";
+inline constexpr char kXmrFundVerify[] = "xmr-fund-verify";
+inline constexpr char kXmrFundSuccess[] = "xmr-fund-success";
+inline constexpr char kXmrFundError[] = "xmr-fund-error";
+inline constexpr char kXmrSecretWait[] = "xmr-secret-wait";
+inline constexpr char kXmrSecretVerify[] = "xmr-secret-verify";
+inline constexpr char kXmrSecretSuccess[] = "xmr-secret-success";
+inline constexpr char kXmrSecretError[] = "xmr-secret-error";
+inline constexpr char kXmrRedeemSend[] = "xmr-redeem-send";
+inline constexpr char kXmrRedeemWaitConfirm[] = "xmr-redeem-wait-confirm";
+inline constexpr char kXmrRedeemSuccess[] = "xmr-redeem-success";
+inline constexpr char kXmrRedeemError[] = "xmr-redeem-error";
+inline constexpr char kXmrCancelSend[] = "xmr-cancel-send";
+inline constexpr char kXmrCancelWaitConfirm[] = "xmr-cancel-wait-confirm";
+inline constexpr char kXmrCancelSuccess[] = "xmr-cancel-success";
+inline constexpr char kXmrCancelError[] = "xmr-cancel-error";
+inline constexpr char kXmrRefundScan[] = "xmr-refund-scan";
+inline constexpr char kXmrRefundWait[] = "xmr-refund-wait";
+inline constexpr char kXmrRefundSend[] = "xmr-refund-send";
+inline constexpr char kXmrRefundWaitConfirm[] = "xmr-refund-wait-confirm";
+inline constexpr char kXmrRefundSuccess[] = "xmr-refund-success";
+inline constexpr char kXmrRefundError[] = "xmr-refund-error";
+inline constexpr char kXmrPunishSend[] = "xmr-punish-send";
+inline constexpr char kXmrPunishWaitConfirm[] = "xmr-punish-wait-confirm";
+inline constexpr char kXmrPunishSuccess[] = "xmr-punish-success";
+inline constexpr char kXmrPunishError[] = "xmr-punish-error";
+}  // namespace xmrbtc
 }  // namespace states
 
 namespace actions {

@@ -139,13 +139,13 @@ bool Factory::BuildCoinSwapStates(const std::shared_ptr<IStateMachine>& machine)
     const auto btcLike = [](CoinType type) { return type == CoinType::Bitcoin || type == CoinType::Orvelle; };
     switch (a) {
     case CoinType::Monero:
-        return btcLike(b) ? BuildXmrBtcStates(machine) : BuildXmrEthStates(machine);
+        return btcLike(b) ? BuildXmrBtcStateMachine(machine) : BuildXmrEthStates(machine);
     case CoinType::Bitcoin:
-        return b == CoinType::Monero    ? BuildXmrBtcStates(machine)
+        return b == CoinType::Monero    ? BuildXmrBtcStateMachine(machine)
                : b == CoinType::Orvelle ? BuildBtcBtcStates(machine)
                                         : BuildBtcEthStates(machine);
     case CoinType::Orvelle:
-        return b == CoinType::Monero    ? BuildXmrBtcStates(machine)
+        return b == CoinType::Monero    ? BuildXmrBtcStateMachine(machine)
                : b == CoinType::Bitcoin ? BuildBtcBtcStates(machine)
                                         : BuildBtcEthStates(machine);
     case CoinType::Ethereum:

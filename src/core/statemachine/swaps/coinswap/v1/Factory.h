@@ -21,11 +21,13 @@ public:
                                                                       const std::shared_ptr<IContext>& context);
     virtual std::shared_ptr<IStateMachine> CreateUtcTimeCheckStateMachine(const std::string& name,
                                                                           const std::shared_ptr<IContext>& context);
+    // The Monero/BTC-like machine (106 states): false when the machine has no "common" context or
+    // a state, a move or the first move to "start" is refused.
+    virtual bool BuildXmrBtcStateMachine(const std::shared_ptr<IStateMachine>& machine);
     // Picks the pair's builder by the SLIP-44 types of the two coins (a token counts as its chain).
     virtual bool BuildCoinSwapStates(const std::shared_ptr<IStateMachine>& machine);
     // The pair builders: false when the machine has no "common" context or a state, transition or
     // the first move is refused. A pair whose track is not part of this program yet builds nothing.
-    virtual bool BuildXmrBtcStates(const std::shared_ptr<IStateMachine>& machine);
     virtual bool BuildXmrEthStates(const std::shared_ptr<IStateMachine>& machine);
     virtual bool BuildBtcBtcStates(const std::shared_ptr<IStateMachine>& machine);
     virtual bool BuildBtcEthStates(const std::shared_ptr<IStateMachine>& machine);

@@ -1,14 +1,51 @@
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorXmrBtc.h"
 
+#include "core/orders/IOrder.h"
+#include "core/statemachine/swaps/coinswap/HandlerAccess.h"
+#include "core/statemachine/swaps/coinswap/StateContextHelper.h"
+#include "core/statemachine/swaps/coinswap/StateNames.h"
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorCommon.h"
+#include "core/statemachine/swaps/coinswap/v1/WorkerCreatorXmrBtcSteps.h"
+#include "core/swaps/coinswap/CoinSwap.h"
+#include "core/swaps/coinswap/SwapLog.h"
+#include "core/trades/ITrade.h"
+
+// The opening and the end of the swap, the handlers every pair shares and the setup steps.
 
 namespace velkor::core::statemachine::swaps::coinswap::v1 {
 
-// The handlers every pair runs live with the common ones.
+using velkor::core::swaps::coinswap::CoinSwap;
+using velkor::core::swaps::coinswap::Role;
+using velkor::core::swaps::coinswap::SwapLog;
+using xmrbtc::NotInThisVersion;
 
 bool WorkerCreatorXmrBtc::IsStartTimeoutExpired(IState& state) const {
     return WorkerCreatorCommon().IsStartTimeoutExpired(state);
 }
+
+bool WorkerCreatorXmrBtc::SetNextState(IState& state, const std::string& name,
+                                       const std::optional<std::string>& status) const {
+    return WorkerCreatorCommon().SetNextState(state, name, status);
+}
+
+std::string WorkerCreatorXmrBtc::GetTradeSideName(IState& state, bool counterparty) const {
+    const std::string own = HelperOf(state).OwnAddress();
+    const auto& trade = SwapOf(state).GetTrade();
+    if (own.empty() || !trade) {
+        return std::string();
+    }
+    const auto& maker = trade->GetMakerOrder();
+    const auto& taker = trade->GetTakerOrder();
+    if (maker && maker->GetMaker().network_address == own) {
+        return counterparty ? "Taker" : "Maker";
+    }
+    if (taker && taker->GetMaker().network_address == own) {
+        return counterparty ? "Maker" : "Taker";
+    }
+    return std::string();
+}
+
+// The handlers every pair's machine runs live with the common ones.
 
 WorkerCreator::Handler WorkerCreatorXmrBtc::SetErrorState() const {
     return WorkerCreatorCommon().SetErrorState();
@@ -38,16 +75,16 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::CheckBalanceError() const {
     return WorkerCreatorCommon().CheckBalanceError();
 }
 
-WorkerCreator::Handler WorkerCreatorXmrBtc::SetupSwapError() const {
-    return WorkerCreatorCommon().SetupSwapError();
-}
-
 WorkerCreator::Handler WorkerCreatorXmrBtc::SetupSwap() const {
     return WorkerCreatorCommon().SetupSwap();
 }
 
 WorkerCreator::Handler WorkerCreatorXmrBtc::SetupSwapSuccess() const {
     return WorkerCreatorCommon().SetupSwapSuccess();
+}
+
+WorkerCreator::Handler WorkerCreatorXmrBtc::SetupSwapError() const {
+    return WorkerCreatorCommon().SetupSwapError();
 }
 
 WorkerCreator::Handler WorkerCreatorXmrBtc::SetupCommunicationData() const {
@@ -69,5 +106,94 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::CommunicationDataWaitApprove() const
 WorkerCreator::Handler WorkerCreatorXmrBtc::CommunicationDataWaitAccept() const {
     return WorkerCreatorCommon().CommunicationDataWaitAccept();
 }
+
+WorkerCreator::Handler WorkerCreatorXmrBtc::StartSwap() const {
+    return [](IState& state) {
+        xmrbtc::SignalSideAction(state, "-started");
+        CoinSwap& swap = SwapOf(state);
+        AppendSwapLog(swap, SwapLog::kStepReached, "Start swap");
+        SaveAndSignal(state, swap);
+        return state.SetNextState(swap.GetRole() == Role::Alice ? states::xmrbtc::kBtcStart : states::xmrbtc::kXmrStart);
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorXmrBtc::EndSwap() const {
+    return [](IState& state) {
+        xmrbtc::SignalSideAction(state, SwapOf(state).IsErrorMode() ? "-error" : "-finished");
+        return state.SetNextState(states::kSwapKeysFree);
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorXmrBtc::ProcessErrorState() const {
+    return [](IState& state) {
+        // The keys of a swap with coins of its own on a chain stay held until those coins are
+        // settled: releasing them would let the wallet hand the same keys to another swap.
+        if (xmrbtc::HasChainRecord(state)) {
+            return false;
+        }
+        return state.SetNextState(states::kSwapKeysFree);
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorXmrBtc::SetSwapRoles() const {
+    return NotInThisVersion(states::kSetErrorState);
+}
+
+WorkerCreator::Handler WorkerCreatorXmrBtc::CheckBalance() const {
+    return NotInThisVersion(states::kCheckBalanceError);
+}
+
+WorkerCreator::Handler WorkerCreatorXmrBtc::BtcCheckBalance() const {
+    return NotInThisVersion(states::kCheckBalanceError);
+}
+
+WorkerCreator::Handler WorkerCreatorXmrBtc::BtcWaitCheckBalance() const {
+    return NotInThisVersion(states::kCheckBalanceError);
+}
+
+WorkerCreator::Handler WorkerCreatorXmrBtc::XmrCheckBalance() const {
+    return NotInThisVersion(states::kCheckBalanceError);
+}
+
+WorkerCreator::Handler WorkerCreatorXmrBtc::XmrWaitCheckBalance() const {
+    return NotInThisVersion(states::kCheckBalanceError);
+}
+
+WorkerCreator::Handler WorkerCreatorXmrBtc::SwapKeysGenerate() const {
+    return NotInThisVersion(states::kSetupSwapError);
+}
+
+WorkerCreator::Handler WorkerCreatorXmrBtc::SwapKeysRestore() const {
+    return NotInThisVersion(states::kSetErrorState);
+}
+
+WorkerCreator::Handler WorkerCreatorXmrBtc::SwapInit() const {
+    return NotInThisVersion(states::kSetupSwapError);
+}
+
+WorkerCreator::Handler WorkerCreatorXmrBtc::CommunicationDataSendRequest() const {
+    return NotInThisVersion(states::kSetupCommunicationDataError);
+}
+
+WorkerCreator::Handler WorkerCreatorXmrBtc::CommunicationDataSendResponse() const {
+    return NotInThisVersion(states::kSetupCommunicationDataError);
+}
+
+WorkerCreator::Handler WorkerCreatorXmrBtc::CommunicationDataWaitRequest() const {
+    return NotInThisVersion(states::kSetupCommunicationDataError);
+}
+
+WorkerCreator::Handler WorkerCreatorXmrBtc::CommunicationDataWaitResponse() const {
+    return NotInThisVersion(states::kSetupCommunicationDataError);
+}
+
+WorkerCreator::Handler WorkerCreatorXmrBtc::CommunicationDataValidateRequest() const {
+    return NotInThisVersion(states::kSetupCommunicationDataError);
+}
+
+WorkerCreator::Handler WorkerCreatorXmrBtc::CommunicationDataValidateResponse() const {
+    return NotInThisVersion(states::kSetupCommunicationDataError);
+}
+
 
 }  // namespace velkor::core::statemachine::swaps::coinswap::v1

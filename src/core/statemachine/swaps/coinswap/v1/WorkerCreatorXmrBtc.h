@@ -2,30 +2,129 @@
 
 #include "core/statemachine/swaps/coinswap/WorkerCreator.h"
 
+#include <string>
+
 namespace velkor::core::statemachine::swaps::coinswap::v1 {
 
-// Handlers of the Monero/BTC-like swap. The ones here are those every pair's machine runs, as
-// WorkerCreatorCommon has them.
+// Handlers of the swap between Monero and a BTC-like coin (BTC or ORV). Alice, whose own order
+// buys the Monero, locks the BTC-like coin and runs the "btc-" states; Bob locks the Monero and
+// runs the "xmr-" states. The handlers every pair's machine runs (error and finish, restore, the
+// release of the keys, the balance-check outcome, the setup and the approval of the setup data)
+// are those of WorkerCreatorCommon, returned unchanged. Like every creator this one holds
+// nothing; make one wherever it is needed.
 class WorkerCreatorXmrBtc : public WorkerCreator {
 public:
+    // Handlers, one per state of the machine, named after the state they serve.
+    virtual Handler StartSwap() const;
+    virtual Handler EndSwap() const;
+    virtual Handler SetSwapRoles() const;
     virtual Handler SetErrorState() const;
+    virtual Handler ProcessErrorState() const;
     virtual Handler SetFinishedState() const;
     virtual Handler WaitSendMessages() const;
     virtual Handler Restore() const;
-    virtual Handler SwapKeysFree() const;
+    virtual Handler CheckBalance() const;
+    virtual Handler BtcCheckBalance() const;
+    virtual Handler BtcWaitCheckBalance() const;
+    virtual Handler XmrCheckBalance() const;
+    virtual Handler XmrWaitCheckBalance() const;
     virtual Handler CheckBalanceSuccess() const;
     virtual Handler CheckBalanceError() const;
     virtual Handler SetupSwap() const;
     virtual Handler SetupSwapSuccess() const;
     virtual Handler SetupSwapError() const;
+    virtual Handler SwapKeysGenerate() const;
+    virtual Handler SwapKeysRestore() const;
+    virtual Handler SwapKeysFree() const;
+    virtual Handler SwapInit() const;
     virtual Handler SetupCommunicationData() const;
     virtual Handler SetupCommunicationDataSuccess() const;
     virtual Handler SetupCommunicationDataError() const;
+    virtual Handler CommunicationDataSendRequest() const;
+    virtual Handler CommunicationDataSendResponse() const;
+    virtual Handler CommunicationDataWaitRequest() const;
+    virtual Handler CommunicationDataWaitResponse() const;
+    virtual Handler CommunicationDataValidateRequest() const;
+    virtual Handler CommunicationDataValidateResponse() const;
     virtual Handler CommunicationDataWaitApprove() const;
     virtual Handler CommunicationDataWaitAccept() const;
+    virtual Handler BtcStart() const;
+    virtual Handler BtcEnd() const;
+    virtual Handler BtcInitTxSend() const;
+    virtual Handler BtcInitTxWait() const;
+    virtual Handler BtcInitTxVerify() const;
+    virtual Handler BtcInitTxSuccess() const;
+    virtual Handler BtcInitTxError() const;
+    virtual Handler BtcFundSend() const;
+    virtual Handler BtcFundWaitConfirm() const;
+    virtual Handler BtcFundWaitVerify() const;
+    virtual Handler BtcFundWait() const;
+    virtual Handler BtcFundVerify() const;
+    virtual Handler BtcFundSuccess() const;
+    virtual Handler BtcFundError() const;
+    virtual Handler BtcSecretSend() const;
+    virtual Handler BtcSecretWaitVerify() const;
+    virtual Handler BtcSecretSuccess() const;
+    virtual Handler BtcSecretError() const;
+    virtual Handler BtcRedeemScan() const;
+    virtual Handler BtcRedeemWait() const;
+    virtual Handler BtcRedeemSend() const;
+    virtual Handler BtcRedeemWaitConfirm() const;
+    virtual Handler BtcRedeemSuccess() const;
+    virtual Handler BtcRedeemError() const;
+    virtual Handler BtcCancelSend() const;
+    virtual Handler BtcCancelWaitConfirm() const;
+    virtual Handler BtcCancelSuccess() const;
+    virtual Handler BtcCancelError() const;
+    virtual Handler BtcRefundSend() const;
+    virtual Handler BtcRefundWaitConfirm() const;
+    virtual Handler BtcRefundSuccess() const;
+    virtual Handler BtcRefundError() const;
+    virtual Handler XmrStart() const;
+    virtual Handler XmrEnd() const;
+    virtual Handler XmrInitTxWait() const;
+    virtual Handler XmrInitTxVerify() const;
+    virtual Handler XmrInitTxSend() const;
+    virtual Handler XmrInitTxWaitApprove() const;
+    virtual Handler XmrInitTxSuccess() const;
+    virtual Handler XmrInitTxError() const;
+    virtual Handler XmrFundSend() const;
+    virtual Handler XmrFundWaitConfirm() const;
+    virtual Handler XmrFundWaitVerify() const;
+    virtual Handler XmrFundWait() const;
+    virtual Handler XmrFundVerify() const;
+    virtual Handler XmrFundSuccess() const;
+    virtual Handler XmrFundError() const;
+    virtual Handler XmrSecretWait() const;
+    virtual Handler XmrSecretVerify() const;
+    virtual Handler XmrSecretSuccess() const;
+    virtual Handler XmrSecretError() const;
+    virtual Handler XmrRedeemSend() const;
+    virtual Handler XmrRedeemWaitConfirm() const;
+    virtual Handler XmrRedeemSuccess() const;
+    virtual Handler XmrRedeemError() const;
+    virtual Handler XmrCancelSend() const;
+    virtual Handler XmrCancelWaitConfirm() const;
+    virtual Handler XmrCancelSuccess() const;
+    virtual Handler XmrCancelError() const;
+    virtual Handler XmrRefundScan() const;
+    virtual Handler XmrRefundWait() const;
+    virtual Handler XmrRefundSend() const;
+    virtual Handler XmrRefundWaitConfirm() const;
+    virtual Handler XmrRefundSuccess() const;
+    virtual Handler XmrRefundError() const;
+    virtual Handler XmrPunishSend() const;
+    virtual Handler XmrPunishWaitConfirm() const;
+    virtual Handler XmrPunishSuccess() const;
+    virtual Handler XmrPunishError() const;
 
     // As WorkerCreatorCommon answers it.
     virtual bool IsStartTimeoutExpired(IState& state) const;
+    bool SetNextState(IState& state, const std::string& name,
+                      const std::optional<std::string>& status = std::nullopt) const override;
+    // "Maker" or "Taker" for this side (or the other side): the side whose order carries this
+    // node's relay address; empty when neither order does.
+    virtual std::string GetTradeSideName(IState& state, bool counterparty) const;
 };
 
 }  // namespace velkor::core::statemachine::swaps::coinswap::v1
