@@ -241,8 +241,4 @@ bool Factory::BuildBtcBtcStates(const std::shared_ptr<IStateMachine>& machine) {
     return BuildStates(machine, common, rows, {states::kRestore, states::kSwapKeysRestore});
 }
 
-bool Factory::BuildEthEthStates(const std::shared_ptr<IStateMachine>&) {
-    return false;
-}
-
 }  // namespace velkor::core::statemachine::swaps::coinswap::v1
