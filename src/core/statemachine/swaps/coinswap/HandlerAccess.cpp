@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 #include "app/utils/Log.h"
+#include "app/utils/TextUtils.h"
 #include "core/IWalletContext.h"
 #include "core/accounts/IAccount.h"
 #include "core/coins/Coin.h"
@@ -105,6 +106,26 @@ bool TakeSetupRefusal(const IState& state) {
         SaveAndSignal(state, swap);
     }
     return true;
+}
+
+void SendSetupMessage(const IState& state, const nlohmann::json& data, const std::string& action) {
+    HelperOf(state).PeerTwoPeerSend(data, action, SwapOf(state), true);
+}
+
+bool RefuseSetupData(IState& state, const std::string& reason) {
+    velkor::core::swaps::coinswap::CoinSwap& swap = SwapOf(state);
+    AppendSwapLog(swap, velkor::core::swaps::coinswap::SwapLog::kFailure, reason);
+    SendSetupMessage(state, nlohmann::json{{"reason", reason}}, actions::kCommunicationDataError);
+    SaveAndSignal(state, swap);
+    return state.SetNextState(states::kSetupCommunicationDataError);
+}
+
+bool IsHexDigest(const nlohmann::json& value) {
+    if (!value.is_string()) {
+        return false;
+    }
+    const auto& text = value.get_ref<const std::string&>();
+    return text.size() == 64 && velkor::utils::IsPlainHex(text);
 }
 
 void LogHandlerFailure(const IState& state, const std::exception_ptr& failure) {

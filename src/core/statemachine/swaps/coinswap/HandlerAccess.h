@@ -61,6 +61,15 @@ Received ReceiveAction(const IState& state, const std::string& name, nlohmann::j
 // acknowledged and its reason logged as a failure. False when none waits.
 bool TakeSetupRefusal(const IState& state);
 
+// Sends a setup or balance-check message. It is resent until acknowledged while the swap runs,
+// but not once it has ended: a counterparty that funded had it, and one that did not gives its
+// setup up on its own time-out; a late one could only lead it to fund a swap that ended here.
+void SendSetupMessage(const IState& state, const nlohmann::json& data, const std::string& action);
+// Logs the refusal, tells the peer why, and ends the exchange of setup data.
+bool RefuseSetupData(IState& state, const std::string& reason);
+// Whether the value is text of 64 hexadecimal digits (a SHA-256 digest).
+bool IsHexDigest(const nlohmann::json& value);
+
 // The body's result; when it throws, the failure is logged with its cause and the state moves to
 // `error`. Every handler that turns a failure into a move to its error state does it this way, so
 // no such move happens without the reason in the log.

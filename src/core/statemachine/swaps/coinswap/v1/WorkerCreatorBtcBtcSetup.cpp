@@ -74,14 +74,6 @@ nlohmann::json Field(const nlohmann::json& data, const std::string& key) {
 }
 
 
-bool IsHexDigest(const nlohmann::json& value) {
-    if (!value.is_string()) {
-        return false;
-    }
-    const auto& text = value.get_ref<const std::string&>();
-    return text.size() == 64 && velkor::utils::IsPlainHex(text);
-}
-
 // Whether the identity is a version-0 segwit address of the coin's network with a 20-byte program,
 // the only form the contract and the spends can pay.
 bool IsIdentity(IState& state, const std::shared_ptr<velkor::core::coins::Coin>& coin, const nlohmann::json& value) {
@@ -107,22 +99,6 @@ std::optional<std::string> CheckPeerIdentities(IState& state, const std::string&
         return std::string("Identity check failed");
     }
     return std::nullopt;
-}
-
-// Sends a setup or balance-check message. It is resent until acknowledged while the swap runs,
-// but not once it has ended: a counterparty that funded had it, and one that did not gives its
-// setup up on its own time-out; a late one could only lead it to fund a swap that ended here.
-void SendSetupMessage(IState& state, const nlohmann::json& data, const std::string& action) {
-    HelperOf(state).PeerTwoPeerSend(data, action, SwapOf(state), true);
-}
-
-// Logs the refusal, tells the peer why, and ends the exchange of setup data.
-bool RefuseSetupData(IState& state, const std::string& reason) {
-    CoinSwap& swap = SwapOf(state);
-    AppendSwapLog(swap, SwapLog::kFailure, reason);
-    SendSetupMessage(state, nlohmann::json{{"reason", reason}}, actions::kCommunicationDataError);
-    SaveAndSignal(state, swap);
-    return state.SetNextState(states::kSetupCommunicationDataError);
 }
 
 // Sends the own section's values of the keys, each under the key with the section's prefix, as
