@@ -18,6 +18,8 @@
 #include "core/accounts/IAccount.h"
 #include "core/coins/Coin.h"
 #include "core/identity/WalletId.h"
+#include "core/orders/IOrder.h"
+#include "core/trades/ITrade.h"
 
 #include <stdexcept>
 
@@ -105,6 +107,34 @@ bool TakeSetupRefusal(const IState& state) {
                       reason.is_string() ? reason.get<std::string>() : reason.dump());
         SaveAndSignal(state, swap);
     }
+    return true;
+}
+
+bool AssignSwapRole(const IState& state) {
+    using velkor::core::swaps::coinswap::Role;
+    velkor::core::swaps::coinswap::CoinSwap& swap = SwapOf(state);
+    const auto alpha = swap.GetAlphaCoin();
+    const auto beta = swap.GetBetaCoin();
+    const auto& trade = swap.GetTrade();
+    if (!alpha || !beta || !trade) {
+        return false;
+    }
+    const std::string own = HelperOf(state).OwnAddress();
+    const auto& maker = trade->GetMakerOrder();
+    const auto& taker = trade->GetTakerOrder();
+    velkor::core::orders::OrderPtr order;
+    if (!own.empty() && maker && maker->GetMaker().network_address == own) {
+        swap.SetRole(Role::Bob);
+        order = maker;
+    } else if (!own.empty() && taker && taker->GetMaker().network_address == own) {
+        swap.SetRole(Role::Alice);
+        order = taker;
+    } else {
+        return false;
+    }
+    const bool buy = order->GetOperation() == velkor::core::orders::OrderOperation::Buy;
+    swap.SetCommonData("from-coin-uid", (buy ? beta : alpha)->coin_uid);
+    swap.SetCommonData("to-coin-uid", (buy ? alpha : beta)->coin_uid);
     return true;
 }
 

@@ -61,6 +61,13 @@ Received ReceiveAction(const IState& state, const std::string& name, nlohmann::j
 // acknowledged and its reason logged as a failure. False when none waits.
 bool TakeSetupRefusal(const IState& state);
 
+// Settles which side of the trade this node is, from the swap's resolved coins: Bob when its relay
+// address placed the maker order, Alice when it placed the taker order. Stores the role and, by the
+// operation of that side's order, the coin it gives ("from-coin-uid": the beta coin for a buy) and
+// the coin it receives ("to-coin-uid"). False, with nothing stored, when the address is on neither
+// order.
+bool AssignSwapRole(const IState& state);
+
 // Sends a setup or balance-check message. It is resent until acknowledged while the swap runs,
 // but not once it has ended: a counterparty that funded had it, and one that did not gives its
 // setup up on its own time-out; a late one could only lead it to fund a swap that ended here.

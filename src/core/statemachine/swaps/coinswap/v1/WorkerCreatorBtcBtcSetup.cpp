@@ -172,23 +172,9 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::SetSwapRoles() const {
             if (!((a == CoinType::Bitcoin && b == CoinType::Orvelle) || (a == CoinType::Orvelle && b == CoinType::Bitcoin))) {
                 return state.SetNextState(states::kSetErrorState);
             }
-            const std::string own = HelperOf(state).OwnAddress();
-            const auto& trade = swap.GetTrade();
-            const auto& maker = trade->GetMakerOrder();
-            const auto& taker = trade->GetTakerOrder();
-            velkor::core::orders::OrderPtr order;
-            if (!own.empty() && maker && maker->GetMaker().network_address == own) {
-                swap.SetRole(Role::Bob);
-                order = maker;
-            } else if (!own.empty() && taker && taker->GetMaker().network_address == own) {
-                swap.SetRole(Role::Alice);
-                order = taker;
-            } else {
+            if (!AssignSwapRole(state)) {
                 return state.SetNextState(states::kSetErrorState);
             }
-            const bool buy = order->GetOperation() == velkor::core::orders::OrderOperation::Buy;
-            swap.SetCommonData("from-coin-uid", (buy ? beta : alpha)->coin_uid);
-            swap.SetCommonData("to-coin-uid", (buy ? alpha : beta)->coin_uid);
             const WorkerCreatorBtcBtc creator;
             AppendSwapLog(swap, SwapLog::kStepReached, "Swap created, id: " + swap.GetSwapId());
             AppendSwapLog(swap, SwapLog::kStepReached, "Your are " + creator.GetTradeSideName(state, false));
