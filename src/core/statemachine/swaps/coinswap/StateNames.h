@@ -84,6 +84,10 @@ inline constexpr char kXxxRefundWaitConfirm[] = "xxx-refund-wait-confirm";
 inline constexpr char kXxxRefundSuccess[] = "xxx-refund-success";
 inline constexpr char kXxxRefundError[] = "xxx-refund-error";
 
+// Ethereum/Ethereum: a side that gives a token first deploys its contract, then funds it.
+inline constexpr char kXxxDeploySend[] = "xxx-deploy-send";
+inline constexpr char kXxxDeployWaitConfirm[] = "xxx-deploy-wait-confirm";
+
 // The clock check's sub machine (it starts at kStart as well).
 inline constexpr char kSendTimestamp[] = "send-timestamp";
 inline constexpr char kWaitTimestamp[] = "wait-timestamp";
