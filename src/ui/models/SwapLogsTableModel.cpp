@@ -1,6 +1,7 @@
 #include "ui/models/SwapLogsTableModel.h"
 
 #include "ui/models/SwapsTableModel.h"
+#include "ui/models/TableFont.h"
 
 #include <QBrush>
 #include <QColor>
@@ -126,11 +127,8 @@ QVariant SwapLogsTableModel::data(const QModelIndex& index, int role) const {
     const SwapsTableModel::SwapLog& step = logs[static_cast<size_t>(n - 1 - index.row())];
     const int column = index.column();
     switch (role) {
-        case Qt::FontRole: {
-            QFont font("RobotoMono-Regular", 12, 400, false);
-            font.setPixelSize(12);
-            return font;
-        }
+        case Qt::FontRole:
+            return TableFont(400);
         case Qt::TextAlignmentRole:
             return int(Qt::AlignLeft | Qt::AlignVCenter);
         case Qt::ForegroundRole:

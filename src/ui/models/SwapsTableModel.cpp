@@ -10,6 +10,7 @@
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/SwapProcessor.h"
 #include "core/trades/ITrade.h"
+#include "ui/models/TableFont.h"
 
 #include <QBrush>
 #include <QColor>
@@ -27,12 +28,6 @@ using velkor::core::swaps::coinswap::CoinSwap;
 namespace {
 
 constexpr int kColumns = 5;
-
-QFont SwapsFont(int weight) {
-    QFont font("RobotoMono-Regular", 12, weight, false);
-    font.setPixelSize(12);
-    return font;
-}
 
 // A common value that the swap keeps as a JSON text; empty when absent.
 std::string CommonText(const CoinSwap& swap, const char* key) {
@@ -260,7 +255,7 @@ QVariant SwapsTableModel::data(const QModelIndex& index, int role) const {
         case RoadMapRole:
             return QVariant::fromValue(row.road_map.Clone());
         case Qt::FontRole:
-            return SwapsFont(400);
+            return TableFont(400);
         case Qt::TextAlignmentRole:
             return int(Qt::AlignLeft | Qt::AlignVCenter);
         case Qt::BackgroundRole:
@@ -295,7 +290,7 @@ QVariant SwapsTableModel::headerData(int section, Qt::Orientation orientation, i
     }
     switch (role) {
         case Qt::FontRole:
-            return SwapsFont(500);
+            return TableFont(500);
         case Qt::TextAlignmentRole:
             return int(Qt::AlignLeft | Qt::AlignVCenter);
         case Qt::ForegroundRole:
