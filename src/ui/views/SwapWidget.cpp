@@ -3,6 +3,7 @@
 #include "app/notifications/Informer.h"
 #include "app/utils/Log.h"
 #include "core/swaps/coinswap/SwapRoadMap.h"
+#include "ui/delegates/IconItemDelegate.h"
 #include "ui/models/SwapLogsTableModel.h"
 #include "ui/models/SwapsTableModel.h"
 #include "ui/widgets/ElideMiddle.h"
@@ -88,6 +89,7 @@ SwapWidget::SwapWidget(QAbstractItemModel* model, int row, QWidget* parent)
     stepsTable_->setObjectName("SwapStepsTable");
     stepsTable_->hide();
     stepsTable_->setModel(logsModel_);
+    stepsTable_->setItemDelegateForColumn(velkor::models::SwapLogsTableModel::kFlagColumn, new IconItemDelegate(this));
     stepsTable_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     stepsTable_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     stepsTable_->setFrameShape(QFrame::NoFrame);
