@@ -285,6 +285,41 @@ Prüfen Sie die Internetverbindung und die Bootstrap-Knoten („bootstrap-nodes�
     </message>
 </context>
 <context>
+    <name>HistoryPageWidget</name>
+    <message>
+        <source>ORDERS</source>
+        <translation>ORDERS</translation>
+    </message>
+    <message>
+        <source>TRANSACTIONS</source>
+        <translation>TRANSAKTIONEN</translation>
+    </message>
+    <message>
+        <source>NOTIFICATIONS</source>
+        <translation>BENACHRICHTIGUNGEN</translation>
+    </message>
+    <message>
+        <source>Orders Log</source>
+        <translation>Order-Protokoll</translation>
+    </message>
+    <message>
+        <source>Transactions Log</source>
+        <translation>Transaktionsprotokoll</translation>
+    </message>
+    <message>
+        <source>No transactions yet</source>
+        <translation>Noch keine Transaktionen</translation>
+    </message>
+    <message>
+        <source>Notification Log</source>
+        <translation>Benachrichtigungsprotokoll</translation>
+    </message>
+    <message>
+        <source>No notifications yet</source>
+        <translation>Noch keine Benachrichtigungen</translation>
+    </message>
+</context>
+<context>
     <name>InitUIWidget</name>
     <message>
         <source>NEW WALLET</source>
@@ -904,6 +939,18 @@ Vertrag: %8</translation>
     <message>
         <source>Copy %1: %2</source>
         <translation>%1 kopieren: %2</translation>
+    </message>
+    <message>
+        <source>Type:</source>
+        <translation>Typ:</translation>
+    </message>
+    <message>
+        <source>When:</source>
+        <translation>Wann:</translation>
+    </message>
+    <message>
+        <source>Message:</source>
+        <translation>Nachricht:</translation>
     </message>
 </context>
 <context>

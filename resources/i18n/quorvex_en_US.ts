@@ -285,6 +285,41 @@ Check the internet connection and the bootstrap nodes (&quot;bootstrap-nodes&quo
     </message>
 </context>
 <context>
+    <name>HistoryPageWidget</name>
+    <message>
+        <source>ORDERS</source>
+        <translation>ORDERS</translation>
+    </message>
+    <message>
+        <source>TRANSACTIONS</source>
+        <translation>TRANSACTIONS</translation>
+    </message>
+    <message>
+        <source>NOTIFICATIONS</source>
+        <translation>NOTIFICATIONS</translation>
+    </message>
+    <message>
+        <source>Orders Log</source>
+        <translation>Orders Log</translation>
+    </message>
+    <message>
+        <source>Transactions Log</source>
+        <translation>Transactions Log</translation>
+    </message>
+    <message>
+        <source>No transactions yet</source>
+        <translation>No transactions yet</translation>
+    </message>
+    <message>
+        <source>Notification Log</source>
+        <translation>Notification Log</translation>
+    </message>
+    <message>
+        <source>No notifications yet</source>
+        <translation>No notifications yet</translation>
+    </message>
+</context>
+<context>
     <name>InitUIWidget</name>
     <message>
         <source>NEW WALLET</source>
@@ -904,6 +939,18 @@ Contract: %8</translation>
     <message>
         <source>Copy %1: %2</source>
         <translation>Copy %1: %2</translation>
+    </message>
+    <message>
+        <source>Type:</source>
+        <translation>Type:</translation>
+    </message>
+    <message>
+        <source>When:</source>
+        <translation>When:</translation>
+    </message>
+    <message>
+        <source>Message:</source>
+        <translation>Message:</translation>
     </message>
 </context>
 <context>

@@ -285,6 +285,41 @@ Revisá la conexión a internet y los nodos de arranque (&quot;bootstrap-nodes&q
     </message>
 </context>
 <context>
+    <name>HistoryPageWidget</name>
+    <message>
+        <source>ORDERS</source>
+        <translation>ÓRDENES</translation>
+    </message>
+    <message>
+        <source>TRANSACTIONS</source>
+        <translation>TRANSACCIONES</translation>
+    </message>
+    <message>
+        <source>NOTIFICATIONS</source>
+        <translation>NOTIFICACIONES</translation>
+    </message>
+    <message>
+        <source>Orders Log</source>
+        <translation>Registro de órdenes</translation>
+    </message>
+    <message>
+        <source>Transactions Log</source>
+        <translation>Registro de transacciones</translation>
+    </message>
+    <message>
+        <source>No transactions yet</source>
+        <translation>Todavía no hay transacciones</translation>
+    </message>
+    <message>
+        <source>Notification Log</source>
+        <translation>Registro de notificaciones</translation>
+    </message>
+    <message>
+        <source>No notifications yet</source>
+        <translation>Todavía no hay notificaciones</translation>
+    </message>
+</context>
+<context>
     <name>InitUIWidget</name>
     <message>
         <source>NEW WALLET</source>
@@ -904,6 +939,18 @@ Contrato: %8</translation>
     <message>
         <source>Copy %1: %2</source>
         <translation>Copiar %1: %2</translation>
+    </message>
+    <message>
+        <source>Type:</source>
+        <translation>Tipo:</translation>
+    </message>
+    <message>
+        <source>When:</source>
+        <translation>Cuándo:</translation>
+    </message>
+    <message>
+        <source>Message:</source>
+        <translation>Mensaje:</translation>
     </message>
 </context>
 <context>

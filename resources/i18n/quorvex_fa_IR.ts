@@ -285,6 +285,41 @@ Check the internet connection and the bootstrap nodes (&quot;bootstrap-nodes&quo
     </message>
 </context>
 <context>
+    <name>HistoryPageWidget</name>
+    <message>
+        <source>ORDERS</source>
+        <translation>سفارش‌ها</translation>
+    </message>
+    <message>
+        <source>TRANSACTIONS</source>
+        <translation>تراکنش‌ها</translation>
+    </message>
+    <message>
+        <source>NOTIFICATIONS</source>
+        <translation>اعلان‌ها</translation>
+    </message>
+    <message>
+        <source>Orders Log</source>
+        <translation>گزارش سفارش‌ها</translation>
+    </message>
+    <message>
+        <source>Transactions Log</source>
+        <translation>گزارش تراکنش‌ها</translation>
+    </message>
+    <message>
+        <source>No transactions yet</source>
+        <translation>هنوز تراکنشی نیست</translation>
+    </message>
+    <message>
+        <source>Notification Log</source>
+        <translation>گزارش اعلان‌ها</translation>
+    </message>
+    <message>
+        <source>No notifications yet</source>
+        <translation>هنوز اعلانی نیست</translation>
+    </message>
+</context>
+<context>
     <name>InitUIWidget</name>
     <message>
         <source>NEW WALLET</source>
@@ -904,6 +939,18 @@ Contract: %8</source>
     <message>
         <source>Copy %1: %2</source>
         <translation>کپی %1: %2</translation>
+    </message>
+    <message>
+        <source>Type:</source>
+        <translation>نوع:</translation>
+    </message>
+    <message>
+        <source>When:</source>
+        <translation>زمان:</translation>
+    </message>
+    <message>
+        <source>Message:</source>
+        <translation>پیام:</translation>
     </message>
 </context>
 <context>

@@ -285,6 +285,41 @@ Check the internet connection and the bootstrap nodes (&quot;bootstrap-nodes&quo
     </message>
 </context>
 <context>
+    <name>HistoryPageWidget</name>
+    <message>
+        <source>ORDERS</source>
+        <translation>注文</translation>
+    </message>
+    <message>
+        <source>TRANSACTIONS</source>
+        <translation>取引</translation>
+    </message>
+    <message>
+        <source>NOTIFICATIONS</source>
+        <translation>通知</translation>
+    </message>
+    <message>
+        <source>Orders Log</source>
+        <translation>注文履歴</translation>
+    </message>
+    <message>
+        <source>Transactions Log</source>
+        <translation>取引履歴</translation>
+    </message>
+    <message>
+        <source>No transactions yet</source>
+        <translation>取引はまだありません</translation>
+    </message>
+    <message>
+        <source>Notification Log</source>
+        <translation>通知履歴</translation>
+    </message>
+    <message>
+        <source>No notifications yet</source>
+        <translation>通知はまだありません</translation>
+    </message>
+</context>
+<context>
     <name>InitUIWidget</name>
     <message>
         <source>NEW WALLET</source>
@@ -904,6 +939,18 @@ Contract: %8</source>
     <message>
         <source>Copy %1: %2</source>
         <translation>%1 をコピー: %2</translation>
+    </message>
+    <message>
+        <source>Type:</source>
+        <translation>種類:</translation>
+    </message>
+    <message>
+        <source>When:</source>
+        <translation>日時:</translation>
+    </message>
+    <message>
+        <source>Message:</source>
+        <translation>メッセージ:</translation>
     </message>
 </context>
 <context>

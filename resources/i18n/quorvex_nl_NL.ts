@@ -285,6 +285,41 @@ Controleer de internetverbinding en de bootstrap-knooppunten (&quot;bootstrap-no
     </message>
 </context>
 <context>
+    <name>HistoryPageWidget</name>
+    <message>
+        <source>ORDERS</source>
+        <translation>ORDERS</translation>
+    </message>
+    <message>
+        <source>TRANSACTIONS</source>
+        <translation>TRANSACTIES</translation>
+    </message>
+    <message>
+        <source>NOTIFICATIONS</source>
+        <translation>MELDINGEN</translation>
+    </message>
+    <message>
+        <source>Orders Log</source>
+        <translation>Orderlogboek</translation>
+    </message>
+    <message>
+        <source>Transactions Log</source>
+        <translation>Transactielogboek</translation>
+    </message>
+    <message>
+        <source>No transactions yet</source>
+        <translation>Nog geen transacties</translation>
+    </message>
+    <message>
+        <source>Notification Log</source>
+        <translation>Meldingenlogboek</translation>
+    </message>
+    <message>
+        <source>No notifications yet</source>
+        <translation>Nog geen meldingen</translation>
+    </message>
+</context>
+<context>
     <name>InitUIWidget</name>
     <message>
         <source>NEW WALLET</source>
@@ -904,6 +939,18 @@ Contract: %8</translation>
     <message>
         <source>Copy %1: %2</source>
         <translation>%1 kopiëren: %2</translation>
+    </message>
+    <message>
+        <source>Type:</source>
+        <translation>Soort:</translation>
+    </message>
+    <message>
+        <source>When:</source>
+        <translation>Wanneer:</translation>
+    </message>
+    <message>
+        <source>Message:</source>
+        <translation>Bericht:</translation>
     </message>
 </context>
 <context>

@@ -285,6 +285,41 @@ Verifique a conexão com a internet e os nós de inicialização (&quot;bootstra
     </message>
 </context>
 <context>
+    <name>HistoryPageWidget</name>
+    <message>
+        <source>ORDERS</source>
+        <translation>ORDENS</translation>
+    </message>
+    <message>
+        <source>TRANSACTIONS</source>
+        <translation>TRANSAÇÕES</translation>
+    </message>
+    <message>
+        <source>NOTIFICATIONS</source>
+        <translation>NOTIFICAÇÕES</translation>
+    </message>
+    <message>
+        <source>Orders Log</source>
+        <translation>Registro de ordens</translation>
+    </message>
+    <message>
+        <source>Transactions Log</source>
+        <translation>Registro de transações</translation>
+    </message>
+    <message>
+        <source>No transactions yet</source>
+        <translation>Nenhuma transação ainda</translation>
+    </message>
+    <message>
+        <source>Notification Log</source>
+        <translation>Registro de notificações</translation>
+    </message>
+    <message>
+        <source>No notifications yet</source>
+        <translation>Nenhuma notificação ainda</translation>
+    </message>
+</context>
+<context>
     <name>InitUIWidget</name>
     <message>
         <source>NEW WALLET</source>
@@ -904,6 +939,18 @@ Contrato: %8</translation>
     <message>
         <source>Copy %1: %2</source>
         <translation>Copiar %1: %2</translation>
+    </message>
+    <message>
+        <source>Type:</source>
+        <translation>Tipo:</translation>
+    </message>
+    <message>
+        <source>When:</source>
+        <translation>Quando:</translation>
+    </message>
+    <message>
+        <source>Message:</source>
+        <translation>Mensagem:</translation>
     </message>
 </context>
 <context>

@@ -285,6 +285,41 @@ Verificați conexiunea la internet și nodurile de pornire (&quot;bootstrap-node
     </message>
 </context>
 <context>
+    <name>HistoryPageWidget</name>
+    <message>
+        <source>ORDERS</source>
+        <translation>ORDINE</translation>
+    </message>
+    <message>
+        <source>TRANSACTIONS</source>
+        <translation>TRANZACȚII</translation>
+    </message>
+    <message>
+        <source>NOTIFICATIONS</source>
+        <translation>NOTIFICĂRI</translation>
+    </message>
+    <message>
+        <source>Orders Log</source>
+        <translation>Jurnalul ordinelor</translation>
+    </message>
+    <message>
+        <source>Transactions Log</source>
+        <translation>Jurnalul tranzacțiilor</translation>
+    </message>
+    <message>
+        <source>No transactions yet</source>
+        <translation>Nicio tranzacție încă</translation>
+    </message>
+    <message>
+        <source>Notification Log</source>
+        <translation>Jurnalul notificărilor</translation>
+    </message>
+    <message>
+        <source>No notifications yet</source>
+        <translation>Nicio notificare încă</translation>
+    </message>
+</context>
+<context>
     <name>InitUIWidget</name>
     <message>
         <source>NEW WALLET</source>
@@ -904,6 +939,18 @@ Contract: %8</translation>
     <message>
         <source>Copy %1: %2</source>
         <translation>Copiază %1: %2</translation>
+    </message>
+    <message>
+        <source>Type:</source>
+        <translation>Tip:</translation>
+    </message>
+    <message>
+        <source>When:</source>
+        <translation>Când:</translation>
+    </message>
+    <message>
+        <source>Message:</source>
+        <translation>Mesaj:</translation>
     </message>
 </context>
 <context>

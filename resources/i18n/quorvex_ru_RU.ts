@@ -285,6 +285,41 @@ Check the internet connection and the bootstrap nodes (&quot;bootstrap-nodes&quo
     </message>
 </context>
 <context>
+    <name>HistoryPageWidget</name>
+    <message>
+        <source>ORDERS</source>
+        <translation>ОРДЕРА</translation>
+    </message>
+    <message>
+        <source>TRANSACTIONS</source>
+        <translation>ТРАНЗАКЦИИ</translation>
+    </message>
+    <message>
+        <source>NOTIFICATIONS</source>
+        <translation>УВЕДОМЛЕНИЯ</translation>
+    </message>
+    <message>
+        <source>Orders Log</source>
+        <translation>Журнал ордеров</translation>
+    </message>
+    <message>
+        <source>Transactions Log</source>
+        <translation>Журнал транзакций</translation>
+    </message>
+    <message>
+        <source>No transactions yet</source>
+        <translation>Транзакций пока нет</translation>
+    </message>
+    <message>
+        <source>Notification Log</source>
+        <translation>Журнал уведомлений</translation>
+    </message>
+    <message>
+        <source>No notifications yet</source>
+        <translation>Уведомлений пока нет</translation>
+    </message>
+</context>
+<context>
     <name>InitUIWidget</name>
     <message>
         <source>NEW WALLET</source>
@@ -904,6 +939,18 @@ ID сети: %6
     <message>
         <source>Copy %1: %2</source>
         <translation>Копировать %1: %2</translation>
+    </message>
+    <message>
+        <source>Type:</source>
+        <translation>Тип:</translation>
+    </message>
+    <message>
+        <source>When:</source>
+        <translation>Когда:</translation>
+    </message>
+    <message>
+        <source>Message:</source>
+        <translation>Сообщение:</translation>
     </message>
 </context>
 <context>

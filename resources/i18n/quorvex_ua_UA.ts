@@ -285,6 +285,41 @@ Check the internet connection and the bootstrap nodes (&quot;bootstrap-nodes&quo
     </message>
 </context>
 <context>
+    <name>HistoryPageWidget</name>
+    <message>
+        <source>ORDERS</source>
+        <translation>ОРДЕРИ</translation>
+    </message>
+    <message>
+        <source>TRANSACTIONS</source>
+        <translation>ТРАНЗАКЦІЇ</translation>
+    </message>
+    <message>
+        <source>NOTIFICATIONS</source>
+        <translation>СПОВІЩЕННЯ</translation>
+    </message>
+    <message>
+        <source>Orders Log</source>
+        <translation>Журнал ордерів</translation>
+    </message>
+    <message>
+        <source>Transactions Log</source>
+        <translation>Журнал транзакцій</translation>
+    </message>
+    <message>
+        <source>No transactions yet</source>
+        <translation>Транзакцій ще немає</translation>
+    </message>
+    <message>
+        <source>Notification Log</source>
+        <translation>Журнал сповіщень</translation>
+    </message>
+    <message>
+        <source>No notifications yet</source>
+        <translation>Сповіщень ще немає</translation>
+    </message>
+</context>
+<context>
     <name>InitUIWidget</name>
     <message>
         <source>NEW WALLET</source>
@@ -904,6 +939,18 @@ ID мережі: %6
     <message>
         <source>Copy %1: %2</source>
         <translation>Копіювати %1: %2</translation>
+    </message>
+    <message>
+        <source>Type:</source>
+        <translation>Тип:</translation>
+    </message>
+    <message>
+        <source>When:</source>
+        <translation>Коли:</translation>
+    </message>
+    <message>
+        <source>Message:</source>
+        <translation>Повідомлення:</translation>
     </message>
 </context>
 <context>

@@ -285,6 +285,41 @@ Check the internet connection and the bootstrap nodes (&quot;bootstrap-nodes&quo
     </message>
 </context>
 <context>
+    <name>HistoryPageWidget</name>
+    <message>
+        <source>ORDERS</source>
+        <translation>订单</translation>
+    </message>
+    <message>
+        <source>TRANSACTIONS</source>
+        <translation>交易</translation>
+    </message>
+    <message>
+        <source>NOTIFICATIONS</source>
+        <translation>通知</translation>
+    </message>
+    <message>
+        <source>Orders Log</source>
+        <translation>订单记录</translation>
+    </message>
+    <message>
+        <source>Transactions Log</source>
+        <translation>交易记录</translation>
+    </message>
+    <message>
+        <source>No transactions yet</source>
+        <translation>暂无交易</translation>
+    </message>
+    <message>
+        <source>Notification Log</source>
+        <translation>通知记录</translation>
+    </message>
+    <message>
+        <source>No notifications yet</source>
+        <translation>暂无通知</translation>
+    </message>
+</context>
+<context>
     <name>InitUIWidget</name>
     <message>
         <source>NEW WALLET</source>
@@ -904,6 +939,18 @@ Contract: %8</source>
     <message>
         <source>Copy %1: %2</source>
         <translation>复制 %1：%2</translation>
+    </message>
+    <message>
+        <source>Type:</source>
+        <translation>类型:</translation>
+    </message>
+    <message>
+        <source>When:</source>
+        <translation>时间:</translation>
+    </message>
+    <message>
+        <source>Message:</source>
+        <translation>消息:</translation>
     </message>
 </context>
 <context>

@@ -285,6 +285,41 @@ Hlola ukuxhumeka kwe-inthanethi nama-node okuqalisa (&quot;bootstrap-nodes&quot;
     </message>
 </context>
 <context>
+    <name>HistoryPageWidget</name>
+    <message>
+        <source>ORDERS</source>
+        <translation>AMA-ODA</translation>
+    </message>
+    <message>
+        <source>TRANSACTIONS</source>
+        <translation>IMISEBENZI</translation>
+    </message>
+    <message>
+        <source>NOTIFICATIONS</source>
+        <translation>IZAZISO</translation>
+    </message>
+    <message>
+        <source>Orders Log</source>
+        <translation>Irekhodi lama-oda</translation>
+    </message>
+    <message>
+        <source>Transactions Log</source>
+        <translation>Irekhodi lemisebenzi</translation>
+    </message>
+    <message>
+        <source>No transactions yet</source>
+        <translation>Azikabikho imisebenzi</translation>
+    </message>
+    <message>
+        <source>Notification Log</source>
+        <translation>Irekhodi lezaziso</translation>
+    </message>
+    <message>
+        <source>No notifications yet</source>
+        <translation>Azikabikho izaziso</translation>
+    </message>
+</context>
+<context>
     <name>InitUIWidget</name>
     <message>
         <source>NEW WALLET</source>
@@ -904,6 +939,18 @@ Inkontileka: %8</translation>
     <message>
         <source>Copy %1: %2</source>
         <translation>Kopisha %1: %2</translation>
+    </message>
+    <message>
+        <source>Type:</source>
+        <translation>Uhlobo:</translation>
+    </message>
+    <message>
+        <source>When:</source>
+        <translation>Nini:</translation>
+    </message>
+    <message>
+        <source>Message:</source>
+        <translation>Umlayezo:</translation>
     </message>
 </context>
 <context>

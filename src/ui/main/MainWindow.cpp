@@ -5,6 +5,7 @@
 #include "core/orderservice/IOrderServiceClient.h"
 #include "core/swaps/ISwapProcessor.h"
 #include "ui/exchange/ExchangePageWidget.h"
+#include "ui/history/HistoryPageWidget.h"
 #include "ui/quickswap/QuickSwapPageWidget.h"
 #include "ui/settings/SettingsPageWidget.h"
 #include "ui/sidebar/SideBar.h"
@@ -32,6 +33,7 @@ void MainWindow::SetupInternalWidgets() {
     ui_->contentWidget->layout()->addWidget(page_stack_);
     exchange_page_ = new ExchangePageWidget(wallet_, page_stack_);
     settings_page_ = new SettingsPageWidget(wallet_, page_stack_);
+    history_page_ = new HistoryPageWidget(wallet_, page_stack_);
     quick_swap_page_ = new QuickSwapPageWidget(wallet_, page_stack_);
     // A page whose area is not part of the program yet is an empty page, so its button shows
     // nothing rather than another page, and every page keeps its place in the stack.

@@ -180,4 +180,5 @@ TEST(MainWindowScreens, EveryPageButtonShowsItsOwnPage) {
     EXPECT_EQ(stack->currentIndex(), 2);
     window.findChild<QPushButton*>("btnHistory")->click();
     EXPECT_EQ(stack->currentIndex(), 1);
+    EXPECT_EQ(stack->currentWidget()->objectName(), "HistoryPageWidget");
 }

@@ -1,0 +1,110 @@
+// The history page over a Wallet whose Bitcoin account runs against the local regtest chain: a
+// payment to the wallet appears in the transactions log as it arrives, and a page built later
+// (the next start of the window) reads it back from the store.
+
+#include "AccountWalletFixture.h"
+
+#include "app/notifications/Informer.h"
+#include "chains/ElectrumChain.h"
+#include "core/accounts/BitcoinAccount.h"
+#include "core/bitcoin/observer/BitcoinObserver.h"
+#include "ui/common/UiTestHelpers.h"
+#include "ui/history/HistoryPageWidget.h"
+#include "ui/models/TransactionsHistoryTableModel.h"
+
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using velkor::models::TransactionsHistoryTableModel;
+using velkor::test::WaitUntil;
+
+std::vector<std::string> AbandonPhrase() {
+    std::vector<std::string> phrase(23, "abandon");
+    phrase.push_back("art");
+    return phrase;
+}
+
+// The row of `txid` in the page's transactions log; -1 when it is not listed.
+int RowOf(HistoryPageWidget& page, const QString& txid) {
+    auto* model = page.TransactionsModel();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (QString::fromStdString(model->GetTransaction(row)->tx_hash) == txid) {
+            return row;
+        }
+    }
+    return -1;
+}
+
+TEST(HistoryPageChain, APaymentToTheWalletIsListedAsItArrivesAndAgainFromTheStoreByALaterPage) {
+    velkor::test::ElectrumChain chain(velkor::test::ElectrumChain::Kind::Bitcoin);
+    velkor::test::AccountWallet opened(
+        AbandonPhrase(), velkor::test::ServersConfig(
+                             "testnet", {{"bitcoin", {chain.ElectrumUrl().toString().toStdString()}}},
+                             chain.CaFile().toStdString()));
+    auto& account = opened.Account(velkor::core::coins::CoinType::Bitcoin);
+    QWidget window;
+    window.resize(1280, 720);
+    Informer::Instance().Attach(&window);
+    window.installEventFilter(&Informer::Instance());
+    auto* page = new HistoryPageWidget(&opened.GetWallet(), &window);
+    page->resize(873, 701);
+    window.show();
+    QTest::mouseClick(page->findChild<QPushButton*>("btnTransactions"), Qt::LeftButton);
+    opened.GetWallet().GetBitcoinObserver()->Start();
+    std::optional<std::string> current;
+    ASSERT_TRUE(WaitUntil([&] { return (current = account.GetCurrentAddress()).has_value(); }, 30000));
+
+    const auto payment = chain.Fund(QString::fromStdString(*current), 1'234'500, true);
+    QElapsedTimer sinceAsked;
+    sinceAsked.start();
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            // The account looks at its history on its own schedule; ask now and then.
+            if (sinceAsked.elapsed() > 3000) {
+                account.UpdateHistory();
+                sinceAsked.restart();
+            }
+            return RowOf(*page, payment.txid) >= 0;
+        },
+        90000));
+    QApplication::processEvents();
+    const int row = RowOf(*page, payment.txid);
+    const auto item = page->TransactionsModel()->GetTransaction(row);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->direction, 0);
+    auto* view = page->findChild<QTableView*>("TransactionsTableView");
+    EXPECT_EQ(view->model()->index(row, TransactionsHistoryTableModel::kAmountColumn).data().toString(),
+              "0.012345 BTC");
+    EXPECT_EQ(page->findChild<QStackedWidget*>("transactions_log_stacked_widget")->currentWidget()->objectName(),
+              "transactions_log_page");
+    // Mined in the block that followed it: a date and the mined flag.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const auto now = page->TransactionsModel()->GetTransaction(RowOf(*page, payment.txid));
+            if (!(now && now->mined) && sinceAsked.elapsed() > 3000) {
+                account.UpdateHistory();
+                sinceAsked.restart();
+            }
+            return now && now->mined && now->timestamp > 0;
+        },
+        60000));
+    EXPECT_NE(view->model()->index(RowOf(*page, payment.txid), TransactionsHistoryTableModel::kDateColumn).data(),
+              "Not mined");
+    velkor::test::GrabForReview(*page, "history_regtest_transactions");
+
+    // The next window's page reads the same row from the store.
+    delete page;
+    HistoryPageWidget later(&opened.GetWallet(), &window);
+    ASSERT_TRUE(WaitUntil([&] { return RowOf(later, payment.txid) >= 0; }, 5000));
+    EXPECT_EQ(later.TransactionsModel()->GetTransaction(RowOf(later, payment.txid))->amount, item->amount);
+    opened.GetWallet().GetBitcoinObserver()->Stop();
+    Informer::Instance().Clear();
+}
+
+}  // namespace
