@@ -361,7 +361,8 @@ void CurWalletWidget::OnSendButtonClicked() {
     dialog->resize(430, 428);
     dialog->setModal(true);
     dialog->exec();
-    // The dialog deletes itself once closed and its last background task has reported.
-    dialog->setParent(nullptr);
+    // The closed dialog deletes itself once its last background task has reported. It stays a
+    // child of the entry: a broadcast still running when the window goes is then waited for by
+    // the dialog's destructor before the Wallet and the account it sends from go too.
     Informer::Instance().HideBusyOverlay();
 }

@@ -9,7 +9,10 @@
 #include "core/accounts/BitcoinAccount.h"
 #include "core/bitcoin/observer/BitcoinObserver.h"
 #include "core/coins/Coin.h"
+#include "chains/TestKey.h"
+#include "core/bitcoin/chain/SegwitAddress.h"
 #include "ui/common/UiTestHelpers.h"
+#include "ui/send/SendCoinsDialog.h"
 #include "ui/sidebar/CurControlWidget.h"
 #include "ui/sidebar/CurDepositeWidget.h"
 #include "ui/sidebar/CurWalletWidget.h"
@@ -22,6 +25,9 @@
 #include <QTemporaryDir>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QStackedWidget>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -158,6 +164,60 @@ TEST(SideBarChain, AnAccountThatLosesItsServerIsMarkedOfflineAndTheReasonIsLogge
     // Failed address updates (this account's and the Orvelle account's, whose server never
     // answers) back off from 3 s instead of each starting a retry of its own every 3 s.
     EXPECT_LE(written.count("Address update failed"), 10) << written.toStdString();
+}
+
+
+TEST(SideBarChain, AWindowThatGoesWhileAClosedSendDialogStillBroadcastsWaitsForItBeforeTheWalletGoes) {
+    velkor::test::ElectrumChain chain(velkor::test::ElectrumChain::Kind::Bitcoin);
+    velkor::test::AccountWallet opened(AbandonPhrase(), ServersOf(chain));
+    auto& account = opened.Account(velkor::core::coins::CoinType::Bitcoin);
+    QWidget window;
+    window.resize(1280, 720);
+    Informer::Instance().Attach(&window);
+    window.installEventFilter(&Informer::Instance());
+    auto* bar = new SideBar(&opened.GetWallet(), &window);
+    bar->resize(360, 720);
+    window.show();
+    opened.GetWallet().GetBitcoinObserver()->Start();
+    std::optional<std::string> current;
+    ASSERT_TRUE(WaitUntil([&] { return (current = account.GetCurrentAddress()).has_value(); }, 30000));
+    chain.Fund(QString::fromStdString(*current), 1'000'000, true);
+    ASSERT_TRUE(WaitUntil([&] { return velkor::test::Await(account.UpdateBalance()).confirmed == 1'000'000; }, 60000));
+
+    // The user sends from the entry, the server takes the broadcast and never answers, and the
+    // user closes the dialog while the account still waits for that answer.
+    const QByteArray hash = velkor::test::TestKey::Random().PubKeyHash();
+    const std::string payee = velkor::core::bitcoin::chain::EncodeSegwitAddress(
+        "tb", 0, velkor::core::bitcoin::chain::Bytes(hash.begin(), hash.end()));
+    QPointer<velkor::widgets::SendCoinsDialog> dialog;
+    WhenModalRuns(bar, [&] {
+        dialog = qobject_cast<velkor::widgets::SendCoinsDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        const auto child = [&](const char* name) { return dialog->findChild<QWidget*>(name); };
+        const auto step = [&] { return dialog->findChild<QStackedWidget*>("steps_stacked_widget"); };
+        ASSERT_TRUE(WaitUntil([&] { return step()->isEnabled(); }, 30000));
+        QTest::keyClicks(child("amount_address_line_edit"), QString::fromStdString(payee));
+        QTest::keyClicks(child("amount_coin_line_edit"), "0.004");
+        qobject_cast<QPushButton*>(child("amount_continue_push_button"))->click();
+        ASSERT_TRUE(WaitUntil([&] { return step()->currentIndex() == 1 && step()->isEnabled(); }, 30000));
+        chain.SetFaults(false, true);
+        qobject_cast<QPushButton*>(child("summary_send_push_button"))->click();
+        QTest::qWait(200);
+        dialog->close();
+    });
+    CurWalletWidget* entry = EntryOf(*bar, account);
+    ASSERT_NE(entry, nullptr);
+    entry->findChild<QPushButton*>("sendButton")->click();
+    ASSERT_FALSE(dialog.isNull());
+    EXPECT_FALSE(dialog->isVisible());
+
+    // The window goes first, as the program tears it down before the Wallet: the broadcast has
+    // ended and the dialog is gone by the time the Wallet, and with it the account, may go.
+    delete bar;
+    EXPECT_TRUE(dialog.isNull());
+    chain.SetFaults(false, false);
+    opened.GetWallet().GetBitcoinObserver()->Stop();
+    Informer::Instance().Clear();
 }
 
 }  // namespace
