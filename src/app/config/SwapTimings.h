@@ -42,6 +42,12 @@ struct SwapTimings {
     // Monero/BTC-like: both relative locks, counted in units of 512 seconds (at most 65535).
     uint32_t xmr_btc_lock_units = 42;
 
+    // Monero/Ethereum: the shared swap contract's two windows, asked for when a swap is made: the
+    // first from the swap's block (before it ends the owner may take the asset back unless the
+    // swap is ready), the second after the first (the claimer's last chance).
+    uint32_t xmr_eth_window_1 = 14400;
+    uint32_t xmr_eth_window_2 = 10800;
+
     bool operator==(const SwapTimings&) const = default;
 };
 

@@ -721,6 +721,26 @@ Confirmations VelkorConfigurator::GetConfirmations(const json& settings, const s
     return result;
 }
 
+std::string VelkorConfigurator::GetSwapContract(const json& settings, bool testnet) {
+    const json* value = Find(settings, {"swap-contracts", testnet ? "testnet" : "mainnet"});
+    if (value == nullptr || !value->is_string()) {
+        return std::string();
+    }
+    std::string address = value->get<std::string>();
+    if (address.size() != 42 || address[0] != '0' || (address[1] != 'x' && address[1] != 'X')) {
+        return std::string();
+    }
+    for (size_t i = 2; i < address.size(); ++i) {
+        const char c = address[i];
+        if (!std::isxdigit(static_cast<unsigned char>(c))) {
+            return std::string();
+        }
+        address[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    address[1] = 'x';
+    return address;
+}
+
 SwapTimings VelkorConfigurator::GetSwapTimings(const json& settings) {
     SwapTimings timings;
     const json* section = Find(settings, {"swap-timings"});
@@ -767,6 +787,8 @@ SwapTimings VelkorConfigurator::GetSwapTimings(const json& settings) {
         {"eth-eth", "locktime-2", &timings.eth_eth_locktime_2, UINT32_MAX},
         {"eth-eth", "fund-timeout", &timings.eth_eth_fund_timeout, UINT32_MAX},
         {"xmr-btc", "lock-units", &timings.xmr_btc_lock_units, 0xFFFF},
+        {"xmr-eth", "window-1", &timings.xmr_eth_window_1, UINT32_MAX},
+        {"xmr-eth", "window-2", &timings.xmr_eth_window_2, UINT32_MAX},
     };
     for (const auto& [pair, key, field, max] : seconds) {
         if (const auto n = read(pair, key, max)) {

@@ -97,6 +97,11 @@ public:
     // The "swap-timings" section; each value that is missing, not a whole number or out of range
     // (zero included) keeps its default, the protocols' own value.
     static SwapTimings GetSwapTimings(const nlohmann::json& settings);
+    // The shared swap contract that Monero/Ethereum swaps lock their Ethereum-side asset in, on
+    // the main network or the test network ("swap-contracts" "mainnet" or "testnet"): "0x" and 40
+    // hex digits in lower case. Empty when it is missing or not such an address: no contract is
+    // known then, and such swaps cannot run.
+    static std::string GetSwapContract(const nlohmann::json& settings, bool testnet);
 
 private:
     std::string wallet_id_;

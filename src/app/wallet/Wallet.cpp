@@ -26,6 +26,7 @@
 #include "core/orderservice_distributed/OrderService.h"
 #include "core/p2p/P2PGatewayProxy.h"
 #include "core/p2p/waku/CreateWakuGateway.h"
+#include "core/swaps/FeeCalculator.h"
 #include "core/swaps/coinswap/SwapClock.h"
 #include "core/swaps/coinswap/SwapProcessor.h"
 #include "updater/Updater.h"
@@ -149,6 +150,8 @@ void Wallet::CreateServices() {
     if (configurator_ != nullptr) {
         configurator_->GetBlockchainSettings(*blockchain_settings_);
         swaps::coinswap::SwapClock::ApplySettings(config::VelkorConfigurator::GetSwapTimings(*blockchain_settings_));
+        swaps::SetAssetPoolContracts(config::VelkorConfigurator::GetSwapContract(*blockchain_settings_, false),
+                                     config::VelkorConfigurator::GetSwapContract(*blockchain_settings_, true));
     }
     updater_ = std::make_unique<updater::Updater>(p2p_proxy_.get(), config::VelkorConfigurator::GetUpdaterSettings(config));
     // The price index is process-wide: the Wallet feeds it the wallet's pairs and endpoints, and

@@ -653,6 +653,8 @@ TEST(SwapTimings, DefaultsAreTheProtocolValuesAndTheBuiltInFileRepeatsThem) {
     EXPECT_EQ(defaults.btc_eth_locktime_1, 32400u);
     EXPECT_EQ(defaults.eth_eth_fund_timeout, 10800u);
     EXPECT_EQ(defaults.xmr_btc_lock_units, 42u);
+    EXPECT_EQ(defaults.xmr_eth_window_1, 14400u);
+    EXPECT_EQ(defaults.xmr_eth_window_2, 10800u);
 
     const json builtIn = ParseFile(RepoResource("blockchain-settings.json"));
     ASSERT_TRUE(builtIn.contains("swap-timings"));
@@ -667,7 +669,8 @@ TEST(SwapTimings, ShortTestValuesAreReadAndInvalidOnesKeepTheDefault) {
                     "fee-bump-after": 30},
         "btc-eth": {"locktime-1": 4294967296, "locktime-2": 45.5},
         "eth-eth": {"fund-timeout": 90},
-        "xmr-btc": {"lock-units": 65536}}})");
+        "xmr-btc": {"lock-units": 65536},
+        "xmr-eth": {"window-1": 30, "window-2": 0}}})");
     const SwapTimings t = VelkorConfigurator::GetSwapTimings(settings);
     EXPECT_EQ(t.start_timeout_ms, 60000);
     EXPECT_EQ(t.btc_btc_locktime_1, 120u);
@@ -686,6 +689,25 @@ TEST(SwapTimings, ShortTestValuesAreReadAndInvalidOnesKeepTheDefault) {
     EXPECT_EQ(t.btc_eth_locktime_1, 32400u);
     EXPECT_EQ(t.btc_eth_locktime_2, 10800u);
     EXPECT_EQ(t.xmr_btc_lock_units, 42u);
+    EXPECT_EQ(t.xmr_eth_window_1, 30u);
+    EXPECT_EQ(t.xmr_eth_window_2, 10800u);
 
     EXPECT_EQ(VelkorConfigurator::GetSwapTimings(json::parse(R"({"swap-timings": 5})")).btc_btc_locktime_1, 43200u);
+}
+
+TEST(SwapContracts, AreReadPerNetworkAndOnlyAsWholeAddresses) {
+    const json settings = json::parse(R"({"swap-contracts": {
+        "mainnet": "0xAbCdEf0123456789abcdef0123456789ABCDEF01", "testnet": "0x1234"}})");
+    EXPECT_EQ(VelkorConfigurator::GetSwapContract(settings, false), "0xabcdef0123456789abcdef0123456789abcdef01");
+    // A cut or malformed address names no contract rather than a wrong one.
+    EXPECT_EQ(VelkorConfigurator::GetSwapContract(settings, true), "");
+    for (const char* text : {R"({"swap-contracts": {"testnet": "0xg234567890123456789012345678901234567890"}})",
+                             R"({"swap-contracts": {"testnet": "001234567890123456789012345678901234567890"}})",
+                             R"({"swap-contracts": {"testnet": 5}})", R"({"swap-contracts": 5})", "{}"}) {
+        EXPECT_EQ(VelkorConfigurator::GetSwapContract(json::parse(text), true), "") << text;
+    }
+    // The built-in file names none: the contract is deployed outside the program.
+    const json builtIn = ParseFile(RepoResource("blockchain-settings.json"));
+    EXPECT_EQ(VelkorConfigurator::GetSwapContract(builtIn, false), "");
+    EXPECT_EQ(VelkorConfigurator::GetSwapContract(builtIn, true), "");
 }
