@@ -1,13 +1,16 @@
-// Compiles TestContracts.sol with solc for the EVM of the local dev chain and prints
+// Compiles every .sol file of this folder with solc for the EVM of the local dev chain and prints
 // {"<contract>": {"abi": [...], "bytecode": "0x..."}} to standard output. Test-only.
 const fs = require('fs');
 const path = require('path');
 const solc = require('solc');
 
-const source = fs.readFileSync(path.join(__dirname, 'TestContracts.sol'), 'utf8');
+const sources = {};
+for (const file of fs.readdirSync(__dirname).filter((f) => f.endsWith('.sol')).sort()) {
+  sources[file] = {content: fs.readFileSync(path.join(__dirname, file), 'utf8')};
+}
 const input = {
   language: 'Solidity',
-  sources: {'TestContracts.sol': {content: source}},
+  sources,
   settings: {
     evmVersion: 'cancun',
     optimizer: {enabled: true, runs: 200},
@@ -21,7 +24,9 @@ if (errors.length > 0) {
   process.exit(1);
 }
 const contracts = {};
-for (const [name, contract] of Object.entries(output.contracts['TestContracts.sol'])) {
-  contracts[name] = {abi: contract.abi, bytecode: '0x' + contract.evm.bytecode.object};
+for (const file of Object.keys(sources)) {
+  for (const [name, contract] of Object.entries(output.contracts[file])) {
+    contracts[name] = {abi: contract.abi, bytecode: '0x' + contract.evm.bytecode.object};
+  }
 }
 process.stdout.write(JSON.stringify(contracts));
