@@ -88,6 +88,45 @@ inline constexpr char kXxxRefundError[] = "xxx-refund-error";
 inline constexpr char kXxxDeploySend[] = "xxx-deploy-send";
 inline constexpr char kXxxDeployWaitConfirm[] = "xxx-deploy-wait-confirm";
 
+// Monero/Ethereum pair: the Ethereum side's funding through the swap contract and its readiness,
+// and the Monero side's track.
+inline constexpr char kXxxFundGetAssetSend[] = "xxx-fund-get-asset-send";
+inline constexpr char kXxxFundGetAssetWaitConfirm[] = "xxx-fund-get-asset-wait-confirm";
+inline constexpr char kXxxFundErc20Send[] = "xxx-fund-erc20-send";
+inline constexpr char kXxxFundErc20WaitConfirm[] = "xxx-fund-erc20-wait-confirm";
+inline constexpr char kXxxFundCreateSend[] = "xxx-fund-create-send";
+inline constexpr char kXxxFundCreateWaitConfirm[] = "xxx-fund-create-wait-confirm";
+inline constexpr char kXxxSetReadySend[] = "xxx-set-ready-send";
+inline constexpr char kXxxSetReadyWaitConfirm[] = "xxx-set-ready-wait-confirm";
+inline constexpr char kXxxSetReadySuccess[] = "xxx-set-ready-success";
+inline constexpr char kXxxSetReadyError[] = "xxx-set-ready-error";
+inline constexpr char kXmrCheckBalance[] = "xmr-check-balance";
+inline constexpr char kXmrWaitCheckBalance[] = "xmr-wait-check-balance";
+inline constexpr char kXmrStart[] = "xmr-start";
+inline constexpr char kXmrEnd[] = "xmr-end";
+inline constexpr char kXmrFundSend[] = "xmr-fund-send";
+inline constexpr char kXmrFundWaitConfirm[] = "xmr-fund-wait-confirm";
+inline constexpr char kXmrFundWaitVerify[] = "xmr-fund-wait-verify";
+inline constexpr char kXmrFundWait[] = "xmr-fund-wait";
+inline constexpr char kXmrFundVerify[] = "xmr-fund-verify";
+inline constexpr char kXmrFundSuccess[] = "xmr-fund-success";
+inline constexpr char kXmrFundError[] = "xmr-fund-error";
+inline constexpr char kXmrSetReadyScan[] = "xmr-set-ready-scan";
+inline constexpr char kXmrSetReadyWait[] = "xmr-set-ready-wait";
+inline constexpr char kXmrSetReadyVerify[] = "xmr-set-ready-verify";
+inline constexpr char kXmrSetReadySuccess[] = "xmr-set-ready-success";
+inline constexpr char kXmrSetReadyError[] = "xmr-set-ready-error";
+inline constexpr char kXmrRedeemSend[] = "xmr-redeem-send";
+inline constexpr char kXmrRedeemWaitConfirm[] = "xmr-redeem-wait-confirm";
+inline constexpr char kXmrRedeemSuccess[] = "xmr-redeem-success";
+inline constexpr char kXmrRedeemError[] = "xmr-redeem-error";
+inline constexpr char kXmrRefundScan[] = "xmr-refund-scan";
+inline constexpr char kXmrRefundWait[] = "xmr-refund-wait";
+inline constexpr char kXmrRefundSend[] = "xmr-refund-send";
+inline constexpr char kXmrRefundWaitConfirm[] = "xmr-refund-wait-confirm";
+inline constexpr char kXmrRefundSuccess[] = "xmr-refund-success";
+inline constexpr char kXmrRefundError[] = "xmr-refund-error";
+
 // The clock check's sub machine (it starts at kStart as well).
 inline constexpr char kSendTimestamp[] = "send-timestamp";
 inline constexpr char kWaitTimestamp[] = "wait-timestamp";
@@ -196,6 +235,8 @@ inline constexpr char kCommunicationDataError[] = "communication-data-error";
 inline constexpr char kXxxFundSend[] = "xxx-fund-send";
 inline constexpr char kXxxFundVerify[] = "xxx-fund-verify";
 inline constexpr char kXxxRedeemSend[] = "xxx-redeem-send";
+// Monero/Ethereum pair: the Monero side's balance verdict.
+inline constexpr char kXmrCheckBalance[] = "xmr-check-balance";
 }  // namespace actions
 
 }  // namespace velkor::core::statemachine::swaps::coinswap

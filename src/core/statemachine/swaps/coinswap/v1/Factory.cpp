@@ -139,7 +139,7 @@ bool Factory::BuildCoinSwapStates(const std::shared_ptr<IStateMachine>& machine)
     const auto btcLike = [](CoinType type) { return type == CoinType::Bitcoin || type == CoinType::Orvelle; };
     switch (a) {
     case CoinType::Monero:
-        return btcLike(b) ? BuildXmrBtcStateMachine(machine) : BuildXmrEthStates(machine);
+        return btcLike(b) ? BuildXmrBtcStateMachine(machine) : BuildXmrEthStateMachine(machine);
     case CoinType::Bitcoin:
         return b == CoinType::Monero    ? BuildXmrBtcStateMachine(machine)
                : b == CoinType::Orvelle ? BuildBtcBtcStates(machine)
@@ -149,7 +149,7 @@ bool Factory::BuildCoinSwapStates(const std::shared_ptr<IStateMachine>& machine)
                : b == CoinType::Bitcoin ? BuildBtcBtcStates(machine)
                                         : BuildBtcEthStates(machine);
     case CoinType::Ethereum:
-        return b == CoinType::Monero ? BuildXmrEthStates(machine)
+        return b == CoinType::Monero ? BuildXmrEthStateMachine(machine)
                : btcLike(b)          ? BuildBtcEthStates(machine)
                                      : BuildEthEthStates(machine);
     default:

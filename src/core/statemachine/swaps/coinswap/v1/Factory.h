@@ -28,7 +28,8 @@ public:
     virtual bool BuildCoinSwapStates(const std::shared_ptr<IStateMachine>& machine);
     // The pair builders: false when the machine has no "common" context or a state, transition or
     // the first move is refused. A pair whose track is not part of this program yet builds nothing.
-    virtual bool BuildXmrEthStates(const std::shared_ptr<IStateMachine>& machine);
+    // The Monero/Ethereum machine (89 states): false likewise.
+    virtual bool BuildXmrEthStateMachine(const std::shared_ptr<IStateMachine>& machine);
     virtual bool BuildBtcBtcStates(const std::shared_ptr<IStateMachine>& machine);
     virtual bool BuildBtcEthStates(const std::shared_ptr<IStateMachine>& machine);
     virtual bool BuildEthEthStates(const std::shared_ptr<IStateMachine>& machine);

@@ -3,19 +3,765 @@
 #include "core/IWalletContext.h"
 #include "core/accounts/IAccount.h"
 #include "core/coins/Coin.h"
+#include "core/coins/Coins.h"
+#include "core/orders/IOrder.h"
+#include "core/statemachine/IStateMachine.h"
 #include "core/statemachine/swaps/coinswap/Context.h"
 #include "core/statemachine/swaps/coinswap/HandlerAccess.h"
+#include "core/statemachine/swaps/coinswap/StateContextHelper.h"
+#include "core/statemachine/swaps/coinswap/StateNames.h"
+#include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
+#include "core/statemachine/swaps/coinswap/v1/WorkerCreatorCommon.h"
+#include "core/statemachine/swaps/coinswap/v1/WorkerCreatorXmrBtc.h"
+#include "core/statemachine/swaps/coinswap/v1/WorkerCreatorXmrBtcSteps.h"
 #include "core/swaps/FeeCalculator.h"
 #include "core/swaps/coinswap/CoinSwap.h"
+#include "core/swaps/coinswap/DataPart.h"
+#include "core/swaps/coinswap/Role.h"
+#include "core/swaps/coinswap/SwapLog.h"
+#include "core/swaps/coinswap/SwapRoadMap.h"
+#include "core/swaps/coinswap/SwapRoadPoint.h"
+#include "core/trades/ITrade.h"
+
+#include <QDateTime>
+
+#include <nlohmann/json.hpp>
 
 #include <stdexcept>
 
 namespace velkor::core::statemachine::swaps::coinswap::v1 {
 
-boost::multiprecision::uint256_t WorkerCreatorXmrEth::GetAssetPoolSize(IState& state) const {
+namespace {
+
+using velkor::core::coins::CoinType;
+using velkor::core::swaps::SwapRoadMap;
+using velkor::core::swaps::SwapRoadPoint;
+using velkor::core::swaps::coinswap::CoinSwap;
+using velkor::core::swaps::coinswap::Role;
+using velkor::core::swaps::coinswap::SwapLog;
+
+// The contract window stored under "alice" as decimal seconds; absent or empty reads as 0.
+WorkerCreatorXmrEth::uint256_t XmrEthStoredWindow(IState& state, const char* key) {
+    const std::string text = GetJsonString(SwapOf(state).GetBlockchainState().data, "alice", key);
+    if (text.empty()) {
+        return 0;
+    }
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            throw std::runtime_error("Unexpected character encountered in input.");
+        }
+    }
+    return WorkerCreatorXmrEth::uint256_t(text);
+}
+
+WorkerCreatorXmrEth::uint256_t XmrEthNowSec() {
+    return WorkerCreatorXmrEth::uint256_t(QDateTime::currentSecsSinceEpoch());
+}
+
+// Logs the failure of a phase as an error entry of the swap and ends the phase in the error path.
+WorkerCreator::Handler XmrEthFailPhase(const char* next, bool xxxCoin, const char* suffix) {
+    return [next, xxxCoin, suffix](IState& state) {
+        const WorkerCreatorXmrEth creator;
+        const auto coin = xxxCoin ? creator.GetXxxCoin(state) : creator.GetXmrCoin(state);
+        CoinSwap& swap = SwapOf(state);
+        AppendSwapLog(swap, SwapLog::kFailure, (coin ? coin->code : std::string()) + suffix);
+        SaveAndSignal(state, swap);
+        return state.SetNextState(next);
+    };
+}
+
+// Logs the end of a phase, marks it on the swap card's road and moves on, with the status text
+// when given.
+WorkerCreator::Handler XmrEthCompletePhase(bool xxxCoin, const char* suffix, const char* road, const char* point,
+                                           const char* next, const char* status) {
+    return [=](IState& state) {
+        const WorkerCreatorXmrEth creator;
+        const auto coin = xxxCoin ? creator.GetXxxCoin(state) : creator.GetXmrCoin(state);
+        CoinSwap& swap = SwapOf(state);
+        AppendSwapLog(swap, SwapLog::kStepReached, (coin ? coin->code : std::string()) + suffix);
+        creator.UpdateSwapProgress(state, road, point);
+        SaveAndSignal(state, swap);
+        return status == nullptr ? state.SetNextState(next) : creator.SetNextState(state, next, std::string(status));
+    };
+}
+
+// The verdict of the peer's balance check: on to the setup when it has the funds, else the error
+// path, naming the side that falls short.
+WorkerCreator::Handler XmrEthWaitPeerBalance(const char* action) {
+    return [action](IState& state) {
+        return OrGoTo(state, states::kCheckBalanceError, [&state, action] {
+            if (WorkerCreatorCommon().IsStartTimeoutExpired(state)) {
+                return state.SetNextState(states::kCheckBalanceError);
+            }
+            nlohmann::json data;
+            switch (ReceiveAction(state, action, data)) {
+            case Received::None:
+                return false;
+            case Received::Unreadable:
+                return state.SetNextState(states::kCheckBalanceError);
+            case Received::Data:
+                break;
+            }
+            if (data.is_object() && JsonEqualsString(data.value("status", nlohmann::json()), "success")) {
+                return state.SetNextState(states::kCheckBalanceSuccess);
+            }
+            CoinSwap& swap = SwapOf(state);
+            AppendSwapLog(swap, SwapLog::kFailure,
+                          WorkerCreatorXmrEth().GetTradeSideName(state, true) +
+                              " has insufficient funds to complete the swap");
+            SaveAndSignal(state, swap);
+            return state.SetNextState(states::kCheckBalanceError);
+        });
+    };
+}
+
+// Until this program can lock, claim and take back funds on both chains of the pair, its balance
+// check refuses: the swap ends in the error path before either side reserves keys or locks
+// anything, and the peer is told so that it ends too.
+WorkerCreator::Handler XmrEthRefuseBalance(const char* action) {
+    return [action](IState& state) {
+        return OrGoTo(state, states::kCheckBalanceError, [&state, action] {
+            CoinSwap& swap = SwapOf(state);
+            AppendSwapLog(swap, SwapLog::kFailure,
+                          "Failed to check balance: swaps of Monero against Ethereum-chain assets are not "
+                          "available in this version");
+            HelperOf(state).PeerTwoPeerSend(nlohmann::json{{"status", "failed"}}, action, swap, true);
+            SaveAndSignal(state, swap);
+            return state.SetNextState(states::kCheckBalanceError);
+        });
+    };
+}
+
+}  // namespace
+
+bool HasSetReadySucceeded(const IState& state) {
+    const auto history = SwapOf(state).GetStatesData("state-machine-history");
+    if (!history) {
+        return false;
+    }
+    for (const nlohmann::json& name : *history) {
+        if (JsonEqualsString(name, states::kXxxSetReadySuccess) || JsonEqualsString(name, states::kXmrSetReadySuccess)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool WorkerCreatorXmrEth::SetPrevState(IState& state, const std::string& name,
+                                       const std::optional<std::string>& status) const {
+    return WorkerCreatorCommon().SetPrevState(state, name, status);
+}
+
+bool WorkerCreatorXmrEth::SetNextState(IState& state, const std::string& name,
+                                       const std::optional<std::string>& status) const {
+    return WorkerCreatorCommon().SetNextState(state, name, status);
+}
+
+// The frame of the swap.
+
+WorkerCreator::Handler WorkerCreatorXmrEth::StartSwap() const {
+    return [](IState& state) {
+        xmrbtc::SignalSideAction(state, "-started");
+        CoinSwap& swap = SwapOf(state);
+        AppendSwapLog(swap, SwapLog::kStepReached, "Start swap");
+        SaveAndSignal(state, swap);
+        return state.SetNextState(swap.GetRole() == Role::Alice ? states::kXxxStart : states::kXmrStart);
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::EndSwap() const {
+    return [](IState& state) {
+        xmrbtc::SignalSideAction(state, SwapOf(state).IsErrorMode() ? "-error" : "-finished");
+        return state.SetNextState(states::kSwapKeysFree);
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::SetSwapRoles() const {
+    return [](IState& state) {
+        return OrGoTo(state, states::kSetErrorState, [&state] {
+            CoinSwap& swap = SwapOf(state);
+            const Context& context = ContextOf(state);
+            if (context.wallet == nullptr || !swap.ResolveCoins(context.WalletContext()->GetCoins())) {
+                return state.SetNextState(states::kSetErrorState);
+            }
+            const auto alpha = swap.GetAlphaCoin();
+            const auto beta = swap.GetBetaCoin();
+            if (!alpha || !beta) {
+                return state.SetNextState(states::kSetErrorState);
+            }
+            const std::string own = HelperOf(state).OwnAddress();
+            const auto& trade = swap.GetTrade();
+            const auto& maker = trade->GetMakerOrder();
+            const auto& taker = trade->GetTakerOrder();
+            velkor::core::orders::OrderPtr order;
+            if (!own.empty() && maker && maker->GetMaker().network_address == own) {
+                order = maker;
+            } else if (!own.empty() && taker && taker->GetMaker().network_address == own) {
+                order = taker;
+            } else {
+                return state.SetNextState(states::kSetErrorState);
+            }
+            // Alice buys Monero or, which is the same, sells the Ethereum-side asset.
+            const bool buy = order->GetOperation() == velkor::core::orders::OrderOperation::Buy;
+            const bool alphaIsMonero = alpha->coin_type == CoinType::Monero;
+            const bool alice = alphaIsMonero == buy;
+            swap.SetRole(alice ? Role::Alice : Role::Bob);
+            // A buyer gives the beta asset and takes the alpha asset, whichever coin that is.
+            swap.SetCommonData("from-coin-uid", (buy ? beta : alpha)->coin_uid);
+            swap.SetCommonData("to-coin-uid", (buy ? alpha : beta)->coin_uid);
+            const WorkerCreatorXmrEth creator;
+            AppendSwapLog(swap, SwapLog::kStepReached, "Swap created, id: " + swap.GetSwapId());
+            AppendSwapLog(swap, SwapLog::kStepReached, "Your are " + creator.GetTradeSideName(state, false));
+            swap.GetRoadMap() = *creator.InitSwapProgress();
+            creator.UpdateSwapProgress(state, "redeem", "start");
+            SaveAndSignal(state, swap);
+            return state.SetNextState(states::kUtcTimeCheck);
+        });
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::ProcessErrorState() const {
+    return [](IState& state) {
+        IStateMachine* machine = state.GetStateMachine();
+        if (machine == nullptr) {
+            return false;
+        }
+        // While locked, the handlers run below record what they learn but cannot move the machine.
+        machine->SetLocked(true);
+        try {
+            const WorkerCreatorXmrEth creator;
+            CoinSwap& swap = SwapOf(state);
+            const nlohmann::json& chain = swap.GetBlockchainState().data;
+            const bool alice = swap.GetRole() == Role::Alice;
+            const std::string section = alice ? "alice" : "bob";
+            const auto holds = [&chain, &section](const std::string& key) {
+                return velkor::core::swaps::coinswap::HasSectionKey(chain, section, key);
+            };
+            const auto confirmed = [&holds](const std::string& kind) {
+                return holds(kind + "-txid") && holds(kind + "-tx-confirmations");
+            };
+            const auto attemptsLeft = [&state, &swap, &section](const char* step) {
+                return HelperOf(state).CheckAttempts(section, step, 5, swap);
+            };
+            const auto run = [machine](std::initializer_list<const char*> names) {
+                for (const char* name : names) {
+                    if (const auto target = machine->GetState(name)) {
+                        target->Execute();
+                    }
+                }
+            };
+            bool finish = false;
+            if (alice) {
+                if (confirmed("refund")) {
+                    finish = true;
+                } else if (holds("refund-txid")) {
+                    attemptsLeft("refund-send") ? run({states::kXxxRefundWaitConfirm}) : void(finish = true);
+                } else if (confirmed("redeem")) {
+                    finish = true;
+                } else if (holds("redeem-txid")) {
+                    run({states::kXxxRedeemWaitConfirm});
+                } else if (confirmed("set-ready")) {
+                    creator.IsSwapTimeout2Expired(state) ? run({states::kXxxRefundSend})
+                                                         : run({states::kXxxRedeemScan, states::kXxxRedeemSend});
+                } else if (holds("set-ready-txid")) {
+                    attemptsLeft("set-ready-send") ? run({states::kXxxSetReadyWaitConfirm}) : void(finish = true);
+                } else if (confirmed("fund-create")) {
+                    // Between the windows the contract lets only the claim through: wait it out.
+                    if (!(creator.IsSwapTimeout1Expired(state) && !creator.IsSwapTimeout2Expired(state))) {
+                        run({states::kXxxRefundSend});
+                    }
+                } else if (holds("fund-create-txid")) {
+                    attemptsLeft("fund-create-send") ? run({states::kXxxFundCreateWaitConfirm}) : void(finish = true);
+                } else if (confirmed("fund-erc20")) {
+                    run({states::kXxxFundCreateSend});
+                } else if (holds("fund-erc20-txid")) {
+                    attemptsLeft("fund-erc20-send") ? run({states::kXxxFundErc20WaitConfirm}) : void(finish = true);
+                } else if (confirmed("fund-get-asset")) {
+                    finish = true;
+                } else if (holds("fund-get-asset-txid")) {
+                    attemptsLeft("fund-get-asset-send") ? run({states::kXxxFundGetAssetWaitConfirm})
+                                                        : void(finish = true);
+                } else {
+                    finish = true;
+                }
+            } else {
+                if (confirmed("refund")) {
+                    finish = true;
+                } else if (holds("refund-txid")) {
+                    run({states::kXmrRefundWaitConfirm});
+                } else if (confirmed("redeem")) {
+                    finish = true;
+                } else if (holds("redeem-txid")) {
+                    attemptsLeft("redeem-send") ? run({states::kXmrRedeemWaitConfirm}) : void(finish = true);
+                } else if (confirmed("fund")) {
+                    if (creator.IsSwapTimeout2Expired(state)) {
+                        run({states::kXmrRefundScan, states::kXmrRefundSend});
+                    } else if (creator.IsSwapTimeout1Expired(state)) {
+                        run({states::kXmrRedeemSend});
+                    }
+                } else if (holds("fund-txid")) {
+                    run({states::kXmrFundWaitConfirm});
+                } else {
+                    finish = true;
+                }
+            }
+            machine->SetLocked(false);
+            return finish ? state.SetNextState(states::kSwapKeysFree) : false;
+        } catch (...) {
+            LogHandlerFailure(state, std::current_exception());
+        }
+        machine->SetLocked(false);
+        return false;
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XxxStart() const {
+    return [](IState& state) { return WorkerCreatorXmrEth().SetNextState(state, states::kXxxFund, "Funding"); };
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XmrStart() const {
+    return [](IState& state) {
+        const WorkerCreatorXmrEth creator;
+        creator.UpdateSwapProgress(state, "redeem", "fund");
+        return creator.SetNextState(state, states::kXmrFundWait, "Funding");
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XxxEnd() const {
+    return [](IState& state) { return state.SetNextState(states::kEndSwap); };
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XmrEnd() const {
+    return XxxEnd();
+}
+
+// The balance check.
+
+WorkerCreator::Handler WorkerCreatorXmrEth::CheckBalance() const {
+    return [](IState& state) {
+        return OrGoTo(state, states::kCheckBalanceError, [&state] {
+            return state.SetNextState(SwapOf(state).GetRole() == Role::Alice ? states::kXxxCheckBalance
+                                                                             : states::kXmrCheckBalance);
+        });
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XxxCheckBalance() const {
+    return XmrEthRefuseBalance(actions::kXxxCheckBalance);
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XmrCheckBalance() const {
+    return XmrEthRefuseBalance(actions::kXmrCheckBalance);
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XxxWaitCheckBalance() const {
+    return XmrEthWaitPeerBalance(actions::kXmrCheckBalance);
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XmrWaitCheckBalance() const {
+    return XmrEthWaitPeerBalance(actions::kXxxCheckBalance);
+}
+
+// The ends of each phase that fail.
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XxxFundError() const {
+    return XmrEthFailPhase(states::kSetErrorState, true, " funding error");
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XxxSetReadyError() const {
+    return XmrEthFailPhase(states::kSetErrorState, true, " set ready error");
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XxxRedeemError() const {
+    return XmrEthFailPhase(states::kSetErrorState, false, " redeem error");
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XxxRefundError() const {
+    return XmrEthFailPhase(states::kSetErrorState, true, " refund error");
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XmrFundError() const {
+    return XmrEthFailPhase(states::kSetErrorState, false, " funding error");
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XmrSetReadyError() const {
+    return XmrEthFailPhase(states::kSetErrorState, true, " set ready error");
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XmrRedeemError() const {
+    return XmrEthFailPhase(states::kSetErrorState, true, " redeem error");
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XmrRefundError() const {
+    return XmrEthFailPhase(states::kSetErrorState, false, " refund error");
+}
+
+// The handlers every pair runs.
+
+WorkerCreator::Handler WorkerCreatorXmrEth::SetErrorState() const {
+    return WorkerCreatorXmrBtc().SetErrorState();
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::SetFinishedState() const {
+    return WorkerCreatorXmrBtc().SetFinishedState();
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::WaitSendMessages() const {
+    return WorkerCreatorXmrBtc().WaitSendMessages();
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::Restore() const {
+    return WorkerCreatorXmrBtc().Restore();
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::SwapKeysFree() const {
+    return WorkerCreatorXmrBtc().SwapKeysFree();
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::CheckBalanceSuccess() const {
+    return WorkerCreatorXmrBtc().CheckBalanceSuccess();
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::CheckBalanceError() const {
+    return WorkerCreatorXmrBtc().CheckBalanceError();
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::SetupSwap() const {
+    return WorkerCreatorXmrBtc().SetupSwap();
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::SetupSwapSuccess() const {
+    return WorkerCreatorXmrBtc().SetupSwapSuccess();
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::SetupSwapError() const {
+    return WorkerCreatorXmrBtc().SetupSwapError();
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::SetupCommunicationData() const {
+    return WorkerCreatorXmrBtc().SetupCommunicationData();
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::SetupCommunicationDataSuccess() const {
+    return WorkerCreatorXmrBtc().SetupCommunicationDataSuccess();
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::SetupCommunicationDataError() const {
+    return WorkerCreatorXmrBtc().SetupCommunicationDataError();
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::CommunicationDataWaitAccept() const {
+    return WorkerCreatorXmrBtc().CommunicationDataWaitAccept();
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::CommunicationDataWaitApprove() const {
+    return WorkerCreatorXmrBtc().CommunicationDataWaitApprove();
+}
+
+// The ends of each phase that succeed.
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XxxFundSuccess() const {
+    return XmrEthCompletePhase(true, " funding completed", "redeem", "set-ready", states::kXxxSetReadySend, "Ready setting");
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XmrFundSuccess() const {
+    return XmrEthCompletePhase(false, " funding completed", "redeem", "set-ready", states::kXmrSetReadyScan,
+                               "Waiting for readiness");
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XxxSetReadySuccess() const {
+    return XmrEthCompletePhase(true, " set ready completed", "redeem", "redeem", states::kXxxRedeemScan, "Redeeming");
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XmrSetReadySuccess() const {
+    return XmrEthCompletePhase(true, " set ready completed", "redeem", "redeem", states::kXmrRedeemSend, "Redeeming");
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XxxRedeemSuccess() const {
+    return XmrEthCompletePhase(false, " redeeming completed", "redeem", "finish", states::kXxxEnd, nullptr);
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XmrRedeemSuccess() const {
+    return XmrEthCompletePhase(true, " redeeming completed", "redeem", "finish", states::kXmrEnd, nullptr);
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XxxRefundSuccess() const {
+    return XmrEthCompletePhase(true, " refunding completed", "refund", "finish", states::kXxxEnd, nullptr);
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XmrRefundSuccess() const {
+    return XmrEthCompletePhase(false, " refunding completed", "refund", "finish", states::kXmrEnd, nullptr);
+}
+
+// Steps this version does not take yet: each refuses and ends its phase in error. None of them is
+// reached, since the balance check refuses every swap of the pair before anything is locked.
+
+WorkerCreator::Handler WorkerCreatorXmrEth::SwapKeysRestore() const {
+    return xmrbtc::NotInThisVersion(states::kSetErrorState);
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::SwapKeysGenerate() const {
+    return xmrbtc::NotInThisVersion(states::kSetupSwapError);
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::SwapInit() const {
+    return xmrbtc::NotInThisVersion(states::kSetupSwapError);
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::CommunicationDataSendRequest() const {
+    return xmrbtc::NotInThisVersion(states::kSetupCommunicationDataError);
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::CommunicationDataSendResponse() const {
+    return xmrbtc::NotInThisVersion(states::kSetupCommunicationDataError);
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::CommunicationDataWaitRequest() const {
+    return xmrbtc::NotInThisVersion(states::kSetupCommunicationDataError);
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::CommunicationDataWaitResponse() const {
+    return xmrbtc::NotInThisVersion(states::kSetupCommunicationDataError);
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::CommunicationDataValidateRequest() const {
+    return xmrbtc::NotInThisVersion(states::kSetupCommunicationDataError);
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::CommunicationDataValidateResponse() const {
+    return xmrbtc::NotInThisVersion(states::kSetupCommunicationDataError);
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XxxFund() const {
+    return xmrbtc::NotInThisVersion(states::kXxxFundError);
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XxxFundGetAssetSend() const {
+    return xmrbtc::NotInThisVersion(states::kXxxFundError);
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XxxFundGetAssetWaitConfirm() const {
+    return xmrbtc::NotInThisVersion(states::kXxxFundError);
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XxxFundErc20Send() const {
+    return xmrbtc::NotInThisVersion(states::kXxxFundError);
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XxxFundErc20WaitConfirm() const {
+    return xmrbtc::NotInThisVersion(states::kXxxFundError);
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XxxFundCreateSend() const {
+    return xmrbtc::NotInThisVersion(states::kXxxFundError);
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XxxFundCreateWaitConfirm() const {
+    return xmrbtc::NotInThisVersion(states::kXxxFundError);
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XxxFundWaitVerify() const {
+    return xmrbtc::NotInThisVersion(states::kXxxFundError);
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XxxFundWait() const {
+    return xmrbtc::NotInThisVersion(states::kXxxFundError);
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XxxFundVerify() const {
+    return xmrbtc::NotInThisVersion(states::kXxxFundError);
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XxxSetReadySend() const {
+    return xmrbtc::NotInThisVersion(states::kXxxSetReadyError);
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XxxSetReadyWaitConfirm() const {
+    return xmrbtc::NotInThisVersion(states::kXxxSetReadyError);
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XxxRedeemScan() const {
+    return xmrbtc::NotInThisVersion(states::kXxxRedeemError);
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XxxRedeemWait() const {
+    return xmrbtc::NotInThisVersion(states::kXxxRedeemError);
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XxxRedeemSend() const {
+    return xmrbtc::NotInThisVersion(states::kXxxRedeemError);
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XxxRedeemWaitConfirm() const {
+    return xmrbtc::NotInThisVersion(states::kXxxRedeemError);
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XxxRefundSend() const {
+    return xmrbtc::NotInThisVersion(states::kXxxRefundError);
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XxxRefundWaitConfirm() const {
+    return xmrbtc::NotInThisVersion(states::kXxxRefundError);
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XmrFundSend() const {
+    return xmrbtc::NotInThisVersion(states::kXmrFundError);
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XmrFundWaitConfirm() const {
+    return xmrbtc::NotInThisVersion(states::kXmrFundError);
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XmrFundWaitVerify() const {
+    return xmrbtc::NotInThisVersion(states::kXmrFundError);
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XmrFundWait() const {
+    return xmrbtc::NotInThisVersion(states::kXmrFundError);
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XmrFundVerify() const {
+    return xmrbtc::NotInThisVersion(states::kXmrFundError);
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XmrSetReadyScan() const {
+    return xmrbtc::NotInThisVersion(states::kXmrSetReadyError);
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XmrSetReadyWait() const {
+    return xmrbtc::NotInThisVersion(states::kXmrSetReadyError);
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XmrSetReadyVerify() const {
+    return xmrbtc::NotInThisVersion(states::kXmrSetReadyError);
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XmrRedeemSend() const {
+    return xmrbtc::NotInThisVersion(states::kXmrRedeemError);
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XmrRedeemWaitConfirm() const {
+    return xmrbtc::NotInThisVersion(states::kXmrRedeemError);
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XmrRefundScan() const {
+    return xmrbtc::NotInThisVersion(states::kXmrRefundError);
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XmrRefundWait() const {
+    return xmrbtc::NotInThisVersion(states::kXmrRefundError);
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XmrRefundSend() const {
+    return xmrbtc::NotInThisVersion(states::kXmrRefundError);
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XmrRefundWaitConfirm() const {
+    return xmrbtc::NotInThisVersion(states::kXmrRefundError);
+}
+
+// Progress, coins and the contract's windows.
+
+std::shared_ptr<SwapRoadMap> WorkerCreatorXmrEth::InitSwapProgress() const {
+    using State = SwapRoadPoint::State;
+    const SwapRoadPoint finish = MakeRoadPoint(State::Next, "finish", "Finished");
+    const SwapRoadPoint refund = MakeRoadPoint(State::Next, "refund", "Refunding", {finish});
+    const SwapRoadPoint redeem = MakeRoadPoint(State::Next, "redeem", "Redeeming", {finish});
+    const SwapRoadPoint setReady = MakeRoadPoint(State::Next, "set-ready", "Set ready", {redeem, refund});
+    const SwapRoadPoint fund = MakeRoadPoint(State::Next, "fund", "Funding", {setReady, redeem, refund});
+    const SwapRoadPoint transfer = MakeRoadPoint(State::Next, "transfer-erc20", "Transfer ERC20", {fund});
+    const SwapRoadPoint getAsset = MakeRoadPoint(State::Next, "get-asset", "Get asset", {transfer});
+    const SwapRoadPoint start = MakeRoadPoint(State::Current, "start", "Started", {fund, getAsset, finish});
+    return std::make_shared<SwapRoadMap>(start);
+}
+
+bool WorkerCreatorXmrEth::UpdateSwapProgress(IState& state, const std::string& road, const std::string& point) const {
+    using State = SwapRoadPoint::State;
+    using velkor::core::coins::TokenStandard;
+    using velkor::core::coins::TokenType;
+    RoadPoints points;
+    if (road == "redeem" || road == "refund") {
+        points = {{"start", State::Next}, {"get-asset", State::Next}, {"transfer-erc20", State::Next},
+                  {"fund", State::Next},  {"set-ready", State::Next}, {road, State::Next},
+                  {"finish", State::Next}};
+        bool token = false;
+        if (SwapOf(state).GetRole() == Role::Alice) {
+            const auto coin = GetXxxCoin(state);
+            if (!coin) {
+                return false;
+            }
+            if (coin->token_type == TokenType::Token && coin->token_standard == TokenStandard::ERC20) {
+                token = true;
+            } else if (coin->token_type != TokenType::Native || coin->token_standard != TokenStandard::None) {
+                return false;
+            }
+        }
+        if (!token) {
+            RemoveRoadPoints(points, {"get-asset", "transfer-erc20"});
+        }
+        const int at = FindRoadPointIndex(points, point);
+        if (at > FindRoadPointIndex(points, "set-ready") && !HasSetReadySucceeded(state)) {
+            RemoveRoadPoints(points, {"set-ready"});
+        }
+    } else if (road == "no-swap") {
+        points = {{"start", State::Next}, {"finish", State::Next}};
+    } else {
+        return false;
+    }
+    const int index = FindRoadPointIndex(points, point);
+    if (index < 0) {
+        return false;
+    }
+    for (int i = 0; i < index; ++i) {
+        points[size_t(i)].second = State::Previous;
+    }
+    points[size_t(index)].second = point == "finish" || index == 0 ? State::Previous : State::Current;
+    auto& roadMap = SwapOf(state).GetRoadMap();
+    return roadMap.SetCurrentRoad(GetRoadPointNames(points)) && roadMap.SetPointStates(points);
+}
+
+WorkerCreatorXmrEth::CoinPtr WorkerCreatorXmrEth::GetXxxCoin(IState& state) const {
+    const CoinSwap& swap = SwapOf(state);
+    const auto& alpha = swap.GetAlphaCoin();
+    return alpha && alpha->coin_type != CoinType::Monero ? alpha : swap.GetBetaCoin();
+}
+
+WorkerCreatorXmrEth::CoinPtr WorkerCreatorXmrEth::GetXmrCoin(IState& state) const {
+    const CoinSwap& swap = SwapOf(state);
+    const auto& alpha = swap.GetAlphaCoin();
+    return alpha && alpha->coin_type == CoinType::Monero ? alpha : swap.GetBetaCoin();
+}
+
+std::string WorkerCreatorXmrEth::GetTradeSideName(IState& state, bool counterparty) const {
+    return WorkerCreatorXmrBtc().GetTradeSideName(state, counterparty);
+}
+
+bool WorkerCreatorXmrEth::IsSwapTimeout1Expired(IState& state) const {
+    return XmrEthNowSec() >= XmrEthStoredWindow(state, "fund-swap-timeout-1-sec");
+}
+
+bool WorkerCreatorXmrEth::IsSwapTimeout1MarginExpired(IState& state) const {
+    const uint256_t window = XmrEthStoredWindow(state, "fund-swap-timeout-1-sec");
+    const uint256_t margin = GetSwapTimeout2Sec();
+    return window <= margin || XmrEthNowSec() >= window - margin;
+}
+
+bool WorkerCreatorXmrEth::IsSwapTimeout2Expired(IState& state) const {
+    return XmrEthNowSec() >= XmrEthStoredWindow(state, "fund-swap-timeout-2-sec");
+}
+
+uint32_t WorkerCreatorXmrEth::GetSwapTimeout1Sec() const {
+    return 14400;
+}
+
+uint32_t WorkerCreatorXmrEth::GetSwapTimeout2Sec() const {
+    return 3600;
+}
+
+WorkerCreatorXmrEth::uint256_t WorkerCreatorXmrEth::GetAssetPoolSize(IState& state) const {
     const auto& swap = SwapOf(state);
     const auto& alpha = swap.GetAlphaCoin();
-    const auto& coin = alpha && alpha->coin_type == velkor::core::coins::CoinType::Ethereum ? alpha : swap.GetBetaCoin();
+    const auto& coin = alpha && alpha->coin_type == CoinType::Ethereum ? alpha : swap.GetBetaCoin();
     auto* wallet = ContextOf(state).WalletContext();
     auto* account = coin && wallet != nullptr ? wallet->FindAccount(coin->coin_uid) : nullptr;
     if (account == nullptr) {

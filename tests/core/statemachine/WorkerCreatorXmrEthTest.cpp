@@ -1,0 +1,375 @@
+// Handlers and helpers of the Monero/Ethereum swap that need no chain: the error path's choice of
+// what is left to finish, the swap card's road, the contract windows and the balance check's
+// refusal while the pair cannot lock funds.
+
+#include "core/coins/Coin.h"
+#include "core/statemachine/IState.h"
+#include "core/statemachine/IStateMachine.h"
+#include "core/statemachine/swaps/coinswap/Context.h"
+#include "core/statemachine/swaps/coinswap/State.h"
+#include "core/statemachine/swaps/coinswap/StateNames.h"
+#include "core/statemachine/swaps/coinswap/v1/Factory.h"
+#include "core/statemachine/swaps/coinswap/v1/WorkerCreatorXmrEth.h"
+#include "core/swaps/coinswap/CoinSwap.h"
+#include "core/swaps/coinswap/DataPart.h"
+#include "core/swaps/coinswap/Role.h"
+#include "core/swaps/coinswap/SwapLog.h"
+#include "core/swaps/coinswap/SwapRoadMap.h"
+#include "protocol/coin-swap-msg-queue.pb.h"
+
+#include <QDateTime>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace velkor::test {
+namespace {
+
+using core::statemachine::IState;
+using core::statemachine::IStateMachine;
+using core::statemachine::swaps::coinswap::Context;
+using core::statemachine::swaps::coinswap::MakeState;
+using core::statemachine::swaps::coinswap::v1::Factory;
+using core::statemachine::swaps::coinswap::v1::WorkerCreatorXmrEth;
+using core::swaps::coinswap::CoinSwap;
+using core::swaps::coinswap::Role;
+using RoadState = core::swaps::SwapRoadPoint::State;
+namespace states = core::statemachine::swaps::coinswap::states;
+
+std::string In(int64_t seconds) {
+    return std::to_string(QDateTime::currentSecsSinceEpoch() + seconds);
+}
+
+// A machine holding "process-error-state" with the real handler, "swap-keys-free", and every
+// state the error path may run, each of which records that it ran and tries to move.
+class ErrorPath {
+public:
+    ErrorPath(const ErrorPath&) = delete;
+    ErrorPath& operator=(const ErrorPath&) = delete;
+    explicit ErrorPath(Role role) : swap_(std::make_shared<CoinSwap>()) {
+        swap_->SetRole(role);
+        machine_ = Factory().MakeMachine("coin-swap", std::make_shared<Context>(nullptr, nullptr, swap_, nullptr));
+        const auto common = machine_->GetContext("common");
+        const auto add = [this, &common](const char* name, IState::Handler handler) {
+            auto state = MakeState(name, machine_, common, std::move(handler));
+            machine_->AddState(state);
+            return state;
+        };
+        const auto keysFree = add(states::kSwapKeysFree, [](IState&) { return false; });
+        const auto process = add(states::kProcessErrorState, WorkerCreatorXmrEth().ProcessErrorState());
+        process->AddNextState(keysFree);
+        for (const char* name :
+             {states::kXxxFundGetAssetWaitConfirm, states::kXxxFundErc20WaitConfirm, states::kXxxFundCreateSend,
+              states::kXxxFundCreateWaitConfirm, states::kXxxSetReadyWaitConfirm, states::kXxxRedeemScan,
+              states::kXxxRedeemSend, states::kXxxRedeemWaitConfirm, states::kXxxRefundSend,
+              states::kXxxRefundWaitConfirm, states::kXmrFundWaitConfirm, states::kXmrRedeemSend,
+              states::kXmrRedeemWaitConfirm, states::kXmrRefundScan, states::kXmrRefundSend,
+              states::kXmrRefundWaitConfirm}) {
+            const auto state = add(name, [this](IState& s) {
+                ran_.push_back(s.GetName());
+                // The lock keeps a run handler from moving the machine off the error path.
+                moved_ = moved_ || s.SetNextState(states::kSwapKeysFree);
+                return false;
+            });
+            state->AddNextState(keysFree);
+        }
+        machine_->SetCurrentState(process);
+    }
+
+    ErrorPath& Holds(const std::string& key, const std::string& value = "x") {
+        swap_->GetBlockchainState().data[Side()][key] = value;
+        return *this;
+    }
+    ErrorPath& Windows(int64_t first, int64_t second) {
+        swap_->GetBlockchainState().data["alice"]["fund-swap-timeout-1-sec"] = In(first);
+        swap_->GetBlockchainState().data["alice"]["fund-swap-timeout-2-sec"] = In(second);
+        return *this;
+    }
+    ErrorPath& AttemptsUsed(const std::string& step) {
+        swap_->SetCommonData("attempt::" + Side() + "::" + step, 5);
+        return *this;
+    }
+
+    // One step: what ran, and whether the machine left for "swap-keys-free".
+    std::pair<std::vector<std::string>, bool> Step() {
+        ran_.clear();
+        const bool result = machine_->Process();
+        EXPECT_FALSE(machine_->IsLocked());
+        EXPECT_FALSE(moved_);
+        const bool left = machine_->GetCurrentState()->GetName() == states::kSwapKeysFree;
+        EXPECT_EQ(result, left);
+        return {ran_, left};
+    }
+
+private:
+    std::string Side() const { return swap_->GetRole() == Role::Alice ? "alice" : "bob"; }
+
+    std::shared_ptr<CoinSwap> swap_;
+    std::shared_ptr<IStateMachine> machine_;
+    std::vector<std::string> ran_;
+    bool moved_ = false;
+};
+
+using Ran = std::vector<std::string>;
+
+struct Case {
+    const char* name;
+    Role role;
+    std::function<void(ErrorPath&)> setup;
+    Ran ran;
+    bool leaves;
+};
+
+void RunCases(const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+        ErrorPath path(c.role);
+        c.setup(path);
+        const auto [ran, leaves] = path.Step();
+        EXPECT_EQ(ran, c.ran) << c.name;
+        EXPECT_EQ(leaves, c.leaves) << c.name;
+    }
+}
+
+TEST(XmrEthErrorPath, AliceFinishesOnlyWhatHerContractStillHolds) {
+    std::vector<Case> cases;
+    cases.push_back({"nothing sent", Role::Alice, [](ErrorPath&) {}, {}, true});
+    cases.push_back({"refund confirmed beats a redeem", Role::Alice, [](ErrorPath& p) { p.Holds("refund-txid").Holds("refund-tx-confirmations", "3")
+                                   .Holds("redeem-txid"); },
+                     {},
+                     true});
+    cases.push_back({"refund unconfirmed", Role::Alice, [](ErrorPath& p) { p.Holds("refund-txid"); },
+                     {states::kXxxRefundWaitConfirm}, false});
+    cases.push_back({"refund sent five times", Role::Alice, [](ErrorPath& p) { p.Holds("refund-txid").AttemptsUsed("refund-send"); }, {}, true});
+    cases.push_back({"sweep unconfirmed", Role::Alice, [](ErrorPath& p) { p.Holds("redeem-txid"); },
+                     {states::kXxxRedeemWaitConfirm}, false});
+    cases.push_back({"ready, second window open", Role::Alice, [](ErrorPath& p) { p.Holds("set-ready-txid").Holds("set-ready-tx-confirmations")
+                                   .Windows(-10, 3600); },
+                     {states::kXxxRedeemScan, states::kXxxRedeemSend}, false});
+    cases.push_back({"ready, second window over", Role::Alice, [](ErrorPath& p) { p.Holds("set-ready-txid").Holds("set-ready-tx-confirmations")
+                                   .Windows(-20, -10); },
+                     {states::kXxxRefundSend}, false});
+    cases.push_back({"funded, first window open", Role::Alice, [](ErrorPath& p) { p.Holds("fund-create-txid").Holds("fund-create-tx-confirmations")
+                                   .Windows(3600, 7200); },
+                     {states::kXxxRefundSend}, false});
+    cases.push_back({"funded, between the windows only the claim may go", Role::Alice, [](ErrorPath& p) { p.Holds("fund-create-txid").Holds("fund-create-tx-confirmations")
+                                   .Windows(-10, 3600); },
+                     {}, false});
+    cases.push_back({"funded, second window over", Role::Alice, [](ErrorPath& p) { p.Holds("fund-create-txid").Holds("fund-create-tx-confirmations")
+                                   .Windows(-20, -10); },
+                     {states::kXxxRefundSend}, false});
+    cases.push_back({"funding unconfirmed", Role::Alice, [](ErrorPath& p) { p.Holds("fund-create-txid"); },
+                     {states::kXxxFundCreateWaitConfirm}, false});
+    cases.push_back({"tokens in the holder, no swap yet", Role::Alice, [](ErrorPath& p) { p.Holds("fund-erc20-txid").Holds("fund-erc20-tx-confirmations"); },
+                     {states::kXxxFundCreateSend}, false});
+    cases.push_back({"token transfer sent five times", Role::Alice, [](ErrorPath& p) { p.Holds("fund-erc20-txid").AttemptsUsed("fund-erc20-send"); }, {},
+                     true});
+    cases.push_back({"asset holder confirmed", Role::Alice, [](ErrorPath& p) { p.Holds("fund-get-asset-txid")
+                                   .Holds("fund-get-asset-tx-confirmations"); },
+                     {}, true});
+    RunCases(cases);
+}
+
+TEST(XmrEthErrorPath, BobClaimsBetweenTheWindowsAndSweepsBackAfterThem) {
+    std::vector<Case> cases;
+    cases.push_back({"nothing sent", Role::Bob, [](ErrorPath&) {}, {}, true});
+    cases.push_back({"lock unconfirmed", Role::Bob, [](ErrorPath& p) { p.Holds("fund-txid"); },
+                     {states::kXmrFundWaitConfirm}, false});
+    cases.push_back({"locked, first window open", Role::Bob, [](ErrorPath& p) { p.Holds("fund-txid").Holds("fund-tx-confirmations").Windows(60, 120); },
+                     {}, false});
+    cases.push_back({"locked, between the windows", Role::Bob, [](ErrorPath& p) { p.Holds("fund-txid").Holds("fund-tx-confirmations").Windows(-10, 120); },
+                     {states::kXmrRedeemSend}, false});
+    cases.push_back({"locked, second window over", Role::Bob, [](ErrorPath& p) { p.Holds("fund-txid").Holds("fund-tx-confirmations").Windows(-20, -10); },
+                     {states::kXmrRefundScan, states::kXmrRefundSend}, false});
+    // No windows known yet: both count as over, so the sweep back is tried, never a claim.
+    cases.push_back({"locked, no contract seen", Role::Bob, [](ErrorPath& p) { p.Holds("fund-txid").Holds("fund-tx-confirmations"); },
+                     {states::kXmrRefundScan, states::kXmrRefundSend}, false});
+    cases.push_back({"claim unconfirmed", Role::Bob, [](ErrorPath& p) { p.Holds("redeem-txid"); },
+                     {states::kXmrRedeemWaitConfirm}, false});
+    cases.push_back({"claim sent five times", Role::Bob, [](ErrorPath& p) { p.Holds("redeem-txid").AttemptsUsed("redeem-send"); },
+                     {}, true});
+    cases.push_back({"sweep back unconfirmed", Role::Bob, [](ErrorPath& p) { p.Holds("refund-txid").Holds("redeem-txid"); },
+                     {states::kXmrRefundWaitConfirm}, false});
+    RunCases(cases);
+}
+
+TEST(XmrEthErrorPath, AWindowThatIsNoNumberLeavesTheLockClearAndTheStateToRunAgain) {
+    ErrorPath path(Role::Alice);
+    path.Holds("fund-create-txid").Holds("fund-create-tx-confirmations");
+    path.Holds("fund-swap-timeout-1-sec", "12ab");
+    const auto [ran, leaves] = path.Step();
+    EXPECT_TRUE(ran.empty());
+    EXPECT_FALSE(leaves);
+}
+
+// A machine of one state over a swap of XMR against the coin, in the role.
+struct OneState {
+    OneState(Role role, const core::coins::Coin& xxx) : swap(std::make_shared<CoinSwap>()) {
+        swap->SetRole(role);
+        core::coins::Coin xmr;
+        xmr.coin_type = core::coins::CoinType::Monero;
+        xmr.code = "XMR";
+        swap->GetAlphaCoin() = std::make_shared<core::coins::Coin>(xmr);
+        swap->GetBetaCoin() = std::make_shared<core::coins::Coin>(xxx);
+        machine = Factory().MakeMachine("coin-swap", std::make_shared<Context>(nullptr, nullptr, swap, nullptr));
+        state = MakeState("x", machine, machine->GetContext("common"), [](IState&) { return false; });
+        machine->AddState(state);
+        swap->GetRoadMap() = *WorkerCreatorXmrEth().InitSwapProgress();
+    }
+
+    std::vector<std::pair<std::string, RoadState>> Road() const {
+        std::vector<std::pair<std::string, RoadState>> out;
+        for (const auto& name : swap->GetRoadMap().GetCurrentRoad()) {
+            out.emplace_back(name, swap->GetRoadMap().FindPoint(name)->GetState());
+        }
+        return out;
+    }
+
+    std::shared_ptr<CoinSwap> swap;
+    std::shared_ptr<IStateMachine> machine;
+    std::shared_ptr<IState> state;
+};
+
+core::coins::Coin Ether() {
+    core::coins::Coin eth;
+    eth.coin_type = core::coins::CoinType::Ethereum;
+    eth.code = "ETH";
+    return eth;
+}
+
+core::coins::Coin Token() {
+    core::coins::Coin token = Ether();
+    token.code = "TTK";
+    token.token_type = core::coins::TokenType::Token;
+    token.token_standard = core::coins::TokenStandard::ERC20;
+    return token;
+}
+
+TEST(XmrEthProgress, EachSideWalksItsOwnRoad) {
+    const WorkerCreatorXmrEth creator;
+    constexpr auto P = RoadState::Previous;
+    constexpr auto C = RoadState::Current;
+    constexpr auto N = RoadState::Next;
+
+    OneState bob(Role::Bob, Ether());
+    ASSERT_TRUE(creator.UpdateSwapProgress(*bob.state, "redeem", "start"));
+    EXPECT_EQ(bob.Road(), (decltype(bob.Road()){{"start", P}, {"fund", N}, {"set-ready", N}, {"redeem", N}, {"finish", N}}));
+    ASSERT_TRUE(creator.UpdateSwapProgress(*bob.state, "redeem", "fund"));
+    EXPECT_EQ(bob.Road(), (decltype(bob.Road()){{"start", P}, {"fund", C}, {"set-ready", N}, {"redeem", N}, {"finish", N}}));
+    // Bob never handles the token's steps, even in a token swap.
+    OneState tokenBob(Role::Bob, Token());
+    EXPECT_FALSE(creator.UpdateSwapProgress(*tokenBob.state, "redeem", "get-asset"));
+
+    OneState alice(Role::Alice, Token());
+    ASSERT_TRUE(creator.UpdateSwapProgress(*alice.state, "refund", "transfer-erc20"));
+    EXPECT_EQ(alice.Road(), (decltype(alice.Road()){{"start", P}, {"get-asset", P}, {"transfer-erc20", C}, {"fund", N},
+                                                    {"set-ready", N}, {"refund", N}, {"finish", N}}));
+    // Reaching the refund without a readiness that succeeded drops "set-ready" from the road.
+    ASSERT_TRUE(creator.UpdateSwapProgress(*alice.state, "refund", "finish"));
+    EXPECT_EQ(alice.Road(), (decltype(alice.Road()){{"start", P}, {"get-asset", P}, {"transfer-erc20", P}, {"fund", P},
+                                                    {"refund", P}, {"finish", P}}));
+    alice.swap->SetStatesData("state-machine-history", states::kXxxSetReadySuccess);
+    ASSERT_TRUE(creator.UpdateSwapProgress(*alice.state, "redeem", "redeem"));
+    EXPECT_EQ(alice.Road().size(), 7u);
+
+    OneState etherAlice(Role::Alice, Ether());
+    EXPECT_FALSE(creator.UpdateSwapProgress(*etherAlice.state, "redeem", "get-asset"));
+    EXPECT_FALSE(creator.UpdateSwapProgress(*etherAlice.state, "elsewhere", "start"));
+    ASSERT_TRUE(creator.UpdateSwapProgress(*etherAlice.state, "no-swap", "finish"));
+    EXPECT_EQ(etherAlice.Road(), (decltype(etherAlice.Road()){{"start", P}, {"finish", P}}));
+}
+
+TEST(XmrEthWindows, PassAtTheirSecondAndTheMarginAnHourBeforeTheFirst) {
+    const WorkerCreatorXmrEth creator;
+    OneState s(Role::Bob, Ether());
+    auto& alice = s.swap->GetBlockchainState().data["alice"];
+    // Nothing stored: both windows count as over.
+    EXPECT_TRUE(creator.IsSwapTimeout1Expired(*s.state));
+    EXPECT_TRUE(creator.IsSwapTimeout2Expired(*s.state));
+    alice["fund-swap-timeout-1-sec"] = In(3599);
+    alice["fund-swap-timeout-2-sec"] = In(0);
+    EXPECT_FALSE(creator.IsSwapTimeout1Expired(*s.state));
+    EXPECT_TRUE(creator.IsSwapTimeout1MarginExpired(*s.state));
+    EXPECT_TRUE(creator.IsSwapTimeout2Expired(*s.state));
+    alice["fund-swap-timeout-1-sec"] = In(3700);
+    alice["fund-swap-timeout-2-sec"] = In(60);
+    EXPECT_FALSE(creator.IsSwapTimeout1MarginExpired(*s.state));
+    EXPECT_FALSE(creator.IsSwapTimeout2Expired(*s.state));
+    alice["fund-swap-timeout-2-sec"] = "0x10";
+    EXPECT_THROW(creator.IsSwapTimeout2Expired(*s.state), std::runtime_error);
+}
+
+TEST(XmrEthBalance, IsRefusedAndThePeerToldWhileThePairCannotLockFunds) {
+    for (const Role role : {Role::Alice, Role::Bob}) {
+        OneState s(role, Ether());
+        const auto handler = role == Role::Alice ? WorkerCreatorXmrEth().XxxCheckBalance()
+                                                 : WorkerCreatorXmrEth().XmrCheckBalance();
+        const auto check = MakeState(role == Role::Alice ? states::kXxxCheckBalance : states::kXmrCheckBalance,
+                                     s.machine, s.machine->GetContext("common"), handler);
+        const auto error = MakeState(states::kCheckBalanceError, s.machine, s.machine->GetContext("common"),
+                                     [](IState&) { return false; });
+        s.machine->AddState(check);
+        s.machine->AddState(error);
+        check->AddNextState(error);
+        s.machine->SetCurrentState(check);
+        EXPECT_TRUE(s.machine->Process());
+        EXPECT_EQ(s.machine->GetCurrentState()->GetName(), states::kCheckBalanceError);
+        ASSERT_EQ(s.swap->GetSendQueue().messages_size(), 1);
+        EXPECT_FALSE(s.swap->GetSwapLogs().empty());
+    }
+}
+
+TEST(XmrEthPhases, ThatSucceedLogTheirCoinMarkTheRoadAndMoveOn) {
+    const WorkerCreatorXmrEth creator;
+    struct Case {
+        Role role;
+        const char* state;
+        WorkerCreatorXmrEth::Handler handler;
+        const char* next;
+        const char* log;
+        const char* status;  // empty: none set
+        const char* current;  // the road's point shown as current, or passed for "finish"
+    };
+    const Case cases[] = {
+        {Role::Alice, states::kXxxFundSuccess, creator.XxxFundSuccess(), states::kXxxSetReadySend, "ETH funding completed",
+         "Ready setting", "set-ready"},
+        {Role::Bob, states::kXmrFundSuccess, creator.XmrFundSuccess(), states::kXmrSetReadyScan, "XMR funding completed",
+         "Waiting for readiness", "set-ready"},
+        {Role::Bob, states::kXmrSetReadySuccess, creator.XmrSetReadySuccess(), states::kXmrRedeemSend,
+         "ETH set ready completed", "Redeeming", "redeem"},
+        {Role::Alice, states::kXxxRedeemSuccess, creator.XxxRedeemSuccess(), states::kXxxEnd, "XMR redeeming completed", "",
+         "finish"},
+        {Role::Bob, states::kXmrRedeemSuccess, creator.XmrRedeemSuccess(), states::kXmrEnd, "ETH redeeming completed", "",
+         "finish"},
+        {Role::Alice, states::kXxxRefundSuccess, creator.XxxRefundSuccess(), states::kXxxEnd, "ETH refunding completed", "",
+         "finish"},
+        {Role::Bob, states::kXmrRefundSuccess, creator.XmrRefundSuccess(), states::kXmrEnd, "XMR refunding completed", "",
+         "finish"},
+    };
+    for (const Case& c : cases) {
+        OneState s(c.role, Ether());
+        const auto common = s.machine->GetContext("common");
+        const auto from = MakeState(c.state, s.machine, common, c.handler);
+        const auto to = MakeState(c.next, s.machine, common, [](IState&) { return false; });
+        s.machine->AddState(from);
+        s.machine->AddState(to);
+        from->AddNextState(to);
+        s.machine->SetCurrentState(from);
+        EXPECT_TRUE(s.machine->Process()) << c.state;
+        EXPECT_EQ(s.machine->GetCurrentState()->GetName(), c.next) << c.state;
+        ASSERT_FALSE(s.swap->GetSwapLogs().empty()) << c.state;
+        EXPECT_EQ(s.swap->GetSwapLogs().back().log, c.log) << c.state;
+        EXPECT_EQ(s.swap->GetSwapStatusText().value_or(""), c.status) << c.state;
+        const auto point = s.swap->GetRoadMap().FindPoint(c.current);
+        ASSERT_TRUE(point) << c.state;
+        EXPECT_EQ(point->GetState(), std::string(c.current) == "finish" ? RoadState::Previous : RoadState::Current)
+            << c.state;
+    }
+}
+
+}  // namespace
+}  // namespace velkor::test
