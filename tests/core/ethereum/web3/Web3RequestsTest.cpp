@@ -8,6 +8,7 @@
 #include "core/ethereum/web3/RequestContractMethodCallResult.h"
 #include "core/ethereum/web3/RequestEstimateGas.h"
 #include "core/ethereum/web3/RequestNonceResultPending.h"
+#include "core/ethereum/web3/RequestSimulatedGas.h"
 #include "core/ethereum/web3/RequestTransactionByHash.h"
 #include "core/ethereum/web3/RequestTransactionReceiptByHash.h"
 #include "core/ethereum/web3/RequestTxBlockNumberByHash.h"
@@ -154,6 +155,33 @@ TEST_F(Web3Requests, TransactionsReceiptsCallsAndEstimates) {
     RequestEstimateGas estimate("0xto", std::string("0xfrom"));
     EXPECT_TRUE(estimate.GetRequestText().contains(R"("params":[{"from":"0xfrom","to":"0xto"}], )"))
         << estimate.GetRequestText().toStdString();
+}
+
+TEST_F(Web3Requests, TheSimulatedGasOfACallIsItsGasUsedAndAFailedOrUnreadableSimulationSettlesAnError) {
+    const struct {
+        const char* reply;
+        std::string outcome;
+    } cases[] = {
+        {R"({"result":[{"calls":[{"gasUsed":"0xc9c6","status":"0x1"}],"gasUsed":"0xc9c6"}]})", "51654"},
+        {R"({"result":[{"calls":[{"gasUsed":"0x5208"}]}]})", "21000"},
+        {R"({"result":[{"calls":[{"gasUsed":"0x6000","status":"0x0"}]}]})", "2: simulated call failed"},
+        {R"({"result":[{"calls":[]}]})", "2: invalid result"},
+        {R"({"result":[{"calls":[{"gasUsed":5}]}]})", "2: invalid result"},
+        {R"({"result":[]})", "2: invalid result"},
+        {R"({"result":{"calls":[{"gasUsed":"0x1"}]}})", "2: invalid result"},
+        {R"({"result":[{"calls":[{"gasUsed":"0xzz"}]}]})", "2: Unexpected content found while parsing character string."},
+        {R"({"id":1})", "2: invalid result"},
+        {R"({"error":{"code":-32601,"message":"the method eth_simulateV1 does not exist/is not available"}})",
+         "-32601: the method eth_simulateV1 does not exist/is not available"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        EXPECT_EQ(Outcome<RequestSimulatedGas>(c.reply, "0xf", "0xc", "0xcb4f", "0x0", "0xa9059cbb"), c.outcome);
+    }
+    RequestSimulatedGas request("0xf", "0xc", "0xcb4f", "0x0", "0xa9059cbb");
+    EXPECT_TRUE(request.GetRequestText().contains(
+        R"("method":"eth_simulateV1", "params":[{"blockStateCalls":[{"calls":[{"from":"0xf","gas":"0xcb4f","input":"0xa9059cbb","to":"0xc","value":"0x0"}]}]},"pending"], )"))
+        << request.GetRequestText().toStdString();
 }
 
 namespace {
