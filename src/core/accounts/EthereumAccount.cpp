@@ -21,6 +21,7 @@
 #include "core/ethereum/web3/RequestBroadcastTransactionResult.h"
 #include "core/ethereum/web3/RequestContractBalancePending.h"
 #include "core/ethereum/web3/RequestEstimateGas.h"
+#include "core/ethereum/web3/RequestSimulatedGas.h"
 #include "core/ethereum/web3/RequestGasPriceResult.h"
 #include "core/ethereum/web3/RequestNonceResultLatest.h"
 #include "core/ethereum/web3/RequestNonceResultPending.h"
@@ -539,6 +540,21 @@ uint256_t EthereumAccount::EstimateGasBody(const std::string& to, const std::opt
     };
     return observer->SendRequestWithTimeout<ethereum::web3::RequestEstimateGas>(
         -1, HexData(to), data(from), quantity(gas), quantity(gasPrice), quantity(value), data(input), quantity(nonce));
+}
+
+uint256_t EthereumAccount::PaidGasBody(const dev::eth::TransactionDraft& draft) {
+    try {
+        const uint256_t used = observer->SendRequestWithTimeout<ethereum::web3::RequestSimulatedGas>(
+            -1, HexData(AddressBytesToHex(draft.from)), HexData(AddressBytesToHex(draft.to)),
+            HexQuantity(QuantityToHex(draft.gas, 1)), HexQuantity(QuantityToHex(draft.value, 1)),
+            HexData(utils::ToHex(draft.data)));
+        return std::min(used, draft.gas);
+    } catch (const Error& error) {
+        VLOG_WARN(kLog) << "Gas of the send not simulated, its limit stands for it: " << error.message;
+    } catch (const std::exception& error) {
+        VLOG_WARN(kLog) << "Gas of the send not simulated, its limit stands for it: " << error.what();
+    }
+    return draft.gas;
 }
 
 dev::eth::TransactionDraft EthereumAccount::FillTransactionDraft(dev::eth::TransactionDraft draft,

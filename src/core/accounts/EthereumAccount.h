@@ -155,6 +155,10 @@ protected:
                               const std::optional<std::string>& gas, const std::optional<std::string>& gasPrice,
                               const std::optional<std::string>& value, const std::optional<std::string>& input,
                               const std::optional<std::string>& nonce);
+    // The gas a signed draft will pay for once mined: what its call uses on the pending state,
+    // refunds taken off, never above its limit; the limit itself when the node cannot tell.
+    // Blocks on the network.
+    uint256_t PaidGasBody(const dev::eth::TransactionDraft& draft);
     // The "send" build of BuildTransaction: fills `result` or throws the failure's text.
     virtual void BuildSend(const transaction::EthBuildParams& params, transaction::EthBuildResult& result);
     // The gas price task's body: `offlineText` when the observer is not connected; `unit` ends

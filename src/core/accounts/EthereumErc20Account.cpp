@@ -134,7 +134,9 @@ std::future<EthereumAccount::SendBuildResult> EthereumErc20Account::BuildTransac
                                         std::nullopt, std::nullopt, utils::ToHex(draft.data), std::nullopt);
             result.transaction = Sign(draft, GetKeyData(coins::CategoryIndexType::Receive));
             result.params = request;
-            result.fee = draft.gas * draft.gasPrice;
+            // The fee shown is what the transfer will pay: the estimate is a limit with room to
+            // spare, and a token's storage refunds lower what is used below it.
+            result.fee = PaidGasBody(draft) * draft.gasPrice;
             result.amount = request.amount;
             result.total_amount = request.amount;
         } catch (...) {

@@ -119,11 +119,12 @@ TEST_F(SendCoinsDialogEthereum, EthAndTokenPaymentsAreMinedWithTheShownAmountAnd
     const QJsonObject tokenReceipt = chain_.WaitForReceipt(tokenHash);
     ASSERT_EQ(tokenReceipt["status"].toString(), "0x1");
     EXPECT_EQ(chain_.TokenBalance(contract, recipient), "1500000");
-    // A contract call's gas limit is estimated with room to spare: the fee shown is what the
-    // transaction may cost at most, and what it used stays within it.
+    // The gas limit of a contract call is estimated with room to spare; the fee shown is what
+    // the transfer paid, not that limit.
     const uint256_t tokenPaid = Quantity(tokenReceipt["gasUsed"]) * Quantity(tokenReceipt["effectiveGasPrice"]);
-    EXPECT_LE(tokenPaid, tokenFee);
-    EXPECT_GT(tokenPaid, tokenFee / 2);
+    EXPECT_EQ(tokenPaid, tokenFee);
+    EXPECT_LT(Quantity(tokenReceipt["gasUsed"]),
+              Quantity(chain_.Call("eth_getTransactionByHash", {tokenHash}).toObject()["gas"]));
     EXPECT_EQ(uint256_t(chain_.Balance(own).toStdString()), ethBefore - tokenPaid);
 }
 
