@@ -14,7 +14,10 @@
 #include "core/swaps/coinswap/DataPart.h"
 #include "core/swaps/coinswap/Role.h"
 #include "core/swaps/coinswap/SwapLog.h"
+#include "core/swaps/coinswap/SwapWorker.h"
 #include "core/swaps/coinswap/SwapRoadMap.h"
+#include "protocol/coin-swap-action.pb.h"
+#include "protocol/coin-swap-msg-p2p.pb.h"
 #include "protocol/coin-swap-msg-queue.pb.h"
 
 #include <QDateTime>
@@ -369,6 +372,172 @@ TEST(XmrEthPhases, ThatSucceedLogTheirCoinMarkTheRoadAndMoveOn) {
         EXPECT_EQ(point->GetState(), std::string(c.current) == "finish" ? RoadState::Previous : RoadState::Current)
             << c.state;
     }
+}
+
+// One side of the setup exchange: its swap with fresh key material written as the key setup
+// writes it, a worker that files the actions the other side sends, and the exchange's states.
+class ExchangeSide {
+public:
+    explicit ExchangeSide(Role role) : swap_(std::make_shared<CoinSwap>()) {
+        swap_->SetRole(role);
+        worker_ = std::make_unique<core::swaps::coinswap::SwapWorker>(nullptr, swap_);
+        machine_ = Factory().MakeMachine("coin-swap", std::make_shared<Context>(worker_.get(), nullptr, swap_, nullptr));
+        const auto common = machine_->GetContext("common");
+        const WorkerCreatorXmrEth creator;
+        const std::vector<std::pair<const char*, IState::Handler>> handlers = {
+            {states::kCommunicationDataSendRequest, creator.CommunicationDataSendRequest()},
+            {states::kCommunicationDataWaitResponse, creator.CommunicationDataWaitResponse()},
+            {states::kCommunicationDataValidateResponse, creator.CommunicationDataValidateResponse()},
+            {states::kCommunicationDataWaitRequest, creator.CommunicationDataWaitRequest()},
+            {states::kCommunicationDataValidateRequest, creator.CommunicationDataValidateRequest()},
+            {states::kCommunicationDataSendResponse, creator.CommunicationDataSendResponse()},
+            {states::kCommunicationDataWaitAccept, [](IState&) { return false; }},
+            {states::kCommunicationDataWaitApprove, [](IState&) { return false; }},
+            {states::kSetupCommunicationDataError, [](IState&) { return false; }},
+        };
+        for (const auto& [name, handler] : handlers) {
+            machine_->AddState(MakeState(name, machine_, common, handler));
+        }
+        const std::vector<std::pair<const char*, const char*>> moves = {
+            {states::kCommunicationDataSendRequest, states::kCommunicationDataWaitResponse},
+            {states::kCommunicationDataWaitResponse, states::kCommunicationDataValidateResponse},
+            {states::kCommunicationDataValidateResponse, states::kCommunicationDataWaitAccept},
+            {states::kCommunicationDataWaitRequest, states::kCommunicationDataValidateRequest},
+            {states::kCommunicationDataValidateRequest, states::kCommunicationDataSendResponse},
+            {states::kCommunicationDataSendResponse, states::kCommunicationDataWaitApprove},
+        };
+        for (const auto& [from, to] : moves) {
+            machine_->GetState(from)->AddNextState(machine_->GetState(to));
+        }
+        for (const auto& [name, handler] : handlers) {
+            machine_->GetState(name)->AddNextState(machine_->GetState(states::kSetupCommunicationDataError));
+        }
+        const auto material = creator.GenerateDleqProof(*machine_->GetState(states::kSetupCommunicationDataError));
+        EXPECT_TRUE(material);
+        const std::string side = role == Role::Alice ? "alice" : "bob";
+        auto& own = swap_->GetCommunication().data[side];
+        own["wallet-redeem-identity"] = side + "-redeem";
+        own["wallet-refund-identity"] = side + "-refund";
+        if (role == Role::Alice) {
+            own["locktime-1-sec"] = 14400;
+            own["locktime-2-sec"] = 10800;
+        }
+        own["dleq-proof"] = material->dleq_proof;
+        own["xxx-prv-key"] = material->xxx_prv_key;
+        own["xxx-pub-key"] = material->xxx_pub_key;
+        own["xmr-prv-spend-key"] = material->xmr_prv_spend_key;
+        own["xmr-prv-view-key"] = material->xmr_prv_view_key;
+        own["xmr-pub-spend-key"] = material->xmr_pub_spend_key;
+        own["xmr-pub-view-key"] = material->xmr_pub_view_key;
+        machine_->SetCurrentState(machine_->GetState(role == Role::Alice ? states::kCommunicationDataSendRequest
+                                                                         : states::kCommunicationDataWaitRequest));
+    }
+
+    // Runs the machine until it waits; the state it waits in.
+    std::string Run() {
+        while (machine_->Process()) {
+        }
+        return machine_->GetCurrentState()->GetName();
+    }
+    // Hands every action this side queued for the peer since the last call to the other side.
+    void Deliver(ExchangeSide& to) {
+        const auto& queue = swap_->GetSendQueue();
+        for (; delivered_ < queue.messages_size(); ++delivered_) {
+            to.worker_->AddSwapAction(queue.messages(delivered_).message_data().coin_swap_action());
+        }
+    }
+    nlohmann::json& Talk() { return swap_->GetCommunication().data; }
+    nlohmann::json LastSent() const {
+        const auto& queue = swap_->GetSendQueue();
+        const auto& action = queue.messages(queue.messages_size() - 1).message_data().coin_swap_action();
+        return nlohmann::json::parse(action.data());
+    }
+    std::string LastSentName() const {
+        const auto& queue = swap_->GetSendQueue();
+        return queue.messages(queue.messages_size() - 1).message_data().coin_swap_action().action();
+    }
+    std::shared_ptr<CoinSwap> swap_;
+
+private:
+    std::unique_ptr<core::swaps::coinswap::SwapWorker> worker_;
+    std::shared_ptr<IStateMachine> machine_;
+    int delivered_ = 0;
+};
+
+TEST(XmrEthExchange, BothSidesProveTheirKeysAndReachTheSameSharedMoneroKeys) {
+    ExchangeSide alice(Role::Alice);
+    ExchangeSide bob(Role::Bob);
+    EXPECT_EQ(alice.Run(), states::kCommunicationDataWaitResponse);
+    // The request carries no secret: neither the contract key nor the spend key share.
+    const nlohmann::json request = alice.LastSent();
+    for (const auto& [key, value] : request.items()) {
+        EXPECT_EQ(key.find("prv-spend"), std::string::npos) << key;
+        EXPECT_EQ(key.find("xxx-prv"), std::string::npos) << key;
+        EXPECT_EQ(value.dump().find(alice.Talk()["alice"]["xxx-prv-key"].get<std::string>()), std::string::npos);
+    }
+    EXPECT_EQ(request.size(), 7u);
+    EXPECT_EQ(bob.Run(), states::kCommunicationDataWaitRequest);
+    alice.Deliver(bob);
+    EXPECT_EQ(bob.Run(), states::kCommunicationDataWaitApprove);
+    bob.Deliver(alice);
+    EXPECT_EQ(alice.Run(), states::kCommunicationDataWaitAccept);
+    EXPECT_EQ(alice.LastSentName(), "communication-data-approve");
+
+    for (const char* key : {"comm-xmr-prv-view-key", "comm-xmr-pub-view-key", "comm-xmr-pub-spend-key"}) {
+        ASSERT_TRUE(alice.Talk()["alice"].contains(key)) << key;
+        EXPECT_EQ(alice.Talk()["alice"][key], bob.Talk()["bob"][key]) << key;
+    }
+    // The shared public spend key is the sum of both shares, which neither side can spend alone.
+    EXPECT_NE(alice.Talk()["alice"]["comm-xmr-pub-spend-key"], alice.Talk()["alice"]["xmr-pub-spend-key"]);
+    EXPECT_FALSE(bob.Talk()["alice"].contains("xxx-prv-key"));
+    EXPECT_FALSE(alice.Talk()["bob"].contains("xxx-prv-key"));
+}
+
+TEST(XmrEthExchange, AForeignKeyACutProofOrOtherWindowsAreRefusedAndThePeerTold) {
+    struct Case {
+        const char* name;
+        std::function<void(nlohmann::json&)> tamper;  // on Alice's own section before she sends
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"second window a second longer", [](nlohmann::json& a) { a["locktime-2-sec"] = 10801; }, "Locktime check failed"},
+        {"first window shorter", [](nlohmann::json& a) { a["locktime-1-sec"] = 3600; }, "Locktime check failed"},
+        {"proof a byte short",
+         [](nlohmann::json& a) { a["dleq-proof"] = a["dleq-proof"].get<std::string>().substr(2); }, "Invalid DLEQ proof"},
+        {"proof a byte long", [](nlohmann::json& a) { a["dleq-proof"] = a["dleq-proof"].get<std::string>() + "00"; },
+         "Invalid DLEQ proof"},
+        {"contract key of another secret",
+         [](nlohmann::json& a) {
+             ExchangeSide other(Role::Alice);
+             a["xxx-pub-key"] = other.Talk()["alice"]["xxx-pub-key"];
+         },
+         "Invalid DLEQ proof"},
+    };
+    for (const Case& c : cases) {
+        ExchangeSide alice(Role::Alice);
+        ExchangeSide bob(Role::Bob);
+        // A dishonest or broken Alice sends the tampered values.
+        c.tamper(alice.Talk()["alice"]);
+        alice.Run();
+        alice.Deliver(bob);
+        EXPECT_EQ(bob.Run(), states::kSetupCommunicationDataError) << c.name;
+        EXPECT_EQ(bob.LastSentName(), "communication-data-error") << c.name;
+        EXPECT_EQ(bob.LastSent()["reason"], c.reason) << c.name;
+        ASSERT_FALSE(bob.swap_->GetSwapLogs().empty()) << c.name;
+        EXPECT_EQ(bob.swap_->GetSwapLogs().back().log, c.reason) << c.name;
+        // Alice takes the refusal before anything else and fails too.
+        bob.Deliver(alice);
+        EXPECT_EQ(alice.Run(), states::kSetupCommunicationDataError) << c.name;
+    }
+
+    // A request without windows fails Bob without a word to Alice.
+    ExchangeSide alice(Role::Alice);
+    ExchangeSide bob(Role::Bob);
+    alice.Talk()["alice"].erase("locktime-1-sec");
+    alice.Run();
+    alice.Deliver(bob);
+    EXPECT_EQ(bob.Run(), states::kSetupCommunicationDataError);
+    EXPECT_EQ(bob.swap_->GetSendQueue().messages_size(), 0);
 }
 
 }  // namespace

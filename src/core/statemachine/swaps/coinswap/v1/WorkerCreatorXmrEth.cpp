@@ -496,42 +496,6 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XmrRefundSuccess() const {
 // Steps this version does not take yet: each refuses and ends its phase in error. None of them is
 // reached, since the balance check refuses every swap of the pair before anything is locked.
 
-WorkerCreator::Handler WorkerCreatorXmrEth::SwapKeysRestore() const {
-    return xmrbtc::NotInThisVersion(states::kSetErrorState);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrEth::SwapKeysGenerate() const {
-    return xmrbtc::NotInThisVersion(states::kSetupSwapError);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrEth::SwapInit() const {
-    return xmrbtc::NotInThisVersion(states::kSetupSwapError);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrEth::CommunicationDataSendRequest() const {
-    return xmrbtc::NotInThisVersion(states::kSetupCommunicationDataError);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrEth::CommunicationDataSendResponse() const {
-    return xmrbtc::NotInThisVersion(states::kSetupCommunicationDataError);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrEth::CommunicationDataWaitRequest() const {
-    return xmrbtc::NotInThisVersion(states::kSetupCommunicationDataError);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrEth::CommunicationDataWaitResponse() const {
-    return xmrbtc::NotInThisVersion(states::kSetupCommunicationDataError);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrEth::CommunicationDataValidateRequest() const {
-    return xmrbtc::NotInThisVersion(states::kSetupCommunicationDataError);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrEth::CommunicationDataValidateResponse() const {
-    return xmrbtc::NotInThisVersion(states::kSetupCommunicationDataError);
-}
-
 WorkerCreator::Handler WorkerCreatorXmrEth::XxxFund() const {
     return xmrbtc::NotInThisVersion(states::kXxxFundError);
 }

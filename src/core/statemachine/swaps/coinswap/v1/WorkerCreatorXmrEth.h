@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/config/SwapTimings.h"
 #include "core/statemachine/swaps/coinswap/WorkerCreator.h"
 #include "core/statemachine/swaps/coinswap/v1/SharedSwapContract.h"
 
@@ -38,6 +39,19 @@ class WorkerCreatorXmrEth : public WorkerCreator {
 public:
     using CoinPtr = std::shared_ptr<velkor::core::coins::Coin>;
     using uint256_t = boost::multiprecision::uint256_t;
+
+    // A side's key material for one swap, as hex texts under the names the communication data
+    // keeps them: one fresh secret serves as the side's key for the swap contract and as its share
+    // of the shared Monero wallet's spend key, and the proof binds both public forms to it.
+    struct SwapKeyMaterial {
+        std::string dleq_proof;
+        std::string xxx_prv_key;
+        std::string xxx_pub_key;
+        std::string xmr_prv_spend_key;
+        std::string xmr_prv_view_key;
+        std::string xmr_pub_spend_key;
+        std::string xmr_pub_view_key;
+    };
 
     // Handlers, one per state, named after the state they serve, in the machine's creation order.
     virtual Handler StartSwap() const;
@@ -185,6 +199,20 @@ public:
     virtual uint256_t GetXxxAmount(IState& state) const;
     // A fresh random nonce for a new contract swap.
     virtual uint256_t GenerateSwapNonce() const;
+
+    // The swap timings of the wallet's settings (the contract windows among them); the defaults
+    // without a wallet.
+    virtual velkor::config::SwapTimings GetTimings(IState& state) const;
+    // A fresh secret with its public keys, view key share and proof; empty when no proof that
+    // verifies could be made in 100 attempts.
+    virtual std::optional<SwapKeyMaterial> GenerateDleqProof(IState& state) const;
+    // Whether the counterparty's proof verifies and binds exactly the secp256k1 and ed25519 public
+    // keys it stated. Throws when a value is missing or not text.
+    virtual bool VerifyDleqProof(IState& state) const;
+    // Whether Alice's stated windows are this wallet's: a counterparty must not shorten the time
+    // Bob has to claim, nor lengthen the time his Monero stays locked. Throws when one is missing
+    // or not a number.
+    virtual bool CheckLocktimes(IState& state) const;
 
     // The swap contract's asset pool size, asked through the account of the swap's Ethereum-chain
     // coin (the alpha coin when it is one, else the beta coin); throws when the request fails.

@@ -159,9 +159,7 @@ std::shared_ptr<EthBuildParams> WorkerCreatorXmrEth::BuildXxxTransactionParams(c
         // A resent swap keeps its nonce, so that it stays the same swap.
         terms.nonce = JsonHasKey(chain, "alice", "fund-swap-nonce") ? XmrEthNumberOf(chain, "alice", "fund-swap-nonce")
                                                                       : GenerateSwapNonce();
-        auto* wallet = ContextOf(state).WalletContext();
-        const auto timings = velkor::config::VelkorConfigurator::GetSwapTimings(
-            wallet != nullptr ? wallet->GetBlockchainSettings() : nlohmann::json::object());
+        const auto timings = GetTimings(state);
         data = SharedSwapContract::NewSwapCall(terms, timings.xmr_eth_window_1, timings.xmr_eth_window_2);
         gas = kXmrEthNewSwapGas;
         if (!token) {
