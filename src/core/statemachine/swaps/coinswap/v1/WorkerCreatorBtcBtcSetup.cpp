@@ -16,10 +16,10 @@
 #include "core/statemachine/swaps/coinswap/HandlerAccess.h"
 #include "core/statemachine/swaps/coinswap/StateContextHelper.h"
 #include "core/statemachine/swaps/coinswap/StateNames.h"
-#include "core/statemachine/swaps/coinswap/v1/BalanceValidator.h"
 #include "core/statemachine/swaps/coinswap/v1/BtcBtcSwapSupport.h"
 #include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
 #include "core/statemachine/swaps/coinswap/v1/LegTransaction.h"
+#include "core/statemachine/swaps/coinswap/v1/WorkerCreatorCommon.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/DataPart.h"
 #include "core/swaps/coinswap/SwapClock.h"
@@ -49,8 +49,6 @@ constexpr const char* kAliceRequestKeys[] = {"wallet-redeem-identity", "wallet-r
                                              "locktime-2", "locktime-expiration", "secret-hash"};
 constexpr const char* kBobResponseKeys[] = {"wallet-redeem-identity", "wallet-refund-identity"};
 
-constexpr int64_t kBalanceRetryMs = 5'000;
-constexpr int64_t kBalanceRetryStepMs = 1'000;
 constexpr size_t kSecretSize = 32;
 
 using btcbtc::Received;
@@ -191,58 +189,11 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::CheckBalance() const {
 }
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::XxxCheckBalance() const {
-    return [](IState& state) {
-        return OrGoTo(state, states::kCheckBalanceError, [&state] {
-            CoinSwap& swap = SwapOf(state);
-            StateContextHelper& helper = HelperOf(state);
-            const std::string walletId = WalletIdOf(state);
-            bool ok = false;
-            while (true) {
-                if (velkor::utils::WalletRunState::IsStopping(walletId)) {
-                    return false;
-                }
-                const auto result = BalanceValidator().Validate(state, swap.GetRole());
-                if (result.ok) {
-                    ok = true;
-                    break;
-                }
-                if (!result.retry) {
-                    AppendSwapLog(swap, SwapLog::kFailure, "Failed to check balance: " + result.message);
-                    SaveAndSignal(state, swap);
-                    break;
-                }
-                helper.WaitFor(kBalanceRetryMs, kBalanceRetryStepMs);
-            }
-            SendSetupMessage(state, nlohmann::json{{"status", ok ? "success" : "failed"}}, actions::kXxxCheckBalance);
-            helper.UpdateDatabase(swap);
-            return state.SetNextState(ok ? states::kXxxWaitCheckBalance : states::kCheckBalanceError);
-        });
-    };
+    return WorkerCreatorCommon().CheckOwnBalance(actions::kXxxCheckBalance, states::kXxxWaitCheckBalance);
 }
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::XxxWaitCheckBalance() const {
-    return [](IState& state) {
-        return OrGoTo(state, states::kCheckBalanceError, [&state] {
-            nlohmann::json data;
-            switch (ReceiveSetupAction(state, actions::kXxxCheckBalance, data)) {
-            case Received::None:
-                return false;
-            case Received::Unreadable:
-                return state.SetNextState(states::kCheckBalanceError);
-            case Received::Data:
-                break;
-            }
-            if (JsonEqualsString(Field(data, "status"), "success")) {
-                return state.SetNextState(states::kCheckBalanceSuccess);
-            }
-            CoinSwap& swap = SwapOf(state);
-            AppendSwapLog(swap, SwapLog::kFailure,
-                          WorkerCreatorBtcBtc().GetTradeSideName(state, true) +
-                              " has insufficient funds to complete the swap");
-            SaveAndSignal(state, swap);
-            return state.SetNextState(states::kCheckBalanceError);
-        });
-    };
+    return WorkerCreatorCommon().WaitPeerBalance(actions::kXxxCheckBalance);
 }
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::SwapInit() const {

@@ -1,6 +1,7 @@
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorCommon.h"
 
 #include "app/utils/WalletRunState.h"
+#include "core/orders/IOrder.h"
 #include "core/IWalletContext.h"
 #include "core/hdwallet/KeyDataGuard.h"
 #include "core/identity/WalletId.h"
@@ -9,11 +10,13 @@
 #include "core/statemachine/swaps/coinswap/HandlerAccess.h"
 #include "core/statemachine/swaps/coinswap/StateContextHelper.h"
 #include "core/statemachine/swaps/coinswap/StateNames.h"
+#include "core/statemachine/swaps/coinswap/v1/BalanceValidator.h"
 #include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/SendQueue.h"
 #include "core/swaps/coinswap/SwapClock.h"
 #include "core/swaps/coinswap/SwapLog.h"
+#include "core/trades/ITrade.h"
 #include "protocol/coin-swap-action.pb.h"
 
 #include <nlohmann/json.hpp>
@@ -26,6 +29,9 @@ using velkor::core::swaps::coinswap::SwapClock;
 using velkor::core::swaps::coinswap::SwapLog;
 
 namespace {
+
+constexpr int64_t kBalanceRetryMs = 5'000;
+constexpr int64_t kBalanceRetryStepMs = 1'000;
 
 // The peer's verdict on the setup data, taken from its action: whether its "state" is `verdict`
 // (unreadable data is no verdict of that kind); nothing while none came.
@@ -107,6 +113,85 @@ WorkerCreator::Handler WorkerCreatorCommon::UtcTimeCheck() const {
             return state.SetNextState(states::kSetErrorState);
         }
         return false;
+    };
+}
+
+std::string WorkerCreatorCommon::GetTradeSideName(IState& state, bool counterparty) const {
+    const std::string own = HelperOf(state).OwnAddress();
+    const auto& trade = SwapOf(state).GetTrade();
+    if (own.empty() || !trade) {
+        return std::string();
+    }
+    const auto& maker = trade->GetMakerOrder();
+    const auto& taker = trade->GetTakerOrder();
+    if (maker && maker->GetMaker().network_address == own) {
+        return counterparty ? "Taker" : "Maker";
+    }
+    if (taker && taker->GetMaker().network_address == own) {
+        return counterparty ? "Maker" : "Taker";
+    }
+    return std::string();
+}
+
+WorkerCreator::Handler WorkerCreatorCommon::CheckOwnBalance(const char* action, const char* wait) const {
+    return [action, wait](IState& state) {
+        return OrGoTo(state, states::kCheckBalanceError, [&state, action, wait] {
+            CoinSwap& swap = SwapOf(state);
+            StateContextHelper& helper = HelperOf(state);
+            const std::string walletId = WalletIdOf(state);
+            bool ok = false;
+            while (true) {
+                if (velkor::utils::WalletRunState::IsStopping(walletId)) {
+                    return false;
+                }
+                const auto result = BalanceValidator().Validate(state, swap.GetRole());
+                if (result.ok) {
+                    ok = true;
+                    break;
+                }
+                if (!result.retry) {
+                    AppendSwapLog(swap, SwapLog::kFailure, "Failed to check balance: " + result.message);
+                    SaveAndSignal(state, swap);
+                    break;
+                }
+                helper.WaitFor(kBalanceRetryMs, kBalanceRetryStepMs);
+            }
+            // Sent also when this side cannot pay, so the peer leaves its wait at once. Resent until
+            // acknowledged while the swap runs, not once it ended.
+            helper.PeerTwoPeerSend(nlohmann::json{{"status", ok ? "success" : "failed"}}, action, swap, true);
+            helper.UpdateDatabase(swap);
+            return state.SetNextState(ok ? wait : states::kCheckBalanceError);
+        });
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorCommon::WaitPeerBalance(const char* action) const {
+    return [action](IState& state) {
+        return OrGoTo(state, states::kCheckBalanceError, [&state, action] {
+            if (WorkerCreatorCommon().IsStartTimeoutExpired(state)) {
+                return state.SetNextState(states::kCheckBalanceError);
+            }
+            nlohmann::json data;
+            switch (ReceiveAction(state, action, data)) {
+            case Received::None:
+                return false;
+            case Received::Unreadable:
+                return state.SetNextState(states::kCheckBalanceError);
+            case Received::Data:
+                break;
+            }
+            if (!data.is_object()) {
+                throw std::runtime_error("invalid action data");
+            }
+            if (data.contains("status") && JsonEqualsString(data["status"], "success")) {
+                return state.SetNextState(states::kCheckBalanceSuccess);
+            }
+            CoinSwap& swap = SwapOf(state);
+            AppendSwapLog(swap, SwapLog::kFailure,
+                          WorkerCreatorCommon().GetTradeSideName(state, true) + " has insufficient funds to complete the swap");
+            SaveAndSignal(state, swap);
+            return state.SetNextState(states::kCheckBalanceError);
+        });
     };
 }
 

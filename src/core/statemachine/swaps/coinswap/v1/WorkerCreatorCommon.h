@@ -34,6 +34,20 @@ public:
     virtual Handler CommunicationDataWaitApprove() const;
     virtual Handler CommunicationDataWaitAccept() const;
 
+    // The balance check of this side: the validator for the swap's role, asked again every 5 s
+    // while a back end fails; the peer is told the outcome ("success" or "failed") under
+    // `action`, then the move is to `wait`, or to "check-balance-error" when this side cannot pay.
+    virtual Handler CheckOwnBalance(const char* action, const char* wait) const;
+    // The wait for the peer's outcome under `action`: "check-balance-success" when it is
+    // "success"; "check-balance-error" for any other outcome (logged as the other side's lack of
+    // funds), for unreadable data and once the setup ran out of time.
+    virtual Handler WaitPeerBalance(const char* action) const;
+
+    // "Maker" or "Taker" for this side (counterparty false) or the other side: this side is the
+    // one whose order carries this node's relay address, the maker order looked at first; empty
+    // when neither order does.
+    virtual std::string GetTradeSideName(IState& state, bool counterparty) const;
+
     // True once the setup of the swap ran out of time: now is at or after the swap's start plus
     // the setup time; false without a start time.
     virtual bool IsStartTimeoutExpired(IState& state) const;
