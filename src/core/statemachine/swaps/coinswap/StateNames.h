@@ -237,6 +237,13 @@ inline constexpr char kXxxFundVerify[] = "xxx-fund-verify";
 inline constexpr char kXxxRedeemSend[] = "xxx-redeem-send";
 // Monero/Ethereum pair: the Monero side's balance verdict.
 inline constexpr char kXmrCheckBalance[] = "xmr-check-balance";
+
+// The Monero/BTC-like swap: each side's balance-check outcome, under the name of the state that
+// sends it.
+namespace xmrbtc {
+inline constexpr char kBtcCheckBalance[] = "btc-check-balance";
+inline constexpr char kXmrCheckBalance[] = "xmr-check-balance";
+}  // namespace xmrbtc
 }  // namespace actions
 
 }  // namespace velkor::core::statemachine::swaps::coinswap

@@ -1,14 +1,11 @@
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorXmrBtc.h"
 
-#include "core/orders/IOrder.h"
 #include "core/statemachine/swaps/coinswap/HandlerAccess.h"
-#include "core/statemachine/swaps/coinswap/StateContextHelper.h"
 #include "core/statemachine/swaps/coinswap/StateNames.h"
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorCommon.h"
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorXmrBtcSteps.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/SwapLog.h"
-#include "core/trades/ITrade.h"
 
 // The opening and the end of the swap, the handlers every pair shares and the setup steps.
 
@@ -29,20 +26,7 @@ bool WorkerCreatorXmrBtc::SetNextState(IState& state, const std::string& name,
 }
 
 std::string WorkerCreatorXmrBtc::GetTradeSideName(IState& state, bool counterparty) const {
-    const std::string own = HelperOf(state).OwnAddress();
-    const auto& trade = SwapOf(state).GetTrade();
-    if (own.empty() || !trade) {
-        return std::string();
-    }
-    const auto& maker = trade->GetMakerOrder();
-    const auto& taker = trade->GetTakerOrder();
-    if (maker && maker->GetMaker().network_address == own) {
-        return counterparty ? "Taker" : "Maker";
-    }
-    if (taker && taker->GetMaker().network_address == own) {
-        return counterparty ? "Maker" : "Taker";
-    }
-    return std::string();
+    return WorkerCreatorCommon().GetTradeSideName(state, counterparty);
 }
 
 // The handlers every pair's machine runs live with the common ones.
@@ -122,49 +106,6 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::EndSwap() const {
         xmrbtc::SignalSideAction(state, SwapOf(state).IsErrorMode() ? "-error" : "-finished");
         return state.SetNextState(states::kSwapKeysFree);
     };
-}
-
-WorkerCreator::Handler WorkerCreatorXmrBtc::ProcessErrorState() const {
-    return [](IState& state) {
-        // The keys of a swap with coins of its own on a chain stay held until those coins are
-        // settled: releasing them would let the wallet hand the same keys to another swap.
-        if (xmrbtc::HasChainRecord(state)) {
-            return false;
-        }
-        return state.SetNextState(states::kSwapKeysFree);
-    };
-}
-
-WorkerCreator::Handler WorkerCreatorXmrBtc::SetSwapRoles() const {
-    return NotInThisVersion(states::kSetErrorState);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrBtc::CheckBalance() const {
-    return NotInThisVersion(states::kCheckBalanceError);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrBtc::BtcCheckBalance() const {
-    return NotInThisVersion(states::kCheckBalanceError);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrBtc::BtcWaitCheckBalance() const {
-    return NotInThisVersion(states::kCheckBalanceError);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrBtc::XmrCheckBalance() const {
-    return NotInThisVersion(states::kCheckBalanceError);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrBtc::XmrWaitCheckBalance() const {
-    return NotInThisVersion(states::kCheckBalanceError);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrBtc::SwapKeysGenerate() const {
-    return NotInThisVersion(states::kSetupSwapError);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrBtc::SwapKeysRestore() const {
-    return NotInThisVersion(states::kSetErrorState);
 }
 
 WorkerCreator::Handler WorkerCreatorXmrBtc::SwapInit() const {

@@ -2,7 +2,16 @@
 
 #include "core/statemachine/swaps/coinswap/WorkerCreator.h"
 
+#include <cstdint>
+#include <memory>
 #include <string>
+
+namespace velkor::core::coins {
+struct Coin;
+}
+namespace velkor::core::swaps {
+class SwapRoadMap;
+}
 
 namespace velkor::core::statemachine::swaps::coinswap::v1 {
 
@@ -118,13 +127,44 @@ public:
     virtual Handler XmrPunishSuccess() const;
     virtual Handler XmrPunishError() const;
 
-    // As WorkerCreatorCommon answers it.
-    virtual bool IsStartTimeoutExpired(IState& state) const;
     bool SetNextState(IState& state, const std::string& name,
                       const std::optional<std::string>& status = std::nullopt) const override;
-    // "Maker" or "Taker" for this side (or the other side): the side whose order carries this
-    // node's relay address; empty when neither order does.
+
+    // The road map: "start", "fund", "secret", then "redeem", or "cancel" and "refund" or
+    // "punish", then "finish". UpdateSwapProgress marks `point` on the road "redeem", "refund",
+    // "punish" or "no-swap" (in memory; the caller saves); false, with nothing changed, for an
+    // unknown road or a point off it.
+    virtual std::shared_ptr<velkor::core::swaps::SwapRoadMap> InitSwapProgress() const;
+    virtual bool UpdateSwapProgress(IState& state, const std::string& road, const std::string& point) const;
+
+    // The swap's BTC-like coin and its Monero coin.
+    virtual std::shared_ptr<velkor::core::coins::Coin> GetBtcCoin(IState& state) const;
+    virtual std::shared_ptr<velkor::core::coins::Coin> GetXmrCoin(IState& state) const;
+    // As WorkerCreatorCommon answers it.
     virtual std::string GetTradeSideName(IState& state, bool counterparty) const;
+    // 1 (Alice) when this side's own order buys the Monero, else 2 (Bob); the own order is the
+    // one carrying this node's relay address, the taker order when neither does.
+    virtual int32_t GetSwapRole(IState& state) const;
+    // "alice" for role 1, "bob" otherwise: the section of each side's data.
+    virtual std::string GetSwapRoleName(IState& state) const;
+
+    // A relative lock as an input's sequence and the script's check take it: the low 16 bits of
+    // `count`, in units of 512 seconds unless `heightBased`.
+    virtual uint32_t MakeRelativeLocktime(uint32_t count, bool heightBased) const;
+    // Both relative locks of the BTC-like contract: the wallet's "xmr-btc/lock-units" (42 by
+    // default) in units of 512 seconds.
+    virtual uint32_t GetLocktime1(IState& state) const;
+    virtual uint32_t GetLocktime2(IState& state) const;
+    // As WorkerCreatorCommon answers it.
+    virtual bool IsStartTimeoutExpired(IState& state) const;
+    // True once the funding window after the swap's start closed; false without a start time.
+    virtual bool IsFundTimeoutExpired(IState& state) const;
+    // True once Alice's lock may be cancelled: now is at least the lock's block time plus the
+    // units of "locktime-1". An absent block time counts as 0; an absent lock time throws.
+    virtual bool IsLocktime1Expired(IState& state) const;
+    // True once Bob may punish: now is at least the cancel's block time (own section) plus the
+    // units of "locktime-2". Absent values as above.
+    virtual bool IsLocktime2Expired(IState& state) const;
 };
 
 }  // namespace velkor::core::statemachine::swaps::coinswap::v1

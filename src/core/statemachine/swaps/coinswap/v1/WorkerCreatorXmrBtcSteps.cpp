@@ -6,6 +6,7 @@
 #include "core/statemachine/swaps/coinswap/StateNames.h"
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorXmrBtc.h"
 #include "core/swaps/coinswap/CoinSwap.h"
+#include "core/swaps/coinswap/DataPart.h"
 #include "core/swaps/coinswap/SwapLog.h"
 
 #include <nlohmann/json.hpp>

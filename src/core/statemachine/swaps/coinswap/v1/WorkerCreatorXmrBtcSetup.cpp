@@ -1,0 +1,310 @@
+#include "core/statemachine/swaps/coinswap/v1/WorkerCreatorXmrBtc.h"
+
+#include "app/config/SwapTimings.h"
+#include "core/IWalletContext.h"
+#include "core/coins/Coin.h"
+#include "core/orders/IOrder.h"
+#include "core/statemachine/IStateMachine.h"
+#include "core/statemachine/swaps/coinswap/Context.h"
+#include "core/statemachine/swaps/coinswap/HandlerAccess.h"
+#include "core/statemachine/swaps/coinswap/StateContextHelper.h"
+#include "core/statemachine/swaps/coinswap/StateNames.h"
+#include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
+#include "core/statemachine/swaps/coinswap/v1/WorkerCreatorBtcBtc.h"
+#include "core/statemachine/swaps/coinswap/v1/WorkerCreatorBtcEth.h"
+#include "core/statemachine/swaps/coinswap/v1/WorkerCreatorCommon.h"
+#include "core/swaps/SwapCoins.h"
+#include "core/swaps/coinswap/CoinSwap.h"
+#include "core/swaps/coinswap/DataPart.h"
+#include "core/swaps/coinswap/SwapClock.h"
+#include "core/swaps/coinswap/SwapLog.h"
+#include "core/swaps/coinswap/SwapRoadMap.h"
+#include "core/trades/ITrade.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
+// Roles, road map and time rules of the Monero/BTC-like swap, its balance check and swap keys,
+// and the settling of a swap that failed.
+
+namespace velkor::core::statemachine::swaps::coinswap::v1 {
+
+using velkor::core::swaps::SwapRoadMap;
+using velkor::core::swaps::SwapRoadPoint;
+using velkor::core::swaps::coinswap::CoinSwap;
+using velkor::core::swaps::coinswap::Role;
+using velkor::core::swaps::coinswap::SwapClock;
+using velkor::core::swaps::coinswap::SwapLog;
+
+namespace {
+
+constexpr int64_t kLockUnitSeconds = 512;
+constexpr uint32_t kLockUnitFlag = 1u << 22;
+
+bool IsBtcLike(int32_t type) {
+    return type == velkor::core::swaps::kBitcoinType || type == velkor::core::swaps::kOrvelleType;
+}
+
+// The own order of the trade: the one carrying this node's relay address, the maker order first;
+// empty when neither does.
+velkor::core::orders::OrderPtr OwnOrder(IState& state) {
+    const std::string own = HelperOf(state).OwnAddress();
+    const auto& trade = SwapOf(state).GetTrade();
+    if (own.empty() || !trade) {
+        return nullptr;
+    }
+    for (const auto& order : {trade->GetMakerOrder(), trade->GetTakerOrder()}) {
+        if (order && order->GetMaker().network_address == own) {
+            return order;
+        }
+    }
+    return nullptr;
+}
+
+// Whether now, in seconds, has reached the block time under `timeKey` in `section` of the
+// blockchain state plus the units of `lockKey` of Alice's setup data.
+bool IsRelativeLockPassed(IState& state, const char* lockKey, const std::string& section, const char* timeKey) {
+    const CoinSwap& swap = SwapOf(state);
+    // An absent lock time is the JSON library's type error: a swap without one was never set up.
+    const uint32_t lock = GetJsonValue(swap.GetCommunication().data, "alice", lockKey).get<uint32_t>();
+    const int64_t blockTime = GetJsonInt64(swap.GetBlockchainState().data, section, timeKey);
+    return SwapClock::NowMs() / 1000 >= blockTime + int64_t(lock & 0xFFFF) * kLockUnitSeconds;
+}
+
+}  // namespace
+
+std::shared_ptr<SwapRoadMap> WorkerCreatorXmrBtc::InitSwapProgress() const {
+    using State = SwapRoadPoint::State;
+    const SwapRoadPoint finish = MakeRoadPoint(State::Next, "finish", "Finished");
+    const SwapRoadPoint redeem = MakeRoadPoint(State::Next, "redeem", "Redeeming", {finish});
+    const SwapRoadPoint refund = MakeRoadPoint(State::Next, "refund", "Refunding", {finish});
+    const SwapRoadPoint punish = MakeRoadPoint(State::Next, "punish", "Punishing", {finish});
+    const SwapRoadPoint cancel = MakeRoadPoint(State::Next, "cancel", "Canceling", {refund, punish});
+    const SwapRoadPoint secret = MakeRoadPoint(State::Next, "secret", "Secrets exchange", {redeem, cancel});
+    const SwapRoadPoint fund = MakeRoadPoint(State::Next, "fund", "Funding", {secret, cancel});
+    const SwapRoadPoint start = MakeRoadPoint(State::Current, "start", "Started", {fund, finish});
+    return std::make_shared<SwapRoadMap>(start);
+}
+
+bool WorkerCreatorXmrBtc::UpdateSwapProgress(IState& state, const std::string& road, const std::string& point) const {
+    using State = SwapRoadPoint::State;
+    RoadPoints points;
+    if (road == "no-swap") {
+        points = {{"start", State::Next}, {"finish", State::Next}};
+    } else if (road == "redeem") {
+        points = {{"start", State::Next}, {"fund", State::Next}, {"secret", State::Next}, {"redeem", State::Next},
+                  {"finish", State::Next}};
+    } else if (road == "refund" || road == "punish") {
+        points = {{"start", State::Next}, {"fund", State::Next}, {"secret", State::Next}, {"cancel", State::Next},
+                  {road, State::Next},    {"finish", State::Next}};
+        // A swap cancelled before the secret went over shows no secret exchange on its road.
+        const int secretIndex = FindRoadPointIndex(points, "secret");
+        const int pointIndex = FindRoadPointIndex(points, point);
+        const auto history = SwapOf(state).GetStatesData("state-machine-history").value_or(std::vector<nlohmann::json>{});
+        const auto passed = [&history](const char* name) {
+            return std::any_of(history.begin(), history.end(), [name](const nlohmann::json& entry) {
+                return JsonEqualsString(entry, name);
+            });
+        };
+        if (secretIndex < pointIndex && !passed(states::xmrbtc::kBtcSecretSuccess) &&
+            !passed(states::xmrbtc::kXmrSecretSuccess)) {
+            RemoveRoadPoints(points, {"secret"});
+        }
+    } else {
+        return false;
+    }
+    const int index = FindRoadPointIndex(points, point);
+    if (index < 0) {
+        return false;
+    }
+    for (int i = 0; i < index; ++i) {
+        points[size_t(i)].second = State::Previous;
+    }
+    points[size_t(index)].second = (point == "finish" || index == 0) ? State::Previous : State::Current;
+    auto& roadMap = SwapOf(state).GetRoadMap();
+    return roadMap.SetCurrentRoad(GetRoadPointNames(points)) && roadMap.SetPointStates(points);
+}
+
+std::shared_ptr<velkor::core::coins::Coin> WorkerCreatorXmrBtc::GetBtcCoin(IState& state) const {
+    const CoinSwap& swap = SwapOf(state);
+    const auto& alpha = swap.GetAlphaCoin();
+    return alpha && IsBtcLike(int32_t(alpha->coin_type)) ? alpha : swap.GetBetaCoin();
+}
+
+std::shared_ptr<velkor::core::coins::Coin> WorkerCreatorXmrBtc::GetXmrCoin(IState& state) const {
+    const CoinSwap& swap = SwapOf(state);
+    const auto& alpha = swap.GetAlphaCoin();
+    return alpha && int32_t(alpha->coin_type) == velkor::core::swaps::kMoneroType ? alpha : swap.GetBetaCoin();
+}
+
+int32_t WorkerCreatorXmrBtc::GetSwapRole(IState& state) const {
+    velkor::core::orders::OrderPtr order = OwnOrder(state);
+    if (!order) {
+        const auto& trade = SwapOf(state).GetTrade();
+        order = trade ? trade->GetTakerOrder() : nullptr;
+    }
+    return order && order->GetOperation() == velkor::core::orders::OrderOperation::Buy ? int32_t(Role::Alice)
+                                                                                     : int32_t(Role::Bob);
+}
+
+std::string WorkerCreatorXmrBtc::GetSwapRoleName(IState& state) const {
+    return GetSwapRole(state) == int32_t(Role::Alice) ? "alice" : "bob";
+}
+
+uint32_t WorkerCreatorXmrBtc::MakeRelativeLocktime(uint32_t count, bool heightBased) const {
+    return (count & 0xFFFF) | (heightBased ? 0u : kLockUnitFlag);
+}
+
+uint32_t WorkerCreatorXmrBtc::GetLocktime1(IState& state) const {
+    return MakeRelativeLocktime(WorkerCreatorBtcBtc().GetTimings(state).xmr_btc_lock_units, false);
+}
+
+uint32_t WorkerCreatorXmrBtc::GetLocktime2(IState& state) const {
+    return GetLocktime1(state);
+}
+
+bool WorkerCreatorXmrBtc::IsFundTimeoutExpired(IState& state) const {
+    const std::optional<nlohmann::json> start = SwapOf(state).GetCommonData("start-timestamp-ms");
+    int64_t startMs = 0;
+    if (!start || !JsonNumberToInt64(*start, startMs)) {
+        return false;
+    }
+    return SwapClock::NowMs() >= startMs + WorkerCreatorBtcBtc().GetTimings(state).fund_timeout_ms;
+}
+
+bool WorkerCreatorXmrBtc::IsLocktime1Expired(IState& state) const {
+    return IsRelativeLockPassed(state, "locktime-1", "alice", "fund-tx-blocktime");
+}
+
+bool WorkerCreatorXmrBtc::IsLocktime2Expired(IState& state) const {
+    return IsRelativeLockPassed(state, "locktime-2", GetSwapRoleName(state), "cancel-tx-blocktime");
+}
+
+WorkerCreator::Handler WorkerCreatorXmrBtc::SetSwapRoles() const {
+    return [](IState& state) {
+        return OrGoTo(state, states::kSetErrorState, [&state] {
+            CoinSwap& swap = SwapOf(state);
+            const Context& context = ContextOf(state);
+            if (context.wallet == nullptr || !swap.ResolveCoins(context.WalletContext()->GetCoins())) {
+                return state.SetNextState(states::kSetErrorState);
+            }
+            const auto alpha = swap.GetAlphaCoin();
+            const auto beta = swap.GetBetaCoin();
+            if (!alpha || !beta || int32_t(alpha->coin_type) != velkor::core::swaps::kMoneroType ||
+                !IsBtcLike(int32_t(beta->coin_type)) || !OwnOrder(state)) {
+                return state.SetNextState(states::kSetErrorState);
+            }
+            const WorkerCreatorXmrBtc creator;
+            const bool alice = creator.GetSwapRole(state) == int32_t(Role::Alice);
+            swap.SetRole(alice ? Role::Alice : Role::Bob);
+            swap.SetCommonData("from-coin-uid", (alice ? beta : alpha)->coin_uid);
+            swap.SetCommonData("to-coin-uid", (alice ? alpha : beta)->coin_uid);
+            AppendSwapLog(swap, SwapLog::kStepReached, "Swap created, id: " + swap.GetSwapId());
+            AppendSwapLog(swap, SwapLog::kStepReached, "Your are " + creator.GetTradeSideName(state, false));
+            swap.GetRoadMap() = *creator.InitSwapProgress();
+            creator.UpdateSwapProgress(state, "redeem", "start");
+            SaveAndSignal(state, swap);
+            return state.SetNextState(states::kUtcTimeCheck);
+        });
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorXmrBtc::CheckBalance() const {
+    return [](IState& state) {
+        return OrGoTo(state, states::kCheckBalanceError, [&state] {
+            return state.SetNextState(SwapOf(state).GetRole() == Role::Alice ? states::xmrbtc::kBtcCheckBalance
+                                                                              : states::xmrbtc::kXmrCheckBalance);
+        });
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorXmrBtc::BtcCheckBalance() const {
+    return WorkerCreatorCommon().CheckOwnBalance(actions::xmrbtc::kBtcCheckBalance, states::xmrbtc::kBtcWaitCheckBalance);
+}
+
+WorkerCreator::Handler WorkerCreatorXmrBtc::BtcWaitCheckBalance() const {
+    return WorkerCreatorCommon().WaitPeerBalance(actions::xmrbtc::kXmrCheckBalance);
+}
+
+WorkerCreator::Handler WorkerCreatorXmrBtc::XmrCheckBalance() const {
+    return WorkerCreatorCommon().CheckOwnBalance(actions::xmrbtc::kXmrCheckBalance, states::xmrbtc::kXmrWaitCheckBalance);
+}
+
+WorkerCreator::Handler WorkerCreatorXmrBtc::XmrWaitCheckBalance() const {
+    return WorkerCreatorCommon().WaitPeerBalance(actions::xmrbtc::kBtcCheckBalance);
+}
+
+// The keys are taken from the account of the coin received (redeem) and of the coin given
+// (refund), as the roles recorded them; the same steps every pair takes.
+WorkerCreator::Handler WorkerCreatorXmrBtc::SwapKeysGenerate() const {
+    return WorkerCreatorBtcEth().SwapKeysGenerate();
+}
+
+WorkerCreator::Handler WorkerCreatorXmrBtc::SwapKeysRestore() const {
+    return WorkerCreatorBtcEth().SwapKeysRestore();
+}
+
+WorkerCreator::Handler WorkerCreatorXmrBtc::ProcessErrorState() const {
+    return [](IState& state) {
+        IStateMachine* machine = state.GetStateMachine();
+        if (machine == nullptr) {
+            return false;
+        }
+        // While held, the handlers run below record what they learn but cannot move the machine.
+        machine->SetLocked(true);
+        bool finish = false;
+        try {
+            const WorkerCreatorXmrBtc creator;
+            const CoinSwap& swap = SwapOf(state);
+            const bool alice = swap.GetRole() == Role::Alice;
+            const std::string section = alice ? "alice" : "bob";
+            const nlohmann::json& chain = swap.GetBlockchainState().data;
+            const auto has = [&](const char* key) { return JsonHasKey(chain, section, key); };
+            const auto run = [machine](const char* name) {
+                if (const auto target = machine->GetState(name)) {
+                    target->Execute();
+                }
+            };
+            namespace X = states::xmrbtc;
+            // A side whose coins are locked waits for its lock to confirm, cancels once the first
+            // lock passed, then takes its coins back; after the second lock Alice gives up and
+            // Bob punishes.
+            if (!alice && has("punish-txid")) {
+                has("punish-tx-confirmations") ? void(finish = true) : run(X::kXmrPunishWaitConfirm);
+            } else if (has("refund-txid")) {
+                has("refund-tx-confirmations") ? void(finish = true)
+                                               : run(alice ? X::kBtcRefundWaitConfirm : X::kXmrRefundWaitConfirm);
+            } else if (has("cancel-txid")) {
+                if (!has("cancel-tx-confirmations")) {
+                    run(alice ? X::kBtcCancelWaitConfirm : X::kXmrCancelWaitConfirm);
+                } else if (creator.IsLocktime2Expired(state)) {
+                    alice ? void(finish = true) : run(X::kXmrPunishSend);
+                } else if (alice) {
+                    run(X::kBtcRefundSend);
+                } else {
+                    run(X::kXmrRefundScan);
+                    run(X::kXmrRefundSend);
+                }
+            } else if (has("redeem-txid")) {
+                has("redeem-tx-confirmations") ? void(finish = true)
+                                               : run(alice ? X::kBtcRedeemWaitConfirm : X::kXmrRedeemWaitConfirm);
+            } else if (has("fund-txid")) {
+                if (!has("fund-tx-confirmations")) {
+                    run(alice ? X::kBtcFundWaitConfirm : X::kXmrFundWaitConfirm);
+                } else if (creator.IsLocktime1Expired(state)) {
+                    run(alice ? X::kBtcCancelSend : X::kXmrCancelSend);
+                }
+            } else {
+                finish = true;
+            }
+        } catch (...) {
+            LogHandlerFailure(state, std::current_exception());
+            finish = false;
+        }
+        machine->SetLocked(false);
+        return finish && state.SetNextState(states::kSwapKeysFree);
+    };
+}
+
+}  // namespace velkor::core::statemachine::swaps::coinswap::v1

@@ -1,0 +1,271 @@
+#include "support/LoopbackNetwork.h"
+#include "support/SwapTestNode.h"
+
+#include "common/FastWalletKey.h"
+#include "common/TempHome.h"
+#include "core/database/sql/RecordsFixture.h"
+#include "core/coins/Coin.h"
+#include "core/coins/Coins.h"
+#include "core/orders/LimitOrder.h"
+#include "core/statemachine/IState.h"
+#include "core/statemachine/IStateMachine.h"
+#include "core/statemachine/swaps/coinswap/Context.h"
+#include "core/statemachine/swaps/coinswap/v1/Factory.h"
+#include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
+#include "core/statemachine/swaps/coinswap/v1/WorkerCreatorXmrBtc.h"
+#include "core/swaps/coinswap/CoinSwap.h"
+#include "core/swaps/coinswap/DataPart.h"
+#include "core/swaps/coinswap/Role.h"
+#include "core/swaps/coinswap/SwapClock.h"
+#include "core/swaps/coinswap/SwapRoadMap.h"
+#include "core/swaps/coinswap/SwapWorker.h"
+#include "core/trades/Trade.h"
+
+#include "protocol/coin-swap-action.pb.h"
+
+#include <QUuid>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+
+namespace velkor::test {
+namespace {
+
+using core::statemachine::IState;
+using core::statemachine::IStateMachine;
+using core::statemachine::swaps::coinswap::Context;
+using core::statemachine::swaps::coinswap::v1::Factory;
+using core::statemachine::swaps::coinswap::v1::GetJsonString;
+using core::statemachine::swaps::coinswap::v1::SetJsonValue;
+using core::statemachine::swaps::coinswap::v1::WorkerCreatorXmrBtc;
+using core::swaps::SwapRoadPoint;
+using core::swaps::coinswap::CoinSwap;
+using core::swaps::coinswap::Role;
+using core::swaps::coinswap::SwapClock;
+using core::swaps::coinswap::SwapWorker;
+using nlohmann::json;
+
+[[maybe_unused]] const bool kFastKey = (UseFastWalletKey(), true);
+
+constexpr int64_t kNowSeconds = 1'800'000'000;
+
+// A trade of `alphaCode` against `betaCode` whose maker sells the alpha coin and whose taker buys it.
+std::shared_ptr<core::trades::ITrade> MakeTrade(const SwapTestNode& maker, const SwapTestNode& taker,
+                                                const char* alphaCode, const char* betaCode) {
+    using namespace core::orders;
+    const auto alphaCoin = MainnetCoin(alphaCode);
+    const auto betaCoin = MainnetCoin(betaCode);
+    const OrderAsset alpha(alphaCoin->coin_uid, alphaCode, float100_t("2"), float100_t("2"), float100_t("2"));
+    const OrderAsset beta(betaCoin->coin_uid, betaCode, float100_t("0.01"), float100_t("0.01"), float100_t(0));
+    const auto order = [&](OrderOperation operation, const char* id, const SwapTestNode& node) {
+        return std::make_shared<LimitOrder>(
+            operation, id, alpha, beta, float100_t("0.005"),
+            OrderMaker(node.client_uuid.toString(QUuid::WithBraces).toStdString(), node.address), 1700000000000);
+    };
+    return std::make_shared<core::trades::Trade>("swap", alpha, beta, order(OrderOperation::Sell, "maker-order", maker),
+                                                 order(OrderOperation::Buy, "taker-order", taker));
+}
+
+// The Monero/BTC-like machine of a swap on the maker's (Bob's) or the taker's (Alice's) node,
+// with the swap clock fixed at kNowSeconds.
+struct MachineFixture {
+    std::atomic<int64_t> now{kNowSeconds * 1000};
+    LoopbackNetwork network;
+    SwapTestNode maker{network, "maker-node", TemporaryHome() + "/maker", QUuid::createUuid()};
+    SwapTestNode taker{network, "taker-node", TemporaryHome() + "/taker", QUuid::createUuid()};
+    std::shared_ptr<CoinSwap> swap;
+    std::unique_ptr<SwapWorker> worker;
+    std::shared_ptr<IStateMachine> machine;
+    WorkerCreatorXmrBtc creator;
+
+    explicit MachineFixture(bool onMaker, const char* beta = "BTC") {
+        SwapClock::SetClock([this] { return now.load(); });
+        swap = std::make_shared<CoinSwap>(MakeTrade(maker, taker, "XMR", beta), 1);
+        SwapTestNode& node = onMaker ? maker : taker;
+        EXPECT_TRUE(swap->ResolveCoins(node.wallet->GetCoins()));
+        worker = std::make_unique<SwapWorker>(node.processor.get(), swap);
+        machine = Factory().MakeMachine("coin-swap", std::make_shared<Context>(worker.get(), node.wallet.get(), swap, nullptr));
+        EXPECT_TRUE(Factory().BuildXmrBtcStateMachine(machine));
+    }
+    ~MachineFixture() {
+        machine.reset();
+        worker.reset();
+        network.Stop();
+        SwapClock::SetClock(nullptr);
+    }
+    // Runs the handler of `name` once as the current state; the name of the state it leaves the
+    // machine in.
+    std::string Run(const std::string& name) {
+        const auto state = machine->GetState(name);
+        EXPECT_TRUE(machine->SetCurrentState(state));
+        state->Execute();
+        return machine->GetCurrentState()->GetName();
+    }
+    IState& State(const std::string& name) { return *machine->GetState(name); }
+    void Receive(const std::string& action, const std::string& data) {
+        velkor::swaps::coinswap::protocol::CoinSwapAction message;
+        message.set_uuid(QUuid::createUuid().toString(QUuid::WithBraces).toStdString());
+        message.set_action(action);
+        message.set_swap_id("swap");
+        message.set_data(data);
+        worker->AddSwapAction(message);
+    }
+    void SetChain(const std::string& section, const std::string& key, const json& value) {
+        SetJsonValue(swap->GetBlockchainState().data, section, key, value);
+    }
+};
+
+TEST(WorkerCreatorXmrBtcTest, TheBuyerOfTheMoneroIsAliceAndLocksTheBtcLikeCoin) {
+    for (const bool onMaker : {true, false}) {
+        MachineFixture f(onMaker);
+        EXPECT_EQ(f.Run("set-swap-roles"), "utc-time-check");
+        const bool alice = !onMaker;  // the taker's order buys the XMR
+        EXPECT_EQ(f.swap->GetRole(), alice ? Role::Alice : Role::Bob);
+        const auto& xmr = f.swap->GetAlphaCoin()->coin_uid;
+        const auto& btc = f.swap->GetBetaCoin()->coin_uid;
+        EXPECT_EQ(f.swap->GetCommonData("from-coin-uid"), json(alice ? btc : xmr));
+        EXPECT_EQ(f.swap->GetCommonData("to-coin-uid"), json(alice ? xmr : btc));
+        EXPECT_TRUE(HasSwapLog(*f.swap, std::string("Your are ") + (onMaker ? "Maker" : "Taker")));
+        const auto& road = f.swap->GetRoadMap();
+        EXPECT_EQ(road.GetCurrentRoad(), (std::vector<std::string>{"start", "fund", "secret", "redeem", "finish"}));
+        EXPECT_EQ(road.FindPoint("start")->GetState(), SwapRoadPoint::State::Previous);
+        EXPECT_EQ(road.FindPoint("fund")->GetState(), SwapRoadPoint::State::Next);
+
+        EXPECT_EQ(f.Run("check-balance"), alice ? "btc-check-balance" : "xmr-check-balance");
+        EXPECT_EQ(f.Run("start-swap"), alice ? "btc-start" : "xmr-start");
+    }
+    // A swap of Monero against anything but a BTC-like coin is not this pair's: no role, no log.
+    MachineFixture eth(true, "ETH");
+    EXPECT_EQ(eth.Run("set-swap-roles"), "set-error-state");
+    EXPECT_EQ(eth.swap->GetRole(), Role::None);
+    EXPECT_TRUE(eth.swap->GetSwapLogs().empty());
+}
+
+TEST(WorkerCreatorXmrBtcTest, OnlyThePeersExactSuccessPassesItsBalanceCheck) {
+    struct Case {
+        std::string data;
+        const char* next;
+        bool logged;
+    };
+    const Case cases[] = {
+        {R"({"status":"success"})", "check-balance-success", false},
+        {R"({"status":"Success"})", "check-balance-error", true},
+        {R"({"status":"failed"})", "check-balance-error", true},
+        {"not json", "check-balance-error", false},
+    };
+    for (const Case& c : cases) {
+        MachineFixture f(false);  // Alice waits for Bob's outcome
+        f.swap->SetRole(Role::Alice);
+        // Nothing came yet: the wait stays.
+        EXPECT_EQ(f.Run("btc-wait-check-balance"), "btc-wait-check-balance");
+        // Alice's own outcome is no answer to her wait.
+        f.Receive("btc-check-balance", R"({"status":"success"})");
+        EXPECT_EQ(f.Run("btc-wait-check-balance"), "btc-wait-check-balance");
+        f.Receive("xmr-check-balance", c.data);
+        EXPECT_EQ(f.Run("btc-wait-check-balance"), c.next) << c.data;
+        EXPECT_EQ(HasSwapLog(*f.swap, "Maker has insufficient funds to complete the swap"), c.logged) << c.data;
+    }
+    // A peer silent for the whole setup time ends the wait, even when its answer is there.
+    MachineFixture late(true);
+    late.swap->SetRole(Role::Bob);
+    late.swap->SetCommonData("start-timestamp-ms", late.now.load() - 86'400'000);
+    late.Receive("btc-check-balance", R"({"status":"success"})");
+    EXPECT_EQ(late.Run("xmr-wait-check-balance"), "check-balance-error");
+}
+
+TEST(WorkerCreatorXmrBtcTest, RelativeLocksCountUnitsOf512SecondsFromTheirBlock) {
+    MachineFixture f(true);
+    IState& state = f.State("xmr-fund-wait");
+    EXPECT_EQ(f.creator.MakeRelativeLocktime(42, false), 4194346u);
+    EXPECT_EQ(f.creator.MakeRelativeLocktime(42, true), 42u);
+    EXPECT_EQ(f.creator.MakeRelativeLocktime(70000, false), 4198768u);
+    EXPECT_EQ(f.creator.GetLocktime1(state), 4194346u);
+    EXPECT_EQ(f.creator.GetLocktime2(state), 4194346u);
+
+    // Without Alice's lock time the swap was never set up: the check is an error, not a yes.
+    EXPECT_THROW(f.creator.IsLocktime1Expired(state), json::type_error);
+    SetJsonValue(f.swap->GetCommunication().data, "alice", "locktime-1", 4194346);
+    SetJsonValue(f.swap->GetCommunication().data, "alice", "locktime-2", 4194346);
+    f.SetChain("alice", "fund-tx-blocktime", kNowSeconds - 21504 + 1);
+    EXPECT_FALSE(f.creator.IsLocktime1Expired(state));
+    f.now += 1000;
+    EXPECT_TRUE(f.creator.IsLocktime1Expired(state));
+
+    // The cancel's block time is read from the own section: Bob's here.
+    f.SetChain("alice", "cancel-tx-blocktime", kNowSeconds);
+    f.SetChain("bob", "cancel-tx-blocktime", kNowSeconds + 1);
+    EXPECT_FALSE(f.creator.IsLocktime2Expired(state));
+    f.now = (kNowSeconds + 1 + 21504) * 1000;
+    EXPECT_TRUE(f.creator.IsLocktime2Expired(state));
+
+    // The funding window closes three hours after the start, never without a start time.
+    EXPECT_FALSE(f.creator.IsFundTimeoutExpired(state));
+    f.swap->SetCommonData("start-timestamp-ms", f.now.load() - 10'800'000 + 1);
+    EXPECT_FALSE(f.creator.IsFundTimeoutExpired(state));
+    f.now += 1;
+    EXPECT_TRUE(f.creator.IsFundTimeoutExpired(state));
+}
+
+TEST(WorkerCreatorXmrBtcTest, AFailedSwapKeepsItsKeysUntilItsLockedCoinsAreSettled) {
+    // Nothing on a chain: the keys go at once, for a side without a role as well.
+    for (const Role role : {Role::Bob, Role::Alice, Role::None}) {
+        MachineFixture f(role != Role::Alice);
+        f.swap->SetRole(role);
+        EXPECT_EQ(f.Run("process-error-state"), "swap-keys-free");
+    }
+    // Alice's lock is confirmed and its first lock time runs: she waits, and the machine is free
+    // to move again after every step.
+    MachineFixture f(false);
+    f.swap->SetRole(Role::Alice);
+    SetJsonValue(f.swap->GetCommunication().data, "alice", "locktime-1", 4194346);
+    f.SetChain("alice", "fund-txid", std::string(64, 'a'));
+    f.SetChain("alice", "fund-tx-confirmations", 1);
+    f.SetChain("alice", "fund-tx-blocktime", kNowSeconds);
+    EXPECT_EQ(f.Run("process-error-state"), "process-error-state");
+    EXPECT_FALSE(f.machine->IsLocked());
+    // Once it passed, the cancel is run in place; the settling goes on until it is confirmed.
+    f.now += 21504 * 1000;
+    EXPECT_EQ(f.Run("process-error-state"), "process-error-state");
+    EXPECT_FALSE(f.machine->IsLocked());
+    EXPECT_TRUE(HasSwapLog(*f.swap, "This version cannot run the step \"btc-cancel-send\" of a Monero swap; nothing was locked") ||
+                core::statemachine::swaps::coinswap::v1::JsonHasKey(f.swap->GetBlockchainState().data, "alice", "cancel-txid"));
+    // A refund that is confirmed settles it.
+    f.SetChain("alice", "refund-txid", std::string(64, 'b'));
+    f.SetChain("alice", "refund-tx-confirmations", 1);
+    EXPECT_EQ(f.Run("process-error-state"), "swap-keys-free");
+}
+
+TEST(WorkerCreatorXmrBtcTest, ACancelBeforeTheSecretWentOverShowsNoSecretOnTheRoad) {
+    MachineFixture f(true);
+    IState& state = f.State("xmr-cancel-send");
+    f.swap->GetRoadMap() = *f.creator.InitSwapProgress();
+    using S = SwapRoadPoint::State;
+    const auto& road = f.swap->GetRoadMap();
+
+    EXPECT_TRUE(f.creator.UpdateSwapProgress(state, "refund", "cancel"));
+    EXPECT_EQ(road.GetCurrentRoad(), (std::vector<std::string>{"start", "fund", "cancel", "refund", "finish"}));
+    EXPECT_EQ(road.FindPoint("cancel")->GetState(), S::Current);
+    EXPECT_EQ(road.FindPoint("fund")->GetState(), S::Previous);
+
+    f.swap->SetStatesData("state-machine-history", "xmr-secret-success");
+    EXPECT_TRUE(f.creator.UpdateSwapProgress(state, "punish", "punish"));
+    EXPECT_EQ(road.GetCurrentRoad(),
+              (std::vector<std::string>{"start", "fund", "secret", "cancel", "punish", "finish"}));
+    EXPECT_EQ(road.FindPoint("secret")->GetState(), S::Previous);
+    EXPECT_EQ(road.FindPoint("punish")->GetState(), S::Current);
+
+    EXPECT_TRUE(f.creator.UpdateSwapProgress(state, "redeem", "finish"));
+    for (const char* point : {"start", "fund", "secret", "redeem", "finish"}) {
+        EXPECT_EQ(road.FindPoint(point)->GetState(), S::Previous) << point;
+    }
+    // Unknown roads and points off the road change nothing.
+    const auto before = road.GetCurrentRoad();
+    EXPECT_FALSE(f.creator.UpdateSwapProgress(state, "cancel", "cancel"));
+    EXPECT_FALSE(f.creator.UpdateSwapProgress(state, "no-swap", "fund"));
+    EXPECT_EQ(road.GetCurrentRoad(), before);
+}
+
+}  // namespace
+}  // namespace velkor::test
