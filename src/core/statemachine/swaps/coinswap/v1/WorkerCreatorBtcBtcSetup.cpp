@@ -45,32 +45,13 @@ using velkor::core::swaps::coinswap::SwapLog;
 namespace {
 
 // The key names of the setup data each side sends, in the order of the messages.
-constexpr const char* kAliceRequestKeys[] = {"wallet-redeem-identity", "wallet-refund-identity", "locktime-1",
-                                             "locktime-2", "locktime-expiration", "secret-hash"};
-constexpr const char* kBobResponseKeys[] = {"wallet-redeem-identity", "wallet-refund-identity"};
+const std::vector<std::string> kAliceRequestKeys = {"wallet-redeem-identity", "wallet-refund-identity", "locktime-1",
+                                                    "locktime-2", "locktime-expiration", "secret-hash"};
+const std::vector<std::string> kBobResponseKeys = {"wallet-redeem-identity", "wallet-refund-identity"};
 
 constexpr size_t kSecretSize = 32;
 
-using btcbtc::Received;
-
-// The oldest received action of the name, acknowledged at once, with its data, as every track
-// takes one; unreadable as well once the setup ran out of time.
-Received ReceiveSetupAction(IState& state, const std::string& action, nlohmann::json& data) {
-    if (WorkerCreatorBtcBtc().IsStartTimeoutExpired(state)) {
-        return Received::Unreadable;
-    }
-    return btcbtc::ReceiveAction(state, action, data);
-}
-
-// The value of a key of a peer's data, null when absent; data that is not an object throws.
-nlohmann::json Field(const nlohmann::json& data, const std::string& key) {
-    if (!data.is_object()) {
-        throw std::runtime_error("invalid action data");
-    }
-    const auto found = data.find(key);
-    return found == data.end() ? nlohmann::json() : *found;
-}
-
+using velkor::core::statemachine::swaps::coinswap::Received;
 
 // Whether the identity is a version-0 segwit address of the coin's network with a 20-byte program,
 // the only form the contract and the spends can pay.
@@ -99,33 +80,12 @@ std::optional<std::string> CheckPeerIdentities(IState& state, const std::string&
     return std::nullopt;
 }
 
-// Sends the own section's values of the keys, each under the key with the section's prefix, as
-// the action, and moves on.
-template <size_t N>
-bool SendSetupData(IState& state, const std::string& section, const char* const (&keys)[N], const char* action,
-                   const char* next) {
-    return OrGoTo(state, states::kSetupCommunicationDataError, [&] {
-        CoinSwap& swap = SwapOf(state);
-        const nlohmann::json& own = swap.GetCommunication().data;
-        nlohmann::json data = nlohmann::json::object();
-        for (const char* key : keys) {
-            data[section + "-" + key] = GetJsonValue(own, section, key);
-        }
-        StateContextHelper& helper = HelperOf(state);
-        SendSetupMessage(state, data, action);
-        helper.UpdateDatabase(swap);
-        return state.SetNextState(next);
-    });
-}
-
 // Takes the peer's action and stores its values of the keys (null when absent) in the peer's
 // section, then moves on.
-template <size_t N>
-bool StoreSetupData(IState& state, const std::string& section, const char* const (&keys)[N], const char* action,
+bool StoreSetupData(IState& state, const std::string& section, const std::vector<std::string>& keys, const char* action,
                     const char* next) {
     return OrGoTo(state, states::kSetupCommunicationDataError, [&] {
-        nlohmann::json received;
-        switch (ReceiveSetupAction(state, action, received)) {
+        switch (WorkerCreatorCommon().TakeSetupData(state, section, keys, action)) {
         case Received::None:
             return false;
         case Received::Unreadable:
@@ -133,14 +93,14 @@ bool StoreSetupData(IState& state, const std::string& section, const char* const
         case Received::Data:
             break;
         }
-        CoinSwap& swap = SwapOf(state);
-        nlohmann::json& data = swap.GetCommunication().data;
-        for (const char* key : keys) {
-            SetJsonValue(data, section, key, Field(received, section + "-" + key));
-        }
-        SaveAndSignal(state, swap);
+        SaveAndSignal(state, SwapOf(state));
         return state.SetNextState(next);
     });
+}
+
+bool SendSetupData(IState& state, const std::string& section, const std::vector<std::string>& keys, const char* action,
+                   const char* next) {
+    return WorkerCreatorCommon().SendSetupData(state, section, keys, action, next);
 }
 
 void EmitSideAction(IState& state, const std::string& suffix) {

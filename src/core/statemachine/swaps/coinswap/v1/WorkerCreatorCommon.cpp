@@ -13,6 +13,7 @@
 #include "core/statemachine/swaps/coinswap/v1/BalanceValidator.h"
 #include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
 #include "core/swaps/coinswap/CoinSwap.h"
+#include "core/swaps/coinswap/DataPart.h"
 #include "core/swaps/coinswap/SendQueue.h"
 #include "core/swaps/coinswap/SwapClock.h"
 #include "core/swaps/coinswap/SwapLog.h"
@@ -114,6 +115,42 @@ WorkerCreator::Handler WorkerCreatorCommon::UtcTimeCheck() const {
         }
         return false;
     };
+}
+
+bool WorkerCreatorCommon::SendSetupData(IState& state, const std::string& section, const std::vector<std::string>& keys,
+                                        const char* action, const char* next) const {
+    return OrGoTo(state, states::kSetupCommunicationDataError, [&] {
+        CoinSwap& swap = SwapOf(state);
+        const nlohmann::json& own = swap.GetCommunication().data;
+        nlohmann::json data = nlohmann::json::object();
+        for (const std::string& key : keys) {
+            data[section + "-" + key] = GetJsonValue(own, section, key);
+        }
+        SendSetupMessage(state, data, action);
+        HelperOf(state).UpdateDatabase(swap);
+        return state.SetNextState(next);
+    });
+}
+
+Received WorkerCreatorCommon::TakeSetupData(IState& state, const std::string& section,
+                                            const std::vector<std::string>& keys, const char* action) const {
+    if (IsStartTimeoutExpired(state)) {
+        return Received::Unreadable;
+    }
+    nlohmann::json received;
+    const Received taken = ReceiveAction(state, action, received);
+    if (taken != Received::Data) {
+        return taken;
+    }
+    if (!received.is_object()) {
+        throw std::runtime_error("invalid action data");
+    }
+    nlohmann::json& data = SwapOf(state).GetCommunication().data;
+    for (const std::string& key : keys) {
+        const auto found = received.find(section + "-" + key);
+        SetJsonValue(data, section, key, found == received.end() ? nlohmann::json() : *found);
+    }
+    return Received::Data;
 }
 
 std::string WorkerCreatorCommon::GetTradeSideName(IState& state, bool counterparty) const {

@@ -1,6 +1,12 @@
 #pragma once
 
+#include "core/statemachine/swaps/coinswap/HandlerAccess.h"
 #include "core/statemachine/swaps/coinswap/WorkerCreator.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <string>
+#include <vector>
 
 namespace velkor::core::statemachine::swaps::coinswap::v1 {
 
@@ -42,6 +48,16 @@ public:
     // "success"; "check-balance-error" for any other outcome (logged as the other side's lack of
     // funds), for unreadable data and once the setup ran out of time.
     virtual Handler WaitPeerBalance(const char* action) const;
+
+    // The exchange of the setup data, as every pair's handlers take it.
+    // Sends the own section's values of the keys, each under the key with the section's prefix,
+    // as the action, saves and moves to `next`; a failure moves to the setup data's error state.
+    bool SendSetupData(IState& state, const std::string& section, const std::vector<std::string>& keys,
+                       const char* action, const char* next) const;
+    // Takes the peer's action (unreadable once the setup ran out of time) and stores its values of
+    // the keys (null when absent) in the peer's section; data that is not an object throws.
+    Received TakeSetupData(IState& state, const std::string& section, const std::vector<std::string>& keys,
+                           const char* action) const;
 
     // "Maker" or "Taker" for this side (counterparty false) or the other side: this side is the
     // one whose order carries this node's relay address, the maker order looked at first; empty
