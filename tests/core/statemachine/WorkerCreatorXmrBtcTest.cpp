@@ -6,6 +6,7 @@
 #include "core/database/sql/RecordsFixture.h"
 #include "core/coins/Coin.h"
 #include "core/coins/Coins.h"
+#include "core/private/crypto/ec/Ed25519.h"
 #include "core/orders/LimitOrder.h"
 #include "core/statemachine/IState.h"
 #include "core/statemachine/IStateMachine.h"
@@ -22,6 +23,7 @@
 #include "core/trades/Trade.h"
 
 #include "protocol/coin-swap-action.pb.h"
+#include "protocol/coin-swap-msg-queue.pb.h"
 
 #include <QUuid>
 
@@ -29,6 +31,7 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <functional>
 
 namespace velkor::test {
 namespace {
@@ -111,6 +114,42 @@ struct MachineFixture {
         message.set_swap_id("swap");
         message.set_data(data);
         worker->AddSwapAction(message);
+    }
+    // Hands every action this side queued for its peer to `peer`, as the relay would.
+    void DeliverTo(MachineFixture& peer) {
+        for (const auto& entry : swap->GetSendQueue().messages()) {
+            if (entry.message_data().has_coin_swap_action()) {
+                peer.worker->AddSwapAction(entry.message_data().coin_swap_action());
+            }
+        }
+        swap->GetSendQueue().clear_messages();
+    }
+    // The own section's setup data as the swap's initialisation writes it, the payout addresses
+    // aside, which need the wallet's accounts.
+    void WriteOwnSetupData(const std::string& section) {
+        const auto material = creator.GenerateSwapKeys(State("swap-init"));
+        ASSERT_TRUE(material);
+        json& data = swap->GetCommunication().data;
+        const json fields = {{"dleq-proof", material->dleq_proof},
+                             {"btc-prv-key", material->btc_prv_key},
+                             {"btc-pub-key", material->btc_pub_key},
+                             {"xmr-prv-spend-key", material->xmr_prv_spend_key},
+                             {"xmr-pub-spend-key", material->xmr_pub_spend_key},
+                             {"xmr-prv-view-key", material->xmr_prv_view_key},
+                             {"xmr-pub-view-key", material->xmr_pub_view_key},
+                             // Points of the curve: the generator and its double.
+                             {"btc-pub-redeem-key", "0279be667ef9dcbbac55a06295ce870b07029bfcdb2dce28d959f2815b16f81798"},
+                             {"btc-pub-refund-key", "02c6047f9441ed7d6d3045406e95c07cd85c778e4b8cef3ca7abac09b95c709ee5"},
+                             {"wallet-redeem-identity", "bc1qw508d6qejxtdg4y5r3zarvary0c5xw7kv8f3t4"},
+                             {"wallet-refund-identity", "bc1qw508d6qejxtdg4y5r3zarvary0c5xw7kv8f3t4"}};
+        for (const auto& [key, value] : fields.items()) {
+            SetJsonValue(data, section, key, value);
+        }
+        if (section == "alice") {
+            SetJsonValue(data, section, "locktime-1", 4194346);
+            SetJsonValue(data, section, "locktime-2", 4194346);
+            SetJsonValue(data, section, "secret-hash", std::string(64, 'c'));
+        }
     }
     void SetChain(const std::string& section, const std::string& key, const json& value) {
         SetJsonValue(swap->GetBlockchainState().data, section, key, value);
@@ -235,6 +274,105 @@ TEST(WorkerCreatorXmrBtcTest, AFailedSwapKeepsItsKeysUntilItsLockedCoinsAreSettl
     f.SetChain("alice", "refund-txid", std::string(64, 'b'));
     f.SetChain("alice", "refund-tx-confirmations", 1);
     EXPECT_EQ(f.Run("process-error-state"), "swap-keys-free");
+}
+
+// Alice on the taker's node and Bob on the maker's node, each with its own setup data written.
+struct ExchangeFixture {
+    MachineFixture alice{false};
+    MachineFixture bob{true};
+    ExchangeFixture() {
+        alice.swap->SetRole(Role::Alice);
+        bob.swap->SetRole(Role::Bob);
+        alice.WriteOwnSetupData("alice");
+        bob.WriteOwnSetupData("bob");
+    }
+    // Alice's request, changed by `change`, taken and checked by Bob: the state Bob ends in.
+    std::string BobTakes(const std::function<void(json&)>& change) {
+        EXPECT_EQ(alice.Run("communication-data-send-request"), "communication-data-wait-response");
+        change(alice.swap->GetCommunication().data["alice"]);
+        alice.swap->GetSendQueue().clear_messages();
+        EXPECT_EQ(alice.Run("communication-data-send-request"), "communication-data-wait-response");
+        alice.DeliverTo(bob);
+        const std::string taken = bob.Run("communication-data-wait-request");
+        if (taken != "communication-data-validate-request") {
+            return taken;
+        }
+        return bob.Run("communication-data-validate-request");
+    }
+};
+
+TEST(WorkerCreatorXmrBtcTest, BothSidesDeriveOneSharedMoneroWalletThatTheSumOfTheirSpendSharesControls) {
+    ExchangeFixture f;
+    f.BobTakes([](json&) {});
+    const json& bob = f.bob.swap->GetCommunication().data;
+    const auto key = [&](const char* section, const char* name) {
+        return core::crypto::ed25519::KeyFromHex(bob[section][name].get<std::string>(), false);
+    };
+    namespace ed = core::crypto::ed25519;
+    // Bob never sees Alice's spend share; the shared spend point is the sum of both points, and
+    // the shared view key the sum of both view shares.
+    EXPECT_FALSE(bob["alice"].contains("xmr-prv-spend-key"));
+    EXPECT_FALSE(bob["alice"].contains("secret-plain"));
+    const ed::Key aliceSpend = ed::KeyFromHex(f.alice.swap->GetCommunication().data["alice"]["xmr-prv-spend-key"].get<std::string>(), false);
+    const ed::Key sharedSpend = ed::AddScalars(aliceSpend, key("bob", "xmr-prv-spend-key"));
+    EXPECT_EQ(ed::KeyToHex(ed::ScalarToPoint(sharedSpend), false), bob["bob"]["comm-xmr-pub-spend-key"]);
+    const ed::Key sharedView = ed::AddScalars(key("alice", "xmr-prv-view-key"), key("bob", "xmr-prv-view-key"));
+    EXPECT_EQ(ed::KeyToHex(sharedView, false), bob["bob"]["comm-xmr-prv-view-key"]);
+    EXPECT_EQ(ed::KeyToHex(ed::ScalarToPoint(sharedView), false), bob["bob"]["comm-xmr-pub-view-key"]);
+    // Alice's proof binds her spend share to her secp256k1 key.
+    EXPECT_TRUE(f.bob.creator.VerifyDleqProof(f.bob.State("communication-data-validate-request")));
+}
+
+TEST(WorkerCreatorXmrBtcTest, SetupDataThatCouldLockCoinsNobodyCanMoveIsRefusedAndThePeerToldWhy) {
+    // Another swap's key material: its proof is valid, but binds other keys.
+    const auto other = [] {
+        MachineFixture node(true);
+        return *node.creator.GenerateSwapKeys(node.State("swap-init"));
+    }();
+    struct Case {
+        const char* what;
+        std::function<void(json&)> change;
+        std::string refusal;  // empty: refused before validation, without a word to Alice
+    };
+    const std::vector<Case> cases = {
+        {"a lock counted in blocks", [](json& a) { a["locktime-1"] = 42; a["locktime-2"] = 42; },
+         "Relative locktime check failed"},
+        {"two different locks", [](json& a) { a["locktime-2"] = 4194347; }, "Relative locktime check failed"},
+        {"a lock as text", [](json& a) { a["locktime-1"] = "4194346"; }, ""},
+        {"a valid proof of other keys", [&](json& a) { a["dleq-proof"] = other.dleq_proof; }, "Invalid DLEQ proof"},
+        {"another proof with its secp256k1 key but this spend share",
+         [&](json& a) {
+             a["dleq-proof"] = other.dleq_proof;
+             a["btc-pub-key"] = other.btc_pub_key;
+         },
+         "Invalid DLEQ proof"},
+        {"a proof one byte short",
+         [](json& a) { a["dleq-proof"] = a["dleq-proof"].get<std::string>().substr(2); }, "Invalid DLEQ proof"},
+        {"a proof that is no hex", [](json& a) { a["dleq-proof"] = std::string(a["dleq-proof"].get<std::string>().size(), 'z'); },
+         "Invalid DLEQ proof"},
+        {"a redeem key off the curve",
+         [](json& a) { a["btc-pub-redeem-key"] = "05" + std::string(64, '1'); }, "Invalid public key"},
+        {"a refund key cut short", [](json& a) { a["btc-pub-refund-key"] = "02"; }, "Invalid public key"},
+        {"a secret hash cut short", [](json& a) { a["secret-hash"] = std::string(62, 'c'); }, "Secret hash check failed"},
+        {"a view share above the group order", [](json& a) { a["xmr-prv-view-key"] = std::string(64, 'f'); }, ""},
+        {"no spend share", [](json& a) { a.erase("xmr-pub-spend-key"); }, ""},
+        // Every key checks out, but this wallet has no account that could pay Alice's refund
+        // address, so it cannot know that address pays anyone.
+        {"an address no account can check", [](json&) {}, "Identity check failed"},
+    };
+    for (const Case& c : cases) {
+        ExchangeFixture f;
+        EXPECT_EQ(f.BobTakes(c.change), "setup-communication-data-error") << c.what;
+        if (c.refusal.empty()) {
+            EXPECT_EQ(f.bob.swap->GetSendQueue().messages_size(), 0) << c.what;
+            continue;
+        }
+        EXPECT_TRUE(HasSwapLog(*f.bob.swap, c.refusal)) << c.what;
+        // Bob tells Alice why; she stops waiting for his answer and logs it too.
+        f.bob.DeliverTo(f.alice);
+        EXPECT_EQ(f.alice.Run("communication-data-wait-response"), "setup-communication-data-error") << c.what;
+        EXPECT_TRUE(HasSwapLog(*f.alice.swap, c.refusal)) << c.what;
+    }
 }
 
 TEST(WorkerCreatorXmrBtcTest, ACancelBeforeTheSecretWentOverShowsNoSecretOnTheRoad) {

@@ -4,6 +4,7 @@
 #include "core/IWalletContext.h"
 #include "core/accounts/BitcoinAccount.h"
 #include "core/accounts/EthereumAccount.h"
+#include "core/accounts/MoneroAccount.h"
 #include "core/bitcoin/electrum/RequestTransactionVerboseMessage.h"
 #include "core/bitcoin/observer/BitcoinObserver.h"
 #include "core/ethereum/solidity/Address.h"
@@ -225,6 +226,11 @@ std::shared_ptr<velkor::core::transaction::EthBuildParams> MakeEthBuildParams(
 
 bool FindBitcoinAccount(const velkor::core::wallet::Wallet* wallet, const std::string& coinUid,
                         velkor::core::accounts::BitcoinAccount*& account) {
+    return FindAccountOfKind(wallet, coinUid, account);
+}
+
+bool FindMoneroAccount(const velkor::core::wallet::Wallet* wallet, const std::string& coinUid,
+                       velkor::core::accounts::MoneroAccount*& account) {
     return FindAccountOfKind(wallet, coinUid, account);
 }
 

@@ -28,6 +28,7 @@ class Wallet;
 namespace velkor::core::accounts {
 class BitcoinAccount;
 class EthereumAccount;
+class MoneroAccount;
 }  // namespace velkor::core::accounts
 namespace velkor::core::bitcoin {
 class BitcoinObserver;
@@ -94,6 +95,9 @@ std::shared_ptr<velkor::core::transaction::EthBuildParams> MakeEthBuildParams(
 // the wallet has none.
 bool FindBitcoinAccount(const velkor::core::wallet::Wallet* wallet, const std::string& coinUid,
                         velkor::core::accounts::BitcoinAccount*& account);
+// The same for a Monero account.
+bool FindMoneroAccount(const velkor::core::wallet::Wallet* wallet, const std::string& coinUid,
+                       velkor::core::accounts::MoneroAccount*& account);
 // The same for an Ethereum-chain account (ETH or a token on any of the Ethereum chains).
 bool FindEthereumAccount(const velkor::core::wallet::Wallet* wallet, const std::string& coinUid,
                          velkor::core::accounts::EthereumAccount*& account);

@@ -14,7 +14,6 @@ namespace velkor::core::statemachine::swaps::coinswap::v1 {
 using velkor::core::swaps::coinswap::CoinSwap;
 using velkor::core::swaps::coinswap::Role;
 using velkor::core::swaps::coinswap::SwapLog;
-using xmrbtc::NotInThisVersion;
 
 bool WorkerCreatorXmrBtc::IsStartTimeoutExpired(IState& state) const {
     return WorkerCreatorCommon().IsStartTimeoutExpired(state);
@@ -106,34 +105,6 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::EndSwap() const {
         xmrbtc::SignalSideAction(state, SwapOf(state).IsErrorMode() ? "-error" : "-finished");
         return state.SetNextState(states::kSwapKeysFree);
     };
-}
-
-WorkerCreator::Handler WorkerCreatorXmrBtc::SwapInit() const {
-    return NotInThisVersion(states::kSetupSwapError);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrBtc::CommunicationDataSendRequest() const {
-    return NotInThisVersion(states::kSetupCommunicationDataError);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrBtc::CommunicationDataSendResponse() const {
-    return NotInThisVersion(states::kSetupCommunicationDataError);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrBtc::CommunicationDataWaitRequest() const {
-    return NotInThisVersion(states::kSetupCommunicationDataError);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrBtc::CommunicationDataWaitResponse() const {
-    return NotInThisVersion(states::kSetupCommunicationDataError);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrBtc::CommunicationDataValidateRequest() const {
-    return NotInThisVersion(states::kSetupCommunicationDataError);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrBtc::CommunicationDataValidateResponse() const {
-    return NotInThisVersion(states::kSetupCommunicationDataError);
 }
 
 

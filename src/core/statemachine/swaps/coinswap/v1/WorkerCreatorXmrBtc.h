@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace velkor::core::coins {
@@ -157,6 +158,35 @@ public:
     virtual uint32_t GetLocktime2(IState& state) const;
     // As WorkerCreatorCommon answers it.
     virtual bool IsStartTimeoutExpired(IState& state) const;
+    // Bob's test of Alice's proposal: her "locktime-1" equals this wallet's lock and her
+    // "locktime-2" equals her "locktime-1". A value that is absent or no number throws.
+    virtual bool CheckRelativeLocktimes(IState& state) const;
+
+    // A side's share of the Monero keys and the proof that binds its spend share to a secp256k1
+    // key: lower-case hex of the proof, of the secret (secp256k1 private key and Monero spend
+    // share at once), of its secp256k1 and ed25519 points, and of the view share (the reduced
+    // Keccak-256 of the spend share) and its point.
+    struct SwapKeyMaterial {
+        std::string dleq_proof;
+        std::string btc_prv_key;
+        std::string btc_pub_key;
+        std::string xmr_prv_spend_key;
+        std::string xmr_prv_view_key;
+        std::string xmr_pub_spend_key;
+        std::string xmr_pub_view_key;
+    };
+    // Fresh key material whose proof passed its own check; nothing when no such proof could be
+    // made. The private values are secret.
+    virtual std::optional<SwapKeyMaterial> GenerateSwapKeys(IState& state) const;
+    // Whether the counterparty's proof is valid and binds exactly its published "btc-pub-key" and
+    // "xmr-pub-spend-key". A key that is absent or no text throws.
+    virtual bool VerifyDleqProof(IState& state) const;
+    // Whether every key and address the counterparty sent is usable: its secp256k1 keys are
+    // points of the curve, its view share a canonical scalar, its address on the BTC-like chain
+    // one that the transactions can pay and, from Alice, her secret hash 32 bytes. The refusal
+    // text when one is not.
+    virtual std::optional<std::string> CheckPeerSetupData(IState& state) const;
+
     // True once the funding window after the swap's start closed; false without a start time.
     virtual bool IsFundTimeoutExpired(IState& state) const;
     // True once Alice's lock may be cancelled: now is at least the lock's block time plus the
