@@ -6,6 +6,8 @@
 
 #include "app/notifications/Informer.h"
 #include "chains/ElectrumChain.h"
+#include "chains/TestKey.h"
+#include "core/bitcoin/chain/SegwitAddress.h"
 #include "core/accounts/BitcoinAccount.h"
 #include "core/bitcoin/observer/BitcoinObserver.h"
 #include "ui/common/UiTestHelpers.h"
@@ -96,12 +98,40 @@ TEST(HistoryPageChain, APaymentToTheWalletIsListedAsItArrivesAndAgainFromTheStor
         60000));
     EXPECT_NE(view->model()->index(RowOf(*page, payment.txid), TransactionsHistoryTableModel::kDateColumn).data(),
               "Not mined");
+
+    // A payment the wallet makes is listed as sent, to its recipient, above the mined rows until
+    // it is mined itself.
+    auto& bitcoin = dynamic_cast<velkor::core::accounts::BitcoinAccount&>(account);
+    const QByteArray hash = velkor::test::TestKey::Random().PubKeyHash();
+    const std::string payee = velkor::core::bitcoin::chain::EncodeSegwitAddress(
+        "tb", 0, velkor::core::bitcoin::chain::Bytes(hash.begin(), hash.end()));
+    velkor::core::accounts::BitcoinAccount::SendBuildParams params;
+    params.amount = 300'000;
+    params.address = payee;
+    const auto built = velkor::test::Await(bitcoin.BuildTransactionForSend(params));
+    ASSERT_FALSE(built.has_error) << built.error;
+    const QString sent = QString::fromStdString(velkor::test::Await(bitcoin.SendTransaction(built.ToTransactionData())));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            if (sinceAsked.elapsed() > 3000) {
+                account.UpdateHistory();
+                sinceAsked.restart();
+            }
+            return RowOf(*page, sent) >= 0;
+        },
+        90000));
+    const int sentRow = RowOf(*page, sent);
+    EXPECT_EQ(sentRow, 0);
+    EXPECT_EQ(page->TransactionsModel()->GetTransaction(sentRow)->direction, 1);
+    EXPECT_EQ(view->model()->index(sentRow, TransactionsHistoryTableModel::kAddressColumn).data().toString(),
+              QString::fromStdString(payee));
+    EXPECT_EQ(view->model()->index(sentRow, TransactionsHistoryTableModel::kDateColumn).data().toString(), "Not mined");
     velkor::test::GrabForReview(*page, "history_regtest_transactions");
 
-    // The next window's page reads the same row from the store.
+    // The next window's page reads the same rows from the store.
     delete page;
     HistoryPageWidget later(&opened.GetWallet(), &window);
-    ASSERT_TRUE(WaitUntil([&] { return RowOf(later, payment.txid) >= 0; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return RowOf(later, payment.txid) >= 0 && RowOf(later, sent) >= 0; }, 5000));
     EXPECT_EQ(later.TransactionsModel()->GetTransaction(RowOf(later, payment.txid))->amount, item->amount);
     opened.GetWallet().GetBitcoinObserver()->Stop();
     Informer::Instance().Clear();
