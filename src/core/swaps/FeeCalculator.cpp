@@ -348,6 +348,11 @@ void SetAssetPoolContracts(const std::string& mainnet, const std::string& testne
     Contracts() = {mainnet, testnet};
 }
 
+std::string GetAssetPoolContract(bool testnet) {
+    utils::LockGuard lock(ContractMutex());
+    return testnet ? Contracts().second : Contracts().first;
+}
+
 uint256 GetAssetPoolSize(const IAccount& account) {
     std::string contract;
     {

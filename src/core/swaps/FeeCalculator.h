@@ -90,6 +90,8 @@ boost::multiprecision::uint256_t GetAssetPoolSize(const velkor::core::accounts::
 // The swap contracts asked by GetAssetPoolSize, "0x" and 40 hexadecimal digits each; empty texts
 // (the default) mean none.
 void SetAssetPoolContracts(const std::string& mainnet, const std::string& testnet);
+// The swap contract of the network, as SetAssetPoolContracts set it; empty when none is.
+std::string GetAssetPoolContract(bool testnet);
 
 }  // namespace velkor::core::swaps
 

@@ -496,34 +496,6 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XmrRefundSuccess() const {
 // Steps this version does not take yet: each refuses and ends its phase in error. None of them is
 // reached, since the balance check refuses every swap of the pair before anything is locked.
 
-WorkerCreator::Handler WorkerCreatorXmrEth::XxxFund() const {
-    return xmrbtc::NotInThisVersion(states::kXxxFundError);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrEth::XxxFundGetAssetSend() const {
-    return xmrbtc::NotInThisVersion(states::kXxxFundError);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrEth::XxxFundGetAssetWaitConfirm() const {
-    return xmrbtc::NotInThisVersion(states::kXxxFundError);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrEth::XxxFundErc20Send() const {
-    return xmrbtc::NotInThisVersion(states::kXxxFundError);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrEth::XxxFundErc20WaitConfirm() const {
-    return xmrbtc::NotInThisVersion(states::kXxxFundError);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrEth::XxxFundCreateSend() const {
-    return xmrbtc::NotInThisVersion(states::kXxxFundError);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrEth::XxxFundCreateWaitConfirm() const {
-    return xmrbtc::NotInThisVersion(states::kXxxFundError);
-}
-
 WorkerCreator::Handler WorkerCreatorXmrEth::XxxFundWaitVerify() const {
     return xmrbtc::NotInThisVersion(states::kXxxFundError);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/config/Confirmations.h"
 #include "app/config/SwapTimings.h"
 #include "core/statemachine/swaps/coinswap/WorkerCreator.h"
 #include "core/statemachine/swaps/coinswap/v1/SharedSwapContract.h"
@@ -175,8 +176,8 @@ public:
     // The Ethereum-side coin's account (the wallet's first account of that coin); throws "invalid
     // account" when the wallet has none or it is not an Ethereum-chain account.
     virtual velkor::core::accounts::EthereumAccount& GetXxxAccount(IState& state) const;
-    // The shared swap contract of that account's network, from the wallet's settings; throws "no
-    // swap contract is configured" when they name none.
+    // The shared swap contract of that account's network, as the wallet's settings name it; throws
+    // "no swap contract is configured" when they name none.
     virtual std::string GetSwapContractAddress(IState& state) const;
     // The swap as the contract knows it, from the swap's data: Alice's funding address, Bob's
     // redeem address, both sides' public-key commitments, the windows the contract answered, the
@@ -203,6 +204,8 @@ public:
     // The swap timings of the wallet's settings (the contract windows among them); the defaults
     // without a wallet.
     virtual velkor::config::SwapTimings GetTimings(IState& state) const;
+    // The confirmation counts the Ethereum-side coin's transactions wait for.
+    virtual velkor::config::Confirmations GetXxxConfirmations(IState& state) const;
     // A fresh secret with its public keys, view key share and proof; empty when no proof that
     // verifies could be made in 100 attempts.
     virtual std::optional<SwapKeyMaterial> GenerateDleqProof(IState& state) const;

@@ -11,6 +11,7 @@
 #include "core/statemachine/swaps/coinswap/HandlerAccess.h"
 #include "core/statemachine/swaps/coinswap/v1/EthTransactionBuilder.h"
 #include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
+#include "core/swaps/FeeCalculator.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/DataPart.h"
 #include "core/swaps/coinswap/Role.h"
@@ -72,11 +73,8 @@ velkor::core::accounts::EthereumAccount& WorkerCreatorXmrEth::GetXxxAccount(ISta
 }
 
 std::string WorkerCreatorXmrEth::GetSwapContractAddress(IState& state) const {
-    const bool testnet = GetXxxAccount(state).IsTestnet();
-    auto* wallet = ContextOf(state).WalletContext();
-    const std::string address =
-        wallet == nullptr ? std::string()
-                          : velkor::config::VelkorConfigurator::GetSwapContract(wallet->GetBlockchainSettings(), testnet);
+    // The one the asset pool is asked at: the wallet sets it from its settings when it opens.
+    const std::string address = velkor::core::swaps::GetAssetPoolContract(GetXxxAccount(state).IsTestnet());
     if (address.empty()) {
         throw std::runtime_error("no swap contract is configured");
     }

@@ -247,6 +247,15 @@ velkor::config::SwapTimings WorkerCreatorXmrEth::GetTimings(IState& state) const
                              : velkor::config::VelkorConfigurator::GetSwapTimings(wallet->GetBlockchainSettings());
 }
 
+velkor::config::Confirmations WorkerCreatorXmrEth::GetXxxConfirmations(IState& state) const {
+    const auto* wallet = ContextOf(state).WalletContext();
+    const auto coin = GetXxxCoin(state);
+    if (wallet == nullptr || !coin) {
+        return velkor::config::Confirmations();
+    }
+    return velkor::config::VelkorConfigurator::GetConfirmations(wallet->GetBlockchainSettings(), coin->code, "");
+}
+
 bool WorkerCreatorXmrEth::CheckLocktimes(IState& state) const {
     const nlohmann::json& talk = SwapOf(state).GetCommunication().data;
     const int64_t first = GetJsonValue(talk, "alice", "locktime-1-sec").get<int64_t>();

@@ -1,0 +1,348 @@
+#include "core/statemachine/swaps/coinswap/v1/WorkerCreatorXmrEth.h"
+
+#include "app/utils/Log.h"
+#include "app/utils/TextUtils.h"
+#include "core/accounts/EthereumAccount.h"
+#include "core/accounts/EthereumTransfer.h"
+#include "core/coins/Coin.h"
+#include "core/ethereum/EthereumObserver.h"
+#include "core/ethereum/web3/RequestTransactionReceiptByHash.h"
+#include "core/hdwallet/KeyDataGuard.h"
+#include "core/statemachine/swaps/coinswap/HandlerAccess.h"
+#include "core/statemachine/swaps/coinswap/StateContextHelper.h"
+#include "core/statemachine/swaps/coinswap/StateNames.h"
+#include "core/statemachine/swaps/coinswap/v1/EthTransactionCheck.h"
+#include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
+#include "core/swaps/coinswap/CoinSwap.h"
+#include "core/swaps/coinswap/DataPart.h"
+#include "core/swaps/coinswap/Role.h"
+#include "core/swaps/coinswap/SwapClock.h"
+#include "core/swaps/coinswap/SwapLog.h"
+#include "core/transaction/EthBuildParams.h"
+#include "core/transaction/EthBuildResult.h"
+#include "core/transaction/EthSendResult.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <optional>
+
+// Alice locks the Ethereum-side asset in the shared swap contract: for ether one "newSwap" that
+// carries the amount; for a token first an asset holder ("getSwapAsset"), then the token transfer
+// into it, then "newSwap". Each transaction has a send state that builds, signs and broadcasts
+// it (a stuck one again with its nonce at a higher price) and a wait state that follows it to
+// its confirmations and reads what it did.
+
+namespace velkor::core::statemachine::swaps::coinswap::v1 {
+
+namespace {
+
+using velkor::core::swaps::coinswap::CoinSwap;
+using velkor::core::swaps::coinswap::SwapClock;
+using velkor::core::swaps::coinswap::SwapLog;
+
+constexpr int64_t kXmrEthStepIntervalMs = 10000;
+constexpr int64_t kXmrEthResendAfterMs = 600000;
+constexpr int64_t kXmrEthSendAttempts = 5;
+
+// One contract transaction of a side: its step and kind names, its two states, the keys of its
+// record in the side's chain data and the words of its step log.
+struct XmrEthTxStep {
+    const char* send_step;
+    const char* wait_step;
+    const char* kind;
+    const char* send_state;
+    const char* wait_state;
+    const char* error_state;
+    const char* txid_key;
+    const char* send_time_key;
+    const char* broadcast_text;
+};
+
+const char* XmrEthOwnSide(const CoinSwap& swap) {
+    return swap.GetRole() == velkor::core::swaps::coinswap::Role::Alice ? "alice" : "bob";
+}
+
+void XmrEthLog(CoinSwap& swap, int32_t kind, const std::string& text, SwapLog::MetaData meta = {}) {
+    swap.AddSwapLog(SwapLog(kind, text, std::move(meta), SwapClock::NowMs()));
+}
+
+// "Maker ETH": the own side and the Ethereum-side coin, as the step logs begin.
+std::string XmrEthSideAndCoin(IState& state) {
+    const WorkerCreatorXmrEth creator;
+    const auto coin = creator.GetXxxCoin(state);
+    return creator.GetTradeSideName(state, false) + " " + (coin ? coin->code : std::string());
+}
+
+// Builds, signs and broadcasts the step's transaction; `written` adds what the broadcast of this
+// kind records beside its hash.
+bool XmrEthSendTx(IState& state, const XmrEthTxStep& step,
+                  const std::function<void(CoinSwap&, velkor::core::accounts::EthereumAccount&,
+                                           const velkor::core::transaction::EthSendResult&)>& written) {
+    const WorkerCreatorXmrEth creator;
+    CoinSwap& swap = SwapOf(state);
+    StateContextHelper& helper = HelperOf(state);
+    const std::string side = XmrEthOwnSide(swap);
+    velkor::core::accounts::EthereumAccount* account = nullptr;
+    try {
+        if (!helper.CheckInterval(side, step.send_step, kXmrEthStepIntervalMs, swap)) {
+            return false;
+        }
+        if (!helper.CheckAttempts(side, step.send_step, kXmrEthSendAttempts, swap)) {
+            return state.SetNextState(step.error_state);
+        }
+        account = &creator.GetXxxAccount(state);
+    } catch (...) {
+        LogHandlerFailure(state, std::current_exception());
+        return state.SetNextState(step.error_state);
+    }
+    // From here a failure is tried again after the interval, without using an attempt.
+    try {
+        const auto params = creator.BuildXxxTransactionParams(step.kind, state, true);
+        const auto built = creator.BuildXxxTransaction(params, state);
+        const auto sent = std::dynamic_pointer_cast<velkor::core::transaction::EthSendResult>(
+            account->SendTransaction(built).get());
+        if (!sent) {
+            return false;
+        }
+        const bool replaces = IsEthNonceRecorded(side, step.kind, sent, swap);
+        if (sent->HasError()) {
+            VLOG_ERROR(velkor::log::Main) << state.GetName() << ": " << sent->GetError();
+            // The node already has this nonce: the wait state follows what is on record.
+            return replaces && account->IsNonceTooLowError(sent->GetError()) ? state.SetNextState(step.wait_state)
+                                                                             : false;
+        }
+        if (!sent->GetTxid() || sent->GetTxid()->empty()) {
+            return false;
+        }
+        const std::string txid = *sent->GetTxid();
+        if (!replaces) {
+            helper.IncrementAttempts(side, step.send_step, swap);
+        }
+        if (RecordEthTransaction(side, step.kind, sent, swap)) {
+            helper.UpdateDatabase(swap);
+        }
+        nlohmann::json& chain = swap.GetBlockchainState().data;
+        SetJsonString(chain, side, step.txid_key, txid);
+        if (written) {
+            written(swap, *account, *sent);
+        }
+        SetJsonInt64(chain, side, step.send_time_key, SwapClock::NowMs());
+        XmrEthLog(swap, SwapLog::kStepReached, XmrEthSideAndCoin(state) + step.broadcast_text + txid, {{"txid", txid}});
+        SaveAndSignal(state, swap);
+        return state.SetNextState(step.wait_state);
+    } catch (...) {
+        LogHandlerFailure(state, std::current_exception());
+        return false;
+    }
+}
+
+// Follows the step's transaction: a replacement when it is stuck or gone, a new one when it
+// reverted, and `confirmed` with its hash, confirmations and receipt once it has enough.
+bool XmrEthWaitTx(IState& state, const XmrEthTxStep& step, int32_t minConfirmations, const char* failureText,
+                  const std::function<bool(const std::string&, const std::string&,
+                                           const velkor::core::ethereum::web3::TransactionReceiptResponse&)>& confirmed) {
+    return OrGoTo(state, step.error_state, [&] {
+        const WorkerCreatorXmrEth creator;
+        CoinSwap& swap = SwapOf(state);
+        StateContextHelper& helper = HelperOf(state);
+        const std::string side = XmrEthOwnSide(swap);
+        if (!helper.CheckInterval(side, step.wait_step, kXmrEthStepIntervalMs, swap)) {
+            return false;
+        }
+        auto& account = creator.GetXxxAccount(state);
+        const EthTransactionCheck check = CheckEthTransaction(side, step.kind, account, swap, kXmrEthResendAfterMs,
+                                                              velkor::core::ethereum::MaxGasPrice());
+        if (check.changed) {
+            SaveAndSignal(state, swap);
+        }
+        if (check.resend) {
+            return state.SetNextState(step.send_state);
+        }
+        if (check.txid.empty() || check.confirmations < uint256_t(minConfirmations)) {
+            return false;
+        }
+        velkor::core::ethereum::web3::TransactionReceiptResponse receipt;
+        try {
+            receipt = account.GetObserver()->SendRequestWithTimeout<velkor::core::ethereum::web3::RequestTransactionReceiptByHash>(
+                -1, check.txid);
+        } catch (...) {
+            return false;
+        }
+        if (!receipt.status) {
+            return false;
+        }
+        if (*receipt.status != "0x1") {
+            // Reverted: the next send builds a new transaction with a new nonce.
+            ArchiveEthTransactions(side, step.kind, swap);
+            XmrEthLog(swap, SwapLog::kFailure, failureText);
+            SaveAndSignal(state, swap);
+            return state.SetNextState(step.send_state);
+        }
+        return confirmed(check.txid, check.confirmations.str(), receipt);
+    });
+}
+
+const XmrEthTxStep kXmrEthGetAsset = {"fund-get-asset-send", "fund-get-asset-wait-confirm", "fund-get-asset-tx",
+                                      states::kXxxFundGetAssetSend, states::kXxxFundGetAssetWaitConfirm,
+                                      states::kXxxFundError, "fund-get-asset-txid", "fund-get-asset-send-timestamp-ms",
+                                      " fund get asset transaction broadcasted, txid: "};
+const XmrEthTxStep kXmrEthErc20 = {"fund-erc20-send", "fund-erc20-wait-confirm", "fund-erc20-tx",
+                                   states::kXxxFundErc20Send, states::kXxxFundErc20WaitConfirm, states::kXxxFundError,
+                                   "fund-erc20-txid", "fund-erc20-send-timestamp-ms",
+                                   " fund ERC20 transaction broadcasted, txid: "};
+const XmrEthTxStep kXmrEthCreate = {"fund-create-send", "fund-create-wait-confirm", "fund-create-tx",
+                                    states::kXxxFundCreateSend, states::kXxxFundCreateWaitConfirm,
+                                    states::kXxxFundError, "fund-create-txid", "fund-create-send-timestamp-ms",
+                                    " fund create transaction broadcasted, txid: "};
+
+bool XmrEthIsToken(IState& state) {
+    const auto coin = WorkerCreatorXmrEth().GetXxxCoin(state);
+    return coin && coin->token_standard == velkor::core::coins::TokenStandard::ERC20;
+}
+
+int32_t XmrEthFundConfirmations(IState& state) {
+    return WorkerCreatorXmrEth().GetXxxConfirmations(state).fund;
+}
+
+// The step log of a confirmation, with the count.
+void XmrEthLogConfirmed(IState& state, CoinSwap& swap, const char* text, const std::string& count,
+                        SwapLog::MetaData meta = {}) {
+    XmrEthLog(swap, SwapLog::kStepReached, XmrEthSideAndCoin(state) + text + count, std::move(meta));
+}
+
+}  // namespace
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XxxFund() const {
+    return [](IState& state) {
+        return OrGoTo(state, states::kXxxFundError, [&state] {
+            const bool token = XmrEthIsToken(state);
+            WorkerCreatorXmrEth().UpdateSwapProgress(state, "redeem", token ? "get-asset" : "fund");
+            SaveAndSignal(state, SwapOf(state));
+            return state.SetNextState(token ? states::kXxxFundGetAssetSend : states::kXxxFundCreateSend);
+        });
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XxxFundGetAssetSend() const {
+    return [](IState& state) { return XmrEthSendTx(state, kXmrEthGetAsset, nullptr); };
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XxxFundErc20Send() const {
+    return [](IState& state) { return XmrEthSendTx(state, kXmrEthErc20, nullptr); };
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XxxFundCreateSend() const {
+    return [](IState& state) {
+        return XmrEthSendTx(state, kXmrEthCreate,
+                            [](CoinSwap& swap, velkor::core::accounts::EthereumAccount& account,
+                               const velkor::core::transaction::EthSendResult& sent) {
+                                const auto built = std::dynamic_pointer_cast<velkor::core::transaction::EthBuildResult>(
+                                    sent.GetBuildResult());
+                                if (!built || !built->GetTransaction() || !built->GetKeyDataGuard() ||
+                                    !*built->GetKeyDataGuard()) {
+                                    throw std::runtime_error("the sent swap has no built transaction");
+                                }
+                                // The nonce is the call's ninth word: a resend keeps it, so that it
+                                // stays the same swap.
+                                const std::string data = velkor::utils::ToHex(built->GetTransaction()->data());
+                                if (data.size() < 520 + 64) {
+                                    throw std::runtime_error("the sent swap's call is too short");
+                                }
+                                nlohmann::json& chain = swap.GetBlockchainState().data;
+                                SetJsonString(chain, "alice", "fund-swap-nonce", "0x" + data.substr(520));
+                                SetJsonString(chain, "alice", "fund-wallet-owner-identity",
+                                              velkor::utils::ToLower(account.GetAddressByKey(
+                                                  *(*built->GetKeyDataGuard())->GetKeyData())));
+                            });
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XxxFundGetAssetWaitConfirm() const {
+    return [](IState& state) {
+        return XmrEthWaitTx(
+            state, kXmrEthGetAsset, XmrEthFundConfirmations(state), "Fund get asset transaction failed",
+            [&state](const std::string& txid, const std::string& count,
+                     const velkor::core::ethereum::web3::TransactionReceiptResponse& receipt) {
+                if (!receipt.logs || receipt.logs->size() != 1 || !(*receipt.logs)[0].topics ||
+                    (*receipt.logs)[0].topics->size() != 2 || (*(*receipt.logs)[0].topics)[1].size() != 66) {
+                    return state.SetNextState(states::kXxxFundError);
+                }
+                CoinSwap& swap = SwapOf(state);
+                nlohmann::json& chain = swap.GetBlockchainState().data;
+                SetJsonString(chain, "alice", "fund-get-asset-txid", txid);
+                SetJsonString(chain, "alice", "fund-get-asset-tx-confirmations", count);
+                SetJsonString(chain, "alice", "fund-swap-asset-address", "0x" + (*(*receipt.logs)[0].topics)[1].substr(26));
+                SetJsonInt64(chain, "alice", "fund-get-asset-confirm-timestamp-ms", SwapClock::NowMs());
+                XmrEthLogConfirmed(state, swap, " fund get asset transaction confirmed, confirmations count: ", count);
+                WorkerCreatorXmrEth().UpdateSwapProgress(state, "redeem", "transfer-erc20");
+                SaveAndSignal(state, swap);
+                return state.SetNextState(states::kXxxFundErc20Send);
+            });
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XxxFundErc20WaitConfirm() const {
+    return [](IState& state) {
+        return XmrEthWaitTx(state, kXmrEthErc20, XmrEthFundConfirmations(state), "Fund ERC20 transaction failed",
+                            [&state](const std::string& txid, const std::string& count,
+                                     const velkor::core::ethereum::web3::TransactionReceiptResponse&) {
+                                CoinSwap& swap = SwapOf(state);
+                                nlohmann::json& chain = swap.GetBlockchainState().data;
+                                SetJsonString(chain, "alice", "fund-erc20-txid", txid);
+                                SetJsonString(chain, "alice", "fund-erc20-tx-confirmations", count);
+                                SetJsonInt64(chain, "alice", "fund-erc20-confirm-timestamp-ms", SwapClock::NowMs());
+                                XmrEthLogConfirmed(state, swap, " fund ERC20 transaction confirmed, confirmations count: ",
+                                                   count);
+                                WorkerCreatorXmrEth().UpdateSwapProgress(state, "redeem", "fund");
+                                SaveAndSignal(state, swap);
+                                return state.SetNextState(states::kXxxFundCreateSend);
+                            });
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XxxFundCreateWaitConfirm() const {
+    return [](IState& state) {
+        return XmrEthWaitTx(
+            state, kXmrEthCreate, XmrEthFundConfirmations(state), "Fund create transaction failed",
+            [&state](const std::string& txid, const std::string& count,
+                     const velkor::core::ethereum::web3::TransactionReceiptResponse& receipt) {
+                CoinSwap& swap = SwapOf(state);
+                const bool shaped = receipt.logs && receipt.logs->size() == 1 && (*receipt.logs)[0].data &&
+                                    (*receipt.logs)[0].data->size() == 194 && (*receipt.logs)[0].topics &&
+                                    (*receipt.logs)[0].topics->size() == 2;
+                if (!shaped) {
+                    HelperOf(state).PeerTwoPeerSend(nlohmann::json{{"status", "failed"}}, actions::kXxxFundSend, swap);
+                    return state.SetNextState(states::kXxxFundError);
+                }
+                const auto& log = (*receipt.logs)[0];
+                const std::string swapId = (*log.topics)[1];
+                const uint256_t timeout1("0x" + log.data->substr(2 + 64, 64));
+                const uint256_t timeout2("0x" + log.data->substr(2 + 128, 64));
+                nlohmann::json& chain = swap.GetBlockchainState().data;
+                SetJsonString(chain, "alice", "fund-create-txid", txid);
+                SetJsonString(chain, "alice", "fund-create-tx-confirmations", count);
+                SetJsonString(chain, "alice", "fund-swap-id", swapId);
+                SetJsonString(chain, "alice", "fund-swap-timeout-1-sec", timeout1.str());
+                SetJsonString(chain, "alice", "fund-swap-timeout-2-sec", timeout2.str());
+                SetJsonInt64(chain, "alice", "fund-create-confirm-timestamp-ms", SwapClock::NowMs());
+                XmrEthLogConfirmed(state, swap, " fund create transaction confirmed, confirmations count: ", count,
+                                   {{"contract swap id", swapId}});
+                SaveAndSignal(state, swap);
+                nlohmann::json message = {{"status", "success"}};
+                for (const char* key : {"fund-create-txid", "fund-swap-id", "fund-swap-timeout-1-sec",
+                                        "fund-swap-timeout-2-sec", "fund-swap-nonce", "fund-wallet-owner-identity"}) {
+                    message[key] = GetJsonValue(chain, "alice", key);
+                }
+                if (XmrEthIsToken(state)) {
+                    message["fund-swap-asset-address"] = GetJsonValue(chain, "alice", "fund-swap-asset-address");
+                    message["fund-erc20-txid"] = GetJsonValue(chain, "alice", "fund-erc20-txid");
+                }
+                HelperOf(state).PeerTwoPeerSend(message, actions::kXxxFundSend, swap);
+                HelperOf(state).UpdateDatabase(swap);
+                return state.SetNextState(states::kXxxFundWaitVerify);
+            });
+    };
+}
+
+}  // namespace velkor::core::statemachine::swaps::coinswap::v1

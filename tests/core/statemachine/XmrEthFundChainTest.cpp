@@ -1,0 +1,237 @@
+// Alice's funding of a Monero/Ethereum swap against the local stand-in of the shared swap contract
+// on geth in dev mode: the handlers send "newSwap" from the wallet's ETH account, follow it to its
+// confirmation, read back what the contract decided and tell Bob; the swap they record is the one
+// the contract holds, so readiness and the refund built from it are taken.
+
+#include "EthereumWalletTest.h"
+
+#include "chains/SpinUntil.h"
+#include "core/accounts/EthereumAccount.h"
+#include "core/orders/LimitOrder.h"
+#include "core/orders/OrderAsset.h"
+#include "core/private/crypto/ec/Ed25519.h"
+#include "core/private/crypto/ec/Secp256k1.h"
+#include "core/statemachine/IStateMachine.h"
+#include "core/statemachine/swaps/coinswap/Context.h"
+#include "core/statemachine/swaps/coinswap/State.h"
+#include "core/statemachine/swaps/coinswap/StateNames.h"
+#include "core/statemachine/swaps/coinswap/v1/Factory.h"
+#include "core/statemachine/swaps/coinswap/v1/WorkerCreatorXmrEth.h"
+#include "core/swaps/FeeCalculator.h"
+#include "core/swaps/coinswap/CoinSwap.h"
+#include "core/swaps/coinswap/DataPart.h"
+#include "core/swaps/coinswap/Role.h"
+#include "core/trades/Trade.h"
+#include "core/transaction/EthBuildParams.h"
+#include "core/transaction/EthSendResult.h"
+#include "protocol/coin-swap-action.pb.h"
+#include "protocol/coin-swap-msg-p2p.pb.h"
+#include "protocol/coin-swap-msg-queue.pb.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <future>
+
+namespace velkor::test {
+namespace {
+
+using core::statemachine::IState;
+using core::statemachine::IStateMachine;
+using core::statemachine::swaps::coinswap::Context;
+using core::statemachine::swaps::coinswap::MakeState;
+using core::statemachine::swaps::coinswap::v1::Factory;
+using core::statemachine::swaps::coinswap::v1::WorkerCreatorXmrEth;
+using core::swaps::coinswap::CoinSwap;
+using core::swaps::coinswap::Role;
+namespace states = core::statemachine::swaps::coinswap::states;
+namespace secp = core::crypto::ec::secp256k1;
+using uint256_t = WorkerCreatorXmrEth::uint256_t;
+
+struct Secret {
+    std::string hex;
+    std::string point;
+};
+
+Secret NewSecret() {
+    const secp::Scalar scalar = secp::GenerateRandomScalar();
+    return {core::crypto::BytesToHex(scalar, false), secp::PointToHex(secp::Secp256k1Helper::Multiply(scalar), false)};
+}
+
+class XmrEthFundChainTest : public EthereumWalletTest {
+protected:
+    void SetUp() override {
+        EthereumWalletTest::SetUp();
+        Connect();
+        if (HasFatalFailure()) {
+            return;
+        }
+        const auto eth = Coin("ETH");
+        const auto xmr = Coin("XMR");
+        ASSERT_TRUE(eth && xmr);
+        // The account belongs to the Wallet, where the handlers look for it.
+        auto entry = wallet_->FindCoinEntry(*eth);
+        account_ = new core::accounts::EthereumAccount(wallet_.get(), std::get<0>(*entry).get(), eth, observer_.get(),
+                                                       &wallet_->GetThreadPool());
+        wallet_->AddAccount(account_);
+        account_->OnEthereumObserverConnected();
+        ASSERT_TRUE(SpinUntil([&] { return account_->GetCurrentAddress().has_value(); }, 15000));
+        own_ = QString::fromStdString(*account_->GetCurrentAddress());
+        ASSERT_EQ(chain_.WaitForReceipt(chain_.Send(chain_.Accounts()[0], own_, "5000000000000000000"))["status"], "0x1");
+        contract_ = chain_.Deploy(chain_.Accounts()[0], "SharedSwap");
+        core::swaps::SetAssetPoolContracts("", contract_.toStdString());
+
+        using namespace core::orders;
+        const OrderAsset alpha(xmr->coin_uid, "XMR", float100_t("2"), float100_t("2"), float100_t(0));
+        const OrderAsset beta(eth->coin_uid, "ETH", float100_t("0.5"), float100_t("0.5"), float100_t(0));
+        const auto maker = std::make_shared<LimitOrder>(OrderOperation::Sell, "maker-order", alpha, beta,
+                                                        float100_t("0.25"), OrderMaker("maker", "maker-address"), 1);
+        const auto taker = std::make_shared<LimitOrder>(OrderOperation::Buy, "taker-order", alpha, beta,
+                                                        float100_t("0.25"), OrderMaker("taker", "taker-address"), 1);
+        swap_ = std::make_shared<CoinSwap>(
+            std::make_shared<core::trades::Trade>("xmr-eth-trade", alpha, beta, maker, taker), 1);
+        swap_->SetRole(Role::Alice);
+        swap_->GetAlphaCoin() = xmr;
+        swap_->GetBetaCoin() = eth;
+        claimer_ = QString::fromStdString("0x" + NewSecret().point.substr(26, 40));
+        auto& talk = swap_->GetCommunication().data;
+        talk["bob"]["wallet-redeem-identity"] = claimer_.toStdString();
+        talk["bob"]["xxx-pub-key"] = bob_.point;
+        talk["bob"]["xxx-prv-key"] = bob_.hex;
+        talk["alice"]["xxx-pub-key"] = alice_.point;
+        talk["alice"]["xxx-prv-key"] = alice_.hex;
+
+        machine_ = Factory().MakeMachine("coin-swap", std::make_shared<Context>(nullptr, wallet_.get(), swap_, nullptr));
+        const auto common = machine_->GetContext("common");
+        const WorkerCreatorXmrEth creator;
+        const auto stop = [](IState&) { return false; };
+        const std::vector<std::pair<const char*, IState::Handler>> handlers = {
+            {states::kXxxFund, creator.XxxFund()},
+            {states::kXxxFundCreateSend, creator.XxxFundCreateSend()},
+            {states::kXxxFundCreateWaitConfirm, creator.XxxFundCreateWaitConfirm()},
+            {states::kXxxFundWaitVerify, stop},
+            {states::kXxxFundError, stop},
+        };
+        for (const auto& [name, handler] : handlers) {
+            machine_->AddState(MakeState(name, machine_, common, handler));
+        }
+        const std::vector<std::pair<const char*, const char*>> moves = {
+            {states::kXxxFund, states::kXxxFundCreateSend},
+            {states::kXxxFundCreateSend, states::kXxxFundCreateWaitConfirm},
+            {states::kXxxFundCreateWaitConfirm, states::kXxxFundCreateSend},
+            {states::kXxxFundCreateWaitConfirm, states::kXxxFundWaitVerify},
+        };
+        for (const auto& [from, to] : moves) {
+            machine_->GetState(from)->AddNextState(machine_->GetState(to));
+        }
+        for (const char* from : {states::kXxxFund, states::kXxxFundCreateSend, states::kXxxFundCreateWaitConfirm}) {
+            machine_->GetState(from)->AddNextState(machine_->GetState(states::kXxxFundError));
+        }
+        machine_->SetCurrentState(machine_->GetState(states::kXxxFund));
+    }
+
+    void TearDown() override {
+        core::swaps::SetAssetPoolContracts("", "");
+        EthereumWalletTest::TearDown();
+    }
+
+    // Runs `work` on a worker thread, as the swap worker does, serving the observer meanwhile.
+    template <typename Work>
+    auto OnWorker(Work&& work) {
+        auto future = std::async(std::launch::async, std::forward<Work>(work));
+        EXPECT_TRUE(SpinUntil([&] { return future.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; },
+                              120000));
+        return future.get();
+    }
+
+    // Steps the machine once a second, as the worker does, until it reaches `target` or an end.
+    std::string RunUntil(const char* target) {
+        for (int tick = 0; tick < 60; ++tick) {
+            OnWorker([&] {
+                while (machine_->Process()) {
+                }
+            });
+            const std::string name = machine_->GetCurrentState()->GetName();
+            if (name == target || name == states::kXxxFundError) {
+                return name;
+            }
+            SpinUntil([] { return false; }, 1000);
+        }
+        return machine_->GetCurrentState()->GetName();
+    }
+
+    // Sends the contract transaction of `kind` as the creator builds it from the swap's data.
+    QJsonObject SendKind(const std::string& kind) {
+        const auto state = machine_->GetState(states::kXxxFundWaitVerify);
+        const auto sent = OnWorker([&] {
+            const WorkerCreatorXmrEth creator;
+            const auto params = creator.BuildXxxTransactionParams(kind, *state, false);
+            return std::dynamic_pointer_cast<core::transaction::EthSendResult>(
+                account_->SendTransaction(creator.BuildXxxTransaction(params, *state)).get());
+        });
+        EXPECT_TRUE(sent && !sent->HasError()) << (sent ? sent->GetError() : "nothing sent");
+        return chain_.WaitForReceipt(QString::fromStdString(sent->GetTxid().value_or("")));
+    }
+
+    std::string Chain(const char* key) const {
+        return swap_->GetBlockchainState().data["alice"].value(key, std::string());
+    }
+
+    core::accounts::EthereumAccount* account_ = nullptr;
+    QString own_;
+    QString contract_;
+    QString claimer_;
+    Secret alice_ = NewSecret();
+    Secret bob_ = NewSecret();
+    std::shared_ptr<CoinSwap> swap_;
+    std::shared_ptr<IStateMachine> machine_;
+};
+
+TEST_F(XmrEthFundChainTest, AliceLocksEtherTellsBobTheSwapAndCanTakeItBackBeforeReadiness) {
+    ASSERT_EQ(RunUntil(states::kXxxFundWaitVerify), states::kXxxFundWaitVerify);
+    const uint256_t amount("500000000000000000");
+    EXPECT_EQ(uint256_t(chain_.Balance(contract_).toStdString()), amount);
+
+    // What the contract decided is on record, and it names the swap the wallet computes.
+    EXPECT_EQ(Chain("fund-wallet-owner-identity"), own_.toStdString());
+    EXPECT_EQ(Chain("fund-swap-nonce").size(), 66u);
+    const auto windows = uint256_t(Chain("fund-swap-timeout-2-sec")) - uint256_t(Chain("fund-swap-timeout-1-sec"));
+    EXPECT_EQ(windows, 10800);
+    const auto state = machine_->GetState(states::kXxxFundWaitVerify);
+    const auto terms = OnWorker([&] { return WorkerCreatorXmrEth().BuildNewSwapArguments(*state); });
+    EXPECT_EQ(Chain("fund-swap-id"), core::statemachine::swaps::coinswap::v1::SharedSwapContract::SwapId(terms));
+
+    // Bob learns the swap: an ether swap names no asset holder and no token transfer.
+    const auto& queue = swap_->GetSendQueue();
+    ASSERT_EQ(queue.messages_size(), 1);
+    const auto& action = queue.messages(0).message_data().coin_swap_action();
+    EXPECT_EQ(action.action(), "xxx-fund-send");
+    const nlohmann::json told = nlohmann::json::parse(action.data());
+    EXPECT_EQ(told["status"], "success");
+    EXPECT_EQ(told["fund-swap-id"], Chain("fund-swap-id"));
+    EXPECT_EQ(told["fund-swap-nonce"], Chain("fund-swap-nonce"));
+    EXPECT_FALSE(told.contains("fund-swap-asset-address"));
+    EXPECT_FALSE(told.contains("fund-erc20-txid"));
+
+    // Before readiness and the first window's end Alice's refund, built from the record, is taken.
+    const QString before = chain_.Balance(own_);
+    ASSERT_EQ(SendKind("refund-tx")["status"].toString(), "0x1");
+    EXPECT_EQ(chain_.Balance(contract_), "0");
+    EXPECT_GT(uint256_t(chain_.Balance(own_).toStdString()), uint256_t(before.toStdString()));
+}
+
+TEST_F(XmrEthFundChainTest, OnceReadyOnlyBobsSecretTakesTheEtherToHisAddress) {
+    ASSERT_EQ(RunUntil(states::kXxxFundWaitVerify), states::kXxxFundWaitVerify);
+    ASSERT_EQ(SendKind("set-ready-tx")["status"].toString(), "0x1");
+    // Alice's refund is refused now; the claim carries Bob's secret and pays his address.
+    EXPECT_EQ(SendKind("refund-tx")["status"].toString(), "0x0");
+    ASSERT_EQ(SendKind("redeem-tx")["status"].toString(), "0x1");
+    EXPECT_EQ(chain_.Balance(claimer_), "500000000000000000");
+    EXPECT_EQ(chain_.Balance(contract_), "0");
+}
+
+}  // namespace
+}  // namespace velkor::test
