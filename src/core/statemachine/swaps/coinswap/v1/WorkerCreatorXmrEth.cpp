@@ -85,36 +85,6 @@ WorkerCreator::Handler XmrEthCompletePhase(bool xxxCoin, const char* suffix, con
     };
 }
 
-// The verdict of the peer's balance check: on to the setup when it has the funds, else the error
-// path, naming the side that falls short.
-WorkerCreator::Handler XmrEthWaitPeerBalance(const char* action) {
-    return [action](IState& state) {
-        return OrGoTo(state, states::kCheckBalanceError, [&state, action] {
-            if (WorkerCreatorCommon().IsStartTimeoutExpired(state)) {
-                return state.SetNextState(states::kCheckBalanceError);
-            }
-            nlohmann::json data;
-            switch (ReceiveAction(state, action, data)) {
-            case Received::None:
-                return false;
-            case Received::Unreadable:
-                return state.SetNextState(states::kCheckBalanceError);
-            case Received::Data:
-                break;
-            }
-            if (data.is_object() && JsonEqualsString(data.value("status", nlohmann::json()), "success")) {
-                return state.SetNextState(states::kCheckBalanceSuccess);
-            }
-            CoinSwap& swap = SwapOf(state);
-            AppendSwapLog(swap, SwapLog::kFailure,
-                          WorkerCreatorXmrEth().GetTradeSideName(state, true) +
-                              " has insufficient funds to complete the swap");
-            SaveAndSignal(state, swap);
-            return state.SetNextState(states::kCheckBalanceError);
-        });
-    };
-}
-
 // Until this program can lock, claim and take back funds on both chains of the pair, its balance
 // check refuses: the swap ends in the error path before either side reserves keys or locks
 // anything, and the peer is told so that it ends too.
@@ -355,11 +325,11 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XmrCheckBalance() const {
 }
 
 WorkerCreator::Handler WorkerCreatorXmrEth::XxxWaitCheckBalance() const {
-    return XmrEthWaitPeerBalance(actions::kXmrCheckBalance);
+    return WorkerCreatorCommon().WaitPeerBalance(actions::kXmrCheckBalance);
 }
 
 WorkerCreator::Handler WorkerCreatorXmrEth::XmrWaitCheckBalance() const {
-    return XmrEthWaitPeerBalance(actions::kXxxCheckBalance);
+    return WorkerCreatorCommon().WaitPeerBalance(actions::kXxxCheckBalance);
 }
 
 // The ends of each phase that fail.
@@ -669,7 +639,7 @@ WorkerCreatorXmrEth::CoinPtr WorkerCreatorXmrEth::GetXmrCoin(IState& state) cons
 }
 
 std::string WorkerCreatorXmrEth::GetTradeSideName(IState& state, bool counterparty) const {
-    return WorkerCreatorXmrBtc().GetTradeSideName(state, counterparty);
+    return WorkerCreatorCommon().GetTradeSideName(state, counterparty);
 }
 
 bool WorkerCreatorXmrEth::IsSwapTimeout1Expired(IState& state) const {

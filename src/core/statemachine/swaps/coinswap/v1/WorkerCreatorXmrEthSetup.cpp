@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <vector>
 
 namespace velkor::core::statemachine::swaps::coinswap::v1 {
@@ -39,11 +40,11 @@ namespace ed25519 = velkor::core::crypto::ed25519;
 
 // What each side tells the other, under the names the other stores them by: Alice's request and
 // Bob's response. Secrets and the public view key shares never leave a side.
-constexpr const char* kXmrEthRequestKeys[] = {"wallet-refund-identity", "dleq-proof",     "xxx-pub-key",
-                                              "xmr-prv-view-key",       "xmr-pub-spend-key", "locktime-1-sec",
-                                              "locktime-2-sec"};
-constexpr const char* kXmrEthResponseKeys[] = {"wallet-redeem-identity", "dleq-proof", "xxx-pub-key",
-                                               "xmr-prv-view-key", "xmr-pub-spend-key"};
+const std::vector<std::string> kXmrEthRequestKeys = {"wallet-refund-identity", "dleq-proof",        "xxx-pub-key",
+                                                     "xmr-prv-view-key",       "xmr-pub-spend-key", "locktime-1-sec",
+                                                     "locktime-2-sec"};
+const std::vector<std::string> kXmrEthResponseKeys = {"wallet-redeem-identity", "dleq-proof", "xxx-pub-key",
+                                                      "xmr-prv-view-key", "xmr-pub-spend-key"};
 
 const char* XmrEthSide(const CoinSwap& swap) {
     return swap.GetRole() == Role::Alice ? "alice" : "bob";
@@ -53,27 +54,10 @@ const char* XmrEthCounterparty(const CoinSwap& swap) {
     return swap.GetRole() == Role::Alice ? "bob" : "alice";
 }
 
-// The own values of `keys`, each under the side's name as prefix; null for an absent one.
-template <size_t N>
-nlohmann::json XmrEthOutgoing(const CoinSwap& swap, const char* const (&keys)[N]) {
-    const char* side = XmrEthSide(swap);
-    nlohmann::json out = nlohmann::json::object();
-    for (const char* key : keys) {
-        out[std::string(side) + "-" + key] = GetJsonValue(swap.GetCommunication().data, side, key);
-    }
-    return out;
-}
-
-// Stores what the counterparty sent under its own names, then the shared Monero wallet's view
-// keys and public spend key into this side's section: both sides reach the same three values.
-template <size_t N>
-void XmrEthStoreIncoming(CoinSwap& swap, const nlohmann::json& data, const char* const (&keys)[N]) {
-    const char* peer = XmrEthCounterparty(swap);
+// The shared Monero wallet's view keys and public spend key, from both sides' shares, into this
+// side's section: both sides reach the same three values.
+void XmrEthStoreSharedKeys(CoinSwap& swap) {
     nlohmann::json& talk = swap.GetCommunication().data;
-    for (const char* key : keys) {
-        const std::string name = std::string(peer) + "-" + key;
-        SetJsonValue(talk, peer, key, data.is_object() && data.contains(name) ? data[name] : nlohmann::json());
-    }
     const auto hex = [&talk](const char* section, const char* key) {
         return ed25519::KeyFromHex(GetJsonValue(talk, section, key).get<std::string>(), false);
     };
@@ -86,33 +70,17 @@ void XmrEthStoreIncoming(CoinSwap& swap, const nlohmann::json& data, const char*
     SetJsonString(talk, own, "comm-xmr-pub-spend-key", ed25519::KeyToHex(spend, false));
 }
 
-// Sends this side's part of the exchange and moves on.
-template <size_t N>
-WorkerCreator::Handler XmrEthSendPart(const char* action, const char* const (&keys)[N], const char* next) {
-    return [action, &keys, next](IState& state) {
-        return OrGoTo(state, states::kSetupCommunicationDataError, [&state, action, &keys, next] {
-            CoinSwap& swap = SwapOf(state);
-            HelperOf(state).PeerTwoPeerSend(XmrEthOutgoing(swap, keys), action, swap);
-            HelperOf(state).UpdateDatabase(swap);
-            return state.SetNextState(next);
-        });
-    };
-}
-
-// Takes the counterparty's part once it came; Alice first takes a refusal.
-template <size_t N>
-WorkerCreator::Handler XmrEthWaitPart(const char* action, const char* const (&keys)[N], bool refusalFirst,
+// Takes the counterparty's part once it came (Alice first takes a refusal), stores it and the
+// shared Monero keys and moves on.
+WorkerCreator::Handler XmrEthWaitPart(const char* action, const std::vector<std::string>* keys, bool refusalFirst,
                                       const char* next) {
-    return [action, &keys, refusalFirst, next](IState& state) {
-        return OrGoTo(state, states::kSetupCommunicationDataError, [&state, action, &keys, refusalFirst, next] {
-            if (WorkerCreatorCommon().IsStartTimeoutExpired(state)) {
+    return [action, keys, refusalFirst, next](IState& state) {
+        return OrGoTo(state, states::kSetupCommunicationDataError, [&] {
+            if (refusalFirst && !WorkerCreatorCommon().IsStartTimeoutExpired(state) && TakeSetupRefusal(state)) {
                 return state.SetNextState(states::kSetupCommunicationDataError);
             }
-            if (refusalFirst && TakeSetupRefusal(state)) {
-                return state.SetNextState(states::kSetupCommunicationDataError);
-            }
-            nlohmann::json data;
-            switch (ReceiveAction(state, action, data)) {
+            CoinSwap& swap = SwapOf(state);
+            switch (WorkerCreatorCommon().TakeSetupData(state, XmrEthCounterparty(swap), *keys, action)) {
             case Received::None:
                 return false;
             case Received::Unreadable:
@@ -120,8 +88,7 @@ WorkerCreator::Handler XmrEthWaitPart(const char* action, const char* const (&ke
             case Received::Data:
                 break;
             }
-            CoinSwap& swap = SwapOf(state);
-            XmrEthStoreIncoming(swap, data, keys);
+            XmrEthStoreSharedKeys(swap);
             SaveAndSignal(state, swap);
             return state.SetNextState(next);
         });
@@ -267,21 +234,26 @@ bool WorkerCreatorXmrEth::CheckLocktimes(IState& state) const {
 // The exchange of the setup data.
 
 WorkerCreator::Handler WorkerCreatorXmrEth::CommunicationDataSendRequest() const {
-    return XmrEthSendPart(actions::kCommunicationDataRequest, kXmrEthRequestKeys, states::kCommunicationDataWaitResponse);
+    return [](IState& state) {
+        return WorkerCreatorCommon().SendSetupData(state, "alice", kXmrEthRequestKeys, actions::kCommunicationDataRequest,
+                                                   states::kCommunicationDataWaitResponse);
+    };
 }
 
 WorkerCreator::Handler WorkerCreatorXmrEth::CommunicationDataSendResponse() const {
-    return XmrEthSendPart(actions::kCommunicationDataResponse, kXmrEthResponseKeys,
-                          states::kCommunicationDataWaitApprove);
+    return [](IState& state) {
+        return WorkerCreatorCommon().SendSetupData(state, "bob", kXmrEthResponseKeys, actions::kCommunicationDataResponse,
+                                                   states::kCommunicationDataWaitApprove);
+    };
 }
 
 WorkerCreator::Handler WorkerCreatorXmrEth::CommunicationDataWaitRequest() const {
-    return XmrEthWaitPart(actions::kCommunicationDataRequest, kXmrEthRequestKeys, false,
+    return XmrEthWaitPart(actions::kCommunicationDataRequest, &kXmrEthRequestKeys, false,
                           states::kCommunicationDataValidateRequest);
 }
 
 WorkerCreator::Handler WorkerCreatorXmrEth::CommunicationDataWaitResponse() const {
-    return XmrEthWaitPart(actions::kCommunicationDataResponse, kXmrEthResponseKeys, true,
+    return XmrEthWaitPart(actions::kCommunicationDataResponse, &kXmrEthResponseKeys, true,
                           states::kCommunicationDataValidateResponse);
 }
 
