@@ -17,7 +17,6 @@
 #include "core/quotes/QuotesManager.h"
 #include "ui/delegates/ButtonStyledItemDelegate.h"
 #include "ui/delegates/OrderBookTableDataDelegate.h"
-#include "ui/exchange/ExchangePageWidget.h"
 #include "ui/exchange/ExchangeTradePageFormSide.h"
 #include "ui/exchange/TradeFormsPanel.h"
 #include "ui/exchange/TradeListsPanel.h"
@@ -77,7 +76,7 @@ const std::vector<std::string>& ExchangeTradePage::PairList() {
     return kPairs;
 }
 
-ExchangeTradePage::ExchangeTradePage(velkor::core::wallet::Wallet* wallet, ExchangePageWidget* parent)
+ExchangeTradePage::ExchangeTradePage(velkor::core::wallet::Wallet* wallet, QWidget* parent)
     : QWidget(parent),
       ui(new Ui::ExchangeTradePage),
       wallet(wallet),
@@ -120,8 +119,9 @@ ExchangeTradePage::~ExchangeTradePage() {
 }
 
 void ExchangeTradePage::SetupTables() {
-    ui->setupUi(this);
+    // Before the children: setting it afterwards styles every child made so far once more.
     setStyleSheet(velkor::widgets::StyleSheetFile("exchange-trade-page"));
+    ui->setupUi(this);
     pair_ui = ui->currency_pair_widget->Form();
     forms_ui = ui->input_widgets->Form();
     book_ui = ui->order_book_widget->Form();

@@ -25,7 +25,6 @@
 #include <utility>
 #include <vector>
 
-class ExchangePageWidget;
 class LockScreen;
 class QComboBox;
 class QLineEdit;
@@ -76,7 +75,7 @@ public:
     static constexpr int kRelayWaitExplainedAfterMs = 20000;
 
     // `wallet` is not owned and outlives the page.
-    ExchangeTradePage(velkor::core::wallet::Wallet* wallet, ExchangePageWidget* parent);
+    ExchangeTradePage(velkor::core::wallet::Wallet* wallet, QWidget* parent);
     ~ExchangeTradePage() override;
 
     // Shows the "Update Required" box on the page's thread; any thread.

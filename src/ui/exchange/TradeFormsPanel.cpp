@@ -7,8 +7,8 @@
 #include <QStyle>
 
 TradeFormsPanel::TradeFormsPanel(QWidget* parent) : QWidget(parent), ui(new Ui::TradeFormsPanel) {
-    ui->setupUi(this);
     setStyleSheet(velkor::widgets::StyleSheetFile("trade-forms-panel"));
+    ui->setupUi(this);
     RetranslateUi();
 }
 

@@ -5,8 +5,8 @@
 #include "ui_TradeListsPanel.h"
 
 TradeListsPanel::TradeListsPanel(QWidget* parent) : QWidget(parent), ui(new Ui::TradeListsPanel) {
-    ui->setupUi(this);
     setStyleSheet(velkor::widgets::StyleSheetFile("trade-lists-panel"));
+    ui->setupUi(this);
     RetranslateUi();
 }
 

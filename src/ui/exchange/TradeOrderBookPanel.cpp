@@ -5,8 +5,8 @@
 #include "ui_TradeOrderBookPanel.h"
 
 TradeOrderBookPanel::TradeOrderBookPanel(QWidget* parent) : QWidget(parent), ui(new Ui::TradeOrderBookPanel) {
-    ui->setupUi(this);
     setStyleSheet(velkor::widgets::StyleSheetFile("trade-order-book-panel"));
+    ui->setupUi(this);
     RetranslateUi();
 }
 

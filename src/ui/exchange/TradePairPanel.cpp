@@ -5,8 +5,8 @@
 #include "ui_TradePairPanel.h"
 
 TradePairPanel::TradePairPanel(QWidget* parent) : QWidget(parent), ui(new Ui::TradePairPanel) {
-    ui->setupUi(this);
     setStyleSheet(velkor::widgets::StyleSheetFile("trade-pair-panel"));
+    ui->setupUi(this);
 }
 
 TradePairPanel::~TradePairPanel() {

@@ -76,10 +76,11 @@ SettingsPageWidget::SettingsPageWidget(velkor::core::wallet::Wallet* wallet, QWi
 
     stack_ = new QStackedWidget(content);
     contentLayout->addWidget(stack_);
-    general_ = new SettingsGeneralPage(wallet, this);
-    security_ = new SettingsSecPage(wallet, wallet != nullptr ? wallet->GetHDWalletWrapper() : nullptr, this);
-    addresses_ = new SettingsKeysPage(wallet, this);
-    empty_ = new SettingsKeysPassPage(this);
+    // Made under the stack that keeps them: moving a built page to another parent styles it again.
+    general_ = new SettingsGeneralPage(wallet, stack_);
+    security_ = new SettingsSecPage(wallet, wallet != nullptr ? wallet->GetHDWalletWrapper() : nullptr, stack_);
+    addresses_ = new SettingsKeysPage(wallet, stack_);
+    empty_ = new SettingsKeysPassPage(stack_);
     stack_->addWidget(general_);
     stack_->addWidget(security_);
     stack_->addWidget(addresses_);
