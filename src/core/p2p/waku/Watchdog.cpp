@@ -1,16 +1,7 @@
 #include "core/p2p/waku/Watchdog.h"
 
-namespace {
-
-int64_t SteadyNow() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-}  // namespace
-
-Watchdog::Watchdog(uint64_t timeoutSeconds, std::function<void()> action, std::chrono::milliseconds pollPeriod)
-    : timeout_(timeoutSeconds), pollPeriod_(pollPeriod), action_(std::move(action)) {}
+Watchdog::Watchdog(uint64_t timeoutSeconds, std::function<void()> action)
+    : timeout_(std::chrono::seconds(timeoutSeconds)), action_(std::move(action)) {}
 
 Watchdog::~Watchdog() {
     {
@@ -25,35 +16,47 @@ Watchdog::~Watchdog() {
 }
 
 void Watchdog::Start() {
-    velkor::utils::LockGuard lock(mutex_);
-    if (running_ || stopRequested_) {
-        return;
+    {
+        velkor::utils::LockGuard lock(mutex_);
+        if (running_ || stopRequested_) {
+            return;
+        }
+        stamp_ = std::chrono::steady_clock::now();
+        running_ = true;
+        if (!thread_.joinable()) {
+            thread_ = std::thread([this] { Run(); });
+            return;
+        }
     }
-    stamp_ = SteadyNow();
-    running_ = true;
-    if (!thread_.joinable()) {
-        thread_ = std::thread([this] { Poll(); });
-    }
+    wake_.notify_all();
 }
 
 void Watchdog::Stop() {
+    // The thread is not woken: at the time the action was due it finds nothing to do and sleeps
+    // until the next start.
     running_ = false;
 }
 
-void Watchdog::Poll() {
-    const int64_t timeout = static_cast<int64_t>(timeout_) * 1'000'000'000;
+void Watchdog::Run() {
     velkor::utils::UniqueLock lock(mutex_);
     while (!stopRequested_) {
-        wake_.wait_for(lock, pollPeriod_, [this] { return stopRequested_.load(); });
-        if (stopRequested_) {
-            return;
+        if (!running_) {
+            wake_.wait(lock, [this] { return stopRequested_.load() || running_.load(); });
+            continue;
         }
-        const int64_t now = SteadyNow();
-        if (running_ && now - stamp_ > timeout) {
-            lock.unlock();
-            action_();
-            stamp_ = now;
-            lock.lock();
+        const auto due = stamp_.load() + timeout_;
+        // A start while this waits moves the time the action is due: the wait begins again.
+        const auto stamp = stamp_.load();
+        if (wake_.wait_until(lock, due, [&] { return stopRequested_.load() || stamp_.load() != stamp; })) {
+            continue;
         }
+        if (!running_) {
+            continue;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        lock.unlock();
+        action_();
+        stamp_ = now;
+        lock.lock();
     }
 }

@@ -1,9 +1,10 @@
 #pragma once
 
 // Runs an action every `timeout` seconds for as long as it is started: the gateway's node rebuild
-// while the relay stays disconnected. One polling thread, made on the first start, lives until the
-// watchdog goes; Start and Stop only switch it, so neither ever waits for a running action and
-// both may be called from any thread, the action's own included.
+// while the relay stays disconnected. One thread, made on the first start, lives until the
+// watchdog goes and sleeps until the next action is due (for good while stopped), so a watchdog
+// that waits costs no wake-ups; Start and Stop only switch it, so neither ever waits for a running
+// action and both may be called from any thread, the action's own included.
 
 #include "app/utils/ThreadSafety.h"
 
@@ -17,9 +18,8 @@
 
 class Watchdog {
 public:
-    Watchdog(uint64_t timeoutSeconds, std::function<void()> action,
-             std::chrono::milliseconds pollPeriod = std::chrono::milliseconds(500));
-    // Ends the polling thread, waiting for an action in progress. Must not run on that thread.
+    Watchdog(uint64_t timeoutSeconds, std::function<void()> action);
+    // Ends the thread, waiting for an action in progress. Must not run on that thread.
     ~Watchdog();
     Watchdog(const Watchdog&) = delete;
     Watchdog& operator=(const Watchdog&) = delete;
@@ -31,14 +31,14 @@ public:
     bool IsRunning() const { return running_.load(); }
 
 private:
-    void Poll();
+    void Run();
 
     std::atomic<bool> running_{false};
     std::atomic<bool> stopRequested_{false};
     std::thread thread_;
-    uint64_t timeout_;
-    std::chrono::milliseconds pollPeriod_;
-    std::atomic<int64_t> stamp_{0};
+    std::chrono::steady_clock::duration timeout_;
+    // When the counting started: the action is due one timeout later.
+    std::atomic<std::chrono::steady_clock::time_point> stamp_{};
     std::function<void()> action_;
     velkor::utils::Mutex mutex_;
     std::condition_variable wake_;
