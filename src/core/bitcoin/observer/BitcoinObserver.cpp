@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QSslCertificate>
 #include <QSslConfiguration>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWebSocket>
 
@@ -78,7 +79,9 @@ BitcoinObserver::BitcoinObserver(const WalletId& walletId, const database::Datab
       name_(std::move(name)),
       reconnect_helper_(new misc::ReconnectHelper(this)),
       ping_helper_(new misc::PingHelper(this)),
-      handshake_timer_(new QTimer(this)) {
+      handshake_timer_(new QTimer(this)),
+      store_tasks_(std::make_unique<QThreadPool>()) {
+    store_tasks_->setMaxThreadCount(1);
     handshake_timer_->setSingleShot(true);
     handshake_timer_->setInterval(kHandshakeTimeoutMs);
     ping_helper_->SetInterval(kPingIntervalMs);
@@ -124,6 +127,8 @@ BitcoinObserver::~BitcoinObserver() {
     socket->disconnect(this);
     Stop();
     pending_.FailAll(Error{2, "Message expired"});
+    // A read that ends now posts its answer to this object, which drops it as it goes.
+    store_tasks_->waitForDone();
 }
 
 void BitcoinObserver::ConfigureTls() {
@@ -138,6 +143,10 @@ void BitcoinObserver::ConfigureTls() {
 
 void BitcoinObserver::Connect() {
     VLOG_VERBOSE(kChannel) << "Connect";
+    if (!last_node_read_) {
+        ReadLastNode();
+        return;
+    }
     ConfigureTls();
     socket->setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
     const auto url = GetNodeUrl();
@@ -216,30 +225,52 @@ std::optional<QUrl> BitcoinObserver::SelectNodeUrl(const std::string& prefix) {
     if (nodes.empty()) {
         return std::nullopt;
     }
-    const auto database = database::sql::MakeVelkorDatabase(database_settings_);
-    if (!database) {
-        return std::nullopt;
-    }
     const std::string key = prefix + "::last-node-url";
     const auto url = network::ChooseNode(
         nodes,
         [&]() -> std::optional<std::string> {
-            std::optional<std::string> stored;
-            if (!database->GetUserData(key, stored) || !stored) {
+            const std::optional<std::string> stored = last_node_read_.value_or(std::nullopt);
+            if (!stored) {
                 return std::nullopt;
             }
             stored_node_url_ = QUrl(QString::fromStdString(*stored), QUrl::TolerantMode).toString();
             return stored;
         },
         node_index_);
-    // Written when it changes only: a server that is away is asked again every few seconds, and
-    // each write opened the store on the GUI thread.
+    // Written when it changes only: a server that is away is asked again every few seconds.
     if (url && !connect_issued_ && stored_node_url_ != url->toString()) {
-        if (database->SetUserData(key, url->toString().toStdString())) {
-            stored_node_url_ = url->toString();
-        }
+        stored_node_url_ = url->toString();
+        store_tasks_->start([settings = database_settings_, key, text = url->toString().toStdString()] {
+            if (const auto database = database::sql::MakeVelkorDatabase(settings)) {
+                database->SetUserData(key, text);
+            }
+        });
     }
     return url;
+}
+
+void BitcoinObserver::ReadLastNode() {
+    if (last_node_reading_) {
+        return;
+    }
+    last_node_reading_ = true;
+    store_tasks_->start([this, settings = database_settings_, key = ServiceName() + "::last-node-url"] {
+        std::optional<std::string> stored;
+        const auto database = database::sql::MakeVelkorDatabase(settings);
+        if (!database || !database->GetUserData(key, stored)) {
+            stored.reset();
+        }
+        // The destructor waits for this task, so the object is still there to be posted to.
+        QMetaObject::invokeMethod(this, [this, stored] { OnLastNodeRead(stored); }, Qt::QueuedConnection);
+    });
+}
+
+void BitcoinObserver::OnLastNodeRead(std::optional<std::string> url) {
+    last_node_reading_ = false;
+    last_node_read_ = std::move(url);
+    if (GetServiceState() == ServiceState::Started) {
+        Connect();
+    }
 }
 
 void BitcoinObserver::SubscribeScriptHash(const std::string& scriptHash) {

@@ -28,6 +28,7 @@ namespace velkor::core::misc {
 class PingHelper;
 class ReconnectHelper;
 }
+class QThreadPool;
 class QTimer;
 
 namespace velkor::core::bitcoin {
@@ -82,8 +83,9 @@ public:
 
     virtual std::vector<QUrl> GetNodeAddresses() const;
     virtual std::optional<QUrl> GetNodeUrl();
-    // The node to connect to: the last one used (stored under `prefix` + "::last-node-url") on the
-    // first call, afterwards the current position in the list; stores the choice.
+    // The node to connect to: the last one used (stored under `prefix` + "::last-node-url", read
+    // before the first connection) on the first call, afterwards the current position in the
+    // list; stores the choice off this thread.
     virtual std::optional<QUrl> SelectNodeUrl(const std::string& prefix);
 
     // Makes, registers and sends one request and waits for its result (worker threads). Throws
@@ -177,6 +179,10 @@ private:
     void MoveToNextNode();
     // The open attempt failed: the reconnection is scheduled (once per attempt).
     void AttemptFailed();
+    // Reads the node last used from the store on the store thread; the first connection waits
+    // for it, so the GUI thread never waits for the store.
+    void ReadLastNode();
+    void OnLastNodeRead(std::optional<std::string> url);
 
     WalletId wallet_id_;
     database::DatabaseSettings database_settings_;
@@ -190,6 +196,11 @@ private:
     bool connect_issued_ = false;
     // The node address the store holds as the last one chosen, once read or written.
     std::optional<QString> stored_node_url_;
+    // The last node as read from the store; set once the read has ended.
+    std::optional<std::optional<std::string>> last_node_read_;
+    bool last_node_reading_ = false;
+    // One thread for the store's reads and writes of the last node, in the order they were asked.
+    std::unique_ptr<QThreadPool> store_tasks_;
     // Set while an opened socket has not reached the connected state: its failure, whatever form
     // it takes, schedules the reconnection.
     bool attempt_open_ = false;

@@ -17,6 +17,7 @@
 #include "core/bitcoin/electrum/RequestHistoryMessage.h"
 #include "core/bitcoin/electrum/ScriptHash.h"
 #include "core/bitcoin/observer/BitcoinObserver.h"
+#include "core/database/sql/FileLock.h"
 #include "core/database/sql/MakeVelkorDatabase.h"
 #include "core/network/ReconnectHelper.h"
 #include "core/orvelle/OrvelleObserver.h"
@@ -302,12 +303,19 @@ TEST_F(BitcoinObserverChain, AClosedPortMovesToTheNextNodeAndTheChoiceIsRemember
         EXPECT_EQ(observer.NodeIndex(), 1);
         EXPECT_EQ(LastNode("bitcoin-observer::bitcoin"), Url());
     }
-    // The next run starts at the remembered node, with no wait.
+    // The next run starts at the remembered node, with no wait. It reads the store off the thread
+    // that starts it: while this thread holds the store's file, the start neither waits for it
+    // nor fails, and the connection follows once the file is free.
     BitcoinObserver observer(TestWalletId(), MakeDatabaseSettings(), "bitcoin", &config);
     QSignalSpy connected(&observer, &BitcoinObserver::Connected);
     QElapsedTimer clock;
     clock.start();
-    observer.Start();
+    {
+        const database::sql::FileLock held(MakeDatabaseSettings().GetFilePath());
+        observer.Start();
+        SpinUntil([] { return false; }, 300);
+        EXPECT_EQ(connected.count(), 0);
+    }
     ASSERT_TRUE(SpinUntil([&] { return connected.count() == 1; }, 15000));
     EXPECT_LT(clock.elapsed(), BitcoinObserver::kReconnectDelayMs);
     EXPECT_EQ(observer.NodeIndex(), 1);
