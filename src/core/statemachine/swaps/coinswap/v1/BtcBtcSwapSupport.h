@@ -26,6 +26,9 @@ struct TransactionVerbose;
 namespace velkor::core::coins {
 struct Coin;
 }
+namespace velkor::core::swaps {
+class SwapRoadMap;
+}
 namespace velkor::core::swaps::coinswap {
 class CoinSwap;
 }
@@ -36,6 +39,16 @@ class BtcBuildResult;
 namespace velkor::core::statemachine::swaps::coinswap::v1::btcbtc {
 
 using CoinPtr = std::shared_ptr<velkor::core::coins::Coin>;
+
+// The frame every pair with a BTC-like coin runs alike.
+// Fixes this side's role (the maker is Bob, the taker Alice) and the coins it gives and receives
+// (a buyer gives the beta coin), logs them, puts the road map in place at the start of the road
+// "redeem" and moves to "utc-time-check"; "set-error-state" when the coins are unknown, the pair
+// is not one `pairAllowed` accepts (alpha, beta) or this node is neither party of the trade.
+using PairCheck = bool (*)(const velkor::core::coins::Coin& alpha, const velkor::core::coins::Coin& beta);
+bool SetSwapRoles(IState& state, PairCheck pairAllowed, const velkor::core::swaps::SwapRoadMap& roadMap);
+// Emits the swap action of this side's name in lower case followed by `suffix` ("maker-started").
+void EmitSideAction(IState& state, const std::string& suffix);
 
 // The swap's role, as stored in the record.
 velkor::core::swaps::coinswap::Role RoleOf(IState& state);

@@ -20,6 +20,7 @@
 #include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
 #include "core/statemachine/swaps/coinswap/v1/LegTransaction.h"
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorCommon.h"
+#include "core/statemachine/swaps/coinswap/v1/WorkerCreatorBtcEth.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/DataPart.h"
 #include "core/swaps/coinswap/SwapClock.h"
@@ -103,44 +104,48 @@ bool SendSetupData(IState& state, const std::string& section, const std::vector<
     return WorkerCreatorCommon().SendSetupData(state, section, keys, action, next);
 }
 
-void EmitSideAction(IState& state, const std::string& suffix) {
-    const std::string side = velkor::utils::ToLower(WorkerCreatorBtcBtc().GetTradeSideName(state, false));
-    HelperOf(state).EmitSendSwapAction(SwapOf(state), side + suffix);
-}
-
 
 }  // namespace
 
+bool btcbtc::SetSwapRoles(IState& state, PairCheck pairAllowed, const velkor::core::swaps::SwapRoadMap& roadMap) {
+    return OrGoTo(state, states::kSetErrorState, [&] {
+        CoinSwap& swap = SwapOf(state);
+        const Context& context = ContextOf(state);
+        if (context.wallet == nullptr || !swap.ResolveCoins(context.WalletContext()->GetCoins())) {
+            return state.SetNextState(states::kSetErrorState);
+        }
+        const auto alpha = swap.GetAlphaCoin();
+        const auto beta = swap.GetBetaCoin();
+        if (!alpha || !beta || !pairAllowed(*alpha, *beta)) {
+            return state.SetNextState(states::kSetErrorState);
+        }
+        if (!AssignSwapRole(state)) {
+            return state.SetNextState(states::kSetErrorState);
+        }
+        const WorkerCreatorBtcEth creator;
+        AppendSwapLog(swap, SwapLog::kStepReached, "Swap created, id: " + swap.GetSwapId());
+        AppendSwapLog(swap, SwapLog::kStepReached, "Your are " + creator.GetTradeSideName(state, false));
+        swap.GetRoadMap() = roadMap;
+        creator.UpdateSwapProgress(state, "redeem", "start");
+        SaveAndSignal(state, swap);
+        return state.SetNextState(states::kUtcTimeCheck);
+    });
+}
+
+void btcbtc::EmitSideAction(IState& state, const std::string& suffix) {
+    const std::string side = velkor::utils::ToLower(WorkerCreatorBtcEth().GetTradeSideName(state, false));
+    HelperOf(state).EmitSendSwapAction(SwapOf(state), side + suffix);
+}
+
 WorkerCreator::Handler WorkerCreatorBtcBtc::SetSwapRoles() const {
     return [](IState& state) {
-        return OrGoTo(state, states::kSetErrorState, [&state] {
-            CoinSwap& swap = SwapOf(state);
-            const Context& context = ContextOf(state);
-            if (context.wallet == nullptr || !swap.ResolveCoins(context.WalletContext()->GetCoins())) {
-                return state.SetNextState(states::kSetErrorState);
-            }
-            const auto alpha = swap.GetAlphaCoin();
-            const auto beta = swap.GetBetaCoin();
-            if (!alpha || !beta) {
-                return state.SetNextState(states::kSetErrorState);
-            }
-            using velkor::core::coins::CoinType;
-            const CoinType a = alpha->coin_type;
-            const CoinType b = beta->coin_type;
-            if (!((a == CoinType::Bitcoin && b == CoinType::Orvelle) || (a == CoinType::Orvelle && b == CoinType::Bitcoin))) {
-                return state.SetNextState(states::kSetErrorState);
-            }
-            if (!AssignSwapRole(state)) {
-                return state.SetNextState(states::kSetErrorState);
-            }
-            const WorkerCreatorBtcBtc creator;
-            AppendSwapLog(swap, SwapLog::kStepReached, "Swap created, id: " + swap.GetSwapId());
-            AppendSwapLog(swap, SwapLog::kStepReached, "Your are " + creator.GetTradeSideName(state, false));
-            swap.GetRoadMap() = *creator.InitSwapProgress();
-            creator.UpdateSwapProgress(state, "redeem", "start");
-            SaveAndSignal(state, swap);
-            return state.SetNextState(states::kUtcTimeCheck);
-        });
+        using velkor::core::coins::CoinType;
+        const auto btcLikePair = [](const velkor::core::coins::Coin& alpha, const velkor::core::coins::Coin& beta) {
+            const CoinType a = alpha.coin_type;
+            const CoinType b = beta.coin_type;
+            return (a == CoinType::Bitcoin && b == CoinType::Orvelle) || (a == CoinType::Orvelle && b == CoinType::Bitcoin);
+        };
+        return btcbtc::SetSwapRoles(state, btcLikePair, *WorkerCreatorBtcBtc().InitSwapProgress());
     };
 }
 
@@ -273,7 +278,7 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::CommunicationDataValidateResponse() 
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::StartSwap() const {
     return [](IState& state) {
-        EmitSideAction(state, "-started");
+        btcbtc::EmitSideAction(state, "-started");
         CoinSwap& swap = SwapOf(state);
         AppendSwapLog(swap, SwapLog::kStepReached, "Start swap");
         SaveAndSignal(state, swap);
@@ -283,7 +288,7 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::StartSwap() const {
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::EndSwap() const {
     return [](IState& state) {
-        EmitSideAction(state, SwapOf(state).IsErrorMode() ? "-error" : "-finished");
+        btcbtc::EmitSideAction(state, SwapOf(state).IsErrorMode() ? "-error" : "-finished");
         return state.SetNextState(states::kSwapKeysFree);
     };
 }
