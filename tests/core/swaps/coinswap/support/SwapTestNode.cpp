@@ -204,12 +204,13 @@ std::shared_ptr<core::trades::ITrade> MakeScriptedTrade(const std::string& id, c
 
 std::shared_ptr<core::trades::ITrade> MakeScriptedTrade(const std::string& id, const QUuid& makerClient,
                                                         const std::string& makerAddress, const QUuid& takerClient,
-                                                        const std::string& takerAddress) {
+                                                        const std::string& takerAddress,
+                                                        const std::string& betaCode) {
     using namespace core::orders;
     const auto btc = MainnetCoin("BTC");
-    const auto orv = MainnetCoin("ORV");
+    const auto other = MainnetCoin(betaCode);
     const OrderAsset alpha(btc->coin_uid, "BTC", float100_t("0.1"), float100_t("0.1"), float100_t("0.1"));
-    const OrderAsset beta(orv->coin_uid, "ORV", float100_t("10"), float100_t("10"), float100_t(0));
+    const OrderAsset beta(other->coin_uid, betaCode, float100_t("10"), float100_t("10"), float100_t(0));
     const auto makerOrder = std::make_shared<LimitOrder>(
         OrderOperation::Sell, "maker-order", alpha, beta, float100_t("100"),
         OrderMaker(makerClient.toString(QUuid::WithBraces).toStdString(), makerAddress), 1700000000000);

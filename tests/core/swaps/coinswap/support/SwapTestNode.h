@@ -70,7 +70,8 @@ std::shared_ptr<core::trades::ITrade> MakeScriptedTrade(const std::string& id, c
                                                         const SwapTestNode& taker);
 std::shared_ptr<core::trades::ITrade> MakeScriptedTrade(const std::string& id, const QUuid& makerClient,
                                                         const std::string& makerAddress, const QUuid& takerClient,
-                                                        const std::string& takerAddress);
+                                                        const std::string& takerAddress,
+                                                        const std::string& betaCode = "ORV");
 
 // Waits up to `limit` for the condition, handling queued signals meanwhile.
 bool WaitForCondition(const std::function<bool()>& condition,
