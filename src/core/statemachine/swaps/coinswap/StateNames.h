@@ -127,6 +127,34 @@ inline constexpr char kXmrRefundWaitConfirm[] = "xmr-refund-wait-confirm";
 inline constexpr char kXmrRefundSuccess[] = "xmr-refund-success";
 inline constexpr char kXmrRefundError[] = "xmr-refund-error";
 
+// BTC-like/Ethereum pair: the balance check of the side that locks the BTC-like coin, and that
+// side's track ("btc-"): it funds the hash-time-locked script, redeems the counterparty's
+// Ethereum contract and refunds from its own script.
+inline constexpr char kBtcCheckBalance[] = "btc-check-balance";
+inline constexpr char kBtcWaitCheckBalance[] = "btc-wait-check-balance";
+inline constexpr char kBtcStart[] = "btc-start";
+inline constexpr char kBtcEnd[] = "btc-end";
+inline constexpr char kBtcFund[] = "btc-fund";
+inline constexpr char kBtcFundSend[] = "btc-fund-send";
+inline constexpr char kBtcFundWaitConfirm[] = "btc-fund-wait-confirm";
+inline constexpr char kBtcFundWaitVerify[] = "btc-fund-wait-verify";
+inline constexpr char kBtcFundWait[] = "btc-fund-wait";
+inline constexpr char kBtcFundVerify[] = "btc-fund-verify";
+inline constexpr char kBtcFundSuccess[] = "btc-fund-success";
+inline constexpr char kBtcFundError[] = "btc-fund-error";
+inline constexpr char kBtcRedeem[] = "btc-redeem";
+inline constexpr char kBtcRedeemScan[] = "btc-redeem-scan";
+inline constexpr char kBtcRedeemWait[] = "btc-redeem-wait";
+inline constexpr char kBtcRedeemSend[] = "btc-redeem-send";
+inline constexpr char kBtcRedeemWaitConfirm[] = "btc-redeem-wait-confirm";
+inline constexpr char kBtcRedeemSuccess[] = "btc-redeem-success";
+inline constexpr char kBtcRedeemError[] = "btc-redeem-error";
+inline constexpr char kBtcRefund[] = "btc-refund";
+inline constexpr char kBtcRefundSend[] = "btc-refund-send";
+inline constexpr char kBtcRefundWaitConfirm[] = "btc-refund-wait-confirm";
+inline constexpr char kBtcRefundSuccess[] = "btc-refund-success";
+inline constexpr char kBtcRefundError[] = "btc-refund-error";
+
 // The clock check's sub machine (it starts at kStart as well).
 inline constexpr char kSendTimestamp[] = "send-timestamp";
 inline constexpr char kWaitTimestamp[] = "wait-timestamp";
@@ -244,6 +272,9 @@ namespace xmrbtc {
 inline constexpr char kBtcCheckBalance[] = "btc-check-balance";
 inline constexpr char kXmrCheckBalance[] = "xmr-check-balance";
 }  // namespace xmrbtc
+
+// BTC-like/Ethereum pair: the balance-check verdict of the side that locks the BTC-like coin.
+inline constexpr char kBtcCheckBalance[] = "btc-check-balance";
 }  // namespace actions
 
 }  // namespace velkor::core::statemachine::swaps::coinswap

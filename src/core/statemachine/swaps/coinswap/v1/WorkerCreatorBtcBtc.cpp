@@ -212,11 +212,7 @@ uint32_t WorkerCreatorBtcBtc::GetSpareLocktime() const {
 }
 
 velkor::config::SwapTimings WorkerCreatorBtcBtc::GetTimings(IState& state) const {
-    const auto* wallet = ContextOf(state).WalletContext();
-    if (wallet == nullptr) {
-        return velkor::config::SwapTimings();
-    }
-    return velkor::config::VelkorConfigurator::GetSwapTimings(wallet->GetBlockchainSettings());
+    return WorkerCreatorBtcEth().GetTimings(state);
 }
 
 bool WorkerCreatorBtcBtc::IsLocktimeValid(IState& state) const {

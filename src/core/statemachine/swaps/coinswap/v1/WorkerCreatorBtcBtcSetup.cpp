@@ -287,10 +287,7 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::StartSwap() const {
 }
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::EndSwap() const {
-    return [](IState& state) {
-        btcbtc::EmitSideAction(state, SwapOf(state).IsErrorMode() ? "-error" : "-finished");
-        return state.SetNextState(states::kSwapKeysFree);
-    };
+    return WorkerCreatorBtcEth().EndSwap();
 }
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::ProcessErrorState() const {

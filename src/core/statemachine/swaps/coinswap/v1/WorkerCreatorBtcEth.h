@@ -8,11 +8,17 @@
 #include <string>
 #include <vector>
 
+namespace velkor::config {
+struct SwapTimings;
+}
 namespace velkor::core::coins {
 struct Coin;
 }
 namespace velkor::core::orders {
 struct OrderAsset;
+}
+namespace velkor::core::swaps {
+class SwapRoadMap;
 }
 
 namespace velkor::core::statemachine::swaps::coinswap::v1 {
@@ -47,6 +53,112 @@ public:
     // "xxx-start" goes to "xxx-fund"; "xxx-end" to "end-swap".
     virtual Handler XxxStart() const;
     virtual Handler XxxEnd() const;
+
+    // The frame of the pair: roles and coins, the start of the swap proper on the track of the
+    // coin this side locks ("btc-" for the BTC-like coin, "xxx-" for the Ethereum-side one), the
+    // end of the swap and the error mode.
+    virtual Handler SetSwapRoles() const;
+    virtual Handler StartSwap() const;
+    virtual Handler EndSwap() const;
+    virtual Handler ProcessErrorState() const;
+    // "btc-start" goes to "btc-fund"; "btc-end" is the handler of "xxx-end".
+    virtual Handler BtcStart() const;
+    virtual Handler BtcEnd() const;
+
+    // The balance check: each side checks the coin it locks, tells the counterparty and waits for
+    // its verdict.
+    virtual Handler CheckBalance() const;
+    virtual Handler BtcCheckBalance() const;
+    virtual Handler BtcWaitCheckBalance() const;
+    virtual Handler XxxCheckBalance() const;
+    virtual Handler XxxWaitCheckBalance() const;
+
+    // Swap parameters and the exchange of the setup data.
+    virtual Handler SwapInit() const;
+    virtual Handler CommunicationDataSendRequest() const;
+    virtual Handler CommunicationDataSendResponse() const;
+    virtual Handler CommunicationDataWaitRequest() const;
+    virtual Handler CommunicationDataWaitResponse() const;
+    virtual Handler CommunicationDataValidateRequest() const;
+    virtual Handler CommunicationDataValidateResponse() const;
+
+    // The track of the side that locks the BTC-like coin in the hash-time-locked script and
+    // redeems the counterparty's Ethereum contract.
+    virtual Handler BtcFund() const;
+    virtual Handler BtcFundSend() const;
+    virtual Handler BtcFundWaitConfirm() const;
+    virtual Handler BtcFundWaitVerify() const;
+    virtual Handler BtcFundWait() const;
+    virtual Handler BtcFundVerify() const;
+    virtual Handler BtcFundSuccess() const;
+    virtual Handler BtcFundError() const;
+    virtual Handler BtcRedeem() const;
+    virtual Handler BtcRedeemScan() const;
+    virtual Handler BtcRedeemWait() const;
+    virtual Handler BtcRedeemSend() const;
+    virtual Handler BtcRedeemWaitConfirm() const;
+    virtual Handler BtcRedeemSuccess() const;
+    virtual Handler BtcRedeemError() const;
+    virtual Handler BtcRefund() const;
+    virtual Handler BtcRefundSend() const;
+    virtual Handler BtcRefundWaitConfirm() const;
+    virtual Handler BtcRefundSuccess() const;
+    virtual Handler BtcRefundError() const;
+
+    // The track of the side that locks the Ethereum-side coin in a contract of its own (deployed
+    // first for a token) and redeems the counterparty's script.
+    virtual Handler XxxFund() const;
+    virtual Handler XxxDeploySend() const;
+    virtual Handler XxxDeployWaitConfirm() const;
+    virtual Handler XxxFundSend() const;
+    virtual Handler XxxFundWaitConfirm() const;
+    virtual Handler XxxFundWaitVerify() const;
+    virtual Handler XxxFundWait() const;
+    virtual Handler XxxFundVerify() const;
+    virtual Handler XxxFundSuccess() const;
+    virtual Handler XxxFundError() const;
+    virtual Handler XxxRedeem() const;
+    virtual Handler XxxRedeemScan() const;
+    virtual Handler XxxRedeemWait() const;
+    virtual Handler XxxRedeemSend() const;
+    virtual Handler XxxRedeemWaitConfirm() const;
+    virtual Handler XxxRedeemSuccess() const;
+    virtual Handler XxxRedeemError() const;
+    virtual Handler XxxRefund() const;
+    virtual Handler XxxRefundSend() const;
+    virtual Handler XxxRefundWaitConfirm() const;
+    virtual Handler XxxRefundSuccess() const;
+    virtual Handler XxxRefundError() const;
+
+    // Lock times of the pair, from the wallet's "swap-timings" "btc-eth" settings: Alice's lock
+    // length, Bob's, and the funding window after Alice's initialisation.
+    virtual velkor::config::SwapTimings GetTimings(IState& state) const;
+    virtual uint32_t GetLocktime1(IState& state) const;
+    virtual uint32_t GetLocktime2(IState& state) const;
+    virtual uint32_t GetFundTimeout(IState& state) const;
+    // Bob's check of Alice's declared locks: her lock lengths equal this side's and her expiry
+    // lies within the tolerance of now plus her lock length. A missing or non-numeric lock length
+    // throws.
+    virtual bool ValidateLocktimes(IState& state) const;
+    // Whether the time for `role` to fund has passed: for Alice also the funding window after the
+    // swap's start; for both, Alice's expiry less her lock length plus the funding window. A
+    // missing expiry counts as passed.
+    virtual bool IsFundTimeoutExpired(IState& state, int32_t role) const;
+    // Whether the lock of `role` has passed (its section's "locktime-expiration"; missing counts
+    // as passed).
+    virtual bool IsLocktimeExpired(IState& state, int32_t role) const;
+
+    // How many transactions with a new nonce a send step of the Ethereum side may make.
+    static constexpr int64_t kEthSendAttempts = 5;
+
+    // The BTC-like coin of the pair (alpha when its type is BTC or ORV, else beta) and the
+    // Ethereum-side one (alpha when its chain is Ethereum, else beta); empty before the coins are
+    // resolved.
+    virtual std::shared_ptr<velkor::core::coins::Coin> GetBtcCoin(IState& state) const;
+    virtual std::shared_ptr<velkor::core::coins::Coin> GetXxxCoin(IState& state) const;
+    // The initial road map of the pair: start, deploy (a token only), fund, then redeem or refund,
+    // and finish.
+    virtual std::shared_ptr<velkor::core::swaps::SwapRoadMap> InitSwapProgress() const;
 
     // Marks `point` on the road `road` ("redeem", "refund" or "no-swap") of the swap's road map:
     // the points before it Previous, it Current ("finish": Previous). False, with nothing
