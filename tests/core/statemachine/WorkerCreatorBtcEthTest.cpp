@@ -1,7 +1,17 @@
+#include "EthereumWalletTest.h"
 #include "support/LoopbackNetwork.h"
 #include "support/SwapTestNode.h"
 
+#include "chains/SpinUntil.h"
 #include "common/FastWalletKey.h"
+#include "app/utils/TextUtils.h"
+#include "core/accounts/EthereumAccount.h"
+#include "core/private/crypto/Crypto.h"
+#include "core/statemachine/swaps/coinswap/v1/EthTransactionBuilder.h"
+#include "core/transaction/EthBuildParams.h"
+#include "core/transaction/EthBuildResult.h"
+#include "core/transaction/EthSendResult.h"
+#include "protocol/ethereum/SwapContract.h"
 #include "common/TempHome.h"
 #include "core/coins/Coin.h"
 #include "core/orders/OrderAsset.h"
@@ -17,12 +27,15 @@
 #include "core/swaps/coinswap/DataPart.h"
 #include "core/swaps/coinswap/SwapWorker.h"
 
+#include <QDateTime>
+#include <QJsonObject>
 #include <QUuid>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -383,6 +396,188 @@ TEST(WorkerCreatorBtcEth, AStepThisProgramCannotRunEndsInItsErrorStateBeforeAnyt
     EXPECT_EQ(f->Run(creator.XxxFundSend(), {"xxx-fund-wait-confirm", "xxx-end", "xxx-fund-error"}), "xxx-fund-error");
     EXPECT_EQ(f->Run(creator.BtcRefundSend(), {"btc-refund-wait-confirm", "btc-redeem", "btc-refund-error"}),
               "btc-refund-error");
+}
+
+
+// The agreed terms of a swap in which the taker (Alice) locks the beta coin on the Ethereum side
+// and the maker (Bob) the BTC: what both nodes hold after the setup.
+nlohmann::json AgreedTerms(const std::string& aliceRefund, const std::string& bobRedeem, int64_t aliceExpiration) {
+    const std::string secret(64, '7');
+    const auto digest = velkor::core::crypto::Sha256(velkor::utils::FromHex(secret));
+    return {{"alice",
+             {{"secret-hash", velkor::utils::ToHex(velkor::utils::Bytes(digest.begin(), digest.end()))},
+              {"locktime-expiration", aliceExpiration},
+              {"wallet-refund-identity", aliceRefund},
+              {"wallet-redeem-identity", "bc1qalice"}}},
+            {"bob", {{"wallet-redeem-identity", bobRedeem}, {"wallet-refund-identity", "bc1qbob"}}}};
+}
+
+const std::string kSecretPlain(64, '7');
+
+TEST(WorkerCreatorBtcEth, EachEthereumTransactionKindCarriesItsRecipientValueDataAndGas) {
+    const WorkerCreatorBtcEth creator;
+    auto alice = CreatorFixture::Against("ETH", false);
+    ASSERT_EQ(alice->Run(creator.SetSwapRoles(), {"utc-time-check"}), "utc-time-check");
+    const std::string aliceRefund = "0xAaAaaAAaaaAaaaaaAAaAaAaaaAaaaaAaaaaaaaA1";
+    const std::string bobRedeem = "0x00000000000000000000000000000000000000b0";
+    alice->swap->GetCommunication().data = AgreedTerms(aliceRefund, bobRedeem, 0x6553f100);
+    alice->swap->GetBlockchainState().data = {{"alice", {{"fund-address", "0x00000000000000000000000000000000000000c1"}}},
+                                             {"bob", {{"fund-address", "0x00000000000000000000000000000000000000c2"}}}};
+    alice->swap->GetCommunication().data["alice"]["secret-plain"] = kSecretPlain;
+
+    // Alice's own contract pays Bob's redeem identity and refunds to hers after her lock.
+    const auto code = creator.MakeEthDeployData(*alice->here, false);
+    const auto hex = velkor::utils::ToHex(code);
+    EXPECT_EQ(code.size(), 311u);
+    EXPECT_NE(hex.find("42636553f100"), std::string::npos);  // TIMESTAMP PUSH4 lock
+    EXPECT_NE(hex.find("73" + bobRedeem.substr(2)), std::string::npos);
+    EXPECT_NE(hex.find("73" + velkor::utils::ToLower(aliceRefund.substr(2))), std::string::npos);
+    // Seen from Alice's side, Bob's contract would pay her redeem identity, which is no Ethereum
+    // address here: no code is made for it.
+    EXPECT_THROW(creator.MakeEthDeployData(*alice->here, true), std::runtime_error);
+
+    const uint256_t tenEth("10000000000000000000");
+    const auto fund = creator.GetEthBuildParams("fund-tx", *alice->here, false);
+    EXPECT_EQ(fund->GetType(), "fund-tx");
+    EXPECT_EQ(fund->creates_contract, std::optional<uint8_t>(1));
+    EXPECT_FALSE(fund->to);
+    EXPECT_EQ(fund->value, std::optional<uint256_t>(tenEth));
+    EXPECT_EQ(fund->data, std::optional<std::vector<uint8_t>>(code));
+    EXPECT_EQ(fund->gas_limit, std::optional<uint256_t>(150000));
+    EXPECT_EQ(fund->chain_id, std::optional<uint64_t>(1));
+    EXPECT_FALSE(fund->nonce);
+    EXPECT_FALSE(fund->gas_price);
+
+    const auto recipient = [](const std::string& hexAddress) {
+        const auto bytes = velkor::utils::FromHex(hexAddress);
+        core::transaction::EthBuildParams::Recipient out{};
+        std::copy(bytes.begin(), bytes.end(), out.begin());
+        return out;
+    };
+    const auto redeem = creator.GetEthBuildParams("redeem-tx", *alice->here, false);
+    EXPECT_FALSE(redeem->creates_contract);
+    EXPECT_EQ(redeem->to, std::optional(recipient("00000000000000000000000000000000000000c2")));
+    EXPECT_EQ(redeem->data, std::optional(velkor::utils::FromHex(kSecretPlain)));
+    EXPECT_FALSE(redeem->value);
+    EXPECT_EQ(redeem->gas_limit, std::optional<uint256_t>(200000));
+    const auto refund = creator.GetEthBuildParams("refund-tx", *alice->here, false);
+    EXPECT_EQ(refund->to, std::optional(recipient("00000000000000000000000000000000000000c1")));
+    EXPECT_FALSE(refund->data);
+    EXPECT_EQ(refund->gas_limit, std::optional<uint256_t>(200000));
+
+    // Terms a lying or broken peer could leave: no contract and no transaction is made from them.
+    struct Broken {
+        const char* name;
+        std::function<void(nlohmann::json& communication, nlohmann::json& chain)> apply;
+        const char* kind;
+    };
+    const std::vector<Broken> broken = {
+        {"redeem identity a byte short", [](auto& c, auto&) { c["bob"]["wallet-redeem-identity"] = "0x" + std::string(38, '1'); },
+         "fund-tx"},
+        {"refund identity with a stray digit", [](auto& c, auto&) { c["alice"]["wallet-refund-identity"] = "0x" + std::string(41, '1'); },
+         "fund-tx"},
+        {"hash that is no hex", [](auto& c, auto&) { c["alice"]["secret-hash"] = std::string(64, 'z'); }, "fund-tx"},
+        {"secret a byte short", [](auto& c, auto&) { c["alice"]["secret-plain"] = std::string(62, '7'); }, "redeem-tx"},
+        {"no counterparty contract", [](auto&, auto& b) { b["bob"].erase("fund-address"); }, "redeem-tx"},
+    };
+    for (const Broken& b : broken) {
+        SCOPED_TRACE(b.name);
+        auto copy = CreatorFixture::Against("ETH", false);
+        ASSERT_EQ(copy->Run(creator.SetSwapRoles(), {"utc-time-check"}), "utc-time-check");
+        copy->swap->GetCommunication().data = alice->swap->GetCommunication().data;
+        copy->swap->GetBlockchainState().data = alice->swap->GetBlockchainState().data;
+        b.apply(copy->swap->GetCommunication().data, copy->swap->GetBlockchainState().data);
+        EXPECT_ANY_THROW(creator.GetEthBuildParams(b.kind, *copy->here, false));
+    }
+}
+
+// Two nodes of one swap on geth in dev mode: Alice locks ETH in the contract her fund transaction
+// creates, Bob rebuilds the same code from his copy of the terms, and his redeem with the secret
+// pays his redeem identity, while her refund before her lock is refused.
+class BtcEthContractChainTest : public EthereumWalletTest {
+protected:
+    void SetUp() override {
+        EthereumWalletTest::SetUp();
+        Connect();
+        if (HasFatalFailure()) {
+            return;
+        }
+        account_ = Make<core::accounts::EthereumAccount>(Coin("ETH"));
+        own_ = *account_->GetCurrentAddress();
+        ASSERT_EQ(chain_.WaitForReceipt(chain_.Send(chain_.Accounts()[0], QString::fromStdString(own_),
+                                                    "30000000000000000000"))["status"],
+                  "0x1");
+    }
+
+    template <typename Work>
+    auto OnWorker(Work&& work) {
+        auto future = std::async(std::launch::async, std::forward<Work>(work));
+        EXPECT_TRUE(SpinUntil([&] { return future.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; },
+                              120000));
+        return future.get();
+    }
+
+    // Signs the parameters with the test account and broadcasts them; the mined receipt.
+    QJsonObject SendMined(const std::shared_ptr<core::transaction::EthBuildParams>& params, QString* hash = nullptr) {
+        const auto built = OnWorker([&] { return smc::v1::BuildTransactionEth(account_, params); });
+        EXPECT_FALSE(built->HasError()) << built->GetError();
+        const auto sent = std::dynamic_pointer_cast<core::transaction::EthSendResult>(
+            OnWorker([&] { return account_->SendTransaction(built).get(); }));
+        EXPECT_TRUE(sent && !sent->HasError() && sent->GetTxid()) << (sent ? sent->GetError() : "no send result");
+        if (!sent || !sent->GetTxid()) {
+            return {};
+        }
+        const QString txid = QString::fromStdString(*sent->GetTxid());
+        if (hash != nullptr) {
+            *hash = txid;
+        }
+        return chain_.WaitForReceipt(txid);
+    }
+
+    // A node's view of the swap on this chain: its ETH coin has the chain's id.
+    std::unique_ptr<CreatorFixture> Node(bool onMaker) {
+        auto f = CreatorFixture::Against("ETH", onMaker);
+        EXPECT_EQ(f->Run(WorkerCreatorBtcEth().SetSwapRoles(), {"utc-time-check"}), "utc-time-check");
+        auto eth = std::make_shared<core::coins::Coin>(*f->swap->GetBetaCoin());
+        eth->chain_id = std::to_string(chain_.ChainId());
+        f->swap->GetBetaCoin() = eth;
+        return f;
+    }
+
+    core::accounts::EthereumAccount* account_ = nullptr;
+    std::string own_;
+};
+
+TEST_F(BtcEthContractChainTest, BobRebuildsAlicesContractAndHisRedeemTakesItWhileHerEarlyRefundIsRefused) {
+    const WorkerCreatorBtcEth creator;
+    auto alice = Node(false);
+    auto bob = Node(true);
+    const std::string bobRedeem = "0x" + velkor::utils::ToHex(velkor::core::crypto::RandomBytes(20));
+    const int64_t aliceLock = QDateTime::currentSecsSinceEpoch() + 3600;
+    alice->swap->GetCommunication().data = AgreedTerms(own_, bobRedeem, aliceLock);
+    alice->swap->GetCommunication().data["alice"]["secret-plain"] = kSecretPlain;
+    bob->swap->GetCommunication().data = AgreedTerms(own_, bobRedeem, aliceLock);
+
+    QString fundHash;
+    const QJsonObject funded = SendMined(creator.GetEthBuildParams("fund-tx", *alice->here, false), &fundHash);
+    ASSERT_EQ(funded["status"].toString(), "0x1");
+    const std::string contract = funded["contractAddress"].toString().toStdString();
+    EXPECT_EQ(chain_.Balance(QString::fromStdString(contract)), "10000000000000000000");
+
+    // Bob checks the creating transaction's input byte for byte against the code of his terms.
+    const QJsonObject creating = chain_.Call("eth_getTransactionByHash", {fundHash}).toObject();
+    EXPECT_EQ(creating["input"].toString().toStdString(), "0x" + velkor::utils::ToHex(creator.MakeEthDeployData(*bob->here, true)));
+
+    alice->swap->GetBlockchainState().data["alice"]["fund-address"] = contract;
+    EXPECT_EQ(SendMined(creator.GetEthBuildParams("refund-tx", *alice->here, false))["status"].toString(), "0x0");
+    EXPECT_EQ(chain_.Balance(QString::fromStdString(contract)), "10000000000000000000");
+
+    // Bob has learnt the secret; anyone may send his redeem, its pay-out goes to him.
+    bob->swap->GetBlockchainState().data["alice"]["fund-address"] = contract;
+    bob->swap->GetCommunication().data["alice"]["secret-plain"] = kSecretPlain;
+    EXPECT_EQ(SendMined(creator.GetEthBuildParams("redeem-tx", *bob->here, false))["status"].toString(), "0x1");
+    EXPECT_EQ(chain_.Balance(QString::fromStdString(bobRedeem)), "10000000000000000000");
+    EXPECT_EQ(chain_.Balance(QString::fromStdString(contract)), "0");
 }
 
 }  // namespace

@@ -9,8 +9,14 @@
 #include <vector>
 
 namespace velkor::config {
+struct Confirmations;
 struct SwapTimings;
-}
+}  // namespace velkor::config
+namespace velkor::core::transaction {
+class EthBuildParams;
+class EthBuildResult;
+class IBuildParams;
+}  // namespace velkor::core::transaction
 namespace velkor::core::coins {
 struct Coin;
 }
@@ -147,6 +153,32 @@ public:
     // Whether the lock of `role` has passed (its section's "locktime-expiration"; missing counts
     // as passed).
     virtual bool IsLocktimeExpired(IState& state, int32_t role) const;
+
+    // The creation code of the swap contract for native ETH and for an ERC-20 token: this side's
+    // own contract, or with `counterparty` the one the counterparty must have created. Built from
+    // the agreed terms (Alice's hash lock, the funder's expiry and refund identity, the other
+    // side's redeem identity; for a token also the trade amount and the token contract). Throws
+    // "invalid contract terms" when a term is not of its width, so that no contract whose
+    // addresses could not be paid is ever funded.
+    virtual std::vector<uint8_t> MakeEthDeployData(IState& state, bool counterparty) const;
+    virtual std::vector<uint8_t> MakeErc20DeployData(IState& state, bool counterparty) const;
+    // The parameters of a swap transaction of the Ethereum side: "deploy-tx" (a token's contract),
+    // "fund-tx" (the native contract, created with the trade amount), "fund-erc20-tx" (the token
+    // transfer to the own contract), "redeem-tx" (the secret to the counterparty's contract) and
+    // any other kind the refund (no data to the own contract). With `request`, the nonce and a
+    // raised price of this track's recorded send of that kind while the node still holds it, so
+    // that the new one replaces it. Throws on an unusable chain id, contract address or secret,
+    // and "failed to request nonce and gas price".
+    virtual std::shared_ptr<velkor::core::transaction::EthBuildParams> GetEthBuildParams(const std::string& kind,
+                                                                                       IState& state,
+                                                                                       bool request) const;
+    // Signs the parameters with the key of the wallet's account of the Ethereum-side coin; never
+    // throws: a failure comes back as a result with the error flag and its text.
+    virtual std::shared_ptr<velkor::core::transaction::EthBuildResult> BuildTransactionEth(
+        const std::shared_ptr<velkor::core::transaction::IBuildParams>& params, IState& state) const;
+    // The confirmation counts the settings require of the BTC-like and of the Ethereum-side coin.
+    virtual velkor::config::Confirmations GetBtcMinConfirmations(IState& state) const;
+    virtual velkor::config::Confirmations GetXxxMinConfirmations(IState& state) const;
 
     // How many transactions with a new nonce a send step of the Ethereum side may make.
     static constexpr int64_t kEthSendAttempts = 5;
