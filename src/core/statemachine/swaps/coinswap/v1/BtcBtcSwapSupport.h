@@ -47,6 +47,17 @@ using CoinPtr = std::shared_ptr<velkor::core::coins::Coin>;
 // is not one `pairAllowed` accepts (alpha, beta) or this node is neither party of the trade.
 using PairCheck = bool (*)(const velkor::core::coins::Coin& alpha, const velkor::core::coins::Coin& beta);
 bool SetSwapRoles(IState& state, PairCheck pairAllowed, const velkor::core::swaps::SwapRoadMap& roadMap);
+// Writes this side's two identities (the redeem key's address on the coin it receives, the
+// refund key's on the coin it gives) and, on Alice's side, a new secret, its hash and her locks of
+// `locktime1` and `locktime2` seconds, her expiry `locktime1` from now; then "setup-swap-success",
+// or "setup-swap-error" when an account, a key or an identity is missing.
+bool InitSwap(IState& state, uint32_t locktime1, uint32_t locktime2);
+// Bob's check of Alice's setup data: her locks (`locktimesValid`), her hash lock and her identities
+// in the forms the contracts can pay; "communication-data-send-response", or a refusal that is
+// logged and sent to Alice.
+bool ValidateAliceSetup(IState& state, bool (*locktimesValid)(IState& state));
+// Alice's check of Bob's identities, then her approval; a refusal is logged and sent to Bob.
+bool ApproveBobSetup(IState& state);
 // Emits the swap action of this side's name in lower case followed by `suffix` ("maker-started").
 void EmitSideAction(IState& state, const std::string& suffix);
 

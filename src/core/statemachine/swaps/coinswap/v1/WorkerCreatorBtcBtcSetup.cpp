@@ -54,11 +54,17 @@ constexpr size_t kSecretSize = 32;
 
 using velkor::core::statemachine::swaps::coinswap::Received;
 
-// Whether the identity is a version-0 segwit address of the coin's network with a 20-byte program,
-// the only form the contract and the spends can pay.
+// Whether the identity is one the contracts and the spends can pay: on a BTC-like chain a version-0
+// segwit address of the coin's network with a 20-byte program, on an Ethereum chain an address.
 bool IsIdentity(IState& state, const std::shared_ptr<velkor::core::coins::Coin>& coin, const nlohmann::json& value) {
     if (!value.is_string() || !coin) {
         return false;
+    }
+    // On an Ethereum chain an identity is an account address: "0x" and 40 hex digits.
+    if (coin->coin_type == velkor::core::coins::CoinType::Ethereum) {
+        const auto& text = value.get_ref<const std::string&>();
+        return text.size() == 42 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X') &&
+               velkor::utils::IsPlainHex(text.substr(2));
     }
     const IAccount* account = AccountOf(state, coin);
     if (account == nullptr) {
@@ -137,6 +143,80 @@ void btcbtc::EmitSideAction(IState& state, const std::string& suffix) {
     HelperOf(state).EmitSendSwapAction(SwapOf(state), side + suffix);
 }
 
+bool btcbtc::InitSwap(IState& state, uint32_t locktime1, uint32_t locktime2) {
+    return OrGoTo(state, states::kSetupSwapError, [&] {
+        const WorkerCreatorBtcEth creator;
+        IAccount* redeemAccount = AccountOf(state, creator.GetToCoin(state));
+        if (redeemAccount == nullptr) {
+            VLOG_ERROR(velkor::log::Main) << "failed to get redeem account";
+            return state.SetNextState(states::kSetupSwapError);
+        }
+        IAccount* refundAccount = AccountOf(state, creator.GetFromCoin(state));
+        if (refundAccount == nullptr) {
+            VLOG_ERROR(velkor::log::Main) << "failed to get refund account";
+            return state.SetNextState(states::kSetupSwapError);
+        }
+        CoinSwap& swap = SwapOf(state);
+        const auto& keys = swap.GetSwapKeys();
+        if (!keys.redeem_key || !keys.refund_key) {
+            return state.SetNextState(states::kSetupSwapError);
+        }
+        const std::string redeemIdentity = redeemAccount->GetAddressByKey(*keys.redeem_key->GetKeyData());
+        const std::string refundIdentity = refundAccount->GetAddressByKey(*keys.refund_key->GetKeyData());
+        if (redeemIdentity.empty() || refundIdentity.empty()) {
+            return state.SetNextState(states::kSetupSwapError);
+        }
+        nlohmann::json& data = swap.GetCommunication().data;
+        if (swap.GetRole() == Role::Alice) {
+            const int64_t expiration = SwapClock::NowMs() / 1000 + locktime1;
+            const auto secret = velkor::core::crypto::RandomBytes(kSecretSize);
+            const auto hash = velkor::core::crypto::Sha256(secret);
+            SetJsonString(data, "alice", "wallet-redeem-identity", redeemIdentity);
+            SetJsonString(data, "alice", "wallet-refund-identity", refundIdentity);
+            SetJsonUInt(data, "alice", "locktime-1", locktime1);
+            SetJsonUInt(data, "alice", "locktime-2", locktime2);
+            SetJsonInt64(data, "alice", "locktime-expiration", expiration);
+            SetJsonString(data, "alice", "secret-plain", velkor::utils::ToHex(secret));
+            SetJsonString(data, "alice", "secret-hash", velkor::utils::ToHex(velkor::utils::Bytes(hash.begin(), hash.end())));
+        } else {
+            SetJsonString(data, "bob", "wallet-redeem-identity", redeemIdentity);
+            SetJsonString(data, "bob", "wallet-refund-identity", refundIdentity);
+        }
+        HelperOf(state).UpdateDatabase(swap);
+        return state.SetNextState(swap.IsValid() ? states::kSetupSwapSuccess : states::kSetupSwapError);
+    });
+}
+
+bool btcbtc::ValidateAliceSetup(IState& state, bool (*locktimesValid)(IState& state)) {
+    return OrGoTo(state, states::kSetupCommunicationDataError, [&] {
+        if (!locktimesValid(state)) {
+            return RefuseSetupData(state, "Locktime check failed");
+        }
+        // The contract is built from the hash and both identities: a malformed one would
+        // lock Bob's coins in a contract nobody can spend as agreed.
+        if (!IsHexDigest(GetJsonValue(SwapOf(state).GetCommunication().data, "alice", "secret-hash"))) {
+            return RefuseSetupData(state, "Secret hash check failed");
+        }
+        if (const auto refusal = CheckPeerIdentities(state, "alice")) {
+            return RefuseSetupData(state, *refusal);
+        }
+        return state.SetNextState(states::kCommunicationDataSendResponse);
+    });
+}
+
+bool btcbtc::ApproveBobSetup(IState& state) {
+    return OrGoTo(state, states::kSetupCommunicationDataError, [&] {
+        if (const auto refusal = CheckPeerIdentities(state, "bob")) {
+            return RefuseSetupData(state, *refusal);
+        }
+        CoinSwap& swap = SwapOf(state);
+        StateContextHelper& helper = HelperOf(state);
+        SendSetupMessage(state, nlohmann::json{{"state", "approved"}}, actions::kCommunicationDataApprove);
+        helper.UpdateDatabase(swap);
+        return state.SetNextState(states::kCommunicationDataWaitAccept);
+    });
+}
+
 WorkerCreator::Handler WorkerCreatorBtcBtc::SetSwapRoles() const {
     return [](IState& state) {
         using velkor::core::coins::CoinType;
@@ -163,48 +243,9 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxWaitCheckBalance() const {
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::SwapInit() const {
     return [](IState& state) {
-        return OrGoTo(state, states::kSetupSwapError, [&state] {
-            const WorkerCreatorBtcBtc creator;
-            IAccount* redeemAccount = AccountOf(state, creator.GetToCoin(state));
-            if (redeemAccount == nullptr) {
-                VLOG_ERROR(velkor::log::Main) << "failed to get redeem account";
-                return state.SetNextState(states::kSetupSwapError);
-            }
-            IAccount* refundAccount = AccountOf(state, creator.GetFromCoin(state));
-            if (refundAccount == nullptr) {
-                VLOG_ERROR(velkor::log::Main) << "failed to get refund account";
-                return state.SetNextState(states::kSetupSwapError);
-            }
-            CoinSwap& swap = SwapOf(state);
-            const auto& keys = swap.GetSwapKeys();
-            if (!keys.redeem_key || !keys.refund_key) {
-                return state.SetNextState(states::kSetupSwapError);
-            }
-            const std::string redeemIdentity = redeemAccount->GetAddressByKey(*keys.redeem_key->GetKeyData());
-            const std::string refundIdentity = refundAccount->GetAddressByKey(*keys.refund_key->GetKeyData());
-            if (redeemIdentity.empty() || refundIdentity.empty()) {
-                return state.SetNextState(states::kSetupSwapError);
-            }
-            nlohmann::json& data = swap.GetCommunication().data;
-            if (swap.GetRole() == Role::Alice) {
-                const velkor::config::SwapTimings timings = creator.GetTimings(state);
-                const int64_t expiration = SwapClock::NowMs() / 1000 + timings.btc_btc_locktime_1;
-                const auto secret = velkor::core::crypto::RandomBytes(kSecretSize);
-                const auto hash = velkor::core::crypto::Sha256(secret);
-                SetJsonString(data, "alice", "wallet-redeem-identity", redeemIdentity);
-                SetJsonString(data, "alice", "wallet-refund-identity", refundIdentity);
-                SetJsonUInt(data, "alice", "locktime-1", timings.btc_btc_locktime_1);
-                SetJsonUInt(data, "alice", "locktime-2", timings.btc_btc_locktime_2);
-                SetJsonInt64(data, "alice", "locktime-expiration", expiration);
-                SetJsonString(data, "alice", "secret-plain", velkor::utils::ToHex(secret));
-                SetJsonString(data, "alice", "secret-hash", velkor::utils::ToHex(velkor::utils::Bytes(hash.begin(), hash.end())));
-            } else {
-                SetJsonString(data, "bob", "wallet-redeem-identity", redeemIdentity);
-                SetJsonString(data, "bob", "wallet-refund-identity", refundIdentity);
-            }
-            HelperOf(state).UpdateDatabase(swap);
-            return state.SetNextState(swap.IsValid() ? states::kSetupSwapSuccess : states::kSetupSwapError);
-        });
+        const WorkerCreatorBtcBtc creator;
+        const velkor::config::SwapTimings timings = creator.GetTimings(state);
+        return btcbtc::InitSwap(state, timings.btc_btc_locktime_1, timings.btc_btc_locktime_2);
     };
 }
 
@@ -224,20 +265,7 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::CommunicationDataWaitRequest() const
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::CommunicationDataValidateRequest() const {
     return [](IState& state) {
-        return OrGoTo(state, states::kSetupCommunicationDataError, [&state] {
-            if (!WorkerCreatorBtcBtc().IsLocktimeValid(state)) {
-                return RefuseSetupData(state, "Locktime check failed");
-            }
-            // The contract is built from the hash and both identities: a malformed one would
-            // lock Bob's coins in a contract nobody can spend as agreed.
-            if (!IsHexDigest(GetJsonValue(SwapOf(state).GetCommunication().data, "alice", "secret-hash"))) {
-                return RefuseSetupData(state, "Secret hash check failed");
-            }
-            if (const auto refusal = CheckPeerIdentities(state, "alice")) {
-                return RefuseSetupData(state, *refusal);
-            }
-            return state.SetNextState(states::kCommunicationDataSendResponse);
-        });
+        return btcbtc::ValidateAliceSetup(state, [](IState& s) { return WorkerCreatorBtcBtc().IsLocktimeValid(s); });
     };
 }
 
@@ -262,18 +290,7 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::CommunicationDataWaitResponse() cons
 }
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::CommunicationDataValidateResponse() const {
-    return [](IState& state) {
-        return OrGoTo(state, states::kSetupCommunicationDataError, [&state] {
-            if (const auto refusal = CheckPeerIdentities(state, "bob")) {
-                return RefuseSetupData(state, *refusal);
-            }
-            CoinSwap& swap = SwapOf(state);
-            StateContextHelper& helper = HelperOf(state);
-            SendSetupMessage(state, nlohmann::json{{"state", "approved"}}, actions::kCommunicationDataApprove);
-            helper.UpdateDatabase(swap);
-            return state.SetNextState(states::kCommunicationDataWaitAccept);
-        });
-    };
+    return [](IState& state) { return btcbtc::ApproveBobSetup(state); };
 }
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::StartSwap() const {
