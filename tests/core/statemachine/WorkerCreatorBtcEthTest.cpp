@@ -391,7 +391,7 @@ TEST(WorkerCreatorBtcEth, PhaseErrorsNameTheCoinThePhaseMoves) {
 TEST(WorkerCreatorBtcEth, AStepThisProgramCannotRunEndsInItsErrorStateBeforeAnythingIsLocked) {
     const WorkerCreatorBtcEth creator;
     auto f = CreatorFixture::Against("ETH", true);
-    EXPECT_EQ(f->Run(creator.SwapInit(), {"setup-swap-success", "setup-swap-error"}), "setup-swap-error");
+    EXPECT_EQ(f->Run(creator.BtcFund(), {"btc-fund-send", "btc-fund-wait", "btc-fund-error"}), "btc-fund-error");
     EXPECT_TRUE(f->HasLog("This program cannot run the swap step here"));
     EXPECT_EQ(f->Run(creator.XxxFundSend(), {"xxx-fund-wait-confirm", "xxx-end", "xxx-fund-error"}), "xxx-fund-error");
     EXPECT_EQ(f->Run(creator.BtcRefundSend(), {"btc-refund-wait-confirm", "btc-redeem", "btc-refund-error"}),

@@ -5,7 +5,9 @@
 #include "core/statemachine/swaps/coinswap/HandlerAccess.h"
 #include "core/statemachine/swaps/coinswap/StateContextHelper.h"
 #include "core/statemachine/swaps/coinswap/StateNames.h"
+#include "app/config/SwapTimings.h"
 #include "core/statemachine/swaps/coinswap/v1/BtcBtcSwapSupport.h"
+#include "core/statemachine/swaps/coinswap/v1/WorkerCreatorBtcBtc.h"
 #include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorCommon.h"
 #include "core/swaps/coinswap/CoinSwap.h"
@@ -110,6 +112,41 @@ WorkerCreator::Handler WorkerCreatorBtcEth::BtcWaitCheckBalance() const {
 
 WorkerCreator::Handler WorkerCreatorBtcEth::XxxWaitCheckBalance() const {
     return WorkerCreatorCommon().WaitPeerBalance(actions::kBtcCheckBalance);
+}
+
+// The swap's parameters and their exchange run as for every pair with a BTC-like coin, with this
+// pair's lock times and identities of both chains.
+WorkerCreator::Handler WorkerCreatorBtcEth::SwapInit() const {
+    return [](IState& state) {
+        const WorkerCreatorBtcEth creator;
+        return btcbtc::InitSwap(state, creator.GetLocktime1(state), creator.GetLocktime2(state));
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorBtcEth::CommunicationDataSendRequest() const {
+    return WorkerCreatorBtcBtc().CommunicationDataSendRequest();
+}
+
+WorkerCreator::Handler WorkerCreatorBtcEth::CommunicationDataSendResponse() const {
+    return WorkerCreatorBtcBtc().CommunicationDataSendResponse();
+}
+
+WorkerCreator::Handler WorkerCreatorBtcEth::CommunicationDataWaitRequest() const {
+    return WorkerCreatorBtcBtc().CommunicationDataWaitRequest();
+}
+
+WorkerCreator::Handler WorkerCreatorBtcEth::CommunicationDataWaitResponse() const {
+    return WorkerCreatorBtcBtc().CommunicationDataWaitResponse();
+}
+
+WorkerCreator::Handler WorkerCreatorBtcEth::CommunicationDataValidateRequest() const {
+    return [](IState& state) {
+        return btcbtc::ValidateAliceSetup(state, [](IState& s) { return WorkerCreatorBtcEth().ValidateLocktimes(s); });
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorBtcEth::CommunicationDataValidateResponse() const {
+    return [](IState& state) { return btcbtc::ApproveBobSetup(state); };
 }
 
 // In error mode the swap never resumes its track: a transaction this side sent is followed until

@@ -10,11 +10,10 @@
 // The steps of the two tracks of the BTC-like/Ethereum swap. Each track's phases (fund, redeem,
 // refund) end in their own error state, which names the phase and the coin it moves.
 //
-// The setup-data exchange and the steps that move coins are not part of this program yet. A swap
-// that reaches one of them is not continued on a step that would have to lock, redeem or refund
-// coins without it: it says so in its log and goes to that step's error state, and so through the
-// error mode to its end. Every such step comes before this side has locked anything, since the
-// first of them is the setup of the swap's parameters.
+// The steps that move coins are not part of this program yet. A swap that reaches one of them is
+// not continued on a step that would have to lock, redeem or refund coins without it: it says so
+// in its log and goes to that step's error state, and so through the error mode to its end. The
+// first of them is each track's funding step, so this side has locked nothing when it ends.
 
 namespace velkor::core::statemachine::swaps::coinswap::v1 {
 
@@ -67,36 +66,6 @@ WorkerCreator::Handler WorkerCreatorBtcEth::XxxRedeemError() const {
 // The refund of this track returns the Ethereum-side coin, which its log names.
 WorkerCreator::Handler WorkerCreatorBtcEth::XxxRefundError() const {
     return PhaseError(&WorkerCreatorBtcEth::GetXxxCoin, "refunding");
-}
-
-// Setup of the swap's parameters and the exchange of the setup data.
-
-WorkerCreator::Handler WorkerCreatorBtcEth::SwapInit() const {
-    return NotInThisProgram(states::kSetupSwapError);
-}
-
-WorkerCreator::Handler WorkerCreatorBtcEth::CommunicationDataSendRequest() const {
-    return NotInThisProgram(states::kSetupCommunicationDataError);
-}
-
-WorkerCreator::Handler WorkerCreatorBtcEth::CommunicationDataSendResponse() const {
-    return NotInThisProgram(states::kSetupCommunicationDataError);
-}
-
-WorkerCreator::Handler WorkerCreatorBtcEth::CommunicationDataWaitRequest() const {
-    return NotInThisProgram(states::kSetupCommunicationDataError);
-}
-
-WorkerCreator::Handler WorkerCreatorBtcEth::CommunicationDataWaitResponse() const {
-    return NotInThisProgram(states::kSetupCommunicationDataError);
-}
-
-WorkerCreator::Handler WorkerCreatorBtcEth::CommunicationDataValidateRequest() const {
-    return NotInThisProgram(states::kSetupCommunicationDataError);
-}
-
-WorkerCreator::Handler WorkerCreatorBtcEth::CommunicationDataValidateResponse() const {
-    return NotInThisProgram(states::kSetupCommunicationDataError);
 }
 
 // The BTC-like track.
