@@ -7,6 +7,7 @@
 #include "core/statemachine/swaps/coinswap/HandlerAccess.h"
 #include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
 #include "core/swaps/coinswap/CoinSwap.h"
+#include "core/swaps/coinswap/DataPart.h"
 #include "core/swaps/coinswap/Role.h"
 #include "core/swaps/coinswap/SwapClock.h"
 
