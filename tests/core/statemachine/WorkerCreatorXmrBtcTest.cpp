@@ -4,6 +4,7 @@
 #include "common/FastWalletKey.h"
 #include "common/TempHome.h"
 #include "core/database/sql/RecordsFixture.h"
+#include "core/bitcoin/chain/Script.h"
 #include "core/coins/Coin.h"
 #include "core/coins/Coins.h"
 #include "core/private/crypto/ec/Ed25519.h"
@@ -373,6 +374,32 @@ TEST(WorkerCreatorXmrBtcTest, SetupDataThatCouldLockCoinsNobodyCanMoveIsRefusedA
         EXPECT_EQ(f.alice.Run("communication-data-wait-response"), "setup-communication-data-error") << c.what;
         EXPECT_TRUE(HasSwapLog(*f.alice.swap, c.refusal)) << c.what;
     }
+}
+
+TEST(WorkerCreatorXmrBtcTest, BothSidesBuildTheSameScriptsFromTheirOwnRecords) {
+    ExchangeFixture f;
+    f.BobTakes([](json&) {});
+    // Bob's answer reaches Alice (his refusal of her address aside: checking it needs an account).
+    f.bob.swap->GetSendQueue().clear_messages();
+    EXPECT_EQ(f.bob.Run("communication-data-send-response"), "communication-data-wait-approve");
+    f.bob.DeliverTo(f.alice);
+    EXPECT_EQ(f.alice.Run("communication-data-wait-response"), "communication-data-validate-response");
+
+    IState& alice = f.alice.State("btc-fund-send");
+    IState& bob = f.bob.State("xmr-fund-wait");
+    const auto lock = f.alice.creator.BuildLockScriptBtc(alice);
+    EXPECT_EQ(lock.GetBytes(), f.bob.creator.BuildLockScriptBtc(bob).GetBytes());
+    EXPECT_EQ(lock.GetBytes().size(), 186u);
+    const auto cancel = f.alice.creator.BuildCancelScriptBtc(alice);
+    EXPECT_EQ(cancel.GetBytes(), f.bob.creator.BuildCancelScriptBtc(bob).GetBytes());
+    EXPECT_EQ(cancel.GetBytes().size(), 115u);
+    // The second lock is pushed as 2a 00 40 after OP_ELSE.
+    EXPECT_EQ(std::vector<uint8_t>(cancel.GetBytes().begin() + 73, cancel.GetBytes().begin() + 77),
+              (std::vector<uint8_t>{0x03, 0x2a, 0x00, 0x40}));
+
+    // Without Alice's second lock there is no cancel script, rather than one Bob could punish at once.
+    f.bob.swap->GetCommunication().data["alice"].erase("locktime-2");
+    EXPECT_THROW(f.bob.creator.BuildCancelScriptBtc(bob), json::type_error);
 }
 
 TEST(WorkerCreatorXmrBtcTest, ACancelBeforeTheSecretWentOverShowsNoSecretOnTheRoad) {

@@ -6,7 +6,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+namespace velkor::core::bitcoin::chain {
+class Script;
+}
 namespace velkor::core::coins {
 struct Coin;
 }
@@ -186,6 +190,15 @@ public:
     // one that the transactions can pay and, from Alice, her secret hash 32 bytes. The refusal
     // text when one is not.
     virtual std::optional<std::string> CheckPeerSetupData(IState& state) const;
+
+    // The three low bytes of a relative lock, least significant first unless `reversed`.
+    virtual std::vector<uint8_t> LocktimeToBytes(uint32_t value, bool reversed) const;
+    // The scripts that hold Alice's BTC-like coins, built alike on both sides from the agreed keys,
+    // Alice's secret hash and her lock times: the lock script of the fund output and the cancel
+    // script of the cancel output. A value that is absent or unusable throws, a missing lock time
+    // included: a script without its wait would let the time-locked branch be taken at once.
+    virtual velkor::core::bitcoin::chain::Script BuildLockScriptBtc(IState& state) const;
+    virtual velkor::core::bitcoin::chain::Script BuildCancelScriptBtc(IState& state) const;
 
     // True once the funding window after the swap's start closed; false without a start time.
     virtual bool IsFundTimeoutExpired(IState& state) const;
