@@ -108,27 +108,53 @@ protected:
         const auto common = machine_->GetContext("common");
         const WorkerCreatorXmrEth creator;
         const auto stop = [](IState&) { return false; };
+        // The contract transactions' states with their real handlers and the states after them as
+        // stops, wired as the machine wires them.
         const std::vector<std::pair<const char*, IState::Handler>> handlers = {
             {states::kXxxFund, creator.XxxFund()},
             {states::kXxxFundCreateSend, creator.XxxFundCreateSend()},
             {states::kXxxFundCreateWaitConfirm, creator.XxxFundCreateWaitConfirm()},
+            {states::kXxxSetReadySend, creator.XxxSetReadySend()},
+            {states::kXxxSetReadyWaitConfirm, creator.XxxSetReadyWaitConfirm()},
+            {states::kXxxRefundSend, creator.XxxRefundSend()},
+            {states::kXxxRefundWaitConfirm, creator.XxxRefundWaitConfirm()},
+            {states::kXmrRedeemSend, creator.XmrRedeemSend()},
+            {states::kXmrRedeemWaitConfirm, creator.XmrRedeemWaitConfirm()},
             {states::kXxxFundWaitVerify, stop},
+            {states::kXxxSetReadySuccess, stop},
+            {states::kXxxRefundSuccess, stop},
+            {states::kXmrRedeemSuccess, stop},
+            {states::kXxxRedeemScan, stop},
+            {states::kXmrRefundScan, stop},
             {states::kXxxFundError, stop},
+            {states::kXxxSetReadyError, stop},
+            {states::kXxxRefundError, stop},
+            {states::kXmrRedeemError, stop},
         };
         for (const auto& [name, handler] : handlers) {
             machine_->AddState(MakeState(name, machine_, common, handler));
         }
-        const std::vector<std::pair<const char*, const char*>> moves = {
-            {states::kXxxFund, states::kXxxFundCreateSend},
-            {states::kXxxFundCreateSend, states::kXxxFundCreateWaitConfirm},
-            {states::kXxxFundCreateWaitConfirm, states::kXxxFundCreateSend},
-            {states::kXxxFundCreateWaitConfirm, states::kXxxFundWaitVerify},
+        const std::vector<std::pair<const char*, std::vector<const char*>>> moves = {
+            {states::kXxxFund, {states::kXxxFundCreateSend, states::kXxxFundError}},
+            {states::kXxxFundCreateSend, {states::kXxxFundCreateWaitConfirm, states::kXxxFundError}},
+            {states::kXxxFundCreateWaitConfirm,
+             {states::kXxxFundCreateSend, states::kXxxFundWaitVerify, states::kXxxFundError}},
+            {states::kXxxSetReadySend,
+             {states::kXxxSetReadyWaitConfirm, states::kXxxRedeemScan, states::kXxxRefundSend, states::kXxxSetReadyError}},
+            {states::kXxxSetReadyWaitConfirm,
+             {states::kXxxSetReadySuccess, states::kXxxSetReadySend, states::kXxxRedeemScan, states::kXxxRefundSend,
+              states::kXxxSetReadyError}},
+            {states::kXxxRefundSend, {states::kXxxRefundWaitConfirm, states::kXxxRefundError}},
+            {states::kXxxRefundWaitConfirm,
+             {states::kXxxRefundSend, states::kXxxRedeemScan, states::kXxxRefundSuccess, states::kXxxRefundError}},
+            {states::kXmrRedeemSend, {states::kXmrRedeemWaitConfirm, states::kXmrRefundScan, states::kXmrRedeemError}},
+            {states::kXmrRedeemWaitConfirm,
+             {states::kXmrRedeemSend, states::kXmrRefundScan, states::kXmrRedeemSuccess, states::kXmrRedeemError}},
         };
-        for (const auto& [from, to] : moves) {
-            machine_->GetState(from)->AddNextState(machine_->GetState(to));
-        }
-        for (const char* from : {states::kXxxFund, states::kXxxFundCreateSend, states::kXxxFundCreateWaitConfirm}) {
-            machine_->GetState(from)->AddNextState(machine_->GetState(states::kXxxFundError));
+        for (const auto& [from, tos] : moves) {
+            for (const char* to : tos) {
+                machine_->GetState(from)->AddNextState(machine_->GetState(to));
+            }
         }
         machine_->SetCurrentState(machine_->GetState(states::kXxxFund));
     }
@@ -147,20 +173,31 @@ protected:
         return future.get();
     }
 
-    // Steps the machine once a second, as the worker does, until it reaches `target` or an end.
-    std::string RunUntil(const char* target) {
+    // Steps the machine once a second, as the worker does, from `from` when given, until it
+    // reaches `target` or stays a minute.
+    std::string RunUntil(const char* target, const char* from = nullptr) {
+        if (from != nullptr) {
+            machine_->SetCurrentState(machine_->GetState(from));
+        }
         for (int tick = 0; tick < 60; ++tick) {
             OnWorker([&] {
                 while (machine_->Process()) {
                 }
             });
             const std::string name = machine_->GetCurrentState()->GetName();
-            if (name == target || name == states::kXxxFundError) {
+            if (name == target || (name.size() > 6 && name.compare(name.size() - 6, 6, "-error") == 0)) {
                 return name;
             }
             SpinUntil([] { return false; }, 1000);
         }
         return machine_->GetCurrentState()->GetName();
+    }
+
+    // The name and data of the last message queued for the peer.
+    std::pair<std::string, nlohmann::json> LastTold() const {
+        const auto& queue = swap_->GetSendQueue();
+        const auto& action = queue.messages(queue.messages_size() - 1).message_data().coin_swap_action();
+        return {action.action(), nlohmann::json::parse(action.data())};
     }
 
     // Sends the contract transaction of `kind` as the creator builds it from the swap's data.
@@ -231,6 +268,43 @@ TEST_F(XmrEthFundChainTest, OnceReadyOnlyBobsSecretTakesTheEtherToHisAddress) {
     ASSERT_EQ(SendKind("redeem-tx")["status"].toString(), "0x1");
     EXPECT_EQ(chain_.Balance(claimer_), "500000000000000000");
     EXPECT_EQ(chain_.Balance(contract_), "0");
+}
+
+TEST_F(XmrEthFundChainTest, ReadinessThenBobsClaimGoThroughTheirStatesAndPayBob) {
+    ASSERT_EQ(RunUntil(states::kXxxFundWaitVerify), states::kXxxFundWaitVerify);
+    // Bob may claim only once Alice made the swap ready (or the first window ended).
+    ASSERT_EQ(RunUntil(states::kXxxSetReadySuccess, states::kXxxSetReadySend), states::kXxxSetReadySuccess);
+    EXPECT_FALSE(Chain("set-ready-txid").empty());
+    EXPECT_EQ(LastTold().first, "xxx-set-ready-send");
+    EXPECT_EQ(LastTold().second["set-ready-txid"], Chain("set-ready-txid"));
+
+    // The claim as Bob's handlers send it (from this wallet's account: the secret alone decides).
+    swap_->SetRole(Role::Bob);
+    ASSERT_EQ(RunUntil(states::kXmrRedeemSuccess, states::kXmrRedeemSend), states::kXmrRedeemSuccess);
+    EXPECT_EQ(chain_.Balance(claimer_), "500000000000000000");
+    EXPECT_EQ(chain_.Balance(contract_), "0");
+    EXPECT_EQ(LastTold().first, "xmr-redeem-send");
+    const auto redeem = swap_->GetBlockchainState().data["bob"];
+    EXPECT_EQ(LastTold().second["redeem-txid"], redeem["redeem-txid"]);
+    // The claim's call data ends in Bob's secret, reversed: what Alice's scan reads back.
+    const QJsonObject claim =
+        chain_.Call("eth_getTransactionByHash", {QString::fromStdString(redeem["redeem-txid"].get<std::string>())})
+            .toObject();
+    EXPECT_EQ(claim["input"].toString().toStdString().substr(claim["input"].toString().size() - 64),
+              core::crypto::ed25519::KeyToHex(core::crypto::ed25519::KeyFromHex(bob_.hex, false), true));
+}
+
+TEST_F(XmrEthFundChainTest, AliceTakesTheEtherBackThroughHerRefundStates) {
+    ASSERT_EQ(RunUntil(states::kXxxFundWaitVerify), states::kXxxFundWaitVerify);
+    const QString before = chain_.Balance(own_);
+    ASSERT_EQ(RunUntil(states::kXxxRefundSuccess, states::kXxxRefundSend), states::kXxxRefundSuccess);
+    EXPECT_EQ(chain_.Balance(contract_), "0");
+    // Back less the refund's gas.
+    const uint256_t gained = uint256_t(chain_.Balance(own_).toStdString()) - uint256_t(before.toStdString());
+    EXPECT_GT(gained, uint256_t("490000000000000000"));
+    EXPECT_EQ(LastTold().first, "xxx-refund-send");
+    EXPECT_EQ(LastTold().second["refund-txid"], Chain("refund-txid"));
+    EXPECT_FALSE(Chain("refund-tx-confirmations").empty());
 }
 
 }  // namespace

@@ -263,8 +263,12 @@ inline constexpr char kCommunicationDataError[] = "communication-data-error";
 inline constexpr char kXxxFundSend[] = "xxx-fund-send";
 inline constexpr char kXxxFundVerify[] = "xxx-fund-verify";
 inline constexpr char kXxxRedeemSend[] = "xxx-redeem-send";
-// Monero/Ethereum pair: the Monero side's balance verdict.
+// Monero/Ethereum pair: the Monero side's balance verdict, and the notices of a confirmed
+// readiness, refund and claim on the swap contract.
 inline constexpr char kXmrCheckBalance[] = "xmr-check-balance";
+inline constexpr char kXxxSetReadySend[] = "xxx-set-ready-send";
+inline constexpr char kXxxRefundSend[] = "xxx-refund-send";
+inline constexpr char kXmrRedeemSend[] = "xmr-redeem-send";
 
 // The Monero/BTC-like swap: each side's balance-check outcome, under the name of the state that
 // sends it.

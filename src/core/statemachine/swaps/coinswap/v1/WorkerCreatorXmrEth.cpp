@@ -478,14 +478,6 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XxxFundVerify() const {
     return xmrbtc::NotInThisVersion(states::kXxxFundError);
 }
 
-WorkerCreator::Handler WorkerCreatorXmrEth::XxxSetReadySend() const {
-    return xmrbtc::NotInThisVersion(states::kXxxSetReadyError);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrEth::XxxSetReadyWaitConfirm() const {
-    return xmrbtc::NotInThisVersion(states::kXxxSetReadyError);
-}
-
 WorkerCreator::Handler WorkerCreatorXmrEth::XxxRedeemScan() const {
     return xmrbtc::NotInThisVersion(states::kXxxRedeemError);
 }
@@ -500,14 +492,6 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XxxRedeemSend() const {
 
 WorkerCreator::Handler WorkerCreatorXmrEth::XxxRedeemWaitConfirm() const {
     return xmrbtc::NotInThisVersion(states::kXxxRedeemError);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrEth::XxxRefundSend() const {
-    return xmrbtc::NotInThisVersion(states::kXxxRefundError);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrEth::XxxRefundWaitConfirm() const {
-    return xmrbtc::NotInThisVersion(states::kXxxRefundError);
 }
 
 WorkerCreator::Handler WorkerCreatorXmrEth::XmrFundSend() const {
@@ -540,14 +524,6 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XmrSetReadyWait() const {
 
 WorkerCreator::Handler WorkerCreatorXmrEth::XmrSetReadyVerify() const {
     return xmrbtc::NotInThisVersion(states::kXmrSetReadyError);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrEth::XmrRedeemSend() const {
-    return xmrbtc::NotInThisVersion(states::kXmrRedeemError);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrEth::XmrRedeemWaitConfirm() const {
-    return xmrbtc::NotInThisVersion(states::kXmrRedeemError);
 }
 
 WorkerCreator::Handler WorkerCreatorXmrEth::XmrRefundScan() const {

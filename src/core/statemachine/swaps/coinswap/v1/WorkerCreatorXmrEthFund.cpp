@@ -27,11 +27,12 @@
 #include <functional>
 #include <optional>
 
-// Alice locks the Ethereum-side asset in the shared swap contract: for ether one "newSwap" that
-// carries the amount; for a token first an asset holder ("getSwapAsset"), then the token transfer
-// into it, then "newSwap". Each transaction has a send state that builds, signs and broadcasts
-// it (a stuck one again with its nonce at a higher price) and a wait state that follows it to
-// its confirmations and reads what it did.
+// The transactions of both sides on the shared swap contract. Alice locks the Ethereum-side asset:
+// for ether one "newSwap" that carries the amount; for a token first an asset holder
+// ("getSwapAsset"), then the token transfer into it, then "newSwap". She then makes the swap ready,
+// or takes the asset back; Bob claims it. Each transaction has a send state that builds, signs and
+// broadcasts it (a stuck one again with its nonce at a higher price) and a wait state that follows
+// it to its confirmations and reads what it did.
 
 namespace velkor::core::statemachine::swaps::coinswap::v1 {
 
@@ -78,7 +79,8 @@ std::string XmrEthSideAndCoin(IState& state) {
 // kind records beside its hash.
 bool XmrEthSendTx(IState& state, const XmrEthTxStep& step,
                   const std::function<void(CoinSwap&, velkor::core::accounts::EthereumAccount&,
-                                           const velkor::core::transaction::EthSendResult&)>& written) {
+                                           const velkor::core::transaction::EthSendResult&)>& written,
+                  const std::function<void(velkor::core::transaction::EthBuildParams&)>& adjust = nullptr) {
     const WorkerCreatorXmrEth creator;
     CoinSwap& swap = SwapOf(state);
     StateContextHelper& helper = HelperOf(state);
@@ -99,6 +101,9 @@ bool XmrEthSendTx(IState& state, const XmrEthTxStep& step,
     // From here a failure is tried again after the interval, without using an attempt.
     try {
         const auto params = creator.BuildXxxTransactionParams(step.kind, state, true);
+        if (adjust) {
+            adjust(*params);
+        }
         const auto built = creator.BuildXxxTransaction(params, state);
         const auto sent = std::dynamic_pointer_cast<velkor::core::transaction::EthSendResult>(
             account->SendTransaction(built).get());
@@ -138,10 +143,12 @@ bool XmrEthSendTx(IState& state, const XmrEthTxStep& step,
 }
 
 // Follows the step's transaction: a replacement when it is stuck or gone, a new one when it
-// reverted, and `confirmed` with its hash, confirmations and receipt once it has enough.
+// reverted (or where `reverted` moves instead), and `confirmed` with its hash, confirmations and
+// receipt once it has enough.
 bool XmrEthWaitTx(IState& state, const XmrEthTxStep& step, int32_t minConfirmations, const char* failureText,
                   const std::function<bool(const std::string&, const std::string&,
-                                           const velkor::core::ethereum::web3::TransactionReceiptResponse&)>& confirmed) {
+                                           const velkor::core::ethereum::web3::TransactionReceiptResponse&)>& confirmed,
+                  const std::function<std::optional<bool>()>& reverted = nullptr) {
     return OrGoTo(state, step.error_state, [&] {
         const WorkerCreatorXmrEth creator;
         CoinSwap& swap = SwapOf(state);
@@ -177,6 +184,11 @@ bool XmrEthWaitTx(IState& state, const XmrEthTxStep& step, int32_t minConfirmati
             ArchiveEthTransactions(side, step.kind, swap);
             XmrEthLog(swap, SwapLog::kFailure, failureText);
             SaveAndSignal(state, swap);
+            if (reverted) {
+                if (const auto moved = reverted()) {
+                    return *moved;
+                }
+            }
             return state.SetNextState(step.send_state);
         }
         return confirmed(check.txid, check.confirmations.str(), receipt);
@@ -209,6 +221,57 @@ int32_t XmrEthFundConfirmations(IState& state) {
 void XmrEthLogConfirmed(IState& state, CoinSwap& swap, const char* text, const std::string& count,
                         SwapLog::MetaData meta = {}) {
     XmrEthLog(swap, SwapLog::kStepReached, XmrEthSideAndCoin(state) + text + count, std::move(meta));
+}
+
+const XmrEthTxStep kXmrEthSetReady = {"set-ready-send", "set-ready-wait-confirm", "set-ready-tx",
+                                      states::kXxxSetReadySend, states::kXxxSetReadyWaitConfirm,
+                                      states::kXxxSetReadyError, "set-ready-txid", "set-ready-send-timestamp-ms",
+                                      " set ready transaction broadcasted, txid: "};
+const XmrEthTxStep kXmrEthRefund = {"refund-send", "refund-wait-confirm", "refund-tx", states::kXxxRefundSend,
+                                    states::kXxxRefundWaitConfirm, states::kXxxRefundError, "refund-txid",
+                                    "refund-send-timestamp-ms", " refund transaction broadcasted, txid: "};
+const XmrEthTxStep kXmrEthClaim = {"redeem-send", "redeem-wait-confirm", "redeem-tx", states::kXmrRedeemSend,
+                                   states::kXmrRedeemWaitConfirm, states::kXmrRedeemError, "redeem-txid",
+                                   "redeem-send-timestamp-ms", " redeem transaction broadcasted, txid: "};
+
+// Turns the swap to the road and the state named, with the status text.
+bool XmrEthTurn(IState& state, const char* road, const char* point, const char* next, const char* status) {
+    const WorkerCreatorXmrEth creator;
+    creator.UpdateSwapProgress(state, road, point);
+    return creator.SetNextState(state, next, std::string(status));
+}
+
+// Where the contract's windows send Alice while she makes the swap ready: after the second window
+// she takes the asset back; after the first Bob may claim, so she watches for his claim; with
+// `margin`, also back when less than an hour of the first window is left.
+std::optional<bool> XmrEthReadinessWindows(IState& state, bool margin) {
+    const WorkerCreatorXmrEth creator;
+    if (creator.IsSwapTimeout2Expired(state)) {
+        return XmrEthTurn(state, "refund", "refund", states::kXxxRefundSend, "Refunding");
+    }
+    if (creator.IsSwapTimeout1Expired(state)) {
+        return XmrEthTurn(state, "redeem", "redeem", states::kXxxRedeemScan, "Redeeming");
+    }
+    if (margin && creator.IsSwapTimeout1MarginExpired(state)) {
+        return XmrEthTurn(state, "refund", "refund", states::kXxxRefundSend, "Refunding");
+    }
+    return std::nullopt;
+}
+
+// Records a confirmed transaction of the side, tells the peer and moves on.
+bool XmrEthConfirmed(IState& state, const char* side, const char* prefix, const std::string& txid,
+                     const std::string& count, const char* action, const char* text, const char* next) {
+    CoinSwap& swap = SwapOf(state);
+    nlohmann::json& chain = swap.GetBlockchainState().data;
+    const std::string key(prefix);
+    SetJsonString(chain, side, key + "-txid", txid);
+    SetJsonString(chain, side, key + "-tx-confirmations", count);
+    SetJsonInt64(chain, side, key + "-confirm-timestamp-ms", SwapClock::NowMs());
+    HelperOf(state).UpdateDatabase(swap);
+    HelperOf(state).PeerTwoPeerSend(nlohmann::json{{"status", "success"}, {key + "-txid", txid}}, action, swap);
+    XmrEthLogConfirmed(state, swap, text, count);
+    SaveAndSignal(state, swap);
+    return state.SetNextState(next);
 }
 
 }  // namespace
@@ -341,6 +404,107 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XxxFundCreateWaitConfirm() const {
                 HelperOf(state).PeerTwoPeerSend(message, actions::kXxxFundSend, swap);
                 HelperOf(state).UpdateDatabase(swap);
                 return state.SetNextState(states::kXxxFundWaitVerify);
+            });
+    };
+}
+
+}  // namespace velkor::core::statemachine::swaps::coinswap::v1
+
+namespace velkor::core::statemachine::swaps::coinswap::v1 {
+
+// Readiness: Alice lets Bob claim once his Monero lock is verified.
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XxxSetReadySend() const {
+    return [](IState& state) {
+        const auto moved = OrGoTo(state, states::kXxxSetReadyError, [&state]() -> bool {
+            const auto turned = XmrEthReadinessWindows(state, true);
+            return turned ? *turned : XmrEthSendTx(state, kXmrEthSetReady, nullptr);
+        });
+        return moved;
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XxxSetReadyWaitConfirm() const {
+    return [](IState& state) {
+        return OrGoTo(state, states::kXxxSetReadyError, [&state] {
+            if (const auto turned = XmrEthReadinessWindows(state, false)) {
+                return *turned;
+            }
+            return XmrEthWaitTx(state, kXmrEthSetReady, XmrEthFundConfirmations(state), "Set ready transaction failed",
+                                [&state](const std::string& txid, const std::string& count,
+                                         const velkor::core::ethereum::web3::TransactionReceiptResponse&) {
+                                    return XmrEthConfirmed(state, "alice", "set-ready", txid, count,
+                                                           actions::kXxxSetReadySend,
+                                                           " set ready transaction confirmed, confirmations count: ",
+                                                           states::kXxxSetReadySuccess);
+                                });
+        });
+    };
+}
+
+// Alice's refund: before readiness and the first window's end, or after the second.
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XxxRefundSend() const {
+    return [](IState& state) {
+        return XmrEthSendTx(state, kXmrEthRefund, nullptr, [&state](velkor::core::transaction::EthBuildParams& params) {
+            // Before the second window ends Bob could still claim: the refund may pay more to go first.
+            if (!WorkerCreatorXmrEth().IsSwapTimeout2Expired(state)) {
+                params.SetHighGasPriceCap(1);
+            }
+        });
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XxxRefundWaitConfirm() const {
+    return [](IState& state) {
+        const WorkerCreatorXmrEth creator;
+        return XmrEthWaitTx(
+            state, kXmrEthRefund, creator.GetXxxConfirmations(state).refund, "Refund transaction failed",
+            [&state](const std::string& txid, const std::string& count,
+                     const velkor::core::ethereum::web3::TransactionReceiptResponse&) {
+                return XmrEthConfirmed(state, "alice", "refund", txid, count, actions::kXxxRefundSend,
+                                       " refund transaction confirmed, confirmations count: ", states::kXxxRefundSuccess);
+            },
+            [&state]() -> std::optional<bool> {
+                // Refused after the second window: the swap was ready and Bob may have claimed.
+                if (WorkerCreatorXmrEth().IsSwapTimeout2Expired(state)) {
+                    return XmrEthTurn(state, "redeem", "redeem", states::kXxxRedeemScan, "Redeeming");
+                }
+                return std::nullopt;
+            });
+    };
+}
+
+// Bob's claim, with his secret, once the swap is ready or the first window over.
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XmrRedeemSend() const {
+    return [](IState& state) {
+        return OrGoTo(state, states::kXmrRedeemError, [&state] {
+            if (WorkerCreatorXmrEth().IsSwapTimeout2Expired(state)) {
+                return XmrEthTurn(state, "refund", "refund", states::kXmrRefundScan, "Refunding");
+            }
+            return XmrEthSendTx(state, kXmrEthClaim, nullptr);
+        });
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XmrRedeemWaitConfirm() const {
+    return [](IState& state) {
+        const WorkerCreatorXmrEth creator;
+        return XmrEthWaitTx(
+            state, kXmrEthClaim, creator.GetXxxConfirmations(state).redeem, "Redeem transaction failed",
+            [&state](const std::string& txid, const std::string& count,
+                     const velkor::core::ethereum::web3::TransactionReceiptResponse&) {
+                return XmrEthConfirmed(state, "bob", "redeem", txid, count, actions::kXmrRedeemSend,
+                                       " redeem transaction confirmed, confirmations count: ", states::kXmrRedeemSuccess);
+            },
+            [&state]() -> std::optional<bool> {
+                const WorkerCreatorXmrEth creator;
+                if (creator.IsSwapTimeout1MarginExpired(state) || creator.IsSwapTimeout1Expired(state) ||
+                    creator.IsSwapTimeout2Expired(state)) {
+                    return XmrEthTurn(state, "refund", "refund", states::kXmrRefundScan, "Refunding");
+                }
+                return std::nullopt;
             });
     };
 }
