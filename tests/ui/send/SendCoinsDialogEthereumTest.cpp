@@ -8,8 +8,11 @@
 
 #include "core/accounts/EthereumAccount.h"
 #include "core/accounts/EthereumErc20Account.h"
+#include "ui/history/HistoryPageWidget.h"
+#include "ui/models/TransactionsHistoryTableModel.h"
 
 #include <QJsonObject>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -126,6 +129,37 @@ TEST_F(SendCoinsDialogEthereum, EthAndTokenPaymentsAreMinedWithTheShownAmountAnd
     EXPECT_LT(Quantity(tokenReceipt["gasUsed"]),
               Quantity(chain_.Call("eth_getTransactionByHash", {tokenHash}).toObject()["gas"]));
     EXPECT_EQ(uint256_t(chain_.Balance(own).toStdString()), ethBefore - tokenPaid);
+
+    // The history page lists both payments as sent to the recipient, with the coin each moved.
+    velkor::test::Await(eth->UpdateHistory());
+    velkor::test::Await(token->UpdateHistory());
+    HistoryPageWidget page(wallet_.get(), &window_);
+    auto* model = page.TransactionsModel();
+    const auto rowOf = [&](const QString& hash) {
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (QString::fromStdString(model->GetTransaction(row)->tx_hash).compare(hash, Qt::CaseInsensitive) == 0) {
+                return row;
+            }
+        }
+        return -1;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return rowOf(ethHash) >= 0 && rowOf(tokenHash) >= 0; }, 10000));
+    using Model = velkor::models::TransactionsHistoryTableModel;
+    const struct {
+        QString hash;
+        QString amount;
+    } sent[] = {{ethHash, "0.25 ETH"}, {tokenHash, "1.5 USDT"}};
+    for (const auto& payment : sent) {
+        SCOPED_TRACE(payment.amount.toStdString());
+        const int row = rowOf(payment.hash);
+        EXPECT_EQ(model->GetTransaction(row)->direction, 1);
+        EXPECT_EQ(model->index(row, Model::kAmountColumn).data().toString(), payment.amount);
+        EXPECT_EQ(model->index(row, Model::kAddressColumn).data().toString().toLower(), recipient.toLower());
+    }
+    page.resize(873, 400);
+    page.show();
+    page.findChild<QPushButton*>("btnTransactions")->click();
+    velkor::test::GrabForReview(page, "history_geth_transactions");
 }
 
 }  // namespace
