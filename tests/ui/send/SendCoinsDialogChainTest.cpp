@@ -16,6 +16,8 @@
 #include "core/orvelle/OrvelleObserver.h"
 #include "core/quotes/QuotesManager.h"
 #include "ui/common/UiTestHelpers.h"
+#include "ui/history/HistoryPageWidget.h"
+#include "ui/models/TransactionsHistoryTableModel.h"
 #include "ui/send/SendCoinsDialog.h"
 #include "SendDialogDriver.h"
 
@@ -221,6 +223,33 @@ TEST_P(SendCoinsDialogChain, SendsExactlyTheSummaryOnceAndARefusedBroadcastCanBe
     ASSERT_TRUE(WaitUntil(
         [&] { return velkor::test::Await(account_->UpdateBalance()).confirmed == uint256_t(kFunds - 400'000 - fee); },
         60000));
+
+    // The history page lists the payment as sent, mined, to the payee.
+    HistoryPageWidget page(&wallet_->GetWallet(), &window_);
+    auto* model = page.TransactionsModel();
+    const auto rowOfPayment = [&] {
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (QString::fromStdString(model->GetTransaction(row)->tx_hash) == txid) {
+                return row;
+            }
+        }
+        return -1;
+    };
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const int row = rowOfPayment();
+            if (row < 0 || !model->GetTransaction(row)->mined) {
+                velkor::test::Await(account_->UpdateHistory());
+                QApplication::processEvents();
+            }
+            return rowOfPayment() >= 0 && model->GetTransaction(rowOfPayment())->mined;
+        },
+        60000));
+    using Model = velkor::models::TransactionsHistoryTableModel;
+    const int row = rowOfPayment();
+    EXPECT_EQ(model->GetTransaction(row)->direction, 1);
+    EXPECT_EQ(model->index(row, Model::kAmountColumn).data().toString(), "0.004 " + code);
+    EXPECT_EQ(model->index(row, Model::kAddressColumn).data().toString().toStdString(), payee);
 }
 
 // The payments the server's history holds for `address` (an address of this network).
