@@ -8,6 +8,8 @@
 #include "app/wallet/Wallet.h"
 #include "chains/MoneroChain.h"
 #include "ui/common/MoneroTestWallet.h"
+#include "ui/history/HistoryPageWidget.h"
+#include "ui/models/TransactionsHistoryTableModel.h"
 #include "core/accounts/MoneroAccount.h"
 #include "core/monero/MoneroObserver.h"
 
@@ -93,6 +95,32 @@ TEST(SendCoinsDialogMonero, TheShownTransferReachesTheNodeOnceWithTheShownFee) {
                                   int256_t(before.confirmed) + before.unconfirmed - 1500000000000LL - int64_t(fee);
         },
         120000));
+
+    // The history page lists the transfer as sent to the destination.
+    HistoryPageWidget page(wallet, &window);
+    auto* model = page.TransactionsModel();
+    const QString txid = match.captured(1);
+    const auto rowOfTransfer = [&] {
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (QString::fromStdString(model->GetTransaction(row)->tx_hash) == txid) {
+                return row;
+            }
+        }
+        return -1;
+    };
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            if (rowOfTransfer() < 0) {
+                (void)account->UpdateHistory();
+                QTest::qWait(2000);
+            }
+            return rowOfTransfer() >= 0;
+        },
+        120000));
+    using Model = velkor::models::TransactionsHistoryTableModel;
+    EXPECT_EQ(model->GetTransaction(rowOfTransfer())->direction, 1);
+    EXPECT_EQ(model->index(rowOfTransfer(), Model::kAmountColumn).data().toString(), "1.5 XMR");
+    EXPECT_EQ(model->index(rowOfTransfer(), Model::kAddressColumn).data().toString().toStdString(), destination);
     driver.Close();
     Informer::Instance().Clear();
 }
