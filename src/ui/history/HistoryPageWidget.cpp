@@ -37,8 +37,10 @@ HistoryPageWidget::HistoryPageWidget(velkor::core::wallet::Wallet* wallet, QWidg
       ui(new Ui::HistoryPageWidget),
       transactionsModel_(new TransactionsHistoryTableModel(wallet, this)),
       notificationsModel_(new NotificationsTableModel(this)) {
-    ui->setupUi(this);
+    // The sheet comes before the children, so each is styled once as it is first shown instead of
+    // all of them again when it is set.
     setStyleSheet(velkor::widgets::StyleSheetFile("history-page"));
+    ui->setupUi(this);
     ui->btnOrders->hide();
 
     connect(transactionsModel_, &QAbstractItemModel::dataChanged, this,
