@@ -52,7 +52,7 @@ contract SharedSwap {
     mapping(address => bool) private holderBusy;
 
     event AssetHolder(address indexed holder);
-    event New(bytes32 indexed swapId, uint256 nonce, uint256 timeout1, uint256 timeout2);
+    event New(bytes32 indexed swapId, address assetHolder, uint256 timeout1, uint256 timeout2);
     event Ready(bytes32 indexed swapId);
     event Claimed(bytes32 indexed swapId, bytes32 secret);
     event Refunded(bytes32 indexed swapId, bytes32 secret);
@@ -103,7 +103,7 @@ contract SharedSwap {
         swapId = keccak256(abi.encode(swap));
         require(stages[swapId] == Stage.None, "swap exists");
         stages[swapId] = Stage.Pending;
-        emit New(swapId, nonce, swap.timeout1, swap.timeout2);
+        emit New(swapId, assetHolder, swap.timeout1, swap.timeout2);
     }
 
     // The owner lets the claimer take the asset before the first window ends.

@@ -21,6 +21,7 @@
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/DataPart.h"
 #include "core/swaps/coinswap/Role.h"
+#include "core/swaps/coinswap/SwapWorker.h"
 #include "core/trades/Trade.h"
 #include "core/transaction/EthBuildParams.h"
 #include "core/transaction/EthSendResult.h"
@@ -104,7 +105,9 @@ protected:
         talk["alice"]["xxx-pub-key"] = alice_.point;
         talk["alice"]["xxx-prv-key"] = alice_.hex;
 
-        machine_ = Factory().MakeMachine("coin-swap", std::make_shared<Context>(nullptr, wallet_.get(), swap_, nullptr));
+        // A worker without a machine of its own holds the actions the peer sends.
+        worker_ = std::make_unique<core::swaps::coinswap::SwapWorker>(nullptr, swap_);
+        machine_ = Factory().MakeMachine("coin-swap", std::make_shared<Context>(worker_.get(), wallet_.get(), swap_, nullptr));
         const auto common = machine_->GetContext("common");
         const WorkerCreatorXmrEth creator;
         const auto stop = [](IState&) { return false; };
@@ -120,6 +123,11 @@ protected:
             {states::kXxxRefundWaitConfirm, creator.XxxRefundWaitConfirm()},
             {states::kXmrRedeemSend, creator.XmrRedeemSend()},
             {states::kXmrRedeemWaitConfirm, creator.XmrRedeemWaitConfirm()},
+            {states::kXmrFundWait, creator.XmrFundWait()},
+            {states::kXmrFundVerify, creator.XmrFundVerify()},
+            {states::kXmrFundSend, stop},
+            {states::kXmrFundError, stop},
+            {states::kXmrEnd, stop},
             {states::kXxxFundWaitVerify, stop},
             {states::kXxxSetReadySuccess, stop},
             {states::kXxxRefundSuccess, stop},
@@ -150,6 +158,8 @@ protected:
             {states::kXmrRedeemSend, {states::kXmrRedeemWaitConfirm, states::kXmrRefundScan, states::kXmrRedeemError}},
             {states::kXmrRedeemWaitConfirm,
              {states::kXmrRedeemSend, states::kXmrRefundScan, states::kXmrRedeemSuccess, states::kXmrRedeemError}},
+            {states::kXmrFundWait, {states::kXmrFundVerify, states::kXmrEnd, states::kXmrFundError}},
+            {states::kXmrFundVerify, {states::kXmrFundSend, states::kXmrFundError}},
         };
         for (const auto& [from, tos] : moves) {
             for (const char* to : tos) {
@@ -224,6 +234,7 @@ protected:
     Secret alice_ = NewSecret();
     Secret bob_ = NewSecret();
     std::shared_ptr<CoinSwap> swap_;
+    std::unique_ptr<core::swaps::coinswap::SwapWorker> worker_;
     std::shared_ptr<IStateMachine> machine_;
 };
 
@@ -305,6 +316,54 @@ TEST_F(XmrEthFundChainTest, AliceTakesTheEtherBackThroughHerRefundStates) {
     EXPECT_EQ(LastTold().first, "xxx-refund-send");
     EXPECT_EQ(LastTold().second["refund-txid"], Chain("refund-txid"));
     EXPECT_FALSE(Chain("refund-tx-confirmations").empty());
+}
+
+TEST_F(XmrEthFundChainTest, BobLocksNothingUnlessTheContractHoldsTheSwapHeComputesHimself) {
+    ASSERT_EQ(RunUntil(states::kXxxFundWaitVerify), states::kXxxFundWaitVerify);
+    const auto& queue = swap_->GetSendQueue();
+    const auto told = queue.messages(queue.messages_size() - 1).message_data().coin_swap_action();
+    ASSERT_EQ(told.action(), "xxx-fund-send");
+    swap_->SetRole(Role::Bob);
+    int delivered = 0;
+    // Delivers Alice's notice, changed as given, and runs Bob's funding check on it.
+    const auto check = [&](const std::function<void(nlohmann::json&)>& change) {
+        auto action = told;
+        nlohmann::json data = nlohmann::json::parse(action.data());
+        change(data);
+        action.set_data(data.dump());
+        action.set_uuid("notice-" + std::to_string(++delivered));
+        worker_->AddSwapAction(action);
+        swap_->SetCommonData("timestamp::bob::fund-verify", 0);
+        const std::string reached = RunUntil(states::kXmrFundSend, states::kXmrFundWait);
+        return std::make_pair(reached, LastTold().second.value("status", std::string()));
+    };
+    struct Case {
+        const char* name;
+        std::function<void(nlohmann::json&)> change;
+    };
+    const std::vector<Case> lies = {
+        {"another owner", [](nlohmann::json& d) { d["fund-wallet-owner-identity"] = "0x" + std::string(40, '1'); }},
+        {"a later first window",
+         [](nlohmann::json& d) {
+             d["fund-swap-timeout-1-sec"] = (uint256_t(d["fund-swap-timeout-1-sec"].get<std::string>()) + 1).str();
+         }},
+        {"another swap id", [](nlohmann::json& d) { d["fund-swap-id"] = "0x" + std::string(64, 'a'); }},
+        {"another nonce", [](nlohmann::json& d) { d["fund-swap-nonce"] = "0x" + std::string(64, '2'); }},
+    };
+    for (const Case& lie : lies) {
+        const auto [reached, status] = check(lie.change);
+        EXPECT_EQ(reached, states::kXmrFundError) << lie.name;
+        EXPECT_EQ(status, "failed") << lie.name;
+    }
+    // A claim that would pay someone else is not the swap Bob agreed to.
+    auto& bobTalk = swap_->GetCommunication().data["bob"];
+    bobTalk["wallet-redeem-identity"] = "0x" + std::string(40, '3');
+    EXPECT_EQ(check([](nlohmann::json&) {}).first, states::kXmrFundError);
+    bobTalk["wallet-redeem-identity"] = claimer_.toStdString();
+
+    const auto [reached, status] = check([](nlohmann::json&) {});
+    EXPECT_EQ(reached, states::kXmrFundSend);
+    EXPECT_EQ(status, "verified");
 }
 
 }  // namespace

@@ -506,14 +506,6 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XmrFundWaitVerify() const {
     return xmrbtc::NotInThisVersion(states::kXmrFundError);
 }
 
-WorkerCreator::Handler WorkerCreatorXmrEth::XmrFundWait() const {
-    return xmrbtc::NotInThisVersion(states::kXmrFundError);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrEth::XmrFundVerify() const {
-    return xmrbtc::NotInThisVersion(states::kXmrFundError);
-}
-
 WorkerCreator::Handler WorkerCreatorXmrEth::XmrSetReadyScan() const {
     return xmrbtc::NotInThisVersion(states::kXmrSetReadyError);
 }
