@@ -309,6 +309,13 @@ void Wallet::DestroyServices() {
         p2p_proxy_->WaitForDeliveries();
         swap_processor_.reset();
     }
+    // Each wallet process takes a second or two to store its wallet and exit: both are asked
+    // first, so that closing waits for them together instead of for one after the other.
+    for (monero::MoneroObserver* observer : {monero_swaps_.get(), monero_main_.get()}) {
+        if (observer != nullptr && observer->GetRpcServer() != nullptr) {
+            observer->GetRpcServer()->Terminate();
+        }
+    }
     monero_swaps_.reset();
     monero_main_.reset();
     ethereum_observers_.clear();

@@ -365,6 +365,13 @@ void MoneroWalletRpcServer::Stop() {
     });
 }
 
+void MoneroWalletRpcServer::Terminate() {
+    restart_helper_->enabled = false;
+    if (process_->state() != QProcess::NotRunning) {
+        process_->terminate();
+    }
+}
+
 void MoneroWalletRpcServer::KillNow() {
     process_->kill();
     process_->waitForFinished(5000);

@@ -51,6 +51,10 @@ public:
     // Asks the wallet to store and exit (stop_wallet), kills the process only when it has not
     // ended within the grace time. Does not block.
     void Stop() override;
+    // Asks the process to store its wallet and exit, without waiting and without an event loop
+    // (the termination signal); the destructor waits for the exit. Ends several wallet processes
+    // at the same time when the program closes.
+    void Terminate();
     void Restart() override;
 
     virtual std::vector<QUrl> GetNodeAddresses() const;

@@ -20,8 +20,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
+#include <vector>
+#include <memory>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -139,6 +142,48 @@ TEST(MoneroWalletRpcServer, RunsWithLoginInPrivateFileRestartsAfterKillAndStopsO
     const qint64 fourth = server.ProcessId();
     server.Stop();
     EXPECT_TRUE(WaitFor([&] { return !Alive(fourth); }, 30000));
+}
+
+// As the program does on its way out, with no event loop running any more: both wallet processes
+// are asked to end at once and end by themselves, so that their destruction has nothing left to
+// wait for instead of waiting for each in turn.
+TEST(MoneroWalletRpcServer, TerminateEndsTheProcessWithoutWaitingSoSeveralEndTogether) {
+    test::MoneroChain chain;
+    const nlohmann::json config = {
+        {"common", {{"net-type", "mainnet"}}},
+        {"mainnet", {{"servers", {{"monero", {{"nodes", {("http://" + chain.DaemonAddress()).toStdString()}}}}}}}}};
+    velkor::test::FixedConfigurator configurator(config);
+    std::vector<std::unique_ptr<MoneroWalletRpcServer>> servers;
+    std::vector<qint64> pids;
+    for (int i = 0; i < 2; ++i) {
+        const quint16 port = FreePort();
+        servers.push_back(std::make_unique<MoneroWalletRpcServer>("6f1c2d3e-0000-4000-8000-000000000002", "monero",
+                                                                  &configurator, port, nullptr));
+        MoneroWalletRpcServer& server = *servers.back();
+        server.SetNodeIndex(0);
+        server.Start();
+        ASSERT_TRUE(
+            WaitFor([&] { return server.GetServiceState() == common::IService::ServiceState::Started; }, 20000));
+        ASSERT_TRUE(WaitFor([&] { return CallWithLogin(port, server.GetRpcLoginPassword()).contains("\"version\""); },
+                            90000));
+        pids.push_back(server.ProcessId());
+    }
+
+    QElapsedTimer clock;
+    clock.start();
+    for (const auto& server : servers) {
+        server->Terminate();
+    }
+    EXPECT_LT(clock.elapsed(), 500);
+    // No events are processed from here on.
+    const auto ended = [&] { return std::none_of(pids.begin(), pids.end(), [](qint64 pid) { return Alive(pid); }); };
+    for (int waited = 0; !ended() && waited < 20000; waited += 20) {
+        QThread::msleep(20);
+    }
+    EXPECT_TRUE(ended());
+    clock.restart();
+    servers.clear();
+    EXPECT_LT(clock.elapsed(), 1000);
 }
 
 // The arguments of a command line, as /proc gives them.
