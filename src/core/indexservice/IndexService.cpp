@@ -175,18 +175,23 @@ void IndexService::RequestThread() {
 }
 
 void IndexService::Run() {
+    int pauseMs = cycle_pause_ms_;
     while (running_.load()) {
+        bool answered = true;
         try {
-            RunCycle();
+            answered = RunCycle();
         } catch (const std::exception& e) {
             VLOG_ERROR(log::IndexService) << "IndexService::Update(): " << e.what();
         }
+        // Without a network no exchange answers, and asking all of them again every few seconds
+        // only wakes the machine: the pause grows until one answers again.
+        pauseMs = answered ? cycle_pause_ms_ : std::min(pauseMs * 2, cycle_pause_ms_ * kFailedCyclePauseFactor);
         utils::UniqueLock pause(pause_lock_);
-        pause_wake_.wait_for(pause, std::chrono::milliseconds(kCyclePauseMs), [this] { return !running_.load(); });
+        pause_wake_.wait_for(pause, std::chrono::milliseconds(pauseMs), [this] { return !running_.load(); });
     }
 }
 
-void IndexService::RunCycle() {
+bool IndexService::RunCycle() {
     VLOG_VERBOSE(log::IndexService) << "IndexService::Update()";
     std::vector<CoinsPair> pairs;
     {
@@ -201,6 +206,8 @@ void IndexService::RunCycle() {
         VLOG_VERBOSE(log::IndexService) << "request rate for coins pair " << CoinsPairText(pair);
     }
     const std::vector<QuoteJob> jobs = AskProviders(pairs);
+    const bool answered =
+        jobs.empty() || std::any_of(jobs.begin(), jobs.end(), [](const QuoteJob& job) { return job.quote.has_value(); });
     for (CoinsPair pair : pairs) {
         const double rate = RateFromQuotes(pair, jobs);
         VLOG_VERBOSE(log::IndexService) << "result rate for coins pair " << CoinsPairText(pair) << " rate = " << rate;
@@ -216,6 +223,7 @@ void IndexService::RunCycle() {
                                     QString::fromStdString(settings->second.quote_code));
         }
     }
+    return answered;
 }
 
 std::vector<IndexService::QuoteJob> IndexService::AskProviders(const std::vector<CoinsPair>& pairs) const {

@@ -56,6 +56,8 @@ class IndexService : public QObject {
 public:
     // The time between the end of one cycle and the start of the next.
     static constexpr int kCyclePauseMs = 5000;
+    // While no exchange answers, the pause doubles after each cycle up to this many times itself.
+    static constexpr int kFailedCyclePauseFactor = 12;
     // The threads that send the exchange requests of a cycle.
     static constexpr int kRequestThreads = 6;
 
@@ -100,6 +102,8 @@ public:
     const std::unordered_map<CoinsPair, CoinsPairSettings>& GetPairTable() const { return pair_table_; }
     const std::vector<std::shared_ptr<IExchangeProvider>>& GetProviders() const { return providers_; }
     bool IsRunning() const { return running_.load(); }
+    // Replaces the pause between cycles (milliseconds; kCyclePauseMs when not set). Before Start.
+    void SetCyclePause(int pauseMs) { cycle_pause_ms_ = pauseMs; }
 
 Q_SIGNALS:
     void CoinsPairUpdated(QString base, QString quote);
@@ -122,7 +126,8 @@ private:
     };
 
     void Run();
-    void RunCycle();
+    // False when the cycle asked exchanges and none of them answered with a quote.
+    bool RunCycle();
     // Every provider that serves one of `pairs`, asked once: on the request threads while they
     // run, else one after the other on the calling thread.
     std::vector<QuoteJob> AskProviders(const std::vector<CoinsPair>& pairs) const;
@@ -136,6 +141,7 @@ private:
     std::unordered_map<CoinsPair, CoinsPairSettings> pair_table_;
     std::unordered_map<std::string, CoinsPair> name_table_;
     std::atomic<bool> running_{false};
+    int cycle_pause_ms_ = kCyclePauseMs;
     std::atomic<int64_t> next_subscription_id_{0};
     utils::Mutex registry_lock_;
     std::map<CoinsPair, CoinsPairState> registry_ GUARDED_BY(registry_lock_);

@@ -242,6 +242,32 @@ TEST_F(IndexCycleTest, StopWakesAndJoinsTheThreadAndStartsAgain) {
     EXPECT_TRUE(AllThreadsGone(before)) << ThreadNames();
 }
 
+TEST_F(IndexCycleTest, WhileNoExchangeAnswersTheCyclesSpaceOutUntilOneAnswers) {
+    // Every exchange of the pair answers "not found": no quote at all.
+    service_.SetCyclePause(100);
+    service_.SubscribeCoinRate("XMR/BTC", {});
+    QSignalSpy spy(&service_, &IndexService::CoinsPairUpdated);
+    service_.Start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !server_->Requests().empty(); }, 5000));
+    QTest::qWait(60);
+    const size_t perCycle = server_->Requests().size();
+    ASSERT_GT(perCycle, 0u);
+
+    // At a fixed 100 ms about 30 cycles would run in 3 s; doubling pauses (200, 400, 800 and
+    // 1200 ms after that) leave room for 5.
+    QTest::qWait(3000);
+    const size_t failedCycles = server_->Requests().size() / perCycle;
+    EXPECT_GE(failedCycles, 3u);
+    EXPECT_LE(failedCycles, 7u);
+
+    // The first answer brings the short pause back.
+    Serve(ExchangeProviderType::Kucoin, CoinsPair::XMRBTC, 0.0062, 0.0064);
+    ASSERT_TRUE(WaitForUpdate(spy, 5000));
+    const size_t answered = server_->Requests().size();
+    QTest::qWait(1500);
+    EXPECT_GE((server_->Requests().size() - answered) / perCycle, 6u);
+}
+
 TEST_F(IndexCycleTest, ACycleOverEveryPairUsesAFixedSetOfThreads) {
     // Every pair subscribed: about two hundred provider requests per cycle, one of them hung for
     // the request time limit so the cycle lasts while the threads are counted.
