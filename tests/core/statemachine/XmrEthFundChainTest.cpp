@@ -7,6 +7,7 @@
 
 #include "chains/SpinUntil.h"
 #include "core/accounts/EthereumAccount.h"
+#include "core/accounts/EthereumErc20Account.h"
 #include "core/orders/LimitOrder.h"
 #include "core/orders/OrderAsset.h"
 #include "core/private/crypto/ec/Ed25519.h"
@@ -84,10 +85,12 @@ protected:
         ASSERT_EQ(chain_.WaitForReceipt(chain_.Send(chain_.Accounts()[0], own_, "5000000000000000000"))["status"], "0x1");
         contract_ = chain_.Deploy(chain_.Accounts()[0], "SharedSwap");
         core::swaps::SetAssetPoolContracts("", contract_.toStdString());
+        xxx_ = XxxCoin();
+        ASSERT_TRUE(xxx_);
 
         using namespace core::orders;
         const OrderAsset alpha(xmr->coin_uid, "XMR", float100_t("2"), float100_t("2"), float100_t(0));
-        const OrderAsset beta(eth->coin_uid, "ETH", float100_t("0.5"), float100_t("0.5"), float100_t(0));
+        const OrderAsset beta(xxx_->coin_uid, xxx_->code, float100_t("0.5"), float100_t("0.5"), float100_t(0));
         const auto maker = std::make_shared<LimitOrder>(OrderOperation::Sell, "maker-order", alpha, beta,
                                                         float100_t("0.25"), OrderMaker("maker", "maker-address"), 1);
         const auto taker = std::make_shared<LimitOrder>(OrderOperation::Buy, "taker-order", alpha, beta,
@@ -96,7 +99,7 @@ protected:
             std::make_shared<core::trades::Trade>("xmr-eth-trade", alpha, beta, maker, taker), 1);
         swap_->SetRole(Role::Alice);
         swap_->GetAlphaCoin() = xmr;
-        swap_->GetBetaCoin() = eth;
+        swap_->GetBetaCoin() = xxx_;
         claimer_ = QString::fromStdString("0x" + NewSecret().point.substr(26, 40));
         auto& talk = swap_->GetCommunication().data;
         talk["bob"]["wallet-redeem-identity"] = claimer_.toStdString();
@@ -115,6 +118,10 @@ protected:
         // stops, wired as the machine wires them.
         const std::vector<std::pair<const char*, IState::Handler>> handlers = {
             {states::kXxxFund, creator.XxxFund()},
+            {states::kXxxFundGetAssetSend, creator.XxxFundGetAssetSend()},
+            {states::kXxxFundGetAssetWaitConfirm, creator.XxxFundGetAssetWaitConfirm()},
+            {states::kXxxFundErc20Send, creator.XxxFundErc20Send()},
+            {states::kXxxFundErc20WaitConfirm, creator.XxxFundErc20WaitConfirm()},
             {states::kXxxFundCreateSend, creator.XxxFundCreateSend()},
             {states::kXxxFundCreateWaitConfirm, creator.XxxFundCreateWaitConfirm()},
             {states::kXxxSetReadySend, creator.XxxSetReadySend()},
@@ -143,7 +150,13 @@ protected:
             machine_->AddState(MakeState(name, machine_, common, handler));
         }
         const std::vector<std::pair<const char*, std::vector<const char*>>> moves = {
-            {states::kXxxFund, {states::kXxxFundCreateSend, states::kXxxFundError}},
+            {states::kXxxFund, {states::kXxxFundGetAssetSend, states::kXxxFundCreateSend, states::kXxxFundError}},
+            {states::kXxxFundGetAssetSend, {states::kXxxFundGetAssetWaitConfirm, states::kXxxFundError}},
+            {states::kXxxFundGetAssetWaitConfirm,
+             {states::kXxxFundGetAssetSend, states::kXxxFundErc20Send, states::kXxxFundError}},
+            {states::kXxxFundErc20Send, {states::kXxxFundErc20WaitConfirm, states::kXxxFundError}},
+            {states::kXxxFundErc20WaitConfirm,
+             {states::kXxxFundErc20Send, states::kXxxFundCreateSend, states::kXxxFundError}},
             {states::kXxxFundCreateSend, {states::kXxxFundCreateWaitConfirm, states::kXxxFundError}},
             {states::kXxxFundCreateWaitConfirm,
              {states::kXxxFundCreateSend, states::kXxxFundWaitVerify, states::kXxxFundError}},
@@ -168,6 +181,10 @@ protected:
         }
         machine_->SetCurrentState(machine_->GetState(states::kXxxFund));
     }
+
+    // The Ethereum-side coin of the swap, with the wallet's account of it holding what the swap
+    // locks: ether here.
+    virtual core::coins::CoinPtr XxxCoin() { return Coin("ETH"); }
 
     void TearDown() override {
         core::swaps::SetAssetPoolContracts("", "");
@@ -233,6 +250,7 @@ protected:
     QString claimer_;
     Secret alice_ = NewSecret();
     Secret bob_ = NewSecret();
+    core::coins::CoinPtr xxx_;
     std::shared_ptr<CoinSwap> swap_;
     std::unique_ptr<core::swaps::coinswap::SwapWorker> worker_;
     std::shared_ptr<IStateMachine> machine_;
@@ -364,6 +382,53 @@ TEST_F(XmrEthFundChainTest, BobLocksNothingUnlessTheContractHoldsTheSwapHeComput
     const auto [reached, status] = check([](nlohmann::json&) {});
     EXPECT_EQ(reached, states::kXmrFundSend);
     EXPECT_EQ(status, "verified");
+}
+
+// The same with the test token in place of the testnet token's contract.
+class XmrEthTokenFundChainTest : public XmrEthFundChainTest {
+protected:
+    core::coins::CoinPtr XxxCoin() override {
+        token_ = chain_.DeployToken(chain_.Accounts()[0], 1000000000);
+        auto coin = std::make_shared<core::coins::Coin>(*Coin("USDT"));
+        coin->contract_address = token_.toStdString();
+        auto entry = wallet_->FindCoinEntry(*coin);
+        auto* account = new core::accounts::EthereumErc20Account(wallet_.get(), std::get<0>(*entry).get(), coin,
+                                                                 observer_.get(), &wallet_->GetThreadPool());
+        wallet_->AddAccount(account);
+        account->OnEthereumObserverConnected();
+        EXPECT_TRUE(SpinUntil([&] { return account->GetCurrentAddress().has_value(); }, 15000));
+        EXPECT_EQ(QString::fromStdString(account->GetCurrentAddress().value_or("")), own_);
+        chain_.TransferTokens(chain_.Accounts()[0], token_, own_, 2000000);
+        return coin;
+    }
+
+    QString token_;
+};
+
+TEST_F(XmrEthTokenFundChainTest, AliceFillsAnAssetHolderBobChecksItAndHisClaimPaysHimTheTokens) {
+    ASSERT_EQ(RunUntil(states::kXxxFundWaitVerify), states::kXxxFundWaitVerify);
+    const std::string holder = Chain("fund-swap-asset-address");
+    ASSERT_EQ(holder.size(), 42u);
+    EXPECT_EQ(chain_.TokenBalance(token_, QString::fromStdString(holder)), "500000");
+    EXPECT_EQ(chain_.TokenBalance(token_, own_), "1500000");
+    const auto [name, told] = LastTold();
+    EXPECT_EQ(name, "xxx-fund-send");
+    EXPECT_EQ(told["fund-swap-asset-address"], holder);
+    EXPECT_EQ(told["fund-erc20-txid"], Chain("fund-erc20-txid"));
+
+    // Bob finds the holder filled and the swap the one he computes.
+    const auto& queue = swap_->GetSendQueue();
+    worker_->AddSwapAction(queue.messages(queue.messages_size() - 1).message_data().coin_swap_action());
+    swap_->SetRole(Role::Bob);
+    ASSERT_EQ(RunUntil(states::kXmrFundSend, states::kXmrFundWait), states::kXmrFundSend);
+    EXPECT_EQ(LastTold().second["status"], "verified");
+
+    swap_->SetRole(Role::Alice);
+    ASSERT_EQ(RunUntil(states::kXxxSetReadySuccess, states::kXxxSetReadySend), states::kXxxSetReadySuccess);
+    swap_->SetRole(Role::Bob);
+    ASSERT_EQ(RunUntil(states::kXmrRedeemSuccess, states::kXmrRedeemSend), states::kXmrRedeemSuccess);
+    EXPECT_EQ(chain_.TokenBalance(token_, claimer_), "500000");
+    EXPECT_EQ(chain_.TokenBalance(token_, QString::fromStdString(holder)), "0");
 }
 
 }  // namespace

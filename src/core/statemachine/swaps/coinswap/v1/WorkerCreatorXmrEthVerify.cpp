@@ -118,8 +118,9 @@ bool XmrEthTransferMatches(IState& state, velkor::core::accounts::EthereumAccoun
     const auto coin = creator.GetXxxCoin(state);
     const std::string holder =
         GetJsonValue(SwapOf(state).GetBlockchainState().data, "alice", "fund-swap-asset-address").get<std::string>();
+    // The holder's tokens at the chain's pending state, which the account reports as unconfirmed.
     const velkor::core::Balance held = account.BalanceOfErc20(coin->contract_address, holder).get();
-    return held.confirmed >= creator.GetXxxAmount(state);
+    return held.unconfirmed >= 0 && uint256_t(held.unconfirmed) >= creator.GetXxxAmount(state);
 }
 
 }  // namespace
