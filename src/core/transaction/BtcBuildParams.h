@@ -47,6 +47,9 @@ public:
     std::optional<std::map<uint32_t, KeyEntry>> keys;
     // The least fee of such a spend: a replacement must pay more than the one it replaces.
     std::optional<uint256_t> min_fee;
+    // The fee of a spend both peers agreed on, so that both build the same transaction; it takes
+    // the place of the rate.
+    std::optional<uint256_t> fee;
 };
 
 }  // namespace velkor::core::transaction

@@ -14,6 +14,10 @@ class Script;
 namespace velkor::core::coins {
 struct Coin;
 }
+namespace velkor::core::transaction {
+class BtcBuildParams;
+class BtcBuildResult;
+}  // namespace velkor::core::transaction
 namespace velkor::core::swaps {
 class SwapRoadMap;
 }
@@ -199,6 +203,22 @@ public:
     // included: a script without its wait would let the time-locked branch be taken at once.
     virtual velkor::core::bitcoin::chain::Script BuildLockScriptBtc(IState& state) const;
     virtual velkor::core::bitcoin::chain::Script BuildCancelScriptBtc(IState& state) const;
+
+    // The transactions of the BTC-like side. The parameters of "fund-tx" (the lock), "redeem-tx",
+    // "cancel-tx", "refund-tx" or (any other name) "punish-tx" from the agreed values of the
+    // record; empty when the wallet has no BTC-like account of the swap's coin or an address
+    // cannot be formed. A value absent from the record throws.
+    virtual std::shared_ptr<velkor::core::transaction::BtcBuildParams> BuildTransactionParams(
+        IState& state, const std::string& name) const;
+    // Builds the transaction of the parameters: the lock through the account, a spend with its
+    // placeholder witness and this side's signature of it. Never throws: a failure is a result with
+    // its text.
+    virtual std::shared_ptr<velkor::core::transaction::BtcBuildResult> BuildTransaction(
+        const std::shared_ptr<velkor::core::transaction::BtcBuildParams>& params, IState& state) const;
+    // A spend of one script output at the agreed fee, signed over the script by the key of input 0
+    // (stored least significant byte first; secret). Throws with the failure's text.
+    virtual std::shared_ptr<velkor::core::transaction::BtcBuildResult> BuildSpendTransactionBtc(
+        const std::shared_ptr<velkor::core::transaction::BtcBuildParams>& params, IState& state) const;
 
     // True once the funding window after the swap's start closed; false without a start time.
     virtual bool IsFundTimeoutExpired(IState& state) const;

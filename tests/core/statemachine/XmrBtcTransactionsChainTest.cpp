@@ -1,0 +1,269 @@
+// The BTC-like transactions of a Monero/BTC-like swap against btcd in regtest behind our Electrum
+// front, built by Alice's and Bob's handlers from their own records with the wallet's Bitcoin
+// account: Alice's lock paid from her wallet, and the redeem, cancel and refund spends, which both
+// sides build byte for byte alike and each signs, completed with both signatures and accepted by
+// the node. The relative locks count two blocks here, which the test mines.
+
+#include "AccountWalletFixture.h"
+
+#include "chains/ElectrumChain.h"
+#include "chains/ElectrumTestClient.h"
+#include "chains/TestKey.h"
+#include "core/accounts/BitcoinAccount.h"
+#include "core/bitcoin/chain/Script.h"
+#include "core/bitcoin/chain/Transaction.h"
+#include "core/bitcoin/observer/BitcoinObserver.h"
+#include "core/coins/Coin.h"
+#include "core/coins/Coins.h"
+#include "core/orders/LimitOrder.h"
+#include "core/statemachine/IState.h"
+#include "core/statemachine/swaps/coinswap/Context.h"
+#include "core/statemachine/swaps/coinswap/State.h"
+#include "core/statemachine/swaps/coinswap/v1/Factory.h"
+#include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
+#include "core/statemachine/swaps/coinswap/v1/WorkerCreatorXmrBtc.h"
+#include "core/swaps/coinswap/CoinSwap.h"
+#include "core/swaps/coinswap/DataPart.h"
+#include "core/trades/Trade.h"
+#include "core/transaction/BtcBuildParams.h"
+#include "core/transaction/BtcBuildResult.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <future>
+#include <memory>
+#include <string>
+
+namespace velkor::test {
+namespace {
+
+using core::bitcoin::chain::Bytes;
+using core::bitcoin::chain::Transaction;
+using core::statemachine::IState;
+using core::statemachine::IStateMachine;
+using core::statemachine::swaps::coinswap::Context;
+using core::statemachine::swaps::coinswap::v1::Factory;
+using core::statemachine::swaps::coinswap::v1::SetJsonValue;
+using core::statemachine::swaps::coinswap::v1::WorkerCreatorXmrBtc;
+using core::swaps::coinswap::CoinSwap;
+using core::swaps::coinswap::Role;
+using nlohmann::json;
+
+const std::vector<std::string> kPhrase = [] {
+    std::vector<std::string> words(23, "abandon");
+    words.push_back("art");
+    return words;
+}();
+
+constexpr int64_t kLockSats = 100000;
+constexpr int kFee = 1000;
+
+std::string Hex(const QByteArray& bytes) {
+    return bytes.toHex().toStdString();
+}
+
+// One side's record of the swap and a state of a machine over it.
+struct Side {
+    std::shared_ptr<CoinSwap> swap;
+    std::shared_ptr<IStateMachine> machine;
+    std::shared_ptr<IState> state;
+
+    Side(core::wallet::Wallet& wallet, const std::shared_ptr<core::trades::ITrade>& trade, Role role) {
+        swap = std::make_shared<CoinSwap>(trade, 1);
+        swap->SetRole(role);
+        EXPECT_TRUE(swap->ResolveCoins(wallet.GetCoins()));
+        machine = Factory().MakeMachine("probe", std::make_shared<Context>(nullptr, &wallet, swap, nullptr));
+        state = core::statemachine::swaps::coinswap::MakeState("probe", machine, machine->GetContext("common"), nullptr);
+    }
+    // The transaction of that name as this side builds it, on a thread of its own as a swap
+    // worker runs it while this thread serves the event loop; fails the test on a build error.
+    std::shared_ptr<core::transaction::BtcBuildResult> Build(const std::string& name) {
+        auto result = Await(std::async(std::launch::async, [this, name] {
+            const WorkerCreatorXmrBtc creator;
+            return creator.BuildTransaction(creator.BuildTransactionParams(*state, name), *state);
+        }));
+        EXPECT_FALSE(result->HasError()) << name << ": " << result->GetError();
+        return result;
+    }
+};
+
+class XmrBtcTransactionsChain : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        try {
+            bitcoin_ = std::make_unique<ElectrumChain>(ElectrumChain::Kind::Bitcoin);
+        } catch (const std::exception& error) {
+            start_error_ = error.what();
+        }
+    }
+    static void TearDownTestSuite() { bitcoin_.reset(); }
+
+    void SetUp() override {
+        ASSERT_TRUE(bitcoin_) << start_error_;
+        const json servers = {{"bitcoin",
+                               {{"nodes", {bitcoin_->ElectrumUrl().toString().toStdString()}},
+                                {"tls", {{"ca-files", {bitcoin_->CaFile().toStdString()}}}}}}};
+        wallet_ = std::make_unique<AccountWallet>(kPhrase, json{{"common", {{"net-type", "testnet"}}},
+                                                                {"testnet", {{"servers", servers}}}});
+        wallet_->GetWallet().GetBitcoinObserver()->Start();
+        ASSERT_TRUE(SpinUntil([&] { return Btc().IsReady(); }, 60000));
+        ASSERT_TRUE(SpinUntil([&] { return !Btc().GetCurrentAddress().value_or("").empty(); }, 30000));
+        client_ = std::make_unique<ElectrumTestClient>(bitcoin_->ElectrumUrl(), bitcoin_->CaFile());
+    }
+
+    core::accounts::IAccount& Btc() { return wallet_->Account(core::coins::CoinType::Bitcoin); }
+
+    // An XMR/BTC trade of 0.001 BTC, and Alice's and Bob's records with their keys and the agreed
+    // values written as the setup data exchange leaves them.
+    void NewSwap() {
+        using namespace core::orders;
+        const auto& btc = Btc().GetCoin();
+        core::coins::CoinPtr xmr;
+        for (const auto& coin : wallet_->GetWallet().GetCoins()->testnet_coins) {
+            if (coin->code == "XMR") {
+                xmr = coin;
+            }
+        }
+        ASSERT_TRUE(xmr);
+        const OrderAsset a(xmr->coin_uid, xmr->code, float100_t("1"), float100_t("1"), float100_t(0));
+        const OrderAsset b(btc->coin_uid, btc->code, float100_t("0.001"), float100_t("0.001"), float100_t(0));
+        auto order = std::make_shared<LimitOrder>(OrderOperation::Sell, "order", a, b, float100_t("0.001"),
+                                                  OrderMaker("client", "address"), 1700000000000);
+        auto trade = std::make_shared<core::trades::Trade>("xmr-btc", a, b, order, order);
+        alice_ = std::make_unique<Side>(wallet_->GetWallet(), trade, Role::Alice);
+        bob_ = std::make_unique<Side>(wallet_->GetWallet(), trade, Role::Bob);
+        alice_->swap->SetCommonData("from-coin-uid", btc->coin_uid);
+        alice_->swap->SetCommonData("to-coin-uid", xmr->coin_uid);
+
+        const std::string address = *Btc().GetCurrentAddress();
+        const auto publicKeys = [&](json& section, const TestKey& redeem, const TestKey& refund) {
+            section["btc-pub-redeem-key"] = Hex(redeem.PublicKey());
+            section["btc-pub-refund-key"] = Hex(refund.PublicKey());
+        };
+        // Private keys are kept least significant byte first.
+        const auto stored = [](const TestKey& key) {
+            QByteArray secret = key.Secret();
+            std::reverse(secret.begin(), secret.end());
+            return Hex(secret);
+        };
+        json shared;
+        publicKeys(shared["alice"], alice_redeem_, alice_refund_);
+        publicKeys(shared["bob"], bob_redeem_, bob_refund_);
+        shared["alice"]["secret-hash"] = Hex(Sha256(secret_));
+        shared["alice"]["locktime-1"] = 2;
+        shared["alice"]["locktime-2"] = 2;
+        shared["alice"]["wallet-refund-identity"] = address;
+        shared["bob"]["wallet-redeem-identity"] = address;
+        for (Side* side : {alice_.get(), bob_.get()}) {
+            side->swap->GetCommunication().data = shared;
+            for (const char* fee : {"redeem-tx-fee", "cancel-tx-fee", "refund-tx-fee", "punish-tx-fee"}) {
+                side->swap->SetTransactionData(fee, std::to_string(kFee));
+            }
+        }
+        json& aliceOwn = alice_->swap->GetCommunication().data["alice"];
+        aliceOwn["btc-prv-redeem-key"] = stored(alice_redeem_);
+        aliceOwn["btc-prv-refund-key"] = stored(alice_refund_);
+        json& bobOwn = bob_->swap->GetCommunication().data["bob"];
+        bobOwn["btc-prv-redeem-key"] = stored(bob_redeem_);
+        bobOwn["btc-prv-refund-key"] = stored(bob_refund_);
+    }
+
+    // Alice's lock, paid from her wallet into output 0 and mined; both records keep its
+    // unsigned form as the spends take it.
+    void Lock() {
+        const auto fund = alice_->Build("fund-tx");
+        ASSERT_FALSE(fund->HasError());
+        const Transaction& signedFund = *fund->GetSignedTransaction();
+        EXPECT_EQ(signedFund.outputs.at(0).value, uint64_t(kLockSats));
+        Broadcast(signedFund);
+        bitcoin_->Mine(1);
+        for (Side* side : {alice_.get(), bob_.get()}) {
+            side->swap->SetTransactionData("btc-fund-tx", fund->GetTransaction()->ToHex());
+        }
+    }
+
+    std::string Broadcast(const Transaction& tx) {
+        return client_->Result("blockchain.transaction.broadcast", {QString::fromStdString(tx.ToHex())})
+            .toString()
+            .toStdString();
+    }
+    ElectrumTestClient::Reply TryBroadcast(const Transaction& tx) {
+        return client_->Call("blockchain.transaction.broadcast", {QString::fromStdString(tx.ToHex())});
+    }
+
+    // Both sides' builds of the spend: the same transaction, each with its own signature.
+    std::pair<Transaction, std::pair<Bytes, Bytes>> BuildBoth(const std::string& name) {
+        const auto fromAlice = alice_->Build(name);
+        const auto fromBob = bob_->Build(name);
+        EXPECT_EQ(fromAlice->GetTransaction()->ToHex(), fromBob->GetTransaction()->ToHex()) << name;
+        const Bytes aliceSignature = fromAlice->GetSignatures()->at(0);
+        const Bytes bobSignature = fromBob->GetSignatures()->at(0);
+        EXPECT_NE(aliceSignature, bobSignature);
+        return {*fromAlice->GetTransaction(), {aliceSignature, bobSignature}};
+    }
+
+    static std::unique_ptr<ElectrumChain> bitcoin_;
+    static std::string start_error_;
+    std::unique_ptr<AccountWallet> wallet_;
+    std::unique_ptr<ElectrumTestClient> client_;
+    TestKey alice_redeem_ = TestKey::Random();
+    TestKey bob_redeem_ = TestKey::Random();
+    TestKey alice_refund_ = TestKey::Random();
+    TestKey bob_refund_ = TestKey::Random();
+    QByteArray secret_ = Sha256("xmr-btc swap secret");
+    std::unique_ptr<Side> alice_;
+    std::unique_ptr<Side> bob_;
+};
+
+std::unique_ptr<ElectrumChain> XmrBtcTransactionsChain::bitcoin_;
+std::string XmrBtcTransactionsChain::start_error_;
+
+TEST_F(XmrBtcTransactionsChain, BothSidesSignTheSameRedeemAndTheSecretCompletesIt) {
+    bitcoin_->Fund(QString::fromStdString(*Btc().GetCurrentAddress()), 1000000, true);
+    ASSERT_TRUE(SpinUntil([&] { return Await(Btc().UpdateBalance()).confirmed >= 1000000; }, 60000));
+    NewSwap();
+    Lock();
+    auto [tx, signatures] = BuildBoth("redeem-tx");
+    EXPECT_EQ(tx.outputs.at(0).value, uint64_t(kLockSats - kFee));
+    const Bytes lock = WorkerCreatorXmrBtc().BuildLockScriptBtc(*alice_->state).GetBytes();
+    tx.inputs[0].witness = {{}, signatures.first, signatures.second, Bytes(secret_.begin(), secret_.end()), {0x01}, lock};
+    EXPECT_EQ(Broadcast(tx), core::bitcoin::chain::HashToHex(tx.Txid()));
+}
+
+TEST_F(XmrBtcTransactionsChain, AfterTheFirstLockBothSidesCancelAndThenRefundAlice) {
+    bitcoin_->Fund(QString::fromStdString(*Btc().GetCurrentAddress()), 1000000, true);
+    ASSERT_TRUE(SpinUntil([&] { return Await(Btc().UpdateBalance()).confirmed >= 1000000; }, 60000));
+    NewSwap();
+    Lock();
+    const WorkerCreatorXmrBtc creator;
+    const Bytes lock = creator.BuildLockScriptBtc(*alice_->state).GetBytes();
+    const Bytes cancelScript = creator.BuildCancelScriptBtc(*alice_->state).GetBytes();
+    auto [cancel, cancelSignatures] = BuildBoth("cancel-tx");
+    // The placeholder the records keep ends with the cancel script; the spend ends with the lock's.
+    EXPECT_EQ(cancel.inputs.at(0).witness.back(), cancelScript);
+    EXPECT_EQ(cancel.inputs.at(0).sequence, 2u);
+    Transaction published = cancel;
+    published.inputs[0].witness = {{}, cancelSignatures.first, cancelSignatures.second, {}, lock};
+    EXPECT_TRUE(TryBroadcast(published).isError);
+    bitcoin_->Mine(1);
+    EXPECT_EQ(Broadcast(published), core::bitcoin::chain::HashToHex(published.Txid()));
+    bitcoin_->Mine(1);
+    for (Side* side : {alice_.get(), bob_.get()}) {
+        side->swap->SetTransactionData("btc-cancel-tx", cancel.ToHex());
+        side->swap->SetTransactionData("btc-cancel-tx-amount", std::to_string(cancel.outputs.at(0).value));
+    }
+
+    auto [refund, refundSignatures] = BuildBoth("refund-tx");
+    EXPECT_EQ(refund.outputs.at(0).value, uint64_t(kLockSats - 2 * kFee));
+    // Alice's signature alone does not take it back.
+    Transaction alone = refund;
+    alone.inputs[0].witness = {{}, refundSignatures.first, refundSignatures.first, {0x01}, cancelScript};
+    EXPECT_TRUE(TryBroadcast(alone).isError);
+    refund.inputs[0].witness = {{}, refundSignatures.first, refundSignatures.second, {0x01}, cancelScript};
+    EXPECT_EQ(Broadcast(refund), core::bitcoin::chain::HashToHex(refund.Txid()));
+}
+
+}  // namespace
+}  // namespace velkor::test
