@@ -137,7 +137,10 @@ protected:
         alice_->swap->SetCommonData("from-coin-uid", btc->coin_uid);
         alice_->swap->SetCommonData("to-coin-uid", xmr->coin_uid);
 
-        const std::string address = *Btc().GetCurrentAddress();
+        // The receive address moves on once it was paid: wait for the next one.
+        std::optional<std::string> current;
+        ASSERT_TRUE(SpinUntil([&] { return (current = Btc().GetCurrentAddress()).has_value(); }, 30000));
+        const std::string address = *current;
         const auto publicKeys = [&](json& section, const TestKey& redeem, const TestKey& refund) {
             section["btc-pub-redeem-key"] = Hex(redeem.PublicKey());
             section["btc-pub-refund-key"] = Hex(refund.PublicKey());
@@ -221,7 +224,7 @@ std::unique_ptr<ElectrumChain> XmrBtcTransactionsChain::bitcoin_;
 std::string XmrBtcTransactionsChain::start_error_;
 
 TEST_F(XmrBtcTransactionsChain, BothSidesSignTheSameRedeemAndTheSecretCompletesIt) {
-    bitcoin_->Fund(QString::fromStdString(*Btc().GetCurrentAddress()), 1000000, true);
+    bitcoin_->Fund(QString::fromStdString(Btc().GetCurrentAddress().value_or("")), 1000000, true);
     ASSERT_TRUE(SpinUntil([&] { return Await(Btc().UpdateBalance()).confirmed >= 1000000; }, 60000));
     NewSwap();
     Lock();
@@ -233,7 +236,7 @@ TEST_F(XmrBtcTransactionsChain, BothSidesSignTheSameRedeemAndTheSecretCompletesI
 }
 
 TEST_F(XmrBtcTransactionsChain, AfterTheFirstLockBothSidesCancelAndThenRefundAlice) {
-    bitcoin_->Fund(QString::fromStdString(*Btc().GetCurrentAddress()), 1000000, true);
+    bitcoin_->Fund(QString::fromStdString(Btc().GetCurrentAddress().value_or("")), 1000000, true);
     ASSERT_TRUE(SpinUntil([&] { return Await(Btc().UpdateBalance()).confirmed >= 1000000; }, 60000));
     NewSwap();
     Lock();
