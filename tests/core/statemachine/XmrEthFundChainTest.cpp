@@ -103,10 +103,24 @@ protected:
         claimer_ = QString::fromStdString("0x" + NewSecret().point.substr(26, 40));
         auto& talk = swap_->GetCommunication().data;
         talk["bob"]["wallet-redeem-identity"] = claimer_.toStdString();
-        talk["bob"]["xxx-pub-key"] = bob_.point;
-        talk["bob"]["xxx-prv-key"] = bob_.hex;
-        talk["alice"]["xxx-pub-key"] = alice_.point;
-        talk["alice"]["xxx-prv-key"] = alice_.hex;
+        // Each side's key material as the key setup makes it, and the shared wallet's public spend
+        // key, as both sides hold them after the exchange.
+        for (auto [side, secret] : {std::pair<const char*, Secret*>{"alice", &alice_}, {"bob", &bob_}}) {
+            core::statemachine::swaps::coinswap::v1::WorkerCreatorXmrEth creator;
+            const auto material = creator.GenerateDleqProof(*std::make_shared<core::statemachine::swaps::coinswap::State>(
+                "x", nullptr, nullptr, [](IState&) { return false; }));
+            ASSERT_TRUE(material);
+            talk[side]["xxx-prv-key"] = material->xxx_prv_key;
+            talk[side]["xxx-pub-key"] = material->xxx_pub_key;
+            talk[side]["xmr-prv-spend-key"] = material->xmr_prv_spend_key;
+            talk[side]["xmr-pub-spend-key"] = material->xmr_pub_spend_key;
+            *secret = {material->xxx_prv_key, material->xxx_pub_key};
+        }
+        const auto spend = core::crypto::ed25519::AddPoints(
+            core::crypto::ed25519::KeyFromHex(talk["alice"]["xmr-pub-spend-key"].get<std::string>(), false),
+            core::crypto::ed25519::KeyFromHex(talk["bob"]["xmr-pub-spend-key"].get<std::string>(), false));
+        talk["alice"]["comm-xmr-pub-spend-key"] = talk["bob"]["comm-xmr-pub-spend-key"] =
+            core::crypto::ed25519::KeyToHex(spend, false);
 
         // A worker without a machine of its own holds the actions the peer sends.
         worker_ = std::make_unique<core::swaps::coinswap::SwapWorker>(nullptr, swap_);
@@ -131,6 +145,12 @@ protected:
             {states::kXmrRedeemSend, creator.XmrRedeemSend()},
             {states::kXmrRedeemWaitConfirm, creator.XmrRedeemWaitConfirm()},
             {states::kXmrFundWait, creator.XmrFundWait()},
+            {states::kXxxRedeemWait, creator.XxxRedeemWait()},
+            {states::kXmrRefundWait, creator.XmrRefundWait()},
+            {states::kXxxRedeemSend, stop},
+            {states::kXmrRefundSend, stop},
+            {states::kXxxRedeemError, stop},
+            {states::kXmrRefundError, stop},
             {states::kXmrFundVerify, creator.XmrFundVerify()},
             {states::kXmrFundSend, stop},
             {states::kXmrFundError, stop},
@@ -173,6 +193,9 @@ protected:
              {states::kXmrRedeemSend, states::kXmrRefundScan, states::kXmrRedeemSuccess, states::kXmrRedeemError}},
             {states::kXmrFundWait, {states::kXmrFundVerify, states::kXmrEnd, states::kXmrFundError}},
             {states::kXmrFundVerify, {states::kXmrFundSend, states::kXmrFundError}},
+            {states::kXxxRedeemWait,
+             {states::kXxxRedeemSend, states::kXxxRedeemScan, states::kXxxRefundSend, states::kXxxRedeemError}},
+            {states::kXmrRefundWait, {states::kXmrRefundScan, states::kXmrRefundSend, states::kXmrRefundError}},
         };
         for (const auto& [from, tos] : moves) {
             for (const char* to : tos) {
@@ -429,6 +452,65 @@ TEST_F(XmrEthTokenFundChainTest, AliceFillsAnAssetHolderBobChecksItAndHisClaimPa
     ASSERT_EQ(RunUntil(states::kXmrRedeemSuccess, states::kXmrRedeemSend), states::kXmrRedeemSuccess);
     EXPECT_EQ(chain_.TokenBalance(token_, claimer_), "500000");
     EXPECT_EQ(chain_.TokenBalance(token_, QString::fromStdString(holder)), "0");
+}
+
+// Whether the hex whole spend key's public form is the shared wallet's public spend key.
+bool SpendsSharedWallet(const nlohmann::json& section) {
+    namespace ed = core::crypto::ed25519;
+    const auto whole = ed::KeyFromHex(section.value("comm-xmr-prv-spend-key", std::string(64, '0')), false);
+    return ed::KeyToHex(ed::ScalarToPoint(whole), false) == section["comm-xmr-pub-spend-key"].get<std::string>();
+}
+
+TEST_F(XmrEthFundChainTest, AliceTakesBobsSecretFromHisClaimAndHoldsTheSharedWalletsSpendKey) {
+    ASSERT_EQ(RunUntil(states::kXxxFundWaitVerify), states::kXxxFundWaitVerify);
+    ASSERT_EQ(RunUntil(states::kXxxSetReadySuccess, states::kXxxSetReadySend), states::kXxxSetReadySuccess);
+    swap_->SetRole(Role::Bob);
+    ASSERT_EQ(RunUntil(states::kXmrRedeemSuccess, states::kXmrRedeemSend), states::kXmrRedeemSuccess);
+    const auto& queue = swap_->GetSendQueue();
+    const auto notice = queue.messages(queue.messages_size() - 1).message_data().coin_swap_action();
+    ASSERT_EQ(notice.action(), "xmr-redeem-send");
+
+    // Alice forgets Bob's secret, as her own record never held it.
+    auto& talk = swap_->GetCommunication().data;
+    const std::string bobSecret = talk["bob"]["xxx-prv-key"].get<std::string>();
+    const std::string bobShare = talk["bob"]["xmr-prv-spend-key"].get<std::string>();
+    talk["bob"].erase("xxx-prv-key");
+    talk["bob"].erase("xmr-prv-spend-key");
+    swap_->SetRole(Role::Alice);
+
+    // A notice naming another transaction of the contract (her own readiness) yields no secret.
+    auto wrong = notice;
+    wrong.set_uuid("wrong-notice");
+    wrong.set_data(nlohmann::json{{"status", "success"}, {"redeem-txid", Chain("set-ready-txid")}}.dump());
+    worker_->AddSwapAction(wrong);
+    machine_->SetCurrentState(machine_->GetState(states::kXxxRedeemWait));
+    EXPECT_FALSE(OnWorker([&] { return machine_->Process(); }));
+    EXPECT_EQ(machine_->GetCurrentState()->GetName(), states::kXxxRedeemWait);
+    EXPECT_FALSE(talk["alice"].contains("comm-xmr-prv-spend-key"));
+
+    worker_->AddSwapAction(notice);
+    ASSERT_EQ(RunUntil(states::kXxxRedeemSend, states::kXxxRedeemWait), states::kXxxRedeemSend);
+    EXPECT_EQ(talk["bob"]["xxx-prv-key"], core::crypto::ed25519::KeyToHex(
+                                              core::crypto::ed25519::KeyFromHex(bobSecret, false), true));
+    EXPECT_EQ(talk["bob"]["xmr-prv-spend-key"], bobShare);
+    EXPECT_TRUE(SpendsSharedWallet(talk["alice"]));
+}
+
+TEST_F(XmrEthFundChainTest, BobTakesAlicesSecretFromHerRefundAndHoldsTheSharedWalletsSpendKey) {
+    ASSERT_EQ(RunUntil(states::kXxxFundWaitVerify), states::kXxxFundWaitVerify);
+    ASSERT_EQ(RunUntil(states::kXxxRefundSuccess, states::kXxxRefundSend), states::kXxxRefundSuccess);
+    const auto& queue = swap_->GetSendQueue();
+    const auto notice = queue.messages(queue.messages_size() - 1).message_data().coin_swap_action();
+    ASSERT_EQ(notice.action(), "xxx-refund-send");
+    auto& talk = swap_->GetCommunication().data;
+    const std::string aliceShare = talk["alice"]["xmr-prv-spend-key"].get<std::string>();
+    talk["alice"].erase("xxx-prv-key");
+    talk["alice"].erase("xmr-prv-spend-key");
+    swap_->SetRole(Role::Bob);
+    worker_->AddSwapAction(notice);
+    ASSERT_EQ(RunUntil(states::kXmrRefundSend, states::kXmrRefundWait), states::kXmrRefundSend);
+    EXPECT_EQ(talk["alice"]["xmr-prv-spend-key"], aliceShare);
+    EXPECT_TRUE(SpendsSharedWallet(talk["bob"]));
 }
 
 }  // namespace

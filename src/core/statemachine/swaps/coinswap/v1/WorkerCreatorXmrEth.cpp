@@ -482,10 +482,6 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XxxRedeemScan() const {
     return xmrbtc::NotInThisVersion(states::kXxxRedeemError);
 }
 
-WorkerCreator::Handler WorkerCreatorXmrEth::XxxRedeemWait() const {
-    return xmrbtc::NotInThisVersion(states::kXxxRedeemError);
-}
-
 WorkerCreator::Handler WorkerCreatorXmrEth::XxxRedeemSend() const {
     return xmrbtc::NotInThisVersion(states::kXxxRedeemError);
 }
@@ -519,10 +515,6 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XmrSetReadyVerify() const {
 }
 
 WorkerCreator::Handler WorkerCreatorXmrEth::XmrRefundScan() const {
-    return xmrbtc::NotInThisVersion(states::kXmrRefundError);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrEth::XmrRefundWait() const {
     return xmrbtc::NotInThisVersion(states::kXmrRefundError);
 }
 
