@@ -268,5 +268,38 @@ TEST_F(XmrBtcTransactionsChain, AfterTheFirstLockBothSidesCancelAndThenRefundAli
     EXPECT_EQ(Broadcast(refund), core::bitcoin::chain::HashToHex(refund.Txid()));
 }
 
+TEST(XmrBtcLockUnits, TheWalletsLockUnitsMakeAlicesLocksAndBobsCheckOfHers) {
+    // A wallet run against local chains counts its locks in one unit of 512 seconds.
+    AccountWallet wallet(kPhrase, json{{"common", {{"net-type", "testnet"}}}},
+                         json{{"swap-timings", {{"xmr-btc", {{"lock-units", 1}}}}}});
+    using namespace core::orders;
+    core::coins::CoinPtr xmr;
+    core::coins::CoinPtr btc;
+    for (const auto& coin : wallet.GetWallet().GetCoins()->testnet_coins) {
+        if (coin->code == "XMR") {
+            xmr = coin;
+        } else if (coin->code == "BTC") {
+            btc = coin;
+        }
+    }
+    ASSERT_TRUE(xmr && btc);
+    const OrderAsset a(xmr->coin_uid, xmr->code, float100_t("1"), float100_t("1"), float100_t(0));
+    const OrderAsset b(btc->coin_uid, btc->code, float100_t("0.001"), float100_t("0.001"), float100_t(0));
+    auto order = std::make_shared<LimitOrder>(OrderOperation::Sell, "order", a, b, float100_t("0.001"),
+                                              OrderMaker("client", "address"), 1700000000000);
+    Side bob(wallet.GetWallet(), std::make_shared<core::trades::Trade>("units", a, b, order, order), Role::Bob);
+    const WorkerCreatorXmrBtc creator;
+    EXPECT_EQ(creator.GetLocktime1(*bob.state), 0x00400001u);
+    EXPECT_EQ(creator.GetLocktime2(*bob.state), 0x00400001u);
+    json& alice = bob.swap->GetCommunication().data["alice"];
+    // Alice's wallet on the protocol's 42 units: Bob's wallet, set to one, refuses them.
+    alice["locktime-1"] = 0x0040002A;
+    alice["locktime-2"] = 0x0040002A;
+    EXPECT_FALSE(creator.CheckRelativeLocktimes(*bob.state));
+    alice["locktime-1"] = 0x00400001;
+    alice["locktime-2"] = 0x00400001;
+    EXPECT_TRUE(creator.CheckRelativeLocktimes(*bob.state));
+}
+
 }  // namespace
 }  // namespace velkor::test
