@@ -15,6 +15,8 @@
 #include "core/bitcoin/observer/BitcoinObserver.h"
 #include "core/coins/Coin.h"
 #include "core/coins/Coins.h"
+#include "core/private/crypto/ec/AdaptorSignature.h"
+#include "core/private/crypto/ec/Secp256k1.h"
 #include "core/orders/LimitOrder.h"
 #include "core/statemachine/IState.h"
 #include "core/statemachine/swaps/coinswap/Context.h"
@@ -32,6 +34,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
 #include <future>
 #include <memory>
 #include <string>
@@ -115,6 +118,18 @@ protected:
 
     core::accounts::IAccount& Btc() { return wallet_->Account(core::coins::CoinType::Bitcoin); }
 
+    // The wallet's receive address, which moves on once paid: waits for the current one.
+    QString ReceiveAddress() {
+        std::optional<std::string> current;
+        EXPECT_TRUE(SpinUntil([&] { return (current = Btc().GetCurrentAddress()).has_value(); }, 30000));
+        return QString::fromStdString(current.value_or(""));
+    }
+    // Pays the wallet one BTC-like coin's hundredth and waits until it is confirmed.
+    void FundWallet() {
+        bitcoin_->Fund(ReceiveAddress(), 1000000, true);
+        ASSERT_TRUE(SpinUntil([&] { return Await(Btc().UpdateBalance()).confirmed >= 1000000; }, 60000));
+    }
+
     // An XMR/BTC trade of 0.001 BTC, and Alice's and Bob's records with their keys and the agreed
     // values written as the setup data exchange leaves them.
     void NewSwap() {
@@ -137,10 +152,7 @@ protected:
         alice_->swap->SetCommonData("from-coin-uid", btc->coin_uid);
         alice_->swap->SetCommonData("to-coin-uid", xmr->coin_uid);
 
-        // The receive address moves on once it was paid: wait for the next one.
-        std::optional<std::string> current;
-        ASSERT_TRUE(SpinUntil([&] { return (current = Btc().GetCurrentAddress()).has_value(); }, 30000));
-        const std::string address = *current;
+        const std::string address = ReceiveAddress().toStdString();
         const auto publicKeys = [&](json& section, const TestKey& redeem, const TestKey& refund) {
             section["btc-pub-redeem-key"] = Hex(redeem.PublicKey());
             section["btc-pub-refund-key"] = Hex(refund.PublicKey());
@@ -224,8 +236,7 @@ std::unique_ptr<ElectrumChain> XmrBtcTransactionsChain::bitcoin_;
 std::string XmrBtcTransactionsChain::start_error_;
 
 TEST_F(XmrBtcTransactionsChain, BothSidesSignTheSameRedeemAndTheSecretCompletesIt) {
-    bitcoin_->Fund(QString::fromStdString(Btc().GetCurrentAddress().value_or("")), 1000000, true);
-    ASSERT_TRUE(SpinUntil([&] { return Await(Btc().UpdateBalance()).confirmed >= 1000000; }, 60000));
+    FundWallet();
     NewSwap();
     Lock();
     auto [tx, signatures] = BuildBoth("redeem-tx");
@@ -236,8 +247,7 @@ TEST_F(XmrBtcTransactionsChain, BothSidesSignTheSameRedeemAndTheSecretCompletesI
 }
 
 TEST_F(XmrBtcTransactionsChain, AfterTheFirstLockBothSidesCancelAndThenRefundAlice) {
-    bitcoin_->Fund(QString::fromStdString(Btc().GetCurrentAddress().value_or("")), 1000000, true);
-    ASSERT_TRUE(SpinUntil([&] { return Await(Btc().UpdateBalance()).confirmed >= 1000000; }, 60000));
+    FundWallet();
     NewSwap();
     Lock();
     const WorkerCreatorXmrBtc creator;
@@ -266,6 +276,88 @@ TEST_F(XmrBtcTransactionsChain, AfterTheFirstLockBothSidesCancelAndThenRefundAli
     EXPECT_TRUE(TryBroadcast(alone).isError);
     refund.inputs[0].witness = {{}, refundSignatures.first, refundSignatures.second, {0x01}, cancelScript};
     EXPECT_EQ(Broadcast(refund), core::bitcoin::chain::HashToHex(refund.Txid()));
+}
+
+// A 32-byte secret as the scalar routines take it: least significant byte first.
+std::array<uint8_t, 32> Scalar(const TestKey& key) {
+    std::array<uint8_t, 32> scalar{};
+    const QByteArray secret = key.Secret();
+    std::copy(secret.rbegin(), secret.rend(), scalar.begin());
+    return scalar;
+}
+
+std::array<uint8_t, 33> Point(const TestKey& key) {
+    std::array<uint8_t, 33> point{};
+    const QByteArray bytes = key.PublicKey();
+    std::copy(bytes.begin(), bytes.end(), point.begin());
+    return point;
+}
+
+TEST_F(XmrBtcTransactionsChain, AliceChecksBobsSignaturesAndHerRefundWithHisAdaptorSignatureShowsBobHerShare) {
+    FundWallet();
+    NewSwap();
+    // Alice's share of the Monero spend key, as her secp256k1 key.
+    const TestKey aliceShare = TestKey::Random();
+    Lock();
+    const WorkerCreatorXmrBtc creator;
+    IState& alice = *alice_->state;
+    const Bytes lock = creator.BuildLockScriptBtc(alice).GetBytes();
+    const core::bitcoin::chain::Script cancelScript = creator.BuildCancelScriptBtc(alice);
+    auto [cancel, cancelSignatures] = BuildBoth("cancel-tx");
+    alice_->swap->SetTransactionData("btc-cancel-tx", cancel.ToHex());
+    const auto hexOf = [](const Bytes& bytes) { return Hex(QByteArray(reinterpret_cast<const char*>(bytes.data()), int(bytes.size()))); };
+    const std::string bobRefundKey = Hex(bob_refund_.PublicKey());
+    const core::bitcoin::chain::Script lockScript(lock);
+    EXPECT_TRUE(creator.CheckSpendSignature(alice, hexOf(cancelSignatures.second), bobRefundKey, "btc-cancel-tx",
+                                            lockScript, kLockSats));
+    // Her own signature passed off as Bob's, a signature over another amount, or garbage: refused.
+    EXPECT_FALSE(creator.CheckSpendSignature(alice, hexOf(cancelSignatures.first), bobRefundKey, "btc-cancel-tx",
+                                             lockScript, kLockSats));
+    EXPECT_FALSE(creator.CheckSpendSignature(alice, hexOf(cancelSignatures.second), bobRefundKey, "btc-cancel-tx",
+                                             lockScript, kLockSats - 1));
+    EXPECT_FALSE(creator.CheckSpendSignature(alice, "30zz", bobRefundKey, "btc-cancel-tx", lockScript, kLockSats));
+
+    Transaction published = cancel;
+    published.inputs[0].witness = {{}, cancelSignatures.first, cancelSignatures.second, {}, lock};
+    bitcoin_->Mine(1);
+    EXPECT_EQ(Broadcast(published), core::bitcoin::chain::HashToHex(published.Txid()));
+    bitcoin_->Mine(1);
+    const uint64_t cancelAmount = cancel.outputs.at(0).value;
+    for (Side* side : {alice_.get(), bob_.get()}) {
+        side->swap->SetTransactionData("btc-cancel-tx", cancel.ToHex());
+        side->swap->SetTransactionData("btc-cancel-tx-amount", std::to_string(cancelAmount));
+    }
+
+    // Bob signs Alice's refund encrypted to her share: she alone can complete it, and completing
+    // it shows him the share.
+    auto [refund, refundSignatures] = BuildBoth("refund-tx");
+    alice_->swap->SetTransactionData("btc-refund-tx", refund.ToHex());
+    auto& account = dynamic_cast<core::accounts::BitcoinAccount&>(Btc());
+    const auto hash = account.GenerateSignatureHash(refund, 0, cancelScript, 0x01,
+                                                    core::bitcoin::chain::ScriptVersion::WitnessV0, cancelAmount);
+    namespace secp = core::crypto::ec::secp256k1;
+    secp::Message message{};
+    std::copy(hash.begin(), hash.end(), message.begin());
+    const secp::AdaptorSignature adaptor = secp::AdaptorEncrypt(Scalar(bob_refund_), Point(aliceShare), message);
+    const std::string adaptorHex = Hex(QByteArray(reinterpret_cast<const char*>(adaptor.data()), int(adaptor.size())));
+    const std::string aliceShareKey = Hex(aliceShare.PublicKey());
+    EXPECT_TRUE(creator.CheckSpendAdaptorSignature(alice, adaptorHex, bobRefundKey, aliceShareKey, "btc-refund-tx",
+                                                   cancelScript, cancelAmount));
+    EXPECT_FALSE(creator.CheckSpendAdaptorSignature(alice, adaptorHex, Hex(bob_redeem_.PublicKey()), aliceShareKey,
+                                                    "btc-refund-tx", cancelScript, cancelAmount));
+    EXPECT_FALSE(creator.CheckSpendAdaptorSignature(alice, adaptorHex, bobRefundKey, Hex(alice_refund_.PublicKey()),
+                                                    "btc-refund-tx", cancelScript, cancelAmount));
+    EXPECT_FALSE(creator.CheckSpendAdaptorSignature(alice, adaptorHex.substr(2), bobRefundKey, aliceShareKey,
+                                                    "btc-refund-tx", cancelScript, cancelAmount));
+
+    const secp256k1_ecdsa_signature completed = secp::AdaptorDecrypt(adaptor, Scalar(aliceShare));
+    std::array<uint8_t, 64> compact{};
+    secp256k1_ecdsa_signature_serialize_compact(secp256k1_context_static, compact.data(), &completed);
+    const auto bobSignature = account.EncodeEndorsement(compact, 0x01);
+    ASSERT_TRUE(bobSignature);
+    refund.inputs[0].witness = {{}, refundSignatures.first, *bobSignature, {0x01}, cancelScript.GetBytes()};
+    EXPECT_EQ(Broadcast(refund), core::bitcoin::chain::HashToHex(refund.Txid()));
+    EXPECT_EQ(secp::AdaptorRecover(Point(aliceShare), adaptor, completed), Scalar(aliceShare));
 }
 
 TEST(XmrBtcLockUnits, TheWalletsLockUnitsMakeAlicesLocksAndBobsCheckOfHers) {

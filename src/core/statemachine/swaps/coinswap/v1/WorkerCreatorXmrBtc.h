@@ -220,6 +220,19 @@ public:
     virtual std::shared_ptr<velkor::core::transaction::BtcBuildResult> BuildSpendTransactionBtc(
         const std::shared_ptr<velkor::core::transaction::BtcBuildParams>& params, IState& state) const;
 
+    // The checks of the peer's signatures before anything is locked, each of input 0 of the
+    // transaction stored under `txKey` spending `value` held by `script`. Whether the endorsement
+    // (hex) is a signature by the public key (hex); whether the adaptor signature (hex) completes,
+    // with the secret of the encryption key (hex), to a signature by the public key. Anything
+    // malformed, or a wallet without the swap's BTC-like account, is false.
+    virtual bool CheckSpendSignature(IState& state, const std::string& endorsement, const std::string& publicKey,
+                                     const std::string& txKey, const velkor::core::bitcoin::chain::Script& script,
+                                     uint64_t value) const;
+    virtual bool CheckSpendAdaptorSignature(IState& state, const std::string& adaptorSignature,
+                                            const std::string& publicKey, const std::string& encryptionKey,
+                                            const std::string& txKey, const velkor::core::bitcoin::chain::Script& script,
+                                            uint64_t value) const;
+
     // True once the funding window after the swap's start closed; false without a start time.
     virtual bool IsFundTimeoutExpired(IState& state) const;
     // True once Alice's lock may be cancelled: now is at least the lock's block time plus the

@@ -9,6 +9,8 @@
 #include "core/bitcoin/chain/SegwitAddress.h"
 #include "core/bitcoin/chain/Transaction.h"
 #include "core/coins/Coin.h"
+#include "core/private/crypto/ec/AdaptorSignature.h"
+#include "core/private/crypto/ec/Secp256k1.h"
 #include "core/statemachine/swaps/coinswap/Context.h"
 #include "core/statemachine/swaps/coinswap/HandlerAccess.h"
 #include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
@@ -22,6 +24,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <tuple>
 #include <stdexcept>
 
 // The transactions of the BTC-like side of a Monero/BTC-like swap: Alice's lock, and the redeem,
@@ -85,6 +88,14 @@ std::string ScriptAddress(const BitcoinAccount& account, const Script& script) {
     const auto program = Script::PayToWitnessScriptHash(script).GetWitnessProgram();
     return program ? velkor::core::bitcoin::chain::EncodeSegwitAddress(account.GetNetworkBech32Hrp(), 0, program->program)
                    : std::string();
+}
+
+// The bytes of peer-given hex of exactly `size` bytes; nothing otherwise.
+std::optional<Bytes> PeerBytes(const std::string& hex, size_t size) {
+    if (hex.size() != 2 * size || !velkor::utils::IsPlainHex(hex)) {
+        return std::nullopt;
+    }
+    return velkor::utils::FromHex(hex);
 }
 
 [[noreturn]] void FailLogged(const std::string& text) {
@@ -267,6 +278,55 @@ std::shared_ptr<BtcBuildResult> WorkerCreatorXmrBtc::BuildSpendTransactionBtc(co
         .SetSendTotalAmount(amount)
         .SetSignatures({{0, signature}});
     return result;
+}
+
+bool WorkerCreatorXmrBtc::CheckSpendSignature(IState& state, const std::string& endorsement,
+                                              const std::string& publicKey, const std::string& txKey,
+                                              const Script& script, uint64_t value) const {
+    try {
+        BitcoinAccount* account = xmrbtc::SwapBitcoinAccount(state);
+        const auto key = xmrbtc::PeerBytes(publicKey, 33);
+        if (account == nullptr || !key || endorsement.size() % 2 != 0 || !velkor::utils::IsPlainHex(endorsement)) {
+            return false;
+        }
+        const auto parsed = account->ParseEndorsement(velkor::utils::FromHex(endorsement));
+        if (!parsed) {
+            return false;
+        }
+        // The signature must commit to the whole transaction, whatever byte it carries.
+        const Transaction tx = xmrbtc::StoredTransaction(SwapOf(state), txKey.c_str());
+        return account->CheckSignature(parsed->second, xmrbtc::kSighashAll, *key, script, tx, 0,
+                                       velkor::core::bitcoin::chain::ScriptVersion::WitnessV0, value);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool WorkerCreatorXmrBtc::CheckSpendAdaptorSignature(IState& state, const std::string& adaptorSignature,
+                                                     const std::string& publicKey, const std::string& encryptionKey,
+                                                     const std::string& txKey, const Script& script,
+                                                     uint64_t value) const {
+    namespace secp = velkor::core::crypto::ec::secp256k1;
+    try {
+        BitcoinAccount* account = xmrbtc::SwapBitcoinAccount(state);
+        const auto signature = xmrbtc::PeerBytes(adaptorSignature, std::tuple_size_v<secp::AdaptorSignature>);
+        const auto key = xmrbtc::PeerBytes(publicKey, 33);
+        const auto encryption = xmrbtc::PeerBytes(encryptionKey, 33);
+        if (account == nullptr || !signature || !key || !encryption) {
+            return false;
+        }
+        const Transaction tx = xmrbtc::StoredTransaction(SwapOf(state), txKey.c_str());
+        const auto hash = account->GenerateSignatureHash(tx, 0, script, xmrbtc::kSighashAll,
+                                                         velkor::core::bitcoin::chain::ScriptVersion::WitnessV0, value);
+        secp::Message message{};
+        std::copy(hash.begin(), hash.end(), message.begin());
+        secp::AdaptorSignature adaptor{};
+        std::copy(signature->begin(), signature->end(), adaptor.begin());
+        return secp::AdaptorVerify(secp::PointFromBytes(*key, false), secp::PointFromBytes(*encryption, false), message,
+                                   adaptor);
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 }  // namespace velkor::core::statemachine::swaps::coinswap::v1
