@@ -540,5 +540,120 @@ TEST(XmrEthExchange, AForeignKeyACutProofOrOtherWindowsAreRefusedAndThePeerTold)
     EXPECT_EQ(bob.swap_->GetSendQueue().messages_size(), 0);
 }
 
+// One waiting state with its real handler and every state it may move to as a stop, over a swap
+// whose contract windows end at the given offsets from now.
+class WaitingSide {
+public:
+    WaitingSide(Role role, const char* name, IState::Handler handler, const std::vector<const char*>& next,
+                int64_t window1, int64_t window2)
+        : swap_(std::make_shared<CoinSwap>()) {
+        swap_->SetRole(role);
+        core::coins::Coin xmr;
+        xmr.coin_type = core::coins::CoinType::Monero;
+        xmr.code = "XMR";
+        swap_->GetAlphaCoin() = std::make_shared<core::coins::Coin>(xmr);
+        swap_->GetBetaCoin() = std::make_shared<core::coins::Coin>(Ether());
+        swap_->GetRoadMap() = *WorkerCreatorXmrEth().InitSwapProgress();
+        swap_->GetBlockchainState().data["alice"]["fund-swap-timeout-1-sec"] = In(window1);
+        swap_->GetBlockchainState().data["alice"]["fund-swap-timeout-2-sec"] = In(window2);
+        worker_ = std::make_unique<core::swaps::coinswap::SwapWorker>(nullptr, swap_);
+        machine_ = Factory().MakeMachine("coin-swap", std::make_shared<Context>(worker_.get(), nullptr, swap_, nullptr));
+        const auto common = machine_->GetContext("common");
+        const auto waiting = MakeState(name, machine_, common, std::move(handler));
+        machine_->AddState(waiting);
+        for (const char* to : next) {
+            const auto stop = MakeState(to, machine_, common, [](IState&) { return false; });
+            machine_->AddState(stop);
+            waiting->AddNextState(stop);
+        }
+        machine_->SetCurrentState(waiting);
+    }
+
+    void Deliver(const char* action, const nlohmann::json& data) {
+        velkor::swaps::coinswap::protocol::CoinSwapAction message;
+        message.set_uuid(std::string("notice-") + action);
+        message.set_action(action);
+        message.set_data(data.dump());
+        worker_->AddSwapAction(message);
+    }
+    std::string Step() {
+        machine_->Process();
+        return machine_->GetCurrentState()->GetName();
+    }
+
+    std::shared_ptr<CoinSwap> swap_;
+
+private:
+    std::unique_ptr<core::swaps::coinswap::SwapWorker> worker_;
+    std::shared_ptr<IStateMachine> machine_;
+};
+
+TEST(XmrEthWaits, EveryWaitBetweenTheLocksEndsAtTheContractsWindows) {
+    const WorkerCreatorXmrEth creator;
+    const std::vector<const char*> aliceNext = {states::kXxxFundWait, states::kXxxFundVerify, states::kXxxRedeemScan,
+                                                states::kXxxRefundSend, states::kXxxFundError};
+    const std::vector<const char*> bobNext = {states::kXmrFundSuccess, states::kXmrRedeemSend, states::kXmrRefundScan,
+                                              states::kXmrFundError};
+    const nlohmann::json verified = {{"status", "verified"}};
+    const nlohmann::json failed = {{"status", "failed"}};
+    const nlohmann::json locked = {{"status", "success"}, {"fund-txid", "ab"}, {"fund-address", "4a"},
+                                   {"fund-node-block-height", 2000100}};
+    struct Case {
+        const char* name;
+        Role role;
+        const char* state;
+        int64_t window1;
+        int64_t window2;
+        const char* action;  // null: nothing arrives
+        nlohmann::json data;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Alice: Bob accepts her lock", Role::Alice, states::kXxxFundWaitVerify, 7200, 10800, "xxx-fund-verify",
+         verified, states::kXxxFundWait},
+        {"Alice: Bob refuses her lock", Role::Alice, states::kXxxFundWaitVerify, 7200, 10800, "xxx-fund-verify", failed,
+         states::kXxxRefundSend},
+        {"Alice: no verdict yet", Role::Alice, states::kXxxFundWaitVerify, 7200, 10800, nullptr, {},
+         states::kXxxFundWaitVerify},
+        {"Alice: less than an hour of the first window", Role::Alice, states::kXxxFundWaitVerify, 1800, 10800, nullptr,
+         {}, states::kXxxRefundSend},
+        {"Alice: first window over, Bob may claim", Role::Alice, states::kXxxFundWaitVerify, -10, 10800, nullptr, {},
+         states::kXxxRedeemScan},
+        {"Alice: second window over", Role::Alice, states::kXxxFundWait, -20, -10, nullptr, {}, states::kXxxRefundSend},
+        {"Alice: Bob's lock announced", Role::Alice, states::kXxxFundWait, 7200, 10800, "xmr-fund-send", locked,
+         states::kXxxFundVerify},
+        {"Alice: Bob's lock failed", Role::Alice, states::kXxxFundWait, 7200, 10800, "xmr-fund-send", failed,
+         states::kXxxRefundSend},
+        {"Bob: Alice accepts his lock", Role::Bob, states::kXmrFundWaitVerify, 7200, 10800, "xmr-fund-verify", verified,
+         states::kXmrFundSuccess},
+        {"Bob: Alice refuses his lock", Role::Bob, states::kXmrFundWaitVerify, 7200, 10800, "xmr-fund-verify", failed,
+         states::kXmrRefundScan},
+        {"Bob: no verdict by the first window's end", Role::Bob, states::kXmrFundWaitVerify, -10, 10800, nullptr, {},
+         states::kXmrRedeemSend},
+        {"Bob: second window over", Role::Bob, states::kXmrFundWaitVerify, -20, -10, nullptr, {},
+         states::kXmrRefundScan},
+    };
+    for (const Case& c : cases) {
+        const bool alice = c.role == Role::Alice;
+        const auto handler = std::string(c.state) == states::kXxxFundWaitVerify ? creator.XxxFundWaitVerify()
+                             : std::string(c.state) == states::kXxxFundWait     ? creator.XxxFundWait()
+                                                                                : creator.XmrFundWaitVerify();
+        WaitingSide side(c.role, c.state, handler, alice ? aliceNext : bobNext, c.window1, c.window2);
+        if (c.action != nullptr) {
+            side.Deliver(c.action, c.data);
+        }
+        EXPECT_EQ(side.Step(), c.expected) << c.name;
+    }
+
+    // What Alice learns of Bob's lock is kept for her check of it.
+    WaitingSide alice(Role::Alice, states::kXxxFundWait, creator.XxxFundWait(), aliceNext, 7200, 10800);
+    alice.Deliver("xmr-fund-send", locked);
+    ASSERT_EQ(alice.Step(), states::kXxxFundVerify);
+    const auto& bob = alice.swap_->GetBlockchainState().data["bob"];
+    EXPECT_EQ(bob["fund-txid"], "ab");
+    EXPECT_EQ(bob["fund-address"], "4a");
+    EXPECT_EQ(bob["fund-node-block-height"], 2000100);
+}
+
 }  // namespace
 }  // namespace velkor::test

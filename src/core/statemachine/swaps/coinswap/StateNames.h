@@ -269,6 +269,9 @@ inline constexpr char kXmrCheckBalance[] = "xmr-check-balance";
 inline constexpr char kXxxSetReadySend[] = "xxx-set-ready-send";
 inline constexpr char kXxxRefundSend[] = "xxx-refund-send";
 inline constexpr char kXmrRedeemSend[] = "xmr-redeem-send";
+// Monero/Ethereum pair: Bob's Monero lock sent and Alice's verdict on it.
+inline constexpr char kXmrFundSend[] = "xmr-fund-send";
+inline constexpr char kXmrFundVerify[] = "xmr-fund-verify";
 
 // The Monero/BTC-like swap: each side's balance-check outcome, under the name of the state that
 // sends it.

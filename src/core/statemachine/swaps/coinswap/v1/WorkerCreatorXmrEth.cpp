@@ -466,14 +466,6 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XmrRefundSuccess() const {
 // Steps this version does not take yet: each refuses and ends its phase in error. None of them is
 // reached, since the balance check refuses every swap of the pair before anything is locked.
 
-WorkerCreator::Handler WorkerCreatorXmrEth::XxxFundWaitVerify() const {
-    return xmrbtc::NotInThisVersion(states::kXxxFundError);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrEth::XxxFundWait() const {
-    return xmrbtc::NotInThisVersion(states::kXxxFundError);
-}
-
 WorkerCreator::Handler WorkerCreatorXmrEth::XxxFundVerify() const {
     return xmrbtc::NotInThisVersion(states::kXxxFundError);
 }
@@ -495,10 +487,6 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XmrFundSend() const {
 }
 
 WorkerCreator::Handler WorkerCreatorXmrEth::XmrFundWaitConfirm() const {
-    return xmrbtc::NotInThisVersion(states::kXmrFundError);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrEth::XmrFundWaitVerify() const {
     return xmrbtc::NotInThisVersion(states::kXmrFundError);
 }
 
@@ -584,6 +572,25 @@ bool WorkerCreatorXmrEth::UpdateSwapProgress(IState& state, const std::string& r
     points[size_t(index)].second = point == "finish" || index == 0 ? State::Previous : State::Current;
     auto& roadMap = SwapOf(state).GetRoadMap();
     return roadMap.SetCurrentRoad(GetRoadPointNames(points)) && roadMap.SetPointStates(points);
+}
+
+bool WorkerCreatorXmrEth::TurnTo(IState& state, const char* road, const char* point, const char* next,
+                                 const char* status) const {
+    UpdateSwapProgress(state, road, point);
+    return SetNextState(state, next, std::string(status));
+}
+
+std::optional<bool> WorkerCreatorXmrEth::TakePeerAction(IState& state, const char* action, const char* error,
+                                                        nlohmann::json& data) const {
+    switch (ReceiveAction(state, action, data)) {
+    case Received::None:
+        return false;
+    case Received::Unreadable:
+        return state.SetNextState(error);
+    case Received::Data:
+        break;
+    }
+    return std::nullopt;
 }
 
 WorkerCreatorXmrEth::CoinPtr WorkerCreatorXmrEth::GetXxxCoin(IState& state) const {

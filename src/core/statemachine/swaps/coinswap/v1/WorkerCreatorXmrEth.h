@@ -6,6 +6,7 @@
 #include "core/statemachine/swaps/coinswap/v1/SharedSwapContract.h"
 
 #include <boost/multiprecision/cpp_int.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <memory>
 #include <optional>
@@ -155,6 +156,13 @@ public:
     // that comes after it without a successful readiness. False, with nothing changed, for another
     // road, a point not on the road or an Ethereum-side coin that is neither native nor ERC-20.
     virtual bool UpdateSwapProgress(IState& state, const std::string& road, const std::string& point) const;
+
+    // Marks the point of the road on the swap card and moves to `next` with the status text.
+    virtual bool TurnTo(IState& state, const char* road, const char* point, const char* next, const char* status) const;
+    // Takes the peer's action of the name: false while none came (the handler waits), the move to
+    // `error` for data that is not JSON; otherwise nothing, with the action's data in `data`.
+    virtual std::optional<bool> TakePeerAction(IState& state, const char* action, const char* error,
+                                               nlohmann::json& data) const;
 
     // The Ethereum-side coin of the pair: the alpha coin when it lives on the Ethereum chain (a
     // token by its parent), else the beta coin; and the Monero coin, the other one.

@@ -234,26 +234,19 @@ const XmrEthTxStep kXmrEthClaim = {"redeem-send", "redeem-wait-confirm", "redeem
                                    states::kXmrRedeemWaitConfirm, states::kXmrRedeemError, "redeem-txid",
                                    "redeem-send-timestamp-ms", " redeem transaction broadcasted, txid: "};
 
-// Turns the swap to the road and the state named, with the status text.
-bool XmrEthTurn(IState& state, const char* road, const char* point, const char* next, const char* status) {
-    const WorkerCreatorXmrEth creator;
-    creator.UpdateSwapProgress(state, road, point);
-    return creator.SetNextState(state, next, std::string(status));
-}
-
 // Where the contract's windows send Alice while she makes the swap ready: after the second window
 // she takes the asset back; after the first Bob may claim, so she watches for his claim; with
 // `margin`, also back when less than an hour of the first window is left.
 std::optional<bool> XmrEthReadinessWindows(IState& state, bool margin) {
     const WorkerCreatorXmrEth creator;
     if (creator.IsSwapTimeout2Expired(state)) {
-        return XmrEthTurn(state, "refund", "refund", states::kXxxRefundSend, "Refunding");
+        return WorkerCreatorXmrEth().TurnTo(state, "refund", "refund", states::kXxxRefundSend, "Refunding");
     }
     if (creator.IsSwapTimeout1Expired(state)) {
-        return XmrEthTurn(state, "redeem", "redeem", states::kXxxRedeemScan, "Redeeming");
+        return WorkerCreatorXmrEth().TurnTo(state, "redeem", "redeem", states::kXxxRedeemScan, "Redeeming");
     }
     if (margin && creator.IsSwapTimeout1MarginExpired(state)) {
-        return XmrEthTurn(state, "refund", "refund", states::kXxxRefundSend, "Refunding");
+        return WorkerCreatorXmrEth().TurnTo(state, "refund", "refund", states::kXxxRefundSend, "Refunding");
     }
     return std::nullopt;
 }
@@ -468,7 +461,7 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XxxRefundWaitConfirm() const {
             [&state]() -> std::optional<bool> {
                 // Refused after the second window: the swap was ready and Bob may have claimed.
                 if (WorkerCreatorXmrEth().IsSwapTimeout2Expired(state)) {
-                    return XmrEthTurn(state, "redeem", "redeem", states::kXxxRedeemScan, "Redeeming");
+                    return WorkerCreatorXmrEth().TurnTo(state, "redeem", "redeem", states::kXxxRedeemScan, "Redeeming");
                 }
                 return std::nullopt;
             });
@@ -481,7 +474,7 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XmrRedeemSend() const {
     return [](IState& state) {
         return OrGoTo(state, states::kXmrRedeemError, [&state] {
             if (WorkerCreatorXmrEth().IsSwapTimeout2Expired(state)) {
-                return XmrEthTurn(state, "refund", "refund", states::kXmrRefundScan, "Refunding");
+                return WorkerCreatorXmrEth().TurnTo(state, "refund", "refund", states::kXmrRefundScan, "Refunding");
             }
             return XmrEthSendTx(state, kXmrEthClaim, nullptr);
         });
@@ -502,7 +495,7 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XmrRedeemWaitConfirm() const {
                 const WorkerCreatorXmrEth creator;
                 if (creator.IsSwapTimeout1MarginExpired(state) || creator.IsSwapTimeout1Expired(state) ||
                     creator.IsSwapTimeout2Expired(state)) {
-                    return XmrEthTurn(state, "refund", "refund", states::kXmrRefundScan, "Refunding");
+                    return WorkerCreatorXmrEth().TurnTo(state, "refund", "refund", states::kXmrRefundScan, "Refunding");
                 }
                 return std::nullopt;
             });

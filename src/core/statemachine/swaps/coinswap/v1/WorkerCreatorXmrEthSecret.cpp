@@ -114,8 +114,7 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XxxRedeemWait() const {
             switch (ReceiveAction(state, actions::kXmrRedeemSend, data)) {
             case Received::None:
                 if (creator.IsSwapTimeout2Expired(state)) {
-                    creator.UpdateSwapProgress(state, "refund", "refund");
-                    return creator.SetNextState(state, states::kXxxRefundSend, std::string("Refunding"));
+                    return creator.TurnTo(state, "refund", "refund", states::kXxxRefundSend, "Refunding");
                 }
                 return HelperOf(state).CheckInterval("alice", "redeem-scan", 300000, swap)
                            ? state.SetNextState(states::kXxxRedeemScan)

@@ -137,13 +137,8 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XmrFundWait() const {
                 return state.SetNextState(states::kXmrEnd);
             }
             nlohmann::json data;
-            switch (ReceiveAction(state, actions::kXxxFundSend, data)) {
-            case Received::None:
-                return false;
-            case Received::Unreadable:
-                return state.SetNextState(states::kXmrFundError);
-            case Received::Data:
-                break;
+            if (const auto moved = WorkerCreatorXmrEth().TakePeerAction(state, actions::kXxxFundSend, states::kXmrFundError, data)) {
+                return *moved;
             }
             if (!data.is_object() || !JsonEqualsString(data.value("status", nlohmann::json()), "success")) {
                 AppendSwapLog(swap, SwapLog::kFailure, XmrEthPeerAndCoin(state) + " fund transaction failed");

@@ -1,0 +1,129 @@
+#include "core/statemachine/swaps/coinswap/v1/WorkerCreatorXmrEth.h"
+
+#include "core/coins/Coin.h"
+#include "core/statemachine/swaps/coinswap/HandlerAccess.h"
+#include "core/statemachine/swaps/coinswap/StateNames.h"
+#include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
+#include "core/swaps/coinswap/CoinSwap.h"
+#include "core/swaps/coinswap/DataPart.h"
+#include "core/swaps/coinswap/SwapClock.h"
+#include "core/swaps/coinswap/SwapLog.h"
+
+#include <nlohmann/json.hpp>
+
+// The waits for the peer's verdicts between the two locks. Whoever waits has coins on a chain or is
+// about to: every wait ends at the contract's windows, so nobody waits without end.
+
+namespace velkor::core::statemachine::swaps::coinswap::v1 {
+
+namespace {
+
+using velkor::core::swaps::coinswap::CoinSwap;
+using velkor::core::swaps::coinswap::SwapClock;
+using velkor::core::swaps::coinswap::SwapLog;
+
+// Alice's windows while her asset is locked and not yet ready: after the second window she takes it
+// back; after the first Bob may claim, so she watches for his claim; otherwise, with `margin`,
+// back when less than an hour of the first window is left, without it back at once.
+std::optional<bool> XmrEthAliceWindows(IState& state, bool margin, bool refused) {
+    const WorkerCreatorXmrEth creator;
+    if (creator.IsSwapTimeout2Expired(state)) {
+        return WorkerCreatorXmrEth().TurnTo(state, "refund", "refund", states::kXxxRefundSend, "Refunding");
+    }
+    if (creator.IsSwapTimeout1Expired(state)) {
+        return WorkerCreatorXmrEth().TurnTo(state, "redeem", "redeem", states::kXxxRedeemScan, "Redeeming");
+    }
+    if (refused || (margin && creator.IsSwapTimeout1MarginExpired(state))) {
+        return WorkerCreatorXmrEth().TurnTo(state, "refund", "refund", states::kXxxRefundSend, "Refunding");
+    }
+    return std::nullopt;
+}
+
+// "<side> <code>" of this side or the peer, with the Ethereum-side or the Monero coin.
+std::string XmrEthWho(IState& state, bool counterparty, bool xxxCoin) {
+    const WorkerCreatorXmrEth creator;
+    const auto coin = xxxCoin ? creator.GetXxxCoin(state) : creator.GetXmrCoin(state);
+    return creator.GetTradeSideName(state, counterparty) + " " + (coin ? coin->code : std::string());
+}
+
+}  // namespace
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XxxFundWaitVerify() const {
+    return [](IState& state) {
+        return OrGoTo(state, states::kXxxFundError, [&state] {
+            if (const auto turned = XmrEthAliceWindows(state, true, false)) {
+                return *turned;
+            }
+            nlohmann::json data;
+            if (const auto moved = WorkerCreatorXmrEth().TakePeerAction(state, actions::kXxxFundVerify, states::kXxxFundError, data)) {
+                return *moved;
+            }
+            CoinSwap& swap = SwapOf(state);
+            const bool verified = data.is_object() && JsonEqualsString(data.value("status", nlohmann::json()), "verified");
+            AppendSwapLog(swap, verified ? SwapLog::kStepReached : SwapLog::kFailure,
+                          XmrEthWho(state, false, true) +
+                              (verified ? " fund transaction verified" : " fund transaction not verified"));
+            SaveAndSignal(state, swap);
+            return verified ? state.SetNextState(states::kXxxFundWait) : *XmrEthAliceWindows(state, false, true);
+        });
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XxxFundWait() const {
+    return [](IState& state) {
+        return OrGoTo(state, states::kXxxFundError, [&state] {
+            if (const auto turned = XmrEthAliceWindows(state, true, false)) {
+                return *turned;
+            }
+            nlohmann::json data;
+            if (const auto moved = WorkerCreatorXmrEth().TakePeerAction(state, actions::kXmrFundSend, states::kXxxFundError, data)) {
+                return *moved;
+            }
+            CoinSwap& swap = SwapOf(state);
+            if (!data.is_object() || !JsonEqualsString(data.value("status", nlohmann::json()), "success")) {
+                AppendSwapLog(swap, SwapLog::kFailure, XmrEthWho(state, true, false) + " fund transaction failed");
+                SaveAndSignal(state, swap);
+                return *XmrEthAliceWindows(state, false, true);
+            }
+            nlohmann::json& chain = swap.GetBlockchainState().data;
+            for (const char* key : {"fund-txid", "fund-address", "fund-node-block-height"}) {
+                SetJsonValue(chain, "bob", key, data.contains(key) ? data[key] : nlohmann::json());
+            }
+            const std::string txid = GetJsonString(chain, "bob", "fund-txid");
+            swap.AddSwapLog(SwapLog(SwapLog::kStepReached,
+                                    XmrEthWho(state, true, false) + " fund transaction broadcasted, txid: " + txid,
+                                    {{"txid", txid}}, SwapClock::NowMs()));
+            SaveAndSignal(state, swap);
+            return state.SetNextState(states::kXxxFundVerify);
+        });
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XmrFundWaitVerify() const {
+    return [](IState& state) {
+        return OrGoTo(state, states::kXmrFundError, [&state] {
+            const WorkerCreatorXmrEth creator;
+            if (creator.IsSwapTimeout2Expired(state)) {
+                return WorkerCreatorXmrEth().TurnTo(state, "refund", "refund", states::kXmrRefundScan, "Refunding");
+            }
+            if (creator.IsSwapTimeout1Expired(state)) {
+                // Bob claims without Alice's verdict.
+                return WorkerCreatorXmrEth().TurnTo(state, "redeem", "redeem", states::kXmrRedeemSend, "Redeeming");
+            }
+            nlohmann::json data;
+            if (const auto moved = WorkerCreatorXmrEth().TakePeerAction(state, actions::kXmrFundVerify, states::kXmrFundError, data)) {
+                return *moved;
+            }
+            CoinSwap& swap = SwapOf(state);
+            const bool verified = data.is_object() && JsonEqualsString(data.value("status", nlohmann::json()), "verified");
+            AppendSwapLog(swap, verified ? SwapLog::kStepReached : SwapLog::kFailure,
+                          XmrEthWho(state, false, false) +
+                              (verified ? " fund transaction verified" : " fund transaction not verified"));
+            SaveAndSignal(state, swap);
+            return verified ? state.SetNextState(states::kXmrFundSuccess)
+                            : WorkerCreatorXmrEth().TurnTo(state, "refund", "refund", states::kXmrRefundScan, "Refunding");
+        });
+    };
+}
+
+}  // namespace velkor::core::statemachine::swaps::coinswap::v1
