@@ -159,8 +159,8 @@ protected:
             {states::kXxxSetReadySuccess, stop},
             {states::kXxxRefundSuccess, stop},
             {states::kXmrRedeemSuccess, stop},
-            {states::kXxxRedeemScan, stop},
-            {states::kXmrRefundScan, stop},
+            {states::kXxxRedeemScan, creator.XxxRedeemScan()},
+            {states::kXmrRefundScan, creator.XmrRefundScan()},
             {states::kXxxFundError, stop},
             {states::kXxxSetReadyError, stop},
             {states::kXxxRefundError, stop},
@@ -196,6 +196,9 @@ protected:
             {states::kXxxRedeemWait,
              {states::kXxxRedeemSend, states::kXxxRedeemScan, states::kXxxRefundSend, states::kXxxRedeemError}},
             {states::kXmrRefundWait, {states::kXmrRefundScan, states::kXmrRefundSend, states::kXmrRefundError}},
+            {states::kXxxRedeemScan,
+             {states::kXxxRedeemWait, states::kXxxRedeemSend, states::kXxxRefundSend, states::kXxxRedeemError}},
+            {states::kXmrRefundScan, {states::kXmrRefundWait, states::kXmrRefundSend, states::kXmrRefundError}},
         };
         for (const auto& [from, tos] : moves) {
             for (const char* to : tos) {
@@ -509,6 +512,38 @@ TEST_F(XmrEthFundChainTest, BobTakesAlicesSecretFromHerRefundAndHoldsTheSharedWa
     swap_->SetRole(Role::Bob);
     worker_->AddSwapAction(notice);
     ASSERT_EQ(RunUntil(states::kXmrRefundSend, states::kXmrRefundWait), states::kXmrRefundSend);
+    EXPECT_EQ(talk["alice"]["xmr-prv-spend-key"], aliceShare);
+    EXPECT_TRUE(SpendsSharedWallet(talk["bob"]));
+}
+
+TEST_F(XmrEthFundChainTest, WithoutTheNoticesEachSideFindsThePeersCallInItsHistory) {
+    // Bob claims from the address he named, whose history Alice reads.
+    swap_->GetCommunication().data["bob"]["wallet-redeem-identity"] = own_.toStdString();
+    ASSERT_EQ(RunUntil(states::kXxxFundWaitVerify), states::kXxxFundWaitVerify);
+    ASSERT_EQ(RunUntil(states::kXxxSetReadySuccess, states::kXxxSetReadySend), states::kXxxSetReadySuccess);
+    swap_->SetRole(Role::Bob);
+    ASSERT_EQ(RunUntil(states::kXmrRedeemSuccess, states::kXmrRedeemSend), states::kXmrRedeemSuccess);
+    auto& talk = swap_->GetCommunication().data;
+    const std::string bobShare = talk["bob"]["xmr-prv-spend-key"].get<std::string>();
+    talk["bob"].erase("xxx-prv-key");
+    talk["bob"].erase("xmr-prv-spend-key");
+    swap_->SetRole(Role::Alice);
+    ASSERT_EQ(RunUntil(states::kXxxRedeemSend, states::kXxxRedeemScan), states::kXxxRedeemSend);
+    EXPECT_EQ(talk["bob"]["xmr-prv-spend-key"], bobShare);
+    EXPECT_EQ(Chain("redeem-txid"), "");  // recorded under Bob's name
+    EXPECT_EQ(swap_->GetBlockchainState().data["bob"]["redeem-txid"].get<std::string>().size(), 66u);
+    EXPECT_TRUE(SpendsSharedWallet(talk["alice"]));
+}
+
+TEST_F(XmrEthFundChainTest, BobFindsAlicesRefundInHerHistoryAndHoldsTheSharedWalletsSpendKey) {
+    ASSERT_EQ(RunUntil(states::kXxxFundWaitVerify), states::kXxxFundWaitVerify);
+    ASSERT_EQ(RunUntil(states::kXxxRefundSuccess, states::kXxxRefundSend), states::kXxxRefundSuccess);
+    auto& talk = swap_->GetCommunication().data;
+    const std::string aliceShare = talk["alice"]["xmr-prv-spend-key"].get<std::string>();
+    talk["alice"].erase("xxx-prv-key");
+    talk["alice"].erase("xmr-prv-spend-key");
+    swap_->SetRole(Role::Bob);
+    ASSERT_EQ(RunUntil(states::kXmrRefundSend, states::kXmrRefundScan), states::kXmrRefundSend);
     EXPECT_EQ(talk["alice"]["xmr-prv-spend-key"], aliceShare);
     EXPECT_TRUE(SpendsSharedWallet(talk["bob"]));
 }

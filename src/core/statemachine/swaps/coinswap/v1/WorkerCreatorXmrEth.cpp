@@ -470,10 +470,6 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XxxFundVerify() const {
     return xmrbtc::NotInThisVersion(states::kXxxFundError);
 }
 
-WorkerCreator::Handler WorkerCreatorXmrEth::XxxRedeemScan() const {
-    return xmrbtc::NotInThisVersion(states::kXxxRedeemError);
-}
-
 WorkerCreator::Handler WorkerCreatorXmrEth::XxxRedeemSend() const {
     return xmrbtc::NotInThisVersion(states::kXxxRedeemError);
 }
@@ -500,10 +496,6 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XmrSetReadyWait() const {
 
 WorkerCreator::Handler WorkerCreatorXmrEth::XmrSetReadyVerify() const {
     return xmrbtc::NotInThisVersion(states::kXmrSetReadyError);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrEth::XmrRefundScan() const {
-    return xmrbtc::NotInThisVersion(states::kXmrRefundError);
 }
 
 WorkerCreator::Handler WorkerCreatorXmrEth::XmrRefundSend() const {

@@ -5,6 +5,9 @@
 #include "core/accounts/EthereumAccount.h"
 #include "core/coins/Coin.h"
 #include "core/ethereum/EthereumObserver.h"
+#include "core/ethereum/etherscan/RequestEthHistoryResult.h"
+#include "core/ethereum/web3/RequestBlockNumberResult.h"
+#include "core/ethereum/web3/RequestTxBlockNumberByHash.h"
 #include "core/ethereum/web3/RequestTransactionByHash.h"
 #include "core/ethereum/web3/RequestTransactionReceiptByHash.h"
 #include "core/private/crypto/ec/Ed25519.h"
@@ -92,6 +95,100 @@ std::optional<std::string> XmrEthAnnouncedSecret(IState& state, const std::strin
         return std::nullopt;
     }
     return input.substr(input.size() - 64);
+}
+
+// Looks through the address's history, newest first and 50 blocks at a time, for its call of the
+// swap contract that starts with `prefix`: its hash and the secret the call ends in. The scan
+// stops at a transaction older than `earliestMs` and at the block of the swap's funding, below
+// which no call of this swap can be: an address without older history is not followed back to the
+// chain's first block.
+std::optional<std::pair<std::string, std::string>> XmrEthScanContractSecret(
+    velkor::core::accounts::EthereumAccount& account, int64_t earliestMs, const std::string& address,
+    const std::vector<uint8_t>& prefix, const std::string& recipient, const uint256_t& lowest) {
+    auto* observer = account.GetObserver();
+    uint256_t end = observer->SendRequestWithTimeout<web3::RequestBlockNumberResult>(-1);
+    while (true) {
+        const uint256_t start = end >= 50 ? end - 50 : uint256_t(0);
+        const auto history =
+            observer->SendRequestWithTimeout<velkor::core::ethereum::etherscan::RequestEthHistoryResult>(10000, address,
+                                                                                                      start, end);
+        for (auto it = history.rbegin(); it != history.rend(); ++it) {
+            if (!it->timeStamp.empty() && std::stoll(it->timeStamp) * 1000 < earliestMs) {
+                return std::nullopt;
+            }
+            if (velkor::utils::ToLower(it->to) != recipient || it->input.size() <= 713) {
+                continue;
+            }
+            const std::string input = it->input.rfind("0x", 0) == 0 ? it->input.substr(2) : it->input;
+            if (velkor::utils::FromHex(input.substr(0, input.size() - 64)) == prefix) {
+                return std::make_pair(it->hash, input.substr(input.size() - 64));
+            }
+        }
+        if (end <= 50 || start <= lowest) {
+            return std::nullopt;
+        }
+        end -= 50;
+    }
+}
+
+// The block of Alice's funding of the swap, where a scan for its calls may stop; 0 when unknown.
+uint256_t XmrEthFundingBlock(IState& state, velkor::core::accounts::EthereumAccount& account) {
+    const std::string txid = GetJsonString(SwapOf(state).GetBlockchainState().data, "alice", "fund-create-txid");
+    if (txid.empty()) {
+        return 0;
+    }
+    try {
+        return account.GetObserver()->SendRequestWithTimeout<web3::RequestTxBlockNumberByHash>(-1, txid);
+    } catch (...) {
+        return 0;
+    }
+}
+
+// A scan for the peer's claim (Alice) or refund (Bob) of this swap, with the found call's
+// confirmations and receipt status: the hash and secret of a call deep enough that succeeded,
+// `failed` set for one that did not; nothing (and `failed` clear) while none is found or it is not
+// yet deep enough.
+std::optional<std::pair<std::string, std::string>> XmrEthScanSpend(IState& state, bool claim, int32_t needed,
+                                                                   bool& failed, bool& pending) {
+    const WorkerCreatorXmrEth creator;
+    auto& account = creator.GetXxxAccount(state);
+    CoinSwap& swap = SwapOf(state);
+    int64_t earliest = 0;
+    if (const auto start = swap.GetCommonData("start-timestamp-ms")) {
+        JsonNumberToInt64(*start, earliest);
+    }
+    const std::string address = claim ? GetJsonString(swap.GetCommunication().data, "bob", "wallet-redeem-identity")
+                                       : GetJsonString(swap.GetBlockchainState().data, "alice", "fund-wallet-owner-identity");
+    std::optional<std::pair<std::string, std::string>> found;
+    try {
+        found = XmrEthScanContractSecret(account, earliest, address, XmrEthSpendPrefix(state, claim),
+                                         velkor::utils::ToLower(creator.GetSwapContractAddress(state)),
+                                         XmrEthFundingBlock(state, account));
+    } catch (const std::exception& error) {
+        VLOG_ERROR(velkor::log::Main) << state.GetName() << ": " << error.what();
+        found.reset();
+    }
+    if (!found) {
+        return std::nullopt;
+    }
+    std::optional<uint256_t> count;
+    web3::TransactionReceiptResponse receipt;
+    try {
+        count = GetEthTransactionConfirmations(account, found->first);
+        receipt = account.GetObserver()->SendRequestWithTimeout<web3::RequestTransactionReceiptByHash>(-1, found->first);
+    } catch (...) {
+        pending = true;
+        return std::nullopt;
+    }
+    if (!count || !receipt.status || *count < uint256_t(needed)) {
+        pending = true;
+        return std::nullopt;
+    }
+    if (*receipt.status != "0x1") {
+        failed = true;
+        return std::nullopt;
+    }
+    return found;
 }
 
 std::string XmrEthSideName(IState& state, bool counterparty) {
@@ -193,6 +290,71 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XmrRefundWait() const {
                                     XmrEthSideName(state, true) + " " + XmrEthCode(state) +
                                         " refund transaction broadcasted, txid: " + txid.get<std::string>(),
                                     {{"txid", txid.get<std::string>()}}, SwapClock::NowMs()));
+            AppendSwapLog(swap, SwapLog::kStepReached, XmrEthSideName(state, false) + " extracted secrets successfully");
+            SaveAndSignal(state, swap);
+            return state.SetNextState(states::kXmrRefundSend);
+        });
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XxxRedeemScan() const {
+    return [](IState& state) {
+        return OrGoTo(state, states::kXxxRedeemError, [&state] {
+            const WorkerCreatorXmrEth creator;
+            CoinSwap& swap = SwapOf(state);
+            if (!HelperOf(state).CheckInterval("alice", "redeem-scan", 60000, swap)) {
+                return false;
+            }
+            bool failed = false;
+            bool pending = false;
+            const auto found = XmrEthScanSpend(state, true, creator.GetXxxConfirmations(state).redeem, failed, pending);
+            if (pending) {
+                return false;
+            }
+            if (!found || !XmrEthTakeSecret(state, "bob", "alice", found->second)) {
+                if (creator.IsSwapTimeout2Expired(state)) {
+                    return creator.TurnTo(state, "refund", "refund", states::kXxxRefundSend, "Refunding");
+                }
+                return state.SetNextState(states::kXxxRedeemWait);
+            }
+            SetJsonString(swap.GetBlockchainState().data, "bob", "redeem-txid", found->first);
+            AppendSwapLog(swap, SwapLog::kNotice,
+                          "The blockchain was automatically scanned for the presence of a redeem transaction.");
+            swap.AddSwapLog(SwapLog(SwapLog::kStepReached,
+                                    XmrEthSideName(state, true) + " " + XmrEthCode(state) +
+                                        " redeem transaction broadcasted, txid: " + found->first,
+                                    {{"txid", found->first}}, SwapClock::NowMs()));
+            AppendSwapLog(swap, SwapLog::kStepReached, XmrEthSideName(state, false) + " extracted secrets successfully");
+            SaveAndSignal(state, swap);
+            return state.SetNextState(states::kXxxRedeemSend);
+        });
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XmrRefundScan() const {
+    return [](IState& state) {
+        return OrGoTo(state, states::kXmrRefundError, [&state] {
+            const WorkerCreatorXmrEth creator;
+            CoinSwap& swap = SwapOf(state);
+            if (!HelperOf(state).CheckInterval("bob", "refund-scan", 60000, swap)) {
+                return false;
+            }
+            bool failed = false;
+            bool pending = false;
+            const auto found = XmrEthScanSpend(state, false, creator.GetXxxConfirmations(state).refund, failed, pending);
+            if (pending) {
+                return false;
+            }
+            if (!found || !XmrEthTakeSecret(state, "alice", "bob", found->second)) {
+                return state.SetNextState(states::kXmrRefundWait);
+            }
+            SetJsonString(swap.GetBlockchainState().data, "alice", "refund-txid", found->first);
+            AppendSwapLog(swap, SwapLog::kNotice,
+                          "The blockchain was automatically scanned for the presence of a refund transaction.");
+            swap.AddSwapLog(SwapLog(SwapLog::kStepReached,
+                                    XmrEthSideName(state, true) + " " + XmrEthCode(state) +
+                                        " refund transaction broadcasted, txid: " + found->first,
+                                    {{"txid", found->first}}, SwapClock::NowMs()));
             AppendSwapLog(swap, SwapLog::kStepReached, XmrEthSideName(state, false) + " extracted secrets successfully");
             SaveAndSignal(state, swap);
             return state.SetNextState(states::kXmrRefundSend);

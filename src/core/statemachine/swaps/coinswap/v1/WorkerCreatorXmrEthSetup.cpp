@@ -220,7 +220,9 @@ velkor::config::Confirmations WorkerCreatorXmrEth::GetXxxConfirmations(IState& s
     if (wallet == nullptr || !coin) {
         return velkor::config::Confirmations();
     }
-    return velkor::config::VelkorConfigurator::GetConfirmations(wallet->GetBlockchainSettings(), coin->code, "");
+    const bool token = coin->token_standard == velkor::core::coins::TokenStandard::ERC20;
+    return velkor::config::VelkorConfigurator::GetConfirmations(wallet->GetBlockchainSettings(), coin->code,
+                                                                token ? "ERC20" : "");
 }
 
 bool WorkerCreatorXmrEth::CheckLocktimes(IState& state) const {
