@@ -161,7 +161,7 @@ class BtcBtcHtlcChain : public ::testing::TestWithParam<ElectrumChain::Kind> {
 protected:
     void SetUp() override {
         kind_ = GetParam();
-        chain_ = std::make_unique<ElectrumChain>(kind_);
+        chain_ = std::make_unique<ElectrumChain>(kind_, 101, ChainServer());
         const bool bitcoin = kind_ == ElectrumChain::Kind::Bitcoin;
         hrp_ = bitcoin ? "tb" : "torv";
         const std::string server = bitcoin ? "bitcoin" : "orvelle";
@@ -181,7 +181,9 @@ protected:
     void TearDown() override {
         alice_.reset();
         bob_.reset();
-        if (kind_ == ElectrumChain::Kind::Bitcoin) {
+        // A chain that did not start left no wallet to stop.
+        if (!wallet_) {
+        } else if (kind_ == ElectrumChain::Kind::Bitcoin) {
             wallet_->GetWallet().GetBitcoinObserver()->Stop();
         } else {
             wallet_->GetWallet().GetOrvelleObserver()->Stop();
@@ -189,6 +191,9 @@ protected:
         wallet_.reset();
         chain_.reset();
     }
+
+    // The Electrum server the wallet asks: our front unless a case needs another.
+    virtual ElectrumChain::Server ChainServer() const { return ElectrumChain::Server::Front; }
 
     // Pays the wallet's current address and waits until the account lists the new output.
     void Pay(uint64_t sats) {
@@ -570,6 +575,17 @@ protected:
         return core::statemachine::swaps::coinswap::v1::GetJsonString(side.Chain(), side.swap->GetRole() ==
             core::swaps::coinswap::Role::Alice ? "alice" : "bob", key);
     }
+    // Bob checks Alice's contract on the chain (the fund named by its id, output index and
+    // contract address); returns the step log line the check wrote, empty when it wrote none.
+    std::string VerifyFund(const std::string& txid, uint64_t vout, const std::string& address) {
+        SetJsonValue(bob_->Chain(), "alice", "fund-txid", txid);
+        SetJsonValue(bob_->Chain(), "alice", "fund-vout", vout);
+        SetJsonValue(bob_->Chain(), "alice", "fund-address", address);
+        const size_t logs = bob_->swap->GetSwapLogs().size();
+        PassPaces();
+        OffThread([&] { return WorkerCreatorBtcBtc().XxxFundVerify()(*bob_->state); });
+        return logs < bob_->swap->GetSwapLogs().size() ? bob_->swap->GetSwapLogs().back().log : std::string();
+    }
     int64_t offset_ = 0;
 };
 
@@ -620,13 +636,7 @@ TEST_P(BtcBtcHandlersChain, FundingIsRecordedFirstAndARefundOfATakenContractRede
     // Bob checks Alice's contract on the chain: the transaction, the contract address its output
     // pays and the amount, whatever the letter case of the id.
     const auto verify = [&](const std::string& txid, uint64_t vout, const std::string& address) {
-        SetJsonValue(bob_->Chain(), "alice", "fund-txid", txid);
-        SetJsonValue(bob_->Chain(), "alice", "fund-vout", vout);
-        SetJsonValue(bob_->Chain(), "alice", "fund-address", address);
-        const size_t logs = bob_->swap->GetSwapLogs().size();
-        PassPaces();
-        run(creator.XxxFundVerify(), *bob_);
-        return logs < bob_->swap->GetSwapLogs().size() ? bob_->swap->GetSwapLogs().back().log : std::string();
+        return VerifyFund(txid, vout, address);
     };
     const std::string contract = Own(*alice_, "fund-address");
     std::string upper = fundTxid;
@@ -808,6 +818,43 @@ TEST_P(BtcBtcHandlersChain, ASwapEndedInErrorReleasesItsKeysAndStopsOnlyWhenNoth
 // one paying more each bump time until fund and child reach the fee ceiling, which they never
 // pass; the Orvelle test chain refuses any replacement, and the recorded child stays the one the
 // chain holds. Once mined, fund and child are confirmed together and the wait moves on.
+// Against ElectrumX, which writes a regtest output's address as "bcrt1..." where the wallet writes
+// "tb1...": what an output pays is read from its script, never from the server's address text.
+class BtcBtcFundVerifyOnElectrumX : public BtcBtcHandlersChain {
+protected:
+    ElectrumChain::Server ChainServer() const override { return ElectrumChain::Server::ElectrumX; }
+};
+
+TEST_P(BtcBtcFundVerifyOnElectrumX, AContractIsRecognisedByItsScriptWhateverAddressFormTheServerWrites) {
+    Pay(kBtcAmount * 3);
+    MakeSwap(static_cast<uint32_t>(chain_->MedianTimePast() + 30000));
+    alice_->swap->SetRole(core::swaps::coinswap::Role::Alice);
+    bob_->swap->SetRole(core::swaps::coinswap::Role::Bob);
+    OffThread([&] { return WorkerCreatorBtcBtc().XxxFundSend()(*alice_->state); });
+    const std::string fundTxid = Own(*alice_, "fund-txid");
+    ASSERT_EQ(fundTxid.size(), 64u);
+    chain_->Mine(1);
+    ASSERT_TRUE(SpinUntil([&] { return Confirmations(fundTxid) >= 1; }, 60000));
+
+    const std::string contract = Own(*alice_, "fund-address");
+    ASSERT_EQ(contract.rfind("tb1", 0), 0u) << contract;
+    const auto tx = OffThread(
+        [&] { return core::statemachine::swaps::coinswap::v1::btcbtc::RequestTransaction(*account_, fundTxid); });
+    ASSERT_TRUE(tx);
+    ASSERT_FALSE(tx->vout.empty());
+    const auto& shown = tx->vout[0].scriptPubKey;
+    const std::string written = shown.addresses.empty() ? std::string() : shown.addresses.front();
+    EXPECT_EQ(written.rfind("bcrt1", 0), 0u) << "the server writes " << written;
+
+    EXPECT_EQ(VerifyFund(fundTxid, 0, contract), "Taker BTC fund transaction verified");
+    // The change output, and an address that is not the contract's, are still refused.
+    EXPECT_EQ(VerifyFund(fundTxid, 1, contract), "Taker BTC fund transaction not verified");
+    EXPECT_EQ(VerifyFund(fundTxid, 0, *account_->GetCurrentAddress()), "Taker BTC fund transaction not verified");
+}
+
+INSTANTIATE_TEST_SUITE_P(Chains, BtcBtcFundVerifyOnElectrumX, ::testing::Values(ElectrumChain::Kind::Bitcoin),
+                         [](const auto&) { return std::string("Bitcoin"); });
+
 class BtcBtcFundChildChain : public BtcBtcHandlersChain {};
 
 TEST_P(BtcBtcFundChildChain, AFundLeftUnconfirmedIsLiftedByAChildOfItsChangeWithinTheFeeCeiling) {

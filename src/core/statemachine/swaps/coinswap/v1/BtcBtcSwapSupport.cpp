@@ -139,6 +139,12 @@ void Save(IState& state) {
     HelperOf(state).UpdateDatabase(SwapOf(state));
 }
 
+bool PaysScript(const velkor::core::bitcoin::electrum::VoutElement& output,
+                const velkor::core::bitcoin::chain::Script& script) {
+    const std::string expected = velkor::utils::ToHex(script.GetBytes());
+    return !expected.empty() && velkor::utils::ToLower(output.scriptPubKey.hex) == expected;
+}
+
 std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> RequestTransaction(BitcoinAccount& account,
                                                                                        const std::string& txid) {
     auto* observer = dynamic_cast<velkor::core::bitcoin::BitcoinObserver*>(account.GetNetworkObserver());

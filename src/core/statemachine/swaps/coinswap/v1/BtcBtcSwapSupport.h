@@ -20,8 +20,12 @@
 namespace velkor::core::accounts {
 class BitcoinAccount;
 }
+namespace velkor::core::bitcoin::chain {
+class Script;
+}
 namespace velkor::core::bitcoin::electrum {
 struct TransactionVerbose;
+struct VoutElement;
 }
 namespace velkor::core::coins {
 struct Coin;
@@ -90,6 +94,12 @@ void LogConfirmed(IState& state, const CoinPtr& coin, const std::string& kind, i
 void LogTrackEnd(IState& state, const CoinPtr& coin, const std::string& track, bool failed);
 // Saves the record without telling the views.
 void Save(IState& state);
+
+// Whether the output pays exactly `script`, read from the script bytes the server shows: the
+// address text a server writes depends on its own notion of the network (a regtest output reads
+// "bcrt1..." on one server and "tb1..." on another), so it never decides what an output pays.
+bool PaysScript(const velkor::core::bitcoin::electrum::VoutElement& output,
+                const velkor::core::bitcoin::chain::Script& script);
 
 // The server's verbose transaction; nothing when the request fails or finds none.
 std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> RequestTransaction(

@@ -386,9 +386,8 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxFundVerify() const {
             const auto vout = creator.GetFundVout(state, true);
             if (verified && vout && *vout < tx->vout.size()) {
                 const auto& output = tx->vout[*vout];
-                const auto& listed = output.scriptPubKey.addresses;
-                const bool paysContract = std::any_of(listed.begin(), listed.end(),
-                                                      [&](const std::string& a) { return velkor::utils::ToLower(a) == address; });
+                const bool paysContract = btcbtc::PaysScript(
+                    output, velkor::core::bitcoin::chain::Script::PayToWitnessScriptHash(creator.GetHtlcScript(state, true)));
                 const uint256_t amount = to->coin_value.ToSmallestUnits(creator.GetTradeAmount(state, to).total_amount);
                 verified = paysContract && ToSmallestUnitsRounded(*to, output.value) == amount;
             } else {
