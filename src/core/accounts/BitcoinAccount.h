@@ -26,6 +26,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -264,6 +265,16 @@ protected:
     // answer instead of asking again.
     utils::Mutex tx_fetch_mutex;
     std::map<std::string, std::shared_future<bitcoin::electrum::TransactionVerbose>> tx_fetches GUARDED_BY(tx_fetch_mutex);
+    // Mined transactions the transaction searches walked past, by txid, with the height the server
+    // listed them at, oldest entry first out once kScanCacheSize are held: what a transaction
+    // spends and pays never changes under its id, so a swap polling its contract is not sent the
+    // same transactions on every look. A transaction the server lists in the mempool, or at
+    // another height, is asked again.
+    static constexpr size_t kScanCacheSize = 512;
+    utils::Mutex scan_cache_mutex;
+    std::map<std::string, std::pair<int64_t, bitcoin::electrum::TransactionVerbose>> scan_cache
+        GUARDED_BY(scan_cache_mutex);
+    std::deque<std::string> scan_cache_order GUARDED_BY(scan_cache_mutex);
     // The back-off of failed address updates: one retry waits at a time, however many updates
     // failed, and a success resets the pause.
     std::atomic<bool> address_retry_scheduled{false};

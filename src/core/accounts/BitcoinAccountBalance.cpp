@@ -708,15 +708,38 @@ std::future<std::optional<TransactionVerbose>> BitcoinAccount::FindTransaction(
     std::optional<int64_t> sinceMs) {
     return tasks.submit([this, scriptHash, predicate, sinceMs]() -> std::optional<TransactionVerbose> {
         RequireConnected();
+        const auto fetch = [this](const std::string& txHash) {
+            return observer->SendRequestWithTimeout<bitcoin::electrum::RequestTransactionVerboseMessage>(txHash);
+        };
         const auto history = observer->SendRequestWithTimeout<bitcoin::electrum::RequestHistoryMessage>(scriptHash);
         for (auto it = history.rbegin(); it != history.rend(); ++it) {
-            const TransactionVerbose tx =
-                observer->SendRequestWithTimeout<bitcoin::electrum::RequestTransactionVerboseMessage>(it->tx_hash);
+            std::optional<TransactionVerbose> cached;
+            if (it->height > 0) {
+                utils::LockGuard lock(scan_cache_mutex);
+                const auto found = scan_cache.find(it->tx_hash);
+                if (found != scan_cache.end() && found->second.first == it->height) {
+                    cached = found->second.second;
+                }
+            }
+            const bool fresh = !cached;
+            TransactionVerbose tx = fresh ? fetch(it->tx_hash) : std::move(*cached);
+            if (fresh && it->height > 0 && IsMined(tx)) {
+                utils::LockGuard lock(scan_cache_mutex);
+                if (scan_cache.insert_or_assign(it->tx_hash, std::make_pair(it->height, tx)).second) {
+                    scan_cache_order.push_back(it->tx_hash);
+                }
+                while (scan_cache_order.size() > kScanCacheSize) {
+                    scan_cache.erase(scan_cache_order.front());
+                    scan_cache_order.pop_front();
+                }
+            }
             if (sinceMs && tx.blocktime && *tx.blocktime * 1000 < *sinceMs) {
                 return std::nullopt;
             }
             if (predicate && predicate(tx)) {
-                return tx;
+                // The caller decides on what the server says now (confirmations, block, witness),
+                // never on a copy kept from an earlier look.
+                return fresh ? tx : fetch(it->tx_hash);
             }
         }
         return std::nullopt;

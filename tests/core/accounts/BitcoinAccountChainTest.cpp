@@ -999,6 +999,67 @@ TEST_P(BitcoinAccountOnServers, ASyncFetchesEachTransactionOnceAndAResyncNoneAga
     EXPECT_TRUE(fetches.empty());
 }
 
+TEST_F(BitcoinAccountChain, ASearchPolledAgainAsksOnlyForWhatItReturnsAndWhatIsNotMined) {
+    wallet_ = Open("bitcoin", {Url()});
+    auto& account = dynamic_cast<BitcoinAccount&>(wallet_->Account(coins::CoinType::Bitcoin));
+    auto* observer = wallet_->GetWallet().GetBitcoinObserver();
+    observer->Start();
+    ASSERT_TRUE(SpinUntil([&] { return account.IsConnected(); }, 30000));
+    // A script of nobody in the wallet, as a swap contract is: paid twice, both mined.
+    const std::string address = ForeignAddress("tb");
+    const std::string older = Fund(address, "tb", 30'000).txid.toStdString();
+    const std::string newer = Fund(address, "tb", 31'000).txid.toStdString();
+    const std::string scriptHash = account.GetAddressScriptHash(address).value_or("");
+    ASSERT_FALSE(scriptHash.empty());
+    std::map<std::string, int> fetches;
+    std::mutex fetchesMutex;
+    const auto connection = QObject::connect(observer, &bitcoin::BitcoinObserver::Send, [&](const QString& request) {
+        const auto json = nlohmann::json::parse(request.toStdString(), nullptr, false);
+        if (json.is_object() && json.value("method", "") == "blockchain.transaction.get") {
+            std::lock_guard lock(fetchesMutex);
+            ++fetches[json.at("params").at(0).get<std::string>()];
+        }
+    });
+    const auto counted = [&] {
+        std::lock_guard lock(fetchesMutex);
+        auto taken = fetches;
+        fetches.clear();
+        return taken;
+    };
+    const auto find = [&](const std::string& txid) {
+        return Await(account.FindTransaction(
+            scriptHash, [txid](const bitcoin::electrum::TransactionVerbose& tx) { return tx.txid == txid; },
+            std::nullopt));
+    };
+
+    auto found = find(older);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->confirmations.value_or(0), 2);
+    EXPECT_EQ(counted(), (std::map<std::string, int>{{older, 1}, {newer, 1}}));
+    // Later looks ask again for the transaction they return, never for the mined one walked past;
+    // the count the caller gets moves on with the chain.
+    for (int block = 0; block < 2; ++block) {
+        found = find(older);
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->confirmations.value_or(0), 2 + block);
+        EXPECT_EQ(counted(), (std::map<std::string, int>{{older, 1}}));
+        chain_->Mine(1);
+    }
+    // A payment in the mempool is asked for on every look, and its block is seen once mined.
+    const std::string pending = Fund(address, "tb", 32'000, false).txid.toStdString();
+    ASSERT_TRUE(SpinUntil([&] { return find(pending).has_value(); }, 30000));
+    counted();
+    for (int look = 0; look < 2; ++look) {
+        ASSERT_TRUE(find(newer));
+    }
+    EXPECT_EQ(counted(), (std::map<std::string, int>{{pending, 2}, {newer, 2}}));
+    EXPECT_FALSE(find(pending)->confirmations.value_or(0) >= 1);
+    chain_->Mine(1);
+    ASSERT_TRUE(SpinUntil([&] { return find(pending)->confirmations.value_or(0) == 1; }, 30000));
+    QObject::disconnect(connection);
+    observer->Stop();
+}
+
 TEST_P(BitcoinAccountOnServers, WithoutAFeeEstimateTheRelayFeeRaisedToTheConfiguredFloorIsTaken) {
     // The node has seen too little to estimate: the server answers -1.
     chain_->SetFeeRate(0);
