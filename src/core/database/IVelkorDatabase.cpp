@@ -65,6 +65,20 @@ bool IVelkorDatabase::AddOrUpdateBtcTxVerbose(const std::string& coinUid,
     return true;
 }
 
+bool IVelkorDatabase::GetBtcTxVerbose(const std::string& coinUid, const std::vector<std::string>& txHashes,
+                                      std::map<std::string, bitcoin::electrum::TransactionVerbose>& transactions) {
+    for (const auto& txHash : txHashes) {
+        std::optional<bitcoin::electrum::TransactionVerbose> stored;
+        if (!GetBtcTxVerbose(coinUid, txHash, stored)) {
+            return false;
+        }
+        if (stored) {
+            transactions.insert_or_assign(txHash, std::move(*stored));
+        }
+    }
+    return true;
+}
+
 bool IVelkorDatabase::AddOrUpdateEthTxVerbose(
     const std::string& coinUid, const std::vector<ethereum::etherscan::Erc20HistoryElement>& elements) {
     return AddEachEthElement(*this, coinUid, elements);

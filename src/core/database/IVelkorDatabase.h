@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -113,6 +114,10 @@ public:
     // Appends the balances of every address of the coin; false on a database failure.
     virtual bool GetBtcBalance(const std::string& coinUid,
                                std::optional<std::vector<bitcoin::electrum::BtcBalance>>& balances) = 0;
+    // The balance of every address of the coin, keyed by the path's text; false on a database
+    // failure.
+    virtual bool GetBtcBalance(const std::string& coinUid,
+                               std::map<std::string, bitcoin::electrum::BtcBalance>& balances) = 0;
     // Deletes the coin's balances; false on a database failure.
     virtual bool RemoveBtcBalance(const std::string& coinUid) = 0;
     // Deletes every balance; false on a database failure.
@@ -132,6 +137,11 @@ public:
     virtual bool GetBtcTxHistory(
         const std::string& coinUid, const hdwallet::DerivationPath& path,
         std::optional<std::vector<bitcoin::electrum::BtcTransactionHistoryElement>>& history) = 0;
+    // The stored history list of every path of the coin, keyed by the path's text; false on a
+    // database failure.
+    virtual bool GetBtcTxHistory(
+        const std::string& coinUid,
+        std::map<std::string, std::vector<bitcoin::electrum::BtcTransactionHistoryElement>>& histories) = 0;
     // Deletes the coin's history lists; false on a database failure.
     virtual bool RemoveBtcTxHistory(const std::string& coinUid) = 0;
     // Deletes every history list; false on a database failure.
@@ -147,6 +157,10 @@ public:
     // The stored verbose transaction; false on a database failure.
     virtual bool GetBtcTxVerbose(const std::string& coinUid, const std::string& txHash,
                                  std::optional<bitcoin::electrum::TransactionVerbose>& transaction) = 0;
+    // List form: adds the stored ones among the named transactions, keyed by hash; false on a
+    // database failure (an implementation may read them all in one transaction).
+    virtual bool GetBtcTxVerbose(const std::string& coinUid, const std::vector<std::string>& txHashes,
+                                 std::map<std::string, bitcoin::electrum::TransactionVerbose>& transactions);
     // Deletes the coin's verbose transactions; false on a database failure.
     virtual bool RemoveBtcTxVerbose(const std::string& coinUid) = 0;
     // Deletes every verbose transaction; false on a database failure.

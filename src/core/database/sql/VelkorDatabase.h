@@ -52,6 +52,8 @@ public:
                        std::optional<bitcoin::electrum::BtcBalance>& balance) override;
     bool GetBtcBalance(const std::string& coinUid,
                        std::optional<std::vector<bitcoin::electrum::BtcBalance>>& balances) override;
+    bool GetBtcBalance(const std::string& coinUid,
+                       std::map<std::string, bitcoin::electrum::BtcBalance>& balances) override;
     bool RemoveBtcBalance(const std::string& coinUid) override;
     bool RemoveAllBtcBalance() override;
 
@@ -65,6 +67,9 @@ public:
     bool GetBtcTxHistory(
         const std::string& coinUid, const hdwallet::DerivationPath& path,
         std::optional<std::vector<bitcoin::electrum::BtcTransactionHistoryElement>>& history) override;
+    bool GetBtcTxHistory(
+        const std::string& coinUid,
+        std::map<std::string, std::vector<bitcoin::electrum::BtcTransactionHistoryElement>>& histories) override;
     bool RemoveBtcTxHistory(const std::string& coinUid) override;
     bool RemoveAllBtcTxHistory() override;
 
@@ -74,6 +79,8 @@ public:
                                  const std::vector<bitcoin::electrum::TransactionVerbose>& transactions) override;
     bool GetBtcTxVerbose(const std::string& coinUid, const std::string& txHash,
                          std::optional<bitcoin::electrum::TransactionVerbose>& transaction) override;
+    bool GetBtcTxVerbose(const std::string& coinUid, const std::vector<std::string>& txHashes,
+                         std::map<std::string, bitcoin::electrum::TransactionVerbose>& transactions) override;
     bool RemoveBtcTxVerbose(const std::string& coinUid) override;
     bool RemoveAllBtcTxVerbose() override;
 

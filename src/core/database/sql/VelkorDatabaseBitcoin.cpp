@@ -3,6 +3,7 @@
 #include "core/bitcoin/electrum/BtcTransactionHistoryElement.h"
 #include "core/bitcoin/electrum/TransactionVerbose.h"
 #include "core/database/sql/OperationFrame.h"
+#include "core/database/sql/Query.h"
 #include "core/database/sql/StoredJson.h"
 #include "core/database/sql/VelkorDatabase.h"
 #include "core/hdwallet/DerivationPath.h"
@@ -202,6 +203,22 @@ bool VelkorDatabase::GetBtcBalance(const std::string& coinUid,
     });
 }
 
+bool VelkorDatabase::GetBtcBalance(const std::string& coinUid, std::map<std::string, BtcBalance>& balances) {
+    return RunInTransaction(settings_, [&](Database& database) {
+        QSqlQuery query = database.CreateQuery();
+        if (!Execute(query,
+                     QStringLiteral("SELECT confirmed, unconfirmed, deriv_path FROM btc_like_balance "
+                                    "WHERE coin_uid = :coin_uid;"),
+                     {{QStringLiteral(":coin_uid"), Text(coinUid)}})) {
+            return false;
+        }
+        while (query.next()) {
+            balances.insert_or_assign(query.value(2).toString().toStdString(), ReadBalance(query));
+        }
+        return true;
+    });
+}
+
 bool VelkorDatabase::RemoveBtcBalance(const std::string& coinUid) {
     return RunStatement(QStringLiteral("DELETE FROM btc_like_balance WHERE coin_uid = :coin_uid;"),
                         {{QStringLiteral(":coin_uid"), Text(coinUid)}});
@@ -283,6 +300,26 @@ bool VelkorDatabase::GetBtcTxHistory(const std::string& coinUid, const hdwallet:
     });
 }
 
+bool VelkorDatabase::GetBtcTxHistory(const std::string& coinUid,
+                                     std::map<std::string, std::vector<BtcTransactionHistoryElement>>& histories) {
+    return RunInTransaction(settings_, [&](Database& database) {
+        QSqlQuery query = database.CreateQuery();
+        if (!Execute(query,
+                     QStringLiteral("SELECT deriv_path, data FROM btc_like_tx_history WHERE coin_uid = :coin_uid;"),
+                     {{QStringLiteral(":coin_uid"), Text(coinUid)}})) {
+            return false;
+        }
+        while (query.next()) {
+            const auto json = ParseStoredJson(query.value(1).toString());
+            if (json && json->contains("txs")) {
+                histories.insert_or_assign(query.value(0).toString().toStdString(),
+                                           json->at("txs").get<std::vector<BtcTransactionHistoryElement>>());
+            }
+        }
+        return true;
+    });
+}
+
 bool VelkorDatabase::RemoveBtcTxHistory(const std::string& coinUid) {
     return RunStatement(QStringLiteral("DELETE FROM btc_like_tx_history WHERE coin_uid = :coin_uid;"),
                         {{QStringLiteral(":coin_uid"), Text(coinUid)}});
@@ -347,6 +384,36 @@ bool VelkorDatabase::GetBtcTxVerbose(const std::string& coinUid, const std::stri
                 transaction = TransactionVerbose{};
                 from_json(json, *transaction);
             }
+        }
+        return true;
+    });
+}
+
+bool VelkorDatabase::GetBtcTxVerbose(const std::string& coinUid, const std::vector<std::string>& txHashes,
+                                     std::map<std::string, TransactionVerbose>& transactions) {
+    // One transaction and one prepared statement for the whole list: a sync looks up a thousand
+    // transactions at once, and opening the file for each took longer than asking the server.
+    return RunInTransaction(settings_, [&](Database& database) {
+        QSqlQuery query = database.CreateQuery();
+        if (!Query::Prepare(query, QStringLiteral("SELECT json_data FROM btc_like_tx_verbose WHERE coin_uid = "
+                                                  ":coin_uid AND tx_hash = :tx_hash;"))) {
+            return false;
+        }
+        for (const auto& txHash : txHashes) {
+            query.bindValue(QStringLiteral(":coin_uid"), Text(coinUid));
+            query.bindValue(QStringLiteral(":tx_hash"), Text(txHash));
+            if (!Query::Exec(query)) {
+                return false;
+            }
+            if (query.next()) {
+                const auto json = nlohmann::json::parse(query.value(0).toString().toStdString());
+                if (!json.is_null()) {
+                    TransactionVerbose transaction;
+                    from_json(json, transaction);
+                    transactions.insert_or_assign(txHash, std::move(transaction));
+                }
+            }
+            query.finish();
         }
         return true;
     });

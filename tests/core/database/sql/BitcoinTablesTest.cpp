@@ -176,6 +176,55 @@ TEST_F(BitcoinTablesTest, ListsOfBalancesAndHistoriesAreStoredAsEachAloneWouldBe
     EXPECT_EQ(kept, (BtcBalance{5000, -10}));
 }
 
+TEST_F(BitcoinTablesTest, ReadsOfManyRowsAtOnceGiveWhatEachReadAloneGivesAndOnlyOfTheirCoin) {
+    const DerivationPath second = DerivationPath::FromString("m/84'/0'/0'/1/2");
+    BtcTransactionHistoryElement element;
+    element.height = 7;
+    element.tx_hash = "aa";
+    ASSERT_TRUE(store.AddOrUpdateBtcBalance(
+        "btc", std::vector<std::pair<DerivationPath, BtcBalance>>{{kPath, BtcBalance{5000, -10}}, {second, BtcBalance{7, 0}}}));
+    ASSERT_TRUE(store.AddOrUpdateBtcBalance("orv", kPath, BtcBalance{1, 1}));
+    ASSERT_TRUE(store.AddOrUpdateBtcTxHistory("btc", kPath, {element}));
+    ASSERT_TRUE(store.AddOrUpdateBtcTxHistory("btc", second, {}));
+    ASSERT_TRUE(store.AddOrUpdateBtcTxHistory("orv", kPath, {element, element}));
+    std::vector<TransactionVerbose> list(2);
+    list[0].txid = "t0";
+    list[0].hex = "ab";
+    list[1].txid = "t1";
+    ASSERT_TRUE(store.AddOrUpdateBtcTxVerbose("btc", list));
+    TransactionVerbose foreign;
+    foreign.txid = "t2";
+    ASSERT_TRUE(store.AddOrUpdateBtcTxVerbose("orv", foreign));
+
+    std::map<std::string, BtcBalance> balances;
+    ASSERT_TRUE(store.GetBtcBalance("btc", balances));
+    EXPECT_EQ(balances, (std::map<std::string, BtcBalance>{{kPath.ToString(), BtcBalance{5000, -10}},
+                                                           {second.ToString(), BtcBalance{7, 0}}}));
+    std::map<std::string, std::vector<BtcTransactionHistoryElement>> histories;
+    ASSERT_TRUE(store.GetBtcTxHistory("btc", histories));
+    EXPECT_EQ(histories, (std::map<std::string, std::vector<BtcTransactionHistoryElement>>{
+                             {kPath.ToString(), {element}}, {second.ToString(), {}}}));
+    // Named twice, absent, or stored under another coin: each found one once, the others left out.
+    std::map<std::string, TransactionVerbose> found;
+    ASSERT_TRUE(store.GetBtcTxVerbose("btc", {"t1", "t0", "missing", "t2", "t0"}, found));
+    ASSERT_EQ(found.size(), 2u);
+    for (const auto& txid : {"t0", "t1"}) {
+        std::optional<TransactionVerbose> alone;
+        ASSERT_TRUE(store.GetBtcTxVerbose("btc", txid, alone));
+        ASSERT_TRUE(alone);
+        EXPECT_EQ(found.at(txid), *alone) << txid;
+    }
+    EXPECT_EQ(found.at("t0").hex, "ab");
+    found.clear();
+    EXPECT_TRUE(store.GetBtcTxVerbose("btc", std::vector<std::string>{}, found));
+    EXPECT_TRUE(found.empty());
+
+    // A stored row that is no JSON fails the read with the JSON library's error, as a read of that
+    // row alone does.
+    Sql(QStringLiteral("UPDATE btc_like_tx_verbose SET json_data = 'not json' WHERE tx_hash = 't1';"));
+    EXPECT_THROW(store.GetBtcTxVerbose("btc", {"t0", "t1"}, found), nlohmann::json::parse_error);
+}
+
 TEST_F(BitcoinTablesTest, RemoveByCoinLeavesOtherCoins) {
     ASSERT_TRUE(store.AddOrUpdateBtcBalance("btc", kPath, BtcBalance{}));
     ASSERT_TRUE(store.AddOrUpdateBtcBalance("orv", kPath, BtcBalance{}));
