@@ -193,14 +193,16 @@ std::vector<std::pair<bool, Balance>> BitcoinAccount::GetBalances(const std::vec
         const utils::LockGuard rowLock(key_rows_mutex);
         std::vector<std::optional<Balance>> stored(keys.size());
         std::vector<std::string> scriptHashes;
+        // Read at once: the store is opened once, not once per key.
+        std::map<std::string, bitcoin::electrum::BtcBalance> rows;
+        if (!database->GetBtcBalance(coin->coin_uid, rows)) {
+            VLOG_ERROR(kDatabase) << "Failed to get BTC balance";
+            rows.clear();
+        }
         for (size_t i = 0; i < keys.size(); ++i) {
-            std::optional<bitcoin::electrum::BtcBalance> row;
-            if (!database->GetBtcBalance(coin->coin_uid, keys[i].path, row)) {
-                VLOG_ERROR(kDatabase) << "Failed to get BTC balance";
-                row.reset();
-            }
-            if (row) {
-                stored[i] = ToBalance(*row);
+            const auto row = rows.find(keys[i].path.ToString());
+            if (row != rows.end()) {
+                stored[i] = ToBalance(row->second);
             }
             if (stored[i] && stored[i]->unconfirmed == 0) {
                 result[i] = {false, *stored[i]};
@@ -382,24 +384,24 @@ std::map<std::string, TransactionVerbose> BitcoinAccount::FetchTransactionsVerbo
     const std::vector<std::string>& txHashes, bool preferStored) {
     std::map<std::string, TransactionVerbose> result;
     const auto database = WalletContext()->GetDatabase();
+    // The stored copies read at once: a sync names a thousand transactions.
+    std::map<std::string, TransactionVerbose> stored;
+    if (database && !txHashes.empty() && !database->GetBtcTxVerbose(coin->coin_uid, txHashes, stored)) {
+        VLOG_ERROR(kDatabase) << "Failed to get BTC tx verbose";
+        stored.clear();
+    }
     std::vector<std::string> fetch;
     std::vector<std::promise<TransactionVerbose>> promises;
     std::vector<std::pair<std::string, std::shared_future<TransactionVerbose>>> others;
+    std::set<std::string> taken;
     for (const auto& txHash : txHashes) {
-        if (result.count(txHash) != 0 || std::find(fetch.begin(), fetch.end(), txHash) != fetch.end() ||
-            std::any_of(others.begin(), others.end(), [&](const auto& other) { return other.first == txHash; })) {
+        if (!taken.insert(txHash).second) {
             continue;
         }
-        if (database) {
-            std::optional<TransactionVerbose> stored;
-            if (!database->GetBtcTxVerbose(coin->coin_uid, txHash, stored)) {
-                VLOG_ERROR(kDatabase) << "Failed to get BTC tx verbose";
-                stored.reset();
-            }
-            if (stored && (preferStored || IsMined(*stored))) {
-                result.emplace(txHash, std::move(*stored));
-                continue;
-            }
+        const auto copy = stored.find(txHash);
+        if (copy != stored.end() && (preferStored || IsMined(copy->second))) {
+            result.emplace(txHash, std::move(copy->second));
+            continue;
         }
         utils::LockGuard lock(tx_fetch_mutex);
         const auto running = tx_fetches.find(txHash);
@@ -627,6 +629,12 @@ std::future<AddressHistory> BitcoinAccount::UpdateHistory() {
         for (size_t n = 0; n < asked.size(); ++n) {
             histories[asked[n]] = std::move(answers[n]);
         }
+        // The stored lists read at once; a key whose list cannot be read counts as changed.
+        std::map<std::string, std::vector<BtcTransactionHistoryElement>> storedHistories;
+        if (!database->GetBtcTxHistory(coin->coin_uid, storedHistories)) {
+            VLOG_ERROR(kDatabase) << "Failed to get BTC tx history";
+            storedHistories.clear();
+        }
         for (size_t i = 0; i < allKeys.size(); ++i) {
             const KeyData& key = allKeys[i];
             auto& history = histories[i];
@@ -635,11 +643,10 @@ std::future<AddressHistory> BitcoinAccount::UpdateHistory() {
                     txHashes.push_back(element.tx_hash);
                 }
             }
-            std::optional<std::vector<BtcTransactionHistoryElement>> stored;
-            database->GetBtcTxHistory(coin->coin_uid, key.path, stored);
-            if (!stored || !SameHistory(*stored, history)) {
+            const auto stored = storedHistories.find(key.path.ToString());
+            if (stored == storedHistories.end() || !SameHistory(stored->second, history)) {
                 changedKeys.emplace_back(key, std::move(history));
-            } else if (!SameFees(*stored, history)) {
+            } else if (!SameFees(stored->second, history)) {
                 storeHistory(key, history);
             }
         }

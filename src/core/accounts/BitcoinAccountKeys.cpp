@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 
 namespace velkor::core::accounts {
 
@@ -134,9 +135,18 @@ std::vector<KeyData> BitcoinAccount::GetChainUsedKeys(int change, bool includeLo
     if (!path.SetChange(change)) {
         throw std::runtime_error(change == 0 ? "failed to set category index" : "failed to set change index");
     }
+    // The stored lists, read at once once the prefetch below has stored what it learned: a key
+    // whose list shows it used needs no other look, and the scan checks every key of the chain up
+    // to the gap after the last used one.
+    std::map<std::string, std::vector<BtcTransactionHistoryElement>> used;
     // A key that cannot be checked while it is created ends the scan with no keys at all; one
     // that cannot be re-checked keeps what was known of it.
-    const auto update = [this, complete](const KeyData& key) {
+    const auto update = [this, complete, &used](const KeyData& key) {
+        // A list once non-empty stays so (a rescan that clears the lists makes no key unused).
+        const auto stored = used.find(key.path.ToString());
+        if (stored != used.end() && !stored->second.empty()) {
+            return KeyStore::UpdateResult{true, true, true, false};
+        }
         const KeyStore::UpdateResult result = UpdateKeyFunc(key);
         if (!result.ok && complete != nullptr) {
             *complete = false;
@@ -157,6 +167,11 @@ std::vector<KeyData> BitcoinAccount::GetChainUsedKeys(int change, bool includeLo
     } catch (const std::exception& e) {
         // The scan asks each key itself.
         VLOG_WARN(kAccounts) << "History prefetch failed: " << e.what();
+    }
+    if (const auto database = WalletContext()->GetDatabase()) {
+        if (!database->GetBtcTxHistory(coin->coin_uid, used)) {
+            used.clear();
+        }
     }
     KeyRequest request;
     request.SetPath(path).SetCoin(coin).SetIncludeLocked(includeLocked).SetUpdateFunc(update);
@@ -189,6 +204,10 @@ void BitcoinAccount::PrefetchChainHistories(const hdwallet::DerivationPath& chai
     }
     constexpr int32_t kWindow = 64;
     constexpr int32_t kGap = 20;
+    std::map<std::string, std::vector<BtcTransactionHistoryElement>> storedHistories;
+    if (!database->GetBtcTxHistory(coin->coin_uid, storedHistories)) {
+        return;
+    }
     int32_t lastUsed = -1;
     for (int32_t start = 0; start <= lastUsed + kGap; start += kWindow) {
         std::vector<std::string> scriptHashes;
@@ -210,18 +229,15 @@ void BitcoinAccount::PrefetchChainHistories(const hdwallet::DerivationPath& chai
             if (!key) {
                 return;
             }
-            std::optional<std::vector<BtcTransactionHistoryElement>> stored;
-            if (!database->GetBtcTxHistory(coin->coin_uid, key->path, stored)) {
-                return;
-            }
-            if (stored && !stored->empty()) {
+            const auto stored = storedHistories.find(key->path.ToString());
+            if (stored != storedHistories.end() && !stored->second.empty()) {
                 lastUsed = index;
                 continue;
             }
             scriptHashes.push_back(GetKeyScriptHash(*key));
             indexes.push_back(index);
             paths.push_back(key->path);
-            unknown.push_back(!stored.has_value());
+            unknown.push_back(stored == storedHistories.end());
         }
         auto histories = observer->SendRequestsWithTimeout<bitcoin::electrum::RequestHistoryMessage>(scriptHashes);
         // A key never seen before gets its history stored here, all in one write; one known
