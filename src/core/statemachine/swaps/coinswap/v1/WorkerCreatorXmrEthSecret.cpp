@@ -200,6 +200,22 @@ std::string XmrEthCode(IState& state) {
     return coin ? coin->code : std::string();
 }
 
+// Logs the peer's call (after the scan's note when a scan found it) and the secret taken, saves
+// and moves on.
+bool XmrEthSecretTaken(IState& state, const std::string& txid, const char* call, const char* scanNote,
+                       const char* next) {
+    CoinSwap& swap = SwapOf(state);
+    if (scanNote != nullptr) {
+        AppendSwapLog(swap, SwapLog::kNotice, scanNote);
+    }
+    swap.AddSwapLog(SwapLog(SwapLog::kStepReached,
+                            XmrEthSideName(state, true) + " " + XmrEthCode(state) + call + txid, {{"txid", txid}},
+                            SwapClock::NowMs()));
+    AppendSwapLog(swap, SwapLog::kStepReached, XmrEthSideName(state, false) + " extracted secrets successfully");
+    SaveAndSignal(state, swap);
+    return state.SetNextState(next);
+}
+
 }  // namespace
 
 WorkerCreator::Handler WorkerCreatorXmrEth::XxxRedeemWait() const {
@@ -239,13 +255,8 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XxxRedeemWait() const {
             if (!secret || !XmrEthTakeSecret(state, "bob", "alice", *secret)) {
                 return false;
             }
-            swap.AddSwapLog(SwapLog(SwapLog::kStepReached,
-                                    XmrEthSideName(state, true) + " " + XmrEthCode(state) +
-                                        " redeem transaction broadcasted, txid: " + txid.get<std::string>(),
-                                    {{"txid", txid.get<std::string>()}}, SwapClock::NowMs()));
-            AppendSwapLog(swap, SwapLog::kStepReached, XmrEthSideName(state, false) + " extracted secrets successfully");
-            SaveAndSignal(state, swap);
-            return state.SetNextState(states::kXxxRedeemSend);
+            return XmrEthSecretTaken(state, txid.get<std::string>(), " redeem transaction broadcasted, txid: ", nullptr,
+                                     states::kXxxRedeemSend);
         });
     };
 }
@@ -286,13 +297,8 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XmrRefundWait() const {
             if (!secret || !XmrEthTakeSecret(state, "alice", "bob", *secret)) {
                 return false;
             }
-            swap.AddSwapLog(SwapLog(SwapLog::kStepReached,
-                                    XmrEthSideName(state, true) + " " + XmrEthCode(state) +
-                                        " refund transaction broadcasted, txid: " + txid.get<std::string>(),
-                                    {{"txid", txid.get<std::string>()}}, SwapClock::NowMs()));
-            AppendSwapLog(swap, SwapLog::kStepReached, XmrEthSideName(state, false) + " extracted secrets successfully");
-            SaveAndSignal(state, swap);
-            return state.SetNextState(states::kXmrRefundSend);
+            return XmrEthSecretTaken(state, txid.get<std::string>(), " refund transaction broadcasted, txid: ", nullptr,
+                                     states::kXmrRefundSend);
         });
     };
 }
@@ -318,15 +324,9 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XxxRedeemScan() const {
                 return state.SetNextState(states::kXxxRedeemWait);
             }
             SetJsonString(swap.GetBlockchainState().data, "bob", "redeem-txid", found->first);
-            AppendSwapLog(swap, SwapLog::kNotice,
-                          "The blockchain was automatically scanned for the presence of a redeem transaction.");
-            swap.AddSwapLog(SwapLog(SwapLog::kStepReached,
-                                    XmrEthSideName(state, true) + " " + XmrEthCode(state) +
-                                        " redeem transaction broadcasted, txid: " + found->first,
-                                    {{"txid", found->first}}, SwapClock::NowMs()));
-            AppendSwapLog(swap, SwapLog::kStepReached, XmrEthSideName(state, false) + " extracted secrets successfully");
-            SaveAndSignal(state, swap);
-            return state.SetNextState(states::kXxxRedeemSend);
+            return XmrEthSecretTaken(state, found->first, " redeem transaction broadcasted, txid: ",
+                                     "The blockchain was automatically scanned for the presence of a redeem transaction.",
+                                     states::kXxxRedeemSend);
         });
     };
 }
@@ -349,15 +349,9 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XmrRefundScan() const {
                 return state.SetNextState(states::kXmrRefundWait);
             }
             SetJsonString(swap.GetBlockchainState().data, "alice", "refund-txid", found->first);
-            AppendSwapLog(swap, SwapLog::kNotice,
-                          "The blockchain was automatically scanned for the presence of a refund transaction.");
-            swap.AddSwapLog(SwapLog(SwapLog::kStepReached,
-                                    XmrEthSideName(state, true) + " " + XmrEthCode(state) +
-                                        " refund transaction broadcasted, txid: " + found->first,
-                                    {{"txid", found->first}}, SwapClock::NowMs()));
-            AppendSwapLog(swap, SwapLog::kStepReached, XmrEthSideName(state, false) + " extracted secrets successfully");
-            SaveAndSignal(state, swap);
-            return state.SetNextState(states::kXmrRefundSend);
+            return XmrEthSecretTaken(state, found->first, " refund transaction broadcasted, txid: ",
+                                     "The blockchain was automatically scanned for the presence of a refund transaction.",
+                                     states::kXmrRefundSend);
         });
     };
 }
