@@ -12,8 +12,9 @@
 
 namespace velkor::test {
 
-AccountWallet::AccountWallet(const std::vector<std::string>& phrase, nlohmann::json config, nlohmann::json settings)
-    : id_(core::MakeWalletUuid(phrase)), config_(config, std::move(settings)), phrase_(phrase) {
+AccountWallet::AccountWallet(const std::vector<std::string>& phrase, nlohmann::json config, nlohmann::json settings,
+                             QNetworkAccessManager* network)
+    : id_(core::MakeWalletUuid(phrase)), config_(config, std::move(settings)), phrase_(phrase), network_(network) {
     UseFastWalletKey();
     using core::appdata::AppData;
     if ((!AppData::Exists(id_) && !AppData::Create(id_, "password", false)) || !AppData::Load(id_, "password").first) {
@@ -57,7 +58,7 @@ void AccountWallet::Restart() {
         throw std::runtime_error("cannot initialise the HD wallet");
     }
     wrapper_ = std::make_unique<core::hdwallet::HDWalletWrapper>(hd_wallet_.get(), true);
-    wallet_ = std::make_unique<core::wallet::Wallet>(id_, settings_, nullptr, wrapper_.get(), &config_);
+    wallet_ = std::make_unique<core::wallet::Wallet>(id_, settings_, network_, wrapper_.get(), &config_);
 }
 
 core::accounts::IAccount& AccountWallet::Account(core::coins::CoinType type) {

@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+class QNetworkAccessManager;
+
 #include <chrono>
 #include <future>
 #include <memory>
@@ -46,8 +48,9 @@ class AccountWallet {
 public:
     // Creates the wallet file and store, or opens those an earlier run (of this process or another)
     // left in the home folder; `settings` are the blockchain settings.
+    // `network` carries the Ethereum observers' requests (none without it).
     AccountWallet(const std::vector<std::string>& phrase, nlohmann::json config,
-                  nlohmann::json settings = nlohmann::json::object());
+                  nlohmann::json settings = nlohmann::json::object(), QNetworkAccessManager* network = nullptr);
     ~AccountWallet();
 
     core::wallet::Wallet& GetWallet() { return *wallet_; }
@@ -68,6 +71,7 @@ private:
     std::unique_ptr<core::hdwallet::HDWallet> hd_wallet_;
     std::unique_ptr<core::hdwallet::HDWalletWrapper> wrapper_;
     std::unique_ptr<core::wallet::Wallet> wallet_;
+    QNetworkAccessManager* network_ = nullptr;
 };
 
 // Serves the event loop until the future is ready (at most `ms`), then gets it.
