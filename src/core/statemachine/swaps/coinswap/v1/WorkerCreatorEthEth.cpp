@@ -234,7 +234,9 @@ bool WorkerCreatorEthEth::IsFundTimeoutExpired(IState& state, int32_t role) cons
 bool WorkerCreatorEthEth::IsLocktimeExpired(IState& state, int32_t role) const {
     const int64_t expiration =
         GetJsonInt64(SwapOf(state).GetCommunication().data, SwapRoleToString(role), "locktime-expiration");
-    return EthEthNowSeconds() >= expiration;
+    // The contract pays its refund only in a block whose time is past its lock time, and a block
+    // made at once may carry this very second: a refund sent earlier is refused and costs its gas.
+    return EthEthNowSeconds() > expiration;
 }
 
 }  // namespace velkor::core::statemachine::swaps::coinswap::v1

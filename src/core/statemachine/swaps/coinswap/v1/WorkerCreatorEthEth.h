@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/config/Confirmations.h"
 #include "app/config/SwapTimings.h"
 #include "core/statemachine/swaps/coinswap/WorkerCreator.h"
 #include "core/swaps/coinswap/Role.h"
@@ -8,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace velkor::core::coins {
 struct Coin;
@@ -17,6 +19,9 @@ struct OrderAsset;
 }
 namespace velkor::core::swaps {
 class SwapRoadMap;
+}
+namespace velkor::core::transaction {
+class EthBuildParams;
 }
 
 namespace velkor::core::statemachine::swaps::coinswap::v1 {
@@ -35,6 +40,7 @@ class WorkerCreatorEthEth : public WorkerCreator {
 public:
     using Coin = velkor::core::coins::Coin;
     using CoinPtr = std::shared_ptr<Coin>;
+    using Bytes = std::vector<uint8_t>;
 
     ~WorkerCreatorEthEth() override;
 
@@ -132,7 +138,8 @@ public:
     // or less of Alice's lock is left than Bob's lock plus the funding window (then Bob's contract
     // could outlive what Alice has left to redeem it before hers runs out).
     virtual bool IsFundTimeoutExpired(IState& state, int32_t role) const;
-    // True once now has reached the role's "locktime-expiration" (absent counts as passed).
+    // True once now is past the role's "locktime-expiration" (absent counts as passed), as the
+    // contract's refund requires.
     virtual bool IsLocktimeExpired(IState& state, int32_t role) const;
     bool IsFundTimeoutExpired(IState& state, velkor::core::swaps::coinswap::Role role) const {
         return IsFundTimeoutExpired(state, static_cast<int32_t>(role));
@@ -140,6 +147,20 @@ public:
     bool IsLocktimeExpired(IState& state, velkor::core::swaps::coinswap::Role role) const {
         return IsLocktimeExpired(state, static_cast<int32_t>(role));
     }
+
+    // The creation code of this side's contract (false) or of the counterparty's (true), from the
+    // agreed terms: the ETH contract or, for a token, the token contract holding the trade amount.
+    // Both sides build the same bytes from the same terms; the counterparty's is compared with the
+    // input of the transaction that created it. Throws when the coin is not resolved.
+    virtual Bytes GetSwapContractCode(IState& state, bool counterparty) const;
+    // The build parameters of "deploy-tx", "fund-tx", "fund-erc20-tx", "redeem-tx" or (any other
+    // name) the refund, for the chain of the coin whose account signs it: the coin received for the
+    // redeem, the coin given otherwise. A transaction of that kind still pending on the node is
+    // replaced (its nonce, a higher price). Throws when a part is missing or malformed.
+    virtual std::shared_ptr<velkor::core::transaction::EthBuildParams> GetXxxTransactionParams(const std::string& name,
+                                                                                             IState& state) const;
+    // The minimum confirmation counts of the coin given (false) or received (true).
+    virtual velkor::config::Confirmations GetXxxConfirmations(IState& state, bool counterparty) const;
 
     // The wallet's swap lock times and windows (the protocol's own unless its settings change them).
     velkor::config::SwapTimings GetTimings(IState& state) const;

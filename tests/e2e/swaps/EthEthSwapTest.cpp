@@ -1,0 +1,348 @@
+// Whole swaps between two Ethereum-chain assets (ether and ERC-20 test tokens standing for the
+// wallet's tokens), between two wallets with their real accounts on a local geth node and its
+// explorer stand-in, joined by the relay stand-in. Lock times are seconds through the wallets'
+// settings; geth mines a block as soon as a transaction is pending.
+
+#include "EthEthSwapNode.h"
+
+#include "chains/EthereumChain.h"
+#include "core/swaps/coinswap/CoinSwap.h"
+#include "core/swaps/coinswap/DataPart.h"
+#include "core/swaps/coinswap/SwapClock.h"
+#include "protocol/coin-swap-msg-p2p.pb.h"
+#include "support/LoopbackNetwork.h"
+#include "support/SwapTestNode.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <boost/multiprecision/cpp_int.hpp>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace velkor::test {
+namespace {
+
+using boost::multiprecision::cpp_int;
+using core::swaps::coinswap::CoinSwap;
+
+// What the wallets start with: ether for the gas on both sides, and the tokens they give.
+const char* const kStartWei = "20000000000000000000";  // 20 ETH
+constexpr quint64 kStartTokens = 1'000'000'000;           // 1000 units of a 6-decimal token
+// Alice's lock 300 s, Bob's 90 s, a funding window of 120 s.
+const nlohmann::json kSettings = ShortEthSwapSettings(300, 90, 120);
+const cpp_int kWei("1000000000000000000");
+
+std::string ChainText(const CoinSwap& swap, const std::string& section, const std::string& key) {
+    const auto& data = swap.GetBlockchainState().data;
+    if (!data.is_object() || !data.contains(section) || !data[section].is_object() || !data[section].contains(key) ||
+        !data[section][key].is_string()) {
+        return {};
+    }
+    return data[section][key].get<std::string>();
+}
+
+// The action name of a relay payload; empty for anything else.
+std::string ActionOf(const std::string& payload) {
+    velkor::swaps::coinswap::protocol::GenericP2pMessage envelope;
+    if (!envelope.ParseFromString(payload) || !envelope.has_coin_swap_action()) {
+        return {};
+    }
+    return envelope.coin_swap_action().action();
+}
+
+class EthEthSwap : public ::testing::Test {
+protected:
+    void SetUp() override {
+        try {
+            chain_ = std::make_unique<EthereumChain>();
+            const auto funder = chain_->Accounts().at(0);
+            usdt_ = chain_->DeployToken(funder, 100 * kStartTokens);
+            usdc_ = chain_->DeployToken(funder, 100 * kStartTokens);
+        } catch (const std::exception& error) {
+            FAIL() << error.what();
+        }
+        core::swaps::coinswap::SwapTimings timings;
+        timings.resend_interval_ms = 2'000;
+        timings.retry_pace_percent = 5;
+        core::swaps::coinswap::SwapClock::SetTimings(timings);
+    }
+    void TearDown() override {
+        maker_.reset();
+        taker_.reset();
+        core::swaps::coinswap::SwapClock::SetTimings({});
+    }
+
+    // The wallet of `phrase` on the relay stand-in at `address`; a second one of the same phrase
+    // opens the store the first left, as the program does after a restart.
+    std::unique_ptr<EthEthSwapNode> OpenNode(const std::string& address, int phrase) {
+        const std::map<std::string, std::string> tokens = {{"USDT", usdt_.toStdString()},
+                                                           {"USDC", usdc_.toStdString()}};
+        return std::make_unique<EthEthSwapNode>(SwapRelay::Loopback(network_, address), phrase,
+                                                chain_->RpcUrl().toStdString(), chain_->ExplorerUrl().toStdString(),
+                                                tokens, kSettings);
+    }
+
+    // Both wallets on the relay stand-in, each paid ether and `makerToken` / `takerToken` (empty
+    // for none) of the tokens.
+    void OpenWallets(const std::string& makerToken, const std::string& takerToken) {
+        maker_ = OpenNode("maker-node", 0);
+        taker_ = OpenNode("taker-node", 1);
+        maker_->Start();
+        taker_->Start();
+        const auto funder = chain_->Accounts().at(0);
+        for (auto* node : {maker_.get(), taker_.get()}) {
+            chain_->WaitForReceipt(chain_->Send(funder, QString::fromStdString(node->Address()), kStartWei));
+        }
+        const auto payTokens = [&](EthEthSwapNode& node, const std::string& code) {
+            if (!code.empty()) {
+                chain_->TransferTokens(funder, code == "USDT" ? usdt_ : usdc_, QString::fromStdString(node.Address()),
+                                       kStartTokens);
+            }
+        };
+        payTokens(*maker_, makerToken);
+        payTokens(*taker_, takerToken);
+    }
+
+    cpp_int Wei(EthEthSwapNode& node) { return cpp_int(chain_->Balance(QString::fromStdString(node.Address())).toStdString()); }
+    cpp_int Tokens(EthEthSwapNode& node, const QString& token) {
+        return cpp_int(chain_->TokenBalance(token, QString::fromStdString(node.Address())).toStdString());
+    }
+
+    bool RunToEnd(const std::string& id, std::chrono::seconds limit) {
+        const bool finished = WaitForCondition(
+            [&] {
+                const auto a = maker_->StoredSwap(id);
+                const auto b = taker_->StoredSwap(id);
+                return a && b && a->IsStateMachineFinished() && b->IsStateMachineFinished();
+            },
+            limit);
+        Print(*maker_, id);
+        Print(*taker_, id);
+        return finished;
+    }
+    void Print(EthEthSwapNode& node, const std::string& id) {
+        const auto swap = node.StoredSwap(id);
+        std::printf("[ %s ] %s\n%s", node.GetAddress().c_str(),
+                    swap ? ("state " + SavedState(*swap)).c_str() : "no stored swap",
+                    swap ? DescribeSwap(*swap).c_str() : "");
+    }
+
+    // Both records finished without error, each contract created once and emptied by the redeem.
+    void ExpectExchange(const std::string& id, const QString& aliceToken, const QString& bobToken) {
+        const auto bob = maker_->StoredSwap(id);
+        const auto alice = taker_->StoredSwap(id);
+        ASSERT_TRUE(bob && alice);
+        EXPECT_FALSE(bob->IsErrorMode());
+        EXPECT_FALSE(alice->IsErrorMode());
+        EXPECT_FALSE(ChainText(*alice, "alice", "redeem-txid").empty());
+        EXPECT_FALSE(ChainText(*bob, "bob", "redeem-txid").empty());
+        EXPECT_TRUE(ChainText(*alice, "alice", "refund-txid").empty());
+        EXPECT_TRUE(ChainText(*bob, "bob", "refund-txid").empty());
+        // Each contract holds nothing any more.
+        const auto emptied = [&](const CoinSwap& swap, const std::string& section, const QString& token) {
+            const std::string contract =
+                ChainText(swap, section, token.isEmpty() ? "fund-address" : "deploy-address");
+            ASSERT_FALSE(contract.empty()) << section;
+            if (token.isEmpty()) {
+                EXPECT_EQ(chain_->Balance(QString::fromStdString(contract)), "0") << section;
+            } else {
+                EXPECT_EQ(chain_->TokenBalance(token, QString::fromStdString(contract)), "0") << section;
+            }
+        };
+        emptied(*alice, "alice", aliceToken);
+        emptied(*bob, "bob", bobToken);
+    }
+
+    LoopbackNetwork network_;
+    std::unique_ptr<EthereumChain> chain_;
+    QString usdt_;
+    QString usdc_;
+    std::unique_ptr<EthEthSwapNode> maker_;
+    std::unique_ptr<EthEthSwapNode> taker_;
+};
+
+// The maker sells 0.5 ETH for 100 USDT: Alice (the taker) deploys and funds a token contract,
+// Bob funds an ETH contract; both redeem.
+TEST_F(EthEthSwap, EtherAgainstATokenEndsInTheExchange) {
+    OpenWallets("", "USDT");
+    const cpp_int makerWei = Wei(*maker_);
+    const cpp_int takerWei = Wei(*taker_);
+    const auto trade = MakeEthTrade("eth-usdt", *maker_, *taker_, "ETH", "0.5", "USDT", "100");
+    maker_->GetProcessor().StartNewSwap(trade);
+    taker_->GetProcessor().StartNewSwap(trade);
+    ASSERT_TRUE(RunToEnd("eth-usdt", std::chrono::seconds(400)));
+    ExpectExchange("eth-usdt", usdt_, {});
+
+    // The tokens moved whole; the ether moved less the fees, which stay small.
+    EXPECT_EQ(Tokens(*maker_, usdt_), cpp_int(100'000'000));
+    EXPECT_EQ(Tokens(*taker_, usdt_), cpp_int(kStartTokens - 100'000'000));
+    const cpp_int half = kWei / 2;
+    const cpp_int fees = kWei / 100;
+    EXPECT_LT(makerWei - Wei(*maker_), half + fees);
+    EXPECT_GT(makerWei - Wei(*maker_), half);
+    EXPECT_LT(Wei(*taker_) - takerWei, half);
+    EXPECT_GT(Wei(*taker_) - takerWei, half - fees);
+}
+
+// A token against another token on the same chain (the trade page's USDC/USDT pair).
+TEST_F(EthEthSwap, ATokenAgainstAnotherTokenEndsInTheExchange) {
+    OpenWallets("USDC", "USDT");
+    const auto trade = MakeEthTrade("usdc-usdt", *maker_, *taker_, "USDC", "50", "USDT", "49");
+    maker_->GetProcessor().StartNewSwap(trade);
+    taker_->GetProcessor().StartNewSwap(trade);
+    ASSERT_TRUE(RunToEnd("usdc-usdt", std::chrono::seconds(400)));
+    ExpectExchange("usdc-usdt", usdt_, usdc_);
+    EXPECT_EQ(Tokens(*maker_, usdt_), cpp_int(49'000'000));
+    EXPECT_EQ(Tokens(*maker_, usdc_), cpp_int(kStartTokens - 50'000'000));
+    EXPECT_EQ(Tokens(*taker_, usdc_), cpp_int(50'000'000));
+    EXPECT_EQ(Tokens(*taker_, usdt_), cpp_int(kStartTokens - 49'000'000));
+}
+
+// A fifth of the peer messages lost and a fifth delivered twice: the resends carry the swap
+// through all the same.
+TEST_F(EthEthSwap, LostAndDoubledMessagesStillEndInTheExchange) {
+    network_.SetFaults({0.2, 0.2, 200});
+    OpenWallets("", "USDT");
+    const auto trade = MakeEthTrade("lossy", *maker_, *taker_, "ETH", "0.5", "USDT", "100");
+    maker_->GetProcessor().StartNewSwap(trade);
+    taker_->GetProcessor().StartNewSwap(trade);
+    ASSERT_TRUE(RunToEnd("lossy", std::chrono::seconds(500)));
+    ExpectExchange("lossy", usdt_, {});
+    EXPECT_EQ(Tokens(*maker_, usdt_), cpp_int(100'000'000));
+}
+
+// Bob never learns of Alice's funding, so he never funds: after her lock time Alice takes her
+// tokens back, and Bob gives up once his funding window has closed, having locked nothing.
+TEST_F(EthEthSwap, TheFirstFunderRefundsWhenTheSecondNeverFunds) {
+    network_.SetFilter([](const std::string&, const std::string&, std::string& payload) {
+        return ActionOf(payload) != "xxx-fund-send";
+    });
+    OpenWallets("", "USDT");
+    const auto trade = MakeEthTrade("no-second", *maker_, *taker_, "ETH", "0.5", "USDT", "100");
+    maker_->GetProcessor().StartNewSwap(trade);
+    taker_->GetProcessor().StartNewSwap(trade);
+    ASSERT_TRUE(RunToEnd("no-second", std::chrono::seconds(600)));
+    const auto alice = taker_->StoredSwap("no-second");
+    const auto bob = maker_->StoredSwap("no-second");
+    ASSERT_TRUE(alice && bob);
+    EXPECT_FALSE(ChainText(*alice, "alice", "refund-tx-confirmations").empty());
+    EXPECT_TRUE(ChainText(*bob, "bob", "fund-txid").empty());
+    EXPECT_EQ(Tokens(*taker_, usdt_), cpp_int(kStartTokens));
+    EXPECT_EQ(Tokens(*maker_, usdt_), cpp_int(0));
+}
+
+
+// Alice never hears Bob's verdict on her contract, so she never redeems his: each side takes its
+// own coins back after its lock time, and neither loses anything but fees.
+TEST_F(EthEthSwap, BothRefundWhenTheFirstNeverRedeems) {
+    network_.SetFilter([](const std::string&, const std::string&, std::string& payload) {
+        return ActionOf(payload) != "xxx-fund-verify";
+    });
+    OpenWallets("", "USDT");
+    const cpp_int makerWei = Wei(*maker_);
+    const auto trade = MakeEthTrade("no-redeem", *maker_, *taker_, "ETH", "0.5", "USDT", "100");
+    maker_->GetProcessor().StartNewSwap(trade);
+    taker_->GetProcessor().StartNewSwap(trade);
+    ASSERT_TRUE(RunToEnd("no-redeem", std::chrono::seconds(600)));
+    const auto alice = taker_->StoredSwap("no-redeem");
+    const auto bob = maker_->StoredSwap("no-redeem");
+    ASSERT_TRUE(alice && bob);
+    EXPECT_FALSE(ChainText(*alice, "alice", "refund-tx-confirmations").empty());
+    EXPECT_FALSE(ChainText(*bob, "bob", "refund-tx-confirmations").empty());
+    EXPECT_TRUE(ChainText(*alice, "alice", "redeem-txid").empty());
+    EXPECT_TRUE(ChainText(*bob, "bob", "redeem-txid").empty());
+    EXPECT_EQ(Tokens(*taker_, usdt_), cpp_int(kStartTokens));
+    EXPECT_EQ(Tokens(*maker_, usdt_), cpp_int(0));
+    EXPECT_LT(makerWei - Wei(*maker_), kWei / 100);
+}
+
+// Bob announces a later expiry for his contract than the one it was made with. Alice rebuilds
+// the contract from what he announced, finds other bytes on the chain and refuses it: she never
+// shows the secret, and both sides take their coins back.
+TEST_F(EthEthSwap, AContractThatDiffersFromWhatItsFunderAnnouncedIsRefused) {
+    network_.SetFilter([](const std::string&, const std::string& to, std::string& payload) {
+        if (to != "taker-node" || ActionOf(payload) != "xxx-fund-send") {
+            return true;
+        }
+        velkor::swaps::coinswap::protocol::GenericP2pMessage envelope;
+        envelope.ParseFromString(payload);
+        nlohmann::json data = nlohmann::json::parse(envelope.coin_swap_action().data());
+        data["locktime-expiration"] = data["locktime-expiration"].get<int64_t>() + 60;
+        envelope.mutable_coin_swap_action()->set_data(data.dump());
+        payload = envelope.SerializeAsString();
+        return true;
+    });
+    OpenWallets("", "USDT");
+    const auto trade = MakeEthTrade("lying-bob", *maker_, *taker_, "ETH", "0.5", "USDT", "100");
+    maker_->GetProcessor().StartNewSwap(trade);
+    taker_->GetProcessor().StartNewSwap(trade);
+    ASSERT_TRUE(RunToEnd("lying-bob", std::chrono::seconds(600)));
+    const auto alice = taker_->StoredSwap("lying-bob");
+    const auto bob = maker_->StoredSwap("lying-bob");
+    ASSERT_TRUE(alice && bob);
+    EXPECT_TRUE(HasSwapLog(*alice, "Maker ETH fund transaction not verified"));
+    EXPECT_TRUE(ChainText(*alice, "alice", "redeem-txid").empty());
+    EXPECT_TRUE(ChainText(*bob, "bob", "redeem-txid").empty());
+    EXPECT_FALSE(ChainText(*alice, "alice", "refund-tx-confirmations").empty());
+    EXPECT_FALSE(ChainText(*bob, "bob", "refund-tx-confirmations").empty());
+    EXPECT_EQ(Tokens(*taker_, usdt_), cpp_int(kStartTokens));
+}
+
+
+// Whether the swap has been in the state (or is in it).
+bool Passed(const CoinSwap& swap, const std::string& name) {
+    if (SavedState(swap) == name) {
+        return true;
+    }
+    const auto history = swap.GetStatesData("state-machine-history");
+    if (!history) {
+        return false;
+    }
+    for (const auto& entry : *history) {
+        if (entry.is_string() && entry.get<std::string>() == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// One wallet stops as soon as its swap has reached a state, and a new one opens its store again:
+// the swap goes on from where it was saved and still ends in the exchange, with nothing sent twice.
+class EthEthSwapRestart : public EthEthSwap, public ::testing::WithParamInterface<std::pair<bool, const char*>> {};
+
+TEST_P(EthEthSwapRestart, AWalletStoppedAtAStateAndOpenedAgainStillEndsInTheExchange) {
+    const auto [stopTaker, at] = GetParam();
+    OpenWallets("", "USDT");
+    const auto trade = MakeEthTrade("restart", *maker_, *taker_, "ETH", "0.5", "USDT", "100");
+    maker_->GetProcessor().StartNewSwap(trade);
+    taker_->GetProcessor().StartNewSwap(trade);
+    std::unique_ptr<EthEthSwapNode>& node = stopTaker ? taker_ : maker_;
+    ASSERT_TRUE(WaitForCondition(
+        [&] {
+            const auto swap = node->StoredSwap("restart");
+            return swap && Passed(*swap, at);
+        },
+        std::chrono::seconds(120)))
+        << at;
+    node.reset();
+    node = OpenNode(stopTaker ? "taker-node" : "maker-node", stopTaker ? 1 : 0);
+    node->Start();
+    ASSERT_TRUE(RunToEnd("restart", std::chrono::seconds(600)));
+    ExpectExchange("restart", usdt_, {});
+    EXPECT_EQ(Tokens(*maker_, usdt_), cpp_int(100'000'000));
+    EXPECT_EQ(Tokens(*taker_, usdt_), cpp_int(kStartTokens - 100'000'000));
+}
+
+INSTANTIATE_TEST_SUITE_P(States, EthEthSwapRestart,
+                         ::testing::Values(std::pair{true, "xxx-deploy-send"}, std::pair{true, "xxx-fund-wait-confirm"},
+                                           std::pair{true, "xxx-fund-wait-verify"}, std::pair{true, "xxx-redeem-send"},
+                                           std::pair{false, "xxx-fund-verify"}, std::pair{false, "xxx-fund-wait-confirm"},
+                                           std::pair{false, "xxx-redeem-scan"}));
+
+}  // namespace
+}  // namespace velkor::test
