@@ -162,6 +162,9 @@ public:
     // addresses could not be paid is ever funded.
     virtual std::vector<uint8_t> MakeEthDeployData(IState& state, bool counterparty) const;
     virtual std::vector<uint8_t> MakeErc20DeployData(IState& state, bool counterparty) const;
+    // The same for the token `coin`, where both coins of a swap may be tokens.
+    virtual std::vector<uint8_t> MakeErc20DeployData(IState& state, bool counterparty,
+                                                     const std::shared_ptr<velkor::core::coins::Coin>& coin) const;
     // The parameters of a swap transaction of the Ethereum side: "deploy-tx" (a token's contract),
     // "fund-tx" (the native contract, created with the trade amount), "fund-erc20-tx" (the token
     // transfer to the own contract), "redeem-tx" (the secret to the counterparty's contract) and

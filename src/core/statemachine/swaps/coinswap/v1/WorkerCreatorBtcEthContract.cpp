@@ -104,9 +104,13 @@ std::vector<uint8_t> WorkerCreatorBtcEth::MakeEthDeployData(IState& state, bool 
 }
 
 std::vector<uint8_t> WorkerCreatorBtcEth::MakeErc20DeployData(IState& state, bool counterparty) const {
+    return MakeErc20DeployData(state, counterparty, GetXxxCoin(state));
+}
+
+std::vector<uint8_t> WorkerCreatorBtcEth::MakeErc20DeployData(IState& state, bool counterparty,
+                                                              const std::shared_ptr<velkor::core::coins::Coin>& coin) const {
     const SwapContract::Terms terms =
         ContractTerms(state, GetSwapRoleName(state, counterparty), GetSwapRoleName(state, !counterparty));
-    const auto coin = GetXxxCoin(state);
     if (!coin || !IsHexOfWidth(coin->contract_address, 40)) {
         throw std::runtime_error("invalid contract terms");
     }
