@@ -18,6 +18,7 @@
 
 #include <boost/multiprecision/cpp_int.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -342,7 +343,12 @@ INSTANTIATE_TEST_SUITE_P(States, EthEthSwapRestart,
                          ::testing::Values(std::pair{true, "xxx-deploy-send"}, std::pair{true, "xxx-fund-wait-confirm"},
                                            std::pair{true, "xxx-fund-wait-verify"}, std::pair{true, "xxx-redeem-send"},
                                            std::pair{false, "xxx-fund-verify"}, std::pair{false, "xxx-fund-wait-confirm"},
-                                           std::pair{false, "xxx-redeem-scan"}));
+                                           std::pair{false, "xxx-redeem-scan"}),
+                         [](const ::testing::TestParamInfo<std::pair<bool, const char*>>& info) {
+                             std::string name = std::string(info.param.first ? "Taker_" : "Maker_") + info.param.second;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace velkor::test

@@ -28,6 +28,7 @@
 #include "core/statemachine/swaps/coinswap/v1/EthTransactionCheck.h"
 #include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
 #include "core/statemachine/swaps/coinswap/v1/SentEthTransaction.h"
+#include "core/statemachine/swaps/coinswap/v1/WorkerCreatorBtcEth.h"
 #include "core/swaps/SwapTxConstants.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/DataPart.h"
@@ -37,7 +38,6 @@
 #include "core/transaction/EthBuildResult.h"
 #include "core/transaction/EthSendResult.h"
 #include "protocol/coin-swap-action.pb.h"
-#include "protocol/ethereum/SwapContract.h"
 
 #include <nlohmann/json.hpp>
 
@@ -59,7 +59,6 @@ using velkor::core::swaps::coinswap::Role;
 using velkor::core::swaps::coinswap::SwapClock;
 using velkor::core::swaps::coinswap::SwapLog;
 using velkor::core::transaction::EthBuildParams;
-using velkor::protocol::ethereum::SwapContract;
 
 namespace {
 
@@ -501,23 +500,13 @@ nlohmann::json FieldOf(const nlohmann::json& data, const char* key) {
 // Contract code and transactions.
 
 WorkerCreatorEthEth::Bytes WorkerCreatorEthEth::GetSwapContractCode(IState& state, bool counterparty) const {
-    const nlohmann::json& data = Communication(state);
-    const std::string owner = GetSwapRoleName(state, counterparty);
-    const std::string redeemer = GetSwapRoleName(state, !counterparty);
-    SwapContract::Terms terms;
-    terms.secretHash = GetJsonString(data, "alice", "secret-hash");
-    terms.lockTime = static_cast<uint32_t>(GetJsonInt64(data, owner, "locktime-expiration"));
-    terms.redeemAddress = GetJsonString(data, redeemer, "wallet-redeem-identity");
-    terms.refundAddress = GetJsonString(data, owner, "wallet-refund-identity");
     const CoinPtr coin = counterparty ? GetToCoin(state) : GetFromCoin(state);
     if (!coin) {
         throw std::runtime_error("invalid coin");
     }
-    if (!IsToken(coin)) {
-        return SwapContract::NativeCreationCode(terms);
-    }
-    const uint256_t amount = coin->coin_value.ToSmallestUnits(GetTradeAmount(state, coin).total_amount);
-    return SwapContract::Erc20CreationCode(terms, amount, Lower(coin->contract_address));
+    const WorkerCreatorBtcEth contracts;
+    return IsToken(coin) ? contracts.MakeErc20DeployData(state, counterparty, coin)
+                         : contracts.MakeEthDeployData(state, counterparty);
 }
 
 std::shared_ptr<EthBuildParams> WorkerCreatorEthEth::GetXxxTransactionParams(const std::string& name,
