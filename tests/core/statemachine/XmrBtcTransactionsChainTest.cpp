@@ -26,14 +26,19 @@
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorXmrBtc.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/DataPart.h"
+#include "core/swaps/coinswap/SwapLog.h"
+#include "core/swaps/coinswap/SwapWorker.h"
 #include "core/trades/Trade.h"
 #include "core/transaction/BtcBuildParams.h"
 #include "core/transaction/BtcBuildResult.h"
+#include "protocol/coin-swap-action.pb.h"
+#include "protocol/coin-swap-msg-queue.pb.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <functional>
 #include <array>
 #include <future>
 #include <memory>
@@ -70,6 +75,9 @@ std::string Hex(const QByteArray& bytes) {
 // One side's record of the swap and a state of a machine over it.
 struct Side {
     std::shared_ptr<CoinSwap> swap;
+    // Files the peer's actions as the processor would; this side's sends wait in the record's
+    // send queue, from where the test hands them over.
+    std::unique_ptr<core::swaps::coinswap::SwapWorker> worker;
     std::shared_ptr<IStateMachine> machine;
     std::shared_ptr<IState> state;
 
@@ -77,8 +85,39 @@ struct Side {
         swap = std::make_shared<CoinSwap>(trade, 1);
         swap->SetRole(role);
         EXPECT_TRUE(swap->ResolveCoins(wallet.GetCoins()));
-        machine = Factory().MakeMachine("probe", std::make_shared<Context>(nullptr, &wallet, swap, nullptr));
+        worker = std::make_unique<core::swaps::coinswap::SwapWorker>(nullptr, swap);
+        machine = Factory().MakeMachine("coin-swap", std::make_shared<Context>(worker.get(), &wallet, swap, nullptr));
+        EXPECT_TRUE(Factory().BuildXmrBtcStateMachine(machine));
         state = core::statemachine::swaps::coinswap::MakeState("probe", machine, machine->GetContext("common"), nullptr);
+    }
+    ~Side() {
+        machine.reset();
+        worker.reset();
+    }
+    // Runs the handler of `name` once as the current state, on a thread of its own as the worker
+    // does; the state it leaves the machine in.
+    std::string Run(const std::string& name) {
+        const auto current = machine->GetState(name);
+        EXPECT_TRUE(machine->SetCurrentState(current));
+        Await(std::async(std::launch::async, [&] { return current->Execute(); }));
+        return machine->GetCurrentState()->GetName();
+    }
+    // Hands every action this side queued to `peer`, as the relay would, after `change` had its
+    // way with each one's data.
+    void DeliverTo(Side& peer, const std::function<void(const std::string&, json&)>& change = nullptr) {
+        for (const auto& entry : swap->GetSendQueue().messages()) {
+            if (!entry.message_data().has_coin_swap_action()) {
+                continue;
+            }
+            auto action = entry.message_data().coin_swap_action();
+            if (change) {
+                json data = json::parse(action.data());
+                change(action.action(), data);
+                action.set_data(data.dump());
+            }
+            peer.worker->AddSwapAction(action);
+        }
+        swap->GetSendQueue().clear_messages();
     }
     // The transaction of that name as this side builds it, on a thread of its own as a swap
     // worker runs it while this thread serves the event loop; fails the test on a build error.
@@ -167,6 +206,7 @@ protected:
         publicKeys(shared["alice"], alice_redeem_, alice_refund_);
         publicKeys(shared["bob"], bob_redeem_, bob_refund_);
         shared["alice"]["secret-hash"] = Hex(Sha256(secret_));
+        shared["alice"]["btc-pub-key"] = Hex(alice_share_.PublicKey());
         shared["alice"]["locktime-1"] = 2;
         shared["alice"]["locktime-2"] = 2;
         shared["alice"]["wallet-refund-identity"] = address;
@@ -226,6 +266,8 @@ protected:
     TestKey alice_redeem_ = TestKey::Random();
     TestKey bob_redeem_ = TestKey::Random();
     TestKey alice_refund_ = TestKey::Random();
+    // Alice's share of the Monero spend key, as her secp256k1 key "btc-pub-key".
+    TestKey alice_share_ = TestKey::Random();
     TestKey bob_refund_ = TestKey::Random();
     QByteArray secret_ = Sha256("xmr-btc swap secret");
     std::unique_ptr<Side> alice_;
@@ -358,6 +400,180 @@ TEST_F(XmrBtcTransactionsChain, AliceChecksBobsSignaturesAndHerRefundWithHisAdap
     refund.inputs[0].witness = {{}, refundSignatures.first, *bobSignature, {0x01}, cancelScript.GetBytes()};
     EXPECT_EQ(Broadcast(refund), core::bitcoin::chain::HashToHex(refund.Txid()));
     EXPECT_EQ(secp::AdaptorRecover(Point(aliceShare), adaptor, completed), Scalar(aliceShare));
+}
+
+bool HasLog(const CoinSwap& swap, const std::string& text) {
+    const auto& logs = swap.GetSwapLogs();
+    return std::any_of(logs.begin(), logs.end(), [&](const auto& entry) { return entry.log == text; });
+}
+
+// Runs the exchange that comes before anything is locked up to Bob's check of Alice's
+// transactions, with `change` applied to her message on its way.
+std::string RunToBobsCheck(Side& alice, Side& bob, const std::function<void(json&)>& change) {
+    EXPECT_EQ(alice.Run("btc-init-tx-send"), "btc-init-tx-wait");
+    alice.DeliverTo(bob, [&](const std::string&, json& data) { change(data); });
+    EXPECT_EQ(bob.Run("xmr-init-tx-wait"), "xmr-init-tx-verify");
+    return bob.Run("xmr-init-tx-verify");
+}
+
+TEST_F(XmrBtcTransactionsChain, BothSidesExchangeCancelAndRefundSignaturesThatTheNodeTakesBeforeAnythingIsLocked) {
+    FundWallet();
+    NewSwap();
+    Side& alice = *alice_;
+    Side& bob = *bob_;
+    EXPECT_EQ(RunToBobsCheck(alice, bob, [](json&) {}), "xmr-init-tx-send");
+    EXPECT_EQ(bob.Run("xmr-init-tx-send"), "xmr-init-tx-wait-approve");
+    bob.DeliverTo(alice);
+    EXPECT_EQ(alice.Run("btc-init-tx-wait"), "btc-init-tx-verify");
+    EXPECT_EQ(alice.Run("btc-init-tx-verify"), "btc-init-tx-success");
+    alice.DeliverTo(bob);
+    EXPECT_EQ(bob.Run("xmr-init-tx-wait-approve"), "xmr-init-tx-success");
+    EXPECT_EQ(alice.Run("btc-init-tx-success"), "btc-fund-send");
+    EXPECT_EQ(bob.Run("xmr-init-tx-success"), "xmr-fund-wait");
+
+    const auto stored = [&](Side& side, const char* key) { return side.swap->GetTransactionData(key).value_or(json()); };
+    // Bob took Alice's transactions and fees as she sent them; her lock's change key is kept for the swap.
+    for (const char* key : {"btc-fund-tx", "btc-cancel-tx", "btc-refund-tx", "cancel-tx-fee", "btc-refund-tx-amount"}) {
+        EXPECT_EQ(stored(alice, key), stored(bob, key)) << key;
+    }
+    EXPECT_EQ(stored(alice, "btc-fund-tx-key-paths").size(), 1u);
+    // Nothing went to the chain yet.
+    const auto fund = Transaction::FromHex(stored(alice, "btc-fund-signed-tx").get<std::string>());
+    ASSERT_TRUE(fund);
+    const QString fundTxid = QString::fromStdString(core::bitcoin::chain::HashToHex(fund->Txid()));
+    EXPECT_TRUE(client_->Call("blockchain.transaction.get", {fundTxid}).isError);
+
+    // The signatures are the real ones: the lock, then the cancel with both, then Alice's refund
+    // completed from Bob's adaptor signature with her share.
+    EXPECT_EQ(Broadcast(*fund), fundTxid.toStdString());
+    bitcoin_->Mine(2);
+    const WorkerCreatorXmrBtc creator;
+    auto cancel = *Transaction::FromHex(stored(alice, "btc-cancel-tx").get<std::string>());
+    const auto bytes = [](const json& hex) {
+        const QByteArray raw = QByteArray::fromHex(QByteArray::fromStdString(hex.get<std::string>()));
+        return Bytes(raw.begin(), raw.end());
+    };
+    cancel.inputs[0].witness = {{}, bytes(stored(alice, "btc-cancel-tx-sig-alice")), bytes(stored(bob, "btc-cancel-tx-sig-bob")),
+                                {}, creator.BuildLockScriptBtc(*alice.state).GetBytes()};
+    EXPECT_EQ(Broadcast(cancel), core::bitcoin::chain::HashToHex(cancel.Txid()));
+    bitcoin_->Mine(1);
+
+    auto refund = *Transaction::FromHex(stored(alice, "btc-refund-tx").get<std::string>());
+    namespace secp = core::crypto::ec::secp256k1;
+    secp::AdaptorSignature adaptor{};
+    const Bytes adaptorBytes = bytes(stored(alice, "btc-refund-tx-adaptor-signature-bob"));
+    ASSERT_EQ(adaptorBytes.size(), adaptor.size());
+    std::copy(adaptorBytes.begin(), adaptorBytes.end(), adaptor.begin());
+    const secp256k1_ecdsa_signature completed = secp::AdaptorDecrypt(adaptor, Scalar(alice_share_));
+    std::array<uint8_t, 64> compact{};
+    secp256k1_ecdsa_signature_serialize_compact(secp256k1_context_static, compact.data(), &completed);
+    const auto bobSignature = dynamic_cast<core::accounts::BitcoinAccount&>(Btc()).EncodeEndorsement(compact, 0x01);
+    ASSERT_TRUE(bobSignature);
+    const Bytes aliceSignature = alice.Build("refund-tx")->GetSignatures()->at(0);
+    refund.inputs[0].witness = {{}, aliceSignature, *bobSignature, {0x01}, creator.BuildCancelScriptBtc(*alice.state).GetBytes()};
+    EXPECT_EQ(Broadcast(refund), core::bitcoin::chain::HashToHex(refund.Txid()));
+}
+
+TEST_F(XmrBtcTransactionsChain, BobRefusesTransactionsHeDoesNotBuildHimselfAndTellsAlice) {
+    FundWallet();
+    auto& account = dynamic_cast<core::accounts::BitcoinAccount&>(Btc());
+    // Alice's cancel transaction changed, and signed anew by her so that her signature holds.
+    const auto resignedCancel = [&](json& data, const std::function<void(Transaction&)>& edit) {
+        auto tx = *Transaction::FromHex(data["btc-cancel-tx"].get<std::string>());
+        edit(tx);
+        QByteArray secret = alice_refund_.Secret();
+        Bytes signature;
+        ASSERT_TRUE(account.CreateEndorsement(signature, Bytes(secret.begin(), secret.end()),
+                                              WorkerCreatorXmrBtc().BuildLockScriptBtc(*alice_->state), tx, 0, 0x01,
+                                              core::bitcoin::chain::ScriptVersion::WitnessV0, kLockSats));
+        data["btc-cancel-tx"] = tx.ToHex();
+        data["btc-cancel-tx-sig-alice"] = Hex(QByteArray(reinterpret_cast<const char*>(signature.data()), int(signature.size())));
+    };
+    const auto editFund = [](json& data, const std::function<void(Transaction&)>& edit) {
+        auto tx = *Transaction::FromHex(data["btc-fund-tx"].get<std::string>());
+        edit(tx);
+        data["btc-fund-tx"] = tx.ToHex();
+    };
+    const std::vector<std::pair<std::string, std::function<void(json&)>>> cases = {
+        {"Invalid outputs of the fund transaction",
+         [&](json& data) { editFund(data, [](Transaction& tx) { tx.outputs[0].value -= 1; }); }},
+        {"Invalid outputs of the fund transaction",
+         [&](json& data) {
+             editFund(data, [](Transaction& tx) { tx.outputs[0].script = core::bitcoin::chain::Script(Bytes(34, 0)); });
+         }},
+        {"Invalid endorsement of the cancel transaction", [](json& data) { data["btc-cancel-tx-sig-alice"] = "3006"; }},
+        {"Invalid signature of the cancel transaction",
+         [](json& data) {
+             auto tx = *Transaction::FromHex(data["btc-cancel-tx"].get<std::string>());
+             tx.outputs[0].value -= 500;
+             data["btc-cancel-tx"] = tx.ToHex();
+         }},
+        // A cancel that pays a higher fee than agreed, with her signature of it.
+        {"Invalid cancel transaction",
+         [&](json& data) { resignedCancel(data, [](Transaction& tx) { tx.outputs[0].value -= 500; }); }},
+        {"Invalid amount of the cancel transaction", [](json& data) { data["btc-cancel-tx-amount"] = "1"; }},
+        {"Invalid refund transaction",
+         [](json& data) {
+             auto tx = *Transaction::FromHex(data["btc-refund-tx"].get<std::string>());
+             tx.outputs[0].value -= 500;
+             data["btc-refund-tx"] = tx.ToHex();
+         }},
+    };
+    for (const auto& [text, change] : cases) {
+        SCOPED_TRACE(text);
+        NewSwap();
+        EXPECT_EQ(RunToBobsCheck(*alice_, *bob_, change), "xmr-init-tx-error");
+        EXPECT_TRUE(HasLog(*bob_->swap, text));
+        EXPECT_FALSE(bob_->swap->GetTransactionData("btc-cancel-tx-sig-bob").has_value());
+        bob_->DeliverTo(*alice_);
+        EXPECT_EQ(alice_->Run("btc-init-tx-wait"), "btc-init-tx-error");
+        EXPECT_TRUE(HasLog(*alice_->swap, text));
+    }
+}
+
+TEST_F(XmrBtcTransactionsChain, AliceRefusesBobsSignaturesUnlessBothHoldAndLocksNothing) {
+    FundWallet();
+    const std::vector<std::pair<std::string, std::function<void(json&)>>> cases = {
+        {"Invalid endorsement of the cancel transaction", [](json& data) { data["btc-cancel-tx-sig-bob"] = "zz"; }},
+        // Her own signature passed off as his.
+        {"Invalid signature of the cancel transaction", [](json&) {}},
+        {"Failed to verify adaptor signature of the refund transaction",
+         [](json& data) {
+             std::string adaptor = data["btc-refund-tx-adaptor-signature-bob"].get<std::string>();
+             adaptor.back() = adaptor.back() == '0' ? '1' : '0';
+             data["btc-refund-tx-adaptor-signature-bob"] = adaptor;
+         }},
+        {"Failed to verify adaptor signature of the refund transaction",
+         [](json& data) {
+             data["btc-refund-tx-adaptor-signature-bob"] =
+                 data["btc-refund-tx-adaptor-signature-bob"].get<std::string>().substr(2);
+         }},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const auto& [text, change] = cases[i];
+        SCOPED_TRACE(text);
+        NewSwap();
+        EXPECT_EQ(RunToBobsCheck(*alice_, *bob_, [](json&) {}), "xmr-init-tx-send");
+        EXPECT_EQ(bob_->Run("xmr-init-tx-send"), "xmr-init-tx-wait-approve");
+        const json aliceSignature = *alice_->swap->GetTransactionData("btc-cancel-tx-sig-alice");
+        bob_->DeliverTo(*alice_, [&](const std::string&, json& data) {
+            if (i == 1) {
+                data["btc-cancel-tx-sig-bob"] = aliceSignature;
+            }
+            change(data);
+        });
+        EXPECT_EQ(alice_->Run("btc-init-tx-wait"), "btc-init-tx-verify");
+        EXPECT_EQ(alice_->Run("btc-init-tx-verify"), "btc-init-tx-error");
+        EXPECT_TRUE(HasLog(*alice_->swap, text));
+        alice_->DeliverTo(*bob_);
+        EXPECT_EQ(bob_->Run("xmr-init-tx-wait-approve"), "xmr-init-tx-error");
+        EXPECT_TRUE(HasLog(*bob_->swap, text));
+        const auto fund = Transaction::FromHex(alice_->swap->GetTransactionData("btc-fund-signed-tx")->get<std::string>());
+        ASSERT_TRUE(fund);
+        EXPECT_TRUE(client_->Call("blockchain.transaction.get",
+                                  {QString::fromStdString(core::bitcoin::chain::HashToHex(fund->Txid()))})
+                        .isError);
+    }
 }
 
 TEST(XmrBtcLockUnits, TheWalletsLockUnitsMakeAlicesLocksAndBobsCheckOfHers) {

@@ -19,10 +19,6 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcEnd() const {
     return MoveOn(states::kEndSwap);
 }
 
-WorkerCreator::Handler WorkerCreatorXmrBtc::BtcInitTxSuccess() const {
-    return MoveOn(states::xmrbtc::kBtcFundSend, "Funding");
-}
-
 WorkerCreator::Handler WorkerCreatorXmrBtc::BtcFundSuccess() const {
     return MoveOn(states::xmrbtc::kBtcSecretSend, "Secret exchange");
 }
@@ -49,10 +45,6 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrStart() const {
 
 WorkerCreator::Handler WorkerCreatorXmrBtc::XmrEnd() const {
     return MoveOn(states::kEndSwap);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrBtc::XmrInitTxSuccess() const {
-    return MoveOn(states::xmrbtc::kXmrFundWait, "Funding");
 }
 
 WorkerCreator::Handler WorkerCreatorXmrBtc::XmrFundSuccess() const {
@@ -131,18 +123,6 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrPunishError() const {
     return EndTrackInError("punishing");
 }
 
-WorkerCreator::Handler WorkerCreatorXmrBtc::BtcInitTxSend() const {
-    return NotInThisVersion(states::xmrbtc::kBtcInitTxError);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrBtc::BtcInitTxWait() const {
-    return NotInThisVersion(states::xmrbtc::kBtcInitTxError);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrBtc::BtcInitTxVerify() const {
-    return NotInThisVersion(states::xmrbtc::kBtcInitTxError);
-}
-
 WorkerCreator::Handler WorkerCreatorXmrBtc::BtcFundSend() const {
     return NotInThisVersion(states::xmrbtc::kBtcFundError);
 }
@@ -201,22 +181,6 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcRefundSend() const {
 
 WorkerCreator::Handler WorkerCreatorXmrBtc::BtcRefundWaitConfirm() const {
     return NotInThisVersion(states::xmrbtc::kBtcRefundError);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrBtc::XmrInitTxWait() const {
-    return NotInThisVersion(states::xmrbtc::kXmrInitTxError);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrBtc::XmrInitTxVerify() const {
-    return NotInThisVersion(states::xmrbtc::kXmrInitTxError);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrBtc::XmrInitTxSend() const {
-    return NotInThisVersion(states::xmrbtc::kXmrInitTxError);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrBtc::XmrInitTxWaitApprove() const {
-    return NotInThisVersion(states::xmrbtc::kXmrInitTxError);
 }
 
 WorkerCreator::Handler WorkerCreatorXmrBtc::XmrFundSend() const {
