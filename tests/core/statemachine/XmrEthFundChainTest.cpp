@@ -160,6 +160,11 @@ protected:
             {states::kXxxRefundSuccess, stop},
             {states::kXmrRedeemSuccess, stop},
             {states::kXxxRedeemScan, creator.XxxRedeemScan()},
+            {states::kXmrSetReadyScan, creator.XmrSetReadyScan()},
+            {states::kXmrSetReadyWait, creator.XmrSetReadyWait()},
+            {states::kXmrSetReadyVerify, creator.XmrSetReadyVerify()},
+            {states::kXmrSetReadySuccess, stop},
+            {states::kXmrSetReadyError, stop},
             {states::kXmrRefundScan, creator.XmrRefundScan()},
             {states::kXxxFundError, stop},
             {states::kXxxSetReadyError, stop},
@@ -199,6 +204,15 @@ protected:
             {states::kXxxRedeemScan,
              {states::kXxxRedeemWait, states::kXxxRedeemSend, states::kXxxRefundSend, states::kXxxRedeemError}},
             {states::kXmrRefundScan, {states::kXmrRefundWait, states::kXmrRefundSend, states::kXmrRefundError}},
+            {states::kXmrSetReadyScan,
+             {states::kXmrSetReadyWait, states::kXmrSetReadyVerify, states::kXmrRedeemSend, states::kXmrRefundScan,
+              states::kXmrSetReadyError}},
+            {states::kXmrSetReadyWait,
+             {states::kXmrSetReadyVerify, states::kXmrSetReadyScan, states::kXmrRedeemSend, states::kXmrRefundScan,
+              states::kXmrSetReadyError}},
+            {states::kXmrSetReadyVerify,
+             {states::kXmrSetReadyScan, states::kXmrSetReadySuccess, states::kXmrRedeemSend, states::kXmrRefundScan,
+              states::kXmrSetReadyError}},
         };
         for (const auto& [from, tos] : moves) {
             for (const char* to : tos) {
@@ -546,6 +560,42 @@ TEST_F(XmrEthFundChainTest, BobFindsAlicesRefundInHerHistoryAndHoldsTheSharedWal
     ASSERT_EQ(RunUntil(states::kXmrRefundSend, states::kXmrRefundScan), states::kXmrRefundSend);
     EXPECT_EQ(talk["alice"]["xmr-prv-spend-key"], aliceShare);
     EXPECT_TRUE(SpendsSharedWallet(talk["bob"]));
+}
+
+TEST_F(XmrEthFundChainTest, BobSeesAlicesReadinessFromHerNoticeOrHerHistoryAndChecksIt) {
+    ASSERT_EQ(RunUntil(states::kXxxFundWaitVerify), states::kXxxFundWaitVerify);
+    swap_->SetRole(Role::Bob);
+    // Nothing ready yet: the scan finds nothing and Bob waits for the notice.
+    machine_->SetCurrentState(machine_->GetState(states::kXmrSetReadyScan));
+    OnWorker([&] { return machine_->Process(); });
+    EXPECT_EQ(machine_->GetCurrentState()->GetName(), states::kXmrSetReadyWait);
+
+    swap_->SetRole(Role::Alice);
+    ASSERT_EQ(RunUntil(states::kXxxSetReadySuccess, states::kXxxSetReadySend), states::kXxxSetReadySuccess);
+    const auto& queue = swap_->GetSendQueue();
+    const auto notice = queue.messages(queue.messages_size() - 1).message_data().coin_swap_action();
+    ASSERT_EQ(notice.action(), "xxx-set-ready-send");
+    const std::string readiness = Chain("set-ready-txid");
+    swap_->SetRole(Role::Bob);
+
+    // Found in Alice's history.
+    swap_->GetBlockchainState().data["alice"].erase("set-ready-txid");
+    swap_->SetCommonData("timestamp::bob::set-ready-scan", 0);
+    ASSERT_EQ(RunUntil(states::kXmrSetReadySuccess, states::kXmrSetReadyScan), states::kXmrSetReadySuccess);
+    EXPECT_EQ(Chain("set-ready-txid"), readiness);
+
+    // From her notice; a transaction of another swap named as the readiness is not taken.
+    swap_->GetBlockchainState().data["alice"].erase("set-ready-txid");
+    auto other = notice;
+    other.set_uuid("other-readiness");
+    other.set_data(nlohmann::json{{"status", "success"}, {"set-ready-txid", Chain("fund-create-txid")}}.dump());
+    worker_->AddSwapAction(other);
+    swap_->SetCommonData("timestamp::bob::set-ready-verify", 0);
+    EXPECT_EQ(RunUntil(states::kXmrSetReadyScan, states::kXmrSetReadyWait), states::kXmrSetReadyScan);
+    worker_->AddSwapAction(notice);
+    swap_->SetCommonData("timestamp::bob::set-ready-verify", 0);
+    ASSERT_EQ(RunUntil(states::kXmrSetReadySuccess, states::kXmrSetReadyWait), states::kXmrSetReadySuccess);
+    EXPECT_EQ(Chain("set-ready-txid"), readiness);
 }
 
 }  // namespace

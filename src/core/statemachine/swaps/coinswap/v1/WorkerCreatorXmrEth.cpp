@@ -486,18 +486,6 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XmrFundWaitConfirm() const {
     return xmrbtc::NotInThisVersion(states::kXmrFundError);
 }
 
-WorkerCreator::Handler WorkerCreatorXmrEth::XmrSetReadyScan() const {
-    return xmrbtc::NotInThisVersion(states::kXmrSetReadyError);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrEth::XmrSetReadyWait() const {
-    return xmrbtc::NotInThisVersion(states::kXmrSetReadyError);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrEth::XmrSetReadyVerify() const {
-    return xmrbtc::NotInThisVersion(states::kXmrSetReadyError);
-}
-
 WorkerCreator::Handler WorkerCreatorXmrEth::XmrRefundSend() const {
     return xmrbtc::NotInThisVersion(states::kXmrRefundError);
 }

@@ -23,9 +23,13 @@
 
 #include <nlohmann/json.hpp>
 
-// Each side learns the other's secret from the contract call that spends the swap: Alice from
-// Bob's claim, Bob from Alice's refund. The call ends in the secret; with it and its own share the
-// side holds the whole spend key of the shared Monero wallet.
+#include <functional>
+
+// Each side watches for the peer's calls of the swap contract, from the peer's notice or in the
+// caller's history: Bob for Alice's readiness, which lets him claim; each side for the call that
+// spends the swap, which reveals the peer's secret: Alice from Bob's claim, Bob from Alice's refund.
+// The call ends in the secret; with it and its own share the side holds the whole spend key of the
+// shared Monero wallet.
 
 namespace velkor::core::statemachine::swaps::coinswap::v1 {
 
@@ -98,13 +102,14 @@ std::optional<std::string> XmrEthAnnouncedSecret(IState& state, const std::strin
 }
 
 // Looks through the address's history, newest first and 50 blocks at a time, for its call of the
-// swap contract that starts with `prefix`: its hash and the secret the call ends in. The scan
-// stops at a transaction older than `earliestMs` and at the block of the swap's funding, below
-// which no call of this swap can be: an address without older history is not followed back to the
-// chain's first block.
-std::optional<std::pair<std::string, std::string>> XmrEthScanContractSecret(
+// swap contract that `match` accepts: its hash and what `match` made of its input. The scan stops
+// at a transaction older than `earliestMs` and at the block of the swap's funding, below which no
+// call of this swap can be: an address without older history is not followed back to the chain's
+// first block.
+std::optional<std::pair<std::string, std::string>> XmrEthScanHistory(
     velkor::core::accounts::EthereumAccount& account, int64_t earliestMs, const std::string& address,
-    const std::vector<uint8_t>& prefix, const std::string& recipient, const uint256_t& lowest) {
+    const std::string& recipient, const uint256_t& lowest,
+    const std::function<std::optional<std::string>(const std::string&)>& match) {
     auto* observer = account.GetObserver();
     uint256_t end = observer->SendRequestWithTimeout<web3::RequestBlockNumberResult>(-1);
     while (true) {
@@ -116,12 +121,11 @@ std::optional<std::pair<std::string, std::string>> XmrEthScanContractSecret(
             if (!it->timeStamp.empty() && std::stoll(it->timeStamp) * 1000 < earliestMs) {
                 return std::nullopt;
             }
-            if (velkor::utils::ToLower(it->to) != recipient || it->input.size() <= 713) {
+            if (velkor::utils::ToLower(it->to) != recipient) {
                 continue;
             }
-            const std::string input = it->input.rfind("0x", 0) == 0 ? it->input.substr(2) : it->input;
-            if (velkor::utils::FromHex(input.substr(0, input.size() - 64)) == prefix) {
-                return std::make_pair(it->hash, input.substr(input.size() - 64));
+            if (const auto matched = match(it->input.rfind("0x", 0) == 0 ? it->input.substr(2) : it->input)) {
+                return std::make_pair(it->hash, *matched);
             }
         }
         if (end <= 50 || start <= lowest) {
@@ -129,6 +133,16 @@ std::optional<std::pair<std::string, std::string>> XmrEthScanContractSecret(
         }
         end -= 50;
     }
+}
+
+// A claim or refund of this swap: the prefix, then the secret, which is what it yields.
+std::function<std::optional<std::string>(const std::string&)> XmrEthSpendMatch(const std::vector<uint8_t>& prefix) {
+    return [prefix](const std::string& input) -> std::optional<std::string> {
+        if (input.size() <= 713 - 2 || velkor::utils::FromHex(input.substr(0, input.size() - 64)) != prefix) {
+            return std::nullopt;
+        }
+        return input.substr(input.size() - 64);
+    };
 }
 
 // The block of Alice's funding of the swap, where a scan for its calls may stop; 0 when unknown.
@@ -161,9 +175,9 @@ std::optional<std::pair<std::string, std::string>> XmrEthScanSpend(IState& state
                                        : GetJsonString(swap.GetBlockchainState().data, "alice", "fund-wallet-owner-identity");
     std::optional<std::pair<std::string, std::string>> found;
     try {
-        found = XmrEthScanContractSecret(account, earliest, address, XmrEthSpendPrefix(state, claim),
-                                         velkor::utils::ToLower(creator.GetSwapContractAddress(state)),
-                                         XmrEthFundingBlock(state, account));
+        found = XmrEthScanHistory(account, earliest, address,
+                                  velkor::utils::ToLower(creator.GetSwapContractAddress(state)),
+                                  XmrEthFundingBlock(state, account), XmrEthSpendMatch(XmrEthSpendPrefix(state, claim)));
     } catch (const std::exception& error) {
         VLOG_ERROR(velkor::log::Main) << state.GetName() << ": " << error.what();
         found.reset();
@@ -352,6 +366,190 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XmrRefundScan() const {
             return XmrEthSecretTaken(state, found->first, " refund transaction broadcasted, txid: ",
                                      "The blockchain was automatically scanned for the presence of a refund transaction.",
                                      states::kXmrRefundSend);
+        });
+    };
+}
+
+namespace {
+
+// Bob's windows while he waits for Alice's readiness: after the second he sweeps back once her
+// refund shows, after the first he claims without it.
+std::optional<bool> XmrEthBobWindows(IState& state) {
+    const WorkerCreatorXmrEth creator;
+    if (creator.IsSwapTimeout2Expired(state)) {
+        return creator.TurnTo(state, "refund", "refund", states::kXmrRefundScan, "Refunding");
+    }
+    if (creator.IsSwapTimeout1Expired(state)) {
+        return creator.TurnTo(state, "redeem", "redeem", states::kXmrRedeemSend, "Redeeming");
+    }
+    return std::nullopt;
+}
+
+// The confirmations and receipt of a contract call: nothing when a request fails or either is
+// not to be had yet.
+std::optional<std::pair<uint256_t, web3::TransactionReceiptResponse>> XmrEthCallDepth(
+    velkor::core::accounts::EthereumAccount& account, const std::string& txid) {
+    try {
+        const auto count = GetEthTransactionConfirmations(account, txid);
+        const auto receipt = account.GetObserver()->SendRequestWithTimeout<web3::RequestTransactionReceiptByHash>(-1, txid);
+        if (!count || !receipt.status) {
+            return std::nullopt;
+        }
+        return std::make_pair(*count, receipt);
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+bool XmrEthReadyNoticed(IState& state, const std::string& txid, const char* scanNote) {
+    CoinSwap& swap = SwapOf(state);
+    SetJsonString(swap.GetBlockchainState().data, "alice", "set-ready-txid", txid);
+    HelperOf(state).UpdateDatabase(swap);
+    if (scanNote != nullptr) {
+        AppendSwapLog(swap, SwapLog::kNotice, scanNote);
+    }
+    swap.AddSwapLog(SwapLog(SwapLog::kStepReached,
+                            XmrEthSideName(state, true) + " " + XmrEthCode(state) +
+                                " set ready transaction broadcasted, txid: " + txid,
+                            {{"txid", txid}}, SwapClock::NowMs()));
+    SaveAndSignal(state, swap);
+    return state.SetNextState(states::kXmrSetReadyVerify);
+}
+
+}  // namespace
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XmrSetReadyScan() const {
+    return [](IState& state) {
+        return OrGoTo(state, states::kXmrSetReadyError, [&state] {
+            if (const auto turned = XmrEthBobWindows(state)) {
+                return *turned;
+            }
+            const WorkerCreatorXmrEth creator;
+            CoinSwap& swap = SwapOf(state);
+            if (!HelperOf(state).CheckInterval("bob", "set-ready-scan", 60000, swap)) {
+                return false;
+            }
+            auto& account = creator.GetXxxAccount(state);
+            int64_t earliest = 0;
+            if (const auto start = swap.GetCommonData("start-timestamp-ms")) {
+                JsonNumberToInt64(*start, earliest);
+            }
+            const std::string expected =
+                velkor::utils::ToHex(creator.BuildXxxTransactionParams("set-ready-tx", state, false)->data.value());
+            std::optional<std::pair<std::string, std::string>> found;
+            try {
+                found = XmrEthScanHistory(
+                    account, earliest, GetJsonString(swap.GetBlockchainState().data, "alice", "fund-wallet-owner-identity"),
+                    velkor::utils::ToLower(creator.GetSwapContractAddress(state)), XmrEthFundingBlock(state, account),
+                    [&expected](const std::string& input) -> std::optional<std::string> {
+                        return velkor::utils::ToLower(input) == expected ? std::optional<std::string>("")
+                                                                          : std::nullopt;
+                    });
+            } catch (const std::exception& error) {
+                VLOG_ERROR(velkor::log::Main) << state.GetName() << ": " << error.what();
+            }
+            if (!found) {
+                return state.SetNextState(states::kXmrSetReadyWait);
+            }
+            const auto depth = XmrEthCallDepth(account, found->first);
+            if (!depth || depth->first < uint256_t(creator.GetXxxConfirmations(state).fund)) {
+                return false;
+            }
+            if (*depth->second.status != "0x1") {
+                return state.SetNextState(states::kXmrSetReadyWait);
+            }
+            return XmrEthReadyNoticed(state, found->first,
+                                      "The blockchain was automatically scanned for the presence of a set ready transaction.");
+        });
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XmrSetReadyWait() const {
+    return [](IState& state) {
+        return OrGoTo(state, states::kXmrSetReadyError, [&state] {
+            if (const auto turned = XmrEthBobWindows(state)) {
+                return *turned;
+            }
+            const WorkerCreatorXmrEth creator;
+            CoinSwap& swap = SwapOf(state);
+            nlohmann::json data;
+            switch (ReceiveAction(state, actions::kXxxSetReadySend, data)) {
+            case Received::None:
+                return HelperOf(state).CheckInterval("bob", "set-ready-scan", 300000, swap)
+                           ? state.SetNextState(states::kXmrSetReadyScan)
+                           : false;
+            case Received::Unreadable:
+                return state.SetNextState(states::kXmrSetReadyError);
+            case Received::Data:
+                break;
+            }
+            auto& account = creator.GetXxxAccount(state);
+            if (!JsonEqualsString(data.at("status"), "success")) {
+                AppendSwapLog(swap, SwapLog::kFailure,
+                              XmrEthSideName(state, true) + " " + XmrEthCode(state) + " set ready transaction failed");
+                SaveAndSignal(state, swap);
+                return false;
+            }
+            const nlohmann::json txid = data.value("set-ready-txid", nlohmann::json());
+            const auto depth = txid.is_string() ? XmrEthCallDepth(account, txid.get<std::string>()) : std::nullopt;
+            if (!depth) {
+                return state.SetNextState(states::kXmrSetReadyScan);
+            }
+            if (depth->first < uint256_t(creator.GetXxxConfirmations(state).fund)) {
+                return false;
+            }
+            if (*depth->second.status != "0x1") {
+                return state.SetNextState(states::kXmrSetReadyScan);
+            }
+            return XmrEthReadyNoticed(state, txid.get<std::string>(), nullptr);
+        });
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XmrSetReadyVerify() const {
+    return [](IState& state) {
+        return OrGoTo(state, states::kXmrSetReadyError, [&state] {
+            if (const auto turned = XmrEthBobWindows(state)) {
+                return *turned;
+            }
+            const WorkerCreatorXmrEth creator;
+            CoinSwap& swap = SwapOf(state);
+            if (!HelperOf(state).CheckInterval("bob", "set-ready-verify", 10000, swap)) {
+                return false;
+            }
+            auto& account = creator.GetXxxAccount(state);
+            const nlohmann::json& chain = swap.GetBlockchainState().data;
+            const std::string txid = GetJsonString(chain, "alice", "set-ready-txid");
+            if (txid.empty()) {
+                return false;
+            }
+            const auto depth = XmrEthCallDepth(account, txid);
+            web3::EthGetTransactionByHash sent;
+            try {
+                sent = account.GetObserver()->SendRequestWithTimeout<web3::RequestTransactionByHash>(-1, txid);
+            } catch (...) {
+                return false;
+            }
+            if (!depth || depth->first < uint256_t(creator.GetXxxConfirmations(state).fund)) {
+                return false;
+            }
+            const auto params = creator.BuildXxxTransactionParams("set-ready-tx", state, false);
+            const auto& receipt = depth->second;
+            if (!receipt.logs || receipt.logs->empty() || !(*receipt.logs)[0].topics ||
+                (*receipt.logs)[0].topics->size() < 2) {
+                return state.SetNextState(states::kXmrSetReadyError);
+            }
+            const bool verified =
+                *receipt.status == "0x1" &&
+                velkor::utils::ToLower((*(*receipt.logs)[0].topics)[1]) ==
+                    velkor::utils::ToLower(GetJsonValue(chain, "alice", "fund-swap-id").get<std::string>()) &&
+                velkor::utils::ToLower(sent.to) == velkor::utils::ToLower(creator.GetSwapContractAddress(state)) &&
+                params->data && velkor::utils::FromHex(sent.input) == *params->data;
+            AppendSwapLog(swap, verified ? SwapLog::kStepReached : SwapLog::kFailure,
+                          XmrEthSideName(state, true) + " " + XmrEthCode(state) +
+                              (verified ? " set ready transaction verified" : " set ready transaction not verified"));
+            SaveAndSignal(state, swap);
+            return state.SetNextState(verified ? states::kXmrSetReadySuccess : states::kXmrSetReadyScan);
         });
     };
 }
