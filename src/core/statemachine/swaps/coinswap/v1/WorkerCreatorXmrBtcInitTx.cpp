@@ -197,7 +197,9 @@ bool SameAsRebuilt(IState& state, const char* name, const Transaction& received)
 }  // namespace inittx
 
 WorkerCreator::Handler WorkerCreatorXmrBtc::BtcInitTxSend() const {
-    return [this](IState& state) {
+    return [](IState& state) {
+        // The creator that made the handler is gone by the time it runs.
+        const WorkerCreatorXmrBtc self;
         return OrGoTo(state, states::xmrbtc::kBtcInitTxError, [&] {
             CoinSwap& swap = SwapOf(state);
             StateContextHelper& helper = HelperOf(state);
@@ -263,9 +265,11 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcInitTxSend() const {
 }
 
 WorkerCreator::Handler WorkerCreatorXmrBtc::BtcInitTxWait() const {
-    return [this](IState& state) {
+    return [](IState& state) {
+        // The creator that made the handler is gone by the time it runs.
+        const WorkerCreatorXmrBtc self;
         return OrGoTo(state, states::xmrbtc::kBtcInitTxError, [&] {
-            if (IsStartTimeoutExpired(state)) {
+            if (self.IsStartTimeoutExpired(state)) {
                 return state.SetNextState(states::xmrbtc::kBtcInitTxError);
             }
             nlohmann::json data;
@@ -301,7 +305,9 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcInitTxWait() const {
 }
 
 WorkerCreator::Handler WorkerCreatorXmrBtc::BtcInitTxVerify() const {
-    return [this](IState& state) {
+    return [](IState& state) {
+        // The creator that made the handler is gone by the time it runs.
+        const WorkerCreatorXmrBtc self;
         return OrGoTo(state, states::xmrbtc::kBtcInitTxError, [&] {
             CoinSwap& swap = SwapOf(state);
             BitcoinAccount& account = inittx::SwapAccount(state);
@@ -317,7 +323,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcInitTxVerify() const {
             if (!cancel->amount || *cancel->amount > UINT64_MAX) {
                 throw std::runtime_error("invalid locked amount");
             }
-            if (!CheckSpendSignature(state, cancelSignature, bobRefundKey, "btc-cancel-tx", BuildLockScriptBtc(state),
+            if (!self.CheckSpendSignature(state, cancelSignature, bobRefundKey, "btc-cancel-tx", self.BuildLockScriptBtc(state),
                                      static_cast<uint64_t>(*cancel->amount))) {
                 return inittx::ReportBtcInitTxVerifyFailure(state, "Invalid signature of the cancel transaction");
             }
@@ -325,7 +331,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcInitTxVerify() const {
             const std::string adaptor = inittx::Stored(swap, "btc-refund-tx-adaptor-signature-bob");
             const std::string encryptionKey = GetJsonValue(data, "alice", "btc-pub-key").get<std::string>();
             if (!refund->script || !refund->amount || *refund->amount > UINT64_MAX ||
-                !CheckSpendAdaptorSignature(state, adaptor, bobRefundKey, encryptionKey, "btc-refund-tx",
+                !self.CheckSpendAdaptorSignature(state, adaptor, bobRefundKey, encryptionKey, "btc-refund-tx",
                                             *refund->script, static_cast<uint64_t>(*refund->amount))) {
                 return inittx::ReportBtcInitTxVerifyFailure(state,
                                                             "Failed to verify adaptor signature of the refund transaction");
@@ -338,17 +344,21 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcInitTxVerify() const {
 }
 
 WorkerCreator::Handler WorkerCreatorXmrBtc::BtcInitTxSuccess() const {
-    return [this](IState& state) {
-        UpdateSwapProgress(state, "redeem", "fund");
+    return [](IState& state) {
+        // The creator that made the handler is gone by the time it runs.
+        const WorkerCreatorXmrBtc self;
+        self.UpdateSwapProgress(state, "redeem", "fund");
         SaveAndSignal(state, SwapOf(state));
-        return SetNextState(state, states::xmrbtc::kBtcFundSend, std::string("Funding"));
+        return self.SetNextState(state, states::xmrbtc::kBtcFundSend, std::string("Funding"));
     };
 }
 
 WorkerCreator::Handler WorkerCreatorXmrBtc::XmrInitTxWait() const {
-    return [this](IState& state) {
+    return [](IState& state) {
+        // The creator that made the handler is gone by the time it runs.
+        const WorkerCreatorXmrBtc self;
         return OrGoTo(state, states::xmrbtc::kXmrInitTxError, [&] {
-            if (IsStartTimeoutExpired(state)) {
+            if (self.IsStartTimeoutExpired(state)) {
                 return state.SetNextState(states::xmrbtc::kXmrInitTxError);
             }
             nlohmann::json data;
@@ -370,7 +380,9 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrInitTxWait() const {
 }
 
 WorkerCreator::Handler WorkerCreatorXmrBtc::XmrInitTxVerify() const {
-    return [this](IState& state) {
+    return [](IState& state) {
+        // The creator that made the handler is gone by the time it runs.
+        const WorkerCreatorXmrBtc self;
         return OrGoTo(state, states::xmrbtc::kXmrInitTxError, [&] {
             CoinSwap& swap = SwapOf(state);
             BitcoinAccount& account = inittx::SwapAccount(state);
@@ -381,7 +393,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrInitTxVerify() const {
                 throw std::runtime_error("invalid locked amount");
             }
             const uint64_t locked = static_cast<uint64_t>(*cancelParams->amount);
-            const Script lock = BuildLockScriptBtc(state);
+            const Script lock = self.BuildLockScriptBtc(state);
             // Output 0 must lock the agreed amount in the agreed script; Alice's change may follow.
             const Bytes expected = Script::PayToWitnessScriptHash(lock).GetBytes();
             if (fund.outputs.empty() || fund.outputs[0].value != locked ||
@@ -395,7 +407,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrInitTxVerify() const {
                 return inittx::ReportXmrInitTxVerifyFailure(state, "Invalid endorsement of the cancel transaction");
             }
             const std::string aliceRefundKey = GetJsonValue(data, "alice", "btc-pub-refund-key").get<std::string>();
-            if (!CheckSpendSignature(state, aliceSignature, aliceRefundKey, "btc-cancel-tx", lock, locked)) {
+            if (!self.CheckSpendSignature(state, aliceSignature, aliceRefundKey, "btc-cancel-tx", lock, locked)) {
                 return inittx::ReportXmrInitTxVerifyFailure(state, "Invalid signature of the cancel transaction");
             }
             const Transaction cancel = inittx::PeerTransaction(swap, "btc-cancel-tx");
@@ -430,7 +442,9 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrInitTxVerify() const {
 }
 
 WorkerCreator::Handler WorkerCreatorXmrBtc::XmrInitTxSend() const {
-    return [this](IState& state) {
+    return [](IState& state) {
+        // The creator that made the handler is gone by the time it runs.
+        const WorkerCreatorXmrBtc self;
         return OrGoTo(state, states::xmrbtc::kXmrInitTxError, [&] {
             CoinSwap& swap = SwapOf(state);
             BitcoinAccount& account = inittx::SwapAccount(state);
@@ -493,9 +507,11 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrInitTxSend() const {
 }
 
 WorkerCreator::Handler WorkerCreatorXmrBtc::XmrInitTxWaitApprove() const {
-    return [this](IState& state) {
+    return [](IState& state) {
+        // The creator that made the handler is gone by the time it runs.
+        const WorkerCreatorXmrBtc self;
         return OrGoTo(state, states::xmrbtc::kXmrInitTxError, [&] {
-            if (IsStartTimeoutExpired(state)) {
+            if (self.IsStartTimeoutExpired(state)) {
                 return state.SetNextState(states::xmrbtc::kXmrInitTxError);
             }
             nlohmann::json data;
@@ -515,10 +531,12 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrInitTxWaitApprove() const {
 }
 
 WorkerCreator::Handler WorkerCreatorXmrBtc::XmrInitTxSuccess() const {
-    return [this](IState& state) {
-        UpdateSwapProgress(state, "redeem", "fund");
+    return [](IState& state) {
+        // The creator that made the handler is gone by the time it runs.
+        const WorkerCreatorXmrBtc self;
+        self.UpdateSwapProgress(state, "redeem", "fund");
         SaveAndSignal(state, SwapOf(state));
-        return SetNextState(state, states::xmrbtc::kXmrFundWait, std::string("Funding"));
+        return self.SetNextState(state, states::xmrbtc::kXmrFundWait, std::string("Funding"));
     };
 }
 
