@@ -129,8 +129,22 @@ func (ix *index) final(tx *wire.MsgTx, height int32) bool {
 func (ix *index) medianTimePast() int64 {
 	ix.mu.RLock()
 	defer ix.mu.RUnlock()
+	return ix.medianTimePastAtLocked(int32(len(ix.headers)) - 1)
+}
+
+// medianTimePastAt is the median time past as it was with the block at height on top.
+func (ix *index) medianTimePastAt(height int32) int64 {
+	ix.mu.RLock()
+	defer ix.mu.RUnlock()
+	return ix.medianTimePastAtLocked(height)
+}
+
+func (ix *index) medianTimePastAtLocked(height int32) int64 {
+	if int(height) >= len(ix.headers) {
+		height = int32(len(ix.headers)) - 1
+	}
 	var times []int64
-	for i := len(ix.headers) - 1; i >= 0 && len(times) < 11; i-- {
+	for i := int(height); i >= 0 && len(times) < 11; i-- {
 		times = append(times, ix.headers[i].Timestamp.Unix())
 	}
 	if len(times) == 0 {

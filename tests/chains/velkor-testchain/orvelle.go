@@ -298,6 +298,15 @@ func (c *orvelleChain) check(tx *wire.MsgTx) error {
 	if !c.ix.final(tx, tip+1) {
 		return errors.New("non-final")
 	}
+	coinHeights := make([]int32, len(tx.TxIn))
+	for i, in := range tx.TxIn {
+		if coinHeights[i] = c.utxos[in.PreviousOutPoint].height; coinHeights[i] == 0 {
+			coinHeights[i] = tip + 1
+		}
+	}
+	if !relativeLocksPassed(tx, coinHeights, tip+1, c.ix.medianTimePastAt) {
+		return errors.New("non-BIP68-final")
+	}
 	for i := range tx.TxIn {
 		if err := verifyInput(tx, i, prevs[i]); err != nil {
 			return fmt.Errorf("mandatory-script-verify-flag-failed (%v)", err)

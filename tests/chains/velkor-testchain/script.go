@@ -415,6 +415,17 @@ func run(script []byte, stack [][]byte, tx *wire.MsgTx, idx int, value int64, wi
 			if err := checkLockTime(tx, idx, lock); err != nil {
 				return err
 			}
+		case txscript.OP_CHECKSEQUENCEVERIFY:
+			if len(stack) == 0 {
+				return fail("stack empty")
+			}
+			lock, err := scriptNum(stack[len(stack)-1], 5)
+			if err != nil {
+				return err
+			}
+			if err := checkSequence(tx, idx, lock); err != nil {
+				return err
+			}
 		case txscript.OP_CHECKSIG, txscript.OP_CHECKSIGVERIFY:
 			pub, sig, err := popTwo()
 			if err != nil {
@@ -425,6 +436,14 @@ func run(script []byte, stack [][]byte, tx *wire.MsgTx, idx int, value int64, wi
 				return err
 			}
 			if err := result(ok, o.code == txscript.OP_CHECKSIGVERIFY, "checksigverify"); err != nil {
+				return err
+			}
+		case txscript.OP_CHECKMULTISIG, txscript.OP_CHECKMULTISIGVERIFY:
+			var ok bool
+			if ok, err = checkMultiSig(&stack, script, tx, idx, value, witness); err != nil {
+				return err
+			}
+			if err := result(ok, o.code == txscript.OP_CHECKMULTISIGVERIFY, "checkmultisigverify"); err != nil {
 				return err
 			}
 		default:
@@ -463,6 +482,98 @@ func checkSig(sig, pub, script []byte, tx *wire.MsgTx, idx int, value int64, wit
 	if len(sig) == 0 {
 		return false, nil
 	}
+	ok, err := sigMatches(sig, pub, script, tx, idx, value, witness)
+	if err != nil {
+		return false, err
+	}
+	if !ok {
+		return false, errors.New("signature check failed")
+	}
+	return true, nil
+}
+
+const maxMultiSigKeys = 20
+
+// checkMultiSig runs an m-of-n check on the stack: n keys and m signatures, each signature
+// matching a later key than the one before it, so the signatures must come in the keys' order.
+// The extra item the operation has always consumed must be empty, or a third party could
+// change the transaction's id by filling it in; a false result is only allowed when every
+// signature is empty, as for a single signature.
+func checkMultiSig(stack *[][]byte, script []byte, tx *wire.MsgTx, idx int, value int64, witness bool) (bool, error) {
+	s := *stack
+	popNum := func(what string) (int, error) {
+		if len(s) == 0 {
+			return 0, fail("stack empty")
+		}
+		n, err := scriptNum(s[len(s)-1], 4)
+		if err != nil {
+			return 0, err
+		}
+		s = s[:len(s)-1]
+		if n < 0 || n > maxMultiSigKeys {
+			return 0, fail("%s count %d out of range", what, n)
+		}
+		return int(n), nil
+	}
+	nKeys, err := popNum("key")
+	if err != nil {
+		return false, err
+	}
+	if len(s) < nKeys {
+		return false, fail("stack empty")
+	}
+	// Keys and signatures keep their script order: the first pushed is the first checked.
+	keys := append([][]byte(nil), s[len(s)-nKeys:]...)
+	s = s[:len(s)-nKeys]
+	nSigs, err := popNum("signature")
+	if err != nil {
+		return false, err
+	}
+	if nSigs > nKeys {
+		return false, fail("signature count %d exceeds key count %d", nSigs, nKeys)
+	}
+	if len(s) < nSigs+1 {
+		return false, fail("stack empty")
+	}
+	sigs := append([][]byte(nil), s[len(s)-nSigs:]...)
+	s = s[:len(s)-nSigs]
+	dummy := s[len(s)-1]
+	s = s[:len(s)-1]
+	*stack = s
+	if len(dummy) != 0 {
+		return false, fail("multisig dummy argument has length %d instead of 0", len(dummy))
+	}
+	ok := true
+	for k, g := 0, 0; g < len(sigs); {
+		if len(sigs)-g > len(keys)-k {
+			ok = false
+			break
+		}
+		matched := false
+		if len(sigs[g]) != 0 {
+			if matched, err = sigMatches(sigs[g], keys[k], script, tx, idx, value, witness); err != nil {
+				return false, err
+			}
+		}
+		if matched {
+			g++
+		}
+		k++
+	}
+	if !ok {
+		for _, sig := range sigs {
+			if len(sig) != 0 {
+				return false, errors.New("signature check failed")
+			}
+		}
+	}
+	return ok, nil
+}
+
+// sigMatches tells whether a non-empty signature signs the spend for pub; an encoding the chain
+// never accepts (bad DER, a key of the wrong form, a witness signature without the fork flag)
+// is an error rather than a mismatch.
+func sigMatches(sig, pub, script []byte, tx *wire.MsgTx, idx int, value int64, witness bool) (bool, error) {
 	hashType := sig[len(sig)-1]
 	der := sig[:len(sig)-1]
 	var digest []byte
@@ -489,8 +600,68 @@ func checkSig(sig, pub, script []byte, tx *wire.MsgTx, idx int, value int64, wit
 	if err != nil {
 		return false, fail("signature check failed: %v", err)
 	}
-	if !s.Verify(digest, key) {
-		return false, errors.New("signature check failed")
+	return s.Verify(digest, key), nil
+}
+
+// Relative lock fields of an input's sequence.
+const (
+	sequenceDisableFlag = 1 << 31 // the input has no relative lock
+	sequenceTypeFlag    = 1 << 22 // the lock counts 512-second units instead of blocks
+	sequenceMask        = 0x0000ffff
+	sequenceGranularity = 9 // a time unit is 1 << 9 seconds
+)
+
+// checkSequence holds the relative lock an input script asks for against the input's own
+// sequence: same kind, at least as long; a lock with the disable flag asks nothing.
+func checkSequence(tx *wire.MsgTx, idx int, lock int64) error {
+	if lock < 0 {
+		return fail("negative sequence")
 	}
-	return true, nil
+	if lock&sequenceDisableFlag != 0 {
+		return nil
+	}
+	if tx.Version < 2 {
+		return fail("sequence requirement not satisfied: transaction version %d is below 2", tx.Version)
+	}
+	seq := int64(tx.TxIn[idx].Sequence)
+	if seq&sequenceDisableFlag != 0 {
+		return fail("sequence requirement not satisfied: the input's relative lock is disabled")
+	}
+	if lock&sequenceTypeFlag != seq&sequenceTypeFlag {
+		return fail("sequence requirement type mismatch")
+	}
+	if lock&sequenceMask > seq&sequenceMask {
+		return fail("sequence requirement not satisfied")
+	}
+	return nil
+}
+
+// relativeLocksPassed tells whether a transaction's relative locks let it into the block at
+// height next. coinHeights holds the height of the block that made each input's coin (next for
+// a coin still in the mempool); mtpAt gives the median time past with a given block on top. A
+// time lock counts from the median time past of the block before the coin's, and is passed
+// when the median time past the new block is checked against exceeds it, as a height lock is
+// when the new block comes after the coin's by the lock's count.
+func relativeLocksPassed(tx *wire.MsgTx, coinHeights []int32, next int32, mtpAt func(int32) int64) bool {
+	if tx.Version < 2 {
+		return true
+	}
+	minHeight, minTime := int64(-1), int64(-1)
+	for i, in := range tx.TxIn {
+		seq := int64(in.Sequence)
+		if seq&sequenceDisableFlag != 0 {
+			continue
+		}
+		coin := coinHeights[i]
+		if seq&sequenceTypeFlag != 0 {
+			base := coin - 1
+			if base < 0 {
+				base = 0
+			}
+			minTime = max(minTime, mtpAt(base)+(seq&sequenceMask)<<sequenceGranularity-1)
+		} else {
+			minHeight = max(minHeight, int64(coin)+seq&sequenceMask-1)
+		}
+	}
+	return minHeight < int64(next) && minTime < mtpAt(next-1)
 }
