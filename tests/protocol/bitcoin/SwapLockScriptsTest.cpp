@@ -1,7 +1,7 @@
 // The witness scripts of the BTC-like side of a Monero/BTC-like swap: their bytes, and what btcd in
-// regtest lets each branch do. On the chain the relative locks count blocks, which the test can
-// mine, instead of the swap's 512-second units: the scripts and the node's checks are the same
-// for both kinds.
+// regtest and the Orvelle test chain let each branch do. On btcd, whose blocks carry the wall
+// clock, the relative locks count blocks, which the test can mine; on the Orvelle chain they
+// count the swap's 512-second units, passed by moving the chain's clock.
 
 #include "chains/ElectrumChain.h"
 #include "chains/ElectrumTestClient.h"
@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <stdexcept>
+#include <string>
 
 namespace velkor::test {
 namespace {
@@ -88,15 +90,28 @@ TEST(SwapLockScripts, AScriptThatWouldGiveATimeLockedBranchAwayOrTakeNoKeyIsNotB
     EXPECT_THROW(SwapLockScripts::Lock(longHash, kLock42), std::invalid_argument);
 }
 
-constexpr uint8_t kSighashAll = 0x01;
+// How a chain signs witness inputs, and how the test passes a relative lock on it.
+struct ChainCase {
+    const char* name;
+    ElectrumChain::Kind kind;
+    uint8_t sighash;      // the signature's last byte
+    uint32_t lastField;   // the last field of the signature hash's preimage
+    uint32_t lock;        // the relative lock both scripts hold
+    qint64 lockSeconds;   // 0: the lock counts blocks
+};
 
-class SwapLockScriptsOnChain : public ::testing::Test {
+void PrintTo(const ChainCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SwapLockScriptsOnChain : public ::testing::TestWithParam<ChainCase> {
 protected:
-    ElectrumChain chain{ElectrumChain::Kind::Bitcoin};
+    const ChainCase c = GetParam();
+    ElectrumChain chain{c.kind};
     ElectrumTestClient client{chain.ElectrumUrl(), chain.CaFile()};
     Parties p;
-    QByteArray lock = ToQBytes(SwapLockScripts::Lock(p.Keys(), kLockTwoBlocks));
-    QByteArray cancel = ToQBytes(SwapLockScripts::Cancel(p.Keys(), kLockTwoBlocks));
+    QByteArray lock = ToQBytes(SwapLockScripts::Lock(p.Keys(), c.lock));
+    QByteArray cancel = ToQBytes(SwapLockScripts::Cancel(p.Keys(), c.lock));
     static constexpr int64_t kValue = 200000;
     static constexpr int64_t kFee = 1000;
 
@@ -104,8 +119,8 @@ protected:
         return client.Call("blockchain.transaction.broadcast", {tx.Hex()});
     }
     QByteArray Sign(const TestKey& key, const TestTransaction& tx, const QByteArray& script, int64_t value) {
-        const QByteArray digest = tx.WitnessSighash(0, script, value, kSighashAll, kSighashAll);
-        return key.SignDer(digest) + QByteArray(1, static_cast<char>(kSighashAll));
+        const QByteArray digest = tx.WitnessSighash(0, script, value, c.sighash, c.lastField);
+        return key.SignDer(digest) + QByteArray(1, static_cast<char>(c.sighash));
     }
     // A spend of txid:vout (held by `script` with `value`) to `to`, with the input's sequence.
     TestTransaction Spend(const QString& txid, int vout, uint32_t sequence, const QByteArray& to, int64_t value) {
@@ -116,14 +131,30 @@ protected:
     }
     // The cancel of a funded lock output: both refund keys on the time-locked branch.
     TestTransaction Cancel(const ElectrumChain::Payment& fund) {
-        TestTransaction tx = Spend(fund.txid, fund.vout, kLockTwoBlocks, P2wshScript(cancel), kValue);
+        TestTransaction tx = Spend(fund.txid, fund.vout, c.lock, P2wshScript(cancel), kValue);
         tx.inputs[0].witness = {QByteArray(), Sign(p.aliceRefund, tx, lock, kValue), Sign(p.bobRefund, tx, lock, kValue),
                                 QByteArray(), lock};
         return tx;
     }
+    // Lets the chain go on until a coin confirmed in the last block is past the lock: one more
+    // block, or the lock's time and a margin for the blocks' clock running ahead of the wall.
+    void PassTheLock() {
+        if (c.lockSeconds == 0) {
+            chain.Mine(1);
+        } else {
+            chain.AdvanceTime(c.lockSeconds + 120);
+        }
+    }
+    // Lets the chain go on without passing the lock: more blocks than a block count of the
+    // same number would need, but less time than the lock's.
+    void GoOnShortOfTheLock() {
+        if (c.lockSeconds != 0) {
+            chain.AdvanceTime(c.lockSeconds / 2);
+        }
+    }
 };
 
-TEST_F(SwapLockScriptsOnChain, TheSecretAndBothRedeemKeysTakeTheLockAndNothingLessDoes) {
+TEST_P(SwapLockScriptsOnChain, TheSecretAndBothRedeemKeysTakeTheLockAndNothingLessDoes) {
     const auto fund = chain.FundScript(P2wshScript(lock), kValue, true);
     const auto redeem = [&](const QByteArray& secret, const TestKey& second) {
         TestTransaction tx = Spend(fund.txid, fund.vout, 0xffffffff, p.bobRedeem.P2wpkhScript(), kValue);
@@ -142,10 +173,12 @@ TEST_F(SwapLockScriptsOnChain, TheSecretAndBothRedeemKeysTakeTheLockAndNothingLe
     EXPECT_EQ(client.Result("blockchain.transaction.broadcast", {good.Hex()}).toString(), good.Txid());
 }
 
-TEST_F(SwapLockScriptsOnChain, AfterTheFirstLockBothRefundKeysCancelThenBothRefundKeysRefundOrAfterTheSecondLockBobsKeyPunishes) {
+TEST_P(SwapLockScriptsOnChain, AfterTheFirstLockBothRefundKeysCancelThenBothRefundKeysRefundOrAfterTheSecondLockBobsKeyPunishes) {
     const auto forRefund = chain.FundScript(P2wshScript(lock), kValue, false);
     const auto forPunish = chain.FundScript(P2wshScript(lock), kValue, true);
-    chain.Mine(1);
+    GoOnShortOfTheLock();
+    EXPECT_TRUE(Broadcast(Cancel(forRefund)).isError);
+    PassTheLock();
     const TestTransaction cancelA = Cancel(forRefund);
     const TestTransaction cancelB = Cancel(forPunish);
     EXPECT_EQ(client.Result("blockchain.transaction.broadcast", {cancelA.Hex()}).toString(), cancelA.Txid());
@@ -166,16 +199,25 @@ TEST_F(SwapLockScriptsOnChain, AfterTheFirstLockBothRefundKeysCancelThenBothRefu
 
     // Bob's punish takes his redeem key alone, once the second lock has passed.
     const auto punish = [&](const TestKey& signer) {
-        TestTransaction tx = Spend(cancelB.Txid(), 0, kLockTwoBlocks, p.bobRedeem.P2wpkhScript(), held);
+        TestTransaction tx = Spend(cancelB.Txid(), 0, c.lock, p.bobRedeem.P2wpkhScript(), held);
         tx.inputs[0].witness = {Sign(signer, tx, cancel, held), QByteArray(), cancel};
         return tx;
     };
     EXPECT_TRUE(Broadcast(punish(p.bobRedeem)).isError);
-    chain.Mine(1);
+    GoOnShortOfTheLock();
+    EXPECT_TRUE(Broadcast(punish(p.bobRedeem)).isError);
+    PassTheLock();
     EXPECT_TRUE(Broadcast(punish(p.aliceRedeem)).isError);
     const auto punished = punish(p.bobRedeem);
     EXPECT_EQ(client.Result("blockchain.transaction.broadcast", {punished.Hex()}).toString(), punished.Txid());
 }
+
+// One unit of 512 seconds on the Orvelle chain, with its fork's signature hash.
+INSTANTIATE_TEST_SUITE_P(SwapLockScripts, SwapLockScriptsOnChain,
+                         ::testing::Values(ChainCase{"OnBtcd", ElectrumChain::Kind::Bitcoin, 0x01, 0x01, kLockTwoBlocks, 0},
+                                           ChainCase{"OnTheOrvelleChain", ElectrumChain::Kind::Orvelle, 0x41, 0x5D41,
+                                                     0x00400001, 512}),
+                         [](const ::testing::TestParamInfo<ChainCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace velkor::test
