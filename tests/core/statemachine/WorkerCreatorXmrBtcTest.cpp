@@ -269,8 +269,10 @@ TEST(WorkerCreatorXmrBtcTest, AFailedSwapKeepsItsKeysUntilItsLockedCoinsAreSettl
     f.now += 21504 * 1000;
     EXPECT_EQ(f.Run("process-error-state"), "process-error-state");
     EXPECT_FALSE(f.machine->IsLocked());
-    EXPECT_TRUE(HasSwapLog(*f.swap, "This version cannot run the step \"btc-cancel-send\" of a Monero swap; nothing was locked") ||
-                core::statemachine::swaps::coinswap::v1::JsonHasKey(f.swap->GetBlockchainState().data, "alice", "cancel-txid"));
+    // The cancel was tried (this record holds no cancel to send, so it stays untried on the chain).
+    const auto tried = f.swap->GetCommonData("timestamp::alice::cancel-send");
+    ASSERT_TRUE(tried.has_value());
+    EXPECT_EQ(tried->get<int64_t>(), f.now.load());
     // A refund that is confirmed settles it.
     f.SetChain("alice", "refund-txid", std::string(64, 'b'));
     f.SetChain("alice", "refund-tx-confirmations", 1);

@@ -26,6 +26,7 @@
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorXmrBtc.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/DataPart.h"
+#include "core/swaps/coinswap/SwapClock.h"
 #include "core/swaps/coinswap/SwapLog.h"
 #include "core/swaps/coinswap/SwapWorker.h"
 #include "core/trades/Trade.h"
@@ -33,6 +34,8 @@
 #include "core/transaction/BtcBuildResult.h"
 #include "protocol/coin-swap-action.pb.h"
 #include "protocol/coin-swap-msg-queue.pb.h"
+
+#include <QDateTime>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -207,6 +210,7 @@ protected:
         publicKeys(shared["bob"], bob_redeem_, bob_refund_);
         shared["alice"]["secret-hash"] = Hex(Sha256(secret_));
         shared["alice"]["btc-pub-key"] = Hex(alice_share_.PublicKey());
+        shared["bob"]["btc-pub-key"] = Hex(bob_share_.PublicKey());
         shared["alice"]["locktime-1"] = 2;
         shared["alice"]["locktime-2"] = 2;
         shared["alice"]["wallet-refund-identity"] = address;
@@ -220,6 +224,7 @@ protected:
         json& aliceOwn = alice_->swap->GetCommunication().data["alice"];
         aliceOwn["btc-prv-redeem-key"] = stored(alice_redeem_);
         aliceOwn["btc-prv-refund-key"] = stored(alice_refund_);
+        aliceOwn["btc-prv-key"] = stored(alice_share_);
         json& bobOwn = bob_->swap->GetCommunication().data["bob"];
         bobOwn["btc-prv-redeem-key"] = stored(bob_redeem_);
         bobOwn["btc-prv-refund-key"] = stored(bob_refund_);
@@ -268,6 +273,8 @@ protected:
     TestKey alice_refund_ = TestKey::Random();
     // Alice's share of the Monero spend key, as her secp256k1 key "btc-pub-key".
     TestKey alice_share_ = TestKey::Random();
+    // Bob's, to which Alice encrypts her signature of his redeem.
+    TestKey bob_share_ = TestKey::Random();
     TestKey bob_refund_ = TestKey::Random();
     QByteArray secret_ = Sha256("xmr-btc swap secret");
     std::unique_ptr<Side> alice_;
@@ -574,6 +581,89 @@ TEST_F(XmrBtcTransactionsChain, AliceRefusesBobsSignaturesUnlessBothHoldAndLocks
                                   {QString::fromStdString(core::bitcoin::chain::HashToHex(fund->Txid()))})
                         .isError);
     }
+}
+
+// Runs the whole exchange before the lock; both sides then stand at the start of their funding.
+void RunExchange(Side& alice, Side& bob) {
+    EXPECT_EQ(RunToBobsCheck(alice, bob, [](json&) {}), "xmr-init-tx-send");
+    EXPECT_EQ(bob.Run("xmr-init-tx-send"), "xmr-init-tx-wait-approve");
+    bob.DeliverTo(alice);
+    EXPECT_EQ(alice.Run("btc-init-tx-wait"), "btc-init-tx-verify");
+    EXPECT_EQ(alice.Run("btc-init-tx-verify"), "btc-init-tx-success");
+    alice.DeliverTo(bob);
+    EXPECT_EQ(bob.Run("xmr-init-tx-wait-approve"), "xmr-init-tx-success");
+    EXPECT_EQ(alice.Run("btc-init-tx-success"), "btc-fund-send");
+    EXPECT_EQ(bob.Run("xmr-init-tx-success"), "xmr-fund-wait");
+}
+
+TEST_F(XmrBtcTransactionsChain, AliceLocksBobChecksTheLockAndAliceTakesHerCoinsBackWhenBobNeverLocksHis) {
+    FundWallet();
+    NewSwap();
+    Side& alice = *alice_;
+    Side& bob = *bob_;
+    RunExchange(alice, bob);
+    const auto confirmed = [&] { return Await(Btc().UpdateBalance()).confirmed; };
+    const auto before = confirmed();
+
+    EXPECT_EQ(alice.Run("btc-fund-send"), "btc-fund-wait-confirm");
+    bitcoin_->Mine(6);
+    EXPECT_EQ(alice.Run("btc-fund-wait-confirm"), "btc-fund-wait-verify");
+    alice.DeliverTo(bob);
+    EXPECT_EQ(bob.Run("xmr-fund-wait"), "xmr-fund-verify");
+    EXPECT_EQ(bob.Run("xmr-fund-verify"), "xmr-fund-send");
+    EXPECT_TRUE(bob.swap->GetBlockchainState().data["alice"].contains("fund-tx-blocktime"));
+    bob.DeliverTo(alice);
+    EXPECT_EQ(alice.Run("btc-fund-wait-verify"), "btc-fund-wait");
+    // Her lock holds her coins: her balance went down by the lock and its fee.
+    ASSERT_TRUE(SpinUntil([&] { return confirmed() < before - uint64_t(kLockSats); }, 30000));
+    const auto locked = confirmed();
+
+    // Bob never says he locked his Monero; Alice waits until her first lock passes.
+    EXPECT_EQ(alice.Run("btc-fund-wait"), "btc-fund-wait");
+    const int64_t later = 2 * 42 * 512 * 1000;
+    core::swaps::coinswap::SwapClock::SetClock([later] { return QDateTime::currentMSecsSinceEpoch() + later; });
+    EXPECT_EQ(alice.Run("btc-fund-wait"), "btc-cancel-send");
+    EXPECT_EQ(alice.Run("btc-cancel-send"), "btc-cancel-wait-confirm");
+    bitcoin_->Mine(6);
+    EXPECT_EQ(alice.Run("btc-cancel-wait-confirm"), "btc-cancel-success");
+    EXPECT_EQ(alice.Run("btc-cancel-success"), "btc-refund-send");
+    EXPECT_EQ(alice.Run("btc-refund-send"), "btc-refund-wait-confirm");
+    bitcoin_->Mine(6);
+    EXPECT_EQ(alice.Run("btc-refund-wait-confirm"), "btc-refund-success");
+    EXPECT_EQ(alice.Run("btc-refund-success"), "btc-end");
+    core::swaps::coinswap::SwapClock::SetClock(nullptr);
+    // Bob is told of the refund, whose witness shows him her share.
+    bool told = false;
+    for (const auto& entry : alice.swap->GetSendQueue().messages()) {
+        told = told || entry.message_data().coin_swap_action().action() == "btc-refund-send";
+    }
+    EXPECT_TRUE(told);
+
+    const uint64_t fees = std::stoull(alice.swap->GetTransactionData("cancel-tx-fee")->get<std::string>()) +
+                          std::stoull(alice.swap->GetTransactionData("refund-tx-fee")->get<std::string>());
+    EXPECT_TRUE(SpinUntil([&] { return confirmed() == locked + uint64_t(kLockSats) - fees; }, 30000))
+        << "before the refund " << locked << ", now " << confirmed();
+}
+
+TEST_F(XmrBtcTransactionsChain, BobLocksNothingForALockWhoseRedeemHeCannotComplete) {
+    FundWallet();
+    NewSwap();
+    Side& alice = *alice_;
+    Side& bob = *bob_;
+    RunExchange(alice, bob);
+    EXPECT_EQ(alice.Run("btc-fund-send"), "btc-fund-wait-confirm");
+    bitcoin_->Mine(6);
+    EXPECT_EQ(alice.Run("btc-fund-wait-confirm"), "btc-fund-wait-verify");
+    alice.DeliverTo(bob, [](const std::string&, json& data) {
+        std::string adaptor = data["btc-redeem-tx-adaptor-signature-alice"].get<std::string>();
+        adaptor.back() = adaptor.back() == '0' ? '1' : '0';
+        data["btc-redeem-tx-adaptor-signature-alice"] = adaptor;
+    });
+    EXPECT_EQ(bob.Run("xmr-fund-wait"), "xmr-fund-verify");
+    EXPECT_EQ(bob.Run("xmr-fund-verify"), "xmr-fund-error");
+    bob.DeliverTo(alice);
+    EXPECT_EQ(alice.Run("btc-fund-wait-verify"), "btc-fund-error");
+    EXPECT_TRUE(alice.swap->GetBlockchainState().data["alice"].contains("fund-txid"));
 }
 
 TEST(XmrBtcLockUnits, TheWalletsLockUnitsMakeAlicesLocksAndBobsCheckOfHers) {

@@ -19,23 +19,11 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcEnd() const {
     return MoveOn(states::kEndSwap);
 }
 
-WorkerCreator::Handler WorkerCreatorXmrBtc::BtcFundSuccess() const {
-    return MoveOn(states::xmrbtc::kBtcSecretSend, "Secret exchange");
-}
-
 WorkerCreator::Handler WorkerCreatorXmrBtc::BtcSecretSuccess() const {
     return MoveOn(states::xmrbtc::kBtcRedeemScan, "Redeeming");
 }
 
 WorkerCreator::Handler WorkerCreatorXmrBtc::BtcRedeemSuccess() const {
-    return MoveOn(states::xmrbtc::kBtcEnd);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrBtc::BtcCancelSuccess() const {
-    return MoveOn(states::xmrbtc::kBtcRefundSend, "Refunding");
-}
-
-WorkerCreator::Handler WorkerCreatorXmrBtc::BtcRefundSuccess() const {
     return MoveOn(states::xmrbtc::kBtcEnd);
 }
 
@@ -123,26 +111,6 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrPunishError() const {
     return EndTrackInError("punishing");
 }
 
-WorkerCreator::Handler WorkerCreatorXmrBtc::BtcFundSend() const {
-    return NotInThisVersion(states::xmrbtc::kBtcFundError);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrBtc::BtcFundWaitConfirm() const {
-    return NotInThisVersion(states::xmrbtc::kBtcFundError);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrBtc::BtcFundWaitVerify() const {
-    return NotInThisVersion(states::xmrbtc::kBtcFundError);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrBtc::BtcFundWait() const {
-    return NotInThisVersion(states::xmrbtc::kBtcFundError);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrBtc::BtcFundVerify() const {
-    return NotInThisVersion(states::xmrbtc::kBtcFundError);
-}
-
 WorkerCreator::Handler WorkerCreatorXmrBtc::BtcSecretSend() const {
     return NotInThisVersion(states::xmrbtc::kBtcSecretError);
 }
@@ -167,22 +135,6 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcRedeemWaitConfirm() const {
     return NotInThisVersion(states::xmrbtc::kBtcRedeemError);
 }
 
-WorkerCreator::Handler WorkerCreatorXmrBtc::BtcCancelSend() const {
-    return NotInThisVersion(states::xmrbtc::kBtcCancelError);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrBtc::BtcCancelWaitConfirm() const {
-    return NotInThisVersion(states::xmrbtc::kBtcCancelError);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrBtc::BtcRefundSend() const {
-    return NotInThisVersion(states::xmrbtc::kBtcRefundError);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrBtc::BtcRefundWaitConfirm() const {
-    return NotInThisVersion(states::xmrbtc::kBtcRefundError);
-}
-
 WorkerCreator::Handler WorkerCreatorXmrBtc::XmrFundSend() const {
     return NotInThisVersion(states::xmrbtc::kXmrFundError);
 }
@@ -192,14 +144,6 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrFundWaitConfirm() const {
 }
 
 WorkerCreator::Handler WorkerCreatorXmrBtc::XmrFundWaitVerify() const {
-    return NotInThisVersion(states::xmrbtc::kXmrFundError);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrBtc::XmrFundWait() const {
-    return NotInThisVersion(states::xmrbtc::kXmrFundError);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrBtc::XmrFundVerify() const {
     return NotInThisVersion(states::xmrbtc::kXmrFundError);
 }
 

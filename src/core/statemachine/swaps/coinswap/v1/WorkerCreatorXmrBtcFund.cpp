@@ -1,0 +1,493 @@
+#include "core/statemachine/swaps/coinswap/v1/WorkerCreatorXmrBtc.h"
+
+#include "app/config/Confirmations.h"
+#include "app/utils/Log.h"
+#include "app/utils/TextUtils.h"
+#include "core/accounts/BitcoinAccount.h"
+#include "core/bitcoin/chain/Script.h"
+#include "core/bitcoin/chain/Transaction.h"
+#include "core/bitcoin/electrum/TransactionVerbose.h"
+#include "core/coins/Coin.h"
+#include "core/hdwallet/DerivationPath.h"
+#include "core/hdwallet/KeyDataGuard.h"
+#include "core/private/crypto/ec/AdaptorSignature.h"
+#include "core/private/crypto/ec/Secp256k1.h"
+#include "core/statemachine/swaps/coinswap/Context.h"
+#include "core/statemachine/swaps/coinswap/HandlerAccess.h"
+#include "core/statemachine/swaps/coinswap/StateContextHelper.h"
+#include "core/statemachine/swaps/coinswap/StateNames.h"
+#include "core/statemachine/swaps/coinswap/v1/BtcBtcSwapSupport.h"
+#include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
+#include "core/statemachine/swaps/coinswap/v1/LegTransaction.h"
+#include "core/statemachine/swaps/coinswap/v1/WorkerCreatorBtcBtc.h"
+#include "core/swaps/coinswap/CoinSwap.h"
+#include "core/swaps/coinswap/DataPart.h"
+#include "core/swaps/coinswap/SwapLog.h"
+#include "core/transaction/BtcBuildParams.h"
+#include "core/transaction/BtcBuildResult.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <stdexcept>
+
+// Alice's lock of the BTC-like coin, its confirmations and Bob's verdict on it; and Bob's check of
+// her lock, which he makes before he locks anything.
+
+namespace velkor::core::statemachine::swaps::coinswap::v1 {
+
+using velkor::core::accounts::BitcoinAccount;
+using velkor::core::bitcoin::chain::Bytes;
+using velkor::core::bitcoin::chain::Script;
+using velkor::core::bitcoin::chain::ScriptVersion;
+using velkor::core::bitcoin::chain::Transaction;
+using velkor::core::swaps::coinswap::CoinSwap;
+using velkor::core::swaps::coinswap::SwapLog;
+using velkor::core::transaction::BtcBuildParams;
+using velkor::core::transaction::BtcBuildResult;
+
+namespace secp = velkor::core::crypto::ec::secp256k1;
+
+namespace xmrbtcfund {
+namespace {
+
+constexpr int64_t kFundSendPaceMs = 10'000;
+constexpr int64_t kFundWaitConfirmPaceMs = 30'000;
+constexpr int64_t kFundVerifyPaceMs = 10'000;
+
+BitcoinAccount* Account(IState& state) {
+    BitcoinAccount* account = nullptr;
+    const auto coin = WorkerCreatorXmrBtc().GetBtcCoin(state);
+    return coin && FindBitcoinAccount(ContextOf(state).wallet, coin->coin_uid, account) ? account : nullptr;
+}
+
+std::string Code(IState& state, bool monero) {
+    const WorkerCreatorXmrBtc creator;
+    const auto coin = monero ? creator.GetXmrCoin(state) : creator.GetBtcCoin(state);
+    return coin ? coin->code : std::string();
+}
+
+// "<side> <code>" of this side or the counterparty.
+std::string SideCoin(IState& state, bool counterparty, bool monero) {
+    return WorkerCreatorXmrBtc().GetTradeSideName(state, counterparty) + " " + Code(state, monero);
+}
+
+void Log(IState& state, int32_t kind, const std::string& text) {
+    AppendSwapLog(SwapOf(state), kind, text);
+    SaveAndSignal(state, SwapOf(state));
+}
+
+void LogTxid(IState& state, const std::string& text, const std::string& txid) {
+    btcbtc::LogWithTxid(SwapOf(state), SwapLog::kStepReached, text + txid, txid);
+    SaveAndSignal(state, SwapOf(state));
+}
+
+int64_t FundConfirmations(IState& state) {
+    return WorkerCreatorBtcBtc().GetCoinConfirmations(state, WorkerCreatorXmrBtc().GetBtcCoin(state)).fund;
+}
+
+// Alice's lock may be cancelled: the road turns to the refund.
+bool TurnToCancel(IState& state) {
+    const WorkerCreatorXmrBtc creator;
+    creator.UpdateSwapProgress(state, "refund", "cancel");
+    SaveAndSignal(state, SwapOf(state));
+    return creator.SetNextState(state, states::xmrbtc::kBtcCancelSend, std::string("Canceling"));
+}
+
+secp::Message RedeemMessage(BitcoinAccount& account, const Transaction& redeem, const BtcBuildParams& params) {
+    if (!params.script || !params.amount || *params.amount > UINT64_MAX) {
+        throw std::runtime_error("invalid redeem parameters");
+    }
+    const auto hash = account.GenerateSignatureHash(redeem, 0, *params.script, 0x01, ScriptVersion::WitnessV0,
+                                                    static_cast<uint64_t>(*params.amount));
+    secp::Message message{};
+    std::copy(hash.begin(), hash.end(), message.begin());
+    return message;
+}
+
+std::string CommunicationText(const CoinSwap& swap, const char* section, const char* key) {
+    return GetJsonValue(swap.GetCommunication().data, section, key).get<std::string>();
+}
+
+// The 33 bytes of a point given as hex; nothing for anything else.
+std::optional<secp::Point> PointOf(const std::string& hex) {
+    if (hex.size() != 66 || !velkor::utils::IsPlainHex(hex)) {
+        return std::nullopt;
+    }
+    try {
+        return secp::PointFromHex(hex, false);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+// Records the block time of Alice's lock once it is first seen confirmed: her relative locks count
+// from that block.
+void RecordFundBlocktime(IState& state, const velkor::core::bitcoin::electrum::TransactionVerbose& tx) {
+    nlohmann::json& chain = SwapOf(state).GetBlockchainState().data;
+    if (tx.confirmations.value_or(0) > 0 && tx.blocktime && !JsonHasKey(chain, "alice", "fund-tx-blocktime")) {
+        SetJsonValue(chain, "alice", "fund-tx-blocktime", *tx.blocktime);
+    }
+}
+
+}  // namespace
+}  // namespace xmrbtcfund
+
+WorkerCreator::Handler WorkerCreatorXmrBtc::BtcFundSend() const {
+    return [](IState& state) {
+        return OrGoTo(state, states::xmrbtc::kBtcFundError, [&] {
+            CoinSwap& swap = SwapOf(state);
+            if (!HelperOf(state).CheckInterval("alice", "fund-send", xmrbtcfund::kFundSendPaceMs, swap)) {
+                return false;
+            }
+            BitcoinAccount* account = xmrbtcfund::Account(state);
+            if (account == nullptr) {
+                return state.SetNextState(states::xmrbtc::kBtcFundError);
+            }
+            if (!account->IsReady()) {
+                return false;
+            }
+            const WorkerCreatorXmrBtc creator;
+            // A lock already sent (a restart after the broadcast) is not sent a second time.
+            if (btcbtc::IsPending(state, "alice", LegTransaction::kFund) ||
+                LegTransaction::Read(swap.GetBlockchainState().data, "alice", LegTransaction::kFund).send_timestamp_ms) {
+                const btcbtc::SendOutcome again = btcbtc::ResendRecorded(state, *account, "alice", LegTransaction::kFund);
+                if (!again.sent) {
+                    return false;
+                }
+                return state.SetNextState(states::xmrbtc::kBtcFundWaitConfirm);
+            }
+            // Alice's adaptor signature of the redeem, encrypted to Bob's key: Bob completes it only
+            // with his own secret, and his redeem then shows it to her.
+            const auto params = creator.BuildTransactionParams(state, "redeem-tx");
+            if (!params) {
+                return state.SetNextState(states::xmrbtc::kBtcFundError);
+            }
+            const auto redeem = creator.BuildTransaction(params, state);
+            if (redeem->HasError()) {
+                VLOG_ERROR(velkor::log::Main) << "monero/btc-like redeem-tx: " << redeem->GetError();
+                return false;
+            }
+            const secp::Message message = xmrbtcfund::RedeemMessage(*account, *redeem->GetTransaction(), *params);
+            const std::string keyText = xmrbtcfund::CommunicationText(swap, "alice", "btc-prv-redeem-key");
+            if (keyText.size() != 64 || !velkor::utils::IsPlainHex(keyText)) {
+                throw std::runtime_error("invalid redeem key");
+            }
+            Bytes keyBytes = velkor::utils::FromHex(keyText);
+            secp::Scalar signingKey{};
+            std::copy(keyBytes.begin(), keyBytes.end(), signingKey.begin());
+            std::fill(keyBytes.begin(), keyBytes.end(), uint8_t(0));
+            const auto own = xmrbtcfund::PointOf(xmrbtcfund::CommunicationText(swap, "alice", "btc-pub-redeem-key"));
+            const auto encryption = xmrbtcfund::PointOf(xmrbtcfund::CommunicationText(swap, "bob", "btc-pub-key"));
+            std::optional<secp::AdaptorSignature> adaptor;
+            if (own && encryption) {
+                try {
+                    adaptor = secp::AdaptorEncrypt(signingKey, *encryption, message);
+                } catch (const std::exception&) {
+                    adaptor.reset();
+                }
+            }
+            std::fill(signingKey.begin(), signingKey.end(), uint8_t(0));
+            if (!adaptor || !secp::AdaptorVerify(*own, *encryption, message, *adaptor)) {
+                xmrbtcfund::Log(state, SwapLog::kFailure, "Failed to verify adaptor signature of the redeem transaction");
+                return state.SetNextState(states::xmrbtc::kBtcFundError);
+            }
+            swap.SetTransactionData("btc-redeem-tx", redeem->GetTransaction()->ToHex());
+            swap.SetTransactionData("btc-redeem-signed-tx", redeem->GetSignedTransaction()->ToHex());
+            swap.SetTransactionData("btc-redeem-tx-adaptor-signature-alice",
+                                    velkor::utils::ToHex(Bytes(adaptor->begin(), adaptor->end())));
+
+            const auto fund = Transaction::FromHex(swap.GetTransactionData("btc-fund-signed-tx").value_or("").get<std::string>());
+            if (!fund) {
+                throw std::runtime_error("invalid btc-fund-signed-tx");
+            }
+            const std::string address = swap.GetTransactionData("btc-fund-tx-address").value_or("").get<std::string>();
+            auto built = std::make_shared<BtcBuildResult>();
+            built->SetTransaction(*fund).SetSignedTransaction(*fund);
+            LegTransaction::Update(swap.GetBlockchainState().data, "alice", LegTransaction::kFund, [&](LegTransaction& tx) {
+                tx.vout = 0;
+                tx.address = address;
+            });
+            const btcbtc::SendOutcome outcome = btcbtc::SendRecorded(state, *account, "alice", LegTransaction::kFund, built);
+            if (!outcome.sent) {
+                if (!outcome.spent_inputs) {
+                    return false;
+                }
+                // The coins of the lock went elsewhere: nothing was locked, so the transactions
+                // are made anew and exchanged again.
+                btcbtc::DropRecorded(state, "alice", LegTransaction::kFund);
+                account->RescanBlockchain();
+                for (const char* key :
+                     {"btc-fund-tx", "btc-fund-signed-tx", "btc-fund-tx-address", "btc-fund-tx-key-paths", "btc-cancel-tx",
+                      "btc-cancel-signed-tx", "btc-cancel-tx-address", "btc-cancel-tx-amount", "btc-cancel-tx-sig-alice",
+                      "btc-cancel-tx-sig-bob", "btc-refund-tx", "btc-refund-signed-tx", "btc-refund-tx-amount",
+                      "btc-refund-tx-adaptor-signature-bob", "btc-redeem-tx", "btc-redeem-signed-tx",
+                      "btc-redeem-tx-adaptor-signature-alice"}) {
+                    swap.SetTransactionData(key, nlohmann::json());
+                }
+                HelperOf(state).UpdateDatabase(swap);
+                btcbtc::SendChainNotice(state, {{"status", "reinit"}}, "btc-fund-send");
+                return creator.SetNextState(state, states::xmrbtc::kBtcInitTxSend, std::string("Prepare transactions"));
+            }
+            xmrbtcfund::LogTxid(state, xmrbtcfund::SideCoin(state, false, false) + " fund transaction broadcasted, txid: ",
+                                outcome.txid);
+            return state.SetNextState(states::xmrbtc::kBtcFundWaitConfirm);
+        });
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorXmrBtc::BtcFundWaitConfirm() const {
+    return [](IState& state) {
+        return OrGoTo(state, states::xmrbtc::kBtcFundError, [&] {
+            CoinSwap& swap = SwapOf(state);
+            if (!HelperOf(state).CheckInterval("alice", "fund-wait-confirm", xmrbtcfund::kFundWaitConfirmPaceMs, swap)) {
+                return false;
+            }
+            BitcoinAccount* account = xmrbtcfund::Account(state);
+            if (account == nullptr) {
+                return state.SetNextState(states::xmrbtc::kBtcFundError);
+            }
+            nlohmann::json& chain = swap.GetBlockchainState().data;
+            const std::string txid = LegTransaction::Read(chain, "alice", LegTransaction::kFund).txid.value_or("");
+            if (const auto seen = btcbtc::RequestTransaction(*account, txid)) {
+                xmrbtcfund::RecordFundBlocktime(state, *seen);
+            }
+            const int64_t required = xmrbtcfund::FundConfirmations(state);
+            const btcbtc::ConfirmationPoll poll =
+                btcbtc::PollRecordedConfirmation(state, *account, "alice", LegTransaction::kFund, required, false);
+            HelperOf(state).UpdateDatabase(swap);
+            if (poll.status != btcbtc::ConfirmationPoll::Status::Confirmed) {
+                return false;
+            }
+            btcbtc::SendChainNotice(state,
+                                    {{"status", "success"},
+                                     {"fund-txid", txid},
+                                     {"fund-vout", 0},
+                                     {"fund-tx-address", swap.GetTransactionData("btc-fund-tx-address").value_or(nlohmann::json())},
+                                     {"btc-redeem-tx", swap.GetTransactionData("btc-redeem-tx").value_or(nlohmann::json())},
+                                     {"btc-redeem-tx-adaptor-signature-alice",
+                                      swap.GetTransactionData("btc-redeem-tx-adaptor-signature-alice").value_or(nlohmann::json())}},
+                                    "btc-fund-send");
+            xmrbtcfund::Log(state, SwapLog::kStepReached,
+                            xmrbtcfund::SideCoin(state, false, false) +
+                                " fund transaction confirmed, confirmations count: " + std::to_string(poll.confirmations));
+            return state.SetNextState(states::xmrbtc::kBtcFundWaitVerify);
+        });
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorXmrBtc::BtcFundWaitVerify() const {
+    return [](IState& state) {
+        return OrGoTo(state, states::xmrbtc::kBtcFundError, [&] {
+            if (WorkerCreatorXmrBtc().IsLocktime1Expired(state)) {
+                return xmrbtcfund::TurnToCancel(state);
+            }
+            nlohmann::json data;
+            const Received got = ReceiveAction(state, "btc-fund-verify", data);
+            if (got == Received::None) {
+                return false;
+            }
+            if (got == Received::Data && data.is_object() && JsonEqualsString(data.value("status", nlohmann::json()), "verified")) {
+                xmrbtcfund::Log(state, SwapLog::kStepReached, xmrbtcfund::SideCoin(state, false, false) + " fund transaction verified");
+                return state.SetNextState(states::xmrbtc::kBtcFundWait);
+            }
+            xmrbtcfund::Log(state, SwapLog::kFailure, xmrbtcfund::SideCoin(state, false, false) + " fund transaction not verified");
+            return state.SetNextState(states::xmrbtc::kBtcFundError);
+        });
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorXmrBtc::BtcFundWait() const {
+    return [](IState& state) {
+        return OrGoTo(state, states::xmrbtc::kBtcFundError, [&] {
+            if (WorkerCreatorXmrBtc().IsLocktime1Expired(state)) {
+                return xmrbtcfund::TurnToCancel(state);
+            }
+            nlohmann::json data;
+            const Received got = ReceiveAction(state, "xmr-fund-send", data);
+            if (got == Received::None) {
+                return false;
+            }
+            if (got == Received::Data && data.is_object() && JsonEqualsString(data.value("status", nlohmann::json()), "success")) {
+                nlohmann::json& chain = SwapOf(state).GetBlockchainState().data;
+                for (const char* key : {"fund-txid", "fund-address", "fund-node-block-height"}) {
+                    SetJsonValue(chain, "bob", key, data.value(key, nlohmann::json()));
+                }
+                const nlohmann::json txid = data.value("fund-txid", nlohmann::json());
+                xmrbtcfund::LogTxid(state, xmrbtcfund::SideCoin(state, true, true) + " fund transaction broadcasted, txid: ",
+                                    txid.is_string() ? txid.get<std::string>() : txid.dump());
+                return state.SetNextState(states::xmrbtc::kBtcFundVerify);
+            }
+            xmrbtcfund::Log(state, SwapLog::kFailure, xmrbtcfund::SideCoin(state, true, true) + " fund transaction failed");
+            return state.SetNextState(states::xmrbtc::kBtcFundError);
+        });
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorXmrBtc::BtcFundVerify() const {
+    // This version cannot look into the shared Monero wallet, so Bob's Monero lock is never seen
+    // verified here: Alice waits as for a lock not seen yet, and takes her coins back through the
+    // cancel once her first lock passes. Bob, who sees her refund, sweeps his Monero back.
+    return [](IState& state) {
+        return OrGoTo(state, states::xmrbtc::kBtcFundError, [&] {
+            if (WorkerCreatorXmrBtc().IsLocktime1Expired(state)) {
+                return xmrbtcfund::TurnToCancel(state);
+            }
+            CoinSwap& swap = SwapOf(state);
+            if (!swap.GetCommonData("monero-lock-unchecked")) {
+                swap.SetCommonData("monero-lock-unchecked", true);
+                xmrbtcfund::Log(state, SwapLog::kFailure,
+                                "This version cannot check the Monero lock; the coins locked will be taken back once "
+                                "the first lock time passes");
+            }
+            return false;
+        });
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorXmrBtc::BtcFundSuccess() const {
+    return [](IState& state) {
+        const WorkerCreatorXmrBtc creator;
+        xmrbtcfund::Log(state, SwapLog::kStepReached, xmrbtcfund::Code(state, false) + " funding completed");
+        creator.UpdateSwapProgress(state, "redeem", "secret");
+        SaveAndSignal(state, SwapOf(state));
+        return creator.SetNextState(state, states::xmrbtc::kBtcSecretSend, std::string("Secret exchange"));
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorXmrBtc::XmrFundWait() const {
+    return [](IState& state) {
+        return OrGoTo(state, states::xmrbtc::kXmrFundError, [&] {
+            const WorkerCreatorXmrBtc creator;
+            CoinSwap& swap = SwapOf(state);
+            if (creator.IsFundTimeoutExpired(state)) {
+                AppendSwapLog(swap, SwapLog::kFailure, "Funds blocking time has expired");
+                creator.UpdateSwapProgress(state, "no-swap", "finish");
+                SaveAndSignal(state, swap);
+                return state.SetNextState(states::xmrbtc::kXmrEnd);
+            }
+            nlohmann::json data;
+            const Received got = ReceiveAction(state, "btc-fund-send", data);
+            if (got == Received::None) {
+                return false;
+            }
+            if (got == Received::Unreadable || !data.is_object()) {
+                return state.SetNextState(states::xmrbtc::kXmrFundError);
+            }
+            const nlohmann::json status = data.value("status", nlohmann::json());
+            if (JsonEqualsString(status, "success")) {
+                nlohmann::json& chain = swap.GetBlockchainState().data;
+                for (const char* key : {"fund-vout", "fund-txid", "fund-tx-address"}) {
+                    SetJsonValue(chain, "alice", key, data.value(key, nlohmann::json()));
+                }
+                for (const char* key : {"btc-redeem-tx", "btc-redeem-tx-adaptor-signature-alice"}) {
+                    swap.SetTransactionData(key, data.value(key, nlohmann::json()));
+                }
+                HelperOf(state).UpdateDatabase(swap);
+                const nlohmann::json txid = data.value("fund-txid", nlohmann::json());
+                xmrbtcfund::LogTxid(state, xmrbtcfund::SideCoin(state, true, false) + " fund transaction broadcasted, txid: ",
+                                    txid.is_string() ? txid.get<std::string>() : txid.dump());
+                return state.SetNextState(states::xmrbtc::kXmrFundVerify);
+            }
+            if (JsonEqualsString(status, "reinit")) {
+                for (const char* key : {"btc-fund-tx", "btc-cancel-tx", "btc-cancel-tx-address", "btc-cancel-tx-sig-alice",
+                                        "btc-cancel-tx-sig-bob", "btc-cancel-tx-amount", "btc-refund-tx", "btc-refund-tx-amount",
+                                        "btc-refund-tx-adaptor-signature-bob"}) {
+                    swap.SetTransactionData(key, nlohmann::json());
+                }
+                HelperOf(state).UpdateDatabase(swap);
+                return creator.SetNextState(state, states::xmrbtc::kXmrInitTxWait, std::string("Prepare transactions"));
+            }
+            xmrbtcfund::Log(state, SwapLog::kFailure, xmrbtcfund::SideCoin(state, true, false) + " fund transaction failed");
+            return state.SetNextState(states::xmrbtc::kXmrFundError);
+        });
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorXmrBtc::XmrFundVerify() const {
+    return [](IState& state) {
+        return OrGoTo(state, states::xmrbtc::kXmrFundError, [&] {
+            const WorkerCreatorXmrBtc creator;
+            CoinSwap& swap = SwapOf(state);
+            if (!HelperOf(state).CheckInterval("bob", "fund-verify", xmrbtcfund::kFundVerifyPaceMs, swap)) {
+                return false;
+            }
+            BitcoinAccount* account = xmrbtcfund::Account(state);
+            if (account == nullptr) {
+                return state.SetNextState(states::xmrbtc::kXmrFundError);
+            }
+            // Her redeem must be the one Bob builds, and her adaptor signature of it must complete
+            // with Bob's secret to her signature: otherwise his redeem could not take her coins.
+            const auto params = creator.BuildTransactionParams(state, "redeem-tx");
+            if (!params) {
+                return state.SetNextState(states::xmrbtc::kXmrFundError);
+            }
+            const auto own = creator.BuildTransaction(params, state);
+            const nlohmann::json theirs = swap.GetTransactionData("btc-redeem-tx").value_or(nlohmann::json());
+            const auto received = theirs.is_string() ? Transaction::FromHex(theirs.get<std::string>()) : std::nullopt;
+            const bool redeemHolds = !own->HasError() && own->GetTransaction() && received &&
+                                     own->GetTransaction()->ToHex() == received->ToHex();
+            if (!redeemHolds) {
+                VLOG_VERBOSE(velkor::log::Main) << "alice redeem tx not verified";
+            }
+            const bool signatureHolds =
+                redeemHolds &&
+                creator.CheckSpendAdaptorSignature(
+                    state, swap.GetTransactionData("btc-redeem-tx-adaptor-signature-alice").value_or("").get<std::string>(),
+                    xmrbtcfund::CommunicationText(swap, "alice", "btc-pub-redeem-key"),
+                    xmrbtcfund::CommunicationText(swap, "bob", "btc-pub-key"), "btc-redeem-tx", *params->script,
+                    static_cast<uint64_t>(*params->amount));
+            if (!signatureHolds) {
+                VLOG_VERBOSE(velkor::log::Main) << "alice tx adaptor signature not verified";
+            }
+            nlohmann::json& chain = swap.GetBlockchainState().data;
+            const nlohmann::json txidValue = GetJsonValue(chain, "alice", "fund-txid");
+            const std::string txid = txidValue.is_string() ? velkor::utils::ToLower(txidValue.get<std::string>()) : "";
+            const auto seen = btcbtc::RequestTransaction(*account, txid);
+            if (!seen) {
+                return false;
+            }
+            if (seen->confirmations.value_or(0) < xmrbtcfund::FundConfirmations(state)) {
+                return false;
+            }
+            // The lock is read from the transaction itself, in smallest units: output "fund-vout"
+            // pays the agreed amount to the agreed script.
+            const bool txidHolds = velkor::utils::ToLower(seen->txid) == txid && !txid.empty();
+            const auto fundParams = creator.BuildTransactionParams(state, "fund-tx");
+            const nlohmann::json addressValue = GetJsonValue(chain, "alice", "fund-tx-address");
+            const bool addressHolds = fundParams && fundParams->address && addressValue.is_string() &&
+                                      velkor::utils::ToLower(*fundParams->address) ==
+                                          velkor::utils::ToLower(addressValue.get<std::string>());
+            const nlohmann::json voutValue = GetJsonValue(chain, "alice", "fund-vout");
+            const uint64_t vout = voutValue.is_number_unsigned() ? voutValue.get<uint64_t>() : 0;
+            const auto lockTx = Transaction::FromHex(seen->hex);
+            const Bytes lockScript = Script::PayToWitnessScriptHash(creator.BuildLockScriptBtc(state)).GetBytes();
+            const bool voutReadable = voutValue.is_null() || voutValue.is_number_unsigned();
+            const bool amountHolds = voutReadable && lockTx && vout < lockTx->outputs.size() &&
+                                     lockTx->outputs[vout].script.GetBytes() == lockScript &&
+                                     lockTx->outputs[vout].value == static_cast<uint64_t>(*params->amount);
+            if (!txidHolds) {
+                VLOG_VERBOSE(velkor::log::Main) << "fund txid not verified";
+            }
+            if (!addressHolds) {
+                VLOG_VERBOSE(velkor::log::Main) << "fund tx address not verified";
+            }
+            if (!amountHolds) {
+                VLOG_VERBOSE(velkor::log::Main) << "amount not verified";
+            }
+            if (txidHolds && addressHolds && amountHolds) {
+                xmrbtcfund::RecordFundBlocktime(state, *seen);
+            }
+            if (redeemHolds && signatureHolds && txidHolds && addressHolds && amountHolds) {
+                btcbtc::SendChainNotice(state, {{"status", "verified"}}, "btc-fund-verify");
+                xmrbtcfund::Log(state, SwapLog::kStepReached, xmrbtcfund::SideCoin(state, true, false) + " fund transaction verified");
+                return state.SetNextState(states::xmrbtc::kXmrFundSend);
+            }
+            btcbtc::SendChainNotice(state, {{"status", "failed"}}, "btc-fund-verify");
+            xmrbtcfund::Log(state, SwapLog::kFailure, xmrbtcfund::SideCoin(state, true, false) + " fund transaction not verified");
+            return state.SetNextState(states::xmrbtc::kXmrFundError);
+        });
+    };
+}
+
+}  // namespace velkor::core::statemachine::swaps::coinswap::v1

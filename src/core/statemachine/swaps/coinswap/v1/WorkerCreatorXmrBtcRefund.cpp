@@ -1,0 +1,314 @@
+#include "core/statemachine/swaps/coinswap/v1/WorkerCreatorXmrBtc.h"
+
+#include "app/config/Confirmations.h"
+#include "app/utils/Log.h"
+#include "app/utils/TextUtils.h"
+#include "core/accounts/BitcoinAccount.h"
+#include "core/bitcoin/chain/Script.h"
+#include "core/bitcoin/chain/Transaction.h"
+#include "core/bitcoin/electrum/TransactionVerbose.h"
+#include "core/coins/Coin.h"
+#include "core/private/crypto/ec/AdaptorSignature.h"
+#include "core/statemachine/swaps/coinswap/Context.h"
+#include "core/statemachine/swaps/coinswap/HandlerAccess.h"
+#include "core/statemachine/swaps/coinswap/StateContextHelper.h"
+#include "core/statemachine/swaps/coinswap/StateNames.h"
+#include "core/statemachine/swaps/coinswap/v1/BtcBtcSwapSupport.h"
+#include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
+#include "core/statemachine/swaps/coinswap/v1/LegTransaction.h"
+#include "core/statemachine/swaps/coinswap/v1/WorkerCreatorBtcBtc.h"
+#include "core/swaps/coinswap/CoinSwap.h"
+#include "core/swaps/coinswap/DataPart.h"
+#include "core/swaps/coinswap/SwapLog.h"
+#include "core/transaction/BtcBuildParams.h"
+#include "core/transaction/BtcBuildResult.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <stdexcept>
+
+// Alice's way back: the cancel of her lock once her first lock time passed, signed by both sides
+// since the exchange before the lock, and her refund from the cancel output, completed with Bob's
+// adaptor signature, which shows Bob her Monero share.
+
+namespace velkor::core::statemachine::swaps::coinswap::v1 {
+
+using velkor::core::accounts::BitcoinAccount;
+using velkor::core::bitcoin::chain::Bytes;
+using velkor::core::bitcoin::chain::Transaction;
+using velkor::core::swaps::coinswap::CoinSwap;
+using velkor::core::swaps::coinswap::SwapLog;
+using velkor::core::transaction::BtcBuildResult;
+
+namespace secp = velkor::core::crypto::ec::secp256k1;
+
+namespace xmrbtcrefund {
+namespace {
+
+constexpr char kCancel[] = "cancel";
+constexpr int64_t kSendPaceMs = 10'000;
+constexpr int64_t kWaitConfirmPaceMs = 30'000;
+
+BitcoinAccount* Account(IState& state) {
+    BitcoinAccount* account = nullptr;
+    const auto coin = WorkerCreatorXmrBtc().GetBtcCoin(state);
+    return coin && FindBitcoinAccount(ContextOf(state).wallet, coin->coin_uid, account) ? account : nullptr;
+}
+
+std::string Code(IState& state) {
+    const auto coin = WorkerCreatorXmrBtc().GetBtcCoin(state);
+    return coin ? coin->code : std::string();
+}
+
+std::string SideCoin(IState& state) {
+    return WorkerCreatorXmrBtc().GetTradeSideName(state, false) + " " + Code(state);
+}
+
+void Log(IState& state, int32_t kind, const std::string& text) {
+    AppendSwapLog(SwapOf(state), kind, text);
+    SaveAndSignal(state, SwapOf(state));
+}
+
+int64_t RefundConfirmations(IState& state) {
+    return WorkerCreatorBtcBtc().GetCoinConfirmations(state, WorkerCreatorXmrBtc().GetBtcCoin(state)).refund;
+}
+
+Bytes StoredBytes(const CoinSwap& swap, const char* key) {
+    const nlohmann::json value = swap.GetTransactionData(key).value_or(nlohmann::json());
+    if (!value.is_string() || value.get_ref<const std::string&>().size() % 2 != 0 ||
+        !velkor::utils::IsPlainHex(value.get<std::string>())) {
+        throw std::runtime_error(std::string("invalid ") + key);
+    }
+    return velkor::utils::FromHex(value.get<std::string>());
+}
+
+// The cancel with both signatures, as either side publishes it.
+std::shared_ptr<BtcBuildResult> SignedCancel(IState& state) {
+    const CoinSwap& swap = SwapOf(state);
+    const nlohmann::json hex = swap.GetTransactionData("btc-cancel-tx").value_or(nlohmann::json());
+    auto cancel = hex.is_string() ? Transaction::FromHex(hex.get<std::string>()) : std::nullopt;
+    if (!cancel || cancel->inputs.empty()) {
+        throw std::runtime_error("invalid btc-cancel-tx");
+    }
+    cancel->inputs[0].witness = {{},
+                                 StoredBytes(swap, "btc-cancel-tx-sig-alice"),
+                                 StoredBytes(swap, "btc-cancel-tx-sig-bob"),
+                                 {},
+                                 WorkerCreatorXmrBtc().BuildLockScriptBtc(state).GetBytes()};
+    auto built = std::make_shared<BtcBuildResult>();
+    built->SetTransaction(*cancel).SetSignedTransaction(*cancel);
+    return built;
+}
+
+// Records the block time of the own cancel once it is first seen confirmed: the second lock
+// counts from that block.
+void RecordCancelBlocktime(IState& state, BitcoinAccount& account, const std::string& own) {
+    nlohmann::json& chain = SwapOf(state).GetBlockchainState().data;
+    if (JsonHasKey(chain, own, "cancel-tx-blocktime")) {
+        return;
+    }
+    const auto seen = btcbtc::RequestTransaction(account, LegTransaction::Read(chain, own, kCancel).txid.value_or(""));
+    if (seen && seen->confirmations.value_or(0) > 0 && seen->blocktime) {
+        SetJsonValue(chain, own, "cancel-tx-blocktime", *seen->blocktime);
+    }
+}
+
+}  // namespace
+}  // namespace xmrbtcrefund
+
+WorkerCreator::Handler WorkerCreatorXmrBtc::BtcCancelSend() const {
+    return [](IState& state) {
+        return OrGoTo(state, states::xmrbtc::kBtcCancelError, [&] {
+            CoinSwap& swap = SwapOf(state);
+            if (!HelperOf(state).CheckInterval("alice", "cancel-send", xmrbtcrefund::kSendPaceMs, swap)) {
+                return false;
+            }
+            BitcoinAccount* account = xmrbtcrefund::Account(state);
+            if (account == nullptr) {
+                return state.SetNextState(states::xmrbtc::kBtcCancelError);
+            }
+            btcbtc::SendOutcome outcome;
+            try {
+                outcome = btcbtc::SendRecorded(state, *account, "alice", xmrbtcrefund::kCancel, xmrbtcrefund::SignedCancel(state));
+            } catch (const std::exception& error) {
+                VLOG_ERROR(velkor::log::Main) << "monero/btc-like cancel: " << error.what();
+                return false;
+            }
+            // Refused before the first lock passed, or for a lock output already spent: tried
+            // again on the next round, unless the cancel itself is what the chain has.
+            if (!outcome.sent && !btcbtc::MarkSentIfKnown(state, *account, "alice", xmrbtcrefund::kCancel)) {
+                HelperOf(state).UpdateDatabase(swap);
+                return false;
+            }
+            nlohmann::json& chain = swap.GetBlockchainState().data;
+            SetJsonValue(chain, "alice", "cancel-vout", 0);
+            SetJsonValue(chain, "alice", "cancel-tx-address",
+                         swap.GetTransactionData("btc-cancel-tx-address").value_or(nlohmann::json()));
+            btcbtc::LogWithTxid(swap, SwapLog::kStepReached,
+                                xmrbtcrefund::SideCoin(state) + " cancel transaction broadcasted, txid: " + outcome.txid,
+                                outcome.txid);
+            SaveAndSignal(state, swap);
+            return state.SetNextState(states::xmrbtc::kBtcCancelWaitConfirm);
+        });
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorXmrBtc::BtcCancelWaitConfirm() const {
+    return [](IState& state) {
+        return OrGoTo(state, states::xmrbtc::kBtcCancelError, [&] {
+            CoinSwap& swap = SwapOf(state);
+            if (!HelperOf(state).CheckInterval("alice", "cancel-wait-confirm", xmrbtcrefund::kWaitConfirmPaceMs, swap)) {
+                return false;
+            }
+            BitcoinAccount* account = xmrbtcrefund::Account(state);
+            if (account == nullptr) {
+                return state.SetNextState(states::xmrbtc::kBtcCancelError);
+            }
+            xmrbtcrefund::RecordCancelBlocktime(state, *account, "alice");
+            const btcbtc::ConfirmationPoll poll = btcbtc::PollRecordedConfirmation(
+                state, *account, "alice", xmrbtcrefund::kCancel, xmrbtcrefund::RefundConfirmations(state), false);
+            HelperOf(state).UpdateDatabase(swap);
+            if (poll.status != btcbtc::ConfirmationPoll::Status::Confirmed) {
+                return false;
+            }
+            xmrbtcrefund::Log(state, SwapLog::kStepReached,
+                              xmrbtcrefund::SideCoin(state) + " cancel transaction confirmed, confirmations count: " +
+                                  std::to_string(poll.confirmations));
+            return state.SetNextState(states::xmrbtc::kBtcCancelSuccess);
+        });
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorXmrBtc::BtcCancelSuccess() const {
+    return [](IState& state) {
+        const WorkerCreatorXmrBtc creator;
+        xmrbtcrefund::Log(state, SwapLog::kStepReached, xmrbtcrefund::Code(state) + " canceling completed");
+        creator.UpdateSwapProgress(state, "refund", "refund");
+        SaveAndSignal(state, SwapOf(state));
+        return creator.SetNextState(state, states::xmrbtc::kBtcRefundSend, std::string("Refunding"));
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorXmrBtc::BtcRefundSend() const {
+    return [](IState& state) {
+        return OrGoTo(state, states::xmrbtc::kBtcRefundError, [&] {
+            const WorkerCreatorXmrBtc creator;
+            CoinSwap& swap = SwapOf(state);
+            if (!HelperOf(state).CheckInterval("alice", "refund-send", xmrbtcrefund::kSendPaceMs, swap)) {
+                return false;
+            }
+            BitcoinAccount* account = xmrbtcrefund::Account(state);
+            if (account == nullptr) {
+                return state.SetNextState(states::xmrbtc::kBtcRefundError);
+            }
+            const auto params = creator.BuildTransactionParams(state, "refund-tx");
+            if (!params) {
+                return state.SetNextState(states::xmrbtc::kBtcRefundError);
+            }
+            std::shared_ptr<BtcBuildResult> built;
+            try {
+                built = creator.BuildTransaction(params, state);
+                if (built->HasError()) {
+                    VLOG_ERROR(velkor::log::Main) << "monero/btc-like refund-tx: " << built->GetError();
+                    return false;
+                }
+                // Bob's signature is his adaptor signature completed with Alice's share.
+                const Bytes adaptorBytes = xmrbtcrefund::StoredBytes(swap, "btc-refund-tx-adaptor-signature-bob");
+                secp::AdaptorSignature adaptor{};
+                if (adaptorBytes.size() != adaptor.size()) {
+                    throw std::runtime_error("invalid adaptor signature");
+                }
+                std::copy(adaptorBytes.begin(), adaptorBytes.end(), adaptor.begin());
+                const std::string keyText = GetJsonValue(swap.GetCommunication().data, "alice", "btc-prv-key").get<std::string>();
+                if (keyText.size() != 64 || !velkor::utils::IsPlainHex(keyText)) {
+                    throw std::runtime_error("invalid key");
+                }
+                Bytes keyBytes = velkor::utils::FromHex(keyText);
+                secp::Scalar key{};
+                std::copy(keyBytes.begin(), keyBytes.end(), key.begin());
+                std::fill(keyBytes.begin(), keyBytes.end(), uint8_t(0));
+                secp256k1_ecdsa_signature completed{};
+                try {
+                    completed = secp::AdaptorDecrypt(adaptor, key);
+                } catch (...) {
+                    std::fill(key.begin(), key.end(), uint8_t(0));
+                    throw;
+                }
+                std::fill(key.begin(), key.end(), uint8_t(0));
+                std::array<uint8_t, 64> compact{};
+                secp256k1_ecdsa_signature_serialize_compact(secp256k1_context_static, compact.data(), &completed);
+                const auto bobSignature = account->EncodeEndorsement(compact, 0x01);
+                if (!bobSignature) {
+                    return state.SetNextState(states::xmrbtc::kBtcRefundError);
+                }
+                Transaction refund = *built->GetTransaction();
+                refund.inputs.at(0).witness = {{}, built->GetSignatures().value().at(0), *bobSignature, {0x01},
+                                               params->script.value().GetBytes()};
+                built->SetSignedTransaction(refund);
+            } catch (const std::exception& error) {
+                VLOG_ERROR(velkor::log::Main) << "monero/btc-like refund: " << error.what();
+                return false;
+            }
+            const btcbtc::SendOutcome outcome = btcbtc::SendRecorded(state, *account, "alice", LegTransaction::kRefund, built);
+            if (!outcome.sent) {
+                if (!outcome.spent_inputs || btcbtc::MarkSentIfKnown(state, *account, "alice", LegTransaction::kRefund)) {
+                    HelperOf(state).UpdateDatabase(swap);
+                    return false;
+                }
+                // The cancel output went elsewhere: Bob punished.
+                btcbtc::DropRecorded(state, "alice", LegTransaction::kRefund);
+                AppendSwapLog(swap, SwapLog::kFailure, "Failed to send refund transaction (inputs missing or spent)");
+                AppendSwapLog(swap, SwapLog::kFailure,
+                              creator.GetTradeSideName(state, false) + " did not complete the refund on time");
+                SaveAndSignal(state, swap);
+                return state.SetNextState(states::xmrbtc::kBtcEnd);
+            }
+            btcbtc::LogWithTxid(swap, SwapLog::kStepReached,
+                                xmrbtcrefund::SideCoin(state) + " refund transaction broadcasted, txid: " + outcome.txid,
+                                outcome.txid);
+            SaveAndSignal(state, swap);
+            return state.SetNextState(states::xmrbtc::kBtcRefundWaitConfirm);
+        });
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorXmrBtc::BtcRefundWaitConfirm() const {
+    return [](IState& state) {
+        return OrGoTo(state, states::xmrbtc::kBtcRefundError, [&] {
+            CoinSwap& swap = SwapOf(state);
+            if (!HelperOf(state).CheckInterval("alice", "refund-wait-confirm", xmrbtcrefund::kWaitConfirmPaceMs, swap)) {
+                return false;
+            }
+            BitcoinAccount* account = xmrbtcrefund::Account(state);
+            if (account == nullptr) {
+                return state.SetNextState(states::xmrbtc::kBtcRefundError);
+            }
+            const btcbtc::ConfirmationPoll poll = btcbtc::PollRecordedConfirmation(
+                state, *account, "alice", LegTransaction::kRefund, xmrbtcrefund::RefundConfirmations(state), false);
+            HelperOf(state).UpdateDatabase(swap);
+            if (poll.status != btcbtc::ConfirmationPoll::Status::Confirmed) {
+                return false;
+            }
+            const std::string txid =
+                LegTransaction::Read(swap.GetBlockchainState().data, "alice", LegTransaction::kRefund).txid.value_or("");
+            btcbtc::SendChainNotice(state, {{"status", "success"}, {"refund-txid", txid}}, "btc-refund-send");
+            xmrbtcrefund::Log(state, SwapLog::kStepReached,
+                              xmrbtcrefund::SideCoin(state) + " refund transaction confirmed, confirmations count: " +
+                                  std::to_string(poll.confirmations));
+            return state.SetNextState(states::xmrbtc::kBtcRefundSuccess);
+        });
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorXmrBtc::BtcRefundSuccess() const {
+    return [](IState& state) {
+        const WorkerCreatorXmrBtc creator;
+        xmrbtcrefund::Log(state, SwapLog::kStepReached, xmrbtcrefund::Code(state) + " refunding completed");
+        creator.UpdateSwapProgress(state, "refund", "finish");
+        SaveAndSignal(state, SwapOf(state));
+        return state.SetNextState(states::xmrbtc::kBtcEnd);
+    };
+}
+
+}  // namespace velkor::core::statemachine::swaps::coinswap::v1
