@@ -10,6 +10,7 @@
 #include "core/bitcoin/chain/SegwitAddress.h"
 #include "core/accounts/BitcoinAccount.h"
 #include "core/bitcoin/observer/BitcoinObserver.h"
+#include "ui/common/HistoryRows.h"
 #include "ui/common/UiTestHelpers.h"
 #include "ui/history/HistoryPageWidget.h"
 #include "ui/models/TransactionsHistoryTableModel.h"
@@ -34,13 +35,7 @@ std::vector<std::string> AbandonPhrase() {
 
 // The row of `txid` in the page's transactions log; -1 when it is not listed.
 int RowOf(HistoryPageWidget& page, const QString& txid) {
-    auto* model = page.TransactionsModel();
-    for (int row = 0; row < model->rowCount(); ++row) {
-        if (QString::fromStdString(model->GetTransaction(row)->tx_hash) == txid) {
-            return row;
-        }
-    }
-    return -1;
+    return velkor::test::RowOfTransaction(*page.TransactionsModel(), txid);
 }
 
 TEST(HistoryPageChain, APaymentToTheWalletIsListedAsItArrivesAndAgainFromTheStoreByALaterPage) {

@@ -16,6 +16,7 @@
 #include "core/orvelle/OrvelleObserver.h"
 #include "core/quotes/QuotesManager.h"
 #include "ui/common/UiTestHelpers.h"
+#include "ui/common/HistoryRows.h"
 #include "ui/history/HistoryPageWidget.h"
 #include "ui/models/TransactionsHistoryTableModel.h"
 #include "ui/send/SendCoinsDialog.h"
@@ -227,14 +228,7 @@ TEST_P(SendCoinsDialogChain, SendsExactlyTheSummaryOnceAndARefusedBroadcastCanBe
     // The history page lists the payment as sent, mined, to the payee.
     HistoryPageWidget page(&wallet_->GetWallet(), &window_);
     auto* model = page.TransactionsModel();
-    const auto rowOfPayment = [&] {
-        for (int row = 0; row < model->rowCount(); ++row) {
-            if (QString::fromStdString(model->GetTransaction(row)->tx_hash) == txid) {
-                return row;
-            }
-        }
-        return -1;
-    };
+    const auto rowOfPayment = [&] { return velkor::test::RowOfTransaction(*model, txid); };
     ASSERT_TRUE(WaitUntil(
         [&] {
             const int row = rowOfPayment();

@@ -8,6 +8,7 @@
 
 #include "core/accounts/EthereumAccount.h"
 #include "core/accounts/EthereumErc20Account.h"
+#include "ui/common/HistoryRows.h"
 #include "ui/history/HistoryPageWidget.h"
 #include "ui/models/TransactionsHistoryTableModel.h"
 
@@ -135,14 +136,7 @@ TEST_F(SendCoinsDialogEthereum, EthAndTokenPaymentsAreMinedWithTheShownAmountAnd
     velkor::test::Await(token->UpdateHistory());
     HistoryPageWidget page(wallet_.get(), &window_);
     auto* model = page.TransactionsModel();
-    const auto rowOf = [&](const QString& hash) {
-        for (int row = 0; row < model->rowCount(); ++row) {
-            if (QString::fromStdString(model->GetTransaction(row)->tx_hash).compare(hash, Qt::CaseInsensitive) == 0) {
-                return row;
-            }
-        }
-        return -1;
-    };
+    const auto rowOf = [&](const QString& hash) { return velkor::test::RowOfTransaction(*model, hash); };
     ASSERT_TRUE(WaitUntil([&] { return rowOf(ethHash) >= 0 && rowOf(tokenHash) >= 0; }, 10000));
     using Model = velkor::models::TransactionsHistoryTableModel;
     const struct {

@@ -8,6 +8,7 @@
 #include "app/wallet/Wallet.h"
 #include "chains/MoneroChain.h"
 #include "ui/common/MoneroTestWallet.h"
+#include "ui/common/HistoryRows.h"
 #include "ui/history/HistoryPageWidget.h"
 #include "ui/models/TransactionsHistoryTableModel.h"
 #include "core/accounts/MoneroAccount.h"
@@ -100,14 +101,7 @@ TEST(SendCoinsDialogMonero, TheShownTransferReachesTheNodeOnceWithTheShownFee) {
     HistoryPageWidget page(wallet, &window);
     auto* model = page.TransactionsModel();
     const QString txid = match.captured(1);
-    const auto rowOfTransfer = [&] {
-        for (int row = 0; row < model->rowCount(); ++row) {
-            if (QString::fromStdString(model->GetTransaction(row)->tx_hash) == txid) {
-                return row;
-            }
-        }
-        return -1;
-    };
+    const auto rowOfTransfer = [&] { return velkor::test::RowOfTransaction(*model, txid); };
     ASSERT_TRUE(WaitUntil(
         [&] {
             if (rowOfTransfer() < 0) {
