@@ -350,5 +350,26 @@ INSTANTIATE_TEST_SUITE_P(States, EthEthSwapRestart,
                              return name;
                          });
 
+
+// A swap of two native coins is not one this pair serves: both sides refuse it when they settle
+// their roles, end in the error state and lock nothing.
+TEST_F(EthEthSwap, TwoNativeCoinsAreRefusedBeforeAnythingIsLocked) {
+    OpenWallets("", "");
+    const cpp_int makerWei = Wei(*maker_);
+    const cpp_int takerWei = Wei(*taker_);
+    const auto trade = MakeEthTrade("eth-eth", *maker_, *taker_, "ETH", "0.5", "ETH", "0.6");
+    maker_->GetProcessor().StartNewSwap(trade);
+    taker_->GetProcessor().StartNewSwap(trade);
+    ASSERT_TRUE(RunToEnd("eth-eth", std::chrono::seconds(120)));
+    for (auto* node : {maker_.get(), taker_.get()}) {
+        const auto swap = node->StoredSwap("eth-eth");
+        ASSERT_TRUE(swap);
+        EXPECT_TRUE(swap->IsErrorMode());
+        EXPECT_FALSE(Passed(*swap, "check-balance"));
+    }
+    EXPECT_EQ(Wei(*maker_), makerWei);
+    EXPECT_EQ(Wei(*taker_), takerWei);
+}
+
 }  // namespace
 }  // namespace velkor::test
