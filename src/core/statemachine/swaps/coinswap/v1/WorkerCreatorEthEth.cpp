@@ -20,9 +20,7 @@
 
 namespace velkor::core::statemachine::swaps::coinswap::v1 {
 
-using velkor::core::swaps::MakeRoadPoint;
 using velkor::core::swaps::SwapRoadMap;
-using velkor::core::swaps::SwapRoadPoint;
 using velkor::core::swaps::coinswap::Role;
 using velkor::core::swaps::coinswap::SwapClock;
 
@@ -128,14 +126,7 @@ bool WorkerCreatorEthEth::SetNextState(IState& state, const std::string& name,
 }
 
 std::shared_ptr<SwapRoadMap> WorkerCreatorEthEth::InitSwapProgress() const {
-    using State = SwapRoadPoint::State;
-    const SwapRoadPoint finish = MakeRoadPoint(State::Next, "finish", "Finished");
-    const SwapRoadPoint refund = MakeRoadPoint(State::Next, "refund", "Refunding", {finish});
-    const SwapRoadPoint redeem = MakeRoadPoint(State::Next, "redeem", "Redeeming", {finish});
-    const SwapRoadPoint fund = MakeRoadPoint(State::Next, "fund", "Funding", {redeem, refund, finish});
-    const SwapRoadPoint deploy = MakeRoadPoint(State::Next, "deploy", "Deploying", {fund, finish});
-    const SwapRoadPoint start = MakeRoadPoint(State::Current, "start", "Started", {deploy, fund, finish});
-    return std::make_shared<SwapRoadMap>(start);
+    return WorkerCreatorBtcEth().InitSwapProgress();
 }
 
 bool WorkerCreatorEthEth::UpdateSwapProgress(IState& state, const std::string& road, const std::string& point) const {

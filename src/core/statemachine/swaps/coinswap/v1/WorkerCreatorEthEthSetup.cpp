@@ -14,8 +14,10 @@
 #include "core/statemachine/swaps/coinswap/HandlerAccess.h"
 #include "core/statemachine/swaps/coinswap/StateContextHelper.h"
 #include "core/statemachine/swaps/coinswap/StateNames.h"
+#include "core/statemachine/swaps/coinswap/v1/BtcBtcSwapSupport.h"
 #include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorBtcBtc.h"
+#include "core/statemachine/swaps/coinswap/v1/WorkerCreatorCommon.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/DataPart.h"
 #include "core/swaps/coinswap/SwapClock.h"
@@ -88,11 +90,11 @@ WorkerCreator::Handler WorkerCreatorEthEth::CheckBalance() const {
 }
 
 WorkerCreator::Handler WorkerCreatorEthEth::XxxCheckBalance() const {
-    return WorkerCreatorBtcBtc().XxxCheckBalance();
+    return WorkerCreatorCommon().CheckOwnBalance(actions::kXxxCheckBalance, states::kXxxWaitCheckBalance);
 }
 
 WorkerCreator::Handler WorkerCreatorEthEth::XxxWaitCheckBalance() const {
-    return WorkerCreatorBtcBtc().XxxWaitCheckBalance();
+    return WorkerCreatorCommon().WaitPeerBalance(actions::kXxxCheckBalance);
 }
 
 WorkerCreator::Handler WorkerCreatorEthEth::CommunicationDataSendRequest() const {
@@ -121,28 +123,7 @@ WorkerCreator::Handler WorkerCreatorEthEth::EndSwap() const {
 
 WorkerCreator::Handler WorkerCreatorEthEth::SetSwapRoles() const {
     return [](IState& state) {
-        return OrGoTo(state, states::kSetErrorState, [&state] {
-            CoinSwap& swap = SwapOf(state);
-            const Context& context = ContextOf(state);
-            if (context.wallet == nullptr || !swap.ResolveCoins(context.WalletContext()->GetCoins())) {
-                return state.SetNextState(states::kSetErrorState);
-            }
-            const auto alpha = swap.GetAlphaCoin();
-            const auto beta = swap.GetBetaCoin();
-            if (!alpha || !beta || !IsEthEthPair(*alpha, *beta)) {
-                return state.SetNextState(states::kSetErrorState);
-            }
-            if (!AssignSwapRole(state)) {
-                return state.SetNextState(states::kSetErrorState);
-            }
-            const WorkerCreatorEthEth creator;
-            AppendSwapLog(swap, SwapLog::kStepReached, "Swap created, id: " + swap.GetSwapId());
-            AppendSwapLog(swap, SwapLog::kStepReached, "Your are " + creator.GetTradeSideName(state, false));
-            swap.GetRoadMap() = *creator.InitSwapProgress();
-            creator.UpdateSwapProgress(state, "redeem", "start");
-            SaveAndSignal(state, swap);
-            return state.SetNextState(states::kUtcTimeCheck);
-        });
+        return btcbtc::SetSwapRoles(state, IsEthEthPair, *WorkerCreatorEthEth().InitSwapProgress());
     };
 }
 
