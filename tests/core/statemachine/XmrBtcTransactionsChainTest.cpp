@@ -188,7 +188,11 @@ protected:
         const OrderAsset b(btc->coin_uid, btc->code, float100_t("0.001"), float100_t("0.001"), float100_t(0));
         auto order = std::make_shared<LimitOrder>(OrderOperation::Sell, "order", a, b, float100_t("0.001"),
                                                   OrderMaker("client", "address"), 1700000000000);
-        auto trade = std::make_shared<core::trades::Trade>("xmr-btc", a, b, order, order);
+        // Alice's order, the taker's, buys the Monero: a side whose node placed neither order, as
+        // both here, takes the taker's side.
+        auto taker = std::make_shared<LimitOrder>(OrderOperation::Buy, "taker-order", a, b, float100_t("0.001"),
+                                                  OrderMaker("taker-client", "taker-address"), 1700000000000);
+        auto trade = std::make_shared<core::trades::Trade>("xmr-btc", a, b, order, taker);
         alice_ = std::make_unique<Side>(wallet_->GetWallet(), trade, Role::Alice);
         bob_ = std::make_unique<Side>(wallet_->GetWallet(), trade, Role::Bob);
         alice_->swap->SetCommonData("from-coin-uid", btc->coin_uid);
@@ -645,7 +649,7 @@ TEST_F(XmrBtcTransactionsChain, AliceLocksBobChecksTheLockAndAliceTakesHerCoinsB
         << "before the refund " << locked << ", now " << confirmed();
 }
 
-TEST_F(XmrBtcTransactionsChain, BobLocksNothingForALockWhoseRedeemHeCannotComplete) {
+TEST_F(XmrBtcTransactionsChain, BobLocksNothingForALockWhoseRedeemHeCannotCompleteAndAliceTakesHerCoinsBack) {
     FundWallet();
     NewSwap();
     Side& alice = *alice_;
@@ -664,6 +668,34 @@ TEST_F(XmrBtcTransactionsChain, BobLocksNothingForALockWhoseRedeemHeCannotComple
     bob.DeliverTo(alice);
     EXPECT_EQ(alice.Run("btc-fund-wait-verify"), "btc-fund-error");
     EXPECT_TRUE(alice.swap->GetBlockchainState().data["alice"].contains("fund-txid"));
+
+    // Her failed swap keeps working for her locked coins: the cancel once her first lock passed,
+    // then the refund while the second has not.
+    const auto confirmed = [&] { return Await(Btc().UpdateBalance()).confirmed; };
+    const auto locked = confirmed();
+    std::string at = alice.Run("btc-fund-error");
+    for (int i = 0; i < 5 && at != "process-error-state"; ++i) {
+        at = alice.Run(at);
+    }
+    ASSERT_EQ(at, "process-error-state");
+    using core::swaps::coinswap::SwapClock;
+    SwapClock::SetClock([] { return QDateTime::currentMSecsSinceEpoch() + 1100 * 1000; });
+    EXPECT_EQ(alice.Run("process-error-state"), "process-error-state");
+    const json& chain = alice.swap->GetBlockchainState().data["alice"];
+    EXPECT_TRUE(chain.contains("cancel-txid"));
+    bitcoin_->Mine(6);
+    EXPECT_EQ(alice.Run("process-error-state"), "process-error-state");
+    EXPECT_TRUE(chain.contains("cancel-tx-confirmations")) << chain.dump();
+    SwapClock::SetClock(nullptr);
+    EXPECT_EQ(alice.Run("process-error-state"), "process-error-state");
+    EXPECT_TRUE(chain.contains("refund-txid"));
+    bitcoin_->Mine(6);
+    EXPECT_EQ(alice.Run("process-error-state"), "process-error-state");
+    EXPECT_EQ(alice.Run("process-error-state"), "swap-keys-free");
+    const uint64_t fees = std::stoull(alice.swap->GetTransactionData("cancel-tx-fee")->get<std::string>()) +
+                          std::stoull(alice.swap->GetTransactionData("refund-tx-fee")->get<std::string>());
+    EXPECT_TRUE(SpinUntil([&] { return confirmed() == locked + uint64_t(kLockSats) - fees; }, 30000))
+        << "before the refund " << locked << ", now " << confirmed();
 }
 
 TEST(XmrBtcLockUnits, TheWalletsLockUnitsMakeAlicesLocksAndBobsCheckOfHers) {
