@@ -30,6 +30,9 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <cstdio>
+#include <map>
+#include <mutex>
 
 namespace {
 
@@ -48,6 +51,8 @@ struct Sync {
     int requests = 0;
     // Transactions fetched: what the store holds must not be fetched again.
     int transaction_gets = 0;
+    // The requests by method.
+    std::map<std::string, int> methods;
     size_t rows = 0;
 };
 
@@ -59,12 +64,18 @@ Sync Synchronise(velkor::test::AccountWallet& opened, uint64_t total) {
     auto* observer = opened.GetWallet().GetBitcoinObserver();
     std::atomic<int> requests{0};
     std::atomic<int> transactionGets{0};
+    std::mutex methodsMutex;
+    std::map<std::string, int> methods;
+    static const QRegularExpression kMethod(QStringLiteral("\"method\": *\"([^\"]*)\""));
     const auto connection = QObject::connect(observer, &velkor::core::bitcoin::BitcoinObserver::Send,
                                              [&](const QString& request) {
                                                  ++requests;
                                                  if (request.contains("\"blockchain.transaction.get\"")) {
                                                      ++transactionGets;
                                                  }
+                                                 const auto match = kMethod.match(request);
+                                                 std::lock_guard lock(methodsMutex);
+                                                 ++methods[match.hasMatch() ? match.captured(1).toStdString() : "?"];
                                              });
     QElapsedTimer clock;
     clock.start();
@@ -82,6 +93,10 @@ Sync Synchronise(velkor::test::AccountWallet& opened, uint64_t total) {
     sync.history_seconds = history;
     sync.requests = requests.load();
     sync.transaction_gets = transactionGets.load();
+    {
+        std::lock_guard lock(methodsMutex);
+        sync.methods = methods;
+    }
     std::optional<velkor::core::AddressHistory> rows;
     opened.GetWallet().GetDatabase()->GetAllTxHistory(rows);
     sync.rows = rows ? rows->items.size() : 0;
@@ -215,6 +230,13 @@ void BM_AccountSync(benchmark::State& state) {
         const Sync first = Synchronise(opened, total);
         opened.Restart();
         const Sync again = Synchronise(opened, total);
+        for (const auto& [name, sync] : {std::pair<const char*, const Sync&>{"first", first}, {"resync", again}}) {
+            std::string line;
+            for (const auto& [method, count] : sync.methods) {
+                line += " " + method + "=" + std::to_string(count);
+            }
+            std::fprintf(stderr, "%s %s requests:%s\n", state.range(0) == 0 ? "front" : "electrumx", name, line.c_str());
+        }
         const double client = ElectrumClientSync(chain, addresses, total);
         state.SetIterationTime(first.seconds);
         state.counters["first_s"] = first.seconds;
