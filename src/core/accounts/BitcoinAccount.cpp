@@ -86,6 +86,9 @@ void BitcoinAccount::OnBitcoinObserverConnected() {
 
 void BitcoinAccount::OnBitcoinObserverDisconnected() {
     connected.exchange(false);
+    utils::LockGuard lock(status_mutex);
+    statuses.clear();
+    ++status_generation;
 }
 
 void BitcoinAccount::OnBitcoinObserverNewNotification(QByteArray data) {
@@ -98,6 +101,15 @@ void BitcoinAccount::OnBitcoinObserverNewNotification(QByteArray data) {
         return;
     }
     const std::string scriptHash = params->front().get<std::string>();
+    {
+        // The newest status wins over the subscription's answer, whichever is handled first.
+        utils::LockGuard lock(status_mutex);
+        if (params->size() >= 2 && (params->at(1).is_string() || params->at(1).is_null())) {
+            statuses.insert_or_assign(scriptHash, params->at(1).dump());
+        } else {
+            statuses.erase(scriptHash);
+        }
+    }
     const auto filter = [this, scriptHash](const KeyData& key) { return GetKeyScriptHash(key) == scriptHash; };
     tasks.submit([this, filter] { RecheckKey(filter); });
     tasks.submit([this, filter] {

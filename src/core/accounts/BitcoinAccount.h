@@ -192,6 +192,9 @@ public:
     std::pair<bool, Balance> GetBalance(const hdwallet::KeyData& key, bool force);
     // The key's unspent outputs, smallest first, as one entry.
     std::vector<bitcoin::KeyUtxos> GetUTXOs(const hdwallet::KeyData& key, bool force);
+    // GetUTXOs of each key, in key order; the lists the store cannot serve asked of the server
+    // all at once and stored in one write.
+    std::vector<bitcoin::KeyUtxos> GetKeysUTXOs(const std::vector<hdwallet::KeyData>& keys, bool force);
     void ScheduleUpdateBalance(uint64_t ms);
     void ScheduleUpdateHistory(uint64_t ms);
 
@@ -258,6 +261,17 @@ protected:
     // The chains (0 receive, 1 change) whose histories were asked together once in this run: a
     // first sync finds most keys new; later scans find them stored and ask only a few.
     std::set<int> prefetched_chains GUARDED_BY(prefetch_mutex);
+    // Held from the look at prefetched_chains to the end of the prefetch: scans that start together
+    // (the subscriptions', the outputs' and a history pass's at connection) prefetch a chain once.
+    utils::Mutex prefetch_run_mutex;
+    // The status the server last gave of each script hash subscribed at connection (the
+    // subscription's answer, or a notification since), as the JSON text of the answer; emptied
+    // when the connection goes, with the subscriptions. A history pass does not ask again for a
+    // history whose stored list has this status.
+    utils::Mutex status_mutex;
+    std::map<std::string, std::string> statuses GUARDED_BY(status_mutex);
+    // Counts the connections gone: answers to subscriptions of an earlier connection are not kept.
+    uint64_t status_generation GUARDED_BY(status_mutex) = 0;
     // One history pass at a time: a second one started meanwhile (the periodic one and a caller's)
     // waits and then finds the transactions the first made final.
     utils::Mutex history_pass_mutex;
@@ -305,6 +319,12 @@ private:
     // The prefetched history of the script hash if it is still fresh; taken out either way.
     std::optional<std::vector<bitcoin::electrum::BtcTransactionHistoryElement>> TakePrefetchedHistory(
         const std::string& scriptHash);
+    // The stored history of the key when the server's last status of its script hash is that of
+    // the stored list (and none of it is unconfirmed): it has not moved on and needs no asking.
+    std::optional<std::vector<bitcoin::electrum::BtcTransactionHistoryElement>> UnchangedHistory(
+        const std::string& scriptHash,
+        const std::map<std::string, std::vector<bitcoin::electrum::BtcTransactionHistoryElement>>& stored,
+        const hdwallet::KeyData& key);
     // GetBalance (key, false) of each key, the server asked for all of them at once.
     std::vector<std::pair<bool, Balance>> GetBalances(const std::vector<hdwallet::KeyData>& keys);
     // The verbose transactions named, each asked of the server at most once however many tasks

@@ -21,6 +21,7 @@
 #include "core/bitcoin/electrum/RequestRelayFeeMessage.h"
 #include "core/bitcoin/electrum/RequestTransactionVerboseMessage.h"
 #include "core/bitcoin/electrum/RequestUnspentMessage.h"
+#include "core/bitcoin/electrum/ScriptHash.h"
 #include "core/bitcoin/electrum/TransactionVerboseWithInputs.h"
 #include "core/bitcoin/observer/BitcoinObserver.h"
 #include "core/coins/Coin.h"
@@ -306,6 +307,10 @@ std::optional<FeeInfo> BitcoinAccount::GetLastNetworkFee() const {
 }
 
 std::vector<KeyUtxos> BitcoinAccount::GetUTXOs(const KeyData& key, bool force) {
+    return GetKeysUTXOs({key}, force);
+}
+
+std::vector<KeyUtxos> BitcoinAccount::GetKeysUTXOs(const std::vector<KeyData>& keys, bool force) {
     RequireConnected();
     const auto database = WalletContext()->GetDatabase();
     if (!database) {
@@ -313,51 +318,70 @@ std::vector<KeyUtxos> BitcoinAccount::GetUTXOs(const KeyData& key, bool force) {
         throw std::runtime_error("Failed to get an instance of the database class");
     }
     const utils::LockGuard rowLock(key_rows_mutex);
-    if (!force) {
-        std::optional<bitcoin::electrum::BtcBalance> balance;
-        if (!database->GetBtcBalance(coin->coin_uid, key.path, balance)) {
-            VLOG_ERROR(kDatabase) << "Failed to get BTC balance";
-            balance.reset();
-        }
-        if (balance && balance->unconfirmed == 0) {
+    std::vector<std::vector<KeyUtxos>> result(keys.size());
+    std::vector<size_t> ask;
+    std::map<std::string, bitcoin::electrum::BtcBalance> balances;
+    if (!force && !database->GetBtcBalance(coin->coin_uid, balances)) {
+        VLOG_ERROR(kDatabase) << "Failed to get BTC balance";
+        balances.clear();
+    }
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const auto balance = balances.find(keys[i].path.ToString());
+        if (!force && balance != balances.end() && balance->second.unconfirmed == 0) {
             std::optional<UtxoData> stored;
-            if (!database->GetBtcUtxos(coin->coin_uid, key.path, stored)) {
+            if (!database->GetBtcUtxos(coin->coin_uid, keys[i].path, stored)) {
                 VLOG_ERROR(kDatabase) << "Failed to get BTC UTXOs";
                 stored.reset();
             }
             // Outputs that do not add up to the stored balance are an older list whose refresh
             // failed after the balance was refreshed: they are asked again, never spent.
-            if (stored && OutputsSum(*stored) == balance->confirmed) {
+            if (stored && OutputsSum(*stored) == balance->second.confirmed) {
                 for (auto& entry : *stored) {
-                    entry.key = key;
+                    entry.key = keys[i];
                 }
-                return *stored;
+                result[i] = std::move(*stored);
+                continue;
             }
         }
+        ask.push_back(i);
     }
-    const auto unspent =
-        observer->SendRequestWithTimeout<bitcoin::electrum::RequestUnspentMessage>(GetKeyScriptHash(key));
-    KeyUtxos result;
-    result.key = key;
+    // The keys' lists asked together, the transactions they name fetched together.
+    std::vector<std::string> scriptHashes;
+    for (const size_t i : ask) {
+        scriptHashes.push_back(GetKeyScriptHash(keys[i]));
+    }
+    const auto unspents = observer->SendRequestsWithTimeout<bitcoin::electrum::RequestUnspentMessage>(scriptHashes);
     std::vector<std::string> txHashes;
-    for (const auto& element : unspent) {
-        txHashes.push_back(element.tx_hash);
+    for (const auto& unspent : unspents) {
+        for (const auto& element : unspent) {
+            txHashes.push_back(element.tx_hash);
+        }
     }
     const auto txs = FetchTransactionsVerbose(txHashes, true);
-    for (const auto& element : unspent) {
-        const TransactionVerbose& tx = txs.at(element.tx_hash);
-        if (element.tx_pos < 0 || static_cast<size_t>(element.tx_pos) >= tx.vout.size()) {
-            throw std::out_of_range("unspent output index out of range");
+    UtxoData fresh;
+    for (size_t n = 0; n < ask.size(); ++n) {
+        KeyUtxos entry;
+        entry.key = keys[ask[n]];
+        for (const auto& element : unspents[n]) {
+            const TransactionVerbose& tx = txs.at(element.tx_hash);
+            if (element.tx_pos < 0 || static_cast<size_t>(element.tx_pos) >= tx.vout.size()) {
+                throw std::out_of_range("unspent output index out of range");
+            }
+            const auto& output = tx.vout[static_cast<size_t>(element.tx_pos)];
+            entry.utxos.push_back(BtcUtxo{element.tx_pos, element.value, element.tx_hash, element.height,
+                                          bitcoin::ParseUtxoType(output.scriptPubKey.type)});
         }
-        const auto& output = tx.vout[static_cast<size_t>(element.tx_pos)];
-        result.utxos.push_back(BtcUtxo{element.tx_pos, element.value, element.tx_hash, element.height,
-                                       bitcoin::ParseUtxoType(output.scriptPubKey.type)});
+        std::stable_sort(entry.utxos.begin(), entry.utxos.end(),
+                         [](const BtcUtxo& a, const BtcUtxo& b) { return a.value < b.value; });
+        result[ask[n]] = {entry};
+        fresh.push_back(std::move(entry));
     }
-    std::stable_sort(result.utxos.begin(), result.utxos.end(),
-                     [](const BtcUtxo& a, const BtcUtxo& b) { return a.value < b.value; });
-    std::vector<KeyUtxos> list{result};
-    if (!database->AddOrUpdateBtcUtxos(coin->coin_uid, list)) {
+    if (!fresh.empty() && !database->AddOrUpdateBtcUtxos(coin->coin_uid, fresh)) {
         VLOG_ERROR(kDatabase) << "Failed to add update BTC UTXOs";
+    }
+    std::vector<KeyUtxos> list;
+    for (auto& entries : result) {
+        list.insert(list.end(), std::make_move_iterator(entries.begin()), std::make_move_iterator(entries.end()));
     }
     return list;
 }
@@ -367,11 +391,7 @@ std::future<UtxoData> BitcoinAccount::GetUtxo() {
 }
 
 UtxoData BitcoinAccount::GetUtxoBody() {
-    UtxoData data;
-    for (const auto& key : GetUsedKeysList(true)) {
-        auto entries = GetUTXOs(key, false);
-        data.insert(data.end(), entries.begin(), entries.end());
-    }
+    UtxoData data = GetKeysUTXOs(GetUsedKeysList(true), false);
     bitcoin::RemoveEmptyKeyUtxos(data);
     return data;
 }
@@ -576,6 +596,26 @@ void BitcoinAccount::UpdateHistoryTxVerbose(const std::vector<std::string>& txHa
     }
 }
 
+std::optional<std::vector<BtcTransactionHistoryElement>> BitcoinAccount::UnchangedHistory(
+    const std::string& scriptHash, const std::map<std::string, std::vector<BtcTransactionHistoryElement>>& stored,
+    const KeyData& key) {
+    const auto list = stored.find(key.path.ToString());
+    if (list == stored.end()) {
+        return std::nullopt;
+    }
+    // The status does not cover the fees the server lists for unconfirmed transactions, nor does
+    // an unconfirmed one stay put: such a history is asked for.
+    if (std::any_of(list->second.begin(), list->second.end(), [](const auto& element) { return element.height <= 0; })) {
+        return std::nullopt;
+    }
+    utils::LockGuard lock(status_mutex);
+    const auto status = statuses.find(scriptHash);
+    if (status == statuses.end() || status->second != bitcoin::electrum::HistoryStatusOf(list->second)) {
+        return std::nullopt;
+    }
+    return list->second;
+}
+
 std::future<AddressHistory> BitcoinAccount::UpdateHistory() {
     return tasks.submit([this] {
         bool completed = false;
@@ -613,6 +653,12 @@ std::future<AddressHistory> BitcoinAccount::UpdateHistory() {
             }
         };
         // Histories the scan just asked for serve; the others are asked all at once.
+        // The stored lists read at once; a key whose list cannot be read counts as changed.
+        std::map<std::string, std::vector<BtcTransactionHistoryElement>> storedHistories;
+        if (!database->GetBtcTxHistory(coin->coin_uid, storedHistories)) {
+            VLOG_ERROR(kDatabase) << "Failed to get BTC tx history";
+            storedHistories.clear();
+        }
         std::vector<std::vector<BtcTransactionHistoryElement>> histories(allKeys.size());
         std::vector<std::string> scriptHashes;
         std::vector<size_t> asked;
@@ -622,18 +668,16 @@ std::future<AddressHistory> BitcoinAccount::UpdateHistory() {
                 histories[i] = std::move(*prefetched);
                 continue;
             }
+            if (auto unchanged = UnchangedHistory(scriptHash, storedHistories, allKeys[i])) {
+                histories[i] = std::move(*unchanged);
+                continue;
+            }
             scriptHashes.push_back(scriptHash);
             asked.push_back(i);
         }
         auto answers = observer->SendRequestsWithTimeout<bitcoin::electrum::RequestHistoryMessage>(scriptHashes);
         for (size_t n = 0; n < asked.size(); ++n) {
             histories[asked[n]] = std::move(answers[n]);
-        }
-        // The stored lists read at once; a key whose list cannot be read counts as changed.
-        std::map<std::string, std::vector<BtcTransactionHistoryElement>> storedHistories;
-        if (!database->GetBtcTxHistory(coin->coin_uid, storedHistories)) {
-            VLOG_ERROR(kDatabase) << "Failed to get BTC tx history";
-            storedHistories.clear();
         }
         for (size_t i = 0; i < allKeys.size(); ++i) {
             const KeyData& key = allKeys[i];

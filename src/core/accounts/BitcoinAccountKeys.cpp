@@ -13,6 +13,7 @@
 #include "core/bitcoin/electrum/BtcTransactionHistoryElement.h"
 #include "core/bitcoin/electrum/RequestHistoryMessage.h"
 #include "core/bitcoin/electrum/ScriptHash.h"
+#include "core/bitcoin/electrum/SubscribeScriptHashMessage.h"
 #include "core/bitcoin/observer/BitcoinObserver.h"
 #include "core/coins/Coin.h"
 #include "core/database/IVelkorDatabase.h"
@@ -154,6 +155,7 @@ std::vector<KeyData> BitcoinAccount::GetChainUsedKeys(int change, bool includeLo
         return result;
     };
     try {
+        const utils::LockGuard run(prefetch_run_mutex);
         bool first = false;
         {
             utils::LockGuard lock(prefetch_mutex);
@@ -203,18 +205,25 @@ void BitcoinAccount::PrefetchChainHistories(const hdwallet::DerivationPath& chai
         return;
     }
     constexpr int32_t kWindow = 64;
-    constexpr int32_t kGap = 20;
+    // The keys the scan checks, from the last used index known (-1 for none).
+    const auto scanEnd = [](int32_t lastUsed) {
+        return std::max(static_cast<int32_t>(hdwallet::HDWallet::kFirstScanKeys),
+                        lastUsed + static_cast<int32_t>(hdwallet::HDWallet::kUsedKeyGap));
+    };
     std::map<std::string, std::vector<BtcTransactionHistoryElement>> storedHistories;
     if (!database->GetBtcTxHistory(coin->coin_uid, storedHistories)) {
         return;
     }
     int32_t lastUsed = -1;
-    for (int32_t start = 0; start <= lastUsed + kGap; start += kWindow) {
+    for (int32_t start = 0, end = 0; start < scanEnd(lastUsed); start = end) {
+        // No further than the scan checks from what is known used: a history asked past it is
+        // one nobody reads.
+        end = std::min(start + kWindow, scanEnd(lastUsed));
         std::vector<std::string> scriptHashes;
         std::vector<int32_t> indexes;
         std::vector<hdwallet::DerivationPath> paths;
         std::vector<bool> unknown;
-        for (int32_t index = start; index < start + kWindow; ++index) {
+        for (int32_t index = start; index < end; ++index) {
             hdwallet::DerivationPath path = chain;
             if (!path.SetAddressIndex(index)) {
                 return;
@@ -419,11 +428,38 @@ void BitcoinAccount::RequestAllAddresses(QUuid uuid) {
 
 void BitcoinAccount::SubscribeUsedKeys() {
     RequireConnected();
+    std::vector<std::string> scriptHashes;
     for (const auto& key : GetUsedKeysList(true)) {
-        if (utils::WalletRunState::IsStopping(WalletContext()->GetWalletId().text)) {
+        scriptHashes.push_back(GetKeyScriptHash(key));
+    }
+    if (utils::WalletRunState::IsStopping(WalletContext()->GetWalletId().text)) {
+        return;
+    }
+    uint64_t generation = 0;
+    {
+        utils::LockGuard lock(status_mutex);
+        generation = status_generation;
+    }
+    // Sent together, each answer kept: a history pass finds in them which histories have not
+    // moved on since they were stored.
+    try {
+        const auto answers =
+            observer->SendRequestsWithTimeout<bitcoin::electrum::SubscribeScriptHashMessage>(scriptHashes);
+        utils::LockGuard lock(status_mutex);
+        if (generation != status_generation) {
             return;
         }
-        observer->SubscribeScriptHash(GetKeyScriptHash(key));
+        for (size_t i = 0; i < answers.size(); ++i) {
+            // A notification handled meanwhile is newer than the answer.
+            statuses.emplace(scriptHashes[i], answers[i]);
+        }
+    } catch (const std::exception& e) {
+        // The subscriptions not answered are sent again without waiting: every used key stays
+        // watched, and a history pass asks for each history.
+        VLOG_WARN(kAccounts) << "Subscription failed: " << e.what();
+        for (const auto& scriptHash : scriptHashes) {
+            observer->SubscribeScriptHash(scriptHash);
+        }
     }
 }
 

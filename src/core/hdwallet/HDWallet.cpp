@@ -477,11 +477,11 @@ std::vector<KeyData> HDWallet::GetCoinUsedKeysImpl(const KeyRequest& request) {
         return {};
     }
     const bool includeLocked = KeyRequest::IsSet(request.include_locked);
-    uint64_t end = initial_window_;
+    uint64_t end = kFirstScanKeys;
     uint64_t last = 0;
     DerivationPath candidate = *base;
     for (uint32_t i = 0;; ++i) {
-        end = std::max(end, last + gap_);
+        end = std::max(end, last + kUsedKeyGap);
         if (!MoveTo(candidate, i)) {
             return {};
         }

@@ -84,6 +84,11 @@ public:
 
     const KeyStore& GetKeyStore() const { return key_store_; }
 
+    // A used-key scan of a chain checks its first kFirstScanKeys keys, and at least kUsedKeyGap
+    // keys past the last used one.
+    static constexpr uint32_t kFirstScanKeys = 20;
+    static constexpr uint32_t kUsedKeyGap = 10;
+
     // DerivePrivateKey from this wallet's root (secret result), reusing the parent keys derived
     // before, so that neighbouring address indices cost one child step each. Throws as
     // DerivePrivateKey does, and std::runtime_error on an uninitialised wallet.
@@ -125,8 +130,6 @@ private:
     bip::ExtendedPrivateKey root_key_;
     KeyStore key_store_;
     HDWalletState address_states_;
-    uint32_t gap_ = 10;
-    uint32_t initial_window_ = 20;
     // Parent keys of derived keys by their index chain; secrets, wiped with the wallet.
     std::map<std::vector<uint32_t>, bip::ExtendedPrivateKey> parent_keys_;
 };

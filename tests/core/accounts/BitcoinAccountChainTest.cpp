@@ -33,6 +33,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTcpServer>
+#include <QTest>
 
 #include <algorithm>
 #include <atomic>
@@ -997,6 +998,59 @@ TEST_P(BitcoinAccountOnServers, ASyncFetchesEachTransactionOnceAndAResyncNoneAga
     wallet_->Restart();
     sync(dynamic_cast<BitcoinAccount&>(wallet_->Account(coins::CoinType::Bitcoin)));
     EXPECT_TRUE(fetches.empty());
+}
+
+TEST_P(BitcoinAccountOnServers, AFirstSyncAsksEachKeyOnceAndNoHistoryPastTheKeysTheScanChecks) {
+    // One payment to each of the first 30 receive addresses of a wallet that has never synced.
+    constexpr int kPaid = 30;
+    wallet_ = Open("bitcoin", {Url()});
+    auto& account = dynamic_cast<BitcoinAccount&>(wallet_->Account(coins::CoinType::Bitcoin));
+    uint64_t total = 0;
+    for (int i = 0; i < kPaid; ++i) {
+        hdwallet::KeyRequest request;
+        auto path = account.GetCoin()->GetDerivationPath();
+        path.SetAddressIndex(i);
+        request.SetCoin(account.GetCoin()).SetDeriveOnly(true).SetPath(path);
+        Fund(account.GetAddressByKey(*wallet_->GetHDWallet().GetCoinKeyData(request)), "tb", 30'000 + i, i % 10 == 9);
+        total += 30'000 + i;
+    }
+    test::ElectrumTestClient server(chain_->ElectrumUrl(), chain_->CaFile());
+    ASSERT_TRUE(SpinUntil(
+        [&] { return server.Result("blockchain.headers.subscribe").toObject().value("height").toInt() == chain_->Height(); },
+        30000));
+    std::map<std::string, int> sent;
+    std::mutex sentMutex;
+    auto* observer = wallet_->GetWallet().GetBitcoinObserver();
+    const auto connection = QObject::connect(observer, &bitcoin::BitcoinObserver::Send, [&](const QString& request) {
+        const auto json = nlohmann::json::parse(request.toStdString(), nullptr, false);
+        if (json.is_object()) {
+            std::lock_guard lock(sentMutex);
+            ++sent[json.value("method", "")];
+        }
+    });
+    observer->Start();
+    ASSERT_TRUE(SpinUntil([&] { return account.IsConnected(); }, 30000));
+    // The pass a caller asks for and the one the connection schedules both run.
+    Await(account.UpdateHistory(), 120000);
+    QTest::qWait(1500);
+    Await(account.UpdateHistory(), 120000);
+    EXPECT_EQ(Await(account.UpdateBalance(), 120000).confirmed, total);
+    observer->Stop();
+    QObject::disconnect(connection);
+
+    std::lock_guard lock(sentMutex);
+    std::string counts;
+    for (const auto& [method, times] : sent) {
+        counts += method + "=" + std::to_string(times) + " ";
+    }
+    // The scan checks the receive keys up to 10 past the last paid one and the first 20 change
+    // keys: no history is asked twice, nor for a key past those, but for the shown address's key,
+    // which each move of the address checks again for a payment.
+    EXPECT_LE(sent["blockchain.scripthash.get_history"], (kPaid + 9) + 20 + 3) << counts;
+    // Each paid key's balance and outputs once, and the current address's.
+    EXPECT_LE(sent["blockchain.scripthash.get_balance"], kPaid + 1) << counts;
+    EXPECT_LE(sent["blockchain.scripthash.listunspent"], kPaid + 1) << counts;
+    EXPECT_EQ(sent["blockchain.transaction.get"], kPaid) << counts;
 }
 
 TEST_F(BitcoinAccountChain, ASearchPolledAgainAsksOnlyForWhatItReturnsAndWhatIsNotMined) {

@@ -9,7 +9,8 @@ SubscribeScriptHashMessage::SubscribeScriptHashMessage(const std::string& script
 
 void SubscribeScriptHashMessage::ParseResult(const nlohmann::json& reply) {
     SettleFrom(reply, [](const nlohmann::json& result) -> std::optional<std::string> {
-        if (!result.is_string()) {
+        // null: the script has no history yet.
+        if (!result.is_string() && !result.is_null()) {
             return std::nullopt;
         }
         return result.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

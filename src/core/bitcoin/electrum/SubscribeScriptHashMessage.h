@@ -6,7 +6,8 @@
 
 namespace velkor::core::bitcoin::electrum {
 
-// "blockchain.scripthash.subscribe" of a script hash: the status as JSON text, quotes included.
+// "blockchain.scripthash.subscribe" of a script hash: the status as JSON text, quotes included
+// (null for a script without history).
 class SubscribeScriptHashMessage : public ElectrumRequest<std::string> {
 public:
     explicit SubscribeScriptHashMessage(const std::string& scriptHash);

@@ -203,9 +203,10 @@ TEST_F(ElectrumRequestsTest, RepliesGiveTheirTypedValues) {
     auto noEstimate = Make<RequestEstimateFeeMessage>(3);
     auto sent = Make<SendTransactionMessage>("00");
     auto subscribed = Make<SubscribeScriptHashMessage>(kScriptHash);
+    auto subscribedUnused = Make<SubscribeScriptHashMessage>(kScriptHash);
     for (const std::shared_ptr<INetworkMessage>& message :
          std::initializer_list<std::shared_ptr<INetworkMessage>>{history, emptyHistory, unspent, verbose, fee, noEstimate,
-                                                                  sent, subscribed}) {
+                                                                  sent, subscribed, subscribedUnused}) {
         pending_.Add(message);
     }
     QByteArray frame = Reply(*history, R"("result":[{"tx_hash":"aa","height":5},{"tx_hash":"bb","fee":226}])") +
@@ -213,8 +214,9 @@ TEST_F(ElectrumRequestsTest, RepliesGiveTheirTypedValues) {
                        Reply(*unspent, R"("result":[{"tx_pos":1,"value":15000,"tx_hash":"cc","height":9}])") +
                        Reply(*verbose, R"("result":{"txid":"ab","vout":[{"value":0.00012345,"n":0}]})") +
                        Reply(*fee, R"("result":0.0002)") + Reply(*noEstimate, R"("result":-1)") +
-                       Reply(*sent, R"("result":"txid-as-sent")") + Reply(*subscribed, R"("result":"status")");
-    EXPECT_EQ(pending_.DispatchFrame(frame).lines, 8u);
+                       Reply(*sent, R"("result":"txid-as-sent")") + Reply(*subscribed, R"("result":"status")") +
+                       Reply(*subscribedUnused, R"("result":null)");
+    EXPECT_EQ(pending_.DispatchFrame(frame).lines, 9u);
     EXPECT_EQ(pending_.Size(), 0u);
 
     const auto historyValue = history->WaitForResult(0);
@@ -230,6 +232,8 @@ TEST_F(ElectrumRequestsTest, RepliesGiveTheirTypedValues) {
     EXPECT_EQ(noEstimate->WaitForResult(0), "-1");
     EXPECT_EQ(sent->WaitForResult(0), "txid-as-sent");
     EXPECT_EQ(subscribed->WaitForResult(0), "\"status\"");
+    // A script without history has no status.
+    EXPECT_EQ(subscribedUnused->WaitForResult(0), "null");
 }
 
 TEST_F(ElectrumRequestsTest, VerboseTransactionValuesAreTheDecimalsTheServerWrote) {
