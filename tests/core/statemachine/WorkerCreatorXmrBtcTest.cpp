@@ -279,6 +279,14 @@ TEST(WorkerCreatorXmrBtcTest, AFailedSwapKeepsItsKeysUntilItsLockedCoinsAreSettl
     EXPECT_EQ(f.Run("process-error-state"), "swap-keys-free");
 }
 
+TEST(WorkerCreatorXmrBtcTest, BobWhoNeverLockedEndsTheSwapAtTheCancelWithoutPublishingIt) {
+    MachineFixture f(true);
+    f.swap->SetRole(Role::Bob);
+    EXPECT_EQ(f.Run("xmr-cancel-send"), "xmr-end");
+    EXPECT_TRUE(HasSwapLog(*f.swap, "Locktime of funding expired"));
+    EXPECT_FALSE(core::statemachine::swaps::coinswap::v1::JsonHasKey(f.swap->GetBlockchainState().data, "bob", "cancel-txid"));
+}
+
 // Alice on the taker's node and Bob on the maker's node, each with its own setup data written.
 struct ExchangeFixture {
     MachineFixture alice{false};

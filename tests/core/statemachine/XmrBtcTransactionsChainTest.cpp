@@ -628,8 +628,14 @@ TEST_F(XmrBtcTransactionsChain, AliceLocksBobChecksTheLockAndAliceTakesHerCoinsB
     core::swaps::coinswap::SwapClock::SetClock([later] { return QDateTime::currentMSecsSinceEpoch() + later; });
     EXPECT_EQ(alice.Run("btc-fund-wait"), "btc-cancel-send");
     EXPECT_EQ(alice.Run("btc-cancel-send"), "btc-cancel-wait-confirm");
+    // Bob, had he locked, would publish the same cancel; he takes the one the node has.
+    SetJsonValue(bob.swap->GetBlockchainState().data, "bob", "fund-txid", std::string(64, 'b'));
+    EXPECT_EQ(bob.Run("xmr-cancel-send"), "xmr-cancel-wait-confirm");
+    EXPECT_EQ(bob.swap->GetBlockchainState().data["bob"]["cancel-txid"],
+              alice.swap->GetBlockchainState().data["alice"]["cancel-txid"]);
     bitcoin_->Mine(6);
     EXPECT_EQ(alice.Run("btc-cancel-wait-confirm"), "btc-cancel-success");
+    EXPECT_EQ(bob.Run("xmr-cancel-wait-confirm"), "xmr-cancel-success");
     EXPECT_EQ(alice.Run("btc-cancel-success"), "btc-refund-send");
     EXPECT_EQ(alice.Run("btc-refund-send"), "btc-refund-wait-confirm");
     bitcoin_->Mine(6);

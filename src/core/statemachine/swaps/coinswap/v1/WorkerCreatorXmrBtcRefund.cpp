@@ -114,8 +114,74 @@ void RecordCancelBlocktime(IState& state, BitcoinAccount& account, const std::st
     }
 }
 
+// One look at the own cancel while it waits for its confirmations; `success` once there are enough.
+bool WaitCancelConfirmed(IState& state, const std::string& own, const char* error, const char* success) {
+    return OrGoTo(state, error, [&] {
+        CoinSwap& swap = SwapOf(state);
+        if (!HelperOf(state).CheckInterval(own, "cancel-wait-confirm", kWaitConfirmPaceMs, swap)) {
+            return false;
+        }
+        BitcoinAccount* account = Account(state);
+        if (account == nullptr) {
+            return state.SetNextState(error);
+        }
+        RecordCancelBlocktime(state, *account, own);
+        const btcbtc::ConfirmationPoll poll =
+            btcbtc::PollRecordedConfirmation(state, *account, own, kCancel, RefundConfirmations(state), false);
+        HelperOf(state).UpdateDatabase(swap);
+        if (poll.status != btcbtc::ConfirmationPoll::Status::Confirmed) {
+            return false;
+        }
+        Log(state, SwapLog::kStepReached,
+            SideCoin(state) + " cancel transaction confirmed, confirmations count: " + std::to_string(poll.confirmations));
+        return state.SetNextState(success);
+    });
+}
+
 }  // namespace
 }  // namespace xmrbtcrefund
+
+// Either side may publish the cancel; Bob has nothing to take back while he never locked.
+WorkerCreator::Handler WorkerCreatorXmrBtc::XmrCancelSend() const {
+    return [](IState& state) {
+        return OrGoTo(state, states::xmrbtc::kXmrCancelError, [&] {
+            CoinSwap& swap = SwapOf(state);
+            const nlohmann::json fund = GetJsonValue(swap.GetBlockchainState().data, "bob", "fund-txid");
+            if (!fund.is_string() || fund.get_ref<const std::string&>().empty()) {
+                xmrbtcrefund::Log(state, SwapLog::kFailure, "Locktime of funding expired");
+                return state.SetNextState(states::xmrbtc::kXmrEnd);
+            }
+            if (!HelperOf(state).CheckInterval("bob", "cancel-send", xmrbtcrefund::kSendPaceMs, swap)) {
+                return false;
+            }
+            BitcoinAccount* account = xmrbtcrefund::Account(state);
+            if (account == nullptr) {
+                return state.SetNextState(states::xmrbtc::kXmrCancelError);
+            }
+            btcbtc::SendOutcome outcome;
+            try {
+                outcome = btcbtc::SendRecorded(state, *account, "bob", xmrbtcrefund::kCancel, xmrbtcrefund::SignedCancel(state));
+            } catch (const std::exception& error) {
+                VLOG_ERROR(velkor::log::Main) << "monero/btc-like cancel: " << error.what();
+                return false;
+            }
+            // A lock output already spent is taken as cancelled: Alice published it, or redeemed.
+            if (!outcome.sent && !outcome.spent_inputs) {
+                HelperOf(state).UpdateDatabase(swap);
+                return false;
+            }
+            nlohmann::json& chain = swap.GetBlockchainState().data;
+            SetJsonValue(chain, "bob", "cancel-vout", 0);
+            SetJsonValue(chain, "bob", "cancel-tx-address",
+                         swap.GetTransactionData("btc-cancel-tx-address").value_or(nlohmann::json()));
+            btcbtc::LogWithTxid(swap, SwapLog::kStepReached,
+                                xmrbtcrefund::SideCoin(state) + " cancel transaction broadcasted, txid: " + outcome.txid,
+                                outcome.txid);
+            SaveAndSignal(state, swap);
+            return state.SetNextState(states::xmrbtc::kXmrCancelWaitConfirm);
+        });
+    };
+}
 
 WorkerCreator::Handler WorkerCreatorXmrBtc::BtcCancelSend() const {
     return [](IState& state) {
@@ -156,27 +222,15 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcCancelSend() const {
 
 WorkerCreator::Handler WorkerCreatorXmrBtc::BtcCancelWaitConfirm() const {
     return [](IState& state) {
-        return OrGoTo(state, states::xmrbtc::kBtcCancelError, [&] {
-            CoinSwap& swap = SwapOf(state);
-            if (!HelperOf(state).CheckInterval("alice", "cancel-wait-confirm", xmrbtcrefund::kWaitConfirmPaceMs, swap)) {
-                return false;
-            }
-            BitcoinAccount* account = xmrbtcrefund::Account(state);
-            if (account == nullptr) {
-                return state.SetNextState(states::xmrbtc::kBtcCancelError);
-            }
-            xmrbtcrefund::RecordCancelBlocktime(state, *account, "alice");
-            const btcbtc::ConfirmationPoll poll = btcbtc::PollRecordedConfirmation(
-                state, *account, "alice", xmrbtcrefund::kCancel, xmrbtcrefund::RefundConfirmations(state), false);
-            HelperOf(state).UpdateDatabase(swap);
-            if (poll.status != btcbtc::ConfirmationPoll::Status::Confirmed) {
-                return false;
-            }
-            xmrbtcrefund::Log(state, SwapLog::kStepReached,
-                              xmrbtcrefund::SideCoin(state) + " cancel transaction confirmed, confirmations count: " +
-                                  std::to_string(poll.confirmations));
-            return state.SetNextState(states::xmrbtc::kBtcCancelSuccess);
-        });
+        return xmrbtcrefund::WaitCancelConfirmed(state, "alice", states::xmrbtc::kBtcCancelError,
+                                                 states::xmrbtc::kBtcCancelSuccess);
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorXmrBtc::XmrCancelWaitConfirm() const {
+    return [](IState& state) {
+        return xmrbtcrefund::WaitCancelConfirmed(state, "bob", states::xmrbtc::kXmrCancelError,
+                                                 states::xmrbtc::kXmrCancelSuccess);
     };
 }
 

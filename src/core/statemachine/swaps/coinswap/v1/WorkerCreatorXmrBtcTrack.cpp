@@ -163,14 +163,6 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrRedeemWaitConfirm() const {
     return NotInThisVersion(states::xmrbtc::kXmrRedeemError);
 }
 
-WorkerCreator::Handler WorkerCreatorXmrBtc::XmrCancelSend() const {
-    return NotInThisVersion(states::xmrbtc::kXmrCancelError);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrBtc::XmrCancelWaitConfirm() const {
-    return NotInThisVersion(states::xmrbtc::kXmrCancelError);
-}
-
 WorkerCreator::Handler WorkerCreatorXmrBtc::XmrRefundScan() const {
     return NotInThisVersion(states::xmrbtc::kXmrRefundError);
 }
