@@ -1,10 +1,8 @@
 // The Monero observer and the swap wallet against a regtest monerod and the real
 // monero-wallet-rpc that the observer starts itself.
 
-#include "app/utils/FileSystem.h"
-#include "app/utils/WalletRunState.h"
-#include "chains/MoneroChain.h"
-#include "common/FixedConfigurator.h"
+#include "MoneroSwapWalletFixture.h"
+
 #include "chains/SpinUntil.h"
 #include "core/database/IVelkorDatabase.h"
 #include "core/database/sql/MakeVelkorDatabase.h"
@@ -19,9 +17,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QHostAddress>
-#include <QNetworkAccessManager>
-#include <QTcpServer>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -38,100 +33,6 @@ namespace {
 using velkor::test::SpinUntil;
 using Recipient = MoneroObserver::Recipient;
 namespace ed25519 = velkor::core::crypto::ed25519;
-
-quint16 FreePort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
-WalletId TestWalletId() {
-    return WalletId(QUuid::fromString(QStringLiteral("{6f1c2d3e-0000-4000-8000-0000000000aa}")));
-}
-
-database::DatabaseSettings MakeDatabaseSettings() {
-    database::DatabaseSettings settings;
-    settings.SetDirectory(filesystem::GetAppDataPath() + "/observer");
-    settings.name = "quorvex-mainnet.db";
-    settings.SetClientUuid(QUuid::fromString(QStringLiteral("{3f2a1b0c-9d8e-4f7a-8b6c-5d4e3f2a1b0c}")));
-    return settings;
-}
-
-// Serves this thread's event loop (where the observer lives) until the worker's answer is in.
-// A request error comes out as a standard exception carrying its text, so a failure shows it.
-template <typename T>
-T Await(std::future<T> future, int timeout_ms = 120000) {
-    SpinUntil([&] { return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, timeout_ms);
-    try {
-        return future.get();
-    } catch (const Error& error) {
-        throw std::runtime_error("request error " + std::to_string(error.code) + ": " + error.message);
-    }
-}
-
-struct Keys {
-    ed25519::Key spend;
-    ed25519::Key view;
-    std::string address;
-};
-
-Keys RandomKeys() {
-    Keys keys;
-    keys.spend = ed25519::ReduceScalarFromBytes(crypto::RandomBytes(32), false);
-    keys.view = ed25519::ReduceScalarFromBytes(crypto::RandomBytes(32), false);
-    const auto spendPoint = ed25519::ScalarToPoint(keys.spend);
-    const auto viewPoint = ed25519::ScalarToPoint(keys.view);
-    keys.address = PublicAddressFromKeys(0, false, {spendPoint.begin(), spendPoint.end()},
-                                         {viewPoint.begin(), viewPoint.end()});
-    return keys;
-}
-
-class MoneroSwapWallet : public ::testing::Test {
-protected:
-    void SetUp() override {
-        velkor::utils::WalletRunState::SetActive(TestWalletId().text, true);
-        ASSERT_TRUE(database::sql::MakeVelkorDatabase(MakeDatabaseSettings())->CreateOrUpdate({}));
-        chain_ = std::make_unique<velkor::test::MoneroChain>();
-        const std::string node = ("http://" + chain_->DaemonAddress()).toStdString();
-        configurator_ = std::make_unique<velkor::test::FixedConfigurator>(nlohmann::json{
-            {"common", {{"net-type", "mainnet"}}},
-            {"mainnet", {{"servers", {{"monero", {{"nodes", {"http://127.0.0.1:1", node}}}}}}}}});
-        observer_ = std::make_unique<MoneroObserver>(TestWalletId(), MakeDatabaseSettings(), &manager_, "monero",
-                                                     configurator_.get(), FreePort());
-        // Pings far enough apart that a loaded machine answers in time; reconnections slower than
-        // the process manager's own restart, as in the product.
-        observer_->SetTimings(3000, 5000);
-    }
-
-    void TearDown() override {
-        if (observer_) {
-            observer_->Stop();
-            const qint64 pid = observer_->GetRpcServer()->ProcessId();
-            SpinUntil([&] { return pid == 0 || ::kill(static_cast<pid_t>(pid), 0) != 0; }, 30000);
-        }
-    }
-
-    bool Connected() const {
-        return observer_->GetConnectionState() == network::INetworkService::ConnectionState::Connected;
-    }
-
-    // The wallet-rpc process answers once it has bound its port, a moment after it started.
-    bool RpcAnswers() {
-        try {
-            return Await(std::async(std::launch::async, [this] {
-                       return observer_->SendRequestWithTimeout<rpcserver::GetVersionRequest>(Recipient::RpcServer,
-                                                                                             5000);
-                   })).contains("version");
-        } catch (const std::runtime_error&) {
-            return false;
-        }
-    }
-
-    QNetworkAccessManager manager_;
-    std::unique_ptr<velkor::test::MoneroChain> chain_;
-    std::unique_ptr<velkor::test::FixedConfigurator> configurator_;
-    std::unique_ptr<MoneroObserver> observer_;
-};
 
 TEST(MoneroSwapWalletRestoreHeight, BacksOffTenBlocksFromTheReportedHeightButNotBelowTheFloor) {
     using nlohmann::json;

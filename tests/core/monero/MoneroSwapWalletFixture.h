@@ -1,0 +1,66 @@
+#pragma once
+
+// A regtest monerod with the Monero observer of one test wallet, which starts the real
+// monero-wallet-rpc itself, for tests of the swap wallet and the steps built on it; and the
+// helpers those tests share.
+
+#include "chains/MoneroChain.h"
+#include "chains/SpinUntil.h"
+#include "common/FixedConfigurator.h"
+#include "core/Error.h"
+#include "core/identity/DatabaseSettings.h"
+#include "core/identity/WalletId.h"
+#include "core/monero/MoneroObserver.h"
+#include "core/private/crypto/ec/Ed25519.h"
+
+#include <QNetworkAccessManager>
+
+#include <gtest/gtest.h>
+
+#include <future>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace velkor::core::monero {
+
+quint16 FreePort();
+WalletId TestWalletId();
+database::DatabaseSettings MakeDatabaseSettings();
+
+// Serves this thread's event loop (where the observer lives) until the worker's answer is in.
+// A request error comes out as a standard exception carrying its text, so a failure shows it.
+template <typename T>
+T Await(std::future<T> future, int timeout_ms = 120000) {
+    velkor::test::SpinUntil([&] { return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                            timeout_ms);
+    try {
+        return future.get();
+    } catch (const Error& error) {
+        throw std::runtime_error("request error " + std::to_string(error.code) + ": " + error.message);
+    }
+}
+
+struct Keys {
+    crypto::ed25519::Key spend;
+    crypto::ed25519::Key view;
+    std::string address;
+};
+
+Keys RandomKeys();
+
+class MoneroSwapWallet : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    bool Connected() const;
+    // The wallet-rpc process answers once it has bound its port, a moment after it started.
+    bool RpcAnswers();
+
+    QNetworkAccessManager manager_;
+    std::unique_ptr<velkor::test::MoneroChain> chain_;
+    std::unique_ptr<velkor::test::FixedConfigurator> configurator_;
+    std::unique_ptr<MoneroObserver> observer_;
+};
+
+}  // namespace velkor::core::monero
