@@ -1,0 +1,154 @@
+#include "core/monero/MoneroSwapSteps.h"
+
+#include "core/Error.h"
+#include "core/monero/Address.h"
+#include "core/monero/MoneroWallet.h"
+#include "core/private/crypto/ec/Ed25519.h"
+
+#include <nlohmann/json.hpp>
+
+#include <future>
+#include <stdexcept>
+#include <utility>
+
+namespace velkor::core::monero {
+
+namespace {
+
+namespace ed25519 = velkor::core::crypto::ed25519;
+
+bool IsTxid(const std::string& text) {
+    if (text.size() != 64) {
+        return false;
+    }
+    for (const char c : text) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The answer of one swap wallet request; its request error comes out as std::runtime_error
+// with the error's text, and a false answer as `failure`.
+template <typename T>
+T Answer(std::future<T> future) {
+    try {
+        return future.get();
+    } catch (const Error& error) {
+        throw std::runtime_error(error.message);
+    }
+}
+
+void Require(std::future<bool> future, const char* failure) {
+    if (!Answer(std::move(future))) {
+        throw std::runtime_error(failure);
+    }
+}
+
+// Opens the wallet made under the shared name and brings it up to the chain's tip.
+void OpenAndRefresh(MoneroWallet& wallet, const MoneroSwapSteps::SharedWallet& shared) {
+    Require(wallet.Open(shared.name, shared.password, shared.timeout_ms), "cannot open the shared wallet");
+    Require(wallet.RefreshWallet(shared.restore_height, shared.timeout_ms), "cannot refresh the shared wallet");
+}
+
+uint64_t Unsigned(const nlohmann::json& entry, const char* key) {
+    const auto found = entry.find(key);
+    return found != entry.end() && found->is_number_unsigned() ? found->get<uint64_t>() : 0;
+}
+
+}  // namespace
+
+bool MoneroSwapSteps::SpendKeyMatchesAddress(const std::string& address, const std::string& spend_key) {
+    const auto keys = PublicKeysFromAddress(address);
+    if (!keys || keys->public_spend_key.size() != 32 || !IsTxid(spend_key)) {
+        return false;
+    }
+    try {
+        const ed25519::Key point = ed25519::ScalarToPoint(ed25519::KeyFromHex(spend_key, false));
+        return !ed25519::KeysDiffer(point, ed25519::KeyFromBytes(keys->public_spend_key, false));
+    } catch (const std::runtime_error&) {
+        return false;
+    }
+}
+
+MoneroSwapSteps::LockStatus MoneroSwapSteps::CheckLock(MoneroWallet& wallet, const SharedWallet& shared,
+                                                       const std::string& txid, const uint256_t& amount,
+                                                       uint64_t min_confirmations) {
+    LockStatus status;
+    if (!IsTxid(txid)) {
+        return status;
+    }
+    Require(wallet.RestoreFromKeysViewOnly(shared.name, shared.password, shared.address, shared.view_key,
+                                           shared.restore_height, shared.timeout_ms),
+            "cannot make the view-only shared wallet");
+    OpenAndRefresh(wallet, shared);
+    nlohmann::json answer;
+    try {
+        answer = wallet.GetTransferByTxid(txid, shared.timeout_ms).get();
+    } catch (const Error& error) {
+        // The wallet-rpc's own refusal (a negative code) is its answer for a transaction that
+        // paid this wallet nothing; a lost or late answer is a failure of the check.
+        if (error.code < 0) {
+            return status;
+        }
+        throw std::runtime_error(error.message);
+    }
+    // One entry per receiving subaddress of the wallet; only what reached the shared address
+    // itself counts, and a payment that also went to a subaddress is judged by that part alone.
+    nlohmann::json entries = nlohmann::json::array();
+    if (answer.is_object() && answer.contains("transfers") && answer["transfers"].is_array()) {
+        entries = answer["transfers"];
+    } else if (answer.is_object() && answer.contains("transfer") && answer["transfer"].is_object()) {
+        entries.push_back(answer["transfer"]);
+    }
+    bool found = false;
+    bool timeLocked = false;
+    uint64_t confirmations = 0;
+    for (const auto& entry : entries) {
+        if (!entry.is_object() || entry.value("address", std::string()) != shared.address) {
+            continue;
+        }
+        const std::string type = entry.value("type", std::string());
+        if (type != "in" && type != "pool") {
+            continue;
+        }
+        if (entry.value("double_spend_seen", false)) {
+            continue;
+        }
+        found = true;
+        status.amount += Unsigned(entry, "amount");
+        confirmations = type == "pool" ? 0 : Unsigned(entry, "confirmations");
+        timeLocked = timeLocked || Unsigned(entry, "unlock_time") != 0;
+    }
+    if (!found) {
+        return status;
+    }
+    status.confirmations = confirmations;
+    if (status.amount != amount) {
+        status.check = LockCheck::WrongAmount;
+    } else if (timeLocked) {
+        status.check = LockCheck::TimeLocked;
+    } else {
+        status.check = confirmations >= min_confirmations ? LockCheck::Confirmed : LockCheck::Unconfirmed;
+    }
+    return status;
+}
+
+std::string MoneroSwapSteps::Sweep(MoneroWallet& wallet, const SharedWallet& shared, const std::string& spend_key,
+                                   const std::string& destination) {
+    if (!SpendKeyMatchesAddress(shared.address, spend_key)) {
+        throw std::runtime_error("spend key does not match the shared address");
+    }
+    Require(wallet.RestoreFromKeys(shared.name, shared.password, shared.address, shared.view_key, spend_key,
+                                   shared.restore_height, shared.timeout_ms),
+            "cannot make the shared wallet");
+    OpenAndRefresh(wallet, shared);
+    const std::string txid = Answer(wallet.SwapAll(destination, shared.timeout_ms));
+    if (!IsTxid(txid)) {
+        throw std::runtime_error("the shared wallet swept nothing");
+    }
+    return txid;
+}
+
+}  // namespace velkor::core::monero
