@@ -13,6 +13,7 @@
 #include "core/statemachine/swaps/coinswap/StateContextHelper.h"
 #include "core/statemachine/swaps/coinswap/StateNames.h"
 #include "core/statemachine/swaps/coinswap/v1/BtcBtcSwapSupport.h"
+#include "core/statemachine/swaps/coinswap/v1/BtcHtlcFunding.h"
 #include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
 #include "core/statemachine/swaps/coinswap/v1/LegTransaction.h"
 #include "core/swaps/coinswap/CoinSwap.h"
@@ -39,8 +40,6 @@ using velkor::core::swaps::coinswap::Role;
 using velkor::core::swaps::coinswap::SwapClock;
 using velkor::core::swaps::coinswap::SwapLog;
 
-constexpr int64_t kFundSendPaceMs = 10'000;
-constexpr int64_t kFundWaitConfirmPaceMs = 30'000;
 constexpr int64_t kFundVerifyPaceMs = 10'000;
 
 // Gives up before this side funded: the time to fund safely has run out.
@@ -66,37 +65,6 @@ uint256_t ToSmallestUnitsRounded(const velkor::core::coins::Coin& coin, const fl
     return coin.coin_value.ToSmallestUnits(wholeCoins + half);
 }
 
-// Records the fee of a built fund and the derivation path of its change key.
-void RecordChildMeans(nlohmann::json& chain, const std::string& own,
-                      const velkor::core::transaction::BtcBuildResult& built) {
-    LegTransaction::Update(chain, own, LegTransaction::kFund, [&](LegTransaction& fund) {
-        if (built.GetSendTxFee()) {
-            fund.fee = static_cast<uint64_t>(*built.GetSendTxFee());
-        }
-        const auto& guards = built.GetKeyDataGuards();
-        if (guards && !guards->empty() && guards->front() && guards->front()->GetKeyData()) {
-            fund.change_path = guards->front()->GetKeyData()->path.ToString();
-        }
-    });
-}
-
-// The notice of a confirmed funding ("xxx-fund-send"): the lock time it is locked under and the
-// contract's output, read from and written to the funder's recorded fund transaction. Values the
-// counterparty sent of another kind than the record takes are dropped; its output index is kept
-// as sent and checked where it is spent.
-nlohmann::json FundNotice(const LegTransaction& fund, const nlohmann::json& locktime) {
-    const auto orNull = [](const std::optional<std::string>& text) {
-        return text ? nlohmann::json(*text) : nlohmann::json();
-    };
-    return {
-        {"status", "success"},
-        {"locktime-expiration", locktime},
-        {"fund-txid", orNull(fund.txid)},
-        {"fund-vout", fund.vout.value_or(nlohmann::json())},
-        {"fund-address", orNull(fund.address)},
-    };
-}
-
 void TakeFundNotice(const nlohmann::json& notice, LegTransaction& fund) {
     const auto text = [&](const char* key) -> std::optional<std::string> {
         const nlohmann::json value = notice.value(key, nlohmann::json());
@@ -105,40 +73,6 @@ void TakeFundNotice(const nlohmann::json& notice, LegTransaction& fund) {
     fund.txid = text("fund-txid");
     fund.vout = notice.value("fund-vout", nlohmann::json());
     fund.address = text("fund-address");
-}
-
-// The broadcast went out: record it, tell the user and wait for its confirmations.
-bool FundSent(const WorkerCreatorBtcBtc& creator, IState& state, const std::string& own, const std::string& txid,
-              const std::string& address) {
-    CoinSwap& swap = SwapOf(state);
-    LegTransaction::Update(swap.GetBlockchainState().data, own, LegTransaction::kFund, [&](LegTransaction& fund) {
-        fund.txid = txid;
-        // The contract is the fund's first output.
-        fund.vout = 0;
-        if (!address.empty()) {
-            fund.address = address;
-        }
-        if (!fund.send_timestamp_ms) {
-            fund.send_timestamp_ms = SwapClock::NowMs();
-        }
-    });
-    btcbtc::LogBroadcast(state, false, creator.GetFromCoin(state), LegTransaction::kFund, txid);
-    SaveAndSignal(state, SwapOf(state));
-    return state.SetNextState(states::kXxxFundWaitConfirm);
-}
-
-// What a try to send the fund comes to: recorded as out, or, when its inputs went elsewhere, never
-// to be mined and so forgotten for the next attempt to build anew.
-bool AfterFundSend(const WorkerCreatorBtcBtc& creator, IState& state, velkor::core::accounts::BitcoinAccount& account,
-                   const std::string& own, const btcbtc::SendOutcome& outcome, const std::string& address) {
-    if (outcome.sent) {
-        return FundSent(creator, state, own, outcome.txid, address);
-    }
-    if (outcome.spent_inputs) {
-        btcbtc::DropRecorded(state, own, LegTransaction::kFund);
-        account.RescanBlockchain();
-    }
-    return false;
 }
 
 }  // namespace
@@ -151,139 +85,49 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxFund() const {
     };
 }
 
+namespace {
+
+// The fund track of this pair, in the terms of the HTLC funding every BTC-like funder shares.
+btcbtc::HtlcFundTrack FundTrack() {
+    btcbtc::HtlcFundTrack track;
+    track.wait_confirm = states::kXxxFundWaitConfirm;
+    track.wait_verify = states::kXxxFundWaitVerify;
+    track.error = states::kXxxFundError;
+    track.notice_action = actions::kXxxFundSend;
+    track.verdict_action = actions::kXxxFundVerify;
+    track.alice_verified = states::kXxxFundWait;
+    track.bob_verified = states::kXxxFundSuccess;
+    track.refund = states::kXxxRefund;
+    track.too_late = [](IState& s) { return WorkerCreatorBtcBtc().IsFundsBlockingTimeExpired(s, btcbtc::RoleOf(s)); };
+    track.give_up = [](IState& s) { return GiveUp(WorkerCreatorBtcBtc(), s); };
+    track.own_lock_passed = [](IState& s) { return WorkerCreatorBtcBtc().IsLocktimeExpired(s, btcbtc::RoleOf(s)); };
+    track.second_lock_seconds = [](IState& s) -> int64_t { return WorkerCreatorBtcBtc().GetTimings(s).btc_btc_locktime_2; };
+    track.required_confirmations = [](IState& s) -> int64_t {
+        const WorkerCreatorBtcBtc creator;
+        return creator.GetCoinConfirmations(s, creator.GetFromCoin(s)).fund;
+    };
+    return track;
+}
+
+}  // namespace
+
 WorkerCreator::Handler WorkerCreatorBtcBtc::XxxFundSend() const {
     return [](IState& state) {
-        const WorkerCreatorBtcBtc creator;
-        return OrGoTo(state, states::kXxxFundError, [&] {
-            CoinSwap& swap = SwapOf(state);
-            const Role role = btcbtc::RoleOf(state);
-            const std::string own = creator.GetSwapRoleName(state, false);
-            auto* account = btcbtc::AccountOf(state, creator.GetFromCoin(state));
-            if (account == nullptr) {
-                return state.SetNextState(states::kXxxFundError);
-            }
-            // A fund transaction recorded by an earlier attempt may be out already: settle it
-            // before anything else, whatever the time.
-            if (btcbtc::IsPending(state, own, LegTransaction::kFund)) {
-                if (!HelperOf(state).CheckInterval(own, "fund-send", kFundSendPaceMs, swap)) {
-                    return false;
-                }
-                const btcbtc::SendOutcome outcome = btcbtc::ResendRecorded(state, *account, own, LegTransaction::kFund);
-                return AfterFundSend(creator, state, *account, own, outcome,
-                                     LegTransaction::Read(swap.GetBlockchainState().data, own, LegTransaction::kFund)
-                                         .address.value_or(std::string()));
-            }
-            if (creator.IsFundsBlockingTimeExpired(state, role)) {
-                return GiveUp(creator, state);
-            }
-            if (!HelperOf(state).CheckInterval(own, "fund-send", kFundSendPaceMs, swap)) {
-                return false;
-            }
-            if (role == Role::Bob) {
-                const int64_t locktime = SwapClock::NowMs() / 1000 + creator.GetTimings(state).btc_btc_locktime_2;
-                SetJsonInt64(swap.GetCommunication().data, own, "locktime-expiration", locktime);
-            }
-            if (!account->IsReady()) {
-                return false;
-            }
-            const auto params = creator.GetBuildParams("fund-tx", state);
-            if (!params) {
-                return state.SetNextState(states::kXxxFundError);
-            }
-            try {
-                const auto built = creator.BuildSwapTransaction(params, state);
-                if (built->HasError()) {
-                    VLOG_ERROR(velkor::log::Main) << built->GetError();
-                    return false;
-                }
-                // What a refund of this contract needs is saved with the transaction, before it
-                // leaves: the lock time (in the communication data), the script and the id.
-                const std::string address = params->address.value_or(std::string());
-                const std::string script = velkor::utils::ToHex(creator.GetHtlcScript(state, false).GetBytes());
-                LegTransaction::Update(swap.GetBlockchainState().data, own, LegTransaction::kFund,
-                                       [&](LegTransaction& fund) {
-                                           fund.address = address;
-                                           fund.script = script;
-                                       });
-                // What a child lifting this fund needs should it stay unconfirmed: its fee and the
-                // key of its change.
-                RecordChildMeans(swap.GetBlockchainState().data, own, *built);
-                return AfterFundSend(creator, state, *account, own,
-                                     btcbtc::SendRecorded(state, *account, own, LegTransaction::kFund, built), address);
-            } catch (const std::exception& e) {
-                VLOG_ERROR(velkor::log::Main) << "Fund transaction not sent: " << e.what();
-                return false;
-            }
-        });
+        return OrGoTo(state, states::kXxxFundError, [&] { return btcbtc::SendHtlcFund(state, FundTrack()); });
     };
 }
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::XxxFundWaitConfirm() const {
     return [](IState& state) {
-        const WorkerCreatorBtcBtc creator;
-        return OrGoTo(state, states::kXxxFundError, [&] {
-            CoinSwap& swap = SwapOf(state);
-            const std::string own = creator.GetSwapRoleName(state, false);
-            if (!HelperOf(state).CheckInterval(own, "fund-wait-confirm", kFundWaitConfirmPaceMs, swap)) {
-                return false;
-            }
-            const auto from = creator.GetFromCoin(state);
-            auto* account = btcbtc::AccountOf(state, from);
-            if (account == nullptr) {
-                return state.SetNextState(states::kXxxFundError);
-            }
-            // An unknown fund whose inputs went elsewhere never funded the contract.
-            const auto poll = btcbtc::PollRecordedConfirmation(state, *account, own, LegTransaction::kFund,
-                                                               creator.GetCoinConfirmations(state, from).fund, true);
-            if (poll.status == btcbtc::ConfirmationPoll::Status::Abandoned) {
-                return state.SetNextState(states::kXxxFundError);
-            }
-            if (poll.status != btcbtc::ConfirmationPoll::Status::Confirmed) {
-                if (poll.known) {
-                    btcbtc::BumpFundIfStuck(state, *account, own);
-                }
-                return false;
-            }
-            const nlohmann::json data =
-                FundNotice(LegTransaction::Read(swap.GetBlockchainState().data, own, LegTransaction::kFund),
-                           GetJsonValue(swap.GetCommunication().data, own, "locktime-expiration"));
-            btcbtc::SendChainNotice(state, data, actions::kXxxFundSend);
-            btcbtc::LogConfirmed(state, from, LegTransaction::kFund, poll.confirmations);
-            SaveAndSignal(state, SwapOf(state));
-            return state.SetNextState(states::kXxxFundWaitVerify);
-        });
+        return OrGoTo(state, states::kXxxFundError,
+                      [&] { return btcbtc::WaitHtlcFundConfirm(state, FundTrack()); });
     };
 }
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::XxxFundWaitVerify() const {
     return [](IState& state) {
-        const WorkerCreatorBtcBtc creator;
-        return OrGoTo(state, states::kXxxFundError, [&] {
-            const Role role = btcbtc::RoleOf(state);
-            if (creator.IsLocktimeExpired(state, role)) {
-                return btcbtc::StartRefund(state);
-            }
-            nlohmann::json data;
-            switch (btcbtc::ReceiveAction(state, actions::kXxxFundVerify, data)) {
-            case btcbtc::Received::None:
-                return false;
-            case btcbtc::Received::Unreadable:
-                return state.SetNextState(states::kXxxFundError);
-            case btcbtc::Received::Data:
-                break;
-            }
-            CoinSwap& swap = SwapOf(state);
-            const auto from = creator.GetFromCoin(state);
-            const std::string prefix = creator.GetTradeSideName(state, false) + " " + (from ? from->code : "");
-            if (!data.is_object() || !JsonEqualsString(data.value("status", nlohmann::json()), "verified")) {
-                AppendSwapLog(swap, SwapLog::kFailure, prefix + " fund transaction not verified");
-                SaveAndSignal(state, SwapOf(state));
-                return state.SetNextState(states::kXxxFundError);
-            }
-            AppendSwapLog(swap, SwapLog::kStepReached, prefix + " fund transaction verified");
-            SaveAndSignal(state, SwapOf(state));
-            return state.SetNextState(role == Role::Alice ? states::kXxxFundWait : states::kXxxFundSuccess);
-        });
+        return OrGoTo(state, states::kXxxFundError,
+                      [&] { return btcbtc::WaitHtlcFundVerdict(state, FundTrack()); });
     };
 }
 
