@@ -31,6 +31,7 @@
 #include "core/statemachine/swaps/coinswap/v1/Factory.h"
 #include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorBtcBtc.h"
+#include "core/statemachine/swaps/coinswap/v1/WorkerCreatorBtcEth.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/DataPart.h"
 #include "core/swaps/coinswap/Role.h"
@@ -41,6 +42,7 @@
 #include "core/transaction/BtcBuildParams.h"
 #include "core/transaction/BtcBuildResult.h"
 #include "core/transaction/ISendResult.h"
+#include "protocol/coin-swap-action.pb.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -88,12 +90,14 @@ core::coins::CoinPtr TestnetCoin(const std::string& code) {
     throw std::runtime_error("no testnet coin " + code);
 }
 
-std::shared_ptr<core::trades::ITrade> SmallTrade() {
+// A trade of 0.001 of the alpha coin against 0.002 of the beta coin.
+std::shared_ptr<core::trades::ITrade> SmallTrade(const std::string& alphaCode = "BTC",
+                                                 const std::string& betaCode = "ORV") {
     using namespace core::orders;
-    const auto btc = TestnetCoin("BTC");
-    const auto orv = TestnetCoin("ORV");
-    const OrderAsset alpha(btc->coin_uid, "BTC", float100_t("0.001"), float100_t("0.001"), float100_t("0.001"));
-    const OrderAsset beta(orv->coin_uid, "ORV", float100_t("0.002"), float100_t("0.002"), float100_t(0));
+    const auto first = TestnetCoin(alphaCode);
+    const auto second = TestnetCoin(betaCode);
+    const OrderAsset alpha(first->coin_uid, alphaCode, float100_t("0.001"), float100_t("0.001"), float100_t("0.001"));
+    const OrderAsset beta(second->coin_uid, betaCode, float100_t("0.002"), float100_t("0.002"), float100_t(0));
     const auto maker = std::make_shared<LimitOrder>(OrderOperation::Sell, "maker-order", alpha, beta, float100_t("2"),
                                                     OrderMaker("{maker}", "maker-node"), 1700000000000);
     const auto taker = std::make_shared<LimitOrder>(OrderOperation::Buy, "taker-order", alpha, beta, float100_t("2"),
@@ -224,14 +228,15 @@ protected:
         ASSERT_TRUE(listed) << "payment " << txid << " not among the account's outputs";
     }
 
-    // Both records of a swap where Alice locks this chain's coin and Bob the other one, with
-    // Alice's secret, her lock at `locktime` and the identities of keys held by the wallet.
-    void MakeSwap(uint32_t locktime) {
-        const auto trade = SmallTrade();
+    // Both records of a swap where Alice locks this chain's coin and Bob the other one (the other
+    // BTC-like coin, or the coin of `otherCode`), with Alice's secret, her lock at `locktime` and
+    // the identities of keys held by the wallet.
+    void MakeSwap(uint32_t locktime, const std::string& otherCode = "") {
+        const auto own = account_->GetCoin();
+        const auto other = TestnetCoin(!otherCode.empty() ? otherCode : own->code == "BTC" ? "ORV" : "BTC");
+        const auto trade = otherCode.empty() ? SmallTrade() : SmallTrade(own->code, otherCode);
         alice_ = std::make_unique<Side>(network_, "taker-node", wallet_->GetWallet(), trade);
         bob_ = std::make_unique<Side>(network_, "maker-node", wallet_->GetWallet(), trade);
-        const auto own = account_->GetCoin();
-        const auto other = TestnetCoin(own->code == "BTC" ? "ORV" : "BTC");
         alice_->swap->SetCommonData("from-coin-uid", own->coin_uid);
         alice_->swap->SetCommonData("to-coin-uid", other->coin_uid);
         bob_->swap->SetCommonData("from-coin-uid", other->coin_uid);
@@ -967,6 +972,96 @@ TEST_P(BtcBtcFundChildChain, AFundLeftUnconfirmedIsLiftedByAChildOfItsChangeWith
         30000));
 }
 
+// The BTC-like track of a BTC-like/Ethereum swap, on the chain: Alice locks the coin in the same
+// script as in a BTC/ORV swap, announces the fund once confirmed, takes Bob's verdict on it, and,
+// with none before her lock time, refunds the script and gets the coins back.
+class BtcEthBtcTrackChain : public BtcBtcHandlersChain {};
+
+TEST_P(BtcEthBtcTrackChain, AliceFundsTheScriptAndRefundsItWhenNoVerdictComesBeforeHerLock) {
+    using core::statemachine::swaps::coinswap::v1::JsonHasKey;
+    using core::statemachine::swaps::coinswap::v1::WorkerCreatorBtcEth;
+    constexpr uint64_t amount = 100'000;  // the trade's 0.001 of the chain's coin
+    Pay(amount * 3);
+    const uint32_t locktime = static_cast<uint32_t>(chain_->MedianTimePast() + 30000);
+    MakeSwap(locktime, "ETH");
+    alice_->swap->SetRole(core::swaps::coinswap::Role::Alice);
+    bob_->swap->SetRole(core::swaps::coinswap::Role::Bob);
+    const WorkerCreatorBtcEth creator;
+    const auto run = [&](const IState::Handler& handler) { return OffThread([&] { return handler(*alice_->state); }); };
+    const auto lastLog = [&] { return alice_->swap->GetSwapLogs().back().log; };
+    const std::string side = "Taker " + account_->GetCoin()->code;
+
+    // The fund pays the trade amount to the script of the agreed terms, the one the BTC/ORV swap
+    // builds, and is recorded before it leaves.
+    run(creator.BtcFundSend());
+    const std::string fundTxid = Own(*alice_, "fund-txid");
+    ASSERT_EQ(fundTxid.size(), 64u);
+    EXPECT_EQ(lastLog(), side + " fund transaction broadcasted, txid: " + fundTxid);
+    const auto params = OffThread([&] { return WorkerCreatorBtcBtc().GetBuildParams("fund-tx", *alice_->state); });
+    ASSERT_TRUE(params && params->address);
+    EXPECT_EQ(Own(*alice_, "fund-address"), *params->address);
+    const auto fundTx = core::bitcoin::chain::Transaction::FromHex(Own(*alice_, "fund-tx-hex"));
+    ASSERT_TRUE(fundTx);
+    EXPECT_EQ(fundTx->outputs.at(0).value, amount);
+
+    // It is announced only with its confirmations.
+    PassPaces();
+    run(creator.BtcFundWaitConfirm());
+    EXPECT_FALSE(JsonHasKey(alice_->Chain(), "alice", "fund-tx-confirmations"));
+    chain_->Mine(6);
+    ASSERT_TRUE(SpinUntil([&] { return Confirmations(fundTxid) >= 6; }, 30000));
+    PassPaces();
+    run(creator.BtcFundWaitConfirm());
+    EXPECT_TRUE(JsonHasKey(alice_->Chain(), "alice", "fund-tx-confirmations"));
+    EXPECT_EQ(lastLog().rfind(side + " fund transaction confirmed, confirmations count: ", 0), 0u) << lastLog();
+
+    // Bob's verdict: only "verified" is taken as one.
+    const auto verdict = [&](const json& data) {
+        velkor::swaps::coinswap::protocol::CoinSwapAction action;
+        action.set_uuid(QUuid::createUuid().toString(QUuid::WithBraces).toStdString());
+        action.set_action("btc-fund-verify");
+        action.set_swap_id("swap");
+        action.set_data(data.dump());
+        alice_->worker->AddSwapAction(action);
+        run(creator.BtcFundWaitVerify());
+        return lastLog();
+    };
+    EXPECT_EQ(verdict({{"status", "failed"}}), side + " fund transaction not verified");
+    EXPECT_EQ(verdict(json::object()), side + " fund transaction not verified");
+    EXPECT_EQ(verdict({{"status", "verified"}}), side + " fund transaction verified");
+
+    // Past her lock time she waits for no verdict: she turns to the refund, which the chain takes
+    // once its clock has passed the lock too.
+    EXPECT_NE(alice_->swap->GetSwapStatusText().value_or(""), "Refunding");
+    offset_ += 31'000'000;
+    PassPaces();
+    run(creator.BtcFundWaitVerify());
+    EXPECT_EQ(alice_->swap->GetSwapStatusText().value_or(""), "Refunding");
+    chain_->AdvanceTime(static_cast<qint64>(locktime) - chain_->MedianTimePast() + 60);
+    ASSERT_GT(chain_->MedianTimePast(), static_cast<qint64>(locktime));
+    run(creator.BtcRefundSend());
+    const std::string refundTxid = Own(*alice_, "refund-txid");
+    ASSERT_EQ(refundTxid.size(), 64u);
+    EXPECT_EQ(lastLog(), side + " refund transaction broadcasted, txid: " + refundTxid);
+    chain_->Mine(6);
+    ASSERT_TRUE(SpinUntil([&] { return Confirmations(refundTxid) >= 6; }, 30000));
+    PassPaces();
+    run(creator.BtcRefundWaitConfirm());
+    EXPECT_TRUE(JsonHasKey(alice_->Chain(), "alice", "refund-tx-confirmations"));
+    // The wallet holds its coins again, less the two fees.
+    const auto refundTx = core::bitcoin::chain::Transaction::FromHex(Own(*alice_, "refund-tx-hex"));
+    ASSERT_TRUE(refundTx);
+    EXPECT_LT(refundTx->outputs.at(0).value, amount);
+    EXPECT_GT(refundTx->outputs.at(0).value, amount / 2);
+    EXPECT_TRUE(SpinUntil(
+        [&] {
+            const auto balance = OffThread([this] { return account_->UpdateBalance().get(); });
+            return balance.confirmed == fundTx->outputs.at(1).value + refundTx->outputs.at(0).value &&
+                   balance.unconfirmed == 0;
+        },
+        30000));
+}
+
 INSTANTIATE_TEST_SUITE_P(Chains, BtcBtcFundChildChain,
                          ::testing::Values(ElectrumChain::Kind::Bitcoin, ElectrumChain::Kind::Orvelle),
                          [](const auto& info) {
@@ -974,6 +1069,10 @@ INSTANTIATE_TEST_SUITE_P(Chains, BtcBtcFundChildChain,
                          });
 
 INSTANTIATE_TEST_SUITE_P(Chains, BtcBtcHandlersChain, ::testing::Values(ElectrumChain::Kind::Orvelle),
+                         [](const auto&) { return std::string("Orvelle"); });
+
+// The Orvelle chain's clock can be moved past a lock time.
+INSTANTIATE_TEST_SUITE_P(Chains, BtcEthBtcTrackChain, ::testing::Values(ElectrumChain::Kind::Orvelle),
                          [](const auto&) { return std::string("Orvelle"); });
 
 INSTANTIATE_TEST_SUITE_P(Chains, BtcBtcHtlcChain,

@@ -394,8 +394,9 @@ TEST(WorkerCreatorBtcEth, AStepThisProgramCannotRunEndsInItsErrorStateBeforeAnyt
     EXPECT_EQ(f->Run(creator.BtcFund(), {"btc-fund-send", "btc-fund-wait", "btc-fund-error"}), "btc-fund-error");
     EXPECT_TRUE(f->HasLog("This program cannot run the swap step here"));
     EXPECT_EQ(f->Run(creator.XxxFundSend(), {"xxx-fund-wait-confirm", "xxx-end", "xxx-fund-error"}), "xxx-fund-error");
-    EXPECT_EQ(f->Run(creator.BtcRefundSend(), {"btc-refund-wait-confirm", "btc-redeem", "btc-refund-error"}),
-              "btc-refund-error");
+    EXPECT_EQ(f->Run(creator.BtcFundWait(), {"btc-fund-verify", "btc-refund", "btc-end", "btc-fund-error"}),
+              "btc-fund-error");
+    EXPECT_EQ(f->Run(creator.BtcRedeemSend(), {"btc-redeem-wait-confirm", "btc-redeem-error"}), "btc-redeem-error");
 }
 
 

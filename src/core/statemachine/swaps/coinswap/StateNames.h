@@ -280,8 +280,11 @@ inline constexpr char kBtcCheckBalance[] = "btc-check-balance";
 inline constexpr char kXmrCheckBalance[] = "xmr-check-balance";
 }  // namespace xmrbtc
 
-// BTC-like/Ethereum pair: the balance-check verdict of the side that locks the BTC-like coin.
+// BTC-like/Ethereum pair: the balance-check verdict of the side that locks the BTC-like coin, and
+// the notice of its confirmed funding with the counterparty's verdict on it.
 inline constexpr char kBtcCheckBalance[] = "btc-check-balance";
+inline constexpr char kBtcFundSend[] = "btc-fund-send";
+inline constexpr char kBtcFundVerify[] = "btc-fund-verify";
 }  // namespace actions
 
 }  // namespace velkor::core::statemachine::swaps::coinswap

@@ -1,19 +1,24 @@
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorBtcEth.h"
 
+#include "app/config/Confirmations.h"
 #include "core/coins/Coin.h"
 #include "core/statemachine/swaps/coinswap/HandlerAccess.h"
 #include "core/statemachine/swaps/coinswap/StateNames.h"
 #include "core/statemachine/swaps/coinswap/v1/BtcBtcSwapSupport.h"
+#include "core/statemachine/swaps/coinswap/v1/BtcHtlcFunding.h"
+#include "core/statemachine/swaps/coinswap/v1/BtcHtlcRefund.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/SwapLog.h"
 
 // The steps of the two tracks of the BTC-like/Ethereum swap. Each track's phases (fund, redeem,
 // refund) end in their own error state, which names the phase and the coin it moves.
 //
-// The steps that move coins are not part of this program yet. A swap that reaches one of them is
-// not continued on a step that would have to lock, redeem or refund coins without it: it says so
-// in its log and goes to that step's error state, and so through the error mode to its end. The
-// first of them is each track's funding step, so this side has locked nothing when it ends.
+// The BTC-like track's funding, the wait for the verdict on it and its refund after the lock time
+// are here, but its entry stays shut (see BtcFund). The other steps that move coins are not part
+// of this program yet. A swap that reaches one of them is not continued on a step that would have
+// to lock, redeem or refund coins without it: it says so in its log and goes to that step's error
+// state, and so through the error mode to its end. Each track stops at its first step, before
+// this side has locked anything.
 
 namespace velkor::core::statemachine::swaps::coinswap::v1 {
 
@@ -70,20 +75,115 @@ WorkerCreator::Handler WorkerCreatorBtcEth::XxxRefundError() const {
 
 // The BTC-like track.
 
+// The BTC-like coin is locked in the same hash-time-locked script as in the BTC/ORV swap, funded
+// and refunded by the same steps; this pair names its own states and notices, and its own time to
+// give up funding.
+
+namespace {
+
+bool GiveUpFunding(IState& state) {
+    AppendSwapLog(SwapOf(state), SwapLog::kFailure, "Funds blocking time has expired");
+    WorkerCreatorBtcEth().UpdateSwapProgress(state, "no-swap", "finish");
+    SaveAndSignal(state, SwapOf(state));
+    return state.SetNextState(states::kBtcEnd);
+}
+
+btcbtc::HtlcFundTrack BtcFundTrack() {
+    btcbtc::HtlcFundTrack track;
+    track.wait_confirm = states::kBtcFundWaitConfirm;
+    track.wait_verify = states::kBtcFundWaitVerify;
+    track.error = states::kBtcFundError;
+    track.notice_action = actions::kBtcFundSend;
+    track.verdict_action = actions::kBtcFundVerify;
+    track.alice_verified = states::kBtcFundWait;
+    track.bob_verified = states::kBtcFundSuccess;
+    track.refund = states::kBtcRefund;
+    track.too_late = [](IState& s) {
+        return WorkerCreatorBtcEth().IsFundTimeoutExpired(s, static_cast<int32_t>(btcbtc::RoleOf(s)));
+    };
+    track.give_up = GiveUpFunding;
+    track.own_lock_passed = [](IState& s) {
+        return WorkerCreatorBtcEth().IsLocktimeExpired(s, static_cast<int32_t>(btcbtc::RoleOf(s)));
+    };
+    track.second_lock_seconds = [](IState& s) -> int64_t { return WorkerCreatorBtcEth().GetLocktime2(s); };
+    track.required_confirmations = [](IState& s) -> int64_t { return WorkerCreatorBtcEth().GetBtcMinConfirmations(s).fund; };
+    return track;
+}
+
+btcbtc::HtlcRefundTrack BtcRefundTrack(IState& state) {
+    btcbtc::HtlcRefundTrack track;
+    track.wait_confirm = states::kBtcRefundWaitConfirm;
+    track.success = states::kBtcRefundSuccess;
+    track.error = states::kBtcRefundError;
+    // The counterparty took the script with the secret: this side redeems its contract with it.
+    track.redeem = states::kBtcRedeem;
+    track.required_confirmations = WorkerCreatorBtcEth().GetBtcMinConfirmations(state).refund;
+    return track;
+}
+
+}  // namespace
+
+// Funding stays shut while the counterparty's Ethereum-side steps (its check of this funding, its
+// own contract) are not in this program: a funded script would only hold the coins until its
+// refund. Past this gate the track runs as below.
 WorkerCreator::Handler WorkerCreatorBtcEth::BtcFund() const {
     return NotInThisProgram(states::kBtcFundError);
 }
 
 WorkerCreator::Handler WorkerCreatorBtcEth::BtcFundSend() const {
-    return NotInThisProgram(states::kBtcFundError);
+    return [](IState& state) {
+        return OrGoTo(state, states::kBtcFundError, [&] { return btcbtc::SendHtlcFund(state, BtcFundTrack()); });
+    };
 }
 
 WorkerCreator::Handler WorkerCreatorBtcEth::BtcFundWaitConfirm() const {
-    return NotInThisProgram(states::kBtcFundError);
+    return [](IState& state) {
+        return OrGoTo(state, states::kBtcFundError,
+                      [&] { return btcbtc::WaitHtlcFundConfirm(state, BtcFundTrack()); });
+    };
 }
 
 WorkerCreator::Handler WorkerCreatorBtcEth::BtcFundWaitVerify() const {
-    return NotInThisProgram(states::kBtcFundError);
+    return [](IState& state) {
+        return OrGoTo(state, states::kBtcFundError,
+                      [&] { return btcbtc::WaitHtlcFundVerdict(state, BtcFundTrack()); });
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorBtcEth::BtcFundSuccess() const {
+    return [](IState& state) {
+        const WorkerCreatorBtcEth creator;
+        btcbtc::LogTrackEnd(state, creator.GetBtcCoin(state), "funding", false);
+        creator.UpdateSwapProgress(state, "redeem", "redeem");
+        return creator.SetNextState(state, states::kBtcRedeem, "Redeeming");
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorBtcEth::BtcRefund() const {
+    return [](IState& state) { return state.SetNextState(states::kBtcRefundSend); };
+}
+
+WorkerCreator::Handler WorkerCreatorBtcEth::BtcRefundSend() const {
+    return [](IState& state) {
+        return OrGoTo(state, states::kBtcRefundError,
+                      [&] { return btcbtc::SendHtlcRefund(state, BtcRefundTrack(state)); });
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorBtcEth::BtcRefundWaitConfirm() const {
+    return [](IState& state) {
+        return OrGoTo(state, states::kBtcRefundError,
+                      [&] { return btcbtc::WaitHtlcRefundConfirm(state, BtcRefundTrack(state)); });
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorBtcEth::BtcRefundSuccess() const {
+    return [](IState& state) {
+        const WorkerCreatorBtcEth creator;
+        creator.UpdateSwapProgress(state, "refund", "finish");
+        btcbtc::LogTrackEnd(state, creator.GetBtcCoin(state), "refunding", false);
+        return state.SetNextState(states::kBtcEnd);
+    };
 }
 
 WorkerCreator::Handler WorkerCreatorBtcEth::BtcFundWait() const {
@@ -92,10 +192,6 @@ WorkerCreator::Handler WorkerCreatorBtcEth::BtcFundWait() const {
 
 WorkerCreator::Handler WorkerCreatorBtcEth::BtcFundVerify() const {
     return NotInThisProgram(states::kBtcFundError);
-}
-
-WorkerCreator::Handler WorkerCreatorBtcEth::BtcFundSuccess() const {
-    return NotInThisProgram(states::kBtcRedeem);
 }
 
 WorkerCreator::Handler WorkerCreatorBtcEth::BtcRedeem() const {
@@ -119,22 +215,6 @@ WorkerCreator::Handler WorkerCreatorBtcEth::BtcRedeemWaitConfirm() const {
 }
 
 WorkerCreator::Handler WorkerCreatorBtcEth::BtcRedeemSuccess() const {
-    return NotInThisProgram(states::kBtcEnd);
-}
-
-WorkerCreator::Handler WorkerCreatorBtcEth::BtcRefund() const {
-    return NotInThisProgram(states::kBtcRefundError);
-}
-
-WorkerCreator::Handler WorkerCreatorBtcEth::BtcRefundSend() const {
-    return NotInThisProgram(states::kBtcRefundError);
-}
-
-WorkerCreator::Handler WorkerCreatorBtcEth::BtcRefundWaitConfirm() const {
-    return NotInThisProgram(states::kBtcRefundError);
-}
-
-WorkerCreator::Handler WorkerCreatorBtcEth::BtcRefundSuccess() const {
     return NotInThisProgram(states::kBtcEnd);
 }
 
