@@ -457,6 +457,9 @@ void BitcoinAccount::SubscribeUsedKeys() {
         // The subscriptions not answered are sent again without waiting: every used key stays
         // watched, and a history pass asks for each history.
         VLOG_WARN(kAccounts) << "Subscription failed: " << e.what();
+        if (!connected.load() || utils::WalletRunState::IsStopping(WalletContext()->GetWalletId().text)) {
+            return;
+        }
         for (const auto& scriptHash : scriptHashes) {
             observer->SubscribeScriptHash(scriptHash);
         }
