@@ -1,10 +1,14 @@
 #include "app/utils/ValueCache.h"
 
 #include "app/utils/ThreadSafety.h"
-#include "core/private/crypto/Crypto.h"
+
+#include <QCryptographicHash>
+
+#include <openssl/rand.h>
 
 #include <map>
 #include <mutex>
+#include <stdexcept>
 
 namespace velkor::utils {
 namespace {
@@ -57,16 +61,23 @@ std::string ValueCache::NormalizeKey(const std::string& key) {
     return key;
 }
 
+// The utilities sit below every library of the tree, the crypto primitives included, so these two
+// take the system's generator and the digest from OpenSSL and Qt directly.
 QUuid NewRandomUuid() {
-    const auto bytes = core::crypto::RandomBytes(16);
-    return UuidFromBytes(bytes.data());
+    uint8_t bytes[16];
+    if (RAND_bytes(bytes, sizeof(bytes)) != 1) {
+        throw std::runtime_error("random bytes unavailable");
+    }
+    return UuidFromBytes(bytes);
 }
 
 QUuid FoldToUuid(const std::vector<uint8_t>& bytes) {
-    const auto digest = core::crypto::Sha256(bytes);
+    const QByteArray digest = QCryptographicHash::hash(
+        QByteArrayView(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())),
+        QCryptographicHash::Sha256);
     uint8_t folded[16];
     for (size_t i = 0; i < 16; ++i) {
-        folded[i] = digest[i] ^ digest[i + 16];
+        folded[i] = static_cast<uint8_t>(digest[i]) ^ static_cast<uint8_t>(digest[i + 16]);
     }
     return UuidFromBytes(folded);
 }
