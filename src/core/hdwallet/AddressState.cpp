@@ -1,15 +1,8 @@
 #include "core/hdwallet/AddressState.h"
 
-#include "core/hdwallet/KeyDataGuard.h"
-
 #include <nlohmann/json.hpp>
 
 namespace velkor::core::hdwallet {
-
-AddressState::AddressState(const KeyDataGuard& guard)
-    : path(guard.GetKeyData()->path), is_guard_locked(guard.GetKeyData()->locked.load()) {}
-
-AddressState::AddressState(const std::shared_ptr<KeyDataGuard>& guard) : AddressState(*guard) {}
 
 AddressState& AddressState::SetSwapLocked(bool value) {
     is_swap_locked = value;

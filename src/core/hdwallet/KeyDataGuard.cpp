@@ -32,4 +32,11 @@ KeyDataGuard::~KeyDataGuard() {
     }
 }
 
+// The state made from a guard is defined here, beside the guard: the key values' library, which
+// holds AddressState, sits below the HD wallet's.
+AddressState::AddressState(const KeyDataGuard& guard)
+    : path(guard.GetKeyData()->path), is_guard_locked(guard.GetKeyData()->locked.load()) {}
+
+AddressState::AddressState(const std::shared_ptr<KeyDataGuard>& guard) : AddressState(*guard) {}
+
 }  // namespace velkor::core::hdwallet
