@@ -3,6 +3,7 @@
 // own, kills or fails it at each file operation in turn, and starts it again.
 #include "common/FastWalletKey.h"
 #include "common/TempHome.h"
+#include "common/TestLength.h"
 #include "core/appdata/AppData.h"
 #include "core/database/sql/ConnectionHandle.h"
 #include "core/database/sql/Database.h"
@@ -137,6 +138,9 @@ void CopyTree(const QString& from, const QString& to) {
     ASSERT_EQ(QProcess::execute("cp", {"-a", from, to}), 0);
 }
 
+// The points of one step tried in a run of the suite unless long runs are asked for.
+constexpr int kShortCrashPoints = 12;
+
 // Every point of one step, killed there or failed there, then the next start checked.
 struct CrashPoints {
     int points = 0;
@@ -183,10 +187,21 @@ CrashPoints TryEveryPoint(const Home& fixture, const QStringList& step,
     EXPECT_TRUE(count.open(QIODevice::ReadOnly));
     result.points = count.readAll().trimmed().toInt();
     EXPECT_GT(result.points, 0);
-    const int stride = std::max(1, qEnvironmentVariableIntValue("VELKOR_CRASH_STRIDE"));
+    // Every point takes two runs of the program and at least one check: by default an even spread
+    // of them, the first and the last among them; VELKOR_LONG_TESTS=1 tries every point,
+    // VELKOR_CRASH_POINTS sets how many and VELKOR_CRASH_STRIDE tries every so many.
+    const int stride = qEnvironmentVariableIntValue("VELKOR_CRASH_STRIDE");
+    std::vector<int> chosen;
+    if (stride > 0) {
+        for (int at = 1; at <= result.points; at += stride) {
+            chosen.push_back(at);
+        }
+    } else {
+        chosen = SpreadPoints(result.points, TestCount("VELKOR_CRASH_POINTS", kShortCrashPoints, result.points));
+    }
     std::vector<std::pair<bool, int>> runs;
     for (const bool fail : {false, true}) {
-        for (int at = 1; at <= result.points; at += stride) {
+        for (const int at : chosen) {
             runs.emplace_back(fail, at);
         }
     }

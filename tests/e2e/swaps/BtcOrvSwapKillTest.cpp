@@ -5,13 +5,15 @@
 // the funder's refund) and confirmed, and each wallet's balances moved by the traded amounts less
 // fees, or by fees only.
 //
-// VELKOR_SWAP_KILL_RUNS sets the number of runs (default 3), VELKOR_SWAP_KILL_PARALLEL how many
-// run at once (default 3), VELKOR_SWAP_KILL_SEED the seed of the kill plans (default 23).
+// VELKOR_SWAP_KILL_RUNS sets the number of runs (default 3, 12 with VELKOR_LONG_TESTS=1),
+// VELKOR_SWAP_KILL_PARALLEL how many run at once (default 3), VELKOR_SWAP_KILL_SEED the seed of
+// the kill plans (default 23).
 
 #include "BtcOrvSwapNode.h"
 #include "SwapChains.h"
 
 #include "common/TempHome.h"
+#include "common/TestLength.h"
 #include "core/bip/Mnemonic.h"
 
 #include <nlohmann/json.hpp>
@@ -512,7 +514,7 @@ std::string KillDriver::Judge(SwapRun& run) {
 }
 
 TEST(BtcOrvSwapKill, WalletsKilledAtRandomStatesAndRestartedStillExchangeOrRefundWithoutLosingCoins) {
-    const int runs = EnvNumber("VELKOR_SWAP_KILL_RUNS", 3);
+    const int runs = TestCount("VELKOR_SWAP_KILL_RUNS", 3, 12);
     const int parallel = EnvNumber("VELKOR_SWAP_KILL_PARALLEL", 3);
     const int seed = EnvNumber("VELKOR_SWAP_KILL_SEED", 23);
     std::mt19937 random(static_cast<uint32_t>(seed));

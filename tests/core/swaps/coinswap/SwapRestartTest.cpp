@@ -1,4 +1,5 @@
 #include "common/TempHome.h"
+#include "common/TestLength.h"
 
 #include <QProcess>
 #include <QString>
@@ -31,13 +32,14 @@ int RunToEnd(const QStringList& arguments, int limitMs = 90000) {
 
 TEST(SwapRestartTest, ASwapKilledAtRandomMomentsResumesFromItsSavedStateAndActsOnEachMessageOnce) {
     std::mt19937 random(20261213);
-    // Rounds go on until at least this many kills hit a running exchange.
-    constexpr int kKills = 50;
-    constexpr int kMaxRounds = 150;
+    // Rounds go on until at least this many kills hit a running exchange: 12 in a run of the
+    // suite, 50 with VELKOR_LONG_TESTS=1, or as many as VELKOR_SWAP_RESTART_KILLS says.
+    const int wantedKills = TestCount("VELKOR_SWAP_RESTART_KILLS", 12, 50);
+    const int maxRounds = 3 * wantedKills;
     int killed = 0;
     int rounds = 0;
     std::vector<int> killTimes;
-    for (; rounds < kMaxRounds && killed < kKills; ++rounds) {
+    for (; rounds < maxRounds && killed < wantedKills; ++rounds) {
         const QString folder = TemporaryHome() + QStringLiteral("/restart-%1").arg(rounds);
         const QString seed = QString::number(rounds + 1);
         ASSERT_EQ(RunToEnd({folder, seed, QStringLiteral("--prepare")}), 0) << "round " << rounds;
@@ -61,7 +63,7 @@ TEST(SwapRestartTest, ASwapKilledAtRandomMomentsResumesFromItsSavedStateAndActsO
     std::sort(killTimes.begin(), killTimes.end());
     std::printf("[ restart ] %d rounds, %d kills of a running exchange, kill times %d..%d ms\n", rounds, killed,
                 killTimes.empty() ? 0 : killTimes.front(), killTimes.empty() ? 0 : killTimes.back());
-    EXPECT_GE(killed, kKills);
+    EXPECT_GE(killed, wantedKills);
 }
 
 }  // namespace
