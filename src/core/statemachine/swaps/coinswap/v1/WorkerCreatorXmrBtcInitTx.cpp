@@ -2,7 +2,7 @@
 
 #include "app/utils/Log.h"
 #include "app/utils/TextUtils.h"
-#include "app/wallet/Wallet.h"
+#include "core/IWalletContext.h"
 #include "core/accounts/BitcoinAccount.h"
 #include "core/bitcoin/chain/Script.h"
 #include "core/bitcoin/chain/Transaction.h"
@@ -167,7 +167,8 @@ void LockChangeKeys(IState& state, const BtcBuildResult& fund) {
     if (wallet == nullptr || !coin) {
         throw std::runtime_error("invalid wallet");
     }
-    const velkor::core::hdwallet::HDWalletState store(wallet->GetDatabaseSettings());
+    const velkor::core::hdwallet::HDWalletState store(
+        velkor::core::wallet::IWalletContext::Of(wallet)->GetDatabaseSettings());
     nlohmann::json paths = nlohmann::json::array();
     for (const auto& guard : *guards) {
         if (!guard || !guard->GetKeyData()) {
