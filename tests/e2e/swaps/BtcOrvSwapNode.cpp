@@ -1,6 +1,7 @@
 #include "BtcOrvSwapNode.h"
 
 #include "app/utils/Float100.h"
+#include "common/TempHome.h"
 #include "core/accounts/BitcoinAccount.h"
 #include "core/appdata/AppData.h"
 #include "core/bitcoin/observer/BitcoinObserver.h"
@@ -14,9 +15,12 @@
 #include "core/p2p/IP2PNetworkStatusListener.h"
 #include "core/p2p/P2PGatewayProxy.h"
 #include "core/identity/WalletId.h"
+#include "core/p2p/waku/RelayNetwork.h"
 #include "core/p2p/waku/WalletGateway.h"
 #include "core/trades/Trade.h"
 #include "protocol/coin-swap-msg-queue.pb.h"
+
+#include <QDir>
 
 #include <atomic>
 
@@ -105,6 +109,14 @@ SwapRelay SwapRelay::Waku(const std::string& walletId, const std::string& bootst
     relay.proxy = std::make_unique<core::wallet::P2PGatewayProxy>(*relay.node,
                                                                   core::wallet::P2PGatewayProxy::Ticks(1'200'000'000));
     return relay;
+}
+
+std::unique_ptr<WakuNodeProgram> StartRelayBootstrap(std::string& enr) {
+    const QString folder = TemporaryHome() + "/relay-bootstrap";
+    QDir().mkpath(folder);
+    auto program = std::make_unique<WakuNodeProgram>("127.0.0.1", 60000, 9000, folder.toStdString());
+    enr = program->Start();
+    return program;
 }
 
 IP2PGateway& SwapRelay::Gateway() {

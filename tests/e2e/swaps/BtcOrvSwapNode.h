@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+class WakuNodeProgram;
+
 namespace velkor::core::accounts {
 class BitcoinAccount;
 }
@@ -61,6 +63,11 @@ struct SwapRelay {
     std::unique_ptr<IP2PGateway> node;
     std::unique_ptr<core::wallet::P2PGatewayProxy> proxy;
 };
+
+// The bootstrap node of the real relay the wallets of a case meet at, on loopback ports with its
+// store in the process's home folder, started; `enr` gets its discovery record, empty when it did
+// not start.
+std::unique_ptr<WakuNodeProgram> StartRelayBootstrap(std::string& enr);
 
 class BtcOrvSwapNode {
 public:

@@ -10,12 +10,9 @@
 #include "core/swaps/coinswap/DataPart.h"
 #include "core/swaps/coinswap/SwapClock.h"
 #include "core/swaps/coinswap/SwapLog.h"
-#include "common/TempHome.h"
 #include "core/p2p/waku/RelayNetwork.h"
 #include "support/SwapTestNode.h"
 #include "protocol/coin-swap-msg-p2p.pb.h"
-
-#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -147,10 +144,8 @@ TEST_F(BtcOrvSwap, TwoWalletsTradeBtcForOrvAndBothSwapsFinishWithTheCoinsMoved) 
 }
 
 TEST_F(BtcOrvSwap, TwoWalletsTradeOverTheRealRelay) {
-    const QString folder = TemporaryHome() + "/relay-bootstrap";
-    QDir().mkpath(folder);
-    WakuNodeProgram bootstrap("127.0.0.1", 60000, 9000, folder.toStdString());
-    const std::string enr = bootstrap.Start();
+    std::string enr;
+    const auto bootstrap = StartRelayBootstrap(enr);
     ASSERT_FALSE(enr.empty()) << "the relay node program did not start";
     OpenWallets(SwapRelay::Waku(SwapWalletId(0), enr), SwapRelay::Waku(SwapWalletId(1), enr), kSettings, 0);
     ExpectExchange("btc-orv-relay");
