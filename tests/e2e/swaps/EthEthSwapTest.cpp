@@ -159,6 +159,19 @@ protected:
         emptied(*bob, "bob", bobToken);
     }
 
+    // After the maker's 0.5 ETH went for the taker's 100 USDT: the tokens moved whole, the ether
+    // less the fees, which stay small.
+    void ExpectHalfAnEtherMovedFor100Usdt(const cpp_int& makerWei, const cpp_int& takerWei) {
+        EXPECT_EQ(Tokens(*maker_, usdt_), cpp_int(100'000'000));
+        EXPECT_EQ(Tokens(*taker_, usdt_), cpp_int(kStartTokens - 100'000'000));
+        const cpp_int half = kWei / 2;
+        const cpp_int fees = kWei / 100;
+        EXPECT_LT(makerWei - Wei(*maker_), half + fees);
+        EXPECT_GT(makerWei - Wei(*maker_), half);
+        EXPECT_LT(Wei(*taker_) - takerWei, half);
+        EXPECT_GT(Wei(*taker_) - takerWei, half - fees);
+    }
+
     LoopbackNetwork network_;
     std::unique_ptr<EthereumChain> chain_;
     QString usdt_;
@@ -178,16 +191,7 @@ TEST_F(EthEthSwap, EtherAgainstATokenEndsInTheExchange) {
     taker_->GetProcessor().StartNewSwap(trade);
     ASSERT_TRUE(RunToEnd("eth-usdt", std::chrono::seconds(400)));
     ExpectExchange("eth-usdt", usdt_, {});
-
-    // The tokens moved whole; the ether moved less the fees, which stay small.
-    EXPECT_EQ(Tokens(*maker_, usdt_), cpp_int(100'000'000));
-    EXPECT_EQ(Tokens(*taker_, usdt_), cpp_int(kStartTokens - 100'000'000));
-    const cpp_int half = kWei / 2;
-    const cpp_int fees = kWei / 100;
-    EXPECT_LT(makerWei - Wei(*maker_), half + fees);
-    EXPECT_GT(makerWei - Wei(*maker_), half);
-    EXPECT_LT(Wei(*taker_) - takerWei, half);
-    EXPECT_GT(Wei(*taker_) - takerWei, half - fees);
+    ExpectHalfAnEtherMovedFor100Usdt(makerWei, takerWei);
 }
 
 // A token against another token on the same chain (the trade page's USDC/USDT pair).
