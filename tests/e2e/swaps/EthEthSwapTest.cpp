@@ -1,11 +1,18 @@
 // Whole swaps between two Ethereum-chain assets (ether and ERC-20 test tokens standing for the
 // wallet's tokens), between two wallets with their real accounts on a local geth node and its
-// explorer stand-in, joined by the relay stand-in. Lock times are seconds through the wallets'
+// explorer stand-in, joined by the relay stand-in or, where the wallets meet through their order
+// services, by nodes of the real relay. Lock times are seconds through the wallets'
 // settings; geth mines a block as soon as a transaction is pending.
 
 #include "EthEthSwapNode.h"
 
 #include "chains/EthereumChain.h"
+#include "core/accounts/EthereumAccount.h"
+#include "core/coins/Coin.h"
+#include "core/orders/LimitOrder.h"
+#include "core/orderservice_distributed/OrderBookController.h"
+#include "core/orderservice_distributed/OrderService.h"
+#include "core/p2p/waku/RelayNetwork.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/DataPart.h"
 #include "core/swaps/coinswap/SwapClock.h"
@@ -23,7 +30,9 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 namespace velkor::test {
 namespace {
@@ -56,6 +65,54 @@ std::string ActionOf(const std::string& payload) {
     return envelope.coin_swap_action().action();
 }
 
+// A wallet's order service on its node of the real relay, wired as the wallet wires it: every
+// trade it agrees goes to the wallet's swap processor.
+class OrderDesk {
+public:
+    explicit OrderDesk(EthEthSwapNode& node)
+        : service_(*node.RelayProxy(), orderservice_distributed::Ticks(1'200'000'000),
+                   node.GetWallet().GetDatabaseSettings(), node.GetClientUuid().toString(QUuid::WithBraces)) {
+        auto& processor = node.GetProcessor();
+        QObject::connect(
+            &service_, &orderservice_distributed::OrderService::NewTrade, &service_,
+            [this, &processor](core::trades::TradePtr trade) {
+                {
+                    std::lock_guard lock(mutex_);
+                    trades_.push_back(trade);
+                }
+                processor.StartNewSwap(trade);
+            },
+            Qt::DirectConnection);
+        service_.Start();
+    }
+
+    // Places a limit order of `amount` of the alpha coin at `price` units of the beta coin each,
+    // as the trade page hands it over (the service stamps its id and maker); the order's id.
+    std::string Place(EthEthSwapNode& node, core::orders::OrderOperation operation, const std::string& alphaCode,
+                      const std::string& betaCode, const std::string& amount, const std::string& price) {
+        using namespace core::orders;
+        const auto coin = [&](const std::string& code) { return node.Account(code).GetCoin(); };
+        const float100_t alpha(amount);
+        const float100_t beta = float100_t(alpha * float100_t(price));
+        const OrderPtr order = std::make_shared<LimitOrder>(
+            operation, "draft", OrderAsset(coin(alphaCode)->coin_uid, alphaCode, alpha, alpha, alpha),
+            OrderAsset(coin(betaCode)->coin_uid, betaCode, beta, beta, float100_t(0)), float100_t(price),
+            OrderMaker("", ""), 1700000000000);
+        const auto [id, placed] = service_.AddOrders({order});
+        return placed ? id : std::string();
+    }
+    bool Sees(const std::string& orderId) { return service_.GetOrderBook().GetOrder(orderId, false) != nullptr; }
+    std::vector<core::trades::TradePtr> Trades() {
+        std::lock_guard lock(mutex_);
+        return trades_;
+    }
+
+private:
+    orderservice_distributed::OrderService service_;
+    std::mutex mutex_;
+    std::vector<core::trades::TradePtr> trades_;
+};
+
 class EthEthSwap : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -78,21 +135,34 @@ protected:
         core::swaps::coinswap::SwapClock::SetTimings({});
     }
 
-    // The wallet of `phrase` on the relay stand-in at `address`; a second one of the same phrase
-    // opens the store the first left, as the program does after a restart.
-    std::unique_ptr<EthEthSwapNode> OpenNode(const std::string& address, int phrase) {
+    // The wallet of `phrase` on `relay`; a second one of the same phrase opens the store the first
+    // left, as the program does after a restart.
+    std::unique_ptr<EthEthSwapNode> OpenNode(SwapRelay relay, int phrase) {
         const std::map<std::string, std::string> tokens = {{"USDT", usdt_.toStdString()},
                                                            {"USDC", usdc_.toStdString()}};
-        return std::make_unique<EthEthSwapNode>(SwapRelay::Loopback(network_, address), phrase,
-                                                chain_->RpcUrl().toStdString(), chain_->ExplorerUrl().toStdString(),
-                                                tokens, kSettings);
+        return std::make_unique<EthEthSwapNode>(std::move(relay), phrase, chain_->RpcUrl().toStdString(),
+                                                chain_->ExplorerUrl().toStdString(), tokens, kSettings);
+    }
+    // The same on the relay stand-in at `address`.
+    std::unique_ptr<EthEthSwapNode> OpenNode(const std::string& address, int phrase) {
+        return OpenNode(SwapRelay::Loopback(network_, address), phrase);
     }
 
     // Both wallets on the relay stand-in, each paid ether and `makerToken` / `takerToken` (empty
     // for none) of the tokens.
     void OpenWallets(const std::string& makerToken, const std::string& takerToken) {
-        maker_ = OpenNode("maker-node", 0);
-        taker_ = OpenNode("taker-node", 1);
+        OpenWallets(SwapRelay::Loopback(network_, "maker-node"), SwapRelay::Loopback(network_, "taker-node"),
+                    makerToken, takerToken);
+    }
+    // The same on the given relays; `beforeStart` runs once both wallets are open, before their
+    // relay nodes start.
+    void OpenWallets(SwapRelay makerRelay, SwapRelay takerRelay, const std::string& makerToken,
+                     const std::string& takerToken, const std::function<void()>& beforeStart = {}) {
+        maker_ = OpenNode(std::move(makerRelay), 0);
+        taker_ = OpenNode(std::move(takerRelay), 1);
+        if (beforeStart) {
+            beforeStart();
+        }
         maker_->Start();
         taker_->Start();
         const auto funder = chain_->Accounts().at(0);
@@ -191,6 +261,41 @@ TEST_F(EthEthSwap, EtherAgainstATokenEndsInTheExchange) {
     taker_->GetProcessor().StartNewSwap(trade);
     ASSERT_TRUE(RunToEnd("eth-usdt", std::chrono::seconds(400)));
     ExpectExchange("eth-usdt", usdt_, {});
+    ExpectHalfAnEtherMovedFor100Usdt(makerWei, takerWei);
+}
+
+// The same trade reached as the user reaches it: each wallet places its order in its order
+// service over the real relay, the sell and the crossing buy match, and the agreed trade becomes
+// the swap on both sides.
+TEST_F(EthEthSwap, CrossingOrdersOverTheRealRelayBecomeTheSwap) {
+    std::string enr;
+    const auto bootstrap = StartRelayBootstrap(enr);
+    ASSERT_FALSE(enr.empty()) << "the relay node program did not start";
+    std::unique_ptr<OrderDesk> makerDesk;
+    std::unique_ptr<OrderDesk> takerDesk;
+    OpenWallets(SwapRelay::Waku(SwapWalletId(0), enr), SwapRelay::Waku(SwapWalletId(1), enr), "", "USDT", [&] {
+        makerDesk = std::make_unique<OrderDesk>(*maker_);
+        takerDesk = std::make_unique<OrderDesk>(*taker_);
+    });
+    const cpp_int makerWei = Wei(*maker_);
+    const cpp_int takerWei = Wei(*taker_);
+
+    using core::orders::OrderOperation;
+    const std::string sellId = makerDesk->Place(*maker_, OrderOperation::Sell, "ETH", "USDT", "0.5", "200");
+    ASSERT_FALSE(sellId.empty());
+    ASSERT_TRUE(WaitForCondition([&] { return takerDesk->Sees(sellId); }, std::chrono::seconds(60)));
+    const std::string buyId = takerDesk->Place(*taker_, OrderOperation::Buy, "ETH", "USDT", "0.5", "200");
+    ASSERT_FALSE(buyId.empty());
+    ASSERT_TRUE(WaitForCondition(
+        [&] { return makerDesk->Trades().size() == 1 && takerDesk->Trades().size() == 1; }, std::chrono::seconds(60)));
+    const auto trade = makerDesk->Trades().front();
+    ASSERT_EQ(takerDesk->Trades().front()->GetId(), trade->GetId());
+    EXPECT_EQ(trade->GetMakerOrder()->GetId(), sellId);
+    EXPECT_EQ(trade->GetTakerOrder()->GetId(), buyId);
+
+    const std::string id = trade->GetId();
+    ASSERT_TRUE(RunToEnd(id, std::chrono::seconds(400)));
+    ExpectExchange(id, usdt_, {});
     ExpectHalfAnEtherMovedFor100Usdt(makerWei, takerWei);
 }
 
