@@ -618,6 +618,13 @@ QByteArray ReadFile(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The stored bytes of one swap row, as sqlite3 prints them in hex; empty when there is none.
+QByteArray SwapRow(const QString& store, const QString& swapId) {
+    QProcess sqlite;
+    sqlite.start("sqlite3", {store, "SELECT hex(data) FROM coin_swaps WHERE swap_id = '" + swapId + "';"});
+    return sqlite.waitForFinished(30000) ? sqlite.readAllStandardOutput().trimmed() : QByteArray();
+}
+
 // Each damaged side file, and what the next start makes of it.
 TEST_F(WalletFiles, DamagedConfigurationIndexAndStoreTable) {
     const QString a = QString::fromStdString(IdOf(kPhraseA).text);
@@ -706,6 +713,7 @@ TEST_F(WalletFiles, DamagedConfigurationIndexAndStoreTable) {
         const QString store = folder + (c.testnet ? "/quorvex-testnet.db" : "/quorvex-mainnet.db");
         c.damage(home, folder);
         const QByteArray storeBefore = ReadFile(store);
+        const QByteArray unreadableBefore = SwapRow(store, "driver-swap-0");
         const QByteArray indexBefore = ReadFile(home.AppData() + "/wallets.data");
         const DriverRun next = Drive(home, {"open", "password-a", "--read-rows"});
         const QString expected = QString(c.expected).replace("<store>", QDir::toNativeSeparators(store));
@@ -722,8 +730,14 @@ TEST_F(WalletFiles, DamagedConfigurationIndexAndStoreTable) {
         } else {
             EXPECT_EQ(next.line, expected);
         }
-        if (c.expected.startsWith("DBFAIL") || c.expected.contains("could not be read")) {
-            EXPECT_EQ(ReadFile(store), storeBefore);  // refused or unreadable: not a byte changed
+        if (c.expected.startsWith("DBFAIL")) {
+            EXPECT_EQ(ReadFile(store), storeBefore);  // refused: not a byte changed
+        }
+        if (c.expected.contains("could not be read")) {
+            // The row that does not decrypt is kept as it was; the readable swap beside it may
+            // be resumed and saved by its machine.
+            ASSERT_FALSE(unreadableBefore.isEmpty());
+            EXPECT_EQ(SwapRow(store, "driver-swap-0"), unreadableBefore);
         }
         std::cout << "[damaged] " << c.name << ": " << next.line.toStdString() << std::endl;
     }
