@@ -17,6 +17,7 @@ namespace {
 
 namespace ed25519 = velkor::core::crypto::ed25519;
 
+// 64 hex digits: a transaction id or a 32-byte key.
 bool IsTxid(const std::string& text) {
     if (text.size() != 64) {
         return false;
@@ -52,6 +53,18 @@ void OpenAndRefresh(MoneroWallet& wallet, const MoneroSwapSteps::SharedWallet& s
     Require(wallet.RefreshWallet(shared.restore_height, shared.timeout_ms), "cannot refresh the shared wallet");
 }
 
+// Makes (or finds) the full shared wallet, refusing a spend key that is not the address's: a
+// wallet made from it could hold nothing of the swap.
+void OpenFull(MoneroWallet& wallet, const MoneroSwapSteps::SharedWallet& shared, const std::string& spend_key) {
+    if (!MoneroSwapSteps::SpendKeyMatchesAddress(shared.address, spend_key)) {
+        throw std::runtime_error("spend key does not match the shared address");
+    }
+    Require(wallet.RestoreFromKeys(shared.name, shared.password, shared.address, shared.view_key, spend_key,
+                                   shared.restore_height, shared.timeout_ms),
+            "cannot make the shared wallet");
+    OpenAndRefresh(wallet, shared);
+}
+
 uint64_t Unsigned(const nlohmann::json& entry, const char* key) {
     const auto found = entry.find(key);
     return found != entry.end() && found->is_number_unsigned() ? found->get<uint64_t>() : 0;
@@ -70,6 +83,16 @@ bool MoneroSwapSteps::SpendKeyMatchesAddress(const std::string& address, const s
     } catch (const std::runtime_error&) {
         return false;
     }
+}
+
+std::string MoneroSwapSteps::SharedAddress(const std::string& public_spend_key, const std::string& public_view_key,
+                                           bool testnet) {
+    if (!IsTxid(public_spend_key) || !IsTxid(public_view_key)) {
+        return {};
+    }
+    const ed25519::Key spend = ed25519::KeyFromHex(public_spend_key, false);
+    const ed25519::Key view = ed25519::KeyFromHex(public_view_key, false);
+    return PublicAddressFromKeys(testnet ? 1 : 0, false, {spend.begin(), spend.end()}, {view.begin(), view.end()});
 }
 
 MoneroSwapSteps::LockStatus MoneroSwapSteps::CheckLock(MoneroWallet& wallet, const SharedWallet& shared,
@@ -135,20 +158,31 @@ MoneroSwapSteps::LockStatus MoneroSwapSteps::CheckLock(MoneroWallet& wallet, con
     return status;
 }
 
-std::string MoneroSwapSteps::Sweep(MoneroWallet& wallet, const SharedWallet& shared, const std::string& spend_key,
-                                   const std::string& destination) {
-    if (!SpendKeyMatchesAddress(shared.address, spend_key)) {
-        throw std::runtime_error("spend key does not match the shared address");
+MoneroSwapSteps::PreparedSweep MoneroSwapSteps::PrepareSweep(MoneroWallet& wallet, const SharedWallet& shared,
+                                                            const std::string& spend_key,
+                                                            const std::string& destination) {
+    OpenFull(wallet, shared, spend_key);
+    const auto [txid, metadata] = Answer(wallet.SweepAllUnrelayed(destination, shared.timeout_ms));
+    if (!IsTxid(txid) || metadata.empty()) {
+        throw std::runtime_error("the shared wallet swept nothing");
     }
-    Require(wallet.RestoreFromKeys(shared.name, shared.password, shared.address, shared.view_key, spend_key,
-                                   shared.restore_height, shared.timeout_ms),
-            "cannot make the shared wallet");
-    OpenAndRefresh(wallet, shared);
-    const std::string txid = Answer(wallet.SwapAll(destination, shared.timeout_ms));
+    return {txid, metadata};
+}
+
+std::string MoneroSwapSteps::RelaySweep(MoneroWallet& wallet, const SharedWallet& shared, const std::string& spend_key,
+                                        const std::string& metadata) {
+    OpenFull(wallet, shared, spend_key);
+    const std::string txid = Answer(wallet.RelayTransaction(metadata, shared.timeout_ms));
     if (!IsTxid(txid)) {
         throw std::runtime_error("the shared wallet swept nothing");
     }
     return txid;
+}
+
+std::string MoneroSwapSteps::Sweep(MoneroWallet& wallet, const SharedWallet& shared, const std::string& spend_key,
+                                   const std::string& destination) {
+    const PreparedSweep prepared = PrepareSweep(wallet, shared, spend_key, destination);
+    return RelaySweep(wallet, shared, spend_key, prepared.metadata);
 }
 
 }  // namespace velkor::core::monero

@@ -51,6 +51,13 @@ public:
     // does not parse.
     static bool SpendKeyMatchesAddress(const std::string& address, const std::string& spend_key);
 
+    // The standard address of the shared wallet on the main network (regtest too) or the test
+    // network, from its public spend and view keys (64 hex digits each, Monero's byte order);
+    // empty when a key is not 32 bytes of hex. Each side forms it from the agreed keys itself, so
+    // an address the peer names is never what decides where the coins are.
+    static std::string SharedAddress(const std::string& public_spend_key, const std::string& public_view_key,
+                                     bool testnet);
+
     // Makes (or finds) the view-only wallet `shared`, opens and refreshes it, and reads what the
     // transaction `txid` paid to the shared address itself (a subaddress of it does not count).
     // A transaction the wallet-rpc says it does not know is NotFound, as is a text that is not a
@@ -59,12 +66,28 @@ public:
     static LockStatus CheckLock(MoneroWallet& wallet, const SharedWallet& shared, const std::string& txid,
                                 const uint256_t& amount, uint64_t min_confirmations);
 
-    // Sweeps every unlocked coin of the shared address to `destination` with the full wallet
-    // made from the view key and `spend_key`, and returns the sweeping transaction's id. Refuses
+    // A sweep of the shared wallet built but not yet published: its id and the metadata from
+    // which it is published, both to be kept before it leaves.
+    struct PreparedSweep {
+        std::string txid;
+        std::string metadata;
+    };
+
+    // Builds, without publishing it, the sweep of every unlocked coin of the shared address to
+    // `destination` with the full wallet made from the view key and `spend_key`. Refuses
     // (std::runtime_error "spend key does not match the shared address", nothing made) a spend
     // key whose public form is not the address's spend key. `shared.name` must not be that of a
     // view-only wallet made earlier, which a restore would find and reuse. Throws
-    // std::runtime_error when the wallet cannot be made, opened or refreshed, or nothing is swept.
+    // std::runtime_error when the wallet cannot be made, opened or refreshed, or nothing is
+    // unlocked to sweep.
+    static PreparedSweep PrepareSweep(MoneroWallet& wallet, const SharedWallet& shared, const std::string& spend_key,
+                                      const std::string& destination);
+    // Publishes the prepared sweep through the same full wallet and returns its id; published
+    // again after a restart it is the same transaction, never a second sweep. Refuses and throws
+    // as PrepareSweep.
+    static std::string RelaySweep(MoneroWallet& wallet, const SharedWallet& shared, const std::string& spend_key,
+                                  const std::string& metadata);
+    // PrepareSweep and RelaySweep at once, for a caller with nothing to keep in between.
     static std::string Sweep(MoneroWallet& wallet, const SharedWallet& shared, const std::string& spend_key,
                              const std::string& destination);
 };

@@ -13,6 +13,7 @@
 #include "core/monero/rpcserver/GetTransfersRequest.h"
 #include "core/monero/rpcserver/OpenWalletRequest.h"
 #include "core/monero/rpcserver/RefreshRequest.h"
+#include "core/monero/rpcserver/RelayTxRequest.h"
 #include "core/monero/rpcserver/SweepAllRequest.h"
 #include "core/private/crypto/ec/Ed25519.h"
 
@@ -272,6 +273,46 @@ std::future<nlohmann::json> MoneroWallet::GetTransferByTxid(const std::string& t
                                                                                              timeout_ms, txid);
             },
             nlohmann::json());
+    });
+}
+
+std::future<std::pair<std::string, std::string>> MoneroWallet::SweepAllUnrelayed(const std::string& address,
+                                                                                 int64_t timeout_ms) {
+    return Submit([=, this] {
+        return LoggedRead(
+            [&] {
+                rpcserver::SweepAllParams params;
+                params.address = address;
+                params.subaddr_indices_all = true;
+                params.ring_size = 7;
+                params.unlock_time = 0;
+                params.do_not_relay = true;
+                params.get_tx_metadata = true;
+                const rpcserver::SweepAllResponse response =
+                    observer_->SendRequestWithTimeout<rpcserver::SweepAllRequest>(Recipient::RpcServer, timeout_ms,
+                                                                                  params);
+                if (response.tx_hash_list.empty() || response.tx_metadata_list.size() != response.tx_hash_list.size()) {
+                    throw std::runtime_error("failed to build tx");
+                }
+                return std::make_pair(response.tx_hash_list.front(), response.tx_metadata_list.front());
+            },
+            std::pair<std::string, std::string>());
+    });
+}
+
+std::future<std::string> MoneroWallet::RelayTransaction(const std::string& metadata, int64_t timeout_ms) {
+    return Submit([=, this] {
+        return LoggedRead(
+            [&] {
+                const nlohmann::json response =
+                    observer_->SendRequestWithTimeout<rpcserver::RelayTxRequest>(Recipient::RpcServer, timeout_ms, metadata);
+                const auto hash = response.find("tx_hash");
+                if (hash == response.end() || !hash->is_string() || hash->get<std::string>().empty()) {
+                    throw std::runtime_error("failed to broadcast tx");
+                }
+                return hash->get<std::string>();
+            },
+            std::string());
     });
 }
 

@@ -20,6 +20,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace velkor::core::monero {
 
@@ -61,6 +62,13 @@ public:
     // Sweeps every unlocked output to `address`; the id of the first sweeping transaction, or
     // "failed to broadcast tx" when none was made.
     std::future<std::string> SwapAll(const std::string& address, int64_t timeout_ms);
+    // Builds, without publishing it, the sweep of every unlocked output to `address`: the id of
+    // the (first) sweeping transaction and its metadata, from which RelayTransaction publishes it;
+    // "failed to build tx" when none was made.
+    std::future<std::pair<std::string, std::string>> SweepAllUnrelayed(const std::string& address, int64_t timeout_ms);
+    // Publishes a transaction built without relaying, given by its metadata; its id. Publishing the
+    // same metadata again sends the same transaction.
+    std::future<std::string> RelayTransaction(const std::string& metadata, int64_t timeout_ms);
 
     // The height a swap wallet is restored from: the funding side's reported chain height (the
     // swap's "fund-node-block-height", used only when it is a JSON number) less 10 blocks, when

@@ -4,6 +4,8 @@
 
 #include "MoneroSwapWalletFixture.h"
 
+#include "app/utils/TextUtils.h"
+#include "core/monero/Address.h"
 #include "core/monero/MoneroSwapSteps.h"
 #include "core/monero/MoneroWallet.h"
 #include "core/monero/MoneroWalletRpcServer.h"
@@ -58,6 +60,23 @@ TEST(MoneroSwapSteps, SpendKeyMatchesOnlyTheAddressItBelongsTo) {
     for (const auto& c : cases) {
         EXPECT_EQ(MoneroSwapSteps::SpendKeyMatchesAddress(c.address, c.spend), c.matches)
             << c.address << " " << (&c - cases);
+    }
+}
+
+TEST(MoneroSwapSteps, SharedAddressIsTheStandardAddressOfTheTwoPublicKeys) {
+    const Keys keys = RandomKeys();
+    const std::string spend = Hex(ed25519::ScalarToPoint(keys.spend));
+    const std::string view = Hex(ed25519::ScalarToPoint(keys.view));
+    EXPECT_EQ(MoneroSwapSteps::SharedAddress(spend, view, false), keys.address);
+    const std::string testnet = MoneroSwapSteps::SharedAddress(spend, view, true);
+    EXPECT_NE(testnet, keys.address);
+    const auto parsed = PublicKeysFromAddress(testnet);
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(velkor::utils::ToHex(parsed->public_spend_key), spend);
+    EXPECT_EQ(velkor::utils::ToHex(parsed->public_view_key), view);
+    for (const auto& [s, v] : {std::pair{spend.substr(2), view}, std::pair{spend, view + "00"},
+                               std::pair{"zz" + spend.substr(2), view}, std::pair{std::string(), view}}) {
+        EXPECT_EQ(MoneroSwapSteps::SharedAddress(s, v, false), "") << s << " " << v;
     }
 }
 
@@ -149,8 +168,30 @@ TEST_F(MoneroSwapWallet, LockIsJudgedByItsViewOnlyWalletAndSweptOnlyWithTheRight
     EXPECT_THROW(sweep(full, Hex(shared.view)), std::runtime_error);
     EXPECT_FALSE(QFile::exists(QDir(folder).filePath(QString::fromStdString(full.name) + ".keys")));
 
-    const std::string sweepTxid = sweep(full, Hex(shared.spend));
-    EXPECT_EQ(sweepTxid.size(), 64u);
+    // The sweep is built first, kept, then published from what was kept; published again (a
+    // restart before its publication was noted) it is the same transaction.
+    const auto prepared = Await(std::async(std::launch::async, [&] {
+        MoneroWallet swapWallet(id, observer_.get(), 2);
+        return MoneroSwapSteps::PrepareSweep(swapWallet, full, Hex(shared.spend), destination.address);
+    }));
+    ASSERT_EQ(prepared.txid.size(), 64u);
+    const auto relay = [&] {
+        return Await(std::async(std::launch::async, [&] {
+            MoneroWallet swapWallet(id, observer_.get(), 2);
+            return MoneroSwapSteps::RelaySweep(swapWallet, full, Hex(shared.spend), prepared.metadata);
+        }));
+    };
+    const std::string sweepTxid = relay();
+    EXPECT_EQ(sweepTxid, prepared.txid);
+    EXPECT_EQ(relay(), sweepTxid);
+    EXPECT_THROW(
+        Await(std::async(std::launch::async,
+                         [&] {
+                             MoneroWallet swapWallet(id, observer_.get(), 2);
+                             return MoneroSwapSteps::RelaySweep(swapWallet, full, Hex(RandomKeys().spend),
+                                                                prepared.metadata);
+                         })),
+        std::runtime_error);
     chain_->Mine(1);
 
     // The destination receives the lock less the sweep's fee.
