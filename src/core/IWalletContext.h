@@ -32,6 +32,9 @@ class Coins;
 namespace velkor::core::accounts {
 class IAccount;
 }
+namespace velkor::core::monero {
+class MoneroObserver;
+}
 
 namespace velkor::core::wallet {
 
@@ -60,6 +63,9 @@ public:
     virtual IP2PGateway* GetP2PGateway() const = 0;
     // The pool the accounts run their operations on.
     virtual thread_pool& GetThreadPool() = 0;
+    // The observer of the "swaps" monero-wallet-rpc process, where the swaps' shared Monero
+    // wallets are made; null when the wallet has no Monero back end.
+    virtual monero::MoneroObserver* GetMoneroSwapsObserver() const = 0;
 
     // The context of `wallet`; null for a null wallet. Constructors that take the Wallet itself
     // reach its context this way.

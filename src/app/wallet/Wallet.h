@@ -141,7 +141,7 @@ public:
     // The Monero observer of the "main" wallet-rpc process (the account's) and of the "swaps" one
     // (the swap wallets'); null when the configuration has no network type.
     monero::MoneroObserver* GetMoneroObserver() const { return monero_main_.get(); }
-    monero::MoneroObserver* GetMoneroSwapsObserver() const { return monero_swaps_.get(); }
+    monero::MoneroObserver* GetMoneroSwapsObserver() const override { return monero_swaps_.get(); }
     // The swap processor; null when the wallet runs without the relay.
     swaps::ISwapProcessor* GetSwapProcessor() const;
     // The updater; null when the wallet runs without the relay.

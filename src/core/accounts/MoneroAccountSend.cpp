@@ -8,6 +8,9 @@
 #include "app/utils/ThreadPool.h"
 #include "core/coins/Coin.h"
 #include "core/monero/MoneroObserver.h"
+#include "core/Error.h"
+#include "core/monero/rpcserver/GetTransferByTxidRequest.h"
+#include "core/monero/rpcserver/RelayTxRequest.h"
 #include "core/monero/rpcserver/SweepAllRequest.h"
 #include "core/monero/rpcserver/TransferRequest.h"
 #include "core/transaction/XmrBuildParams.h"
@@ -157,6 +160,41 @@ std::string MoneroAccount::SendBody(const TransactionData& data) {
     }
     (void)UpdateBalance();
     return txid;
+}
+
+std::future<std::string> MoneroAccount::RelayTransaction(const std::string& metadata) {
+    return tasks.submit([this, metadata] {
+        CheckConnected();
+        if (metadata.empty()) {
+            throw std::runtime_error("invalid tx metadata");
+        }
+        const nlohmann::json response = observer_->SendRequestWithTimeout<monero::rpcserver::RelayTxRequest>(
+            Recipient::RpcServer, kSendTimeoutMs, metadata);
+        const auto hash = response.find("tx_hash");
+        if (hash == response.end() || !hash->is_string() || hash->get<std::string>().empty()) {
+            throw std::runtime_error("failed to broadcast tx");
+        }
+        (void)UpdateBalance();
+        return hash->get<std::string>();
+    });
+}
+
+std::future<nlohmann::json> MoneroAccount::FindTransfer(const std::string& txid) {
+    return tasks.submit([this, txid] {
+        CheckConnected();
+        try {
+            const nlohmann::json response = observer_->SendRequestWithTimeout<monero::rpcserver::GetTransferByTxidRequest>(
+                Recipient::RpcServer, kSendTimeoutMs, txid);
+            const auto transfer = response.find("transfer");
+            return transfer != response.end() && transfer->is_object() ? *transfer : nlohmann::json();
+        } catch (const Error& error) {
+            // The wallet-rpc refuses (negative code) a transaction it has no record of.
+            if (error.code < 0) {
+                return nlohmann::json();
+            }
+            throw;
+        }
+    });
 }
 
 std::future<std::shared_ptr<transaction::IBuildResult>> MoneroAccount::BuildTransaction(
