@@ -1,10 +1,11 @@
 #pragma once
 
-// The names of the swap machines, of their states and of the peer actions their handlers
-// exchange. A state's name is stored in the swap record (the current state, the state to restore,
-// the history) and an action's name goes on the wire, so the texts never change: builders and
-// handlers refer to them only through these constants. A few actions share their text with a
-// state; they stay apart here because they mean different things.
+// The names of the swap machines, of their states, of the peer actions their handlers exchange
+// and of the roads and points of the progress a swap shows. A state's name is stored in the swap
+// record (the current state, the state to restore, the history), an action's name goes on the
+// wire and the road map is stored with the swap, so the texts never change: builders and handlers
+// refer to them only through these constants. A few actions share their text with a state; they
+// stay apart here because they mean different things.
 
 namespace velkor::core::statemachine::swaps::coinswap {
 
@@ -286,5 +287,36 @@ inline constexpr char kBtcCheckBalance[] = "btc-check-balance";
 inline constexpr char kBtcFundSend[] = "btc-fund-send";
 inline constexpr char kBtcFundVerify[] = "btc-fund-verify";
 }  // namespace actions
+
+// The road a swap's progress follows, named after the point where it turns off: every side
+// starts on the redeem road; a refund, or a Monero/BTC-like punishment, turns off it; a swap given
+// up before this side funds takes the no-swap road.
+namespace roads {
+inline constexpr char kRedeem[] = "redeem";
+inline constexpr char kRefund[] = "refund";
+inline constexpr char kPunish[] = "punish";
+inline constexpr char kNoSwap[] = "no-swap";
+}  // namespace roads
+
+// The points of the roads, in the order a swap can pass them; a pair uses those of its own steps.
+namespace points {
+inline constexpr char kStart[] = "start";
+// Ethereum: a token's contract deployed (BTC-like/Ethereum, Ethereum/Ethereum), or the asset got
+// and the token moved to the swap contract (Monero/Ethereum).
+inline constexpr char kDeploy[] = "deploy";
+inline constexpr char kGetAsset[] = "get-asset";
+inline constexpr char kTransferErc20[] = "transfer-erc20";
+inline constexpr char kFund[] = "fund";
+// Monero/Ethereum: the swap contract set ready for the claim.
+inline constexpr char kSetReady[] = "set-ready";
+// Monero/BTC-like: the secrets exchanged, or the lock cancelled.
+inline constexpr char kSecret[] = "secret";
+inline constexpr char kCancel[] = "cancel";
+// The points where the roads of the same names turn off.
+inline constexpr char kRedeem[] = "redeem";
+inline constexpr char kRefund[] = "refund";
+inline constexpr char kPunish[] = "punish";
+inline constexpr char kFinish[] = "finish";
+}  // namespace points
 
 }  // namespace velkor::core::statemachine::swaps::coinswap

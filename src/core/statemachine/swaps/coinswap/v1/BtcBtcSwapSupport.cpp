@@ -91,7 +91,7 @@ velkor::core::swaps::coinswap::Role RoleOf(IState& state) {
 
 bool StartRefund(IState& state) {
     const WorkerCreatorBtcBtc creator;
-    creator.UpdateSwapProgress(state, "refund", "refund");
+    creator.UpdateSwapProgress(state, roads::kRefund, points::kRefund);
     return creator.SetNextState(state, states::kXxxRefund, "Refunding");
 }
 

@@ -198,7 +198,7 @@ bool WaitHtlcFundConfirm(IState& state, const HtlcFundTrack& track) {
 bool WaitHtlcFundVerdict(IState& state, const HtlcFundTrack& track) {
     const WorkerCreatorBtcBtc creator;
     if (track.own_lock_passed(state)) {
-        creator.UpdateSwapProgress(state, "refund", "refund");
+        creator.UpdateSwapProgress(state, roads::kRefund, points::kRefund);
         return creator.SetNextState(state, track.refund, "Refunding");
     }
     nlohmann::json data;

@@ -133,11 +133,11 @@ bool WorkerCreatorBtcBtc::SetNextState(IState& state, const std::string& name,
 
 std::shared_ptr<SwapRoadMap> WorkerCreatorBtcBtc::InitSwapProgress() const {
     using State = SwapRoadPoint::State;
-    const SwapRoadPoint finish = MakeRoadPoint(State::Next, "finish", "Finished");
-    const SwapRoadPoint refund = MakeRoadPoint(State::Next, "refund", "Refunding", {finish});
-    const SwapRoadPoint redeem = MakeRoadPoint(State::Next, "redeem", "Redeeming", {finish});
-    const SwapRoadPoint fund = MakeRoadPoint(State::Next, "fund", "Funding", {redeem, refund, finish});
-    const SwapRoadPoint start = MakeRoadPoint(State::Current, "start", "Started", {fund, finish});
+    const SwapRoadPoint finish = MakeRoadPoint(State::Next, points::kFinish, "Finished");
+    const SwapRoadPoint refund = MakeRoadPoint(State::Next, points::kRefund, "Refunding", {finish});
+    const SwapRoadPoint redeem = MakeRoadPoint(State::Next, points::kRedeem, "Redeeming", {finish});
+    const SwapRoadPoint fund = MakeRoadPoint(State::Next, points::kFund, "Funding", {redeem, refund, finish});
+    const SwapRoadPoint start = MakeRoadPoint(State::Current, points::kStart, "Started", {fund, finish});
     return std::make_shared<SwapRoadMap>(start);
 }
 
