@@ -13,44 +13,25 @@
 
 #include "BtcOrvSwapNode.h"
 #include "FolderRelayGateway.h"
-
-#include "app/utils/Log.h"
+#include "SwapWalletProgram.h"
 
 #include "core/bitcoin/observer/BitcoinObserver.h"
 #include "core/orvelle/OrvelleObserver.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/DataPart.h"
-#include "core/swaps/coinswap/SwapClock.h"
 
 #include <nlohmann/json.hpp>
 
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QFile>
-#include <QFileInfo>
-#include <QTimer>
 
-#include <chrono>
-#include <cstdio>
 #include <string>
-#include <thread>
 
 namespace {
 
 using velkor::core::coins::CoinType;
 using velkor::test::BtcOrvSwapNode;
-
-void Print(const std::string& line) {
-    std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
-}
-
-// Serves the event loop (the observers' traffic) for `ms`, sleeping while nothing happens.
-void Pause(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
+using velkor::test::Pause;
+using velkor::test::PrintLine;
 
 // The coin's balance once the account can sum it: a sum is refused while a key could not be
 // checked (the server is slow to answer on a loaded machine), so it is asked again.
@@ -65,14 +46,6 @@ int64_t Balance(BtcOrvSwapNode& node, CoinType type) {
             Pause(1000);
         }
     }
-}
-
-nlohmann::json ReadConfig(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw std::runtime_error("no configuration");
-    }
-    return nlohmann::json::parse(file.readAll().toStdString());
 }
 
 std::unique_ptr<BtcOrvSwapNode> OpenNode(const nlohmann::json& config) {
@@ -92,7 +65,7 @@ int Prepare(BtcOrvSwapNode& node) {
     const nlohmann::json ready = {{"client", node.GetClientUuid().toString(QUuid::WithBraces).toStdString()},
                                   {"btc", node.ReceiveAddress(CoinType::Bitcoin)},
                                   {"orv", node.ReceiveAddress(CoinType::Orvelle)}};
-    Print("ready " + ready.dump());
+    PrintLine("ready " + ready.dump());
     return 0;
 }
 
@@ -140,65 +113,13 @@ int Run(BtcOrvSwapNode& node, const nlohmann::json& config) {
             {trade.at("taker-client"), trade.at("taker-address")}, trade.at("btc"), trade.at("orv"));
         node.GetProcessor().StartNewSwap(made);
     }
-    // States the swap entered before this run were reported by the run that saw them.
-    size_t reported = 0;
-    if (stored) {
-        const auto history = stored->GetStatesData("state-machine-history");
-        reported = history ? history->size() : 0;
-        Print("resumed " + velkor::test::SavedState(*stored));
-    }
-    bool finished = false;
-    while (!QFile::exists(stopFile)) {
-        Pause(100);
-        const auto swap = node.StoredSwap(id);
-        if (!swap) {
-            continue;
-        }
-        const auto history = swap->GetStatesData("state-machine-history");
-        for (; history && reported < history->size(); ++reported) {
-            Print("state " + (*history)[reported].get<std::string>());
-        }
-        if (!finished && swap->IsSwapFinished()) {
-            finished = true;
-            Print("finished");
-        }
-    }
-    const auto swap = node.StoredSwap(id);
-    if (!swap) {
-        return 2;
-    }
-    std::fprintf(stderr, "%s", velkor::test::DescribeSwap(*swap).c_str());
-    Print("result " + Result(node, *swap).dump());
-    return 0;
+    return velkor::test::ReportSwapUntilStop(
+        stopFile, stored, [&] { return node.StoredSwap(id); },
+        [&](const velkor::core::swaps::coinswap::CoinSwap& swap) { return Result(node, swap); });
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        return 4;
-    }
-    QCoreApplication app(argc, argv);
-    const std::string mode = argv[2];
-    try {
-        const QString configFile = QString::fromLocal8Bit(argv[1]);
-        const nlohmann::json config = ReadConfig(configFile);
-        // Warnings and errors (a refused broadcast, a failed request) beside the swap's lines.
-        velkor::SetupLogging(3, (QFileInfo(configFile).absolutePath() + "/logs").toStdString());
-        // Pauses of the handlers shrink with the lock times of seconds; lost messages go again soon.
-        velkor::core::swaps::coinswap::SwapTimings timings;
-        timings.resend_interval_ms = 2'000;
-        timings.retry_pace_percent = 5;
-        velkor::core::swaps::coinswap::SwapClock::SetTimings(timings);
-        auto node = OpenNode(config);
-        if (mode == "prepare") {
-            return Prepare(*node);
-        }
-        if (mode == "run") {
-            return Run(*node, config);
-        }
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "btc_orv_swap_wallet: %s\n", error.what());
-    }
-    return 4;
+    return velkor::test::WalletProgramMain(argc, argv, "btc_orv_swap_wallet", OpenNode, Prepare, Run);
 }

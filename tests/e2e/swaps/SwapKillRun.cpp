@@ -1,0 +1,263 @@
+#include "SwapKillRun.h"
+
+#include "common/TestLength.h"
+#include "core/bip/Mnemonic.h"
+
+#include <QCoreApplication>
+#include <QtGlobal>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <thread>
+
+namespace velkor::test {
+
+namespace {
+
+// The environment variable's positive number, else `fallback`.
+int EnvNumber(const char* name, int fallback) {
+    bool ok = false;
+    const int value = qEnvironmentVariableIntValue(name, &ok);
+    return ok && value > 0 ? value : fallback;
+}
+
+}  // namespace
+
+std::vector<std::string> RandomPhrase(std::mt19937& random) {
+    std::vector<uint8_t> entropy(32);
+    for (auto& byte : entropy) {
+        byte = static_cast<uint8_t>(random());
+    }
+    return core::bip::MnemonicFromEntropy(entropy);
+}
+
+std::string Kill::Describe() const {
+    return std::string(maker ? "maker" : "taker") + "@" +
+           (state.empty() ? std::to_string(delay_ms) + "ms" : state + "+" + std::to_string(extra_ms) + "ms") +
+           " down " + std::to_string(pause_ms) + "ms";
+}
+
+std::string ResultChainText(const nlohmann::json& result, const std::string& section, const std::string& key) {
+    const nlohmann::json& chain = result.value("chain", nlohmann::json());
+    if (!chain.is_object() || !chain.contains(section) || !chain[section].is_object() ||
+        !chain[section].contains(key) || !chain[section][key].is_string()) {
+        return std::string();
+    }
+    return chain[section][key].get<std::string>();
+}
+
+bool CheckResults(SwapRun& run, std::string& failure) {
+    if (!run.failure.empty()) {
+        return false;
+    }
+    if (!run.maker.result || !run.taker.result || !run.maker.result->is_object() || !run.taker.result->is_object()) {
+        run.failure = "no result from a wallet";
+        return false;
+    }
+    const nlohmann::json& bob = *run.maker.result;
+    const nlohmann::json& alice = *run.taker.result;
+    if (bob.value("role", 0) != 2 || alice.value("role", 0) != 1) {
+        failure += "roles " + std::to_string(bob.value("role", 0)) + "/" + std::to_string(alice.value("role", 0)) + "; ";
+    }
+    for (const auto* result : {&bob, &alice}) {
+        if (!result->value("swap-finished", false) || result->value("error-mode", true)) {
+            failure += "a record ended in " + result->value("state", std::string()) +
+                       (result->value("error-mode", true) ? " in error mode; " : " unfinished; ");
+        }
+    }
+    return true;
+}
+
+std::string OutcomeOf(const std::string& aliceContract, const std::string& bobContract, std::string& failure) {
+    if (aliceContract == "redeemed" && bobContract == "redeemed") {
+        return "completed";
+    }
+    if (aliceContract != "redeemed" && bobContract != "redeemed" && aliceContract != "failed" &&
+        bobContract != "failed") {
+        return "refunded";
+    }
+    failure += "contracts " + aliceContract + " (alice) and " + bobContract + " (bob); ";
+    return "failed";
+}
+
+SwapKillDriver::SwapKillDriver(std::vector<std::string> makerPath, std::vector<std::string> takerPath,
+                               std::chrono::seconds runLimit)
+    : maker_path_(std::move(makerPath)), taker_path_(std::move(takerPath)), run_limit_(runLimit) {}
+
+// Whether a side in `state` has come to `target` or past it on its way (a swap may pass states
+// faster than the driver reads them; states off the way, such as the restores, are neither).
+bool SwapKillDriver::Reached(bool maker, const std::string& state, const std::string& target) const {
+    const auto& path = Path(maker);
+    const auto at = std::find(path.begin(), path.end(), state);
+    return at != path.end() && at >= std::find(path.begin(), path.end(), target);
+}
+
+std::vector<Kill> SwapKillDriver::MakePlan(int index, std::mt19937& random) const {
+    const auto between = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    std::vector<Kill> plan;
+    const int kills = 1 + index % 2;
+    for (int k = 0; k < kills; ++k) {
+        Kill kill;
+        // Both wallets get killed across the runs, and in one run both may be.
+        kill.maker = (index / 2 + k) % 2 == 0;
+        if (between(0, 9) < 6) {
+            const auto& states = Path(kill.maker);
+            kill.state = states[size_t(between(0, int(states.size()) - 1))];
+            kill.extra_ms = between(0, 1500);
+        } else {
+            kill.delay_ms = between(2000, 25000);
+        }
+        // Now and then the wallet stays down long enough for a lock time to pass meanwhile.
+        kill.pause_ms = between(0, 9) < 8 ? between(0, 4000) : between(20000, 60000);
+        plan.push_back(kill);
+    }
+    return plan;
+}
+
+// Reads what a side reported and kills it when the run's next kill is due for it.
+void SwapKillDriver::Follow(SwapRun& run, Side& side) {
+    const auto now = KillClock::now();
+    if (side.restart_at) {
+        if (now < *side.restart_at) {
+            return;
+        }
+        side.restart_at.reset();
+        side.finished = false;
+        side.target_seen.reset();
+        side.process->Start("run");
+        return;
+    }
+    if (!run.stopping && !side.process->Running()) {
+        // Only the driver ends a wallet before the stop: one that ended by itself failed.
+        run.failure = std::string(side.maker ? "maker" : "taker") + " ended by itself with code " +
+                      std::to_string(side.process->ExitCode());
+        run.stopping = true;
+        run.maker.process->RequestStop();
+        run.taker.process->RequestStop();
+        return;
+    }
+    for (const auto& line : side.process->NewLines()) {
+        if (line.rfind("state ", 0) == 0 || line.rfind("resumed ", 0) == 0) {
+            side.state = line.substr(line.find(' ') + 1);
+            if (run.next < run.plan.size() && run.plan[run.next].maker == side.maker && !side.target_seen &&
+                line.rfind("state ", 0) == 0 && Reached(side.maker, side.state, run.plan[run.next].state)) {
+                side.target_seen = now;
+            }
+        } else if (line == "finished") {
+            side.finished = true;
+        } else if (line.rfind("result ", 0) == 0) {
+            side.result = nlohmann::json::parse(line.substr(7), nullptr, false);
+        }
+    }
+    if (run.stopping || run.next >= run.plan.size() || run.plan[run.next].maker != side.maker) {
+        return;
+    }
+    const Kill& kill = run.plan[run.next];
+    const bool due = kill.state.empty()
+                         ? now - side.process->Started() >= std::chrono::milliseconds(kill.delay_ms)
+                         : side.target_seen && now - *side.target_seen >= std::chrono::milliseconds(kill.extra_ms);
+    if (side.finished) {
+        // Nothing left to interrupt on this side: the kill is missed.
+        run.kills.push_back(kill.Describe() + " missed (finished)");
+        ++run.next;
+        return;
+    }
+    if (!due) {
+        return;
+    }
+    side.process->Kill();
+    run.kills.push_back(kill.Describe() + " in " + side.state);
+    side.restart_at = now + std::chrono::milliseconds(kill.pause_ms);
+    ++run.next;
+}
+
+void SwapKillDriver::Step(SwapRun& run) {
+    if (run.done) {
+        return;
+    }
+    Follow(run, run.maker);
+    Follow(run, run.taker);
+    if (!run.stopping) {
+        const bool settled = run.maker.finished && run.taker.finished && !run.maker.restart_at && !run.taker.restart_at;
+        if (settled || KillClock::now() - run.launched > run_limit_) {
+            if (!settled) {
+                run.failure = "not finished in time (maker " + run.maker.state + ", taker " + run.taker.state + ")";
+            }
+            run.stopping = true;
+            run.maker.process->RequestStop();
+            run.taker.process->RequestStop();
+        }
+        return;
+    }
+    for (Side* side : {&run.maker, &run.taker}) {
+        if (side->process->Running() && !side->process->WaitFinished(0)) {
+            return;
+        }
+    }
+    // Lines written just before the exit.
+    Follow(run, run.maker);
+    Follow(run, run.taker);
+    run.done = true;
+}
+
+void SwapKillDriver::RunAll(const std::string& name, const Pair& pair) {
+    const int runs = TestCount("VELKOR_SWAP_KILL_RUNS", 3, 12);
+    const int parallel = EnvNumber("VELKOR_SWAP_KILL_PARALLEL", 3);
+    const int seed = EnvNumber("VELKOR_SWAP_KILL_SEED", 23);
+    std::mt19937 random(static_cast<uint32_t>(seed));
+    std::map<std::string, int> outcomes;
+    int kills = 0;
+    for (int first = 0; first < runs; first += parallel) {
+        std::vector<std::unique_ptr<SwapRun>> wave;
+        for (int index = first; index < std::min(runs, first + parallel); ++index) {
+            auto run = std::make_unique<SwapRun>();
+            run->index = index;
+            run->id = name + "-" + std::to_string(seed) + "-" + std::to_string(index);
+            run->plan = MakePlan(index, random);
+            pair.prepare(*run, random);
+            if (::testing::Test::HasFatalFailure()) {
+                return;
+            }
+            wave.push_back(std::move(run));
+        }
+        for (auto& run : wave) {
+            run->launched = KillClock::now();
+            run->maker.process->Start("run");
+            run->taker.process->Start("run");
+        }
+        for (bool busy = true; busy;) {
+            QCoreApplication::processEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            busy = false;
+            for (auto& run : wave) {
+                Step(*run);
+                busy = busy || !run->done;
+            }
+        }
+        for (auto& run : wave) {
+            const std::string outcome = pair.judge(*run);
+            ++outcomes[outcome];
+            std::string killed;
+            for (const auto& kill : run->kills) {
+                killed += " " + kill;
+                kills += kill.find(" missed") == std::string::npos ? 1 : 0;
+            }
+            std::printf("[ kill ] run %d: %s, kills:%s%s\n", run->index, outcome.c_str(), killed.c_str(),
+                        run->failure.empty() ? "" : (" -- " + run->failure).c_str());
+            if (outcome == "failed") {
+                std::printf("maker log:\n%s\ntaker log:\n%s\n", run->maker.process->ErrorLog().toStdString().c_str(),
+                            run->taker.process->ErrorLog().toStdString().c_str());
+            }
+            EXPECT_NE(outcome, "failed") << "run " << run->index << ": " << run->failure;
+        }
+    }
+    std::printf("[ kill ] seed %d: %d runs, %d kills; completed %d, refunded %d, failed %d\n", seed, runs, kills,
+                outcomes["completed"], outcomes["refunded"], outcomes["failed"]);
+    // A kill the swap outran does not count; some must have hit a running swap.
+    EXPECT_GT(kills, 0);
+}
+
+}  // namespace velkor::test

@@ -1,0 +1,119 @@
+#pragma once
+
+// Swaps between two wallets that each run in a process of their own, one of which is killed
+// (SIGKILL) at random moments and started again on the same files: at a random state of the swap
+// on its way to the exchange, or after a random delay. The driver plans the kills, follows the
+// states each wallet reports, kills and restarts it, stops both once both swaps are finished (or
+// the run is out of time), and hands each run to the pair's judge.
+//
+// A pair's wallet program speaks this protocol on its output: "ready {...}" after "prepare";
+// during "run" a line "state NAME" for each state the swap enters, "resumed NAME" after a
+// restart, "finished" once the swap is finished, and "result {...}" when the stop file appears.
+
+#include "SwapWalletProcess.h"
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace velkor::test {
+
+using KillClock = std::chrono::steady_clock;
+
+// A fresh 24-word phrase from the run's random source.
+std::vector<std::string> RandomPhrase(std::mt19937& random);
+
+// One kill: of the maker or the taker, once it enters `state` (plus `extra_ms`) or, without a
+// state, `delay_ms` after its start; it is started again `pause_ms` later.
+struct Kill {
+    bool maker = true;
+    std::string state;
+    int extra_ms = 0;
+    int delay_ms = 0;
+    int pause_ms = 0;
+
+    std::string Describe() const;
+};
+
+// One side of a run as the driver follows it.
+struct Side {
+    std::unique_ptr<WalletProcess> process;
+    bool maker = true;
+    bool finished = false;  // in its current start
+    std::string state;      // the last one it reported
+    std::optional<KillClock::time_point> target_seen;
+    std::optional<KillClock::time_point> restart_at;
+    std::optional<nlohmann::json> result;
+};
+
+struct SwapRun {
+    int index = 0;
+    std::string id;
+    std::vector<Kill> plan;
+    size_t next = 0;
+    std::vector<std::string> kills;  // as they happened: side, target and the state it was in
+    Side maker;
+    Side taker;
+    KillClock::time_point launched;
+    bool stopping = false;
+    bool done = false;
+    std::string failure;
+};
+
+// The text `key` of `section` in the chain facts ("chain") of a wallet's result; empty when
+// there is none.
+std::string ResultChainText(const nlohmann::json& result, const std::string& section, const std::string& key);
+
+// The first check of a finished run: false (with `run.failure` set) when the run failed already
+// or a wallet gave no result; otherwise true, with `failure` given the roles that are not Bob's
+// for the maker and Alice's for the taker and each record that is unfinished or in error mode.
+bool CheckResults(SwapRun& run, std::string& failure);
+
+// How a run ended by what became of each side's contract ("redeemed", "refunded", "unfunded" or
+// "failed"): "completed" when both were redeemed, "refunded" when neither was and neither
+// failed, else "failed" with the reason added to `failure`.
+std::string OutcomeOf(const std::string& aliceContract, const std::string& bobContract, std::string& failure);
+
+class SwapKillDriver {
+public:
+    // The states the maker and the taker pass on their way to the exchange (the kill points taken
+    // "at a state"), and how long a run may take before it counts as stuck.
+    SwapKillDriver(std::vector<std::string> makerPath, std::vector<std::string> takerPath,
+                   std::chrono::seconds runLimit);
+
+    // One or two kills for run `index`; across the runs both wallets get killed, in one run both
+    // may be.
+    std::vector<Kill> MakePlan(int index, std::mt19937& random) const;
+    // Reads what both sides reported, kills and restarts them as planned, and stops them once the
+    // run is over.
+    void Step(SwapRun& run);
+
+    // The pair's part: making and paying a run's wallets (their processes in `run`), and what
+    // became of a finished run: "completed", "refunded", or "failed" with `run.failure` set.
+    struct Pair {
+        std::function<void(SwapRun&, std::mt19937&)> prepare;
+        std::function<std::string(SwapRun&)> judge;
+    };
+    // Runs the swaps of the test, named `name`-SEED-INDEX: VELKOR_SWAP_KILL_RUNS of them (3 by
+    // default, 12 with VELKOR_LONG_TESTS=1), VELKOR_SWAP_KILL_PARALLEL at a time (3), with the
+    // kill plans of VELKOR_SWAP_KILL_SEED (23). Every run must end in the exchange or in refunds,
+    // and some kill must have hit a running swap.
+    void RunAll(const std::string& name, const Pair& pair);
+
+private:
+    const std::vector<std::string>& Path(bool maker) const { return maker ? maker_path_ : taker_path_; }
+    bool Reached(bool maker, const std::string& state, const std::string& target) const;
+    void Follow(SwapRun& run, Side& side);
+
+    std::vector<std::string> maker_path_;
+    std::vector<std::string> taker_path_;
+    std::chrono::seconds run_limit_;
+};
+
+}  // namespace velkor::test
