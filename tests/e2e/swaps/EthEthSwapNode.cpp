@@ -42,9 +42,14 @@ nlohmann::json ShortEthSwapSettings(uint32_t aliceLock, uint32_t bobLock, uint32
 EthEthSwapNode::EthEthSwapNode(SwapRelay relay, int phrase_word, const std::string& rpcUrl,
                                const std::string& explorerUrl, const std::map<std::string, std::string>& tokens,
                                const nlohmann::json& settings)
+    : EthEthSwapNode(std::move(relay), SwapWalletPhrase(phrase_word), rpcUrl, explorerUrl, tokens, settings) {}
+
+EthEthSwapNode::EthEthSwapNode(SwapRelay relay, const std::vector<std::string>& phrase, const std::string& rpcUrl,
+                               const std::string& explorerUrl, const std::map<std::string, std::string>& tokens,
+                               const nlohmann::json& settings)
     : relay_(std::move(relay)),
       address_(relay_.Gateway().GetAddress()),
-      wallet_(SwapWalletPhrase(phrase_word),
+      wallet_(phrase,
               {{"common", {{"net-type", "testnet"}}},
                {"testnet",
                 {{"servers",
@@ -105,19 +110,26 @@ std::shared_ptr<core::trades::ITrade> MakeEthTrade(const std::string& id, EthEth
                                                    EthEthSwapNode& taker, const std::string& alphaCode,
                                                    const std::string& alpha, const std::string& betaCode,
                                                    const std::string& beta) {
+    const auto party = [](EthEthSwapNode& node) {
+        return SwapParty{node.GetClientUuid().toString(QUuid::WithBraces).toStdString(), node.GetAddress()};
+    };
+    return MakeEthTrade(id, maker.GetWallet(), party(maker), party(taker), alphaCode, alpha, betaCode, beta);
+}
+
+std::shared_ptr<core::trades::ITrade> MakeEthTrade(const std::string& id, core::wallet::Wallet& wallet,
+                                                   const SwapParty& maker, const SwapParty& taker,
+                                                   const std::string& alphaCode, const std::string& alpha,
+                                                   const std::string& betaCode, const std::string& beta) {
     using namespace core::orders;
-    const auto alphaCoin = WalletCoin(maker.GetWallet(), alphaCode);
-    const auto betaCoin = WalletCoin(maker.GetWallet(), betaCode);
+    const auto alphaCoin = WalletCoin(wallet, alphaCode);
+    const auto betaCoin = WalletCoin(wallet, betaCode);
     const OrderAsset alphaAsset(alphaCoin->coin_uid, alphaCode, float100_t(alpha), float100_t(alpha), float100_t(alpha));
     const OrderAsset betaAsset(betaCoin->coin_uid, betaCode, float100_t(beta), float100_t(beta), float100_t(0));
     const float100_t price = float100_t(beta) / float100_t(alpha);
-    const auto party = [](EthEthSwapNode& node) {
-        return OrderMaker(node.GetClientUuid().toString(QUuid::WithBraces).toStdString(), node.GetAddress());
-    };
     const auto makerOrder = std::make_shared<LimitOrder>(OrderOperation::Sell, id + "-maker", alphaAsset, betaAsset,
-                                                         price, party(maker), 1700000000000);
+                                                         price, OrderMaker(maker.client, maker.address), 1700000000000);
     const auto takerOrder = std::make_shared<LimitOrder>(OrderOperation::Buy, id + "-taker", alphaAsset, betaAsset,
-                                                         price, party(taker), 1700000000000);
+                                                         price, OrderMaker(taker.client, taker.address), 1700000000000);
     return std::make_shared<core::trades::Trade>(id, alphaAsset, betaAsset, makerOrder, takerOrder);
 }
 

@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace velkor::core::accounts {
 class EthereumAccount;
@@ -38,6 +39,9 @@ public:
     // local chain.
     EthEthSwapNode(SwapRelay relay, int phrase_word, const std::string& rpcUrl, const std::string& explorerUrl,
                    const std::map<std::string, std::string>& tokens, const nlohmann::json& settings);
+    EthEthSwapNode(SwapRelay relay, const std::vector<std::string>& phrase, const std::string& rpcUrl,
+                   const std::string& explorerUrl, const std::map<std::string, std::string>& tokens,
+                   const nlohmann::json& settings);
     ~EthEthSwapNode();
 
     // Starts the relay node, the Ethereum observer and the processor (which resumes the stored
@@ -72,5 +76,11 @@ std::shared_ptr<core::trades::ITrade> MakeEthTrade(const std::string& id, EthEth
                                                    EthEthSwapNode& taker, const std::string& alphaCode,
                                                    const std::string& alpha, const std::string& betaCode,
                                                    const std::string& beta);
+// The same trade between sides known by their client id (braced) and relay address, as a wallet
+// in another process sees them; `wallet` gives the coins.
+std::shared_ptr<core::trades::ITrade> MakeEthTrade(const std::string& id, core::wallet::Wallet& wallet,
+                                                   const SwapParty& maker, const SwapParty& taker,
+                                                   const std::string& alphaCode, const std::string& alpha,
+                                                   const std::string& betaCode, const std::string& beta);
 
 }  // namespace velkor::test

@@ -1,0 +1,275 @@
+// Ethereum/Ethereum swaps (the maker's ether against the taker's test token standing for USDT) on
+// a local geth node between two wallets that each run in a process of their own, killed
+// (SIGKILL) at random states or moments and started again on the same files. Every run must
+// still end in the exchange or in refunds with no coins lost: both records finished, each funded
+// contract funded once with the amount and emptied once, by the counterparty's redeem or its
+// funder's refund, and each wallet's balances on the chain moved by the traded amounts less fees,
+// or by fees only.
+//
+// VELKOR_SWAP_KILL_RUNS sets the number of runs (default 3, 12 with VELKOR_LONG_TESTS=1),
+// VELKOR_SWAP_KILL_PARALLEL how many run at once (default 3), VELKOR_SWAP_KILL_SEED the seed of
+// the kill plans (default 23).
+
+#include "EthEthSwapNode.h"
+#include "SwapKillRun.h"
+
+#include "chains/EthereumChain.h"
+#include "common/TempHome.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <boost/multiprecision/cpp_int.hpp>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace velkor::test {
+namespace {
+
+using boost::multiprecision::cpp_int;
+
+const cpp_int kWei("1000000000000000000");
+const cpp_int kStartWei = 5 * kWei;
+const cpp_int kEtherAmount = kWei / 2;          // the maker's 0.5 ETH
+constexpr quint64 kStartTokens = 1'000'000'000;  // 1000 units of a 6-decimal token
+constexpr quint64 kTokenAmount = 100'000'000;    // the taker's 100 USDT
+// More than a wallet pays in gas for all its transactions of a swap on the local chain.
+const cpp_int kFeeLimit = kWei / 100;
+// Alice's lock 180 s, Bob's 60 s, a funding window of 60 s: a wallet that stays down for up to
+// a minute still finds the swap where its lock times let it go on or take its coins back.
+const nlohmann::json kSettings = ShortEthSwapSettings(180, 60, 60);
+constexpr auto kRunLimit = std::chrono::seconds(900);
+// The topic of an ERC-20 Transfer event.
+const QString kTransferTopic = QStringLiteral("0xddf252ad1be2c89b69c2b068fc378daa952ba7f163c4a11628f55a4df523b3ef");
+
+// States each side passes on its way to the exchange: the maker (Bob) locks ether, the taker
+// (Alice) deploys a token contract and funds it.
+const std::vector<std::string> kMakerPath = {
+    "set-swap-roles", "utc-time-check", "check-balance", "setup-swap", "swap-init",
+    "communication-data-wait-request", "communication-data-send-response", "communication-data-wait-approve",
+    "start-swap", "xxx-fund", "xxx-fund-wait", "xxx-fund-verify", "xxx-fund-send", "xxx-fund-wait-confirm",
+    "xxx-fund-wait-verify", "xxx-fund-success", "xxx-redeem", "xxx-redeem-scan", "xxx-redeem-wait",
+    "xxx-redeem-send", "xxx-redeem-wait-confirm", "xxx-redeem-success", "xxx-end"};
+const std::vector<std::string> kTakerPath = {
+    "set-swap-roles", "utc-time-check", "check-balance", "setup-swap", "swap-init",
+    "communication-data-send-request", "communication-data-wait-response", "communication-data-wait-accept",
+    "start-swap", "xxx-fund", "xxx-deploy-send", "xxx-deploy-wait-confirm", "xxx-fund-send",
+    "xxx-fund-wait-confirm", "xxx-fund-wait-verify", "xxx-fund-wait", "xxx-fund-verify", "xxx-fund-success",
+    "xxx-redeem", "xxx-redeem-send", "xxx-redeem-wait-confirm", "xxx-redeem-success", "xxx-end"};
+
+// A 32-byte topic of an address.
+QString AddressTopic(const std::string& address) {
+    return "0x" + QString::fromStdString(address).mid(2).toLower().rightJustified(64, QLatin1Char('0'));
+}
+
+// Makes and pays the wallets of a run and judges how it ended on the chain.
+class EthEthKills {
+public:
+    explicit EthEthKills(EthereumChain& chain, QString token) : chain_(chain), token_(std::move(token)) {}
+
+    void Prepare(SwapRun& run, std::mt19937& random);
+    // What became of a finished run: "completed" or "refunded"; "failed" with `run.failure`.
+    std::string Judge(SwapRun& run);
+
+private:
+    // The receipt of a transaction that succeeded; empty for an unknown, pending or failed one.
+    QJsonObject Succeeded(const std::string& txid) const;
+    cpp_int Wei(const std::string& address) const {
+        return cpp_int(chain_.Balance(QString::fromStdString(address)).toStdString());
+    }
+    cpp_int Tokens(const std::string& address) const {
+        return cpp_int(chain_.TokenBalance(token_, QString::fromStdString(address)).toStdString());
+    }
+    // "unfunded", "redeemed" (by the peer) or "refunded" (by the funder); "failed" with the reason
+    // added to `failure`.
+    std::string JudgeContract(const nlohmann::json& funder, const std::string& section, const nlohmann::json& peer,
+                              const std::string& peerSection, bool token, std::string& failure) const;
+
+    EthereumChain& chain_;
+    QString token_;
+    std::map<int, std::pair<std::string, std::string>> addresses_;  // run: maker's and taker's
+};
+
+// Both wallets of the run: made, asked for their client ids and addresses, and paid: ether to
+// both for the gas and the maker's lock, the tokens to the taker.
+void EthEthKills::Prepare(SwapRun& run, std::mt19937& random) {
+    const QString folder = TemporaryHome() + QStringLiteral("/eth-kill-%1").arg(run.index);
+    std::map<std::string, nlohmann::json> ready;
+    for (Side* side : {&run.maker, &run.taker}) {
+        const std::string role = side == &run.maker ? "maker" : "taker";
+        side->maker = side == &run.maker;
+        nlohmann::json config = {{"role", role},
+                                 {"phrase", RandomPhrase(random)},
+                                 {"rpc-url", chain_.RpcUrl().toStdString()},
+                                 {"explorer-url", chain_.ExplorerUrl().toStdString()},
+                                 {"tokens", {{"USDT", token_.toStdString()}}},
+                                 {"relay-folder", (folder + "/relay").toStdString()},
+                                 {"address", run.id + "-" + role},
+                                 {"settings", kSettings}};
+        side->process = std::make_unique<WalletProcess>(QStringLiteral(VELKOR_SWAP_WALLET_PROGRAM),
+                                                         folder + "/" + QString::fromStdString(role), config);
+        side->process->Start("prepare");
+        ASSERT_TRUE(side->process->WaitFinished(180000)) << role << " did not prepare";
+        const auto line = WalletProcess::Tagged(side->process->NewLines(), "ready");
+        ASSERT_TRUE(line && line->is_object()) << role << ": " << side->process->ErrorLog().toStdString();
+        ready[role] = *line;
+    }
+    const nlohmann::json trade = {{"id", run.id},
+                                  {"alpha-code", "ETH"},
+                                  {"alpha", "0.5"},
+                                  {"beta-code", "USDT"},
+                                  {"beta", "100"},
+                                  {"maker-client", ready["maker"]["client"]},
+                                  {"maker-address", run.id + "-maker"},
+                                  {"taker-client", ready["taker"]["client"]},
+                                  {"taker-address", run.id + "-taker"}};
+    for (Side* side : {&run.maker, &run.taker}) {
+        side->process->Config()["trade"] = trade;
+        side->process->WriteConfig();
+    }
+    const std::string maker = ready["maker"]["address"].get<std::string>();
+    const std::string taker = ready["taker"]["address"].get<std::string>();
+    addresses_[run.index] = {maker, taker};
+    const auto funder = chain_.Accounts().at(0);
+    for (const std::string& address : {maker, taker}) {
+        chain_.WaitForReceipt(chain_.Send(funder, QString::fromStdString(address), QString::fromStdString(kStartWei.str())));
+    }
+    chain_.TransferTokens(funder, token_, QString::fromStdString(taker), kStartTokens);
+}
+
+QJsonObject EthEthKills::Succeeded(const std::string& txid) const {
+    if (txid.empty()) {
+        return {};
+    }
+    const QJsonValue receipt = chain_.Call("eth_getTransactionReceipt", {QString::fromStdString(txid)});
+    if (!receipt.isObject() || receipt["status"].toString() != "0x1") {
+        return {};
+    }
+    return receipt.toObject();
+}
+
+std::string EthEthKills::JudgeContract(const nlohmann::json& funder, const std::string& section,
+                                       const nlohmann::json& peer, const std::string& peerSection, bool token,
+                                       std::string& failure) const {
+    const std::string contract =
+        QString::fromStdString(ResultChainText(funder, section, token ? "deploy-address" : "fund-address")).toLower().toStdString();
+    const QJsonObject fund = Succeeded(ResultChainText(funder, section, "fund-txid"));
+    const QJsonObject redeem = Succeeded(ResultChainText(peer, peerSection, "redeem-txid"));
+    const QJsonObject refund = Succeeded(ResultChainText(funder, section, "refund-txid"));
+    if (fund.isEmpty()) {
+        // Recorded but never mined, or never sent: nothing was locked, so nothing may come out.
+        if (!redeem.isEmpty() || !refund.isEmpty()) {
+            failure += section + " spent a contract it never funded; ";
+            return "failed";
+        }
+        if (!contract.empty() && (token ? Tokens(contract) : Wei(contract)) != 0) {
+            failure += section + "'s unfunded contract holds coins; ";
+            return "failed";
+        }
+        return "unfunded";
+    }
+    if (contract.empty()) {
+        failure += section + " funded without a recorded contract; ";
+        return "failed";
+    }
+    // Funded once with the amount: the ether of the contract's creation, or the one token transfer
+    // the contract ever received.
+    if (token) {
+        const QJsonObject filter{{"fromBlock", "0x0"},
+                                 {"toBlock", "latest"},
+                                 {"address", token_},
+                                 {"topics", QJsonArray{kTransferTopic, QJsonValue(), AddressTopic(contract)}}};
+        const QJsonArray transfers = chain_.Call("eth_getLogs", {filter}).toArray();
+        if (transfers.size() != 1 || transfers[0]["transactionHash"].toString().toStdString() !=
+                                         ResultChainText(funder, section, "fund-txid") ||
+            cpp_int(transfers[0]["data"].toString().toStdString()) != kTokenAmount) {
+            failure += section + "'s contract received " + std::to_string(transfers.size()) + " token transfers; ";
+            return "failed";
+        }
+    } else {
+        const QJsonValue tx = chain_.Call("eth_getTransactionByHash", {fund["transactionHash"]});
+        if (fund["contractAddress"].toString().toLower().toStdString() != contract ||
+            cpp_int(tx["value"].toString().toStdString()) != kEtherAmount) {
+            failure += section + "'s fund did not make its recorded contract with the amount; ";
+            return "failed";
+        }
+    }
+    if ((token ? Tokens(contract) : Wei(contract)) != 0) {
+        failure += section + "'s contract still holds coins; ";
+        return "failed";
+    }
+    const bool redeemed = !redeem.isEmpty() && redeem["to"].toString().toLower().toStdString() == contract;
+    const bool refunded = !refund.isEmpty() && refund["to"].toString().toLower().toStdString() == contract;
+    if (redeemed == refunded) {
+        failure += section + "'s contract was emptied by " + (redeemed ? "both a redeem and a refund" : "neither side") +
+                   "; ";
+        return "failed";
+    }
+    return redeemed ? "redeemed" : "refunded";
+}
+
+std::string EthEthKills::Judge(SwapRun& run) {
+    std::string failure;
+    if (!CheckResults(run, failure)) {
+        return "failed";
+    }
+    const nlohmann::json& bob = *run.maker.result;
+    const nlohmann::json& alice = *run.taker.result;
+    const std::string aliceContract = JudgeContract(alice, "alice", bob, "bob", true, failure);
+    const std::string bobContract = JudgeContract(bob, "bob", alice, "alice", false, failure);
+    const std::string outcome = OutcomeOf(aliceContract, bobContract, failure);
+    // The tokens move whole or not at all; the ether by the amount or nothing, less the gas.
+    const bool exchanged = outcome == "completed";
+    const auto& [maker, taker] = addresses_[run.index];
+    struct Expect {
+        const char* what;
+        cpp_int balance;
+        cpp_int low;
+        cpp_int high;
+    };
+    const cpp_int makerEther = exchanged ? kStartWei - kEtherAmount : kStartWei;
+    const cpp_int takerEther = exchanged ? kStartWei + kEtherAmount : kStartWei;
+    const cpp_int makerTokens = exchanged ? cpp_int(kTokenAmount) : cpp_int(0);
+    const cpp_int takerTokens = exchanged ? cpp_int(kStartTokens - kTokenAmount) : cpp_int(kStartTokens);
+    for (const Expect& expect : {Expect{"maker ETH", Wei(maker), makerEther - kFeeLimit, makerEther},
+                                 Expect{"taker ETH", Wei(taker), takerEther - kFeeLimit, takerEther},
+                                 Expect{"maker USDT", Tokens(maker), makerTokens, makerTokens},
+                                 Expect{"taker USDT", Tokens(taker), takerTokens, takerTokens}}) {
+        if (expect.balance < expect.low || expect.balance > expect.high) {
+            failure += std::string(expect.what) + " " + expect.balance.str() + " outside " + expect.low.str() + ".." +
+                       expect.high.str() + "; ";
+        }
+    }
+    if (!failure.empty()) {
+        run.failure = failure;
+        return "failed";
+    }
+    return outcome;
+}
+
+TEST(EthEthSwapKill, WalletsKilledAtRandomStatesAndRestartedStillExchangeOrRefundWithoutLosingCoins) {
+    std::unique_ptr<EthereumChain> chain;
+    QString token;
+    try {
+        chain = std::make_unique<EthereumChain>();
+        token = chain->DeployToken(chain->Accounts().at(0), 100 * kStartTokens);
+    } catch (const std::exception& error) {
+        FAIL() << error.what();
+    }
+    EthEthKills pair(*chain, token);
+    SwapKillDriver driver(kMakerPath, kTakerPath, kRunLimit);
+    driver.RunAll("eth-kill", {[&](SwapRun& run, std::mt19937& random) { pair.Prepare(run, random); },
+                               [&](SwapRun& run) { return pair.Judge(run); }});
+}
+
+}  // namespace
+}  // namespace velkor::test
