@@ -299,7 +299,7 @@ inline constexpr char kNoSwap[] = "no-swap";
 }  // namespace roads
 
 // The points of the roads, in the order a swap can pass them; a pair uses those of its own steps.
-namespace points {
+namespace roadpoints {
 inline constexpr char kStart[] = "start";
 // Ethereum: a token's contract deployed (BTC-like/Ethereum, Ethereum/Ethereum), or the asset got
 // and the token moved to the swap contract (Monero/Ethereum).
@@ -317,6 +317,6 @@ inline constexpr char kRedeem[] = "redeem";
 inline constexpr char kRefund[] = "refund";
 inline constexpr char kPunish[] = "punish";
 inline constexpr char kFinish[] = "finish";
-}  // namespace points
+}  // namespace roadpoints
 
 }  // namespace velkor::core::statemachine::swaps::coinswap

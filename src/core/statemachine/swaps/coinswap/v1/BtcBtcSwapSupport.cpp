@@ -91,7 +91,7 @@ velkor::core::swaps::coinswap::Role RoleOf(IState& state) {
 
 bool StartRefund(IState& state) {
     const WorkerCreatorBtcBtc creator;
-    creator.UpdateSwapProgress(state, roads::kRefund, points::kRefund);
+    creator.UpdateSwapProgress(state, roads::kRefund, roadpoints::kRefund);
     return creator.SetNextState(state, states::kXxxRefund, "Refunding");
 }
 

@@ -198,7 +198,7 @@ bool WaitHtlcFundConfirm(IState& state, const HtlcFundTrack& track) {
 bool WaitHtlcFundVerdict(IState& state, const HtlcFundTrack& track) {
     const WorkerCreatorBtcBtc creator;
     if (track.own_lock_passed(state)) {
-        creator.UpdateSwapProgress(state, roads::kRefund, points::kRefund);
+        creator.UpdateSwapProgress(state, roads::kRefund, roadpoints::kRefund);
         return creator.SetNextState(state, track.refund, "Refunding");
     }
     nlohmann::json data;

@@ -56,7 +56,7 @@ bool SendHtlcRefund(IState& state, const HtlcRefundTrack& track) {
                 DropRecorded(state, own, LegTransaction::kRefund);
             }
             SaveAndSignal(state, SwapOf(state));
-            creator.UpdateSwapProgress(state, roads::kRedeem, points::kRedeem);
+            creator.UpdateSwapProgress(state, roads::kRedeem, roadpoints::kRedeem);
             return creator.SetNextState(state, track.redeem, "Redeeming");
         }
         // Spent without the secret: through the time branch, which only this side's key signs; a

@@ -133,11 +133,12 @@ bool WorkerCreatorBtcBtc::SetNextState(IState& state, const std::string& name,
 
 std::shared_ptr<SwapRoadMap> WorkerCreatorBtcBtc::InitSwapProgress() const {
     using State = SwapRoadPoint::State;
-    const SwapRoadPoint finish = MakeRoadPoint(State::Next, points::kFinish, "Finished");
-    const SwapRoadPoint refund = MakeRoadPoint(State::Next, points::kRefund, "Refunding", {finish});
-    const SwapRoadPoint redeem = MakeRoadPoint(State::Next, points::kRedeem, "Redeeming", {finish});
-    const SwapRoadPoint fund = MakeRoadPoint(State::Next, points::kFund, "Funding", {redeem, refund, finish});
-    const SwapRoadPoint start = MakeRoadPoint(State::Current, points::kStart, "Started", {fund, finish});
+    const SwapRoadPoint finish = MakeRoadPoint(State::Next, roadpoints::kFinish, "Finished");
+    const SwapRoadPoint refund = MakeRoadPoint(State::Next, roadpoints::kRefund, "Refunding", {finish});
+    const SwapRoadPoint redeem = MakeRoadPoint(State::Next, roadpoints::kRedeem, "Redeeming", {finish});
+    const SwapRoadPoint fund =
+        MakeRoadPoint(State::Next, roadpoints::kFund, "Funding", {redeem, refund, finish});
+    const SwapRoadPoint start = MakeRoadPoint(State::Current, roadpoints::kStart, "Started", {fund, finish});
     return std::make_shared<SwapRoadMap>(start);
 }
 

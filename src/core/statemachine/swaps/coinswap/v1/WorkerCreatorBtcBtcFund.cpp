@@ -45,7 +45,7 @@ constexpr int64_t kFundVerifyPaceMs = 10'000;
 // Gives up before this side funded: the time to fund safely has run out.
 bool GiveUp(const WorkerCreatorBtcBtc& creator, IState& state) {
     AppendSwapLog(SwapOf(state), SwapLog::kFailure, "Funds blocking time has expired");
-    creator.UpdateSwapProgress(state, roads::kNoSwap, points::kFinish);
+    creator.UpdateSwapProgress(state, roads::kNoSwap, roadpoints::kFinish);
     SaveAndSignal(state, SwapOf(state));
     return state.SetNextState(states::kXxxEnd);
 }
@@ -80,7 +80,7 @@ void TakeFundNotice(const nlohmann::json& notice, LegTransaction& fund) {
 WorkerCreator::Handler WorkerCreatorBtcBtc::XxxFund() const {
     return [](IState& state) {
         const WorkerCreatorBtcBtc creator;
-        creator.UpdateSwapProgress(state, roads::kRedeem, points::kFund);
+        creator.UpdateSwapProgress(state, roads::kRedeem, roadpoints::kFund);
         return creator.SetNextState(state, btcbtc::RoleOf(state) == Role::Alice ? states::kXxxFundSend : states::kXxxFundWait, "Funding");
     };
 }
@@ -250,7 +250,7 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxFundVerify() const {
             if (role == Role::Alice) {
                 return state.SetNextState(states::kXxxFundSuccess);
             }
-            creator.UpdateSwapProgress(state, roads::kRedeem, points::kFund);
+            creator.UpdateSwapProgress(state, roads::kRedeem, roadpoints::kFund);
             return creator.SetNextState(state, states::kXxxFundSend, "Funding");
         });
     };
@@ -259,7 +259,7 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxFundVerify() const {
 WorkerCreator::Handler WorkerCreatorBtcBtc::XxxFundSuccess() const {
     return [](IState& state) {
         const WorkerCreatorBtcBtc creator;
-        creator.UpdateSwapProgress(state, roads::kRedeem, points::kRedeem);
+        creator.UpdateSwapProgress(state, roads::kRedeem, roadpoints::kRedeem);
         btcbtc::LogTrackEnd(state, creator.GetFromCoin(state), "funding", false);
         return creator.SetNextState(state, states::kXxxRedeem, "Redeeming");
     };

@@ -451,7 +451,7 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRedeemWait() const {
 WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRedeemSuccess() const {
     return [](IState& state) {
         const WorkerCreatorBtcBtc creator;
-        creator.UpdateSwapProgress(state, roads::kRedeem, points::kFinish);
+        creator.UpdateSwapProgress(state, roads::kRedeem, roadpoints::kFinish);
         btcbtc::LogTrackEnd(state, creator.GetToCoin(state), "redeeming", false);
         return state.SetNextState(states::kXxxEnd);
     };

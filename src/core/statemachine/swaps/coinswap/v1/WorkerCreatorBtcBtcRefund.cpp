@@ -59,7 +59,7 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRefundWaitConfirm() const {
 WorkerCreator::Handler WorkerCreatorBtcBtc::XxxRefundSuccess() const {
     return [](IState& state) {
         const WorkerCreatorBtcBtc creator;
-        creator.UpdateSwapProgress(state, roads::kRefund, points::kFinish);
+        creator.UpdateSwapProgress(state, roads::kRefund, roadpoints::kFinish);
         btcbtc::LogTrackEnd(state, creator.GetFromCoin(state), "refunding", false);
         return state.SetNextState(states::kXxxEnd);
     };

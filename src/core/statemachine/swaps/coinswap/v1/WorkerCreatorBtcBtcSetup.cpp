@@ -132,7 +132,7 @@ bool btcbtc::SetSwapRoles(IState& state, PairCheck pairAllowed, const velkor::co
         AppendSwapLog(swap, SwapLog::kStepReached, "Swap created, id: " + swap.GetSwapId());
         AppendSwapLog(swap, SwapLog::kStepReached, "Your are " + creator.GetTradeSideName(state, false));
         swap.GetRoadMap() = roadMap;
-        creator.UpdateSwapProgress(state, roads::kRedeem, points::kStart);
+        creator.UpdateSwapProgress(state, roads::kRedeem, roadpoints::kStart);
         SaveAndSignal(state, swap);
         return state.SetNextState(states::kUtcTimeCheck);
     });
