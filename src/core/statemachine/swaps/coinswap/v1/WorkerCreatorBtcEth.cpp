@@ -269,22 +269,28 @@ WorkerCreator::Handler WorkerCreatorBtcEth::XxxEnd() const {
 bool WorkerCreatorBtcEth::UpdateSwapProgress(IState& state, const std::string& road, const std::string& point) const {
     using State = SwapRoadPoint::State;
     RoadPoints points;
-    if (road == "redeem" || road == "refund") {
-        points = {{"start", State::Next}, {"deploy", State::Next}, {"fund", State::Next},
-                  {road, State::Next},    {"finish", State::Next}};
+    if (road == roads::kRedeem || road == roads::kRefund) {
+        points = {{roadpoints::kStart, State::Next},
+                  {roadpoints::kDeploy, State::Next},
+                  {roadpoints::kFund, State::Next},
+                  {road, State::Next},
+                  {roadpoints::kFinish, State::Next}};
         const auto from = GetFromCoin(state);
         if (!from || from->token_standard != velkor::core::coins::TokenStandard::ERC20) {
-            RemoveRoadPoints(points, {"deploy"});
+            RemoveRoadPoints(points, {roadpoints::kDeploy});
         }
-    } else if (road == "no-swap") {
-        points = {{"start", State::Next}, {"deploy", State::Next}, {"fund", State::Next}, {"finish", State::Next}};
+    } else if (road == roads::kNoSwap) {
+        points = {{roadpoints::kStart, State::Next},
+                  {roadpoints::kDeploy, State::Next},
+                  {roadpoints::kFund, State::Next},
+                  {roadpoints::kFinish, State::Next}};
         const nlohmann::json& chain = SwapOf(state).GetBlockchainState().data;
         const std::string section = GetSwapRoleName(state, false);
         if (!velkor::core::swaps::coinswap::HasSectionKey(chain, section, "deploy-txid")) {
-            RemoveRoadPoints(points, {"deploy"});
+            RemoveRoadPoints(points, {roadpoints::kDeploy});
         }
         if (!velkor::core::swaps::coinswap::HasSectionKey(chain, section, "fund-txid")) {
-            RemoveRoadPoints(points, {"fund"});
+            RemoveRoadPoints(points, {roadpoints::kFund});
         }
     } else {
         return false;
@@ -296,7 +302,7 @@ bool WorkerCreatorBtcEth::UpdateSwapProgress(IState& state, const std::string& r
     for (int i = 0; i < index; ++i) {
         points[size_t(i)].second = State::Previous;
     }
-    points[size_t(index)].second = point == "finish" ? State::Previous : State::Current;
+    points[size_t(index)].second = point == roadpoints::kFinish ? State::Previous : State::Current;
     auto& roadMap = SwapOf(state).GetRoadMap();
     return roadMap.SetCurrentRoad(GetRoadPointNames(points)) && roadMap.SetPointStates(points);
 }

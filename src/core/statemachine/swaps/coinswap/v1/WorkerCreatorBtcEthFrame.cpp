@@ -220,12 +220,14 @@ std::shared_ptr<velkor::core::coins::Coin> WorkerCreatorBtcEth::GetXxxCoin(IStat
 
 std::shared_ptr<SwapRoadMap> WorkerCreatorBtcEth::InitSwapProgress() const {
     using State = SwapRoadPoint::State;
-    const SwapRoadPoint finish = MakeRoadPoint(State::Next, "finish", "Finished");
-    const SwapRoadPoint refund = MakeRoadPoint(State::Next, "refund", "Refunding", {finish});
-    const SwapRoadPoint redeem = MakeRoadPoint(State::Next, "redeem", "Redeeming", {finish});
-    const SwapRoadPoint fund = MakeRoadPoint(State::Next, "fund", "Funding", {redeem, refund, finish});
-    const SwapRoadPoint deploy = MakeRoadPoint(State::Next, "deploy", "Deploying", {fund, finish});
-    const SwapRoadPoint start = MakeRoadPoint(State::Current, "start", "Started", {deploy, fund, finish});
+    const SwapRoadPoint finish = MakeRoadPoint(State::Next, roadpoints::kFinish, "Finished");
+    const SwapRoadPoint refund = MakeRoadPoint(State::Next, roadpoints::kRefund, "Refunding", {finish});
+    const SwapRoadPoint redeem = MakeRoadPoint(State::Next, roadpoints::kRedeem, "Redeeming", {finish});
+    const SwapRoadPoint fund =
+        MakeRoadPoint(State::Next, roadpoints::kFund, "Funding", {redeem, refund, finish});
+    const SwapRoadPoint deploy = MakeRoadPoint(State::Next, roadpoints::kDeploy, "Deploying", {fund, finish});
+    const SwapRoadPoint start =
+        MakeRoadPoint(State::Current, roadpoints::kStart, "Started", {deploy, fund, finish});
     return std::make_shared<SwapRoadMap>(start);
 }
 

@@ -83,7 +83,7 @@ namespace {
 
 bool GiveUpFunding(IState& state) {
     AppendSwapLog(SwapOf(state), SwapLog::kFailure, "Funds blocking time has expired");
-    WorkerCreatorBtcEth().UpdateSwapProgress(state, "no-swap", "finish");
+    WorkerCreatorBtcEth().UpdateSwapProgress(state, roads::kNoSwap, roadpoints::kFinish);
     SaveAndSignal(state, SwapOf(state));
     return state.SetNextState(states::kBtcEnd);
 }
@@ -154,7 +154,7 @@ WorkerCreator::Handler WorkerCreatorBtcEth::BtcFundSuccess() const {
     return [](IState& state) {
         const WorkerCreatorBtcEth creator;
         btcbtc::LogTrackEnd(state, creator.GetBtcCoin(state), "funding", false);
-        creator.UpdateSwapProgress(state, "redeem", "redeem");
+        creator.UpdateSwapProgress(state, roads::kRedeem, roadpoints::kRedeem);
         return creator.SetNextState(state, states::kBtcRedeem, "Redeeming");
     };
 }
@@ -180,7 +180,7 @@ WorkerCreator::Handler WorkerCreatorBtcEth::BtcRefundWaitConfirm() const {
 WorkerCreator::Handler WorkerCreatorBtcEth::BtcRefundSuccess() const {
     return [](IState& state) {
         const WorkerCreatorBtcEth creator;
-        creator.UpdateSwapProgress(state, "refund", "finish");
+        creator.UpdateSwapProgress(state, roads::kRefund, roadpoints::kFinish);
         btcbtc::LogTrackEnd(state, creator.GetBtcCoin(state), "refunding", false);
         return state.SetNextState(states::kBtcEnd);
     };
