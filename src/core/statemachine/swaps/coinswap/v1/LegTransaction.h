@@ -8,11 +8,11 @@
 
 namespace velkor::core::statemachine::swaps::coinswap::v1 {
 
-// One swap transaction of one side of a swap (its "fund", "redeem" or "refund", or a transaction
-// that lifts one of them), as the blockchain-state part of the swap record keeps it: in the
-// side's section ("alice" or "bob"), each member under "<kind>-<key>". This is the one place
-// where those keys are spelled; handlers read a transaction whole, change what they learned and
-// write it back before they act on it.
+// One swap transaction of one side of a swap (its "fund", "redeem" or "refund", the "deploy" of a
+// token's contract, or a transaction that lifts one of them), as the blockchain-state part of the
+// swap record keeps it: in the side's section ("alice" or "bob"), each member under
+// "<kind>-<key>". This is the one place where those keys are spelled; handlers read a transaction
+// whole, change what they learned and write it back before they act on it.
 //
 // Reading is lenient, as the getters of the record's parts are: a value of another JSON kind than
 // its member's reads as absent (a number of any kind is taken when it fits 64 bits). Writing
@@ -23,6 +23,8 @@ struct LegTransaction {
     static constexpr char kFund[] = "fund";
     static constexpr char kRedeem[] = "redeem";
     static constexpr char kRefund[] = "refund";
+    // The deployment of a token's contract on Ethereum, before its funding.
+    static constexpr char kDeploy[] = "deploy";
     // The child that lifts a fund waiting unconfirmed by spending its change.
     static constexpr char kFundChild[] = "fund-child";
 

@@ -12,9 +12,9 @@
 #include "core/statemachine/swaps/coinswap/StateContextHelper.h"
 #include "core/statemachine/swaps/coinswap/StateNames.h"
 #include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
+#include "core/statemachine/swaps/coinswap/v1/LegTransaction.h"
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorCommon.h"
 #include "core/swaps/coinswap/CoinSwap.h"
-#include "core/swaps/coinswap/DataPart.h"
 #include "core/trades/ITrade.h"
 
 #include <nlohmann/json.hpp>
@@ -286,10 +286,10 @@ bool WorkerCreatorBtcEth::UpdateSwapProgress(IState& state, const std::string& r
                   {roadpoints::kFinish, State::Next}};
         const nlohmann::json& chain = SwapOf(state).GetBlockchainState().data;
         const std::string section = GetSwapRoleName(state, false);
-        if (!velkor::core::swaps::coinswap::HasSectionKey(chain, section, "deploy-txid")) {
+        if (!LegTransaction::Read(chain, section, LegTransaction::kDeploy).txid) {
             RemoveRoadPoints(points, {roadpoints::kDeploy});
         }
-        if (!velkor::core::swaps::coinswap::HasSectionKey(chain, section, "fund-txid")) {
+        if (!LegTransaction::Read(chain, section, LegTransaction::kFund).txid) {
             RemoveRoadPoints(points, {roadpoints::kFund});
         }
     } else {
