@@ -35,10 +35,12 @@ const QString kPhraseB = QStringList(23, "zoo").join(' ') + " vote";
 // the test reads as they come.
 class ProgramCopy {
 public:
-    ProgramCopy(const QString& home, const QStringList& args) {
+    // `extra` adds to (or overrides) the home's environment.
+    ProgramCopy(const QString& home, const QStringList& args, const QProcessEnvironment& extra = {}) {
         QProcessEnvironment env = HomeEnvironment(home);
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.remove("DEV_QUORVEX_LAST_WALLET_UUID");
+        env.insert(extra);
         process_.setProcessEnvironment(env);
         process_.setProcessChannelMode(QProcess::SeparateChannels);
         process_.start(VELKOR_DRIVER, args);
@@ -97,6 +99,16 @@ public:
         if (!process_.waitForFinished(int(limit.count()))) {
             Kill();
         }
+    }
+    // SIGTERM, as a service manager or the session's end asks a program to end; then the exit
+    // code of an orderly end, or nothing when the copy was still running after `limit` or ended
+    // otherwise.
+    std::optional<int> Terminate(std::chrono::milliseconds limit) {
+        ::kill(pid_t(process_.processId()), SIGTERM);
+        if (!process_.waitForFinished(int(limit.count())) || process_.exitStatus() != QProcess::NormalExit) {
+            return std::nullopt;
+        }
+        return process_.exitCode();
     }
     // kill -9: no orderly shutdown, nothing withdrawn from the relay network.
     void Kill() {
@@ -225,6 +237,63 @@ TEST(ProgramRelay, AnOrderOfOneCopyReachesTheOthersBookAndAfterAKillItsReinstate
     std::this_thread::sleep_for(10s);
     EXPECT_EQ(a->Book(), std::set<QString>{reinstated});
     EXPECT_EQ(b.Book(), std::set<QString>{reinstated});
+}
+
+// A copy asked to end by SIGTERM while its relay node runs ends in order, also when the relay
+// library's unsubscribe never returns: closing leaves such a call behind after the stop limit.
+// A preloaded layer reports the library calls and, in the second case, holds the unsubscribe.
+TEST(ProgramRelay, ACopyAskedToEndEndsInOrderWithItsRelayRunningAlsoWhenTheLibraryHangs) {
+    QDir(TemporaryHome()).mkpath("bootstrap");
+    WakuNodeProgram bootstrap("127.0.0.1", 60110, 9110, (TemporaryHome() + "/bootstrap").toStdString());
+    const std::string enr = bootstrap.Start();
+    ASSERT_FALSE(enr.empty()) << "the node program did not start";
+    UserHome home("user", "password", kPhraseA, {QString::fromStdString(enr)});
+    ASSERT_TRUE(home.ready);
+
+    struct Case {
+        const char* name;
+        bool hang;
+    };
+    const Case cases[] = {{"the library answers", false}, {"the library's unsubscribe never returns", true}};
+    // The stop limit of the relay node, with room for the rest of the wallet's close on a loaded
+    // machine; a hung close never ends by itself.
+    const auto limit = 45s;
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString calls = TemporaryHome() + QString("/relay-calls-%1").arg(index++);
+        QProcessEnvironment extra;
+        extra.insert("LD_PRELOAD", VELKOR_RELAY_HANG_SHIM);
+        extra.insert("VELKOR_RELAY_CALLS_FILE", calls);
+        if (c.hang) {
+            extra.insert("VELKOR_RELAY_HANG_UNSUBSCRIBE", "1");
+        }
+        const auto called = [&calls] {
+            QFile file(calls);
+            return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts)
+                                                  : QStringList();
+        };
+        ProgramCopy copy(home.root, {"open", home.password, "--until-term"}, extra);
+        ASSERT_FALSE(copy.WaitFor("OPENED", 120s).isEmpty()) << copy.Report(home.root);
+        ASSERT_FALSE(copy.WaitFor("RUNNING", 30s).isEmpty()) << copy.Report(home.root);
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        while (!called().contains("subscribe") && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(100ms);
+        }
+        ASSERT_TRUE(called().contains("subscribe")) << "the relay node never started" << copy.Report(home.root);
+
+        const auto asked = std::chrono::steady_clock::now();
+        const std::optional<int> code = copy.Terminate(limit);
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked);
+        std::cout << c.name << ": the copy ended " << took.count() << " ms after SIGTERM\n";
+        EXPECT_EQ(code, std::optional<int>(0)) << "the copy did not end in order within " << limit.count() << " s"
+                                               << copy.Report(home.root);
+        EXPECT_TRUE(called().contains("unsubscribe")) << "the relay node was not stopped";
+        if (c.hang) {
+            EXPECT_GE(took, std::chrono::duration_cast<std::chrono::milliseconds>(5s))
+                << "the close cannot have waited for the hung call";
+        }
+    }
 }
 
 }  // namespace velkor::test

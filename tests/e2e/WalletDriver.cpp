@@ -8,7 +8,11 @@
 //   LOCKED                                                      the single-instance lock was held
 //   TIMEOUT
 // Usage: quorvex_wallet_driver create|open|restore PASSWORD [PHRASE] [--write-rows N]
-//        [--read-rows] [--hold MS] [--shot FILE] [--book] [--sell AMOUNT PRICE] [--reinstate]
+//        [--read-rows] [--hold MS] [--until-term] [--shot FILE] [--book] [--sell AMOUNT PRICE]
+//        [--reinstate]
+// --until-term runs the program's event loop after the outcome (and the hold) until SIGTERM or
+// SIGINT, which end it as they end the program: in order, the exit code still the outcome's.
+// "RUNNING" says the signals are taken from then on.
 // --shot saves a picture of the main window, as the user sees it after the hold, to FILE.
 // During the hold, after an OPENED outcome:
 //   --book       prints "BOOK <ids>" (sorted, comma-separated, "-" for none) whenever the set of
@@ -17,6 +21,7 @@
 //                at PRICE BTC through the order service: "PLACED <id>" or "PLACEFAILED"
 //   --reinstate  answers the restore-orders dialog with REINSTATE: "REINSTATED"
 #include "app/SingleInstance.h"
+#include "app/TerminationSignals.h"
 #include "app/Velkor.h"
 #include "app/notifications/Informer.h"
 #include "app/utils/LockFiles.h"
@@ -196,6 +201,7 @@ int main(int argc, char** argv) {
     QString shot;
     bool watchBook = false;
     bool reinstate = false;
+    bool untilTerm = false;
     QStringList sell;
     for (int i = 3; i < args.size(); ++i) {
         if (args.at(i) == "--write-rows" && i + 1 < args.size()) {
@@ -210,6 +216,8 @@ int main(int argc, char** argv) {
             watchBook = true;
         } else if (args.at(i) == "--reinstate") {
             reinstate = true;
+        } else if (args.at(i) == "--until-term") {
+            untilTerm = true;
         } else if (args.at(i) == "--sell" && i + 2 < args.size()) {
             sell = {args.at(i + 1), args.at(i + 2)};
             i += 2;
@@ -345,6 +353,13 @@ int main(int argc, char** argv) {
     }
     if (!shot.isEmpty() && velkor.MainWindowWidget() != nullptr) {
         velkor.MainWindowWidget()->grab().save(shot);
+    }
+    if (untilTerm) {
+        velkor::TerminationSignals termination(&app);
+        if (termination.IsInstalled()) {
+            PrintOutcome("RUNNING");
+            QApplication::exec();
+        }
     }
     return outcome.code;
 }
