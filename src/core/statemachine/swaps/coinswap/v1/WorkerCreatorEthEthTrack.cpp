@@ -157,7 +157,7 @@ bool MoveWithStatus(IState& state, const char* next, const char* status) {
 }
 
 bool TurnToRefund(IState& state) {
-    WorkerCreatorEthEth().UpdateSwapProgress(state, "refund", "refund");
+    WorkerCreatorEthEth().UpdateSwapProgress(state, roads::kRefund, roadpoints::kRefund);
     return MoveWithStatus(state, states::kXxxRefund, "Refunding");
 }
 
@@ -165,7 +165,7 @@ bool TurnToRefund(IState& state) {
 bool EndWithoutFunding(IState& state) {
     CoinSwap& swap = SwapOf(state);
     AppendLog(swap, SwapLog::kFailure, "Funds blocking time has expired");
-    WorkerCreatorEthEth().UpdateSwapProgress(state, "no-swap", "finish");
+    WorkerCreatorEthEth().UpdateSwapProgress(state, roads::kNoSwap, roadpoints::kFinish);
     SaveAndSignal(state, swap);
     return state.SetNextState(states::kXxxEnd);
 }
@@ -324,7 +324,7 @@ bool EndPhase(IState& state, int32_t kind, bool toCoin, const std::string& text,
     CoinSwap& swap = SwapOf(state);
     AppendLog(swap, kind, (toCoin ? creator.GetToCoin(state) : creator.GetFromCoin(state))->code + text);
     if (road != nullptr) {
-        creator.UpdateSwapProgress(state, road, "finish");
+        creator.UpdateSwapProgress(state, road, roadpoints::kFinish);
     }
     SaveAndSignal(state, swap);
     return state.SetNextState(next);
@@ -574,7 +574,7 @@ WorkerCreator::Handler WorkerCreatorEthEth::XxxFund() const {
         const WorkerCreatorEthEth creator;
         const bool token = IsToken(creator.GetFromCoin(state));
         const bool alice = SwapOf(state).GetRole() == Role::Alice;
-        creator.UpdateSwapProgress(state, "redeem", token ? "deploy" : "fund");
+        creator.UpdateSwapProgress(state, roads::kRedeem, token ? roadpoints::kDeploy : roadpoints::kFund);
         const char* next = !alice ? states::kXxxFundWait : token ? states::kXxxDeploySend : states::kXxxFundSend;
         return MoveWithStatus(state, next, token ? "Deploying" : "Funding");
     };
@@ -645,7 +645,7 @@ WorkerCreator::Handler WorkerCreatorEthEth::XxxDeployWaitConfirm() const {
                           " deploy transaction confirmed, confirmations count: " + CountText(confirmed.confirmations),
                       {{"txid", confirmed.txid}, {"contract address", *address}});
             HelperOf(state).UpdateDatabase(swap);
-            creator.UpdateSwapProgress(state, "redeem", "fund");
+            creator.UpdateSwapProgress(state, roads::kRedeem, roadpoints::kFund);
             return MoveWithStatus(state, states::kXxxFundSend, "Funding");
         });
     };
@@ -894,7 +894,8 @@ WorkerCreator::Handler WorkerCreatorEthEth::XxxFundVerify() const {
                 return state.SetNextState(states::kXxxFundSuccess);
             }
             const bool ownToken = IsToken(creator.GetFromCoin(state));
-            creator.UpdateSwapProgress(state, "redeem", ownToken ? "deploy" : "fund");
+            creator.UpdateSwapProgress(state, roads::kRedeem,
+                                       ownToken ? roadpoints::kDeploy : roadpoints::kFund);
             return MoveWithStatus(state, ownToken ? states::kXxxDeploySend : states::kXxxFundSend,
                                   ownToken ? "Deploying" : "Funding");
         });
@@ -936,7 +937,7 @@ WorkerCreator::Handler WorkerCreatorEthEth::XxxFundSuccess() const {
         const WorkerCreatorEthEth creator;
         CoinSwap& swap = SwapOf(state);
         AppendLog(swap, SwapLog::kStepReached, creator.GetFromCoin(state)->code + " funding completed");
-        creator.UpdateSwapProgress(state, "redeem", "redeem");
+        creator.UpdateSwapProgress(state, roads::kRedeem, roadpoints::kRedeem);
         SaveAndSignal(state, swap);
         return MoveWithStatus(state, states::kXxxRedeem, "Redeeming");
     };
@@ -1093,7 +1094,8 @@ WorkerCreator::Handler WorkerCreatorEthEth::XxxRedeemWaitConfirm() const {
 
 WorkerCreator::Handler WorkerCreatorEthEth::XxxRedeemSuccess() const {
     return [](IState& state) {
-        return EndPhase(state, SwapLog::kStepReached, true, " redeeming completed", "redeem", states::kXxxEnd);
+        return EndPhase(state, SwapLog::kStepReached, true, " redeeming completed", roads::kRedeem,
+                        states::kXxxEnd);
     };
 }
 
@@ -1142,7 +1144,7 @@ WorkerCreator::Handler WorkerCreatorEthEth::XxxRefundWaitConfirm() const {
                 CoinSwap& swap = SwapOf(state);
                 AppendLog(swap, SwapLog::kFailure, "Refund transaction failed");
                 SaveAndSignal(state, swap);
-                WorkerCreatorEthEth().UpdateSwapProgress(state, "redeem", "redeem");
+                WorkerCreatorEthEth().UpdateSwapProgress(state, roads::kRedeem, roadpoints::kRedeem);
                 return MoveWithStatus(state, states::kXxxRedeem, "Redeeming");
             }
             return ConfirmContractSpend(state, refund, [&state](const std::string&) {
@@ -1153,7 +1155,7 @@ WorkerCreator::Handler WorkerCreatorEthEth::XxxRefundWaitConfirm() const {
                 }
                 // Bob's refund failing means his contract was taken: Alice's redeem shows the
                 // secret, with which he redeems hers.
-                WorkerCreatorEthEth().UpdateSwapProgress(state, "redeem", "redeem");
+                WorkerCreatorEthEth().UpdateSwapProgress(state, roads::kRedeem, roadpoints::kRedeem);
                 return MoveWithStatus(state, states::kXxxRedeem, "Redeeming");
             });
         });
@@ -1162,7 +1164,8 @@ WorkerCreator::Handler WorkerCreatorEthEth::XxxRefundWaitConfirm() const {
 
 WorkerCreator::Handler WorkerCreatorEthEth::XxxRefundSuccess() const {
     return [](IState& state) {
-        return EndPhase(state, SwapLog::kStepReached, false, " refunding completed", "refund", states::kXxxEnd);
+        return EndPhase(state, SwapLog::kStepReached, false, " refunding completed", roads::kRefund,
+                        states::kXxxEnd);
     };
 }
 
