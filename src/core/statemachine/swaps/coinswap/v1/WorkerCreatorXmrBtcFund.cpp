@@ -89,7 +89,7 @@ int64_t FundConfirmations(IState& state) {
 // Alice's lock may be cancelled: the road turns to the refund.
 bool TurnToCancel(IState& state) {
     const WorkerCreatorXmrBtc creator;
-    creator.UpdateSwapProgress(state, "refund", "cancel");
+    creator.UpdateSwapProgress(state, roads::kRefund, roadpoints::kCancel);
     SaveAndSignal(state, SwapOf(state));
     return creator.SetNextState(state, states::xmrbtc::kBtcCancelSend, std::string("Canceling"));
 }
@@ -349,7 +349,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcFundSuccess() const {
     return [](IState& state) {
         const WorkerCreatorXmrBtc creator;
         xmrbtcfund::Log(state, SwapLog::kStepReached, xmrbtcfund::Code(state, false) + " funding completed");
-        creator.UpdateSwapProgress(state, "redeem", "secret");
+        creator.UpdateSwapProgress(state, roads::kRedeem, roadpoints::kSecret);
         SaveAndSignal(state, SwapOf(state));
         return creator.SetNextState(state, states::xmrbtc::kBtcSecretSend, std::string("Secret exchange"));
     };
@@ -362,7 +362,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrFundWait() const {
             CoinSwap& swap = SwapOf(state);
             if (creator.IsFundTimeoutExpired(state)) {
                 AppendSwapLog(swap, SwapLog::kFailure, "Funds blocking time has expired");
-                creator.UpdateSwapProgress(state, "no-swap", "finish");
+                creator.UpdateSwapProgress(state, roads::kNoSwap, roadpoints::kFinish);
                 SaveAndSignal(state, swap);
                 return state.SetNextState(states::xmrbtc::kXmrEnd);
             }

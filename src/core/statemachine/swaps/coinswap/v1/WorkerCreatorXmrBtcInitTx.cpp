@@ -348,7 +348,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcInitTxSuccess() const {
     return [](IState& state) {
         // The creator that made the handler is gone by the time it runs.
         const WorkerCreatorXmrBtc self;
-        self.UpdateSwapProgress(state, "redeem", "fund");
+        self.UpdateSwapProgress(state, roads::kRedeem, roadpoints::kFund);
         SaveAndSignal(state, SwapOf(state));
         return self.SetNextState(state, states::xmrbtc::kBtcFundSend, std::string("Funding"));
     };
@@ -535,7 +535,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrInitTxSuccess() const {
     return [](IState& state) {
         // The creator that made the handler is gone by the time it runs.
         const WorkerCreatorXmrBtc self;
-        self.UpdateSwapProgress(state, "redeem", "fund");
+        self.UpdateSwapProgress(state, roads::kRedeem, roadpoints::kFund);
         SaveAndSignal(state, SwapOf(state));
         return self.SetNextState(state, states::xmrbtc::kXmrFundWait, std::string("Funding"));
     };

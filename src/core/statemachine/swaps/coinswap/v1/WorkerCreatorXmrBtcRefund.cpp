@@ -238,7 +238,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcCancelSuccess() const {
     return [](IState& state) {
         const WorkerCreatorXmrBtc creator;
         xmrbtcrefund::Log(state, SwapLog::kStepReached, xmrbtcrefund::Code(state) + " canceling completed");
-        creator.UpdateSwapProgress(state, "refund", "refund");
+        creator.UpdateSwapProgress(state, roads::kRefund, roadpoints::kRefund);
         SaveAndSignal(state, SwapOf(state));
         return creator.SetNextState(state, states::xmrbtc::kBtcRefundSend, std::string("Refunding"));
     };
@@ -359,7 +359,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcRefundSuccess() const {
     return [](IState& state) {
         const WorkerCreatorXmrBtc creator;
         xmrbtcrefund::Log(state, SwapLog::kStepReached, xmrbtcrefund::Code(state) + " refunding completed");
-        creator.UpdateSwapProgress(state, "refund", "finish");
+        creator.UpdateSwapProgress(state, roads::kRefund, roadpoints::kFinish);
         SaveAndSignal(state, SwapOf(state));
         return state.SetNextState(states::xmrbtc::kBtcEnd);
     };

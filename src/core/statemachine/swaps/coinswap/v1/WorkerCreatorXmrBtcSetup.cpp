@@ -76,30 +76,37 @@ bool IsRelativeLockPassed(IState& state, const char* lockKey, const std::string&
 
 std::shared_ptr<SwapRoadMap> WorkerCreatorXmrBtc::InitSwapProgress() const {
     using State = SwapRoadPoint::State;
-    const SwapRoadPoint finish = MakeRoadPoint(State::Next, "finish", "Finished");
-    const SwapRoadPoint redeem = MakeRoadPoint(State::Next, "redeem", "Redeeming", {finish});
-    const SwapRoadPoint refund = MakeRoadPoint(State::Next, "refund", "Refunding", {finish});
-    const SwapRoadPoint punish = MakeRoadPoint(State::Next, "punish", "Punishing", {finish});
-    const SwapRoadPoint cancel = MakeRoadPoint(State::Next, "cancel", "Canceling", {refund, punish});
-    const SwapRoadPoint secret = MakeRoadPoint(State::Next, "secret", "Secrets exchange", {redeem, cancel});
-    const SwapRoadPoint fund = MakeRoadPoint(State::Next, "fund", "Funding", {secret, cancel});
-    const SwapRoadPoint start = MakeRoadPoint(State::Current, "start", "Started", {fund, finish});
+    const SwapRoadPoint finish = MakeRoadPoint(State::Next, roadpoints::kFinish, "Finished");
+    const SwapRoadPoint redeem = MakeRoadPoint(State::Next, roadpoints::kRedeem, "Redeeming", {finish});
+    const SwapRoadPoint refund = MakeRoadPoint(State::Next, roadpoints::kRefund, "Refunding", {finish});
+    const SwapRoadPoint punish = MakeRoadPoint(State::Next, roadpoints::kPunish, "Punishing", {finish});
+    const SwapRoadPoint cancel =
+        MakeRoadPoint(State::Next, roadpoints::kCancel, "Canceling", {refund, punish});
+    const SwapRoadPoint secret =
+        MakeRoadPoint(State::Next, roadpoints::kSecret, "Secrets exchange", {redeem, cancel});
+    const SwapRoadPoint fund = MakeRoadPoint(State::Next, roadpoints::kFund, "Funding", {secret, cancel});
+    const SwapRoadPoint start =
+        MakeRoadPoint(State::Current, roadpoints::kStart, "Started", {fund, finish});
     return std::make_shared<SwapRoadMap>(start);
 }
 
 bool WorkerCreatorXmrBtc::UpdateSwapProgress(IState& state, const std::string& road, const std::string& point) const {
     using State = SwapRoadPoint::State;
     RoadPoints points;
-    if (road == "no-swap") {
-        points = {{"start", State::Next}, {"finish", State::Next}};
-    } else if (road == "redeem") {
-        points = {{"start", State::Next}, {"fund", State::Next}, {"secret", State::Next}, {"redeem", State::Next},
-                  {"finish", State::Next}};
-    } else if (road == "refund" || road == "punish") {
-        points = {{"start", State::Next}, {"fund", State::Next}, {"secret", State::Next}, {"cancel", State::Next},
-                  {road, State::Next},    {"finish", State::Next}};
+    if (road == roads::kNoSwap) {
+        points = {{roadpoints::kStart, State::Next}, {roadpoints::kFinish, State::Next}};
+    } else if (road == roads::kRedeem) {
+        points = {{roadpoints::kStart, State::Next},
+                  {roadpoints::kFund, State::Next},
+                  {roadpoints::kSecret, State::Next},
+                  {roadpoints::kRedeem, State::Next},
+                  {roadpoints::kFinish, State::Next}};
+    } else if (road == roads::kRefund || road == roads::kPunish) {
+        points = {{roadpoints::kStart, State::Next},  {roadpoints::kFund, State::Next},
+                  {roadpoints::kSecret, State::Next}, {roadpoints::kCancel, State::Next},
+                  {road, State::Next},                {roadpoints::kFinish, State::Next}};
         // A swap cancelled before the secret went over shows no secret exchange on its road.
-        const int secretIndex = FindRoadPointIndex(points, "secret");
+        const int secretIndex = FindRoadPointIndex(points, roadpoints::kSecret);
         const int pointIndex = FindRoadPointIndex(points, point);
         const auto history = SwapOf(state).GetStatesData("state-machine-history").value_or(std::vector<nlohmann::json>{});
         const auto passed = [&history](const char* name) {
@@ -109,7 +116,7 @@ bool WorkerCreatorXmrBtc::UpdateSwapProgress(IState& state, const std::string& r
         };
         if (secretIndex < pointIndex && !passed(states::xmrbtc::kBtcSecretSuccess) &&
             !passed(states::xmrbtc::kXmrSecretSuccess)) {
-            RemoveRoadPoints(points, {"secret"});
+            RemoveRoadPoints(points, {roadpoints::kSecret});
         }
     } else {
         return false;
@@ -121,7 +128,8 @@ bool WorkerCreatorXmrBtc::UpdateSwapProgress(IState& state, const std::string& r
     for (int i = 0; i < index; ++i) {
         points[size_t(i)].second = State::Previous;
     }
-    points[size_t(index)].second = (point == "finish" || index == 0) ? State::Previous : State::Current;
+    points[size_t(index)].second =
+        (point == roadpoints::kFinish || index == 0) ? State::Previous : State::Current;
     auto& roadMap = SwapOf(state).GetRoadMap();
     return roadMap.SetCurrentRoad(GetRoadPointNames(points)) && roadMap.SetPointStates(points);
 }
@@ -203,7 +211,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::SetSwapRoles() const {
             AppendSwapLog(swap, SwapLog::kStepReached, "Swap created, id: " + swap.GetSwapId());
             AppendSwapLog(swap, SwapLog::kStepReached, "Your are " + creator.GetTradeSideName(state, false));
             swap.GetRoadMap() = *creator.InitSwapProgress();
-            creator.UpdateSwapProgress(state, "redeem", "start");
+            creator.UpdateSwapProgress(state, roads::kRedeem, roadpoints::kStart);
             SaveAndSignal(state, swap);
             return state.SetNextState(states::kUtcTimeCheck);
         });
