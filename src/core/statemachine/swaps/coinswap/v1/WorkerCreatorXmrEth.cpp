@@ -183,7 +183,7 @@ WorkerCreator::Handler WorkerCreatorXmrEth::SetSwapRoles() const {
             AppendSwapLog(swap, SwapLog::kStepReached, "Swap created, id: " + swap.GetSwapId());
             AppendSwapLog(swap, SwapLog::kStepReached, "Your are " + creator.GetTradeSideName(state, false));
             swap.GetRoadMap() = *creator.InitSwapProgress();
-            creator.UpdateSwapProgress(state, "redeem", "start");
+            creator.UpdateSwapProgress(state, roads::kRedeem, roadpoints::kStart);
             SaveAndSignal(state, swap);
             return state.SetNextState(states::kUtcTimeCheck);
         });
@@ -292,7 +292,7 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XxxStart() const {
 WorkerCreator::Handler WorkerCreatorXmrEth::XmrStart() const {
     return [](IState& state) {
         const WorkerCreatorXmrEth creator;
-        creator.UpdateSwapProgress(state, "redeem", "fund");
+        creator.UpdateSwapProgress(state, roads::kRedeem, roadpoints::kFund);
         return creator.SetNextState(state, states::kXmrFundWait, "Funding");
     };
 }
@@ -431,36 +431,43 @@ WorkerCreator::Handler WorkerCreatorXmrEth::CommunicationDataWaitApprove() const
 // The ends of each phase that succeed.
 
 WorkerCreator::Handler WorkerCreatorXmrEth::XxxFundSuccess() const {
-    return XmrEthCompletePhase(true, " funding completed", "redeem", "set-ready", states::kXxxSetReadySend, "Ready setting");
+    return XmrEthCompletePhase(true, " funding completed", roads::kRedeem, roadpoints::kSetReady,
+                               states::kXxxSetReadySend, "Ready setting");
 }
 
 WorkerCreator::Handler WorkerCreatorXmrEth::XmrFundSuccess() const {
-    return XmrEthCompletePhase(false, " funding completed", "redeem", "set-ready", states::kXmrSetReadyScan,
-                               "Waiting for readiness");
+    return XmrEthCompletePhase(false, " funding completed", roads::kRedeem, roadpoints::kSetReady,
+                               states::kXmrSetReadyScan, "Waiting for readiness");
 }
 
 WorkerCreator::Handler WorkerCreatorXmrEth::XxxSetReadySuccess() const {
-    return XmrEthCompletePhase(true, " set ready completed", "redeem", "redeem", states::kXxxRedeemScan, "Redeeming");
+    return XmrEthCompletePhase(true, " set ready completed", roads::kRedeem, roadpoints::kRedeem,
+                               states::kXxxRedeemScan, "Redeeming");
 }
 
 WorkerCreator::Handler WorkerCreatorXmrEth::XmrSetReadySuccess() const {
-    return XmrEthCompletePhase(true, " set ready completed", "redeem", "redeem", states::kXmrRedeemSend, "Redeeming");
+    return XmrEthCompletePhase(true, " set ready completed", roads::kRedeem, roadpoints::kRedeem,
+                               states::kXmrRedeemSend, "Redeeming");
 }
 
 WorkerCreator::Handler WorkerCreatorXmrEth::XxxRedeemSuccess() const {
-    return XmrEthCompletePhase(false, " redeeming completed", "redeem", "finish", states::kXxxEnd, nullptr);
+    return XmrEthCompletePhase(false, " redeeming completed", roads::kRedeem, roadpoints::kFinish,
+                               states::kXxxEnd, nullptr);
 }
 
 WorkerCreator::Handler WorkerCreatorXmrEth::XmrRedeemSuccess() const {
-    return XmrEthCompletePhase(true, " redeeming completed", "redeem", "finish", states::kXmrEnd, nullptr);
+    return XmrEthCompletePhase(true, " redeeming completed", roads::kRedeem, roadpoints::kFinish,
+                               states::kXmrEnd, nullptr);
 }
 
 WorkerCreator::Handler WorkerCreatorXmrEth::XxxRefundSuccess() const {
-    return XmrEthCompletePhase(true, " refunding completed", "refund", "finish", states::kXxxEnd, nullptr);
+    return XmrEthCompletePhase(true, " refunding completed", roads::kRefund, roadpoints::kFinish,
+                               states::kXxxEnd, nullptr);
 }
 
 WorkerCreator::Handler WorkerCreatorXmrEth::XmrRefundSuccess() const {
-    return XmrEthCompletePhase(false, " refunding completed", "refund", "finish", states::kXmrEnd, nullptr);
+    return XmrEthCompletePhase(false, " refunding completed", roads::kRefund, roadpoints::kFinish,
+                               states::kXmrEnd, nullptr);
 }
 
 // Steps this version does not take yet: each refuses and ends its phase in error. None of them is
@@ -498,14 +505,18 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XmrRefundWaitConfirm() const {
 
 std::shared_ptr<SwapRoadMap> WorkerCreatorXmrEth::InitSwapProgress() const {
     using State = SwapRoadPoint::State;
-    const SwapRoadPoint finish = MakeRoadPoint(State::Next, "finish", "Finished");
-    const SwapRoadPoint refund = MakeRoadPoint(State::Next, "refund", "Refunding", {finish});
-    const SwapRoadPoint redeem = MakeRoadPoint(State::Next, "redeem", "Redeeming", {finish});
-    const SwapRoadPoint setReady = MakeRoadPoint(State::Next, "set-ready", "Set ready", {redeem, refund});
-    const SwapRoadPoint fund = MakeRoadPoint(State::Next, "fund", "Funding", {setReady, redeem, refund});
-    const SwapRoadPoint transfer = MakeRoadPoint(State::Next, "transfer-erc20", "Transfer ERC20", {fund});
-    const SwapRoadPoint getAsset = MakeRoadPoint(State::Next, "get-asset", "Get asset", {transfer});
-    const SwapRoadPoint start = MakeRoadPoint(State::Current, "start", "Started", {fund, getAsset, finish});
+    const SwapRoadPoint finish = MakeRoadPoint(State::Next, roadpoints::kFinish, "Finished");
+    const SwapRoadPoint refund = MakeRoadPoint(State::Next, roadpoints::kRefund, "Refunding", {finish});
+    const SwapRoadPoint redeem = MakeRoadPoint(State::Next, roadpoints::kRedeem, "Redeeming", {finish});
+    const SwapRoadPoint setReady =
+        MakeRoadPoint(State::Next, roadpoints::kSetReady, "Set ready", {redeem, refund});
+    const SwapRoadPoint fund =
+        MakeRoadPoint(State::Next, roadpoints::kFund, "Funding", {setReady, redeem, refund});
+    const SwapRoadPoint transfer =
+        MakeRoadPoint(State::Next, roadpoints::kTransferErc20, "Transfer ERC20", {fund});
+    const SwapRoadPoint getAsset = MakeRoadPoint(State::Next, roadpoints::kGetAsset, "Get asset", {transfer});
+    const SwapRoadPoint start =
+        MakeRoadPoint(State::Current, roadpoints::kStart, "Started", {fund, getAsset, finish});
     return std::make_shared<SwapRoadMap>(start);
 }
 
@@ -514,10 +525,11 @@ bool WorkerCreatorXmrEth::UpdateSwapProgress(IState& state, const std::string& r
     using velkor::core::coins::TokenStandard;
     using velkor::core::coins::TokenType;
     RoadPoints points;
-    if (road == "redeem" || road == "refund") {
-        points = {{"start", State::Next}, {"get-asset", State::Next}, {"transfer-erc20", State::Next},
-                  {"fund", State::Next},  {"set-ready", State::Next}, {road, State::Next},
-                  {"finish", State::Next}};
+    if (road == roads::kRedeem || road == roads::kRefund) {
+        points = {{roadpoints::kStart, State::Next},         {roadpoints::kGetAsset, State::Next},
+                  {roadpoints::kTransferErc20, State::Next}, {roadpoints::kFund, State::Next},
+                  {roadpoints::kSetReady, State::Next},      {road, State::Next},
+                  {roadpoints::kFinish, State::Next}};
         bool token = false;
         if (SwapOf(state).GetRole() == Role::Alice) {
             const auto coin = GetXxxCoin(state);
@@ -531,14 +543,14 @@ bool WorkerCreatorXmrEth::UpdateSwapProgress(IState& state, const std::string& r
             }
         }
         if (!token) {
-            RemoveRoadPoints(points, {"get-asset", "transfer-erc20"});
+            RemoveRoadPoints(points, {roadpoints::kGetAsset, roadpoints::kTransferErc20});
         }
         const int at = FindRoadPointIndex(points, point);
-        if (at > FindRoadPointIndex(points, "set-ready") && !HasSetReadySucceeded(state)) {
-            RemoveRoadPoints(points, {"set-ready"});
+        if (at > FindRoadPointIndex(points, roadpoints::kSetReady) && !HasSetReadySucceeded(state)) {
+            RemoveRoadPoints(points, {roadpoints::kSetReady});
         }
-    } else if (road == "no-swap") {
-        points = {{"start", State::Next}, {"finish", State::Next}};
+    } else if (road == roads::kNoSwap) {
+        points = {{roadpoints::kStart, State::Next}, {roadpoints::kFinish, State::Next}};
     } else {
         return false;
     }
@@ -549,7 +561,8 @@ bool WorkerCreatorXmrEth::UpdateSwapProgress(IState& state, const std::string& r
     for (int i = 0; i < index; ++i) {
         points[size_t(i)].second = State::Previous;
     }
-    points[size_t(index)].second = point == "finish" || index == 0 ? State::Previous : State::Current;
+    points[size_t(index)].second =
+        point == roadpoints::kFinish || index == 0 ? State::Previous : State::Current;
     auto& roadMap = SwapOf(state).GetRoadMap();
     return roadMap.SetCurrentRoad(GetRoadPointNames(points)) && roadMap.SetPointStates(points);
 }

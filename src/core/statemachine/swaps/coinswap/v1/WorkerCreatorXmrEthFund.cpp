@@ -240,13 +240,16 @@ const XmrEthTxStep kXmrEthClaim = {"redeem-send", "redeem-wait-confirm", "redeem
 std::optional<bool> XmrEthReadinessWindows(IState& state, bool margin) {
     const WorkerCreatorXmrEth creator;
     if (creator.IsSwapTimeout2Expired(state)) {
-        return WorkerCreatorXmrEth().TurnTo(state, "refund", "refund", states::kXxxRefundSend, "Refunding");
+        return WorkerCreatorXmrEth().TurnTo(state, roads::kRefund, roadpoints::kRefund,
+                                            states::kXxxRefundSend, "Refunding");
     }
     if (creator.IsSwapTimeout1Expired(state)) {
-        return WorkerCreatorXmrEth().TurnTo(state, "redeem", "redeem", states::kXxxRedeemScan, "Redeeming");
+        return WorkerCreatorXmrEth().TurnTo(state, roads::kRedeem, roadpoints::kRedeem,
+                                            states::kXxxRedeemScan, "Redeeming");
     }
     if (margin && creator.IsSwapTimeout1MarginExpired(state)) {
-        return WorkerCreatorXmrEth().TurnTo(state, "refund", "refund", states::kXxxRefundSend, "Refunding");
+        return WorkerCreatorXmrEth().TurnTo(state, roads::kRefund, roadpoints::kRefund,
+                                            states::kXxxRefundSend, "Refunding");
     }
     return std::nullopt;
 }
@@ -273,7 +276,8 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XxxFund() const {
     return [](IState& state) {
         return OrGoTo(state, states::kXxxFundError, [&state] {
             const bool token = XmrEthIsToken(state);
-            WorkerCreatorXmrEth().UpdateSwapProgress(state, "redeem", token ? "get-asset" : "fund");
+            WorkerCreatorXmrEth().UpdateSwapProgress(state, roads::kRedeem,
+                                                     token ? roadpoints::kGetAsset : roadpoints::kFund);
             SaveAndSignal(state, SwapOf(state));
             return state.SetNextState(token ? states::kXxxFundGetAssetSend : states::kXxxFundCreateSend);
         });
@@ -331,7 +335,7 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XxxFundGetAssetWaitConfirm() const {
                 SetJsonString(chain, "alice", "fund-swap-asset-address", "0x" + (*(*receipt.logs)[0].topics)[1].substr(26));
                 SetJsonInt64(chain, "alice", "fund-get-asset-confirm-timestamp-ms", SwapClock::NowMs());
                 XmrEthLogConfirmed(state, swap, " fund get asset transaction confirmed, confirmations count: ", count);
-                WorkerCreatorXmrEth().UpdateSwapProgress(state, "redeem", "transfer-erc20");
+                WorkerCreatorXmrEth().UpdateSwapProgress(state, roads::kRedeem, roadpoints::kTransferErc20);
                 SaveAndSignal(state, swap);
                 return state.SetNextState(states::kXxxFundErc20Send);
             });
@@ -350,7 +354,8 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XxxFundErc20WaitConfirm() const {
                                 SetJsonInt64(chain, "alice", "fund-erc20-confirm-timestamp-ms", SwapClock::NowMs());
                                 XmrEthLogConfirmed(state, swap, " fund ERC20 transaction confirmed, confirmations count: ",
                                                    count);
-                                WorkerCreatorXmrEth().UpdateSwapProgress(state, "redeem", "fund");
+                                WorkerCreatorXmrEth().UpdateSwapProgress(state, roads::kRedeem,
+                                                                         roadpoints::kFund);
                                 SaveAndSignal(state, swap);
                                 return state.SetNextState(states::kXxxFundCreateSend);
                             });
@@ -461,7 +466,8 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XxxRefundWaitConfirm() const {
             [&state]() -> std::optional<bool> {
                 // Refused after the second window: the swap was ready and Bob may have claimed.
                 if (WorkerCreatorXmrEth().IsSwapTimeout2Expired(state)) {
-                    return WorkerCreatorXmrEth().TurnTo(state, "redeem", "redeem", states::kXxxRedeemScan, "Redeeming");
+                    return WorkerCreatorXmrEth().TurnTo(state, roads::kRedeem, roadpoints::kRedeem,
+                                                        states::kXxxRedeemScan, "Redeeming");
                 }
                 return std::nullopt;
             });
@@ -474,7 +480,8 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XmrRedeemSend() const {
     return [](IState& state) {
         return OrGoTo(state, states::kXmrRedeemError, [&state] {
             if (WorkerCreatorXmrEth().IsSwapTimeout2Expired(state)) {
-                return WorkerCreatorXmrEth().TurnTo(state, "refund", "refund", states::kXmrRefundScan, "Refunding");
+                return WorkerCreatorXmrEth().TurnTo(state, roads::kRefund, roadpoints::kRefund,
+                                                    states::kXmrRefundScan, "Refunding");
             }
             return XmrEthSendTx(state, kXmrEthClaim, nullptr);
         });
@@ -495,7 +502,8 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XmrRedeemWaitConfirm() const {
                 const WorkerCreatorXmrEth creator;
                 if (creator.IsSwapTimeout1MarginExpired(state) || creator.IsSwapTimeout1Expired(state) ||
                     creator.IsSwapTimeout2Expired(state)) {
-                    return WorkerCreatorXmrEth().TurnTo(state, "refund", "refund", states::kXmrRefundScan, "Refunding");
+                    return WorkerCreatorXmrEth().TurnTo(state, roads::kRefund, roadpoints::kRefund,
+                                                        states::kXmrRefundScan, "Refunding");
                 }
                 return std::nullopt;
             });

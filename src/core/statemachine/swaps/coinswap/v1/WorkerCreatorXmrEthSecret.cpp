@@ -241,7 +241,8 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XxxRedeemWait() const {
             switch (ReceiveAction(state, actions::kXmrRedeemSend, data)) {
             case Received::None:
                 if (creator.IsSwapTimeout2Expired(state)) {
-                    return creator.TurnTo(state, "refund", "refund", states::kXxxRefundSend, "Refunding");
+                    return creator.TurnTo(state, roads::kRefund, roadpoints::kRefund, states::kXxxRefundSend,
+                                          "Refunding");
                 }
                 return HelperOf(state).CheckInterval("alice", "redeem-scan", 300000, swap)
                            ? state.SetNextState(states::kXxxRedeemScan)
@@ -333,7 +334,8 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XxxRedeemScan() const {
             }
             if (!found || !XmrEthTakeSecret(state, "bob", "alice", found->second)) {
                 if (creator.IsSwapTimeout2Expired(state)) {
-                    return creator.TurnTo(state, "refund", "refund", states::kXxxRefundSend, "Refunding");
+                    return creator.TurnTo(state, roads::kRefund, roadpoints::kRefund, states::kXxxRefundSend,
+                                          "Refunding");
                 }
                 return state.SetNextState(states::kXxxRedeemWait);
             }
@@ -377,10 +379,12 @@ namespace {
 std::optional<bool> XmrEthBobWindows(IState& state) {
     const WorkerCreatorXmrEth creator;
     if (creator.IsSwapTimeout2Expired(state)) {
-        return creator.TurnTo(state, "refund", "refund", states::kXmrRefundScan, "Refunding");
+        return creator.TurnTo(state, roads::kRefund, roadpoints::kRefund, states::kXmrRefundScan,
+                              "Refunding");
     }
     if (creator.IsSwapTimeout1Expired(state)) {
-        return creator.TurnTo(state, "redeem", "redeem", states::kXmrRedeemSend, "Redeeming");
+        return creator.TurnTo(state, roads::kRedeem, roadpoints::kRedeem, states::kXmrRedeemSend,
+                              "Redeeming");
     }
     return std::nullopt;
 }

@@ -132,7 +132,7 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XmrFundWait() const {
             if (WorkerCreatorXmrBtc().IsFundTimeoutExpired(state)) {
                 // Bob locked nothing: the swap ends without the error path.
                 AppendSwapLog(swap, SwapLog::kFailure, "Funds blocking time has expired");
-                WorkerCreatorXmrEth().UpdateSwapProgress(state, "no-swap", "finish");
+                WorkerCreatorXmrEth().UpdateSwapProgress(state, roads::kNoSwap, roadpoints::kFinish);
                 SaveAndSignal(state, swap);
                 return state.SetNextState(states::kXmrEnd);
             }

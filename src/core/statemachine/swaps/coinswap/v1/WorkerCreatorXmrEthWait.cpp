@@ -28,13 +28,16 @@ using velkor::core::swaps::coinswap::SwapLog;
 std::optional<bool> XmrEthAliceWindows(IState& state, bool margin, bool refused) {
     const WorkerCreatorXmrEth creator;
     if (creator.IsSwapTimeout2Expired(state)) {
-        return WorkerCreatorXmrEth().TurnTo(state, "refund", "refund", states::kXxxRefundSend, "Refunding");
+        return WorkerCreatorXmrEth().TurnTo(state, roads::kRefund, roadpoints::kRefund,
+                                            states::kXxxRefundSend, "Refunding");
     }
     if (creator.IsSwapTimeout1Expired(state)) {
-        return WorkerCreatorXmrEth().TurnTo(state, "redeem", "redeem", states::kXxxRedeemScan, "Redeeming");
+        return WorkerCreatorXmrEth().TurnTo(state, roads::kRedeem, roadpoints::kRedeem,
+                                            states::kXxxRedeemScan, "Redeeming");
     }
     if (refused || (margin && creator.IsSwapTimeout1MarginExpired(state))) {
-        return WorkerCreatorXmrEth().TurnTo(state, "refund", "refund", states::kXxxRefundSend, "Refunding");
+        return WorkerCreatorXmrEth().TurnTo(state, roads::kRefund, roadpoints::kRefund,
+                                            states::kXxxRefundSend, "Refunding");
     }
     return std::nullopt;
 }
@@ -104,11 +107,13 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XmrFundWaitVerify() const {
         return OrGoTo(state, states::kXmrFundError, [&state] {
             const WorkerCreatorXmrEth creator;
             if (creator.IsSwapTimeout2Expired(state)) {
-                return WorkerCreatorXmrEth().TurnTo(state, "refund", "refund", states::kXmrRefundScan, "Refunding");
+                return WorkerCreatorXmrEth().TurnTo(state, roads::kRefund, roadpoints::kRefund,
+                                                    states::kXmrRefundScan, "Refunding");
             }
             if (creator.IsSwapTimeout1Expired(state)) {
                 // Bob claims without Alice's verdict.
-                return WorkerCreatorXmrEth().TurnTo(state, "redeem", "redeem", states::kXmrRedeemSend, "Redeeming");
+                return WorkerCreatorXmrEth().TurnTo(state, roads::kRedeem, roadpoints::kRedeem,
+                                                    states::kXmrRedeemSend, "Redeeming");
             }
             nlohmann::json data;
             if (const auto moved = WorkerCreatorXmrEth().TakePeerAction(state, actions::kXmrFundVerify, states::kXmrFundError, data)) {
@@ -121,7 +126,8 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XmrFundWaitVerify() const {
                               (verified ? " fund transaction verified" : " fund transaction not verified"));
             SaveAndSignal(state, swap);
             return verified ? state.SetNextState(states::kXmrFundSuccess)
-                            : WorkerCreatorXmrEth().TurnTo(state, "refund", "refund", states::kXmrRefundScan, "Refunding");
+                            : WorkerCreatorXmrEth().TurnTo(state, roads::kRefund, roadpoints::kRefund,
+                                                           states::kXmrRefundScan, "Refunding");
         });
     };
 }
