@@ -42,7 +42,9 @@
 #include <nlohmann/json.hpp>
 
 #include <cctype>
+#include <functional>
 #include <optional>
+#include <vector>
 
 // The contracts on the chains: deployment, funding and its verification, redeem, refund, and the
 // error processing that finishes what this side has under way on a chain.
@@ -480,6 +482,44 @@ bool RefundIfLocktimeExpired(IState& state) {
         return false;
     }
     return TurnToRefund(state);
+}
+
+// A transaction that may be a redeem of this side's own contract.
+struct RedeemCandidate {
+    std::string hash;
+    std::string to;
+    std::string input;
+};
+
+// Bob's search for the secret among the transactions `find` gives (asked with the account of the
+// coin he gives, on his contract's chain): the first whose redeem shows it takes him on to his
+// own redeem, `notice` (if any) saying how it was found. Without it he turns to his refund once
+// his lock is over and his contract was not taken, and goes to `otherwise` before that.
+bool FollowRedeem(IState& state, const std::function<std::vector<RedeemCandidate>(EthereumAccount&)>& find,
+                  const char* notice, const char* otherwise) {
+    CoinSwap& swap = SwapOf(state);
+    EthereumAccount* account = EthEthAccountOf(state, false);
+    if (account == nullptr) {
+        return state.SetNextState(states::kXxxRedeemError);
+    }
+    try {
+        for (const RedeemCandidate& candidate : find(*account)) {
+            if (TakeSecretFromRedeem(state, *account, candidate.hash, candidate.to, candidate.input)) {
+                if (notice != nullptr) {
+                    AppendLog(swap, SwapLog::kNotice, notice);
+                }
+                LogSecretFound(state, candidate.hash);
+                SaveAndSignal(state, swap);
+                return state.SetNextState(states::kXxxRedeemSend);
+            }
+        }
+    } catch (...) {
+        LogHandlerFailure(state, std::current_exception());
+    }
+    if (RefundIfLocktimeExpired(state)) {
+        return true;
+    }
+    return state.SetNextState(otherwise);
 }
 
 // Receives the oldest peer action of the name, acknowledged at once.
@@ -967,38 +1007,26 @@ WorkerCreator::Handler WorkerCreatorEthEth::XxxRedeemScan() const {
             if (!HelperOf(state).CheckInterval(own, "redeem-scan", kEthEthScanMs, swap)) {
                 return false;
             }
-            EthereumAccount* account = EthEthAccountOf(state, false);
-            if (account == nullptr) {
-                return state.SetNextState(states::kXxxRedeemError);
-            }
-            try {
-                // The secret shows in the redeem of this side's own contract, whoever sent it:
-                // the contract's history is followed, not what the counterparty said.
+            // The secret shows in the redeem of this side's own contract, whoever sent it: the
+            // contract's history is followed, not what the counterparty said.
+            const auto history = [&state](EthereumAccount& account) {
                 const std::string contract = ContractAddressOfSide(state, false);
-                velkor::core::ethereum::EthereumObserver& observer = ObserverOf(*account);
+                velkor::core::ethereum::EthereumObserver& observer = ObserverOf(account);
                 const uint256_t head =
                     observer.SendRequestWithTimeout<velkor::core::ethereum::web3::RequestBlockNumberResult>(-1);
-                const auto history = observer.SendRequestWithTimeout<
+                const auto calls = observer.SendRequestWithTimeout<
                     velkor::core::ethereum::etherscan::RequestEthHistoryResult>(-1, contract, uint256_t(0), head);
-                for (auto it = history.rbegin(); it != history.rend(); ++it) {
-                    if (Lower(it->to) != Lower(contract) || it->isError == "1") {
-                        continue;
-                    }
-                    if (TakeSecretFromRedeem(state, *account, it->hash, it->to, it->input)) {
-                        AppendLog(swap, SwapLog::kNotice,
-                                  "The blockchain was automatically scanned for the presence of a redeem transaction.");
-                        LogSecretFound(state, it->hash);
-                        SaveAndSignal(state, swap);
-                        return state.SetNextState(states::kXxxRedeemSend);
+                std::vector<RedeemCandidate> candidates;
+                for (auto it = calls.rbegin(); it != calls.rend(); ++it) {
+                    if (Lower(it->to) == Lower(contract) && it->isError != "1") {
+                        candidates.push_back({it->hash, it->to, it->input});
                     }
                 }
-            } catch (...) {
-                LogHandlerFailure(state, std::current_exception());
-            }
-            if (RefundIfLocktimeExpired(state)) {
-                return true;
-            }
-            return state.SetNextState(states::kXxxRedeemWait);
+                return candidates;
+            };
+            return FollowRedeem(state, history,
+                                "The blockchain was automatically scanned for the presence of a redeem transaction.",
+                                states::kXxxRedeemWait);
         });
     };
 }
@@ -1032,25 +1060,14 @@ WorkerCreator::Handler WorkerCreatorEthEth::XxxRedeemWait() const {
             const nlohmann::json txid = FieldOf(data, "redeem-txid");
             SetJsonValue(Chain(state), counterparty, "redeem-txid", txid);
             HelperOf(state).UpdateDatabase(swap);
-            EthereumAccount* account = EthEthAccountOf(state, false);
-            if (account == nullptr) {
-                return state.SetNextState(states::kXxxRedeemError);
-            }
-            try {
+            // The notice only says where to look: the transaction is read from the chain.
+            const auto announced = [&txid](EthereumAccount& account) {
                 const std::string hash = txid.get<std::string>();
-                const auto transaction = TransactionOf(*account, hash);
-                if (transaction && TakeSecretFromRedeem(state, *account, hash, transaction->to, transaction->input)) {
-                    LogSecretFound(state, hash);
-                    SaveAndSignal(state, swap);
-                    return state.SetNextState(states::kXxxRedeemSend);
-                }
-            } catch (...) {
-                LogHandlerFailure(state, std::current_exception());
-            }
-            if (RefundIfLocktimeExpired(state)) {
-                return true;
-            }
-            return state.SetNextState(states::kXxxRedeemScan);
+                const auto transaction = TransactionOf(account, hash);
+                return transaction ? std::vector<RedeemCandidate>{{hash, transaction->to, transaction->input}}
+                                   : std::vector<RedeemCandidate>{};
+            };
+            return FollowRedeem(state, announced, nullptr, states::kXxxRedeemScan);
         });
     };
 }
