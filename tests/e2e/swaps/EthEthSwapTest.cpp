@@ -403,6 +403,42 @@ TEST_F(EthEthSwap, AContractThatDiffersFromWhatItsFunderAnnouncedIsRefused) {
     EXPECT_EQ(Tokens(*taker_, usdt_), cpp_int(kStartTokens));
 }
 
+// Alice's notice of her redeem names another transaction: a confirmed one whose call data is 32
+// bytes, sent elsewhere. Bob takes no secret from it; he follows his own contract on the chain,
+// finds her real redeem there and redeems hers, so the lie gains her nothing.
+TEST_F(EthEthSwap, ARedeemNoticeNamingAnotherTransactionGainsNothing) {
+    OpenWallets("", "USDT");
+    const auto funder = chain_->Accounts().at(0);
+    const QString decoy = chain_->Send(funder, QString::fromStdString(taker_->Address()), "0",
+                                       QByteArray(32, '\x07'), 60000);
+    chain_->WaitForReceipt(decoy);
+    network_.SetFilter([decoy](const std::string&, const std::string& to, std::string& payload) {
+        if (to != "maker-node" || ActionOf(payload) != "xxx-redeem-send") {
+            return true;
+        }
+        velkor::swaps::coinswap::protocol::GenericP2pMessage envelope;
+        envelope.ParseFromString(payload);
+        nlohmann::json data = nlohmann::json::parse(envelope.coin_swap_action().data());
+        data["redeem-txid"] = decoy.toStdString();
+        envelope.mutable_coin_swap_action()->set_data(data.dump());
+        payload = envelope.SerializeAsString();
+        return true;
+    });
+    const auto trade = MakeEthTrade("decoy-redeem", *maker_, *taker_, "ETH", "0.5", "USDT", "100");
+    maker_->GetProcessor().StartNewSwap(trade);
+    taker_->GetProcessor().StartNewSwap(trade);
+    ASSERT_TRUE(RunToEnd("decoy-redeem", std::chrono::seconds(400)));
+    ExpectExchange("decoy-redeem", usdt_, {});
+    const auto bob = maker_->StoredSwap("decoy-redeem");
+    const auto alice = taker_->StoredSwap("decoy-redeem");
+    ASSERT_TRUE(bob && alice);
+    // The secret came from Alice's real redeem, not from the transaction she named.
+    const std::string realRedeem = ChainText(*alice, "alice", "redeem-txid");
+    EXPECT_TRUE(HasSwapLog(*bob, "Taker ETH redeem transaction broadcasted, txid: " + realRedeem));
+    EXPECT_FALSE(HasSwapLog(*bob, "Taker ETH redeem transaction broadcasted, txid: " + decoy.toStdString()));
+    EXPECT_EQ(Tokens(*maker_, usdt_), cpp_int(100'000'000));
+}
+
 
 // Whether the swap has been in the state (or is in it).
 bool Passed(const CoinSwap& swap, const std::string& name) {
