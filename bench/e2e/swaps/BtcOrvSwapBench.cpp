@@ -9,11 +9,9 @@
 
 #include "BtcOrvSwapNode.h"
 #include "SwapChains.h"
+#include "HappySwapTime.h"
+#include "TimedSwapFactory.h"
 
-#include "core/statemachine/IFactory.h"
-#include "core/statemachine/IState.h"
-#include "core/statemachine/IStateMachine.h"
-#include "core/statemachine/swaps/coinswap/v1/Factory.h"
 #include "core/swaps/coinswap/SwapClock.h"
 #include "support/SwapTestNode.h"
 
@@ -24,32 +22,22 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <mutex>
-#include <optional>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using velkor::core::coins::CoinType;
 using namespace velkor::test;
-namespace sm = velkor::core::statemachine;
+using velkor::bench::AddShareCounters;
+using velkor::bench::SwapTimeSplit;
+using velkor::bench::TimedSwapFactory;
 
 constexpr int64_t kBtcAmount = 1'000'000;
 constexpr int64_t kOrvAmount = 50'000'000;
-
-// States whose handler waits for a transaction's confirmations, and states that wait for a peer
-// message; every other state that stays waits out a pause of its own handler.
-const std::set<std::string> kBlockStates = {"xxx-fund-wait-confirm", "xxx-fund-verify", "xxx-redeem-wait-confirm",
-                                            "xxx-refund-wait-confirm", "xxx-redeem-scan"};
-const std::set<std::string> kPeerStates = {"communication-data-wait-request", "communication-data-wait-response",
-                                           "communication-data-wait-accept", "communication-data-wait-approve",
-                                           "xxx-fund-wait", "xxx-fund-wait-verify", "xxx-redeem-wait"};
 
 // One block on each chain whenever asked; requests that come while a block is being made are
 // served by the next one.
@@ -107,68 +95,6 @@ private:
     std::thread thread_;
 };
 
-// Where one side's time went.
-struct Split {
-    double work = 0;
-    double blocks = 0;
-    double peer = 0;
-    double pauses = 0;
-    int calls = 0;
-    std::map<std::string, double> idle;  // waits by the state waited in
-    std::map<std::string, double> busy;  // handler time by state
-};
-
-// The program's own machines with every top-level handler timed; a handler of a state that waits
-// for confirmations asks the miner for a block.
-class TimedFactory : public sm::IFactory {
-public:
-    TimedFactory(OnDemandMiner& miner, std::mutex& mutex, Split& split)
-        : miner_(miner), mutex_(mutex), split_(split) {}
-
-    std::shared_ptr<sm::IStateMachine> CreateStateMachine(const std::string& key, const std::string& name,
-                                                          const std::shared_ptr<sm::IContext>& context) override {
-        auto machine = sm::swaps::coinswap::v1::Factory().CreateStateMachine(key, name, context);
-        if (!machine || key != "coin-swap-sm") {
-            return machine;  // sub machines run inside a timed handler
-        }
-        auto last = std::make_shared<std::optional<std::pair<Clock::time_point, std::string>>>();
-        for (auto& [stateName, state] : machine->GetStates()) {
-            sm::IState::Handler inner = state->GetHandler();
-            // The factory goes once the machine is made: the handlers keep what they use.
-            state->GetHandler() = [&miner = miner_, &mutex = mutex_, &split = split_, inner, last,
-                                   stateName = stateName](sm::IState& s) {
-                const auto start = Clock::now();
-                const bool moved = inner(s);
-                const auto end = Clock::now();
-                std::lock_guard lock(mutex);
-                if (*last) {
-                    // Between the end of a call that stayed and this one, the machine waited.
-                    const double idle = std::chrono::duration<double>(start - (*last)->first).count();
-                    const std::string& waited = (*last)->second;
-                    split.idle[waited] += idle;
-                    (kBlockStates.count(waited) ? split.blocks
-                                                : kPeerStates.count(waited) ? split.peer : split.pauses) += idle;
-                }
-                split.work += std::chrono::duration<double>(end - start).count();
-                split.busy[stateName] += std::chrono::duration<double>(end - start).count();
-                ++split.calls;
-                *last = moved ? std::nullopt : std::make_optional(std::make_pair(end, stateName));
-                const auto& current = s.GetStateMachine()->GetCurrentState();
-                if (kBlockStates.count(stateName) || (current && kBlockStates.count(current->GetName()))) {
-                    miner.Request();
-                }
-                return moved;
-            };
-        }
-        return machine;
-    }
-
-private:
-    OnDemandMiner& miner_;
-    std::mutex& mutex_;
-    Split& split_;
-};
-
 struct Run {
     std::unique_ptr<SwapChains> chains;
     std::unique_ptr<OnDemandMiner> miner;
@@ -176,8 +102,8 @@ struct Run {
     std::unique_ptr<BtcOrvSwapNode> maker;
     std::unique_ptr<BtcOrvSwapNode> taker;
     std::mutex mutex;
-    Split bob;
-    Split alice;
+    SwapTimeSplit bob;
+    SwapTimeSplit alice;
 };
 
 void HappyPathSwap(benchmark::State& state) {
@@ -194,9 +120,11 @@ void HappyPathSwap(benchmark::State& state) {
                                                  run.chains->Endpoints(), settings);
     run.taker = std::make_unique<BtcOrvSwapNode>(SwapRelay::Loopback(run.network, "taker-node"), 1,
                                                  run.chains->Endpoints(), settings);
-    run.maker->GetProcessor().SetFactoryMaker([&] { return std::make_shared<TimedFactory>(*run.miner, run.mutex, run.bob); });
+    // A handler of a state that waits for confirmations asks the miner for a block.
+    const auto block = [&] { run.miner->Request(); };
+    run.maker->GetProcessor().SetFactoryMaker([&] { return std::make_shared<TimedSwapFactory>(run.mutex, run.bob, block); });
     run.taker->GetProcessor().SetFactoryMaker(
-        [&] { return std::make_shared<TimedFactory>(*run.miner, run.mutex, run.alice); });
+        [&] { return std::make_shared<TimedSwapFactory>(run.mutex, run.alice, block); });
     run.maker->Start();
     run.taker->Start();
     const int swaps = int(state.max_iterations);
@@ -208,8 +136,8 @@ void HappyPathSwap(benchmark::State& state) {
         return;
     }
 
-    Split bobTotal;
-    Split aliceTotal;
+    SwapTimeSplit bobTotal;
+    SwapTimeSplit aliceTotal;
     std::vector<double> walls;
     int blocksTotal = 0;
     int index = 0;
@@ -217,37 +145,21 @@ void HappyPathSwap(benchmark::State& state) {
         const std::string id = "bench-" + std::to_string(index++);
         {
             std::lock_guard lock(run.mutex);
-            run.bob = Split();
-            run.alice = Split();
+            run.bob = SwapTimeSplit();
+            run.alice = SwapTimeSplit();
         }
         const int blocksBefore = run.miner->Blocks();
         const auto trade = MakeBtcOrvTrade(id, *run.maker, *run.taker, kBtcAmount, kOrvAmount);
-        const auto start = Clock::now();
-        run.maker->GetProcessor().StartNewSwap(trade);
-        run.taker->GetProcessor().StartNewSwap(trade);
-        const bool finished = WaitForCondition(
-            [&] {
-                const auto a = run.maker->StoredSwap(id);
-                const auto b = run.taker->StoredSwap(id);
-                return a && b && a->IsSwapFinished() && b->IsSwapFinished() && !a->IsErrorMode() && !b->IsErrorMode();
-            },
-            std::chrono::seconds(300));
-        const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-        if (!finished) {
+        const auto took = velkor::bench::HappySwapTime(*run.maker, *run.taker, trade, id, std::chrono::seconds(300));
+        if (!took) {
             state.SkipWithError("the swap did not finish with the exchange");
             return;
         }
+        const double wall = *took;
         state.SetIterationTime(wall);
         std::lock_guard lock(run.mutex);
-        const auto add = [](Split& total, const Split& one) {
-            total.work += one.work;
-            total.blocks += one.blocks;
-            total.peer += one.peer;
-            total.pauses += one.pauses;
-            total.calls += one.calls;
-        };
-        add(bobTotal, run.bob);
-        add(aliceTotal, run.alice);
+        bobTotal.Add(run.bob);
+        aliceTotal.Add(run.alice);
         walls.push_back(wall);
         blocksTotal += run.miner->Blocks() - blocksBefore;
         std::printf("swap %s: %.2f s; Alice work %.2f blocks %.2f peer %.2f pauses %.2f (%d calls); "
@@ -255,32 +167,11 @@ void HappyPathSwap(benchmark::State& state) {
                     id.c_str(), wall, run.alice.work, run.alice.blocks, run.alice.peer, run.alice.pauses,
                     run.alice.calls, run.bob.work, run.bob.blocks, run.bob.peer, run.bob.pauses, run.bob.calls,
                     run.miner->Blocks() - blocksBefore);
-        for (const auto& [side, split] : {std::pair<const char*, const Split&>{"Alice", run.alice}, {"Bob", run.bob}}) {
-            std::printf("  %s waited in:", side);
-            for (const auto& [name, seconds] : split.idle) {
-                std::printf(" %s %.2f;", name.c_str(), seconds);
-            }
-            std::printf("\n  %s worked in:", side);
-            for (const auto& [name, seconds] : split.busy) {
-                if (seconds >= 0.05) {
-                    std::printf(" %s %.2f;", name.c_str(), seconds);
-                }
-            }
-            std::printf("\n");
-        }
+        run.alice.PrintStates("Alice");
+        run.bob.PrintStates("Bob");
         std::fflush(stdout);
     }
-    // Shares of each side's accounted time (work plus the waits between its handler calls).
-    for (const auto& [side, split] : {std::pair<const char*, const Split&>{"alice", aliceTotal}, {"bob", bobTotal}}) {
-        const double total = split.work + split.blocks + split.peer + split.pauses;
-        if (total <= 0) {
-            continue;
-        }
-        state.counters[std::string(side) + "_work_%"] = 100 * split.work / total;
-        state.counters[std::string(side) + "_blocks_%"] = 100 * split.blocks / total;
-        state.counters[std::string(side) + "_peer_%"] = 100 * split.peer / total;
-        state.counters[std::string(side) + "_pauses_%"] = 100 * split.pauses / total;
-    }
+    AddShareCounters(state, aliceTotal, bobTotal);
     if (!walls.empty()) {
         double mean = 0;
         for (double wall : walls) {
