@@ -52,7 +52,11 @@ void TerminationSignals::OnSignal() {
     // The orderly shutdown has begun; should it hang, a second signal ends the program at once.
     std::signal(SIGTERM, SIG_DFL);
     std::signal(SIGINT, SIG_DFL);
-    QCoreApplication::quit();
+    // Not quit(): a GUI application's quit first asks each window to close, and the main window
+    // refuses, or asks the user, while orders stand or swaps run. Nobody answers at a session's
+    // end or for a service manager, so the program kept running; the shutdown that follows the
+    // event loop withdraws the orders, and the swaps resume from their records at the next start.
+    QCoreApplication::exit(0);
 }
 
 }  // namespace velkor

@@ -6,10 +6,11 @@ class QSocketNotifier;
 
 namespace velkor {
 
-// Turns SIGTERM and SIGINT into an orderly QCoreApplication::quit on the GUI thread, so that a
-// service manager or Ctrl+C runs the same shutdown as closing the program. The signal handler
-// only writes one byte to a socket; the event loop does the rest. Once that shutdown has begun,
-// a second signal takes its default action and ends the program.
+// Turns SIGTERM and SIGINT into an orderly end of the event loops on the GUI thread, so that a
+// service manager or Ctrl+C runs the same shutdown as closing the program, without the question
+// a window asks before it closes. The signal handler only writes one byte to a socket; the event
+// loop does the rest. Once that shutdown has begun, a second signal takes its default action and
+// ends the program.
 class TerminationSignals : public QObject {
     Q_OBJECT
 
