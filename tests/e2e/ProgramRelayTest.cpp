@@ -178,7 +178,7 @@ struct UserHome {
 
 }  // namespace
 
-TEST(ProgramRelay, AnOrderOfOneCopyReachesTheOthersBookAndAfterAKillItsReinstatementReplacesIt) {
+TEST(ProgramRelay, AnOrderOfOneCopyReachesTheOthersBookAfterAKillItsReinstatementReplacesItAndAnOrderlyEndWithdrawsIt) {
     // Two bootstrap nodes that know each other, as a network's bootstrap nodes do: each copy
     // reaches the two peers it needs from its bootstrap list alone.
     QDir(TemporaryHome()).mkpath("bootstrap-1");
@@ -217,7 +217,7 @@ TEST(ProgramRelay, AnOrderOfOneCopyReachesTheOthersBookAndAfterAKillItsReinstate
     // have let the killed copy's announcement expire.
     a->Kill();
     a = std::make_unique<ProgramCopy>(homeA.root,
-                                      QStringList{"open", homeA.password, "--book", "--reinstate", "--hold", "900000"});
+                                      QStringList{"open", homeA.password, "--book", "--reinstate", "--until-term"});
     ASSERT_FALSE(a->WaitFor("OPENED", 120s).isEmpty());
     ASSERT_FALSE(a->WaitFor("REINSTATED", 180s).isEmpty()) << "the saved order was not offered" << a->Report(homeA.root);
     const auto replaced = [&](const QString& line) {
@@ -237,6 +237,13 @@ TEST(ProgramRelay, AnOrderOfOneCopyReachesTheOthersBookAndAfterAKillItsReinstate
     std::this_thread::sleep_for(10s);
     EXPECT_EQ(a->Book(), std::set<QString>{reinstated});
     EXPECT_EQ(b.Book(), std::set<QString>{reinstated});
+
+    // Asked to end, as at a session's end, A closes in order although its order stands: the order
+    // is withdrawn from the other copy's book at once instead of standing there until it expires.
+    ASSERT_FALSE(a->WaitFor("RUNNING", 0s).isEmpty());
+    EXPECT_EQ(a->Terminate(45s), std::optional<int>(0)) << a->Report(homeA.root);
+    EXPECT_FALSE(b.WaitFor("BOOK", 30s, [](const QString& line) { return ProgramCopy::Ids(line).empty(); }).isEmpty())
+        << "the other copy's book: " << b.WaitFor("BOOK", 0s).toStdString() << b.Report(homeB.root);
 }
 
 // A copy asked to end by SIGTERM while its relay node runs ends in order, also when the relay
