@@ -306,26 +306,6 @@ TEST(XmrEthWindows, PassAtTheirSecondAndTheMarginAnHourBeforeTheFirst) {
     EXPECT_THROW(creator.IsSwapTimeout2Expired(*s.state), std::runtime_error);
 }
 
-TEST(XmrEthBalance, IsRefusedAndThePeerToldWhileThePairCannotLockFunds) {
-    for (const Role role : {Role::Alice, Role::Bob}) {
-        OneState s(role, Ether());
-        const auto handler = role == Role::Alice ? WorkerCreatorXmrEth().XxxCheckBalance()
-                                                 : WorkerCreatorXmrEth().XmrCheckBalance();
-        const auto check = MakeState(role == Role::Alice ? states::kXxxCheckBalance : states::kXmrCheckBalance,
-                                     s.machine, s.machine->GetContext("common"), handler);
-        const auto error = MakeState(states::kCheckBalanceError, s.machine, s.machine->GetContext("common"),
-                                     [](IState&) { return false; });
-        s.machine->AddState(check);
-        s.machine->AddState(error);
-        check->AddNextState(error);
-        s.machine->SetCurrentState(check);
-        EXPECT_TRUE(s.machine->Process());
-        EXPECT_EQ(s.machine->GetCurrentState()->GetName(), states::kCheckBalanceError);
-        ASSERT_EQ(s.swap->GetSendQueue().messages_size(), 1);
-        EXPECT_FALSE(s.swap->GetSwapLogs().empty());
-    }
-}
-
 TEST(XmrEthPhases, ThatSucceedLogTheirCoinMarkTheRoadAndMoveOn) {
     const WorkerCreatorXmrEth creator;
     struct Case {

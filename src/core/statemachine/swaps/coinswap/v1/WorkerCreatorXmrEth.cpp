@@ -85,23 +85,6 @@ WorkerCreator::Handler XmrEthCompletePhase(bool xxxCoin, const char* suffix, con
     };
 }
 
-// Until this program can lock, claim and take back funds on both chains of the pair, its balance
-// check refuses: the swap ends in the error path before either side reserves keys or locks
-// anything, and the peer is told so that it ends too.
-WorkerCreator::Handler XmrEthRefuseBalance(const char* action) {
-    return [action](IState& state) {
-        return OrGoTo(state, states::kCheckBalanceError, [&state, action] {
-            CoinSwap& swap = SwapOf(state);
-            AppendSwapLog(swap, SwapLog::kFailure,
-                          "Failed to check balance: swaps of Monero against Ethereum-chain assets are not "
-                          "available in this version");
-            HelperOf(state).PeerTwoPeerSend(nlohmann::json{{"status", "failed"}}, action, swap, true);
-            SaveAndSignal(state, swap);
-            return state.SetNextState(states::kCheckBalanceError);
-        });
-    };
-}
-
 }  // namespace
 
 bool HasSetReadySucceeded(const IState& state) {
@@ -317,11 +300,11 @@ WorkerCreator::Handler WorkerCreatorXmrEth::CheckBalance() const {
 }
 
 WorkerCreator::Handler WorkerCreatorXmrEth::XxxCheckBalance() const {
-    return XmrEthRefuseBalance(actions::kXxxCheckBalance);
+    return WorkerCreatorCommon().CheckOwnBalance(actions::kXxxCheckBalance, states::kXxxWaitCheckBalance);
 }
 
 WorkerCreator::Handler WorkerCreatorXmrEth::XmrCheckBalance() const {
-    return XmrEthRefuseBalance(actions::kXmrCheckBalance);
+    return WorkerCreatorCommon().CheckOwnBalance(actions::kXmrCheckBalance, states::kXmrWaitCheckBalance);
 }
 
 WorkerCreator::Handler WorkerCreatorXmrEth::XxxWaitCheckBalance() const {
@@ -468,37 +451,6 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XxxRefundSuccess() const {
 WorkerCreator::Handler WorkerCreatorXmrEth::XmrRefundSuccess() const {
     return XmrEthCompletePhase(false, " refunding completed", roads::kRefund, roadpoints::kFinish,
                                states::kXmrEnd, nullptr);
-}
-
-// Steps this version does not take yet: each refuses and ends its phase in error. None of them is
-// reached, since the balance check refuses every swap of the pair before anything is locked.
-
-WorkerCreator::Handler WorkerCreatorXmrEth::XxxFundVerify() const {
-    return xmrbtc::NotInThisVersion(states::kXxxFundError);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrEth::XxxRedeemSend() const {
-    return xmrbtc::NotInThisVersion(states::kXxxRedeemError);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrEth::XxxRedeemWaitConfirm() const {
-    return xmrbtc::NotInThisVersion(states::kXxxRedeemError);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrEth::XmrFundSend() const {
-    return xmrbtc::NotInThisVersion(states::kXmrFundError);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrEth::XmrFundWaitConfirm() const {
-    return xmrbtc::NotInThisVersion(states::kXmrFundError);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrEth::XmrRefundSend() const {
-    return xmrbtc::NotInThisVersion(states::kXmrRefundError);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrEth::XmrRefundWaitConfirm() const {
-    return xmrbtc::NotInThisVersion(states::kXmrRefundError);
 }
 
 // Progress, coins and the contract's windows.

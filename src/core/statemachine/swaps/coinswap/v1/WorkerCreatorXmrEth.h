@@ -181,6 +181,12 @@ public:
     virtual uint32_t GetSwapTimeout1Sec() const;
     virtual uint32_t GetSwapTimeout2Sec() const;
 
+    // Alice's turn while her asset is locked and not yet ready: after the second window to her
+    // refund; after the first to watching for Bob's claim; otherwise, with `margin`, to her refund
+    // when less than an hour of the first window is left, and with `refused` to her refund at once.
+    // Nothing when none applies.
+    virtual std::optional<bool> TurnAliceByWindows(IState& state, bool margin, bool refused) const;
+
     // The Ethereum-side coin's account (the wallet's first account of that coin); throws "invalid
     // account" when the wallet has none or it is not an Ethereum-chain account.
     virtual velkor::core::accounts::EthereumAccount& GetXxxAccount(IState& state) const;
@@ -206,6 +212,12 @@ public:
     virtual uint256_t GetXxxGasPrice(IState& state, bool cap) const;
     // The trade's amount of the Ethereum-side coin in its smallest units.
     virtual uint256_t GetXxxAmount(IState& state) const;
+    // The trade's amount of XMR in atomic units.
+    virtual uint256_t GetXmrAmount(IState& state) const;
+    // The shared Monero wallet's address, made from this side's own copy of the shared public
+    // keys on the Monero account's network: the address Bob pays and Alice checks, never the one a
+    // peer states. Throws when the keys are missing or malformed.
+    virtual std::string GetSharedMoneroAddress(IState& state) const;
     // A fresh random nonce for a new contract swap.
     virtual uint256_t GenerateSwapNonce() const;
 
@@ -214,6 +226,8 @@ public:
     virtual velkor::config::SwapTimings GetTimings(IState& state) const;
     // The confirmation counts the Ethereum-side coin's transactions wait for.
     virtual velkor::config::Confirmations GetXxxConfirmations(IState& state) const;
+    // The confirmation counts the Monero lock and the sweeps of the shared wallet wait for.
+    virtual velkor::config::Confirmations GetXmrConfirmations(IState& state) const;
     // A fresh secret with its public keys, view key share and proof; empty when no proof that
     // verifies could be made in 100 attempts.
     virtual std::optional<SwapKeyMaterial> GenerateDleqProof(IState& state) const;

@@ -225,6 +225,15 @@ velkor::config::Confirmations WorkerCreatorXmrEth::GetXxxConfirmations(IState& s
                                                                 token ? "ERC20" : "");
 }
 
+velkor::config::Confirmations WorkerCreatorXmrEth::GetXmrConfirmations(IState& state) const {
+    const auto* wallet = ContextOf(state).WalletContext();
+    const auto coin = GetXmrCoin(state);
+    if (wallet == nullptr || !coin) {
+        return velkor::config::Confirmations();
+    }
+    return velkor::config::VelkorConfigurator::GetConfirmations(wallet->GetBlockchainSettings(), coin->code, "");
+}
+
 bool WorkerCreatorXmrEth::CheckLocktimes(IState& state) const {
     const nlohmann::json& talk = SwapOf(state).GetCommunication().data;
     const int64_t first = GetJsonValue(talk, "alice", "locktime-1-sec").get<int64_t>();

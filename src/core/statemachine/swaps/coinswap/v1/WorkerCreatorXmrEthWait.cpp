@@ -22,26 +22,6 @@ using velkor::core::swaps::coinswap::CoinSwap;
 using velkor::core::swaps::coinswap::SwapClock;
 using velkor::core::swaps::coinswap::SwapLog;
 
-// Alice's windows while her asset is locked and not yet ready: after the second window she takes it
-// back; after the first Bob may claim, so she watches for his claim; otherwise, with `margin`,
-// back when less than an hour of the first window is left, without it back at once.
-std::optional<bool> XmrEthAliceWindows(IState& state, bool margin, bool refused) {
-    const WorkerCreatorXmrEth creator;
-    if (creator.IsSwapTimeout2Expired(state)) {
-        return WorkerCreatorXmrEth().TurnTo(state, roads::kRefund, roadpoints::kRefund,
-                                            states::kXxxRefundSend, "Refunding");
-    }
-    if (creator.IsSwapTimeout1Expired(state)) {
-        return WorkerCreatorXmrEth().TurnTo(state, roads::kRedeem, roadpoints::kRedeem,
-                                            states::kXxxRedeemScan, "Redeeming");
-    }
-    if (refused || (margin && creator.IsSwapTimeout1MarginExpired(state))) {
-        return WorkerCreatorXmrEth().TurnTo(state, roads::kRefund, roadpoints::kRefund,
-                                            states::kXxxRefundSend, "Refunding");
-    }
-    return std::nullopt;
-}
-
 // "<side> <code>" of this side or the peer, with the Ethereum-side or the Monero coin.
 std::string XmrEthWho(IState& state, bool counterparty, bool xxxCoin) {
     const WorkerCreatorXmrEth creator;
@@ -51,10 +31,23 @@ std::string XmrEthWho(IState& state, bool counterparty, bool xxxCoin) {
 
 }  // namespace
 
+std::optional<bool> WorkerCreatorXmrEth::TurnAliceByWindows(IState& state, bool margin, bool refused) const {
+    if (IsSwapTimeout2Expired(state)) {
+        return TurnTo(state, roads::kRefund, roadpoints::kRefund, states::kXxxRefundSend, "Refunding");
+    }
+    if (IsSwapTimeout1Expired(state)) {
+        return TurnTo(state, roads::kRedeem, roadpoints::kRedeem, states::kXxxRedeemScan, "Redeeming");
+    }
+    if (refused || (margin && IsSwapTimeout1MarginExpired(state))) {
+        return TurnTo(state, roads::kRefund, roadpoints::kRefund, states::kXxxRefundSend, "Refunding");
+    }
+    return std::nullopt;
+}
+
 WorkerCreator::Handler WorkerCreatorXmrEth::XxxFundWaitVerify() const {
     return [](IState& state) {
         return OrGoTo(state, states::kXxxFundError, [&state] {
-            if (const auto turned = XmrEthAliceWindows(state, true, false)) {
+            if (const auto turned = WorkerCreatorXmrEth().TurnAliceByWindows(state, true, false)) {
                 return *turned;
             }
             nlohmann::json data;
@@ -67,7 +60,7 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XxxFundWaitVerify() const {
                           XmrEthWho(state, false, true) +
                               (verified ? " fund transaction verified" : " fund transaction not verified"));
             SaveAndSignal(state, swap);
-            return verified ? state.SetNextState(states::kXxxFundWait) : *XmrEthAliceWindows(state, false, true);
+            return verified ? state.SetNextState(states::kXxxFundWait) : *WorkerCreatorXmrEth().TurnAliceByWindows(state, false, true);
         });
     };
 }
@@ -75,7 +68,7 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XxxFundWaitVerify() const {
 WorkerCreator::Handler WorkerCreatorXmrEth::XxxFundWait() const {
     return [](IState& state) {
         return OrGoTo(state, states::kXxxFundError, [&state] {
-            if (const auto turned = XmrEthAliceWindows(state, true, false)) {
+            if (const auto turned = WorkerCreatorXmrEth().TurnAliceByWindows(state, true, false)) {
                 return *turned;
             }
             nlohmann::json data;
@@ -86,7 +79,7 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XxxFundWait() const {
             if (!data.is_object() || !JsonEqualsString(data.value("status", nlohmann::json()), "success")) {
                 AppendSwapLog(swap, SwapLog::kFailure, XmrEthWho(state, true, false) + " fund transaction failed");
                 SaveAndSignal(state, swap);
-                return *XmrEthAliceWindows(state, false, true);
+                return *WorkerCreatorXmrEth().TurnAliceByWindows(state, false, true);
             }
             nlohmann::json& chain = swap.GetBlockchainState().data;
             for (const char* key : {"fund-txid", "fund-address", "fund-node-block-height"}) {

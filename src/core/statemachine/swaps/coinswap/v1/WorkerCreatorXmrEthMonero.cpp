@@ -1,0 +1,544 @@
+#include "core/statemachine/swaps/coinswap/v1/WorkerCreatorXmrEth.h"
+
+#include "app/utils/Log.h"
+#include "core/Error.h"
+#include "core/IWalletContext.h"
+#include "core/accounts/MoneroAccount.h"
+#include "core/coins/Coin.h"
+#include "core/identity/WalletId.h"
+#include "core/monero/MoneroSwapSteps.h"
+#include "core/monero/MoneroWallet.h"
+#include "core/orders/OrderAsset.h"
+#include "core/statemachine/swaps/coinswap/Context.h"
+#include "core/statemachine/swaps/coinswap/HandlerAccess.h"
+#include "core/statemachine/swaps/coinswap/StateContextHelper.h"
+#include "core/statemachine/swaps/coinswap/StateNames.h"
+#include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
+#include "core/statemachine/swaps/coinswap/v1/WorkerCreatorXmrBtc.h"
+#include "core/swaps/coinswap/CoinSwap.h"
+#include "core/swaps/coinswap/DataPart.h"
+#include "core/swaps/coinswap/Role.h"
+#include "core/swaps/coinswap/SwapClock.h"
+#include "core/swaps/coinswap/SwapLog.h"
+#include "core/trades/ITrade.h"
+#include "core/transaction/XmrBuildParams.h"
+#include "core/transaction/XmrBuildResult.h"
+
+#include <QUuid>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <stdexcept>
+
+// The Monero side of a Monero/Ethereum swap. Bob locks the trade's XMR at the shared address from
+// his main Monero account: the transaction is built first and kept in the swap's record, and only
+// that kept transaction is ever published, so a restart between the build and the broadcast sends
+// it again and never pays twice. Alice checks the lock through a view-only wallet of the shared
+// address made from her own keys; whoever ends up holding the whole spend key (Alice from Bob's
+// claim, Bob from Alice's refund) sweeps the shared wallet, and only with a key that belongs to it.
+
+namespace velkor::core::statemachine::swaps::coinswap::v1 {
+
+namespace {
+
+using velkor::core::accounts::MoneroAccount;
+using velkor::core::monero::MoneroSwapSteps;
+using velkor::core::monero::MoneroWallet;
+using velkor::core::swaps::coinswap::CoinSwap;
+using velkor::core::swaps::coinswap::Role;
+using velkor::core::swaps::coinswap::SwapClock;
+using velkor::core::swaps::coinswap::SwapLog;
+
+// The pauses between two runs of each Monero step.
+constexpr int64_t kFundSendGateMs = 10000;
+constexpr int64_t kFundConfirmGateMs = 60000;
+constexpr int64_t kLockCheckGateMs = 300000;
+constexpr int64_t kSweepGateMs = 10000;
+constexpr int64_t kSweepConfirmGateMs = 300000;
+constexpr int64_t kWalletTimeoutMs = 60000;
+
+const char* XmrEthOwnSection(const CoinSwap& swap) {
+    return swap.GetRole() == Role::Alice ? "alice" : "bob";
+}
+
+// "<side> XMR" of this side or the peer.
+std::string XmrEthMoneroWho(IState& state, bool counterparty) {
+    const WorkerCreatorXmrEth creator;
+    const auto coin = creator.GetXmrCoin(state);
+    return creator.GetTradeSideName(state, counterparty) + " " + (coin ? coin->code : std::string());
+}
+
+MoneroAccount* XmrEthMoneroAccount(IState& state) {
+    return dynamic_cast<MoneroAccount*>(AccountOf(state, WorkerCreatorXmrEth().GetXmrCoin(state)));
+}
+
+// The names of the swap's two wallets in the swaps' wallet-rpc: UUIDs made from the swap id, so
+// that whatever text the trade's id is, it never reaches the wallet-rpc as a file name, and the
+// full wallet of the sweep never finds the view-only one of the lock check under its name.
+std::string XmrEthSwapWalletName(const CoinSwap& swap, bool viewOnly) {
+    static const QUuid kNames = QUuid::fromString(QStringLiteral("{5b0e8d55-7a3c-4f31-9a6e-2f4c1d9b7e60}"));
+    return QUuid::createUuidV5(kNames, QString::fromStdString((viewOnly ? "view-only:" : "full:") + swap.GetSwapId()))
+        .toString(QUuid::WithoutBraces)
+        .toStdString();
+}
+
+// The shared wallet of this swap under `name`, with this side's own keys and address; restored
+// from 10 blocks below the height Bob read before his lock.
+MoneroSwapSteps::SharedWallet XmrEthSharedWallet(IState& state, MoneroAccount& account, const std::string& name) {
+    const CoinSwap& swap = SwapOf(state);
+    MoneroSwapSteps::SharedWallet shared;
+    shared.name = name;
+    shared.password = account.GetSwapWalletPassword(name);
+    shared.address = WorkerCreatorXmrEth().GetSharedMoneroAddress(state);
+    shared.view_key = GetJsonValue(swap.GetCommunication().data, XmrEthOwnSection(swap), "comm-xmr-prv-view-key")
+                          .get<std::string>();
+    shared.restore_height = MoneroWallet::RestoreHeightFor(
+        GetJsonValue(swap.GetBlockchainState().data, "bob", "fund-node-block-height"), account.GetSwapRestoreHeight());
+    shared.timeout_ms = kWalletTimeoutMs;
+    return shared;
+}
+
+// The swaps' wallet service of this wallet, held by this step alone while it lives; nothing when
+// another swap holds it or the wallet has no Monero server (the step then tries again later).
+std::unique_ptr<MoneroWallet> XmrEthTakeSwapWallet(IState& state) {
+    auto* context = ContextOf(state).WalletContext();
+    if (context == nullptr || context->GetMoneroSwapsObserver() == nullptr ||
+        MoneroWallet::IsWalletLocked(context->GetWalletId())) {
+        return nullptr;
+    }
+    try {
+        return std::make_unique<MoneroWallet>(context->GetWalletId(), context->GetMoneroSwapsObserver(), 2);
+    } catch (const std::runtime_error&) {
+        return nullptr;
+    }
+}
+
+uint64_t XmrEthConfirmationsOf(const nlohmann::json& transfer) {
+    if (!transfer.is_object() || transfer.value("type", std::string()) == "pool") {
+        return 0;
+    }
+    const auto found = transfer.find("confirmations");
+    return found != transfer.end() && found->is_number_unsigned() ? found->get<uint64_t>() : 0;
+}
+
+// Bob stops before locking once the funding time is over or less than an hour of the first window
+// is left.
+bool XmrEthTooLateToLock(IState& state) {
+    const WorkerCreatorXmrEth creator;
+    return WorkerCreatorXmrBtc().IsFundTimeoutExpired(state) || creator.IsSwapTimeout1MarginExpired(state) ||
+           creator.IsSwapTimeout1Expired(state) || creator.IsSwapTimeout2Expired(state);
+}
+
+bool XmrEthGiveUpLock(IState& state) {
+    CoinSwap& swap = SwapOf(state);
+    AppendSwapLog(swap, SwapLog::kFailure, "Funds blocking time has expired");
+    WorkerCreatorXmrEth().UpdateSwapProgress(state, roads::kNoSwap, roadpoints::kFinish);
+    SaveAndSignal(state, swap);
+    return state.SetNextState(states::kXmrEnd);
+}
+
+// The confirmations of this side's sweep, seen from the full shared wallet; nothing when it
+// could not be looked at.
+std::optional<uint64_t> XmrEthSweepConfirmations(IState& state, MoneroAccount& account, const std::string& txid) {
+    const CoinSwap& swap = SwapOf(state);
+    const auto shared = XmrEthSharedWallet(state, account, XmrEthSwapWalletName(swap, false));
+    auto wallet = XmrEthTakeSwapWallet(state);
+    if (!wallet) {
+        return std::nullopt;
+    }
+    try {
+        if (!wallet->Open(shared.name, shared.password, shared.timeout_ms).get() ||
+            !wallet->RefreshWallet(shared.restore_height, shared.timeout_ms).get()) {
+            return std::nullopt;
+        }
+        const nlohmann::json answer = wallet->GetTransferByTxid(txid, shared.timeout_ms).get();
+        return XmrEthConfirmationsOf(answer.is_object() ? answer.value("transfer", nlohmann::json()) : nlohmann::json());
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+// Sweeps the shared wallet to this side's own Monero address with the whole spend key this side
+// took from the peer's secret: the sweep is built and kept in the record first, and only the kept
+// one is ever published, so a run that stopped anywhere sends the same sweep again. Its id, or
+// nothing to try again later.
+std::optional<std::string> XmrEthSweep(IState& state, MoneroAccount& account, const char* destinationKey) {
+    CoinSwap& swap = SwapOf(state);
+    const nlohmann::json& talk = swap.GetCommunication().data;
+    nlohmann::json& chain = swap.GetBlockchainState().data;
+    const char* own = XmrEthOwnSection(swap);
+    const std::string kind = swap.GetRole() == Role::Alice ? "redeem" : "refund";
+    const std::string spendKey = GetJsonString(talk, own, "comm-xmr-prv-spend-key");
+    const std::string destination = GetJsonValue(talk, own, destinationKey).get<std::string>();
+    const auto shared = XmrEthSharedWallet(state, account, XmrEthSwapWalletName(swap, false));
+    std::string kept = GetJsonString(chain, own, kind + "-sweep-txid");
+    {
+        auto wallet = XmrEthTakeSwapWallet(state);
+        if (!wallet) {
+            return std::nullopt;
+        }
+        try {
+            if (kept.empty()) {
+                const auto prepared = MoneroSwapSteps::PrepareSweep(*wallet, shared, spendKey, destination);
+                SetJsonString(chain, own, kind + "-sweep-txid", prepared.txid);
+                SetJsonString(chain, own, kind + "-sweep-metadata", prepared.metadata);
+                if (!HelperOf(state).UpdateDatabase(swap)) {
+                    // Unsaved, it must not go out.
+                    chain[own].erase(kind + "-sweep-txid");
+                    chain[own].erase(kind + "-sweep-metadata");
+                    return std::nullopt;
+                }
+                kept = prepared.txid;
+            }
+            return MoneroSwapSteps::RelaySweep(*wallet, shared, spendKey,
+                                               GetJsonString(chain, own, kind + "-sweep-metadata"));
+        } catch (const std::runtime_error& error) {
+            VLOG_ERROR(velkor::log::Main) << "monero/ethereum sweep of the shared wallet: " << error.what();
+        }
+    }
+    // The node may refuse the kept sweep because it already went out and was mined: then it is
+    // the sweep.
+    if (!kept.empty() && XmrEthSweepConfirmations(state, account, kept)) {
+        return kept;
+    }
+    return std::nullopt;
+}
+
+// Writes the sweep of this side and moves to its confirmation.
+bool XmrEthSwept(IState& state, const std::string& txid, const char* next) {
+    CoinSwap& swap = SwapOf(state);
+    nlohmann::json& chain = swap.GetBlockchainState().data;
+    const char* own = XmrEthOwnSection(swap);
+    const bool alice = swap.GetRole() == Role::Alice;
+    SetJsonString(chain, own, alice ? "redeem-txid" : "refund-txid", txid);
+    SetJsonInt64(chain, own, alice ? "redeem-send-timestamp-ms" : "refund-send-timestamp-ms", SwapClock::NowMs());
+    swap.AddSwapLog(SwapLog(SwapLog::kStepReached,
+                            XmrEthMoneroWho(state, false) + (alice ? " redeem" : " refund") +
+                                " transaction broadcasted, txid: " + txid,
+                            {{"txid", txid}}, SwapClock::NowMs()));
+    SaveAndSignal(state, swap);
+    return state.SetNextState(next);
+}
+
+// The sweep step of either side: at most every 10 s, with the whole key this side holds, to the
+// side's own address (`destinationKey` of its communication data).
+bool XmrEthSweepStep(IState& state, const char* step, const char* destinationKey, const char* error,
+                     const char* next) {
+    return OrGoTo(state, error, [&] {
+        CoinSwap& swap = SwapOf(state);
+        if (!HelperOf(state).CheckInterval(XmrEthOwnSection(swap), step, kSweepGateMs, swap)) {
+            return false;
+        }
+        MoneroAccount* account = XmrEthMoneroAccount(state);
+        if (account == nullptr) {
+            return state.SetNextState(error);
+        }
+        const auto txid = XmrEthSweep(state, *account, destinationKey);
+        return txid ? XmrEthSwept(state, *txid, next) : false;
+    });
+}
+
+// Looks at this side's sweep and, once deep enough, records it, lets the shared wallet's files go
+// and moves on.
+bool XmrEthConfirmSweep(IState& state, const char* step, const char* error, const char* next) {
+    return OrGoTo(state, error, [&] {
+        const WorkerCreatorXmrEth creator;
+        CoinSwap& swap = SwapOf(state);
+        const char* own = XmrEthOwnSection(swap);
+        if (!HelperOf(state).CheckInterval(own, step, kSweepConfirmGateMs, swap)) {
+            return false;
+        }
+        MoneroAccount* account = XmrEthMoneroAccount(state);
+        if (account == nullptr) {
+            return state.SetNextState(error);
+        }
+        const bool alice = swap.GetRole() == Role::Alice;
+        const char* kind = alice ? "redeem" : "refund";
+        nlohmann::json& chain = swap.GetBlockchainState().data;
+        const std::string txid = GetJsonValue(chain, own, std::string(kind) + "-txid").get<std::string>();
+        const auto count = XmrEthSweepConfirmations(state, *account, txid);
+        const velkor::config::Confirmations needed = creator.GetXmrConfirmations(state);
+        if (!count || *count < uint64_t(std::max(alice ? needed.redeem : needed.refund, 1))) {
+            return false;
+        }
+        chain[own][std::string(kind) + "-tx-confirmations"] = *count;
+        chain[own].erase(std::string(kind) + "-sweep-metadata");
+        SetJsonInt64(chain, own, std::string(kind) + "-confirm-timestamp-ms", SwapClock::NowMs());
+        AppendSwapLog(swap, SwapLog::kStepReached,
+                      XmrEthMoneroWho(state, false) + " " + kind +
+                          " transaction confirmed, confirmations count: " + std::to_string(*count));
+        SaveAndSignal(state, swap);
+        MoneroWallet::RemoveWalletFiles(ContextOf(state).WalletContext()->GetWalletId(),
+                                        XmrEthSwapWalletName(swap, false), account->IsTestnet());
+        return state.SetNextState(next);
+    });
+}
+
+}  // namespace
+
+// Bob's lock.
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XmrFundSend() const {
+    return [](IState& state) {
+        return OrGoTo(state, states::kXmrFundError, [&state] {
+            const WorkerCreatorXmrEth creator;
+            CoinSwap& swap = SwapOf(state);
+            nlohmann::json& chain = swap.GetBlockchainState().data;
+            // A lock built before is the only one this swap may ever publish.
+            const bool built = !GetJsonString(chain, "bob", "fund-txid").empty();
+            if (!built && XmrEthTooLateToLock(state)) {
+                return XmrEthGiveUpLock(state);
+            }
+            if (!HelperOf(state).CheckInterval("bob", "fund-send", kFundSendGateMs, swap)) {
+                return false;
+            }
+            MoneroAccount* account = XmrEthMoneroAccount(state);
+            if (account == nullptr) {
+                return state.SetNextState(states::kXmrFundError);
+            }
+            if (!built) {
+                auto params = std::make_shared<velkor::core::transaction::XmrBuildParams>("fund-tx");
+                params->amount = creator.GetXmrAmount(state);
+                params->address = creator.GetSharedMoneroAddress(state);
+                try {
+                    const uint64_t height = account->GetNodeBlockHeight().get();
+                    const auto result = account->BuildTransaction(params).get();
+                    const auto* xmr = dynamic_cast<const velkor::core::transaction::XmrBuildResult*>(result.get());
+                    if (xmr == nullptr || xmr->HasError()) {
+                        VLOG_ERROR(velkor::log::Main)
+                            << "monero/ethereum fund-tx: " << (xmr != nullptr ? xmr->GetError() : "no build result");
+                        return false;
+                    }
+                    const auto& transfer = xmr->GetTransferResponse();
+                    if (!transfer || transfer->tx_hash.empty() || transfer->tx_metadata.empty()) {
+                        return false;
+                    }
+                    // Kept before anything is published: after a restart this transaction is
+                    // sent again, never a second one built.
+                    SetJsonString(chain, "bob", "fund-txid", transfer->tx_hash);
+                    SetJsonString(chain, "bob", "fund-address", *params->address);
+                    chain["bob"]["fund-node-block-height"] = height;
+                    SetJsonString(chain, "bob", "fund-tx-metadata", transfer->tx_metadata);
+                    if (!HelperOf(state).UpdateDatabase(swap)) {
+                        // Unsaved, it must not go out: forget it and build anew next time.
+                        chain["bob"].erase("fund-txid");
+                        chain["bob"].erase("fund-tx-metadata");
+                        return false;
+                    }
+                } catch (const std::exception& error) {
+                    VLOG_ERROR(velkor::log::Main) << "monero/ethereum fund-tx: " << error.what();
+                    return false;
+                }
+            }
+            const std::string txid = GetJsonString(chain, "bob", "fund-txid");
+            try {
+                const nlohmann::json known = account->FindTransfer(txid).get();
+                if (known.is_null()) {
+                    if (XmrEthTooLateToLock(state)) {
+                        // Never published and now too late: it stays unpublished for good. Its id
+                        // stays on the record for the user.
+                        SetJsonString(chain, "bob", "fund-unsent-txid", txid);
+                        chain["bob"].erase("fund-tx-metadata");
+                        chain["bob"].erase("fund-txid");
+                        return XmrEthGiveUpLock(state);
+                    }
+                    const std::string relayed =
+                        account->RelayTransaction(GetJsonString(chain, "bob", "fund-tx-metadata")).get();
+                    if (relayed != txid) {
+                        VLOG_ERROR(velkor::log::Main) << "monero/ethereum fund-tx: relayed " << relayed
+                                                      << " instead of " << txid;
+                        return false;
+                    }
+                }
+            } catch (const Error& error) {
+                VLOG_ERROR(velkor::log::Main) << "monero/ethereum fund-tx: " << error.message;
+                return false;
+            } catch (const std::exception& error) {
+                VLOG_ERROR(velkor::log::Main) << "monero/ethereum fund-tx: " << error.what();
+                return false;
+            }
+            SetJsonInt64(chain, "bob", "fund-send-timestamp-ms", SwapClock::NowMs());
+            swap.AddSwapLog(SwapLog(SwapLog::kStepReached,
+                                    XmrEthMoneroWho(state, false) + " fund transaction broadcasted, txid: " + txid,
+                                    {{"txid", txid}}, SwapClock::NowMs()));
+            SaveAndSignal(state, swap);
+            return state.SetNextState(states::kXmrFundWaitConfirm);
+        });
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XmrFundWaitConfirm() const {
+    return [](IState& state) {
+        return OrGoTo(state, states::kXmrFundError, [&state] {
+            const WorkerCreatorXmrEth creator;
+            CoinSwap& swap = SwapOf(state);
+            // Past the first window the verdict no longer matters: the wait for it turns to the
+            // claim or the sweep back.
+            if (creator.IsSwapTimeout1Expired(state)) {
+                return state.SetNextState(states::kXmrFundWaitVerify);
+            }
+            if (!HelperOf(state).CheckInterval("bob", "fund-wait-confirm", kFundConfirmGateMs, swap)) {
+                return false;
+            }
+            MoneroAccount* account = XmrEthMoneroAccount(state);
+            if (account == nullptr) {
+                return state.SetNextState(states::kXmrFundError);
+            }
+            nlohmann::json& chain = swap.GetBlockchainState().data;
+            const std::string txid = GetJsonValue(chain, "bob", "fund-txid").get<std::string>();
+            uint64_t count = 0;
+            try {
+                const nlohmann::json transfer = account->FindTransfer(txid).get();
+                const std::string metadata = GetJsonString(chain, "bob", "fund-tx-metadata");
+                if (transfer.is_null() && !metadata.empty()) {
+                    // The node dropped it (or the wallet lost it): the kept transaction goes out
+                    // again, the same one.
+                    (void)account->RelayTransaction(metadata).get();
+                    return false;
+                }
+                count = XmrEthConfirmationsOf(transfer);
+            } catch (...) {
+                return false;
+            }
+            if (count < uint64_t(std::max(creator.GetXmrConfirmations(state).fund, 1))) {
+                return false;
+            }
+            chain["bob"]["fund-tx-confirmations"] = count;
+            SetJsonInt64(chain, "bob", "fund-confirm-timestamp-ms", SwapClock::NowMs());
+            chain["bob"].erase("fund-tx-metadata");
+            HelperOf(state).PeerTwoPeerSend(nlohmann::json{{"status", "success"},
+                                                           {"fund-txid", chain["bob"]["fund-txid"]},
+                                                           {"fund-address", chain["bob"]["fund-address"]},
+                                                           {"fund-node-block-height", chain["bob"]["fund-node-block-height"]}},
+                                            actions::kXmrFundSend, swap);
+            AppendSwapLog(swap, SwapLog::kStepReached,
+                          XmrEthMoneroWho(state, false) +
+                              " fund transaction confirmed, confirmations count: " + std::to_string(count));
+            SaveAndSignal(state, swap);
+            return state.SetNextState(states::kXmrFundWaitVerify);
+        });
+    };
+}
+
+// Alice's check of Bob's lock.
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XxxFundVerify() const {
+    return [](IState& state) {
+        return OrGoTo(state, states::kXxxFundError, [&state] {
+            const WorkerCreatorXmrEth creator;
+            if (const auto turned = creator.TurnAliceByWindows(state, true, false)) {
+                return *turned;
+            }
+            CoinSwap& swap = SwapOf(state);
+            if (!HelperOf(state).CheckInterval("alice", "fund-verify", kLockCheckGateMs, swap)) {
+                return false;
+            }
+            MoneroAccount* account = XmrEthMoneroAccount(state);
+            if (account == nullptr) {
+                return state.SetNextState(states::kXxxFundError);
+            }
+            const nlohmann::json& chain = swap.GetBlockchainState().data;
+            const std::string address = creator.GetSharedMoneroAddress(state);
+            // What Bob says he paid to is only compared; the check looks at the address made from
+            // Alice's own keys.
+            bool verified = GetJsonString(chain, "bob", "fund-address") == address;
+            if (verified) {
+                const std::string viewName = XmrEthSwapWalletName(swap, true);
+                const auto shared = XmrEthSharedWallet(state, *account, viewName);
+                MoneroSwapSteps::LockStatus status;
+                {
+                    auto wallet = XmrEthTakeSwapWallet(state);
+                    if (!wallet) {
+                        return false;
+                    }
+                    try {
+                        status = MoneroSwapSteps::CheckLock(*wallet, shared, GetJsonString(chain, "bob", "fund-txid"),
+                                                            creator.GetXmrAmount(state),
+                                                            uint64_t(std::max(creator.GetXmrConfirmations(state).fund, 1)));
+                    } catch (const std::runtime_error& error) {
+                        VLOG_ERROR(velkor::log::Main) << "monero/ethereum lock check: " << error.what();
+                        return false;
+                    }
+                }
+                switch (status.check) {
+                case MoneroSwapSteps::LockCheck::Unconfirmed:
+                case MoneroSwapSteps::LockCheck::NotFound:
+                    // Not yet (or never): the windows end the wait.
+                    return false;
+                case MoneroSwapSteps::LockCheck::Confirmed:
+                    break;
+                case MoneroSwapSteps::LockCheck::WrongAmount:
+                case MoneroSwapSteps::LockCheck::TimeLocked:
+                    verified = false;
+                    break;
+                }
+                MoneroWallet::RemoveWalletFiles(ContextOf(state).WalletContext()->GetWalletId(), viewName,
+                                                account->IsTestnet());
+            }
+            HelperOf(state).PeerTwoPeerSend(nlohmann::json{{"status", verified ? "verified" : "failed"}},
+                                            actions::kXmrFundVerify, swap);
+            AppendSwapLog(swap, verified ? SwapLog::kStepReached : SwapLog::kFailure,
+                          XmrEthMoneroWho(state, true) +
+                              (verified ? " fund transaction verified" : " fund transaction not verified"));
+            SaveAndSignal(state, swap);
+            return verified ? state.SetNextState(states::kXxxFundSuccess) : *creator.TurnAliceByWindows(state, false, true);
+        });
+    };
+}
+
+// Alice's sweep of the shared wallet after Bob's claim, and Bob's after Alice's refund.
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XxxRedeemSend() const {
+    return [](IState& state) {
+        return XmrEthSweepStep(state, "redeem-send", "wallet-redeem-identity", states::kXxxRedeemError,
+                               states::kXxxRedeemWaitConfirm);
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XxxRedeemWaitConfirm() const {
+    return [](IState& state) {
+        return XmrEthConfirmSweep(state, "redeem-wait-confirm", states::kXxxRedeemError, states::kXxxRedeemSuccess);
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XmrRefundSend() const {
+    return [](IState& state) {
+        return XmrEthSweepStep(state, "refund-send", "wallet-refund-identity", states::kXmrRefundError,
+                               states::kXmrRefundWaitConfirm);
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorXmrEth::XmrRefundWaitConfirm() const {
+    return [](IState& state) {
+        return XmrEthConfirmSweep(state, "refund-wait-confirm", states::kXmrRefundError, states::kXmrRefundSuccess);
+    };
+}
+
+// The Monero amounts, confirmations and the shared address.
+
+WorkerCreatorXmrEth::uint256_t WorkerCreatorXmrEth::GetXmrAmount(IState& state) const {
+    const auto coin = GetXmrCoin(state);
+    const auto& trade = SwapOf(state).GetTrade();
+    if (!coin || !trade) {
+        throw std::runtime_error("invalid coin");
+    }
+    const auto& asset = trade->GetAlphaAsset().coin_uid == coin->coin_uid ? trade->GetAlphaAsset() : trade->GetBetaAsset();
+    return coin->coin_value.ToSmallestUnits(asset.total_amount);
+}
+
+std::string WorkerCreatorXmrEth::GetSharedMoneroAddress(IState& state) const {
+    const CoinSwap& swap = SwapOf(state);
+    const nlohmann::json& talk = swap.GetCommunication().data;
+    const char* own = XmrEthOwnSection(swap);
+    const auto* account = AccountOf(state, GetXmrCoin(state));
+    const std::string address = MoneroSwapSteps::SharedAddress(GetJsonString(talk, own, "comm-xmr-pub-spend-key"),
+                                                                GetJsonString(talk, own, "comm-xmr-pub-view-key"),
+                                                                account != nullptr && account->IsTestnet());
+    if (address.empty()) {
+        throw std::runtime_error("invalid shared monero keys");
+    }
+    return address;
+}
+
+}  // namespace velkor::core::statemachine::swaps::coinswap::v1

@@ -1,0 +1,519 @@
+// The Monero side of a Monero/Ethereum swap through a whole Wallet against monerod in regtest and
+// the two monero-wallet-rpc processes the Wallet starts: Bob locks the trade's XMR once from his
+// main account, also across a restart; Alice checks the lock through a view-only wallet of the
+// address her own keys make and refuses what a lying Bob states; whoever holds the whole spend key
+// sweeps the shared wallet to its own address, and a key that does not belong to it sweeps nothing.
+
+#include "AccountWalletFixture.h"
+#include "app/utils/FileSystem.h"
+#include "app/utils/Log.h"
+#include "chains/MoneroChain.h"
+#include "chains/SpinUntil.h"
+#include "core/accounts/MoneroAccount.h"
+#include "core/coins/Coin.h"
+#include "core/coins/Coins.h"
+#include "core/monero/MoneroObserver.h"
+#include "core/monero/MoneroWalletRpcServer.h"
+#include "core/orders/LimitOrder.h"
+#include "core/orders/OrderAsset.h"
+#include "core/private/crypto/ec/Ed25519.h"
+#include "core/statemachine/IStateMachine.h"
+#include "core/statemachine/swaps/coinswap/Context.h"
+#include "core/statemachine/swaps/coinswap/State.h"
+#include "core/statemachine/swaps/coinswap/StateNames.h"
+#include "core/statemachine/swaps/coinswap/v1/Factory.h"
+#include "core/statemachine/swaps/coinswap/v1/WorkerCreatorXmrEth.h"
+#include "core/swaps/coinswap/CoinSwap.h"
+#include "core/swaps/coinswap/DataPart.h"
+#include "core/swaps/coinswap/Role.h"
+#include "core/swaps/coinswap/SwapClock.h"
+#include "core/swaps/coinswap/SwapWorker.h"
+#include "core/trades/Trade.h"
+#include "core/transaction/XmrBuildParams.h"
+#include "core/transaction/XmrBuildResult.h"
+#include "protocol/coin-swap-action.pb.h"
+#include "protocol/coin-swap-msg-p2p.pb.h"
+#include "protocol/coin-swap-msg-queue.pb.h"
+
+#include <QDateTime>
+#include <QNetworkAccessManager>
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QJsonArray>
+#include <QDir>
+#include <QFile>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <future>
+
+namespace velkor::test {
+namespace {
+
+using core::accounts::MoneroAccount;
+using core::statemachine::IState;
+using core::statemachine::IStateMachine;
+using core::statemachine::swaps::coinswap::Context;
+using core::statemachine::swaps::coinswap::MakeState;
+using core::statemachine::swaps::coinswap::v1::Factory;
+using core::statemachine::swaps::coinswap::v1::WorkerCreatorXmrEth;
+using core::swaps::coinswap::CoinSwap;
+using core::swaps::coinswap::Role;
+namespace states = core::statemachine::swaps::coinswap::states;
+namespace ed25519 = core::crypto::ed25519;
+using uint256_t = WorkerCreatorXmrEth::uint256_t;
+
+// 2 XMR for 0.5 ETH.
+const uint256_t kLocked("2000000000000");
+
+quint16 FreePort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+std::string In(int64_t seconds) {
+    return std::to_string(QDateTime::currentSecsSinceEpoch() + seconds);
+}
+
+// One side's swap record with its worker and a machine of the Monero steps' states: the steps
+// under test run their real handlers, the states they lead to are stops.
+struct Side {
+    std::shared_ptr<CoinSwap> swap;
+    std::unique_ptr<core::swaps::coinswap::SwapWorker> worker;
+    std::shared_ptr<IStateMachine> machine;
+
+    std::string State() const { return machine->GetCurrentState()->GetName(); }
+    nlohmann::json& Chain(const char* section) { return swap->GetBlockchainState().data[section]; }
+    nlohmann::json& Talk(const char* section) { return swap->GetCommunication().data[section]; }
+    int Told() const { return swap->GetSendQueue().messages_size(); }
+    std::pair<std::string, nlohmann::json> LastTold() const {
+        const auto& queue = swap->GetSendQueue();
+        const auto& action = queue.messages(queue.messages_size() - 1).message_data().coin_swap_action();
+        return {action.action(), nlohmann::json::parse(action.data())};
+    }
+};
+
+class XmrEthMoneroChainTest : public ::testing::Test {
+protected:
+    // Runs `work` on a worker thread, as the swap worker does, serving the observers meanwhile.
+    template <typename Work>
+    auto OnWorker(Work&& work) {
+        auto future = std::async(std::launch::async, std::forward<Work>(work));
+        EXPECT_TRUE(SpinUntil([&] { return future.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; },
+                              600000));
+        return future.get();
+    }
+
+    void SetUp() override {
+        // The steps' pauses at a twentieth, as on a chain that mines in seconds.
+        auto timings = core::swaps::coinswap::SwapClock::GetTimings();
+        timings.retry_pace_percent = 5;
+        core::swaps::coinswap::SwapClock::SetTimings(timings);
+        // Warnings and errors into this case's own folder, shown when the case fails.
+        velkor::SetupLogging(static_cast<uint8_t>(velkor::log::Severity::Warning), LogFolder().toStdString(), {});
+
+        std::vector<std::string> phrase(23, "abandon");
+        phrase.push_back("art");
+        const nlohmann::json monero = {
+            {"nodes", {("http://" + chain_.DaemonAddress()).toStdString()}},
+            {"restore-height", 0},
+            {"swap-restore-height", 0},
+            {"rpc-server", {{"rpc-bind-port-main", FreePort()}, {"rpc-bind-port-swaps", FreePort()}}}};
+        // Two confirmations of every Monero transaction, as on a chain that mines in seconds.
+        const nlohmann::json twice = {{"deploy-confirmations-min", 2},
+                                      {"fund-confirmations-min", 2},
+                                      {"redeem-confirmations-min", 2},
+                                      {"refund-confirmations-min", 2}};
+        opened_ = std::make_unique<AccountWallet>(
+            phrase,
+            nlohmann::json{{"common", {{"net-type", "mainnet"}}},
+                           {"mainnet", {{"servers", {{"monero", monero}}}}}},
+            nlohmann::json{{"transaction-confirmations",
+                            {{"rick-model", "low"}, {"models", {{"low", {{"Default", twice}, {"XMR", twice}}}}}}}},
+            &network_);
+        wallet_ = &opened_->GetWallet();
+        account_ = &dynamic_cast<MoneroAccount&>(opened_->Account(core::coins::CoinType::Monero));
+        wallet_->GetMoneroObserver()->Start();
+        wallet_->GetMoneroSwapsObserver()->Start();
+        ASSERT_TRUE(SpinUntil([&] { return account_->GetCurrentAddress().has_value(); }, 120000));
+        own_ = *account_->GetCurrentAddress();
+        for (const auto& coin : wallet_->GetCoins()->mainnet_coins) {
+            if (coin->code == "XMR") {
+                xmr_ = coin;
+            } else if (coin->code == "ETH") {
+                eth_ = coin;
+            }
+        }
+        ASSERT_TRUE(xmr_ && eth_);
+        // Both sides' shares and the shared wallet's keys, as the exchange leaves them.
+        for (auto* material : {&alice_, &bob_}) {
+            const auto made = WorkerCreatorXmrEth().GenerateDleqProof(
+                *std::make_shared<core::statemachine::swaps::coinswap::State>("x", nullptr, nullptr,
+                                                                              [](IState&) { return false; }));
+            ASSERT_TRUE(made);
+            *material = *made;
+        }
+        const auto key = [](const std::string& hex) { return ed25519::KeyFromHex(hex, false); };
+        sharedView_ = ed25519::KeyToHex(ed25519::AddScalars(key(alice_.xmr_prv_view_key), key(bob_.xmr_prv_view_key)), false);
+        sharedPubSpend_ = ed25519::KeyToHex(
+            ed25519::AddPoints(key(alice_.xmr_pub_spend_key), key(bob_.xmr_pub_spend_key)), false);
+        sharedSpend_ = ed25519::KeyToHex(
+            ed25519::AddScalars(key(alice_.xmr_prv_spend_key), key(bob_.xmr_prv_spend_key)), false);
+
+        // Mined coins of the wallet, unlocked after 60 blocks, with ring members around them.
+        chain_.Mine(3, QString::fromStdString(own_));
+        for (int batch = 0; batch < 4; ++batch) {
+            chain_.Mine(20);
+        }
+        ASSERT_TRUE(SpinUntil(
+            [&] {
+                const auto balance = OnWorker([&] { return account_->UpdateBalance().get(); });
+                return balance.confirmed > kLocked * 2;
+            },
+            300000));
+    }
+
+    static QString LogFolder() { return velkor::filesystem::GetAppDataPath() + "/test-logs"; }
+
+    void TearDown() override {
+        if (HasFailure()) {
+            for (const char* name : {"quorvex.log", "moneroobserver.log"}) {
+                QFile file(LogFolder() + "/" + name);
+                if (file.open(QIODevice::ReadOnly)) {
+                    std::printf("--- %s\n%s\n", name, file.readAll().right(6000).constData());
+                }
+            }
+        }
+        auto timings = core::swaps::coinswap::SwapClock::GetTimings();
+        timings.retry_pace_percent = 100;
+        core::swaps::coinswap::SwapClock::SetTimings(timings);
+        sides_.clear();
+        opened_.reset();
+    }
+
+    // A side of the trade; `xmr` is the trade's XMR amount.
+    Side& MakeSide(Role role, const char* xmr = "2") {
+        using namespace core::orders;
+        const OrderAsset alpha(xmr_->coin_uid, "XMR", float100_t(xmr), float100_t(xmr), float100_t(0));
+        const OrderAsset beta(eth_->coin_uid, "ETH", float100_t("0.5"), float100_t("0.5"), float100_t(0));
+        const auto maker = std::make_shared<LimitOrder>(OrderOperation::Sell, "maker-order", alpha, beta,
+                                                        float100_t("0.25"), OrderMaker("maker", "maker-address"), 1);
+        const auto taker = std::make_shared<LimitOrder>(OrderOperation::Buy, "taker-order", alpha, beta,
+                                                        float100_t("0.25"), OrderMaker("taker", "taker-address"), 1);
+        auto side = std::make_unique<Side>();
+        side->swap = std::make_shared<CoinSwap>(
+            std::make_shared<core::trades::Trade>("xmr-eth-trade", alpha, beta, maker, taker), 1);
+        side->swap->SetRole(role);
+        side->swap->GetAlphaCoin() = xmr_;
+        side->swap->GetBetaCoin() = eth_;
+        side->swap->SetCommonData("start-timestamp-ms", core::swaps::coinswap::SwapClock::NowMs());
+        const char* own = role == Role::Alice ? "alice" : "bob";
+        auto& talk = side->swap->GetCommunication().data;
+        talk[own]["xmr-prv-spend-key"] = (role == Role::Alice ? alice_ : bob_).xmr_prv_spend_key;
+        talk[own]["comm-xmr-prv-view-key"] = sharedView_;
+        talk[own]["comm-xmr-pub-view-key"] =
+            ed25519::KeyToHex(ed25519::ScalarToPoint(ed25519::KeyFromHex(sharedView_, false)), false);
+        talk[own]["comm-xmr-pub-spend-key"] = sharedPubSpend_;
+        // Each side's own Monero address: a subaddress of the wallet's account.
+        talk[own][role == Role::Alice ? "wallet-redeem-identity" : "wallet-refund-identity"] = own_;
+        auto& windows = side->swap->GetBlockchainState().data["alice"];
+        windows["fund-swap-timeout-1-sec"] = In(14400);
+        windows["fund-swap-timeout-2-sec"] = In(25200);
+
+        side->worker = std::make_unique<core::swaps::coinswap::SwapWorker>(nullptr, side->swap);
+        side->machine =
+            Factory().MakeMachine("coin-swap", std::make_shared<Context>(side->worker.get(), wallet_, side->swap, nullptr));
+        const auto common = side->machine->GetContext("common");
+        const WorkerCreatorXmrEth creator;
+        const auto stop = [](IState&) { return false; };
+        const std::vector<std::pair<const char*, IState::Handler>> handlers = {
+            {states::kXmrFundSend, creator.XmrFundSend()},
+            {states::kXmrFundWaitConfirm, creator.XmrFundWaitConfirm()},
+            {states::kXxxFundVerify, creator.XxxFundVerify()},
+            {states::kXxxRedeemSend, creator.XxxRedeemSend()},
+            {states::kXxxRedeemWaitConfirm, creator.XxxRedeemWaitConfirm()},
+            {states::kXmrRefundSend, creator.XmrRefundSend()},
+            {states::kXmrRefundWaitConfirm, creator.XmrRefundWaitConfirm()},
+        };
+        const std::vector<std::pair<const char*, std::vector<const char*>>> moves = {
+            {states::kXmrFundSend, {states::kXmrFundWaitConfirm, states::kXmrEnd, states::kXmrFundError}},
+            {states::kXmrFundWaitConfirm, {states::kXmrFundWaitVerify, states::kXmrFundError}},
+            {states::kXxxFundVerify,
+             {states::kXxxFundSuccess, states::kXxxRedeemScan, states::kXxxRefundSend, states::kXxxFundError}},
+            {states::kXxxRedeemSend, {states::kXxxRedeemWaitConfirm, states::kXxxRedeemError}},
+            {states::kXxxRedeemWaitConfirm, {states::kXxxRedeemSuccess, states::kXxxRedeemError}},
+            {states::kXmrRefundSend, {states::kXmrRefundWaitConfirm, states::kXmrRefundError}},
+            {states::kXmrRefundWaitConfirm, {states::kXmrRefundSuccess, states::kXmrRefundError}},
+        };
+        for (const auto& [name, handler] : handlers) {
+            side->machine->AddState(MakeState(name, side->machine, common, handler));
+        }
+        for (const auto& [from, tos] : moves) {
+            for (const char* to : tos) {
+                if (!side->machine->GetState(to)) {
+                    side->machine->AddState(MakeState(to, side->machine, common, stop));
+                }
+                side->machine->GetState(from)->AddNextState(side->machine->GetState(to));
+            }
+        }
+        sides_.push_back(std::move(side));
+        return *sides_.back();
+    }
+
+    // Steps the side's machine from `from` once a second, as the worker does, until it leaves
+    // `from` or `ticks` seconds passed; mines a block every `mineEvery` ticks (0: none).
+    std::string Run(Side& side, const char* from, int ticks = 90, int mineEvery = 0) {
+        side.machine->SetCurrentState(side.machine->GetState(from));
+        for (int tick = 0; tick < ticks && side.State() == from; ++tick) {
+            OnWorker([&] { side.machine->Process(); });
+            if (side.State() != from) {
+                break;
+            }
+            if (mineEvery > 0 && tick % mineEvery == mineEvery - 1) {
+                chain_.Mine(1);
+            }
+            SpinUntil([] { return false; }, 1000);
+        }
+        return side.State();
+    }
+
+    // The wallet's record of a transaction it received, once its wallet-rpc has seen it mined.
+    nlohmann::json Arrived(const std::string& txid) {
+        nlohmann::json transfer;
+        SpinUntil(
+            [&] {
+                transfer = OnWorker([&] { return account_->FindTransfer(txid).get(); });
+                return transfer.is_object() && transfer.value("type", "") == "in";
+            },
+            120000);
+        return transfer;
+    }
+
+    int PoolSize() const { return chain_.Call("get_info").toObject().value("tx_pool_size").toInt(); }
+
+    std::string SharedAddress(Side& side) {
+        const auto state = side.machine->GetState(states::kXmrFundSend);
+        return OnWorker([&] { return WorkerCreatorXmrEth().GetSharedMoneroAddress(*state); });
+    }
+
+    // Bob's lock, confirmed, as Alice learns it from his report.
+    Side& LockedBob() {
+        Side& bob = MakeSide(Role::Bob);
+        EXPECT_EQ(Run(bob, states::kXmrFundSend), states::kXmrFundWaitConfirm);
+        EXPECT_EQ(Run(bob, states::kXmrFundWaitConfirm, 120, 1), states::kXmrFundWaitVerify);
+        return bob;
+    }
+
+    Side& AliceTold(Side& bob, const char* xmr = "2") {
+        Side& alice = MakeSide(Role::Alice, xmr);
+        for (const char* key : {"fund-txid", "fund-address", "fund-node-block-height"}) {
+            alice.Chain("bob")[key] = bob.Chain("bob")[key];
+        }
+        return alice;
+    }
+
+    // The swaps' wallets in the wallet-rpc's folder (the account's own wallet is not one).
+    QStringList SwapWallets() const {
+        QStringList names = QDir(wallet_->GetMoneroSwapsObserver()->GetRpcServer()->GetWalletDir())
+                                .entryList({QStringLiteral("*.keys")}, QDir::Files);
+        names.removeAll(QStringLiteral("main.keys"));
+        return names;
+    }
+
+    MoneroChain chain_;
+    // Made before the Wallet, so that it outlives the observers that send through it.
+    QNetworkAccessManager network_;
+    std::unique_ptr<AccountWallet> opened_;
+    core::wallet::Wallet* wallet_ = nullptr;
+    MoneroAccount* account_ = nullptr;
+    std::string own_;
+    core::coins::CoinPtr xmr_;
+    core::coins::CoinPtr eth_;
+    WorkerCreatorXmrEth::SwapKeyMaterial alice_;
+    WorkerCreatorXmrEth::SwapKeyMaterial bob_;
+    std::string sharedView_;
+    std::string sharedPubSpend_;
+    std::string sharedSpend_;
+    std::vector<std::unique_ptr<Side>> sides_;
+};
+
+TEST_F(XmrEthMoneroChainTest, BobLocksOnceAcrossRestartsAndAliceAcceptsTheLockHerOwnKeysSee) {
+    Side& bob = MakeSide(Role::Bob);
+    ASSERT_EQ(Run(bob, states::kXmrFundSend), states::kXmrFundWaitConfirm);
+    const std::string txid = bob.Chain("bob")["fund-txid"];
+    EXPECT_EQ(bob.Chain("bob")["fund-address"], SharedAddress(bob));
+    EXPECT_EQ(PoolSize(), 1);
+
+    // A restart after the lock went out but before the record says so: the same lock is found,
+    // nothing new is built or sent.
+    bob.Chain("bob").erase("fund-send-timestamp-ms");
+    ASSERT_EQ(Run(bob, states::kXmrFundSend), states::kXmrFundWaitConfirm);
+    EXPECT_EQ(bob.Chain("bob")["fund-txid"], txid);
+    EXPECT_EQ(PoolSize(), 1);
+
+    // Bob reports the lock only once it is deep enough, and the kept transaction goes with it.
+    ASSERT_EQ(Run(bob, states::kXmrFundWaitConfirm, 120, 1), states::kXmrFundWaitVerify);
+    EXPECT_GE(bob.Chain("bob")["fund-tx-confirmations"].get<uint64_t>(), 1u);
+    EXPECT_FALSE(bob.Chain("bob").contains("fund-tx-metadata"));
+    const auto [action, told] = bob.LastTold();
+    EXPECT_EQ(action, "xmr-fund-send");
+    EXPECT_EQ(told["status"], "success");
+    EXPECT_EQ(told["fund-txid"], txid);
+    EXPECT_EQ(told["fund-address"], SharedAddress(bob));
+    EXPECT_TRUE(told["fund-node-block-height"].is_number_unsigned());
+
+    // The main account paid the lock once.
+    const nlohmann::json sent = OnWorker([&] { return account_->FindTransfer(txid).get(); });
+    EXPECT_EQ(sent["type"], "out");
+    EXPECT_EQ(sent["amount"].get<uint64_t>(), uint64_t(kLocked));
+
+    // Alice's view-only wallet sees the lock at the address her own keys make.
+    Side& alice = AliceTold(bob);
+    ASSERT_EQ(Run(alice, states::kXxxFundVerify), states::kXxxFundSuccess);
+    EXPECT_EQ(alice.LastTold().first, "xmr-fund-verify");
+    EXPECT_EQ(alice.LastTold().second["status"], "verified");
+    // The view-only wallet goes once it gave its verdict.
+    EXPECT_TRUE(SwapWallets().isEmpty()) << SwapWallets().join(' ').toStdString();
+}
+
+TEST_F(XmrEthMoneroChainTest, ALockKeptButNeverPublishedGoesOutAsItWasBuilt) {
+    Side& bob = MakeSide(Role::Bob);
+    // What a run that stopped right after keeping its lock leaves: the built transaction, never
+    // published.
+    auto params = std::make_shared<core::transaction::XmrBuildParams>("fund-tx");
+    params->amount = kLocked;
+    params->address = SharedAddress(bob);
+    const auto built = OnWorker([&] { return account_->BuildTransaction(params).get(); });
+    const auto* xmr = dynamic_cast<const core::transaction::XmrBuildResult*>(built.get());
+    ASSERT_TRUE(xmr && !xmr->HasError() && xmr->GetTransferResponse());
+    const std::string txid = xmr->GetTransferResponse()->tx_hash;
+    bob.Chain("bob")["fund-txid"] = txid;
+    bob.Chain("bob")["fund-address"] = *params->address;
+    bob.Chain("bob")["fund-node-block-height"] = 1;
+    bob.Chain("bob")["fund-tx-metadata"] = xmr->GetTransferResponse()->tx_metadata;
+    ASSERT_EQ(PoolSize(), 0);
+
+    ASSERT_EQ(Run(bob, states::kXmrFundSend), states::kXmrFundWaitConfirm);
+    EXPECT_EQ(bob.Chain("bob")["fund-txid"], txid);
+    EXPECT_EQ(PoolSize(), 1);
+    // The one in the pool is the kept one: the wallet that built it knows it as sent now.
+    const nlohmann::json sent = OnWorker([&] { return account_->FindTransfer(txid).get(); });
+    ASSERT_TRUE(sent.is_object());
+    EXPECT_EQ(sent["amount"].get<uint64_t>(), uint64_t(kLocked));
+
+    // Too late for a lock that never went out: it stays unpublished and the swap ends.
+    Side& late = MakeSide(Role::Bob);
+    const auto again = OnWorker([&] { return account_->BuildTransaction(params).get(); });
+    const auto* kept = dynamic_cast<const core::transaction::XmrBuildResult*>(again.get());
+    ASSERT_TRUE(kept && !kept->HasError() && kept->GetTransferResponse());
+    late.Chain("bob")["fund-txid"] = kept->GetTransferResponse()->tx_hash;
+    late.Chain("bob")["fund-tx-metadata"] = kept->GetTransferResponse()->tx_metadata;
+    late.Chain("alice")["fund-swap-timeout-1-sec"] = In(1800);
+    ASSERT_EQ(Run(late, states::kXmrFundSend), states::kXmrEnd);
+    EXPECT_EQ(PoolSize(), 1);
+    EXPECT_FALSE(late.Chain("bob").contains("fund-tx-metadata"));
+    EXPECT_FALSE(late.Chain("bob").contains("fund-txid"));
+}
+
+TEST_F(XmrEthMoneroChainTest, AliceRefusesALockThatALyingBobMisstates) {
+    Side& bob = LockedBob();
+    struct Case {
+        const char* lie;
+        const char* xmr;  // what Alice agreed to receive
+        std::function<void(Side&)> tell;
+        const char* next;  // where Alice goes
+        bool answered;     // whether she tells Bob a verdict
+    };
+    const Case cases[] = {
+        {"the lock, as it is", "2", [](Side&) {}, states::kXxxFundSuccess, true},
+        {"one atomic unit less than agreed", "2.000000000001", [](Side&) {}, states::kXxxRefundSend, true},
+        {"an address other than the shared one", "2",
+         [&](Side& alice) { alice.Chain("bob")["fund-address"] = own_; }, states::kXxxRefundSend, true},
+        // A transaction that pays the shared address nothing is no lock: Alice waits, and once
+        // less than an hour of the first window is left she takes her asset back.
+        {"a payment to herself as the lock", "2",
+         [&](Side& alice) {
+             const std::string other = OnWorker([&] {
+                 auto params = std::make_shared<core::transaction::XmrBuildParams>("fund-tx");
+                 params->amount = kLocked;
+                 params->address = own_;
+                 const auto built = account_->BuildTransaction(params).get();
+                 return account_->RelayTransaction(dynamic_cast<const core::transaction::XmrBuildResult&>(*built)
+                                                       .GetTransferResponse()
+                                                       ->tx_metadata)
+                     .get();
+             });
+             chain_.Mine(2);
+             alice.Chain("bob")["fund-txid"] = other;
+         },
+         states::kXxxFundVerify, false},
+    };
+    for (const auto& c : cases) {
+        Side& alice = AliceTold(bob, c.xmr);
+        c.tell(alice);
+        const int before = alice.Told();
+        EXPECT_EQ(Run(alice, states::kXxxFundVerify, 40), c.next) << c.lie;
+        if (c.answered) {
+            ASSERT_EQ(alice.Told(), before + 1) << c.lie;
+            EXPECT_EQ(alice.LastTold().second["status"], std::string(c.next) == states::kXxxFundSuccess ? "verified" : "failed")
+                << c.lie;
+        } else {
+            EXPECT_EQ(alice.Told(), before) << c.lie;
+            alice.Chain("alice")["fund-swap-timeout-1-sec"] = In(1800);
+            EXPECT_EQ(Run(alice, states::kXxxFundVerify, 5), states::kXxxRefundSend) << c.lie;
+        }
+    }
+}
+
+TEST_F(XmrEthMoneroChainTest, TheSharedWalletIsSweptOnlyWithItsWholeKeyToTheSweepersOwnAddress) {
+    Side& bob = LockedBob();
+    // The lock's output unlocks after 10 blocks.
+    chain_.Mine(10);
+
+    // Alice holding only her own share (a peer's secret that did not fit): nothing is swept and no
+    // wallet is made.
+    Side& short_ = AliceTold(bob);
+    short_.Talk("alice")["comm-xmr-prv-spend-key"] = alice_.xmr_prv_spend_key;
+    EXPECT_EQ(Run(short_, states::kXxxRedeemSend, 5), states::kXxxRedeemSend);
+    EXPECT_TRUE(SwapWallets().isEmpty()) << SwapWallets().join(' ').toStdString();
+    EXPECT_EQ(PoolSize(), 0);
+
+    Side& alice = AliceTold(bob);
+    alice.Talk("alice")["comm-xmr-prv-spend-key"] = sharedSpend_;
+    ASSERT_EQ(Run(alice, states::kXxxRedeemSend), states::kXxxRedeemWaitConfirm);
+    const std::string sweep = alice.Chain("alice")["redeem-txid"];
+    EXPECT_EQ(PoolSize(), 1);
+    chain_.Mine(1);
+
+    // A restart before the sweep was recorded finds the sweep made instead of failing for ever.
+    alice.Chain("alice").erase("redeem-txid");
+    ASSERT_EQ(Run(alice, states::kXxxRedeemSend), states::kXxxRedeemWaitConfirm);
+    EXPECT_EQ(alice.Chain("alice")["redeem-txid"], sweep);
+
+    ASSERT_EQ(Run(alice, states::kXxxRedeemWaitConfirm, 120, 1), states::kXxxRedeemSuccess);
+    EXPECT_GE(alice.Chain("alice")["redeem-tx-confirmations"].get<uint64_t>(), 1u);
+    EXPECT_TRUE(SwapWallets().isEmpty()) << SwapWallets().join(' ').toStdString();
+    // Alice's own address received the lock less the sweep's fee.
+    const nlohmann::json received = Arrived(sweep);
+    ASSERT_EQ(received.value("type", ""), "in");
+    EXPECT_LT(received["amount"].get<uint64_t>(), uint64_t(kLocked));
+    EXPECT_GT(received["amount"].get<uint64_t>(), uint64_t(kLocked - kLocked / 100));
+}
+
+TEST_F(XmrEthMoneroChainTest, BobSweepsHisLockBackWithTheKeyAlicesRefundShowed) {
+    Side& bob = LockedBob();
+    chain_.Mine(10);
+    bob.Talk("bob")["comm-xmr-prv-spend-key"] = sharedSpend_;
+    ASSERT_EQ(Run(bob, states::kXmrRefundSend), states::kXmrRefundWaitConfirm);
+    const std::string sweep = bob.Chain("bob")["refund-txid"];
+    ASSERT_EQ(Run(bob, states::kXmrRefundWaitConfirm, 120, 1), states::kXmrRefundSuccess);
+    const nlohmann::json received = Arrived(sweep);
+    ASSERT_EQ(received.value("type", ""), "in");
+    EXPECT_GT(received["amount"].get<uint64_t>(), uint64_t(kLocked - kLocked / 100));
+}
+
+}  // namespace
+}  // namespace velkor::test
