@@ -254,7 +254,7 @@ std::optional<bool> XmrEthReadinessWindows(IState& state, bool margin) {
     return std::nullopt;
 }
 
-// Records a confirmed transaction of the side, tells the peer and moves on.
+// Records a confirmed contract call of the side, tells the peer and moves on.
 bool XmrEthConfirmed(IState& state, const char* side, const char* prefix, const std::string& txid,
                      const std::string& count, const char* action, const char* text, const char* next) {
     CoinSwap& swap = SwapOf(state);
@@ -264,7 +264,9 @@ bool XmrEthConfirmed(IState& state, const char* side, const char* prefix, const 
     SetJsonString(chain, side, key + "-tx-confirmations", count);
     SetJsonInt64(chain, side, key + "-confirm-timestamp-ms", SwapClock::NowMs());
     HelperOf(state).UpdateDatabase(swap);
-    HelperOf(state).PeerTwoPeerSend(nlohmann::json{{"status", "success"}, {key + "-txid", txid}}, action, swap);
+    // The peer finds this call on the chain by itself as well, and may have ended its swap by then:
+    // an end here does not wait for its acknowledgement.
+    HelperOf(state).PeerTwoPeerSend(nlohmann::json{{"status", "success"}, {key + "-txid", txid}}, action, swap, true);
     XmrEthLogConfirmed(state, swap, text, count);
     SaveAndSignal(state, swap);
     return state.SetNextState(next);
