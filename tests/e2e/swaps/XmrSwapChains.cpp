@@ -1,0 +1,69 @@
+#include "XmrSwapChains.h"
+
+#include <QHostAddress>
+#include <QTcpServer>
+
+#include <chrono>
+
+namespace velkor::test {
+
+namespace {
+
+quint16 FreePort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+}  // namespace
+
+XmrSwapChains::XmrSwapChains() = default;
+
+XmrSwapChains::~XmrSwapChains() {
+    StopMining();
+}
+
+nlohmann::json XmrSwapChains::ServerEntry() const {
+    return {{"nodes", {("http://" + chain_.DaemonAddress()).toStdString()}},
+            {"restore-height", 0},
+            {"swap-restore-height", 0},
+            {"rpc-server", {{"rpc-bind-port-main", FreePort()}, {"rpc-bind-port-swaps", FreePort()}}}};
+}
+
+qint64 XmrSwapChains::Mine(int blocks, const std::string& address) {
+    std::lock_guard lock(mine_mutex_);
+    return chain_.Mine(blocks, QString::fromStdString(address));
+}
+
+void XmrSwapChains::Pay(const std::string& address, int blocks) {
+    Mine(blocks, address);
+    for (int batch = 0; batch < 3; ++batch) {
+        Mine(20);
+    }
+}
+
+void XmrSwapChains::StartMining(int periodMs) {
+    StopMining();
+    mining_ = true;
+    miner_ = std::thread([this, periodMs] {
+        while (mining_) {
+            try {
+                Mine(1);
+            } catch (...) {
+                // A chain that is stopping; the test notices through its own checks.
+            }
+            for (int waited = 0; mining_ && waited < periodMs; waited += 10) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        }
+    });
+}
+
+void XmrSwapChains::StopMining() {
+    mining_ = false;
+    if (miner_.joinable()) {
+        miner_.join();
+    }
+}
+
+}  // namespace velkor::test
