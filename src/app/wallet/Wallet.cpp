@@ -81,6 +81,9 @@ Wallet::Wallet(const WalletId& walletId, const database::DatabaseSettings& setti
 }
 
 Wallet::~Wallet() {
+    // Each wallet process stores its wallet and exits on the termination signal; it is sent
+    // before the services stop, so that their stop adds no stop_wallet request to it.
+    TerminateMoneroProcesses();
     StopServices();
     // No account operation may outlive the account it runs on.
     pool_.wait_for_tasks();
@@ -309,13 +312,7 @@ void Wallet::DestroyServices() {
         p2p_proxy_->WaitForDeliveries();
         swap_processor_.reset();
     }
-    // Each wallet process takes a second or two to store its wallet and exit: both are asked
-    // first, so that closing waits for them together instead of for one after the other.
-    for (monero::MoneroObserver* observer : {monero_swaps_.get(), monero_main_.get()}) {
-        if (observer != nullptr && observer->GetRpcServer() != nullptr) {
-            observer->GetRpcServer()->Terminate();
-        }
-    }
+    TerminateMoneroProcesses();
     monero_swaps_.reset();
     monero_main_.reset();
     ethereum_observers_.clear();
@@ -327,6 +324,16 @@ void Wallet::DestroyServices() {
     // Its notice receiver stays registered with the proxy: it goes only once nothing delivers.
     updater_.reset();
     waku_gateway_.reset();
+}
+
+void Wallet::TerminateMoneroProcesses() {
+    // Each wallet process takes a second or two to store its wallet and exit: both are asked
+    // first, so that closing waits for them together instead of for one after the other.
+    for (monero::MoneroObserver* observer : {monero_swaps_.get(), monero_main_.get()}) {
+        if (observer != nullptr && observer->GetRpcServer() != nullptr) {
+            observer->GetRpcServer()->Terminate();
+        }
+    }
 }
 
 bool Wallet::UseUpdater(std::unique_ptr<updater::Updater> updater) {

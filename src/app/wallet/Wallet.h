@@ -198,6 +198,9 @@ private:
     // Reads "net-type" (testnet when missing) into the testnet flag; answers the document.
     nlohmann::json ReadConfig();
     void DestroyServices();
+    // Sends both wallet processes the termination signal (once each) without waiting: each
+    // stores its wallet and exits.
+    void TerminateMoneroProcesses();
     std::unique_ptr<monero::MoneroObserver> MakeMoneroObserver(uint16_t port);
 
     WalletId wallet_id_;

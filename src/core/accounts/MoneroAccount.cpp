@@ -103,9 +103,10 @@ MoneroAccount::MoneroAccount(wallet::Wallet* owner, hdwallet::HDWalletWrapper* h
 }
 
 MoneroAccount::~MoneroAccount() {
-    (void)StoreWallet(kScheduledTimeoutMs);
+    // No store or close request from here: the observer that would send it lives on this very
+    // thread, which waits below, so it could only time out. The wallet process stores its wallet
+    // itself when the wallet's close ends it.
     connected_.exchange(false);
-    (void)CloseWallet(kScheduledTimeoutMs);
     tasks.Wait();
     utils::LockGuard lock(address_key_mutex_);
     address_key_guard_.reset();
@@ -298,10 +299,6 @@ void MoneroAccount::UpdateWallet() {
     (void)AutoRefreshWallet(kScheduledTimeoutMs);
     (void)RescanSpent(kScheduledTimeoutMs);
     UpdateAddress();
-}
-
-std::future<bool> MoneroAccount::CloseWallet(int64_t timeout_ms) {
-    return tasks.submit([this, timeout_ms] { return CloseWalletBody(timeout_ms); });
 }
 
 bool MoneroAccount::CloseWalletBody(int64_t timeout_ms) {

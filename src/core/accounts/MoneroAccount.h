@@ -179,7 +179,6 @@ private:
     // Lifecycle (on the pool).
     std::future<bool> OpenWallet(int64_t timeout_ms);
     std::future<bool> RestoreWallet(int64_t timeout_ms);
-    std::future<bool> CloseWallet(int64_t timeout_ms);
     std::future<bool> StoreWallet(int64_t timeout_ms);
     std::future<bool> RefreshWallet(int64_t timeout_ms);
     std::future<bool> AutoRefreshWallet(int64_t timeout_ms);

@@ -168,7 +168,7 @@ MoneroWalletRpcServer::~MoneroWalletRpcServer() {
     if (process_->state() != QProcess::NotRunning) {
         // No event loop runs any more to carry stop_wallet's login exchange; the termination
         // signal makes the process store its wallet and exit too. The kill is the last resort.
-        process_->terminate();
+        Terminate();
         if (!process_->waitForFinished(std::min(stop_grace_ms, 10000))) {
             KillNow();
         }
@@ -332,6 +332,10 @@ void MoneroWalletRpcServer::Stop() {
     if (process_->state() == QProcess::NotRunning) {
         return;
     }
+    if (terminated_pid_ != 0 && process_->processId() == terminated_pid_) {
+        // Already ending on the termination signal: stop_wallet on top of it would stop it twice.
+        return;
+    }
     VLOG_VERBOSE(log::MoneroWalletRpcServer) << "Stop";
     restart_helper_->enabled = false;
     if (network_ == nullptr) {
@@ -367,9 +371,14 @@ void MoneroWalletRpcServer::Stop() {
 
 void MoneroWalletRpcServer::Terminate() {
     restart_helper_->enabled = false;
-    if (process_->state() != QProcess::NotRunning) {
-        process_->terminate();
+    start_when_finished_ = false;
+    if (process_->state() == QProcess::NotRunning || process_->processId() == terminated_pid_) {
+        return;
     }
+    // Signalled once only: a process that gets a second termination signal while it stores its
+    // wallet and shuts down aborts half-way (seen with monero-wallet-rpc 0.18).
+    terminated_pid_ = process_->processId();
+    process_->terminate();
 }
 
 void MoneroWalletRpcServer::KillNow() {
@@ -382,6 +391,9 @@ void MoneroWalletRpcServer::Restart() {
     if (process_->state() == QProcess::NotRunning) {
         Start();
         return;
+    }
+    if (process_->processId() == terminated_pid_) {
+        return;  // ending for good
     }
     // A restart of a live process waits for it to end, so both never hold the wallet at once.
     // A Stop before that end cancels the start.

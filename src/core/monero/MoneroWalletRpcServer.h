@@ -53,7 +53,8 @@ public:
     void Stop() override;
     // Asks the process to store its wallet and exit, without waiting and without an event loop
     // (the termination signal); the destructor waits for the exit. Ends several wallet processes
-    // at the same time when the program closes.
+    // at the same time when the program closes. The process gets the signal once: a second one
+    // while it ends makes it abort, and a later Stop sends it nothing more.
     void Terminate();
     void Restart() override;
 
@@ -106,6 +107,8 @@ private:
     qint64 child_pid_ = 0;
     // Set by Restart of a live process: start again once it has ended.
     bool start_when_finished_ = false;
+    // The process that Terminate signalled; it is asked nothing more.
+    qint64 terminated_pid_ = 0;
 };
 
 }  // namespace velkor::core::monero

@@ -32,7 +32,9 @@
 #include "core/transaction/XmrBuildResult.h"
 #include "core/transaction/XmrSendResult.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QFile>
 #include <QHostAddress>
@@ -45,7 +47,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <csignal>
 #include <future>
+#include <map>
 
 namespace velkor::core::accounts {
 namespace {
@@ -379,6 +383,56 @@ TEST_F(MoneroAccountChain, RestoresOnFirstStartSendsNeverRestoresOverADamagedFil
     ASSERT_TRUE(SpinUntil([&] { return account->GetCurrentAddress().has_value(); }, 60000));
     EXPECT_EQ(*account->GetCurrentAddress(), receiving);
     EXPECT_TRUE(SpinUntil(historyHasSend, 60000));
+}
+
+// Closing the wallet as the program does on its way out, with both wallet processes running: each
+// stores its wallet and exits on one termination signal, no request waits for a process that is
+// going, and the close logs no error. A few rounds: the process aborted only when a second signal
+// reached it while it was storing.
+TEST_F(MoneroAccountChain, ACloseStoresTheWalletOnceAndLogsNoError) {
+    // The sizes of the log files, and what each got past a given size.
+    const auto logSizes = [] {
+        std::map<QString, qint64> sizes;
+        for (const QFileInfo& file : QDir(LogFolder()).entryInfoList(QDir::Files)) {
+            sizes[file.fileName()] = file.size();
+        }
+        return sizes;
+    };
+    const auto loggedSince = [](const std::map<QString, qint64>& sizes) {
+        QByteArray added;
+        for (const QFileInfo& file : QDir(LogFolder()).entryInfoList(QDir::Files)) {
+            QFile log(file.filePath());
+            const auto known = sizes.find(file.fileName());
+            if (log.open(QIODevice::ReadOnly) && log.seek(known == sizes.end() ? 0 : known->second)) {
+                added += log.readAll();
+            }
+        }
+        return added;
+    };
+    for (int round = 0; round < 3; ++round) {
+        auto wallet = OpenWallet();
+        wallet->GetMoneroSwapsObserver()->Start();
+        MoneroAccount* account = Account(*wallet);
+        ASSERT_NE(account, nullptr);
+        ASSERT_TRUE(SpinUntil([&] { return account->IsConnected() && account->GetCurrentAddress().has_value(); },
+                              120000));
+        monero::MoneroWalletRpcServer* swaps = wallet->GetMoneroSwapsObserver()->GetRpcServer();
+        ASSERT_TRUE(SpinUntil([&] { return swaps->ProcessId() != 0; }, 60000));
+        const std::vector<qint64> pids = {wallet->GetMoneroObserver()->GetRpcServer()->ProcessId(), swaps->ProcessId()};
+        const QString walletFile = QDir(wallet->GetMoneroObserver()->GetRpcServer()->GetWalletDir()).filePath("main");
+        ASSERT_TRUE(QFile::exists(walletFile));
+        // Let the first round's restore-time store and refreshes settle, so that only the close
+        // can write the file from here on.
+        SpinUntil([] { return false; }, 1500);
+        const auto before = logSizes();
+        const QDateTime closing = QDateTime::currentDateTime();
+        Close(wallet);
+        for (const qint64 pid : pids) {
+            EXPECT_NE(::kill(static_cast<pid_t>(pid), 0), 0) << "wallet process " << pid << " still runs";
+        }
+        EXPECT_GE(QFileInfo(walletFile).lastModified(), closing.addMSecs(-50)) << "the close did not store the wallet";
+        EXPECT_EQ(loggedSince(before).toStdString(), "") << "round " << round;
+    }
 }
 
 // A zero amount is never read as "everything"; a send without an amount may sweep. Only the
