@@ -3,7 +3,7 @@
 #include "core/ethereum/etherscan/ExplorerRequest.h"
 #include "core/ethereum/etherscan/PingRequest.h"
 #include "core/ethereum/web3/PingRequest.h"
-#include "core/database/sql/MakeVelkorDatabase.h"
+#include "core/database/sql/StoredUserValue.h"
 #include "core/network/NodeChoice.h"
 #include "core/network/TlsTrust.h"
 
@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <utility>
 
 namespace velkor::core::ethereum {
 
@@ -44,7 +45,13 @@ EthereumObserver::EthereumObserver(std::string walletId, velkor::core::database:
       name_(std::move(name)),
       reconnect_helper_(new velkor::core::misc::ReconnectHelper(this)),
       web3_ping_helper_(new velkor::core::misc::PingHelper(this)),
-      explorer_ping_helper_(new velkor::core::misc::PingHelper(this)) {
+      explorer_ping_helper_(new velkor::core::misc::PingHelper(this)),
+      last_node_(new velkor::core::database::sql::StoredUserValue(database_, ServiceName() + "::last-node-url", this)) {
+    connect(last_node_, &velkor::core::database::sql::StoredUserValue::Loaded, this, [this] {
+        if (std::exchange(connect_after_load_, false)) {
+            Connect();
+        }
+    });
     connect(this, &EthereumObserver::SendGet, this, &EthereumObserver::OnSendGet, Qt::QueuedConnection);
     connect(this, &EthereumObserver::SendPost, this, &EthereumObserver::OnSendPost, Qt::QueuedConnection);
     connect(this, &INetworkService::Connected, reconnect_helper_, &velkor::core::misc::ReconnectHelper::OnConnected,
@@ -110,28 +117,24 @@ QUrl EthereumObserver::GetNodeUrl() {
         VLOG_ERROR(kLog) << "Invalid node addresses";
         return {};
     }
-    // The store is opened only when the choice reads or writes it: once per connection attempt,
-    // not for every request.
-    if (node_index_ != -1 && connect_issued_) {
-        return *velkor::core::network::ChooseNode(settings_.nodes, {}, node_index_);
+    if (!last_node_->IsLoaded()) {
+        return {};
     }
-    const auto store = velkor::core::database::sql::MakeVelkorDatabase(database_);
-    const std::string key = ServiceName() + "::last-node-url";
-    const auto url = velkor::core::network::ChooseNode(
-        settings_.nodes,
-        [&]() -> std::optional<std::string> {
-            std::optional<std::string> stored;
-            return store && store->GetUserData(key, stored) ? stored : std::nullopt;
-        },
-        node_index_);
-    if (url && !connect_issued_ && store) {
-        store->SetUserData(key, url->toString().toStdString());
+    const auto url =
+        velkor::core::network::ChooseNode(settings_.nodes, [this] { return last_node_->Value(); }, node_index_);
+    if (url && !connect_issued_) {
+        last_node_->Set(url->toString().toStdString());
     }
     return url.value_or(QUrl());
 }
 
 void EthereumObserver::Connect() {
     VLOG_VERBOSE(kLog) << "Connect";
+    if (!last_node_->IsLoaded()) {
+        connect_after_load_ = true;
+        last_node_->Load();
+        return;
+    }
     const QUrl url = GetNodeUrl();
     if (url.isEmpty()) {
         return;
@@ -164,6 +167,7 @@ void EthereumObserver::WarmUp(const QUrl& url) {
 
 void EthereumObserver::Disconnect() {
     VLOG_VERBOSE(kLog) << "Disconnect";
+    connect_after_load_ = false;
     web3_reachable_ = false;
     explorer_reachable_ = false;
     SetConnectionState(ConnectionState::Disconnected);

@@ -33,6 +33,10 @@
 
 class QNetworkAccessManager;
 
+namespace velkor::core::database::sql {
+class StoredUserValue;
+}
+
 namespace velkor::core::ethereum {
 
 class EthereumObserver : public velkor::core::network::INetworkService,
@@ -59,8 +63,9 @@ public:
     void Reconnect() override;
 
     // The node URL in use: on the first call the one remembered under the service name followed
-    // by "::last-node-url" (else the first node), which a connection attempt then stores; empty
-    // without configured nodes. GUI thread only.
+    // by "::last-node-url" (else the first node), which a connection attempt then stores off this
+    // thread; empty without configured nodes and until the first connection has read the store.
+    // GUI thread only.
     QUrl GetNodeUrl();
     velkor::config::ServerSettings GetServerSettings() const override { return settings_; }
 
@@ -146,6 +151,11 @@ private:
     velkor::core::misc::ReconnectHelper* reconnect_helper_;
     velkor::core::misc::PingHelper* web3_ping_helper_;
     velkor::core::misc::PingHelper* explorer_ping_helper_;
+    // The node last used as the store keeps it; the first connection waits for its read, so the
+    // GUI thread never waits for the store.
+    velkor::core::database::sql::StoredUserValue* last_node_;
+    // A connection asked for before that read ended: it follows the read.
+    bool connect_after_load_ = false;
     int node_index_ = -1;
     bool connect_issued_ = false;
     bool web3_reachable_ = false;

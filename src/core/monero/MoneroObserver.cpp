@@ -2,8 +2,7 @@
 
 #include "app/config/VelkorConfigurator.h"
 #include "app/utils/Log.h"
-#include "core/database/IVelkorDatabase.h"
-#include "core/database/sql/MakeVelkorDatabase.h"
+#include "core/database/sql/StoredUserValue.h"
 #include "core/monero/MoneroWalletRpcServer.h"
 #include "core/monero/rpcserver/GetVersionRequest.h"
 #include "core/monero/rpcserver/RedactSecrets.h"
@@ -24,6 +23,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <utility>
 
 namespace velkor::core::monero {
 
@@ -62,7 +62,13 @@ MoneroObserver::MoneroObserver(const WalletId& wallet, const database::DatabaseS
       manager_(manager),
       rpc_server_(new MoneroWalletRpcServer(wallet.text, settings_name, configurator, bind_port, this)),
       reconnect_helper_(new velkor::core::misc::ReconnectHelper(this)),
-      ping_helper_(new velkor::core::misc::PingHelper(this)) {
+      ping_helper_(new velkor::core::misc::PingHelper(this)),
+      last_node_(new velkor::core::database::sql::StoredUserValue(database_, ServiceName() + "::last-node-url", this)) {
+    connect(last_node_, &velkor::core::database::sql::StoredUserValue::Loaded, this, [this] {
+        if (std::exchange(connect_after_load_, false)) {
+            Connect();
+        }
+    });
     nlohmann::json config;
     if (configurator == nullptr || !configurator->GetConfig(config)) {
         return;
@@ -143,26 +149,23 @@ std::vector<QUrl> MoneroObserver::GetNodeAddresses() const {
 
 std::optional<QUrl> MoneroObserver::GetCurrentNodeUrl() {
     const std::vector<QUrl> nodes = GetNodeAddresses();
-    if (nodes.empty()) {
+    if (nodes.empty() || !last_node_->IsLoaded()) {
         return std::nullopt;
     }
-    const std::string key = ServiceName() + "::last-node-url";
-    const auto store = database::sql::MakeVelkorDatabase(database_);
-    const auto url = network::ChooseNode(
-        nodes,
-        [&]() -> std::optional<std::string> {
-            std::optional<std::string> remembered;
-            return store && store->GetUserData(key, remembered) ? remembered : std::nullopt;
-        },
-        node_index_);
-    if (url && !connect_attempted_ && store) {
-        store->SetUserData(key, url->toString().toStdString());
+    const auto url = network::ChooseNode(nodes, [this] { return last_node_->Value(); }, node_index_);
+    if (url && !connect_attempted_) {
+        last_node_->Set(url->toString().toStdString());
     }
     return url;
 }
 
 void MoneroObserver::Connect() {
     VLOG_VERBOSE(kObserverLog) << "Connect";
+    if (!last_node_->IsLoaded()) {
+        connect_after_load_ = true;
+        last_node_->Load();
+        return;
+    }
     const std::optional<QUrl> url = GetCurrentNodeUrl();
     if (!url) {
         return;
@@ -178,6 +181,7 @@ void MoneroObserver::Connect() {
 
 void MoneroObserver::Disconnect() {
     VLOG_VERBOSE(kObserverLog) << "Disconnect";
+    connect_after_load_ = false;
     daemon_connected_ = false;
     rpc_server_->Stop();
 }

@@ -39,6 +39,9 @@ namespace velkor::core::misc {
 class PingHelper;
 class ReconnectHelper;
 }  // namespace velkor::core::misc
+namespace velkor::core::database::sql {
+class StoredUserValue;
+}
 
 namespace velkor::core::monero {
 
@@ -72,6 +75,7 @@ public:
     velkor::config::ServerSettings GetServerSettings() const override { return settings_; }
     std::vector<QUrl> GetNodeAddresses() const;
     // The chosen daemon node; on the first call the node remembered in the store, else the first.
+    // Nothing until the first connection has read the store (off this thread), or without nodes.
     std::optional<QUrl> GetCurrentNodeUrl();
     // The process manager of the observer's wallet-rpc process.
     MoneroWalletRpcServer* GetRpcServer() const { return rpc_server_; }
@@ -149,6 +153,11 @@ private:
     MoneroWalletRpcServer* rpc_server_;
     velkor::core::misc::ReconnectHelper* reconnect_helper_;
     velkor::core::misc::PingHelper* ping_helper_;
+    // The node last used as the store keeps it; the first connection waits for its read, so the
+    // GUI thread never waits for the store.
+    velkor::core::database::sql::StoredUserValue* last_node_;
+    // A connection asked for before that read ended: it follows the read.
+    bool connect_after_load_ = false;
     bool daemon_connected_ = false;
     int node_index_ = -1;
     bool connect_attempted_ = false;

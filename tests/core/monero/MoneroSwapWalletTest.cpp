@@ -5,6 +5,7 @@
 
 #include "chains/SpinUntil.h"
 #include "core/database/IVelkorDatabase.h"
+#include "core/database/sql/FileLock.h"
 #include "core/database/sql/MakeVelkorDatabase.h"
 #include "core/monero/Address.h"
 #include "core/monero/MoneroObserver.h"
@@ -16,6 +17,7 @@
 #include "core/private/crypto/ec/Ed25519.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -195,6 +197,29 @@ TEST_F(MoneroSwapWallet, KilledProcessComesBackWithTheSameLoginAndRequestsGoOn) 
                  std::runtime_error);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
     EXPECT_EQ(observer_->PendingCount(), 0u);
+}
+
+// Starting reads the remembered node off this thread: while this thread holds the store's file (a
+// store operation of its own would throw here), the start neither waits for it nor fails, and
+// once the file is free the observer goes straight to the remembered node, not the first listed.
+TEST_F(MoneroSwapWallet, StartingNeverWaitsForTheStoreAndGoesStraightToTheRememberedNode) {
+    const std::string node = ("http://" + chain_->DaemonAddress()).toStdString();
+    ASSERT_TRUE(database::sql::MakeVelkorDatabase(MakeDatabaseSettings())
+                    ->SetUserData("monero-observer::monero::last-node-url", node));
+    {
+        const database::sql::FileLock held(MakeDatabaseSettings().GetFilePath());
+        QElapsedTimer clock;
+        clock.start();
+        observer_->Start();
+        EXPECT_LT(clock.elapsed(), 100);
+        SpinUntil([] { return false; }, 300);
+        EXPECT_FALSE(observer_->GetCurrentNodeUrl().has_value());
+        EXPECT_FALSE(Connected());
+    }
+    ASSERT_TRUE(SpinUntil([&] { return observer_->GetCurrentNodeUrl().has_value(); }, 5000));
+    EXPECT_EQ(observer_->GetCurrentNodeUrl()->toString().toStdString(), node);
+    ASSERT_TRUE(SpinUntil([&] { return Connected() && RpcAnswers(); }, 90000));
+    EXPECT_EQ(observer_->GetCurrentNodeUrl()->toString().toStdString(), node);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include "app/config/IConfigurator.h"
 #include "app/config/VelkorConfigurator.h"
 #include "app/utils/Log.h"
-#include "core/database/sql/MakeVelkorDatabase.h"
+#include "core/database/sql/StoredUserValue.h"
 #include "core/bitcoin/electrum/ServerPingMessage.h"
 #include "core/bitcoin/electrum/ServerVersionMessage.h"
 #include "core/bitcoin/electrum/SubscribeScriptHashMessage.h"
@@ -20,13 +20,13 @@
 #include <QPointer>
 #include <QSslCertificate>
 #include <QSslConfiguration>
-#include <QThreadPool>
 #include <QTimer>
 #include <QWebSocket>
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <utility>
 
 namespace velkor::core::bitcoin {
 
@@ -79,9 +79,7 @@ BitcoinObserver::BitcoinObserver(const WalletId& walletId, const database::Datab
       name_(std::move(name)),
       reconnect_helper_(new misc::ReconnectHelper(this)),
       ping_helper_(new misc::PingHelper(this)),
-      handshake_timer_(new QTimer(this)),
-      store_tasks_(std::make_unique<QThreadPool>()) {
-    store_tasks_->setMaxThreadCount(1);
+      handshake_timer_(new QTimer(this)) {
     handshake_timer_->setSingleShot(true);
     handshake_timer_->setInterval(kHandshakeTimeoutMs);
     ping_helper_->SetInterval(kPingIntervalMs);
@@ -127,8 +125,6 @@ BitcoinObserver::~BitcoinObserver() {
     socket->disconnect(this);
     Stop();
     pending_.FailAll(Error{2, "Message expired"});
-    // A read that ends now posts its answer to this object, which drops it as it goes.
-    store_tasks_->waitForDone();
 }
 
 void BitcoinObserver::ConfigureTls() {
@@ -143,8 +139,9 @@ void BitcoinObserver::ConfigureTls() {
 
 void BitcoinObserver::Connect() {
     VLOG_VERBOSE(kChannel) << "Connect";
-    if (!last_node_read_) {
-        ReadLastNode();
+    if (!LastNode().IsLoaded()) {
+        connect_after_load_ = true;
+        LastNode().Load();
         return;
     }
     ConfigureTls();
@@ -164,6 +161,7 @@ void BitcoinObserver::Disconnect() {
     VLOG_VERBOSE(kChannel) << "Disconnect";
     // Ending the connection on purpose is no failed attempt.
     attempt_open_ = false;
+    connect_after_load_ = false;
     handshake_timer_->stop();
     socket->abort();
 }
@@ -193,6 +191,7 @@ void BitcoinObserver::Stop() {
     ping_helper_->Stop();
     ping_helper_->Reset();
     attempt_open_ = false;
+    connect_after_load_ = false;
     handshake_timer_->stop();
     VLOG_VERBOSE(kChannel) << "Disconnect";
     socket->abort();
@@ -217,60 +216,28 @@ std::vector<QUrl> BitcoinObserver::GetNodeAddresses() const {
 }
 
 std::optional<QUrl> BitcoinObserver::GetNodeUrl() {
-    return SelectNodeUrl(ServiceName());
-}
-
-std::optional<QUrl> BitcoinObserver::SelectNodeUrl(const std::string& prefix) {
     const auto nodes = GetNodeAddresses();
-    if (nodes.empty()) {
+    if (nodes.empty() || !LastNode().IsLoaded()) {
         return std::nullopt;
     }
-    const std::string key = prefix + "::last-node-url";
-    const auto url = network::ChooseNode(
-        nodes,
-        [&]() -> std::optional<std::string> {
-            const std::optional<std::string> stored = last_node_read_.value_or(std::nullopt);
-            if (!stored) {
-                return std::nullopt;
-            }
-            stored_node_url_ = QUrl(QString::fromStdString(*stored), QUrl::TolerantMode).toString();
-            return stored;
-        },
-        node_index_);
+    const auto url = network::ChooseNode(nodes, [this] { return LastNode().Value(); }, node_index_);
     // Written when it changes only: a server that is away is asked again every few seconds.
-    if (url && !connect_issued_ && stored_node_url_ != url->toString()) {
-        stored_node_url_ = url->toString();
-        store_tasks_->start([settings = database_settings_, key, text = url->toString().toStdString()] {
-            if (const auto database = database::sql::MakeVelkorDatabase(settings)) {
-                database->SetUserData(key, text);
-            }
-        });
+    if (url && !connect_issued_) {
+        LastNode().Set(url->toString().toStdString());
     }
     return url;
 }
 
-void BitcoinObserver::ReadLastNode() {
-    if (last_node_reading_) {
-        return;
+database::sql::StoredUserValue& BitcoinObserver::LastNode() {
+    if (last_node_ == nullptr) {
+        last_node_ = new database::sql::StoredUserValue(database_settings_, ServiceName() + "::last-node-url", this);
+        connect(last_node_, &database::sql::StoredUserValue::Loaded, this, [this] {
+            if (std::exchange(connect_after_load_, false)) {
+                Connect();
+            }
+        });
     }
-    last_node_reading_ = true;
-    store_tasks_->start([this, settings = database_settings_, key = ServiceName() + "::last-node-url"] {
-        std::optional<std::string> stored;
-        const auto database = database::sql::MakeVelkorDatabase(settings);
-        if (!database || !database->GetUserData(key, stored)) {
-            stored.reset();
-        }
-        // The destructor waits for this task, so the object is still there to be posted to.
-        QMetaObject::invokeMethod(this, [this, stored] { OnLastNodeRead(stored); }, Qt::QueuedConnection);
-    });
-}
-
-void BitcoinObserver::OnLastNodeRead(std::optional<std::string> url) {
-    last_node_reading_ = false;
-    last_node_read_ = std::move(url);
-    if (GetServiceState() == ServiceState::Started) {
-        Connect();
-    }
+    return *last_node_;
 }
 
 void BitcoinObserver::SubscribeScriptHash(const std::string& scriptHash) {

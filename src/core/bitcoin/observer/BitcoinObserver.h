@@ -28,7 +28,9 @@ namespace velkor::core::misc {
 class PingHelper;
 class ReconnectHelper;
 }
-class QThreadPool;
+namespace velkor::core::database::sql {
+class StoredUserValue;
+}
 class QTimer;
 
 namespace velkor::core::bitcoin {
@@ -82,11 +84,11 @@ public:
     void SetTimings(int reconnectDelayMs, int handshakeTimeoutMs, int pingIntervalMs);
 
     virtual std::vector<QUrl> GetNodeAddresses() const;
+    // The node to connect to: the last one used (stored under the service name followed by
+    // "::last-node-url", read before the first connection) on the first call, afterwards the
+    // current position in the list; stores the choice off this thread. Nothing before that read
+    // has ended or without nodes.
     virtual std::optional<QUrl> GetNodeUrl();
-    // The node to connect to: the last one used (stored under `prefix` + "::last-node-url", read
-    // before the first connection) on the first call, afterwards the current position in the
-    // list; stores the choice off this thread.
-    virtual std::optional<QUrl> SelectNodeUrl(const std::string& prefix);
 
     // Makes, registers and sends one request and waits for its result (worker threads). Throws
     // the request's velkor::core::Error.
@@ -179,10 +181,10 @@ private:
     void MoveToNextNode();
     // The open attempt failed: the reconnection is scheduled (once per attempt).
     void AttemptFailed();
-    // Reads the node last used from the store on the store thread; the first connection waits
-    // for it, so the GUI thread never waits for the store.
-    void ReadLastNode();
-    void OnLastNodeRead(std::optional<std::string> url);
+    // The node last used as the store keeps it, made on first use (the service name is not
+    // final in the constructor). The first connection waits for its read, so the GUI thread
+    // never waits for the store.
+    database::sql::StoredUserValue& LastNode();
 
     WalletId wallet_id_;
     database::DatabaseSettings database_settings_;
@@ -194,13 +196,9 @@ private:
     QTimer* handshake_timer_;
     int node_index_ = -1;
     bool connect_issued_ = false;
-    // The node address the store holds as the last one chosen, once read or written.
-    std::optional<QString> stored_node_url_;
-    // The last node as read from the store; set once the read has ended.
-    std::optional<std::optional<std::string>> last_node_read_;
-    bool last_node_reading_ = false;
-    // One thread for the store's reads and writes of the last node, in the order they were asked.
-    std::unique_ptr<QThreadPool> store_tasks_;
+    database::sql::StoredUserValue* last_node_ = nullptr;
+    // A connection asked for before the last node's read ended: it follows the read.
+    bool connect_after_load_ = false;
     // Set while an opened socket has not reached the connected state: its failure, whatever form
     // it takes, schedules the reconnection.
     bool attempt_open_ = false;

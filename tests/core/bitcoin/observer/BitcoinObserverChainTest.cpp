@@ -95,6 +95,14 @@ std::string LastNode(const std::string& service) {
     return stored.value_or("");
 }
 
+// The observer writes its choice off its thread: the store holds `url` within a few seconds.
+::testing::AssertionResult Remembers(const std::string& service, const std::string& url) {
+    if (velkor::test::SpinUntil([&] { return LastNode(service) == url; }, 5000)) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "the store holds \"" << LastNode(service) << "\", not \"" << url << "\"";
+}
+
 // Runs a request on a worker thread while this thread serves the observer's socket.
 template <typename Message, typename Argument>
 typename Message::ResultType Request(BitcoinObserver& observer, const Argument& argument) {
@@ -236,7 +244,7 @@ TEST_F(BitcoinObserverChain, RequestsNotificationsLostConnectionsAndReconnection
     QSignalSpy notifications(&observer, &BitcoinObserver::NewNotification);
     observer.Start();
     ASSERT_TRUE(SpinUntil([&] { return connected.count() == 1; }, 15000));
-    EXPECT_EQ(LastNode("bitcoin-observer::bitcoin"), Url());
+    EXPECT_TRUE(Remembers("bitcoin-observer::bitcoin", Url()));
 
     const chain::Script script = TestScript(0x41);
     const std::string scriptHash = electrum::ScriptHashOf(script);
@@ -301,7 +309,7 @@ TEST_F(BitcoinObserverChain, AClosedPortMovesToTheNextNodeAndTheChoiceIsRemember
         // The retry comes after the reconnection delay (timers may fire up to 5 % early).
         EXPECT_GE(clock.elapsed(), BitcoinObserver::kReconnectDelayMs * 95 / 100);
         EXPECT_EQ(observer.NodeIndex(), 1);
-        EXPECT_EQ(LastNode("bitcoin-observer::bitcoin"), Url());
+        EXPECT_TRUE(Remembers("bitcoin-observer::bitcoin", Url()));
     }
     // The next run starts at the remembered node, with no wait. It reads the store off the thread
     // that starts it: while this thread holds the store's file, the start neither waits for it
@@ -393,7 +401,7 @@ TEST_F(BitcoinObserverChain, AHandshakeThatNeverCompletesIsGivenUpForTheNextNode
         ASSERT_TRUE(SpinUntil([&] { return connected.count() == 1; }, 20000));
         EXPECT_GE(clock.elapsed(), kHandshakeMs * 95 / 100);
         EXPECT_EQ(observer.NodeIndex(), 1);
-        EXPECT_EQ(LastNode("bitcoin-observer::bitcoin"), Url());
+        EXPECT_TRUE(Remembers("bitcoin-observer::bitcoin", Url()));
         EXPECT_EQ(silent.accepted, 1);
         EXPECT_TRUE(SpinUntil([&] { return silent.closed_by_client == 1; }, 5000));
         EXPECT_EQ(silent.upgrade_request_read, c.tls != nullptr);
@@ -434,7 +442,7 @@ TEST_F(BitcoinObserverChain, AServerThatStopsAnsweringIsLeftForTheNextNode) {
 
     ASSERT_TRUE(SpinUntil([&] { return connected.count() == 2; }, 15000));
     EXPECT_EQ(observer.NodeIndex(), 1);
-    EXPECT_EQ(LastNode("bitcoin-observer::bitcoin"), second.toString().toStdString());
+    EXPECT_TRUE(Remembers("bitcoin-observer::bitcoin", second.toString().toStdString()));
     observer.Stop();
 }
 
@@ -540,7 +548,7 @@ TEST(OrvelleObserverChain, ServesTheOrvelleChainUnderItsOwnNameAndLastNodeKey) {
     QSignalSpy connected(&observer, &BitcoinObserver::Connected);
     observer.Start();
     ASSERT_TRUE(SpinUntil([&] { return connected.count() == 1; }, 15000));
-    EXPECT_EQ(LastNode("orvelle-observer::orvelle"), url);
+    EXPECT_TRUE(Remembers("orvelle-observer::orvelle", url));
 
     const chain::Script script = TestScript(0x42);
     chain.FundScript(ScriptBytes(script), 40'000, true);

@@ -2,6 +2,7 @@
 #include "chains/EthereumChain.h"
 #include "common/LocalHttpsServer.h"
 #include "app/utils/FileSystem.h"
+#include "core/database/sql/FileLock.h"
 #include "core/database/sql/MakeVelkorDatabase.h"
 #include "core/ethereum/EthereumObserver.h"
 #include "core/ethereum/aleth/Address.h"
@@ -22,6 +23,7 @@
 #include <QCryptographicHash>
 #include <QTemporaryDir>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -234,26 +236,59 @@ TEST_F(EthereumObserverTest, TheLastNodeUsedIsRememberedAndTheNextRunStartsThere
     // Nothing listens on these ports, and the observer is never started: only the choice runs.
     const QUrl a(QStringLiteral("https://127.0.0.1:9/a")), b(QStringLiteral("https://127.0.0.1:9/b")),
         c(QStringLiteral("https://127.0.0.1:9/c"));
-    EXPECT_EQ(MakeObserver({a, b, c})->GetNodeUrl(), a);
+    // The first connection reads the store off this thread; the choice is made once it has.
+    const auto connectAndChoose = [](EthereumObserver& observer) {
+        EXPECT_TRUE(observer.GetNodeUrl().isEmpty());
+        observer.Connect();
+        EXPECT_TRUE(WaitFor([&] { return !observer.GetNodeUrl().isEmpty(); }, 5000));
+        return observer.GetNodeUrl();
+    };
+    // The choice is written off this thread too.
+    const auto stored = [](const QUrl& url) { return WaitFor([&] { return LastNode() == url.toString().toStdString(); }, 5000); };
     auto observer = MakeObserver({a, b, c});
-    observer->Connect();
-    EXPECT_EQ(LastNode(), a.toString().toStdString());
+    EXPECT_EQ(connectAndChoose(*observer), a);
+    EXPECT_TRUE(stored(a));
     observer->Reconnect();
     EXPECT_EQ(observer->GetNodeUrl(), b);
-    EXPECT_EQ(LastNode(), b.toString().toStdString());
+    EXPECT_TRUE(stored(b));
 
     // A new run starts at the remembered node and cycles on from there, storing each move.
     observer = MakeObserver({a, b, c});
-    observer->Connect();
-    EXPECT_EQ(observer->GetNodeUrl(), b);
+    EXPECT_EQ(connectAndChoose(*observer), b);
     for (const QUrl& next : {c, a, b}) {
         observer->Reconnect();
         EXPECT_EQ(observer->GetNodeUrl(), next);
-        EXPECT_EQ(LastNode(), next.toString().toStdString());
+        EXPECT_TRUE(stored(next));
     }
     // A remembered node no longer configured: the first node.
     observer = MakeObserver({c, a});
-    EXPECT_EQ(observer->GetNodeUrl(), c);
+    EXPECT_EQ(connectAndChoose(*observer), c);
+}
+
+// Starting reads the store off this thread: while this thread holds the store's file (a store
+// operation of its own would throw here), the start neither waits for it nor fails, and the
+// connection goes straight to the remembered node once the file is free.
+TEST_F(EthereumObserverTest, StartingNeverWaitsForTheStoreAndGoesStraightToTheRememberedNode) {
+    velkor::test::EthereumChain chain(11155111, 1);
+    const QUrl silent(QStringLiteral("http://127.0.0.1:9"));
+    ASSERT_TRUE(database::sql::MakeVelkorDatabase(MakeDatabaseSettings())
+                    ->SetUserData("ethereum-observer::ethereum-sepolia::last-node-url", chain.RpcUrl().toStdString()));
+    auto observer = MakeObserver({silent, QUrl(chain.RpcUrl())});
+    {
+        const database::sql::FileLock held(MakeDatabaseSettings().GetFilePath());
+        QElapsedTimer clock;
+        clock.start();
+        observer->Start();
+        EXPECT_LT(clock.elapsed(), 100);
+        WaitFor([] { return false; }, 300);
+        EXPECT_TRUE(observer->GetNodeUrl().isEmpty());
+        EXPECT_NE(observer->GetConnectionState(), EthereumObserver::ConnectionState::Connected);
+    }
+    ASSERT_TRUE(WaitFor([&] { return !observer->GetNodeUrl().isEmpty(); }, 5000));
+    EXPECT_EQ(observer->GetNodeUrl(), QUrl(chain.RpcUrl()));
+    ASSERT_TRUE(WaitFor([&] { return observer->GetConnectionState() == EthereumObserver::ConnectionState::Connected; },
+                        15000));
+    observer->Stop();
 }
 
 TEST_F(EthereumObserverTest, ConnectingOpensConnectionsToTheNodeAndTheExplorerInAdvance) {
