@@ -1,5 +1,6 @@
 #include "core/database/sql/StoredUserValue.h"
 
+#include "core/database/sql/Database.h"
 #include "core/database/sql/MakeVelkorDatabase.h"
 
 #include <QThreadPool>
@@ -8,7 +9,10 @@ namespace velkor::core::database::sql {
 
 StoredUserValue::StoredUserValue(DatabaseSettings settings, std::string key, QObject* parent)
     : QObject(parent), settings_(std::move(settings)), key_(std::move(key)), tasks_(std::make_unique<QThreadPool>()) {
-    // One thread, so a write asked after the read reaches the file after it.
+    // One thread, so a write asked after the read reaches the file after it. Each task closes
+    // the thread's store connection as it ends: a pooled thread runs its thread-local clean-up
+    // after the pool has let it go, possibly while the program's exit tears down what the
+    // clean-up needs.
     tasks_->setMaxThreadCount(1);
 }
 
@@ -24,10 +28,10 @@ void StoredUserValue::Load() {
     loading_ = true;
     tasks_->start([this, settings = settings_, key = key_] {
         std::optional<std::string> stored;
-        const auto database = MakeVelkorDatabase(settings);
-        if (!database->GetUserData(key, stored)) {
+        if (!MakeVelkorDatabase(settings)->GetUserData(key, stored)) {
             stored.reset();
         }
+        CloseThreadConnections();
         // The destructor waits for this task, so the object is still there to be posted to.
         QMetaObject::invokeMethod(this, [this, stored] { OnRead(stored); }, Qt::QueuedConnection);
     });
@@ -52,7 +56,10 @@ void StoredUserValue::Set(const std::string& value) {
         return;
     }
     stored_ = value;
-    tasks_->start([settings = settings_, key = key_, value] { MakeVelkorDatabase(settings)->SetUserData(key, value); });
+    tasks_->start([settings = settings_, key = key_, value] {
+        MakeVelkorDatabase(settings)->SetUserData(key, value);
+        CloseThreadConnections();
+    });
 }
 
 }  // namespace velkor::core::database::sql
