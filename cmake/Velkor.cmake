@@ -55,7 +55,7 @@ function(velkor_add_gtest target)
     set(ARG_TIMEOUT 300)
   endif()
   # Instrumented code runs several times slower.
-  if(VELKOR_SANITIZE)
+  if(VELKOR_SANITIZE OR VELKOR_TSAN)
     math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * 4")
   endif()
   add_executable(${target} ${ARG_SOURCES})
