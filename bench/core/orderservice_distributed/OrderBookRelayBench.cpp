@@ -1,9 +1,11 @@
 // Orders per second over the relay: one wallet places a batch of orders (one "add-orders" each)
-// and another wallet files them. It starts networked nodes: run it only with loopback as the only
-// network, for example
+// and another wallet files them. Each wallet's node is built as the Wallet builds it, from that
+// wallet's configuration file with only its bootstrap nodes changed. It starts networked nodes:
+// run it only with loopback as the only network, for example
 //     scripts/offline.sh build/bench/core/orderservice_distributed/bench_orderbook_relay
 
 #include "RelayNetwork.h"
+#include "WalletGateway.h"
 #include "WalletStore.h"
 
 #include "core/assets/Assets.h"
@@ -12,7 +14,6 @@
 #include "core/orderservice_distributed/OrderBookController.h"
 #include "core/orderservice_distributed/OrderService.h"
 #include "core/p2p/P2PGatewayProxy.h"
-#include "core/p2p/waku/WakuGateway.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -33,21 +34,21 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 struct Node {
-    Node(const std::string& host, int udpPort, const std::string& enr, const QString& folder)
-        : gateway(LoopbackNodeConfig(host, udpPort, enr, folder.toStdString()), folder.toStdString()),
-          proxy(gateway, P2PGatewayProxy::Ticks(1'200'000'000)) {
+    Node(const std::string& walletId, uint8_t seed, const std::string& enr, const QString& folder)
+        : gateway(MakeWalletGateway(walletId, std::vector{enr})),
+          proxy(*gateway, P2PGatewayProxy::Ticks(1'200'000'000)) {
         QDir(folder).mkpath("store");
-        const auto settings = velkor::test::StoreIn(QDir(folder).filePath("store"), static_cast<uint8_t>(udpPort));
+        const auto settings = velkor::test::StoreIn(QDir(folder).filePath("store"), seed);
         service = std::make_unique<OrderService>(proxy, Ticks(1'200'000'000), settings,
                                                  settings.client_uuid.toString(QUuid::WithBraces));
         proxy.RegisterNetworkStatusListener(&status);
         service->Start();
-        gateway.Start();
+        gateway->Start();
     }
     ~Node() { service.reset(); }
 
     Recorder status;
-    WakuGateway gateway;
+    std::unique_ptr<IP2PGateway> gateway;
     P2PGatewayProxy proxy;
     std::unique_ptr<OrderService> service;
 };
@@ -57,14 +58,16 @@ void BM_AnnounceAndFileOverTheRelay(benchmark::State& state) {
     for (const char* name : {"program", "a", "b"}) {
         QDir(dir.path()).mkpath(name);
     }
-    WakuNodeProgram program("127.0.0.1", 60000, 9000, QDir(dir.path()).filePath("program").toStdString());
+    // Ports outside the shipped range, which the wallets' nodes take first (this program, unlike
+    // them, cannot move to free ones).
+    WakuNodeProgram program("127.0.0.1", 60200, 9200, QDir(dir.path()).filePath("program").toStdString());
     const std::string enr = program.Start();
     if (enr.empty()) {
         state.SkipWithError("the node program did not start");
         return;
     }
-    Node a("127.0.0.2", 9001, enr, QDir(dir.path()).filePath("a"));
-    Node b("127.0.0.3", 9002, enr, QDir(dir.path()).filePath("b"));
+    Node a("bench-wallet-a", 1, enr, QDir(dir.path()).filePath("a"));
+    Node b("bench-wallet-b", 2, enr, QDir(dir.path()).filePath("b"));
     const auto connected = [](Recorder& r) {
         return r.WaitFor([](const Recorder& s) { return s.LastStatus() == P2PNetworkStatus::Connected; }, 60s);
     };

@@ -1,13 +1,13 @@
 // Relay delivery on loopback: publish-to-delivery latency across 3 and 5 nodes (go-waku's node
-// program and 2 or 4 wallet gateways) and the broadcasts one node can publish per second.
+// program and 2 or 4 wallet gateways) and the broadcasts one node can publish per second. Each
+// wallet's node is built as the Wallet builds it, from that wallet's configuration file with only
+// its bootstrap nodes changed.
 // It starts networked nodes: run it only with loopback as the only network, for example
 //     scripts/offline.sh build/bench/core/p2p/bench_relay
 
 #include "RelayNetwork.h"
+#include "WalletGateway.h"
 
-#include "core/p2p/waku/WakuGateway.h"
-
-#include <QDir>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -58,23 +58,22 @@ private:
 
 struct Network {
     explicit Network(int gateways, size_t messages) {
-        program = std::make_unique<WakuNodeProgram>("127.0.0.1", 60000, 9000, dir.path().toStdString());
+        // Ports outside the shipped range, which the wallets' nodes take first (this program,
+        // unlike them, cannot move to free ones).
+        program = std::make_unique<WakuNodeProgram>("127.0.0.1", 60200, 9200, dir.path().toStdString());
         const std::string enr = program->Start();
         for (int i = 0; i < gateways; ++i) {
-            const QString folder = QDir(dir.path()).filePath(QString("g%1").arg(i));
-            QDir().mkpath(folder);
-            const std::string host = "127.0.0." + std::to_string(i + 2);
-            nodes.push_back(std::make_unique<WakuGateway>(LoopbackNodeConfig(host, 9001 + i, enr, folder.toStdString()),
-                                                          folder.toStdString()));
+            nodes.push_back(MakeWalletGateway("bench-wallet-" + std::to_string(i), std::vector{enr}));
             logs.push_back(std::make_unique<ArrivalLog>(messages));
             nodes.back()->RegisterReceiver(logs.back().get());
             nodes.back()->Start();
         }
         // Every gateway with at least two peers, then a moment for the relay mesh to form.
         const auto limit = Clock::now() + 60s;
-        while (Clock::now() < limit &&
-               !std::all_of(nodes.begin(), nodes.end(),
-                            [](const auto& node) { return node->GetStatus() == P2PNetworkStatus::Connected; })) {
+        const auto connected = [](const auto& node) {
+            return AsWaku(*node).GetStatus() == P2PNetworkStatus::Connected;
+        };
+        while (Clock::now() < limit && !std::all_of(nodes.begin(), nodes.end(), connected)) {
             std::this_thread::sleep_for(100ms);
         }
         std::this_thread::sleep_for(3s);
@@ -84,7 +83,7 @@ struct Network {
     std::unique_ptr<WakuNodeProgram> program;
     // Declared before the gateways so that it outlives them: they deliver until they are gone.
     std::vector<std::unique_ptr<ArrivalLog>> logs;
-    std::vector<std::unique_ptr<WakuGateway>> nodes;
+    std::vector<std::unique_ptr<IP2PGateway>> nodes;
 };
 
 void BM_PublishToDelivery(benchmark::State& state) {

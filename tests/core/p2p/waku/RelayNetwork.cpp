@@ -3,8 +3,6 @@
 #include <QDir>
 #include <QRegularExpression>
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <thread>
 
@@ -67,30 +65,6 @@ void WakuNodeProgram::Kill() {
         process_->waitForFinished(5000);
         process_.reset();
     }
-}
-
-LoopbackNodeConfig::LoopbackNodeConfig(std::string host, int udpPort, std::string bootstrapEnr,
-                                       std::string databaseFolder)
-    : host_(std::move(host)),
-      udpPort_(udpPort),
-      bootstrapEnr_(std::move(bootstrapEnr)),
-      databaseFolder_(std::move(databaseFolder)) {}
-
-std::string LoopbackNodeConfig::GetNodeConfig() const {
-    const QString database = QDir(QString::fromStdString(databaseFolder_)).filePath("p2pnet.db");
-    return nlohmann::json{
-        {"host", host_},
-        {"port", 60000},
-        {"keepAliveInterval", 15},
-        {"relay", true},
-        {"store", true},
-        {"discV5", true},
-        {"discV5BootstrapNodes", bootstrapEnr_.empty() ? nlohmann::json::array() : nlohmann::json{bootstrapEnr_}},
-        {"discV5UDPPort", udpPort_},
-        {"logLevel", "error"},
-        {"databaseURL", "sqlite3://" + database.toStdString()},
-    }
-        .dump();
 }
 
 void Recorder::OnP2PMessage(P2PMessage message) {

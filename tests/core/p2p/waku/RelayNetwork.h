@@ -1,13 +1,12 @@
 #pragma once
 
-// Pieces of the relay network tests: go-waku's own node program as bootstrap and store node, the
-// node configuration of a wallet node on a loopback address, and a listener that records what a
-// gateway delivers. The tests run in a network namespace of their own, so fixed ports are free.
+// Pieces of the relay network tests: go-waku's own node program as bootstrap and store node, and a
+// listener that records what a gateway delivers (a wallet's own node comes from WalletGateway.h).
+// The tests run in a network namespace of their own, so fixed ports are free.
 
 #include "core/p2p/IP2PGateway.h"
 #include "core/p2p/IP2PMessageListener.h"
 #include "core/p2p/IP2PNetworkStatusListener.h"
-#include "core/p2p/waku/IWakuConfigProvider.h"
 
 #include <QProcess>
 #include <QString>
@@ -39,20 +38,6 @@ private:
     std::string storeFolder_;
     std::string bootstrapEnr_;
     std::unique_ptr<QProcess> process_;
-};
-
-// A wallet node's configuration: the wallet's own settings on a loopback address of its own, with
-// its discovery port and the bootstrap record.
-class LoopbackNodeConfig : public IWakuConfigProvider {
-public:
-    LoopbackNodeConfig(std::string host, int udpPort, std::string bootstrapEnr, std::string databaseFolder);
-    std::string GetNodeConfig() const override;
-
-private:
-    std::string host_;
-    int udpPort_;
-    std::string bootstrapEnr_;
-    std::string databaseFolder_;
 };
 
 // Records deliveries and status changes and lets a test wait for them.
