@@ -71,6 +71,16 @@ T LoggedRead(F&& body, T empty) {
     }
 }
 
+// A sweep of every unlocked output of the wallet to `address`, spendable at once.
+rpcserver::SweepAllParams SweepParams(const std::string& address) {
+    rpcserver::SweepAllParams params;
+    params.address = address;
+    params.subaddr_indices_all = true;
+    params.ring_size = 7;
+    params.unlock_time = 0;
+    return params;
+}
+
 // The request-error row of Open, Close and the refreshes: logged and passed on.
 template <typename F>
 auto Logged(F&& body) {
@@ -281,11 +291,7 @@ std::future<std::pair<std::string, std::string>> MoneroWallet::SweepAllUnrelayed
     return Submit([=, this] {
         return LoggedRead(
             [&] {
-                rpcserver::SweepAllParams params;
-                params.address = address;
-                params.subaddr_indices_all = true;
-                params.ring_size = 7;
-                params.unlock_time = 0;
+                rpcserver::SweepAllParams params = SweepParams(address);
                 params.do_not_relay = true;
                 params.get_tx_metadata = true;
                 const rpcserver::SweepAllResponse response =
@@ -320,11 +326,7 @@ std::future<std::string> MoneroWallet::SwapAll(const std::string& address, int64
     return Submit([=, this] {
         return LoggedRead(
             [&] {
-                rpcserver::SweepAllParams params;
-                params.address = address;
-                params.subaddr_indices_all = true;
-                params.ring_size = 7;
-                params.unlock_time = 0;
+                const rpcserver::SweepAllParams params = SweepParams(address);
                 const rpcserver::SweepAllResponse response =
                     observer_->SendRequestWithTimeout<rpcserver::SweepAllRequest>(Recipient::RpcServer, timeout_ms,
                                                                                   params);
