@@ -16,6 +16,7 @@
 #include "core/coins/Coin.h"
 #include "core/coins/Coins.h"
 #include "core/private/crypto/ec/AdaptorSignature.h"
+#include "core/private/crypto/ec/Ed25519.h"
 #include "core/private/crypto/ec/Secp256k1.h"
 #include "core/orders/LimitOrder.h"
 #include "core/statemachine/IState.h"
@@ -36,6 +37,8 @@
 #include "protocol/coin-swap-msg-queue.pb.h"
 
 #include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -46,6 +49,7 @@
 #include <future>
 #include <memory>
 #include <string>
+#include <tuple>
 
 namespace velkor::test {
 namespace {
@@ -73,6 +77,14 @@ constexpr int kFee = 1000;
 
 std::string Hex(const QByteArray& bytes) {
     return bytes.toHex().toStdString();
+}
+
+// A key that is also a Monero spend-key share: below the ed25519 group order, as the setup makes
+// them.
+TestKey ShareKey() {
+    QByteArray secret = TestKey::Random().Secret();
+    secret[0] = char(secret[0] & 0x0f);
+    return TestKey(secret);
 }
 
 // One side's record of the swap and a state of a machine over it.
@@ -276,9 +288,9 @@ protected:
     TestKey bob_redeem_ = TestKey::Random();
     TestKey alice_refund_ = TestKey::Random();
     // Alice's share of the Monero spend key, as her secp256k1 key "btc-pub-key".
-    TestKey alice_share_ = TestKey::Random();
+    TestKey alice_share_ = ShareKey();
     // Bob's, to which Alice encrypts her signature of his redeem.
-    TestKey bob_share_ = TestKey::Random();
+    TestKey bob_share_ = ShareKey();
     TestKey bob_refund_ = TestKey::Random();
     QByteArray secret_ = Sha256("xmr-btc swap secret");
     std::unique_ptr<Side> alice_;
@@ -735,6 +747,163 @@ TEST(XmrBtcLockUnits, TheWalletsLockUnitsMakeAlicesLocksAndBobsCheckOfHers) {
     alice["locktime-1"] = 0x00400001;
     alice["locktime-2"] = 0x00400001;
     EXPECT_TRUE(creator.CheckRelativeLocktimes(*bob.state));
+}
+
+namespace ed25519 = core::crypto::ed25519;
+
+std::string ShareHex(const TestKey& key) {
+    QByteArray secret = key.Secret();
+    std::reverse(secret.begin(), secret.end());
+    return Hex(secret);
+}
+
+// Both records hold their own Monero share and the shared spend key both agreed.
+void AgreeSharedSpendKey(Side& alice, Side& bob, const TestKey& aliceShare, const TestKey& bobShare) {
+    const auto point = [](const TestKey& key) { return ed25519::ScalarToPoint(ed25519::KeyFromHex(ShareHex(key), false)); };
+    const std::string shared = ed25519::KeyToHex(ed25519::AddPoints(point(aliceShare), point(bobShare)), false);
+    for (auto [side, own, share] : {std::tuple{&alice, "alice", &aliceShare}, std::tuple{&bob, "bob", &bobShare}}) {
+        json& data = side->swap->GetCommunication().data[own];
+        data["xmr-prv-spend-key"] = ShareHex(*share);
+        data["comm-xmr-pub-spend-key"] = shared;
+    }
+}
+
+std::string Text(const json& data, const char* section, const char* key) {
+    return data.contains(section) && data[section].contains(key) && data[section][key].is_string()
+               ? data[section][key].get<std::string>()
+               : std::string();
+}
+
+// Alice locks, Bob checks her lock and both go on as if his Monero were locked and checked.
+void LockAndPassBothChecks(Side& alice, Side& bob, ElectrumChain& chain) {
+    RunExchange(alice, bob);
+    EXPECT_EQ(alice.Run("btc-fund-send"), "btc-fund-wait-confirm");
+    chain.Mine(6);
+    EXPECT_EQ(alice.Run("btc-fund-wait-confirm"), "btc-fund-wait-verify");
+    alice.DeliverTo(bob);
+    EXPECT_EQ(bob.Run("xmr-fund-wait"), "xmr-fund-verify");
+    EXPECT_EQ(bob.Run("xmr-fund-verify"), "xmr-fund-send");
+    bob.swap->GetSendQueue().clear_messages();
+}
+
+// Alice hands over her secret; a wrong one takes Bob nowhere. Bob's redeem then shows Alice his
+// share, which she takes from the redeem she finds by following her lock output on the chain, not
+// from a transaction Bob's notice names.
+TEST_F(XmrBtcTransactionsChain, BobRedeemsWithTheSecretAndAliceReadsHisShareFromTheRedeemOnTheChain) {
+    FundWallet();
+    NewSwap();
+    Side& alice = *alice_;
+    Side& bob = *bob_;
+    AgreeSharedSpendKey(alice, bob, alice_share_, bob_share_);
+    alice.swap->GetCommunication().data["alice"]["secret-plain"] = Hex(secret_);
+    bob.swap->GetCommunication().data["bob"]["btc-prv-key"] = ShareHex(bob_share_);
+    LockAndPassBothChecks(alice, bob, *bitcoin_);
+
+    EXPECT_EQ(alice.Run("btc-secret-send"), "btc-secret-wait-verify");
+    // A secret that does not hash to the agreed hash: Bob waits for another and tells Alice nothing.
+    alice.DeliverTo(bob, [](const std::string&, json& data) { data["alice-secret-plain"] = std::string(64, '7'); });
+    EXPECT_EQ(bob.Run("xmr-secret-wait"), "xmr-secret-verify");
+    EXPECT_EQ(bob.Run("xmr-secret-verify"), "xmr-secret-wait");
+    EXPECT_TRUE(bob.swap->GetSendQueue().messages().empty());
+    EXPECT_EQ(alice.Run("btc-secret-send"), "btc-secret-wait-verify");
+    alice.DeliverTo(bob);
+    EXPECT_EQ(bob.Run("xmr-secret-wait"), "xmr-secret-verify");
+    EXPECT_EQ(bob.Run("xmr-secret-verify"), "xmr-secret-success");
+    bob.DeliverTo(alice);
+    EXPECT_EQ(alice.Run("btc-secret-wait-verify"), "btc-secret-success");
+    EXPECT_EQ(alice.Run("btc-secret-success"), "btc-redeem-scan");
+    EXPECT_EQ(bob.Run("xmr-secret-success"), "xmr-redeem-send");
+
+    // Nothing spent the lock yet: Alice waits.
+    EXPECT_EQ(alice.Run("btc-redeem-scan"), "btc-redeem-wait");
+    EXPECT_EQ(bob.Run("xmr-redeem-send"), "xmr-redeem-wait-confirm");
+    const std::string redeemTxid = Text(bob.swap->GetBlockchainState().data, "bob", "redeem-txid");
+    ASSERT_EQ(redeemTxid.size(), 64u);
+    bitcoin_->Mine(6);
+    EXPECT_EQ(bob.Run("xmr-redeem-wait-confirm"), "xmr-redeem-success");
+
+    // A notice naming Alice's own lock instead of the redeem shows her nothing.
+    const std::string fundTxid = Text(alice.swap->GetBlockchainState().data, "alice", "fund-txid");
+    bob.DeliverTo(alice, [&](const std::string&, json& data) { data["redeem-txid"] = fundTxid; });
+    EXPECT_EQ(alice.Run("btc-redeem-wait"), "btc-redeem-scan");
+    EXPECT_TRUE(Text(alice.swap->GetCommunication().data, "alice", "comm-xmr-prv-spend-key").empty());
+    // The scan looks once a minute.
+    const int64_t minuteLater = 61'000;
+    core::swaps::coinswap::SwapClock::SetClock([=] { return QDateTime::currentMSecsSinceEpoch() + minuteLater; });
+    EXPECT_EQ(alice.Run("btc-redeem-scan"), "btc-redeem-send");
+    core::swaps::coinswap::SwapClock::SetClock(nullptr);
+    EXPECT_EQ(Text(alice.swap->GetBlockchainState().data, "bob", "redeem-txid"), redeemTxid);
+    EXPECT_EQ(Text(alice.swap->GetCommunication().data, "bob", "xmr-prv-spend-key"), ShareHex(bob_share_));
+    const std::string whole = Text(alice.swap->GetCommunication().data, "alice", "comm-xmr-prv-spend-key");
+    ASSERT_EQ(whole.size(), 64u);
+    EXPECT_FALSE(ed25519::KeysDiffer(
+        ed25519::ScalarToPoint(ed25519::KeyFromHex(whole, false)),
+        ed25519::KeyFromHex(Text(alice.swap->GetCommunication().data, "alice", "comm-xmr-pub-spend-key"), false)));
+    // Bob's coins are the redeem's: the lock paid him the amount less the redeem's fee.
+    const auto redeem = ElectrumTestClient(bitcoin_->ElectrumUrl(), bitcoin_->CaFile())
+                            .Result("blockchain.transaction.get", {QString::fromStdString(redeemTxid), true})
+                            .toObject();
+    EXPECT_EQ(redeem.value("vin").toArray().at(0).toObject().value("txid").toString().toStdString(), fundTxid);
+}
+
+// Alice cancels and refunds once her first lock passed; Bob takes her share from her refund on the
+// chain, whatever her notice names. When she never refunds, Bob punishes once the second lock
+// passed and takes her coins; a notice of a refund that is not on the chain does not hold him off.
+TEST_F(XmrBtcTransactionsChain, BobTakesAlicesShareFromHerRefundOrPunishesWhenNoneCame) {
+    for (const bool aliceRefunds : {true, false}) {
+        SCOPED_TRACE(aliceRefunds ? "alice refunds" : "alice vanishes");
+        FundWallet();
+        NewSwap();
+        Side& alice = *alice_;
+        Side& bob = *bob_;
+        AgreeSharedSpendKey(alice, bob, alice_share_, bob_share_);
+        LockAndPassBothChecks(alice, bob, *bitcoin_);
+        SetJsonValue(bob.swap->GetBlockchainState().data, "bob", "fund-txid", std::string(64, 'b'));
+        const int64_t later = 2 * 42 * 512 * 1000;
+        core::swaps::coinswap::SwapClock::SetClock([later] { return QDateTime::currentMSecsSinceEpoch() + later; });
+        EXPECT_EQ(bob.Run("xmr-fund-wait-verify"), "xmr-cancel-send");
+        EXPECT_EQ(bob.Run("xmr-cancel-send"), "xmr-cancel-wait-confirm");
+        bitcoin_->Mine(6);
+        EXPECT_EQ(bob.Run("xmr-cancel-wait-confirm"), "xmr-cancel-success");
+        EXPECT_EQ(bob.Run("xmr-cancel-success"), "xmr-refund-scan");
+        const std::string cancelTxid = Text(bob.swap->GetBlockchainState().data, "bob", "cancel-txid");
+        ASSERT_EQ(cancelTxid.size(), 64u);
+        if (aliceRefunds) {
+            EXPECT_EQ(alice.Run("btc-fund-wait-verify"), "btc-cancel-send");
+            EXPECT_EQ(alice.Run("btc-cancel-send"), "btc-cancel-wait-confirm");
+            EXPECT_EQ(alice.Run("btc-cancel-wait-confirm"), "btc-cancel-success");
+            EXPECT_EQ(alice.Run("btc-cancel-success"), "btc-refund-send");
+            EXPECT_EQ(alice.Run("btc-refund-send"), "btc-refund-wait-confirm");
+            bitcoin_->Mine(6);
+            EXPECT_EQ(alice.Run("btc-refund-wait-confirm"), "btc-refund-success");
+        }
+        // A notice naming the cancel as Alice's refund: not a refund, so it neither gives Bob a
+        // share nor stops his punish.
+        velkor::swaps::coinswap::protocol::CoinSwapAction notice;
+        notice.set_uuid("false-refund-notice");
+        notice.set_action("btc-refund-send");
+        notice.set_swap_id(bob.swap->GetSwapId());
+        notice.set_data(json{{"status", "success"}, {"refund-txid", cancelTxid}}.dump());
+        bob.worker->AddSwapAction(notice);
+        EXPECT_EQ(bob.Run("xmr-refund-wait"), "xmr-refund-scan");
+        EXPECT_TRUE(Text(bob.swap->GetBlockchainState().data, "alice", "refund-txid").empty());
+        EXPECT_EQ(bob.Run("xmr-refund-scan"), aliceRefunds ? "xmr-refund-send" : "xmr-punish-send");
+        if (aliceRefunds) {
+            EXPECT_EQ(Text(bob.swap->GetCommunication().data, "alice", "xmr-prv-spend-key"), ShareHex(alice_share_));
+            EXPECT_EQ(Text(bob.swap->GetBlockchainState().data, "alice", "refund-txid"),
+                      Text(alice.swap->GetBlockchainState().data, "alice", "refund-txid"));
+        } else {
+            EXPECT_TRUE(Text(bob.swap->GetCommunication().data, "bob", "comm-xmr-prv-spend-key").empty());
+            const auto before = Await(Btc().UpdateBalance()).confirmed;
+            EXPECT_EQ(bob.Run("xmr-punish-send"), "xmr-punish-wait-confirm");
+            bitcoin_->Mine(6);
+            EXPECT_EQ(bob.Run("xmr-punish-wait-confirm"), "xmr-punish-success");
+            const uint64_t cancelAmount = std::stoull(bob.swap->GetTransactionData("btc-cancel-tx-amount")->get<std::string>());
+            const uint64_t fee = std::stoull(bob.swap->GetTransactionData("punish-tx-fee")->get<std::string>());
+            EXPECT_TRUE(SpinUntil([&] { return Await(Btc().UpdateBalance()).confirmed == before + cancelAmount - fee; }, 30000));
+        }
+        core::swaps::coinswap::SwapClock::SetClock(nullptr);
+    }
 }
 
 }  // namespace

@@ -19,7 +19,7 @@
 #include "core/statemachine/swaps/coinswap/v1/BtcBtcSwapSupport.h"
 #include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
 #include "core/statemachine/swaps/coinswap/v1/LegTransaction.h"
-#include "core/statemachine/swaps/coinswap/v1/WorkerCreatorBtcBtc.h"
+#include "core/statemachine/swaps/coinswap/v1/WorkerCreatorXmrBtcSteps.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/DataPart.h"
 #include "core/swaps/coinswap/SwapLog.h"
@@ -54,45 +54,6 @@ namespace {
 constexpr int64_t kFundSendPaceMs = 10'000;
 constexpr int64_t kFundWaitConfirmPaceMs = 30'000;
 constexpr int64_t kFundVerifyPaceMs = 10'000;
-
-BitcoinAccount* Account(IState& state) {
-    BitcoinAccount* account = nullptr;
-    const auto coin = WorkerCreatorXmrBtc().GetBtcCoin(state);
-    return coin && FindBitcoinAccount(ContextOf(state).wallet, coin->coin_uid, account) ? account : nullptr;
-}
-
-std::string Code(IState& state, bool monero) {
-    const WorkerCreatorXmrBtc creator;
-    const auto coin = monero ? creator.GetXmrCoin(state) : creator.GetBtcCoin(state);
-    return coin ? coin->code : std::string();
-}
-
-// "<side> <code>" of this side or the counterparty.
-std::string SideCoin(IState& state, bool counterparty, bool monero) {
-    return WorkerCreatorXmrBtc().GetTradeSideName(state, counterparty) + " " + Code(state, monero);
-}
-
-void Log(IState& state, int32_t kind, const std::string& text) {
-    AppendSwapLog(SwapOf(state), kind, text);
-    SaveAndSignal(state, SwapOf(state));
-}
-
-void LogTxid(IState& state, const std::string& text, const std::string& txid) {
-    btcbtc::LogWithTxid(SwapOf(state), SwapLog::kStepReached, text + txid, txid);
-    SaveAndSignal(state, SwapOf(state));
-}
-
-int64_t FundConfirmations(IState& state) {
-    return WorkerCreatorBtcBtc().GetCoinConfirmations(state, WorkerCreatorXmrBtc().GetBtcCoin(state)).fund;
-}
-
-// Alice's lock may be cancelled: the road turns to the refund.
-bool TurnToCancel(IState& state) {
-    const WorkerCreatorXmrBtc creator;
-    creator.UpdateSwapProgress(state, roads::kRefund, roadpoints::kCancel);
-    SaveAndSignal(state, SwapOf(state));
-    return creator.SetNextState(state, states::xmrbtc::kBtcCancelSend, std::string("Canceling"));
-}
 
 secp::Message RedeemMessage(BitcoinAccount& account, const Transaction& redeem, const BtcBuildParams& params) {
     if (!params.script || !params.amount || *params.amount > UINT64_MAX) {
@@ -140,7 +101,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcFundSend() const {
             if (!HelperOf(state).CheckInterval("alice", "fund-send", xmrbtcfund::kFundSendPaceMs, swap)) {
                 return false;
             }
-            BitcoinAccount* account = xmrbtcfund::Account(state);
+            BitcoinAccount* account = xmrbtc::BtcAccount(state);
             if (account == nullptr) {
                 return state.SetNextState(states::xmrbtc::kBtcFundError);
             }
@@ -189,7 +150,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcFundSend() const {
             }
             std::fill(signingKey.begin(), signingKey.end(), uint8_t(0));
             if (!adaptor || !secp::AdaptorVerify(*own, *encryption, message, *adaptor)) {
-                xmrbtcfund::Log(state, SwapLog::kFailure, "Failed to verify adaptor signature of the redeem transaction");
+                xmrbtc::LogStep(state, SwapLog::kFailure, "Failed to verify adaptor signature of the redeem transaction");
                 return state.SetNextState(states::xmrbtc::kBtcFundError);
             }
             swap.SetTransactionData("btc-redeem-tx", redeem->GetTransaction()->ToHex());
@@ -229,7 +190,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcFundSend() const {
                 btcbtc::SendChainNotice(state, {{"status", "reinit"}}, "btc-fund-send");
                 return creator.SetNextState(state, states::xmrbtc::kBtcInitTxSend, std::string("Prepare transactions"));
             }
-            xmrbtcfund::LogTxid(state, xmrbtcfund::SideCoin(state, false, false) + " fund transaction broadcasted, txid: ",
+            xmrbtc::LogStepTxid(state, xmrbtc::SideCoin(state, false, false) + " fund transaction broadcasted, txid: ",
                                 outcome.txid);
             return state.SetNextState(states::xmrbtc::kBtcFundWaitConfirm);
         });
@@ -243,7 +204,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcFundWaitConfirm() const {
             if (!HelperOf(state).CheckInterval("alice", "fund-wait-confirm", xmrbtcfund::kFundWaitConfirmPaceMs, swap)) {
                 return false;
             }
-            BitcoinAccount* account = xmrbtcfund::Account(state);
+            BitcoinAccount* account = xmrbtc::BtcAccount(state);
             if (account == nullptr) {
                 return state.SetNextState(states::xmrbtc::kBtcFundError);
             }
@@ -252,7 +213,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcFundWaitConfirm() const {
             if (const auto seen = btcbtc::RequestTransaction(*account, txid)) {
                 xmrbtcfund::RecordFundBlocktime(state, *seen);
             }
-            const int64_t required = xmrbtcfund::FundConfirmations(state);
+            const int64_t required = xmrbtc::FundConfirmations(state, false);
             const btcbtc::ConfirmationPoll poll =
                 btcbtc::PollRecordedConfirmation(state, *account, "alice", LegTransaction::kFund, required, false);
             HelperOf(state).UpdateDatabase(swap);
@@ -268,8 +229,8 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcFundWaitConfirm() const {
                                      {"btc-redeem-tx-adaptor-signature-alice",
                                       swap.GetTransactionData("btc-redeem-tx-adaptor-signature-alice").value_or(nlohmann::json())}},
                                     "btc-fund-send");
-            xmrbtcfund::Log(state, SwapLog::kStepReached,
-                            xmrbtcfund::SideCoin(state, false, false) +
+            xmrbtc::LogStep(state, SwapLog::kStepReached,
+                            xmrbtc::SideCoin(state, false, false) +
                                 " fund transaction confirmed, confirmations count: " + std::to_string(poll.confirmations));
             return state.SetNextState(states::xmrbtc::kBtcFundWaitVerify);
         });
@@ -280,7 +241,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcFundWaitVerify() const {
     return [](IState& state) {
         return OrGoTo(state, states::xmrbtc::kBtcFundError, [&] {
             if (WorkerCreatorXmrBtc().IsLocktime1Expired(state)) {
-                return xmrbtcfund::TurnToCancel(state);
+                return xmrbtc::TurnToCancel(state, states::xmrbtc::kBtcCancelSend);
             }
             nlohmann::json data;
             const Received got = ReceiveAction(state, "btc-fund-verify", data);
@@ -288,10 +249,10 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcFundWaitVerify() const {
                 return false;
             }
             if (got == Received::Data && data.is_object() && JsonEqualsString(data.value("status", nlohmann::json()), "verified")) {
-                xmrbtcfund::Log(state, SwapLog::kStepReached, xmrbtcfund::SideCoin(state, false, false) + " fund transaction verified");
+                xmrbtc::LogStep(state, SwapLog::kStepReached, xmrbtc::SideCoin(state, false, false) + " fund transaction verified");
                 return state.SetNextState(states::xmrbtc::kBtcFundWait);
             }
-            xmrbtcfund::Log(state, SwapLog::kFailure, xmrbtcfund::SideCoin(state, false, false) + " fund transaction not verified");
+            xmrbtc::LogStep(state, SwapLog::kFailure, xmrbtc::SideCoin(state, false, false) + " fund transaction not verified");
             return state.SetNextState(states::xmrbtc::kBtcFundError);
         });
     };
@@ -301,7 +262,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcFundWait() const {
     return [](IState& state) {
         return OrGoTo(state, states::xmrbtc::kBtcFundError, [&] {
             if (WorkerCreatorXmrBtc().IsLocktime1Expired(state)) {
-                return xmrbtcfund::TurnToCancel(state);
+                return xmrbtc::TurnToCancel(state, states::xmrbtc::kBtcCancelSend);
             }
             nlohmann::json data;
             const Received got = ReceiveAction(state, "xmr-fund-send", data);
@@ -314,33 +275,12 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcFundWait() const {
                     SetJsonValue(chain, "bob", key, data.value(key, nlohmann::json()));
                 }
                 const nlohmann::json txid = data.value("fund-txid", nlohmann::json());
-                xmrbtcfund::LogTxid(state, xmrbtcfund::SideCoin(state, true, true) + " fund transaction broadcasted, txid: ",
+                xmrbtc::LogStepTxid(state, xmrbtc::SideCoin(state, true, true) + " fund transaction broadcasted, txid: ",
                                     txid.is_string() ? txid.get<std::string>() : txid.dump());
                 return state.SetNextState(states::xmrbtc::kBtcFundVerify);
             }
-            xmrbtcfund::Log(state, SwapLog::kFailure, xmrbtcfund::SideCoin(state, true, true) + " fund transaction failed");
+            xmrbtc::LogStep(state, SwapLog::kFailure, xmrbtc::SideCoin(state, true, true) + " fund transaction failed");
             return state.SetNextState(states::xmrbtc::kBtcFundError);
-        });
-    };
-}
-
-WorkerCreator::Handler WorkerCreatorXmrBtc::BtcFundVerify() const {
-    // This version cannot look into the shared Monero wallet, so Bob's Monero lock is never seen
-    // verified here: Alice waits as for a lock not seen yet, and takes her coins back through the
-    // cancel once her first lock passes. Bob, who sees her refund, sweeps his Monero back.
-    return [](IState& state) {
-        return OrGoTo(state, states::xmrbtc::kBtcFundError, [&] {
-            if (WorkerCreatorXmrBtc().IsLocktime1Expired(state)) {
-                return xmrbtcfund::TurnToCancel(state);
-            }
-            CoinSwap& swap = SwapOf(state);
-            if (!swap.GetCommonData("monero-lock-unchecked")) {
-                swap.SetCommonData("monero-lock-unchecked", true);
-                xmrbtcfund::Log(state, SwapLog::kFailure,
-                                "This version cannot check the Monero lock; the coins locked will be taken back once "
-                                "the first lock time passes");
-            }
-            return false;
         });
     };
 }
@@ -348,7 +288,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcFundVerify() const {
 WorkerCreator::Handler WorkerCreatorXmrBtc::BtcFundSuccess() const {
     return [](IState& state) {
         const WorkerCreatorXmrBtc creator;
-        xmrbtcfund::Log(state, SwapLog::kStepReached, xmrbtcfund::Code(state, false) + " funding completed");
+        xmrbtc::LogStep(state, SwapLog::kStepReached, xmrbtc::CoinCode(state, false) + " funding completed");
         creator.UpdateSwapProgress(state, roads::kRedeem, roadpoints::kSecret);
         SaveAndSignal(state, SwapOf(state));
         return creator.SetNextState(state, states::xmrbtc::kBtcSecretSend, std::string("Secret exchange"));
@@ -385,7 +325,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrFundWait() const {
                 }
                 HelperOf(state).UpdateDatabase(swap);
                 const nlohmann::json txid = data.value("fund-txid", nlohmann::json());
-                xmrbtcfund::LogTxid(state, xmrbtcfund::SideCoin(state, true, false) + " fund transaction broadcasted, txid: ",
+                xmrbtc::LogStepTxid(state, xmrbtc::SideCoin(state, true, false) + " fund transaction broadcasted, txid: ",
                                     txid.is_string() ? txid.get<std::string>() : txid.dump());
                 return state.SetNextState(states::xmrbtc::kXmrFundVerify);
             }
@@ -398,7 +338,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrFundWait() const {
                 HelperOf(state).UpdateDatabase(swap);
                 return creator.SetNextState(state, states::xmrbtc::kXmrInitTxWait, std::string("Prepare transactions"));
             }
-            xmrbtcfund::Log(state, SwapLog::kFailure, xmrbtcfund::SideCoin(state, true, false) + " fund transaction failed");
+            xmrbtc::LogStep(state, SwapLog::kFailure, xmrbtc::SideCoin(state, true, false) + " fund transaction failed");
             return state.SetNextState(states::xmrbtc::kXmrFundError);
         });
     };
@@ -412,7 +352,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrFundVerify() const {
             if (!HelperOf(state).CheckInterval("bob", "fund-verify", xmrbtcfund::kFundVerifyPaceMs, swap)) {
                 return false;
             }
-            BitcoinAccount* account = xmrbtcfund::Account(state);
+            BitcoinAccount* account = xmrbtc::BtcAccount(state);
             if (account == nullptr) {
                 return state.SetNextState(states::xmrbtc::kXmrFundError);
             }
@@ -447,7 +387,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrFundVerify() const {
             if (!seen) {
                 return false;
             }
-            if (seen->confirmations.value_or(0) < xmrbtcfund::FundConfirmations(state)) {
+            if (seen->confirmations.value_or(0) < xmrbtc::FundConfirmations(state, false)) {
                 return false;
             }
             // The lock is read from the transaction itself, in smallest units: output "fund-vout"
@@ -480,11 +420,11 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrFundVerify() const {
             }
             if (redeemHolds && signatureHolds && txidHolds && addressHolds && amountHolds) {
                 btcbtc::SendChainNotice(state, {{"status", "verified"}}, "btc-fund-verify");
-                xmrbtcfund::Log(state, SwapLog::kStepReached, xmrbtcfund::SideCoin(state, true, false) + " fund transaction verified");
+                xmrbtc::LogStep(state, SwapLog::kStepReached, xmrbtc::SideCoin(state, true, false) + " fund transaction verified");
                 return state.SetNextState(states::xmrbtc::kXmrFundSend);
             }
             btcbtc::SendChainNotice(state, {{"status", "failed"}}, "btc-fund-verify");
-            xmrbtcfund::Log(state, SwapLog::kFailure, xmrbtcfund::SideCoin(state, true, false) + " fund transaction not verified");
+            xmrbtc::LogStep(state, SwapLog::kFailure, xmrbtc::SideCoin(state, true, false) + " fund transaction not verified");
             return state.SetNextState(states::xmrbtc::kXmrFundError);
         });
     };

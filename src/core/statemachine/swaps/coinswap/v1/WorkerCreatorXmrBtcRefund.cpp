@@ -8,7 +8,6 @@
 #include "core/bitcoin/chain/Transaction.h"
 #include "core/bitcoin/electrum/TransactionVerbose.h"
 #include "core/coins/Coin.h"
-#include "core/private/crypto/ec/AdaptorSignature.h"
 #include "core/statemachine/swaps/coinswap/Context.h"
 #include "core/statemachine/swaps/coinswap/HandlerAccess.h"
 #include "core/statemachine/swaps/coinswap/StateContextHelper.h"
@@ -16,7 +15,7 @@
 #include "core/statemachine/swaps/coinswap/v1/BtcBtcSwapSupport.h"
 #include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
 #include "core/statemachine/swaps/coinswap/v1/LegTransaction.h"
-#include "core/statemachine/swaps/coinswap/v1/WorkerCreatorBtcBtc.h"
+#include "core/statemachine/swaps/coinswap/v1/WorkerCreatorXmrBtcSteps.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/DataPart.h"
 #include "core/swaps/coinswap/SwapLog.h"
@@ -41,7 +40,6 @@ using velkor::core::swaps::coinswap::CoinSwap;
 using velkor::core::swaps::coinswap::SwapLog;
 using velkor::core::transaction::BtcBuildResult;
 
-namespace secp = velkor::core::crypto::ec::secp256k1;
 
 namespace xmrbtcrefund {
 namespace {
@@ -49,30 +47,6 @@ namespace {
 constexpr char kCancel[] = "cancel";
 constexpr int64_t kSendPaceMs = 10'000;
 constexpr int64_t kWaitConfirmPaceMs = 30'000;
-
-BitcoinAccount* Account(IState& state) {
-    BitcoinAccount* account = nullptr;
-    const auto coin = WorkerCreatorXmrBtc().GetBtcCoin(state);
-    return coin && FindBitcoinAccount(ContextOf(state).wallet, coin->coin_uid, account) ? account : nullptr;
-}
-
-std::string Code(IState& state) {
-    const auto coin = WorkerCreatorXmrBtc().GetBtcCoin(state);
-    return coin ? coin->code : std::string();
-}
-
-std::string SideCoin(IState& state) {
-    return WorkerCreatorXmrBtc().GetTradeSideName(state, false) + " " + Code(state);
-}
-
-void Log(IState& state, int32_t kind, const std::string& text) {
-    AppendSwapLog(SwapOf(state), kind, text);
-    SaveAndSignal(state, SwapOf(state));
-}
-
-int64_t RefundConfirmations(IState& state) {
-    return WorkerCreatorBtcBtc().GetCoinConfirmations(state, WorkerCreatorXmrBtc().GetBtcCoin(state)).refund;
-}
 
 Bytes StoredBytes(const CoinSwap& swap, const char* key) {
     const nlohmann::json value = swap.GetTransactionData(key).value_or(nlohmann::json());
@@ -121,19 +95,19 @@ bool WaitCancelConfirmed(IState& state, const std::string& own, const char* erro
         if (!HelperOf(state).CheckInterval(own, "cancel-wait-confirm", kWaitConfirmPaceMs, swap)) {
             return false;
         }
-        BitcoinAccount* account = Account(state);
+        BitcoinAccount* account = xmrbtc::BtcAccount(state);
         if (account == nullptr) {
             return state.SetNextState(error);
         }
         RecordCancelBlocktime(state, *account, own);
         const btcbtc::ConfirmationPoll poll =
-            btcbtc::PollRecordedConfirmation(state, *account, own, kCancel, RefundConfirmations(state), false);
+            btcbtc::PollRecordedConfirmation(state, *account, own, kCancel, xmrbtc::RefundConfirmations(state, false), false);
         HelperOf(state).UpdateDatabase(swap);
         if (poll.status != btcbtc::ConfirmationPoll::Status::Confirmed) {
             return false;
         }
-        Log(state, SwapLog::kStepReached,
-            SideCoin(state) + " cancel transaction confirmed, confirmations count: " + std::to_string(poll.confirmations));
+        xmrbtc::LogStep(state, SwapLog::kStepReached,
+            xmrbtc::SideCoin(state, false, false) + " cancel transaction confirmed, confirmations count: " + std::to_string(poll.confirmations));
         return state.SetNextState(success);
     });
 }
@@ -148,13 +122,13 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrCancelSend() const {
             CoinSwap& swap = SwapOf(state);
             const nlohmann::json fund = GetJsonValue(swap.GetBlockchainState().data, "bob", "fund-txid");
             if (!fund.is_string() || fund.get_ref<const std::string&>().empty()) {
-                xmrbtcrefund::Log(state, SwapLog::kFailure, "Locktime of funding expired");
+                xmrbtc::LogStep(state, SwapLog::kFailure, "Locktime of funding expired");
                 return state.SetNextState(states::xmrbtc::kXmrEnd);
             }
             if (!HelperOf(state).CheckInterval("bob", "cancel-send", xmrbtcrefund::kSendPaceMs, swap)) {
                 return false;
             }
-            BitcoinAccount* account = xmrbtcrefund::Account(state);
+            BitcoinAccount* account = xmrbtc::BtcAccount(state);
             if (account == nullptr) {
                 return state.SetNextState(states::xmrbtc::kXmrCancelError);
             }
@@ -175,7 +149,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrCancelSend() const {
             SetJsonValue(chain, "bob", "cancel-tx-address",
                          swap.GetTransactionData("btc-cancel-tx-address").value_or(nlohmann::json()));
             btcbtc::LogWithTxid(swap, SwapLog::kStepReached,
-                                xmrbtcrefund::SideCoin(state) + " cancel transaction broadcasted, txid: " + outcome.txid,
+                                xmrbtc::SideCoin(state, false, false) + " cancel transaction broadcasted, txid: " + outcome.txid,
                                 outcome.txid);
             SaveAndSignal(state, swap);
             return state.SetNextState(states::xmrbtc::kXmrCancelWaitConfirm);
@@ -190,7 +164,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcCancelSend() const {
             if (!HelperOf(state).CheckInterval("alice", "cancel-send", xmrbtcrefund::kSendPaceMs, swap)) {
                 return false;
             }
-            BitcoinAccount* account = xmrbtcrefund::Account(state);
+            BitcoinAccount* account = xmrbtc::BtcAccount(state);
             if (account == nullptr) {
                 return state.SetNextState(states::xmrbtc::kBtcCancelError);
             }
@@ -212,7 +186,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcCancelSend() const {
             SetJsonValue(chain, "alice", "cancel-tx-address",
                          swap.GetTransactionData("btc-cancel-tx-address").value_or(nlohmann::json()));
             btcbtc::LogWithTxid(swap, SwapLog::kStepReached,
-                                xmrbtcrefund::SideCoin(state) + " cancel transaction broadcasted, txid: " + outcome.txid,
+                                xmrbtc::SideCoin(state, false, false) + " cancel transaction broadcasted, txid: " + outcome.txid,
                                 outcome.txid);
             SaveAndSignal(state, swap);
             return state.SetNextState(states::xmrbtc::kBtcCancelWaitConfirm);
@@ -237,7 +211,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrCancelWaitConfirm() const {
 WorkerCreator::Handler WorkerCreatorXmrBtc::BtcCancelSuccess() const {
     return [](IState& state) {
         const WorkerCreatorXmrBtc creator;
-        xmrbtcrefund::Log(state, SwapLog::kStepReached, xmrbtcrefund::Code(state) + " canceling completed");
+        xmrbtc::LogStep(state, SwapLog::kStepReached, xmrbtc::CoinCode(state, false) + " canceling completed");
         creator.UpdateSwapProgress(state, roads::kRefund, roadpoints::kRefund);
         SaveAndSignal(state, SwapOf(state));
         return creator.SetNextState(state, states::xmrbtc::kBtcRefundSend, std::string("Refunding"));
@@ -252,7 +226,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcRefundSend() const {
             if (!HelperOf(state).CheckInterval("alice", "refund-send", xmrbtcrefund::kSendPaceMs, swap)) {
                 return false;
             }
-            BitcoinAccount* account = xmrbtcrefund::Account(state);
+            BitcoinAccount* account = xmrbtc::BtcAccount(state);
             if (account == nullptr) {
                 return state.SetNextState(states::xmrbtc::kBtcRefundError);
             }
@@ -268,36 +242,12 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcRefundSend() const {
                     return false;
                 }
                 // Bob's signature is his adaptor signature completed with Alice's share.
-                const Bytes adaptorBytes = xmrbtcrefund::StoredBytes(swap, "btc-refund-tx-adaptor-signature-bob");
-                secp::AdaptorSignature adaptor{};
-                if (adaptorBytes.size() != adaptor.size()) {
-                    throw std::runtime_error("invalid adaptor signature");
-                }
-                std::copy(adaptorBytes.begin(), adaptorBytes.end(), adaptor.begin());
-                const std::string keyText = GetJsonValue(swap.GetCommunication().data, "alice", "btc-prv-key").get<std::string>();
-                if (keyText.size() != 64 || !velkor::utils::IsPlainHex(keyText)) {
-                    throw std::runtime_error("invalid key");
-                }
-                Bytes keyBytes = velkor::utils::FromHex(keyText);
-                secp::Scalar key{};
-                std::copy(keyBytes.begin(), keyBytes.end(), key.begin());
-                std::fill(keyBytes.begin(), keyBytes.end(), uint8_t(0));
-                secp256k1_ecdsa_signature completed{};
-                try {
-                    completed = secp::AdaptorDecrypt(adaptor, key);
-                } catch (...) {
-                    std::fill(key.begin(), key.end(), uint8_t(0));
-                    throw;
-                }
-                std::fill(key.begin(), key.end(), uint8_t(0));
-                std::array<uint8_t, 64> compact{};
-                secp256k1_ecdsa_signature_serialize_compact(secp256k1_context_static, compact.data(), &completed);
-                const auto bobSignature = account->EncodeEndorsement(compact, 0x01);
-                if (!bobSignature) {
-                    return state.SetNextState(states::xmrbtc::kBtcRefundError);
-                }
+                const nlohmann::json adaptor = swap.GetTransactionData("btc-refund-tx-adaptor-signature-bob").value_or(nlohmann::json());
+                const Bytes bobSignature = xmrbtc::CompleteAdaptorSignature(
+                    *account, adaptor.is_string() ? adaptor.get<std::string>() : "",
+                    GetJsonValue(swap.GetCommunication().data, "alice", "btc-prv-key").get<std::string>());
                 Transaction refund = *built->GetTransaction();
-                refund.inputs.at(0).witness = {{}, built->GetSignatures().value().at(0), *bobSignature, {0x01},
+                refund.inputs.at(0).witness = {{}, built->GetSignatures().value().at(0), bobSignature, {0x01},
                                                params->script.value().GetBytes()};
                 built->SetSignedTransaction(refund);
             } catch (const std::exception& error) {
@@ -319,7 +269,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcRefundSend() const {
                 return state.SetNextState(states::xmrbtc::kBtcEnd);
             }
             btcbtc::LogWithTxid(swap, SwapLog::kStepReached,
-                                xmrbtcrefund::SideCoin(state) + " refund transaction broadcasted, txid: " + outcome.txid,
+                                xmrbtc::SideCoin(state, false, false) + " refund transaction broadcasted, txid: " + outcome.txid,
                                 outcome.txid);
             SaveAndSignal(state, swap);
             return state.SetNextState(states::xmrbtc::kBtcRefundWaitConfirm);
@@ -330,27 +280,9 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcRefundSend() const {
 WorkerCreator::Handler WorkerCreatorXmrBtc::BtcRefundWaitConfirm() const {
     return [](IState& state) {
         return OrGoTo(state, states::xmrbtc::kBtcRefundError, [&] {
-            CoinSwap& swap = SwapOf(state);
-            if (!HelperOf(state).CheckInterval("alice", "refund-wait-confirm", xmrbtcrefund::kWaitConfirmPaceMs, swap)) {
-                return false;
-            }
-            BitcoinAccount* account = xmrbtcrefund::Account(state);
-            if (account == nullptr) {
-                return state.SetNextState(states::xmrbtc::kBtcRefundError);
-            }
-            const btcbtc::ConfirmationPoll poll = btcbtc::PollRecordedConfirmation(
-                state, *account, "alice", LegTransaction::kRefund, xmrbtcrefund::RefundConfirmations(state), false);
-            HelperOf(state).UpdateDatabase(swap);
-            if (poll.status != btcbtc::ConfirmationPoll::Status::Confirmed) {
-                return false;
-            }
-            const std::string txid =
-                LegTransaction::Read(swap.GetBlockchainState().data, "alice", LegTransaction::kRefund).txid.value_or("");
-            btcbtc::SendChainNotice(state, {{"status", "success"}, {"refund-txid", txid}}, "btc-refund-send");
-            xmrbtcrefund::Log(state, SwapLog::kStepReached,
-                              xmrbtcrefund::SideCoin(state) + " refund transaction confirmed, confirmations count: " +
-                                  std::to_string(poll.confirmations));
-            return state.SetNextState(states::xmrbtc::kBtcRefundSuccess);
+            return xmrbtc::WaitBtcConfirmed(state, LegTransaction::kRefund, xmrbtc::RefundConfirmations(state, false),
+                                            "btc-refund-send", "refund-txid", states::xmrbtc::kBtcRefundError,
+                                            states::xmrbtc::kBtcRefundSuccess);
         });
     };
 }
@@ -358,7 +290,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcRefundWaitConfirm() const {
 WorkerCreator::Handler WorkerCreatorXmrBtc::BtcRefundSuccess() const {
     return [](IState& state) {
         const WorkerCreatorXmrBtc creator;
-        xmrbtcrefund::Log(state, SwapLog::kStepReached, xmrbtcrefund::Code(state) + " refunding completed");
+        xmrbtc::LogStep(state, SwapLog::kStepReached, xmrbtc::CoinCode(state, false) + " refunding completed");
         creator.UpdateSwapProgress(state, roads::kRefund, roadpoints::kFinish);
         SaveAndSignal(state, SwapOf(state));
         return state.SetNextState(states::xmrbtc::kBtcEnd);

@@ -1,6 +1,23 @@
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorXmrBtcSteps.h"
 
 #include "app/utils/TextUtils.h"
+#include "app/utils/Log.h"
+#include "core/accounts/BitcoinAccount.h"
+#include "core/bitcoin/chain/Script.h"
+#include "core/bitcoin/electrum/ScriptHash.h"
+#include "core/bitcoin/electrum/TransactionVerbose.h"
+#include "core/private/crypto/ec/AdaptorSignature.h"
+#include "core/private/crypto/ec/Ed25519.h"
+#include "core/private/crypto/ec/Secp256k1.h"
+#include "core/statemachine/swaps/coinswap/v1/LegTransaction.h"
+#include "core/accounts/MoneroAccount.h"
+#include "core/coins/Coin.h"
+#include "core/monero/MoneroSwapSteps.h"
+#include "core/statemachine/swaps/coinswap/Context.h"
+#include "core/statemachine/swaps/coinswap/v1/BtcBtcSwapSupport.h"
+#include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
+#include "core/statemachine/swaps/coinswap/v1/WorkerCreatorBtcBtc.h"
+#include "core/trades/ITrade.h"
 #include "core/statemachine/swaps/coinswap/HandlerAccess.h"
 #include "core/statemachine/swaps/coinswap/StateContextHelper.h"
 #include "core/statemachine/swaps/coinswap/StateNames.h"
@@ -63,6 +80,315 @@ bool HasChainRecord(const IState& state) {
         }
     }
     return false;
+}
+
+velkor::core::accounts::BitcoinAccount* BtcAccount(IState& state) {
+    velkor::core::accounts::BitcoinAccount* account = nullptr;
+    const auto coin = WorkerCreatorXmrBtc().GetBtcCoin(state);
+    return coin && FindBitcoinAccount(ContextOf(state).wallet, coin->coin_uid, account) ? account : nullptr;
+}
+
+velkor::core::accounts::MoneroAccount* XmrAccount(IState& state) {
+    velkor::core::accounts::MoneroAccount* account = nullptr;
+    const auto coin = WorkerCreatorXmrBtc().GetXmrCoin(state);
+    return coin && FindMoneroAccount(ContextOf(state).wallet, coin->coin_uid, account) ? account : nullptr;
+}
+
+std::string CoinCode(IState& state, bool monero) {
+    const WorkerCreatorXmrBtc creator;
+    const auto coin = monero ? creator.GetXmrCoin(state) : creator.GetBtcCoin(state);
+    return coin ? coin->code : std::string();
+}
+
+std::string SideCoin(IState& state, bool counterparty, bool monero) {
+    return WorkerCreatorXmrBtc().GetTradeSideName(state, counterparty) + " " + CoinCode(state, monero);
+}
+
+void LogStep(IState& state, int32_t kind, const std::string& text) {
+    AppendSwapLog(SwapOf(state), kind, text);
+    SaveAndSignal(state, SwapOf(state));
+}
+
+void LogStepTxid(IState& state, const std::string& text, const std::string& txid) {
+    btcbtc::LogWithTxid(SwapOf(state), SwapLog::kStepReached, text + txid, txid);
+    SaveAndSignal(state, SwapOf(state));
+}
+
+bool TurnToCancel(IState& state, const char* cancelState) {
+    const WorkerCreatorXmrBtc creator;
+    creator.UpdateSwapProgress(state, roads::kRefund, roadpoints::kCancel);
+    SaveAndSignal(state, SwapOf(state));
+    return creator.SetNextState(state, cancelState, std::string("Canceling"));
+}
+
+uint64_t XmrAmount(IState& state) {
+    const CoinSwap& swap = SwapOf(state);
+    const auto coin = WorkerCreatorXmrBtc().GetXmrCoin(state);
+    if (!coin || !swap.GetTrade()) {
+        throw std::runtime_error("invalid monero coin");
+    }
+    const auto amount = coin->coin_value.ToSmallestUnits(swap.GetTrade()->GetAlphaAsset().total_amount);
+    if (amount == 0 || amount > UINT64_MAX) {
+        throw std::runtime_error("invalid monero amount");
+    }
+    return static_cast<uint64_t>(amount);
+}
+
+std::string SharedMoneroAddress(IState& state) {
+    const CoinSwap& swap = SwapOf(state);
+    const std::string own = velkor::utils::ToLower(RoleToString(swap.GetRole()));
+    const nlohmann::json& talk = swap.GetCommunication().data;
+    velkor::core::accounts::MoneroAccount* account = XmrAccount(state);
+    if (account == nullptr) {
+        throw std::runtime_error("invalid monero account");
+    }
+    const std::string address = velkor::core::monero::MoneroSwapSteps::SharedAddress(
+        GetJsonValue(talk, own, "comm-xmr-pub-spend-key").get<std::string>(),
+        GetJsonValue(talk, own, "comm-xmr-pub-view-key").get<std::string>(), account->IsTestnet());
+    if (address.empty()) {
+        throw std::runtime_error("invalid shared monero keys");
+    }
+    return address;
+}
+
+int64_t FundConfirmations(IState& state, bool monero) {
+    const WorkerCreatorXmrBtc creator;
+    return WorkerCreatorBtcBtc().GetCoinConfirmations(state, monero ? creator.GetXmrCoin(state) : creator.GetBtcCoin(state)).fund;
+}
+
+int64_t RedeemConfirmations(IState& state, bool monero) {
+    const WorkerCreatorXmrBtc creator;
+    return WorkerCreatorBtcBtc()
+        .GetCoinConfirmations(state, monero ? creator.GetXmrCoin(state) : creator.GetBtcCoin(state))
+        .redeem;
+}
+
+int64_t RefundConfirmations(IState& state, bool monero) {
+    const WorkerCreatorXmrBtc creator;
+    return WorkerCreatorBtcBtc()
+        .GetCoinConfirmations(state, monero ? creator.GetXmrCoin(state) : creator.GetBtcCoin(state))
+        .refund;
+}
+
+std::vector<uint8_t> CompleteAdaptorSignature(velkor::core::accounts::BitcoinAccount& account, const std::string& adaptor,
+                                              const std::string& key) {
+    namespace secp = velkor::core::crypto::ec::secp256k1;
+    secp::AdaptorSignature adaptorSignature{};
+    if (adaptor.size() != 2 * adaptorSignature.size() || !velkor::utils::IsPlainHex(adaptor)) {
+        throw std::runtime_error("invalid adaptor signature");
+    }
+    if (key.size() != 64 || !velkor::utils::IsPlainHex(key)) {
+        throw std::runtime_error("invalid key");
+    }
+    const auto adaptorBytes = velkor::utils::FromHex(adaptor);
+    std::copy(adaptorBytes.begin(), adaptorBytes.end(), adaptorSignature.begin());
+    auto keyBytes = velkor::utils::FromHex(key);
+    secp::Scalar secret{};
+    std::copy(keyBytes.begin(), keyBytes.end(), secret.begin());
+    std::fill(keyBytes.begin(), keyBytes.end(), uint8_t(0));
+    secp256k1_ecdsa_signature completed{};
+    try {
+        completed = secp::AdaptorDecrypt(adaptorSignature, secret);
+    } catch (...) {
+        std::fill(secret.begin(), secret.end(), uint8_t(0));
+        throw;
+    }
+    std::fill(secret.begin(), secret.end(), uint8_t(0));
+    std::array<uint8_t, 64> compact{};
+    secp256k1_ecdsa_signature_serialize_compact(secp256k1_context_static, compact.data(), &completed);
+    const auto endorsement = account.EncodeEndorsement(compact, 0x01);
+    if (!endorsement) {
+        throw std::runtime_error("invalid signature");
+    }
+    return *endorsement;
+}
+
+std::optional<MoneroShare> RecoverShare(velkor::core::accounts::BitcoinAccount& account, const std::string& endorsement,
+                                        const std::string& adaptor, const std::string& encryptionKey) {
+    namespace secp = velkor::core::crypto::ec::secp256k1;
+    secp::AdaptorSignature adaptorSignature{};
+    if (endorsement.size() % 2 != 0 || !velkor::utils::IsPlainHex(endorsement) ||
+        adaptor.size() != 2 * adaptorSignature.size() || !velkor::utils::IsPlainHex(adaptor) ||
+        encryptionKey.size() != 66 || !velkor::utils::IsPlainHex(encryptionKey)) {
+        return std::nullopt;
+    }
+    const auto parsed = account.ParseEndorsement(velkor::utils::FromHex(endorsement));
+    secp256k1_ecdsa_signature signature{};
+    if (!parsed || !secp256k1_ecdsa_signature_parse_compact(secp256k1_context_static, &signature, parsed->second.data())) {
+        return std::nullopt;
+    }
+    const auto adaptorBytes = velkor::utils::FromHex(adaptor);
+    std::copy(adaptorBytes.begin(), adaptorBytes.end(), adaptorSignature.begin());
+    std::optional<secp::Scalar> recovered;
+    try {
+        recovered = secp::AdaptorRecover(secp::PointFromHex(encryptionKey, false), adaptorSignature, signature);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    if (!recovered) {
+        return std::nullopt;
+    }
+    // The recovery hands the key over least significant byte first, as the Monero shares are kept.
+    MoneroShare share{};
+    std::copy(recovered->begin(), recovered->end(), share.begin());
+    std::fill(recovered->begin(), recovered->end(), uint8_t(0));
+    return share;
+}
+
+bool TakeSpendKey(IState& state, const MoneroShare& peerShare) {
+    namespace ed25519 = velkor::core::crypto::ed25519;
+    CoinSwap& swap = SwapOf(state);
+    const std::string own = velkor::utils::ToLower(RoleToString(swap.GetRole()));
+    const std::string peer = own == "alice" ? "bob" : "alice";
+    nlohmann::json& talk = swap.GetCommunication().data;
+    ed25519::Key whole{};
+    try {
+        whole = ed25519::AddScalars(ed25519::KeyFromHex(GetJsonValue(talk, own, "xmr-prv-spend-key").get<std::string>(), false),
+                                    peerShare);
+        const ed25519::Key agreed =
+            ed25519::KeyFromHex(GetJsonValue(talk, own, "comm-xmr-pub-spend-key").get<std::string>(), false);
+        if (ed25519::KeysDiffer(ed25519::ScalarToPoint(whole), agreed)) {
+            return false;
+        }
+    } catch (const std::exception&) {
+        return false;
+    }
+    SetJsonString(talk, peer, "xmr-prv-spend-key", ed25519::KeyToHex(peerShare, false));
+    SetJsonString(talk, own, "comm-xmr-prv-spend-key", ed25519::KeyToHex(whole, false));
+    std::fill(whole.begin(), whole.end(), uint8_t(0));
+    return true;
+}
+
+std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> FindSpendOf(
+    IState& state, velkor::core::accounts::BitcoinAccount& account, const velkor::core::bitcoin::chain::Script& script,
+    const std::string& txid, const std::function<bool(const velkor::core::bitcoin::electrum::TransactionVerbose&)>& accept) {
+    const auto start = SwapOf(state).GetCommonData("start-timestamp-ms");
+    std::optional<int64_t> since;
+    if (start && start->is_number_integer()) {
+        since = start->get<int64_t>();
+    }
+    const std::string spent = velkor::utils::ToLower(txid);
+    const auto spends = [spent, accept](const velkor::core::bitcoin::electrum::TransactionVerbose& tx) {
+        return accept(tx) && std::any_of(tx.vin.begin(), tx.vin.end(), [&](const auto& input) {
+                   return velkor::utils::ToLower(input.txid) == spent && input.vout == 0;
+               });
+    };
+    return account
+        .FindTransaction(velkor::core::bitcoin::electrum::ScriptHashOf(
+                             velkor::core::bitcoin::chain::Script::PayToWitnessScriptHash(script)),
+                         spends, since)
+        .get();
+}
+
+namespace {
+
+bool GiveUpOrMove(IState& state, const SpendWatch& watch, const char* next) {
+    bool moved = false;
+    if (watch.giveUp(state, moved)) {
+        return moved;
+    }
+    return state.SetNextState(next);
+}
+
+// Logs the peer's spend found and the share taken from it, saves, and moves on.
+bool SpendFound(IState& state, const SpendWatch& watch, const std::string& txid) {
+    CoinSwap& swap = SwapOf(state);
+    btcbtc::LogWithTxid(swap, SwapLog::kStepReached,
+                        SideCoin(state, true, false) + " " + watch.what + " transaction broadcasted, txid: " + txid, txid);
+    AppendSwapLog(swap, SwapLog::kStepReached, WorkerCreatorXmrBtc().GetTradeSideName(state, false) +
+                                                   (std::string(watch.what) == "redeem" ? " extracted secrets successfully"
+                                                                                        : " extracted keys successfully"));
+    SaveAndSignal(state, swap);
+    return state.SetNextState(watch.foundState);
+}
+
+}  // namespace
+
+bool ScanForSpend(IState& state, const SpendWatch& watch) {
+    CoinSwap& swap = SwapOf(state);
+    const std::string own = velkor::utils::ToLower(RoleToString(swap.GetRole()));
+    if (!HelperOf(state).CheckInterval(own, std::string(watch.what) == "redeem" ? "redeem-scan" : "refund-scan", 60'000, swap)) {
+        return false;
+    }
+    velkor::core::accounts::BitcoinAccount* account = BtcAccount(state);
+    if (account == nullptr) {
+        return state.SetNextState(watch.error);
+    }
+    try {
+        const auto found = watch.find(state, *account);
+        if (!found || found->confirmations.value_or(0) < watch.confirmations(state) || !watch.take(state, *account, *found)) {
+            return GiveUpOrMove(state, watch, watch.waitState);
+        }
+        AppendSwapLog(swap, SwapLog::kNotice,
+                      std::string("The blockchain was automatically scanned for the presence of a ") + watch.what +
+                          " transaction.");
+        return SpendFound(state, watch, found->txid);
+    } catch (const std::exception& error) {
+        VLOG_VERBOSE(velkor::log::Main) << "monero/btc-like " << watch.what << " scan: " << error.what();
+        return GiveUpOrMove(state, watch, watch.waitState);
+    }
+}
+
+bool WaitForSpendNotice(IState& state, const SpendWatch& watch) {
+    CoinSwap& swap = SwapOf(state);
+    const std::string own = velkor::utils::ToLower(RoleToString(swap.GetRole()));
+    nlohmann::json data;
+    const Received got = ReceiveAction(state, watch.notice, data);
+    if (got == Received::None) {
+        bool moved = false;
+        if (watch.giveUp(state, moved)) {
+            return moved;
+        }
+        // The scan's own stamp: back to scanning ten minutes after the last scan.
+        if (HelperOf(state).CheckInterval(own, std::string(watch.what) == "redeem" ? "redeem-scan" : "refund-scan", 600'000,
+                                          swap)) {
+            return state.SetNextState(watch.scanState);
+        }
+        return false;
+    }
+    // A notice that is no notice changes nothing: this side's own way out still runs on its time.
+    if (got == Received::Unreadable || !data.is_object() ||
+        !JsonEqualsString(data.value("status", nlohmann::json()), "success") ||
+        !data.value(watch.noticeKey, nlohmann::json()).is_string()) {
+        VLOG_VERBOSE(velkor::log::Main) << "monero/btc-like " << watch.notice << " refused";
+        return false;
+    }
+    velkor::core::accounts::BitcoinAccount* account = BtcAccount(state);
+    if (account == nullptr) {
+        return state.SetNextState(watch.error);
+    }
+    const auto seen = btcbtc::RequestTransaction(*account, data[watch.noticeKey].get<std::string>());
+    if (!seen || seen->confirmations.value_or(0) < watch.confirmations(state) || !watch.take(state, *account, *seen)) {
+        // Not there yet, not deep enough, or not the spend: the scan of the output decides.
+        return state.SetNextState(watch.scanState);
+    }
+    return SpendFound(state, watch, seen->txid);
+}
+
+bool WaitBtcConfirmed(IState& state, const char* kind, int64_t required, const std::string& notice,
+                      const std::string& noticeKey, const char* error, const char* success) {
+    CoinSwap& swap = SwapOf(state);
+    const std::string own = velkor::utils::ToLower(RoleToString(swap.GetRole()));
+    if (!HelperOf(state).CheckInterval(own, std::string(kind) + "-wait-confirm", 30'000, swap)) {
+        return false;
+    }
+    velkor::core::accounts::BitcoinAccount* account = BtcAccount(state);
+    if (account == nullptr) {
+        return state.SetNextState(error);
+    }
+    const btcbtc::ConfirmationPoll poll = btcbtc::PollRecordedConfirmation(state, *account, own, kind, required, false);
+    HelperOf(state).UpdateDatabase(swap);
+    if (poll.status != btcbtc::ConfirmationPoll::Status::Confirmed) {
+        return false;
+    }
+    if (!notice.empty()) {
+        const std::string txid = LegTransaction::Read(swap.GetBlockchainState().data, own, kind).txid.value_or("");
+        btcbtc::SendChainNotice(state, {{"status", "success"}, {noticeKey, txid}}, notice);
+    }
+    LogStep(state, SwapLog::kStepReached,
+            SideCoin(state, false, false) + " " + kind +
+                " transaction confirmed, confirmations count: " + std::to_string(poll.confirmations));
+    return state.SetNextState(success);
 }
 
 }  // namespace velkor::core::statemachine::swaps::coinswap::v1::xmrbtc

@@ -5,8 +5,23 @@
 
 #include "core/statemachine/IState.h"
 
+#include <array>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
+
+namespace velkor::core::accounts {
+class BitcoinAccount;
+class MoneroAccount;
+}  // namespace velkor::core::accounts
+namespace velkor::core::bitcoin::chain {
+class Script;
+}
+namespace velkor::core::bitcoin::electrum {
+struct TransactionVerbose;
+}
 
 namespace velkor::core::statemachine::swaps::coinswap::v1::xmrbtc {
 
@@ -27,5 +42,86 @@ void SignalSideAction(IState& state, const std::string& suffix);
 // True when this side's part of the record names a transaction of its own on a chain (any
 // non-empty "...-txid" in its blockchain state): such a swap has coins to settle.
 bool HasChainRecord(const IState& state);
+
+// The wallet's account of the swap's BTC-like coin and of its Monero; null when there is none.
+velkor::core::accounts::BitcoinAccount* BtcAccount(IState& state);
+velkor::core::accounts::MoneroAccount* XmrAccount(IState& state);
+// The code of the swap's Monero ("XMR") or BTC-like coin; empty when the coin is unknown.
+std::string CoinCode(IState& state, bool monero);
+// "<side> <code>" of this side or the counterparty, with the Monero's or the BTC-like coin's code.
+std::string SideCoin(IState& state, bool counterparty, bool monero);
+// Adds a step-log entry, saves the record and tells the views.
+void LogStep(IState& state, int32_t kind, const std::string& text);
+// The same for `text` followed by `txid`, with the pair ("txid", txid).
+void LogStepTxid(IState& state, const std::string& text, const std::string& txid);
+// The side's first lock passed: the road turns to the refund and the side moves to its cancel
+// (`cancelState`) with the status text "Canceling".
+bool TurnToCancel(IState& state, const char* cancelState);
+// The trade's Monero amount in atomic units.
+uint64_t XmrAmount(IState& state);
+// The standard address of the swap's shared Monero wallet, formed from the agreed keys in this
+// side's own section; throws when they are missing or not keys.
+std::string SharedMoneroAddress(IState& state);
+// The confirmations the wallet's risk model asks of the coin's "fund", "redeem" and "refund" steps.
+int64_t FundConfirmations(IState& state, bool monero);
+int64_t RedeemConfirmations(IState& state, bool monero);
+int64_t RefundConfirmations(IState& state, bool monero);
+
+// The peer's signature made from its adaptor signature `adaptor` (hex of 162 bytes) with this
+// side's secret `key` (hex of 32 bytes; secret), encoded for a witness with SIGHASH_ALL. Throws
+// std::runtime_error for anything malformed.
+std::vector<uint8_t> CompleteAdaptorSignature(velkor::core::accounts::BitcoinAccount& account, const std::string& adaptor,
+                                              const std::string& key);
+// A Monero spend-key share, 32 bytes least significant first; secret.
+using MoneroShare = std::array<uint8_t, 32>;
+// The share a peer's completed signature gives away: `endorsement` (hex of a witness item, DER and
+// sighash byte) completes the adaptor signature `adaptor` (hex of 162 bytes) that was encrypted to
+// `encryptionKey` (hex of a 33-byte point), and so shows that key's secret, which is the share.
+// Nothing when they do not belong together or one does not parse.
+std::optional<MoneroShare> RecoverShare(velkor::core::accounts::BitcoinAccount& account, const std::string& endorsement,
+                                        const std::string& adaptor, const std::string& encryptionKey);
+// Completes the shared wallet's spend key with the peer's share: kept, with the share, only when
+// its public form is the shared spend key this side agreed ("comm-xmr-pub-spend-key"), since any
+// other key could sweep nothing. The peer's share goes to its section's "xmr-prv-spend-key", the
+// sum to this side's "comm-xmr-prv-spend-key". False, with nothing kept, otherwise.
+bool TakeSpendKey(IState& state, const MoneroShare& peerShare);
+// The newest transaction since the swap's start that spends output 0 of `txid` (held by the
+// witness script `script`) and passes `accept`, found by following that output's history on the
+// server; nothing when there is none yet.
+std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> FindSpendOf(
+    IState& state, velkor::core::accounts::BitcoinAccount& account, const velkor::core::bitcoin::chain::Script& script,
+    const std::string& txid, const std::function<bool(const velkor::core::bitcoin::electrum::TransactionVerbose&)>& accept);
+// How a side waits for the peer's spend of an output that holds the swap's BTC-like coins: Alice
+// for Bob's redeem of her lock (which shows her his Monero share), Bob for Alice's refund from
+// the cancel (which shows him hers). The spend is found by following the output on the chain at
+// most once a minute; the peer's notice (action `notice`, its id under `noticeKey`) only says
+// where to look, and a spend is taken only when `take` finds the share in it. `giveUp` turns to
+// the side's own way out when its time has come (true, with `moved` its move's result).
+struct SpendWatch {
+    const char* what = "";
+    const char* notice = "";
+    const char* noticeKey = "";
+    const char* scanState = "";
+    const char* waitState = "";
+    const char* foundState = "";
+    const char* error = "";
+    std::function<int64_t(IState&)> confirmations;
+    std::function<std::optional<velkor::core::bitcoin::electrum::TransactionVerbose>(
+        IState&, velkor::core::accounts::BitcoinAccount&)>
+        find;
+    std::function<bool(IState&, velkor::core::accounts::BitcoinAccount&,
+                       const velkor::core::bitcoin::electrum::TransactionVerbose&)>
+        take;
+    std::function<bool(IState&, bool& moved)> giveUp;
+};
+// The scan and the wait of a SpendWatch.
+bool ScanForSpend(IState& state, const SpendWatch& watch);
+bool WaitForSpendNotice(IState& state, const SpendWatch& watch);
+// One look at this side's recorded BTC-like transaction of `kind` waiting for `required`
+// confirmations, at most every 30 seconds: once there, the peer is told through `notice` (with
+// "status" "success" and the id under `noticeKey`; no notice when empty), the confirmation is
+// logged as "<side> <code> <kind> transaction confirmed, ..." and the side moves to `success`.
+bool WaitBtcConfirmed(IState& state, const char* kind, int64_t required, const std::string& notice,
+                      const std::string& noticeKey, const char* error, const char* success);
 
 }  // namespace velkor::core::statemachine::swaps::coinswap::v1::xmrbtc

@@ -1,7 +1,10 @@
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorXmrBtc.h"
 
+#include "core/statemachine/swaps/coinswap/HandlerAccess.h"
 #include "core/statemachine/swaps/coinswap/StateNames.h"
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorXmrBtcSteps.h"
+#include "core/swaps/coinswap/CoinSwap.h"
+#include "core/swaps/coinswap/SwapLog.h"
 
 // The two sides' tracks: Alice's "btc-" states and Bob's "xmr-" states.
 
@@ -9,7 +12,24 @@ namespace velkor::core::statemachine::swaps::coinswap::v1 {
 
 using xmrbtc::EndTrackInError;
 using xmrbtc::MoveOn;
-using xmrbtc::NotInThisVersion;
+
+namespace {
+
+// A step of a track reached: "<code> <what> completed" of the Monero's or the BTC-like coin, the
+// road map's point, saved; then `next`, with the status text when given.
+IState::Handler Completed(bool monero, const char* what, const char* road, const char* point, const char* next,
+                          std::optional<const char*> status = std::nullopt) {
+    return [=](IState& state) {
+        const WorkerCreatorXmrBtc creator;
+        AppendSwapLog(SwapOf(state), velkor::core::swaps::coinswap::SwapLog::kStepReached,
+                      xmrbtc::CoinCode(state, monero) + " " + what + " completed");
+        creator.UpdateSwapProgress(state, road, point);
+        SaveAndSignal(state, SwapOf(state));
+        return status ? creator.SetNextState(state, next, std::string(*status)) : state.SetNextState(next);
+    };
+}
+
+}  // namespace
 
 WorkerCreator::Handler WorkerCreatorXmrBtc::BtcStart() const {
     return MoveOn(states::xmrbtc::kBtcInitTxSend, "Prepare transactions");
@@ -17,14 +37,6 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcStart() const {
 
 WorkerCreator::Handler WorkerCreatorXmrBtc::BtcEnd() const {
     return MoveOn(states::kEndSwap);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrBtc::BtcSecretSuccess() const {
-    return MoveOn(states::xmrbtc::kBtcRedeemScan, "Redeeming");
-}
-
-WorkerCreator::Handler WorkerCreatorXmrBtc::BtcRedeemSuccess() const {
-    return MoveOn(states::xmrbtc::kBtcEnd);
 }
 
 WorkerCreator::Handler WorkerCreatorXmrBtc::XmrStart() const {
@@ -35,28 +47,8 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrEnd() const {
     return MoveOn(states::kEndSwap);
 }
 
-WorkerCreator::Handler WorkerCreatorXmrBtc::XmrFundSuccess() const {
-    return MoveOn(states::xmrbtc::kXmrSecretWait, "Secret exchange");
-}
-
-WorkerCreator::Handler WorkerCreatorXmrBtc::XmrSecretSuccess() const {
-    return MoveOn(states::xmrbtc::kXmrRedeemSend, "Redeeming");
-}
-
-WorkerCreator::Handler WorkerCreatorXmrBtc::XmrRedeemSuccess() const {
-    return MoveOn(states::xmrbtc::kXmrEnd);
-}
-
 WorkerCreator::Handler WorkerCreatorXmrBtc::XmrCancelSuccess() const {
     return MoveOn(states::xmrbtc::kXmrRefundScan, "Refunding");
-}
-
-WorkerCreator::Handler WorkerCreatorXmrBtc::XmrRefundSuccess() const {
-    return MoveOn(states::xmrbtc::kXmrEnd);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrBtc::XmrPunishSuccess() const {
-    return MoveOn(states::xmrbtc::kXmrEnd);
 }
 
 WorkerCreator::Handler WorkerCreatorXmrBtc::BtcInitTxError() const {
@@ -111,80 +103,24 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrPunishError() const {
     return EndTrackInError("punishing");
 }
 
-WorkerCreator::Handler WorkerCreatorXmrBtc::BtcSecretSend() const {
-    return NotInThisVersion(states::xmrbtc::kBtcSecretError);
+WorkerCreator::Handler WorkerCreatorXmrBtc::XmrFundSuccess() const {
+    return Completed(true, "funding", roads::kRedeem, roadpoints::kSecret, states::xmrbtc::kXmrSecretWait, "Secret exchange");
 }
 
-WorkerCreator::Handler WorkerCreatorXmrBtc::BtcSecretWaitVerify() const {
-    return NotInThisVersion(states::xmrbtc::kBtcSecretError);
+WorkerCreator::Handler WorkerCreatorXmrBtc::BtcRedeemSuccess() const {
+    return Completed(true, "redeeming", roads::kRedeem, roadpoints::kFinish, states::xmrbtc::kBtcEnd);
 }
 
-WorkerCreator::Handler WorkerCreatorXmrBtc::BtcRedeemScan() const {
-    return NotInThisVersion(states::xmrbtc::kBtcRedeemError);
+WorkerCreator::Handler WorkerCreatorXmrBtc::XmrRedeemSuccess() const {
+    return Completed(false, "redeeming", roads::kRedeem, roadpoints::kFinish, states::xmrbtc::kXmrEnd);
 }
 
-WorkerCreator::Handler WorkerCreatorXmrBtc::BtcRedeemWait() const {
-    return NotInThisVersion(states::xmrbtc::kBtcRedeemError);
+WorkerCreator::Handler WorkerCreatorXmrBtc::XmrRefundSuccess() const {
+    return Completed(true, "refunding", roads::kRefund, roadpoints::kFinish, states::xmrbtc::kXmrEnd);
 }
 
-WorkerCreator::Handler WorkerCreatorXmrBtc::BtcRedeemSend() const {
-    return NotInThisVersion(states::xmrbtc::kBtcRedeemError);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrBtc::BtcRedeemWaitConfirm() const {
-    return NotInThisVersion(states::xmrbtc::kBtcRedeemError);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrBtc::XmrFundSend() const {
-    return NotInThisVersion(states::xmrbtc::kXmrFundError);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrBtc::XmrFundWaitConfirm() const {
-    return NotInThisVersion(states::xmrbtc::kXmrFundError);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrBtc::XmrFundWaitVerify() const {
-    return NotInThisVersion(states::xmrbtc::kXmrFundError);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrBtc::XmrSecretWait() const {
-    return NotInThisVersion(states::xmrbtc::kXmrSecretError);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrBtc::XmrSecretVerify() const {
-    return NotInThisVersion(states::xmrbtc::kXmrSecretError);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrBtc::XmrRedeemSend() const {
-    return NotInThisVersion(states::xmrbtc::kXmrRedeemError);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrBtc::XmrRedeemWaitConfirm() const {
-    return NotInThisVersion(states::xmrbtc::kXmrRedeemError);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrBtc::XmrRefundScan() const {
-    return NotInThisVersion(states::xmrbtc::kXmrRefundError);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrBtc::XmrRefundWait() const {
-    return NotInThisVersion(states::xmrbtc::kXmrRefundError);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrBtc::XmrRefundSend() const {
-    return NotInThisVersion(states::xmrbtc::kXmrRefundError);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrBtc::XmrRefundWaitConfirm() const {
-    return NotInThisVersion(states::xmrbtc::kXmrRefundError);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrBtc::XmrPunishSend() const {
-    return NotInThisVersion(states::xmrbtc::kXmrPunishError);
-}
-
-WorkerCreator::Handler WorkerCreatorXmrBtc::XmrPunishWaitConfirm() const {
-    return NotInThisVersion(states::xmrbtc::kXmrPunishError);
+WorkerCreator::Handler WorkerCreatorXmrBtc::XmrPunishSuccess() const {
+    return Completed(false, "punishing", roads::kPunish, roadpoints::kFinish, states::xmrbtc::kXmrEnd);
 }
 
 }  // namespace velkor::core::statemachine::swaps::coinswap::v1

@@ -1,0 +1,453 @@
+#include "core/statemachine/swaps/coinswap/v1/WorkerCreatorXmrBtc.h"
+
+#include "app/utils/Log.h"
+#include "app/utils/TextUtils.h"
+#include "app/utils/WalletRunState.h"
+#include "core/IWalletContext.h"
+#include "core/accounts/MoneroAccount.h"
+#include "core/coins/Coin.h"
+#include "core/monero/MoneroSwapSteps.h"
+#include "core/monero/MoneroWallet.h"
+#include "core/statemachine/swaps/coinswap/Context.h"
+#include "core/statemachine/swaps/coinswap/HandlerAccess.h"
+#include "core/statemachine/swaps/coinswap/StateContextHelper.h"
+#include "core/statemachine/swaps/coinswap/StateNames.h"
+#include "core/statemachine/swaps/coinswap/v1/BtcBtcSwapSupport.h"
+#include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
+#include "core/statemachine/swaps/coinswap/v1/WorkerCreatorXmrBtcSteps.h"
+#include "core/swaps/coinswap/CoinSwap.h"
+#include "core/swaps/coinswap/DataPart.h"
+#include "core/swaps/coinswap/SwapClock.h"
+#include "core/swaps/coinswap/SwapLog.h"
+#include "core/transaction/XmrBuildParams.h"
+#include "core/transaction/XmrBuildResult.h"
+
+#include <QUuid>
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <stdexcept>
+
+// The Monero side of the swap: Bob's lock of his Monero at the shared address, kept in the record
+// before it is published and published again from that record, never built a second time; Alice's
+// check of that lock through a view-only wallet of the address she forms herself; and the sweeps
+// of the shared wallet, made only with a spend key whose public form is the address's.
+
+namespace velkor::core::statemachine::swaps::coinswap::v1 {
+
+using velkor::core::accounts::MoneroAccount;
+using velkor::core::monero::MoneroSwapSteps;
+using velkor::core::monero::MoneroWallet;
+using velkor::core::swaps::coinswap::CoinSwap;
+using velkor::core::swaps::coinswap::SwapClock;
+using velkor::core::swaps::coinswap::SwapLog;
+
+namespace xmrbtcmonero {
+namespace {
+
+constexpr int64_t kFundSendPaceMs = 10'000;
+constexpr int64_t kFundWaitConfirmPaceMs = 30'000;
+constexpr int64_t kFundVerifyPaceMs = 300'000;
+constexpr int64_t kSweepPaceMs = 10'000;
+constexpr int64_t kSweepWaitConfirmPaceMs = 30'000;
+constexpr int64_t kWalletTimeoutMs = 60'000;
+constexpr unsigned kWalletThreads = 2;
+constexpr char kLockMetadata[] = "xmr-fund-tx-metadata";
+
+std::string Text(const nlohmann::json& data, const std::string& section, const char* key) {
+    const nlohmann::json value = GetJsonValue(data, section, key);
+    return value.is_string() ? value.get<std::string>() : std::string();
+}
+
+std::string OwnSection(IState& state) {
+    return SwapOf(state).GetRole() == velkor::core::swaps::coinswap::Role::Alice ? "alice" : "bob";
+}
+
+// The shared wallet of the swap under `name`, at the address this side forms from the agreed keys,
+// restored from shortly before Bob's lock.
+MoneroSwapSteps::SharedWallet SharedWalletOf(IState& state, MoneroAccount& account, const std::string& name) {
+    const CoinSwap& swap = SwapOf(state);
+    MoneroSwapSteps::SharedWallet shared;
+    shared.name = name;
+    shared.password = account.GetSwapWalletPassword(name);
+    shared.address = xmrbtc::SharedMoneroAddress(state);
+    shared.view_key = Text(swap.GetCommunication().data, OwnSection(state), "comm-xmr-prv-view-key");
+    shared.restore_height = MoneroWallet::RestoreHeightFor(
+        GetJsonValue(swap.GetBlockchainState().data, "bob", "fund-node-block-height"), account.GetSwapRestoreHeight());
+    shared.timeout_ms = kWalletTimeoutMs;
+    if (shared.view_key.empty()) {
+        throw std::runtime_error("invalid shared view key");
+    }
+    return shared;
+}
+
+// The view-only wallet of the lock check has a name of its own, so the full wallet of a later
+// sweep is never mistaken for it.
+std::string LockCheckWalletName(const CoinSwap& swap) {
+    return QUuid::createUuidV5(QUuid::fromString(QString::fromStdString(swap.GetSwapId())), QStringLiteral("lock-check"))
+        .toString(QUuid::WithoutBraces)
+        .toStdString();
+}
+
+velkor::core::monero::MoneroObserver* SwapsObserver(IState& state) {
+    const auto* wallet = ContextOf(state).WalletContext();
+    return wallet != nullptr ? wallet->GetMoneroSwapsObserver() : nullptr;
+}
+
+// Bob's lock had no answer from the main wallet yet, or it is refused: once the funding window
+// closed while nothing of it is published, the swap ends with nothing locked.
+bool GiveUpFunding(IState& state) {
+    const WorkerCreatorXmrBtc creator;
+    CoinSwap& swap = SwapOf(state);
+    AppendSwapLog(swap, SwapLog::kFailure, "Funds blocking time has expired");
+    creator.UpdateSwapProgress(state, roads::kNoSwap, roadpoints::kFinish);
+    SaveAndSignal(state, swap);
+    return state.SetNextState(states::xmrbtc::kXmrEnd);
+}
+
+// Builds Bob's lock without publishing it and keeps its id, the shared address, the chain height
+// and the transaction's metadata in the record. False (logged) when the wallet cannot build it now.
+bool PrepareLock(IState& state, MoneroAccount& account) {
+    CoinSwap& swap = SwapOf(state);
+    const uint64_t amount = xmrbtc::XmrAmount(state);
+    auto params = std::make_shared<velkor::core::transaction::XmrBuildParams>("fund-tx");
+    params->amount = amount;
+    params->address = xmrbtc::SharedMoneroAddress(state);
+    uint64_t height = 0;
+    std::shared_ptr<velkor::core::transaction::IBuildResult> built;
+    try {
+        height = account.GetNodeBlockHeight().get();
+        built = account.BuildTransaction(params).get();
+    } catch (const std::exception& error) {
+        VLOG_ERROR(velkor::log::Main) << "monero/btc-like xmr fund-tx: " << error.what();
+        return false;
+    }
+    const auto* xmr = dynamic_cast<const velkor::core::transaction::XmrBuildResult*>(built.get());
+    if (xmr == nullptr || xmr->HasError()) {
+        VLOG_ERROR(velkor::log::Main) << "monero/btc-like xmr fund-tx: " << (xmr != nullptr ? xmr->GetError() : "no result");
+        return false;
+    }
+    const auto& response = xmr->GetTransferResponse();
+    // The transfer must be the agreed amount to the shared address, and one the wallet can
+    // publish later as it is.
+    if (!response || response->tx_hash.empty() || response->tx_metadata.empty() || response->amount != amount) {
+        VLOG_ERROR(velkor::log::Main) << "monero/btc-like xmr fund-tx: the wallet built no usable transfer";
+        return false;
+    }
+    nlohmann::json& chain = swap.GetBlockchainState().data;
+    SetJsonString(chain, "bob", "fund-txid", response->tx_hash);
+    SetJsonString(chain, "bob", "fund-address", *params->address);
+    SetJsonValue(chain, "bob", "fund-node-block-height", height);
+    swap.SetTransactionData(kLockMetadata, response->tx_metadata);
+    HelperOf(state).UpdateDatabase(swap);
+    return true;
+}
+
+
+// One try of sweeping the shared wallet to this side's own Monero address, with the full spend key
+// the side completed: kept as "<kind>-txid" before the side moves on to `next`.
+bool SweepShared(IState& state, const char* kind, const char* destinationKey, const char* error, const char* next) {
+    CoinSwap& swap = SwapOf(state);
+    const std::string own = OwnSection(state);
+    if (!HelperOf(state).CheckInterval(own, std::string(kind) + "-send", kSweepPaceMs, swap)) {
+        return false;
+    }
+    MoneroAccount* account = xmrbtc::XmrAccount(state);
+    velkor::core::monero::MoneroObserver* observer = SwapsObserver(state);
+    if (account == nullptr || observer == nullptr) {
+        return state.SetNextState(error);
+    }
+    const velkor::core::WalletId& walletId = ContextOf(state).WalletContext()->GetWalletId();
+    if (MoneroWallet::IsWalletLocked(walletId)) {
+        return false;
+    }
+    const nlohmann::json& talk = swap.GetCommunication().data;
+    const std::string spendKey = Text(talk, own, "comm-xmr-prv-spend-key");
+    const std::string destination = Text(talk, own, destinationKey);
+    if (destination.empty()) {
+        throw std::runtime_error("invalid sweep destination");
+    }
+    const MoneroSwapSteps::SharedWallet shared = SharedWalletOf(state, *account, swap.GetSwapId());
+    nlohmann::json& chain = swap.GetBlockchainState().data;
+    const std::string txidKey = std::string(kind) + "-txid";
+    const std::string metadataKey = std::string("xmr-") + kind + "-sweep-metadata";
+    std::string txid = Text(chain, own, txidKey.c_str());
+    try {
+        if (txid.empty()) {
+            // Kept before it leaves, so a restart publishes this sweep again instead of making
+            // another one from a wallet it may already have emptied.
+            MoneroWallet wallet(walletId, observer, kWalletThreads);
+            const MoneroSwapSteps::PreparedSweep prepared = MoneroSwapSteps::PrepareSweep(wallet, shared, spendKey, destination);
+            SetJsonString(chain, own, txidKey, prepared.txid);
+            swap.SetTransactionData(metadataKey, prepared.metadata);
+            HelperOf(state).UpdateDatabase(swap);
+            txid = prepared.txid;
+        }
+        // Published before: this side's own wallet, which it pays, has it.
+        if (account->FindTransfer(txid).get().is_null()) {
+            const nlohmann::json metadata = swap.GetTransactionData(metadataKey).value_or(nlohmann::json());
+            MoneroWallet wallet(walletId, observer, kWalletThreads);
+            txid = MoneroSwapSteps::RelaySweep(wallet, shared, spendKey, metadata.is_string() ? metadata.get<std::string>() : "");
+        }
+    } catch (const std::exception& failure) {
+        // Not unlocked yet, or the swaps' wallet process busy: the next round tries again. A
+        // spend key that does not match the address is refused here every time, and nothing
+        // is made from it.
+        VLOG_VERBOSE(velkor::log::Main) << "monero/btc-like sweep: " << failure.what();
+        return false;
+    }
+    SetJsonString(chain, own, txidKey, txid);
+    SetJsonInt64(chain, own, std::string(kind) + "-send-timestamp-ms", SwapClock::NowMs());
+    xmrbtc::LogStepTxid(state, xmrbtc::SideCoin(state, false, true) + " " + kind + " transaction broadcasted, txid: ", txid);
+    return state.SetNextState(next);
+}
+
+// One look at the sweep, which pays this side's own wallet: its confirmations there, then the
+// shared wallet's files go.
+bool WaitSweepConfirmed(IState& state, const char* kind, const char* error, const char* next) {
+    CoinSwap& swap = SwapOf(state);
+    const std::string own = OwnSection(state);
+    if (!HelperOf(state).CheckInterval(own, std::string(kind) + "-wait-confirm", kSweepWaitConfirmPaceMs, swap)) {
+        return false;
+    }
+    MoneroAccount* account = xmrbtc::XmrAccount(state);
+    if (account == nullptr) {
+        return state.SetNextState(error);
+    }
+    nlohmann::json& chain = swap.GetBlockchainState().data;
+    nlohmann::json transfer;
+    try {
+        transfer = account->FindTransfer(Text(chain, own, (std::string(kind) + "-txid").c_str())).get();
+    } catch (const std::exception&) {
+        return false;
+    }
+    const uint64_t confirmations = transfer.is_object() && transfer.contains("confirmations") &&
+                                           transfer["confirmations"].is_number_unsigned()
+                                       ? transfer["confirmations"].get<uint64_t>()
+                                       : 0;
+    const int64_t required = std::string(kind) == "redeem" ? xmrbtc::RedeemConfirmations(state, true)
+                                                           : xmrbtc::RefundConfirmations(state, true);
+    if (confirmations < static_cast<uint64_t>(required)) {
+        return false;
+    }
+    SetJsonValue(chain, own, std::string(kind) + "-tx-confirmations", confirmations);
+    SetJsonInt64(chain, own, std::string(kind) + "-confirm-timestamp-ms", SwapClock::NowMs());
+    xmrbtc::LogStep(state, SwapLog::kStepReached,
+                    xmrbtc::SideCoin(state, false, true) + " " + kind +
+                        " transaction confirmed, confirmations count: " + std::to_string(confirmations));
+    MoneroWallet::RemoveWalletFiles(ContextOf(state).WalletContext()->GetWalletId(), swap.GetSwapId(), account->IsTestnet());
+    return state.SetNextState(next);
+}
+
+IState::Handler Sweeping(const char* kind, const char* destinationKey, const char* error, const char* next) {
+    return [=](IState& state) {
+        return OrGoTo(state, error, [&] { return SweepShared(state, kind, destinationKey, error, next); });
+    };
+}
+
+IState::Handler SweepConfirming(const char* kind, const char* error, const char* next) {
+    return [=](IState& state) { return OrGoTo(state, error, [&] { return WaitSweepConfirmed(state, kind, error, next); }); };
+}
+
+}  // namespace
+}  // namespace xmrbtcmonero
+
+WorkerCreator::Handler WorkerCreatorXmrBtc::XmrFundSend() const {
+    return [](IState& state) {
+        return OrGoTo(state, states::xmrbtc::kXmrFundError, [&] {
+            const WorkerCreatorXmrBtc creator;
+            CoinSwap& swap = SwapOf(state);
+            nlohmann::json& chain = swap.GetBlockchainState().data;
+            const bool recorded = !xmrbtcmonero::Text(chain, "bob", "fund-txid").empty();
+            if (!recorded && creator.IsFundTimeoutExpired(state)) {
+                return xmrbtcmonero::GiveUpFunding(state);
+            }
+            if (!HelperOf(state).CheckInterval("bob", "fund-send", xmrbtcmonero::kFundSendPaceMs, swap)) {
+                return false;
+            }
+            MoneroAccount* account = xmrbtc::XmrAccount(state);
+            if (account == nullptr) {
+                return state.SetNextState(states::xmrbtc::kXmrFundError);
+            }
+            if (!recorded && !xmrbtcmonero::PrepareLock(state, *account)) {
+                return false;
+            }
+            std::string txid = xmrbtcmonero::Text(chain, "bob", "fund-txid");
+            // Published before (a restart after the broadcast): the wallet has it, and it is not
+            // published a second time.
+            nlohmann::json known;
+            try {
+                known = account->FindTransfer(txid).get();
+            } catch (const std::exception& error) {
+                VLOG_ERROR(velkor::log::Main) << "monero/btc-like xmr fund-tx lookup: " << error.what();
+                return false;
+            }
+            if (known.is_null()) {
+                const nlohmann::json metadata = swap.GetTransactionData(xmrbtcmonero::kLockMetadata).value_or(nlohmann::json());
+                try {
+                    txid = account->RelayTransaction(metadata.is_string() ? metadata.get<std::string>() : "").get();
+                } catch (const std::exception& error) {
+                    VLOG_ERROR(velkor::log::Main) << "monero/btc-like xmr fund-tx: " << error.what();
+                    // Refused while the wallet knows no such transaction: its coins went elsewhere
+                    // or it never left, so nothing is locked and the window may close the swap.
+                    if (creator.IsFundTimeoutExpired(state)) {
+                        return xmrbtcmonero::GiveUpFunding(state);
+                    }
+                    return false;
+                }
+                SetJsonString(chain, "bob", "fund-txid", txid);
+            }
+            SetJsonInt64(chain, "bob", "fund-send-timestamp-ms", SwapClock::NowMs());
+            xmrbtc::LogStepTxid(state, xmrbtc::SideCoin(state, false, true) + " fund transaction broadcasted, txid: ", txid);
+            return state.SetNextState(states::xmrbtc::kXmrFundWaitConfirm);
+        });
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorXmrBtc::XmrFundWaitConfirm() const {
+    return [](IState& state) {
+        return OrGoTo(state, states::xmrbtc::kXmrFundError, [&] {
+            CoinSwap& swap = SwapOf(state);
+            if (!HelperOf(state).CheckInterval("bob", "fund-wait-confirm", xmrbtcmonero::kFundWaitConfirmPaceMs, swap)) {
+                return false;
+            }
+            MoneroAccount* account = xmrbtc::XmrAccount(state);
+            if (account == nullptr) {
+                return state.SetNextState(states::xmrbtc::kXmrFundError);
+            }
+            nlohmann::json& chain = swap.GetBlockchainState().data;
+            nlohmann::json transfer;
+            try {
+                transfer = account->FindTransfer(xmrbtcmonero::Text(chain, "bob", "fund-txid")).get();
+            } catch (const std::exception&) {
+                return false;
+            }
+            const uint64_t confirmations = transfer.is_object() && transfer.contains("confirmations") &&
+                                                   transfer["confirmations"].is_number_unsigned()
+                                               ? transfer["confirmations"].get<uint64_t>()
+                                               : 0;
+            if (confirmations < static_cast<uint64_t>(xmrbtc::FundConfirmations(state, true))) {
+                return false;
+            }
+            SetJsonValue(chain, "bob", "fund-tx-confirmations", confirmations);
+            SetJsonInt64(chain, "bob", "fund-confirm-timestamp-ms", SwapClock::NowMs());
+            btcbtc::SendChainNotice(state,
+                                    {{"status", "success"},
+                                     {"fund-txid", GetJsonValue(chain, "bob", "fund-txid")},
+                                     {"fund-address", GetJsonValue(chain, "bob", "fund-address")},
+                                     {"fund-node-block-height", GetJsonValue(chain, "bob", "fund-node-block-height")}},
+                                    "xmr-fund-send");
+            xmrbtc::LogStep(state, SwapLog::kStepReached,
+                            xmrbtc::SideCoin(state, false, true) +
+                                " fund transaction confirmed, confirmations count: " + std::to_string(confirmations));
+            return state.SetNextState(states::xmrbtc::kXmrFundWaitVerify);
+        });
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorXmrBtc::XmrFundWaitVerify() const {
+    return [](IState& state) {
+        return OrGoTo(state, states::xmrbtc::kXmrFundError, [&] {
+            if (WorkerCreatorXmrBtc().IsLocktime1Expired(state)) {
+                return xmrbtc::TurnToCancel(state, states::xmrbtc::kXmrCancelSend);
+            }
+            nlohmann::json data;
+            const Received got = ReceiveAction(state, "xmr-fund-verify", data);
+            if (got == Received::None) {
+                return false;
+            }
+            if (got == Received::Data && data.is_object() && JsonEqualsString(data.value("status", nlohmann::json()), "verified")) {
+                xmrbtc::LogStep(state, SwapLog::kStepReached, xmrbtc::SideCoin(state, false, true) + " fund transaction verified");
+                return state.SetNextState(states::xmrbtc::kXmrFundSuccess);
+            }
+            // Bob's Monero is locked whatever Alice says of it: an error would leave it there. He
+            // waits for the first lock time and takes it back through the cancel, which makes her
+            // refund show him her share.
+            xmrbtc::LogStep(state, SwapLog::kFailure, xmrbtc::SideCoin(state, false, true) + " fund transaction not verified");
+            xmrbtc::LogStep(state, SwapLog::kFailure, "Waiting for cancellation");
+            return false;
+        });
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorXmrBtc::BtcFundVerify() const {
+    return [](IState& state) {
+        return OrGoTo(state, states::xmrbtc::kBtcFundError, [&] {
+            if (WorkerCreatorXmrBtc().IsLocktime1Expired(state)) {
+                return xmrbtc::TurnToCancel(state, states::xmrbtc::kBtcCancelSend);
+            }
+            CoinSwap& swap = SwapOf(state);
+            if (swap.GetCommonData("monero-lock-refused").value_or(false) == true) {
+                return false;
+            }
+            if (!HelperOf(state).CheckInterval("alice", "fund-verify", xmrbtcmonero::kFundVerifyPaceMs, swap)) {
+                return false;
+            }
+            MoneroAccount* account = xmrbtc::XmrAccount(state);
+            velkor::core::monero::MoneroObserver* observer = xmrbtcmonero::SwapsObserver(state);
+            if (account == nullptr || observer == nullptr) {
+                return state.SetNextState(states::xmrbtc::kBtcFundError);
+            }
+            const velkor::core::WalletId& walletId = ContextOf(state).WalletContext()->GetWalletId();
+            if (MoneroWallet::IsWalletLocked(walletId)) {
+                return false;
+            }
+            // The lock is judged at the address Alice forms from the agreed keys, whatever address
+            // Bob named: a payment anywhere else is no lock she could ever sweep.
+            const std::string name = xmrbtcmonero::LockCheckWalletName(swap);
+            const MoneroSwapSteps::SharedWallet shared = xmrbtcmonero::SharedWalletOf(state, *account, name);
+            const std::string txid = xmrbtcmonero::Text(swap.GetBlockchainState().data, "bob", "fund-txid");
+            MoneroSwapSteps::LockStatus status;
+            try {
+                MoneroWallet wallet(walletId, observer, xmrbtcmonero::kWalletThreads);
+                status = MoneroSwapSteps::CheckLock(wallet, shared, velkor::utils::ToLower(txid), xmrbtc::XmrAmount(state),
+                                                    static_cast<uint64_t>(xmrbtc::FundConfirmations(state, true)));
+            } catch (const std::exception& error) {
+                VLOG_VERBOSE(velkor::log::Main) << "monero/btc-like lock check: " << error.what();
+                MoneroWallet::RemoveWalletFiles(walletId, name, account->IsTestnet());
+                return false;
+            }
+            MoneroWallet::RemoveWalletFiles(walletId, name, account->IsTestnet());
+            switch (status.check) {
+            case MoneroSwapSteps::LockCheck::Confirmed:
+                btcbtc::SendChainNotice(state, {{"status", "verified"}}, "xmr-fund-verify");
+                xmrbtc::LogStep(state, SwapLog::kStepReached, xmrbtc::SideCoin(state, true, true) + " fund transaction verified");
+                return state.SetNextState(states::xmrbtc::kBtcFundSuccess);
+            case MoneroSwapSteps::LockCheck::Unconfirmed:
+            case MoneroSwapSteps::LockCheck::NotFound:
+                return false;
+            case MoneroSwapSteps::LockCheck::WrongAmount:
+            case MoneroSwapSteps::LockCheck::TimeLocked:
+                break;
+            }
+            // A lock Alice could not sweep: her own coins are locked, so instead of an error she
+            // waits for her first lock time and takes them back through the cancel and refund.
+            swap.SetCommonData("monero-lock-refused", true);
+            btcbtc::SendChainNotice(state, {{"status", "failed"}}, "xmr-fund-verify");
+            xmrbtc::LogStep(state, SwapLog::kFailure, xmrbtc::SideCoin(state, true, true) + " fund transaction not verified");
+            xmrbtc::LogStep(state, SwapLog::kFailure, "Waiting for cancellation");
+            return false;
+        });
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorXmrBtc::BtcRedeemSend() const {
+    return xmrbtcmonero::Sweeping("redeem", "wallet-redeem-identity", states::xmrbtc::kBtcRedeemError,
+                                  states::xmrbtc::kBtcRedeemWaitConfirm);
+}
+
+WorkerCreator::Handler WorkerCreatorXmrBtc::BtcRedeemWaitConfirm() const {
+    return xmrbtcmonero::SweepConfirming("redeem", states::xmrbtc::kBtcRedeemError, states::xmrbtc::kBtcRedeemSuccess);
+}
+
+WorkerCreator::Handler WorkerCreatorXmrBtc::XmrRefundSend() const {
+    return xmrbtcmonero::Sweeping("refund", "wallet-refund-identity", states::xmrbtc::kXmrRefundError,
+                                  states::xmrbtc::kXmrRefundWaitConfirm);
+}
+
+WorkerCreator::Handler WorkerCreatorXmrBtc::XmrRefundWaitConfirm() const {
+    return xmrbtcmonero::SweepConfirming("refund", states::xmrbtc::kXmrRefundError, states::xmrbtc::kXmrRefundSuccess);
+}
+
+}  // namespace velkor::core::statemachine::swaps::coinswap::v1

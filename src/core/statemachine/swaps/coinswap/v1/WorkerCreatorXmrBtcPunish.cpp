@@ -1,0 +1,212 @@
+#include "core/statemachine/swaps/coinswap/v1/WorkerCreatorXmrBtc.h"
+
+#include "app/utils/Log.h"
+#include "app/utils/TextUtils.h"
+#include "core/accounts/BitcoinAccount.h"
+#include "core/bitcoin/chain/Script.h"
+#include "core/bitcoin/chain/Transaction.h"
+#include "core/bitcoin/electrum/TransactionVerbose.h"
+#include "core/statemachine/swaps/coinswap/HandlerAccess.h"
+#include "core/statemachine/swaps/coinswap/StateContextHelper.h"
+#include "core/statemachine/swaps/coinswap/StateNames.h"
+#include "core/statemachine/swaps/coinswap/v1/BtcBtcSwapSupport.h"
+#include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
+#include "core/statemachine/swaps/coinswap/v1/LegTransaction.h"
+#include "core/statemachine/swaps/coinswap/v1/WorkerCreatorXmrBtcSteps.h"
+#include "core/swaps/coinswap/CoinSwap.h"
+#include "core/swaps/coinswap/DataPart.h"
+#include "core/swaps/coinswap/SwapLog.h"
+#include "core/transaction/BtcBuildParams.h"
+#include "core/transaction/BtcBuildResult.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <optional>
+#include <stdexcept>
+
+// Bob's watch of the cancel output once the cancel is confirmed: Alice's refund from it shows him
+// her Monero share, with which he takes his Monero back; if she has not refunded once the second
+// lock passed, he punishes and takes her BTC-like coin instead.
+
+namespace velkor::core::statemachine::swaps::coinswap::v1 {
+
+using velkor::core::accounts::BitcoinAccount;
+using velkor::core::bitcoin::chain::Bytes;
+using velkor::core::bitcoin::chain::Transaction;
+using velkor::core::bitcoin::electrum::TransactionVerbose;
+using velkor::core::swaps::coinswap::CoinSwap;
+using velkor::core::swaps::coinswap::SwapLog;
+using velkor::core::transaction::BtcBuildResult;
+
+
+namespace xmrbtcpunish {
+namespace {
+
+constexpr char kPunish[] = "punish";
+constexpr int64_t kSendPaceMs = 10'000;
+
+std::string Text(const nlohmann::json& data, const char* section, const char* key) {
+    return GetJsonValue(data, section, key).get<std::string>();
+}
+
+// The id of the cancel, which both sides build alike: its output is what the refund and the
+// punish spend.
+std::string CancelTxid(const CoinSwap& swap) {
+    const nlohmann::json hex = swap.GetTransactionData("btc-cancel-tx").value_or(nlohmann::json());
+    const auto cancel = hex.is_string() ? Transaction::FromHex(hex.get<std::string>()) : std::nullopt;
+    if (!cancel) {
+        throw std::runtime_error("invalid btc-cancel-tx");
+    }
+    return velkor::core::bitcoin::chain::HashToHex(cancel->Txid());
+}
+
+// Whether the input is Alice's refund from the cancel output: the witness layout of the refund
+// branch of the cancel script.
+bool IsRefundInput(const velkor::core::bitcoin::electrum::VinElement& input, const std::string& cancelTxid) {
+    return input.txinwitness && input.txinwitness->size() == 5 && (*input.txinwitness)[3] == "01" &&
+           velkor::utils::ToLower(input.txid) == cancelTxid && input.vout == 0;
+}
+
+// Takes Alice's refund in `tx`: Bob's signature in it completes his adaptor signature of her
+// refund, which shows her share; kept with the full spend key only when that key is the shared
+// address's, and with the refund's id, which ends the watch for the punish. False when no input
+// of `tx` is such a refund.
+bool TakeRefund(IState& state, BitcoinAccount& account, const TransactionVerbose& tx) {
+    CoinSwap& swap = SwapOf(state);
+    const std::string cancelTxid = velkor::utils::ToLower(CancelTxid(swap));
+    const nlohmann::json adaptor = swap.GetTransactionData("btc-refund-tx-adaptor-signature-bob").value_or(nlohmann::json());
+    for (const auto& input : tx.vin) {
+        if (!IsRefundInput(input, cancelTxid)) {
+            continue;
+        }
+        auto share = xmrbtc::RecoverShare(account, (*input.txinwitness)[2], adaptor.is_string() ? adaptor.get<std::string>() : "",
+                                          Text(swap.GetCommunication().data, "alice", "btc-pub-key"));
+        const bool taken = share && xmrbtc::TakeSpendKey(state, *share);
+        if (share) {
+            std::fill(share->begin(), share->end(), uint8_t(0));
+        }
+        if (taken) {
+            SetJsonString(swap.GetBlockchainState().data, "alice", "refund-txid", tx.txid);
+            HelperOf(state).UpdateDatabase(swap);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Once the second lock passed and no refund of Alice is known, Bob punishes.
+bool TryStartPunish(IState& state, bool& moved) {
+    const nlohmann::json known = GetJsonValue(SwapOf(state).GetBlockchainState().data, "alice", "refund-txid");
+    if ((known.is_string() && !known.get_ref<const std::string&>().empty()) ||
+        !WorkerCreatorXmrBtc().IsLocktime2Expired(state)) {
+        return false;
+    }
+    const WorkerCreatorXmrBtc creator;
+    creator.UpdateSwapProgress(state, roads::kPunish, roadpoints::kPunish);
+    SaveAndSignal(state, SwapOf(state));
+    moved = creator.SetNextState(state, states::xmrbtc::kXmrPunishSend, std::string("Punishing"));
+    return true;
+}
+
+// Bob's watch of the cancel output for Alice's refund.
+xmrbtc::SpendWatch Watch() {
+    xmrbtc::SpendWatch watch;
+    watch.what = "refund";
+    watch.notice = "btc-refund-send";
+    watch.noticeKey = "refund-txid";
+    watch.scanState = states::xmrbtc::kXmrRefundScan;
+    watch.waitState = states::xmrbtc::kXmrRefundWait;
+    watch.foundState = states::xmrbtc::kXmrRefundSend;
+    watch.error = states::xmrbtc::kXmrRefundError;
+    watch.confirmations = [](IState& state) { return xmrbtc::RefundConfirmations(state, false); };
+    // The refund is found by following the cancel output, wherever it pays.
+    watch.find = [](IState& state, BitcoinAccount& account) {
+        const std::string cancelTxid = velkor::utils::ToLower(CancelTxid(SwapOf(state)));
+        return xmrbtc::FindSpendOf(state, account, WorkerCreatorXmrBtc().BuildCancelScriptBtc(state), cancelTxid,
+                                   [cancelTxid](const TransactionVerbose& tx) {
+                                       return std::any_of(tx.vin.begin(), tx.vin.end(), [&](const auto& input) {
+                                           return IsRefundInput(input, cancelTxid);
+                                       });
+                                   });
+    };
+    watch.take = TakeRefund;
+    watch.giveUp = TryStartPunish;
+    return watch;
+}
+
+}  // namespace
+}  // namespace xmrbtcpunish
+
+WorkerCreator::Handler WorkerCreatorXmrBtc::XmrRefundScan() const {
+    return [](IState& state) {
+        return OrGoTo(state, states::xmrbtc::kXmrRefundError, [&] { return xmrbtc::ScanForSpend(state, xmrbtcpunish::Watch()); });
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorXmrBtc::XmrRefundWait() const {
+    return [](IState& state) {
+        return OrGoTo(state, states::xmrbtc::kXmrRefundError,
+                      [&] { return xmrbtc::WaitForSpendNotice(state, xmrbtcpunish::Watch()); });
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorXmrBtc::XmrPunishSend() const {
+    return [](IState& state) {
+        return OrGoTo(state, states::xmrbtc::kXmrPunishError, [&] {
+            CoinSwap& swap = SwapOf(state);
+            if (!HelperOf(state).CheckInterval("bob", "punish-send", xmrbtcpunish::kSendPaceMs, swap)) {
+                return false;
+            }
+            BitcoinAccount* account = xmrbtc::BtcAccount(state);
+            if (account == nullptr) {
+                return state.SetNextState(states::xmrbtc::kXmrPunishError);
+            }
+            const WorkerCreatorXmrBtc creator;
+            btcbtc::SendOutcome outcome;
+            if (LegTransaction::Read(swap.GetBlockchainState().data, "bob", xmrbtcpunish::kPunish).txid) {
+                outcome = btcbtc::ResendRecorded(state, *account, "bob", xmrbtcpunish::kPunish);
+            } else {
+                const auto params = creator.BuildTransactionParams(state, "punish-tx");
+                if (!params || !params->script) {
+                    return state.SetNextState(states::xmrbtc::kXmrPunishError);
+                }
+                const auto built = creator.BuildTransaction(params, state);
+                if (built->HasError() || !built->GetSignatures() || built->GetSignatures()->empty()) {
+                    VLOG_ERROR(velkor::log::Main) << "monero/btc-like punish-tx: " << built->GetError();
+                    return false;
+                }
+                Transaction punish = *built->GetTransaction();
+                punish.inputs.at(0).witness = {built->GetSignatures()->at(0), {}, params->script->GetBytes()};
+                built->SetSignedTransaction(punish);
+                outcome = btcbtc::SendRecorded(state, *account, "bob", xmrbtcpunish::kPunish, built);
+            }
+            if (!outcome.sent) {
+                if (outcome.spent_inputs && !btcbtc::MarkSentIfKnown(state, *account, "bob", xmrbtcpunish::kPunish)) {
+                    // The cancel output went elsewhere: Alice refunded after all, and her refund
+                    // shows Bob her share, so he takes his Monero back.
+                    btcbtc::DropRecorded(state, "bob", xmrbtcpunish::kPunish);
+                    AppendSwapLog(swap, SwapLog::kFailure, "Failed to send punish transaction (inputs missing or spent)");
+                    SaveAndSignal(state, swap);
+                    return state.SetNextState(states::xmrbtc::kXmrRefundScan);
+                }
+                HelperOf(state).UpdateDatabase(swap);
+                return false;
+            }
+            xmrbtc::LogStepTxid(state, xmrbtc::SideCoin(state, false, false) + " punish transaction broadcasted, txid: ",
+                                outcome.txid);
+            return state.SetNextState(states::xmrbtc::kXmrPunishWaitConfirm);
+        });
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorXmrBtc::XmrPunishWaitConfirm() const {
+    return [](IState& state) {
+        return OrGoTo(state, states::xmrbtc::kXmrPunishError, [&] {
+            return xmrbtc::WaitBtcConfirmed(state, xmrbtcpunish::kPunish, xmrbtc::RedeemConfirmations(state, false), "",
+                                            "", states::xmrbtc::kXmrPunishError, states::xmrbtc::kXmrPunishSuccess);
+        });
+    };
+}
+
+}  // namespace velkor::core::statemachine::swaps::coinswap::v1
