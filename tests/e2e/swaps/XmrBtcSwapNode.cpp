@@ -1,0 +1,147 @@
+#include "XmrBtcSwapNode.h"
+
+#include "app/utils/Float100.h"
+#include "chains/SpinUntil.h"
+#include "core/accounts/BitcoinAccount.h"
+#include "core/accounts/MoneroAccount.h"
+#include "core/appdata/AppData.h"
+#include "core/bitcoin/observer/BitcoinObserver.h"
+#include "core/coins/Coin.h"
+#include "core/database/IVelkorDatabase.h"
+#include "core/monero/MoneroObserver.h"
+#include "core/orders/LimitOrder.h"
+#include "core/orvelle/OrvelleObserver.h"
+#include "core/p2p/P2PGatewayProxy.h"
+#include "core/trades/Trade.h"
+
+#include <QHostAddress>
+#include <QTcpServer>
+
+#include <stdexcept>
+
+namespace velkor::test {
+
+namespace {
+
+quint16 FreePort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+nlohmann::json Config(const XmrSwapChainEndpoints& chains) {
+    const char* btcServer = chains.btc_type == core::coins::CoinType::Bitcoin ? "bitcoin" : "orvelle";
+    return {{"common", {{"net-type", "mainnet"}}},
+            {"mainnet",
+             {{"servers",
+               {{btcServer, {{"nodes", {chains.btc_url}}, {"tls", {{"ca-files", {chains.btc_ca}}}}}},
+                {"monero",
+                 {{"nodes", {"http://" + chains.monero_daemon}},
+                  {"restore-height", 0},
+                  {"swap-restore-height", 0},
+                  {"rpc-server", {{"rpc-bind-port-main", FreePort()}, {"rpc-bind-port-swaps", FreePort()}}}}}}}}}};
+}
+
+}  // namespace
+
+nlohmann::json ShortXmrSwapSettings(uint32_t lockUnits) {
+    const nlohmann::json once = {{"deploy-confirmations-min", 1},
+                                 {"fund-confirmations-min", 1},
+                                 {"redeem-confirmations-min", 1},
+                                 {"refund-confirmations-min", 1}};
+    return {{"swap-timings", {{"xmr-btc", {{"lock-units", lockUnits}}}}},
+            {"transaction-confirmations", {{"rick-model", "low"}, {"models", {{"low", {{"Default", once}}}}}}}};
+}
+
+XmrBtcSwapNode::XmrBtcSwapNode(SwapRelay relay, int phrase_word, const XmrSwapChainEndpoints& chains,
+                               const nlohmann::json& settings)
+    : btc_type_(chains.btc_type),
+      relay_(std::move(relay)),
+      address_(relay_.Gateway().GetAddress()),
+      wallet_(SwapWalletPhrase(phrase_word), Config(chains), settings, &network_) {
+    client_uuid_ = core::appdata::AppData::GetOrCreateClientUuid(wallet_.GetWallet().GetWalletId()).value_or(QUuid());
+    processor_ = std::make_unique<core::swaps::coinswap::SwapProcessor>(&relay_.Gateway(), &wallet_.GetWallet());
+}
+
+XmrBtcSwapNode::~XmrBtcSwapNode() {
+    processor_->Stop();
+    relay_.Gateway().UnregisterReceiver(processor_.get());
+    relay_.proxy.reset();
+    relay_.node.reset();
+}
+
+void XmrBtcSwapNode::Start() {
+    relay_.Gateway().Start();
+    if (btc_type_ == core::coins::CoinType::Bitcoin) {
+        GetWallet().GetBitcoinObserver()->Start();
+    } else {
+        GetWallet().GetOrvelleObserver()->Start();
+    }
+    GetWallet().GetMoneroObserver()->SetTimings(1000, 1000);
+    GetWallet().GetMoneroObserver()->Start();
+    GetWallet().GetMoneroSwapsObserver()->SetTimings(1000, 1000);
+    GetWallet().GetMoneroSwapsObserver()->Start();
+    processor_->Start();
+}
+
+core::accounts::BitcoinAccount& XmrBtcSwapNode::Btc() {
+    return dynamic_cast<core::accounts::BitcoinAccount&>(wallet_.Account(btc_type_));
+}
+
+core::accounts::MoneroAccount& XmrBtcSwapNode::Xmr() {
+    return dynamic_cast<core::accounts::MoneroAccount&>(wallet_.Account(core::coins::CoinType::Monero));
+}
+
+int64_t XmrBtcSwapNode::BtcBalance() {
+    const core::Balance balance = Await(Btc().UpdateBalance());
+    return static_cast<int64_t>(balance.confirmed) + static_cast<int64_t>(balance.unconfirmed);
+}
+
+uint64_t XmrBtcSwapNode::XmrBalance() {
+    const core::Balance balance = Await(Xmr().UpdateBalance(), 120000);
+    return static_cast<uint64_t>(balance.confirmed) + static_cast<uint64_t>(balance.unconfirmed);
+}
+
+std::string XmrBtcSwapNode::BtcReceiveAddress() {
+    std::optional<std::string> address;
+    if (!SpinUntil([&] { return (address = Btc().GetCurrentAddress()).has_value() && !address->empty(); }, 60000)) {
+        throw std::runtime_error("no receive address");
+    }
+    return *address;
+}
+
+std::string XmrBtcSwapNode::XmrAddress() {
+    std::optional<std::string> address;
+    if (!SpinUntil([&] { return (address = Xmr().GetCurrentAddress()).has_value() && !address->empty(); }, 180000)) {
+        throw std::runtime_error("no monero address");
+    }
+    return *address;
+}
+
+std::optional<core::swaps::coinswap::CoinSwap> XmrBtcSwapNode::StoredSwap(const std::string& swapId) {
+    std::optional<core::swaps::coinswap::CoinSwap> swap;
+    wallet_.GetWallet().GetDatabase()->GetCoinSwap(swapId, swap, std::nullopt);
+    return swap;
+}
+
+std::shared_ptr<core::trades::ITrade> MakeXmrBtcTrade(const std::string& id, XmrBtcSwapNode& maker,
+                                                      XmrBtcSwapNode& taker, const std::string& xmr, int64_t btc) {
+    using namespace core::orders;
+    const auto xmrCoin = maker.Xmr().GetCoin();
+    const auto btcCoin = maker.Btc().GetCoin();
+    const float100_t alpha(xmr);
+    const float100_t beta = float100_t(btc) / float100_t(100'000'000);
+    const OrderAsset alphaAsset(xmrCoin->coin_uid, xmrCoin->code, alpha, alpha, alpha);
+    const OrderAsset betaAsset(btcCoin->coin_uid, btcCoin->code, beta, beta, float100_t(0));
+    const float100_t price = float100_t(beta / alpha);
+    const auto party = [](XmrBtcSwapNode& node) {
+        return OrderMaker(node.GetClientUuid().toString(QUuid::WithBraces).toStdString(), node.GetAddress());
+    };
+    const auto makerOrder = std::make_shared<LimitOrder>(OrderOperation::Sell, id + "-maker", alphaAsset, betaAsset,
+                                                         price, party(maker), 1700000000000);
+    const auto takerOrder = std::make_shared<LimitOrder>(OrderOperation::Buy, id + "-taker", alphaAsset, betaAsset,
+                                                         price, party(taker), 1700000000000);
+    return std::make_shared<core::trades::Trade>(id, alphaAsset, betaAsset, makerOrder, takerOrder);
+}
+
+}  // namespace velkor::test

@@ -1,0 +1,340 @@
+// Whole Monero/BTC-like swaps between two wallets with their real accounts: BTC (or ORV) on a local
+// chain behind the Electrum front and XMR on a regtest monerod through each wallet's own
+// monero-wallet-rpc processes, joined by the relay stand-in. Both chains mine a block every
+// moment while a swap runs; the relative locks are one or a few units of 512 seconds, which the
+// Orvelle chain passes at once by moving its clock, together with the swap clock of both wallets.
+
+#include "XmrBtcSwapNode.h"
+
+#include "chains/ElectrumChain.h"
+#include "chains/MoneroChain.h"
+#include "core/accounts/BitcoinAccount.h"
+#include "core/accounts/MoneroAccount.h"
+#include "core/bitcoin/chain/Script.h"
+#include "core/bitcoin/chain/SegwitAddress.h"
+#include "core/swaps/coinswap/CoinSwap.h"
+#include "core/swaps/coinswap/DataPart.h"
+#include "core/swaps/coinswap/SwapClock.h"
+#include "support/LoopbackNetwork.h"
+#include "support/SwapTestNode.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace velkor::test {
+namespace {
+
+using core::swaps::coinswap::CoinSwap;
+using core::swaps::coinswap::SwapClock;
+
+constexpr uint64_t kPiconero = 1'000'000'000'000;
+constexpr int64_t kTradeSats = 100'000;
+constexpr int64_t kStartSats = 1'000'000;
+
+std::string ChainText(const CoinSwap& swap, const std::string& section, const std::string& key) {
+    const auto& data = swap.GetBlockchainState().data;
+    if (!data.is_object() || !data.contains(section) || !data[section].is_object() || !data[section].contains(key) ||
+        !data[section][key].is_string()) {
+        return {};
+    }
+    return data[section][key].get<std::string>();
+}
+
+// The swap clock of both wallets runs ahead of the system clock by what the test moved the
+// Orvelle chain's clock forward.
+std::atomic<int64_t> clock_offset_ms{0};
+
+class XmrBtcSwap : public ::testing::TestWithParam<ElectrumChain::Kind> {
+protected:
+    static void SetUpTestSuite() {
+        try {
+            monero_ = std::make_unique<MoneroChain>();
+        } catch (const std::exception& error) {
+            start_error_ = error.what();
+        }
+    }
+    static void TearDownTestSuite() { monero_.reset(); }
+
+    void SetUp() override {
+        ASSERT_TRUE(monero_) << start_error_;
+        try {
+            chain_ = std::make_unique<ElectrumChain>(GetParam());
+        } catch (const std::exception& error) {
+            FAIL() << error.what();
+        }
+        core::swaps::coinswap::SwapTimings timings;
+        timings.resend_interval_ms = 2'000;
+        timings.retry_pace_percent = 5;
+        SwapClock::SetTimings(timings);
+        clock_offset_ms = 0;
+        SwapClock::SetClock([] {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(
+                       std::chrono::system_clock::now().time_since_epoch())
+                       .count() +
+                   clock_offset_ms.load();
+        });
+    }
+    void TearDown() override {
+        maker_.reset();
+        taker_.reset();
+        SwapClock::SetClock({});
+        SwapClock::SetTimings({});
+    }
+
+    core::coins::CoinType BtcType() const {
+        return GetParam() == ElectrumChain::Kind::Bitcoin ? core::coins::CoinType::Bitcoin : core::coins::CoinType::Orvelle;
+    }
+
+    // Both wallets on the relay stand-in with relative locks of `lockUnits`; the taker, who buys
+    // the Monero, gets BTC-like coins and the maker Monero to trade.
+    void OpenWallets(uint32_t lockUnits) {
+        endpoints_.btc_type = BtcType();
+        endpoints_.btc_url = chain_->ElectrumUrl().toString().toStdString();
+        endpoints_.btc_ca = chain_->CaFile().toStdString();
+        endpoints_.monero_daemon = monero_->DaemonAddress().toStdString();
+        const nlohmann::json settings = ShortXmrSwapSettings(lockUnits);
+        maker_ = std::make_unique<XmrBtcSwapNode>(SwapRelay::Loopback(network_, "maker-node"), 0, endpoints_, settings);
+        taker_ = std::make_unique<XmrBtcSwapNode>(SwapRelay::Loopback(network_, "taker-node"), 1, endpoints_, settings);
+        maker_->Start();
+        taker_->Start();
+
+        const std::string btcAddress = taker_->BtcReceiveAddress();
+        const auto program = core::bitcoin::chain::DecodeSegwitAddress(taker_->Btc().GetNetworkBech32Hrp(), btcAddress);
+        ASSERT_TRUE(program) << btcAddress;
+        const auto script = core::bitcoin::chain::Script::PayToWitness(program->version, program->program).GetBytes();
+        chain_->FundScript(QByteArray(reinterpret_cast<const char*>(script.data()), qsizetype(script.size())), kStartSats);
+        ASSERT_TRUE(WaitForCondition([&] { return taker_->BtcBalance() >= kStartSats; }, std::chrono::seconds(60)));
+
+        // Two coinbases to the maker, unlocked by the 60 blocks after them.
+        const std::string xmrAddress = maker_->XmrAddress();
+        monero_->Mine(2, QString::fromStdString(xmrAddress));
+        for (int batch = 0; batch < 4; ++batch) {
+            monero_->Mine(20);
+        }
+        ASSERT_TRUE(WaitForCondition(
+            [&] { return static_cast<uint64_t>(Await(maker_->Xmr().UpdateBalance(), 120000).confirmed) >= 2 * kPiconero; },
+            std::chrono::seconds(180)));
+        // The taker's Monero wallet is up to date too before the swap moves coins to it.
+        taker_->XmrAddress();
+    }
+
+    // Mines a block on each chain every two seconds while waiting.
+    void Pump() {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - last_block_ < std::chrono::seconds(2)) {
+            return;
+        }
+        last_block_ = now;
+        chain_->Mine(1);
+        monero_->Mine(1);
+    }
+
+    // Moves the Orvelle chain's clock and the wallets' swap clock forward together.
+    void AdvanceTime(int64_t seconds) {
+        chain_->AdvanceTime(seconds);
+        clock_offset_ms += seconds * 1000;
+    }
+
+    bool WaitFor(const std::function<bool()>& condition, std::chrono::seconds limit) {
+        return WaitForCondition(
+            [&] {
+                Pump();
+                return condition();
+            },
+            limit);
+    }
+
+    bool InState(XmrBtcSwapNode& node, const std::string& id, const std::string& state) {
+        const auto swap = node.StoredSwap(id);
+        return swap && SavedState(*swap) == state;
+    }
+
+    bool Finished(XmrBtcSwapNode& node, const std::string& id) {
+        const auto swap = node.StoredSwap(id);
+        return swap && swap->IsStateMachineFinished();
+    }
+
+    bool RunToEnd(const std::string& id, std::chrono::seconds limit) {
+        const bool finished = WaitFor(
+            [&] {
+                const auto a = maker_->StoredSwap(id);
+                const auto b = taker_->StoredSwap(id);
+                return a && b && a->IsStateMachineFinished() && b->IsStateMachineFinished();
+            },
+            limit);
+        Print(*maker_, id);
+        Print(*taker_, id);
+        return finished;
+    }
+    void Print(XmrBtcSwapNode& node, const std::string& id) {
+        const auto swap = node.StoredSwap(id);
+        std::printf("[ %s ] %s\n%s", node.GetAddress().c_str(), swap ? ("state " + SavedState(*swap)).c_str() : "no stored swap",
+                    swap ? DescribeSwap(*swap).c_str() : "");
+    }
+
+    static std::unique_ptr<MoneroChain> monero_;
+    static std::string start_error_;
+    std::unique_ptr<ElectrumChain> chain_;
+    XmrSwapChainEndpoints endpoints_;
+    LoopbackNetwork network_;
+    std::unique_ptr<XmrBtcSwapNode> maker_;
+    std::unique_ptr<XmrBtcSwapNode> taker_;
+    std::chrono::steady_clock::time_point last_block_;
+};
+
+std::unique_ptr<MoneroChain> XmrBtcSwap::monero_;
+std::string XmrBtcSwap::start_error_;
+
+// The maker sells one XMR for 0.001 of the BTC-like coin: Alice (the taker) locks hers, Bob locks
+// his Monero at the shared address, Alice checks it there and hands over her secret, Bob redeems,
+// and Alice reads his share from his redeem and sweeps the shared wallet to her own.
+TEST_P(XmrBtcSwap, TakerBuyingMoneroEndsInTheExchange) {
+    OpenWallets(4);
+    const int64_t takerSats = taker_->BtcBalance();
+    const int64_t makerSats = maker_->BtcBalance();
+    const uint64_t takerXmr = taker_->XmrBalance();
+    const uint64_t makerXmr = maker_->XmrBalance();
+    const auto trade = MakeXmrBtcTrade("xmr-btc-happy", *maker_, *taker_, "1", kTradeSats);
+    maker_->GetProcessor().StartNewSwap(trade);
+    taker_->GetProcessor().StartNewSwap(trade);
+    ASSERT_TRUE(RunToEnd("xmr-btc-happy", std::chrono::seconds(900)));
+
+    const auto bob = maker_->StoredSwap("xmr-btc-happy");
+    const auto alice = taker_->StoredSwap("xmr-btc-happy");
+    ASSERT_TRUE(bob && alice);
+    EXPECT_FALSE(bob->IsErrorMode());
+    EXPECT_FALSE(alice->IsErrorMode());
+    EXPECT_FALSE(ChainText(*bob, "bob", "redeem-txid").empty());
+    EXPECT_FALSE(ChainText(*alice, "alice", "redeem-txid").empty());
+    EXPECT_TRUE(ChainText(*alice, "alice", "cancel-txid").empty());
+
+    // The BTC-like coin moved from Alice to Bob less the lock's and the redeem's fees, the Monero
+    // from Bob to Alice less the lock's and the sweep's.
+    ASSERT_TRUE(WaitFor([&] { return taker_->XmrBalance() > takerXmr; }, std::chrono::seconds(120)));
+    const uint64_t received = taker_->XmrBalance() - takerXmr;
+    EXPECT_LE(received, kPiconero);
+    EXPECT_GT(received, kPiconero - kPiconero / 100);
+    const uint64_t sent = makerXmr - maker_->XmrBalance();
+    EXPECT_GE(sent, kPiconero);
+    EXPECT_LT(sent, kPiconero + kPiconero / 100);
+    const int64_t paid = takerSats - taker_->BtcBalance();
+    EXPECT_GE(paid, kTradeSats);
+    EXPECT_LT(paid, kTradeSats + 10'000);
+    const int64_t got = maker_->BtcBalance() - makerSats;
+    EXPECT_LE(got, kTradeSats);
+    EXPECT_GT(got, kTradeSats - 10'000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Chains, XmrBtcSwap, ::testing::Values(ElectrumChain::Kind::Bitcoin, ElectrumChain::Kind::Orvelle),
+                         [](const auto& info) { return info.param == ElectrumChain::Kind::Bitcoin ? "Btc" : "Orv"; });
+
+// The cases whose relative locks must pass run on the Orvelle chain, whose clock the test moves.
+class XmrOrvSwapWaysBack : public XmrBtcSwap {
+protected:
+    // Starts the trade of one XMR for 0.001 ORV with locks of one unit.
+    void StartTrade(const std::string& id) {
+        OpenWallets(1);
+        taker_sats_ = taker_->BtcBalance();
+        maker_sats_ = maker_->BtcBalance();
+        maker_xmr_ = maker_->XmrBalance();
+        const auto trade = MakeXmrBtcTrade(id, *maker_, *taker_, "1", kTradeSats);
+        maker_->GetProcessor().StartNewSwap(trade);
+        taker_->GetProcessor().StartNewSwap(trade);
+    }
+    // Both locks are on their chains, Bob's Monero just sent; Alice's wallet then stops before she
+    // checks his lock or hands over her secret.
+    void StopTakerOnceBothLocked(const std::string& id) {
+        ASSERT_TRUE(WaitFor(
+            [&] { return InState(*maker_, id, "xmr-fund-wait-confirm") || InState(*maker_, id, "xmr-fund-wait-verify"); },
+            std::chrono::seconds(400)));
+        taker_.reset();
+    }
+    // Bob's cancel is confirmed once his first lock passed.
+    void PassFirstLockUntilBobCancelled(const std::string& id) {
+        AdvanceTime(700);
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                return InState(*maker_, id, "xmr-refund-wait") || InState(*maker_, id, "xmr-refund-scan");
+            },
+            std::chrono::seconds(300)));
+    }
+
+    int64_t taker_sats_ = 0;
+    int64_t maker_sats_ = 0;
+    uint64_t maker_xmr_ = 0;
+};
+
+// Bob never locks his Monero (his wallet stops before Alice's lock is confirmed): once her first
+// lock passes Alice cancels and takes her coins back less the fees.
+TEST_P(XmrOrvSwapWaysBack, TakerWhoseMoneroNeverComesCancelsAndRefunds) {
+    StartTrade("xmr-orv-no-lock");
+    ASSERT_TRUE(WaitFor([&] { return InState(*taker_, "xmr-orv-no-lock", "btc-fund-wait-confirm"); },
+                        std::chrono::seconds(400)));
+    maker_.reset();
+    ASSERT_TRUE(WaitFor([&] { return InState(*taker_, "xmr-orv-no-lock", "btc-fund-wait-verify"); },
+                        std::chrono::seconds(300)));
+    AdvanceTime(700);
+    ASSERT_TRUE(WaitFor([&] { return Finished(*taker_, "xmr-orv-no-lock"); },
+                        std::chrono::seconds(400)));
+    Print(*taker_, "xmr-orv-no-lock");
+    const auto alice = taker_->StoredSwap("xmr-orv-no-lock");
+    EXPECT_FALSE(ChainText(*alice, "alice", "refund-txid").empty());
+    const int64_t lost = taker_sats_ - taker_->BtcBalance();
+    EXPECT_GT(lost, 0);
+    EXPECT_LT(lost, 10'000);
+}
+
+// Alice's wallet stops once both coins are locked and comes back only after Bob cancelled: she
+// refunds, which shows Bob her share, and he sweeps his Monero back.
+TEST_P(XmrOrvSwapWaysBack, TakerWhoComesBackAfterTheCancelRefundsAndTheMakerSweepsHisMoneroBack) {
+    StartTrade("xmr-orv-refund");
+    StopTakerOnceBothLocked("xmr-orv-refund");
+    PassFirstLockUntilBobCancelled("xmr-orv-refund");
+    taker_ = std::make_unique<XmrBtcSwapNode>(SwapRelay::Loopback(network_, "taker-node"), 1, endpoints_,
+                                              ShortXmrSwapSettings(1));
+    taker_->Start();
+    ASSERT_TRUE(RunToEnd("xmr-orv-refund", std::chrono::seconds(900)));
+    const auto bob = maker_->StoredSwap("xmr-orv-refund");
+    const auto alice = taker_->StoredSwap("xmr-orv-refund");
+    ASSERT_TRUE(bob && alice);
+    EXPECT_FALSE(ChainText(*alice, "alice", "refund-txid").empty());
+    EXPECT_FALSE(ChainText(*bob, "bob", "refund-txid").empty());
+    EXPECT_TRUE(ChainText(*bob, "bob", "punish-txid").empty());
+    const int64_t lost = taker_sats_ - taker_->BtcBalance();
+    EXPECT_GT(lost, 0);
+    EXPECT_LT(lost, 10'000);
+    EXPECT_EQ(maker_->BtcBalance(), maker_sats_);
+    ASSERT_TRUE(WaitFor([&] { return maker_->XmrBalance() + kPiconero / 100 > maker_xmr_; }, std::chrono::seconds(120)));
+    EXPECT_LE(maker_->XmrBalance(), maker_xmr_);
+}
+
+// Alice's wallet stops once both coins are locked and never comes back: Bob cancels after the
+// first lock and, once the second passed without her refund, punishes and takes her coins.
+TEST_P(XmrOrvSwapWaysBack, MakerWhoseTakerVanishesAfterTheLocksPunishes) {
+    StartTrade("xmr-orv-punish");
+    StopTakerOnceBothLocked("xmr-orv-punish");
+    PassFirstLockUntilBobCancelled("xmr-orv-punish");
+    AdvanceTime(700);
+    ASSERT_TRUE(WaitFor([&] { return Finished(*maker_, "xmr-orv-punish"); },
+                        std::chrono::seconds(400)));
+    Print(*maker_, "xmr-orv-punish");
+    const auto bob = maker_->StoredSwap("xmr-orv-punish");
+    EXPECT_FALSE(bob->IsErrorMode());
+    EXPECT_FALSE(ChainText(*bob, "bob", "punish-txid").empty());
+    const int64_t got = maker_->BtcBalance() - maker_sats_;
+    EXPECT_LE(got, kTradeSats);
+    EXPECT_GT(got, kTradeSats - 10'000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Chains, XmrOrvSwapWaysBack, ::testing::Values(ElectrumChain::Kind::Orvelle),
+                         [](const auto&) { return "Orv"; });
+
+}  // namespace
+}  // namespace velkor::test
