@@ -220,6 +220,18 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcFundWaitConfirm() const {
             if (poll.status != btcbtc::ConfirmationPoll::Status::Confirmed) {
                 return false;
             }
+            // Her first lock counts from the lock's block: without its time the wait after this
+            // step would take the lock for long passed and cancel at once. A block that came
+            // between the two looks is read again.
+            if (!JsonHasKey(chain, "alice", "fund-tx-blocktime")) {
+                if (const auto seen = btcbtc::RequestTransaction(*account, txid)) {
+                    xmrbtcfund::RecordFundBlocktime(state, *seen);
+                }
+                if (!JsonHasKey(chain, "alice", "fund-tx-blocktime")) {
+                    return false;
+                }
+                HelperOf(state).UpdateDatabase(swap);
+            }
             btcbtc::SendChainNotice(state,
                                     {{"status", "success"},
                                      {"fund-txid", txid},
