@@ -1,6 +1,6 @@
-// The BTC-like transactions of a Monero/BTC-like swap against btcd in regtest behind our Electrum
-// front, built by Alice's and Bob's handlers from their own records with the wallet's Bitcoin
-// account: Alice's lock paid from her wallet, and the redeem, cancel and refund spends, which both
+// The BTC-like transactions of a Monero/BTC-like swap against btcd in regtest and against the
+// Orvelle test chain, each behind our Electrum front, built by Alice's and Bob's handlers from their
+// own records with the wallet's account of that coin: Alice's lock paid from her wallet, and the redeem, cancel and refund spends, which both
 // sides build byte for byte alike and each signs, completed with both signatures and accepted by
 // the node. The relative locks count two blocks here, which the test mines.
 
@@ -11,10 +11,12 @@
 #include "chains/TestKey.h"
 #include "core/accounts/BitcoinAccount.h"
 #include "core/bitcoin/chain/Script.h"
+#include "core/bitcoin/chain/SegwitAddress.h"
 #include "core/bitcoin/chain/Transaction.h"
 #include "core/bitcoin/observer/BitcoinObserver.h"
 #include "core/coins/Coin.h"
 #include "core/coins/Coins.h"
+#include "core/orvelle/OrvelleObserver.h"
 #include "core/private/crypto/ec/AdaptorSignature.h"
 #include "core/private/crypto/ec/Ed25519.h"
 #include "core/private/crypto/ec/Secp256k1.h"
@@ -47,6 +49,7 @@
 #include <functional>
 #include <array>
 #include <future>
+#include <map>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -146,31 +149,42 @@ struct Side {
     }
 };
 
-class XmrBtcTransactionsChain : public ::testing::Test {
+class XmrBtcTransactionsChain : public ::testing::TestWithParam<ElectrumChain::Kind> {
 protected:
-    static void SetUpTestSuite() {
-        try {
-            bitcoin_ = std::make_unique<ElectrumChain>(ElectrumChain::Kind::Bitcoin);
-        } catch (const std::exception& error) {
-            start_error_ = error.what();
-        }
-    }
-    static void TearDownTestSuite() { bitcoin_.reset(); }
+    static void TearDownTestSuite() { chains_.clear(); }
 
     void SetUp() override {
-        ASSERT_TRUE(bitcoin_) << start_error_;
-        const json servers = {{"bitcoin",
-                               {{"nodes", {bitcoin_->ElectrumUrl().toString().toStdString()}},
-                                {"tls", {{"ca-files", {bitcoin_->CaFile().toStdString()}}}}}}};
+        const ElectrumChain::Kind kind = GetParam();
+        if (!chains_.count(kind)) {
+            try {
+                chains_[kind] = std::make_unique<ElectrumChain>(kind);
+            } catch (const std::exception& error) {
+                FAIL() << error.what();
+            }
+        }
+        const bool bitcoin = kind == ElectrumChain::Kind::Bitcoin;
+        const json servers = {{bitcoin ? "bitcoin" : "orvelle",
+                               {{"nodes", {Chain().ElectrumUrl().toString().toStdString()}},
+                                {"tls", {{"ca-files", {Chain().CaFile().toStdString()}}}}}}};
         wallet_ = std::make_unique<AccountWallet>(kPhrase, json{{"common", {{"net-type", "testnet"}}},
                                                                 {"testnet", {{"servers", servers}}}});
-        wallet_->GetWallet().GetBitcoinObserver()->Start();
+        if (bitcoin) {
+            wallet_->GetWallet().GetBitcoinObserver()->Start();
+        } else {
+            wallet_->GetWallet().GetOrvelleObserver()->Start();
+        }
         ASSERT_TRUE(SpinUntil([&] { return Btc().IsReady(); }, 60000));
         ASSERT_TRUE(SpinUntil([&] { return !Btc().GetCurrentAddress().value_or("").empty(); }, 30000));
-        client_ = std::make_unique<ElectrumTestClient>(bitcoin_->ElectrumUrl(), bitcoin_->CaFile());
+        client_ = std::make_unique<ElectrumTestClient>(Chain().ElectrumUrl(), Chain().CaFile());
     }
 
-    core::accounts::IAccount& Btc() { return wallet_->Account(core::coins::CoinType::Bitcoin); }
+    // The BTC-like chain of this case: btcd or the Orvelle test chain, behind the Electrum front.
+    ElectrumChain& Chain() { return *chains_.at(GetParam()); }
+
+    core::accounts::IAccount& Btc() {
+        return wallet_->Account(GetParam() == ElectrumChain::Kind::Bitcoin ? core::coins::CoinType::Bitcoin
+                                                                        : core::coins::CoinType::Orvelle);
+    }
 
     // The wallet's receive address, which moves on once paid: waits for the current one.
     QString ReceiveAddress() {
@@ -180,7 +194,13 @@ protected:
     }
     // Pays the wallet one BTC-like coin's hundredth and waits until it is confirmed.
     void FundWallet() {
-        bitcoin_->Fund(ReceiveAddress(), 1000000, true);
+        // By the output script: the chain's own launcher reads no address of another network.
+        auto& account = dynamic_cast<core::accounts::BitcoinAccount&>(Btc());
+        const auto program =
+            core::bitcoin::chain::DecodeSegwitAddress(account.GetNetworkBech32Hrp(), ReceiveAddress().toStdString());
+        ASSERT_TRUE(program);
+        const auto script = core::bitcoin::chain::Script::PayToWitness(program->version, program->program).GetBytes();
+        Chain().FundScript(QByteArray(reinterpret_cast<const char*>(script.data()), qsizetype(script.size())), 1000000, true);
         ASSERT_TRUE(SpinUntil([&] { return Await(Btc().UpdateBalance()).confirmed >= 1000000; }, 60000));
     }
 
@@ -254,7 +274,7 @@ protected:
         const Transaction& signedFund = *fund->GetSignedTransaction();
         EXPECT_EQ(signedFund.outputs.at(0).value, uint64_t(kLockSats));
         Broadcast(signedFund);
-        bitcoin_->Mine(1);
+        Chain().Mine(1);
         for (Side* side : {alice_.get(), bob_.get()}) {
             side->swap->SetTransactionData("btc-fund-tx", fund->GetTransaction()->ToHex());
         }
@@ -280,8 +300,7 @@ protected:
         return {*fromAlice->GetTransaction(), {aliceSignature, bobSignature}};
     }
 
-    static std::unique_ptr<ElectrumChain> bitcoin_;
-    static std::string start_error_;
+    static std::map<ElectrumChain::Kind, std::unique_ptr<ElectrumChain>> chains_;
     std::unique_ptr<AccountWallet> wallet_;
     std::unique_ptr<ElectrumTestClient> client_;
     TestKey alice_redeem_ = TestKey::Random();
@@ -297,10 +316,9 @@ protected:
     std::unique_ptr<Side> bob_;
 };
 
-std::unique_ptr<ElectrumChain> XmrBtcTransactionsChain::bitcoin_;
-std::string XmrBtcTransactionsChain::start_error_;
+std::map<ElectrumChain::Kind, std::unique_ptr<ElectrumChain>> XmrBtcTransactionsChain::chains_;
 
-TEST_F(XmrBtcTransactionsChain, BothSidesSignTheSameRedeemAndTheSecretCompletesIt) {
+TEST_P(XmrBtcTransactionsChain, BothSidesSignTheSameRedeemAndTheSecretCompletesIt) {
     FundWallet();
     NewSwap();
     Lock();
@@ -311,7 +329,7 @@ TEST_F(XmrBtcTransactionsChain, BothSidesSignTheSameRedeemAndTheSecretCompletesI
     EXPECT_EQ(Broadcast(tx), core::bitcoin::chain::HashToHex(tx.Txid()));
 }
 
-TEST_F(XmrBtcTransactionsChain, AfterTheFirstLockBothSidesCancelAndThenRefundAlice) {
+TEST_P(XmrBtcTransactionsChain, AfterTheFirstLockBothSidesCancelAndThenRefundAlice) {
     FundWallet();
     NewSwap();
     Lock();
@@ -325,9 +343,9 @@ TEST_F(XmrBtcTransactionsChain, AfterTheFirstLockBothSidesCancelAndThenRefundAli
     Transaction published = cancel;
     published.inputs[0].witness = {{}, cancelSignatures.first, cancelSignatures.second, {}, lock};
     EXPECT_TRUE(TryBroadcast(published).isError);
-    bitcoin_->Mine(1);
+    Chain().Mine(1);
     EXPECT_EQ(Broadcast(published), core::bitcoin::chain::HashToHex(published.Txid()));
-    bitcoin_->Mine(1);
+    Chain().Mine(1);
     for (Side* side : {alice_.get(), bob_.get()}) {
         side->swap->SetTransactionData("btc-cancel-tx", cancel.ToHex());
         side->swap->SetTransactionData("btc-cancel-tx-amount", std::to_string(cancel.outputs.at(0).value));
@@ -358,7 +376,7 @@ std::array<uint8_t, 33> Point(const TestKey& key) {
     return point;
 }
 
-TEST_F(XmrBtcTransactionsChain, AliceChecksBobsSignaturesAndHerRefundWithHisAdaptorSignatureShowsBobHerShare) {
+TEST_P(XmrBtcTransactionsChain, AliceChecksBobsSignaturesAndHerRefundWithHisAdaptorSignatureShowsBobHerShare) {
     FundWallet();
     NewSwap();
     // Alice's share of the Monero spend key, as her secp256k1 key.
@@ -384,9 +402,9 @@ TEST_F(XmrBtcTransactionsChain, AliceChecksBobsSignaturesAndHerRefundWithHisAdap
 
     Transaction published = cancel;
     published.inputs[0].witness = {{}, cancelSignatures.first, cancelSignatures.second, {}, lock};
-    bitcoin_->Mine(1);
+    Chain().Mine(1);
     EXPECT_EQ(Broadcast(published), core::bitcoin::chain::HashToHex(published.Txid()));
-    bitcoin_->Mine(1);
+    Chain().Mine(1);
     const uint64_t cancelAmount = cancel.outputs.at(0).value;
     for (Side* side : {alice_.get(), bob_.get()}) {
         side->swap->SetTransactionData("btc-cancel-tx", cancel.ToHex());
@@ -439,7 +457,7 @@ std::string RunToBobsCheck(Side& alice, Side& bob, const std::function<void(json
     return bob.Run("xmr-init-tx-verify");
 }
 
-TEST_F(XmrBtcTransactionsChain, BothSidesExchangeCancelAndRefundSignaturesThatTheNodeTakesBeforeAnythingIsLocked) {
+TEST_P(XmrBtcTransactionsChain, BothSidesExchangeCancelAndRefundSignaturesThatTheNodeTakesBeforeAnythingIsLocked) {
     FundWallet();
     NewSwap();
     Side& alice = *alice_;
@@ -469,7 +487,7 @@ TEST_F(XmrBtcTransactionsChain, BothSidesExchangeCancelAndRefundSignaturesThatTh
     // The signatures are the real ones: the lock, then the cancel with both, then Alice's refund
     // completed from Bob's adaptor signature with her share.
     EXPECT_EQ(Broadcast(*fund), fundTxid.toStdString());
-    bitcoin_->Mine(2);
+    Chain().Mine(2);
     const WorkerCreatorXmrBtc creator;
     auto cancel = *Transaction::FromHex(stored(alice, "btc-cancel-tx").get<std::string>());
     const auto bytes = [](const json& hex) {
@@ -479,7 +497,7 @@ TEST_F(XmrBtcTransactionsChain, BothSidesExchangeCancelAndRefundSignaturesThatTh
     cancel.inputs[0].witness = {{}, bytes(stored(alice, "btc-cancel-tx-sig-alice")), bytes(stored(bob, "btc-cancel-tx-sig-bob")),
                                 {}, creator.BuildLockScriptBtc(*alice.state).GetBytes()};
     EXPECT_EQ(Broadcast(cancel), core::bitcoin::chain::HashToHex(cancel.Txid()));
-    bitcoin_->Mine(1);
+    Chain().Mine(1);
 
     auto refund = *Transaction::FromHex(stored(alice, "btc-refund-tx").get<std::string>());
     namespace secp = core::crypto::ec::secp256k1;
@@ -497,7 +515,7 @@ TEST_F(XmrBtcTransactionsChain, BothSidesExchangeCancelAndRefundSignaturesThatTh
     EXPECT_EQ(Broadcast(refund), core::bitcoin::chain::HashToHex(refund.Txid()));
 }
 
-TEST_F(XmrBtcTransactionsChain, BobRefusesTransactionsHeDoesNotBuildHimselfAndTellsAlice) {
+TEST_P(XmrBtcTransactionsChain, BobRefusesTransactionsHeDoesNotBuildHimselfAndTellsAlice) {
     FundWallet();
     auto& account = dynamic_cast<core::accounts::BitcoinAccount&>(Btc());
     // Alice's cancel transaction changed, and signed anew by her so that her signature holds.
@@ -554,7 +572,7 @@ TEST_F(XmrBtcTransactionsChain, BobRefusesTransactionsHeDoesNotBuildHimselfAndTe
     }
 }
 
-TEST_F(XmrBtcTransactionsChain, AliceRefusesBobsSignaturesUnlessBothHoldAndLocksNothing) {
+TEST_P(XmrBtcTransactionsChain, AliceRefusesBobsSignaturesUnlessBothHoldAndLocksNothing) {
     FundWallet();
     const std::vector<std::pair<std::string, std::function<void(json&)>>> cases = {
         {"Invalid endorsement of the cancel transaction", [](json& data) { data["btc-cancel-tx-sig-bob"] = "zz"; }},
@@ -612,7 +630,7 @@ void RunExchange(Side& alice, Side& bob) {
     EXPECT_EQ(bob.Run("xmr-init-tx-success"), "xmr-fund-wait");
 }
 
-TEST_F(XmrBtcTransactionsChain, AliceLocksBobChecksTheLockAndAliceTakesHerCoinsBackWhenBobNeverLocksHis) {
+TEST_P(XmrBtcTransactionsChain, AliceLocksBobChecksTheLockAndAliceTakesHerCoinsBackWhenBobNeverLocksHis) {
     FundWallet();
     NewSwap();
     Side& alice = *alice_;
@@ -622,7 +640,7 @@ TEST_F(XmrBtcTransactionsChain, AliceLocksBobChecksTheLockAndAliceTakesHerCoinsB
     const auto before = confirmed();
 
     EXPECT_EQ(alice.Run("btc-fund-send"), "btc-fund-wait-confirm");
-    bitcoin_->Mine(6);
+    Chain().Mine(6);
     EXPECT_EQ(alice.Run("btc-fund-wait-confirm"), "btc-fund-wait-verify");
     alice.DeliverTo(bob);
     EXPECT_EQ(bob.Run("xmr-fund-wait"), "xmr-fund-verify");
@@ -645,12 +663,12 @@ TEST_F(XmrBtcTransactionsChain, AliceLocksBobChecksTheLockAndAliceTakesHerCoinsB
     EXPECT_EQ(bob.Run("xmr-cancel-send"), "xmr-cancel-wait-confirm");
     EXPECT_EQ(bob.swap->GetBlockchainState().data["bob"]["cancel-txid"],
               alice.swap->GetBlockchainState().data["alice"]["cancel-txid"]);
-    bitcoin_->Mine(6);
+    Chain().Mine(6);
     EXPECT_EQ(alice.Run("btc-cancel-wait-confirm"), "btc-cancel-success");
     EXPECT_EQ(bob.Run("xmr-cancel-wait-confirm"), "xmr-cancel-success");
     EXPECT_EQ(alice.Run("btc-cancel-success"), "btc-refund-send");
     EXPECT_EQ(alice.Run("btc-refund-send"), "btc-refund-wait-confirm");
-    bitcoin_->Mine(6);
+    Chain().Mine(6);
     EXPECT_EQ(alice.Run("btc-refund-wait-confirm"), "btc-refund-success");
     EXPECT_EQ(alice.Run("btc-refund-success"), "btc-end");
     core::swaps::coinswap::SwapClock::SetClock(nullptr);
@@ -667,14 +685,14 @@ TEST_F(XmrBtcTransactionsChain, AliceLocksBobChecksTheLockAndAliceTakesHerCoinsB
         << "before the refund " << locked << ", now " << confirmed();
 }
 
-TEST_F(XmrBtcTransactionsChain, BobLocksNothingForALockWhoseRedeemHeCannotCompleteAndAliceTakesHerCoinsBack) {
+TEST_P(XmrBtcTransactionsChain, BobLocksNothingForALockWhoseRedeemHeCannotCompleteAndAliceTakesHerCoinsBack) {
     FundWallet();
     NewSwap();
     Side& alice = *alice_;
     Side& bob = *bob_;
     RunExchange(alice, bob);
     EXPECT_EQ(alice.Run("btc-fund-send"), "btc-fund-wait-confirm");
-    bitcoin_->Mine(6);
+    Chain().Mine(6);
     EXPECT_EQ(alice.Run("btc-fund-wait-confirm"), "btc-fund-wait-verify");
     alice.DeliverTo(bob, [](const std::string&, json& data) {
         std::string adaptor = data["btc-redeem-tx-adaptor-signature-alice"].get<std::string>();
@@ -701,13 +719,13 @@ TEST_F(XmrBtcTransactionsChain, BobLocksNothingForALockWhoseRedeemHeCannotComple
     EXPECT_EQ(alice.Run("process-error-state"), "process-error-state");
     const json& chain = alice.swap->GetBlockchainState().data["alice"];
     EXPECT_TRUE(chain.contains("cancel-txid"));
-    bitcoin_->Mine(6);
+    Chain().Mine(6);
     EXPECT_EQ(alice.Run("process-error-state"), "process-error-state");
     EXPECT_TRUE(chain.contains("cancel-tx-confirmations")) << chain.dump();
     SwapClock::SetClock(nullptr);
     EXPECT_EQ(alice.Run("process-error-state"), "process-error-state");
     EXPECT_TRUE(chain.contains("refund-txid"));
-    bitcoin_->Mine(6);
+    Chain().Mine(6);
     EXPECT_EQ(alice.Run("process-error-state"), "process-error-state");
     EXPECT_EQ(alice.Run("process-error-state"), "swap-keys-free");
     const uint64_t fees = std::stoull(alice.swap->GetTransactionData("cancel-tx-fee")->get<std::string>()) +
@@ -789,7 +807,7 @@ void LockAndPassBothChecks(Side& alice, Side& bob, ElectrumChain& chain) {
 // Alice hands over her secret; a wrong one takes Bob nowhere. Bob's redeem then shows Alice his
 // share, which she takes from the redeem she finds by following her lock output on the chain, not
 // from a transaction Bob's notice names.
-TEST_F(XmrBtcTransactionsChain, BobRedeemsWithTheSecretAndAliceReadsHisShareFromTheRedeemOnTheChain) {
+TEST_P(XmrBtcTransactionsChain, BobRedeemsWithTheSecretAndAliceReadsHisShareFromTheRedeemOnTheChain) {
     FundWallet();
     NewSwap();
     Side& alice = *alice_;
@@ -797,7 +815,7 @@ TEST_F(XmrBtcTransactionsChain, BobRedeemsWithTheSecretAndAliceReadsHisShareFrom
     AgreeSharedSpendKey(alice, bob, alice_share_, bob_share_);
     alice.swap->GetCommunication().data["alice"]["secret-plain"] = Hex(secret_);
     bob.swap->GetCommunication().data["bob"]["btc-prv-key"] = ShareHex(bob_share_);
-    LockAndPassBothChecks(alice, bob, *bitcoin_);
+    LockAndPassBothChecks(alice, bob, Chain());
 
     EXPECT_EQ(alice.Run("btc-secret-send"), "btc-secret-wait-verify");
     // A secret that does not hash to the agreed hash: Bob waits for another and tells Alice nothing.
@@ -819,7 +837,7 @@ TEST_F(XmrBtcTransactionsChain, BobRedeemsWithTheSecretAndAliceReadsHisShareFrom
     EXPECT_EQ(bob.Run("xmr-redeem-send"), "xmr-redeem-wait-confirm");
     const std::string redeemTxid = Text(bob.swap->GetBlockchainState().data, "bob", "redeem-txid");
     ASSERT_EQ(redeemTxid.size(), 64u);
-    bitcoin_->Mine(6);
+    Chain().Mine(6);
     EXPECT_EQ(bob.Run("xmr-redeem-wait-confirm"), "xmr-redeem-success");
 
     // A notice naming Alice's own lock instead of the redeem shows her nothing.
@@ -840,7 +858,7 @@ TEST_F(XmrBtcTransactionsChain, BobRedeemsWithTheSecretAndAliceReadsHisShareFrom
         ed25519::ScalarToPoint(ed25519::KeyFromHex(whole, false)),
         ed25519::KeyFromHex(Text(alice.swap->GetCommunication().data, "alice", "comm-xmr-pub-spend-key"), false)));
     // Bob's coins are the redeem's: the lock paid him the amount less the redeem's fee.
-    const auto redeem = ElectrumTestClient(bitcoin_->ElectrumUrl(), bitcoin_->CaFile())
+    const auto redeem = ElectrumTestClient(Chain().ElectrumUrl(), Chain().CaFile())
                             .Result("blockchain.transaction.get", {QString::fromStdString(redeemTxid), true})
                             .toObject();
     EXPECT_EQ(redeem.value("vin").toArray().at(0).toObject().value("txid").toString().toStdString(), fundTxid);
@@ -849,7 +867,7 @@ TEST_F(XmrBtcTransactionsChain, BobRedeemsWithTheSecretAndAliceReadsHisShareFrom
 // Alice cancels and refunds once her first lock passed; Bob takes her share from her refund on the
 // chain, whatever her notice names. When she never refunds, Bob punishes once the second lock
 // passed and takes her coins; a notice of a refund that is not on the chain does not hold him off.
-TEST_F(XmrBtcTransactionsChain, BobTakesAlicesShareFromHerRefundOrPunishesWhenNoneCame) {
+TEST_P(XmrBtcTransactionsChain, BobTakesAlicesShareFromHerRefundOrPunishesWhenNoneCame) {
     for (const bool aliceRefunds : {true, false}) {
         SCOPED_TRACE(aliceRefunds ? "alice refunds" : "alice vanishes");
         FundWallet();
@@ -857,13 +875,13 @@ TEST_F(XmrBtcTransactionsChain, BobTakesAlicesShareFromHerRefundOrPunishesWhenNo
         Side& alice = *alice_;
         Side& bob = *bob_;
         AgreeSharedSpendKey(alice, bob, alice_share_, bob_share_);
-        LockAndPassBothChecks(alice, bob, *bitcoin_);
+        LockAndPassBothChecks(alice, bob, Chain());
         SetJsonValue(bob.swap->GetBlockchainState().data, "bob", "fund-txid", std::string(64, 'b'));
         const int64_t later = 2 * 42 * 512 * 1000;
         core::swaps::coinswap::SwapClock::SetClock([later] { return QDateTime::currentMSecsSinceEpoch() + later; });
         EXPECT_EQ(bob.Run("xmr-fund-wait-verify"), "xmr-cancel-send");
         EXPECT_EQ(bob.Run("xmr-cancel-send"), "xmr-cancel-wait-confirm");
-        bitcoin_->Mine(6);
+        Chain().Mine(6);
         EXPECT_EQ(bob.Run("xmr-cancel-wait-confirm"), "xmr-cancel-success");
         EXPECT_EQ(bob.Run("xmr-cancel-success"), "xmr-refund-scan");
         const std::string cancelTxid = Text(bob.swap->GetBlockchainState().data, "bob", "cancel-txid");
@@ -874,7 +892,7 @@ TEST_F(XmrBtcTransactionsChain, BobTakesAlicesShareFromHerRefundOrPunishesWhenNo
             EXPECT_EQ(alice.Run("btc-cancel-wait-confirm"), "btc-cancel-success");
             EXPECT_EQ(alice.Run("btc-cancel-success"), "btc-refund-send");
             EXPECT_EQ(alice.Run("btc-refund-send"), "btc-refund-wait-confirm");
-            bitcoin_->Mine(6);
+            Chain().Mine(6);
             EXPECT_EQ(alice.Run("btc-refund-wait-confirm"), "btc-refund-success");
         }
         // A notice naming the cancel as Alice's refund: not a refund, so it neither gives Bob a
@@ -896,7 +914,7 @@ TEST_F(XmrBtcTransactionsChain, BobTakesAlicesShareFromHerRefundOrPunishesWhenNo
             EXPECT_TRUE(Text(bob.swap->GetCommunication().data, "bob", "comm-xmr-prv-spend-key").empty());
             const auto before = Await(Btc().UpdateBalance()).confirmed;
             EXPECT_EQ(bob.Run("xmr-punish-send"), "xmr-punish-wait-confirm");
-            bitcoin_->Mine(6);
+            Chain().Mine(6);
             EXPECT_EQ(bob.Run("xmr-punish-wait-confirm"), "xmr-punish-success");
             const uint64_t cancelAmount = std::stoull(bob.swap->GetTransactionData("btc-cancel-tx-amount")->get<std::string>());
             const uint64_t fee = std::stoull(bob.swap->GetTransactionData("punish-tx-fee")->get<std::string>());
@@ -905,6 +923,10 @@ TEST_F(XmrBtcTransactionsChain, BobTakesAlicesShareFromHerRefundOrPunishesWhenNo
         core::swaps::coinswap::SwapClock::SetClock(nullptr);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Chains, XmrBtcTransactionsChain,
+                         ::testing::Values(ElectrumChain::Kind::Bitcoin, ElectrumChain::Kind::Orvelle),
+                         [](const auto& info) { return info.param == ElectrumChain::Kind::Bitcoin ? "Btc" : "Orv"; });
 
 }  // namespace
 }  // namespace velkor::test
