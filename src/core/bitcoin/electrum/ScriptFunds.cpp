@@ -93,7 +93,9 @@ std::optional<ScriptFunds> FundsFromHistory(const std::string& scriptHex,
     }
     constexpr auto kMax = std::numeric_limits<int64_t>::max();
     constexpr auto kMin = std::numeric_limits<int64_t>::min();
-    if (confirmed > kMax || confirmed < kMin || unconfirmed > kMax || unconfirmed < kMin) {
+    // Mined transactions spend only mined outputs: a confirmed part below zero is a history that
+    // does not hold together.
+    if (confirmed > kMax || confirmed < 0 || unconfirmed > kMax || unconfirmed < kMin) {
         return std::nullopt;
     }
     ScriptFunds funds;

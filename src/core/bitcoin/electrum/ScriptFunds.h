@@ -38,7 +38,8 @@ struct ScriptFunds {
 // from `txs` (by txid) holding every transaction the history names. No value when that cannot be
 // worked out exactly: a transaction missing or answered under another id, a transaction listed
 // twice, an output without its script or whose amount is not a whole number of `precision`'s
-// smallest units, or an amount beyond 64 bits.
+// smallest units, an amount beyond 64 bits, or mined transactions that spend more of the script
+// than the mined ones paid it.
 std::optional<ScriptFunds> FundsFromHistory(const std::string& scriptHex,
                                             const std::vector<BtcTransactionHistoryElement>& history,
                                             const std::map<std::string, TransactionVerbose>& txs,

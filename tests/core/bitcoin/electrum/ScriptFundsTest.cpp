@@ -31,18 +31,11 @@ VoutElement Out(int64_t n, const std::string& script, const std::string& coins) 
 }
 
 VinElement In(const std::string& txid, int64_t vout) {
-    VinElement input;
-    input.txid = txid;
-    input.vout = vout;
-    return input;
+    return VinElement{.txid = txid, .vout = vout};
 }
 
 TransactionVerbose Tx(const std::string& txid, std::vector<VinElement> vin, std::vector<VoutElement> vout) {
-    TransactionVerbose tx;
-    tx.txid = txid;
-    tx.vin = std::move(vin);
-    tx.vout = std::move(vout);
-    return tx;
+    return TransactionVerbose{.txid = txid, .vin = std::move(vin), .vout = std::move(vout)};
 }
 
 BtcTransactionHistoryElement At(const std::string& txid, int64_t height) {
@@ -117,6 +110,8 @@ TEST(ScriptFunds, NothingIsWorkedOutFromWhatCannotBeReadExactly) {
              {"two outputs at one index", {At("p", 3)}, {twice}},
              {"another transaction under the id", {At("p", 3)}, {}},
              {"an amount beyond 64 bits", {At("p", 3)}, {huge}},
+             // The output spent is made in the mempool, but the spend is listed mined.
+             {"a mined spend of more than was mined", {At("p", 0), At("s", 4)}, {paid, Tx("s", {In("p", 0)}, {})}},
          }) {
         auto byId = ById(c.txs);
         if (std::string(c.name) == "another transaction under the id") {
