@@ -86,9 +86,13 @@ void BitcoinAccount::OnBitcoinObserverConnected() {
 
 void BitcoinAccount::OnBitcoinObserverDisconnected() {
     connected.exchange(false);
-    utils::LockGuard lock(status_mutex);
-    statuses.clear();
-    ++status_generation;
+    {
+        utils::LockGuard lock(status_mutex);
+        statuses.clear();
+        ++status_generation;
+    }
+    // Nothing waits for the answers of a connection gone.
+    statuses_changed.notify_all();
 }
 
 void BitcoinAccount::OnBitcoinObserverNewNotification(QByteArray data) {

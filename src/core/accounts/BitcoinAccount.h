@@ -19,15 +19,18 @@
 #include "core/bitcoin/chain/SignatureHash.h"
 #include "core/bitcoin/chain/Transaction.h"
 #include "core/bitcoin/electrum/BtcTransactionHistoryElement.h"
+#include "core/bitcoin/electrum/ScriptFunds.h"
 #include "core/bitcoin/electrum/TransactionVerbose.h"
 #include "core/hdwallet/KeyStore.h"
 
 #include <QByteArray>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <set>
@@ -91,6 +94,9 @@ public:
     static constexpr uint64_t kAddressRetryMs = 3000;
     // Each failed address update in a row doubles the pause before the next try, up to this.
     static constexpr uint64_t kAddressRetryMaxMs = 60000;
+    // The longest a look that needs the server's statuses of the used keys waits for the answers
+    // to their subscriptions; past it, it asks the server what it would have read from them.
+    static constexpr uint64_t kStatusWaitMs = 20000;
     // Outputs below this are not worth spending; change that small is left to the fee.
     static constexpr uint64_t kDustLimit = 294;
 
@@ -192,8 +198,9 @@ public:
     std::pair<bool, Balance> GetBalance(const hdwallet::KeyData& key, bool force);
     // The key's unspent outputs, smallest first, as one entry.
     std::vector<bitcoin::KeyUtxos> GetUTXOs(const hdwallet::KeyData& key, bool force);
-    // GetUTXOs of each key, in key order; the lists the store cannot serve asked of the server
-    // all at once and stored in one write.
+    // GetUTXOs of each key, in key order; the lists the store cannot serve worked out from the
+    // keys' histories where the server's status confirms them, the others asked of the server all at
+    // once, and stored in one write.
     std::vector<bitcoin::KeyUtxos> GetKeysUTXOs(const std::vector<hdwallet::KeyData>& keys, bool force);
     void ScheduleUpdateBalance(uint64_t ms);
     void ScheduleUpdateHistory(uint64_t ms);
@@ -272,6 +279,10 @@ protected:
     std::map<std::string, std::string> statuses GUARDED_BY(status_mutex);
     // Counts the connections gone: answers to subscriptions of an earlier connection are not kept.
     uint64_t status_generation GUARDED_BY(status_mutex) = 0;
+    // The status_generation whose used keys' subscriptions have all been answered (or have
+    // failed): from then on `statuses` holds every status the server gave them on this connection.
+    uint64_t statuses_ready GUARDED_BY(status_mutex) = std::numeric_limits<uint64_t>::max();
+    std::condition_variable statuses_changed;
     // One history pass at a time: a second one started meanwhile (the periodic one and a caller's)
     // waits and then finds the transactions the first made final.
     utils::Mutex history_pass_mutex;
@@ -325,8 +336,37 @@ private:
         const std::string& scriptHash,
         const std::map<std::string, std::vector<bitcoin::electrum::BtcTransactionHistoryElement>>& stored,
         const hdwallet::KeyData& key);
-    // GetBalance (key, false) of each key, the server asked for all of them at once.
-    std::vector<std::pair<bool, Balance>> GetBalances(const std::vector<hdwallet::KeyData>& keys);
+    // The funds of keys worked out from their histories, by key path, each with the status of the
+    // history it was worked out from.
+    using KeyFunds = std::map<std::string, std::pair<std::string, bitcoin::electrum::ScriptFunds>>;
+    // Waits, holding none of the account's locks, until the subscriptions of this connection's used
+    // keys have been answered (at most kStatusWaitMs); false when they were not.
+    bool WaitForStatuses();
+    // The funds of each key whose history in `histories` (by key path) has the status the server
+    // last gave of the key, worked out from that history and its transactions (fetched where the
+    // store lacks them); a key for which they cannot be worked out exactly is left out.
+    KeyFunds FundsFromHistories(const std::vector<hdwallet::KeyData>& keys,
+                                const std::map<std::string, std::vector<bitcoin::electrum::BtcTransactionHistoryElement>>& histories);
+    // FundsFromHistories of the keys from their stored histories, once the statuses are in.
+    KeyFunds FundsFromStoredHistories(const std::vector<hdwallet::KeyData>& keys);
+    // Whether the server's last status of the key is still `status` (read under key_rows_mutex, it
+    // tells that funds worked out at that status are not older than a look since).
+    bool StatusStillIs(const hdwallet::KeyData& key, const std::string& status);
+    // GetBalance (key, force) of each key: what `derived` holds for a key at the server's current
+    // status is taken as the server's answer, the server is asked the rest all at once. Without
+    // `force`, keys without a stored balance it can trust are worked out from their stored
+    // histories where they can be.
+    std::vector<std::pair<bool, Balance>> GetBalances(const std::vector<hdwallet::KeyData>& keys, bool force,
+                                                      KeyFunds derived = {});
+    // GetKeysUTXOs with the funds `derived` taken as the server's answer for keys still at their
+    // status.
+    std::vector<bitcoin::KeyUtxos> GetKeysUTXOs(const std::vector<hdwallet::KeyData>& keys, bool force,
+                                                KeyFunds derived);
+    // Refreshes the stored balances and unspent outputs of keys whose histories moved on to
+    // `histories` (by key path), from those histories where they can be worked out, the server asked
+    // for the rest all at once.
+    void RefreshKeys(const std::vector<hdwallet::KeyData>& keys,
+                     const std::map<std::string, std::vector<bitcoin::electrum::BtcTransactionHistoryElement>>& histories);
     // The verbose transactions named, each asked of the server at most once however many tasks
     // want it at the same time, the requests sent together without waiting for each answer. A
     // stored copy serves when `preferStored` holds, and always once it is mined (a mined

@@ -34,6 +34,7 @@
 #include <future>
 #include <map>
 #include <set>
+#include <tuple>
 
 namespace velkor::core::accounts {
 
@@ -179,12 +180,110 @@ std::pair<bool, Balance> BitcoinAccount::GetBalance(const KeyData& key, bool for
     return {true, answer};
 }
 
-std::vector<std::pair<bool, Balance>> BitcoinAccount::GetBalances(const std::vector<KeyData>& keys) {
+bool BitcoinAccount::WaitForStatuses() {
+    utils::UniqueLock lock(status_mutex);
+    statuses_changed.wait_for(lock, std::chrono::milliseconds(kStatusWaitMs), [this]() NO_THREAD_SAFETY_ANALYSIS {
+        return statuses_ready == status_generation || !connected.load();
+    });
+    return statuses_ready == status_generation && connected.load();
+}
+
+bool BitcoinAccount::StatusStillIs(const KeyData& key, const std::string& status) {
+    const std::string scriptHash = GetKeyScriptHash(key);
+    utils::LockGuard lock(status_mutex);
+    const auto found = statuses.find(scriptHash);
+    return found != statuses.end() && found->second == status;
+}
+
+BitcoinAccount::KeyFunds BitcoinAccount::FundsFromHistories(
+    const std::vector<KeyData>& keys, const std::map<std::string, std::vector<BtcTransactionHistoryElement>>& histories) {
+    // The keys whose history is the one the server's status names: funds worked out from any other
+    // would be those of another moment than the server's last word.
+    std::vector<std::tuple<const KeyData*, const std::vector<BtcTransactionHistoryElement>*, std::string>> current;
+    std::vector<std::string> txHashes;
+    for (const auto& key : keys) {
+        const auto history = histories.find(key.path.ToString());
+        if (history == histories.end()) {
+            continue;
+        }
+        const std::string status = bitcoin::electrum::HistoryStatusOf(history->second);
+        if (!StatusStillIs(key, status)) {
+            continue;
+        }
+        current.emplace_back(&key, &history->second, status);
+        for (const auto& element : history->second) {
+            txHashes.push_back(element.tx_hash);
+        }
+    }
+    KeyFunds funds;
+    if (current.empty()) {
+        return funds;
+    }
+    std::map<std::string, TransactionVerbose> txs;
+    try {
+        // What a transaction pays and spends never changes under its id: stored copies serve.
+        txs = FetchTransactionsVerbose(txHashes, true);
+    } catch (const Error& e) {
+        VLOG_WARN(kAccounts) << "Transactions of the histories not fetched: " << e.message;
+        return funds;
+    } catch (const std::exception& e) {
+        VLOG_WARN(kAccounts) << "Transactions of the histories not fetched: " << e.what();
+        return funds;
+    }
+    for (const auto& [key, history, status] : current) {
+        const std::string script = ScriptHex(bitcoin::chain::Script::PayToWitnessPublicKeyHash(key->public_key));
+        if (auto worked = bitcoin::electrum::FundsFromHistory(script, *history, txs, coin->coin_value)) {
+            funds.emplace(key->path.ToString(), std::make_pair(status, std::move(*worked)));
+        }
+    }
+    return funds;
+}
+
+BitcoinAccount::KeyFunds BitcoinAccount::FundsFromStoredHistories(const std::vector<KeyData>& keys) {
+    if (keys.empty() || !WaitForStatuses()) {
+        return {};
+    }
+    const auto database = WalletContext()->GetDatabase();
+    std::map<std::string, std::vector<BtcTransactionHistoryElement>> histories;
+    if (!database || !database->GetBtcTxHistory(coin->coin_uid, histories)) {
+        VLOG_ERROR(kDatabase) << "Failed to get BTC tx history";
+        return {};
+    }
+    return FundsFromHistories(keys, histories);
+}
+
+std::vector<std::pair<bool, Balance>> BitcoinAccount::GetBalances(const std::vector<KeyData>& keys, bool force,
+                                                                  KeyFunds derived) {
     RequireConnected();
     const auto database = WalletContext()->GetDatabase();
     if (!database) {
         VLOG_ERROR(kDatabase) << "Failed to get an instance of the database class";
         throw std::runtime_error("Failed to get an instance of the database class");
+    }
+    const auto readStored = [&] {
+        std::map<std::string, bitcoin::electrum::BtcBalance> rows;
+        if (!database->GetBtcBalance(coin->coin_uid, rows)) {
+            VLOG_ERROR(kDatabase) << "Failed to get BTC balance";
+            rows.clear();
+        }
+        return rows;
+    };
+    const auto trusted = [force](const std::map<std::string, bitcoin::electrum::BtcBalance>& rows, const KeyData& key) {
+        const auto row = rows.find(key.path.ToString());
+        return !force && row != rows.end() && row->second.unconfirmed == 0;
+    };
+    if (!force && derived.empty()) {
+        // The keys whose balance the store cannot give (a first sync, a payment waiting in the
+        // mempool) are worked out from their stored histories where the server's statuses confirm
+        // those, before the rows are locked: the transactions may have to be fetched.
+        const auto rows = readStored();
+        std::vector<KeyData> open;
+        for (const auto& key : keys) {
+            if (!trusted(rows, key)) {
+                open.push_back(key);
+            }
+        }
+        derived = FundsFromStoredHistories(open);
     }
     std::vector<std::pair<bool, Balance>> result(keys.size());
     std::vector<size_t> ask;
@@ -195,25 +294,38 @@ std::vector<std::pair<bool, Balance>> BitcoinAccount::GetBalances(const std::vec
         std::vector<std::optional<Balance>> stored(keys.size());
         std::vector<std::string> scriptHashes;
         // Read at once: the store is opened once, not once per key.
-        std::map<std::string, bitcoin::electrum::BtcBalance> rows;
-        if (!database->GetBtcBalance(coin->coin_uid, rows)) {
-            VLOG_ERROR(kDatabase) << "Failed to get BTC balance";
-            rows.clear();
-        }
+        const auto rows = readStored();
+        std::vector<std::pair<hdwallet::DerivationPath, bitcoin::electrum::BtcBalance>> writes;
+        const auto take = [&](size_t i, const Balance& answer) {
+            if (stored[i] && *stored[i] == answer) {
+                result[i] = {false, answer};
+                return;
+            }
+            writes.emplace_back(keys[i].path, ToBtcBalance(answer));
+            result[i] = {true, answer};
+        };
         for (size_t i = 0; i < keys.size(); ++i) {
             const auto row = rows.find(keys[i].path.ToString());
             if (row != rows.end()) {
                 stored[i] = ToBalance(row->second);
             }
-            if (stored[i] && stored[i]->unconfirmed == 0) {
+            if (trusted(rows, keys[i])) {
                 result[i] = {false, *stored[i]};
-            } else {
-                ask.push_back(i);
-                scriptHashes.push_back(GetKeyScriptHash(keys[i]));
+                continue;
             }
+            const auto worked = derived.find(keys[i].path.ToString());
+            if (worked != derived.end() && StatusStillIs(keys[i], worked->second.first)) {
+                const Balance balance{worked->second.second.confirmed, worked->second.second.unconfirmed};
+                // A stored balance is given up for zero only after the server said so repeatedly.
+                if (!(stored[i] && !IsZero(*stored[i]) && IsZero(balance))) {
+                    take(i, balance);
+                    continue;
+                }
+            }
+            ask.push_back(i);
+            scriptHashes.push_back(GetKeyScriptHash(keys[i]));
         }
         const auto answers = observer->SendRequestsWithTimeout<bitcoin::electrum::RequestBalanceMessage>(scriptHashes);
-        std::vector<std::pair<hdwallet::DerivationPath, bitcoin::electrum::BtcBalance>> writes;
         for (size_t n = 0; n < ask.size(); ++n) {
             const size_t i = ask[n];
             const Balance answer = ToBalance(answers[n]);
@@ -222,21 +334,26 @@ std::vector<std::pair<bool, Balance>> BitcoinAccount::GetBalances(const std::vec
                 retry.push_back(i);
                 continue;
             }
-            if (stored[i] && *stored[i] == answer) {
-                result[i] = {false, answer};
-                continue;
-            }
-            writes.emplace_back(keys[i].path, ToBtcBalance(answer));
-            result[i] = {true, answer};
+            take(i, answer);
         }
         if (!writes.empty() && !database->AddOrUpdateBtcBalance(coin->coin_uid, writes)) {
             VLOG_ERROR(kDatabase) << "Failed to add update BTC balance";
         }
     }
     for (const size_t i : retry) {
-        result[i] = GetBalance(keys[i], false);
+        result[i] = GetBalance(keys[i], force);
     }
     return result;
+}
+
+void BitcoinAccount::RefreshKeys(const std::vector<KeyData>& keys,
+                                 const std::map<std::string, std::vector<BtcTransactionHistoryElement>>& histories) {
+    if (keys.empty()) {
+        return;
+    }
+    KeyFunds derived = FundsFromHistories(keys, histories);
+    GetBalances(keys, true, derived);
+    GetKeysUTXOs(keys, true, std::move(derived));
 }
 
 void BitcoinAccount::ScheduleUpdateBalance(uint64_t ms) {
@@ -277,7 +394,7 @@ Balance BitcoinAccount::UpdateBalanceBody() {
     utils::LockGuard sumLock(balance_mutex);
     Balance total;
     bool changed = false;
-    for (const auto& [keyChanged, balance] : GetBalances(GetUsedKeysList(true, true))) {
+    for (const auto& [keyChanged, balance] : GetBalances(GetUsedKeysList(true, true), false)) {
         total += balance;
         changed = changed || keyChanged;
     }
@@ -311,37 +428,83 @@ std::vector<KeyUtxos> BitcoinAccount::GetUTXOs(const KeyData& key, bool force) {
 }
 
 std::vector<KeyUtxos> BitcoinAccount::GetKeysUTXOs(const std::vector<KeyData>& keys, bool force) {
+    return GetKeysUTXOs(keys, force, {});
+}
+
+std::vector<KeyUtxos> BitcoinAccount::GetKeysUTXOs(const std::vector<KeyData>& keys, bool force, KeyFunds derived) {
     RequireConnected();
     const auto database = WalletContext()->GetDatabase();
     if (!database) {
         VLOG_ERROR(kDatabase) << "Failed to get an instance of the database class";
         throw std::runtime_error("Failed to get an instance of the database class");
     }
+    // The stored outputs of each key the store can serve, read at once (the store is opened once,
+    // not once per key).
+    const auto readStored = [&] {
+        std::vector<std::optional<UtxoData>> served(keys.size());
+        if (force) {
+            return served;
+        }
+        std::map<std::string, bitcoin::electrum::BtcBalance> balances;
+        if (!database->GetBtcBalance(coin->coin_uid, balances)) {
+            VLOG_ERROR(kDatabase) << "Failed to get BTC balance";
+            return served;
+        }
+        std::optional<UtxoData> all;
+        if (!database->GetBtcUtxos(coin->coin_uid, all)) {
+            VLOG_ERROR(kDatabase) << "Failed to get BTC UTXOs";
+            return served;
+        }
+        std::map<std::string, UtxoData> byPath;
+        for (auto& entry : all.value_or(UtxoData{})) {
+            if (entry.key) {
+                byPath[entry.key->path.ToString()].push_back(std::move(entry));
+            }
+        }
+        for (size_t i = 0; i < keys.size(); ++i) {
+            const std::string path = keys[i].path.ToString();
+            const auto balance = balances.find(path);
+            const auto stored = byPath.find(path);
+            // Outputs that do not add up to the stored balance are an older list whose refresh
+            // failed after the balance was refreshed: they are asked again, never spent.
+            if (balance != balances.end() && balance->second.unconfirmed == 0 && stored != byPath.end() &&
+                OutputsSum(stored->second) == balance->second.confirmed) {
+                for (auto& entry : stored->second) {
+                    entry.key = keys[i];
+                }
+                served[i] = std::move(stored->second);
+            }
+        }
+        return served;
+    };
+    if (!force && derived.empty()) {
+        // The lists the store cannot serve are worked out from the stored histories where the
+        // server's statuses confirm those, before the rows are locked.
+        const auto served = readStored();
+        std::vector<KeyData> open;
+        for (size_t i = 0; i < keys.size(); ++i) {
+            if (!served[i]) {
+                open.push_back(keys[i]);
+            }
+        }
+        derived = FundsFromStoredHistories(open);
+    }
     const utils::LockGuard rowLock(key_rows_mutex);
     std::vector<std::vector<KeyUtxos>> result(keys.size());
     std::vector<size_t> ask;
-    std::map<std::string, bitcoin::electrum::BtcBalance> balances;
-    if (!force && !database->GetBtcBalance(coin->coin_uid, balances)) {
-        VLOG_ERROR(kDatabase) << "Failed to get BTC balance";
-        balances.clear();
-    }
+    UtxoData fresh;
+    auto served = readStored();
     for (size_t i = 0; i < keys.size(); ++i) {
-        const auto balance = balances.find(keys[i].path.ToString());
-        if (!force && balance != balances.end() && balance->second.unconfirmed == 0) {
-            std::optional<UtxoData> stored;
-            if (!database->GetBtcUtxos(coin->coin_uid, keys[i].path, stored)) {
-                VLOG_ERROR(kDatabase) << "Failed to get BTC UTXOs";
-                stored.reset();
-            }
-            // Outputs that do not add up to the stored balance are an older list whose refresh
-            // failed after the balance was refreshed: they are asked again, never spent.
-            if (stored && OutputsSum(*stored) == balance->second.confirmed) {
-                for (auto& entry : *stored) {
-                    entry.key = keys[i];
-                }
-                result[i] = std::move(*stored);
-                continue;
-            }
+        if (served[i]) {
+            result[i] = std::move(*served[i]);
+            continue;
+        }
+        const auto worked = derived.find(keys[i].path.ToString());
+        if (worked != derived.end() && StatusStillIs(keys[i], worked->second.first)) {
+            KeyUtxos entry{keys[i], worked->second.second.utxos};
+            result[i] = {entry};
+            fresh.push_back(std::move(entry));
+            continue;
         }
         ask.push_back(i);
     }
@@ -358,7 +521,6 @@ std::vector<KeyUtxos> BitcoinAccount::GetKeysUTXOs(const std::vector<KeyData>& k
         }
     }
     const auto txs = FetchTransactionsVerbose(txHashes, true);
-    UtxoData fresh;
     for (size_t n = 0; n < ask.size(); ++n) {
         KeyUtxos entry;
         entry.key = keys[ask[n]];
@@ -625,6 +787,9 @@ std::future<AddressHistory> BitcoinAccount::UpdateHistory() {
             }
         }};
         RequireConnected("history update failed");
+        // The statuses the subscriptions answer tell which stored lists have not moved on: a pass
+        // that started before they came would ask for every history again.
+        WaitForStatuses();
         const utils::LockGuard passLock(history_pass_mutex);
         std::vector<KeyData> allKeys = GetChainUsedKeys(0, true);
         const std::vector<KeyData> change = GetChainUsedKeys(1, true);
@@ -698,10 +863,21 @@ std::future<AddressHistory> BitcoinAccount::UpdateHistory() {
         // could tell) has a stale stored balance and outputs. Its history is stored only once they
         // are refreshed: when a refresh fails, the next run still sees the change and tries again,
         // instead of trusting the stale rows until the key changes once more.
+        std::vector<KeyData> moved;
+        std::map<std::string, std::vector<BtcTransactionHistoryElement>> movedHistories;
         for (const auto& [key, history] : changedKeys) {
-            GetBalance(key, true);
-            GetUTXOs(key, true);
-            storeHistory(key, history);
+            moved.push_back(key);
+            movedHistories.emplace(key.path.ToString(), history);
+        }
+        RefreshKeys(moved, movedHistories);
+        if (!changedKeys.empty()) {
+            std::vector<std::pair<hdwallet::DerivationPath, std::vector<BtcTransactionHistoryElement>>> rows;
+            for (const auto& [key, history] : changedKeys) {
+                rows.emplace_back(key.path, history);
+            }
+            if (!database->AddOrUpdateBtcTxHistory(coin->coin_uid, rows)) {
+                VLOG_ERROR(kDatabase) << "Failed to add or update BTC tx history";
+            }
         }
         if (!changedKeys.empty()) {
             UpdateBalance();

@@ -427,6 +427,26 @@ void BitcoinAccount::RequestAllAddresses(QUuid uuid) {
 }
 
 void BitcoinAccount::SubscribeUsedKeys() {
+    uint64_t generation = 0;
+    {
+        utils::LockGuard lock(status_mutex);
+        generation = status_generation;
+    }
+    // However it ends, the looks waiting for the answers go on: with what was answered, or asking
+    // the server themselves.
+    struct Answered {
+        BitcoinAccount& account;
+        uint64_t generation;
+        ~Answered() {
+            {
+                utils::LockGuard lock(account.status_mutex);
+                if (generation == account.status_generation) {
+                    account.statuses_ready = generation;
+                }
+            }
+            account.statuses_changed.notify_all();
+        }
+    } answered{*this, generation};
     RequireConnected();
     std::vector<std::string> scriptHashes;
     for (const auto& key : GetUsedKeysList(true)) {
@@ -434,11 +454,6 @@ void BitcoinAccount::SubscribeUsedKeys() {
     }
     if (utils::WalletRunState::IsStopping(WalletContext()->GetWalletId().text)) {
         return;
-    }
-    uint64_t generation = 0;
-    {
-        utils::LockGuard lock(status_mutex);
-        generation = status_generation;
     }
     // Sent together, each answer kept: a history pass finds in them which histories have not
     // moved on since they were stored.

@@ -643,6 +643,9 @@ TEST_F(BitcoinAccountChain, AKeyPaidWhileItsBalanceOrOutputsAreRefusedIsRefreshe
     auto& pool = wallet_->GetWallet().GetThreadPool();
     const QString balanceMethod = "blockchain.scripthash.get_balance";
     const QString outputsMethod = "blockchain.scripthash.listunspent";
+    // The balance and the outputs can also be worked out from the key's history and its
+    // transactions: those are refused as well, so that nothing can refresh them.
+    const QString transactionMethod = "blockchain.transaction.get";
 
     struct Case {
         const char* name;
@@ -650,8 +653,8 @@ TEST_F(BitcoinAccountChain, AKeyPaidWhileItsBalanceOrOutputsAreRefusedIsRefreshe
         qint64 sats;
     };
     const Case cases[] = {
-        {"balance and outputs refused", {balanceMethod, outputsMethod}, 30'000},
-        {"outputs refused", {outputsMethod}, 20'000},
+        {"balance and outputs refused", {balanceMethod, outputsMethod, transactionMethod}, 30'000},
+        {"outputs refused", {outputsMethod, transactionMethod}, 20'000},
     };
     qint64 expected = 100'000;
     for (const Case& c : cases) {
@@ -947,6 +950,7 @@ TEST_P(BitcoinAccountOnServers, ASyncFetchesEachTransactionOnceAndAResyncNoneAga
     wallet_ = Open("bitcoin", {Url()});
     auto& account = dynamic_cast<BitcoinAccount&>(wallet_->Account(coins::CoinType::Bitcoin));
     std::set<std::string> paid;
+    std::set<std::string> paidKeys;
     uint64_t total = 0;
     for (int i = 0; i < 12; ++i) {
         hdwallet::KeyRequest request;
@@ -955,6 +959,7 @@ TEST_P(BitcoinAccountOnServers, ASyncFetchesEachTransactionOnceAndAResyncNoneAga
         request.SetCoin(account.GetCoin()).SetDeriveOnly(true).SetPath(path);
         const std::string address = account.GetAddressByKey(*wallet_->GetHDWallet().GetCoinKeyData(request));
         paid.insert(Fund(address, "tb", 20'000 + i, i % 4 == 3).txid.toStdString());
+        paidKeys.insert(account.GetAddressScriptHash(address).value_or(""));
         total += 20'000 + i;
     }
     // A server that indexes on its own time (ElectrumX polls its node) has seen the last block.
@@ -963,12 +968,18 @@ TEST_P(BitcoinAccountOnServers, ASyncFetchesEachTransactionOnceAndAResyncNoneAga
         [&] { return server.Result("blockchain.headers.subscribe").toObject().value("height").toInt() == chain_->Height(); },
         30000));
     std::map<std::string, int> fetches;
+    // The script hashes whose history is asked for.
+    std::set<std::string> histories;
     std::mutex fetchesMutex;
     const auto count = [&](const QString& request) {
         const auto json = nlohmann::json::parse(request.toStdString(), nullptr, false);
         if (json.is_object() && json.value("method", "") == "blockchain.transaction.get") {
             std::lock_guard lock(fetchesMutex);
             ++fetches[json.at("params").at(0).get<std::string>()];
+        }
+        if (json.is_object() && json.value("method", "") == "blockchain.scripthash.get_history") {
+            std::lock_guard lock(fetchesMutex);
+            histories.insert(json.at("params").at(0).get<std::string>());
         }
     };
     const auto sync = [&](BitcoinAccount& synced) {
@@ -993,11 +1004,16 @@ TEST_P(BitcoinAccountOnServers, ASyncFetchesEachTransactionOnceAndAResyncNoneAga
         EXPECT_TRUE(StoredHistory(*wallet_, txid).mined) << txid;
     }
 
-    // A restart syncs again from the store: no transaction is asked for again.
+    // A restart syncs again from the store: no transaction is asked for again, nor the history of
+    // a paid key, whose stored list has the status its subscription answers.
     fetches.clear();
+    histories.clear();
     wallet_->Restart();
     sync(dynamic_cast<BitcoinAccount&>(wallet_->Account(coins::CoinType::Bitcoin)));
     EXPECT_TRUE(fetches.empty());
+    for (const auto& scriptHash : paidKeys) {
+        EXPECT_EQ(histories.count(scriptHash), 0u) << scriptHash;
+    }
 }
 
 TEST_P(BitcoinAccountOnServers, AFirstSyncAsksEachKeyOnceAndNoHistoryPastTheKeysTheScanChecks) {
@@ -1051,6 +1067,110 @@ TEST_P(BitcoinAccountOnServers, AFirstSyncAsksEachKeyOnceAndNoHistoryPastTheKeys
     EXPECT_LE(sent["blockchain.scripthash.get_balance"], kPaid + 1) << counts;
     EXPECT_LE(sent["blockchain.scripthash.listunspent"], kPaid + 1) << counts;
     EXPECT_EQ(sent["blockchain.transaction.get"], kPaid) << counts;
+}
+
+// A sync from a store that holds no balances, outputs or histories (a first sync, a rescan) works
+// each key's balance and outputs out from its history and transactions instead of asking for them,
+// wherever the status its subscription answered confirms the history. What it stores must be what
+// the server answers, also for keys whose outputs are spent in the mempool, which the server counts
+// as a negative unconfirmed balance and no longer lists, and for change and payments in the mempool.
+TEST_P(BitcoinAccountOnServers, AFirstSyncStoresEachKeysBalanceAndOutputsAsTheServerAnswersThemWithoutAskingForThem) {
+    chain_->SetFeeRate(0.0001);
+    BitcoinAccount& account = ConnectAndFund({100'000, 50'000, 70'000});
+    // In the mempool: a send that needs two of the paid outputs, with its change, and a payment.
+    BitcoinAccount::SendBuildParams send;
+    send.amount = 120'000;
+    send.address = ForeignAddress("tb");
+    const auto built = Await(account.BuildTransactionForSend(send));
+    ASSERT_EQ(built.transaction.inputs.size(), 2u);
+    Await(account.SendTransaction(built.ToTransactionData()));
+    Fund(CurrentAddress(account), "tb", 40'000, false);
+    const int256_t total = 220'000 - 120'000 - int256_t(built.fee) + 40'000;
+    QElapsedTimer sinceAsked;
+    sinceAsked.start();
+    ASSERT_TRUE(SpinUntil(
+        [&] {
+            const auto last = LastBalance(*balances_);
+            if (last && int256_t(last->confirmed) + last->unconfirmed == total) {
+                return true;
+            }
+            if (sinceAsked.elapsed() > 3000) {
+                account.UpdateBalance();
+                sinceAsked.restart();
+            }
+            return false;
+        },
+        60000));
+    auto* observer = wallet_->GetWallet().GetBitcoinObserver();
+    observer->Stop();
+    ASSERT_TRUE(SpinUntil([&] { return !account.IsConnected(); }, 10000));
+    const std::string coinUid = account.GetCoin()->coin_uid;
+    auto database = wallet_->GetWallet().GetDatabase();
+    ASSERT_TRUE(database->RemoveBtcUtxos(coinUid));
+    ASSERT_TRUE(database->RemoveBtcBalance(coinUid));
+    ASSERT_TRUE(database->RemoveBtcTxHistory(coinUid));
+
+    balances_.reset();
+    wallet_->Restart();
+    auto& synced = dynamic_cast<BitcoinAccount&>(wallet_->Account(coins::CoinType::Bitcoin));
+    observer = wallet_->GetWallet().GetBitcoinObserver();
+    // The script hashes whose balance or outputs the wallet asks for.
+    std::map<std::string, std::set<std::string>> asked;
+    std::mutex askedMutex;
+    const auto connection = QObject::connect(observer, &bitcoin::BitcoinObserver::Send, [&](const QString& request) {
+        const auto json = nlohmann::json::parse(request.toStdString(), nullptr, false);
+        const std::string method = json.is_object() ? json.value("method", "") : "";
+        if (method == "blockchain.scripthash.get_balance" || method == "blockchain.scripthash.listunspent") {
+            std::lock_guard lock(askedMutex);
+            asked[method].insert(json.at("params").at(0).get<std::string>());
+        }
+    });
+    observer->Start();
+    ASSERT_TRUE(SpinUntil([&] { return synced.IsConnected(); }, 30000));
+    Await(synced.UpdateHistory(), 120000);
+    const Balance published = Await(synced.UpdateBalance(), 120000);
+    EXPECT_EQ(int256_t(published.confirmed) + published.unconfirmed, total);
+    QObject::disconnect(connection);
+
+    test::ElectrumTestClient server(chain_->ElectrumUrl(), chain_->CaFile());
+    Balance served;
+    int spentInMempool = 0;
+    int paidInMempool = 0;
+    for (int change = 0; change <= 1; ++change) {
+        for (int index = 0; index < 6; ++index) {
+            hdwallet::KeyRequest request;
+            auto path = synced.GetCoin()->GetDerivationPath();
+            path.SetChange(change);
+            path.SetAddressIndex(index);
+            request.SetCoin(synced.GetCoin()).SetDeriveOnly(true).SetPath(path);
+            const auto key = wallet_->GetHDWallet().GetCoinKeyData(request);
+            ASSERT_TRUE(key);
+            const std::string scriptHash = synced.GetAddressScriptHash(synced.GetAddressByKey(*key)).value_or("");
+            SCOPED_TRACE(path.ToString());
+            if (server.Result("blockchain.scripthash.get_history", {QString::fromStdString(scriptHash)})
+                    .toArray()
+                    .isEmpty()) {
+                continue;
+            }
+            const QJsonObject balance =
+                server.Result("blockchain.scripthash.get_balance", {QString::fromStdString(scriptHash)}).toObject();
+            const Balance keyBalance{static_cast<uint64_t>(balance.value("confirmed").toInteger()),
+                                     balance.value("unconfirmed").toInteger()};
+            served += keyBalance;
+            spentInMempool += keyBalance.unconfirmed < 0 ? 1 : 0;
+            paidInMempool += keyBalance.unconfirmed > 0 ? 1 : 0;
+            EXPECT_EQ(StoredBalance(*wallet_, coinUid, key->path), ServerBalance(server, scriptHash));
+            EXPECT_EQ(StoredOutputs(*wallet_, coinUid, key->path), ServerOutputs(server, scriptHash));
+            std::lock_guard lock(askedMutex);
+            EXPECT_EQ(asked["blockchain.scripthash.get_balance"].count(scriptHash), 0u) << "balance asked";
+            EXPECT_EQ(asked["blockchain.scripthash.listunspent"].count(scriptHash), 0u) << "outputs asked";
+        }
+    }
+    // Keys whose outputs the send spends, and the change and the payment.
+    EXPECT_GE(spentInMempool, 1);
+    EXPECT_GE(paidInMempool, 1);
+    EXPECT_EQ(published, served);
+    observer->Stop();
 }
 
 TEST_F(BitcoinAccountChain, ASearchPolledAgainAsksOnlyForWhatItReturnsAndWhatIsNotMined) {
