@@ -53,6 +53,8 @@ struct Sync {
     int transaction_gets = 0;
     // The requests by method.
     std::map<std::string, int> methods;
+    // Seconds from the start to the first and the last request of each method.
+    std::map<std::string, std::pair<double, double>> spans;
     size_t rows = 0;
 };
 
@@ -66,6 +68,9 @@ Sync Synchronise(velkor::test::AccountWallet& opened, uint64_t total) {
     std::atomic<int> transactionGets{0};
     std::mutex methodsMutex;
     std::map<std::string, int> methods;
+    std::map<std::string, std::pair<double, double>> spans;
+    QElapsedTimer clock;
+    clock.start();
     static const QRegularExpression kMethod(QStringLiteral("\"method\": *\"([^\"]*)\""));
     const auto connection = QObject::connect(observer, &velkor::core::bitcoin::BitcoinObserver::Send,
                                              [&](const QString& request) {
@@ -74,11 +79,16 @@ Sync Synchronise(velkor::test::AccountWallet& opened, uint64_t total) {
                                                      ++transactionGets;
                                                  }
                                                  const auto match = kMethod.match(request);
+                                                 const std::string method =
+                                                     match.hasMatch() ? match.captured(1).toStdString() : "?";
+                                                 const double at = static_cast<double>(clock.elapsed()) / 1000.0;
                                                  std::lock_guard lock(methodsMutex);
-                                                 ++methods[match.hasMatch() ? match.captured(1).toStdString() : "?"];
+                                                 if (++methods[method] == 1) {
+                                                     spans[method].first = at;
+                                                 }
+                                                 spans[method].second = at;
                                              });
-    QElapsedTimer clock;
-    clock.start();
+    clock.restart();
     observer->Start();
     if (!velkor::test::SpinUntil([&] { return account.IsConnected(); }, 60000)) {
         throw std::runtime_error("not connected");
@@ -96,6 +106,7 @@ Sync Synchronise(velkor::test::AccountWallet& opened, uint64_t total) {
     {
         std::lock_guard lock(methodsMutex);
         sync.methods = methods;
+        sync.spans = spans;
     }
     std::optional<velkor::core::AddressHistory> rows;
     opened.GetWallet().GetDatabase()->GetAllTxHistory(rows);
@@ -233,7 +244,10 @@ void BM_AccountSync(benchmark::State& state) {
         for (const auto& [name, sync] : {std::pair<const char*, const Sync&>{"first", first}, {"resync", again}}) {
             std::string line;
             for (const auto& [method, count] : sync.methods) {
-                line += " " + method + "=" + std::to_string(count);
+                const auto& [from, to] = sync.spans.at(method);
+                char span[64];
+                std::snprintf(span, sizeof span, " (%.2f-%.2f s)", from, to);
+                line += " " + method + "=" + std::to_string(count) + span;
             }
             std::fprintf(stderr, "%s %s requests:%s\n", state.range(0) == 0 ? "front" : "electrumx", name, line.c_str());
         }
