@@ -130,8 +130,12 @@ void BitcoinAccount::OnBitcoinObserverNewNotification(QByteArray data) {
         GetBalance(*key, true);
         GetUTXOs(*key, true);
         UpdateBalance();
+        // The current receive key was notified: the address moves on once the key counts as used.
+        // Told by its path: the re-check submitted beside this task marks the key used, and the
+        // copy found above may have been taken before it did, so a comparison of the whole key
+        // (its flags too) missed the payment, and the address stayed on a paid key.
         utils::LockGuard lock(key_mutex);
-        if (key_guard && key_guard->GetKeyData() && *key_guard->GetKeyData() == *key) {
+        if (key_guard && key_guard->GetKeyData() && key_guard->GetKeyData()->path == key->path) {
             UpdateAddress();
         }
     });
