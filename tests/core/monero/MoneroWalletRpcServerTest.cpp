@@ -1,6 +1,7 @@
 #include "core/monero/MoneroWalletRpcServer.h"
 
 #include "app/utils/FileSystem.h"
+#include "app/utils/Log.h"
 #include "chains/MoneroChain.h"
 #include "common/FixedConfigurator.h"
 #include "common/TestCertificates.h"
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QThread>
@@ -59,12 +61,12 @@ QByteArray CommandLine(qint64 pid) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// get_version through the digest login; the login goes to curl on its standard input, never on
-// a command line.
-QByteArray CallWithLogin(quint16 port, const std::string& password) {
+// A call (get_version unless `body` names another) through the digest login; the login goes to
+// curl on its standard input, never on a command line.
+QByteArray CallWithLogin(quint16 port, const std::string& password,
+                         const QString& body = R"({"jsonrpc":"2.0","id":"0","method":"get_version"})") {
     QProcess curl;
-    curl.start("curl", {"-s", "--digest", "-K", "-", "-H", "Content-Type: application/json", "-d",
-                        R"({"jsonrpc":"2.0","id":"0","method":"get_version"})",
+    curl.start("curl", {"-s", "--digest", "-K", "-", "-H", "Content-Type: application/json", "-d", body,
                         QString("http://127.0.0.1:%1/json_rpc").arg(port)});
     curl.write(QByteArray("user = \"monero:") + QByteArray::fromStdString(password) + "\"\n");
     curl.closeWriteChannel();
@@ -184,6 +186,45 @@ TEST(MoneroWalletRpcServer, TerminateEndsTheProcessWithoutWaitingSoSeveralEndTog
     clock.restart();
     servers.clear();
     EXPECT_LT(clock.elapsed(), 1000);
+}
+
+// The close signals every wallet process and the destructor makes sure it ends: the process gets
+// the termination signal once however often it is asked, since monero-wallet-rpc aborts when a
+// second one reaches it while it stores its wallet. Each round asks a process with a wallet open
+// to end, again a few milliseconds later, and destroys its manager; no round may crash.
+TEST(MoneroWalletRpcServer, AProcessAskedToEndTwiceIsSignalledOnceAndExitsNormally) {
+    const QString logs = QDir(filesystem::GetAppDataPath()).filePath("test-logs");
+    SetupLogging(static_cast<uint8_t>(log::Severity::Error), logs.toStdString());
+    const auto cleanup = qScopeGuard([] { ResetLogging(); });
+    test::MoneroChain chain;
+    const nlohmann::json config = {
+        {"common", {{"net-type", "mainnet"}}},
+        {"mainnet", {{"servers", {{"monero", {{"nodes", {("http://" + chain.DaemonAddress()).toStdString()}}}}}}}}};
+    velkor::test::FixedConfigurator configurator(config);
+    for (int round = 0; round < 5; ++round) {
+        const quint16 port = FreePort();
+        auto server = std::make_unique<MoneroWalletRpcServer>("6f1c2d3e-0000-4000-8000-000000000003", "monero",
+                                                              &configurator, port, nullptr);
+        server->SetNodeIndex(0);
+        server->Start();
+        ASSERT_TRUE(
+            WaitFor([&] { return server->GetServiceState() == common::IService::ServiceState::Started; }, 20000));
+        const std::string password = server->GetRpcLoginPassword();
+        ASSERT_TRUE(WaitFor([&] { return CallWithLogin(port, password).contains("\"version\""); }, 90000));
+        const QString create = QString(R"({"jsonrpc":"2.0","id":"0","method":"create_wallet","params":)"
+                                       R"({"filename":"w%1","password":"","language":"English"}})")
+                                   .arg(round);
+        ASSERT_TRUE(CallWithLogin(port, password, create).contains("\"result\"")) << round;
+        const qint64 pid = server->ProcessId();
+        server->Terminate();
+        QThread::msleep(2 + round);
+        server->Terminate();
+        server.reset();
+        EXPECT_FALSE(Alive(pid)) << round;
+    }
+    QFile log(QDir(logs).filePath("monerowalletrpcserver.log"));
+    const QByteArray errors = log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+    EXPECT_FALSE(errors.contains("Crashed")) << errors.toStdString();
 }
 
 // The arguments of a command line, as /proc gives them.
