@@ -24,6 +24,7 @@
 #include "core/statemachine/swaps/coinswap/HandlerAccess.h"
 #include "core/statemachine/swaps/coinswap/StateContextHelper.h"
 #include "core/statemachine/swaps/coinswap/StateNames.h"
+#include "core/statemachine/swaps/coinswap/v1/EthContractSteps.h"
 #include "core/statemachine/swaps/coinswap/v1/EthTransactionBuilder.h"
 #include "core/statemachine/swaps/coinswap/v1/EthTransactionCheck.h"
 #include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
@@ -62,427 +63,59 @@ using velkor::core::swaps::coinswap::SwapClock;
 using velkor::core::swaps::coinswap::SwapLog;
 using velkor::core::transaction::EthBuildParams;
 
+using namespace ethcontract;
+
 namespace {
 
-// Pacing of the chain steps and the number of transactions with a new nonce each may send.
-constexpr int64_t kEthEthStepMs = 10'000;
-constexpr int64_t kEthEthScanMs = 60'000;
-constexpr int64_t kEthEthScanAgainMs = 300'000;
-constexpr int64_t kEthEthResendAfterMs = 600'000;
-constexpr int64_t kEthEthAttempts = 5;
-
-const char* const kEthEthSuccessStatus = "0x1";
-
-bool IsToken(const WorkerCreatorEthEth::CoinPtr& coin) {
-    return coin && coin->token_standard == velkor::core::coins::TokenStandard::ERC20;
+ethcontract::OwnContract EthEthOwnContract() {
+    ethcontract::OwnContract own;
+    own.too_late = [](IState& s, Role role) { return WorkerCreatorEthEth().IsFundTimeoutExpired(s, role); };
+    own.second_lock_seconds = [](IState& s) -> int64_t { return WorkerCreatorEthEth().GetTimings(s).eth_eth_locktime_2; };
+    return own;
 }
 
-EthBuildParams::Recipient RecipientOf(const dev::Address& address) {
-    EthBuildParams::Recipient recipient{};
-    std::copy(address.data(), address.data() + recipient.size(), recipient.begin());
-    return recipient;
+// Both contracts are on Ethereum chains; the track's states are the pair's only track.
+ethcontract::TheirContract EthEthTheirContract() {
+    ethcontract::TheirContract their;
+    their.verify = states::kXxxFundVerify;
+    their.error = states::kXxxFundError;
+    their.refund = states::kXxxRefund;
+    their.end = states::kXxxEnd;
+    their.alice_verified = states::kXxxFundSuccess;
+    their.bob_verified = [](IState& s) {
+        const WorkerCreatorEthEth creator;
+        const bool ownToken = ethcontract::IsToken(creator.GetFromCoin(s));
+        creator.UpdateSwapProgress(s, roads::kRedeem, ownToken ? roadpoints::kDeploy : roadpoints::kFund);
+        return ethcontract::MoveWithStatus(s, ownToken ? states::kXxxDeploySend : states::kXxxFundSend,
+                                           ownToken ? "Deploying" : "Funding");
+    };
+    their.redeem_send = states::kXxxRedeemSend;
+    their.redeem_wait_confirm = states::kXxxRedeemWaitConfirm;
+    their.redeem_success = states::kXxxRedeemSuccess;
+    their.redeem_error = states::kXxxRedeemError;
+    their.too_late = [](IState& s, Role role) { return WorkerCreatorEthEth().IsFundTimeoutExpired(s, role); };
+    their.lock_passed = [](IState& s, Role role) { return WorkerCreatorEthEth().IsLocktimeExpired(s, role); };
+    their.lock_sound = [](IState& s) {
+        // Bob's contract must expire well before Alice's, so that once she shows the secret he
+        // still has time to redeem hers, and late enough that she can redeem his first.
+        const WorkerCreatorEthEth creator;
+        const velkor::config::SwapTimings timings = creator.GetTimings(s);
+        const int64_t ownExpiration = GetJsonInt64(ethcontract::Communication(s), "alice", "locktime-expiration");
+        const int64_t theirExpiration = GetJsonInt64(ethcontract::Communication(s), "bob", "locktime-expiration");
+        const int64_t margin = static_cast<int64_t>(timings.eth_eth_locktime_1) -
+                               static_cast<int64_t>(timings.eth_eth_fund_timeout) -
+                               static_cast<int64_t>(timings.eth_eth_locktime_2);
+        const int64_t left = theirExpiration - SwapClock::NowMs() / 1000;
+        return ownExpiration - theirExpiration >= std::max<int64_t>(margin, 1) &&
+               left >= static_cast<int64_t>(timings.eth_eth_locktime_2) / 2;
+    };
+    their.redeem_time_left = [](IState&) { return true; };
+    return their;
 }
 
-std::string Lower(const std::string& text) {
-    return velkor::utils::ToLower(text);
-}
+}  // namespace
 
-// The Ethereum account of the coin: the one this side gives (false) or receives (true).
-EthereumAccount* EthEthAccountOf(IState& state, bool toCoin) {
-    const WorkerCreatorEthEth creator;
-    const auto coin = toCoin ? creator.GetToCoin(state) : creator.GetFromCoin(state);
-    EthereumAccount* account = nullptr;
-    if (!coin || !FindEthereumAccount(ContextOf(state).wallet, coin->coin_uid, account)) {
-        return nullptr;
-    }
-    return account;
-}
-
-velkor::core::ethereum::EthereumObserver& ObserverOf(EthereumAccount& account) {
-    auto* observer = account.GetObserver();
-    if (observer == nullptr) {
-        throw std::runtime_error("ethereum observer is not connected");
-    }
-    return *observer;
-}
-
-std::optional<velkor::core::ethereum::web3::TransactionReceiptResponse> ReceiptOf(EthereumAccount& account,
-                                                                                  const std::string& txid) {
-    try {
-        return ObserverOf(account).SendRequestWithTimeout<velkor::core::ethereum::web3::RequestTransactionReceiptByHash>(
-            -1, txid);
-    } catch (...) {
-        return std::nullopt;
-    }
-}
-
-std::optional<std::string> ContractAddressOf(EthereumAccount& account, const std::string& txid) {
-    try {
-        const std::string address =
-            ObserverOf(account).SendRequestWithTimeout<velkor::core::ethereum::web3::RequestContractAddressByHash>(-1,
-                                                                                                                 txid);
-        return address.empty() ? std::nullopt : std::optional<std::string>(address);
-    } catch (...) {
-        return std::nullopt;
-    }
-}
-
-std::optional<velkor::core::ethereum::web3::EthGetTransactionByHash> TransactionOf(EthereumAccount& account,
-                                                                                   const std::string& txid) {
-    try {
-        return ObserverOf(account).SendRequestWithTimeout<velkor::core::ethereum::web3::RequestTransactionByHash>(-1,
-                                                                                                                txid);
-    } catch (...) {
-        return std::nullopt;
-    }
-}
-
-void AppendLog(CoinSwap& swap, int32_t kind, const std::string& text, SwapLog::MetaData meta = {}) {
-    swap.AddSwapLog(SwapLog(kind, text, std::move(meta), SwapClock::NowMs()));
-}
-
-std::string Side(IState& state, bool counterparty) {
-    return WorkerCreatorEthEth().GetTradeSideName(state, counterparty);
-}
-
-nlohmann::json& Communication(IState& state) {
-    return SwapOf(state).GetCommunication().data;
-}
-
-nlohmann::json& Chain(IState& state) {
-    return SwapOf(state).GetBlockchainState().data;
-}
-
-// Moves with a status text for the swap card, through the creator (saved and announced first).
-bool MoveWithStatus(IState& state, const char* next, const char* status) {
-    return WorkerCreatorEthEth().SetNextState(state, next, std::string(status));
-}
-
-bool TurnToRefund(IState& state) {
-    WorkerCreatorEthEth().UpdateSwapProgress(state, roads::kRefund, roadpoints::kRefund);
-    return MoveWithStatus(state, states::kXxxRefund, "Refunding");
-}
-
-// Ends a swap whose funding window closed before this side locked anything.
-bool EndWithoutFunding(IState& state) {
-    CoinSwap& swap = SwapOf(state);
-    AppendLog(swap, SwapLog::kFailure, "Funds blocking time has expired");
-    WorkerCreatorEthEth().UpdateSwapProgress(state, roads::kNoSwap, roadpoints::kFinish);
-    SaveAndSignal(state, swap);
-    return state.SetNextState(states::kXxxEnd);
-}
-
-// One transaction this side sends: the step that paces and counts it, its bookkeeping entry, the
-// key of its records in the side's blockchain state, the build parameters, the account that signs
-// it, and where the handler goes.
-struct EthSend {
-    const char* step;        // "fund-send"
-    const char* book;        // "fund-tx"
-    const char* kind;        // "fund": "fund-txid", "fund-send-timestamp-ms"
-    std::string params;      // the parameters' name
-    bool to_coin_account;    // the redeem is signed on the chain of the coin received
-    const char* wait;        // the wait-confirm state
-    const char* error;       // the error state
-    std::string log_prefix;  // the broadcast entry: log_prefix + txid
-};
-
-// Sends the transaction of `send`. The broadcast transaction is recorded in the bookkeeping
-// before it goes out: after a crash between the two the next pass replaces it (the same nonce)
-// rather than sending a second one beside it, which for a funding would lock the coins twice.
-bool SendEthTransaction(IState& state, const EthSend& send) {
-    CoinSwap& swap = SwapOf(state);
-    StateContextHelper& helper = HelperOf(state);
-    const WorkerCreatorEthEth creator;
-    const std::string role = creator.GetSwapRoleName(state, false);
-    EthereumAccount* account = nullptr;
-    std::shared_ptr<EthBuildParams> params;
-    try {
-        if (!helper.CheckInterval(role, send.step, kEthEthStepMs, swap)) {
-            return false;
-        }
-        if (!helper.CheckAttempts(role, send.step, kEthEthAttempts, swap)) {
-            return state.SetNextState(send.error);
-        }
-        account = EthEthAccountOf(state, send.to_coin_account);
-        if (account == nullptr) {
-            return state.SetNextState(send.error);
-        }
-        // A transaction recorded before a crash that never reached the node is forgotten, so that
-        // its nonce is taken afresh instead of waiting for it for ever.
-        if (const auto stored = swap.GetTransactionData(SentTxInfoKey)) {
-            if (const auto last = GetLastSentEthTransaction(role, send.book, *stored)) {
-                const auto entry = ParseSentEthTransaction(*last);
-                bool known = true;
-                try {
-                    known = !entry || IsEthTransactionKnown(*account, entry->txid);
-                } catch (...) {
-                    // The node could not be asked: try again on a later pass.
-                    LogHandlerFailure(state, std::current_exception());
-                    return false;
-                }
-                if (!known) {
-                    nlohmann::json value = *stored;
-                    RevertLastSentEthTransaction(role, send.book, value);
-                    swap.SetTransactionData(SentTxInfoKey, value);
-                    helper.UpdateDatabase(swap);
-                }
-            }
-        }
-        params = creator.GetXxxTransactionParams(send.params, state);
-        if (!params) {
-            return state.SetNextState(send.error);
-        }
-    } catch (...) {
-        LogHandlerFailure(state, std::current_exception());
-        return state.SetNextState(send.error);
-    }
-    try {
-        const auto built = BuildTransactionEth(account, params);
-        if (built->HasError() || !built->GetTransaction()) {
-            VLOG_ERROR(velkor::log::Main) << built->GetError();
-            return false;
-        }
-        const std::string txid = "0x" + dev::toHex(built->GetTransaction()->hash().AsBytes());
-        auto planned = std::make_shared<velkor::core::transaction::EthSendResult>();
-        planned->SetBuildResult(built).SetTxid(txid);
-        const bool replacement = IsEthNonceRecorded(role, send.book, planned, swap);
-        RecordEthTransaction(role, send.book, planned, swap);
-        helper.UpdateDatabase(swap);
-
-        const auto result = std::dynamic_pointer_cast<velkor::core::transaction::EthSendResult>(
-            account->SendTransaction(built).get());
-        if (!result || result->HasError()) {
-            const std::string error = result ? result->GetError() : std::string("no send result");
-            VLOG_ERROR(velkor::log::Main) << error;
-            if (replacement && account->IsNonceTooLowError(error)) {
-                return state.SetNextState(send.wait);
-            }
-            return false;
-        }
-        // Only a transaction with a new nonce counts: a replacement takes the place of one counted.
-        if (!replacement) {
-            helper.IncrementAttempts(role, send.step, swap);
-        }
-        nlohmann::json& chain = Chain(state);
-        SetJsonString(chain, role, std::string(send.kind) + "-txid", txid);
-        SetJsonInt64(chain, role, std::string(send.kind) + "-send-timestamp-ms", SwapClock::NowMs());
-        AppendLog(swap, SwapLog::kStepReached, send.log_prefix + txid, {{"txid", txid}});
-        SaveAndSignal(state, swap);
-        return state.SetNextState(send.wait);
-    } catch (...) {
-        LogHandlerFailure(state, std::current_exception());
-        return false;
-    }
-}
-
-// What a wait-confirm pass found.
-struct EthConfirmed {
-    std::string txid;
-    uint256_t confirmations = 0;
-    velkor::core::ethereum::web3::TransactionReceiptResponse receipt;
-};
-
-enum class ConfirmOutcome { Wait, Resend, Failed, Confirmed };
-
-// Checks the last recorded transaction of `book`: resend, wait, reverted (its bookkeeping
-// discarded) or confirmed with at least `minimum` confirmations.
-ConfirmOutcome CheckEthConfirmation(IState& state, const char* book, EthereumAccount& account, int32_t minimum,
-                                    EthConfirmed& out) {
-    CoinSwap& swap = SwapOf(state);
-    const std::string role = WorkerCreatorEthEth().GetSwapRoleName(state, false);
-    const EthTransactionCheck check =
-        CheckEthTransaction(role, book, account, swap, kEthEthResendAfterMs, velkor::core::ethereum::MaxGasPrice());
-    if (check.changed) {
-        SaveAndSignal(state, swap);
-    }
-    if (check.resend) {
-        return ConfirmOutcome::Resend;
-    }
-    if (check.txid.empty() || check.confirmations < uint256_t(std::max<int32_t>(minimum, 1))) {
-        return ConfirmOutcome::Wait;
-    }
-    const auto receipt = ReceiptOf(account, check.txid);
-    if (!receipt || !receipt->status) {
-        return ConfirmOutcome::Wait;
-    }
-    out.txid = check.txid;
-    out.confirmations = check.confirmations;
-    out.receipt = *receipt;
-    if (*receipt->status != kEthEthSuccessStatus) {
-        ArchiveEthTransactions(role, book, swap);
-        return ConfirmOutcome::Failed;
-    }
-    return ConfirmOutcome::Confirmed;
-}
-
-std::string CountText(const uint256_t& value) {
-    return value.str();
-}
-
-// Logs the end of a phase of the track (the coin given or received, then `text`), marks the
-// road's finish when it ends the swap, and moves on.
-bool EndPhase(IState& state, int32_t kind, bool toCoin, const std::string& text, const char* road, const char* next) {
-    const WorkerCreatorEthEth creator;
-    CoinSwap& swap = SwapOf(state);
-    AppendLog(swap, kind, (toCoin ? creator.GetToCoin(state) : creator.GetFromCoin(state))->code + text);
-    if (road != nullptr) {
-        creator.UpdateSwapProgress(state, road, roadpoints::kFinish);
-    }
-    SaveAndSignal(state, swap);
-    return state.SetNextState(next);
-}
-
-// A spend of a contract this side sent (its redeem of the counterparty's, or the refund of its
-// own) and where its wait-confirm step goes.
-struct ContractSpend {
-    const char* kind;      // "redeem": "redeem-txid", "redeem-tx-confirmations", ...
-    const char* book;      // "redeem-tx"
-    bool to_coin_account;  // sent on the chain of the coin received
-    const char* resend;    // the send state
-    const char* error;
-};
-
-// Waits for the spend to confirm. Confirmed with the contract's log (a spend that did not reach
-// the contract's payout leaves none), it is recorded and `confirmed` decides the move; reverted or
-// without the log, its bookkeeping is discarded and `failed` decides.
-template <typename Confirmed, typename Failed>
-bool ConfirmContractSpend(IState& state, const ContractSpend& spend, Confirmed&& confirmed, Failed&& failed) {
-    const WorkerCreatorEthEth creator;
-    CoinSwap& swap = SwapOf(state);
-    const std::string role = creator.GetSwapRoleName(state, false);
-    if (!HelperOf(state).CheckInterval(role, std::string(spend.kind) + "-wait-confirm", kEthEthStepMs, swap)) {
-        return false;
-    }
-    EthereumAccount* account = EthEthAccountOf(state, spend.to_coin_account);
-    if (account == nullptr) {
-        return state.SetNextState(spend.error);
-    }
-    const velkor::config::Confirmations settings = creator.GetXxxConfirmations(state, spend.to_coin_account);
-    const int32_t minimum = std::string(spend.kind) == "redeem" ? settings.redeem : settings.refund;
-    EthConfirmed found;
-    const ConfirmOutcome outcome = CheckEthConfirmation(state, spend.book, *account, minimum, found);
-    if (outcome == ConfirmOutcome::Wait) {
-        return false;
-    }
-    if (outcome == ConfirmOutcome::Resend) {
-        return state.SetNextState(spend.resend);
-    }
-    const std::string kind = spend.kind;
-    const bool logged = found.receipt.logs && !found.receipt.logs->empty();
-    if (outcome == ConfirmOutcome::Failed || !logged) {
-        if (outcome == ConfirmOutcome::Confirmed) {
-            ArchiveEthTransactions(role, spend.book, swap);
-        }
-        AppendLog(swap, SwapLog::kFailure, std::string(1, char(std::toupper(kind[0]))) + kind.substr(1) +
-                                               " transaction failed");
-        SaveAndSignal(state, swap);
-        return failed();
-    }
-    nlohmann::json& chain = Chain(state);
-    SetJsonString(chain, role, kind + "-txid", found.txid);
-    SetJsonString(chain, role, kind + "-tx-confirmations", CountText(found.confirmations));
-    SetJsonInt64(chain, role, kind + "-confirm-timestamp-ms", SwapClock::NowMs());
-    const auto coin = spend.to_coin_account ? creator.GetToCoin(state) : creator.GetFromCoin(state);
-    AppendLog(swap, SwapLog::kStepReached,
-              Side(state, false) + " " + coin->code + " " + kind +
-                  " transaction confirmed, confirmations count: " + CountText(found.confirmations),
-              {{"txid", found.txid}});
-    SaveAndSignal(state, swap);
-    return confirmed(found.txid);
-}
-
-// The secret a redeem of this side's contract shows: the 32 bytes of its call data when their
-// SHA-256 is the swap's hash lock.
-std::optional<velkor::utils::Bytes> SecretOf(const std::string& input, const std::string& secretHash) {
-    const velkor::utils::Bytes candidate = velkor::utils::FromHex(input);
-    const velkor::utils::Bytes hash = velkor::utils::FromHex(secretHash);
-    if (candidate.size() != 32 || hash.size() != 32) {
-        return std::nullopt;
-    }
-    const auto digest = velkor::core::crypto::Sha256(candidate);
-    if (!std::equal(digest.begin(), digest.end(), hash.begin(), hash.end())) {
-        return std::nullopt;
-    }
-    return candidate;
-}
-
-// The address of a side's contract: its token contract's deployment or its ETH contract.
-std::string ContractAddressOfSide(IState& state, bool counterparty) {
-    const WorkerCreatorEthEth creator;
-    const auto coin = counterparty ? creator.GetToCoin(state) : creator.GetFromCoin(state);
-    return GetJsonString(Chain(state), creator.GetSwapRoleName(state, counterparty),
-                         IsToken(coin) ? "deploy-address" : "fund-address");
-}
-
-// Bob's check of a transaction said to redeem his contract: confirmed, successful, a call of his
-// contract, whose call data is the secret. The secret is kept in Alice's section.
-bool TakeSecretFromRedeem(IState& state, EthereumAccount& account, const std::string& txid, const std::string& to,
-                          const std::string& input) {
-    const WorkerCreatorEthEth creator;
-    const auto confirmations = GetEthTransactionConfirmations(account, txid);
-    const auto receipt = ReceiptOf(account, txid);
-    const int32_t minimum = creator.GetXxxConfirmations(state, false).redeem;
-    if (!confirmations || *confirmations < uint256_t(std::max<int32_t>(minimum, 1)) || !receipt || !receipt->status ||
-        *receipt->status != kEthEthSuccessStatus) {
-        return false;
-    }
-    const std::string own = ContractAddressOfSide(state, false);
-    if (own.empty() || Lower(own) != Lower(to)) {
-        return false;
-    }
-    const auto secret = SecretOf(input, GetJsonString(Communication(state), "alice", "secret-hash"));
-    if (!secret) {
-        return false;
-    }
-    SetJsonString(Communication(state), creator.GetSwapRoleName(state, true), "secret-plain",
-                  velkor::utils::ToHex(*secret));
-    HelperOf(state).UpdateDatabase(SwapOf(state));
-    return true;
-}
-
-void LogSecretFound(IState& state, const std::string& txid) {
-    CoinSwap& swap = SwapOf(state);
-    const WorkerCreatorEthEth creator;
-    AppendLog(swap, SwapLog::kStepReached,
-              Side(state, true) + " " + creator.GetFromCoin(state)->code + " redeem transaction broadcasted, txid: " + txid,
-              {{"txid", txid}});
-    AppendLog(swap, SwapLog::kStepReached, Side(state, false) + " extracted secrets successfully");
-}
-
-// What a side's own contract still holds of the asset it locked; nothing when it cannot be told
-// (no contract address yet, no account, the node not answering).
-std::optional<boost::multiprecision::int256_t> OwnContractHolding(IState& state) {
-    try {
-        const auto coin = WorkerCreatorEthEth().GetFromCoin(state);
-        const std::string contract = ContractAddressOfSide(state, false);
-        EthereumAccount* account = EthEthAccountOf(state, false);
-        if (!coin || contract.empty() || account == nullptr) {
-            return std::nullopt;
-        }
-        const auto balance = IsToken(coin) ? account->BalanceOfErc20(coin->contract_address, contract).get()
-                                           : account->BalanceOf(contract).get();
-        return balance.unconfirmed;
-    } catch (...) {
-        return std::nullopt;
-    }
-}
-
-// Whether the counterparty has emptied this side's contract: a refund would still succeed (the
-// contract pays out what it holds, nothing) and would hide that the secret is on the chain.
-bool IsOwnContractTaken(IState& state) {
-    const auto holding = OwnContractHolding(state);
-    return holding && *holding <= 0;
-}
-
-// Bob, once his own lock has run out, turns to taking his coins back, unless Alice has taken
-// them: then her redeem shows the secret, and the search for it goes on.
-bool RefundIfLocktimeExpired(IState& state) {
-    const Role role = SwapOf(state).GetRole();
-    if (role == Role::Alice || !WorkerCreatorEthEth().IsLocktimeExpired(state, role) || IsOwnContractTaken(state)) {
-        return false;
-    }
-    return TurnToRefund(state);
-}
+namespace {
 
 // A transaction that may be a redeem of this side's own contract.
 struct RedeemCandidate {
@@ -622,25 +255,7 @@ WorkerCreator::Handler WorkerCreatorEthEth::XxxFund() const {
 
 WorkerCreator::Handler WorkerCreatorEthEth::XxxDeploySend() const {
     return [](IState& state) {
-        return OrGoTo(state, states::kXxxFundError, [&state] {
-            const WorkerCreatorEthEth creator;
-            CoinSwap& swap = SwapOf(state);
-            if (creator.IsFundTimeoutExpired(state, swap.GetRole())) {
-                return EndWithoutFunding(state);
-            }
-            // Bob's lock starts with his contract; a resend keeps the terms of the first try, so
-            // that whichever of them the chain takes matches what this side then relies on.
-            const std::string role = creator.GetSwapRoleName(state, false);
-            if (swap.GetRole() == Role::Bob && !JsonHasKey(Communication(state), role, "locktime-expiration")) {
-                SetJsonInt64(Communication(state), role, "locktime-expiration",
-                             SwapClock::NowMs() / 1000 + creator.GetTimings(state).eth_eth_locktime_2);
-                HelperOf(state).UpdateDatabase(swap);
-            }
-            const std::string code = creator.GetFromCoin(state)->code;
-            return SendEthTransaction(state, {"deploy-send", "deploy-tx", "deploy", "deploy-tx", false,
-                                              states::kXxxDeployWaitConfirm, states::kXxxFundError,
-                                              Side(state, false) + " " + code + " deploy transaction broadcasted, txid: "});
-        });
+        return OrGoTo(state, states::kXxxFundError, [&state] { return SendOwnDeploy(state, EthEthOwnContract()); });
     };
 }
 
@@ -693,26 +308,7 @@ WorkerCreator::Handler WorkerCreatorEthEth::XxxDeployWaitConfirm() const {
 
 WorkerCreator::Handler WorkerCreatorEthEth::XxxFundSend() const {
     return [](IState& state) {
-        return OrGoTo(state, states::kXxxFundError, [&state] {
-            const WorkerCreatorEthEth creator;
-            CoinSwap& swap = SwapOf(state);
-            if (creator.IsFundTimeoutExpired(state, swap.GetRole())) {
-                return EndWithoutFunding(state);
-            }
-            const bool token = IsToken(creator.GetFromCoin(state));
-            const std::string role = creator.GetSwapRoleName(state, false);
-            if (!token && swap.GetRole() == Role::Bob && !JsonHasKey(Communication(state), role, "locktime-expiration")) {
-                SetJsonInt64(Communication(state), role, "locktime-expiration",
-                             SwapClock::NowMs() / 1000 + creator.GetTimings(state).eth_eth_locktime_2);
-                HelperOf(state).UpdateDatabase(swap);
-            }
-            const std::string code = creator.GetFromCoin(state)->code;
-            // For ETH the funding creates the contract, so it is announced as its deployment.
-            const std::string what = token ? " fund transaction broadcasted, txid: " : " deploy transaction broadcasted, txid: ";
-            return SendEthTransaction(state, {"fund-send", "fund-tx", "fund", token ? "fund-erc20-tx" : "fund-tx", false,
-                                              states::kXxxFundWaitConfirm, states::kXxxFundError,
-                                              Side(state, false) + " " + code + what});
-        });
+        return OrGoTo(state, states::kXxxFundError, [&state] { return SendOwnFund(state, EthEthOwnContract()); });
     };
 }
 
@@ -787,158 +383,13 @@ WorkerCreator::Handler WorkerCreatorEthEth::XxxFundWaitConfirm() const {
 
 WorkerCreator::Handler WorkerCreatorEthEth::XxxFundWait() const {
     return [](IState& state) {
-        return OrGoTo(state, states::kXxxFundError, [&state] {
-            const WorkerCreatorEthEth creator;
-            CoinSwap& swap = SwapOf(state);
-            const Role role = swap.GetRole();
-            if (role != Role::Alice && creator.IsFundTimeoutExpired(state, role)) {
-                return EndWithoutFunding(state);
-            }
-            if (role == Role::Alice && creator.IsLocktimeExpired(state, role)) {
-                return TurnToRefund(state);
-            }
-            nlohmann::json data;
-            switch (TakeAction(state, actions::kXxxFundSend, data)) {
-            case Received::None:
-                return false;
-            case Received::Unreadable:
-                return state.SetNextState(states::kXxxFundError);
-            case Received::Data:
-                break;
-            }
-            const std::string code = creator.GetToCoin(state)->code;
-            const std::string side = Side(state, true);
-            if (!JsonEqualsString(FieldOf(data, "status"), "success")) {
-                AppendLog(swap, SwapLog::kFailure, side + " " + code + " fund transaction failed");
-                SaveAndSignal(state, swap);
-                return state.SetNextState(states::kXxxFundError);
-            }
-            const std::string counterparty = creator.GetSwapRoleName(state, true);
-            const nlohmann::json expiration = FieldOf(data, "locktime-expiration");
-            int64_t seconds = 0;
-            if (!JsonNumberToInt64(expiration, seconds)) {
-                throw std::runtime_error("invalid lock time");
-            }
-            SetJsonInt64(Communication(state), counterparty, "locktime-expiration", seconds);
-            nlohmann::json& chain = Chain(state);
-            const std::string fundTxid = FieldOf(data, "fund-txid").get<std::string>();
-            if (IsToken(creator.GetToCoin(state))) {
-                const std::string deployTxid = FieldOf(data, "deploy-txid").get<std::string>();
-                const std::string deployAddress = FieldOf(data, "deploy-address").get<std::string>();
-                SetJsonString(chain, counterparty, "deploy-txid", deployTxid);
-                SetJsonString(chain, counterparty, "deploy-address", deployAddress);
-                AppendLog(swap, SwapLog::kStepReached, side + " " + code + " deploy transaction broadcasted, txid: " + deployTxid,
-                          {{"txid", deployTxid}, {"contract address", deployAddress}});
-            } else {
-                const std::string fundAddress = FieldOf(data, "fund-address").get<std::string>();
-                SetJsonString(chain, counterparty, "fund-address", fundAddress);
-                AppendLog(swap, SwapLog::kStepReached, side + " " + code + " deploy transaction broadcasted, txid: " + fundTxid,
-                          {{"txid", fundTxid}, {"contract address", fundAddress}});
-            }
-            SetJsonString(chain, counterparty, "fund-txid", fundTxid);
-            AppendLog(swap, SwapLog::kStepReached, side + " " + code + " fund transaction broadcasted, txid: " + fundTxid,
-                      {{"txid", fundTxid}});
-            SaveAndSignal(state, swap);
-            return state.SetNextState(states::kXxxFundVerify);
-        });
+        return OrGoTo(state, states::kXxxFundError, [&state] { return TakeContractNotice(state, EthEthTheirContract()); });
     };
 }
 
 WorkerCreator::Handler WorkerCreatorEthEth::XxxFundVerify() const {
     return [](IState& state) {
-        return OrGoTo(state, states::kXxxFundError, [&state] {
-            const WorkerCreatorEthEth creator;
-            CoinSwap& swap = SwapOf(state);
-            const std::string own = creator.GetSwapRoleName(state, false);
-            const std::string counterparty = creator.GetSwapRoleName(state, true);
-            if (!HelperOf(state).CheckInterval(own, "fund-verify", kEthEthStepMs, swap)) {
-                return false;
-            }
-            // The counterparty's contract lives on the chain of the coin this side receives.
-            EthereumAccount* account = EthEthAccountOf(state, true);
-            if (account == nullptr) {
-                return state.SetNextState(states::kXxxFundError);
-            }
-            const auto toCoin = creator.GetToCoin(state);
-            const bool token = IsToken(toCoin);
-            const nlohmann::json& chain = Chain(state);
-            const std::string fundTxid = GetJsonString(chain, counterparty, "fund-txid");
-            const std::string deployTxid = GetJsonString(chain, counterparty, "deploy-txid");
-            const velkor::config::Confirmations minimum = creator.GetXxxConfirmations(state, true);
-            const auto fundCount = GetEthTransactionConfirmations(*account, fundTxid);
-            if (!fundCount || *fundCount < uint256_t(std::max<int32_t>(minimum.fund, 1))) {
-                return false;
-            }
-            if (token) {
-                const auto deployCount = GetEthTransactionConfirmations(*account, deployTxid);
-                if (!deployCount || *deployCount < uint256_t(std::max<int32_t>(minimum.deploy, 1))) {
-                    return false;
-                }
-            }
-            // Everything is read from the chain: where the contract is, what code made it, and
-            // what it holds. The counterparty's notice only said where to look.
-            const std::string creationTxid = token ? deployTxid : fundTxid;
-            const auto creationReceipt = ReceiptOf(*account, creationTxid);
-            const auto creation = TransactionOf(*account, creationTxid);
-            const auto contract = ContractAddressOf(*account, creationTxid);
-            const auto fundReceipt = token ? ReceiptOf(*account, fundTxid) : creationReceipt;
-            if (!creationReceipt || !creationReceipt->status || !creation || !contract || !fundReceipt ||
-                !fundReceipt->status) {
-                return false;
-            }
-            bool verified = true;
-            if (swap.GetRole() == Role::Alice) {
-                // Bob's contract must expire well before Alice's, so that once she shows the secret
-                // he still has time to redeem hers, and late enough that she can redeem his first.
-                const velkor::config::SwapTimings timings = creator.GetTimings(state);
-                const int64_t ownExpiration = GetJsonInt64(Communication(state), own, "locktime-expiration");
-                const int64_t theirExpiration = GetJsonInt64(Communication(state), counterparty, "locktime-expiration");
-                const int64_t margin = static_cast<int64_t>(timings.eth_eth_locktime_1) -
-                                       static_cast<int64_t>(timings.eth_eth_fund_timeout) -
-                                       static_cast<int64_t>(timings.eth_eth_locktime_2);
-                const int64_t left = theirExpiration - SwapClock::NowMs() / 1000;
-                verified = ownExpiration - theirExpiration >= std::max<int64_t>(margin, 1) &&
-                           left >= static_cast<int64_t>(timings.eth_eth_locktime_2) / 2;
-            }
-            const std::string announced = GetJsonString(chain, counterparty, token ? "deploy-address" : "fund-address");
-            const uint256_t amount = toCoin->coin_value.ToSmallestUnits(creator.GetTradeAmount(state, toCoin).total_amount);
-            verified = verified && *creationReceipt->status == kEthEthSuccessStatus &&
-                       *fundReceipt->status == kEthEthSuccessStatus && Lower(*contract) == Lower(announced) &&
-                       velkor::utils::FromHex(creation->input) == creator.GetSwapContractCode(state, true);
-            if (!token) {
-                verified = verified && !creation->value.empty() &&
-                           uint256_t(creation->value) == amount;
-            }
-            if (verified) {
-                const auto balance = token ? account->BalanceOfErc20(toCoin->contract_address, *contract).get()
-                                           : account->BalanceOf(*contract).get();
-                verified = balance.unconfirmed >= boost::multiprecision::int256_t(amount);
-            }
-            const std::string code = toCoin->code;
-            const std::string side = Side(state, true);
-            const std::string what = token ? " deploy and fund transactions" : " fund transaction";
-            if (!verified) {
-                HelperOf(state).PeerTwoPeerSend(nlohmann::json{{"status", "failed"}}, actions::kXxxFundVerify, swap, true);
-                AppendLog(swap, SwapLog::kFailure, side + " " + code + what + " not verified");
-                SaveAndSignal(state, swap);
-                return state.SetNextState(states::kXxxFundError);
-            }
-            // Error processing redeems the counterparty's contract only once it was found sound here.
-            SetJsonValue(Chain(state), counterparty, "fund-verified", true);
-            // A counterparty that never hears the verdict refunds at its lock time; once this side's
-            // swap is over the verdict is not awaited.
-            HelperOf(state).PeerTwoPeerSend(nlohmann::json{{"status", "verified"}}, actions::kXxxFundVerify, swap, true);
-            AppendLog(swap, SwapLog::kStepReached, side + " " + code + what + " verified");
-            SaveAndSignal(state, swap);
-            if (swap.GetRole() == Role::Alice) {
-                return state.SetNextState(states::kXxxFundSuccess);
-            }
-            const bool ownToken = IsToken(creator.GetFromCoin(state));
-            creator.UpdateSwapProgress(state, roads::kRedeem,
-                                       ownToken ? roadpoints::kDeploy : roadpoints::kFund);
-            return MoveWithStatus(state, ownToken ? states::kXxxDeploySend : states::kXxxFundSend,
-                                  ownToken ? "Deploying" : "Funding");
-        });
+        return OrGoTo(state, states::kXxxFundError, [&state] { return VerifyTheirContract(state, EthEthTheirContract()); });
     };
 }
 
@@ -1074,38 +525,13 @@ WorkerCreator::Handler WorkerCreatorEthEth::XxxRedeemWait() const {
 
 WorkerCreator::Handler WorkerCreatorEthEth::XxxRedeemSend() const {
     return [](IState& state) {
-        return OrGoTo(state, states::kXxxRedeemError, [&state] {
-            const WorkerCreatorEthEth creator;
-            CoinSwap& swap = SwapOf(state);
-            if (swap.GetRole() == Role::Alice && creator.IsLocktimeExpired(state, Role::Alice)) {
-                return TurnToRefund(state);
-            }
-            const std::string code = creator.GetToCoin(state)->code;
-            return SendEthTransaction(state, {"redeem-send", "redeem-tx", "redeem", "redeem-tx", true,
-                                              states::kXxxRedeemWaitConfirm, states::kXxxRedeemError,
-                                              Side(state, false) + " " + code + " redeem transaction broadcasted, txid: "});
-        });
+        return OrGoTo(state, states::kXxxRedeemError, [&state] { return SendTheirRedeem(state, EthEthTheirContract()); });
     };
 }
 
 WorkerCreator::Handler WorkerCreatorEthEth::XxxRedeemWaitConfirm() const {
     return [](IState& state) {
-        return OrGoTo(state, states::kXxxRedeemError, [&state] {
-            const ContractSpend redeem{"redeem", "redeem-tx", true, states::kXxxRedeemSend, states::kXxxRedeemError};
-            return ConfirmContractSpend(state, redeem, [&state](const std::string& txid) {
-                // Only a shortcut: Bob finds the redeem on his chain by himself and may have
-                // ended his swap already, so the notice is not awaited once Alice's swap is over.
-                if (SwapOf(state).GetRole() == Role::Alice) {
-                    HelperOf(state).PeerTwoPeerSend(nlohmann::json{{"status", "success"}, {"redeem-txid", txid}},
-                                                    actions::kXxxRedeemSend, SwapOf(state), true);
-                }
-                return state.SetNextState(states::kXxxRedeemSuccess);
-            }, [&state] {
-                // Alice's redeem of Bob's contract failed: her own coins are what is left to take.
-                return SwapOf(state).GetRole() == Role::Alice ? TurnToRefund(state)
-                                                              : state.SetNextState(states::kXxxRedeemSend);
-            });
-        });
+        return OrGoTo(state, states::kXxxRedeemError, [&state] { return ConfirmTheirRedeem(state, EthEthTheirContract()); });
     };
 }
 

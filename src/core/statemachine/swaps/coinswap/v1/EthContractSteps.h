@@ -1,0 +1,213 @@
+#pragma once
+
+// The steps of a side whose swap holds a hash-time-locked swap contract on an Ethereum chain,
+// whichever pair the swap is: the transactions it sends (deployment, funding, redeem, refund),
+// their confirmations, the counterparty's contract read from the chain, and the secret its
+// redeem shows. Every side finds its accounts, coins and role through the swap's record, so the
+// steps hold nothing.
+
+#include "core/statemachine/IState.h"
+#include "core/statemachine/swaps/coinswap/HandlerAccess.h"
+#include "core/statemachine/swaps/coinswap/v1/WorkerCreatorEthEth.h"
+#include "core/swaps/coinswap/Role.h"
+#include "core/swaps/coinswap/SwapLog.h"
+#include "app/utils/TextUtils.h"
+#include "core/ethereum/aleth/Common.h"
+#include "core/ethereum/web3/TransactionReceiptResponse.h"
+#include "core/transaction/EthBuildParams.h"
+#include "core/ethereum/aleth/Address.h"
+
+#include <boost/multiprecision/cpp_int.hpp>
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace velkor::core::accounts {
+class EthereumAccount;
+}
+namespace velkor::core::ethereum {
+class EthereumObserver;
+}
+namespace velkor::core::ethereum::web3 {
+struct EthGetTransactionByHash;
+}
+namespace velkor::core::swaps::coinswap {
+class CoinSwap;
+}
+
+namespace velkor::core::statemachine::swaps::coinswap::v1::ethcontract {
+
+using velkor::core::accounts::EthereumAccount;
+
+// Pacing of the chain steps and the number of transactions with a new nonce each may send.
+constexpr int64_t kEthEthStepMs = 10'000;
+constexpr int64_t kEthEthScanMs = 60'000;
+constexpr int64_t kEthEthScanAgainMs = 300'000;
+constexpr int64_t kEthEthResendAfterMs = 600'000;
+constexpr int64_t kEthEthAttempts = 5;
+
+inline const char* const kEthEthSuccessStatus = "0x1";
+
+// Whether the coin is an ERC-20 token (its contract is deployed, then funded by a transfer).
+bool IsToken(const WorkerCreatorEthEth::CoinPtr& coin);
+std::string Lower(const std::string& text);
+velkor::core::transaction::EthBuildParams::Recipient RecipientOf(const dev::Address& address);
+
+// The Ethereum account of the coin: the one this side gives (false) or receives (true); null when
+// the wallet has none.
+EthereumAccount* EthEthAccountOf(IState& state, bool toCoin);
+// The account's observer; throws when it is not connected.
+velkor::core::ethereum::EthereumObserver& ObserverOf(EthereumAccount& account);
+// What the node shows of a transaction; nothing when it has none or cannot be asked.
+std::optional<velkor::core::ethereum::web3::TransactionReceiptResponse> ReceiptOf(EthereumAccount& account,
+                                                                                  const std::string& txid);
+std::optional<std::string> ContractAddressOf(EthereumAccount& account, const std::string& txid);
+std::optional<velkor::core::ethereum::web3::EthGetTransactionByHash> TransactionOf(EthereumAccount& account,
+                                                                                   const std::string& txid);
+
+void AppendLog(velkor::core::swaps::coinswap::CoinSwap& swap, int32_t kind, const std::string& text,
+               velkor::core::swaps::coinswap::SwapLog::MetaData meta = {});
+// The trade side name of this side (false) or of the counterparty (true).
+std::string Side(IState& state, bool counterparty);
+nlohmann::json& Communication(IState& state);
+nlohmann::json& Chain(IState& state);
+
+// Moves with a status text for the swap card, through the creator (saved and announced first).
+bool MoveWithStatus(IState& state, const char* next, const char* status);
+// Marks the refund road and turns to "xxx-refund".
+bool TurnToRefund(IState& state);
+// Ends a swap whose funding window closed before this side locked anything ("xxx-end").
+bool EndWithoutFunding(IState& state);
+
+// One transaction this side sends: the step that paces and counts it, its bookkeeping entry, the
+// key of its records in the side's blockchain state, the build parameters, the account that signs
+// it, and where the handler goes.
+struct EthSend {
+    const char* step;        // "fund-send"
+    const char* book;        // "fund-tx"
+    const char* kind;        // "fund": "fund-txid", "fund-send-timestamp-ms"
+    std::string params;      // the parameters' name
+    bool to_coin_account;    // the redeem is signed on the chain of the coin received
+    const char* wait;        // the wait-confirm state
+    const char* error;       // the error state
+    std::string log_prefix;  // the broadcast entry: log_prefix + txid
+};
+
+// Sends the transaction of `send`, recorded in the bookkeeping before it goes out. Moves to
+// `wait` once the node has it; false while it tries again.
+bool SendEthTransaction(IState& state, const EthSend& send);
+
+// What a wait-confirm pass found.
+struct EthConfirmed {
+    std::string txid;
+    uint256_t confirmations = 0;
+    velkor::core::ethereum::web3::TransactionReceiptResponse receipt;
+};
+
+enum class ConfirmOutcome { Wait, Resend, Failed, Confirmed };
+
+// Checks the last recorded transaction of `book`: resend, wait, reverted (its bookkeeping
+// discarded) or confirmed with at least `minimum` confirmations.
+ConfirmOutcome CheckEthConfirmation(IState& state, const char* book, EthereumAccount& account, int32_t minimum,
+                                    EthConfirmed& out);
+
+std::string CountText(const uint256_t& value);
+
+// Logs the end of a phase of the track (the coin given or received, then `text`), marks the
+// road's finish when it ends the swap, and moves on.
+bool EndPhase(IState& state, int32_t kind, bool toCoin, const std::string& text, const char* road, const char* next);
+
+// A spend of a contract this side sent (its redeem of the counterparty's, or the refund of its
+// own) and where its wait-confirm step goes.
+struct ContractSpend {
+    const char* kind;      // "redeem": "redeem-txid", "redeem-tx-confirmations", ...
+    const char* book;      // "redeem-tx"
+    bool to_coin_account;  // sent on the chain of the coin received
+    const char* resend;    // the send state
+    const char* error;
+};
+
+// Waits for the spend to confirm. Confirmed with the contract's log (a spend that did not reach
+// the contract's payout leaves none), it is recorded and `confirmed` decides the move; reverted or
+// without the log, its bookkeeping is discarded and `failed` decides.
+bool ConfirmContractSpend(IState& state, const ContractSpend& spend,
+                          const std::function<bool(const std::string&)>& confirmed,
+                          const std::function<bool()>& failed);
+
+// The secret a redeem of a contract shows: the 32 bytes of its call data when their SHA-256 is
+// the swap's hash lock.
+std::optional<velkor::utils::Bytes> SecretOf(const std::string& input, const std::string& secretHash);
+// The address of a side's contract: its token contract's deployment or its ETH contract.
+std::string ContractAddressOfSide(IState& state, bool counterparty);
+// Bob's check of a transaction said to redeem his contract: confirmed, successful, a call of his
+// contract, whose call data is the secret. The secret is kept in Alice's section.
+bool TakeSecretFromRedeem(IState& state, EthereumAccount& account, const std::string& txid, const std::string& to,
+                          const std::string& input);
+void LogSecretFound(IState& state, const std::string& txid);
+// What a side's own contract still holds of the asset it locked; nothing when it cannot be told.
+std::optional<boost::multiprecision::int256_t> OwnContractHolding(IState& state);
+// Whether the counterparty has emptied this side's contract.
+bool IsOwnContractTaken(IState& state);
+// Bob, once his own lock has run out, turns to taking his coins back, unless Alice has taken
+// them: then her redeem shows the secret, and the search for it goes on.
+bool RefundIfLocktimeExpired(IState& state);
+// Receives the oldest peer action of the name, acknowledged at once.
+Received TakeAction(IState& state, const char* name, nlohmann::json& data);
+// The field of a peer's notice; null when absent; throws when the notice is not an object.
+nlohmann::json FieldOf(const nlohmann::json& data, const char* key);
+
+
+// What the pair decides about this side's own contract: whether this role may still lock coins,
+// and the length of Bob's lock, which starts with his first transaction.
+struct OwnContract {
+    std::function<bool(IState&, velkor::core::swaps::coinswap::Role)> too_late;
+    std::function<int64_t(IState&)> second_lock_seconds;
+};
+
+// "xxx-deploy-send" and "xxx-fund-send": the token contract's deployment and the funding of this
+// side's contract, or "xxx-end" when it is too late to lock anything.
+bool SendOwnDeploy(IState& state, const OwnContract& own);
+bool SendOwnFund(IState& state, const OwnContract& own);
+
+// The counterparty's contract, followed by the side that receives the Ethereum-chain asset: the
+// states of its track and what the pair decides about the locks.
+struct TheirContract {
+    const char* verify = nullptr;          // where an announced contract is checked
+    const char* error = nullptr;           // the funding's error state
+    const char* refund = nullptr;          // this side's refund (Alice, locked first)
+    const char* end = nullptr;             // the end before this side locked anything (Bob)
+    const char* alice_verified = nullptr;  // Alice's next once the contract is sound
+    // Bob's move once the contract is sound: to his own funding.
+    std::function<bool(IState&)> bob_verified;
+    // Whether the check itself gives way to the refund or the end (a contract that never
+    // confirms), as the waiting for the notice does.
+    bool refund_while_verifying = false;
+    const char* redeem_send = nullptr;
+    const char* redeem_wait_confirm = nullptr;
+    const char* redeem_success = nullptr;
+    const char* redeem_error = nullptr;
+    std::function<bool(IState&, velkor::core::swaps::coinswap::Role)> too_late;
+    std::function<bool(IState&, velkor::core::swaps::coinswap::Role)> lock_passed;
+    // Alice's check of Bob's lock against hers and against now, before she relies on it.
+    std::function<bool(IState&)> lock_sound;
+    // Whether Bob's contract leaves Alice time for her redeem to be mined before his lock.
+    std::function<bool(IState&)> redeem_time_left;
+};
+
+// The counterparty's notice of its funded contract ("xxx-fund-send"): kept, then `verify`. Alice
+// turns to her refund once her lock has passed, Bob ends once it is too late to fund; a notice
+// under another lock of Alice's than the agreed one is refused.
+bool TakeContractNotice(IState& state, const TheirContract& their);
+// The check of the counterparty's contract on the chain: confirmations, creation code built from
+// the agreed terms, value and holding, and for Alice Bob's lock; the verdict is sent
+// ("xxx-fund-verify") and the track moves on or to `error`.
+bool VerifyTheirContract(IState& state, const TheirContract& their);
+// The redeem of the counterparty's contract with the secret, and its confirmation; Alice turns to
+// her refund once her lock has passed or Bob's no longer leaves room for the redeem.
+bool SendTheirRedeem(IState& state, const TheirContract& their);
+bool ConfirmTheirRedeem(IState& state, const TheirContract& their);
+
+}  // namespace velkor::core::statemachine::swaps::coinswap::v1::ethcontract
