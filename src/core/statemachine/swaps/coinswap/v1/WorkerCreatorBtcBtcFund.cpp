@@ -14,6 +14,7 @@
 #include "core/statemachine/swaps/coinswap/StateNames.h"
 #include "core/statemachine/swaps/coinswap/v1/BtcBtcSwapSupport.h"
 #include "core/statemachine/swaps/coinswap/v1/BtcHtlcFunding.h"
+#include "core/statemachine/swaps/coinswap/v1/BtcHtlcTheirFund.h"
 #include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
 #include "core/statemachine/swaps/coinswap/v1/LegTransaction.h"
 #include "core/swaps/coinswap/CoinSwap.h"
@@ -40,39 +41,12 @@ using velkor::core::swaps::coinswap::Role;
 using velkor::core::swaps::coinswap::SwapClock;
 using velkor::core::swaps::coinswap::SwapLog;
 
-constexpr int64_t kFundVerifyPaceMs = 10'000;
-
 // Gives up before this side funded: the time to fund safely has run out.
 bool GiveUp(const WorkerCreatorBtcBtc& creator, IState& state) {
     AppendSwapLog(SwapOf(state), SwapLog::kFailure, "Funds blocking time has expired");
     creator.UpdateSwapProgress(state, roads::kNoSwap, roadpoints::kFinish);
     SaveAndSignal(state, SwapOf(state));
     return state.SetNextState(states::kXxxEnd);
-}
-
-// The P2WSH address of a contract on the account's own network.
-std::string ContractAddress(velkor::core::accounts::BitcoinAccount& account,
-                            const velkor::core::bitcoin::chain::Script& script) {
-    const auto program = velkor::core::bitcoin::chain::Script::PayToWitnessScriptHash(script).GetWitnessProgram();
-    return program ? velkor::core::bitcoin::chain::EncodeSegwitAddress(account.GetNetworkBech32Hrp(), 0, program->program)
-                   : std::string();
-}
-
-// An output value in whole coins as smallest units, rounded to the nearest unit: a server that
-// lists values through binary floating point must not make an exact amount look one unit short.
-uint256_t ToSmallestUnitsRounded(const velkor::core::coins::Coin& coin, const float100_t& wholeCoins) {
-    const float100_t half = float100_t(1) / (float100_t(coin.coin_value.small_coins_in_coin) * 2);
-    return coin.coin_value.ToSmallestUnits(wholeCoins + half);
-}
-
-void TakeFundNotice(const nlohmann::json& notice, LegTransaction& fund) {
-    const auto text = [&](const char* key) -> std::optional<std::string> {
-        const nlohmann::json value = notice.value(key, nlohmann::json());
-        return value.is_string() ? std::optional<std::string>(value.get<std::string>()) : std::nullopt;
-    };
-    fund.txid = text("fund-txid");
-    fund.vout = notice.value("fund-vout", nlohmann::json());
-    fund.address = text("fund-address");
 }
 
 }  // namespace
@@ -131,128 +105,46 @@ WorkerCreator::Handler WorkerCreatorBtcBtc::XxxFundWaitVerify() const {
     };
 }
 
+namespace {
+
+// The counterparty's fund, in the terms of the check every BTC-like receiver shares.
+btcbtc::HtlcTheirFund TheirFund() {
+    btcbtc::HtlcTheirFund track;
+    track.verify = states::kXxxFundVerify;
+    track.error = states::kXxxFundError;
+    track.alice_verified = states::kXxxFundSuccess;
+    track.notice_action = actions::kXxxFundSend;
+    track.verdict_action = actions::kXxxFundVerify;
+    track.bob_verified = [](IState& s) {
+        const WorkerCreatorBtcBtc creator;
+        creator.UpdateSwapProgress(s, roads::kRedeem, roadpoints::kFund);
+        return creator.SetNextState(s, states::kXxxFundSend, "Funding");
+    };
+    track.own_lock_passed = [](IState& s) { return WorkerCreatorBtcBtc().IsLocktimeExpired(s, Role::Alice); };
+    track.refund = btcbtc::StartRefund;
+    track.too_late = [](IState& s) { return WorkerCreatorBtcBtc().IsFundsBlockingTimeExpired(s, btcbtc::RoleOf(s)); };
+    track.give_up = [](IState& s) { return GiveUp(WorkerCreatorBtcBtc(), s); };
+    track.lock_sound = [](IState& s) {
+        const WorkerCreatorBtcBtc creator;
+        const nlohmann::json& communication = SwapOf(s).GetCommunication().data;
+        const int64_t mine = GetJsonUInt(communication, "alice", "locktime-expiration");
+        const int64_t theirs = GetJsonUInt(communication, "bob", "locktime-expiration");
+        return mine > theirs && mine - theirs >= creator.GetTimings(s).btc_btc_locktime_2;
+    };
+    return track;
+}
+
+}  // namespace
+
 WorkerCreator::Handler WorkerCreatorBtcBtc::XxxFundWait() const {
     return [](IState& state) {
-        const WorkerCreatorBtcBtc creator;
-        return OrGoTo(state, states::kXxxFundError, [&] {
-            const Role role = btcbtc::RoleOf(state);
-            if (role == Role::Alice) {
-                if (creator.IsLocktimeExpired(state, Role::Alice)) {
-                    return btcbtc::StartRefund(state);
-                }
-            } else if (creator.IsFundsBlockingTimeExpired(state, role)) {
-                return GiveUp(creator, state);
-            }
-            nlohmann::json data;
-            switch (btcbtc::ReceiveAction(state, actions::kXxxFundSend, data)) {
-            case btcbtc::Received::None:
-                return false;
-            case btcbtc::Received::Unreadable:
-                return state.SetNextState(states::kXxxFundError);
-            case btcbtc::Received::Data:
-                break;
-            }
-            CoinSwap& swap = SwapOf(state);
-            const std::string counterparty = creator.GetSwapRoleName(state, true);
-            const auto to = creator.GetToCoin(state);
-            const std::string prefix = creator.GetTradeSideName(state, true) + " " + (to ? to->code : "");
-            if (!data.is_object() || !JsonEqualsString(data.value("status", nlohmann::json()), "success")) {
-                AppendSwapLog(swap, SwapLog::kFailure, prefix + " fund transaction failed");
-                SaveAndSignal(state, SwapOf(state));
-                return state.SetNextState(states::kXxxFundError);
-            }
-            nlohmann::json& communication = swap.GetCommunication().data;
-            const nlohmann::json locktime = data.value("locktime-expiration", nlohmann::json());
-            // Alice's lock time was checked at setup; a funding under another lock time is not
-            // the contract Bob agreed to.
-            if (role == Role::Bob && locktime != GetJsonValue(communication, counterparty, "locktime-expiration")) {
-                AppendSwapLog(swap, SwapLog::kFailure, prefix + " fund transaction has another lock time than agreed");
-                SaveAndSignal(state, SwapOf(state));
-                return state.SetNextState(states::kXxxFundError);
-            }
-            SetJsonValue(communication, counterparty, "locktime-expiration", locktime);
-            LegTransaction::Update(swap.GetBlockchainState().data, counterparty, LegTransaction::kFund,
-                                   [&](LegTransaction& fund) { TakeFundNotice(data, fund); });
-            btcbtc::Save(state);
-            const std::string txid = data.value("fund-txid", nlohmann::json()).get<std::string>();
-            btcbtc::LogBroadcast(state, true, to, LegTransaction::kFund, txid);
-            SaveAndSignal(state, SwapOf(state));
-            return state.SetNextState(states::kXxxFundVerify);
-        });
+        return OrGoTo(state, states::kXxxFundError, [&] { return btcbtc::TakeHtlcFundNotice(state, TheirFund()); });
     };
 }
 
 WorkerCreator::Handler WorkerCreatorBtcBtc::XxxFundVerify() const {
     return [](IState& state) {
-        const WorkerCreatorBtcBtc creator;
-        return OrGoTo(state, states::kXxxFundError, [&] {
-            CoinSwap& swap = SwapOf(state);
-            const Role role = btcbtc::RoleOf(state);
-            const std::string own = creator.GetSwapRoleName(state, false);
-            const std::string counterparty = creator.GetSwapRoleName(state, true);
-            // A counterparty that names a fund which never confirms must not hold this side for
-            // ever: Alice, whose contract is funded, refunds once her lock time has passed; Bob,
-            // who has not funded, gives up once funding is no longer safe.
-            if (role == Role::Alice && creator.IsLocktimeExpired(state, Role::Alice)) {
-                return btcbtc::StartRefund(state);
-            }
-            if (role != Role::Alice && creator.IsFundsBlockingTimeExpired(state, role)) {
-                return GiveUp(creator, state);
-            }
-            if (!HelperOf(state).CheckInterval(own, "fund-verify", kFundVerifyPaceMs, swap)) {
-                return false;
-            }
-            const auto to = creator.GetToCoin(state);
-            auto* account = btcbtc::AccountOf(state, to);
-            if (account == nullptr) {
-                return state.SetNextState(states::kXxxFundError);
-            }
-            const LegTransaction theirFund =
-                LegTransaction::Read(swap.GetBlockchainState().data, counterparty, LegTransaction::kFund);
-            const nlohmann::json& communication = swap.GetCommunication().data;
-            const std::string txid = theirFund.txid.value();
-            const auto tx = btcbtc::RequestTransaction(*account, txid);
-            if (!tx || tx->confirmations.value_or(0) < creator.GetCoinConfirmations(state, to).fund) {
-                return false;
-            }
-            bool verified = true;
-            if (role == Role::Alice) {
-                const int64_t mine = GetJsonUInt(communication, own, "locktime-expiration");
-                const int64_t theirs = GetJsonUInt(communication, counterparty, "locktime-expiration");
-                verified = mine > theirs && mine - theirs >= creator.GetTimings(state).btc_btc_locktime_2;
-            }
-            verified = verified && velkor::utils::ToLower(tx->txid) == velkor::utils::ToLower(txid);
-            const std::string address = velkor::utils::ToLower(theirFund.address.value_or(std::string()));
-            verified = verified && !address.empty() &&
-                       velkor::utils::ToLower(ContractAddress(*account, creator.GetHtlcScript(state, true))) == address;
-            // The index checked here is the one the redeem spends: a peer's index that is no whole
-            // number could be read one way here and another way there.
-            const auto vout = creator.GetFundVout(state, true);
-            if (verified && vout && *vout < tx->vout.size()) {
-                const auto& output = tx->vout[*vout];
-                const bool paysContract = btcbtc::PaysScript(
-                    output, velkor::core::bitcoin::chain::Script::PayToWitnessScriptHash(creator.GetHtlcScript(state, true)));
-                const uint256_t amount = to->coin_value.ToSmallestUnits(creator.GetTradeAmount(state, to).total_amount);
-                verified = paysContract && ToSmallestUnitsRounded(*to, output.value) == amount;
-            } else {
-                verified = false;
-            }
-            const std::string prefix = creator.GetTradeSideName(state, true) + " " + to->code;
-            if (!verified) {
-                btcbtc::SendChainNotice(state, {{"status", "failed"}}, actions::kXxxFundVerify);
-                AppendSwapLog(swap, SwapLog::kFailure, prefix + " fund transaction not verified");
-                SaveAndSignal(state, SwapOf(state));
-                return state.SetNextState(states::kXxxFundError);
-            }
-            btcbtc::SendChainNotice(state, {{"status", "verified"}}, actions::kXxxFundVerify);
-            AppendSwapLog(swap, SwapLog::kStepReached, prefix + " fund transaction verified");
-            SaveAndSignal(state, SwapOf(state));
-            if (role == Role::Alice) {
-                return state.SetNextState(states::kXxxFundSuccess);
-            }
-            creator.UpdateSwapProgress(state, roads::kRedeem, roadpoints::kFund);
-            return creator.SetNextState(state, states::kXxxFundSend, "Funding");
-        });
+        return OrGoTo(state, states::kXxxFundError, [&] { return btcbtc::VerifyHtlcFund(state, TheirFund()); });
     };
 }
 

@@ -1,0 +1,172 @@
+#include "core/statemachine/swaps/coinswap/v1/BtcHtlcTheirFund.h"
+
+#include "app/utils/Float100.h"
+#include "app/utils/TextUtils.h"
+#include "core/accounts/BitcoinAccount.h"
+#include "core/bitcoin/chain/Script.h"
+#include "core/bitcoin/chain/SegwitAddress.h"
+#include "core/bitcoin/electrum/TransactionVerbose.h"
+#include "core/coins/Coin.h"
+#include "core/orders/OrderAsset.h"
+#include "core/statemachine/swaps/coinswap/HandlerAccess.h"
+#include "core/statemachine/swaps/coinswap/StateContextHelper.h"
+#include "core/statemachine/swaps/coinswap/v1/BtcBtcSwapSupport.h"
+#include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
+#include "core/statemachine/swaps/coinswap/v1/LegTransaction.h"
+#include "core/statemachine/swaps/coinswap/v1/WorkerCreatorBtcBtc.h"
+#include "core/swaps/coinswap/CoinSwap.h"
+#include "core/swaps/coinswap/DataPart.h"
+#include "core/swaps/coinswap/Role.h"
+#include "core/swaps/coinswap/SwapLog.h"
+
+#include <nlohmann/json.hpp>
+
+namespace velkor::core::statemachine::swaps::coinswap::v1::btcbtc {
+
+namespace {
+
+using velkor::core::swaps::coinswap::CoinSwap;
+using velkor::core::swaps::coinswap::Role;
+using velkor::core::swaps::coinswap::SwapLog;
+
+constexpr int64_t kFundVerifyPaceMs = 10'000;
+
+// The P2WSH address of a contract on the account's own network.
+std::string ContractAddress(velkor::core::accounts::BitcoinAccount& account,
+                            const velkor::core::bitcoin::chain::Script& script) {
+    const auto program = velkor::core::bitcoin::chain::Script::PayToWitnessScriptHash(script).GetWitnessProgram();
+    return program ? velkor::core::bitcoin::chain::EncodeSegwitAddress(account.GetNetworkBech32Hrp(), 0, program->program)
+                   : std::string();
+}
+
+// An output value in whole coins as smallest units, rounded to the nearest unit: a server that
+// lists values through binary floating point must not make an exact amount look one unit short.
+WorkerCreatorBtcBtc::uint256_t ToSmallestUnitsRounded(const velkor::core::coins::Coin& coin, const float100_t& wholeCoins) {
+    const float100_t half = float100_t(1) / (float100_t(coin.coin_value.small_coins_in_coin) * 2);
+    return coin.coin_value.ToSmallestUnits(wholeCoins + half);
+}
+
+void TakeFundNotice(const nlohmann::json& notice, LegTransaction& fund) {
+    const auto text = [&](const char* key) -> std::optional<std::string> {
+        const nlohmann::json value = notice.value(key, nlohmann::json());
+        return value.is_string() ? std::optional<std::string>(value.get<std::string>()) : std::nullopt;
+    };
+    fund.txid = text("fund-txid");
+    fund.vout = notice.value("fund-vout", nlohmann::json());
+    fund.address = text("fund-address");
+}
+
+}  // namespace
+
+bool TakeHtlcFundNotice(IState& state, const HtlcTheirFund& track) {
+    const WorkerCreatorBtcBtc creator;
+    const Role role = RoleOf(state);
+    if (role == Role::Alice) {
+        if (track.own_lock_passed(state)) {
+            return track.refund(state);
+        }
+    } else if (track.too_late(state)) {
+        return track.give_up(state);
+    }
+    nlohmann::json data;
+    switch (ReceiveAction(state, track.notice_action, data)) {
+    case Received::None:
+        return false;
+    case Received::Unreadable:
+        return state.SetNextState(track.error);
+    case Received::Data:
+        break;
+    }
+    CoinSwap& swap = SwapOf(state);
+    const std::string counterparty = creator.GetSwapRoleName(state, true);
+    const auto to = creator.GetToCoin(state);
+    const std::string prefix = creator.GetTradeSideName(state, true) + " " + (to ? to->code : "");
+    if (!data.is_object() || !JsonEqualsString(data.value("status", nlohmann::json()), "success")) {
+        AppendSwapLog(swap, SwapLog::kFailure, prefix + " fund transaction failed");
+        SaveAndSignal(state, SwapOf(state));
+        return state.SetNextState(track.error);
+    }
+    nlohmann::json& communication = swap.GetCommunication().data;
+    const nlohmann::json locktime = data.value("locktime-expiration", nlohmann::json());
+    // Alice's lock time was checked at setup; a funding under another lock time is not the
+    // contract Bob agreed to.
+    if (role == Role::Bob && locktime != GetJsonValue(communication, counterparty, "locktime-expiration")) {
+        AppendSwapLog(swap, SwapLog::kFailure, prefix + " fund transaction has another lock time than agreed");
+        SaveAndSignal(state, SwapOf(state));
+        return state.SetNextState(track.error);
+    }
+    SetJsonValue(communication, counterparty, "locktime-expiration", locktime);
+    LegTransaction::Update(swap.GetBlockchainState().data, counterparty, LegTransaction::kFund,
+                           [&](LegTransaction& fund) { TakeFundNotice(data, fund); });
+    Save(state);
+    const std::string txid = data.value("fund-txid", nlohmann::json()).get<std::string>();
+    LogBroadcast(state, true, to, LegTransaction::kFund, txid);
+    SaveAndSignal(state, SwapOf(state));
+    return state.SetNextState(track.verify);
+}
+
+bool VerifyHtlcFund(IState& state, const HtlcTheirFund& track) {
+    const WorkerCreatorBtcBtc creator;
+    CoinSwap& swap = SwapOf(state);
+    const Role role = RoleOf(state);
+    const std::string own = creator.GetSwapRoleName(state, false);
+    const std::string counterparty = creator.GetSwapRoleName(state, true);
+    // A counterparty that names a fund which never confirms must not hold this side for ever:
+    // Alice, whose contract is funded, refunds once her lock time has passed; Bob, who has not
+    // funded, gives up once funding is no longer safe.
+    if (role == Role::Alice && track.own_lock_passed(state)) {
+        return track.refund(state);
+    }
+    if (role != Role::Alice && track.too_late(state)) {
+        return track.give_up(state);
+    }
+    if (!HelperOf(state).CheckInterval(own, "fund-verify", kFundVerifyPaceMs, swap)) {
+        return false;
+    }
+    const auto to = creator.GetToCoin(state);
+    auto* account = AccountOf(state, to);
+    if (account == nullptr) {
+        return state.SetNextState(track.error);
+    }
+    const LegTransaction theirFund =
+        LegTransaction::Read(swap.GetBlockchainState().data, counterparty, LegTransaction::kFund);
+    const std::string txid = theirFund.txid.value();
+    const auto tx = RequestTransaction(*account, txid);
+    if (!tx || tx->confirmations.value_or(0) < creator.GetCoinConfirmations(state, to).fund) {
+        return false;
+    }
+    bool verified = role != Role::Alice || track.lock_sound(state);
+    verified = verified && velkor::utils::ToLower(tx->txid) == velkor::utils::ToLower(txid);
+    const std::string address = velkor::utils::ToLower(theirFund.address.value_or(std::string()));
+    verified = verified && !address.empty() &&
+               velkor::utils::ToLower(ContractAddress(*account, creator.GetHtlcScript(state, true))) == address;
+    // The index checked here is the one the redeem spends: a peer's index that is no whole
+    // number could be read one way here and another way there.
+    const auto vout = creator.GetFundVout(state, true);
+    if (verified && vout && *vout < tx->vout.size()) {
+        const auto& output = tx->vout[*vout];
+        const bool paysContract = PaysScript(
+            output, velkor::core::bitcoin::chain::Script::PayToWitnessScriptHash(creator.GetHtlcScript(state, true)));
+        const WorkerCreatorBtcBtc::uint256_t amount =
+            to->coin_value.ToSmallestUnits(creator.GetTradeAmount(state, to).total_amount);
+        verified = paysContract && ToSmallestUnitsRounded(*to, output.value) == amount;
+    } else {
+        verified = false;
+    }
+    const std::string prefix = creator.GetTradeSideName(state, true) + " " + to->code;
+    if (!verified) {
+        SendChainNotice(state, {{"status", "failed"}}, track.verdict_action);
+        AppendSwapLog(swap, SwapLog::kFailure, prefix + " fund transaction not verified");
+        SaveAndSignal(state, SwapOf(state));
+        return state.SetNextState(track.error);
+    }
+    SendChainNotice(state, {{"status", "verified"}}, track.verdict_action);
+    AppendSwapLog(swap, SwapLog::kStepReached, prefix + " fund transaction verified");
+    SaveAndSignal(state, SwapOf(state));
+    if (role == Role::Alice) {
+        return state.SetNextState(track.alice_verified);
+    }
+    return track.bob_verified(state);
+}
+
+}  // namespace velkor::core::statemachine::swaps::coinswap::v1::btcbtc
