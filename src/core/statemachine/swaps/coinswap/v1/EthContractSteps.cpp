@@ -391,6 +391,9 @@ bool TakeSecretFromRedeem(IState& state, EthereumAccount& account, const std::st
     }
     SetJsonString(Communication(state), creator.GetSwapRoleName(state, true), "secret-plain",
                   velkor::utils::ToHex(*secret));
+    // The counterparty's redeem of this side's contract is on the chain: whatever this side's lock
+    // says, redeeming the counterparty's lock is all that is left to do.
+    SetJsonString(Chain(state), creator.GetSwapRoleName(state, true), "redeem-txid", txid);
     HelperOf(state).UpdateDatabase(SwapOf(state));
     return true;
 }
@@ -554,6 +557,18 @@ bool TakeContractNotice(IState& state, const TheirContract& their) {
     int64_t seconds = 0;
     if (!JsonNumberToInt64(expiration, seconds)) {
         throw std::runtime_error("invalid lock time");
+    }
+    // Alice's lock was agreed, and checked, at setup: a contract under another one is not the
+    // swap Bob agreed to (an earlier lock would let her take her coins back before he can use
+    // the secret she shows).
+    if (role != Role::Alice) {
+        int64_t agreed = 0;
+        const nlohmann::json stored = GetJsonValue(Communication(state), counterparty, "locktime-expiration");
+        if (!JsonNumberToInt64(stored, agreed) || agreed != seconds) {
+            AppendLog(swap, SwapLog::kFailure, side + " " + code + " fund transaction has another lock time than agreed");
+            SaveAndSignal(state, swap);
+            return state.SetNextState(their.error);
+        }
     }
     SetJsonInt64(Communication(state), counterparty, "locktime-expiration", seconds);
     nlohmann::json& chain = Chain(state);
