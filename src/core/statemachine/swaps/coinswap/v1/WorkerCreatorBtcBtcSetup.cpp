@@ -146,12 +146,13 @@ void btcbtc::EmitSideAction(IState& state, const std::string& suffix) {
 bool btcbtc::InitSwap(IState& state, uint32_t locktime1, uint32_t locktime2) {
     return OrGoTo(state, states::kSetupSwapError, [&] {
         const WorkerCreatorBtcEth creator;
-        IAccount* redeemAccount = AccountOf(state, creator.GetToCoin(state));
+        // Either coin may be an Ethereum-side one, whose account is not a BTC-like account.
+        IAccount* redeemAccount = coinswap::AccountOf(state, creator.GetToCoin(state));
         if (redeemAccount == nullptr) {
             VLOG_ERROR(velkor::log::Main) << "failed to get redeem account";
             return state.SetNextState(states::kSetupSwapError);
         }
-        IAccount* refundAccount = AccountOf(state, creator.GetFromCoin(state));
+        IAccount* refundAccount = coinswap::AccountOf(state, creator.GetFromCoin(state));
         if (refundAccount == nullptr) {
             VLOG_ERROR(velkor::log::Main) << "failed to get refund account";
             return state.SetNextState(states::kSetupSwapError);
