@@ -83,7 +83,7 @@ std::vector<Row> Table() {
         {"btc-fund-wait-confirm", pair.BtcFundWaitConfirm(), {"btc-fund-wait-verify", "btc-fund-error"}},
         {"btc-fund-wait-verify", pair.BtcFundWaitVerify(), {"btc-fund-wait", "btc-fund-success", "btc-refund", "btc-fund-error"}},
         {"btc-fund-wait", pair.BtcFundWait(), {"btc-fund-verify", "btc-refund", "btc-end", "btc-fund-error"}},
-        {"btc-fund-verify", pair.BtcFundVerify(), {"btc-fund-send", "btc-fund-success", "btc-fund-error"}},
+        {"btc-fund-verify", pair.BtcFundVerify(), {"btc-fund-send", "btc-fund-success", "btc-refund", "btc-end", "btc-fund-error"}},
         {"btc-fund-success", pair.BtcFundSuccess(), {"btc-redeem"}},
         {"btc-fund-error", pair.BtcFundError(), {"set-error-state"}},
         {"btc-redeem", pair.BtcRedeem(), {"btc-redeem-scan", "btc-redeem-send", "btc-redeem-error"}},
@@ -107,14 +107,14 @@ std::vector<Row> Table() {
         {"xxx-fund-wait-confirm", pair.XxxFundWaitConfirm(), {"xxx-fund-send", "xxx-fund-wait-verify", "xxx-fund-error"}},
         {"xxx-fund-wait-verify", pair.XxxFundWaitVerify(), {"xxx-fund-wait", "xxx-refund", "xxx-fund-success", "xxx-fund-error"}},
         {"xxx-fund-wait", pair.XxxFundWait(), {"xxx-fund-verify", "xxx-refund", "xxx-end", "xxx-fund-error"}},
-        {"xxx-fund-verify", pair.XxxFundVerify(), {"xxx-deploy-send", "xxx-fund-send", "xxx-fund-success", "xxx-fund-error"}},
+        {"xxx-fund-verify", pair.XxxFundVerify(), {"xxx-deploy-send", "xxx-fund-send", "xxx-fund-success", "xxx-refund", "xxx-end", "xxx-fund-error"}},
         {"xxx-fund-success", pair.XxxFundSuccess(), {"xxx-redeem"}},
         {"xxx-fund-error", pair.XxxFundError(), {"set-error-state"}},
         {"xxx-redeem", pair.XxxRedeem(), {"xxx-redeem-scan", "xxx-redeem-send", "xxx-redeem-error"}},
         {"xxx-redeem-scan", pair.XxxRedeemScan(), {"xxx-redeem-wait", "xxx-redeem-send", "xxx-refund", "xxx-redeem-error"}},
         {"xxx-redeem-wait", pair.XxxRedeemWait(), {"xxx-redeem-send", "xxx-redeem-scan", "xxx-refund", "xxx-redeem-error"}},
         {"xxx-redeem-send", pair.XxxRedeemSend(), {"xxx-redeem-wait-confirm", "xxx-refund", "xxx-redeem-error"}},
-        {"xxx-redeem-wait-confirm", pair.XxxRedeemWaitConfirm(), {"xxx-redeem-success", "xxx-redeem-error"}},
+        {"xxx-redeem-wait-confirm", pair.XxxRedeemWaitConfirm(), {"xxx-redeem-success", "xxx-refund", "xxx-redeem-error"}},
         {"xxx-redeem-success", pair.XxxRedeemSuccess(), {"xxx-end"}},
         {"xxx-redeem-error", pair.XxxRedeemError(), {"set-error-state"}},
         {"xxx-refund", pair.XxxRefund(), {"xxx-refund-send", "xxx-refund-error"}},
@@ -174,7 +174,7 @@ TEST(BtcEthMachine, EveryStateHasItsHandlerAndExactlyItsMovesStartingAtStart) {
             moves += next.size();
         }
     }
-    EXPECT_EQ(moves, 170u);
+    EXPECT_EQ(moves, 175u);
 }
 
 TEST(BtcEthMachine, IsBuiltOnlyIntoAnEmptyMachineWithItsCommonContext) {

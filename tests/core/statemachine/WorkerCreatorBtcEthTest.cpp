@@ -320,6 +320,8 @@ TEST(WorkerCreatorBtcEth, ErrorModeReleasesTheKeysOnlyOnceNothingOfThisSideCanSt
         int64_t attempts;           // sends used by every Ethereum send step
         std::vector<std::string> ran;
         bool released;
+        bool theirsSound = false;   // the counterparty's funding was checked and found sound
+        bool secretKnown = false;
     };
     const nlohmann::json unconfirmed = {{"fund-txid", "f"}};
     const nlohmann::json confirmed = {{"fund-txid", "f"}, {"fund-tx-confirmations", "7"}};
@@ -329,8 +331,10 @@ TEST(WorkerCreatorBtcEth, ErrorModeReleasesTheKeysOnlyOnceNothingOfThisSideCanSt
         {"funding unconfirmed after every send", true, unconfirmed, future, 5, {"xxx-fund-wait-confirm"}, false},
         {"funding locked", true, confirmed, future, 0, {}, false},
         {"funding past its lock", true, confirmed, past, 0, {"xxx-refund-send"}, false},
-        {"refund unconfirmed after every send", true, {{"fund-txid", "f"}, {"refund-txid", "r"}}, past, 5,
-         {"xxx-refund-wait-confirm"}, false},
+        // The node lost the refund (nothing of it is pending): the wait-confirm step's request to
+        // send it again is carried out, not dropped.
+        {"refund lost by the node", true, {{"fund-txid", "f"}, {"refund-txid", "r"}}, past, 5,
+         {"xxx-refund-wait-confirm", "xxx-refund-send"}, false},
         {"refund confirmed", true, {{"refund-txid", "r"}, {"refund-tx-confirmations", "1"}}, past, 0, {}, true},
         {"redeem unconfirmed", true, {{"redeem-txid", "d"}}, future, 0, {"xxx-redeem-wait-confirm"}, false},
         {"redeem confirmed", true, {{"redeem-txid", "d"}, {"redeem-tx-confirmations", "1"}}, future, 0, {}, true},
@@ -338,26 +342,44 @@ TEST(WorkerCreatorBtcEth, ErrorModeReleasesTheKeysOnlyOnceNothingOfThisSideCanSt
         {"empty contract after every send", true, {{"deploy-txid", "c"}}, future, 5, {}, true},
         {"BTC funding unconfirmed", false, unconfirmed, future, 0, {"btc-fund-wait-confirm"}, false},
         {"BTC funding past its lock", false, confirmed, past, 0, {"btc-refund-send"}, false},
-        {"ETH redeem unconfirmed after every send", false, {{"redeem-txid", "d"}}, future, 5,
-         {"btc-redeem-wait-confirm"}, false},
+        {"ETH redeem lost by the node", false, {{"redeem-txid", "d"}}, future, 5,
+         {"btc-redeem-wait-confirm", "btc-redeem-send"}, false},
         {"BTC refund unconfirmed", false, {{"refund-txid", "r"}}, past, 0, {"btc-refund-wait-confirm"}, false},
+        // Locked, with the counterparty's funding sound and the secret known: its coins are taken
+        // rather than waiting for this side's refund.
+        {"BTC locked and the secret known", false, confirmed, future, 0, {"btc-redeem-send"}, false, true, true},
+        {"ETH locked and the secret known", true, confirmed, future, 0, {"xxx-redeem-send"}, false, true, true},
+        // Without the secret the maker (Bob) first looks for it on the chain.
+        {"maker locked without the secret", false, confirmed, future, 0, {"btc-redeem-scan"}, false, true, false},
+        // A counterparty funding that was never found sound is not redeemed, secret or not.
+        {"counterparty funding unchecked", true, confirmed, future, 0, {}, false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto f = CreatorFixture::Against("ETH", !c.locksEth);
         ASSERT_EQ(f->Run(creator.SetSwapRoles(), {"utc-time-check"}), "utc-time-check");
         const std::string section = creator.GetSwapRoleName(*f->here, false);
+        const std::string counterparty = creator.GetSwapRoleName(*f->here, true);
         f->swap->GetBlockchainState().data[section] = c.own;
         f->swap->GetCommunication().data[section]["locktime-expiration"] = c.expiration;
+        f->swap->GetCommunication().data[counterparty]["locktime-expiration"] = future;
+        if (c.theirsSound) {
+            f->swap->GetBlockchainState().data[counterparty]["fund-verified"] = true;
+        }
+        if (c.secretKnown) {
+            f->swap->GetCommunication().data["alice"]["secret-plain"] = std::string(64, '7');
+        }
         for (const char* step : {"deploy-send", "fund-send", "redeem-send", "refund-send"}) {
-            for (const char* track : {"xxx", "btc"}) {
-                f->swap->SetCommonData(std::string("attempt::") + track + "::" + step, c.attempts);
+            for (const std::string& key : {std::string("xxx"), std::string("btc"), section}) {
+                f->swap->SetCommonData("attempt::" + key + "::" + step, c.attempts);
             }
         }
         std::vector<std::string> ran;
         for (const char* name : {"xxx-fund-wait-confirm", "xxx-refund-send", "xxx-refund-wait-confirm",
-                                 "xxx-redeem-wait-confirm", "xxx-deploy-wait-confirm", "btc-fund-wait-confirm",
-                                 "btc-refund-send", "btc-refund-wait-confirm", "btc-redeem-wait-confirm"}) {
+                                 "xxx-redeem-send", "xxx-redeem-wait-confirm", "xxx-redeem-scan",
+                                 "xxx-deploy-wait-confirm", "btc-fund-wait-confirm", "btc-refund-send",
+                                 "btc-refund-wait-confirm", "btc-redeem-send", "btc-redeem-wait-confirm",
+                                 "btc-redeem-scan"}) {
             f->AddRecordingState(name, ran);
         }
         const std::string after = f->Run(creator.ProcessErrorState(), {"swap-keys-free"});
@@ -388,15 +410,19 @@ TEST(WorkerCreatorBtcEth, PhaseErrorsNameTheCoinThePhaseMoves) {
     }
 }
 
-TEST(WorkerCreatorBtcEth, AStepThisProgramCannotRunEndsInItsErrorStateBeforeAnythingIsLocked) {
+// On either track the taker (Alice) locks first and the maker waits for her funding: a maker that
+// locked first could be left holding a lock the taker never answers.
+TEST(WorkerCreatorBtcEth, TheTakerFundsFirstAndTheMakerWaitsOnEitherTrack) {
     const WorkerCreatorBtcEth creator;
-    auto f = CreatorFixture::Against("ETH", true);
-    EXPECT_EQ(f->Run(creator.BtcFund(), {"btc-fund-send", "btc-fund-wait", "btc-fund-error"}), "btc-fund-error");
-    EXPECT_TRUE(f->HasLog("This program cannot run the swap step here"));
-    EXPECT_EQ(f->Run(creator.XxxFundSend(), {"xxx-fund-wait-confirm", "xxx-end", "xxx-fund-error"}), "xxx-fund-error");
-    EXPECT_EQ(f->Run(creator.BtcFundWait(), {"btc-fund-verify", "btc-refund", "btc-end", "btc-fund-error"}),
-              "btc-fund-error");
-    EXPECT_EQ(f->Run(creator.BtcRedeemSend(), {"btc-redeem-wait-confirm", "btc-redeem-error"}), "btc-redeem-error");
+    for (const bool onMaker : {true, false}) {
+        SCOPED_TRACE(onMaker ? "maker" : "taker");
+        auto f = CreatorFixture::Against("ETH", onMaker);
+        ASSERT_EQ(f->Run(creator.SetSwapRoles(), {"utc-time-check"}), "utc-time-check");
+        EXPECT_EQ(f->Run(creator.BtcFund(), {"btc-fund-send", "btc-fund-wait", "btc-fund-error"}),
+                  onMaker ? "btc-fund-wait" : "btc-fund-send");
+        EXPECT_EQ(f->Run(creator.XxxFund(), {"xxx-deploy-send", "xxx-fund-send", "xxx-fund-wait", "xxx-fund-error"}),
+                  onMaker ? "xxx-fund-wait" : "xxx-fund-send");
+    }
 }
 
 

@@ -282,10 +282,12 @@ inline constexpr char kXmrCheckBalance[] = "xmr-check-balance";
 }  // namespace xmrbtc
 
 // BTC-like/Ethereum pair: the balance-check verdict of the side that locks the BTC-like coin, and
-// the notice of its confirmed funding with the counterparty's verdict on it.
+// the notice of its confirmed funding with the counterparty's verdict on it, and the notice of
+// the confirmed redeem of its script.
 inline constexpr char kBtcCheckBalance[] = "btc-check-balance";
 inline constexpr char kBtcFundSend[] = "btc-fund-send";
 inline constexpr char kBtcFundVerify[] = "btc-fund-verify";
+inline constexpr char kBtcRedeemSend[] = "btc-redeem-send";
 }  // namespace actions
 
 // The road a swap's progress follows, named after the point where it turns off: every side

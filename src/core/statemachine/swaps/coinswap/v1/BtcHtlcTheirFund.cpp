@@ -160,6 +160,8 @@ bool VerifyHtlcFund(IState& state, const HtlcTheirFund& track) {
         SaveAndSignal(state, SwapOf(state));
         return state.SetNextState(track.error);
     }
+    // Error processing redeems the counterparty's script only once it was found sound here.
+    SetJsonValue(swap.GetBlockchainState().data, counterparty, "fund-verified", true);
     SendChainNotice(state, {{"status", "verified"}}, track.verdict_action);
     AppendSwapLog(swap, SwapLog::kStepReached, prefix + " fund transaction verified");
     SaveAndSignal(state, SwapOf(state));

@@ -15,7 +15,11 @@ bool Factory::BuildBtcEthStates(const std::shared_ptr<IStateMachine>& machine) {
     const WorkerCreatorCommon shared;
     const WorkerCreatorBtcEth pair;
     using namespace states;
-    // Every state, in the order of creation, with its handler and the states it may move to.
+    // Every state, in the order of creation, with its handler and the states it may move to. The
+    // checks of the counterparty's funding may also turn to this side's refund (Alice, locked
+    // first) or end (Bob, who locked nothing) while the funding they wait for does not confirm,
+    // and a redeem of the counterparty's script that can never confirm (the script was refunded)
+    // turns to the refund of this side's contract.
     const std::vector<StateRow> rows = {
         {kStart, shared.Start(), {kSetSwapInfo}},
         {kEnd, shared.End(), {}},
@@ -70,7 +74,7 @@ bool Factory::BuildBtcEthStates(const std::shared_ptr<IStateMachine>& machine) {
         {kBtcFundWaitConfirm, pair.BtcFundWaitConfirm(), {kBtcFundWaitVerify, kBtcFundError}},
         {kBtcFundWaitVerify, pair.BtcFundWaitVerify(), {kBtcFundWait, kBtcFundSuccess, kBtcRefund, kBtcFundError}},
         {kBtcFundWait, pair.BtcFundWait(), {kBtcFundVerify, kBtcRefund, kBtcEnd, kBtcFundError}},
-        {kBtcFundVerify, pair.BtcFundVerify(), {kBtcFundSend, kBtcFundSuccess, kBtcFundError}},
+        {kBtcFundVerify, pair.BtcFundVerify(), {kBtcFundSend, kBtcFundSuccess, kBtcRefund, kBtcEnd, kBtcFundError}},
         {kBtcFundSuccess, pair.BtcFundSuccess(), {kBtcRedeem}},
         {kBtcFundError, pair.BtcFundError(), {kSetErrorState}},
         {kBtcRedeem, pair.BtcRedeem(), {kBtcRedeemScan, kBtcRedeemSend, kBtcRedeemError}},
@@ -95,14 +99,15 @@ bool Factory::BuildBtcEthStates(const std::shared_ptr<IStateMachine>& machine) {
         {kXxxFundWaitConfirm, pair.XxxFundWaitConfirm(), {kXxxFundSend, kXxxFundWaitVerify, kXxxFundError}},
         {kXxxFundWaitVerify, pair.XxxFundWaitVerify(), {kXxxFundWait, kXxxRefund, kXxxFundSuccess, kXxxFundError}},
         {kXxxFundWait, pair.XxxFundWait(), {kXxxFundVerify, kXxxRefund, kXxxEnd, kXxxFundError}},
-        {kXxxFundVerify, pair.XxxFundVerify(), {kXxxDeploySend, kXxxFundSend, kXxxFundSuccess, kXxxFundError}},
+        {kXxxFundVerify, pair.XxxFundVerify(),
+         {kXxxDeploySend, kXxxFundSend, kXxxFundSuccess, kXxxRefund, kXxxEnd, kXxxFundError}},
         {kXxxFundSuccess, pair.XxxFundSuccess(), {kXxxRedeem}},
         {kXxxFundError, pair.XxxFundError(), {kSetErrorState}},
         {kXxxRedeem, pair.XxxRedeem(), {kXxxRedeemScan, kXxxRedeemSend, kXxxRedeemError}},
         {kXxxRedeemScan, pair.XxxRedeemScan(), {kXxxRedeemWait, kXxxRedeemSend, kXxxRefund, kXxxRedeemError}},
         {kXxxRedeemWait, pair.XxxRedeemWait(), {kXxxRedeemSend, kXxxRedeemScan, kXxxRefund, kXxxRedeemError}},
         {kXxxRedeemSend, pair.XxxRedeemSend(), {kXxxRedeemWaitConfirm, kXxxRefund, kXxxRedeemError}},
-        {kXxxRedeemWaitConfirm, pair.XxxRedeemWaitConfirm(), {kXxxRedeemSuccess, kXxxRedeemError}},
+        {kXxxRedeemWaitConfirm, pair.XxxRedeemWaitConfirm(), {kXxxRedeemSuccess, kXxxRefund, kXxxRedeemError}},
         {kXxxRedeemSuccess, pair.XxxRedeemSuccess(), {kXxxEnd}},
         {kXxxRedeemError, pair.XxxRedeemError(), {kSetErrorState}},
         {kXxxRefund, pair.XxxRefund(), {kXxxRefundSend, kXxxRefundError}},

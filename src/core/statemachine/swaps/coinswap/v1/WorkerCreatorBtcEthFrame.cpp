@@ -9,9 +9,11 @@
 #include "core/statemachine/swaps/coinswap/v1/BtcBtcSwapSupport.h"
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorBtcBtc.h"
 #include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
+#include "core/statemachine/swaps/coinswap/v1/SentEthTransaction.h"
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorCommon.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/DataPart.h"
+#include "core/swaps/coinswap/Role.h"
 #include "core/swaps/coinswap/SwapClock.h"
 #include "core/swaps/coinswap/SwapRoadMap.h"
 
@@ -28,6 +30,7 @@ using velkor::core::swaps::MakeRoadPoint;
 using velkor::core::swaps::SwapRoadMap;
 using velkor::core::swaps::SwapRoadPoint;
 using velkor::core::swaps::coinswap::CoinSwap;
+using velkor::core::swaps::coinswap::Role;
 using velkor::core::swaps::coinswap::SwapClock;
 
 namespace {
@@ -177,21 +180,62 @@ WorkerCreator::Handler WorkerCreatorBtcEth::ProcessErrorState() const {
                 }
             };
             const bool xxx = LocksEthereumSide(state);
+            const std::string counterparty = creator.GetSwapRoleName(state, true);
+            const Role role = swap.GetRole();
+            const Role other = role == Role::Alice ? Role::Bob : Role::Alice;
+            // Whether this side's Ethereum transaction of `book` is still recorded as on its way:
+            // a wait-confirm step that found the node without it drops the record and asks for a
+            // new send, which a locked machine cannot follow, so that send is run here.
+            const auto ethPending = [&](const char* book) {
+                const auto stored = swap.GetTransactionData(SentTxInfoKey);
+                return stored && GetLastSentEthTransaction(section, book, *stored).has_value();
+            };
+            const auto follow = [&](bool onEthereum, const char* book, const char* waitConfirm, const char* send) {
+                run(waitConfirm);
+                const Recorded now = RecordedOf(swap.GetBlockchainState().data, section, book);
+                if (onEthereum && !now.confirmed && !ethPending((std::string(book) + "-tx").c_str())) {
+                    run(send);
+                }
+            };
             // A sent refund, redeem or funding is followed to its confirmation however many
             // sends it took: releasing the keys earlier could leave coins of this side in a
             // contract that no key of this wallet is kept for.
             if (refund.sent) {
-                refund.confirmed ? void(release = true) : run(xxx ? states::kXxxRefundWaitConfirm : states::kBtcRefundWaitConfirm);
+                if (refund.confirmed) {
+                    release = true;
+                } else {
+                    follow(xxx, "refund", xxx ? states::kXxxRefundWaitConfirm : states::kBtcRefundWaitConfirm,
+                           xxx ? states::kXxxRefundSend : states::kBtcRefundSend);
+                }
             } else if (redeem.sent) {
-                redeem.confirmed ? void(release = true) : run(xxx ? states::kXxxRedeemWaitConfirm : states::kBtcRedeemWaitConfirm);
+                if (redeem.confirmed) {
+                    release = true;
+                } else {
+                    follow(!xxx, "redeem", xxx ? states::kXxxRedeemWaitConfirm : states::kBtcRedeemWaitConfirm,
+                           xxx ? states::kXxxRedeemSend : states::kBtcRedeemSend);
+                }
             } else if (fund.sent) {
                 if (!fund.confirmed) {
                     run(xxx ? states::kXxxFundWaitConfirm : states::kBtcFundWaitConfirm);
-                } else if (creator.IsLocktimeExpired(state, static_cast<int32_t>(swap.GetRole()))) {
-                    run(xxx ? states::kXxxRefundSend : states::kBtcRefundSend);
+                } else {
+                    // This side's coins are locked. With the counterparty's funding found sound
+                    // and the secret known, its coins are taken before its lock runs out (Bob
+                    // first looks for the secret in Alice's redeem of his contract); otherwise
+                    // this side's own contract is refunded once its lock has passed.
+                    const nlohmann::json& communication = swap.GetCommunication().data;
+                    const bool theirsSound = JsonHasKey(chain, counterparty, "fund-verified");
+                    if (theirsSound && role == Role::Bob && !JsonHasKey(communication, "alice", "secret-plain")) {
+                        run(xxx ? states::kXxxRedeemScan : states::kBtcRedeemScan);
+                    }
+                    const bool secretKnown = JsonHasKey(swap.GetCommunication().data, "alice", "secret-plain");
+                    if (theirsSound && secretKnown && !creator.IsLocktimeExpired(state, static_cast<int32_t>(other))) {
+                        run(xxx ? states::kXxxRedeemSend : states::kBtcRedeemSend);
+                    } else if (creator.IsLocktimeExpired(state, static_cast<int32_t>(role))) {
+                        run(xxx ? states::kXxxRefundSend : states::kBtcRefundSend);
+                    }
                 }
             } else if (deploy.sent && !deploy.confirmed &&
-                       HelperOf(state).CheckAttempts("xxx", "deploy-send", kEthSendAttempts, swap)) {
+                       HelperOf(state).CheckAttempts(section, "deploy-send", kEthSendAttempts, swap)) {
                 // A contract without funds holds nothing: it is followed while its sends last,
                 // then left.
                 run(states::kXxxDeployWaitConfirm);

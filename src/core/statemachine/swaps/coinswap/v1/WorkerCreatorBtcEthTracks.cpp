@@ -1,28 +1,42 @@
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorBtcEth.h"
 
 #include "app/config/Confirmations.h"
+#include "app/config/SwapTimings.h"
 #include "core/coins/Coin.h"
 #include "core/statemachine/swaps/coinswap/HandlerAccess.h"
 #include "core/statemachine/swaps/coinswap/StateNames.h"
 #include "core/statemachine/swaps/coinswap/v1/BtcBtcSwapSupport.h"
 #include "core/statemachine/swaps/coinswap/v1/BtcHtlcFunding.h"
+#include "core/statemachine/swaps/coinswap/v1/BtcHtlcRedeem.h"
 #include "core/statemachine/swaps/coinswap/v1/BtcHtlcRefund.h"
+#include "core/statemachine/swaps/coinswap/v1/BtcHtlcTheirFund.h"
+#include "core/statemachine/swaps/coinswap/v1/EthContractSteps.h"
+#include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
+#include "core/statemachine/swaps/coinswap/v1/WorkerCreatorEthEth.h"
 #include "core/swaps/coinswap/CoinSwap.h"
+#include "core/swaps/coinswap/DataPart.h"
+#include "core/swaps/coinswap/Role.h"
+#include "core/swaps/coinswap/SwapClock.h"
 #include "core/swaps/coinswap/SwapLog.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
 
 // The steps of the two tracks of the BTC-like/Ethereum swap. Each track's phases (fund, redeem,
 // refund) end in their own error state, which names the phase and the coin it moves.
 //
-// The BTC-like track's funding, the wait for the verdict on it and its refund after the lock time
-// are here, but its entry stays shut (see BtcFund). The other steps that move coins are not part
-// of this program yet. A swap that reaches one of them is not continued on a step that would have
-// to lock, redeem or refund coins without it: it says so in its log and goes to that step's error
-// state, and so through the error mode to its end. Each track stops at its first step, before
-// this side has locked anything.
+// The side that gives the BTC-like coin locks it in the hash-time-locked script every BTC-like
+// pair uses, checks the counterparty's swap contract on its Ethereum chain and redeems it; the
+// side that gives the Ethereum-side coin locks it in the swap contract every Ethereum-side pair
+// uses, checks the counterparty's script and redeems it. Both take the steps those pairs share and
+// give them this pair's state names, notices and lock times.
 
 namespace velkor::core::statemachine::swaps::coinswap::v1 {
 
 using velkor::core::swaps::coinswap::CoinSwap;
+using velkor::core::swaps::coinswap::Role;
+using velkor::core::swaps::coinswap::SwapClock;
 using velkor::core::swaps::coinswap::SwapLog;
 
 namespace {
@@ -33,15 +47,6 @@ WorkerCreator::Handler PhaseError(CoinOf coin, const char* phase) {
     return [coin, phase](IState& state) {
         btcbtc::LogTrackEnd(state, (WorkerCreatorBtcEth().*coin)(state), phase, true);
         return state.SetNextState(states::kSetErrorState);
-    };
-}
-
-WorkerCreator::Handler NotInThisProgram(const char* errorState) {
-    return [errorState](IState& state) {
-        CoinSwap& swap = SwapOf(state);
-        AppendSwapLog(swap, SwapLog::kFailure, "This program cannot run the swap step " + state.GetName());
-        SaveAndSignal(state, swap);
-        return state.SetNextState(errorState);
     };
 }
 
@@ -121,13 +126,140 @@ btcbtc::HtlcRefundTrack BtcRefundTrack(IState& state) {
     return track;
 }
 
+bool TurnToBtcRefund(IState& state) {
+    const WorkerCreatorBtcEth creator;
+    creator.UpdateSwapProgress(state, "refund", "refund");
+    return creator.SetNextState(state, states::kBtcRefund, "Refunding");
+}
+
+bool LockPassed(IState& state, Role role) {
+    return WorkerCreatorBtcEth().IsLocktimeExpired(state, static_cast<int32_t>(role));
+}
+
+bool TooLateToFund(IState& state, Role role) {
+    return WorkerCreatorBtcEth().IsFundTimeoutExpired(state, static_cast<int32_t>(role));
+}
+
+// Alice's check of Bob's lock before she relies on his contract: it ends well before hers, so
+// that once she shows the secret he still has time to take her coins with it, and it has at
+// least half of Bob's lock length left, so that her redeem can be mined before he may refund.
+bool BobsLockIsSound(IState& state) {
+    const velkor::config::SwapTimings timings = WorkerCreatorBtcEth().GetTimings(state);
+    const nlohmann::json& communication = SwapOf(state).GetCommunication().data;
+    const int64_t alice = GetJsonUInt(communication, "alice", "locktime-expiration");
+    const int64_t bob = GetJsonUInt(communication, "bob", "locktime-expiration");
+    const int64_t gap = static_cast<int64_t>(timings.btc_eth_locktime_1) - static_cast<int64_t>(timings.btc_eth_fund_timeout) -
+                        static_cast<int64_t>(timings.btc_eth_locktime_2);
+    const int64_t left = bob - SwapClock::NowMs() / 1000;
+    return alice - bob >= std::max<int64_t>(gap, 1) && left >= static_cast<int64_t>(timings.btc_eth_locktime_2) / 2;
+}
+
+// Whether Bob's lock still leaves Alice's redeem a quarter of his lock length to be mined in: a
+// redeem mined after it would show the secret while Bob can refund.
+bool RedeemTimeLeft(IState& state) {
+    const velkor::config::SwapTimings timings = WorkerCreatorBtcEth().GetTimings(state);
+    const int64_t bob = GetJsonUInt(SwapOf(state).GetCommunication().data, "bob", "locktime-expiration");
+    return SwapClock::NowMs() / 1000 + static_cast<int64_t>(timings.btc_eth_locktime_2) / 4 <= bob;
+}
+
+// The counterparty's swap contract, checked and redeemed by the side that gives the BTC-like coin.
+ethcontract::TheirContract TheirContract() {
+    ethcontract::TheirContract their;
+    their.verify = states::kBtcFundVerify;
+    their.error = states::kBtcFundError;
+    their.refund = states::kBtcRefund;
+    their.end = states::kBtcEnd;
+    their.alice_verified = states::kBtcFundSuccess;
+    their.bob_verified = [](IState& s) {
+        const WorkerCreatorBtcEth creator;
+        creator.UpdateSwapProgress(s, "redeem", "fund");
+        return creator.SetNextState(s, states::kBtcFundSend, "Funding");
+    };
+    their.refund_while_verifying = true;
+    their.redeem_send = states::kBtcRedeemSend;
+    their.redeem_wait_confirm = states::kBtcRedeemWaitConfirm;
+    their.redeem_success = states::kBtcRedeemSuccess;
+    their.redeem_error = states::kBtcRedeemError;
+    their.too_late = TooLateToFund;
+    their.lock_passed = LockPassed;
+    their.lock_sound = BobsLockIsSound;
+    their.redeem_time_left = RedeemTimeLeft;
+    return their;
+}
+
+// This side's script, whose spend by the counterparty shows the secret to Bob.
+btcbtc::HtlcRedeemTrack OwnScriptRedeem() {
+    btcbtc::HtlcRedeemTrack track;
+    track.send = states::kBtcRedeemSend;
+    track.wait_confirm = states::kBtcRedeemWaitConfirm;
+    track.success = states::kBtcRedeemSuccess;
+    track.error = states::kBtcRedeemError;
+    track.scan = states::kBtcRedeemScan;
+    track.wait = states::kBtcRedeemWait;
+    track.notice = actions::kXxxRedeemSend;
+    track.their_notice = actions::kBtcRedeemSend;
+    track.refund = TurnToBtcRefund;
+    track.lock_passed = LockPassed;
+    track.redeem_time_left = RedeemTimeLeft;
+    return track;
+}
+
+// This side's own swap contract.
+ethcontract::OwnContract OwnContract() {
+    ethcontract::OwnContract own;
+    own.too_late = TooLateToFund;
+    own.second_lock_seconds = [](IState& s) -> int64_t { return WorkerCreatorBtcEth().GetLocktime2(s); };
+    return own;
+}
+
+// The counterparty's script, checked and redeemed by the side that gives the Ethereum-side coin.
+btcbtc::HtlcTheirFund TheirScript() {
+    btcbtc::HtlcTheirFund track;
+    track.verify = states::kXxxFundVerify;
+    track.error = states::kXxxFundError;
+    track.alice_verified = states::kXxxFundSuccess;
+    track.notice_action = actions::kBtcFundSend;
+    track.verdict_action = actions::kBtcFundVerify;
+    track.bob_verified = [](IState& s) {
+        const WorkerCreatorBtcEth creator;
+        const bool token = ethcontract::IsToken(creator.GetFromCoin(s));
+        creator.UpdateSwapProgress(s, "redeem", token ? "deploy" : "fund");
+        return creator.SetNextState(s, token ? states::kXxxDeploySend : states::kXxxFundSend,
+                                    token ? "Deploying" : "Funding");
+    };
+    track.own_lock_passed = [](IState& s) { return LockPassed(s, Role::Alice); };
+    track.refund = ethcontract::TurnToRefund;
+    track.too_late = [](IState& s) { return TooLateToFund(s, btcbtc::RoleOf(s)); };
+    track.give_up = ethcontract::EndWithoutFunding;
+    track.lock_sound = BobsLockIsSound;
+    return track;
+}
+
+btcbtc::HtlcRedeemTrack TheirScriptRedeem() {
+    btcbtc::HtlcRedeemTrack track;
+    track.send = states::kXxxRedeemSend;
+    track.wait_confirm = states::kXxxRedeemWaitConfirm;
+    track.success = states::kXxxRedeemSuccess;
+    track.error = states::kXxxRedeemError;
+    track.scan = states::kXxxRedeemScan;
+    track.wait = states::kXxxRedeemWait;
+    track.notice = actions::kBtcRedeemSend;
+    track.their_notice = actions::kXxxRedeemSend;
+    track.refund = ethcontract::TurnToRefund;
+    track.lock_passed = LockPassed;
+    track.redeem_time_left = RedeemTimeLeft;
+    return track;
+}
+
 }  // namespace
 
-// Funding stays shut while the counterparty's Ethereum-side steps (its check of this funding, its
-// own contract) are not in this program: a funded script would only hold the coins until its
-// refund. Past this gate the track runs as below.
 WorkerCreator::Handler WorkerCreatorBtcEth::BtcFund() const {
-    return NotInThisProgram(states::kBtcFundError);
+    return [](IState& state) {
+        const WorkerCreatorBtcEth creator;
+        creator.UpdateSwapProgress(state, "redeem", "fund");
+        const bool alice = btcbtc::RoleOf(state) == Role::Alice;
+        return creator.SetNextState(state, alice ? states::kBtcFundSend : states::kBtcFundWait, "Funding");
+    };
 }
 
 WorkerCreator::Handler WorkerCreatorBtcEth::BtcFundSend() const {
@@ -150,12 +282,68 @@ WorkerCreator::Handler WorkerCreatorBtcEth::BtcFundWaitVerify() const {
     };
 }
 
+WorkerCreator::Handler WorkerCreatorBtcEth::BtcFundWait() const {
+    return [](IState& state) {
+        return OrGoTo(state, states::kBtcFundError,
+                      [&] { return ethcontract::TakeContractNotice(state, TheirContract()); });
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorBtcEth::BtcFundVerify() const {
+    return [](IState& state) {
+        return OrGoTo(state, states::kBtcFundError,
+                      [&] { return ethcontract::VerifyTheirContract(state, TheirContract()); });
+    };
+}
+
 WorkerCreator::Handler WorkerCreatorBtcEth::BtcFundSuccess() const {
     return [](IState& state) {
         const WorkerCreatorBtcEth creator;
         btcbtc::LogTrackEnd(state, creator.GetBtcCoin(state), "funding", false);
         creator.UpdateSwapProgress(state, roads::kRedeem, roadpoints::kRedeem);
         return creator.SetNextState(state, states::kBtcRedeem, "Redeeming");
+    };
+}
+
+// Alice redeems Bob's contract with her secret at once; Bob first looks for it in Alice's redeem
+// of his script.
+WorkerCreator::Handler WorkerCreatorBtcEth::BtcRedeem() const {
+    return [](IState& state) {
+        return state.SetNextState(btcbtc::RoleOf(state) == Role::Alice ? states::kBtcRedeemSend
+                                                                       : states::kBtcRedeemScan);
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorBtcEth::BtcRedeemScan() const {
+    return [](IState& state) {
+        return OrGoTo(state, states::kBtcRedeemError, [&] { return btcbtc::ScanHtlcRedeem(state, OwnScriptRedeem()); });
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorBtcEth::BtcRedeemWait() const {
+    return [](IState& state) {
+        return OrGoTo(state, states::kBtcRedeemError,
+                      [&] { return btcbtc::WaitHtlcRedeemNotice(state, OwnScriptRedeem()); });
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorBtcEth::BtcRedeemSend() const {
+    return [](IState& state) {
+        return OrGoTo(state, states::kBtcRedeemError, [&] { return ethcontract::SendTheirRedeem(state, TheirContract()); });
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorBtcEth::BtcRedeemWaitConfirm() const {
+    return [](IState& state) {
+        return OrGoTo(state, states::kBtcRedeemError,
+                      [&] { return ethcontract::ConfirmTheirRedeem(state, TheirContract()); });
+    };
+}
+
+WorkerCreator::Handler WorkerCreatorBtcEth::BtcRedeemSuccess() const {
+    return [](IState& state) {
+        return ethcontract::EndPhase(state, SwapLog::kStepReached, true, " redeeming completed", "redeem",
+                                     states::kBtcEnd);
     };
 }
 
@@ -186,114 +374,96 @@ WorkerCreator::Handler WorkerCreatorBtcEth::BtcRefundSuccess() const {
     };
 }
 
-WorkerCreator::Handler WorkerCreatorBtcEth::BtcFundWait() const {
-    return NotInThisProgram(states::kBtcFundError);
-}
-
-WorkerCreator::Handler WorkerCreatorBtcEth::BtcFundVerify() const {
-    return NotInThisProgram(states::kBtcFundError);
-}
-
-WorkerCreator::Handler WorkerCreatorBtcEth::BtcRedeem() const {
-    return NotInThisProgram(states::kBtcRedeemError);
-}
-
-WorkerCreator::Handler WorkerCreatorBtcEth::BtcRedeemScan() const {
-    return NotInThisProgram(states::kBtcRedeemError);
-}
-
-WorkerCreator::Handler WorkerCreatorBtcEth::BtcRedeemWait() const {
-    return NotInThisProgram(states::kBtcRedeemError);
-}
-
-WorkerCreator::Handler WorkerCreatorBtcEth::BtcRedeemSend() const {
-    return NotInThisProgram(states::kBtcRedeemError);
-}
-
-WorkerCreator::Handler WorkerCreatorBtcEth::BtcRedeemWaitConfirm() const {
-    return NotInThisProgram(states::kBtcRedeemError);
-}
-
-WorkerCreator::Handler WorkerCreatorBtcEth::BtcRedeemSuccess() const {
-    return NotInThisProgram(states::kBtcEnd);
-}
-
-// The Ethereum-side track.
+// The Ethereum-side track: this side's contract is the one every Ethereum-side pair funds and
+// refunds, the counterparty's script the one every BTC-like pair checks and redeems.
 
 WorkerCreator::Handler WorkerCreatorBtcEth::XxxFund() const {
-    return NotInThisProgram(states::kXxxFundError);
+    return WorkerCreatorEthEth().XxxFund();
 }
 
 WorkerCreator::Handler WorkerCreatorBtcEth::XxxDeploySend() const {
-    return NotInThisProgram(states::kXxxFundError);
+    return [](IState& state) {
+        return OrGoTo(state, states::kXxxFundError, [&] { return ethcontract::SendOwnDeploy(state, OwnContract()); });
+    };
 }
 
 WorkerCreator::Handler WorkerCreatorBtcEth::XxxDeployWaitConfirm() const {
-    return NotInThisProgram(states::kXxxFundError);
+    return WorkerCreatorEthEth().XxxDeployWaitConfirm();
 }
 
 WorkerCreator::Handler WorkerCreatorBtcEth::XxxFundSend() const {
-    return NotInThisProgram(states::kXxxFundError);
+    return [](IState& state) {
+        return OrGoTo(state, states::kXxxFundError, [&] { return ethcontract::SendOwnFund(state, OwnContract()); });
+    };
 }
 
 WorkerCreator::Handler WorkerCreatorBtcEth::XxxFundWaitConfirm() const {
-    return NotInThisProgram(states::kXxxFundError);
+    return WorkerCreatorEthEth().XxxFundWaitConfirm();
 }
 
 WorkerCreator::Handler WorkerCreatorBtcEth::XxxFundWaitVerify() const {
-    return NotInThisProgram(states::kXxxFundError);
+    return WorkerCreatorEthEth().XxxFundWaitVerify();
 }
 
 WorkerCreator::Handler WorkerCreatorBtcEth::XxxFundWait() const {
-    return NotInThisProgram(states::kXxxFundError);
+    return [](IState& state) {
+        return OrGoTo(state, states::kXxxFundError, [&] { return btcbtc::TakeHtlcFundNotice(state, TheirScript()); });
+    };
 }
 
 WorkerCreator::Handler WorkerCreatorBtcEth::XxxFundVerify() const {
-    return NotInThisProgram(states::kXxxFundError);
+    return [](IState& state) {
+        return OrGoTo(state, states::kXxxFundError, [&] { return btcbtc::VerifyHtlcFund(state, TheirScript()); });
+    };
 }
 
 WorkerCreator::Handler WorkerCreatorBtcEth::XxxFundSuccess() const {
-    return NotInThisProgram(states::kXxxRedeem);
+    return WorkerCreatorEthEth().XxxFundSuccess();
 }
 
 WorkerCreator::Handler WorkerCreatorBtcEth::XxxRedeem() const {
-    return NotInThisProgram(states::kXxxRedeemError);
+    return WorkerCreatorEthEth().XxxRedeem();
 }
 
 WorkerCreator::Handler WorkerCreatorBtcEth::XxxRedeemScan() const {
-    return NotInThisProgram(states::kXxxRedeemError);
+    return WorkerCreatorEthEth().XxxRedeemScan();
 }
 
 WorkerCreator::Handler WorkerCreatorBtcEth::XxxRedeemWait() const {
-    return NotInThisProgram(states::kXxxRedeemError);
+    return WorkerCreatorEthEth().XxxRedeemWait();
 }
 
 WorkerCreator::Handler WorkerCreatorBtcEth::XxxRedeemSend() const {
-    return NotInThisProgram(states::kXxxRedeemError);
+    return [](IState& state) {
+        return OrGoTo(state, states::kXxxRedeemError, [&] { return btcbtc::SendHtlcRedeem(state, TheirScriptRedeem()); });
+    };
 }
 
 WorkerCreator::Handler WorkerCreatorBtcEth::XxxRedeemWaitConfirm() const {
-    return NotInThisProgram(states::kXxxRedeemError);
+    return [](IState& state) {
+        return OrGoTo(state, states::kXxxRedeemError,
+                      [&] { return btcbtc::WaitHtlcRedeemConfirm(state, TheirScriptRedeem()); });
+    };
 }
 
 WorkerCreator::Handler WorkerCreatorBtcEth::XxxRedeemSuccess() const {
-    return NotInThisProgram(states::kXxxEnd);
+    return WorkerCreatorEthEth().XxxRedeemSuccess();
 }
 
 WorkerCreator::Handler WorkerCreatorBtcEth::XxxRefund() const {
-    return NotInThisProgram(states::kXxxRefundError);
+    return WorkerCreatorEthEth().XxxRefund();
 }
 
 WorkerCreator::Handler WorkerCreatorBtcEth::XxxRefundSend() const {
-    return NotInThisProgram(states::kXxxRefundError);
+    return WorkerCreatorEthEth().XxxRefundSend();
 }
 
 WorkerCreator::Handler WorkerCreatorBtcEth::XxxRefundWaitConfirm() const {
-    return NotInThisProgram(states::kXxxRefundError);
+    return WorkerCreatorEthEth().XxxRefundWaitConfirm();
 }
 
 WorkerCreator::Handler WorkerCreatorBtcEth::XxxRefundSuccess() const {
-    return NotInThisProgram(states::kXxxEnd);
+    return WorkerCreatorEthEth().XxxRefundSuccess();
 }
 
 }  // namespace velkor::core::statemachine::swaps::coinswap::v1
