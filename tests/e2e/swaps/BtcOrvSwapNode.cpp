@@ -18,6 +18,7 @@
 #include "core/p2p/waku/RelayNetwork.h"
 #include "core/p2p/waku/WalletGateway.h"
 #include "core/trades/Trade.h"
+#include "protocol/coin-swap-msg-p2p.pb.h"
 #include "protocol/coin-swap-msg-queue.pb.h"
 
 #include <QDir>
@@ -221,6 +222,30 @@ std::shared_ptr<core::trades::ITrade> MakeBtcOrvTrade(const std::string& id, cor
     const auto takerOrder = std::make_shared<LimitOrder>(takerSide, id + "-taker", alpha, beta, price,
                                                          OrderMaker(taker.client, taker.address), 1700000000000);
     return std::make_shared<core::trades::Trade>(id, alpha, beta, makerOrder, takerOrder);
+}
+
+std::string SwapActionOf(const std::string& payload) {
+    velkor::swaps::coinswap::protocol::GenericP2pMessage envelope;
+    if (!envelope.ParseFromString(payload) || !envelope.has_coin_swap_action()) {
+        return {};
+    }
+    return envelope.coin_swap_action().action();
+}
+
+bool PassedState(const core::swaps::coinswap::CoinSwap& swap, const std::string& name) {
+    if (SavedState(swap) == name) {
+        return true;
+    }
+    const auto history = swap.GetStatesData("state-machine-history");
+    if (!history) {
+        return false;
+    }
+    for (const auto& entry : *history) {
+        if (entry.is_string() && entry.get<std::string>() == name) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::string SavedState(const core::swaps::coinswap::CoinSwap& swap) {

@@ -127,6 +127,12 @@ std::shared_ptr<core::trades::ITrade> MakeBtcOrvTrade(const std::string& id, cor
                                                       const SwapParty& maker, const SwapParty& taker, int64_t btc,
                                                       int64_t orv, bool makerSellsBtc = true);
 
+// The swap action name a relay payload carries; empty for any other payload.
+std::string SwapActionOf(const std::string& payload);
+
+// Whether the swap has been in the state (or is in it), by its saved state and history.
+bool PassedState(const core::swaps::coinswap::CoinSwap& swap, const std::string& name);
+
 // The swap's current state as the worker saved it; empty when there is none.
 std::string SavedState(const core::swaps::coinswap::CoinSwap& swap);
 // The step log and state history, one line each, as the user would follow the swap.

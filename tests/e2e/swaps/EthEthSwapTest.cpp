@@ -5,6 +5,7 @@
 // settings; geth mines a block as soon as a transaction is pending.
 
 #include "EthEthSwapNode.h"
+#include "SwapOrderDesk.h"
 
 #include "chains/EthereumChain.h"
 #include "core/accounts/EthereumAccount.h"
@@ -55,63 +56,6 @@ std::string ChainText(const CoinSwap& swap, const std::string& section, const st
     }
     return data[section][key].get<std::string>();
 }
-
-// The action name of a relay payload; empty for anything else.
-std::string ActionOf(const std::string& payload) {
-    velkor::swaps::coinswap::protocol::GenericP2pMessage envelope;
-    if (!envelope.ParseFromString(payload) || !envelope.has_coin_swap_action()) {
-        return {};
-    }
-    return envelope.coin_swap_action().action();
-}
-
-// A wallet's order service on its node of the real relay, wired as the wallet wires it: every
-// trade it agrees goes to the wallet's swap processor.
-class OrderDesk {
-public:
-    explicit OrderDesk(EthEthSwapNode& node)
-        : service_(*node.RelayProxy(), orderservice_distributed::Ticks(1'200'000'000),
-                   node.GetWallet().GetDatabaseSettings(), node.GetClientUuid().toString(QUuid::WithBraces)) {
-        auto& processor = node.GetProcessor();
-        QObject::connect(
-            &service_, &orderservice_distributed::OrderService::NewTrade, &service_,
-            [this, &processor](core::trades::TradePtr trade) {
-                {
-                    std::lock_guard lock(mutex_);
-                    trades_.push_back(trade);
-                }
-                processor.StartNewSwap(trade);
-            },
-            Qt::DirectConnection);
-        service_.Start();
-    }
-
-    // Places a limit order of `amount` of the alpha coin at `price` units of the beta coin each,
-    // as the trade page hands it over (the service stamps its id and maker); the order's id.
-    std::string Place(EthEthSwapNode& node, core::orders::OrderOperation operation, const std::string& alphaCode,
-                      const std::string& betaCode, const std::string& amount, const std::string& price) {
-        using namespace core::orders;
-        const auto coin = [&](const std::string& code) { return node.Account(code).GetCoin(); };
-        const float100_t alpha(amount);
-        const float100_t beta = float100_t(alpha * float100_t(price));
-        const OrderPtr order = std::make_shared<LimitOrder>(
-            operation, "draft", OrderAsset(coin(alphaCode)->coin_uid, alphaCode, alpha, alpha, alpha),
-            OrderAsset(coin(betaCode)->coin_uid, betaCode, beta, beta, float100_t(0)), float100_t(price),
-            OrderMaker("", ""), 1700000000000);
-        const auto [id, placed] = service_.AddOrders({order});
-        return placed ? id : std::string();
-    }
-    bool Sees(const std::string& orderId) { return service_.GetOrderBook().GetOrder(orderId, false) != nullptr; }
-    std::vector<core::trades::TradePtr> Trades() {
-        std::lock_guard lock(mutex_);
-        return trades_;
-    }
-
-private:
-    orderservice_distributed::OrderService service_;
-    std::mutex mutex_;
-    std::vector<core::trades::TradePtr> trades_;
-};
 
 class EthEthSwap : public ::testing::Test {
 protected:
@@ -271,20 +215,20 @@ TEST_F(EthEthSwap, CrossingOrdersOverTheRealRelayBecomeTheSwap) {
     std::string enr;
     const auto bootstrap = StartRelayBootstrap(enr);
     ASSERT_FALSE(enr.empty()) << "the relay node program did not start";
-    std::unique_ptr<OrderDesk> makerDesk;
-    std::unique_ptr<OrderDesk> takerDesk;
+    std::unique_ptr<SwapOrderDesk> makerDesk;
+    std::unique_ptr<SwapOrderDesk> takerDesk;
     OpenWallets(SwapRelay::Waku(SwapWalletId(0), enr), SwapRelay::Waku(SwapWalletId(1), enr), "", "USDT", [&] {
-        makerDesk = std::make_unique<OrderDesk>(*maker_);
-        takerDesk = std::make_unique<OrderDesk>(*taker_);
+        makerDesk = std::make_unique<SwapOrderDesk>(*maker_);
+        takerDesk = std::make_unique<SwapOrderDesk>(*taker_);
     });
     const cpp_int makerWei = Wei(*maker_);
     const cpp_int takerWei = Wei(*taker_);
 
     using core::orders::OrderOperation;
-    const std::string sellId = makerDesk->Place(*maker_, OrderOperation::Sell, "ETH", "USDT", "0.5", "200");
+    const std::string sellId = makerDesk->Place(OrderOperation::Sell, "ETH", "USDT", "0.5", "200");
     ASSERT_FALSE(sellId.empty());
     ASSERT_TRUE(WaitForCondition([&] { return takerDesk->Sees(sellId); }, std::chrono::seconds(60)));
-    const std::string buyId = takerDesk->Place(*taker_, OrderOperation::Buy, "ETH", "USDT", "0.5", "200");
+    const std::string buyId = takerDesk->Place(OrderOperation::Buy, "ETH", "USDT", "0.5", "200");
     ASSERT_FALSE(buyId.empty());
     ASSERT_TRUE(WaitForCondition(
         [&] { return makerDesk->Trades().size() == 1 && takerDesk->Trades().size() == 1; }, std::chrono::seconds(60)));
@@ -330,7 +274,7 @@ TEST_F(EthEthSwap, LostAndDoubledMessagesStillEndInTheExchange) {
 // tokens back, and Bob gives up once his funding window has closed, having locked nothing.
 TEST_F(EthEthSwap, TheFirstFunderRefundsWhenTheSecondNeverFunds) {
     network_.SetFilter([](const std::string&, const std::string&, std::string& payload) {
-        return ActionOf(payload) != "xxx-fund-send";
+        return SwapActionOf(payload) != "xxx-fund-send";
     });
     OpenWallets("", "USDT");
     const auto trade = MakeEthTrade("no-second", *maker_, *taker_, "ETH", "0.5", "USDT", "100");
@@ -351,7 +295,7 @@ TEST_F(EthEthSwap, TheFirstFunderRefundsWhenTheSecondNeverFunds) {
 // own coins back after its lock time, and neither loses anything but fees.
 TEST_F(EthEthSwap, BothRefundWhenTheFirstNeverRedeems) {
     network_.SetFilter([](const std::string&, const std::string&, std::string& payload) {
-        return ActionOf(payload) != "xxx-fund-verify";
+        return SwapActionOf(payload) != "xxx-fund-verify";
     });
     OpenWallets("", "USDT");
     const cpp_int makerWei = Wei(*maker_);
@@ -376,7 +320,7 @@ TEST_F(EthEthSwap, BothRefundWhenTheFirstNeverRedeems) {
 // shows the secret, and both sides take their coins back.
 TEST_F(EthEthSwap, AContractThatDiffersFromWhatItsFunderAnnouncedIsRefused) {
     network_.SetFilter([](const std::string&, const std::string& to, std::string& payload) {
-        if (to != "taker-node" || ActionOf(payload) != "xxx-fund-send") {
+        if (to != "taker-node" || SwapActionOf(payload) != "xxx-fund-send") {
             return true;
         }
         velkor::swaps::coinswap::protocol::GenericP2pMessage envelope;
@@ -440,23 +384,6 @@ TEST_F(EthEthSwap, ARedeemNoticeNamingAnotherTransactionGainsNothing) {
 }
 
 
-// Whether the swap has been in the state (or is in it).
-bool Passed(const CoinSwap& swap, const std::string& name) {
-    if (SavedState(swap) == name) {
-        return true;
-    }
-    const auto history = swap.GetStatesData("state-machine-history");
-    if (!history) {
-        return false;
-    }
-    for (const auto& entry : *history) {
-        if (entry.is_string() && entry.get<std::string>() == name) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // One wallet stops as soon as its swap has reached a state, and a new one opens its store again:
 // the swap goes on from where it was saved and still ends in the exchange, with nothing sent twice.
 class EthEthSwapRestart : public EthEthSwap, public ::testing::WithParamInterface<std::pair<bool, const char*>> {};
@@ -471,7 +398,7 @@ TEST_P(EthEthSwapRestart, AWalletStoppedAtAStateAndOpenedAgainStillEndsInTheExch
     ASSERT_TRUE(WaitForCondition(
         [&] {
             const auto swap = node->StoredSwap("restart");
-            return swap && Passed(*swap, at);
+            return swap && PassedState(*swap, at);
         },
         std::chrono::seconds(120)))
         << at;
@@ -510,7 +437,7 @@ TEST_F(EthEthSwap, TwoNativeCoinsAreRefusedBeforeAnythingIsLocked) {
         const auto swap = node->StoredSwap("eth-eth");
         ASSERT_TRUE(swap);
         EXPECT_TRUE(swap->IsErrorMode());
-        EXPECT_FALSE(Passed(*swap, "check-balance"));
+        EXPECT_FALSE(PassedState(*swap, "check-balance"));
     }
     EXPECT_EQ(Wei(*maker_), makerWei);
     EXPECT_EQ(Wei(*taker_), takerWei);
