@@ -58,6 +58,9 @@ public:
     const std::string& GetAddress() const { return address_; }
     const QUuid& GetClientUuid() const { return client_uuid_; }
     core::swaps::coinswap::SwapProcessor& GetProcessor() { return *processor_; }
+    // The proxy in front of a node of the real relay, on which an order service can run; null on
+    // the relay stand-in.
+    core::wallet::P2PGatewayProxy* RelayProxy() { return relay_.proxy.get(); }
 
 private:
     QNetworkAccessManager network_;

@@ -5,9 +5,12 @@
 // BTC-like chains make a block every second and geth one as soon as a transaction is pending.
 
 #include "BtcEthSwapNode.h"
+#include "BtcOrvSwapFixture.h"
 #include "SwapChains.h"
+#include "SwapOrderDesk.h"
 
 #include "chains/EthereumChain.h"
+#include "core/p2p/waku/RelayNetwork.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/DataPart.h"
 #include "core/swaps/coinswap/SwapClock.h"
@@ -27,6 +30,7 @@
 #include <optional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace velkor::test {
 namespace {
@@ -40,35 +44,26 @@ constexpr quint64 kStartTokens = 1'000'000'000;           // 1000 units of a 6-d
 constexpr int64_t kStartSats = 5'000'000;
 // Alice's lock 300 s, Bob's 90 s, Bob's funding window 120 s after Alice's set-up.
 const nlohmann::json kSettings = ShortBtcEthSwapSettings(300, 90, 120);
+// The cases that end in refunds wait out the locks: Alice's 150 s, Bob's 45 s, his window 60 s.
+const nlohmann::json kShortSettings = ShortBtcEthSwapSettings(150, 45, 60);
 const cpp_int kWei("1000000000000000000");
 // What a side may pay in fees for its fund (with a child) and its redeem or refund of a
 // BTC-like script, in sats, and on geth for its contract's transactions, in wei.
 constexpr int64_t kSatFees = 20'000;
 const cpp_int kWeiFees = kWei / 100;
 
-std::string ChainText(const CoinSwap& swap, const std::string& section, const std::string& key) {
+// Whether the swap's chain record holds the key in the section, whatever its value's type (a
+// BTC-like confirmation count is a number, an Ethereum one a text).
+bool HasChain(const CoinSwap& swap, const std::string& section, const std::string& key) {
     const auto& data = swap.GetBlockchainState().data;
-    if (!data.is_object() || !data.contains(section) || !data[section].is_object() || !data[section].contains(key) ||
-        !data[section][key].is_string()) {
-        return {};
-    }
-    return data[section][key].get<std::string>();
-}
-
-// The action name of a relay payload; empty for anything else.
-std::string ActionOf(const std::string& payload) {
-    velkor::swaps::coinswap::protocol::GenericP2pMessage envelope;
-    if (!envelope.ParseFromString(payload) || !envelope.has_coin_swap_action()) {
-        return {};
-    }
-    return envelope.coin_swap_action().action();
+    return data.is_object() && data.contains(section) && data[section].is_object() && data[section].contains(key);
 }
 
 // Rewrites one field of the notices of `action` sent to `to`.
 void Rewrite(LoopbackNetwork& network, const std::string& to, const std::string& action,
              const std::function<void(nlohmann::json&)>& change) {
     network.SetFilter([to, action, change](const std::string&, const std::string& target, std::string& payload) {
-        if (target != to || ActionOf(payload) != action) {
+        if (target != to || SwapActionOf(payload) != action) {
             return true;
         }
         velkor::swaps::coinswap::protocol::GenericP2pMessage envelope;
@@ -103,18 +98,32 @@ protected:
     }
 
     std::unique_ptr<BtcEthSwapNode> OpenNode(const std::string& address, int phrase) {
-        return std::make_unique<BtcEthSwapNode>(SwapRelay::Loopback(network_, address), phrase, chains_->Endpoints(),
+        return OpenNode(SwapRelay::Loopback(network_, address), phrase);
+    }
+    std::unique_ptr<BtcEthSwapNode> OpenNode(SwapRelay relay, int phrase) {
+        return std::make_unique<BtcEthSwapNode>(std::move(relay), phrase, chains_->Endpoints(),
                                                 geth_->RpcUrl().toStdString(), geth_->ExplorerUrl().toStdString(),
                                                 std::map<std::string, std::string>{{"USDT", usdt_.toStdString()}},
-                                                kSettings);
+                                                settings_);
     }
 
     // Both wallets on the relay stand-in, each paid ether for its gas, `makerCoin` and
     // `takerCoin` of the BTC-like coin it gives (none for the Ethereum side), and `takerTokens`
     // of USDT.
     void OpenWallets(std::optional<CoinType> makerCoin, std::optional<CoinType> takerCoin, quint64 takerTokens = 0) {
-        maker_ = OpenNode("maker-node", 0);
-        taker_ = OpenNode("taker-node", 1);
+        OpenWallets(SwapRelay::Loopback(network_, "maker-node"), SwapRelay::Loopback(network_, "taker-node"), makerCoin,
+                    takerCoin, takerTokens);
+    }
+    // The same on the given relays; `beforeStart` runs once both wallets are open, before their
+    // relay nodes start.
+    void OpenWallets(SwapRelay makerRelay, SwapRelay takerRelay, std::optional<CoinType> makerCoin,
+                     std::optional<CoinType> takerCoin, quint64 takerTokens = 0,
+                     const std::function<void()>& beforeStart = {}) {
+        maker_ = OpenNode(std::move(makerRelay), 0);
+        taker_ = OpenNode(std::move(takerRelay), 1);
+        if (beforeStart) {
+            beforeStart();
+        }
         maker_->Start();
         taker_->Start();
         const auto funder = geth_->Accounts().at(0);
@@ -186,12 +195,12 @@ protected:
         EXPECT_FALSE(bob->IsErrorMode());
         EXPECT_FALSE(alice->IsErrorMode());
         for (const auto& [swap, section] : {std::pair{&*alice, "alice"}, std::pair{&*bob, "bob"}}) {
-            EXPECT_FALSE(ChainText(*swap, section, "redeem-txid").empty()) << section;
-            EXPECT_TRUE(ChainText(*swap, section, "refund-txid").empty()) << section;
+            EXPECT_TRUE(HasChain(*swap, section, "redeem-txid")) << section;
+            EXPECT_FALSE(HasChain(*swap, section, "refund-txid")) << section;
         }
         // The contract of the side that gave the Ethereum-side asset.
         const CoinSwap& funder = std::string(contractSection) == "alice" ? *alice : *bob;
-        const std::string contract = ChainText(funder, contractSection, tokenContract ? "deploy-address" : "fund-address");
+        const std::string contract = ChainValue(funder, contractSection, tokenContract ? "deploy-address" : "fund-address");
         ASSERT_FALSE(contract.empty());
         if (tokenContract) {
             EXPECT_EQ(geth_->TokenBalance(usdt_, QString::fromStdString(contract)), "0");
@@ -200,6 +209,24 @@ protected:
         }
     }
 
+    // Neither side redeemed; Alice (and Bob, when he locked) took the coins back, each side losing
+    // no more than fees.
+    void ExpectRefunds(const std::string& id, bool bobLocked, int64_t takerSats, const cpp_int& makerWei) {
+        const auto alice = taker_->StoredSwap(id);
+        const auto bob = maker_->StoredSwap(id);
+        ASSERT_TRUE(alice && bob);
+        EXPECT_FALSE(HasChain(*alice, "alice", "redeem-txid"));
+        EXPECT_FALSE(HasChain(*bob, "bob", "redeem-txid"));
+        EXPECT_TRUE(HasChain(*alice, "alice", "refund-tx-confirmations"));
+        EXPECT_EQ(HasChain(*bob, "bob", "refund-tx-confirmations"), bobLocked);
+        EXPECT_EQ(HasChain(*bob, "bob", "fund-txid"), bobLocked);
+        EXPECT_LE(makerWei - Wei(*maker_), bobLocked ? kWeiFees : cpp_int(0));
+        const int64_t lost = takerSats - Sats(*taker_, CoinType::Bitcoin);
+        EXPECT_GT(lost, 0);
+        EXPECT_LT(lost, kSatFees);
+    }
+
+    nlohmann::json settings_ = kSettings;
     std::unique_ptr<SwapChains> chains_;
     std::unique_ptr<EthereumChain> geth_;
     QString usdt_;
@@ -252,6 +279,147 @@ TEST_F(BtcEthSwap, TheTakerPaysTokensForOrvelle) {
     EXPECT_LT(got, 2'000'000);
     EXPECT_GT(got, 2'000'000 - kSatFees);
 }
+
+// The same trade reached as the user reaches it: each wallet places its order in its order service
+// over the real relay, the maker's sell of ether for bitcoin and the taker's crossing buy match,
+// and the agreed trade becomes the swap on both sides.
+TEST_F(BtcEthSwap, CrossingOrdersOverTheRealRelayBecomeTheSwap) {
+    std::string enr;
+    const auto bootstrap = StartRelayBootstrap(enr);
+    ASSERT_FALSE(enr.empty()) << "the relay node program did not start";
+    std::unique_ptr<SwapOrderDesk> makerDesk;
+    std::unique_ptr<SwapOrderDesk> takerDesk;
+    OpenWallets(SwapRelay::Waku(SwapWalletId(0), enr), SwapRelay::Waku(SwapWalletId(1), enr), std::nullopt,
+                CoinType::Bitcoin, 0, [&] {
+                    makerDesk = std::make_unique<SwapOrderDesk>(*maker_);
+                    takerDesk = std::make_unique<SwapOrderDesk>(*taker_);
+                });
+    const cpp_int makerWei = Wei(*maker_);
+
+    using core::orders::OrderOperation;
+    const std::string sellId = makerDesk->Place(OrderOperation::Sell, "ETH", "BTC", "0.5", "0.02");
+    ASSERT_FALSE(sellId.empty());
+    ASSERT_TRUE(WaitForCondition([&] { return takerDesk->Sees(sellId); }, std::chrono::seconds(60)));
+    const std::string buyId = takerDesk->Place(OrderOperation::Buy, "ETH", "BTC", "0.5", "0.02");
+    ASSERT_FALSE(buyId.empty());
+    ASSERT_TRUE(WaitForCondition(
+        [&] { return makerDesk->Trades().size() == 1 && takerDesk->Trades().size() == 1; }, std::chrono::seconds(60)));
+    const auto trade = makerDesk->Trades().front();
+    ASSERT_EQ(takerDesk->Trades().front()->GetId(), trade->GetId());
+    EXPECT_EQ(trade->GetMakerOrder()->GetId(), sellId);
+    EXPECT_EQ(trade->GetTakerOrder()->GetId(), buyId);
+
+    const std::string id = trade->GetId();
+    ASSERT_TRUE(RunToEnd(id, std::chrono::seconds(500)));
+    ExpectExchange(id, "bob", false);
+    EXPECT_GT(makerWei - Wei(*maker_), kWei / 2);
+    EXPECT_LT(makerWei - Wei(*maker_), kWei / 2 + kWeiFees);
+}
+
+// Bob never learns of Alice's funding, so he never funds: after her lock time Alice takes her
+// bitcoin back less the fees, and Bob gives up once his funding window has closed, having locked
+// nothing.
+TEST_F(BtcEthSwap, TheFirstFunderRefundsWhenTheSecondNeverFunds) {
+    settings_ = kShortSettings;
+    network_.SetFilter([](const std::string&, const std::string&, std::string& payload) {
+        return SwapActionOf(payload) != "btc-fund-send";
+    });
+    OpenWallets(std::nullopt, CoinType::Bitcoin);
+    const int64_t takerSats = Sats(*taker_, CoinType::Bitcoin);
+    const cpp_int makerWei = Wei(*maker_);
+    Start(MakeBtcEthTrade("no-second", *maker_, *taker_, "ETH", "0.5", "BTC", "0.01"));
+    ASSERT_TRUE(RunToEnd("no-second", std::chrono::seconds(600)));
+    ExpectRefunds("no-second", false, takerSats, makerWei);
+}
+
+// Alice never hears of Bob's contract, so she never redeems it: each side takes its own coins
+// back after its lock time, and neither loses anything but fees.
+TEST_F(BtcEthSwap, BothRefundWhenTheFirstNeverRedeems) {
+    settings_ = kShortSettings;
+    network_.SetFilter([](const std::string&, const std::string&, std::string& payload) {
+        return SwapActionOf(payload) != "xxx-fund-send";
+    });
+    OpenWallets(std::nullopt, CoinType::Bitcoin);
+    const int64_t takerSats = Sats(*taker_, CoinType::Bitcoin);
+    const cpp_int makerWei = Wei(*maker_);
+    Start(MakeBtcEthTrade("no-redeem", *maker_, *taker_, "ETH", "0.5", "BTC", "0.01"));
+    ASSERT_TRUE(RunToEnd("no-redeem", std::chrono::seconds(600)));
+    ExpectRefunds("no-redeem", true, takerSats, makerWei);
+}
+
+// A peer that lies in its notice of its funding gains nothing: the other side checks the chain
+// against the agreed terms, refuses, and each side ends with its own coins less fees.
+struct Lie {
+    const char* name;
+    const char* to;      // whom the lie reaches
+    const char* action;  // the notice rewritten
+    std::function<void(nlohmann::json&)> change;
+    const char* refusal;  // the step-log entry of the side that refuses
+    bool bobLocked;       // whether Bob funded before the lie was found
+};
+
+TEST_F(BtcEthSwap, ALyingNoticeOfAFundingIsRefusedAndEachSideKeepsItsCoins) {
+    settings_ = kShortSettings;
+    const std::vector<Lie> lies = {
+        // Bob says his contract expires later than the one he made: Alice rebuilds the contract
+        // from what he said and finds other bytes on geth.
+        {"bob's later expiry", "taker-node", "xxx-fund-send",
+         [](nlohmann::json& data) { data["locktime-expiration"] = data["locktime-expiration"].get<int64_t>() + 60; },
+         "Maker ETH fund transaction not verified", true},
+        // Alice says her script is locked until later than agreed, which would let her claim a
+        // longer lock than Bob accepted.
+        {"alice's other lock", "maker-node", "btc-fund-send",
+         [](nlohmann::json& data) { data["locktime-expiration"] = data["locktime-expiration"].get<int64_t>() - 30; },
+         "Taker BTC fund transaction has another lock time than agreed", false},
+    };
+    int round = 0;
+    for (const Lie& lie : lies) {
+        SCOPED_TRACE(lie.name);
+        const std::string id = "lie-" + std::to_string(round++);
+        Rewrite(network_, lie.to, lie.action, lie.change);
+        OpenWallets(std::nullopt, CoinType::Bitcoin);
+        const int64_t takerSats = Sats(*taker_, CoinType::Bitcoin);
+        const cpp_int makerWei = Wei(*maker_);
+        Start(MakeBtcEthTrade(id, *maker_, *taker_, "ETH", "0.5", "BTC", "0.01"));
+        ASSERT_TRUE(RunToEnd(id, std::chrono::seconds(600)));
+        const auto refusing = (std::string(lie.to) == "taker-node" ? *taker_ : *maker_).StoredSwap(id);
+        ASSERT_TRUE(refusing);
+        EXPECT_TRUE(HasSwapLog(*refusing, lie.refusal));
+        ExpectRefunds(id, lie.bobLocked, takerSats, makerWei);
+        maker_.reset();
+        taker_.reset();
+        chains_->StopMining();
+    }
+}
+
+// One wallet stops as soon as its swap has reached a state, and a new one opens its store again:
+// the swap goes on from where it was saved and still ends in the exchange.
+class BtcEthSwapRestart : public BtcEthSwap, public ::testing::WithParamInterface<std::pair<bool, const char*>> {};
+
+TEST_P(BtcEthSwapRestart, AWalletStoppedAtAStateAndOpenedAgainStillEndsInTheExchange) {
+    const auto [stopTaker, at] = GetParam();
+    OpenWallets(std::nullopt, CoinType::Bitcoin);
+    Start(MakeBtcEthTrade("restart", *maker_, *taker_, "ETH", "0.5", "BTC", "0.01"));
+    std::unique_ptr<BtcEthSwapNode>& node = stopTaker ? taker_ : maker_;
+    ASSERT_TRUE(WaitForCondition(
+        [&] {
+            const auto swap = node->StoredSwap("restart");
+            return swap && PassedState(*swap, at);
+        },
+        std::chrono::seconds(120)))
+        << at;
+    node.reset();
+    node = OpenNode(stopTaker ? "taker-node" : "maker-node", stopTaker ? 1 : 0);
+    node->Start();
+    ASSERT_TRUE(RunToEnd("restart", std::chrono::seconds(500)));
+    ExpectExchange("restart", "bob", false);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, BtcEthSwapRestart,
+                         ::testing::Values(std::pair{true, "btc-fund-wait-confirm"}, std::pair{true, "btc-fund-verify"},
+                                           std::pair{true, "btc-redeem-send"}, std::pair{false, "xxx-fund-verify"},
+                                           std::pair{false, "xxx-fund-wait-confirm"},
+                                           std::pair{false, "xxx-redeem-scan"}, std::pair{false, "xxx-redeem-send"}));
 
 }  // namespace
 }  // namespace velkor::test
