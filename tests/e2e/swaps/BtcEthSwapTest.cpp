@@ -23,6 +23,7 @@
 
 #include <boost/multiprecision/cpp_int.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -104,7 +105,7 @@ protected:
         return std::make_unique<BtcEthSwapNode>(std::move(relay), phrase, chains_->Endpoints(),
                                                 geth_->RpcUrl().toStdString(), geth_->ExplorerUrl().toStdString(),
                                                 std::map<std::string, std::string>{{"USDT", usdt_.toStdString()}},
-                                                settings_);
+                                                phrase == 0 && makerSettings_ ? *makerSettings_ : settings_);
     }
 
     // Both wallets on the relay stand-in, each paid ether for its gas, `makerCoin` and
@@ -140,6 +141,13 @@ protected:
             chains_->Pay(*takerCoin, taker_->ReceiveAddress(*takerCoin), kStartSats);
         }
         chains_->StartMining(1000);
+        // The balances a case starts from include what was just paid.
+        ASSERT_TRUE(WaitForCondition(
+            [&] {
+                return (!makerCoin || maker_->Balance(*makerCoin) >= kStartSats) &&
+                       (!takerCoin || taker_->Balance(*takerCoin) >= kStartSats);
+            },
+            std::chrono::seconds(60)));
     }
 
     void Start(const std::shared_ptr<core::trades::ITrade>& trade) {
@@ -227,6 +235,7 @@ protected:
     }
 
     nlohmann::json settings_ = kSettings;
+    std::optional<nlohmann::json> makerSettings_;  // the maker's own, when they differ
     std::unique_ptr<SwapChains> chains_;
     std::unique_ptr<EthereumChain> geth_;
     QString usdt_;
@@ -358,38 +367,65 @@ struct Lie {
     bool bobLocked;       // whether Bob funded before the lie was found
 };
 
-TEST_F(BtcEthSwap, ALyingNoticeOfAFundingIsRefusedAndEachSideKeepsItsCoins) {
-    settings_ = kShortSettings;
-    const std::vector<Lie> lies = {
+const std::vector<Lie>& Lies() {
+    static const std::vector<Lie> lies = {
         // Bob says his contract expires later than the one he made: Alice rebuilds the contract
         // from what he said and finds other bytes on geth.
-        {"bob's later expiry", "taker-node", "xxx-fund-send",
+        {"BobsLaterExpiry", "taker-node", "xxx-fund-send",
          [](nlohmann::json& data) { data["locktime-expiration"] = data["locktime-expiration"].get<int64_t>() + 60; },
          "Maker ETH fund transaction not verified", true},
-        // Alice says her script is locked until later than agreed, which would let her claim a
-        // longer lock than Bob accepted.
-        {"alice's other lock", "maker-node", "btc-fund-send",
+        // Alice says her script is locked until earlier than agreed, so that she could take her
+        // coins back before Bob can use the secret.
+        {"AlicesOtherLock", "maker-node", "btc-fund-send",
          [](nlohmann::json& data) { data["locktime-expiration"] = data["locktime-expiration"].get<int64_t>() - 30; },
          "Taker BTC fund transaction has another lock time than agreed", false},
+        // Alice names another output of her fund than the script's: Bob reads the output she
+        // named, which does not pay the script.
+        {"AlicesOtherOutput", "maker-node", "btc-fund-send", [](nlohmann::json& data) { data["fund-vout"] = 1; },
+         "Taker BTC fund transaction not verified", false},
     };
-    int round = 0;
-    for (const Lie& lie : lies) {
-        SCOPED_TRACE(lie.name);
-        const std::string id = "lie-" + std::to_string(round++);
-        Rewrite(network_, lie.to, lie.action, lie.change);
-        OpenWallets(std::nullopt, CoinType::Bitcoin);
-        const int64_t takerSats = Sats(*taker_, CoinType::Bitcoin);
-        const cpp_int makerWei = Wei(*maker_);
-        Start(MakeBtcEthTrade(id, *maker_, *taker_, "ETH", "0.5", "BTC", "0.01"));
-        ASSERT_TRUE(RunToEnd(id, std::chrono::seconds(600)));
-        const auto refusing = (std::string(lie.to) == "taker-node" ? *taker_ : *maker_).StoredSwap(id);
-        ASSERT_TRUE(refusing);
-        EXPECT_TRUE(HasSwapLog(*refusing, lie.refusal));
-        ExpectRefunds(id, lie.bobLocked, takerSats, makerWei);
-        maker_.reset();
-        taker_.reset();
-        chains_->StopMining();
-    }
+    return lies;
+}
+
+class BtcEthSwapLie : public BtcEthSwap, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(BtcEthSwapLie, IsRefusedAndEachSideKeepsItsCoins) {
+    const Lie& lie = Lies().at(GetParam());
+    settings_ = kShortSettings;
+    Rewrite(network_, lie.to, lie.action, lie.change);
+    OpenWallets(std::nullopt, CoinType::Bitcoin);
+    const int64_t takerSats = Sats(*taker_, CoinType::Bitcoin);
+    const cpp_int makerWei = Wei(*maker_);
+    Start(MakeBtcEthTrade("lie", *maker_, *taker_, "ETH", "0.5", "BTC", "0.01"));
+    ASSERT_TRUE(RunToEnd("lie", std::chrono::seconds(600)));
+    const auto refusing = (std::string(lie.to) == "taker-node" ? *taker_ : *maker_).StoredSwap("lie");
+    ASSERT_TRUE(refusing);
+    EXPECT_TRUE(HasSwapLog(*refusing, lie.refusal));
+    ExpectRefunds("lie", lie.bobLocked, takerSats, makerWei);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lies, BtcEthSwapLie, ::testing::Range<size_t>(0, 3),
+                         [](const ::testing::TestParamInfo<size_t>& info) { return Lies().at(info.param).name; });
+
+// Bob's wallet locks his ether for 10 s where Alice's expects 45 s (he told her his wallet agreed
+// to hers): however far his lock lies before hers, Alice refuses a contract that leaves her too
+// little time to redeem it before Bob may take it back, and never shows the secret; each side
+// takes its own coins back.
+TEST_F(BtcEthSwap, AContractWhoseLockLeavesTooLittleTimeIsRefused) {
+    settings_ = kShortSettings;
+    makerSettings_ = ShortBtcEthSwapSettings(150, 10, 60);
+    Rewrite(network_, "maker-node", "communication-data-request", [](nlohmann::json& data) {
+        data["alice-locktime-2"] = 10;
+    });
+    OpenWallets(std::nullopt, CoinType::Bitcoin);
+    const int64_t takerSats = Sats(*taker_, CoinType::Bitcoin);
+    const cpp_int makerWei = Wei(*maker_);
+    Start(MakeBtcEthTrade("short-lock", *maker_, *taker_, "ETH", "0.5", "BTC", "0.01"));
+    ASSERT_TRUE(RunToEnd("short-lock", std::chrono::seconds(600)));
+    const auto alice = taker_->StoredSwap("short-lock");
+    ASSERT_TRUE(alice);
+    EXPECT_TRUE(HasSwapLog(*alice, "Maker ETH fund transaction not verified"));
+    ExpectRefunds("short-lock", true, takerSats, makerWei);
 }
 
 // One wallet stops as soon as its swap has reached a state, and a new one opens its store again:
@@ -419,7 +455,12 @@ INSTANTIATE_TEST_SUITE_P(States, BtcEthSwapRestart,
                          ::testing::Values(std::pair{true, "btc-fund-wait-confirm"}, std::pair{true, "btc-fund-verify"},
                                            std::pair{true, "btc-redeem-send"}, std::pair{false, "xxx-fund-verify"},
                                            std::pair{false, "xxx-fund-wait-confirm"},
-                                           std::pair{false, "xxx-redeem-scan"}, std::pair{false, "xxx-redeem-send"}));
+                                           std::pair{false, "xxx-redeem-scan"}, std::pair{false, "xxx-redeem-send"}),
+                         [](const ::testing::TestParamInfo<std::pair<bool, const char*>>& info) {
+                             std::string name = std::string(info.param.first ? "Taker_" : "Maker_") + info.param.second;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace velkor::test
