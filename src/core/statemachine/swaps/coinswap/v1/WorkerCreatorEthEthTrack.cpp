@@ -155,19 +155,6 @@ bool FollowRedeem(IState& state, const std::function<std::vector<RedeemCandidate
     return state.SetNextState(otherwise);
 }
 
-// Receives the oldest peer action of the name, acknowledged at once.
-Received TakeAction(IState& state, const char* name, nlohmann::json& data) {
-    return ReceiveAction(state, name, data);
-}
-
-nlohmann::json FieldOf(const nlohmann::json& data, const char* key) {
-    if (!data.is_object()) {
-        throw std::runtime_error("invalid action data");
-    }
-    const auto found = data.find(key);
-    return found == data.end() ? nlohmann::json() : *found;
-}
-
 }  // namespace
 
 // Contract code and transactions.
