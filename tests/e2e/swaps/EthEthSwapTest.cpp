@@ -357,7 +357,7 @@ TEST_F(EthEthSwap, ARedeemNoticeNamingAnotherTransactionGainsNothing) {
                                        QByteArray(32, '\x07'), 60000);
     chain_->WaitForReceipt(decoy);
     network_.SetFilter([decoy](const std::string&, const std::string& to, std::string& payload) {
-        if (to != "maker-node" || ActionOf(payload) != "xxx-redeem-send") {
+        if (to != "maker-node" || SwapActionOf(payload) != "xxx-redeem-send") {
             return true;
         }
         velkor::swaps::coinswap::protocol::GenericP2pMessage envelope;
