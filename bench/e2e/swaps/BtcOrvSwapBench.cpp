@@ -8,6 +8,7 @@
 // Run inside scripts/offline.sh (it starts local nodes), from the build folder.
 
 #include "BtcOrvSwapNode.h"
+#include "OnDemandMiner.h"
 #include "SwapChains.h"
 #include "HappySwapTime.h"
 #include "TimedSwapFactory.h"
@@ -33,67 +34,12 @@ namespace {
 using velkor::core::coins::CoinType;
 using namespace velkor::test;
 using velkor::bench::AddShareCounters;
+using velkor::bench::OnDemandMiner;
 using velkor::bench::SwapTimeSplit;
 using velkor::bench::TimedSwapFactory;
 
 constexpr int64_t kBtcAmount = 1'000'000;
 constexpr int64_t kOrvAmount = 50'000'000;
-
-// One block on each chain whenever asked; requests that come while a block is being made are
-// served by the next one.
-class OnDemandMiner {
-public:
-    explicit OnDemandMiner(SwapChains& chains) : chains_(chains), thread_([this] { Run(); }) {}
-    ~OnDemandMiner() {
-        {
-            std::lock_guard lock(mutex_);
-            running_ = false;
-        }
-        wake_.notify_all();
-        thread_.join();
-    }
-    void Request() {
-        {
-            std::lock_guard lock(mutex_);
-            requested_ = true;
-        }
-        wake_.notify_all();
-    }
-    int Blocks() const {
-        std::lock_guard lock(mutex_);
-        return blocks_;
-    }
-
-private:
-    void Run() {
-        std::unique_lock lock(mutex_);
-        while (true) {
-            wake_.wait(lock, [&] { return requested_ || !running_; });
-            if (!running_) {
-                return;
-            }
-            requested_ = false;
-            lock.unlock();
-            for (CoinType coin : {CoinType::Bitcoin, CoinType::Orvelle}) {
-                try {
-                    chains_.Chain(coin).Mine(1);
-                } catch (...) {
-                    // A chain that is stopping: the run then fails on its own time limit.
-                }
-            }
-            lock.lock();
-            ++blocks_;
-        }
-    }
-
-    SwapChains& chains_;
-    mutable std::mutex mutex_;
-    std::condition_variable wake_;
-    bool requested_ = false;
-    bool running_ = true;
-    int blocks_ = 0;
-    std::thread thread_;
-};
 
 struct Run {
     std::unique_ptr<SwapChains> chains;
