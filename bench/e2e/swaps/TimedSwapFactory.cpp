@@ -19,11 +19,16 @@ namespace sm = core::statemachine;
 
 // States whose handler waits for a transaction's confirmations, and states that wait for a peer
 // message; every other state that stays waits out a pause of its own handler.
-const std::set<std::string> kBlockStates = {"xxx-deploy-wait-confirm", "xxx-fund-wait-confirm", "xxx-fund-verify",
-                                            "xxx-redeem-wait-confirm", "xxx-refund-wait-confirm", "xxx-redeem-scan"};
+// The "btc-" states are those of the side of a BTC-like/Ethereum swap that gives the BTC-like coin.
+const std::set<std::string> kBlockStates = {
+    "xxx-deploy-wait-confirm", "xxx-fund-wait-confirm",   "xxx-fund-verify", "xxx-redeem-wait-confirm",
+    "xxx-refund-wait-confirm", "xxx-redeem-scan",         "btc-fund-wait-confirm", "btc-fund-verify",
+    "btc-redeem-wait-confirm", "btc-refund-wait-confirm", "btc-redeem-scan"};
 const std::set<std::string> kPeerStates = {"communication-data-wait-request", "communication-data-wait-response",
-                                           "communication-data-wait-accept", "communication-data-wait-approve",
-                                           "xxx-fund-wait", "xxx-fund-wait-verify", "xxx-redeem-wait"};
+                                           "communication-data-wait-accept",  "communication-data-wait-approve",
+                                           "xxx-fund-wait",                   "xxx-fund-wait-verify",
+                                           "xxx-redeem-wait",                 "btc-fund-wait",
+                                           "btc-fund-wait-verify",            "btc-redeem-wait"};
 
 }  // namespace
 
