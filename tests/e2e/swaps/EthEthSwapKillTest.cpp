@@ -10,6 +10,7 @@
 // VELKOR_SWAP_KILL_PARALLEL how many run at once (default 3), VELKOR_SWAP_KILL_SEED the seed of
 // the kill plans (default 23).
 
+#include "EthContractJudge.h"
 #include "EthEthSwapNode.h"
 #include "SwapKillRun.h"
 
@@ -48,8 +49,6 @@ const cpp_int kFeeLimit = kWei / 100;
 // a minute still finds the swap where its lock times let it go on or take its coins back.
 const nlohmann::json kSettings = ShortEthSwapSettings(180, 60, 60);
 constexpr auto kRunLimit = std::chrono::seconds(900);
-// The topic of an ERC-20 Transfer event.
-const QString kTransferTopic = QStringLiteral("0xddf252ad1be2c89b69c2b068fc378daa952ba7f163c4a11628f55a4df523b3ef");
 
 // States each side passes on its way to the exchange: the maker (Bob) locks ether, the taker
 // (Alice) deploys a token contract and funds it.
@@ -66,36 +65,23 @@ const std::vector<std::string> kTakerPath = {
     "xxx-fund-wait-confirm", "xxx-fund-wait-verify", "xxx-fund-wait", "xxx-fund-verify", "xxx-fund-success",
     "xxx-redeem", "xxx-redeem-send", "xxx-redeem-wait-confirm", "xxx-redeem-success", "xxx-end"};
 
-// A 32-byte topic of an address.
-QString AddressTopic(const std::string& address) {
-    return "0x" + QString::fromStdString(address).mid(2).toLower().rightJustified(64, QLatin1Char('0'));
-}
 
 // Makes and pays the wallets of a run and judges how it ended on the chain.
 class EthEthKills {
 public:
-    explicit EthEthKills(EthereumChain& chain, QString token) : chain_(chain), token_(std::move(token)) {}
+    explicit EthEthKills(EthereumChain& chain, QString token) : chain_(chain), token_(token), judge_(chain, token) {}
 
     void Prepare(SwapRun& run, std::mt19937& random);
     // What became of a finished run: "completed" or "refunded"; "failed" with `run.failure`.
     std::string Judge(SwapRun& run);
 
 private:
-    // The receipt of a transaction that succeeded; empty for an unknown, pending or failed one.
-    QJsonObject Succeeded(const std::string& txid) const;
-    cpp_int Wei(const std::string& address) const {
-        return cpp_int(chain_.Balance(QString::fromStdString(address)).toStdString());
-    }
-    cpp_int Tokens(const std::string& address) const {
-        return cpp_int(chain_.TokenBalance(token_, QString::fromStdString(address)).toStdString());
-    }
-    // "unfunded", "redeemed" (by the peer) or "refunded" (by the funder); "failed" with the reason
-    // added to `failure`.
-    std::string JudgeContract(const nlohmann::json& funder, const std::string& section, const nlohmann::json& peer,
-                              const std::string& peerSection, bool token, std::string& failure) const;
+    cpp_int Wei(const std::string& address) const { return judge_.Wei(address); }
+    cpp_int Tokens(const std::string& address) const { return judge_.Tokens(address); }
 
     EthereumChain& chain_;
     QString token_;
+    EthContractJudge judge_;
     std::map<int, std::pair<std::string, std::string>> addresses_;  // run: maker's and taker's
 };
 
@@ -146,77 +132,6 @@ void EthEthKills::Prepare(SwapRun& run, std::mt19937& random) {
     chain_.TransferTokens(funder, token_, QString::fromStdString(taker), kStartTokens);
 }
 
-QJsonObject EthEthKills::Succeeded(const std::string& txid) const {
-    if (txid.empty()) {
-        return {};
-    }
-    const QJsonValue receipt = chain_.Call("eth_getTransactionReceipt", {QString::fromStdString(txid)});
-    if (!receipt.isObject() || receipt["status"].toString() != "0x1") {
-        return {};
-    }
-    return receipt.toObject();
-}
-
-std::string EthEthKills::JudgeContract(const nlohmann::json& funder, const std::string& section,
-                                       const nlohmann::json& peer, const std::string& peerSection, bool token,
-                                       std::string& failure) const {
-    const std::string contract =
-        QString::fromStdString(ResultChainText(funder, section, token ? "deploy-address" : "fund-address")).toLower().toStdString();
-    const QJsonObject fund = Succeeded(ResultChainText(funder, section, "fund-txid"));
-    const QJsonObject redeem = Succeeded(ResultChainText(peer, peerSection, "redeem-txid"));
-    const QJsonObject refund = Succeeded(ResultChainText(funder, section, "refund-txid"));
-    if (fund.isEmpty()) {
-        // Recorded but never mined, or never sent: nothing was locked, so nothing may come out.
-        if (!redeem.isEmpty() || !refund.isEmpty()) {
-            failure += section + " spent a contract it never funded; ";
-            return "failed";
-        }
-        if (!contract.empty() && (token ? Tokens(contract) : Wei(contract)) != 0) {
-            failure += section + "'s unfunded contract holds coins; ";
-            return "failed";
-        }
-        return "unfunded";
-    }
-    if (contract.empty()) {
-        failure += section + " funded without a recorded contract; ";
-        return "failed";
-    }
-    // Funded once with the amount: the ether of the contract's creation, or the one token transfer
-    // the contract ever received.
-    if (token) {
-        const QJsonObject filter{{"fromBlock", "0x0"},
-                                 {"toBlock", "latest"},
-                                 {"address", token_},
-                                 {"topics", QJsonArray{kTransferTopic, QJsonValue(), AddressTopic(contract)}}};
-        const QJsonArray transfers = chain_.Call("eth_getLogs", {filter}).toArray();
-        if (transfers.size() != 1 || transfers[0]["transactionHash"].toString().toStdString() !=
-                                         ResultChainText(funder, section, "fund-txid") ||
-            cpp_int(transfers[0]["data"].toString().toStdString()) != kTokenAmount) {
-            failure += section + "'s contract received " + std::to_string(transfers.size()) + " token transfers; ";
-            return "failed";
-        }
-    } else {
-        const QJsonValue tx = chain_.Call("eth_getTransactionByHash", {fund["transactionHash"]});
-        if (fund["contractAddress"].toString().toLower().toStdString() != contract ||
-            cpp_int(tx["value"].toString().toStdString()) != kEtherAmount) {
-            failure += section + "'s fund did not make its recorded contract with the amount; ";
-            return "failed";
-        }
-    }
-    if ((token ? Tokens(contract) : Wei(contract)) != 0) {
-        failure += section + "'s contract still holds coins; ";
-        return "failed";
-    }
-    const bool redeemed = !redeem.isEmpty() && redeem["to"].toString().toLower().toStdString() == contract;
-    const bool refunded = !refund.isEmpty() && refund["to"].toString().toLower().toStdString() == contract;
-    if (redeemed == refunded) {
-        failure += section + "'s contract was emptied by " + (redeemed ? "both a redeem and a refund" : "neither side") +
-                   "; ";
-        return "failed";
-    }
-    return redeemed ? "redeemed" : "refunded";
-}
-
 std::string EthEthKills::Judge(SwapRun& run) {
     std::string failure;
     if (!CheckResults(run, failure)) {
@@ -224,8 +139,8 @@ std::string EthEthKills::Judge(SwapRun& run) {
     }
     const nlohmann::json& bob = *run.maker.result;
     const nlohmann::json& alice = *run.taker.result;
-    const std::string aliceContract = JudgeContract(alice, "alice", bob, "bob", true, failure);
-    const std::string bobContract = JudgeContract(bob, "bob", alice, "alice", false, failure);
+    const std::string aliceContract = judge_.Judge(alice, "alice", bob, "bob", true, kTokenAmount, failure);
+    const std::string bobContract = judge_.Judge(bob, "bob", alice, "alice", false, kEtherAmount, failure);
     const std::string outcome = OutcomeOf(aliceContract, bobContract, failure);
     // The tokens move whole or not at all; the ether by the amount or nothing, less the gas.
     const bool exchanged = outcome == "completed";

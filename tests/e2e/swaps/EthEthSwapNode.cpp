@@ -133,4 +133,10 @@ std::shared_ptr<core::trades::ITrade> MakeEthTrade(const std::string& id, core::
     return std::make_shared<core::trades::Trade>(id, alphaAsset, betaAsset, makerOrder, takerOrder);
 }
 
+std::shared_ptr<core::trades::ITrade> MakeEthTrade(core::wallet::Wallet& wallet, const nlohmann::json& trade) {
+    return MakeEthTrade(trade.at("id"), wallet, {trade.at("maker-client"), trade.at("maker-address")},
+                        {trade.at("taker-client"), trade.at("taker-address")}, trade.at("alpha-code"), trade.at("alpha"),
+                        trade.at("beta-code"), trade.at("beta"));
+}
+
 }  // namespace velkor::test

@@ -83,4 +83,9 @@ std::shared_ptr<core::trades::ITrade> MakeEthTrade(const std::string& id, core::
                                                    const std::string& alphaCode, const std::string& alpha,
                                                    const std::string& betaCode, const std::string& beta);
 
+// The trade a test configured for a wallet program: "id", the coin codes and amounts ("alpha-code",
+// "alpha", "beta-code", "beta") and each side's client id and relay address ("maker-client",
+// "maker-address", "taker-client", "taker-address").
+std::shared_ptr<core::trades::ITrade> MakeEthTrade(core::wallet::Wallet& wallet, const nlohmann::json& trade);
+
 }  // namespace velkor::test

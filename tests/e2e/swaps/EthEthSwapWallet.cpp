@@ -14,8 +14,6 @@
 #include "FolderRelayGateway.h"
 #include "SwapWalletProgram.h"
 
-#include "core/swaps/coinswap/CoinSwap.h"
-#include "core/swaps/coinswap/DataPart.h"
 
 #include <nlohmann/json.hpp>
 
@@ -26,7 +24,6 @@
 
 namespace {
 
-using velkor::core::swaps::coinswap::CoinSwap;
 using velkor::test::EthEthSwapNode;
 
 std::unique_ptr<EthEthSwapNode> OpenNode(const nlohmann::json& config) {
@@ -48,30 +45,9 @@ int Prepare(EthEthSwapNode& node) {
     return 0;
 }
 
-nlohmann::json Result(const CoinSwap& swap) {
-    return {{"role", int(swap.GetRole())},
-            {"swap-finished", swap.IsSwapFinished()},
-            {"machine-finished", swap.IsStateMachineFinished()},
-            {"error-mode", swap.IsErrorMode()},
-            {"state", velkor::test::SavedState(swap)},
-            {"chain", swap.GetBlockchainState().data}};
-}
-
 int Run(EthEthSwapNode& node, const nlohmann::json& config) {
-    const nlohmann::json& trade = config.at("trade");
-    const std::string id = trade.at("id");
-    const auto stored = node.StoredSwap(id);
-    node.Start();
-    if (!stored) {
-        // A swap never saved starts from the trade; the test paid both wallets before the start.
-        node.GetProcessor().StartNewSwap(velkor::test::MakeEthTrade(
-            id, node.GetWallet(), {trade.at("maker-client"), trade.at("maker-address")},
-            {trade.at("taker-client"), trade.at("taker-address")}, trade.at("alpha-code"), trade.at("alpha"),
-            trade.at("beta-code"), trade.at("beta")));
-    }
-    return velkor::test::ReportSwapUntilStop(
-        QString::fromStdString(config.at("stop-file").get<std::string>()), stored, [&] { return node.StoredSwap(id); },
-        Result);
+    return velkor::test::RunConfiguredSwap(
+        node, config, [](EthEthSwapNode& n, const nlohmann::json& trade) { return velkor::test::MakeEthTrade(n.GetWallet(), trade); });
 }
 
 }  // namespace

@@ -99,4 +99,13 @@ int ReportSwapUntilStop(const QString& stopFile, const std::optional<core::swaps
     return 0;
 }
 
+nlohmann::json SwapOutcome(const core::swaps::coinswap::CoinSwap& swap) {
+    return {{"role", int(swap.GetRole())},
+            {"swap-finished", swap.IsSwapFinished()},
+            {"machine-finished", swap.IsStateMachineFinished()},
+            {"error-mode", swap.IsErrorMode()},
+            {"state", SavedState(swap)},
+            {"chain", swap.GetBlockchainState().data}};
+}
+
 }  // namespace velkor::test

@@ -53,4 +53,24 @@ int ReportSwapUntilStop(const QString& stopFile, const std::optional<core::swaps
                         const std::function<std::optional<core::swaps::coinswap::CoinSwap>()>& stored,
                         const std::function<nlohmann::json(const core::swaps::coinswap::CoinSwap&)>& result);
 
+// What a pair's program reports of its swap at the stop: the role, how the swap ended and its
+// chain facts.
+nlohmann::json SwapOutcome(const core::swaps::coinswap::CoinSwap& swap);
+
+// A pair's "run": resumes the stored swap of the configured trade, or starts it from
+// `makeTrade(node, trade)` (the test paid both wallets before the start), then reports it until
+// the stop file appears.
+template <typename Node, typename MakeTrade>
+int RunConfiguredSwap(Node& node, const nlohmann::json& config, MakeTrade makeTrade) {
+    const nlohmann::json& trade = config.at("trade");
+    const std::string id = trade.at("id");
+    const auto stored = node.StoredSwap(id);
+    node.Start();
+    if (!stored) {
+        node.GetProcessor().StartNewSwap(makeTrade(node, trade));
+    }
+    return ReportSwapUntilStop(QString::fromStdString(config.at("stop-file").get<std::string>()), stored,
+                               [&] { return node.StoredSwap(id); }, SwapOutcome);
+}
+
 }  // namespace velkor::test
