@@ -1,4 +1,5 @@
 #include "BtcEthSwapNode.h"
+#include "EthEthSwapNode.h"
 
 #include "app/utils/Float100.h"
 #include "chains/SpinUntil.h"
@@ -48,9 +49,14 @@ nlohmann::json ShortBtcEthSwapSettings(uint32_t aliceLock, uint32_t bobLock, uin
 BtcEthSwapNode::BtcEthSwapNode(SwapRelay relay, int phrase_word, const SwapChainEndpoints& chains,
                                const std::string& rpcUrl, const std::string& explorerUrl,
                                const std::map<std::string, std::string>& tokens, const nlohmann::json& settings)
+    : BtcEthSwapNode(std::move(relay), SwapWalletPhrase(phrase_word), chains, rpcUrl, explorerUrl, tokens, settings) {}
+
+BtcEthSwapNode::BtcEthSwapNode(SwapRelay relay, const std::vector<std::string>& phrase, const SwapChainEndpoints& chains,
+                               const std::string& rpcUrl, const std::string& explorerUrl,
+                               const std::map<std::string, std::string>& tokens, const nlohmann::json& settings)
     : relay_(std::move(relay)),
       address_(relay_.Gateway().GetAddress()),
-      wallet_(SwapWalletPhrase(phrase_word),
+      wallet_(phrase,
               {{"common", {{"net-type", "testnet"}}},
                {"testnet",
                 {{"servers",
@@ -132,20 +138,10 @@ std::shared_ptr<core::trades::ITrade> MakeBtcEthTrade(const std::string& id, Btc
                                                       BtcEthSwapNode& taker, const std::string& alphaCode,
                                                       const std::string& alpha, const std::string& betaCode,
                                                       const std::string& beta) {
-    using namespace core::orders;
-    const auto alphaCoin = WalletCoin(maker.GetWallet(), alphaCode);
-    const auto betaCoin = WalletCoin(maker.GetWallet(), betaCode);
-    const OrderAsset alphaAsset(alphaCoin->coin_uid, alphaCode, float100_t(alpha), float100_t(alpha), float100_t(alpha));
-    const OrderAsset betaAsset(betaCoin->coin_uid, betaCode, float100_t(beta), float100_t(beta), float100_t(0));
-    const float100_t price = float100_t(beta) / float100_t(alpha);
     const auto party = [](BtcEthSwapNode& node) {
-        return OrderMaker(node.GetClientUuid().toString(QUuid::WithBraces).toStdString(), node.GetAddress());
+        return SwapParty{node.GetClientUuid().toString(QUuid::WithBraces).toStdString(), node.GetAddress()};
     };
-    const auto makerOrder = std::make_shared<LimitOrder>(OrderOperation::Sell, id + "-maker", alphaAsset, betaAsset,
-                                                         price, party(maker), 1700000000000);
-    const auto takerOrder = std::make_shared<LimitOrder>(OrderOperation::Buy, id + "-taker", alphaAsset, betaAsset,
-                                                         price, party(taker), 1700000000000);
-    return std::make_shared<core::trades::Trade>(id, alphaAsset, betaAsset, makerOrder, takerOrder);
+    return MakeEthTrade(id, maker.GetWallet(), party(maker), party(taker), alphaCode, alpha, betaCode, beta);
 }
 
 }  // namespace velkor::test

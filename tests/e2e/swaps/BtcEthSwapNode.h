@@ -23,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace velkor::core::accounts {
 class BitcoinAccount;
@@ -41,6 +42,9 @@ public:
     BtcEthSwapNode(SwapRelay relay, int phrase_word, const SwapChainEndpoints& chains, const std::string& rpcUrl,
                    const std::string& explorerUrl, const std::map<std::string, std::string>& tokens,
                    const nlohmann::json& settings);
+    BtcEthSwapNode(SwapRelay relay, const std::vector<std::string>& phrase, const SwapChainEndpoints& chains,
+                   const std::string& rpcUrl, const std::string& explorerUrl,
+                   const std::map<std::string, std::string>& tokens, const nlohmann::json& settings);
     ~BtcEthSwapNode();
 
     // Starts the relay node, the observers and the processor (which resumes the stored unfinished

@@ -1,0 +1,229 @@
+// BTC-like/Ethereum swaps (the maker's ether against the taker's bitcoin) on btcd behind the
+// Electrum front and a local geth node, between two wallets that each run in a process of their
+// own, killed (SIGKILL) at random states or moments and started again on the same files. Every
+// run must still end in the exchange or in refunds with no coins lost: both records finished,
+// the taker's script funded once with the amount and spent once, by the maker's redeem or the
+// taker's refund, the maker's contract funded once with the amount and emptied once, and the
+// ether on the chain moved by the amount less gas, or by gas only.
+//
+// VELKOR_SWAP_KILL_RUNS sets the number of runs (default 3, 12 with VELKOR_LONG_TESTS=1),
+// VELKOR_SWAP_KILL_PARALLEL how many run at once (default 3), VELKOR_SWAP_KILL_SEED the seed of
+// the kill plans (default 23).
+
+#include "BtcEthSwapNode.h"
+#include "EthContractJudge.h"
+#include "SwapChains.h"
+#include "SwapKillRun.h"
+
+#include "chains/EthereumChain.h"
+#include "common/TempHome.h"
+
+#include <nlohmann/json.hpp>
+
+#include <boost/multiprecision/cpp_int.hpp>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace velkor::test {
+namespace {
+
+using boost::multiprecision::cpp_int;
+using core::coins::CoinType;
+
+const cpp_int kWei("1000000000000000000");
+const cpp_int kStartWei = 5 * kWei;
+const cpp_int kEtherAmount = kWei / 2;  // the maker's 0.5 ETH
+constexpr int64_t kStartSats = 5'000'000;
+constexpr int64_t kSatsAmount = 1'000'000;  // the taker's 0.01 BTC
+// More than a wallet pays in gas for all its transactions of a swap on the local chain.
+const cpp_int kFeeLimit = kWei / 100;
+// Alice's lock 180 s, Bob's 60 s, his funding window 60 s: a wallet that stays down for up to a
+// minute still finds the swap where its lock times let it go on or take its coins back.
+const nlohmann::json kSettings = ShortBtcEthSwapSettings(180, 60, 60);
+constexpr auto kRunLimit = std::chrono::seconds(900);
+
+// States each side passes on its way to the exchange: the maker (Bob) funds an ether contract,
+// the taker (Alice) locks her bitcoin in the script first.
+const std::vector<std::string> kMakerPath = {
+    "set-swap-roles", "utc-time-check", "check-balance", "setup-swap", "swap-init",
+    "communication-data-wait-request", "communication-data-send-response", "communication-data-wait-approve",
+    "start-swap", "xxx-fund", "xxx-fund-wait", "xxx-fund-verify", "xxx-fund-send", "xxx-fund-wait-confirm",
+    "xxx-fund-wait-verify", "xxx-fund-success", "xxx-redeem", "xxx-redeem-scan", "xxx-redeem-wait",
+    "xxx-redeem-send", "xxx-redeem-wait-confirm", "xxx-redeem-success", "xxx-end"};
+const std::vector<std::string> kTakerPath = {
+    "set-swap-roles", "utc-time-check", "check-balance", "setup-swap", "swap-init",
+    "communication-data-send-request", "communication-data-wait-response", "communication-data-wait-accept",
+    "start-swap", "btc-fund", "btc-fund-send", "btc-fund-wait-confirm", "btc-fund-wait-verify", "btc-fund-wait",
+    "btc-fund-verify", "btc-fund-success", "btc-redeem", "btc-redeem-send", "btc-redeem-wait-confirm",
+    "btc-redeem-success", "btc-end"};
+
+// Makes and pays the wallets of a run and judges how it ended on the chains.
+class BtcEthKills {
+public:
+    BtcEthKills(SwapChains& chains, EthereumChain& geth) : chains_(chains), geth_(geth), judge_(geth, QString()) {}
+
+    void Prepare(SwapRun& run, std::mt19937& random);
+    // What became of a finished run: "completed" or "refunded"; "failed" with `run.failure`.
+    std::string Judge(SwapRun& run);
+
+private:
+    // What became of Alice's script: "unfunded", "redeemed" (by Bob) or "refunded" (by her);
+    // "failed" with the reason added to `failure`.
+    std::string JudgeScript(const nlohmann::json& alice, const nlohmann::json& bob, std::string& failure);
+
+    SwapChains& chains_;
+    EthereumChain& geth_;
+    EthContractJudge judge_;
+    std::map<int, std::pair<std::string, std::string>> addresses_;  // run: maker's and taker's on geth
+};
+
+void BtcEthKills::Prepare(SwapRun& run, std::mt19937& random) {
+    const QString folder = TemporaryHome() + QStringLiteral("/btc-eth-kill-%1").arg(run.index);
+    const SwapChainEndpoints endpoints = chains_.Endpoints();
+    std::map<std::string, nlohmann::json> ready;
+    for (Side* side : {&run.maker, &run.taker}) {
+        const std::string role = side == &run.maker ? "maker" : "taker";
+        side->maker = side == &run.maker;
+        nlohmann::json config = {
+            {"role", role},
+            {"phrase", RandomPhrase(random)},
+            {"chains",
+             {{"btc-url", endpoints.btc_url}, {"btc-ca", endpoints.btc_ca}, {"orv-url", endpoints.orv_url},
+              {"orv-ca", endpoints.orv_ca}}},
+            {"rpc-url", geth_.RpcUrl().toStdString()},
+            {"explorer-url", geth_.ExplorerUrl().toStdString()},
+            {"relay-folder", (folder + "/relay").toStdString()},
+            {"address", run.id + "-" + role},
+            {"settings", kSettings}};
+        side->process = std::make_unique<WalletProcess>(QStringLiteral(VELKOR_SWAP_WALLET_PROGRAM),
+                                                         folder + "/" + QString::fromStdString(role), config);
+        side->process->Start("prepare");
+        ASSERT_TRUE(side->process->WaitFinished(180000)) << role << " did not prepare";
+        const auto line = WalletProcess::Tagged(side->process->NewLines(), "ready");
+        ASSERT_TRUE(line && line->is_object()) << role << ": " << side->process->ErrorLog().toStdString();
+        ready[role] = *line;
+    }
+    const nlohmann::json trade = {{"id", run.id},
+                                  {"alpha-code", "ETH"},
+                                  {"alpha", "0.5"},
+                                  {"beta-code", "BTC"},
+                                  {"beta", "0.01"},
+                                  {"maker-client", ready["maker"]["client"]},
+                                  {"maker-address", run.id + "-maker"},
+                                  {"taker-client", ready["taker"]["client"]},
+                                  {"taker-address", run.id + "-taker"}};
+    for (Side* side : {&run.maker, &run.taker}) {
+        side->process->Config()["trade"] = trade;
+        side->process->WriteConfig();
+    }
+    const std::string maker = ready["maker"]["address"].get<std::string>();
+    const std::string taker = ready["taker"]["address"].get<std::string>();
+    addresses_[run.index] = {maker, taker};
+    const auto funder = geth_.Accounts().at(0);
+    for (const std::string& address : {maker, taker}) {
+        geth_.WaitForReceipt(geth_.Send(funder, QString::fromStdString(address), QString::fromStdString(kStartWei.str())));
+    }
+    chains_.Pay(CoinType::Bitcoin, ready["taker"]["btc-address"].get<std::string>(), kStartSats);
+}
+
+std::string BtcEthKills::JudgeScript(const nlohmann::json& alice, const nlohmann::json& bob, std::string& failure) {
+    const std::string fundTxid = ResultChainText(alice, "alice", "fund-txid");
+    const std::string address = ResultChainText(alice, "alice", "fund-address");
+    const std::string redeemTxid = ResultChainText(bob, "bob", "redeem-txid");
+    const std::string refundTxid = ResultChainText(alice, "alice", "refund-txid");
+    SwapChains::Tx fund;
+    bool funded = false;
+    if (!fundTxid.empty()) {
+        try {
+            fund = chains_.Transaction(CoinType::Bitcoin, fundTxid);
+            funded = fund.confirmed;
+        } catch (const std::exception&) {
+            // Recorded but never broadcast: nothing was locked.
+        }
+    }
+    if (!funded) {
+        return "unfunded";
+    }
+    const std::string script = SwapChains::OutputScript(address);
+    if (fund.outputs.empty() || fund.outputs[0].script != script || fund.outputs[0].value != kSatsAmount) {
+        failure += "alice's fund does not pay its script the amount; ";
+        return "failed";
+    }
+    // Every transaction that spends the script's output, as the chain shows it.
+    std::vector<std::string> spends;
+    for (const std::string& txid : chains_.ScriptHistory(CoinType::Bitcoin, script)) {
+        const SwapChains::Tx tx = chains_.Transaction(CoinType::Bitcoin, txid);
+        for (const auto& [spent, vout] : tx.inputs) {
+            if (spent == fundTxid && vout == 0 && tx.confirmed) {
+                spends.push_back(txid);
+            }
+        }
+    }
+    if (spends.size() != 1) {
+        failure += "alice's script was spent " + std::to_string(spends.size()) + " times; ";
+        return "failed";
+    }
+    if (spends[0] == redeemTxid) {
+        return "redeemed";
+    }
+    if (spends[0] == refundTxid) {
+        return "refunded";
+    }
+    failure += "alice's script was spent by neither side's recorded transaction; ";
+    return "failed";
+}
+
+std::string BtcEthKills::Judge(SwapRun& run) {
+    std::string failure;
+    if (!CheckResults(run, failure)) {
+        return "failed";
+    }
+    const nlohmann::json& bob = *run.maker.result;
+    const nlohmann::json& alice = *run.taker.result;
+    const std::string aliceScript = JudgeScript(alice, bob, failure);
+    const std::string bobContract = judge_.Judge(bob, "bob", alice, "alice", false, kEtherAmount, failure);
+    const std::string outcome = OutcomeOf(aliceScript, bobContract, failure);
+    // The ether moves by the amount or not at all, less the gas.
+    const bool exchanged = outcome == "completed";
+    const auto& [maker, taker] = addresses_[run.index];
+    const cpp_int makerEther = exchanged ? kStartWei - kEtherAmount : kStartWei;
+    const cpp_int takerEther = exchanged ? kStartWei + kEtherAmount : kStartWei;
+    for (const auto& [what, balance, expected] :
+         {std::tuple{"maker ETH", judge_.Wei(maker), makerEther}, std::tuple{"taker ETH", judge_.Wei(taker), takerEther}}) {
+        if (balance < expected - kFeeLimit || balance > expected) {
+            failure += std::string(what) + " " + balance.str() + " outside " + cpp_int(expected - kFeeLimit).str() +
+                       ".." + expected.str() + "; ";
+        }
+    }
+    if (!failure.empty()) {
+        run.failure = failure;
+        return "failed";
+    }
+    return outcome;
+}
+
+TEST(BtcEthSwapKill, WalletsKilledAtRandomStatesAndRestartedStillExchangeOrRefundWithoutLosingCoins) {
+    std::unique_ptr<SwapChains> chains;
+    std::unique_ptr<EthereumChain> geth;
+    try {
+        chains = std::make_unique<SwapChains>();
+        geth = std::make_unique<EthereumChain>();
+    } catch (const std::exception& error) {
+        FAIL() << error.what();
+    }
+    chains->StartMining(1000);
+    BtcEthKills pair(*chains, *geth);
+    SwapKillDriver driver(kMakerPath, kTakerPath, kRunLimit);
+    driver.RunAll("btc-eth-kill", {[&](SwapRun& run, std::mt19937& random) { pair.Prepare(run, random); },
+                                   [&](SwapRun& run) { return pair.Judge(run); }});
+}
+
+}  // namespace
+}  // namespace velkor::test
