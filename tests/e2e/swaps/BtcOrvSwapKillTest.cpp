@@ -93,35 +93,13 @@ void BtcOrvKills::Prepare(SwapRun& run, std::mt19937& random) {
     const nlohmann::json chains = {{"btc-url", endpoints.btc_url}, {"btc-ca", endpoints.btc_ca},
                                    {"orv-url", endpoints.orv_url}, {"orv-ca", endpoints.orv_ca}};
     std::map<std::string, nlohmann::json> ready;
-    for (Side* side : {&run.maker, &run.taker}) {
-        const std::string role = side == &run.maker ? "maker" : "taker";
-        side->maker = side == &run.maker;
-        nlohmann::json config = {{"role", role},
-                                 {"phrase", RandomPhrase(random)},
-                                 {"chains", chains},
-                                 {"relay-folder", (folder + "/relay").toStdString()},
-                                 {"address", run.id + "-" + role},
-                                 {"settings", kSettings},
-                                 {"start-balance", side->maker ? kStartBtc : kStartOrv}};
-        side->process = std::make_unique<WalletProcess>(QStringLiteral(VELKOR_SWAP_WALLET_PROGRAM),
-                                                         folder + "/" + QString::fromStdString(role), config);
-        side->process->Start("prepare");
-        ASSERT_TRUE(side->process->WaitFinished(180000)) << role << " did not prepare";
-        const auto line = WalletProcess::Tagged(side->process->NewLines(), "ready");
-        ASSERT_TRUE(line && line->is_object()) << role << ": " << side->process->ErrorLog().toStdString();
-        ready[role] = *line;
+    PrepareWallets(run, random, QStringLiteral(VELKOR_SWAP_WALLET_PROGRAM), folder,
+                   {{"chains", chains}, {"settings", kSettings}},
+                   [](bool maker) { return nlohmann::json{{"start-balance", maker ? kStartBtc : kStartOrv}}; }, ready);
+    if (::testing::Test::HasFatalFailure()) {
+        return;
     }
-    const nlohmann::json trade = {{"id", run.id},
-                                  {"btc", kBtcAmount},
-                                  {"orv", kOrvAmount},
-                                  {"maker-client", ready["maker"]["client"]},
-                                  {"maker-address", run.id + "-maker"},
-                                  {"taker-client", ready["taker"]["client"]},
-                                  {"taker-address", run.id + "-taker"}};
-    for (Side* side : {&run.maker, &run.taker}) {
-        side->process->Config()["trade"] = trade;
-        side->process->WriteConfig();
-    }
+    GiveTrade(run, ready, {{"btc", kBtcAmount}, {"orv", kOrvAmount}});
     chains_.Pay(CoinType::Bitcoin, ready["maker"]["btc"].get<std::string>(), kStartBtc);
     chains_.Pay(CoinType::Orvelle, ready["taker"]["orv"].get<std::string>(), kStartOrv);
 }

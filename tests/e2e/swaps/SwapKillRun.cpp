@@ -40,6 +40,41 @@ std::string Kill::Describe() const {
            " down " + std::to_string(pause_ms) + "ms";
 }
 
+void PrepareWallets(SwapRun& run, std::mt19937& random, const QString& program, const QString& folder,
+                    const nlohmann::json& config, const std::function<nlohmann::json(bool maker)>& side,
+                    std::map<std::string, nlohmann::json>& ready) {
+    for (Side* wallet : {&run.maker, &run.taker}) {
+        const std::string role = wallet == &run.maker ? "maker" : "taker";
+        wallet->maker = wallet == &run.maker;
+        nlohmann::json own = config;
+        own["role"] = role;
+        own["phrase"] = RandomPhrase(random);
+        own["relay-folder"] = (folder + "/relay").toStdString();
+        own["address"] = run.id + "-" + role;
+        if (side) {
+            own.update(side(wallet->maker));
+        }
+        wallet->process = std::make_unique<WalletProcess>(program, folder + "/" + QString::fromStdString(role), own);
+        wallet->process->Start("prepare");
+        ASSERT_TRUE(wallet->process->WaitFinished(180000)) << role << " did not prepare";
+        const auto line = WalletProcess::Tagged(wallet->process->NewLines(), "ready");
+        ASSERT_TRUE(line && line->is_object()) << role << ": " << wallet->process->ErrorLog().toStdString();
+        ready[role] = *line;
+    }
+}
+
+void GiveTrade(SwapRun& run, const std::map<std::string, nlohmann::json>& ready, nlohmann::json terms) {
+    terms["id"] = run.id;
+    for (const char* role : {"maker", "taker"}) {
+        terms[std::string(role) + "-client"] = ready.at(role).at("client");
+        terms[std::string(role) + "-address"] = run.id + "-" + role;
+    }
+    for (Side* side : {&run.maker, &run.taker}) {
+        side->process->Config()["trade"] = terms;
+        side->process->WriteConfig();
+    }
+}
+
 std::string ResultChainText(const nlohmann::json& result, const std::string& section, const std::string& key) {
     const nlohmann::json& chain = result.value("chain", nlohmann::json());
     if (!chain.is_object() || !chain.contains(section) || !chain[section].is_object() ||

@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
@@ -65,6 +66,17 @@ struct SwapRun {
     bool done = false;
     std::string failure;
 };
+
+// Makes the run's two wallets under FOLDER/maker and FOLDER/taker, each running `program` with
+// `config` plus its role, a fresh phrase, the run's relay folder, its relay address and what
+// `side` gives its side alone; has each prepare and puts its "ready" line into `ready` by role
+// ("maker", "taker"). A wallet that does not prepare fails the test.
+void PrepareWallets(SwapRun& run, std::mt19937& random, const QString& program, const QString& folder,
+                    const nlohmann::json& config, const std::function<nlohmann::json(bool maker)>& side,
+                    std::map<std::string, nlohmann::json>& ready);
+// Gives both wallets the trade: `terms` with the run's id and each side's client id (from its
+// "ready" line) and relay address.
+void GiveTrade(SwapRun& run, const std::map<std::string, nlohmann::json>& ready, nlohmann::json terms);
 
 // The text `key` of `section` in the chain facts ("chain") of a wallet's result; empty when
 // there is none.
