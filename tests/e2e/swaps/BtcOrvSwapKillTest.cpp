@@ -164,6 +164,7 @@ std::string BtcOrvKills::Judge(SwapRun& run) {
     const std::string aliceContract = JudgeContract(alice, "alice", bob, "bob", CoinType::Orvelle, kOrvAmount, failure);
     const std::string bobContract = JudgeContract(bob, "bob", alice, "alice", CoinType::Bitcoin, kBtcAmount, failure);
     const std::string outcome = OutcomeOf(aliceContract, bobContract, failure);
+    failure += ErrorModeRecords(run);
     // Each wallet's balances: the from-coin less the amount (exchange) or nothing, less fees; the
     // to-coin the amount less the redeem's fee, or nothing.
     struct Expect {

@@ -121,6 +121,12 @@ std::string EthEthKills::Judge(SwapRun& run) {
     const std::string aliceContract = judge_.Judge(alice, "alice", bob, "bob", true, kTokenAmount, failure);
     const std::string bobContract = judge_.Judge(bob, "bob", alice, "alice", false, kEtherAmount, failure);
     const std::string outcome = OutcomeOf(aliceContract, bobContract, failure);
+    // A side that refuses the counterparty's contract (Alice, when too little of Bob's lock is
+    // left after she was down) ends its record in error mode and takes its coins back: that is
+    // a way to the refunds, never to the exchange.
+    if (outcome != "refunded") {
+        failure += ErrorModeRecords(run);
+    }
     // The tokens move whole or not at all; the ether by the amount or nothing, less the gas.
     const bool exchanged = outcome == "completed";
     const auto& [maker, taker] = addresses_[run.index];

@@ -98,12 +98,22 @@ bool CheckResults(SwapRun& run, std::string& failure) {
         failure += "roles " + std::to_string(bob.value("role", 0)) + "/" + std::to_string(alice.value("role", 0)) + "; ";
     }
     for (const auto* result : {&bob, &alice}) {
-        if (!result->value("swap-finished", false) || result->value("error-mode", true)) {
-            failure += "a record ended in " + result->value("state", std::string()) +
-                       (result->value("error-mode", true) ? " in error mode; " : " unfinished; ");
+        if (!result->value("swap-finished", false)) {
+            failure += "a record ended in " + result->value("state", std::string()) + " unfinished; ";
         }
     }
     return true;
+}
+
+std::string ErrorModeRecords(const SwapRun& run) {
+    std::string records;
+    for (const Side* side : {&run.maker, &run.taker}) {
+        if (side->result && side->result->value("error-mode", true)) {
+            records += std::string(side->maker ? "the maker's" : "the taker's") + " record ended in " +
+                       side->result->value("state", std::string()) + " in error mode; ";
+        }
+    }
+    return records;
 }
 
 std::string OutcomeOf(const std::string& aliceContract, const std::string& bobContract, std::string& failure) {

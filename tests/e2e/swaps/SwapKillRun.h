@@ -84,8 +84,11 @@ std::string ResultChainText(const nlohmann::json& result, const std::string& sec
 
 // The first check of a finished run: false (with `run.failure` set) when the run failed already
 // or a wallet gave no result; otherwise true, with `failure` given the roles that are not Bob's
-// for the maker and Alice's for the taker and each record that is unfinished or in error mode.
+// for the maker and Alice's for the taker and each record that is unfinished.
 bool CheckResults(SwapRun& run, std::string& failure);
+// The records of a run with results that ended in error mode, described for a failure; empty
+// when none did.
+std::string ErrorModeRecords(const SwapRun& run);
 
 // How a run ended by what became of each side's contract ("redeemed", "refunded", "unfunded" or
 // "failed"): "completed" when both were redeemed, "refunded" when neither was and neither
