@@ -166,7 +166,8 @@ TEST(EthEthSwapKill, WalletsKilledAtRandomStatesAndRestartedStillExchangeOrRefun
         FAIL() << error.what();
     }
     EthEthKills pair(*chain, token);
-    SwapKillDriver driver(kMakerPath, kTakerPath, kRunLimit);
+    // A swap takes about 10 s on the local chain: kills after a delay fall within that.
+    SwapKillDriver driver(kMakerPath, kTakerPath, kRunLimit, std::chrono::seconds(10));
     driver.RunAll("eth-kill", {[&](SwapRun& run, std::mt19937& random) { pair.Prepare(run, random); },
                                [&](SwapRun& run) { return pair.Judge(run); }});
 }

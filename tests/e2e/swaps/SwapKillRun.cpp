@@ -129,8 +129,11 @@ std::string OutcomeOf(const std::string& aliceContract, const std::string& bobCo
 }
 
 SwapKillDriver::SwapKillDriver(std::vector<std::string> makerPath, std::vector<std::string> takerPath,
-                               std::chrono::seconds runLimit)
-    : maker_path_(std::move(makerPath)), taker_path_(std::move(takerPath)), run_limit_(runLimit) {}
+                               std::chrono::seconds runLimit, std::chrono::milliseconds longestDelay)
+    : maker_path_(std::move(makerPath)),
+      taker_path_(std::move(takerPath)),
+      run_limit_(runLimit),
+      longest_delay_(longestDelay) {}
 
 // Whether a side in `state` has come to `target` or past it on its way (a swap may pass states
 // faster than the driver reads them; states off the way, such as the restores, are neither).
@@ -153,7 +156,7 @@ std::vector<Kill> SwapKillDriver::MakePlan(int index, std::mt19937& random) cons
             kill.state = states[size_t(between(0, int(states.size()) - 1))];
             kill.extra_ms = between(0, 1500);
         } else {
-            kill.delay_ms = between(2000, 25000);
+            kill.delay_ms = between(2000, std::max(2000, int(longest_delay_.count())));
         }
         // Now and then the wallet stays down long enough for a lock time to pass meanwhile.
         kill.pause_ms = between(0, 9) < 8 ? between(0, 4000) : between(20000, 60000);

@@ -98,9 +98,11 @@ std::string OutcomeOf(const std::string& aliceContract, const std::string& bobCo
 class SwapKillDriver {
 public:
     // The states the maker and the taker pass on their way to the exchange (the kill points taken
-    // "at a state"), and how long a run may take before it counts as stuck.
+    // "at a state"), how long a run may take before it counts as stuck, and the longest of the
+    // kills taken after a delay from a wallet's start (from 2 s on): about the time a swap of the
+    // pair takes, so that such kills hit it rather than a finished swap.
     SwapKillDriver(std::vector<std::string> makerPath, std::vector<std::string> takerPath,
-                   std::chrono::seconds runLimit);
+                   std::chrono::seconds runLimit, std::chrono::milliseconds longestDelay = std::chrono::seconds(25));
 
     // One or two kills for run `index`; across the runs both wallets get killed, in one run both
     // may be.
@@ -129,6 +131,7 @@ private:
     std::vector<std::string> maker_path_;
     std::vector<std::string> taker_path_;
     std::chrono::seconds run_limit_;
+    std::chrono::milliseconds longest_delay_;
 };
 
 }  // namespace velkor::test
