@@ -190,6 +190,7 @@ std::string BtcEthKills::Judge(SwapRun& run) {
     const std::string aliceScript = JudgeScript(alice, bob, failure);
     const std::string bobContract = judge_.Judge(bob, "bob", alice, "alice", false, kEtherAmount, failure);
     const std::string outcome = OutcomeOf(aliceScript, bobContract, failure);
+    failure += ErrorModeRecords(run);
     // The ether moves by the amount or not at all, less the gas.
     const bool exchanged = outcome == "completed";
     const auto& [maker, taker] = addresses_[run.index];
