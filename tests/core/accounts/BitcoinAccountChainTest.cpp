@@ -1069,6 +1069,34 @@ TEST_P(BitcoinAccountOnServers, AFirstSyncAsksEachKeyOnceAndNoHistoryPastTheKeys
     EXPECT_EQ(sent["blockchain.transaction.get"], kPaid) << counts;
 }
 
+// The script hashes a wallet asks the server about while it lives (or until Stop), by method.
+class KeyLooks {
+public:
+    explicit KeyLooks(bitcoin::BitcoinObserver* observer) {
+        connection_ = QObject::connect(observer, &bitcoin::BitcoinObserver::Send, [this](const QString& request) {
+            const auto json = nlohmann::json::parse(request.toStdString(), nullptr, false);
+            if (!json.is_object() || !json.contains("params") || !json.at("params").is_array() ||
+                json.at("params").empty() || !json.at("params").at(0).is_string()) {
+                return;
+            }
+            std::lock_guard lock(mutex_);
+            asked_[json.value("method", "")].insert(json.at("params").at(0).get<std::string>());
+        });
+    }
+    ~KeyLooks() { Stop(); }
+    void Stop() { QObject::disconnect(connection_); }
+    bool Asked(const std::string& method, const std::string& param) const {
+        std::lock_guard lock(mutex_);
+        const auto found = asked_.find(method);
+        return found != asked_.end() && found->second.count(param) != 0;
+    }
+
+private:
+    QMetaObject::Connection connection_;
+    mutable std::mutex mutex_;
+    std::map<std::string, std::set<std::string>> asked_;
+};
+
 // A sync from a store that holds no balances, outputs or histories (a first sync, a rescan) works
 // each key's balance and outputs out from its history and transactions instead of asking for them,
 // wherever the status its subscription answered confirms the history. What it stores must be what
@@ -1114,23 +1142,13 @@ TEST_P(BitcoinAccountOnServers, AFirstSyncStoresEachKeysBalanceAndOutputsAsTheSe
     wallet_->Restart();
     auto& synced = dynamic_cast<BitcoinAccount&>(wallet_->Account(coins::CoinType::Bitcoin));
     observer = wallet_->GetWallet().GetBitcoinObserver();
-    // The script hashes whose balance or outputs the wallet asks for.
-    std::map<std::string, std::set<std::string>> asked;
-    std::mutex askedMutex;
-    const auto connection = QObject::connect(observer, &bitcoin::BitcoinObserver::Send, [&](const QString& request) {
-        const auto json = nlohmann::json::parse(request.toStdString(), nullptr, false);
-        const std::string method = json.is_object() ? json.value("method", "") : "";
-        if (method == "blockchain.scripthash.get_balance" || method == "blockchain.scripthash.listunspent") {
-            std::lock_guard lock(askedMutex);
-            asked[method].insert(json.at("params").at(0).get<std::string>());
-        }
-    });
+    KeyLooks asked(observer);
     observer->Start();
     ASSERT_TRUE(SpinUntil([&] { return synced.IsConnected(); }, 30000));
     Await(synced.UpdateHistory(), 120000);
     const Balance published = Await(synced.UpdateBalance(), 120000);
     EXPECT_EQ(int256_t(published.confirmed) + published.unconfirmed, total);
-    QObject::disconnect(connection);
+    asked.Stop();
 
     test::ElectrumTestClient server(chain_->ElectrumUrl(), chain_->CaFile());
     Balance served;
@@ -1161,15 +1179,55 @@ TEST_P(BitcoinAccountOnServers, AFirstSyncStoresEachKeysBalanceAndOutputsAsTheSe
             paidInMempool += keyBalance.unconfirmed > 0 ? 1 : 0;
             EXPECT_EQ(StoredBalance(*wallet_, coinUid, key->path), ServerBalance(server, scriptHash));
             EXPECT_EQ(StoredOutputs(*wallet_, coinUid, key->path), ServerOutputs(server, scriptHash));
-            std::lock_guard lock(askedMutex);
-            EXPECT_EQ(asked["blockchain.scripthash.get_balance"].count(scriptHash), 0u) << "balance asked";
-            EXPECT_EQ(asked["blockchain.scripthash.listunspent"].count(scriptHash), 0u) << "outputs asked";
+            EXPECT_FALSE(asked.Asked("blockchain.scripthash.get_balance", scriptHash)) << "balance asked";
+            EXPECT_FALSE(asked.Asked("blockchain.scripthash.listunspent", scriptHash)) << "outputs asked";
         }
     }
     // Keys whose outputs the send spends, and the change and the payment.
     EXPECT_GE(spentInMempool, 1);
     EXPECT_GE(paidInMempool, 1);
     EXPECT_EQ(published, served);
+    observer->Stop();
+}
+
+// Keys paid while the wallet was away are found by the history pass after the reconnection, since
+// no notification can tell of them; their balances and outputs are then refreshed all together,
+// from the histories just asked where the statuses confirm them, not asked key by key.
+TEST_P(BitcoinAccountOnServers, KeysPaidWhileAwayAreRefreshedFromTheirNewHistoriesAfterTheReconnection) {
+    BitcoinAccount& account = ConnectAndFund({100'000, 50'000, 70'000});
+    const bitcoin::UtxoData before = Await(account.GetUtxo());
+    auto* observer = wallet_->GetWallet().GetBitcoinObserver();
+    observer->Stop();
+    ASSERT_TRUE(SpinUntil([&] { return !account.IsConnected(); }, 10000));
+    std::vector<std::pair<hdwallet::KeyData, std::string>> paid;
+    qint64 added = 0;
+    for (const auto& entry : before) {
+        ASSERT_TRUE(entry.key);
+        const std::string address = account.GetAddressByKey(*entry.key);
+        Fund(address, "tb", 11'000 + added, true);
+        added += 11'000 + added;
+        paid.emplace_back(*entry.key, account.GetAddressScriptHash(address).value_or(""));
+    }
+    ASSERT_FALSE(paid.empty());
+    // A server that indexes on its own time (ElectrumX polls its node) has seen the last block.
+    test::ElectrumTestClient server(chain_->ElectrumUrl(), chain_->CaFile());
+    ASSERT_TRUE(SpinUntil(
+        [&] { return server.Result("blockchain.headers.subscribe").toObject().value("height").toInt() == chain_->Height(); },
+        30000));
+    KeyLooks asked(observer);
+    observer->Start();
+    ASSERT_TRUE(SpinUntil([&] { return account.IsConnected(); }, 30000));
+    Await(account.UpdateHistory(), 120000);
+    EXPECT_EQ(Await(account.UpdateBalance(), 120000), (Balance{static_cast<uint64_t>(220'000 + added), 0}));
+    asked.Stop();
+    const std::string coinUid = account.GetCoin()->coin_uid;
+    for (const auto& [key, scriptHash] : paid) {
+        SCOPED_TRACE(key.path.ToString());
+        EXPECT_EQ(StoredBalance(*wallet_, coinUid, key.path), ServerBalance(server, scriptHash));
+        EXPECT_EQ(StoredOutputs(*wallet_, coinUid, key.path), ServerOutputs(server, scriptHash));
+        EXPECT_FALSE(asked.Asked("blockchain.scripthash.get_balance", scriptHash)) << "balance asked";
+        EXPECT_FALSE(asked.Asked("blockchain.scripthash.listunspent", scriptHash)) << "outputs asked";
+    }
     observer->Stop();
 }
 
