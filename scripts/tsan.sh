@@ -30,8 +30,12 @@ fi
 cmake --build "$build" -j "$jobs" $(printf -- '--target %s ' $targets)
 
 # A test reads these, child processes it starts included. history_size keeps the earlier access of
-# a report on the slower relay tests.
-export TSAN_OPTIONS="halt_on_error=0:exitcode=66:second_deadlock_stack=1:history_size=4"
+# a report on the slower relay tests. The relay library's Go runtime has threads running before
+# any test starts, so every process a test starts (the relay's node program, a wallet copy) is
+# forked from a threaded process: die_after_fork=0 lets the child go on to its exec.
+# What the libraries that are not instrumented do inside themselves is listed, each with its reason,
+# in tests/sanitizers/tsan.supp.
+export TSAN_OPTIONS="halt_on_error=0:exitcode=66:second_deadlock_stack=1:history_size=4:die_after_fork=0:suppressions=$root/tests/sanitizers/tsan.supp"
 export QT_QPA_PLATFORM=offscreen
 
 cd "$build"
