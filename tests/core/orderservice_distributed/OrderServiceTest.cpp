@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <memory>
@@ -130,4 +131,46 @@ TEST(OrderService, ANewConnectionIsHandledOnlyOnceTheRelaysHistoryHasReachedEver
     EXPECT_EQ(slow.Seen(), std::vector<std::string>{"an order stored by the relay"});
     EXPECT_TRUE(service.IsAnnouncing());
     service.Stop();
+}
+
+// Status changes that never pause, as from a relay whose peers come and go, while the user stops
+// and starts the service: once Stop returns nothing announces, neither then nor after further
+// connections. Under ThreadSanitizer (scripts/tsan.sh) this is where a status acted on outside
+// Stop's guard shows as a race, which the step-by-step test above cannot show.
+TEST(OrderService, StatusesThatNeverPauseReachNothingOfAStoppedServiceWhileItStopsAndStartsAgain) {
+    Service s;
+    ASSERT_TRUE(s.made);
+    OrderService& service = *s.service;
+    std::atomic<bool> done{false};
+    std::atomic<uint64_t> reports{0};
+    std::thread relay([&] {
+        while (!done.load()) {
+            const uint64_t n = reports.load();
+            service.NetworkStatusChanged(n % 2 == 0 ? P2PNetworkStatus::Connected : P2PNetworkStatus::Disconnected);
+            reports.store(n + 1);
+        }
+    });
+    // Waits until the relay thread has made `count` more reports; false after the limit.
+    const auto more = [&reports](uint64_t count) {
+        const uint64_t until = reports.load() + count;
+        const auto limit = std::chrono::steady_clock::now() + 10s;
+        while (reports.load() < until) {
+            if (std::chrono::steady_clock::now() > limit) {
+                return false;
+            }
+            std::this_thread::yield();
+        }
+        return true;
+    };
+    for (int round = 0; round < 30; ++round) {
+        service.Start();
+        ASSERT_TRUE(more(3)) << "round " << round;
+        service.Stop();
+        EXPECT_FALSE(service.IsAnnouncing()) << "announcing right after Stop, round " << round;
+        ASSERT_TRUE(more(4)) << "round " << round;
+        EXPECT_FALSE(service.IsAnnouncing()) << "a status after Stop started the re-sender, round " << round;
+        EXPECT_EQ(service.GetServiceState(), velkor::common::IService::ServiceState::Stopped);
+    }
+    done.store(true);
+    relay.join();
 }
