@@ -88,41 +88,20 @@ void BtcEthKills::Prepare(SwapRun& run, std::mt19937& random) {
     const QString folder = TemporaryHome() + QStringLiteral("/btc-eth-kill-%1").arg(run.index);
     const SwapChainEndpoints endpoints = chains_.Endpoints();
     std::map<std::string, nlohmann::json> ready;
-    for (Side* side : {&run.maker, &run.taker}) {
-        const std::string role = side == &run.maker ? "maker" : "taker";
-        side->maker = side == &run.maker;
-        nlohmann::json config = {
-            {"role", role},
-            {"phrase", RandomPhrase(random)},
-            {"chains",
-             {{"btc-url", endpoints.btc_url}, {"btc-ca", endpoints.btc_ca}, {"orv-url", endpoints.orv_url},
-              {"orv-ca", endpoints.orv_ca}}},
-            {"rpc-url", geth_.RpcUrl().toStdString()},
-            {"explorer-url", geth_.ExplorerUrl().toStdString()},
-            {"relay-folder", (folder + "/relay").toStdString()},
-            {"address", run.id + "-" + role},
-            {"settings", kSettings}};
-        side->process = std::make_unique<WalletProcess>(QStringLiteral(VELKOR_SWAP_WALLET_PROGRAM),
-                                                         folder + "/" + QString::fromStdString(role), config);
-        side->process->Start("prepare");
-        ASSERT_TRUE(side->process->WaitFinished(180000)) << role << " did not prepare";
-        const auto line = WalletProcess::Tagged(side->process->NewLines(), "ready");
-        ASSERT_TRUE(line && line->is_object()) << role << ": " << side->process->ErrorLog().toStdString();
-        ready[role] = *line;
+    PrepareWallets(run, random, QStringLiteral(VELKOR_SWAP_WALLET_PROGRAM), folder,
+                   {{"chains",
+                     {{"btc-url", endpoints.btc_url},
+                      {"btc-ca", endpoints.btc_ca},
+                      {"orv-url", endpoints.orv_url},
+                      {"orv-ca", endpoints.orv_ca}}},
+                    {"rpc-url", geth_.RpcUrl().toStdString()},
+                    {"explorer-url", geth_.ExplorerUrl().toStdString()},
+                    {"settings", kSettings}},
+                   {}, ready);
+    if (::testing::Test::HasFatalFailure()) {
+        return;
     }
-    const nlohmann::json trade = {{"id", run.id},
-                                  {"alpha-code", "ETH"},
-                                  {"alpha", "0.5"},
-                                  {"beta-code", "BTC"},
-                                  {"beta", "0.01"},
-                                  {"maker-client", ready["maker"]["client"]},
-                                  {"maker-address", run.id + "-maker"},
-                                  {"taker-client", ready["taker"]["client"]},
-                                  {"taker-address", run.id + "-taker"}};
-    for (Side* side : {&run.maker, &run.taker}) {
-        side->process->Config()["trade"] = trade;
-        side->process->WriteConfig();
-    }
+    GiveTrade(run, ready, {{"alpha-code", "ETH"}, {"alpha", "0.5"}, {"beta-code", "BTC"}, {"beta", "0.01"}});
     const std::string maker = ready["maker"]["address"].get<std::string>();
     const std::string taker = ready["taker"]["address"].get<std::string>();
     addresses_[run.index] = {maker, taker};
