@@ -1,7 +1,6 @@
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorXmrEth.h"
 
 #include "app/utils/Log.h"
-#include "core/Error.h"
 #include "core/IWalletContext.h"
 #include "core/accounts/MoneroAccount.h"
 #include "core/coins/Coin.h"
@@ -193,8 +192,8 @@ std::optional<std::string> XmrEthSweep(IState& state, MoneroAccount& account, co
             }
             return MoneroSwapSteps::RelaySweep(*wallet, shared, spendKey,
                                                GetJsonString(chain, own, kind + "-sweep-metadata"));
-        } catch (const std::runtime_error& error) {
-            VLOG_ERROR(velkor::log::Main) << "monero/ethereum sweep of the shared wallet: " << error.what();
+        } catch (...) {
+            LogHandlerFailure(state, std::current_exception());
         }
     }
     // The node may refuse the kept sweep because it already went out and was mined: then it is
@@ -326,8 +325,10 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XmrFundSend() const {
                         chain["bob"].erase("fund-tx-metadata");
                         return false;
                     }
-                } catch (const std::exception& error) {
-                    VLOG_ERROR(velkor::log::Main) << "monero/ethereum fund-tx: " << error.what();
+                } catch (...) {
+                    // A node or wallet-rpc that did not answer (also while the wallet closes): the
+                    // lock is tried again.
+                    LogHandlerFailure(state, std::current_exception());
                     return false;
                 }
             }
@@ -351,11 +352,8 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XmrFundSend() const {
                         return false;
                     }
                 }
-            } catch (const Error& error) {
-                VLOG_ERROR(velkor::log::Main) << "monero/ethereum fund-tx: " << error.message;
-                return false;
-            } catch (const std::exception& error) {
-                VLOG_ERROR(velkor::log::Main) << "monero/ethereum fund-tx: " << error.what();
+            } catch (...) {
+                LogHandlerFailure(state, std::current_exception());
                 return false;
             }
             SetJsonInt64(chain, "bob", "fund-send-timestamp-ms", SwapClock::NowMs());
@@ -456,8 +454,8 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XxxFundVerify() const {
                         status = MoneroSwapSteps::CheckLock(*wallet, shared, GetJsonString(chain, "bob", "fund-txid"),
                                                             creator.GetXmrAmount(state),
                                                             uint64_t(std::max(creator.GetXmrConfirmations(state).fund, 1)));
-                    } catch (const std::runtime_error& error) {
-                        VLOG_ERROR(velkor::log::Main) << "monero/ethereum lock check: " << error.what();
+                    } catch (...) {
+                        LogHandlerFailure(state, std::current_exception());
                         return false;
                     }
                 }
