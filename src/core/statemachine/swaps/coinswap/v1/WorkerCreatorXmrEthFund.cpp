@@ -401,7 +401,9 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XxxFundCreateWaitConfirm() const {
                     message["fund-swap-asset-address"] = GetJsonValue(chain, "alice", "fund-swap-asset-address");
                     message["fund-erc20-txid"] = GetJsonValue(chain, "alice", "fund-erc20-txid");
                 }
-                HelperOf(state).PeerTwoPeerSend(message, actions::kXxxFundSend, swap);
+                // Not once this swap has ended: Bob, told of a funding Alice has taken back by then,
+                // would only lock his XMR in a swap that is over.
+                HelperOf(state).PeerTwoPeerSend(message, actions::kXxxFundSend, swap, true);
                 HelperOf(state).UpdateDatabase(swap);
                 return state.SetNextState(states::kXxxFundWaitVerify);
             });
