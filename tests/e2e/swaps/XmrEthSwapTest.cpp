@@ -1,0 +1,339 @@
+// Whole swaps of XMR against ether or an ERC-20 test token between two wallets with their real
+// accounts: the XMR account on monerod in regtest through the monero-wallet-rpc processes each
+// Wallet starts, the Ethereum-chain accounts on a local geth node with its explorer stand-in and
+// the shared swap contract's stand-in deployed there, joined by the relay stand-in. A miner makes a
+// Monero block every second; geth mines as soon as a transaction is pending.
+
+#include "XmrEthSwapNode.h"
+#include "XmrSwapChains.h"
+
+#include "app/utils/FileSystem.h"
+#include "app/utils/Log.h"
+#include "chains/EthereumChain.h"
+#include "core/accounts/EthereumAccount.h"
+#include "core/accounts/MoneroAccount.h"
+#include "core/swaps/coinswap/CoinSwap.h"
+#include "core/swaps/coinswap/DataPart.h"
+#include "core/swaps/coinswap/SwapClock.h"
+#include "protocol/coin-swap-msg-p2p.pb.h"
+#include "support/LoopbackNetwork.h"
+#include "support/SwapTestNode.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <boost/multiprecision/cpp_int.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace velkor::test {
+namespace {
+
+using boost::multiprecision::cpp_int;
+using core::swaps::coinswap::CoinSwap;
+
+const char* const kStartWei = "20000000000000000000";  // 20 ETH
+constexpr quint64 kStartTokens = 1'000'000'000;           // 1000 units of a 6-decimal token
+const cpp_int kWei("1000000000000000000");
+const cpp_int kPiconero("1000000000000");
+// Bob's lock must be checked within the first window less the last hour, in which nobody locks.
+constexpr uint32_t kLockTime = 420;
+
+std::string ChainText(const CoinSwap& swap, const std::string& section, const std::string& key) {
+    const auto& data = swap.GetBlockchainState().data;
+    if (!data.is_object() || !data.contains(section) || !data[section].is_object() || !data[section].contains(key) ||
+        !data[section][key].is_string()) {
+        return {};
+    }
+    return data[section][key].get<std::string>();
+}
+
+std::string ActionOf(const std::string& payload) {
+    velkor::swaps::coinswap::protocol::GenericP2pMessage envelope;
+    if (!envelope.ParseFromString(payload) || !envelope.has_coin_swap_action()) {
+        return {};
+    }
+    return envelope.coin_swap_action().action();
+}
+
+class XmrEthSwap : public ::testing::Test {
+protected:
+    static QString LogFolder() { return velkor::filesystem::GetAppDataPath() + "/test-logs"; }
+
+    void SetUp() override {
+        // Warnings and errors into this case's own folder, shown when the case fails.
+        velkor::SetupLogging(static_cast<uint8_t>(velkor::log::Severity::Warning), LogFolder().toStdString(), {});
+        try {
+            // The main network's chain id: the wallets run on the main network, where XMR in regtest lives.
+            chain_ = std::make_unique<EthereumChain>(1);
+            const auto funder = chain_->Accounts().at(0);
+            usdt_ = chain_->DeployToken(funder, 100 * kStartTokens);
+            contract_ = chain_->Deploy(funder, "SharedSwap");
+        } catch (const std::exception& error) {
+            FAIL() << error.what();
+        }
+        core::swaps::coinswap::SwapTimings timings;
+        timings.resend_interval_ms = 2'000;
+        timings.retry_pace_percent = 5;
+        core::swaps::coinswap::SwapClock::SetTimings(timings);
+    }
+    void TearDown() override {
+        if (HasFailure()) {
+            for (const char* name : {"quorvex.log", "accounts.log", "ethereumobserver.log", "moneroobserver.log"}) {
+                QFile file(LogFolder() + "/" + name);
+                if (file.open(QIODevice::ReadOnly)) {
+                    std::printf("--- %s\n%s\n", name, file.readAll().right(8000).constData());
+                }
+            }
+        }
+        xmr_.StopMining();
+        maker_.reset();
+        taker_.reset();
+        core::swaps::coinswap::SwapClock::SetTimings({});
+    }
+
+    std::unique_ptr<XmrEthSwapNode> OpenNode(const std::string& address, int phrase, const nlohmann::json& monero,
+                                             uint32_t lockTime) {
+        nlohmann::json settings = ShortXmrEthSwapSettings(3600 + lockTime, 300, contract_.toStdString());
+        // Bob gives up waiting for Alice's lock after three minutes.
+        settings["swap-timings"]["fund-timeout-ms"] = 180000;
+        return std::make_unique<XmrEthSwapNode>(SwapRelay::Loopback(network_, address), phrase,
+                                                chain_->RpcUrl().toStdString(), chain_->ExplorerUrl().toStdString(),
+                                                monero, std::map<std::string, std::string>{{"USDT", usdt_.toStdString()}},
+                                                settings);
+    }
+
+    // Both wallets: the maker (Bob) with mined XMR, the taker (Alice) with ether and tokens.
+    void OpenWallets(uint32_t lockTime = kLockTime) {
+        makerMonero_ = xmr_.ServerEntry();
+        takerMonero_ = xmr_.ServerEntry();
+        maker_ = OpenNode("maker-node", 0, makerMonero_, lockTime);
+        taker_ = OpenNode("taker-node", 1, takerMonero_, lockTime);
+        maker_->Start();
+        taker_->Start();
+        xmr_.Pay(maker_->MoneroAddress(), 2);
+        (void)taker_->MoneroAddress();
+        const auto funder = chain_->Accounts().at(0);
+        for (auto* node : {maker_.get(), taker_.get()}) {
+            chain_->WaitForReceipt(chain_->Send(funder, QString::fromStdString(node->Address()), kStartWei));
+        }
+        chain_->TransferTokens(funder, usdt_, QString::fromStdString(taker_->Address()), kStartTokens);
+        ASSERT_TRUE(WaitForCondition([&] { return maker_->MoneroBalance().first > 0; }, std::chrono::seconds(300)));
+        xmr_.StartMining(1000);
+    }
+
+    cpp_int Wei(XmrEthSwapNode& node) { return cpp_int(chain_->Balance(QString::fromStdString(node.Address())).toStdString()); }
+    cpp_int Tokens(XmrEthSwapNode& node) {
+        return cpp_int(chain_->TokenBalance(usdt_, QString::fromStdString(node.Address())).toStdString());
+    }
+    cpp_int Piconero(XmrEthSwapNode& node) {
+        const auto [unlocked, rest] = node.MoneroBalance();
+        return cpp_int(unlocked) + cpp_int(rest);
+    }
+
+    void Start(const std::shared_ptr<core::trades::ITrade>& trade) {
+        maker_->GetProcessor().StartNewSwap(trade);
+        taker_->GetProcessor().StartNewSwap(trade);
+    }
+
+    bool RunToEnd(const std::string& id, std::chrono::seconds limit) {
+        const bool finished = WaitForCondition(
+            [&] {
+                const auto a = maker_->StoredSwap(id);
+                const auto b = taker_->StoredSwap(id);
+                return a && b && a->IsStateMachineFinished() && b->IsStateMachineFinished();
+            },
+            limit);
+        Print(*maker_, id);
+        Print(*taker_, id);
+        return finished;
+    }
+    void Print(XmrEthSwapNode& node, const std::string& id) {
+        const auto swap = node.StoredSwap(id);
+        std::printf("[ %s ] %s\n%s", node.GetAddress().c_str(),
+                    swap ? ("state " + SavedState(*swap)).c_str() : "no stored swap",
+                    swap ? DescribeSwap(*swap).c_str() : "");
+    }
+
+    // Both records finished without error: Bob claimed the contract's swap, Alice swept the XMR.
+    void ExpectExchange(const std::string& id) {
+        const auto bob = maker_->StoredSwap(id);
+        const auto alice = taker_->StoredSwap(id);
+        ASSERT_TRUE(bob && alice);
+        EXPECT_FALSE(bob->IsErrorMode());
+        EXPECT_FALSE(alice->IsErrorMode());
+        EXPECT_FALSE(ChainText(*bob, "bob", "redeem-txid").empty());
+        EXPECT_FALSE(ChainText(*alice, "alice", "redeem-txid").empty());
+        EXPECT_TRUE(ChainText(*alice, "alice", "refund-txid").empty());
+        EXPECT_TRUE(ChainText(*bob, "bob", "refund-txid").empty());
+    }
+
+    LoopbackNetwork network_;
+    std::unique_ptr<EthereumChain> chain_;
+    XmrSwapChains xmr_;
+    QString usdt_;
+    QString contract_;
+    nlohmann::json makerMonero_;
+    nlohmann::json takerMonero_;
+    std::unique_ptr<XmrEthSwapNode> maker_;
+    std::unique_ptr<XmrEthSwapNode> taker_;
+};
+
+// The maker sells 2 XMR for 0.5 ETH: Alice (the taker) locks the ether in the shared contract,
+// Bob the XMR at the shared address; Bob claims the ether, which shows Alice his secret, and she
+// sweeps the XMR to her own wallet.
+TEST_F(XmrEthSwap, XmrAgainstEtherEndsInTheExchange) {
+    OpenWallets();
+    const cpp_int makerWei = Wei(*maker_);
+    const cpp_int takerWei = Wei(*taker_);
+    const cpp_int makerXmr = Piconero(*maker_);
+    const cpp_int takerXmr = Piconero(*taker_);
+    Start(MakeXmrEthTrade("xmr-eth", *maker_, *taker_, "2", "ETH", "0.5"));
+    ASSERT_TRUE(RunToEnd("xmr-eth", std::chrono::seconds(600)));
+    ExpectExchange("xmr-eth");
+    EXPECT_EQ(chain_->Balance(contract_), "0");
+    // The ether moved less the gas; the XMR less the two Monero fees, which stay small.
+    EXPECT_GT(Wei(*maker_) - makerWei, kWei / 2 - kWei / 100);
+    EXPECT_LT(Wei(*maker_) - makerWei, kWei / 2);
+    EXPECT_GT(takerWei - Wei(*taker_), kWei / 2);
+    EXPECT_LT(takerWei - Wei(*taker_), kWei / 2 + kWei / 100);
+    ASSERT_TRUE(WaitForCondition([&] { return Piconero(*taker_) > takerXmr; }, std::chrono::seconds(120)));
+    EXPECT_GT(Piconero(*taker_) - takerXmr, 2 * kPiconero - kPiconero / 100);
+    EXPECT_LT(Piconero(*taker_) - takerXmr, 2 * kPiconero);
+    EXPECT_GT(makerXmr - Piconero(*maker_), 2 * kPiconero);
+    EXPECT_LT(makerXmr - Piconero(*maker_), 2 * kPiconero + kPiconero / 100);
+}
+
+// The same with 100 test tokens standing for USDT: Alice fills the contract's asset holder first.
+TEST_F(XmrEthSwap, XmrAgainstATokenEndsInTheExchange) {
+    OpenWallets();
+    const cpp_int takerXmr = Piconero(*taker_);
+    Start(MakeXmrEthTrade("xmr-usdt", *maker_, *taker_, "2", "USDT", "100"));
+    ASSERT_TRUE(RunToEnd("xmr-usdt", std::chrono::seconds(600)));
+    ExpectExchange("xmr-usdt");
+    EXPECT_EQ(Tokens(*maker_), cpp_int(100'000'000));
+    EXPECT_EQ(Tokens(*taker_), cpp_int(kStartTokens - 100'000'000));
+    ASSERT_TRUE(WaitForCondition([&] { return Piconero(*taker_) > takerXmr; }, std::chrono::seconds(120)));
+    EXPECT_GT(Piconero(*taker_) - takerXmr, 2 * kPiconero - kPiconero / 100);
+}
+
+// Bob never hears of Alice's lock, so he never locks his XMR: once less than an hour of the first
+// window is left Alice takes her ether back, and Bob gives up having locked nothing.
+TEST_F(XmrEthSwap, AliceTakesHerEtherBackWhenBobNeverLocks) {
+    network_.SetFilter([](const std::string&, const std::string&, std::string& payload) {
+        return ActionOf(payload) != "xxx-fund-send";
+    });
+    OpenWallets(120);
+    const cpp_int makerXmr = Piconero(*maker_);
+    const cpp_int takerWei = Wei(*taker_);
+    Start(MakeXmrEthTrade("no-lock", *maker_, *taker_, "2", "ETH", "0.5"));
+    ASSERT_TRUE(RunToEnd("no-lock", std::chrono::seconds(600)));
+    const auto alice = taker_->StoredSwap("no-lock");
+    const auto bob = maker_->StoredSwap("no-lock");
+    ASSERT_TRUE(alice && bob);
+    EXPECT_FALSE(ChainText(*alice, "alice", "refund-txid").empty());
+    EXPECT_TRUE(ChainText(*bob, "bob", "fund-txid").empty());
+    EXPECT_EQ(chain_->Balance(contract_), "0");
+    EXPECT_LT(takerWei - Wei(*taker_), kWei / 100);
+    EXPECT_EQ(Piconero(*maker_), makerXmr);
+}
+
+// Bob misstates where he locked his XMR: Alice, who checks the address her own keys make, refuses
+// the lock and takes her ether back at once, which shows Bob her secret, and he sweeps his XMR
+// back. Neither side loses more than fees.
+TEST_F(XmrEthSwap, ALockReportedAtAnotherAddressIsRefusedAndBothTakeTheirCoinsBack) {
+    network_.SetFilter([](const std::string&, const std::string& to, std::string& payload) {
+        if (to != "taker-node" || ActionOf(payload) != "xmr-fund-send") {
+            return true;
+        }
+        velkor::swaps::coinswap::protocol::GenericP2pMessage envelope;
+        envelope.ParseFromString(payload);
+        nlohmann::json data = nlohmann::json::parse(envelope.coin_swap_action().data());
+        data["fund-address"] = "44AFFq5kSiGBoZ4NMDwYtN18obc8AemS33DBLWs3H7otXft3XjrpDtQGv7SqSsaBYBb98uNbr2VBBEt7f2wfn3RVGQBEP3A";
+        envelope.mutable_coin_swap_action()->set_data(data.dump());
+        payload = envelope.SerializeAsString();
+        return true;
+    });
+    OpenWallets();
+    const cpp_int makerXmr = Piconero(*maker_);
+    const cpp_int takerWei = Wei(*taker_);
+    Start(MakeXmrEthTrade("other-address", *maker_, *taker_, "2", "ETH", "0.5"));
+    ASSERT_TRUE(RunToEnd("other-address", std::chrono::seconds(900)));
+    const auto alice = taker_->StoredSwap("other-address");
+    const auto bob = maker_->StoredSwap("other-address");
+    ASSERT_TRUE(alice && bob);
+    EXPECT_TRUE(HasSwapLog(*alice, "Maker XMR fund transaction not verified"));
+    EXPECT_FALSE(ChainText(*alice, "alice", "refund-txid").empty());
+    EXPECT_FALSE(ChainText(*bob, "bob", "fund-txid").empty());
+    EXPECT_FALSE(ChainText(*bob, "bob", "refund-txid").empty());
+    EXPECT_TRUE(ChainText(*bob, "bob", "redeem-txid").empty());
+    EXPECT_EQ(chain_->Balance(contract_), "0");
+    EXPECT_LT(takerWei - Wei(*taker_), kWei / 100);
+    // Bob lost only the two Monero fees.
+    ASSERT_TRUE(WaitForCondition(
+        [&] {
+            const cpp_int now = Piconero(*maker_);
+            return now < makerXmr && makerXmr - now < kPiconero / 100;
+        },
+        std::chrono::seconds(120)));
+}
+
+
+// Whether the swap has been in the state (or is in it).
+bool Passed(const CoinSwap& swap, const std::string& name) {
+    if (SavedState(swap) == name) {
+        return true;
+    }
+    const auto history = swap.GetStatesData("state-machine-history");
+    if (!history) {
+        return false;
+    }
+    return std::any_of(history->begin(), history->end(),
+                       [&](const nlohmann::json& entry) { return entry.is_string() && entry.get<std::string>() == name; });
+}
+
+// One wallet stops as soon as its swap has reached a state and a new one opens its store again:
+// the swap goes on from where it was saved and still ends in the exchange, the XMR locked once.
+class XmrEthSwapRestart : public XmrEthSwap, public ::testing::WithParamInterface<std::pair<bool, const char*>> {};
+
+TEST_P(XmrEthSwapRestart, AWalletStoppedAtAStateAndOpenedAgainStillEndsInTheExchange) {
+    const auto [stopTaker, at] = GetParam();
+    OpenWallets();
+    const cpp_int makerXmr = Piconero(*maker_);
+    Start(MakeXmrEthTrade("restart", *maker_, *taker_, "2", "ETH", "0.5"));
+    std::unique_ptr<XmrEthSwapNode>& node = stopTaker ? taker_ : maker_;
+    ASSERT_TRUE(WaitForCondition(
+        [&] {
+            const auto swap = node->StoredSwap("restart");
+            return swap && Passed(*swap, at);
+        },
+        std::chrono::seconds(300)))
+        << at;
+    node.reset();
+    node = OpenNode(stopTaker ? "taker-node" : "maker-node", stopTaker ? 1 : 0, xmr_.ServerEntry(), kLockTime);
+    node->Start();
+    ASSERT_TRUE(RunToEnd("restart", std::chrono::seconds(600)));
+    ExpectExchange("restart");
+    EXPECT_EQ(chain_->Balance(contract_), "0");
+    // Bob paid 2 XMR and one fee, not a second lock.
+    ASSERT_TRUE(WaitForCondition([&] { return Piconero(*maker_) < makerXmr - 2 * kPiconero; }, std::chrono::seconds(120)));
+    EXPECT_GT(Piconero(*maker_), makerXmr - 2 * kPiconero - kPiconero / 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, XmrEthSwapRestart,
+                         ::testing::Values(std::pair{false, "xmr-fund-send"}, std::pair{false, "xmr-fund-wait-confirm"},
+                                           std::pair{true, "xxx-fund-verify"}, std::pair{true, "xxx-redeem-send"}),
+                         [](const ::testing::TestParamInfo<std::pair<bool, const char*>>& info) {
+                             std::string name = std::string(info.param.first ? "Taker_" : "Maker_") + info.param.second;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
+
+}  // namespace
+}  // namespace velkor::test
