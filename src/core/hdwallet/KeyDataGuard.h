@@ -6,6 +6,7 @@
 
 #include "core/coins/Coin.h"
 #include "core/hdwallet/HDWalletState.h"
+#include "core/hdwallet/IKeyGuard.h"
 #include "core/hdwallet/KeyData.h"
 #include "core/identity/DatabaseSettings.h"
 
@@ -14,7 +15,7 @@
 
 namespace velkor::core::hdwallet {
 
-class KeyDataGuard {
+class KeyDataGuard : public IKeyGuard {
 public:
     // Shares the coin and the key; with `lock` true sets the key's locked mark.
     KeyDataGuard(const database::DatabaseSettings& settings, const coins::CoinPtr& coin,
@@ -22,20 +23,20 @@ public:
     KeyDataGuard(const KeyDataGuard&) = delete;
     KeyDataGuard& operator=(const KeyDataGuard&) = delete;
     // The release; never throws (a failed state removal is only logged).
-    ~KeyDataGuard();
+    ~KeyDataGuard() override;
 
     // Clear the key's locked mark on release (starts true).
-    void SetUnlockOnRelease(bool value) { unlock_on_release_.store(value); }
+    void SetUnlockOnRelease(bool value) override { unlock_on_release_.store(value); }
     // Set the key's needs_update mark on release (starts true).
     void SetMarkOnRelease(bool value) { mark_on_release_.store(value); }
     // Delete the key's saved state on release (starts false).
-    void SetRemoveStateOnRelease(bool value) { remove_state_on_release_.store(value); }
+    void SetRemoveStateOnRelease(bool value) override { remove_state_on_release_.store(value); }
 
     bool GetUnlockOnRelease() const { return unlock_on_release_.load(); }
     bool GetMarkOnRelease() const { return mark_on_release_.load(); }
     bool GetRemoveStateOnRelease() const { return remove_state_on_release_.load(); }
 
-    const std::shared_ptr<KeyData>& GetKeyData() const { return key_; }
+    const std::shared_ptr<KeyData>& GetKeyData() const override { return key_; }
     const coins::CoinPtr& GetCoin() const { return coin_; }
     const database::DatabaseSettings& GetDatabaseSettings() const {
         return address_states_.GetDatabaseSettings();

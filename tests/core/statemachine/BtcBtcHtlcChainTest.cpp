@@ -249,7 +249,7 @@ protected:
         };
         alice_->swap->GetSwapKeys() = core::swaps::coinswap::SwapKeys(guard(), guard());
         bob_->swap->GetSwapKeys() = core::swaps::coinswap::SwapKeys(guard(), guard());
-        const auto address = [&](const std::shared_ptr<core::hdwallet::KeyDataGuard>& key) {
+        const auto address = [&](const core::swaps::coinswap::SwapKeys::GuardPtr& key) {
             return account_->GetAddressByKey(*key->GetKeyData());
         };
         secret_ = TestKey::Random().Secret();
@@ -318,7 +318,7 @@ TEST_P(BtcBtcHtlcChain, ContractPaysTheRedeemerOnlyWithTheSecretAndTheFunderOnly
     const WorkerCreatorBtcBtc creator;
 
     // The contract, assembled here byte by byte; Bob builds the same one as the counterparty's.
-    const auto keyHash = [](const std::shared_ptr<core::hdwallet::KeyDataGuard>& key) {
+    const auto keyHash = [](const core::swaps::coinswap::SwapKeys::GuardPtr& key) {
         return Hash160(Q(key->GetKeyData()->public_key));
     };
     QByteArray lockBytes(4, 0);

@@ -188,11 +188,14 @@ TEST_F(HandlerChain, KeysAreHeldForTheSwapAndTakenBackByPathAfterARestart) {
         ASSERT_TRUE(keys.IsValid());
         // The redeem key is the receiving coin's, the refund key the giving coin's, each a key of its
         // own and not the account's current receive address.
-        EXPECT_EQ(keys.redeem_key->GetCoin()->coin_uid, Orv().GetCoin()->coin_uid);
-        EXPECT_EQ(keys.refund_key->GetCoin()->coin_uid, Btc().GetCoin()->coin_uid);
-        EXPECT_NE(Orv().GetAddressByKey(*keys.redeem_key->GetKeyData()), *receive);
+        const auto redeem = std::dynamic_pointer_cast<core::hdwallet::KeyDataGuard>(keys.redeem_key);
+        const auto refund = std::dynamic_pointer_cast<core::hdwallet::KeyDataGuard>(keys.refund_key);
+        ASSERT_TRUE(redeem && refund);
+        EXPECT_EQ(redeem->GetCoin()->coin_uid, Orv().GetCoin()->coin_uid);
+        EXPECT_EQ(refund->GetCoin()->coin_uid, Btc().GetCoin()->coin_uid);
+        EXPECT_NE(Orv().GetAddressByKey(*redeem->GetKeyData()), *receive);
         // Held for the swap: dropping the guards neither unlocks the keys nor forgets them.
-        for (const auto& guard : {keys.redeem_key, keys.refund_key}) {
+        for (const auto& guard : {redeem, refund}) {
             EXPECT_TRUE(guard->GetKeyData()->locked.load());
             EXPECT_FALSE(guard->GetUnlockOnRelease());
             EXPECT_FALSE(guard->GetRemoveStateOnRelease());

@@ -1,6 +1,7 @@
 #include "core/swaps/coinswap/SwapKeys.h"
 
-#include "core/hdwallet/KeyDataGuard.h"
+#include "core/hdwallet/IKeyGuard.h"
+#include "core/hdwallet/KeyData.h"
 
 #include <utility>
 

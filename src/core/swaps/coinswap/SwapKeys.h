@@ -9,13 +9,13 @@
 #include <memory>
 
 namespace velkor::core::hdwallet {
-class KeyDataGuard;
+class IKeyGuard;
 }
 
 namespace velkor::core::swaps::coinswap {
 
 struct SwapKeys {
-    using GuardPtr = std::shared_ptr<hdwallet::KeyDataGuard>;
+    using GuardPtr = std::shared_ptr<hdwallet::IKeyGuard>;
 
     SwapKeys() = default;
     // Copies each guard's key path; a missing guard gives an empty path.

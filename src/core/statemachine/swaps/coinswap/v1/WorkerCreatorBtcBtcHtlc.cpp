@@ -96,14 +96,14 @@ WorkerCreatorBtcBtc::uint256_t SmallestUnits(const WorkerCreatorBtcBtc& creator,
     return coin->coin_value.ToSmallestUnits(creator.GetTradeAmount(state, coin).total_amount);
 }
 
-BtcBuildParams::KeyEntry SigningKey(const std::shared_ptr<velkor::core::hdwallet::KeyDataGuard>& guard) {
+BtcBuildParams::KeyEntry SigningKey(const velkor::core::swaps::coinswap::SwapKeys::GuardPtr& guard) {
     if (!guard || !guard->GetKeyData()) {
         Fail("invalid keys");
     }
     return {guard->GetKeyData()->private_key, {}, {}};
 }
 
-const Bytes& PublicKey(const std::shared_ptr<velkor::core::hdwallet::KeyDataGuard>& guard) {
+const Bytes& PublicKey(const velkor::core::swaps::coinswap::SwapKeys::GuardPtr& guard) {
     if (!guard || !guard->GetKeyData()) {
         Fail("invalid keys");
     }
