@@ -27,9 +27,11 @@ namespace {
 
 constexpr int kActionKind = 1;
 
-// Runs one step of the processor's work and logs what escapes it, as the loop must go on.
+// Runs one step of the processor's work and logs what escapes it, as the loop must go on. The work
+// runs under the locks its caller holds: the analysis checks them where the caller's lambda
+// states them, not here.
 template <typename F>
-void LogFailures(F&& work) {
+void LogFailures(F&& work) NO_THREAD_SAFETY_ANALYSIS {
     try {
         work();
     } catch (const Error& error) {
@@ -68,19 +70,19 @@ SwapProcessor::~SwapProcessor() {
     }
     // The gateway is not touched here: its owner ends its message deliveries before the processor
     // goes.
-    std::lock_guard lock(workers_mutex_);
+    utils::LockGuard lock(workers_mutex_);
     workers_.clear();
 }
 
 void SwapProcessor::SetFactoryMaker(FactoryMaker maker) {
-    std::lock_guard lock(factory_mutex_);
+    utils::LockGuard lock(factory_mutex_);
     factory_maker_ = std::move(maker);
 }
 
 std::shared_ptr<statemachine::IFactory> SwapProcessor::MakeFactory(const SwapProcessor* processor) {
     if (processor != nullptr) {
         auto* self = const_cast<SwapProcessor*>(processor);
-        std::lock_guard lock(self->factory_mutex_);
+        utils::LockGuard lock(self->factory_mutex_);
         if (self->factory_maker_) {
             return self->factory_maker_();
         }
@@ -112,17 +114,16 @@ void SwapProcessor::Run() {
         // Busy while a swap has a worker (or the workers are held elsewhere): those are looked at
         // every cycle. With none, the loop sleeps until a trade or a peer's action comes in.
         bool busy = true;
-        {
-            std::unique_lock lock(workers_mutex_, std::try_to_lock);
-            if (lock.owns_lock()) {
-                // One more cycle after the last worker went, so the active flag is brought up to date.
-                const bool hadWorkers = !workers_.empty();
-                LogFailures([this] { ProcessCycle(); });
-                busy = hadWorkers || !workers_.empty();
-            }
+        // LogFailures lets nothing escape, so the lock is always given back.
+        if (workers_mutex_.try_lock()) {
+            // One more cycle after the last worker went, so the active flag is brought up to date.
+            const bool hadWorkers = !workers_.empty();
+            LogFailures([this]() REQUIRES(workers_mutex_) { ProcessCycle(); });
+            busy = hadWorkers || !workers_.empty();
+            workers_mutex_.unlock();
         }
-        const auto pending = [this] { return !running_.load() || work_pending_; };
-        std::unique_lock wakeLock(wake_mutex_);
+        const auto pending = [this]() REQUIRES(wake_mutex_) { return !running_.load() || work_pending_; };
+        utils::UniqueLock wakeLock(wake_mutex_);
         if (busy) {
             const int64_t pause = SwapClock::GetTimings().processor_cycle_ms;
             wake_.wait_for(wakeLock, std::chrono::milliseconds(pause), pending);
@@ -135,7 +136,7 @@ void SwapProcessor::Run() {
 
 void SwapProcessor::WakeLoop() {
     {
-        std::lock_guard lock(wake_mutex_);
+        utils::LockGuard lock(wake_mutex_);
         work_pending_ = true;
     }
     wake_.notify_all();
@@ -159,7 +160,7 @@ void SwapProcessor::ProcessCycle() {
 }
 
 void SwapProcessor::ProcessNewTrades() {
-    std::lock_guard lock(trades_mutex_);
+    utils::LockGuard lock(trades_mutex_);
     while (!new_trades_.empty()) {
         const std::shared_ptr<trades::ITrade> trade = new_trades_.front();
         new_trades_.pop_front();
@@ -168,7 +169,7 @@ void SwapProcessor::ProcessNewTrades() {
 }
 
 void SwapProcessor::ProcessMessages() {
-    std::lock_guard lock(messages_mutex_);
+    utils::LockGuard lock(messages_mutex_);
     while (!messages_.empty()) {
         const ReceivedMessage entry = std::move(messages_.front());
         messages_.pop_front();
@@ -223,7 +224,7 @@ void SwapProcessor::AddNewSwap(const std::shared_ptr<trades::ITrade>& trade) {
 void SwapProcessor::StartNewSwap(std::shared_ptr<trades::ITrade> trade) {
     pool_.submit([this, trade = std::move(trade)] {
         {
-            std::lock_guard lock(trades_mutex_);
+            utils::LockGuard lock(trades_mutex_);
             new_trades_.push_back(trade);
         }
         WakeLoop();
@@ -273,7 +274,7 @@ void SwapProcessor::SubmitAction(const std::string& address, const CoinSwapActio
                 << ", message.swap_id=" << action.swap_id();
         }
         {
-            std::lock_guard lock(messages_mutex_);
+            utils::LockGuard lock(messages_mutex_);
             messages_.push_back(
                 ReceivedMessage{kActionKind, QVariant::fromValue(action), address, std::move(stored)});
         }
@@ -283,7 +284,7 @@ void SwapProcessor::SubmitAction(const std::string& address, const CoinSwapActio
 
 void SwapProcessor::SubmitConfirm(const std::string& address, const MessageConfirm& confirm) {
     pool_.submit([this, address, confirm] {
-        std::lock_guard lock(confirms_mutex_);
+        utils::LockGuard lock(confirms_mutex_);
         auto& kept = confirms_[confirm.msg_uuid()];
         for (const auto& [sender, first] : kept) {
             if (sender == address) {
@@ -296,7 +297,7 @@ void SwapProcessor::SubmitConfirm(const std::string& address, const MessageConfi
 
 std::optional<SwapProcessor::MessageConfirm> SwapProcessor::TakeMessageConfirm(const std::string& msgUuid,
                                                                                const std::string& sender) {
-    std::lock_guard lock(confirms_mutex_);
+    utils::LockGuard lock(confirms_mutex_);
     const auto it = confirms_.find(msgUuid);
     if (it == confirms_.end()) {
         return std::nullopt;
@@ -369,7 +370,7 @@ void SwapProcessor::OnCoinSwapUpdated(CoinSwap swap) {
 }
 
 void SwapProcessor::LoadSwaps() {
-    std::lock_guard lock(workers_mutex_);
+    utils::LockGuard lock(workers_mutex_);
     const auto database = context_ != nullptr ? context_->GetDatabase() : nullptr;
     if (!database) {
         VLOG_ERROR(log::Database) << "Failed to get an instance of the database class";
@@ -422,7 +423,7 @@ void SwapProcessor::Stop() {
         return;
     }
     {
-        std::lock_guard lock(wake_mutex_);
+        utils::LockGuard lock(wake_mutex_);
         running_.exchange(false);
     }
     wake_.notify_all();
@@ -430,13 +431,13 @@ void SwapProcessor::Stop() {
         loop_.join();
     }
     started_.exchange(false);
-    std::lock_guard lock(workers_mutex_);
+    utils::LockGuard lock(workers_mutex_);
     SaveSwaps();
     workers_.clear();
 }
 
 std::vector<std::string> SwapProcessor::GetSwapIds() const {
-    std::lock_guard lock(workers_mutex_);
+    utils::LockGuard lock(workers_mutex_);
     std::vector<std::string> ids;
     for (const auto& [id, worker] : workers_) {
         ids.push_back(id);

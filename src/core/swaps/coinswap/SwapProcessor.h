@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/utils/ThreadPool.h"
+#include "app/utils/ThreadSafety.h"
 #include "core/p2p/IP2PMessageListener.h"
 #include "core/p2p/IP2PNetworkStatusListener.h"
 #include "core/swaps/ISwapProcessor.h"
@@ -18,7 +19,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -112,12 +112,12 @@ private:
     void Run();
     // Has the loop run a cycle soon even when no swap has a worker.
     void WakeLoop();
-    void ProcessCycle();
-    void ProcessNewTrades();
-    void ProcessMessages();
-    void AddNewSwap(const std::shared_ptr<trades::ITrade>& trade);
+    void ProcessCycle() REQUIRES(workers_mutex_);
+    void ProcessNewTrades() REQUIRES(workers_mutex_);
+    void ProcessMessages() REQUIRES(workers_mutex_);
+    void AddNewSwap(const std::shared_ptr<trades::ITrade>& trade) REQUIRES(workers_mutex_);
     void LoadSwaps();
-    void SaveSwaps();
+    void SaveSwaps() REQUIRES(workers_mutex_);
     // The stored acknowledgement of the action `uuid` from `address`, ready to send again.
     std::optional<GenericP2pMessage> CheckConfirmedMessage(const std::string& address, const std::string& uuid);
     void SubmitAction(const std::string& address, const CoinSwapAction& action);
@@ -134,24 +134,26 @@ private:
     std::thread loop_;
     std::atomic<bool> started_{false};
     std::atomic<bool> running_{false};
-    std::mutex wake_mutex_;
+    utils::Mutex wake_mutex_;
     std::condition_variable wake_;
-    // Work came in for the loop (a trade, a peer's action, the loaded swaps); under wake_mutex_.
-    bool work_pending_ = false;
-    mutable std::mutex workers_mutex_;
-    std::map<std::string, std::shared_ptr<SwapWorker>> workers_;
-    std::mutex trades_mutex_;
-    std::deque<std::shared_ptr<trades::ITrade>> new_trades_;
-    std::mutex messages_mutex_;
-    std::deque<ReceivedMessage> messages_;
-    std::mutex confirms_mutex_;
-    std::map<std::string, std::vector<std::pair<std::string, MessageConfirm>>> confirms_;
+    // Work came in for the loop (a trade, a peer's action, the loaded swaps).
+    bool work_pending_ GUARDED_BY(wake_mutex_) = false;
+    // Held by the loop for a whole cycle, so the trades and messages locks are taken inside it.
+    mutable utils::Mutex workers_mutex_;
+    std::map<std::string, std::shared_ptr<SwapWorker>> workers_ GUARDED_BY(workers_mutex_);
+    utils::Mutex trades_mutex_;
+    std::deque<std::shared_ptr<trades::ITrade>> new_trades_ GUARDED_BY(trades_mutex_);
+    utils::Mutex messages_mutex_;
+    std::deque<ReceivedMessage> messages_ GUARDED_BY(messages_mutex_);
+    utils::Mutex confirms_mutex_;
+    std::map<std::string, std::vector<std::pair<std::string, MessageConfirm>>> confirms_
+        GUARDED_BY(confirms_mutex_);
     IP2PGateway* gateway_;
     // What the gateway holds as this processor's status listener; detached when the processor
     // goes, since the relay node may still report a peer change then.
     NetworkStatusRelay* status_relay_ = nullptr;
-    std::mutex factory_mutex_;
-    FactoryMaker factory_maker_;
+    utils::Mutex factory_mutex_;
+    FactoryMaker factory_maker_ GUARDED_BY(factory_mutex_);
     std::atomic<bool> send_connected_{false};
 };
 

@@ -61,7 +61,7 @@ SwapWorker::SwapWorker(SwapProcessor* processor, std::shared_ptr<CoinSwap> swap)
         }
     }
     SetupStateMachine();
-    std::lock_guard lock(save_mutex_);
+    utils::LockGuard lock(save_mutex_);
     if (!snapshot_ && swap_) {
         snapshot_ = std::make_unique<CoinSwap>(statemachine::swaps::coinswap::SwapSnapshot(*swap_));
     }
@@ -73,7 +73,7 @@ SwapWorker::SwapWorker(SwapProcessor* processor, std::shared_ptr<CoinSwap> swap)
 SwapWorker::~SwapWorker() {
     if (started_.load() || running_.load()) {
         {
-            std::lock_guard lock(wake_mutex_);
+            utils::LockGuard lock(wake_mutex_);
             running_.exchange(false);
         }
         wake_.notify_all();
@@ -83,11 +83,11 @@ SwapWorker::~SwapWorker() {
         started_.exchange(false);
     }
     {
-        std::lock_guard lock(actions_mutex_);
+        utils::LockGuard lock(actions_mutex_);
         actions_.clear();
     }
     // Sub machines hold the context that caches them; drop them so the record and its key guards go.
-    std::lock_guard lock(machine_mutex_);
+    utils::LockGuard lock(machine_mutex_);
     if (context_) {
         context_->sub_state_machines.clear();
     }
@@ -103,7 +103,7 @@ std::shared_ptr<statemachine::IFactory> SwapWorker::MakeFactory() const {
 }
 
 void SwapWorker::SetupStateMachine() {
-    std::lock_guard lock(machine_mutex_);
+    utils::LockGuard lock(machine_mutex_);
     if (!swap_) {
         return;
     }
@@ -202,17 +202,18 @@ void SwapWorker::Run() {
         return;
     }
     while (running_.load()) {
-        std::unique_lock machineLock(machine_mutex_, std::try_to_lock);
-        if (machineLock.owns_lock()) {
+        // Nothing below throws: the steps and the finish check log what fails.
+        if (machine_mutex_.try_lock()) {
             ProcessStateMachine();
-            if (StateMachineFinished()) {
+            const bool done = StateMachineFinished();
+            machine_mutex_.unlock();
+            if (done) {
                 finished_.exchange(true);
                 return;
             }
-            machineLock.unlock();
         }
         const int64_t step = SwapClock::GetTimings().worker_step_ms;
-        std::unique_lock wakeLock(wake_mutex_);
+        utils::UniqueLock wakeLock(wake_mutex_);
         wake_.wait_for(wakeLock, std::chrono::milliseconds(step), [this] { return !running_.load(); });
     }
 }
@@ -257,7 +258,7 @@ void SwapWorker::ProcessStateMachine() {
 
 void SwapWorker::SaveAndSendHeldMessages() {
     {
-        std::lock_guard lock(actions_mutex_);
+        utils::LockGuard lock(actions_mutex_);
         if (held_messages_.empty() && repeats_to_answer_.empty()) {
             return;
         }
@@ -330,7 +331,7 @@ void SwapWorker::ProcessSendQueue() {
 
 void SwapWorker::AddSwapAction(const CoinSwapAction& action,
                                const velkor::swaps::coinswap::protocol::GenericP2pMessage* storedAnswer) {
-    std::lock_guard lock(actions_mutex_);
+    utils::LockGuard lock(actions_mutex_);
     if (consumed_uuids_.count(action.uuid()) != 0) {
         // Taken before: the peer lacks the acknowledgement. Answer again instead of acting twice,
         // once the record that shows it taken is on disk.
@@ -350,7 +351,7 @@ void SwapWorker::AddSwapAction(const CoinSwapAction& action,
 std::optional<SwapWorker::CoinSwapAction> SwapWorker::PopSwapAction(const std::string& action) {
     std::optional<CoinSwapAction> first;
     {
-        std::lock_guard lock(actions_mutex_);
+        utils::LockGuard lock(actions_mutex_);
         const auto it = actions_.find(action);
         if (it == actions_.end() || it->second.empty()) {
             return std::nullopt;
@@ -372,7 +373,7 @@ std::optional<SwapWorker::CoinSwapAction> SwapWorker::PopSwapAction(const std::s
 
 void SwapWorker::HoldMessage(const std::string& address,
                              const velkor::swaps::coinswap::protocol::GenericP2pMessage& envelope) {
-    std::lock_guard lock(actions_mutex_);
+    utils::LockGuard lock(actions_mutex_);
     held_messages_.emplace_back(address, envelope);
 }
 
@@ -380,7 +381,7 @@ void SwapWorker::SendHeldMessages() {
     std::vector<std::pair<std::string, velkor::swaps::coinswap::protocol::GenericP2pMessage>> held;
     std::vector<std::string> repeats;
     {
-        std::lock_guard lock(actions_mutex_);
+        utils::LockGuard lock(actions_mutex_);
         held.swap(held_messages_);
         repeats.swap(repeats_to_answer_);
     }
@@ -399,7 +400,7 @@ void SwapWorker::SendHeldMessages() {
 }
 
 bool SwapWorker::SaveRecord(const CoinSwap& swap, database::IVelkorDatabase& database) {
-    std::lock_guard lock(save_mutex_);
+    utils::LockGuard lock(save_mutex_);
     const bool saved = database.AddOrUpdateCoinSwap(swap);
     if (saved) {
         snapshot_ = std::make_unique<CoinSwap>(statemachine::swaps::coinswap::SwapSnapshot(swap));
@@ -409,16 +410,20 @@ bool SwapWorker::SaveRecord(const CoinSwap& swap, database::IVelkorDatabase& dat
 }
 
 bool SwapWorker::SaveLatest(database::IVelkorDatabase& database) {
-    std::unique_lock machineLock(machine_mutex_, std::try_to_lock);
-    if (machineLock.owns_lock() && swap_) {
-        return SaveRecord(*swap_, database);
+    if (machine_mutex_.try_lock()) {
+        const bool saved = swap_ && SaveRecord(*swap_, database);
+        const bool live = swap_ != nullptr;
+        machine_mutex_.unlock();
+        if (live) {
+            return saved;
+        }
     }
-    std::lock_guard lock(save_mutex_);
+    utils::LockGuard lock(save_mutex_);
     return snapshot_ ? database.AddOrUpdateCoinSwap(*snapshot_) : true;
 }
 
 CoinSwap SwapWorker::GetSnapshot() const {
-    std::lock_guard lock(save_mutex_);
+    utils::LockGuard lock(save_mutex_);
     return snapshot_ ? statemachine::swaps::coinswap::SwapSnapshot(*snapshot_) : CoinSwap();
 }
 

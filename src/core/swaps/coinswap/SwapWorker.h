@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/utils/ThreadSafety.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "protocol/coin-swap-action.pb.h"
 #include "protocol/coin-swap-msg-p2p.pb.h"
@@ -9,7 +10,6 @@
 #include <deque>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <set>
 #include <vector>
@@ -99,9 +99,9 @@ private:
     void SetupStateMachine();
     void SaveStateMachineHistory(const statemachine::IState& state);
     void Run();
-    void ProcessStateMachine();
+    void ProcessStateMachine() REQUIRES(machine_mutex_);
     bool StateMachineFinished() const;
-    void ProcessSendQueue();
+    void ProcessSendQueue() REQUIRES(machine_mutex_);
     void SaveAndSendHeldMessages();
 
     SwapProcessor* processor_;
@@ -109,25 +109,28 @@ private:
     std::string swap_id_;
     std::string counterparty_address_;
     std::shared_ptr<statemachine::swaps::coinswap::Context> context_;
+    // Held while the machine takes its steps (the functions that step it require it); the machine
+    // is set up in the constructor and dropped in the destructor.
+    utils::Mutex machine_mutex_;
     std::shared_ptr<statemachine::IStateMachine> machine_;
-    std::mutex machine_mutex_;
     std::atomic<bool> finished_{false};
     std::thread thread_;
     std::atomic<bool> started_{false};
     std::atomic<bool> running_{false};
     // Wakes the pause between two steps when the worker is destroyed.
-    std::mutex wake_mutex_;
+    utils::Mutex wake_mutex_;
     std::condition_variable wake_;
-    std::map<std::string, std::deque<CoinSwapAction>> actions_;
+    utils::Mutex actions_mutex_;
+    std::map<std::string, std::deque<CoinSwapAction>> actions_ GUARDED_BY(actions_mutex_);
     // Ids of the actions waiting in actions_ and of those the record says were acted on.
-    std::set<std::string> queued_uuids_;
-    std::set<std::string> consumed_uuids_;
+    std::set<std::string> queued_uuids_ GUARDED_BY(actions_mutex_);
+    std::set<std::string> consumed_uuids_ GUARDED_BY(actions_mutex_);
     // Acknowledgements to send once the record is saved, and repeats of taken actions to answer.
-    std::vector<std::pair<std::string, velkor::swaps::coinswap::protocol::GenericP2pMessage>> held_messages_;
-    std::vector<std::string> repeats_to_answer_;
-    std::mutex actions_mutex_;
-    mutable std::mutex save_mutex_;
-    std::unique_ptr<CoinSwap> snapshot_;
+    std::vector<std::pair<std::string, velkor::swaps::coinswap::protocol::GenericP2pMessage>> held_messages_
+        GUARDED_BY(actions_mutex_);
+    std::vector<std::string> repeats_to_answer_ GUARDED_BY(actions_mutex_);
+    mutable utils::Mutex save_mutex_;
+    std::unique_ptr<CoinSwap> snapshot_ GUARDED_BY(save_mutex_);
     std::atomic<bool> swap_finished_{false};
 };
 
