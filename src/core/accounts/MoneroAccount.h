@@ -120,11 +120,11 @@ public:
     // Task: publishes a built transfer or sweep; the transaction id, or the error as exception.
     std::future<std::string> SendTransaction(const TransactionData& data);
     // Task: publishes the transaction a build made without relaying it, given by that build's
-    // "tx_metadata"; its id, or the error as exception. Publishing the same metadata again sends
-    // the same transaction (the same inputs), never a second payment.
+    // "tx_metadata"; its id, or std::runtime_error with the failure's text. Publishing the same
+    // metadata again sends the same transaction (the same inputs), never a second payment.
     std::future<std::string> RelayTransaction(const std::string& metadata);
     // Task: the main wallet's record of transaction `txid` (the "transfer" object), or null JSON
-    // when the wallet knows no such transaction; a request without an answer is an exception.
+    // when the wallet knows no such transaction; a request without an answer is std::runtime_error.
     std::future<nlohmann::json> FindTransfer(const std::string& txid);
 
     // The password of the account's wallet: Base64 of SHA3-256 applied ten times to the HD root

@@ -168,8 +168,13 @@ std::future<std::string> MoneroAccount::RelayTransaction(const std::string& meta
         if (metadata.empty()) {
             throw std::runtime_error("invalid tx metadata");
         }
-        const nlohmann::json response = observer_->SendRequestWithTimeout<monero::rpcserver::RelayTxRequest>(
-            Recipient::RpcServer, kSendTimeoutMs, metadata);
+        nlohmann::json response;
+        try {
+            response = observer_->SendRequestWithTimeout<monero::rpcserver::RelayTxRequest>(Recipient::RpcServer,
+                                                                                          kSendTimeoutMs, metadata);
+        } catch (const Error& error) {
+            throw std::runtime_error(error.message);
+        }
         const auto hash = response.find("tx_hash");
         if (hash == response.end() || !hash->is_string() || hash->get<std::string>().empty()) {
             throw std::runtime_error("failed to broadcast tx");
@@ -188,11 +193,12 @@ std::future<nlohmann::json> MoneroAccount::FindTransfer(const std::string& txid)
             const auto transfer = response.find("transfer");
             return transfer != response.end() && transfer->is_object() ? *transfer : nlohmann::json();
         } catch (const Error& error) {
-            // The wallet-rpc refuses (negative code) a transaction it has no record of.
+            // The wallet-rpc refuses (negative code) a transaction it has no record of; any other
+            // failure (no answer, no connection) is no verdict.
             if (error.code < 0) {
                 return nlohmann::json();
             }
-            throw;
+            throw std::runtime_error(error.message);
         }
     });
 }
