@@ -14,20 +14,11 @@
 #include "core/p2p/P2PGatewayProxy.h"
 #include "core/trades/Trade.h"
 
-#include <QHostAddress>
-#include <QTcpServer>
-
 #include <stdexcept>
 
 namespace velkor::test {
 
 namespace {
-
-quint16 FreePort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
 
 nlohmann::json Config(const XmrSwapChainEndpoints& chains) {
     const char* btcServer = chains.btc_type == core::coins::CoinType::Bitcoin ? "bitcoin" : "orvelle";
@@ -35,11 +26,7 @@ nlohmann::json Config(const XmrSwapChainEndpoints& chains) {
             {"mainnet",
              {{"servers",
                {{btcServer, {{"nodes", {chains.btc_url}}, {"tls", {{"ca-files", {chains.btc_ca}}}}}},
-                {"monero",
-                 {{"nodes", {"http://" + chains.monero_daemon}},
-                  {"restore-height", 0},
-                  {"swap-restore-height", 0},
-                  {"rpc-server", {{"rpc-bind-port-main", FreePort()}, {"rpc-bind-port-swaps", FreePort()}}}}}}}}}};
+                {"monero", chains.monero}}}}}};
 }
 
 }  // namespace

@@ -33,12 +33,12 @@ class MoneroAccount;
 namespace velkor::test {
 
 // Where the local chains are: the BTC-like chain's Electrum front and the certificate authority it
-// trusts, and monerod's address as monero-wallet-rpc takes it (127.0.0.1:PORT).
+// trusts, and the "monero" server entry of the Monero chain (XmrSwapChains::ServerEntry).
 struct XmrSwapChainEndpoints {
     core::coins::CoinType btc_type = core::coins::CoinType::Bitcoin;
     std::string btc_url;
     std::string btc_ca;
-    std::string monero_daemon;
+    nlohmann::json monero;
 };
 
 // The blockchain settings of a Monero/BTC-like run: one confirmation per transaction and relative

@@ -7,7 +7,7 @@
 #include "XmrBtcSwapNode.h"
 
 #include "chains/ElectrumChain.h"
-#include "chains/MoneroChain.h"
+#include "XmrSwapChains.h"
 #include "core/accounts/BitcoinAccount.h"
 #include "core/accounts/MoneroAccount.h"
 #include "core/bitcoin/chain/Script.h"
@@ -55,7 +55,7 @@ class XmrBtcSwap : public ::testing::TestWithParam<ElectrumChain::Kind> {
 protected:
     static void SetUpTestSuite() {
         try {
-            monero_ = std::make_unique<MoneroChain>();
+            monero_ = std::make_unique<XmrSwapChains>();
         } catch (const std::exception& error) {
             start_error_ = error.what();
         }
@@ -98,10 +98,10 @@ protected:
         endpoints_.btc_type = BtcType();
         endpoints_.btc_url = chain_->ElectrumUrl().toString().toStdString();
         endpoints_.btc_ca = chain_->CaFile().toStdString();
-        endpoints_.monero_daemon = monero_->DaemonAddress().toStdString();
-        const nlohmann::json settings = ShortXmrSwapSettings(lockUnits);
-        maker_ = std::make_unique<XmrBtcSwapNode>(SwapRelay::Loopback(network_, "maker-node"), 0, endpoints_, settings);
-        taker_ = std::make_unique<XmrBtcSwapNode>(SwapRelay::Loopback(network_, "taker-node"), 1, endpoints_, settings);
+        endpoints_.monero = monero_->ServerEntry();
+        lock_units_ = lockUnits;
+        maker_ = Open(0);
+        taker_ = Open(1);
         maker_->Start();
         taker_->Start();
 
@@ -114,15 +114,22 @@ protected:
 
         // Two coinbases to the maker, unlocked by the 60 blocks after them.
         const std::string xmrAddress = maker_->XmrAddress();
-        monero_->Mine(2, QString::fromStdString(xmrAddress));
-        for (int batch = 0; batch < 4; ++batch) {
-            monero_->Mine(20);
-        }
+        monero_->Pay(xmrAddress, 2);
         ASSERT_TRUE(WaitForCondition(
             [&] { return static_cast<uint64_t>(Await(maker_->Xmr().UpdateBalance(), 120000).confirmed) >= 2 * kPiconero; },
             std::chrono::seconds(180)));
         // The taker's Monero wallet is up to date too before the swap moves coins to it.
         taker_->XmrAddress();
+    }
+
+    // The wallet of phrase 0 (the maker) or 1 (the taker) on the relay stand-in, with wallet-rpc
+    // ports of its own; a second one of the same phrase opens the store the first left, as the
+    // program does after a restart.
+    std::unique_ptr<XmrBtcSwapNode> Open(int phrase) {
+        XmrSwapChainEndpoints endpoints = endpoints_;
+        endpoints.monero = monero_->ServerEntry();
+        return std::make_unique<XmrBtcSwapNode>(SwapRelay::Loopback(network_, phrase == 0 ? "maker-node" : "taker-node"),
+                                                phrase, endpoints, ShortXmrSwapSettings(lock_units_));
     }
 
     // Mines a block on each chain every two seconds while waiting.
@@ -179,17 +186,53 @@ protected:
                     swap ? DescribeSwap(*swap).c_str() : "");
     }
 
-    static std::unique_ptr<MoneroChain> monero_;
+    struct Balances {
+        int64_t taker_sats = 0;
+        int64_t maker_sats = 0;
+        uint64_t taker_xmr = 0;
+        uint64_t maker_xmr = 0;
+    };
+    Balances Read() { return {taker_->BtcBalance(), maker_->BtcBalance(), taker_->XmrBalance(), maker_->XmrBalance()}; }
+
+    // Both records finished without error and the coins moved once: the BTC-like coin from Alice to
+    // Bob less the lock's and the redeem's fees, the Monero from Bob to Alice less the lock's and
+    // the sweep's.
+    void ExpectExchange(const std::string& id, const Balances& before) {
+        const auto bob = maker_->StoredSwap(id);
+        const auto alice = taker_->StoredSwap(id);
+        ASSERT_TRUE(bob && alice);
+        EXPECT_FALSE(bob->IsErrorMode());
+        EXPECT_FALSE(alice->IsErrorMode());
+        EXPECT_FALSE(ChainText(*bob, "bob", "redeem-txid").empty());
+        EXPECT_FALSE(ChainText(*alice, "alice", "redeem-txid").empty());
+        EXPECT_TRUE(ChainText(*alice, "alice", "cancel-txid").empty());
+        ASSERT_TRUE(WaitFor([&] { return taker_->XmrBalance() > before.taker_xmr; }, std::chrono::seconds(120)));
+        const uint64_t received = taker_->XmrBalance() - before.taker_xmr;
+        EXPECT_LE(received, kPiconero);
+        EXPECT_GT(received, kPiconero - kPiconero / 100);
+        const uint64_t sent = before.maker_xmr - maker_->XmrBalance();
+        EXPECT_GE(sent, kPiconero);
+        EXPECT_LT(sent, kPiconero + kPiconero / 100);
+        const int64_t paid = before.taker_sats - taker_->BtcBalance();
+        EXPECT_GE(paid, kTradeSats);
+        EXPECT_LT(paid, kTradeSats + 10'000);
+        const int64_t got = maker_->BtcBalance() - before.maker_sats;
+        EXPECT_LE(got, kTradeSats);
+        EXPECT_GT(got, kTradeSats - 10'000);
+    }
+
+    static std::unique_ptr<XmrSwapChains> monero_;
     static std::string start_error_;
     std::unique_ptr<ElectrumChain> chain_;
     XmrSwapChainEndpoints endpoints_;
+    uint32_t lock_units_ = 4;
     LoopbackNetwork network_;
     std::unique_ptr<XmrBtcSwapNode> maker_;
     std::unique_ptr<XmrBtcSwapNode> taker_;
     std::chrono::steady_clock::time_point last_block_;
 };
 
-std::unique_ptr<MoneroChain> XmrBtcSwap::monero_;
+std::unique_ptr<XmrSwapChains> XmrBtcSwap::monero_;
 std::string XmrBtcSwap::start_error_;
 
 // The maker sells one XMR for 0.001 of the BTC-like coin: Alice (the taker) locks hers, Bob locks
@@ -197,39 +240,29 @@ std::string XmrBtcSwap::start_error_;
 // and Alice reads his share from his redeem and sweeps the shared wallet to her own.
 TEST_P(XmrBtcSwap, TakerBuyingMoneroEndsInTheExchange) {
     OpenWallets(4);
-    const int64_t takerSats = taker_->BtcBalance();
-    const int64_t makerSats = maker_->BtcBalance();
-    const uint64_t takerXmr = taker_->XmrBalance();
-    const uint64_t makerXmr = maker_->XmrBalance();
+    const Balances before = Read();
     const auto trade = MakeXmrBtcTrade("xmr-btc-happy", *maker_, *taker_, "1", kTradeSats);
     maker_->GetProcessor().StartNewSwap(trade);
     taker_->GetProcessor().StartNewSwap(trade);
     ASSERT_TRUE(RunToEnd("xmr-btc-happy", std::chrono::seconds(900)));
+    ExpectExchange("xmr-btc-happy", before);
+}
 
-    const auto bob = maker_->StoredSwap("xmr-btc-happy");
-    const auto alice = taker_->StoredSwap("xmr-btc-happy");
-    ASSERT_TRUE(bob && alice);
-    EXPECT_FALSE(bob->IsErrorMode());
-    EXPECT_FALSE(alice->IsErrorMode());
-    EXPECT_FALSE(ChainText(*bob, "bob", "redeem-txid").empty());
-    EXPECT_FALSE(ChainText(*alice, "alice", "redeem-txid").empty());
-    EXPECT_TRUE(ChainText(*alice, "alice", "cancel-txid").empty());
-
-    // The BTC-like coin moved from Alice to Bob less the lock's and the redeem's fees, the Monero
-    // from Bob to Alice less the lock's and the sweep's.
-    ASSERT_TRUE(WaitFor([&] { return taker_->XmrBalance() > takerXmr; }, std::chrono::seconds(120)));
-    const uint64_t received = taker_->XmrBalance() - takerXmr;
-    EXPECT_LE(received, kPiconero);
-    EXPECT_GT(received, kPiconero - kPiconero / 100);
-    const uint64_t sent = makerXmr - maker_->XmrBalance();
-    EXPECT_GE(sent, kPiconero);
-    EXPECT_LT(sent, kPiconero + kPiconero / 100);
-    const int64_t paid = takerSats - taker_->BtcBalance();
-    EXPECT_GE(paid, kTradeSats);
-    EXPECT_LT(paid, kTradeSats + 10'000);
-    const int64_t got = maker_->BtcBalance() - makerSats;
-    EXPECT_LE(got, kTradeSats);
-    EXPECT_GT(got, kTradeSats - 10'000);
+// Bob's wallet stops once his Monero lock is out and starts again from its store: the lock is
+// found, not paid a second time, and the swap still ends in the exchange.
+TEST_P(XmrBtcSwap, MakerRestartedAfterHisLockPaysItOnceAndStillEndsInTheExchange) {
+    OpenWallets(4);
+    const Balances before = Read();
+    const auto trade = MakeXmrBtcTrade("xmr-btc-restart", *maker_, *taker_, "1", kTradeSats);
+    maker_->GetProcessor().StartNewSwap(trade);
+    taker_->GetProcessor().StartNewSwap(trade);
+    ASSERT_TRUE(WaitFor([&] { return InState(*maker_, "xmr-btc-restart", "xmr-fund-wait-confirm"); },
+                        std::chrono::seconds(400)));
+    maker_.reset();
+    maker_ = Open(0);
+    maker_->Start();
+    ASSERT_TRUE(RunToEnd("xmr-btc-restart", std::chrono::seconds(900)));
+    ExpectExchange("xmr-btc-restart", before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Chains, XmrBtcSwap, ::testing::Values(ElectrumChain::Kind::Bitcoin, ElectrumChain::Kind::Orvelle),
@@ -297,8 +330,7 @@ TEST_P(XmrOrvSwapWaysBack, TakerWhoComesBackAfterTheCancelRefundsAndTheMakerSwee
     StartTrade("xmr-orv-refund");
     StopTakerOnceBothLocked("xmr-orv-refund");
     PassFirstLockUntilBobCancelled("xmr-orv-refund");
-    taker_ = std::make_unique<XmrBtcSwapNode>(SwapRelay::Loopback(network_, "taker-node"), 1, endpoints_,
-                                              ShortXmrSwapSettings(1));
+    taker_ = Open(1);
     taker_->Start();
     ASSERT_TRUE(RunToEnd("xmr-orv-refund", std::chrono::seconds(900)));
     const auto bob = maker_->StoredSwap("xmr-orv-refund");
