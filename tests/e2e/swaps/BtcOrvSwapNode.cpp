@@ -124,14 +124,6 @@ IP2PGateway& SwapRelay::Gateway() {
     return proxy ? static_cast<IP2PGateway&>(*proxy) : *node;
 }
 
-class BtcOrvSwapNode::StatusListener : public IP2PNetworkStatusListener {
-public:
-    void NetworkStatusChanged(P2PNetworkStatus status) override {
-        connected = status == P2PNetworkStatus::Connected;
-    }
-    std::atomic<bool> connected{false};
-};
-
 BtcOrvSwapNode::BtcOrvSwapNode(SwapRelay relay, int phrase_word, const SwapChainEndpoints& chains,
                                const nlohmann::json& settings)
     : BtcOrvSwapNode(std::move(relay), SwapWalletPhrase(phrase_word), chains, settings) {}
@@ -148,7 +140,7 @@ BtcOrvSwapNode::BtcOrvSwapNode(SwapRelay relay, const std::vector<std::string>& 
                    {"orvelle", ServerEntry(chains.orv_url, chains.orv_ca)}}}}}},
               settings) {
     client_uuid_ = core::appdata::AppData::GetOrCreateClientUuid(wallet_.GetWallet().GetWalletId()).value_or(QUuid());
-    status_ = std::make_unique<StatusListener>();
+    status_ = std::make_unique<SwapRelayStatus>();
     relay_.Gateway().RegisterNetworkStatusListener(status_.get());
     processor_ = std::make_unique<core::swaps::coinswap::SwapProcessor>(&relay_.Gateway(), &wallet_.GetWallet());
 }

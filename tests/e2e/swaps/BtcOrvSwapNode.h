@@ -9,6 +9,7 @@
 #include "support/LoopbackNetwork.h"
 
 #include "AccountWalletFixture.h"
+#include "core/p2p/IP2PNetworkStatusListener.h"
 #include "core/coins/CoinEnums.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/SwapProcessor.h"
@@ -18,6 +19,7 @@
 
 #include <QUuid>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -64,6 +66,16 @@ struct SwapRelay {
     std::unique_ptr<core::wallet::P2PGatewayProxy> proxy;
 };
 
+// Whether a wallet's relay reports a connection. Registered on the wallet's relay after the proxy
+// in front of a node of the real relay, it hears of the connection only once the proxy has queued
+// the relay's history and takes live messages: a message sent to a wallet that has heard it is
+// delivered at once, not only with a later replay.
+class SwapRelayStatus : public IP2PNetworkStatusListener {
+public:
+    void NetworkStatusChanged(P2PNetworkStatus status) override { connected = status == P2PNetworkStatus::Connected; }
+    std::atomic<bool> connected{false};
+};
+
 // The bootstrap node of the real relay the wallets of a case meet at, on loopback ports with its
 // store in the process's home folder, started; `enr` gets its discovery record, empty when it did
 // not start.
@@ -96,13 +108,11 @@ public:
     core::swaps::coinswap::SwapProcessor& GetProcessor() { return *processor_; }
 
 private:
-    class StatusListener;
-
     SwapRelay relay_;
     std::string address_;
     AccountWallet wallet_;
     QUuid client_uuid_;
-    std::unique_ptr<StatusListener> status_;
+    std::unique_ptr<SwapRelayStatus> status_;
     std::unique_ptr<core::swaps::coinswap::SwapProcessor> processor_;
 };
 
