@@ -71,6 +71,8 @@ BtcEthSwapNode::BtcEthSwapNode(SwapRelay relay, const std::vector<std::string>& 
         WalletCoin(GetWallet(), code)->contract_address = contract;
     }
     client_uuid_ = core::appdata::AppData::GetOrCreateClientUuid(GetWallet().GetWalletId()).value_or(QUuid());
+    status_ = std::make_unique<SwapRelayStatus>();
+    relay_.Gateway().RegisterNetworkStatusListener(status_.get());
     processor_ = std::make_unique<core::swaps::coinswap::SwapProcessor>(&relay_.Gateway(), &GetWallet());
 }
 
@@ -91,6 +93,10 @@ void BtcEthSwapNode::Start() {
     }
     observer->Start();
     processor_->Start();
+}
+
+bool BtcEthSwapNode::WaitConnected(int timeoutMs) {
+    return SpinUntil([&] { return status_->connected.load(); }, timeoutMs);
 }
 
 core::accounts::BitcoinAccount& BtcEthSwapNode::BtcAccount(core::coins::CoinType type) {

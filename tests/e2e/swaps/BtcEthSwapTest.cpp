@@ -127,6 +127,13 @@ protected:
         }
         maker_->Start();
         taker_->Start();
+        // On nodes of the real relay a wallet takes live messages only once its relay reports the
+        // connection, after the replay of the relay's history has been fetched (which may wait some
+        // seconds for a store peer). A match request sent to it before then comes only with that
+        // replay, after the asker has given up on its answer: the maker would have the trade and
+        // the taker none.
+        ASSERT_TRUE(maker_->WaitConnected(60000));
+        ASSERT_TRUE(taker_->WaitConnected(60000));
         const auto funder = geth_->Accounts().at(0);
         for (auto* node : {maker_.get(), taker_.get()}) {
             geth_->WaitForReceipt(geth_->Send(funder, QString::fromStdString(node->EthAddress()), kStartWei));
