@@ -14,7 +14,8 @@ trap 'kill "$chains" 2>/dev/null || true' EXIT
 wait "$chains"
 trap - EXIT
 # The lock contracts written into the code (which mutex guards what) are checked by clang's
-# thread-safety analysis, which the GNU compiler lacks: the libraries are compiled once more.
+# thread-safety analysis, which the GNU compiler lacks: the files that can see an annotation are
+# read once more.
 "$root/scripts/check-thread-safety.sh"
 build="${VELKOR_BUILD_DIR:-$root/build}"
 export QT_QPA_PLATFORM=offscreen
