@@ -101,8 +101,9 @@ protected:
     std::unique_ptr<XmrEthSwapNode> OpenNode(const std::string& address, int phrase, const nlohmann::json& monero,
                                              uint32_t lockTime) {
         nlohmann::json settings = ShortXmrEthSwapSettings(3600 + lockTime, 300, contract_.toStdString());
-        // Bob gives up waiting for Alice's lock after three minutes.
-        settings["swap-timings"]["fund-timeout-ms"] = 180000;
+        // Bob gives up locking when the lock time has passed since the start, as he would once less
+        // than an hour of the first window is left.
+        settings["swap-timings"]["fund-timeout-ms"] = uint64_t(lockTime) * 1000;
         return std::make_unique<XmrEthSwapNode>(SwapRelay::Loopback(network_, address), phrase,
                                                 chain_->RpcUrl().toStdString(), chain_->ExplorerUrl().toStdString(),
                                                 monero, std::map<std::string, std::string>{{"USDT", usdt_.toStdString()}},
