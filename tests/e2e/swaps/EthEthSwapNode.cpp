@@ -62,6 +62,8 @@ EthEthSwapNode::EthEthSwapNode(SwapRelay relay, const std::vector<std::string>& 
         WalletCoin(GetWallet(), code)->contract_address = contract;
     }
     client_uuid_ = core::appdata::AppData::GetOrCreateClientUuid(GetWallet().GetWalletId()).value_or(QUuid());
+    status_ = std::make_unique<SwapRelayStatus>();
+    relay_.Gateway().RegisterNetworkStatusListener(status_.get());
     processor_ = std::make_unique<core::swaps::coinswap::SwapProcessor>(&relay_.Gateway(), &GetWallet());
 }
 
@@ -70,6 +72,10 @@ EthEthSwapNode::~EthEthSwapNode() {
     relay_.Gateway().UnregisterReceiver(processor_.get());
     relay_.proxy.reset();
     relay_.node.reset();
+}
+
+bool EthEthSwapNode::WaitConnected(int timeoutMs) {
+    return SpinUntil([&] { return status_->connected.load(); }, timeoutMs);
 }
 
 void EthEthSwapNode::Start() {

@@ -47,6 +47,9 @@ public:
     // Starts the relay node, the Ethereum observer and the processor (which resumes the stored
     // unfinished swaps).
     void Start();
+    // Whether the relay reported a connection within the limit (the stand-in does at once); on a
+    // node of the real relay, messages sent to the wallet from then on reach it live.
+    bool WaitConnected(int timeoutMs);
     core::wallet::Wallet& GetWallet() { return wallet_.GetWallet(); }
     core::accounts::EthereumAccount& Account(const std::string& code);
     // The wallet's address on the chain (every Ethereum-chain account of the wallet shares it).
@@ -66,6 +69,7 @@ private:
     std::string address_;
     AccountWallet wallet_;
     QUuid client_uuid_;
+    std::unique_ptr<SwapRelayStatus> status_;
     std::unique_ptr<core::swaps::coinswap::SwapProcessor> processor_;
 };
 

@@ -109,6 +109,12 @@ protected:
         }
         maker_->Start();
         taker_->Start();
+        // On nodes of the real relay a wallet takes live messages only once its relay reports the
+        // connection, after the replay of the relay's history has been fetched. A match request
+        // sent to it before then comes only with that replay, after the asker has given up on its
+        // answer.
+        ASSERT_TRUE(maker_->WaitConnected(60000));
+        ASSERT_TRUE(taker_->WaitConnected(60000));
         const auto funder = chain_->Accounts().at(0);
         for (auto* node : {maker_.get(), taker_.get()}) {
             chain_->WaitForReceipt(chain_->Send(funder, QString::fromStdString(node->Address()), kStartWei));
