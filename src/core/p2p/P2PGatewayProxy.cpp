@@ -67,6 +67,9 @@ void P2PGatewayProxy::NetworkStatusChanged(P2PNetworkStatus status) {
     const auto now = std::chrono::system_clock::now();
     const auto from = now - std::chrono::duration_cast<std::chrono::system_clock::duration>(historyPeriod_);
     std::vector<P2PMessage> history = gateway_.GetHistory(from, now);
+    for (P2PMessage& message : history) {
+        message.replayed = true;
+    }
     deliveryPool_->submit([this, history = std::move(history)] {
         for (const P2PMessage& message : history) {
             Deliver(message);

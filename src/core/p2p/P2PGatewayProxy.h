@@ -5,7 +5,8 @@
 // there strictly in arrival order, so listeners never run on the relay's threads nor at the same
 // time as each other. It attaches itself to the gateway as its only message listener while the
 // relay is connected, and on every connection it first replays the relay's history of the last
-// history period, ahead of any live message (listeners may therefore see a message twice).
+// history period, ahead of any live message (listeners may therefore see a message twice), each
+// marked as replayed.
 
 #include "core/p2p/IP2PGateway.h"
 

@@ -74,6 +74,7 @@ TEST(P2PGatewayProxy, EveryConnectionReplaysTheLastPeriodBeforeAnyLiveMessage) {
     gateway.Receive("live1");
     proxy.WaitForDeliveries();
     EXPECT_EQ(slow.Seen(), (std::vector<std::string>{"h1", "h2", "h3", "live1"}));
+    EXPECT_EQ(slow.Replayed(), (std::vector<bool>{true, true, true, false}));
 
     // Disconnected and Initial detach the proxy without reading history.
     for (P2PNetworkStatus status : {P2PNetworkStatus::Disconnected, P2PNetworkStatus::Initial}) {

@@ -85,14 +85,21 @@ public:
         }
         std::lock_guard lock(mutex);
         seen.push_back(message.payload);
+        replayed.push_back(message.replayed);
     }
     std::vector<std::string> Seen() {
         std::lock_guard lock(mutex);
         return seen;
     }
+    // Whether each message seen came with the history replay.
+    std::vector<bool> Replayed() {
+        std::lock_guard lock(mutex);
+        return replayed;
+    }
     std::chrono::milliseconds delay{0};
     std::mutex mutex;
     std::vector<std::string> seen;
+    std::vector<bool> replayed;
 };
 
 }  // namespace velkor::test

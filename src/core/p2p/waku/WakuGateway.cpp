@@ -164,8 +164,12 @@ std::shared_ptr<WakuNode> WakuGateway::MakeNode() {
     // node being replaced never reads the node that replaces it; the task runs only while the
     // gateway and its event thread exist.
     std::weak_ptr<WakuNode> weak = node;
+    // The arrival is noted here, before the event waits for the event thread, which a history
+    // query on a connection can hold for seconds.
     node->AddEventHandler([this, sink = events_, weak](const WakuNodeEvent& event) {
-        sink->Post([this, weak, event] { OnNodeEvent(weak.lock(), event); });
+        sink->Post([this, weak, event, arrived = std::chrono::steady_clock::now()] {
+            OnNodeEvent(weak.lock(), event, arrived);
+        });
     });
     return node;
 }
@@ -295,9 +299,10 @@ const std::string& WakuGateway::GetAddress() {
     return address_;
 }
 
-void WakuGateway::OnNodeEvent(const std::shared_ptr<WakuNode>& node, const WakuNodeEvent& event) {
+void WakuGateway::OnNodeEvent(const std::shared_ptr<WakuNode>& node, const WakuNodeEvent& event,
+                              std::chrono::steady_clock::time_point arrived) {
     if (const auto* message = std::get_if<WakuMessage>(&event)) {
-        ProcessMessage(*message);
+        ProcessMessage(*message, arrived);
         return;
     }
     // The peers of a node that was replaced no longer count.
@@ -360,11 +365,12 @@ std::optional<P2PMessage> WakuGateway::Unwrap(const WakuMessage& message, bool l
     return P2PMessage{envelope->payload, decoded.signer, message.contentTopic == address_};
 }
 
-void WakuGateway::ProcessMessage(const WakuMessage& message) {
+void WakuGateway::ProcessMessage(const WakuMessage& message, std::chrono::steady_clock::time_point arrived) {
     std::optional<P2PMessage> received = Unwrap(message, true);
     if (!received) {
         return;
     }
+    received->receivedAt = arrived;
     velkor::utils::ReadLock lock(receiversMutex_);
     for (IP2PMessageListener* receiver : receivers_) {
         receiver->OnP2PMessage(*received);

@@ -79,11 +79,13 @@ public:
 private:
     struct EventSink;
 
-    void OnNodeEvent(const std::shared_ptr<WakuNode>& node, const WakuNodeEvent& event);
+    void OnNodeEvent(const std::shared_ptr<WakuNode>& node, const WakuNodeEvent& event,
+                     std::chrono::steady_clock::time_point arrived);
     void OnConnectionEvent(const std::shared_ptr<WakuNode>& node);
     // The status change of a start, on the event thread.
     void OnStarted();
-    void ProcessMessage(const WakuMessage& message);
+    // Hands the message, taken in by the library at `arrived`, to the receivers.
+    void ProcessMessage(const WakuMessage& message, std::chrono::steady_clock::time_point arrived);
     // The payload and verified sender of a received message; nothing for a message that cannot be
     // decrypted, carries no valid signature or holds no envelope payload.
     std::optional<P2PMessage> Unwrap(const WakuMessage& message, bool logForeignTopic) const;
