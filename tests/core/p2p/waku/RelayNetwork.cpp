@@ -143,3 +143,29 @@ bool ProbeUntil(IP2PGateway& sender, const std::string& probe, const std::functi
         }
     }
 }
+
+void ConnectionHold::NetworkStatusChanged(P2PNetworkStatus status) {
+    if (status != P2PNetworkStatus::Connected) {
+        return;
+    }
+    std::unique_lock lock(mutex_);
+    const bool first = !entered_;
+    entered_ = true;
+    changed_.notify_all();
+    changed_.wait_for(lock, std::chrono::seconds(120), [this] { return released_; });
+    lock.unlock();
+    if (first && then_) {
+        then_();
+    }
+}
+
+bool ConnectionHold::WaitEntered(std::chrono::seconds limit) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, limit, [this] { return entered_; });
+}
+
+void ConnectionHold::Release() {
+    std::lock_guard lock(mutex_);
+    released_ = true;
+    changed_.notify_all();
+}

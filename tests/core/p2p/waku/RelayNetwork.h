@@ -69,3 +69,22 @@ private:
 // before that reaches nobody.
 bool ProbeUntil(IP2PGateway& sender, const std::string& probe, const std::function<bool()>& carried,
                 std::chrono::milliseconds limit = std::chrono::seconds(60));
+
+// Holds a gateway's first report of a connection (up to two minutes) until released, then runs
+// `then`: as a slow history fetch or a sending listener holds a wallet's relay when it connects,
+// so that what the node takes in meanwhile waits behind it.
+class ConnectionHold : public IP2PNetworkStatusListener {
+public:
+    explicit ConnectionHold(std::function<void()> then = {}) : then_(std::move(then)) {}
+    void NetworkStatusChanged(P2PNetworkStatus status) override;
+    // True once the first connection is held, false after the limit.
+    bool WaitEntered(std::chrono::seconds limit);
+    void Release();
+
+private:
+    std::function<void()> then_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool entered_ = false;
+    bool released_ = false;
+};

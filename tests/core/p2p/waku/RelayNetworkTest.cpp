@@ -280,51 +280,16 @@ TEST(RelayGateway, TwoCopiesWithTheShippedConfigurationBothRunOnAMachineWithOnly
     EXPECT_NE(idA, idB);
 }
 
-namespace {
-
-// A status listener that, like the order service, sends as soon as the relay is connected, and
-// holds the first connection until the test lets it go.
-class SendingListener : public IP2PNetworkStatusListener {
-public:
-    explicit SendingListener(IP2PGateway& gateway) : gateway_(gateway) {}
-    void NetworkStatusChanged(P2PNetworkStatus status) override {
-        if (status != P2PNetworkStatus::Connected) {
-            return;
-        }
-        std::unique_lock lock(mutex_);
-        entered_ = true;
-        changed_.notify_all();
-        changed_.wait_for(lock, 30s, [this] { return released_; });
-        lock.unlock();
-        gateway_.Broadcast("sent from the status listener");
-        sent_ = true;
-    }
-    bool WaitEntered(std::chrono::seconds limit) {
-        std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, limit, [this] { return entered_; });
-    }
-    void Release() {
-        std::lock_guard lock(mutex_);
-        released_ = true;
-        changed_.notify_all();
-    }
-    bool Sent() const { return sent_; }
-
-private:
-    IP2PGateway& gateway_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool entered_ = false;
-    bool released_ = false;
-    std::atomic<bool> sent_{false};
-};
-
-}  // namespace
 
 TEST_F(RelayNetwork, ARebuildWhileAStatusListenerSendsEndsAndKeepsTheNodeIdentity) {
     WalletRelay a("wallet-a", std::vector{enr});
     WalletRelay b("wallet-b", std::vector{enr});
-    SendingListener listener(a.gateway);
+    // Like the order service, it sends as soon as the relay is connected.
+    std::atomic<bool> sent{false};
+    ConnectionHold listener([&] {
+        a.gateway.Broadcast("sent from the status listener");
+        sent = true;
+    });
     a.gateway.RegisterNetworkStatusListener(&listener);
     a.gateway.Start();
     b.gateway.Start();
@@ -353,5 +318,5 @@ TEST_F(RelayNetwork, ARebuildWhileAStatusListenerSendsEndsAndKeepsTheNodeIdentit
     EXPECT_LT(rebuilt.get(), WakuGateway::kNodeStopLimit);
     EXPECT_EQ(WaitForNodeId(a.gateway, 10s), idBefore);
     ASSERT_TRUE(ProbeUntil(b.proxy, "probe", [&] { return a.recorder.CountFrom("probe", b.gateway.GetAddress()) >= 1; }));
-    EXPECT_TRUE(listener.Sent());
+    EXPECT_TRUE(sent);
 }
