@@ -47,8 +47,9 @@ void LogError(const std::string& text) {
 
 }  // namespace
 
-JsonRpcTransciever::JsonRpcTransciever(IP2PGateway& gateway, std::chrono::milliseconds requestTimeout)
-    : gateway_(gateway), requestTimeout_(requestTimeout) {
+JsonRpcTransciever::JsonRpcTransciever(IP2PGateway& gateway, std::chrono::milliseconds requestTimeout,
+                                       std::chrono::milliseconds answerWindow)
+    : gateway_(gateway), requestTimeout_(requestTimeout), answerWindow_(answerWindow) {
     gateway_.RegisterReceiver(this);
     expirySweeper_.Start(requestTimeout_, [this] { FailExpiredRequests(); });
 }
@@ -108,7 +109,17 @@ std::future<MatchAnswer> JsonRpcTransciever::RequestMatchConfirmation(const std:
 }
 
 void JsonRpcTransciever::OnP2PMessage(P2PMessage message) {
+    if (message.replayed) {
+        currentLateness_ = "it came with the relay's history";
+    } else if (message.receivedAt != std::chrono::steady_clock::time_point{}) {
+        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - message.receivedAt);
+        if (waited > answerWindow_) {
+            currentLateness_ = "it waited " + std::to_string(waited.count()) + " ms at this node";
+        }
+    }
     Parse(message.payload, message.sender);
+    currentLateness_.clear();
 }
 
 void JsonRpcTransciever::Parse(const std::string& payload, const std::string& sender) {
@@ -186,6 +197,12 @@ void JsonRpcTransciever::Visit(const jsonrpc::JsonRpcRequest& request) {
         if (payload.senderAddress != sender) {
             // Answering would send the decision to a node that did not ask.
             LogError("Dropped a match request from " + sender + " that claims the sender " + payload.senderAddress);
+        } else if (!currentLateness_.empty()) {
+            // The asker waits only seconds for the answer, then gives the match up and never asks
+            // for it again. Confirmed after that, the match would take the own order's amount into a
+            // swap the asker never runs; left unanswered, the order stays and can be matched anew.
+            VLOG_WARN(velkor::log::OrderServiceServer) << "Left match " << payload.candidate.id << " asked by "
+                                                       << sender << " unanswered: " << currentLateness_;
         } else {
             std::promise<MatchAnswer> promise;
             std::future<MatchAnswer> future = promise.get_future();

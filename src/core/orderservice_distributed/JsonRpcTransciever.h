@@ -9,6 +9,7 @@
 #include "core/orderservice_distributed/IOrderReceiveListener.h"
 #include "core/orderservice_distributed/IOrderTransmitter.h"
 #include "core/orderservice_distributed/IP2pComSender.h"
+#include "core/orderservice_distributed/NegotiationTimeouts.h"
 #include "core/orderservice_distributed/Notifier.h"
 #include "core/orderservice_distributed/SingleNotifier.h"
 #include "core/orderservice_distributed/jsonrpc/IGenericJsonRpcVisitor.h"
@@ -37,9 +38,13 @@ class JsonRpcTransciever : public jsonrpc::IGenericJsonRpcVisitor,
                            public IP2PMessageListener {
 public:
     // Registers with the gateway as a receiver. `requestTimeout` is how old an unanswered request
-    // must be before a sweep (every `requestTimeout`) fails it with "Request timed out".
+    // must be before a sweep (every `requestTimeout`) fails it with "Request timed out". A peer's
+    // match request is answered only when it is handed on within `answerWindow` of its arrival at
+    // this node's relay and did not come with the relay's history: later, its asker may have given
+    // the match up, and a confirmation would trade the own order into a swap nobody runs.
     explicit JsonRpcTransciever(IP2PGateway& gateway,
-                                std::chrono::milliseconds requestTimeout = std::chrono::seconds(30));
+                                std::chrono::milliseconds requestTimeout = std::chrono::seconds(30),
+                                std::chrono::milliseconds answerWindow = NegotiationTimeouts{}.answerWait / 2);
     // Unregisters from the gateway and waits for the answering threads; the owner must make sure
     // that no delivery is running (the proxy's WaitForDeliveries) before it destroys this.
     ~JsonRpcTransciever() override;
@@ -77,10 +82,14 @@ private:
 
     IP2PGateway& gateway_;
     std::chrono::milliseconds requestTimeout_;
+    std::chrono::milliseconds answerWindow_;
     std::map<uint64_t, PendingRequest> pendingRequests_ GUARDED_BY(pendingMutex_);
     mutable utils::Mutex pendingMutex_;
     // The signer of the message being dispatched; used only on the delivery thread.
     std::string currentSender_;
+    // Why a match request in the message being dispatched is too late to answer; empty when it
+    // is not. Used only on the delivery thread.
+    std::string currentLateness_;
     DetachedTasks answerThreads_;
     velkor::utils::WorkerThread expirySweeper_;
 };

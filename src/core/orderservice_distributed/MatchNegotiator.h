@@ -28,7 +28,7 @@ namespace velkor::orderservice_distributed {
 // and the peers' requests about own orders to the group controller of that order, runs every
 // negotiation on its task pool, and passes every trade on to its listeners. A request is answered
 // only for a candidate whose taker order names the requesting node as maker, and a request that
-// comes again (a replay of the relay's history) gets the earlier answer, never a second trade.
+// comes again (the relay delivering it twice) gets the earlier answer, never a second trade.
 // The match id becomes the trade's id and is chosen by the proposer, so an id that a stored trade
 // already has is refused, however long ago that trade was made.
 class MatchNegotiator : public IMatchCandidateListener,

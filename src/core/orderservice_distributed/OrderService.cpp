@@ -50,7 +50,10 @@ OrderService::OrderService(core::wallet::P2PGatewayProxy& proxy, Ticks refreshPe
       databaseSettings_(databaseSettings),
       clientId_(clientId.toStdString()) {
     Entering("OrderServiceClient");
-    transceiver_ = std::make_unique<JsonRpcTransciever>(proxy_);
+    // The peers wait as this node does: a request is answered only within half of that wait, the
+    // other half being the way there and back.
+    const NegotiationTimeouts timeouts{};
+    transceiver_ = std::make_unique<JsonRpcTransciever>(proxy_, std::chrono::seconds(30), timeouts.answerWait / 2);
     pingTransmitter_ = std::make_unique<OrderPingTransmitter>(*transceiver_, refreshPeriod);
     pingReceiver_ = std::make_unique<OrderPingReceiver>(
         static_cast<SingleNotifier<IOrderReceiveListener>&>(*transceiver_), refreshPeriod);
@@ -60,7 +63,7 @@ OrderService::OrderService(core::wallet::P2PGatewayProxy& proxy, Ticks refreshPe
     negotiator_ = std::make_unique<MatchNegotiator>(
         transceiver_.get(), ownOrders_.get(),
         static_cast<Notifier<IMatchStateChangeNotificationListener>*>(transceiver_.get()), pairs_,
-        NegotiationTimeouts{}, [this](const std::string& tradeId) { return TradeIdTaken(tradeId); });
+        timeouts, [this](const std::string& tradeId) { return TradeIdTaken(tradeId); });
 
     statusRelay_ = NetworkStatusRelay::Create(this);
     proxy_.RegisterNetworkStatusListener(statusRelay_);

@@ -11,6 +11,7 @@
 #include "core/orders/IOrder.h"
 #include "core/orders/OrderJson.h"
 #include "core/orderservice_distributed/JsonRpcTransciever.h"
+#include "core/orderservice_distributed/NegotiationTimeouts.h"
 #include "core/orderservice_distributed/OrderBookController.h"
 #include "core/orderservice_distributed/OrderService.h"
 #include "core/p2p/P2PGatewayProxy.h"
@@ -48,14 +49,22 @@ const P2PGatewayProxy::Ticks kHistoryPeriod{1'200'000'000};
 // after 7 s without news.
 const Ticks kRefreshPeriod{60'000'000};
 
+// The gateway, with `first` (when given) told of its statuses ahead of everything built on it.
+WakuGateway& TellingFirst(WakuGateway& gateway, IP2PNetworkStatusListener* first) {
+    if (first != nullptr) {
+        gateway.RegisterNetworkStatusListener(first);
+    }
+    return gateway;
+}
+
 // One wallet: its relay node, the proxy and the order service, with the trades it announced.
 struct Wallet {
     Wallet(const std::string& walletId, const std::string& enr,
-           const velkor::core::database::DatabaseSettings& settings)
+           const velkor::core::database::DatabaseSettings& settings, IP2PNetworkStatusListener* first = nullptr)
         : clientId(settings.client_uuid.toString(QUuid::WithBraces)),
           settings(settings),
           owned(MakeWalletGateway(walletId, std::vector{enr})),
-          gateway(AsWaku(*owned)),
+          gateway(TellingFirst(AsWaku(*owned), first)),
           proxy(gateway, kHistoryPeriod),
           service(std::make_unique<OrderService>(proxy, kRefreshPeriod, settings, clientId)) {
         proxy.RegisterNetworkStatusListener(&status);
@@ -619,4 +628,77 @@ TEST_F(OrderBookNetwork, ATradeIdIsTradedOnceEvenWhenAskedAgainAfterARestart) {
     EXPECT_TRUE(a->Trades().empty());
     EXPECT_EQ(a->OwnOrder(third["data"]["id"])->GetAlphaAsset().current_amount, float100_t(2));
     stop(a);
+}
+
+TEST_F(OrderBookNetwork, AMatchRequestThatReachesTheMakerAfterTheAskerGaveUpIsNotAnsweredAndTheOrderStays) {
+    ConnectionHold hold;
+    Wallet a("wallet-a", enr, StoreIn(Folder("a-store"), 1), &hold);
+    struct Releaser {
+        ConnectionHold& hold;
+        ~Releaser() { hold.Release(); }
+    } releaser{hold};
+    Wallet b("wallet-b", enr, StoreIn(Folder("b-store"), 2));
+    Recorder seenAtA;
+    Recorder seenAtB;
+    a.proxy.RegisterReceiver(&seenAtA);
+    b.proxy.RegisterReceiver(&seenAtB);
+    // A's node has its peers, but its relay is still busy with the connection: what A sends reaches
+    // B, what reaches A's node waits.
+    ASSERT_TRUE(hold.WaitEntered(60s));
+    ASSERT_TRUE(b.Connected());
+    ASSERT_TRUE(ProbeUntil(a.gateway, "probe", [&] { return seenAtB.CountFrom("probe", a.Address()) >= 1; }));
+    const auto [sellId, placed] = a.service->AddOrders({Order(OrderOperation::Sell, "1", "0.005")});
+    ASSERT_TRUE(placed);
+    ASSERT_TRUE(Eventually([&] { return b.PeerOrder(sellId) != nullptr; }, 20s));
+
+    // B's buy crosses it: B asks A on its own echo, gives the match up after its wait, and then
+    // withdraws the buy.
+    const auto [buyId, bought] = b.service->AddOrders({Order(OrderOperation::Buy, "1", "0.006")});
+    ASSERT_TRUE(bought);
+    ASSERT_TRUE(Eventually([&] { return b.service->GetOrderBook().GetOrder(buyId, true) != nullptr; }, 20s));
+    std::this_thread::sleep_for(NegotiationTimeouts{}.answerWait + 3s);
+    EXPECT_TRUE(b.Trades().empty());
+    ASSERT_TRUE(b.service->DeleteOrders({buyId}).second);
+    ASSERT_TRUE(Eventually([&] { return b.OwnOrder(buyId) == nullptr; }, 20s));
+
+    // A's relay gets on: B's request reaches A now, with the history and perhaps live behind it.
+    hold.Release();
+    ASSERT_TRUE(a.Connected());
+    const auto requests = [&](const Recorder& r, bool replayed) {
+        std::vector<std::string> ids;
+        for (const P2PMessage& message : r.Messages()) {
+            const auto text = nlohmann::json::parse(message.payload, nullptr, false);
+            if (message.sender == b.Address() && message.replayed == replayed && text.is_object() &&
+                text.value("method", "") == "match-confirmation-request") {
+                ids.push_back(text["params"]["candidate"]["id"]);
+            }
+        }
+        return ids;
+    };
+    ASSERT_TRUE(seenAtA.WaitFor([&](const Recorder& r) { return !requests(r, true).empty(); }, 20s));
+    a.proxy.WaitForDeliveries();
+    std::cout << "B's request reached A " << requests(seenAtA, true).size() << " time(s) with the history and "
+              << requests(seenAtA, false).size() << " time(s) live\n";
+    // Nothing answered it: A made no trade B never runs, and A's order stands whole.
+    std::this_thread::sleep_for(2s);
+    EXPECT_TRUE(a.Trades().empty());
+    ASSERT_NE(a.OwnOrder(sellId), nullptr);
+    EXPECT_EQ(a.OwnOrder(sellId)->GetAlphaAsset().current_amount, float100_t(1));
+    for (const P2PMessage& message : seenAtB.Messages()) {
+        EXPECT_FALSE(message.sender == a.Address() && message.payload.find("\"result\"") != std::string::npos)
+            << "A answered: " << message.payload;
+    }
+
+    // The order still trades, with a buy asked about in time: one trade, known to both.
+    const auto [againId, again] = b.service->AddOrders({Order(OrderOperation::Buy, "1", "0.006")});
+    ASSERT_TRUE(again);
+    ASSERT_TRUE(Eventually([&] { return a.Trades().size() == 1 && b.Trades().size() == 1; }, 30s))
+        << "A made " << a.Trades().size() << " trade(s), B " << b.Trades().size();
+    EXPECT_EQ(a.Trades().front()->GetId(), b.Trades().front()->GetId());
+    EXPECT_EQ(a.Trades().front()->GetMakerOrder()->GetId(), sellId);
+    EXPECT_EQ(a.Trades().front()->GetTakerOrder()->GetId(), againId);
+    a.proxy.UnregisterReceiver(&seenAtA);
+    b.proxy.UnregisterReceiver(&seenAtB);
+    a.proxy.WaitForDeliveries();
+    b.proxy.WaitForDeliveries();
 }

@@ -1,7 +1,9 @@
 #include "OrderBookFixtures.h"
+#include "core/p2p/ScriptedGateway.h"
 
 #include "core/orderservice_distributed/ConfirmationState.h"
 #include "core/orderservice_distributed/DeleteOrdersPayload.h"
+#include "core/orderservice_distributed/JsonRpcTransciever.h"
 #include "core/orderservice_distributed/MatchConfirmationRequestPayload.h"
 #include "core/orderservice_distributed/MatchConfirmationResultPayload.h"
 #include "core/orderservice_distributed/MatchStateNotificationPayload.h"
@@ -11,9 +13,14 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+
 using namespace velkor::orderservice_distributed;
 using velkor::core::orders::OrderOperation;
 using nlohmann::json;
+using namespace std::chrono_literals;
 
 TEST(PeerProtocol, ConfirmationStatesReadUnknownValuesAsRejected) {
     const struct {
@@ -101,4 +108,59 @@ TEST(PeerProtocol, MatchMessagesKeepExactDecimalsAndRefuseMissingMembers) {
     EXPECT_EQ(notificationBack.change.state, ConfirmationState::Rejected);
     EXPECT_EQ(notificationBack.senderAddress, "04ab");
     EXPECT_ANY_THROW(MatchStateNotificationPayload::FromJson(json::parse(R"({"confirmed": "confirmed", "matchID": "m"})")));
+}
+
+namespace {
+// Confirms every match it is asked about, counting the requests.
+struct ConfirmingNegotiator : IMatchConfirmationRequestListener {
+    void OnMatchConfirmationRequest(const std::string&, const MatchCandidate& candidate,
+                                    std::promise<MatchAnswer> result) override {
+        ++asked;
+        result.set_value({candidate.id, ConfirmationState::Confirmed});
+    }
+    std::atomic<int> asked{0};
+};
+}  // namespace
+
+TEST(PeerProtocol, AMatchRequestIsAnsweredOnlyWhileItsAskerStillWaitsForTheAnswer) {
+    const velkor::test::OrderBookTables tables;
+    MatchConfirmationRequestPayload request;
+    request.senderAddress = "peer";
+    request.candidate.id = std::string(32, 'k');
+    request.candidate.makerOrder = tables.Order(OrderOperation::Sell, "maker", "2", "0.5", "0.005", "a", "04ab");
+    request.candidate.takerOrder = tables.Order(OrderOperation::Buy, "taker", "1", "0.5", "0.006", "b", "peer");
+    request.candidate.matchAmount = float100_t(1);
+    request.candidate.matchPrice = float100_t("0.005");
+    const std::string text = R"({"jsonrpc": "2.0", "method": "match-confirmation-request", "params": )" +
+                             request.ToJson().dump() + R"(, "id": 7})";
+    // The asker waits 5 s from sending; half of that is left for the way there and back.
+    const auto now = std::chrono::steady_clock::now();
+    const struct {
+        const char* name;
+        std::chrono::steady_clock::time_point receivedAt;
+        bool replayed;
+        bool answered;
+    } cases[] = {
+        {"live, handed on at once", now, false, true},
+        {"live, from a relay that does not tell its arrival", {}, false, true},
+        {"live, a second after its arrival", now - 1s, false, true},
+        {"live, held at this node past the window", now - 4s, false, false},
+        {"with the relay's history", now, true, false},
+        {"with the relay's history, no arrival time", {}, true, false},
+    };
+    for (const auto& c : cases) {
+        velkor::test::ScriptedGateway gateway;
+        ConfirmingNegotiator negotiator;
+        {
+            JsonRpcTransciever transceiver(gateway);
+            transceiver.SingleNotifier<IMatchConfirmationRequestListener>::SetListener(&negotiator);
+            transceiver.OnP2PMessage(P2PMessage{text, "peer", true, c.receivedAt, c.replayed});
+        }  // waits for the answering thread
+        const auto answers = std::count_if(gateway.calls.begin(), gateway.calls.end(), [](const std::string& call) {
+            return call.rfind("direct ", 0) == 0 && call.find(R"("confirmed":"confirmed")") != std::string::npos &&
+                   call.substr(call.size() - 5) == " peer";
+        });
+        EXPECT_EQ(negotiator.asked, c.answered ? 1 : 0) << c.name;
+        EXPECT_EQ(answers, c.answered ? 1 : 0) << c.name;
+    }
 }
