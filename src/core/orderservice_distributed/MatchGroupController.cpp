@@ -137,7 +137,11 @@ ConfirmationState MatchGroupController::ProcessCounterAgentMatchInstantly(MatchC
 }
 
 void MatchGroupController::EnqueueCounterAgentMatchProcessing(MatchCandidate candidate) {
-    PushJob({[this, candidate = std::move(candidate)]() mutable {
+    // Told "queued", the proposer waits for the outcome only so long and then gives the match up
+    // for good: confirmed after that, the match would trade the order into a swap nobody runs.
+    // Half of the wait is left for the way of the answer and of the outcome.
+    const auto lastStart = std::chrono::steady_clock::now() + timeouts_.notificationWait / 2;
+    PushJob({[this, candidate = std::move(candidate), lastStart]() mutable {
         const std::string id = candidate.id;
         CounterAgentMatchNegotiationController negotiation(std::move(candidate), comSender_, ownOrdersController_,
                                                            currencyPair_);
@@ -147,7 +151,13 @@ void MatchGroupController::EnqueueCounterAgentMatchProcessing(MatchCandidate can
             }
             OnNegotiationFinished(std::move(result));
         });
-        negotiation.Start();
+        if (std::chrono::steady_clock::now() > lastStart) {
+            VLOG_WARN(velkor::log::OrderService) << "Refused queued match " << id
+                                                 << ": its proposer no longer waits for the outcome";
+            negotiation.Process(CounterAgentMatchNegotiationController::Event::Rejected);
+        } else {
+            negotiation.Start();
+        }
     }});
 }
 

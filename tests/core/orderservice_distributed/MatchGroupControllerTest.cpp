@@ -44,7 +44,7 @@ protected:
         own.SendOrders({mine}, false);
         group = MatchGroupController::Create(
             "mine", &pool, &sender, &own, &notifier, tables.xmrBtc, [this](const std::string& id) { removed.push_back(id); },
-            {}, NegotiationTimeouts{300ms, 300ms});
+            {}, NegotiationTimeouts{300ms, 1s});
         group->SetListener(&trades);
     }
     ~MatchGroupTest() override { pool.wait_for_tasks(); }
@@ -208,4 +208,17 @@ TEST_F(MatchGroupTest, AnInstantAnswerTradesOnlyAtTheOrdersOwnPriceAndAmount) {
     ASSERT_EQ(trades.Trades().size(), 1u);
     EXPECT_EQ(trades.Trades().front()->GetBetaAsset().current_amount, float100_t("0.1"));
     EXPECT_EQ(own.GetOrder("mine"), nullptr);
+}
+
+TEST_F(MatchGroupTest, AQueuedRequestWhoseTurnComesAfterItsProposerStoppedWaitingIsRefused) {
+    // The own batch's peer answers "queued" and never tells the outcome: the batch holds the order
+    // for the whole wait, longer than a proposer told "queued" meanwhile waits for its outcome.
+    sender.answer = ConfirmationState::Queued;
+    group->ProcessMatchGroup({AsTaker('c', "1")});
+    ASSERT_TRUE(Eventually([&] { return sender.RequestCount() == 1; }, 10s));
+    EXPECT_EQ(group->ProcessCounterAgentMatch(AsMaker('d', "2")), ConfirmationState::Queued);
+    ASSERT_TRUE(Eventually([&] { return sender.Told().size() == 1 && Idle(); }, 10s));
+    EXPECT_EQ(sender.Told(), (std::vector<std::string>{"04peer rejected"}));
+    EXPECT_TRUE(trades.Trades().empty());
+    EXPECT_EQ(own.GetOrder("mine")->GetAlphaAsset().current_amount, 10);
 }
