@@ -461,6 +461,27 @@ TEST_F(EthereumAccountTest, BuildsASendAndARescanFinishWhileEveryWorkerOfThePool
     EXPECT_EQ(scanning, (std::vector<bool>{true, false}));
 }
 
+// An account the Wallet owns (where the swap handlers look for it) is deleted with the Wallet,
+// whose pool runs the account's queued work first: the close used to delete the observer before
+// the Wallet, and that work read the deleted observer and crashed the test program.
+TEST_F(EthereumAccountTest, WorkQueuedByAnAccountOfTheWalletAtTheCloseEndsBeforeTheObserverGoes) {
+    Connect();
+    const auto coin = Coin("ETH");
+    auto* account = new EthereumAccount(wallet_.get(), std::get<0>(*wallet_->FindCoinEntry(*coin)).get(), coin,
+                                        observer_.get(), &wallet_->GetThreadPool());
+    wallet_->AddAccount(account);
+    account->OnEthereumObserverConnected();
+    ASSERT_TRUE(velkor::test::SpinUntil([&] { return account->GetCurrentAddress().has_value(); }, 15000));
+    std::vector<std::future<Balance>> queued;
+    for (int i = 0; i < 50; ++i) {
+        queued.push_back(account->UpdateBalance());
+    }
+    TearDown();
+    for (auto& work : queued) {
+        EXPECT_EQ(work.wait_for(std::chrono::seconds(0)), std::future_status::ready);
+    }
+}
+
 TEST_F(EthereumAccountTest, SwapKeyGuardsStayLockedInTheStoreAndAreFoundAgain) {
     // No observer: the key work needs none.
     auto* eth = Make<EthereumAccount>(Coin("ETH"));

@@ -28,9 +28,16 @@ void EthereumWalletTest::SetUp() {
 
 void EthereumWalletTest::TearDown() {
     utils::WalletRunState::SetActive(WalletText(), false);
+    // Accounts the Wallet owns run their work on its pool and read the observer there until the
+    // Wallet has gone: the observer must outlive them. Stopped first, it turns the work still
+    // queued away at once, and its replies to requests already out are served meanwhile.
+    if (observer_ && wallet_) {
+        observer_->Stop();
+        SpinUntil([&] { return wallet_->GetThreadPool().get_tasks_total() == 0; }, 15000);
+    }
     accounts_.clear();
-    observer_.reset();
     wallet_.reset();
+    observer_.reset();
 }
 
 core::coins::CoinPtr EthereumWalletTest::Coin(const std::string& code) const {
