@@ -128,7 +128,7 @@ btcbtc::HtlcRefundTrack BtcRefundTrack(IState& state) {
 
 bool TurnToBtcRefund(IState& state) {
     const WorkerCreatorBtcEth creator;
-    creator.UpdateSwapProgress(state, "refund", "refund");
+    creator.UpdateSwapProgress(state, roads::kRefund, roadpoints::kRefund);
     return creator.SetNextState(state, states::kBtcRefund, "Refunding");
 }
 
@@ -172,7 +172,7 @@ ethcontract::TheirContract TheirContract() {
     their.alice_verified = states::kBtcFundSuccess;
     their.bob_verified = [](IState& s) {
         const WorkerCreatorBtcEth creator;
-        creator.UpdateSwapProgress(s, "redeem", "fund");
+        creator.UpdateSwapProgress(s, roads::kRedeem, roadpoints::kFund);
         return creator.SetNextState(s, states::kBtcFundSend, "Funding");
     };
     their.refund_while_verifying = true;
@@ -223,7 +223,7 @@ btcbtc::HtlcTheirFund TheirScript() {
     track.bob_verified = [](IState& s) {
         const WorkerCreatorBtcEth creator;
         const bool token = ethcontract::IsToken(creator.GetFromCoin(s));
-        creator.UpdateSwapProgress(s, "redeem", token ? "deploy" : "fund");
+        creator.UpdateSwapProgress(s, roads::kRedeem, token ? roadpoints::kDeploy : roadpoints::kFund);
         return creator.SetNextState(s, token ? states::kXxxDeploySend : states::kXxxFundSend,
                                     token ? "Deploying" : "Funding");
     };
@@ -256,7 +256,7 @@ btcbtc::HtlcRedeemTrack TheirScriptRedeem() {
 WorkerCreator::Handler WorkerCreatorBtcEth::BtcFund() const {
     return [](IState& state) {
         const WorkerCreatorBtcEth creator;
-        creator.UpdateSwapProgress(state, "redeem", "fund");
+        creator.UpdateSwapProgress(state, roads::kRedeem, roadpoints::kFund);
         const bool alice = btcbtc::RoleOf(state) == Role::Alice;
         return creator.SetNextState(state, alice ? states::kBtcFundSend : states::kBtcFundWait, "Funding");
     };
@@ -342,7 +342,7 @@ WorkerCreator::Handler WorkerCreatorBtcEth::BtcRedeemWaitConfirm() const {
 
 WorkerCreator::Handler WorkerCreatorBtcEth::BtcRedeemSuccess() const {
     return [](IState& state) {
-        return ethcontract::EndPhase(state, SwapLog::kStepReached, true, " redeeming completed", "redeem",
+        return ethcontract::EndPhase(state, SwapLog::kStepReached, true, " redeeming completed", roads::kRedeem,
                                      states::kBtcEnd);
     };
 }
