@@ -681,6 +681,29 @@ bool VerifyTheirContract(IState& state, const TheirContract& their) {
     return their.bob_verified(state);
 }
 
+namespace {
+
+// Whether a redeem of this side may be out, showing the secret: the node took one (its txid is
+// noted only once a broadcast went through), or it holds the one recorded before its broadcast. A
+// recorded redeem that the node refused (for want of gas, say) or never got showed nothing. Throws
+// when the node cannot be asked.
+bool RedeemMayBeOut(IState& state, const std::string& role) {
+    if (JsonHasKey(Chain(state), role, "redeem-txid")) {
+        return true;
+    }
+    const auto stored = SwapOf(state).GetTransactionData(SentTxInfoKey);
+    const auto last = stored ? GetLastSentEthTransaction(role, "redeem-tx", *stored) : std::nullopt;
+    if (!last) {
+        return false;
+    }
+    const auto entry = ParseSentEthTransaction(*last);
+    EthereumAccount* account = EthEthAccountOf(state, true);
+    // What cannot be read or asked after counts as out: the secret may be shown.
+    return !entry || account == nullptr || IsEthTransactionKnown(*account, entry->txid);
+}
+
+}  // namespace
+
 bool SendTheirRedeem(IState& state, const TheirContract& their) {
     const WorkerCreatorEthEth creator;
     CoinSwap& swap = SwapOf(state);
@@ -690,11 +713,18 @@ bool SendTheirRedeem(IState& state, const TheirContract& their) {
     // Alice's redeem shows the secret on the chain even when it fails. Sent after Bob's contract
     // could already be refunded, it would give him the secret and both coins: then only her
     // refund is left, unless a redeem of hers is already out.
-    const std::string role = creator.GetSwapRoleName(state, false);
-    const auto stored = swap.GetTransactionData(SentTxInfoKey);
-    const bool pending = stored && GetLastSentEthTransaction(role, "redeem-tx", *stored).has_value();
-    if (swap.GetRole() == Role::Alice && !pending && !their.redeem_time_left(state)) {
-        return TurnToRefundAt(state, their.refund);
+    if (swap.GetRole() == Role::Alice && !their.redeem_time_left(state)) {
+        bool out = true;
+        try {
+            out = RedeemMayBeOut(state, creator.GetSwapRoleName(state, false));
+        } catch (...) {
+            // The node could not be asked: try again on a later pass.
+            LogHandlerFailure(state, std::current_exception());
+            return false;
+        }
+        if (!out) {
+            return TurnToRefundAt(state, their.refund);
+        }
     }
     const std::string code = creator.GetToCoin(state)->code;
     return SendEthTransaction(state, {"redeem-send", "redeem-tx", "redeem", "redeem-tx", true,
