@@ -117,18 +117,21 @@ std::string BtcEthSwapNode::ReceiveAddress(core::coins::CoinType type) {
     return *address;
 }
 
-std::string BtcEthSwapNode::EthAddress() {
-    core::accounts::EthereumAccount* eth = nullptr;
+core::accounts::EthereumAccount& BtcEthSwapNode::EthAccount() {
     for (auto* account : GetWallet().GetAccounts()) {
         if (account->GetCoin()->code == "ETH") {
-            eth = dynamic_cast<core::accounts::EthereumAccount*>(account);
+            if (auto* eth = dynamic_cast<core::accounts::EthereumAccount*>(account)) {
+                return *eth;
+            }
         }
     }
-    if (eth == nullptr) {
-        throw std::runtime_error("no account of ETH");
-    }
+    throw std::runtime_error("no account of ETH");
+}
+
+std::string BtcEthSwapNode::EthAddress() {
+    auto& eth = EthAccount();
     std::optional<std::string> address;
-    if (!SpinUntil([&] { return (address = eth->GetCurrentAddress()).has_value() && !address->empty(); }, 60000)) {
+    if (!SpinUntil([&] { return (address = eth.GetCurrentAddress()).has_value() && !address->empty(); }, 60000)) {
         throw std::runtime_error("no address");
     }
     return *address;

@@ -58,6 +58,7 @@ public:
     // Confirmed plus unconfirmed balance of the BTC-like coin, asked from the chain now (in sats).
     int64_t Balance(core::coins::CoinType type);
     std::string ReceiveAddress(core::coins::CoinType type);
+    core::accounts::EthereumAccount& EthAccount();
     // The wallet's address on geth (every Ethereum-chain account of the wallet shares it).
     std::string EthAddress();
     std::optional<core::swaps::coinswap::CoinSwap> StoredSwap(const std::string& swapId);

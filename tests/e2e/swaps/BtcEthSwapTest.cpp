@@ -10,6 +10,10 @@
 #include "SwapOrderDesk.h"
 
 #include "chains/EthereumChain.h"
+#include "core/accounts/EthereumAccount.h"
+#include "core/database/IVelkorDatabase.h"
+#include "core/statemachine/swaps/coinswap/StateNames.h"
+#include "core/statemachine/swaps/coinswap/v1/SentEthTransaction.h"
 #include "core/p2p/waku/RelayNetwork.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/DataPart.h"
@@ -17,6 +21,8 @@
 #include "protocol/coin-swap-msg-p2p.pb.h"
 #include "support/LoopbackNetwork.h"
 #include "support/SwapTestNode.h"
+
+#include <QDateTime>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -45,8 +51,10 @@ constexpr quint64 kStartTokens = 1'000'000'000;           // 1000 units of a 6-d
 constexpr int64_t kStartSats = 5'000'000;
 // Alice's lock 300 s, Bob's 90 s, Bob's funding window 120 s after Alice's set-up.
 const nlohmann::json kSettings = ShortBtcEthSwapSettings(300, 90, 120);
-// The cases that end in refunds wait out the locks: Alice's 150 s, Bob's 45 s, his window 60 s.
-const nlohmann::json kShortSettings = ShortBtcEthSwapSettings(150, 45, 60);
+// The cases that end in refunds wait out the locks: Alice's 75 s, Bob's 20 s, his window 40 s
+// (wide enough for him to fund on a loaded machine; Alice's lock ends 15 s after the latest end of
+// his).
+const nlohmann::json kShortSettings = ShortBtcEthSwapSettings(75, 20, 40);
 const cpp_int kWei("1000000000000000000");
 // What a side may pay in fees for its fund (with a child) and its redeem or refund of a
 // BTC-like script, in sats, and on geth for its contract's transactions, in wei.
@@ -155,6 +163,13 @@ protected:
                        (!takerCoin || taker_->Balance(*takerCoin) >= kStartSats);
             },
             std::chrono::seconds(60)));
+    }
+
+    // No notice of `action` reaches either wallet.
+    void Withhold(const std::string& action) {
+        network_.SetFilter([action](const std::string&, const std::string&, std::string& payload) {
+            return SwapActionOf(payload) != action;
+        });
     }
 
     void Start(const std::shared_ptr<core::trades::ITrade>& trade) {
@@ -296,6 +311,24 @@ TEST_F(BtcEthSwap, TheTakerPaysTokensForOrvelle) {
     EXPECT_GT(got, 2'000'000 - kSatFees);
 }
 
+// A fifth of the peer messages lost and a fifth delivered twice, each delivery late by up to
+// 200 ms so that some pass others: the resends and the chains carry the swap to the exchange all
+// the same, and no notice taken twice moves a coin twice.
+TEST_F(BtcEthSwap, LostAndDoubledMessagesStillEndInTheExchange) {
+    network_.SetFaults({0.2, 0.2, 200});
+    OpenWallets(std::nullopt, CoinType::Bitcoin);
+    const int64_t takerSats = Sats(*taker_, CoinType::Bitcoin);
+    const cpp_int makerWei = Wei(*maker_);
+    Start(MakeBtcEthTrade("lossy", *maker_, *taker_, "ETH", "0.5", "BTC", "0.01"));
+    ASSERT_TRUE(RunToEnd("lossy", std::chrono::seconds(500)));
+    ExpectExchange("lossy", "bob", false);
+    EXPECT_GT(makerWei - Wei(*maker_), kWei / 2);
+    EXPECT_LT(makerWei - Wei(*maker_), kWei / 2 + kWeiFees);
+    const int64_t paid = takerSats - Sats(*taker_, CoinType::Bitcoin);
+    EXPECT_GT(paid, 1'000'000);
+    EXPECT_LT(paid, 1'000'000 + kSatFees);
+}
+
 // The same trade reached as the user reaches it: each wallet places its order in its order service
 // over the real relay, the maker's sell of ether for bitcoin and the taker's crossing buy match,
 // and the agreed trade becomes the swap on both sides.
@@ -337,9 +370,7 @@ TEST_F(BtcEthSwap, CrossingOrdersOverTheRealRelayBecomeTheSwap) {
 // nothing.
 TEST_F(BtcEthSwap, TheFirstFunderRefundsWhenTheSecondNeverFunds) {
     settings_ = kShortSettings;
-    network_.SetFilter([](const std::string&, const std::string&, std::string& payload) {
-        return SwapActionOf(payload) != "btc-fund-send";
-    });
+    Withhold("btc-fund-send");
     OpenWallets(std::nullopt, CoinType::Bitcoin);
     const int64_t takerSats = Sats(*taker_, CoinType::Bitcoin);
     const cpp_int makerWei = Wei(*maker_);
@@ -352,9 +383,7 @@ TEST_F(BtcEthSwap, TheFirstFunderRefundsWhenTheSecondNeverFunds) {
 // back after its lock time, and neither loses anything but fees.
 TEST_F(BtcEthSwap, BothRefundWhenTheFirstNeverRedeems) {
     settings_ = kShortSettings;
-    network_.SetFilter([](const std::string&, const std::string&, std::string& payload) {
-        return SwapActionOf(payload) != "xxx-fund-send";
-    });
+    Withhold("xxx-fund-send");
     OpenWallets(std::nullopt, CoinType::Bitcoin);
     const int64_t takerSats = Sats(*taker_, CoinType::Bitcoin);
     const cpp_int makerWei = Wei(*maker_);
@@ -414,15 +443,15 @@ TEST_P(BtcEthSwapLie, IsRefusedAndEachSideKeepsItsCoins) {
 INSTANTIATE_TEST_SUITE_P(Lies, BtcEthSwapLie, ::testing::Range<size_t>(0, 3),
                          [](const ::testing::TestParamInfo<size_t>& info) { return Lies().at(info.param).name; });
 
-// Bob's wallet locks his ether for 10 s where Alice's expects 45 s (he told her his wallet agreed
+// Bob's wallet locks his ether for 6 s where Alice's expects 20 s (he told her his wallet agreed
 // to hers): however far his lock lies before hers, Alice refuses a contract that leaves her too
 // little time to redeem it before Bob may take it back, and never shows the secret; each side
 // takes its own coins back.
 TEST_F(BtcEthSwap, AContractWhoseLockLeavesTooLittleTimeIsRefused) {
     settings_ = kShortSettings;
-    makerSettings_ = ShortBtcEthSwapSettings(150, 10, 60);
+    makerSettings_ = ShortBtcEthSwapSettings(75, 6, 40);
     Rewrite(network_, "maker-node", "communication-data-request", [](nlohmann::json& data) {
-        data["alice-locktime-2"] = 10;
+        data["alice-locktime-2"] = 6;
     });
     OpenWallets(std::nullopt, CoinType::Bitcoin);
     const int64_t takerSats = Sats(*taker_, CoinType::Bitcoin);
@@ -433,6 +462,113 @@ TEST_F(BtcEthSwap, AContractWhoseLockLeavesTooLittleTimeIsRefused) {
     ASSERT_TRUE(alice);
     EXPECT_TRUE(HasSwapLog(*alice, "Maker ETH fund transaction not verified"));
     ExpectRefunds("short-lock", true, takerSats, makerWei);
+}
+
+// Alice checked Bob's contract with enough of his lock left, but her redeem cannot go out (she has
+// spent the ether for its gas since her balance check) until less than a quarter of his lock
+// length is left. A redeem mined that
+// late could show Bob the secret while he may already take his ether back, so she never sends it:
+// she takes her bitcoin back after her own lock, Bob his ether after his, and the secret never
+// reaches him.
+TEST_F(BtcEthSwap, AliceNeverRedeemsWhenLessThanAQuarterOfBobsLockIsLeft) {
+    // Bob's lock of 40 s leaves Alice's check of his contract (half of it left) ample time.
+    constexpr int64_t kBobLock = 40;
+    settings_ = ShortBtcEthSwapSettings(90, kBobLock, 30);
+    OpenWallets(std::nullopt, CoinType::Bitcoin);
+    const int64_t takerSats = Sats(*taker_, CoinType::Bitcoin);
+    const cpp_int makerWei = Wei(*maker_);
+    Start(MakeBtcEthTrade("late", *maker_, *taker_, "ETH", "0.5", "BTC", "0.01"));
+    std::optional<CoinSwap> alice;
+    ASSERT_TRUE(WaitForCondition(
+        [&] { return (alice = taker_->StoredSwap("late")) && PassedState(*alice, "btc-fund-send"); },
+        std::chrono::seconds(120)));
+    // Her whole ether goes away through her wallet's own send, less its fee.
+    core::accounts::EthereumAccount::SendBuildParams spend;
+    spend.address = geth_->Accounts().at(0).address.toStdString();
+    spend.amount = core::accounts::EthereumAccount::uint256_t(Wei(*taker_).str());
+    spend.subtract_fee = true;
+    const auto built = Await(taker_->EthAccount().BuildTransactionForSend(spend));
+    ASSERT_FALSE(built.has_error) << built.error;
+    geth_->WaitForReceipt(QString::fromStdString(Await(taker_->EthAccount().SendTransaction(
+        static_cast<const core::accounts::EthereumAccount::TransactionData&>(built)))));
+    ASSERT_EQ(Wei(*taker_), 0);
+    const bool trying = WaitForCondition(
+        [&] { return (alice = taker_->StoredSwap("late")) && PassedState(*alice, "btc-redeem-send"); },
+        std::chrono::seconds(120));
+    if (!trying) {
+        Print(*maker_, "late");
+        Print(*taker_, "late");
+    }
+    ASSERT_TRUE(trying);
+    EXPECT_TRUE(HasSwapLog(*alice, "Maker ETH fund transaction verified"));
+    const int64_t bobExpiry = alice->GetCommunication().data["bob"]["locktime-expiration"].get<int64_t>();
+    // Less than a quarter of Bob's lock length left, and still before its end.
+    const auto late = std::chrono::system_clock::time_point(std::chrono::seconds(bobExpiry - kBobLock / 4 + 2));
+    ASSERT_LT(std::chrono::system_clock::now(), late);
+    WaitForCondition([&] { return std::chrono::system_clock::now() >= late; }, std::chrono::seconds(kBobLock));
+    geth_->WaitForReceipt(
+        geth_->Send(geth_->Accounts().at(0), QString::fromStdString(taker_->EthAddress()), kStartWei));
+    ASSERT_TRUE(RunToEnd("late", std::chrono::seconds(300)));
+    alice = taker_->StoredSwap("late");
+    const auto bob = maker_->StoredSwap("late");
+    ASSERT_TRUE(alice && bob);
+    EXPECT_FALSE(HasChain(*alice, "alice", "redeem-txid"));
+    EXPECT_FALSE(bob->GetCommunication().data["alice"].contains("secret-plain"));
+    ExpectRefunds("late", true, takerSats, makerWei);
+}
+
+// Bob's swap is in error mode once his lock has passed, and the refund of his contract that went
+// out has been lost by the node: his record is set as such a wallet leaves it (the refund's txid
+// and its send noted, neither known to geth) while his wallet is closed. Opened again, the error
+// mode sends the refund anew, follows it to its confirmation and only then releases his keys: his
+// ether comes back less the fees, and the contract is empty.
+TEST_F(BtcEthSwap, ErrorModeSendsAgainARefundTheNodeLost) {
+    settings_ = kShortSettings;
+    // Alice never hears of Bob's contract, so she never redeems it.
+    Withhold("xxx-fund-send");
+    OpenWallets(std::nullopt, CoinType::Bitcoin);
+    const int64_t takerSats = Sats(*taker_, CoinType::Bitcoin);
+    const cpp_int makerWei = Wei(*maker_);
+    Start(MakeBtcEthTrade("lost-refund", *maker_, *taker_, "ETH", "0.5", "BTC", "0.01"));
+    std::optional<CoinSwap> bob;
+    ASSERT_TRUE(WaitForCondition(
+        [&] { return (bob = maker_->StoredSwap("lost-refund")) && HasChain(*bob, "bob", "fund-tx-confirmations"); },
+        std::chrono::seconds(120)));
+    const std::string bobAddress = maker_->EthAddress();
+    maker_.reset();
+    const auto expired = std::chrono::system_clock::time_point(
+        std::chrono::seconds(bob->GetCommunication().data["bob"]["locktime-expiration"].get<int64_t>() + 1));
+    WaitForCondition([&] { return std::chrono::system_clock::now() > expired; }, std::chrono::seconds(60));
+    maker_ = OpenNode("maker-node", 0);
+    bob = maker_->StoredSwap("lost-refund");
+    ASSERT_TRUE(bob);
+    ASSERT_FALSE(HasChain(*bob, "bob", "refund-txid"));
+
+    const std::string lost = "0x" + std::string(64, 'e');
+    bob->SetErrorMode(true);
+    bob->SetStatesData("state-machine-history", core::statemachine::swaps::coinswap::states::kProcessErrorState);
+    bob->GetBlockchainState().data["bob"]["refund-txid"] = lost;
+    namespace v1 = core::statemachine::swaps::coinswap::v1;
+    nlohmann::json sent = bob->GetTransactionData(v1::SentTxInfoKey).value_or(nlohmann::json::object());
+    const QString nonce = geth_->Call("eth_getTransactionCount", {QString::fromStdString(bobAddress), "pending"}).toString();
+    v1::AppendSentEthTransaction(
+        "bob", "refund-tx",
+        v1::SentEthTransactionToJson({QDateTime::currentMSecsSinceEpoch(), 2'000'000'000,
+                                      boost::multiprecision::uint256_t(nonce.toStdString()), lost}),
+        sent);
+    bob->SetTransactionData(v1::SentTxInfoKey, sent);
+    ASSERT_TRUE(maker_->GetWallet().GetDatabase()->AddOrUpdateCoinSwap(*bob));
+    maker_->Start();
+
+    ASSERT_TRUE(RunToEnd("lost-refund", std::chrono::seconds(300)));
+    bob = maker_->StoredSwap("lost-refund");
+    ASSERT_TRUE(bob);
+    EXPECT_TRUE(bob->IsErrorMode());
+    const std::string refund = ChainValue(*bob, "bob", "refund-txid");
+    EXPECT_NE(refund, lost);
+    EXPECT_EQ(geth_->WaitForReceipt(QString::fromStdString(refund))["status"].toString(), "0x1");
+    EXPECT_EQ(geth_->Balance(QString::fromStdString(ChainValue(*bob, "bob", "fund-address"))), "0");
+    ExpectRefunds("lost-refund", true, takerSats, makerWei);
 }
 
 // One wallet stops as soon as its swap has reached a state, and a new one opens its store again:
