@@ -51,10 +51,10 @@ constexpr quint64 kStartTokens = 1'000'000'000;           // 1000 units of a 6-d
 constexpr int64_t kStartSats = 5'000'000;
 // Alice's lock 300 s, Bob's 90 s, Bob's funding window 120 s after Alice's set-up.
 const nlohmann::json kSettings = ShortBtcEthSwapSettings(300, 90, 120);
-// The cases that end in refunds wait out the locks: Alice's 75 s, Bob's 20 s, his window 40 s
-// (wide enough for him to fund on a loaded machine; Alice's lock ends 15 s after the latest end of
+// The cases that end in refunds wait out the locks: Alice's 60 s, Bob's 16 s, his window 32 s
+// (wide enough for him to fund on a loaded machine; Alice's lock ends 12 s after the latest end of
 // his).
-const nlohmann::json kShortSettings = ShortBtcEthSwapSettings(75, 20, 40);
+const nlohmann::json kShortSettings = ShortBtcEthSwapSettings(60, 16, 32);
 const cpp_int kWei("1000000000000000000");
 // What a side may pay in fees for its fund (with a child) and its redeem or refund of a
 // BTC-like script, in sats, and on geth for its contract's transactions, in wei.
@@ -443,13 +443,13 @@ TEST_P(BtcEthSwapLie, IsRefusedAndEachSideKeepsItsCoins) {
 INSTANTIATE_TEST_SUITE_P(Lies, BtcEthSwapLie, ::testing::Range<size_t>(0, 3),
                          [](const ::testing::TestParamInfo<size_t>& info) { return Lies().at(info.param).name; });
 
-// Bob's wallet locks his ether for 6 s where Alice's expects 20 s (he told her his wallet agreed
+// Bob's wallet locks his ether for 6 s where Alice's expects 16 s (he told her his wallet agreed
 // to hers): however far his lock lies before hers, Alice refuses a contract that leaves her too
 // little time to redeem it before Bob may take it back, and never shows the secret; each side
 // takes its own coins back.
 TEST_F(BtcEthSwap, AContractWhoseLockLeavesTooLittleTimeIsRefused) {
     settings_ = kShortSettings;
-    makerSettings_ = ShortBtcEthSwapSettings(75, 6, 40);
+    makerSettings_ = ShortBtcEthSwapSettings(60, 6, 32);
     Rewrite(network_, "maker-node", "communication-data-request", [](nlohmann::json& data) {
         data["alice-locktime-2"] = 6;
     });
@@ -471,9 +471,9 @@ TEST_F(BtcEthSwap, AContractWhoseLockLeavesTooLittleTimeIsRefused) {
 // she takes her bitcoin back after her own lock, Bob his ether after his, and the secret never
 // reaches him.
 TEST_F(BtcEthSwap, AliceNeverRedeemsWhenLessThanAQuarterOfBobsLockIsLeft) {
-    // Bob's lock of 40 s leaves Alice's check of his contract (half of it left) ample time.
-    constexpr int64_t kBobLock = 40;
-    settings_ = ShortBtcEthSwapSettings(90, kBobLock, 30);
+    // Bob's lock of 24 s leaves Alice's check of his contract (half of it left) ample time.
+    constexpr int64_t kBobLock = 24;
+    settings_ = ShortBtcEthSwapSettings(66, kBobLock, 30);
     OpenWallets(std::nullopt, CoinType::Bitcoin);
     const int64_t takerSats = Sats(*taker_, CoinType::Bitcoin);
     const cpp_int makerWei = Wei(*maker_);
