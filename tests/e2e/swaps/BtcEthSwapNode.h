@@ -7,27 +7,20 @@
 // them in one process trade with each other.
 
 #include "BtcOrvSwapNode.h"
+#include "EthEthSwapNode.h"
 
-#include "AccountWalletFixture.h"
 #include "core/coins/CoinEnums.h"
-#include "core/swaps/coinswap/CoinSwap.h"
-#include "core/swaps/coinswap/SwapProcessor.h"
 #include "core/trades/ITrade.h"
-
-#include <QNetworkAccessManager>
-#include <QUuid>
 
 #include <nlohmann/json.hpp>
 
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace velkor::core::accounts {
 class BitcoinAccount;
-class EthereumAccount;
 }  // namespace velkor::core::accounts
 
 namespace velkor::test {
@@ -36,7 +29,8 @@ namespace velkor::test {
 // times of the given seconds (Alice's lock, Bob's lock, Bob's funding window).
 nlohmann::json ShortBtcEthSwapSettings(uint32_t aliceLock, uint32_t bobLock, uint32_t fundTimeout);
 
-class BtcEthSwapNode {
+// The wallet of an Ethereum-side swap node with the BTC-like chains beside geth.
+class BtcEthSwapNode : public EthEthSwapNode {
 public:
     // `tokens` maps a token's code to the address of the test token that stands for it on geth.
     BtcEthSwapNode(SwapRelay relay, int phrase_word, const SwapChainEndpoints& chains, const std::string& rpcUrl,
@@ -45,39 +39,16 @@ public:
     BtcEthSwapNode(SwapRelay relay, const std::vector<std::string>& phrase, const SwapChainEndpoints& chains,
                    const std::string& rpcUrl, const std::string& explorerUrl,
                    const std::map<std::string, std::string>& tokens, const nlohmann::json& settings);
-    ~BtcEthSwapNode();
 
-    // Starts the relay node, the observers and the processor (which resumes the stored unfinished
-    // swaps).
-    void Start();
-    // Whether the relay reported a connection within the limit (the stand-in does at once); on a
-    // node of the real relay, messages sent to the wallet from then on reach it live.
-    bool WaitConnected(int timeoutMs);
-    core::wallet::Wallet& GetWallet() { return wallet_.GetWallet(); }
+    // Starts the BTC-like chains' observers, then the relay node, the Ethereum observer and the
+    // processor (which resumes the stored unfinished swaps).
+    void Start() override;
     core::accounts::BitcoinAccount& BtcAccount(core::coins::CoinType type);
     // Confirmed plus unconfirmed balance of the BTC-like coin, asked from the chain now (in sats).
     int64_t Balance(core::coins::CoinType type);
     std::string ReceiveAddress(core::coins::CoinType type);
-    core::accounts::EthereumAccount& EthAccount();
     // The wallet's address on geth (every Ethereum-chain account of the wallet shares it).
-    std::string EthAddress();
-    std::optional<core::swaps::coinswap::CoinSwap> StoredSwap(const std::string& swapId);
-
-    const std::string& GetAddress() const { return address_; }
-    const QUuid& GetClientUuid() const { return client_uuid_; }
-    core::swaps::coinswap::SwapProcessor& GetProcessor() { return *processor_; }
-    // The proxy in front of a node of the real relay, on which an order service can run; null on
-    // the relay stand-in.
-    core::wallet::P2PGatewayProxy* RelayProxy() { return relay_.proxy.get(); }
-
-private:
-    QNetworkAccessManager network_;
-    SwapRelay relay_;
-    std::string address_;
-    AccountWallet wallet_;
-    QUuid client_uuid_;
-    std::unique_ptr<SwapRelayStatus> status_;
-    std::unique_ptr<core::swaps::coinswap::SwapProcessor> processor_;
+    std::string EthAddress() { return Address(); }
 };
 
 // A trade of `alpha` units of the coin `alphaCode` for `beta` units of `betaCode` (decimal texts,

@@ -487,9 +487,9 @@ TEST_F(BtcEthSwap, AliceNeverRedeemsWhenLessThanAQuarterOfBobsLockIsLeft) {
     spend.address = geth_->Accounts().at(0).address.toStdString();
     spend.amount = core::accounts::EthereumAccount::uint256_t(Wei(*taker_).str());
     spend.subtract_fee = true;
-    const auto built = Await(taker_->EthAccount().BuildTransactionForSend(spend));
+    const auto built = Await(taker_->Account("ETH").BuildTransactionForSend(spend));
     ASSERT_FALSE(built.has_error) << built.error;
-    geth_->WaitForReceipt(QString::fromStdString(Await(taker_->EthAccount().SendTransaction(
+    geth_->WaitForReceipt(QString::fromStdString(Await(taker_->Account("ETH").SendTransaction(
         static_cast<const core::accounts::EthereumAccount::TransactionData&>(built)))));
     ASSERT_EQ(Wei(*taker_), 0);
     const bool trying = WaitForCondition(

@@ -29,14 +29,23 @@ core::coins::CoinPtr WalletCoin(core::wallet::Wallet& wallet, const std::string&
 
 }  // namespace
 
-nlohmann::json ShortEthSwapSettings(uint32_t aliceLock, uint32_t bobLock, uint32_t fundTimeout) {
+nlohmann::json ShortPairSwapSettings(const std::string& pair, uint32_t aliceLock, uint32_t bobLock,
+                                     uint32_t fundTimeout) {
     const nlohmann::json once = {{"deploy-confirmations-min", 1},
                                  {"fund-confirmations-min", 1},
                                  {"redeem-confirmations-min", 1},
                                  {"refund-confirmations-min", 1}};
     return {{"swap-timings",
-             {{"eth-eth", {{"locktime-1", aliceLock}, {"locktime-2", bobLock}, {"fund-timeout", fundTimeout}}}}},
+             {{pair, {{"locktime-1", aliceLock}, {"locktime-2", bobLock}, {"fund-timeout", fundTimeout}}}}},
             {"transaction-confirmations", {{"rick-model", "low"}, {"models", {{"low", {{"Default", once}}}}}}}};
+}
+
+nlohmann::json ShortEthSwapSettings(uint32_t aliceLock, uint32_t bobLock, uint32_t fundTimeout) {
+    return ShortPairSwapSettings("eth-eth", aliceLock, bobLock, fundTimeout);
+}
+
+nlohmann::json EthereumServerEntry(const std::string& rpcUrl, const std::string& explorerUrl) {
+    return {{"nodes", {rpcUrl}}, {"block-explorer", {{"be-api-url", explorerUrl}, {"api-key", "test-key"}}}};
 }
 
 EthEthSwapNode::EthEthSwapNode(SwapRelay relay, int phrase_word, const std::string& rpcUrl,
@@ -47,15 +56,14 @@ EthEthSwapNode::EthEthSwapNode(SwapRelay relay, int phrase_word, const std::stri
 EthEthSwapNode::EthEthSwapNode(SwapRelay relay, const std::vector<std::string>& phrase, const std::string& rpcUrl,
                                const std::string& explorerUrl, const std::map<std::string, std::string>& tokens,
                                const nlohmann::json& settings)
+    : EthEthSwapNode(std::move(relay), phrase, {{"ethereum-sepolia", EthereumServerEntry(rpcUrl, explorerUrl)}}, tokens,
+                     settings) {}
+
+EthEthSwapNode::EthEthSwapNode(SwapRelay relay, const std::vector<std::string>& phrase, const nlohmann::json& servers,
+                               const std::map<std::string, std::string>& tokens, const nlohmann::json& settings)
     : relay_(std::move(relay)),
       address_(relay_.Gateway().GetAddress()),
-      wallet_(phrase,
-              {{"common", {{"net-type", "testnet"}}},
-               {"testnet",
-                {{"servers",
-                  {{"ethereum-sepolia",
-                    {{"nodes", {rpcUrl}}, {"block-explorer", {{"be-api-url", explorerUrl}, {"api-key", "test-key"}}}}}}}}}},
-              settings, &network_) {
+      wallet_(phrase, {{"common", {{"net-type", "testnet"}}}, {"testnet", {{"servers", servers}}}}, settings, &network_) {
     // The coin table names the public test network's token contracts; here the test tokens on the
     // local chain stand for them.
     for (const auto& [code, contract] : tokens) {

@@ -29,9 +29,15 @@ class EthereumAccount;
 
 namespace velkor::test {
 
-// The blockchain settings of an Ethereum/Ethereum run: one confirmation per transaction and lock
-// times of the given seconds (Alice's lock, Bob's lock, the funding window).
+// The blockchain settings of a run of the swap pair `pair` ("eth-eth", "btc-eth"): one confirmation
+// per transaction and lock times of the given seconds (Alice's lock, Bob's lock, the funding
+// window).
+nlohmann::json ShortPairSwapSettings(const std::string& pair, uint32_t aliceLock, uint32_t bobLock,
+                                     uint32_t fundTimeout);
+// The same for an Ethereum/Ethereum run.
 nlohmann::json ShortEthSwapSettings(uint32_t aliceLock, uint32_t bobLock, uint32_t fundTimeout);
+// The wallet's server entry of the local geth node and its explorer stand-in.
+nlohmann::json EthereumServerEntry(const std::string& rpcUrl, const std::string& explorerUrl);
 
 class EthEthSwapNode {
 public:
@@ -42,11 +48,11 @@ public:
     EthEthSwapNode(SwapRelay relay, const std::vector<std::string>& phrase, const std::string& rpcUrl,
                    const std::string& explorerUrl, const std::map<std::string, std::string>& tokens,
                    const nlohmann::json& settings);
-    ~EthEthSwapNode();
+    virtual ~EthEthSwapNode();
 
     // Starts the relay node, the Ethereum observer and the processor (which resumes the stored
     // unfinished swaps).
-    void Start();
+    virtual void Start();
     // Whether the relay reported a connection within the limit (the stand-in does at once); on a
     // node of the real relay, messages sent to the wallet from then on reach it live.
     bool WaitConnected(int timeoutMs);
@@ -62,6 +68,13 @@ public:
     // The proxy in front of a node of the real relay, on which an order service can run; null on
     // the relay stand-in.
     core::wallet::P2PGatewayProxy* RelayProxy() { return relay_.proxy.get(); }
+
+protected:
+    // The same wallet with the server entries `servers` (the Ethereum chain's among them), for a
+    // node whose swaps also run on other chains.
+    EthEthSwapNode(SwapRelay relay, const std::vector<std::string>& phrase, const nlohmann::json& servers,
+                   const std::map<std::string, std::string>& tokens, const nlohmann::json& settings);
+    AccountWallet& Accounts() { return wallet_; }
 
 private:
     QNetworkAccessManager network_;
