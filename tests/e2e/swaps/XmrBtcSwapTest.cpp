@@ -8,7 +8,6 @@
 
 #include "chains/ElectrumChain.h"
 #include "XmrSwapChains.h"
-#include "common/TestLength.h"
 #include "core/accounts/BitcoinAccount.h"
 #include "core/accounts/MoneroAccount.h"
 #include "core/bitcoin/chain/Script.h"
@@ -305,14 +304,14 @@ protected:
     uint64_t maker_xmr_ = 0;
 };
 
-// Bob never locks his Monero (his wallet stops before Alice's lock is confirmed): once her first
-// lock passes Alice cancels and takes her coins back less the fees.
+// Bob never locks his Monero: Alice's answer to his signatures never reaches him, so it stays
+// unacknowledged, and his wallet stops for good before her lock is confirmed. Once her first lock
+// passes Alice cancels and takes her coins back less the fees, and her swap ends without waiting
+// for an acknowledgement that will never come.
 TEST_P(XmrOrvSwapWaysBack, TakerWhoseMoneroNeverComesCancelsAndRefunds) {
-    // Known to miss its 400 s wait for Alice's end when the whole suite runs at once (it passes
-    // alone); kept for long runs until the cause is found.
-    if (!velkor::test::LongTestsAsked()) {
-        GTEST_SKIP() << "runs only with VELKOR_LONG_TESTS=1";
-    }
+    network_.SetFilter([](const std::string&, const std::string&, std::string& payload) {
+        return SwapActionOf(payload) != "btc-init-tx-verify";
+    });
     StartTrade("xmr-orv-no-lock");
     ASSERT_TRUE(WaitFor([&] { return InState(*taker_, "xmr-orv-no-lock", "btc-fund-wait-confirm"); },
                         std::chrono::seconds(400)));
@@ -320,9 +319,9 @@ TEST_P(XmrOrvSwapWaysBack, TakerWhoseMoneroNeverComesCancelsAndRefunds) {
     ASSERT_TRUE(WaitFor([&] { return InState(*taker_, "xmr-orv-no-lock", "btc-fund-wait-verify"); },
                         std::chrono::seconds(300)));
     AdvanceTime(700);
-    ASSERT_TRUE(WaitFor([&] { return Finished(*taker_, "xmr-orv-no-lock"); },
-                        std::chrono::seconds(400)));
+    const bool finished = WaitFor([&] { return Finished(*taker_, "xmr-orv-no-lock"); }, std::chrono::seconds(400));
     Print(*taker_, "xmr-orv-no-lock");
+    ASSERT_TRUE(finished);
     const auto alice = taker_->StoredSwap("xmr-orv-no-lock");
     EXPECT_FALSE(ChainText(*alice, "alice", "refund-txid").empty());
     const int64_t lost = taker_sats_ - taker_->BtcBalance();

@@ -114,7 +114,7 @@ secp::Message SpendMessage(BitcoinAccount& account, const Transaction& tx, const
 bool ReportInitTxFailure(IState& state, const std::string& message, const char* action, const char* error) {
     CoinSwap& swap = SwapOf(state);
     AppendSwapLog(swap, SwapLog::kFailure, message);
-    HelperOf(state).PeerTwoPeerSend({{"status", "failed"}, {"message", message}}, action, swap);
+    HelperOf(state).PeerTwoPeerSend({{"status", "failed"}, {"message", message}}, action, swap, true);
     SaveAndSignal(state, swap);
     return state.SetNextState(error);
 }
@@ -258,7 +258,9 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcInitTxSend() const {
             for (const char* key : inittx::kInitTxKeys) {
                 data[key] = swap.GetTransactionData(key).value_or(nlohmann::json());
             }
-            helper.PeerTwoPeerSend(data, "btc-init-tx-send", swap);
+            // None of the exchange before the lock holds up an ended swap: the peer without it
+            // ends on its own waits, and what it needs later it reads from the chain.
+            helper.PeerTwoPeerSend(data, "btc-init-tx-send", swap, true);
             helper.UpdateDatabase(swap);
             return state.SetNextState(states::xmrbtc::kBtcInitTxWait);
         });
@@ -337,7 +339,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcInitTxVerify() const {
                 return inittx::ReportBtcInitTxVerifyFailure(state,
                                                             "Failed to verify adaptor signature of the refund transaction");
             }
-            HelperOf(state).PeerTwoPeerSend({{"status", "success"}}, "btc-init-tx-verify", swap);
+            HelperOf(state).PeerTwoPeerSend({{"status", "success"}}, "btc-init-tx-verify", swap, true);
             HelperOf(state).UpdateDatabase(swap);
             return state.SetNextState(states::xmrbtc::kBtcInitTxSuccess);
         });
@@ -500,7 +502,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrInitTxSend() const {
                 {{"status", "success"},
                  {"btc-cancel-tx-sig-bob", *swap.GetTransactionData("btc-cancel-tx-sig-bob")},
                  {"btc-refund-tx-adaptor-signature-bob", *swap.GetTransactionData("btc-refund-tx-adaptor-signature-bob")}},
-                "xmr-init-tx-send", swap);
+                "xmr-init-tx-send", swap, true);
             HelperOf(state).UpdateDatabase(swap);
             return state.SetNextState(states::xmrbtc::kXmrInitTxWaitApprove);
         });

@@ -67,7 +67,9 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcSecretSend() const {
             }
             CoinSwap& swap = SwapOf(state);
             const nlohmann::json secret = GetJsonValue(swap.GetCommunication().data, "alice", "secret-plain");
-            HelperOf(state).PeerTwoPeerSend(nlohmann::json{{"alice-secret-plain", secret}}, "btc-secret-send", swap);
+            // Alice's swap ends only once Bob redeemed (so he had it), or after the cancel, which
+            // spends the output the secret opens: her end never waits for his acknowledgement.
+            HelperOf(state).PeerTwoPeerSend(nlohmann::json{{"alice-secret-plain", secret}}, "btc-secret-send", swap, true);
             AppendSwapLog(swap, SwapLog::kStepReached, xmrbtcsecret::SideName(state, false) + " sent his secret");
             SaveAndSignal(state, swap);
             return state.SetNextState(states::xmrbtc::kBtcSecretWaitVerify);
@@ -145,7 +147,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrSecretVerify() const {
             const std::string secret = GetJsonValue(talk, "alice", "secret-plain").get<std::string>();
             const std::string hash = GetJsonValue(talk, "alice", "secret-hash").get<std::string>();
             if (xmrbtcsecret::SecretMatches(secret, hash)) {
-                HelperOf(state).PeerTwoPeerSend(nlohmann::json{{"status", "success"}}, "xmr-secret-verify", swap);
+                HelperOf(state).PeerTwoPeerSend(nlohmann::json{{"status", "success"}}, "xmr-secret-verify", swap, true);
                 AppendSwapLog(swap, SwapLog::kStepReached, xmrbtcsecret::SideName(state, false) + " verified secret");
                 SaveAndSignal(state, swap);
                 return state.SetNextState(states::xmrbtc::kXmrSecretSuccess);
