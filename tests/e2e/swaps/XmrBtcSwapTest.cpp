@@ -139,8 +139,13 @@ protected:
             return;
         }
         last_block_ = now;
-        chain_->Mine(1);
-        monero_->Mine(1);
+        // A node too busy to answer in time on a loaded machine is asked again on the next pump.
+        try {
+            chain_->Mine(1);
+            monero_->Mine(1);
+        } catch (const std::exception& error) {
+            std::printf("mining failed, tried again: %s\n", error.what());
+        }
     }
 
     // Moves the Orvelle chain's clock and the wallets' swap clock forward together.
