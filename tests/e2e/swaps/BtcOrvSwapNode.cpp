@@ -247,8 +247,10 @@ std::string SavedState(const core::swaps::coinswap::CoinSwap& swap) {
 
 std::string DescribeSwap(const core::swaps::coinswap::CoinSwap& swap) {
     std::ostringstream out;
+    // Each entry with the seconds since the first, to show where a slow run spent its time.
+    const int64_t first = swap.GetSwapLogs().empty() ? 0 : swap.GetSwapLogs().front().timestamp;
     for (const auto& entry : swap.GetSwapLogs()) {
-        out << "  log[" << entry.state << "] " << entry.log << "\n";
+        out << "  log[" << entry.state << " +" << (entry.timestamp - first) / 1000 << "s] " << entry.log << "\n";
     }
     if (const auto history = swap.GetStatesData("state-machine-history")) {
         out << "  states:";
