@@ -47,6 +47,8 @@ XmrBtcSwapNode::XmrBtcSwapNode(SwapRelay relay, int phrase_word, const XmrSwapCh
       address_(relay_.Gateway().GetAddress()),
       wallet_(SwapWalletPhrase(phrase_word), Config(chains), settings, &network_) {
     client_uuid_ = core::appdata::AppData::GetOrCreateClientUuid(wallet_.GetWallet().GetWalletId()).value_or(QUuid());
+    status_ = std::make_unique<SwapRelayStatus>();
+    relay_.Gateway().RegisterNetworkStatusListener(status_.get());
     processor_ = std::make_unique<core::swaps::coinswap::SwapProcessor>(&relay_.Gateway(), &wallet_.GetWallet());
 }
 
@@ -69,6 +71,10 @@ void XmrBtcSwapNode::Start() {
     GetWallet().GetMoneroSwapsObserver()->SetTimings(1000, 1000);
     GetWallet().GetMoneroSwapsObserver()->Start();
     processor_->Start();
+}
+
+bool XmrBtcSwapNode::WaitConnected(int timeoutMs) {
+    return SpinUntil([&] { return status_->connected.load(); }, timeoutMs);
 }
 
 core::accounts::BitcoinAccount& XmrBtcSwapNode::Btc() {

@@ -53,6 +53,8 @@ public:
     // Starts the relay node, the BTC-like observer, both Monero observers and the processor
     // (which resumes the stored unfinished swaps).
     void Start();
+    // Whether the relay reported the connection within `timeoutMs`.
+    bool WaitConnected(int timeoutMs);
     core::wallet::Wallet& GetWallet() { return wallet_.GetWallet(); }
     core::accounts::BitcoinAccount& Btc();
     core::accounts::MoneroAccount& Xmr();
@@ -68,6 +70,7 @@ public:
     const std::string& GetAddress() const { return address_; }
     const QUuid& GetClientUuid() const { return client_uuid_; }
     core::swaps::coinswap::SwapProcessor& GetProcessor() { return *processor_; }
+    core::wallet::P2PGatewayProxy* RelayProxy() { return relay_.proxy.get(); }
 
 private:
     core::coins::CoinType btc_type_;
@@ -77,6 +80,7 @@ private:
     std::string address_;
     AccountWallet wallet_;
     QUuid client_uuid_;
+    std::unique_ptr<SwapRelayStatus> status_;
     std::unique_ptr<core::swaps::coinswap::SwapProcessor> processor_;
 };
 

@@ -7,11 +7,13 @@
 #include "XmrBtcSwapNode.h"
 
 #include "chains/ElectrumChain.h"
+#include "SwapOrderDesk.h"
 #include "XmrSwapChains.h"
 #include "core/accounts/BitcoinAccount.h"
 #include "core/accounts/MoneroAccount.h"
 #include "core/bitcoin/chain/Script.h"
 #include "core/bitcoin/chain/SegwitAddress.h"
+#include "core/p2p/waku/RelayNetwork.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/DataPart.h"
 #include "core/swaps/coinswap/SwapClock.h"
@@ -95,15 +97,29 @@ protected:
     // Both wallets on the relay stand-in with relative locks of `lockUnits`; the taker, who buys
     // the Monero, gets BTC-like coins and the maker Monero to trade.
     void OpenWallets(uint32_t lockUnits) {
+        OpenWallets(lockUnits, SwapRelay::Loopback(network_, "maker-node"), SwapRelay::Loopback(network_, "taker-node"));
+    }
+    // The same on the given relays; `beforeStart` runs once both wallets are open, before their
+    // relay nodes start.
+    void OpenWallets(uint32_t lockUnits, SwapRelay makerRelay, SwapRelay takerRelay,
+                     const std::function<void()>& beforeStart = {}) {
         endpoints_.btc_type = BtcType();
         endpoints_.btc_url = chain_->ElectrumUrl().toString().toStdString();
         endpoints_.btc_ca = chain_->CaFile().toStdString();
         endpoints_.monero = monero_->ServerEntry();
         lock_units_ = lockUnits;
-        maker_ = Open(0);
-        taker_ = Open(1);
+        maker_ = Open(0, std::move(makerRelay));
+        taker_ = Open(1, std::move(takerRelay));
+        if (beforeStart) {
+            beforeStart();
+        }
         maker_->Start();
         taker_->Start();
+        // On nodes of the real relay a wallet takes live messages only once its relay reports the
+        // connection, after the replay of the relay's history has been fetched: a match request
+        // sent before then comes only with that replay, after the asker has given up on its answer.
+        ASSERT_TRUE(maker_->WaitConnected(60000));
+        ASSERT_TRUE(taker_->WaitConnected(60000));
 
         const std::string btcAddress = taker_->BtcReceiveAddress();
         const auto program = core::bitcoin::chain::DecodeSegwitAddress(taker_->Btc().GetNetworkBech32Hrp(), btcAddress);
@@ -126,10 +142,12 @@ protected:
     // ports of its own; a second one of the same phrase opens the store the first left, as the
     // program does after a restart.
     std::unique_ptr<XmrBtcSwapNode> Open(int phrase) {
+        return Open(phrase, SwapRelay::Loopback(network_, phrase == 0 ? "maker-node" : "taker-node"));
+    }
+    std::unique_ptr<XmrBtcSwapNode> Open(int phrase, SwapRelay relay) {
         XmrSwapChainEndpoints endpoints = endpoints_;
         endpoints.monero = monero_->ServerEntry();
-        return std::make_unique<XmrBtcSwapNode>(SwapRelay::Loopback(network_, phrase == 0 ? "maker-node" : "taker-node"),
-                                                phrase, endpoints, ShortXmrSwapSettings(lock_units_));
+        return std::make_unique<XmrBtcSwapNode>(std::move(relay), phrase, endpoints, ShortXmrSwapSettings(lock_units_));
     }
 
     // Mines a block on each chain every two seconds while waiting.
@@ -272,6 +290,61 @@ TEST_P(XmrBtcSwap, MakerRestartedAfterHisLockPaysItOnceAndStillEndsInTheExchange
 
 INSTANTIATE_TEST_SUITE_P(Chains, XmrBtcSwap, ::testing::Values(ElectrumChain::Kind::Bitcoin, ElectrumChain::Kind::Orvelle),
                          [](const auto& info) { return info.param == ElectrumChain::Kind::Bitcoin ? "Btc" : "Orv"; });
+
+// How the peers' messages travel does not depend on the BTC-like chain: these cases run on
+// bitcoin only.
+class XmrBtcSwapMessages : public XmrBtcSwap {};
+
+// The same trade reached as the user reaches it: each wallet places its order in its order service
+// over the real relay, the maker's sell of Monero for bitcoin and the taker's crossing buy match,
+// and the agreed trade becomes the swap on both sides.
+TEST_P(XmrBtcSwapMessages, CrossingOrdersOverTheRealRelayBecomeTheSwap) {
+    std::string enr;
+    const auto bootstrap = StartRelayBootstrap(enr);
+    ASSERT_FALSE(enr.empty()) << "the relay node program did not start";
+    std::unique_ptr<SwapOrderDesk> makerDesk;
+    std::unique_ptr<SwapOrderDesk> takerDesk;
+    OpenWallets(4, SwapRelay::Waku(SwapWalletId(0), enr), SwapRelay::Waku(SwapWalletId(1), enr), [&] {
+        makerDesk = std::make_unique<SwapOrderDesk>(*maker_);
+        takerDesk = std::make_unique<SwapOrderDesk>(*taker_);
+    });
+    if (HasFatalFailure()) {
+        return;
+    }
+    const Balances before = Read();
+
+    using core::orders::OrderOperation;
+    const std::string sellId = makerDesk->Place(OrderOperation::Sell, "XMR", "BTC", "1", "0.001");
+    ASSERT_FALSE(sellId.empty());
+    ASSERT_TRUE(WaitForCondition([&] { return takerDesk->Sees(sellId); }, std::chrono::seconds(60)));
+    const std::string buyId = takerDesk->Place(OrderOperation::Buy, "XMR", "BTC", "1", "0.001");
+    ASSERT_FALSE(buyId.empty());
+    ASSERT_TRUE(WaitForCondition(
+        [&] { return makerDesk->Trades().size() == 1 && takerDesk->Trades().size() == 1; }, std::chrono::seconds(60)));
+    const auto trade = makerDesk->Trades().front();
+    ASSERT_EQ(takerDesk->Trades().front()->GetId(), trade->GetId());
+    EXPECT_EQ(trade->GetMakerOrder()->GetId(), sellId);
+    EXPECT_EQ(trade->GetTakerOrder()->GetId(), buyId);
+
+    ASSERT_TRUE(RunToEnd(trade->GetId(), std::chrono::seconds(900)));
+    ExpectExchange(trade->GetId(), before);
+}
+
+// A fifth of the peer messages lost and a fifth delivered twice, each late by up to 200 ms: the
+// resends carry the swap through all the same.
+TEST_P(XmrBtcSwapMessages, LostAndDoubledMessagesStillEndInTheExchange) {
+    network_.SetFaults({0.2, 0.2, 200});
+    OpenWallets(4);
+    const Balances before = Read();
+    const auto trade = MakeXmrBtcTrade("xmr-btc-lossy", *maker_, *taker_, "1", kTradeSats);
+    maker_->GetProcessor().StartNewSwap(trade);
+    taker_->GetProcessor().StartNewSwap(trade);
+    ASSERT_TRUE(RunToEnd("xmr-btc-lossy", std::chrono::seconds(900)));
+    ExpectExchange("xmr-btc-lossy", before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Chains, XmrBtcSwapMessages, ::testing::Values(ElectrumChain::Kind::Bitcoin),
+                         [](const auto&) { return "Btc"; });
 
 // The cases whose relative locks must pass run on the Orvelle chain, whose clock the test moves.
 class XmrOrvSwapWaysBack : public XmrBtcSwap {
