@@ -150,10 +150,11 @@ protected:
         return std::make_unique<XmrBtcSwapNode>(std::move(relay), phrase, endpoints, ShortXmrSwapSettings(lock_units_));
     }
 
-    // Mines a block on each chain every two seconds while waiting.
+    // Mines a block on each chain every second while waiting: a Monero lock or sweep can be spent
+    // only ten blocks after it, which is what a swap waits on most.
     void Pump() {
         const auto now = std::chrono::steady_clock::now();
-        if (now - last_block_ < std::chrono::seconds(2)) {
+        if (now - last_block_ < std::chrono::seconds(1)) {
             return;
         }
         last_block_ = now;
