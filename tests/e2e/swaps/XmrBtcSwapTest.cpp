@@ -237,10 +237,19 @@ protected:
         const uint64_t sent = before.maker_xmr - maker_->XmrBalance();
         EXPECT_GE(sent, kPiconero);
         EXPECT_LT(sent, kPiconero + kPiconero / 100);
-        const int64_t paid = before.taker_sats - taker_->BtcBalance();
+        // The wallets follow the chain on their own: a balance read right at the end may not show
+        // the lock's change or the redeem yet, so it is read again for a while.
+        int64_t paid = 0;
+        int64_t got = 0;
+        WaitFor(
+            [&] {
+                paid = before.taker_sats - taker_->BtcBalance();
+                got = maker_->BtcBalance() - before.maker_sats;
+                return paid >= kTradeSats && paid < kTradeSats + 10'000 && got <= kTradeSats && got > kTradeSats - 10'000;
+            },
+            std::chrono::seconds(60));
         EXPECT_GE(paid, kTradeSats);
         EXPECT_LT(paid, kTradeSats + 10'000);
-        const int64_t got = maker_->BtcBalance() - before.maker_sats;
         EXPECT_LE(got, kTradeSats);
         EXPECT_GT(got, kTradeSats - 10'000);
     }
