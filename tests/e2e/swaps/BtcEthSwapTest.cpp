@@ -165,6 +165,53 @@ protected:
             std::chrono::seconds(60)));
     }
 
+    // The taker's whole ether goes away through her wallet's own send, less its fee.
+    void SpendTakersEther() {
+        core::accounts::EthereumAccount::SendBuildParams spend;
+        spend.address = geth_->Accounts().at(0).address.toStdString();
+        spend.amount = core::accounts::EthereumAccount::uint256_t(Wei(*taker_).str());
+        spend.subtract_fee = true;
+        const auto built = Await(taker_->Account("ETH").BuildTransactionForSend(spend));
+        ASSERT_FALSE(built.has_error) << built.error;
+        geth_->WaitForReceipt(QString::fromStdString(Await(taker_->Account("ETH").SendTransaction(
+            static_cast<const core::accounts::EthereumAccount::TransactionData&>(built)))));
+        ASSERT_EQ(Wei(*taker_), 0);
+    }
+
+    // Opens the closed wallet of the maker or the taker again with its swap `id` set as a wallet
+    // leaves it whose `kind` ("redeem", "refund") transaction went out and was lost by the node
+    // while the swap was in error mode: the txid and its send noted, neither known to geth. Starts
+    // the wallet; the lost txid.
+    std::string ReopenWithLostSend(bool taker, const std::string& id, const std::string& kind,
+                                   const std::string& ethAddress) {
+        std::unique_ptr<BtcEthSwapNode>& node = taker ? taker_ : maker_;
+        node = OpenNode(taker ? "taker-node" : "maker-node", taker ? 1 : 0);
+        std::optional<CoinSwap> swap = node->StoredSwap(id);
+        if (!swap) {
+            ADD_FAILURE() << "no stored swap";
+            return {};
+        }
+        const std::string section = taker ? "alice" : "bob";
+        EXPECT_FALSE(HasChain(*swap, section, kind + "-txid"));
+        const std::string lost = "0x" + std::string(64, 'e');
+        swap->SetErrorMode(true);
+        swap->SetStatesData("state-machine-history", core::statemachine::swaps::coinswap::states::kProcessErrorState);
+        swap->GetBlockchainState().data[section][kind + "-txid"] = lost;
+        namespace v1 = core::statemachine::swaps::coinswap::v1;
+        nlohmann::json sent = swap->GetTransactionData(v1::SentTxInfoKey).value_or(nlohmann::json::object());
+        const QString nonce =
+            geth_->Call("eth_getTransactionCount", {QString::fromStdString(ethAddress), "pending"}).toString();
+        v1::AppendSentEthTransaction(
+            section, kind + "-tx",
+            v1::SentEthTransactionToJson({QDateTime::currentMSecsSinceEpoch(), 2'000'000'000,
+                                          boost::multiprecision::uint256_t(nonce.toStdString()), lost}),
+            sent);
+        swap->SetTransactionData(v1::SentTxInfoKey, sent);
+        EXPECT_TRUE(node->GetWallet().GetDatabase()->AddOrUpdateCoinSwap(*swap));
+        node->Start();
+        return lost;
+    }
+
     // No notice of `action` reaches either wallet.
     void Withhold(const std::string& action) {
         network_.SetFilter([action](const std::string&, const std::string&, std::string& payload) {
@@ -482,16 +529,10 @@ TEST_F(BtcEthSwap, AliceNeverRedeemsWhenLessThanAQuarterOfBobsLockIsLeft) {
     ASSERT_TRUE(WaitForCondition(
         [&] { return (alice = taker_->StoredSwap("late")) && PassedState(*alice, "btc-fund-send"); },
         std::chrono::seconds(120)));
-    // Her whole ether goes away through her wallet's own send, less its fee.
-    core::accounts::EthereumAccount::SendBuildParams spend;
-    spend.address = geth_->Accounts().at(0).address.toStdString();
-    spend.amount = core::accounts::EthereumAccount::uint256_t(Wei(*taker_).str());
-    spend.subtract_fee = true;
-    const auto built = Await(taker_->Account("ETH").BuildTransactionForSend(spend));
-    ASSERT_FALSE(built.has_error) << built.error;
-    geth_->WaitForReceipt(QString::fromStdString(Await(taker_->Account("ETH").SendTransaction(
-        static_cast<const core::accounts::EthereumAccount::TransactionData&>(built)))));
-    ASSERT_EQ(Wei(*taker_), 0);
+    SpendTakersEther();
+    if (HasFatalFailure()) {
+        return;
+    }
     const bool trying = WaitForCondition(
         [&] { return (alice = taker_->StoredSwap("late")) && PassedState(*alice, "btc-redeem-send"); },
         std::chrono::seconds(120));
@@ -518,10 +559,9 @@ TEST_F(BtcEthSwap, AliceNeverRedeemsWhenLessThanAQuarterOfBobsLockIsLeft) {
 }
 
 // Bob's swap is in error mode once his lock has passed, and the refund of his contract that went
-// out has been lost by the node: his record is set as such a wallet leaves it (the refund's txid
-// and its send noted, neither known to geth) while his wallet is closed. Opened again, the error
-// mode sends the refund anew, follows it to its confirmation and only then releases his keys: his
-// ether comes back less the fees, and the contract is empty.
+// out has been lost by the node (his record is set so while his wallet is closed). Opened again,
+// the error mode sends the refund anew, follows it to its confirmation and only then releases his
+// keys: his ether comes back less the fees, and the contract is empty.
 TEST_F(BtcEthSwap, ErrorModeSendsAgainARefundTheNodeLost) {
     settings_ = kShortSettings;
     // Alice never hears of Bob's contract, so she never redeems it.
@@ -539,36 +579,63 @@ TEST_F(BtcEthSwap, ErrorModeSendsAgainARefundTheNodeLost) {
     const auto expired = std::chrono::system_clock::time_point(
         std::chrono::seconds(bob->GetCommunication().data["bob"]["locktime-expiration"].get<int64_t>() + 1));
     WaitForCondition([&] { return std::chrono::system_clock::now() > expired; }, std::chrono::seconds(60));
-    maker_ = OpenNode("maker-node", 0);
-    bob = maker_->StoredSwap("lost-refund");
-    ASSERT_TRUE(bob);
-    ASSERT_FALSE(HasChain(*bob, "bob", "refund-txid"));
-
-    const std::string lost = "0x" + std::string(64, 'e');
-    bob->SetErrorMode(true);
-    bob->SetStatesData("state-machine-history", core::statemachine::swaps::coinswap::states::kProcessErrorState);
-    bob->GetBlockchainState().data["bob"]["refund-txid"] = lost;
-    namespace v1 = core::statemachine::swaps::coinswap::v1;
-    nlohmann::json sent = bob->GetTransactionData(v1::SentTxInfoKey).value_or(nlohmann::json::object());
-    const QString nonce = geth_->Call("eth_getTransactionCount", {QString::fromStdString(bobAddress), "pending"}).toString();
-    v1::AppendSentEthTransaction(
-        "bob", "refund-tx",
-        v1::SentEthTransactionToJson({QDateTime::currentMSecsSinceEpoch(), 2'000'000'000,
-                                      boost::multiprecision::uint256_t(nonce.toStdString()), lost}),
-        sent);
-    bob->SetTransactionData(v1::SentTxInfoKey, sent);
-    ASSERT_TRUE(maker_->GetWallet().GetDatabase()->AddOrUpdateCoinSwap(*bob));
-    maker_->Start();
+    const std::string lost = ReopenWithLostSend(false, "lost-refund", "refund", bobAddress);
+    ASSERT_FALSE(lost.empty());
 
     ASSERT_TRUE(RunToEnd("lost-refund", std::chrono::seconds(300)));
     bob = maker_->StoredSwap("lost-refund");
     ASSERT_TRUE(bob);
     EXPECT_TRUE(bob->IsErrorMode());
+    EXPECT_TRUE(HasSwapLog(*bob, "Transaction not found, txid: " + lost));
     const std::string refund = ChainValue(*bob, "bob", "refund-txid");
     EXPECT_NE(refund, lost);
     EXPECT_EQ(geth_->WaitForReceipt(QString::fromStdString(refund))["status"].toString(), "0x1");
     EXPECT_EQ(geth_->Balance(QString::fromStdString(ChainValue(*bob, "bob", "fund-address"))), "0");
     ExpectRefunds("lost-refund", true, takerSats, makerWei);
+}
+
+// Alice's swap is in error mode after her redeem of Bob's contract went out and the node lost it
+// (her record is set so while her wallet is closed; till then her redeem could not go out, for want
+// of gas). Opened again, the error mode sends the redeem anew with the secret it knows and follows
+// it to its confirmation: she takes the ether, Bob takes her bitcoin with the secret it shows, and
+// the contract is empty.
+TEST_F(BtcEthSwap, ErrorModeSendsAgainARedeemTheNodeLost) {
+    OpenWallets(std::nullopt, CoinType::Bitcoin);
+    const int64_t makerSats = Sats(*maker_, CoinType::Bitcoin);
+    Start(MakeBtcEthTrade("lost-redeem", *maker_, *taker_, "ETH", "0.5", "BTC", "0.01"));
+    std::optional<CoinSwap> alice;
+    ASSERT_TRUE(WaitForCondition(
+        [&] { return (alice = taker_->StoredSwap("lost-redeem")) && PassedState(*alice, "btc-fund-send"); },
+        std::chrono::seconds(120)));
+    SpendTakersEther();
+    if (HasFatalFailure()) {
+        return;
+    }
+    ASSERT_TRUE(WaitForCondition(
+        [&] { return (alice = taker_->StoredSwap("lost-redeem")) && PassedState(*alice, "btc-redeem-send"); },
+        std::chrono::seconds(120)));
+    const std::string aliceAddress = taker_->EthAddress();
+    taker_.reset();
+    geth_->WaitForReceipt(geth_->Send(geth_->Accounts().at(0), QString::fromStdString(aliceAddress), kStartWei));
+    const std::string lost = ReopenWithLostSend(true, "lost-redeem", "redeem", aliceAddress);
+    ASSERT_FALSE(lost.empty());
+
+    ASSERT_TRUE(RunToEnd("lost-redeem", std::chrono::seconds(300)));
+    alice = taker_->StoredSwap("lost-redeem");
+    const auto bob = maker_->StoredSwap("lost-redeem");
+    ASSERT_TRUE(alice && bob);
+    EXPECT_TRUE(alice->IsErrorMode());
+    EXPECT_FALSE(bob->IsErrorMode());
+    // The wait for the lost redeem found it gone and asked for the new one.
+    EXPECT_TRUE(HasSwapLog(*alice, "Transaction not found, txid: " + lost));
+    const std::string redeem = ChainValue(*alice, "alice", "redeem-txid");
+    EXPECT_NE(redeem, lost);
+    EXPECT_EQ(geth_->WaitForReceipt(QString::fromStdString(redeem))["status"].toString(), "0x1");
+    EXPECT_EQ(geth_->Balance(QString::fromStdString(ChainValue(*bob, "bob", "fund-address"))), "0");
+    EXPECT_TRUE(HasChain(*bob, "bob", "redeem-txid"));
+    const int64_t got = Sats(*maker_, CoinType::Bitcoin) - makerSats;
+    EXPECT_GT(got, 1'000'000 - kSatFees);
+    EXPECT_LT(got, 1'000'000);
 }
 
 // One wallet stops as soon as its swap has reached a state, and a new one opens its store again:
