@@ -338,11 +338,15 @@ TEST_F(BtcEthSwap, TheTakerBuysEtherWithBitcoin) {
     EXPECT_GT(got, 1'000'000 - kSatFees);
 }
 
-// The maker sells 0.2 ORV for 50 USDT: Alice deploys and funds a token contract first, Bob locks
-// his ORV in the script once her contract is checked on geth, Alice takes the ORV with the secret
-// and Bob the tokens with it.
+// The maker sells 0.2 ORV for 50 USDT, the two wallets speaking over nodes of the real relay:
+// Alice deploys and funds a token contract first, Bob locks his ORV in the script once her
+// contract is checked on geth, Alice takes the ORV with the secret and Bob the tokens with it.
 TEST_F(BtcEthSwap, TheTakerPaysTokensForOrvelle) {
-    OpenWallets(CoinType::Orvelle, std::nullopt, kStartTokens);
+    std::string enr;
+    const auto bootstrap = StartRelayBootstrap(enr);
+    ASSERT_FALSE(enr.empty()) << "the relay node program did not start";
+    OpenWallets(SwapRelay::Waku(SwapWalletId(0), enr), SwapRelay::Waku(SwapWalletId(1), enr), CoinType::Orvelle,
+                std::nullopt, kStartTokens);
     const int64_t makerSats = Sats(*maker_, CoinType::Orvelle);
     const int64_t takerSats = Sats(*taker_, CoinType::Orvelle);
     Start(MakeBtcEthTrade("orv-usdt", *maker_, *taker_, "ORV", "0.02", "USDT", "50"));
