@@ -5,8 +5,9 @@
 #include "common/TempHome.h"
 #include "common/TestLength.h"
 #include "core/appdata/AppData.h"
-#include "core/database/sql/ConnectionHandle.h"
 #include "core/database/sql/Database.h"
+#include "core/database/sql/StoreFixture.h"
+#include "core/database/sql/StoreOwner.h"
 #include "core/database/sql/RecordsFixture.h"
 #include "core/database/sql/ICreator.h"
 #include "core/database/sql/VelkorDatabaseCreators.h"
@@ -316,13 +317,12 @@ void MakeVersion5Wallet(const Home& home, const QString& folder) {
     core::database::DatabaseSettings settings;
     settings.name = "quorvex-mainnet.db";
     settings.SetDirectory(folder);
-    {
-        auto handle = core::database::sql::AcquireConnection(settings);
-        ASSERT_TRUE(handle->IsOpen());
-        ASSERT_TRUE(handle->Transaction());
+    OnStoreThread(settings, [&](core::database::sql::Database& database) {
+        ASSERT_TRUE(database.IsOpen());
+        ASSERT_TRUE(database.Transaction());
         core::database::sql::VelkorDatabaseCreators creators;
-        ASSERT_TRUE((*creators.GetCreator(5))->CreateTables(handle.GetDatabase()));
-        QSqlQuery query = handle.GetDatabase().CreateQuery();
+        ASSERT_TRUE((*creators.GetCreator(5))->CreateTables(database));
+        QSqlQuery query = database.CreateQuery();
         for (int i = 0; i < 2; ++i) {
             const std::string swap = CompactJson(MakeSwap("v5-swap-" + std::to_string(i), "{me}", "{peer}", "s"));
             nlohmann::json order;
@@ -337,9 +337,9 @@ void MakeVersion5Wallet(const Home& home, const QString& folder) {
             ASSERT_TRUE(query.exec());
         }
         query.clear();
-        ASSERT_TRUE(handle->Commit());
-    }
-    core::database::sql::CloseThreadConnections();
+        ASSERT_TRUE(database.Commit());
+    });
+    core::database::sql::StoreOwner::CloseAll();
     (void)id;
 }
 

@@ -58,12 +58,12 @@ using EthTxVerboseElement =
 using ProgressCallback = std::function<void(uint64_t, uint64_t)>;
 
 // The wallet's database: one operation per table action. Store objects hold only their settings,
-// are cheap to make and may be used from any thread; each operation opens the file, works in one
-// transaction and closes the file again. Results: writes and removals return true on success;
-// reads return true when the query ran and fill the out value only when a row was found, so a
-// read that finds nothing returns true with the out value as passed. No operation may be called
-// from inside another one on the same thread. Errors of stored JSON and numbers are thrown to
-// the caller after the file has been released.
+// are cheap to make and may be used from any thread; each operation runs in one transaction on
+// the file's one connection, which stays open between operations. Results: writes and removals
+// return true on success; reads return true when the query ran and fill the out value only when a
+// row was found, so a read that finds nothing returns true with the out value as passed. No
+// operation may be called from inside another one on the same file. Errors of stored JSON and
+// numbers are thrown to the caller after the transaction was rolled back and the file released.
 class IVelkorDatabase {
 public:
     virtual ~IVelkorDatabase() = default;
@@ -282,7 +282,7 @@ public:
     // Copies the file (every committed transaction included) to "<path>[MM.dd.yyyy-hh.mm.ss.zzz].bkp";
     // false when the copy fails or that backup exists.
     virtual bool Backup() = 0;
-    // Closes and removes the calling thread's connection.
+    // Closes the file's connection; the next operation opens it again.
     virtual void CloseConnections() = 0;
 };
 

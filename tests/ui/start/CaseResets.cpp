@@ -1,16 +1,16 @@
-// What one case leaves in the process (the language it chose, the log set-up, this thread's open
-// store connection) is dropped before the next, so that a binary run whole gives each case a
+// What one case leaves in the process (the language it chose, the log set-up, the store
+// connections it opened) is dropped before the next, so that a binary run whole gives each case a
 // fresh start.
 #include "app/languages/Languages.h"
 #include "app/utils/Log.h"
 #include "common/TempHome.h"
-#include "core/database/sql/Database.h"
+#include "core/database/sql/StoreOwner.h"
 
 #include <QCoreApplication>
 
 namespace {
 void ResetProcessState() {
-    velkor::core::database::sql::CloseThreadConnections();
+    velkor::core::database::sql::StoreOwner::CloseAll();
     velkor::ResetLogging();
     // Back to no translation: English texts, left-to-right, no script fonts preferred.
     auto& translator = velkor::i18n::GetTranslator();

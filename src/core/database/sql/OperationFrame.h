@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/database/sql/ConnectionHandle.h"
 #include "core/database/sql/Database.h"
+#include "core/database/sql/StoreOwner.h"
 
 #include <QSqlQuery>
 #include <QString>
@@ -21,25 +21,21 @@ namespace velkor::core::database::sql {
 // Values bound by name to one statement.
 using Binds = std::vector<std::pair<QString, QVariant>>;
 
-// Runs `body` inside the frame every store operation uses: acquire the file, begin a transaction,
-// run, commit (rolling back when the commit fails). A false body returns false without commit:
-// releasing the connection discards the open transaction. Exceptions leave through the handle,
-// which closes the file and releases its lock.
+// Runs `body` inside the frame every store operation uses, on the file's own thread: open the
+// file unless it is open, begin a transaction, run, commit. A false body, a failed commit or an
+// exception rolls the transaction back (the exception then reaches the caller) and closes the
+// connection, so that the next operation starts on a fresh one.
 template <typename Body>
 bool RunInTransaction(const DatabaseSettings& settings, Body&& body) {
-    ConnectionHandle handle = AcquireConnection(settings);
-    Database& database = handle.GetDatabase();
-    if (!database.IsOpen() || !database.Transaction()) {
-        return false;
-    }
-    if (!body(database)) {
-        return false;
-    }
-    if (!database.Commit()) {
-        database.Rollback();
-        return false;
-    }
-    return true;
+    bool committed = false;
+    StoreOwner::Run(settings, [&](Database& database) {
+        if (!database.Open() || !database.Transaction() || !body(database) || !database.Commit()) {
+            return false;
+        }
+        committed = true;
+        return true;
+    });
+    return committed;
 }
 
 // Prepares the statement, binds the values by name and executes it; false (logged) on failure.

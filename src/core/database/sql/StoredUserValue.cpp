@@ -1,6 +1,5 @@
 #include "core/database/sql/StoredUserValue.h"
 
-#include "core/database/sql/Database.h"
 #include "core/database/sql/MakeVelkorDatabase.h"
 
 #include <QThreadPool>
@@ -9,10 +8,7 @@ namespace velkor::core::database::sql {
 
 StoredUserValue::StoredUserValue(DatabaseSettings settings, std::string key, QObject* parent)
     : QObject(parent), settings_(std::move(settings)), key_(std::move(key)), tasks_(std::make_unique<QThreadPool>()) {
-    // One thread, so a write asked after the read reaches the file after it. Each task closes
-    // the thread's store connection as it ends: a pooled thread runs its thread-local clean-up
-    // after the pool has let it go, possibly while the program's exit tears down what the
-    // clean-up needs.
+    // One thread, so a write asked after the read reaches the file after it.
     tasks_->setMaxThreadCount(1);
 }
 
@@ -31,7 +27,6 @@ void StoredUserValue::Load() {
         if (!MakeVelkorDatabase(settings)->GetUserData(key, stored)) {
             stored.reset();
         }
-        CloseThreadConnections();
         // The destructor waits for this task, so the object is still there to be posted to.
         QMetaObject::invokeMethod(this, [this, stored] { OnRead(stored); }, Qt::QueuedConnection);
     });
@@ -58,7 +53,6 @@ void StoredUserValue::Set(const std::string& value) {
     stored_ = value;
     tasks_->start([settings = settings_, key = key_, value] {
         MakeVelkorDatabase(settings)->SetUserData(key, value);
-        CloseThreadConnections();
     });
 }
 

@@ -2,7 +2,7 @@
 
 #include "app/utils/Context.h"
 #include "app/utils/Log.h"
-#include "core/database/sql/FileLock.h"
+#include "core/database/sql/StoreOwner.h"
 #include "core/database/sql/SchemaQueries.h"
 #include "core/database/sql/IUpdater.h"
 #include "core/database/sql/OperationFrame.h"
@@ -36,24 +36,32 @@ bool VelkorDatabase::RunStatement(const QString& statement,
 }
 
 bool VelkorDatabase::Open() {
-    ConnectionHandle handle = AcquireConnection(settings_);
-    return handle->IsOpen();
+    bool open = false;
+    StoreOwner::Run(settings_, [&](Database& database) {
+        open = database.Open();
+        return open;
+    });
+    return open;
 }
 
 bool VelkorDatabase::RemoveFile() {
-    // Under the file's lock, so that no operation of this process has the file open, and with
-    // the write-ahead log and shared-memory files: a log left behind would be replayed into a
-    // new file of the same name.
+    // On the file's own thread with its connection closed first, so that nothing of this process
+    // has the file open, and with the write-ahead log and shared-memory files: a log left behind
+    // would be replayed into a new file of the same name.
     velkor::filesystem::Context* context = velkor::filesystem::GetContext();
     if (context == nullptr) {
         return false;
     }
     const QString path = settings_.GetFilePath();
-    FileLock lock(path);
     bool removed = true;
-    for (const QString& file : {path, path + QStringLiteral("-wal"), path + QStringLiteral("-shm")}) {
-        removed = context->file.Remove(file) && removed;
-    }
+    StoreOwner::Run(settings_, [&](Database& database) {
+        database.Close();
+        for (const QString& file : {path, path + QStringLiteral("-wal"), path + QStringLiteral("-shm")}) {
+            removed = context->file.Remove(file) && removed;
+        }
+        return true;
+    });
+    StoreOwner::Close(path);
     return removed;
 }
 
@@ -66,8 +74,12 @@ bool VelkorDatabase::Backup() {
     if (!FileExists()) {
         return false;
     }
-    ConnectionHandle handle = AcquireConnection(settings_);
-    return handle->IsOpen() && BackupOpenFile(handle.GetDatabase());
+    bool backedUp = false;
+    StoreOwner::Run(settings_, [&](Database& database) {
+        backedUp = database.Open() && BackupOpenFile(database);
+        return backedUp;
+    });
+    return backedUp;
 }
 
 bool VelkorDatabase::BackupOpenFile(Database& database) {
@@ -83,6 +95,11 @@ bool VelkorDatabase::BackupOpenFile(Database& database) {
     const QString backup =
         path + QDateTime::currentDateTime().toString(QStringLiteral("[MM.dd.yyyy-hh.mm.ss.zzz]")) +
         QStringLiteral(".bkp");
+    // Closing the copy's own handle on the file drops every lock this process holds on it, the
+    // connection's too: another process could then take the connection's log for an orphan and
+    // delete it under it. The connection is closed at the end of this operation, and the next one
+    // opens the file with its locks taken afresh.
+    database.CloseAfterOperation();
     if (!QFile::copy(path, backup)) {
         return false;
     }
@@ -183,7 +200,7 @@ void VelkorDatabase::RemoveOldBackups() {
 }
 
 void VelkorDatabase::CloseConnections() {
-    CloseThreadConnections();
+    StoreOwner::Close(settings_.GetFilePath());
 }
 
 bool VelkorDatabase::CreateOrUpdate(const std::optional<ProgressCallback>& progress) {
@@ -196,9 +213,16 @@ bool VelkorDatabase::CreateOrUpdate(const std::optional<ProgressCallback>& progr
                                           << " is not a wallet database; it is left untouched";
         return false;
     }
-    ConnectionHandle handle = AcquireConnection(settings_);
-    Database& database = handle.GetDatabase();
-    if (!database.IsOpen()) {
+    bool updated = false;
+    StoreOwner::Run(settings_, [&](Database& database) {
+        updated = UpdateOpenFile(database, progress);
+        return updated;
+    });
+    return updated;
+}
+
+bool VelkorDatabase::UpdateOpenFile(Database& database, const std::optional<ProgressCallback>& progress) {
+    if (!database.Open()) {
         return false;
     }
     VelkorDatabaseCreators creators;

@@ -16,12 +16,12 @@ namespace velkor::core::database::sql {
 
 class Database;
 
-// The store over SQLite. Holds only a copy of its settings; every operation acquires the file
-// through the connection layer, works in one transaction and releases it again.
+// The store over SQLite. Holds only a copy of its settings; every operation runs on the file's
+// own thread with its one connection (StoreOwner), in one transaction.
 //
 // Unlike the interface's own list forms, the history and explorer-row list forms here write the
 // whole list in one transaction: a list is stored completely or not at all, and a long list costs
-// one open and one commit instead of one per row.
+// one commit instead of one per row.
 class VelkorDatabase : public IVelkorDatabase {
 public:
     explicit VelkorDatabase(const DatabaseSettings& settings);
@@ -188,6 +188,8 @@ private:
     // Copies the file held open by `database` after moving every committed transaction from the
     // write-ahead log into it, then keeps only the newest kKeptBackups copies.
     bool BackupOpenFile(Database& database);
+    // CreateOrUpdate's work on the file's own thread.
+    bool UpdateOpenFile(Database& database, const std::optional<ProgressCallback>& progress);
     // Removes all but the newest kKeptBackups backups of the file.
     void RemoveOldBackups();
     // Runs one statement without result rows in the operation frame.

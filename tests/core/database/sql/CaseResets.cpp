@@ -1,12 +1,12 @@
-// What one case leaves in the process (this thread's open store connection, the log set-up) is
+// What one case leaves in the process (the store connections it opened, the log set-up) is
 // dropped before the next, so that a binary run whole gives each case a fresh start.
 #include "app/utils/Log.h"
 #include "common/TempHome.h"
-#include "core/database/sql/Database.h"
+#include "core/database/sql/StoreOwner.h"
 
 namespace {
 [[maybe_unused]] const bool kRegistered = (velkor::test::ResetAfterEachCase([] {
-                                               velkor::core::database::sql::CloseThreadConnections();
+                                               velkor::core::database::sql::StoreOwner::CloseAll();
                                                velkor::ResetLogging();
                                            }),
                                            true);

@@ -3,87 +3,214 @@
 #include "core/bitcoin/electrum/BtcBalance.h"
 #include "core/bitcoin/electrum/BtcTransactionHistoryElement.h"
 #include "core/bitcoin/electrum/TransactionVerbose.h"
-#include "core/database/sql/ConnectionHandle.h"
 #include "core/database/sql/FileLock.h"
+#include "core/database/sql/OperationFrame.h"
 #include "core/hdwallet/DerivationPath.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSqlDatabase>
-#include <QThread>
 
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <stdexcept>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 namespace velkor::test {
 namespace {
 
-using core::database::sql::AcquireConnection;
+using core::database::sql::Database;
 using core::database::sql::FileLock;
+using core::database::sql::StoreOwner;
 using core::database::sql::VelkorDatabase;
 
-QString ThisThreadConnectionName() {
-    return QString::number(reinterpret_cast<quint64>(QThread::currentThreadId()));
+// How many file handles of this process are open on the database file, its write-ahead log or its
+// shared-memory file, removed ones included; nothing where the process's handles cannot be listed.
+std::optional<int> OpenHandles(const QString& path) {
+    QDir handles(QStringLiteral("/proc/self/fd"));
+    if (!handles.exists()) {
+        return std::nullopt;
+    }
+    int count = 0;
+    for (const QString& name : handles.entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
+        if (QFileInfo(handles.filePath(name)).symLinkTarget().startsWith(path)) {
+            ++count;
+        }
+    }
+    return count;
 }
 
-TEST(ConnectionLayerTest, SecondAcquisitionOnOneThreadFailsInsteadOfDeadlocking) {
+// The Qt connections of the store, whatever thread registered them.
+int StoreConnections() {
+    int count = 0;
+    for (const QString& name : QSqlDatabase::connectionNames()) {
+        count += name.startsWith(QStringLiteral("velkor-store-")) ? 1 : 0;
+    }
+    return count;
+}
+
+std::optional<std::string> UserData(const core::database::DatabaseSettings& settings, const std::string& key) {
+    std::optional<std::string> value;
+    EXPECT_TRUE(VelkorDatabase(settings).GetUserData(key, value));
+    return value;
+}
+
+TEST(ConnectionLayerTest, AnOperationOnItsOwnFileFromInsideOneOrUnderTheFilesLockIsRefusedInsteadOfDeadlocking) {
     const auto settings = MakeStoreSettings();
-    {
-        auto first = AcquireConnection(settings);
-        ASSERT_TRUE(first->IsOpen());
+    bool refused = false;
+    OnStoreThread(settings, [&](Database& database) {
+        ASSERT_TRUE(database.IsOpen());
         try {
-            auto second = AcquireConnection(settings);
-            FAIL() << "second acquisition on the same thread succeeded";
+            VelkorDatabase(settings).Open();
+        } catch (const std::system_error& error) {
+            refused = error.code() == std::make_error_code(std::errc::resource_deadlock_would_occur);
+        }
+    });
+    EXPECT_TRUE(refused);
+    {
+        const FileLock held(settings.GetFilePath());
+        try {
+            VelkorDatabase(settings).Open();
+            FAIL() << "an operation under the file's lock ran";
         } catch (const std::system_error& error) {
             EXPECT_EQ(error.code(), std::make_error_code(std::errc::resource_deadlock_would_occur));
         }
-        // A store operation started inside another one is refused the same way.
-        VelkorDatabase nested(settings);
-        EXPECT_THROW(nested.Open(), std::system_error);
     }
-    EXPECT_FALSE(FileLock::IsHeldByCurrentThread(settings.GetFilePath()));
-    auto again = AcquireConnection(settings);
-    EXPECT_TRUE(again->IsOpen());
+    EXPECT_TRUE(VelkorDatabase(settings).Open());
 }
 
-TEST(ConnectionLayerTest, FirstUseRegistersOneConnectionPerThreadAndCloseRemovesIt) {
+// Every operation on a file, from whatever thread, runs on the file's one connection: it is opened
+// once, stays open between operations, and is the only handle of the process on the file.
+TEST(ConnectionLayerTest, ManyOperationsFromSeveralThreadsUseOneConnectionThatStaysOpen) {
     const auto settings = MakeStoreSettings();
-    VelkorDatabase store(settings);
-    EXPECT_FALSE(QSqlDatabase::contains(ThisThreadConnectionName()));
-    ASSERT_TRUE(store.Open());
-    EXPECT_TRUE(QSqlDatabase::contains(ThisThreadConnectionName()));
-    const int registered = QSqlDatabase::connectionNames().size();
-    ASSERT_TRUE(store.Open());
-    EXPECT_EQ(QSqlDatabase::connectionNames().size(), registered);
-
-    store.CloseConnections();
-    EXPECT_FALSE(QSqlDatabase::contains(ThisThreadConnectionName()));
-    store.CloseConnections();
-    ASSERT_TRUE(store.Open());
-    EXPECT_TRUE(QSqlDatabase::contains(ThisThreadConnectionName()));
-}
-
-TEST(ConnectionLayerTest, OperationFromAThreadThatEndsLeavesNoConnection) {
-    const auto settings = MakeStoreSettings();
-    VelkorDatabase store(settings);
-    ASSERT_TRUE(store.Open());
-    ASSERT_TRUE(store.CreateOrUpdate(std::nullopt));
-    store.CloseConnections();
-
-    QString workerConnection;
-    bool written = false;
-    std::thread worker([&] {
-        workerConnection = ThisThreadConnectionName();
-        written = VelkorDatabase(settings).SetUserData("k", "v");
-        EXPECT_TRUE(QSqlDatabase::contains(workerConnection));
+    VelkorDatabase setup(settings);
+    ASSERT_TRUE(setup.Open());
+    ASSERT_TRUE(setup.CreateOrUpdate(std::nullopt));
+    // A temporary table lives only as long as the connection that made it.
+    OnStoreThread(settings, [&](Database& database) {
+        QSqlQuery query = database.CreateQuery();
+        ASSERT_TRUE(query.exec(QStringLiteral("CREATE TEMP TABLE made_by_this_connection (x INTEGER);")));
     });
-    worker.join();
-    EXPECT_TRUE(written);
-    EXPECT_FALSE(QSqlDatabase::contains(workerConnection));
-    EXPECT_TRUE(QSqlDatabase::connectionNames().isEmpty());
-    // The file was closed after the operation: no write-ahead log is left open beside it.
-    EXPECT_FALSE(QFile::exists(settings.GetFilePath() + QStringLiteral("-wal")));
+    const uint64_t opensBefore = Database::OpenCount();
+
+    constexpr int kThreads = 4;
+    constexpr int kRounds = 50;
+    std::atomic<int> failures{0};
+    std::atomic<int> mostHandles{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            VelkorDatabase store(settings);
+            for (int i = 0; i < kRounds; ++i) {
+                const std::string key = std::to_string(t) + "-" + std::to_string(i);
+                std::optional<std::string> read;
+                if (!store.SetUserData(key, "value") || !store.GetUserData(key, read) || read != "value") {
+                    ++failures;
+                }
+                const int handles = OpenHandles(settings.GetFilePath()).value_or(0);
+                for (int seen = mostHandles; handles > seen && !mostHandles.compare_exchange_weak(seen, handles);) {
+                }
+            }
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(Sqlite(settings.GetFilePath(), QStringLiteral("SELECT COUNT(*) FROM user_data;")),
+              std::to_string(kThreads * kRounds));
+    EXPECT_EQ(Database::OpenCount(), opensBefore);
+    EXPECT_EQ(StoreOwner::Count(), 1u);
+    EXPECT_EQ(StoreConnections(), 1);
+    bool sameConnection = false;
+    OnStoreThread(settings, [&](Database& database) {
+        QSqlQuery query = database.CreateQuery();
+        sameConnection = query.exec(QStringLiteral("SELECT COUNT(*) FROM made_by_this_connection;"));
+    });
+    EXPECT_TRUE(sameConnection);
+    if (const auto handles = OpenHandles(settings.GetFilePath())) {
+        // The file, its log and its shared memory, once each, at any time.
+        EXPECT_EQ(*handles, 3);
+        EXPECT_LE(mostHandles.load(), 3);
+    }
+}
+
+// Closing the file and removing it both end its connection on the file's own thread: no handle of
+// the process stays on it, and the next operation opens the file at the path again.
+TEST(ConnectionLayerTest, ClosingOrRemovingTheFileLeavesNoOpenHandle) {
+    struct Case {
+        const char* name;
+        std::function<void(VelkorDatabase&)> end;
+        bool removed;
+    };
+    const std::vector<Case> cases = {
+        {"close", [](VelkorDatabase& store) { store.CloseConnections(); }, false},
+        {"close all", [](VelkorDatabase&) { StoreOwner::CloseAll(); }, false},
+        {"remove", [](VelkorDatabase& store) { EXPECT_TRUE(store.RemoveFile()); }, true},
+    };
+    for (const auto& c : cases) {
+        const auto settings = MakeStoreSettings(QStringLiteral("wallet-") + QString::fromLatin1(c.name).replace(' ', '-'));
+        VelkorDatabase store(settings);
+        ASSERT_TRUE(store.Open()) << c.name;
+        ASSERT_TRUE(store.CreateOrUpdate(std::nullopt)) << c.name;
+        ASSERT_TRUE(store.SetUserData("k", "v")) << c.name;
+        ASSERT_EQ(StoreConnections(), 1) << c.name;
+
+        c.end(store);
+        EXPECT_EQ(StoreOwner::Count(), 0u) << c.name;
+        EXPECT_EQ(StoreConnections(), 0) << c.name;
+        if (const auto handles = OpenHandles(settings.GetFilePath())) {
+            EXPECT_EQ(*handles, 0) << c.name;
+        }
+        // The last connection's close merges the log into the file and deletes it.
+        EXPECT_FALSE(QFile::exists(settings.GetFilePath() + QStringLiteral("-wal"))) << c.name;
+        EXPECT_EQ(store.FileExists(), !c.removed) << c.name;
+
+        ASSERT_TRUE(store.CreateOrUpdate(std::nullopt)) << c.name;
+        EXPECT_EQ(UserData(settings, "k"), c.removed ? std::nullopt : std::optional<std::string>("v")) << c.name;
+        store.CloseConnections();
+    }
+}
+
+// An operation works on the file its path names now, as when every operation opened the file: a
+// wallet's files removed behind the kept connection, or removed and replaced by another database,
+// are not written to through it any more.
+TEST(ConnectionLayerTest, AFileRemovedOrReplacedBehindTheKeptConnectionIsOpenedAgain) {
+    const auto settings = MakeStoreSettings();
+    const QString path = settings.GetFilePath();
+    const auto removeFileSet = [&] {
+        for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+            QFile::remove(path + suffix);
+        }
+    };
+    VelkorDatabase store(settings);
+    ASSERT_TRUE(store.CreateOrUpdate(std::nullopt));
+    ASSERT_TRUE(store.SetUserData("k", "first"));
+
+    // Removed: the next operation makes a new file, as a first open does.
+    removeFileSet();
+    ASSERT_TRUE(store.CreateOrUpdate(std::nullopt));
+    EXPECT_EQ(UserData(settings, "k"), std::nullopt);
+    ASSERT_TRUE(store.SetUserData("k", "second"));
+    EXPECT_EQ(Sqlite(path, QStringLiteral("SELECT value FROM user_data WHERE key = 'k';")), "second");
+
+    // Replaced by another file of the store's layout, closed, with a value of its own.
+    const auto otherSettings = MakeStoreSettings(QStringLiteral("other"));
+    ASSERT_TRUE(VelkorDatabase(otherSettings).CreateOrUpdate(std::nullopt));
+    ASSERT_TRUE(VelkorDatabase(otherSettings).SetUserData("k", "replacement"));
+    VelkorDatabase(otherSettings).CloseConnections();
+    removeFileSet();
+    ASSERT_TRUE(QFile::rename(otherSettings.GetFilePath(), path));
+    EXPECT_EQ(UserData(settings, "k"), "replacement");
+    ASSERT_TRUE(store.SetUserData("k", "written"));
+    EXPECT_EQ(Sqlite(path, QStringLiteral("SELECT value FROM user_data WHERE key = 'k';")), "written");
+    if (const auto handles = OpenHandles(path)) {
+        // Nothing is held on the files that were removed.
+        EXPECT_EQ(*handles, 3);
+    }
 }
 
 TEST(ConnectionLayerTest, TwoThreadsOnOneFileAreServedOneAfterTheOther) {
@@ -94,44 +221,21 @@ TEST(ConnectionLayerTest, TwoThreadsOnOneFileAreServedOneAfterTheOther) {
     std::atomic<bool> firstReleased{false};
     std::atomic<bool> secondSawRelease{false};
     std::thread first([&] {
-        auto handle = AcquireConnection(settings);
-        firstHolds = true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        firstReleased = true;
+        OnStoreThread(settings, [&](Database&) {
+            firstHolds = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            firstReleased = true;
+        });
     });
     std::thread second([&] {
         while (!firstHolds) {
             std::this_thread::yield();
         }
-        auto handle = AcquireConnection(settings);
-        secondSawRelease = firstReleased.load();
+        OnStoreThread(settings, [&](Database&) { secondSawRelease = firstReleased.load(); });
     });
     first.join();
     second.join();
     EXPECT_TRUE(secondSawRelease);
-}
-
-TEST(ConnectionLayerTest, ConcurrentWritersOfOneFileAllSucceed) {
-    const auto settings = MakeStoreSettings();
-    VelkorDatabase setup(settings);
-    ASSERT_TRUE(setup.Open());
-    ASSERT_TRUE(setup.CreateOrUpdate(std::nullopt));
-
-    std::atomic<int> failures{0};
-    auto writer = [&](const std::string& prefix) {
-        VelkorDatabase store(settings);
-        for (int i = 0; i < 40; ++i) {
-            if (!store.SetUserData(prefix + std::to_string(i), "value")) {
-                ++failures;
-            }
-        }
-    };
-    std::thread a(writer, "a");
-    std::thread b(writer, "b");
-    a.join();
-    b.join();
-    EXPECT_EQ(failures.load(), 0);
-    EXPECT_EQ(Sqlite(settings.GetFilePath(), QStringLiteral("SELECT COUNT(*) FROM user_data;")), "80");
 }
 
 TEST(ConnectionLayerTest, MissingFolderIsCreatedAndAnUncreatableOneFailsCleanly) {
@@ -149,7 +253,9 @@ TEST(ConnectionLayerTest, MissingFolderIsCreatedAndAnUncreatableOneFailsCleanly)
     EXPECT_FALSE(FileLock::IsHeldByCurrentThread(settings.GetFilePath()));
 }
 
-TEST(ConnectionLayerTest, ExceptionsInsideOperationsReleaseTheFile) {
+// An operation that throws or fails midway leaves nothing of itself: its writes are rolled back
+// rather than committed by the next operation on the kept connection, and the file is free again.
+TEST(ConnectionLayerTest, AnOperationThatThrowsOrFailsMidwayLeavesNoWriteAndReleasesTheFile) {
     const auto settings = MakeStoreSettings();
     VelkorDatabase store(settings);
     ASSERT_TRUE(store.Open());
@@ -161,6 +267,18 @@ TEST(ConnectionLayerTest, ExceptionsInsideOperationsReleaseTheFile) {
                "INSERT INTO btc_like_tx_history VALUES ('btc', 'm/84''/0''/0''/0/0', 0, "
                "'{\"txs\":[{\"height\":\"x\"}]}');"
                "INSERT INTO btc_like_balance VALUES ('btc', 'm/84''/0''/0''/0/0', 0, 'many', '-1');"));
+    const auto writeThen = [&](const char* key, bool result, bool toss) {
+        return core::database::sql::RunInTransaction(settings, [&](Database& database) {
+            QSqlQuery query = database.CreateQuery();
+            EXPECT_TRUE(core::database::sql::Execute(
+                query, QStringLiteral("INSERT INTO user_data (key, value) VALUES (:key, 'half');"),
+                {{QStringLiteral(":key"), QString::fromLatin1(key)}}));
+            if (toss) {
+                throw std::runtime_error("midway");
+            }
+            return result;
+        });
+    };
 
     const std::vector<std::function<void()>> failing = {
         [&] {  // JSON parse error
@@ -175,13 +293,18 @@ TEST(ConnectionLayerTest, ExceptionsInsideOperationsReleaseTheFile) {
             std::optional<core::bitcoin::electrum::BtcBalance> out;
             store.GetBtcBalance("btc", path, out);
         },
+        [&] { writeThen("thrown", true, true); },
     };
     for (size_t i = 0; i < failing.size(); ++i) {
         EXPECT_ANY_THROW(failing[i]()) << i;
         EXPECT_FALSE(FileLock::IsHeldByCurrentThread(settings.GetFilePath())) << i;
-        EXPECT_FALSE(QFile::exists(settings.GetFilePath() + QStringLiteral("-wal"))) << i;
         EXPECT_TRUE(store.SetUserData("after", std::to_string(i))) << i;
     }
+    EXPECT_FALSE(writeThen("refused", false, false));
+    EXPECT_TRUE(store.SetUserData("after", "refused"));
+    EXPECT_TRUE(writeThen("kept", true, false));
+    EXPECT_EQ(Sqlite(settings.GetFilePath(), QStringLiteral("SELECT group_concat(key) FROM user_data ORDER BY key;")),
+              "after,kept");
 }
 
 }  // namespace

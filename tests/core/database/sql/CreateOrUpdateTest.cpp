@@ -1,6 +1,5 @@
 #include "StoreFixture.h"
 
-#include "core/database/sql/ConnectionHandle.h"
 #include "core/database/sql/VelkorDatabaseCreatorV3.h"
 
 #include <QRegularExpression>
@@ -14,7 +13,7 @@
 namespace velkor::test {
 namespace {
 
-using core::database::sql::AcquireConnection;
+using core::database::sql::Database;
 using core::database::sql::VelkorDatabase;
 using Steps = std::vector<std::pair<uint64_t, uint64_t>>;
 
@@ -133,14 +132,13 @@ TEST(CreateOrUpdateTest, FailureInsideTheRunLeavesTheFileUnchanged) {
 
 TEST(CreateOrUpdateTest, Version3FileRunsTheLastThreeSteps) {
     const auto settings = MakeStoreSettings();
-    {
-        auto handle = AcquireConnection(settings);
-        ASSERT_TRUE(handle->IsOpen());
-        ASSERT_TRUE(handle->Transaction());
+    OnStoreThread(settings, [&](Database& database) {
+        ASSERT_TRUE(database.IsOpen());
+        ASSERT_TRUE(database.Transaction());
         core::database::sql::VelkorDatabaseCreatorV3 v3;
-        ASSERT_TRUE(v3.CreateTables(handle.GetDatabase()));
-        ASSERT_TRUE(handle->Commit());
-    }
+        ASSERT_TRUE(v3.CreateTables(database));
+        ASSERT_TRUE(database.Commit());
+    });
     ASSERT_EQ(Sqlite(settings.GetFilePath(), QStringLiteral("SELECT database_version FROM version;")), "3");
 
     VelkorDatabase store(settings);

@@ -1,14 +1,13 @@
 #include "StoreFixture.h"
 
 #include "core/AddressHistory.h"
-#include "core/database/sql/ConnectionHandle.h"
 #include "core/database/sql/VelkorDatabaseCreatorV6.h"
 #include "core/database/sql/VelkorDatabaseCreators.h"
 
 namespace velkor::test {
 namespace {
 
-using core::database::sql::AcquireConnection;
+using core::database::sql::Database;
 using core::database::sql::VelkorDatabaseCreatorV1;
 using core::database::sql::VelkorDatabaseCreatorV6;
 
@@ -19,15 +18,15 @@ std::string TableNamesInCreationOrder(const QString& file) {
 
 TEST(CreatorsTest, Version6CreatesItsSixteenTablesInRegistryOrderOnce) {
     const auto settings = MakeStoreSettings();
-    auto handle = AcquireConnection(settings);
-    ASSERT_TRUE(handle->Transaction());
-    VelkorDatabaseCreatorV6 creator;
-    EXPECT_TRUE(creator.HasMissingTables(handle.GetDatabase()));
-    ASSERT_TRUE(creator.CreateTables(handle.GetDatabase()));
-    EXPECT_FALSE(creator.HasMissingTables(handle.GetDatabase()));
-    ASSERT_TRUE(creator.CreateTables(handle.GetDatabase()));
-    ASSERT_TRUE(handle->Commit());
-    handle.GetDatabase().Close();
+    OnStoreThread(settings, [&](Database& database) {
+        ASSERT_TRUE(database.Transaction());
+        VelkorDatabaseCreatorV6 creator;
+        EXPECT_TRUE(creator.HasMissingTables(database));
+        ASSERT_TRUE(creator.CreateTables(database));
+        EXPECT_FALSE(creator.HasMissingTables(database));
+        ASSERT_TRUE(creator.CreateTables(database));
+        ASSERT_TRUE(database.Commit());
+    });
 
     EXPECT_EQ(TableNamesInCreationOrder(settings.GetFilePath()),
               "btc_like_balance,btc_like_tx_history,btc_like_tx_verbose,btc_like_utxos,coin_swaps,coins,"
@@ -48,31 +47,31 @@ TEST(CreatorsTest, Version6CreatesItsSixteenTablesInRegistryOrderOnce) {
 
 TEST(CreatorsTest, TableOperationsCheckNamesExactly) {
     const auto settings = MakeStoreSettings();
-    auto handle = AcquireConnection(settings);
-    auto& database = handle.GetDatabase();
-    ASSERT_TRUE(handle->Transaction());
-    VelkorDatabaseCreatorV1 v1;
-    VelkorDatabaseCreatorV6 v6;
-    ASSERT_TRUE(v1.CreateTable("orders", database));
-    EXPECT_TRUE(v6.TableExists("orders", database));
-    EXPECT_FALSE(v6.TableExists("Orders", database));
-    // A table of an older layout counts as present; the creator does not compare layouts.
-    ASSERT_TRUE(v6.CreateTables(database));
-    EXPECT_FALSE(v6.HasMissingTables(database));
-    EXPECT_FALSE(v6.CreateTable("btc_utxos", database));
-    EXPECT_FALSE(v6.HasTable("btc_utxos", database));
+    OnStoreThread(settings, [&](Database& database) {
+        ASSERT_TRUE(database.Transaction());
+        VelkorDatabaseCreatorV1 v1;
+        VelkorDatabaseCreatorV6 v6;
+        ASSERT_TRUE(v1.CreateTable("orders", database));
+        EXPECT_TRUE(v6.TableExists("orders", database));
+        EXPECT_FALSE(v6.TableExists("Orders", database));
+        // A table of an older layout counts as present; the creator does not compare layouts.
+        ASSERT_TRUE(v6.CreateTables(database));
+        EXPECT_FALSE(v6.HasMissingTables(database));
+        EXPECT_FALSE(v6.CreateTable("btc_utxos", database));
+        EXPECT_FALSE(v6.HasTable("btc_utxos", database));
 
-    EXPECT_TRUE(v6.RenameTable("orders", "orders_old", database));
-    EXPECT_TRUE(v6.TableExists("orders_old", database));
-    EXPECT_TRUE(v6.HasMissingTables(database));
-    EXPECT_TRUE(v6.ClearTable("orders_old", database));
-    EXPECT_TRUE(v6.DropTable("orders_old", database));
-    EXPECT_FALSE(v6.TableExists("orders_old", database));
-    // Only the schema's own names are ever pasted into statement text.
-    EXPECT_FALSE(v6.DropTable("user_data; DROP TABLE version", database));
-    EXPECT_FALSE(v6.RenameTable("version", "x", database));
-    EXPECT_TRUE(v6.TableExists("version", database));
-    ASSERT_TRUE(handle->Commit());
+        EXPECT_TRUE(v6.RenameTable("orders", "orders_old", database));
+        EXPECT_TRUE(v6.TableExists("orders_old", database));
+        EXPECT_TRUE(v6.HasMissingTables(database));
+        EXPECT_TRUE(v6.ClearTable("orders_old", database));
+        EXPECT_TRUE(v6.DropTable("orders_old", database));
+        EXPECT_FALSE(v6.TableExists("orders_old", database));
+        // Only the schema's own names are ever pasted into statement text.
+        EXPECT_FALSE(v6.DropTable("user_data; DROP TABLE version", database));
+        EXPECT_FALSE(v6.RenameTable("version", "x", database));
+        EXPECT_TRUE(v6.TableExists("version", database));
+        ASSERT_TRUE(database.Commit());
+    });
 }
 
 using InterfaceListFormTest = StoreTest;

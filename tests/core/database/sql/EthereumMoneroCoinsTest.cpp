@@ -1,7 +1,6 @@
 #include "StoreFixture.h"
 
 #include "core/coins/Coins.h"
-#include "core/database/sql/ConnectionHandle.h"
 #include "core/hdwallet/DerivationPath.h"
 #include "core/monero/rpcserver/AddressEntry.h"
 #include "core/monero/rpcserver/GetTransfersResponse.h"
@@ -190,12 +189,11 @@ TEST_F(CoinsTableTest, CoinTablesAreStoredCompressedOneRowPerType) {
 
     nlohmann::json expected;
     coins.ToJson(expected);
-    {
-        auto handle = core::database::sql::AcquireConnection(settings);
-        QSqlQuery query = handle->CreateQuery();
+    OnStoreThread(settings, [&](core::database::sql::Database& database) {
+        QSqlQuery query = database.CreateQuery();
         ASSERT_TRUE(query.exec(QStringLiteral("SELECT data FROM coins;")) && query.next());
         EXPECT_EQ(qUncompress(query.value(0).toByteArray()).toStdString(), expected.dump());
-    }
+    });
 
     std::optional<core::coins::Coins> read;
     ASSERT_TRUE(store.GetCoins("testnet_coins", read));

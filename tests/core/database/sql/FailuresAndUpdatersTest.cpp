@@ -1,7 +1,6 @@
 #include "StoreFixture.h"
 
 #include "app/utils/Log.h"
-#include "core/database/sql/ConnectionHandle.h"
 #include "core/database/sql/MakeVelkorDatabase.h"
 #include "core/database/sql/VelkorDatabaseCreators.h"
 #include "core/database/sql/VelkorDatabaseUpdaters.h"
@@ -9,7 +8,7 @@
 namespace velkor::test {
 namespace {
 
-using core::database::sql::AcquireConnection;
+using core::database::sql::Database;
 using core::database::sql::VelkorDatabase;
 
 TEST(StoreFailureLogTest, StatementErrorsAreLoggedOnTheDatabaseChannel) {
@@ -30,13 +29,14 @@ TEST(StoreFailureLogTest, StatementErrorsAreLoggedOnTheDatabaseChannel) {
 
 TEST(UpdatersTest, ChainWithAGapIsRefused) {
     const auto settings = MakeStoreSettings();
-    auto handle = AcquireConnection(settings);
-    core::database::sql::VelkorDatabaseCreators creators;
-    core::database::sql::VelkorDatabaseUpdaters updaters(&creators);
-    ASSERT_EQ(updaters.CountPending(handle.GetDatabase()), 6u);
-    ASSERT_TRUE(updaters.RemoveUpdater(3));
-    EXPECT_FALSE(updaters.Start(handle.GetDatabase()));
-    EXPECT_FALSE(updaters.CountPending(handle.GetDatabase()));
+    OnStoreThread(settings, [&](Database& database) {
+        core::database::sql::VelkorDatabaseCreators creators;
+        core::database::sql::VelkorDatabaseUpdaters updaters(&creators);
+        ASSERT_EQ(updaters.CountPending(database), 6u);
+        ASSERT_TRUE(updaters.RemoveUpdater(3));
+        EXPECT_FALSE(updaters.Start(database));
+        EXPECT_FALSE(updaters.CountPending(database));
+    });
 }
 
 TEST(UpdatersTest, VersionTableWithoutARowRunsNoUpdater) {

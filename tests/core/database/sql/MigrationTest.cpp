@@ -2,7 +2,6 @@
 #include "StoreFixture.h"
 
 #include "app/config/VelkorConfigurator.h"
-#include "core/database/sql/ConnectionHandle.h"
 #include "core/database/sql/ICreator.h"
 #include "core/database/sql/RowCipher.h"
 #include "core/database/sql/VelkorDatabaseCreators.h"
@@ -18,7 +17,7 @@ namespace velkor::test {
 namespace {
 
 using core::database::DatabaseSettings;
-using core::database::sql::AcquireConnection;
+using core::database::sql::Database;
 using core::database::sql::VelkorDatabase;
 using json = nlohmann::json;
 
@@ -64,16 +63,17 @@ QString HexBlob(const velkor::swaps::coinswap::protocol::MessageConfirm& confirm
 // A file of schema version `version` made with that version's own statements, holding rows of
 // every kind that version keeps.
 void MakeVersionFile(const DatabaseSettings& settings, unsigned version) {
-    {
-        auto handle = AcquireConnection(settings);
-        ASSERT_TRUE(handle->IsOpen());
-        ASSERT_TRUE(handle->Transaction());
+    OnStoreThread(settings, [&](Database& database) {
+        ASSERT_TRUE(database.IsOpen());
+        ASSERT_TRUE(database.Transaction());
         core::database::sql::VelkorDatabaseCreators creators;
         const auto creator = creators.GetCreator(version);
         ASSERT_TRUE(creator);
-        ASSERT_TRUE((*creator)->CreateTables(handle.GetDatabase()));
-        ASSERT_TRUE(handle->Commit());
-    }
+        ASSERT_TRUE((*creator)->CreateTables(database));
+        ASSERT_TRUE(database.Commit());
+    });
+    // At rest, as the older version left it: everything in the file, no log beside it.
+    core::database::sql::StoreOwner::Close(settings.GetFilePath());
     const QString file = settings.GetFilePath();
     ASSERT_EQ(Sqlite(file, QStringLiteral("SELECT database_version FROM version;")), std::to_string(version));
     const QString orders =
@@ -238,21 +238,24 @@ TEST(MigrationV2Test, CoinUidsFollowTheWalletsOwnNetworkAndSurviveVersion3) {
                    "INSERT INTO transactions_history VALUES ('t1', '1.5', 'BTC', 1, 'a', NULL, 5, 1), "
                    "('t2', '2', 'USDT', 0, 'b', 'c', 6, 0);"));
         WriteWalletConfig(settings, c.config);
-        {
-            auto handle = AcquireConnection(settings);
-            ASSERT_TRUE(handle->Transaction());
+        bool updated = false;
+        OnStoreThread(settings, [&](Database& database) {
+            ASSERT_TRUE(database.Transaction());
             core::database::sql::VelkorDatabaseCreators creators;
             core::database::sql::VelkorDatabaseUpdaterV2 updater(&creators);
-            const bool updated = updater.Update(handle.GetDatabase());
+            updated = updater.Update(database);
             EXPECT_EQ(updated, c.btc != nullptr);
             if (!updated) {
-                continue;  // the transaction is discarded with the handle
+                return;  // the transaction is discarded
             }
             // Version 3 then lets the from column hold NULL and keeps every value, NULL included.
             core::database::sql::VelkorDatabaseUpdaterV3 next(&creators);
-            ASSERT_TRUE(updater.WriteVersion(handle.GetDatabase()));
-            ASSERT_TRUE(next.Update(handle.GetDatabase()));
-            ASSERT_TRUE(handle->Commit());
+            ASSERT_TRUE(updater.WriteVersion(database));
+            ASSERT_TRUE(next.Update(database));
+            ASSERT_TRUE(database.Commit());
+        });
+        if (!updated) {
+            continue;
         }
         EXPECT_EQ(Sqlite(settings.GetFilePath(),
                          QStringLiteral("SELECT \"notnull\" FROM pragma_table_info('transactions_history') "

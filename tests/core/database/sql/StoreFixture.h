@@ -1,6 +1,8 @@
 #pragma once
 
 #include "common/TempHome.h"
+#include "core/database/sql/Database.h"
+#include "core/database/sql/StoreOwner.h"
 #include "core/database/sql/VelkorDatabase.h"
 #include "core/identity/DatabaseSecret.h"
 #include "core/identity/DatabaseSettings.h"
@@ -37,6 +39,17 @@ inline core::database::DatabaseSettings MakeStoreSettings(
     settings.SetClientUuid(QUuid::fromString(QStringLiteral("{a1b2c3d4-e5f6-4a7b-8c9d-0e1f2a3b4c5d}")));
     settings.SetDatabaseSecret(SecretOfSeed(0x5a));
     return settings;
+}
+
+// Runs `use` on the file's own thread with its connection opened, as a store operation runs; a
+// transaction it leaves open is rolled back, as after a failed operation.
+template <typename Use>
+void OnStoreThread(const core::database::DatabaseSettings& settings, Use&& use) {
+    core::database::sql::StoreOwner::Run(settings, [&](core::database::sql::Database& database) {
+        database.Open();
+        use(database);
+        return true;
+    });
 }
 
 // Runs the sqlite3 command-line shell on the file; its output with the trailing newline removed.
