@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -41,6 +42,8 @@ struct DiskStore {
         store->Open();
         store->CreateOrUpdate(std::nullopt);
     }
+    // The file's connection is closed before its folder goes.
+    ~DiskStore() { store->CloseConnections(); }
     QTemporaryDir folder;
     DatabaseSettings settings;
     std::unique_ptr<VelkorDatabase> store;
@@ -67,8 +70,8 @@ AddressHistory History(int64_t first, int64_t count) {
     return history;
 }
 
-// One history row written with the single-row form: open, probe, insert or update, commit
-// (full sync), close.
+// One history row written with the single-row form on the file's kept connection: probe, insert
+// or update, commit (full sync).
 void BM_SingleRowUpsert(benchmark::State& state) {
     DiskStore disk;
     int64_t n = 0;
@@ -80,7 +83,20 @@ void BM_SingleRowUpsert(benchmark::State& state) {
 }
 BENCHMARK(BM_SingleRowUpsert)->Unit(benchmark::kMillisecond);
 
-// 1,000 rows through the list form: one open and one transaction.
+// One row read with the single-row form, as an observer reads the node it used last.
+void BM_SingleRowRead(benchmark::State& state) {
+    DiskStore disk;
+    disk.store->SetUserData("last-node", "wss://127.0.0.1:50002");
+    for (auto _ : state) {
+        std::optional<std::string> value;
+        if (!disk.store->GetUserData("last-node", value) || !value) {
+            state.SkipWithError("read failed");
+        }
+    }
+}
+BENCHMARK(BM_SingleRowRead)->Unit(benchmark::kMicrosecond);
+
+// 1,000 rows through the list form: one transaction.
 void BM_HistoryListOf1000(benchmark::State& state) {
     DiskStore disk;
     int64_t batch = 0;
