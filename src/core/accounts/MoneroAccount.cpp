@@ -44,7 +44,6 @@ constexpr auto kLog = velkor::log::Accounts;
 constexpr auto kDbLog = velkor::log::Database;
 constexpr int64_t kScheduledTimeoutMs = 60000;
 constexpr int64_t kRescanTimeoutMs = 1800000;
-constexpr uint64_t kAutoRefreshPeriod = 10;
 constexpr uint64_t kMainnetRestoreHeight = 3109737;
 constexpr uint64_t kTestnetRestoreHeight = 2250000;
 
@@ -338,7 +337,7 @@ std::future<bool> MoneroAccount::AutoRefreshWallet(int64_t timeout_ms) {
         CheckConnected();
         try {
             if (!observer_->SendRequestWithTimeout<monero::rpcserver::AutoRefreshRequest>(
-                    Recipient::RpcServer, timeout_ms, true, kAutoRefreshPeriod)) {
+                    Recipient::RpcServer, timeout_ms, true, timings_.auto_refresh_period_s)) {
                 VLOG_ERROR(kLog) << "Failed to auto refresh wallet";
                 ScheduleAutoRefreshWallet(timings_.retry_ms);
                 return false;

@@ -154,6 +154,7 @@ public:
         uint64_t history_retry_ms = 10000;
         uint64_t daemon_poll_ms = 300000;
         uint64_t store_retry_ms = 60000;
+        uint64_t auto_refresh_period_s = 10;  // how often the wallet-rpc takes in new blocks itself
     };
     void SetTimings(const Timings& timings) { timings_ = timings; }
     // The restore and refresh start height: the Monero server entry's "restore-height" when the
