@@ -83,6 +83,12 @@ void XmrEthSwapNode::Start() {
         throw std::runtime_error("no Ethereum or Monero observer");
     }
     observer->Start();
+    // A block comes every second here: the wallet takes in a lock or a sweep and its new balance
+    // within a few of them instead of the tens of seconds a real chain's pace allows.
+    core::accounts::MoneroAccount::Timings timings;
+    timings.auto_refresh_period_s = 2;
+    timings.balance_period_ms = 2000;
+    Monero().SetTimings(timings);
     GetWallet().GetMoneroObserver()->Start();
     GetWallet().GetMoneroSwapsObserver()->Start();
     processor_->Start();

@@ -80,7 +80,7 @@ protected:
         }
         core::swaps::coinswap::SwapTimings timings;
         timings.resend_interval_ms = 2'000;
-        timings.retry_pace_percent = 5;
+        timings.retry_pace_percent = 2;
         core::swaps::coinswap::SwapClock::SetTimings(timings);
     }
     void TearDown() override {
@@ -230,7 +230,7 @@ TEST_F(XmrEthSwap, AliceTakesHerEtherBackWhenBobNeverLocks) {
     network_.SetFilter([](const std::string&, const std::string&, std::string& payload) {
         return ActionOf(payload) != "xxx-fund-send";
     });
-    OpenWallets(120);
+    OpenWallets(60);
     const cpp_int makerXmr = Piconero(*maker_);
     const cpp_int takerWei = Wei(*taker_);
     Start(MakeXmrEthTrade("no-lock", *maker_, *taker_, "2", "ETH", "0.5"));
