@@ -49,9 +49,14 @@ nlohmann::json ShortXmrEthSwapSettings(uint32_t window1, uint32_t window2, const
 XmrEthSwapNode::XmrEthSwapNode(SwapRelay relay, int phrase_word, const std::string& rpcUrl,
                                const std::string& explorerUrl, const nlohmann::json& monero,
                                const std::map<std::string, std::string>& tokens, const nlohmann::json& settings)
+    : XmrEthSwapNode(std::move(relay), SwapWalletPhrase(phrase_word), rpcUrl, explorerUrl, monero, tokens, settings) {}
+
+XmrEthSwapNode::XmrEthSwapNode(SwapRelay relay, const std::vector<std::string>& phrase, const std::string& rpcUrl,
+                               const std::string& explorerUrl, const nlohmann::json& monero,
+                               const std::map<std::string, std::string>& tokens, const nlohmann::json& settings)
     : relay_(std::move(relay)),
       address_(relay_.Gateway().GetAddress()),
-      wallet_(SwapWalletPhrase(phrase_word),
+      wallet_(phrase,
               {{"common", {{"net-type", "mainnet"}}},
                {"mainnet",
                 {{"servers",

@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace velkor::core::accounts {
 class EthereumAccount;
@@ -43,6 +44,10 @@ public:
     XmrEthSwapNode(SwapRelay relay, int phrase_word, const std::string& rpcUrl, const std::string& explorerUrl,
                    const nlohmann::json& monero, const std::map<std::string, std::string>& tokens,
                    const nlohmann::json& settings);
+    // The same on a phrase of its own (a wallet in a process of its own).
+    XmrEthSwapNode(SwapRelay relay, const std::vector<std::string>& phrase, const std::string& rpcUrl,
+                   const std::string& explorerUrl, const nlohmann::json& monero,
+                   const std::map<std::string, std::string>& tokens, const nlohmann::json& settings);
     ~XmrEthSwapNode();
 
     // Starts the relay node, the Ethereum and Monero observers and the processor (which resumes
