@@ -70,6 +70,8 @@ XmrEthSwapNode::XmrEthSwapNode(SwapRelay relay, const std::vector<std::string>& 
         WalletCoin(GetWallet(), code)->contract_address = contract;
     }
     client_uuid_ = core::appdata::AppData::GetOrCreateClientUuid(GetWallet().GetWalletId()).value_or(QUuid());
+    status_ = std::make_unique<SwapRelayStatus>();
+    relay_.Gateway().RegisterNetworkStatusListener(status_.get());
     processor_ = std::make_unique<core::swaps::coinswap::SwapProcessor>(&relay_.Gateway(), &GetWallet());
 }
 
@@ -97,6 +99,10 @@ void XmrEthSwapNode::Start() {
     GetWallet().GetMoneroObserver()->Start();
     GetWallet().GetMoneroSwapsObserver()->Start();
     processor_->Start();
+}
+
+bool XmrEthSwapNode::WaitConnected(int timeoutMs) {
+    return SpinUntil([&] { return status_->connected.load(); }, timeoutMs);
 }
 
 core::accounts::EthereumAccount& XmrEthSwapNode::Account(const std::string& code) {

@@ -53,6 +53,9 @@ public:
     // Starts the relay node, the Ethereum and Monero observers and the processor (which resumes
     // the stored unfinished swaps).
     void Start();
+    // Whether the relay reports the connection within `timeoutMs` (on the real relay only once it
+    // has fetched the relay's history).
+    bool WaitConnected(int timeoutMs);
     core::wallet::Wallet& GetWallet() { return wallet_.GetWallet(); }
     core::accounts::EthereumAccount& Account(const std::string& code);
     core::accounts::MoneroAccount& Monero();
@@ -74,6 +77,7 @@ private:
     std::string address_;
     AccountWallet wallet_;
     QUuid client_uuid_;
+    std::unique_ptr<SwapRelayStatus> status_;
     std::unique_ptr<core::swaps::coinswap::SwapProcessor> processor_;
 };
 

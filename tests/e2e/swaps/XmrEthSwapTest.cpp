@@ -6,12 +6,15 @@
 
 #include "XmrEthSwapNode.h"
 #include "XmrSwapChains.h"
+// The wallet's own header first: the desk reads its accounts.
+#include "SwapOrderDesk.h"
 
 #include "app/utils/FileSystem.h"
 #include "app/utils/Log.h"
 #include "chains/EthereumChain.h"
 #include "core/accounts/EthereumAccount.h"
 #include "core/accounts/MoneroAccount.h"
+#include "core/p2p/waku/RelayNetwork.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/DataPart.h"
 #include "core/swaps/coinswap/SwapClock.h"
@@ -29,6 +32,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -100,11 +104,15 @@ protected:
 
     std::unique_ptr<XmrEthSwapNode> OpenNode(const std::string& address, int phrase, const nlohmann::json& monero,
                                              uint32_t lockTime) {
+        return OpenNode(SwapRelay::Loopback(network_, address), phrase, monero, lockTime);
+    }
+    std::unique_ptr<XmrEthSwapNode> OpenNode(SwapRelay relay, int phrase, const nlohmann::json& monero,
+                                             uint32_t lockTime) {
         nlohmann::json settings = ShortXmrEthSwapSettings(3600 + lockTime, 300, contract_.toStdString());
         // Bob gives up locking when the lock time has passed since the start, as he would once less
         // than an hour of the first window is left.
         settings["swap-timings"]["fund-timeout-ms"] = uint64_t(lockTime) * 1000;
-        return std::make_unique<XmrEthSwapNode>(SwapRelay::Loopback(network_, address), phrase,
+        return std::make_unique<XmrEthSwapNode>(std::move(relay), phrase,
                                                 chain_->RpcUrl().toStdString(), chain_->ExplorerUrl().toStdString(),
                                                 monero, std::map<std::string, std::string>{{"USDT", usdt_.toStdString()}},
                                                 settings);
@@ -112,12 +120,29 @@ protected:
 
     // Both wallets: the maker (Bob) with mined XMR, the taker (Alice) with ether and tokens.
     void OpenWallets(uint32_t lockTime = kLockTime) {
+        OpenWallets(SwapRelay::Loopback(network_, "maker-node"), SwapRelay::Loopback(network_, "taker-node"), lockTime);
+    }
+    // The same on the given relays; `beforeStart` runs once both wallets are open, before their
+    // relay nodes start.
+    void OpenWallets(SwapRelay makerRelay, SwapRelay takerRelay, uint32_t lockTime,
+                     const std::function<void()>& beforeStart = {}) {
+        const bool realRelay = makerRelay.proxy != nullptr;
         makerMonero_ = xmr_.ServerEntry();
         takerMonero_ = xmr_.ServerEntry();
-        maker_ = OpenNode("maker-node", 0, makerMonero_, lockTime);
-        taker_ = OpenNode("taker-node", 1, takerMonero_, lockTime);
+        maker_ = OpenNode(std::move(makerRelay), 0, makerMonero_, lockTime);
+        taker_ = OpenNode(std::move(takerRelay), 1, takerMonero_, lockTime);
+        if (beforeStart) {
+            beforeStart();
+        }
         maker_->Start();
         taker_->Start();
+        // On nodes of the real relay a wallet takes live messages only once its relay reports the
+        // connection, after the replay of the relay's history has been fetched: a match request
+        // sent before then would come only with that replay, after the asker gave up on it.
+        if (realRelay) {
+            ASSERT_TRUE(maker_->WaitConnected(60000));
+            ASSERT_TRUE(taker_->WaitConnected(60000));
+        }
         xmr_.Pay(maker_->MoneroAddress(), 2);
         (void)taker_->MoneroAddress();
         const auto funder = chain_->Accounts().at(0);
@@ -222,6 +247,42 @@ TEST_F(XmrEthSwap, XmrAgainstATokenEndsInTheExchange) {
     EXPECT_EQ(Tokens(*taker_), cpp_int(kStartTokens - 100'000'000));
     ASSERT_TRUE(WaitForCondition([&] { return Piconero(*taker_) > takerXmr; }, std::chrono::seconds(120)));
     EXPECT_GT(Piconero(*taker_) - takerXmr, 2 * kPiconero - kPiconero / 100);
+}
+
+// The same trade reached as the user reaches it: each wallet places its order in its order service
+// over the real relay, the maker's sell of 1 XMR (a lot size of XMR) for 0.5 ETH and the taker's
+// crossing buy match, and the agreed trade becomes the swap on both sides.
+TEST_F(XmrEthSwap, CrossingOrdersOverTheRealRelayBecomeTheSwap) {
+    std::string enr;
+    const auto bootstrap = StartRelayBootstrap(enr);
+    ASSERT_FALSE(enr.empty()) << "the relay node program did not start";
+    std::unique_ptr<SwapOrderDesk> makerDesk;
+    std::unique_ptr<SwapOrderDesk> takerDesk;
+    OpenWallets(SwapRelay::Waku(SwapWalletId(0), enr), SwapRelay::Waku(SwapWalletId(1), enr), kLockTime, [&] {
+        makerDesk = std::make_unique<SwapOrderDesk>(*maker_);
+        takerDesk = std::make_unique<SwapOrderDesk>(*taker_);
+    });
+    const cpp_int takerXmr = Piconero(*taker_);
+
+    using core::orders::OrderOperation;
+    const std::string sellId = makerDesk->Place(OrderOperation::Sell, "XMR", "ETH", "1", "0.5");
+    ASSERT_FALSE(sellId.empty());
+    ASSERT_TRUE(WaitForCondition([&] { return takerDesk->Sees(sellId); }, std::chrono::seconds(60)));
+    const std::string buyId = takerDesk->Place(OrderOperation::Buy, "XMR", "ETH", "1", "0.5");
+    ASSERT_FALSE(buyId.empty());
+    ASSERT_TRUE(WaitForCondition(
+        [&] { return makerDesk->Trades().size() == 1 && takerDesk->Trades().size() == 1; }, std::chrono::seconds(60)));
+    const auto trade = makerDesk->Trades().front();
+    ASSERT_EQ(takerDesk->Trades().front()->GetId(), trade->GetId());
+    EXPECT_EQ(trade->GetMakerOrder()->GetId(), sellId);
+    EXPECT_EQ(trade->GetTakerOrder()->GetId(), buyId);
+
+    const std::string id = trade->GetId();
+    ASSERT_TRUE(RunToEnd(id, std::chrono::seconds(600)));
+    ExpectExchange(id);
+    EXPECT_EQ(chain_->Balance(contract_), "0");
+    ASSERT_TRUE(WaitForCondition([&] { return Piconero(*taker_) > takerXmr; }, std::chrono::seconds(120)));
+    EXPECT_GT(Piconero(*taker_) - takerXmr, kPiconero - kPiconero / 100);
 }
 
 // Bob never hears of Alice's lock, so he never locks his XMR: once less than an hour of the first
