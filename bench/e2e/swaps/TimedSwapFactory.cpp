@@ -23,12 +23,17 @@ namespace sm = core::statemachine;
 const std::set<std::string> kBlockStates = {
     "xxx-deploy-wait-confirm", "xxx-fund-wait-confirm",   "xxx-fund-verify", "xxx-redeem-wait-confirm",
     "xxx-refund-wait-confirm", "xxx-redeem-scan",         "btc-fund-wait-confirm", "btc-fund-verify",
-    "btc-redeem-wait-confirm", "btc-refund-wait-confirm", "btc-redeem-scan"};
+    "btc-redeem-wait-confirm", "btc-refund-wait-confirm", "btc-redeem-scan",
+    // Monero/Ethereum: the contract calls, the Monero lock and the sweep.
+    "xxx-fund-create-wait-confirm", "xxx-set-ready-wait-confirm", "xmr-fund-wait-confirm", "xmr-set-ready-verify",
+    "xmr-redeem-wait-confirm"};
 const std::set<std::string> kPeerStates = {"communication-data-wait-request", "communication-data-wait-response",
                                            "communication-data-wait-accept",  "communication-data-wait-approve",
                                            "xxx-fund-wait",                   "xxx-fund-wait-verify",
                                            "xxx-redeem-wait",                 "btc-fund-wait",
-                                           "btc-fund-wait-verify",            "btc-redeem-wait"};
+                                           "btc-fund-wait-verify",            "btc-redeem-wait",
+                                           "xmr-fund-wait",                   "xmr-fund-wait-verify",
+                                           "xmr-set-ready-scan",              "xmr-set-ready-wait"};
 
 }  // namespace
 
