@@ -249,6 +249,20 @@ TEST_F(XmrEthSwap, XmrAgainstATokenEndsInTheExchange) {
     EXPECT_GT(Piconero(*taker_) - takerXmr, 2 * kPiconero - kPiconero / 100);
 }
 
+// A fifth of the peer messages lost and a fifth delivered twice: the resends carry the swap
+// through all the same, the XMR locked once.
+TEST_F(XmrEthSwap, LostAndDoubledMessagesStillEndInTheExchange) {
+    network_.SetFaults({0.2, 0.2, 200});
+    OpenWallets();
+    const cpp_int makerXmr = Piconero(*maker_);
+    Start(MakeXmrEthTrade("lossy", *maker_, *taker_, "2", "ETH", "0.5"));
+    ASSERT_TRUE(RunToEnd("lossy", std::chrono::seconds(600)));
+    ExpectExchange("lossy");
+    EXPECT_EQ(chain_->Balance(contract_), "0");
+    ASSERT_TRUE(WaitForCondition([&] { return Piconero(*maker_) < makerXmr - 2 * kPiconero; }, std::chrono::seconds(120)));
+    EXPECT_GT(Piconero(*maker_), makerXmr - 2 * kPiconero - kPiconero / 100);
+}
+
 // The same trade reached as the user reaches it: each wallet places its order in its order service
 // over the real relay, the maker's sell of 1 XMR (a lot size of XMR) for 0.5 ETH and the taker's
 // crossing buy match, and the agreed trade becomes the swap on both sides.
