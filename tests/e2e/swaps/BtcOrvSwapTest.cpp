@@ -157,6 +157,11 @@ TEST_F(BtcOrvSwap, ASwapWhoseMessagesAreOftenLostOrDoubledStillEndsInTheExchange
     ExpectExchange("btc-orv-faults");
 }
 
+// The cases that end in refunds wait out Alice's whole lock, so they run on shorter locks:
+// Alice's 110 s, Bob's 25 s; Bob still funds while 60 s of Alice's lock remain (by then his own
+// lock leaves hers 25 s), and Alice would redeem while 12 s of his remain.
+const nlohmann::json kRefundSettings = ShortSwapSettings(110, 25, 60, 12);
+
 // Checks that a side's funding went back to it: its contract output holds the funding and the
 // side's own refund, nothing more.
 void ExpectRefunded(SwapChains& chains, CoinType coin, const CoinSwap& swap, const std::string& section,
@@ -181,7 +186,7 @@ TEST_F(BtcOrvSwap, WhenBobNeverFundsAliceTakesHerCoinsBackAfterHerLock) {
     network_.SetFilter([](const std::string& from, const std::string&, const std::string& payload) {
         return !(from == "taker-node" && payload.find("xxx-fund-send") != std::string::npos);
     });
-    OpenWallets(kSettings, 0);
+    OpenWallets(kRefundSettings, 0);
     chains_->StartMining(1000);
     const auto trade = MakeBtcOrvTrade("btc-orv-no-bob", *maker_, *taker_, kBtcAmount, kOrvAmount);
     maker_->GetProcessor().StartNewSwap(trade);
@@ -203,7 +208,7 @@ TEST_F(BtcOrvSwap, WhenAliceClosesHerWalletAfterBobFundsBothTakeTheirCoinsBack) 
     network_.SetFilter([](const std::string& from, const std::string&, const std::string& payload) {
         return !(from == "maker-node" && payload.find("xxx-fund-send") != std::string::npos);
     });
-    OpenWallets(kSettings, 0);
+    OpenWallets(kRefundSettings, 0);
     StartTrade(id);
     ASSERT_TRUE(WaitSwap(*maker_, id, [](const CoinSwap& bob) { return !ChainValue(bob, "bob", "fund-txid").empty(); },
                          std::chrono::seconds(180)));
@@ -227,7 +232,7 @@ TEST_F(BtcOrvSwap, WhenAliceClosesHerWalletAfterBobFundsBothTakeTheirCoinsBack) 
     ASSERT_TRUE(WaitForCondition([&] { return core::swaps::coinswap::SwapClock::NowMs() / 1000 > aliceLock; },
                                  std::chrono::seconds(300)));
     taker_ = std::make_unique<BtcOrvSwapNode>(SwapRelay::Loopback(network_, "taker-node"), 1, chains_->Endpoints(),
-                                              kSettings);
+                                              kRefundSettings);
     taker_->Start();
     ASSERT_TRUE(RunToEnd(id, std::chrono::seconds(300)));
     const CoinSwap alice = *taker_->StoredSwap(id);
@@ -257,7 +262,7 @@ TEST_F(BtcOrvSwap, WhenBobNamesAFundThatNeverConfirmsBothTakeTheirCoinsBack) {
         }
         return true;
     });
-    OpenWallets(kSettings, 0);
+    OpenWallets(kRefundSettings, 0);
     StartTrade(id);
     ASSERT_TRUE(RunToEnd(id, std::chrono::seconds(450)));
     const CoinSwap bob = *maker_->StoredSwap(id);
@@ -272,7 +277,7 @@ TEST_F(BtcOrvSwap, WhenBobNamesAFundThatNeverConfirmsBothTakeTheirCoinsBack) {
 // not resend it for ever, but take her own coins back once her lock has passed.
 TEST_F(BtcOrvSwap, WhenAlicesRedeemIsRefusedSheTakesHerCoinsBackAfterHerLock) {
     const std::string id = "btc-orv-redeem-refused";
-    OpenWallets(kSettings, 0);
+    OpenWallets(kRefundSettings, 0);
     StartTrade(id);
     ASSERT_TRUE(WaitSwap(
         *maker_, id, [](const CoinSwap& bob) { return HasSectionKey(bob, "bob", "fund-send-timestamp-ms"); },

@@ -46,6 +46,9 @@ const char* const kStartWei = "20000000000000000000";  // 20 ETH
 constexpr quint64 kStartTokens = 1'000'000'000;           // 1000 units of a 6-decimal token
 // Alice's lock 300 s, Bob's 90 s, a funding window of 120 s.
 const nlohmann::json kSettings = ShortEthSwapSettings(300, 90, 120);
+// The cases that end in refunds wait out Alice's whole lock, so they run on shorter locks:
+// Alice's 150 s, Bob's 50 s, a funding window of 60 s.
+const nlohmann::json kRefundSettings = ShortEthSwapSettings(150, 50, 60);
 const cpp_int kWei("1000000000000000000");
 
 std::string ChainText(const CoinSwap& swap, const std::string& section, const std::string& key) {
@@ -85,7 +88,7 @@ protected:
         const std::map<std::string, std::string> tokens = {{"USDT", usdt_.toStdString()},
                                                            {"USDC", usdc_.toStdString()}};
         return std::make_unique<EthEthSwapNode>(std::move(relay), phrase, chain_->RpcUrl().toStdString(),
-                                                chain_->ExplorerUrl().toStdString(), tokens, kSettings);
+                                                chain_->ExplorerUrl().toStdString(), tokens, settings_);
     }
     // The same on the relay stand-in at `address`.
     std::unique_ptr<EthEthSwapNode> OpenNode(const std::string& address, int phrase) {
@@ -192,6 +195,8 @@ protected:
         EXPECT_GT(Wei(*taker_) - takerWei, half - fees);
     }
 
+    // The settings the wallets open with.
+    nlohmann::json settings_ = kSettings;
     LoopbackNetwork network_;
     std::unique_ptr<EthereumChain> chain_;
     QString usdt_;
@@ -279,6 +284,7 @@ TEST_F(EthEthSwap, LostAndDoubledMessagesStillEndInTheExchange) {
 // Bob never learns of Alice's funding, so he never funds: after her lock time Alice takes her
 // tokens back, and Bob gives up once his funding window has closed, having locked nothing.
 TEST_F(EthEthSwap, TheFirstFunderRefundsWhenTheSecondNeverFunds) {
+    settings_ = kRefundSettings;
     network_.SetFilter([](const std::string&, const std::string&, std::string& payload) {
         return SwapActionOf(payload) != "xxx-fund-send";
     });
@@ -300,6 +306,7 @@ TEST_F(EthEthSwap, TheFirstFunderRefundsWhenTheSecondNeverFunds) {
 // Alice never hears Bob's verdict on her contract, so she never redeems his: each side takes its
 // own coins back after its lock time, and neither loses anything but fees.
 TEST_F(EthEthSwap, BothRefundWhenTheFirstNeverRedeems) {
+    settings_ = kRefundSettings;
     network_.SetFilter([](const std::string&, const std::string&, std::string& payload) {
         return SwapActionOf(payload) != "xxx-fund-verify";
     });
@@ -323,8 +330,10 @@ TEST_F(EthEthSwap, BothRefundWhenTheFirstNeverRedeems) {
 
 // Bob announces a later expiry for his contract than the one it was made with. Alice rebuilds
 // the contract from what he announced, finds other bytes on the chain and refuses it: she never
-// shows the secret, and both sides take their coins back.
+// shows the secret, and both sides take their coins back. The later expiry still leaves Alice's
+// lock the margin she asks of Bob's, so only the contract's bytes can show the lie.
 TEST_F(EthEthSwap, AContractThatDiffersFromWhatItsFunderAnnouncedIsRefused) {
+    settings_ = kRefundSettings;
     network_.SetFilter([](const std::string&, const std::string& to, std::string& payload) {
         if (to != "taker-node" || SwapActionOf(payload) != "xxx-fund-send") {
             return true;
@@ -332,7 +341,7 @@ TEST_F(EthEthSwap, AContractThatDiffersFromWhatItsFunderAnnouncedIsRefused) {
         velkor::swaps::coinswap::protocol::GenericP2pMessage envelope;
         envelope.ParseFromString(payload);
         nlohmann::json data = nlohmann::json::parse(envelope.coin_swap_action().data());
-        data["locktime-expiration"] = data["locktime-expiration"].get<int64_t>() + 60;
+        data["locktime-expiration"] = data["locktime-expiration"].get<int64_t>() + 15;
         envelope.mutable_coin_swap_action()->set_data(data.dump());
         payload = envelope.SerializeAsString();
         return true;
@@ -346,6 +355,11 @@ TEST_F(EthEthSwap, AContractThatDiffersFromWhatItsFunderAnnouncedIsRefused) {
     const auto bob = maker_->StoredSwap("lying-bob");
     ASSERT_TRUE(alice && bob);
     EXPECT_TRUE(HasSwapLog(*alice, "Maker ETH fund transaction not verified"));
+    // Alice's lock passes the announced one of Bob by at least her lock less the funding window
+    // and Bob's lock.
+    const auto& talk = alice->GetCommunication().data;
+    EXPECT_GE(talk["alice"]["locktime-expiration"].get<int64_t>() - talk["bob"]["locktime-expiration"].get<int64_t>(),
+              150 - 60 - 50);
     EXPECT_TRUE(ChainText(*alice, "alice", "redeem-txid").empty());
     EXPECT_TRUE(ChainText(*bob, "bob", "redeem-txid").empty());
     EXPECT_FALSE(ChainText(*alice, "alice", "refund-tx-confirmations").empty());
