@@ -1,17 +1,42 @@
 #include "chains/SpinUntil.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QTimer>
+
+#include <chrono>
+#include <thread>
 
 namespace velkor::test {
 
+namespace {
+
+// How often the condition is looked at when no event comes in between.
+constexpr int kPaceMs = 5;
+
+}  // namespace
+
 bool SpinUntil(const std::function<bool()>& done, int timeoutMs) {
     QDeadlineTimer deadline(timeoutMs);
+    // The loop sleeps until an event comes or the pace timer fires: handling only what is queued
+    // and looking again at once would keep a core busy for the whole wait, and a condition that
+    // asks a node would ask it thousands of times a second, which on a small machine slows the
+    // very nodes and tests being waited for.
+    const bool loop = QAbstractEventDispatcher::instance() != nullptr;
+    QTimer pace;
+    if (loop) {
+        pace.start(kPaceMs);
+    }
     while (!done()) {
         if (deadline.hasExpired()) {
             return false;
         }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (loop) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(kPaceMs));
+        }
     }
     return true;
 }
