@@ -26,8 +26,7 @@ cd "$build"
 # tests share a loaded machine with real nodes. Every failed attempt stays in the output, and a
 # test that fails twice fails the run.
 # Most of the suite's time goes on waiting (for blocks, relays, lock times), so it runs four tests
-# per core at once: the programs that keep cores busy take more than one of those slots, and the
-# longest start first (the PROCESSORS and COST of their tests).
+# per core at once, the longest first (the COST of their tests).
 jobs="${VELKOR_TEST_JOBS:-$((4 * ${VELKOR_JOBS:-$(nproc)}))}"
 "$root/scripts/offline.sh" ctest --no-tests=error --output-on-failure -j "$jobs" --timeout 600 \
   --repeat until-pass:2

@@ -43,17 +43,17 @@ function(velkor_area_library target)
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# velkor_add_gtest(<target> [GUI] SOURCES <files...> LIBS <targets...> [TIMEOUT <s>] [COST <s>]
-#                  [PROCESSORS <n>])
+# velkor_add_gtest(<target> [GUI] SOURCES <files...> LIBS <targets...> [TIMEOUT <s>] [COST <s>])
 # One test executable; each test case runs in its own process with its own temporary
 # home, data and temp folders (see tests/common/TestMain.cpp), headless.
 # The test command runs more cases at once than there are cores, since most of the long ones wait
 # on nodes, relays and lock times rather than compute. COST ranks a program's cases for that
-# schedule (the highest start first, so that no long case is left to run alone at the end; the
-# time limit by default); PROCESSORS is how many of the run's slots each case takes, for the
-# programs that keep cores busy (1 by default).
+# schedule: the highest start first, so that no long case is left to run alone at the end (the
+# time limit by default). Every case takes one place: ctest fills a single free place with the
+# next case that fits, so a case asking for two (PROCESSORS) waits until every one-place case has
+# started and then runs at the end.
 function(velkor_add_gtest target)
-  cmake_parse_arguments(ARG "GUI" "TIMEOUT;COST;PROCESSORS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "TIMEOUT;COST" "SOURCES;LIBS" ${ARGN})
   if(NOT ARG_SOURCES)
     file(GLOB ARG_SOURCES CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   endif()
@@ -62,9 +62,6 @@ function(velkor_add_gtest target)
   endif()
   if(NOT ARG_COST)
     set(ARG_COST ${ARG_TIMEOUT})
-  endif()
-  if(NOT ARG_PROCESSORS)
-    set(ARG_PROCESSORS 1)
   endif()
   # Instrumented code runs several times slower.
   if(VELKOR_SANITIZE OR VELKOR_TSAN)
@@ -89,8 +86,7 @@ function(velkor_add_gtest target)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${ARG_TIMEOUT} COST ${ARG_COST}
-               PROCESSORS ${ARG_PROCESSORS})
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${ARG_TIMEOUT} COST ${ARG_COST})
 endfunction()
 
 # velkor_add_benchmark(<target> SOURCES <files...> LIBS <targets...>)
