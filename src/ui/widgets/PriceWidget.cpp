@@ -88,8 +88,10 @@ struct PriceWidget::Form {
         PriceStackedWidget->setObjectName("PriceStackedWidget");
         PriceStackedWidget->setFrameShape(QFrame::NoFrame);
         PriceStackedWidget->setContextMenuPolicy(Qt::NoContextMenu);
-        PriceStackedWidget->addWidget(MakeFixedPage());
-        PriceStackedWidget->addWidget(MakeFloatingPage());
+        // The pages are made under the stack that keeps them: moving their styled children there
+        // once built would style every one of them again.
+        PriceStackedWidget->addWidget(MakeFixedPage(PriceStackedWidget));
+        PriceStackedWidget->addWidget(MakeFloatingPage(PriceStackedWidget));
         PriceStackedWidget->setCurrentIndex(0);
         grid->addWidget(PriceStackedWidget, 0, 2);
         grid->setColumnStretch(2, 1);
@@ -107,8 +109,8 @@ struct PriceWidget::Form {
         return button;
     }
 
-    QWidget* MakeFixedPage() {
-        auto* page = new QWidget();
+    QWidget* MakeFixedPage(QWidget* parent) {
+        auto* page = new QWidget(parent);
         page->setObjectName("FixedPricePage");
         auto* pageGrid = new QGridLayout(page);
         pageGrid->setObjectName("gridLayout_5");
@@ -143,8 +145,8 @@ struct PriceWidget::Form {
         return page;
     }
 
-    QWidget* MakeFloatingPage() {
-        auto* page = new QWidget();
+    QWidget* MakeFloatingPage(QWidget* parent) {
+        auto* page = new QWidget(parent);
         page->setObjectName("FloatingPricePage");
         auto* pageGrid = new QGridLayout(page);
         pageGrid->setObjectName("gridLayout_3");
