@@ -42,10 +42,14 @@ nlohmann::json ShortXmrSwapSettings(uint32_t lockUnits) {
 
 XmrBtcSwapNode::XmrBtcSwapNode(SwapRelay relay, int phrase_word, const XmrSwapChainEndpoints& chains,
                                const nlohmann::json& settings)
+    : XmrBtcSwapNode(std::move(relay), SwapWalletPhrase(phrase_word), chains, settings) {}
+
+XmrBtcSwapNode::XmrBtcSwapNode(SwapRelay relay, const std::vector<std::string>& phrase, const XmrSwapChainEndpoints& chains,
+                               const nlohmann::json& settings)
     : btc_type_(chains.btc_type),
       relay_(std::move(relay)),
       address_(relay_.Gateway().GetAddress()),
-      wallet_(SwapWalletPhrase(phrase_word), Config(chains), settings, &network_) {
+      wallet_(phrase, Config(chains), settings, &network_) {
     client_uuid_ = core::appdata::AppData::GetOrCreateClientUuid(wallet_.GetWallet().GetWalletId()).value_or(QUuid());
     status_ = std::make_unique<SwapRelayStatus>();
     relay_.Gateway().RegisterNetworkStatusListener(status_.get());
@@ -117,24 +121,39 @@ std::optional<core::swaps::coinswap::CoinSwap> XmrBtcSwapNode::StoredSwap(const 
     return swap;
 }
 
-std::shared_ptr<core::trades::ITrade> MakeXmrBtcTrade(const std::string& id, XmrBtcSwapNode& maker,
-                                                      XmrBtcSwapNode& taker, const std::string& xmr, int64_t btc) {
+namespace {
+
+std::shared_ptr<core::trades::ITrade> MakeXmrBtcTrade(const std::string& id, XmrBtcSwapNode& node, const SwapParty& maker,
+                                                      const SwapParty& taker, const std::string& xmr, int64_t btc) {
     using namespace core::orders;
-    const auto xmrCoin = maker.Xmr().GetCoin();
-    const auto btcCoin = maker.Btc().GetCoin();
+    const auto xmrCoin = node.Xmr().GetCoin();
+    const auto btcCoin = node.Btc().GetCoin();
     const float100_t alpha(xmr);
     const float100_t beta = float100_t(btc) / float100_t(100'000'000);
     const OrderAsset alphaAsset(xmrCoin->coin_uid, xmrCoin->code, alpha, alpha, alpha);
     const OrderAsset betaAsset(btcCoin->coin_uid, btcCoin->code, beta, beta, float100_t(0));
     const float100_t price = float100_t(beta / alpha);
-    const auto party = [](XmrBtcSwapNode& node) {
-        return OrderMaker(node.GetClientUuid().toString(QUuid::WithBraces).toStdString(), node.GetAddress());
-    };
     const auto makerOrder = std::make_shared<LimitOrder>(OrderOperation::Sell, id + "-maker", alphaAsset, betaAsset,
-                                                         price, party(maker), 1700000000000);
+                                                         price, OrderMaker(maker.client, maker.address), 1700000000000);
     const auto takerOrder = std::make_shared<LimitOrder>(OrderOperation::Buy, id + "-taker", alphaAsset, betaAsset,
-                                                         price, party(taker), 1700000000000);
+                                                         price, OrderMaker(taker.client, taker.address), 1700000000000);
     return std::make_shared<core::trades::Trade>(id, alphaAsset, betaAsset, makerOrder, takerOrder);
+}
+
+}  // namespace
+
+std::shared_ptr<core::trades::ITrade> MakeXmrBtcTrade(const std::string& id, XmrBtcSwapNode& maker,
+                                                      XmrBtcSwapNode& taker, const std::string& xmr, int64_t btc) {
+    const auto party = [](XmrBtcSwapNode& node) {
+        return SwapParty{node.GetClientUuid().toString(QUuid::WithBraces).toStdString(), node.GetAddress()};
+    };
+    return MakeXmrBtcTrade(id, maker, party(maker), party(taker), xmr, btc);
+}
+
+std::shared_ptr<core::trades::ITrade> MakeXmrBtcTrade(XmrBtcSwapNode& node, const nlohmann::json& trade) {
+    return MakeXmrBtcTrade(trade.at("id"), node, {trade.at("maker-client"), trade.at("maker-address")},
+                           {trade.at("taker-client"), trade.at("taker-address")}, trade.at("xmr"),
+                           trade.at("btc-sats").get<int64_t>());
 }
 
 }  // namespace velkor::test

@@ -24,6 +24,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace velkor::core::accounts {
 class BitcoinAccount;
@@ -48,6 +49,9 @@ nlohmann::json ShortXmrSwapSettings(uint32_t lockUnits);
 class XmrBtcSwapNode {
 public:
     XmrBtcSwapNode(SwapRelay relay, int phrase_word, const XmrSwapChainEndpoints& chains, const nlohmann::json& settings);
+    // The same on the wallet of `phrase`.
+    XmrBtcSwapNode(SwapRelay relay, const std::vector<std::string>& phrase, const XmrSwapChainEndpoints& chains,
+                   const nlohmann::json& settings);
     ~XmrBtcSwapNode();
 
     // Starts the relay node, the BTC-like observer, both Monero observers and the processor
@@ -88,5 +92,8 @@ private:
 // with the BTC-like coin, so the taker is Alice (she locks the BTC-like coin) and the maker Bob.
 std::shared_ptr<core::trades::ITrade> MakeXmrBtcTrade(const std::string& id, XmrBtcSwapNode& maker,
                                                       XmrBtcSwapNode& taker, const std::string& xmr, int64_t btc);
+// The same between the parties of `trade` ("id", "maker-client", "maker-address", "taker-client",
+// "taker-address", "xmr" and "btc-sats"), as a wallet in a process of its own makes it.
+std::shared_ptr<core::trades::ITrade> MakeXmrBtcTrade(XmrBtcSwapNode& node, const nlohmann::json& trade);
 
 }  // namespace velkor::test
