@@ -251,6 +251,34 @@ TEST(WorkerCreatorBtcEth, KeySetupWithoutTheCoinsAccountsEndsInTheSetupError) {
 namespace velkor::test {
 namespace {
 
+// A restarted swap goes back to its saved state, taking its keys back first whenever they were
+// stored: also while its setup had not ended yet, as after a stop inside swap-init.
+TEST(WorkerCreatorBtcEth, ARestartedSwapTakesItsStoredKeysBackBeforeItsSavedState) {
+    struct Case {
+        const char* name;
+        bool initialized;
+        bool keysStored;
+        const char* saved;
+        const char* next;
+    };
+    const Case cases[] = {
+        {"inside swap-init, keys stored", false, true, "swap-init", "swap-keys-restore-[r]"},
+        {"set up", true, true, "btc-fund", "swap-keys-restore-[r]"},
+        {"before any key", false, false, "swap-keys-generate", "swap-keys-generate"},
+    };
+    const WorkerCreatorBtcEth creator;
+    for (const auto& c : cases) {
+        CreatorFixture f;
+        f.swap->SetCommonData("swap-initialized", c.initialized);
+        f.swap->SetCommonData("state-machine-restore-state", std::string(c.saved));
+        if (c.keysStored) {
+            f.swap->GetSwapKeys().htlc_redeem_path = core::hdwallet::DerivationPath::FromString("m/44'/0'/0'/0/5");
+            f.swap->GetSwapKeys().htlc_refund_path = core::hdwallet::DerivationPath::FromString("m/44'/60'/0'/0/7");
+        }
+        EXPECT_EQ(f.Run(creator.Restore(), {"swap-keys-restore-[r]", c.saved, "set-error-state"}), c.next) << c.name;
+    }
+}
+
 TEST(WorkerCreatorBtcEth, RolesAndCoinsAreFixedForABtcLikeCoinAgainstAnEthereumSideCoinOnly) {
     struct Case {
         std::string beta;

@@ -301,7 +301,12 @@ WorkerCreator::Handler WorkerCreatorCommon::Restore() const {
         return OrGoTo(state, states::kSetErrorState, [&state] {
             CoinSwap& swap = SwapOf(state);
             const std::optional<nlohmann::json> initialized = swap.GetCommonData("swap-initialized");
-            if (!swap.IsSwapFinished() && initialized && initialized->get<bool>()) {
+            // Keys stored before the setup ended (a stop inside swap-init) must come back too: the
+            // saved state would otherwise run without them and end the setup, leaving the peer to
+            // wait for its time-out.
+            const auto& keys = swap.GetSwapKeys();
+            const bool keysStored = keys.htlc_redeem_path.IsValid() && keys.htlc_refund_path.IsValid();
+            if (!swap.IsSwapFinished() && ((initialized && initialized->get<bool>()) || keysStored)) {
                 return state.SetNextState(states::kSwapKeysRestore);
             }
             if (const auto restore = swap.GetCommonData("state-machine-restore-state")) {
