@@ -16,7 +16,6 @@
 
 #include "chains/EthereumChain.h"
 #include "common/TempHome.h"
-#include "common/TestLength.h"
 
 #include <nlohmann/json.hpp>
 
@@ -192,12 +191,6 @@ std::string XmrEthKills::Judge(SwapRun& run) {
 }
 
 TEST(XmrEthSwapKill, WalletsKilledAtRandomStatesAndRestartedStillExchangeOrRefundWithoutLosingCoins) {
-    // A wallet killed in swap-init comes back without its swap keys and ends its setup, and its
-    // peer then waits for the setup to time out (a day): the restore is still to be mended, so the
-    // runs, which can hit that state, are kept for long runs until then.
-    if (!velkor::test::LongTestsAsked()) {
-        GTEST_SKIP() << "runs only with VELKOR_LONG_TESTS=1";
-    }
     std::unique_ptr<XmrSwapChains> xmr;
     std::unique_ptr<EthereumChain> eth;
     QString contract;
