@@ -4,6 +4,8 @@
 #include <QTcpServer>
 
 #include <chrono>
+#include <exception>
+#include <string>
 
 namespace velkor::test {
 
@@ -32,7 +34,17 @@ nlohmann::json XmrSwapChains::ServerEntry() const {
 
 qint64 XmrSwapChains::Mine(int blocks, const std::string& address) {
     std::lock_guard lock(mine_mutex_);
-    return chain_.Mine(blocks, QString::fromStdString(address));
+    // On a loaded machine monerod sometimes answers a mining call only after the launcher's time
+    // limit; the blocks it made by then do no harm, so the call is made again.
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return chain_.Mine(blocks, QString::fromStdString(address));
+        } catch (const std::exception& error) {
+            if (attempt == 3 || std::string(error.what()).find("deadline exceeded") == std::string::npos) {
+                throw;
+            }
+        }
+    }
 }
 
 void XmrSwapChains::Pay(const std::string& address, int blocks) {
