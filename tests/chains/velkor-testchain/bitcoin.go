@@ -34,6 +34,9 @@ type bitcoinChain struct {
 	loopDone chan struct{}
 	feeRate  float64 // fixed estimatefee answer set by a test; 0 asks btcd
 	feeMu    sync.Mutex
+	// btcd refuses a generate call while another one runs ("already CPU mining"), and tests mine
+	// from several threads at once.
+	mineMu sync.Mutex
 }
 
 func serializeTx(tx *wire.MsgTx) []byte {
@@ -260,7 +263,10 @@ func orderParentsFirst(txs []*wire.MsgTx) []*wire.MsgTx {
 }
 
 func (b *bitcoinChain) mine(blocks int) error {
-	if err := b.rpc.call("generate", []any{blocks}, nil); err != nil {
+	b.mineMu.Lock()
+	err := b.rpc.call("generate", []any{blocks}, nil)
+	b.mineMu.Unlock()
+	if err != nil {
 		return err
 	}
 	return b.sync()
