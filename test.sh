@@ -25,8 +25,8 @@ cd "$build"
 # A test that fails is run once more before the suite counts it as failed: the chain and relay
 # tests share a loaded machine with real nodes. Every failed attempt stays in the output, and a
 # test that fails twice fails the run.
-# Most of the suite's time goes on waiting (for blocks, relays, lock times), so it runs four tests
-# per core at once, the longest first (the COST of their tests).
-jobs="${VELKOR_TEST_JOBS:-$((4 * ${VELKOR_JOBS:-$(nproc)}))}"
+# One test per core by default: with more at once the Monero cases' nodes share too little CPU, and
+# their mining calls outlast the launcher's time limit. VELKOR_TEST_JOBS sets another number.
+jobs="${VELKOR_TEST_JOBS:-${VELKOR_JOBS:-$(nproc)}}"
 "$root/scripts/offline.sh" ctest --no-tests=error --output-on-failure -j "$jobs" --timeout 600 \
   --repeat until-pass:2

@@ -46,12 +46,11 @@ endfunction()
 # velkor_add_gtest(<target> [GUI] SOURCES <files...> LIBS <targets...> [TIMEOUT <s>] [COST <s>])
 # One test executable; each test case runs in its own process with its own temporary
 # home, data and temp folders (see tests/common/TestMain.cpp), headless.
-# The test command runs more cases at once than there are cores, since most of the long ones wait
-# on nodes, relays and lock times rather than compute. COST ranks a program's cases for that
-# schedule: the highest start first, so that no long case is left to run alone at the end (the
-# time limit by default). Every case takes one place: ctest fills a single free place with the
-# next case that fits, so a case asking for two (PROCESSORS) waits until every one-place case has
-# started and then runs at the end.
+# COST, when given, ranks a program's cases in the test command's schedule: the highest start
+# first. It is not given by default: ranking by time limit would start every Monero case at once.
+# Every case takes one place: ctest fills a single free place with the next case that fits, so a
+# case asking for two (PROCESSORS) waits until every one-place case has started and then runs at
+# the end.
 function(velkor_add_gtest target)
   cmake_parse_arguments(ARG "GUI" "TIMEOUT;COST" "SOURCES;LIBS" ${ARGN})
   if(NOT ARG_SOURCES)
@@ -60,12 +59,13 @@ function(velkor_add_gtest target)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
-  if(NOT ARG_COST)
-    set(ARG_COST ${ARG_TIMEOUT})
-  endif()
   # Instrumented code runs several times slower.
   if(VELKOR_SANITIZE OR VELKOR_TSAN)
     math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * 4")
+  endif()
+  set(cost)
+  if(ARG_COST)
+    set(cost COST ${ARG_COST})
   endif()
   add_executable(${target} ${ARG_SOURCES})
   if(ARG_GUI)
@@ -86,7 +86,7 @@ function(velkor_add_gtest target)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${ARG_TIMEOUT} COST ${ARG_COST})
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${ARG_TIMEOUT} ${cost})
 endfunction()
 
 # velkor_add_benchmark(<target> SOURCES <files...> LIBS <targets...>)
