@@ -25,8 +25,15 @@ cd "$build"
 # A test that fails is run once more before the suite counts it as failed: the chain and relay
 # tests share a loaded machine with real nodes. Every failed attempt stays in the output, and a
 # test that fails twice fails the run.
-# One test per core by default: with more at once the Monero cases' nodes share too little CPU, and
-# their mining calls outlast the launcher's time limit. VELKOR_TEST_JOBS sets another number.
-jobs="${VELKOR_TEST_JOBS:-${VELKOR_JOBS:-$(nproc)}}"
+# Most long tests wait (on nodes, relays, lock times) rather than compute, so four run per core.
+# The ones that keep a core busy (Monero mining and wallets, crash runs) declare their share of a
+# core, and the "cpu" resource below lets no more of them run at once than the cores hold: with
+# more, monerod answers mining calls only after the launcher's time limit. VELKOR_TEST_JOBS sets
+# another number of tests at once.
+cores="${VELKOR_JOBS:-$(nproc)}"
+jobs="${VELKOR_TEST_JOBS:-$((4 * cores))}"
+resources="$build/test-resources.json"
+printf '{"version": {"major": 1, "minor": 0}, "local": [{"cpu": [{"id": "cores", "slots": %d}]}]}\n' \
+  "$((100 * cores))" >"$resources"
 "$root/scripts/offline.sh" ctest --no-tests=error --output-on-failure -j "$jobs" --timeout 600 \
-  --repeat until-pass:2
+  --repeat until-pass:2 --resource-spec-file "$resources"

@@ -43,16 +43,22 @@ function(velkor_area_library target)
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# velkor_add_gtest(<target> [GUI] SOURCES <files...> LIBS <targets...> [TIMEOUT <s>] [COST <s>])
+# velkor_add_gtest(<target> [GUI] SOURCES <files...> LIBS <targets...> [TIMEOUT <s>] [COST <s>]
+#                  [STARTS <kinds...>] [CPU <percent>])
 # One test executable; each test case runs in its own process with its own temporary
 # home, data and temp folders (see tests/common/TestMain.cpp), headless.
-# COST, when given, ranks a program's cases in the test command's schedule: the highest start
-# first. It is not given by default: ranking by time limit would start every Monero case at once.
-# Every case takes one place: ctest fills a single free place with the next case that fits, so a
-# case asking for two (PROCESSORS) waits until every one-place case has started and then runs at
-# the end.
+# STARTS names the nodes the cases start: monero (monerod, monero-wallet-rpc), geth, btcd (a
+# BTC-like chain, btcd or the Orvelle chain, behind our Electrum front), relay (go-waku nodes).
+# They become the cases' labels, for `ctest -L`. A program whose cases start nodes or have a CPU
+# share ranks them first in the schedule (COST, by default the time limit), so that no long case
+# is left to run alone at the end.
+# CPU is the percentage of a core a case keeps busy on average while it runs (mining, syncing
+# wallets, crash runs). The test command runs several cases per core, since most long ones wait on
+# nodes, relays and lock times; a case with a CPU share starts only while the shares of the running
+# ones leave room for it within the cores (the "cpu" resource of the spec file test.sh writes), so
+# the heavy ones never crowd each other out of the CPU. Plain ctest without that file ignores it.
 function(velkor_add_gtest target)
-  cmake_parse_arguments(ARG "GUI" "TIMEOUT;COST" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "TIMEOUT;COST;CPU" "SOURCES;LIBS;STARTS" ${ARGN})
   if(NOT ARG_SOURCES)
     file(GLOB ARG_SOURCES CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   endif()
@@ -62,6 +68,9 @@ function(velkor_add_gtest target)
   # Instrumented code runs several times slower.
   if(VELKOR_SANITIZE OR VELKOR_TSAN)
     math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * 4")
+  endif()
+  if((ARG_STARTS OR ARG_CPU) AND NOT ARG_COST)
+    set(ARG_COST ${ARG_TIMEOUT})
   endif()
   set(cost)
   if(ARG_COST)
@@ -87,6 +96,21 @@ function(velkor_add_gtest target)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${ARG_TIMEOUT} ${cost})
+  # Labels are lists, which the discovery's property list cannot carry: they are set on the
+  # discovered cases (listed in <target>_TESTS) by a file ctest reads after the discovery's.
+  set(schedule)
+  if(ARG_STARTS)
+    string(APPEND schedule " LABELS \"${ARG_STARTS}\"")
+  endif()
+  if(ARG_CPU)
+    string(APPEND schedule " RESOURCE_GROUPS cpu:${ARG_CPU}")
+  endif()
+  if(schedule)
+    set(file "${CMAKE_CURRENT_BINARY_DIR}/${target}_schedule.cmake")
+    file(CONFIGURE OUTPUT "${file}" CONTENT
+         "if(${target}_TESTS)\n  set_tests_properties(\${${target}_TESTS} PROPERTIES${schedule})\nendif()\n" @ONLY)
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${file}")
+  endif()
 endfunction()
 
 # velkor_add_benchmark(<target> SOURCES <files...> LIBS <targets...>)
