@@ -355,10 +355,29 @@ TEST_F(BtcOrvSwap, ARedeemThatStaysUnconfirmedIsReplacedWithAHigherFee) {
     settings["swap-timings"]["btc-btc"]["fee-bump-after"] = 3;
     OpenWallets(settings, 0);
     StartTrade(id);
+    // Blocks stop as soon as Bob's fund is out and it gets the one block it needs: waiting for
+    // Bob to see it confirmed first left a loaded machine time to mine Alice's redeem as well.
+    std::string bobFund;
     ASSERT_TRUE(WaitSwap(
-        *maker_, id, [](const CoinSwap& bob) { return HasSectionKey(bob, "bob", "fund-tx-confirmations"); },
+        *maker_, id,
+        [&](const CoinSwap& bob) {
+            bobFund = ChainValue(bob, "bob", "fund-txid");
+            return !bobFund.empty();
+        },
         std::chrono::seconds(180)));
     chains_->HoldBlocks(CoinType::Bitcoin, true);
+    const auto fundSeen = [&] {
+        try {
+            return chains_->Transaction(CoinType::Bitcoin, bobFund).confirmed ? 2 : 1;
+        } catch (const std::exception&) {
+            return 0;
+        }
+    };
+    ASSERT_TRUE(WaitForCondition([&] { return fundSeen() > 0; }, std::chrono::seconds(60)));
+    if (fundSeen() == 1) {
+        chains_->Chain(CoinType::Bitcoin).Mine(1);
+    }
+    ASSERT_TRUE(WaitForCondition([&] { return fundSeen() == 2; }, std::chrono::seconds(60)));
     std::string first;
     const bool replaced = WaitSwap(
         *taker_, id,
