@@ -42,9 +42,11 @@
 #include <QColor>
 #include <QComboBox>
 #include <QEvent>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTimer>
@@ -118,14 +120,44 @@ ExchangeTradePage::~ExchangeTradePage() {
     delete ui;
 }
 
+void ExchangeTradePage::MakePanels() {
+    // Made under the viewport, where the scroll area keeps it: a content built elsewhere and moved
+    // there once built would have every styled child of the four panels styled a second time.
+    auto* content = new QWidget(ui->scroll_area->viewport());
+    content->setObjectName("scroll_content");
+    content->setGeometry(QRect(0, 0, 930, 880));
+    content->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
+    auto* grid = new QGridLayout(content);
+    grid->setObjectName("gridLayout_24");
+    grid->setHorizontalSpacing(0);
+    grid->setVerticalSpacing(10);
+    grid->setContentsMargins(10, 10, 10, 10);
+    auto* pair = new TradePairPanel(content);
+    pair->setObjectName("currency_pair_widget");
+    forms_panel = new TradeFormsPanel(content);
+    forms_panel->setObjectName("input_widgets");
+    book_panel = new TradeOrderBookPanel(content);
+    book_panel->setObjectName("order_book_widget");
+    lists_panel = new TradeListsPanel(content);
+    lists_panel->setObjectName("tables_widget");
+    int row = 0;
+    for (QWidget* panel : std::initializer_list<QWidget*>{pair, forms_panel, book_panel, lists_panel}) {
+        grid->addWidget(panel, row++, 0);
+    }
+    // An empty last row takes the height left over, so the panels keep their own.
+    grid->setRowStretch(row, 1);
+    ui->scroll_area->setWidget(content);
+    pair_ui = pair->Form();
+    forms_ui = forms_panel->Form();
+    book_ui = book_panel->Form();
+    lists_ui = lists_panel->Form();
+}
+
 void ExchangeTradePage::SetupTables() {
     // Before the children: setting it afterwards styles every child made so far once more.
     setStyleSheet(velkor::widgets::StyleSheetFile("exchange-trade-page"));
     ui->setupUi(this);
-    pair_ui = ui->currency_pair_widget->Form();
-    forms_ui = ui->input_widgets->Form();
-    book_ui = ui->order_book_widget->Form();
-    lists_ui = ui->tables_widget->Form();
+    MakePanels();
     QWidget::setTabOrder(pair_ui->currency_combo_box, ui->scroll_area);
 
     using velkor::delegates::OrderBookTableDataDelegate;
@@ -501,9 +533,9 @@ bool ExchangeTradePage::event(QEvent* event) {
 void ExchangeTradePage::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
-        ui->input_widgets->RetranslateUi();
-        ui->order_book_widget->RetranslateUi();
-        ui->tables_widget->RetranslateUi();
+        forms_panel->RetranslateUi();
+        book_panel->RetranslateUi();
+        lists_panel->RetranslateUi();
         if (!relay_wait_overlay->isHidden()) {
             ShowRelayWaitText();
         }

@@ -27,6 +27,9 @@
 
 class LockScreen;
 class QComboBox;
+class TradeFormsPanel;
+class TradeListsPanel;
+class TradeOrderBookPanel;
 class QLineEdit;
 class QTimer;
 
@@ -172,6 +175,8 @@ private:
 
     // Frame.
     void SetupTables();
+    // The scroll area's content: the pair, forms, order book and lists panels.
+    void MakePanels();
     void SetupTimers();
     void SetupConnects();
     void SetupCurrencyComboBox();
@@ -254,6 +259,9 @@ private:
     // The page's frame (scroll area and panels) and the child widgets of each panel, owned by the
     // panels.
     Ui::ExchangeTradePage* ui;
+    TradeFormsPanel* forms_panel = nullptr;
+    TradeOrderBookPanel* book_panel = nullptr;
+    TradeListsPanel* lists_panel = nullptr;
     Ui::TradePairPanel* pair_ui = nullptr;
     Ui::TradeFormsPanel* forms_ui = nullptr;
     Ui::TradeOrderBookPanel* book_ui = nullptr;
