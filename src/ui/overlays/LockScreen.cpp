@@ -2,10 +2,33 @@
 
 #include "ui_LockScreen.h"
 
+#include <QStackedWidget>
+
 LockScreen::LockScreen(QWidget* parent) : QWidget(parent), ui_(new Ui::LockScreen), frameTimer_(this) {
     ui_->setupUi(this);
+    MakeFrames();
     hide();
     connect(&frameTimer_, &QTimer::timeout, this, &LockScreen::updateTime);
+}
+
+void LockScreen::MakeFrames() {
+    // Each picture is a page made under the stack: a page built elsewhere and moved there once
+    // built would have its picture styled a second time, for every overlay of every window.
+    QStackedWidget* stack = ui_->stackedWidget;
+    for (int picture = 1; picture <= kLastFrame + 1; ++picture) {
+        auto* page = new QWidget(stack);
+        page->setObjectName(QStringLiteral("page_%1").arg(picture));
+        auto* frame = new QWidget(page);
+        frame->setObjectName(QStringLiteral("frame_%1").arg(picture));
+        frame->setGeometry(QRect(0, 0, 100, 100));
+        frame->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        frame->setMinimumSize(QSize(100, 100));
+        frame->setStyleSheet(
+            QStringLiteral("background-color: transparent;\nimage: url(:/res/svg/ui/loader/loader-%1.svg);").arg(picture));
+        stack->addWidget(page);
+    }
+    // The last picture until the first start.
+    stack->setCurrentIndex(kLastFrame);
 }
 
 LockScreen::~LockScreen() {

@@ -33,6 +33,9 @@ public Q_SLOTS:
     void updateTime();
 
 private:
+    // The loader's pictures, pages 0 to kLastFrame of the stack.
+    void MakeFrames();
+
     // The loader cycles through pages 1 to 30; page 0 is only the resting picture.
     static constexpr int kLastFrame = 30;
     static constexpr int kFrameIntervalMs = 40;
