@@ -237,6 +237,7 @@ protected:
             {states::kXxxRedeemWaitConfirm, creator.XxxRedeemWaitConfirm()},
             {states::kXmrRefundSend, creator.XmrRefundSend()},
             {states::kXmrRefundWaitConfirm, creator.XmrRefundWaitConfirm()},
+            {states::kProcessErrorState, creator.ProcessErrorState()},
         };
         const std::vector<std::pair<const char*, std::vector<const char*>>> moves = {
             {states::kXmrFundSend, {states::kXmrFundWaitConfirm, states::kXmrEnd, states::kXmrFundError}},
@@ -247,6 +248,7 @@ protected:
             {states::kXxxRedeemWaitConfirm, {states::kXxxRedeemSuccess, states::kXxxRedeemError}},
             {states::kXmrRefundSend, {states::kXmrRefundWaitConfirm, states::kXmrRefundError}},
             {states::kXmrRefundWaitConfirm, {states::kXmrRefundSuccess, states::kXmrRefundError}},
+            {states::kProcessErrorState, {states::kSwapKeysFree}},
         };
         for (const auto& [name, handler] : handlers) {
             side->machine->AddState(MakeState(name, side->machine, common, handler));
@@ -297,6 +299,25 @@ protected:
     std::string SharedAddress(Side& side) {
         const auto state = side.machine->GetState(states::kXmrFundSend);
         return OnWorker([&] { return WorkerCreatorXmrEth().GetSharedMoneroAddress(*state); });
+    }
+
+    // Keeps a lock built for Bob's side as a run that stopped right after keeping it leaves it:
+    // built, on record, never published. Its id.
+    std::string KeepUnsentLock(Side& bob) {
+        auto params = std::make_shared<core::transaction::XmrBuildParams>("fund-tx");
+        params->amount = kLocked;
+        params->address = SharedAddress(bob);
+        const auto built = OnWorker([&] { return account_->BuildTransaction(params).get(); });
+        const auto* xmr = dynamic_cast<const core::transaction::XmrBuildResult*>(built.get());
+        EXPECT_TRUE(xmr && !xmr->HasError() && xmr->GetTransferResponse());
+        if (xmr == nullptr || !xmr->GetTransferResponse()) {
+            return {};
+        }
+        bob.Chain("bob")["fund-txid"] = xmr->GetTransferResponse()->tx_hash;
+        bob.Chain("bob")["fund-address"] = *params->address;
+        bob.Chain("bob")["fund-node-block-height"] = 1;
+        bob.Chain("bob")["fund-tx-metadata"] = xmr->GetTransferResponse()->tx_metadata;
+        return xmr->GetTransferResponse()->tx_hash;
     }
 
     // Bob's lock, confirmed, as Alice learns it from his report.
@@ -381,19 +402,8 @@ TEST_F(XmrEthMoneroChainTest, BobLocksOnceAcrossRestartsAndAliceAcceptsTheLockHe
 
 TEST_F(XmrEthMoneroChainTest, ALockKeptButNeverPublishedGoesOutAsItWasBuilt) {
     Side& bob = MakeSide(Role::Bob);
-    // What a run that stopped right after keeping its lock leaves: the built transaction, never
-    // published.
-    auto params = std::make_shared<core::transaction::XmrBuildParams>("fund-tx");
-    params->amount = kLocked;
-    params->address = SharedAddress(bob);
-    const auto built = OnWorker([&] { return account_->BuildTransaction(params).get(); });
-    const auto* xmr = dynamic_cast<const core::transaction::XmrBuildResult*>(built.get());
-    ASSERT_TRUE(xmr && !xmr->HasError() && xmr->GetTransferResponse());
-    const std::string txid = xmr->GetTransferResponse()->tx_hash;
-    bob.Chain("bob")["fund-txid"] = txid;
-    bob.Chain("bob")["fund-address"] = *params->address;
-    bob.Chain("bob")["fund-node-block-height"] = 1;
-    bob.Chain("bob")["fund-tx-metadata"] = xmr->GetTransferResponse()->tx_metadata;
+    const std::string txid = KeepUnsentLock(bob);
+    ASSERT_FALSE(txid.empty());
     ASSERT_EQ(PoolSize(), 0);
 
     ASSERT_EQ(Run(bob, states::kXmrFundSend), states::kXmrFundWaitConfirm);
@@ -406,16 +416,53 @@ TEST_F(XmrEthMoneroChainTest, ALockKeptButNeverPublishedGoesOutAsItWasBuilt) {
 
     // Too late for a lock that never went out: it stays unpublished and the swap ends.
     Side& late = MakeSide(Role::Bob);
-    const auto again = OnWorker([&] { return account_->BuildTransaction(params).get(); });
-    const auto* kept = dynamic_cast<const core::transaction::XmrBuildResult*>(again.get());
-    ASSERT_TRUE(kept && !kept->HasError() && kept->GetTransferResponse());
-    late.Chain("bob")["fund-txid"] = kept->GetTransferResponse()->tx_hash;
-    late.Chain("bob")["fund-tx-metadata"] = kept->GetTransferResponse()->tx_metadata;
+    ASSERT_FALSE(KeepUnsentLock(late).empty());
     late.Chain("alice")["fund-swap-timeout-1-sec"] = In(1800);
     ASSERT_EQ(Run(late, states::kXmrFundSend), states::kXmrEnd);
     EXPECT_EQ(PoolSize(), 1);
     EXPECT_FALSE(late.Chain("bob").contains("fund-tx-metadata"));
     EXPECT_FALSE(late.Chain("bob").contains("fund-txid"));
+}
+
+// Once the swap has failed, or it is too late to lock, a lock Bob kept but never sent stays unsent
+// whichever state looks at it, and a failed swap that did send one still learns it confirmed, past
+// the first window too, which is what lets its error path sweep the XMR back.
+TEST_F(XmrEthMoneroChainTest, AKeptLockNeverGoesOutOnceTheSwapFailedOrItIsTooLate) {
+    struct Case {
+        const char* name;
+        bool failed;
+        int64_t window1;
+        const char* from;
+        const char* end;
+    };
+    const Case cases[] = {
+        {"the swap failed, both windows open", true, 14400, states::kProcessErrorState, states::kSwapKeysFree},
+        {"the swap failed, first window over", true, -10, states::kProcessErrorState, states::kSwapKeysFree},
+        {"less than an hour of the first window left", false, 1800, states::kXmrFundWaitConfirm,
+         states::kXmrFundError},
+    };
+    for (const Case& c : cases) {
+        Side& bob = MakeSide(Role::Bob);
+        const std::string txid = KeepUnsentLock(bob);
+        ASSERT_FALSE(txid.empty()) << c.name;
+        bob.Chain("alice")["fund-swap-timeout-1-sec"] = In(c.window1);
+        bob.swap->SetErrorMode(c.failed);
+        EXPECT_EQ(Run(bob, c.from, 10), c.end) << c.name;
+        EXPECT_EQ(PoolSize(), 0) << c.name;
+        EXPECT_FALSE(bob.Chain("bob").contains("fund-txid")) << c.name;
+        EXPECT_FALSE(bob.Chain("bob").contains("fund-tx-metadata")) << c.name;
+        EXPECT_EQ(bob.Chain("bob").value("fund-unsent-txid", ""), txid) << c.name;
+    }
+
+    // Sent and mined, but stopped before the confirmations were recorded.
+    Side& bob = MakeSide(Role::Bob);
+    ASSERT_EQ(Run(bob, states::kXmrFundSend), states::kXmrFundWaitConfirm);
+    chain_.Mine(3);
+    bob.Chain("alice")["fund-swap-timeout-1-sec"] = In(-10);
+    bob.Chain("alice")["fund-swap-timeout-2-sec"] = In(3600);
+    bob.swap->SetErrorMode(true);
+    Run(bob, states::kProcessErrorState, 30);
+    EXPECT_GE(bob.Chain("bob").value("fund-tx-confirmations", uint64_t(0)), 2u);
 }
 
 TEST_F(XmrEthMoneroChainTest, AliceRefusesALockThatALyingBobMisstates) {

@@ -129,6 +129,15 @@ bool XmrEthTooLateToLock(IState& state) {
            creator.IsSwapTimeout1Expired(state) || creator.IsSwapTimeout2Expired(state);
 }
 
+// Forgets Bob's kept lock, which the wallet never sent, so that nothing can publish it any more;
+// its id stays on the record for the user.
+void XmrEthDropUnsentLock(CoinSwap& swap, const std::string& txid) {
+    nlohmann::json& chain = swap.GetBlockchainState().data;
+    SetJsonString(chain, "bob", "fund-unsent-txid", txid);
+    chain["bob"].erase("fund-tx-metadata");
+    chain["bob"].erase("fund-txid");
+}
+
 bool XmrEthGiveUpLock(IState& state) {
     CoinSwap& swap = SwapOf(state);
     AppendSwapLog(swap, SwapLog::kFailure, "Funds blocking time has expired");
@@ -337,11 +346,8 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XmrFundSend() const {
                 const nlohmann::json known = account->FindTransfer(txid).get();
                 if (known.is_null()) {
                     if (XmrEthTooLateToLock(state)) {
-                        // Never published and now too late: it stays unpublished for good. Its id
-                        // stays on the record for the user.
-                        SetJsonString(chain, "bob", "fund-unsent-txid", txid);
-                        chain["bob"].erase("fund-tx-metadata");
-                        chain["bob"].erase("fund-txid");
+                        // Never published and now too late: it stays unpublished for good.
+                        XmrEthDropUnsentLock(swap, txid);
                         return XmrEthGiveUpLock(state);
                     }
                     const std::string relayed =
@@ -372,8 +378,9 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XmrFundWaitConfirm() const {
             const WorkerCreatorXmrEth creator;
             CoinSwap& swap = SwapOf(state);
             // Past the first window the verdict no longer matters: the wait for it turns to the
-            // claim or the sweep back.
-            if (creator.IsSwapTimeout1Expired(state)) {
+            // claim or the sweep back. The error path instead needs the confirmations on record,
+            // since only a lock known as confirmed is ever swept back.
+            if (!swap.IsErrorMode() && creator.IsSwapTimeout1Expired(state)) {
                 return state.SetNextState(states::kXmrFundWaitVerify);
             }
             if (!HelperOf(state).CheckInterval("bob", "fund-wait-confirm", kFundConfirmGateMs, swap)) {
@@ -390,6 +397,18 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XmrFundWaitConfirm() const {
                 const nlohmann::json transfer = account->FindTransfer(txid).get();
                 const std::string metadata = GetJsonString(chain, "bob", "fund-tx-metadata");
                 if (transfer.is_null() && !metadata.empty()) {
+                    const bool failed = swap.IsErrorMode();
+                    if (failed || XmrEthTooLateToLock(state)) {
+                        // A lock the wallet never sent must not go out once the swap has failed
+                        // or it is too late to lock: the XMR would sit in a wallet Bob opens only
+                        // with a secret Alice may never show. It stays unpublished for good.
+                        XmrEthDropUnsentLock(swap, txid);
+                        AppendSwapLog(swap, SwapLog::kFailure,
+                                      failed ? "The swap failed before its fund transaction was sent"
+                                             : "Funds blocking time has expired");
+                        SaveAndSignal(state, swap);
+                        return state.SetNextState(states::kXmrFundError);
+                    }
                     // The node dropped it (or the wallet lost it): the kept transaction goes out
                     // again, the same one.
                     (void)account->RelayTransaction(metadata).get();
