@@ -44,9 +44,12 @@ struct SwapTimings {
 
     // Monero/Ethereum: the shared swap contract's two windows, asked for when a swap is made: the
     // first from the swap's block (before it ends the owner may take the asset back unless the
-    // swap is ready), the second after the first (the claimer's last chance).
+    // swap is ready), the second after the first (the claimer's last chance). In the refund margin,
+    // the last part of the first window, Bob locks nothing and Alice, not yet ready, takes her
+    // asset back, so that her refund lands before the claim opens.
     uint32_t xmr_eth_window_1 = 14400;
     uint32_t xmr_eth_window_2 = 10800;
+    uint32_t xmr_eth_refund_margin = 3600;
 
     bool operator==(const SwapTimings&) const = default;
 };

@@ -789,6 +789,7 @@ SwapTimings VelkorConfigurator::GetSwapTimings(const json& settings) {
         {"xmr-btc", "lock-units", &timings.xmr_btc_lock_units, 0xFFFF},
         {"xmr-eth", "window-1", &timings.xmr_eth_window_1, UINT32_MAX},
         {"xmr-eth", "window-2", &timings.xmr_eth_window_2, UINT32_MAX},
+        {"xmr-eth", "refund-margin", &timings.xmr_eth_refund_margin, UINT32_MAX},
     };
     for (const auto& [pair, key, field, max] : seconds) {
         if (const auto n = read(pair, key, max)) {

@@ -655,6 +655,7 @@ TEST(SwapTimings, DefaultsAreTheProtocolValuesAndTheBuiltInFileRepeatsThem) {
     EXPECT_EQ(defaults.xmr_btc_lock_units, 42u);
     EXPECT_EQ(defaults.xmr_eth_window_1, 14400u);
     EXPECT_EQ(defaults.xmr_eth_window_2, 10800u);
+    EXPECT_EQ(defaults.xmr_eth_refund_margin, 3600u);
 
     const json builtIn = ParseFile(RepoResource("blockchain-settings.json"));
     ASSERT_TRUE(builtIn.contains("swap-timings"));
@@ -670,7 +671,7 @@ TEST(SwapTimings, ShortTestValuesAreReadAndInvalidOnesKeepTheDefault) {
         "btc-eth": {"locktime-1": 4294967296, "locktime-2": 45.5},
         "eth-eth": {"fund-timeout": 90},
         "xmr-btc": {"lock-units": 65536},
-        "xmr-eth": {"window-1": 30, "window-2": 0}}})");
+        "xmr-eth": {"window-1": 30, "window-2": 0, "refund-margin": 20}}})");
     const SwapTimings t = VelkorConfigurator::GetSwapTimings(settings);
     EXPECT_EQ(t.start_timeout_ms, 60000);
     EXPECT_EQ(t.btc_btc_locktime_1, 120u);
@@ -691,6 +692,7 @@ TEST(SwapTimings, ShortTestValuesAreReadAndInvalidOnesKeepTheDefault) {
     EXPECT_EQ(t.xmr_btc_lock_units, 42u);
     EXPECT_EQ(t.xmr_eth_window_1, 30u);
     EXPECT_EQ(t.xmr_eth_window_2, 10800u);
+    EXPECT_EQ(t.xmr_eth_refund_margin, 20u);
 
     EXPECT_EQ(VelkorConfigurator::GetSwapTimings(json::parse(R"({"swap-timings": 5})")).btc_btc_locktime_1, 43200u);
 }

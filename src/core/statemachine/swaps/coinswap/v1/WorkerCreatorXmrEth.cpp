@@ -560,7 +560,7 @@ bool WorkerCreatorXmrEth::IsSwapTimeout1Expired(IState& state) const {
 
 bool WorkerCreatorXmrEth::IsSwapTimeout1MarginExpired(IState& state) const {
     const uint256_t window = XmrEthStoredWindow(state, "fund-swap-timeout-1-sec");
-    const uint256_t margin = GetSwapTimeout2Sec();
+    const uint256_t margin = GetTimings(state).xmr_eth_refund_margin;
     return window <= margin || XmrEthNowSec() >= window - margin;
 }
 

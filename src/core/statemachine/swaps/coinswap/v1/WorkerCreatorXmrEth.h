@@ -174,7 +174,8 @@ public:
 
     // The swap contract's two windows, as absolute times in seconds under "alice" in the chain
     // data ("fund-swap-timeout-1-sec", "fund-swap-timeout-2-sec"; absent counts as 0): passed when
-    // now is at or after the time. The margin is the last hour before the first window ends.
+    // now is at or after the time. The margin is the refund margin of the wallet's swap timings
+    // (an hour by default) before the first window ends; GetSwapTimeout2Sec is its default.
     virtual bool IsSwapTimeout1Expired(IState& state) const;
     virtual bool IsSwapTimeout1MarginExpired(IState& state) const;
     virtual bool IsSwapTimeout2Expired(IState& state) const;
