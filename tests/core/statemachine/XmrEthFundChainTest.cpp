@@ -30,6 +30,7 @@
 #include "protocol/coin-swap-msg-p2p.pb.h"
 #include "protocol/coin-swap-msg-queue.pb.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -374,6 +375,19 @@ TEST_F(XmrEthFundChainTest, AliceTakesTheEtherBackThroughHerRefundStates) {
     EXPECT_EQ(LastTold().first, "xxx-refund-send");
     EXPECT_EQ(LastTold().second["refund-txid"], Chain("refund-txid"));
     EXPECT_FALSE(Chain("refund-tx-confirmations").empty());
+}
+
+// Past the first window the contract refuses the refund of a ready swap until the second ends:
+// Alice then watches for Bob's claim instead of spending her refund attempts on a call that fails.
+TEST_F(XmrEthFundChainTest, ARefundRefusedAfterTheFirstWindowTurnsAliceToWatchForBobsClaim) {
+    ASSERT_EQ(RunUntil(states::kXxxFundWaitVerify), states::kXxxFundWaitVerify);
+    ASSERT_EQ(SendKind("set-ready-tx")["status"].toString(), "0x1");
+    // The first window over as the record has it; on the chain the second is hours away.
+    swap_->GetBlockchainState().data["alice"]["fund-swap-timeout-1-sec"] =
+        std::to_string(QDateTime::currentSecsSinceEpoch() - 10);
+    EXPECT_EQ(RunUntil(states::kXxxRedeemWait, states::kXxxRefundSend), states::kXxxRedeemWait);
+    EXPECT_EQ(swap_->GetCommonData("attempt::alice::refund-send").value_or(nlohmann::json()), 1);
+    EXPECT_EQ(chain_.Balance(contract_), "500000000000000000");
 }
 
 TEST_F(XmrEthFundChainTest, BobLocksNothingUnlessTheContractHoldsTheSwapHeComputesHimself) {

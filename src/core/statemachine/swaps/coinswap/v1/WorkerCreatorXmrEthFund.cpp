@@ -468,8 +468,12 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XxxRefundWaitConfirm() const {
                                        " refund transaction confirmed, confirmations count: ", states::kXxxRefundSuccess);
             },
             [&state]() -> std::optional<bool> {
-                // Refused after the second window: the swap was ready and Bob may have claimed.
-                if (WorkerCreatorXmrEth().IsSwapTimeout2Expired(state)) {
+                // Refused once the first window is over: until the second ends the contract lets
+                // only Bob's claim through, and after it a refund fails only because he claimed.
+                // Alice watches for his claim, which turns her back to the refund at the second
+                // window's end; sending the refund again would only be refused until her attempts
+                // ran out and left the asset locked.
+                if (WorkerCreatorXmrEth().IsSwapTimeout1Expired(state)) {
                     return WorkerCreatorXmrEth().TurnTo(state, roads::kRedeem, roadpoints::kRedeem,
                                                         states::kXxxRedeemScan, "Redeeming");
                 }
