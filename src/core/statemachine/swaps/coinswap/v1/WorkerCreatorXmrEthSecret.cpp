@@ -232,144 +232,153 @@ bool XmrEthSecretTaken(IState& state, const std::string& txid, const char* call,
 
 }  // namespace
 
+namespace {
+
+// What one side watches for once the swap may be spent: Alice Bob's claim, Bob Alice's refund.
+// Either call ends in the peer's secret, which makes the shared Monero wallet's spend key whole.
+struct XmrEthSpendWatch {
+    bool claim;                 // Alice watching for Bob's claim, else Bob for Alice's refund
+    const char* own;            // this side's section
+    const char* peer;           // the peer's section
+    const char* action;         // the peer's notice of its confirmed call
+    const char* txid_key;       // where the call's hash is kept, under the peer's section
+    const char* step;           // the interval's step name of the scan
+    const char* scan_state;
+    const char* wait_state;
+    const char* sweep_state;    // where the taken secret leads
+    const char* error_state;
+    const char* call_text;      // the step log of the peer's call, before its hash
+    const char* failed_text;    // the failure log of a notice that is no success, after the coin
+    bool failure_is_error;      // whether such a notice ends the phase in its error state
+    bool refund_at_window_2;    // whether nothing found by the second window's end turns to the refund
+};
+
+const XmrEthSpendWatch kXmrEthClaimWatch = {.claim = true,
+                                           .own = "alice",
+                                           .peer = "bob",
+                                           .action = actions::kXmrRedeemSend,
+                                           .txid_key = "redeem-txid",
+                                           .step = "redeem-scan",
+                                           .scan_state = states::kXxxRedeemScan,
+                                           .wait_state = states::kXxxRedeemWait,
+                                           .sweep_state = states::kXxxRedeemSend,
+                                           .error_state = states::kXxxRedeemError,
+                                           .call_text = " redeem transaction broadcasted, txid: ",
+                                           .failed_text = " redeem transaction failed",
+                                           .failure_is_error = true,
+                                           .refund_at_window_2 = true};
+// Bob's Monero is back only with Alice's secret: he watches for her refund as long as the swap runs.
+const XmrEthSpendWatch kXmrEthRefundWatch = {.claim = false,
+                                            .own = "bob",
+                                            .peer = "alice",
+                                            .action = actions::kXxxRefundSend,
+                                            .txid_key = "refund-txid",
+                                            .step = "refund-scan",
+                                            .scan_state = states::kXmrRefundScan,
+                                            .wait_state = states::kXmrRefundWait,
+                                            .sweep_state = states::kXmrRefundSend,
+                                            .error_state = states::kXmrRefundError,
+                                            .call_text = " refund transaction broadcasted, txid: ",
+                                            .failed_text = " refund transaction failed",
+                                            .failure_is_error = false,
+                                            .refund_at_window_2 = false};
+
+int32_t XmrEthSpendConfirmations(IState& state, const XmrEthSpendWatch& watch) {
+    const auto needed = WorkerCreatorXmrEth().GetXxxConfirmations(state);
+    return watch.claim ? needed.redeem : needed.refund;
+}
+
+// Nothing found: Alice turns to her refund once the second window is over; otherwise the watch
+// goes on in `next` (with the scan's interval when `gated`).
+bool XmrEthNothingSpent(IState& state, const XmrEthSpendWatch& watch, const char* next, bool gated) {
+    const WorkerCreatorXmrEth creator;
+    if (watch.refund_at_window_2 && creator.IsSwapTimeout2Expired(state)) {
+        return creator.TurnTo(state, roads::kRefund, roadpoints::kRefund, states::kXxxRefundSend, "Refunding");
+    }
+    if (gated && !HelperOf(state).CheckInterval(watch.own, watch.step, 300000, SwapOf(state))) {
+        return false;
+    }
+    return state.SetNextState(next);
+}
+
+// The wait for the peer's notice of its call; the call it names is checked on the chain before its
+// secret is taken.
+bool XmrEthWaitSpend(IState& state, const XmrEthSpendWatch& watch) {
+    return OrGoTo(state, watch.error_state, [&] {
+        const WorkerCreatorXmrEth creator;
+        CoinSwap& swap = SwapOf(state);
+        nlohmann::json data;
+        switch (ReceiveAction(state, watch.action, data)) {
+        case Received::None:
+            return XmrEthNothingSpent(state, watch, watch.scan_state, true);
+        case Received::Unreadable:
+            return state.SetNextState(watch.error_state);
+        case Received::Data:
+            break;
+        }
+        if (!data.is_object() || !JsonEqualsString(data.value("status", nlohmann::json()), "success")) {
+            AppendSwapLog(swap, SwapLog::kFailure, XmrEthSideName(state, true) + " " + XmrEthCode(state) + watch.failed_text);
+            SaveAndSignal(state, swap);
+            return watch.failure_is_error ? state.SetNextState(watch.error_state) : false;
+        }
+        const nlohmann::json txid = data.value(watch.txid_key, nlohmann::json());
+        SetJsonValue(swap.GetBlockchainState().data, watch.peer, watch.txid_key, txid);
+        HelperOf(state).UpdateDatabase(swap);
+        creator.GetXxxAccount(state);
+        if (!txid.is_string()) {
+            return false;
+        }
+        const auto secret = XmrEthAnnouncedSecret(state, txid.get<std::string>(),
+                                                  XmrEthSpendConfirmations(state, watch), watch.claim);
+        if (!secret || !XmrEthTakeSecret(state, watch.peer, watch.own, *secret)) {
+            return false;
+        }
+        return XmrEthSecretTaken(state, txid.get<std::string>(), watch.call_text, nullptr, watch.sweep_state);
+    });
+}
+
+// The scan of the peer's history for its call, at most once a minute.
+bool XmrEthScanSpendStep(IState& state, const XmrEthSpendWatch& watch) {
+    return OrGoTo(state, watch.error_state, [&] {
+        CoinSwap& swap = SwapOf(state);
+        if (!HelperOf(state).CheckInterval(watch.own, watch.step, 60000, swap)) {
+            return false;
+        }
+        bool failed = false;
+        bool pending = false;
+        const auto found =
+            XmrEthScanSpend(state, watch.claim, XmrEthSpendConfirmations(state, watch), failed, pending);
+        if (pending) {
+            return false;
+        }
+        if (!found || !XmrEthTakeSecret(state, watch.peer, watch.own, found->second)) {
+            return XmrEthNothingSpent(state, watch, watch.wait_state, false);
+        }
+        SetJsonString(swap.GetBlockchainState().data, watch.peer, watch.txid_key, found->first);
+        return XmrEthSecretTaken(state, found->first, watch.call_text,
+                                 watch.claim
+                                     ? "The blockchain was automatically scanned for the presence of a redeem transaction."
+                                     : "The blockchain was automatically scanned for the presence of a refund transaction.",
+                                 watch.sweep_state);
+    });
+}
+
+}  // namespace
+
 WorkerCreator::Handler WorkerCreatorXmrEth::XxxRedeemWait() const {
-    return [](IState& state) {
-        return OrGoTo(state, states::kXxxRedeemError, [&state] {
-            const WorkerCreatorXmrEth creator;
-            CoinSwap& swap = SwapOf(state);
-            nlohmann::json data;
-            switch (ReceiveAction(state, actions::kXmrRedeemSend, data)) {
-            case Received::None:
-                if (creator.IsSwapTimeout2Expired(state)) {
-                    return creator.TurnTo(state, roads::kRefund, roadpoints::kRefund, states::kXxxRefundSend,
-                                          "Refunding");
-                }
-                return HelperOf(state).CheckInterval("alice", "redeem-scan", 300000, swap)
-                           ? state.SetNextState(states::kXxxRedeemScan)
-                           : false;
-            case Received::Unreadable:
-                return state.SetNextState(states::kXxxRedeemError);
-            case Received::Data:
-                break;
-            }
-            if (!data.is_object() || !JsonEqualsString(data.value("status", nlohmann::json()), "success")) {
-                AppendSwapLog(swap, SwapLog::kFailure,
-                              XmrEthSideName(state, true) + " " + XmrEthCode(state) + " redeem transaction failed");
-                SaveAndSignal(state, swap);
-                return state.SetNextState(states::kXxxRedeemError);
-            }
-            const nlohmann::json txid = data.value("redeem-txid", nlohmann::json());
-            SetJsonValue(swap.GetBlockchainState().data, "bob", "redeem-txid", txid);
-            HelperOf(state).UpdateDatabase(swap);
-            creator.GetXxxAccount(state);
-            if (!txid.is_string()) {
-                return false;
-            }
-            const auto secret =
-                XmrEthAnnouncedSecret(state, txid.get<std::string>(), creator.GetXxxConfirmations(state).redeem, true);
-            if (!secret || !XmrEthTakeSecret(state, "bob", "alice", *secret)) {
-                return false;
-            }
-            return XmrEthSecretTaken(state, txid.get<std::string>(), " redeem transaction broadcasted, txid: ", nullptr,
-                                     states::kXxxRedeemSend);
-        });
-    };
+    return [](IState& state) { return XmrEthWaitSpend(state, kXmrEthClaimWatch); };
 }
 
 WorkerCreator::Handler WorkerCreatorXmrEth::XmrRefundWait() const {
-    return [](IState& state) {
-        return OrGoTo(state, states::kXmrRefundError, [&state] {
-            const WorkerCreatorXmrEth creator;
-            CoinSwap& swap = SwapOf(state);
-            nlohmann::json data;
-            switch (ReceiveAction(state, actions::kXxxRefundSend, data)) {
-            case Received::None:
-                // Bob's Monero is back only with Alice's secret: he watches for her refund as long
-                // as the swap runs.
-                return HelperOf(state).CheckInterval("bob", "refund-scan", 300000, swap)
-                           ? state.SetNextState(states::kXmrRefundScan)
-                           : false;
-            case Received::Unreadable:
-                return state.SetNextState(states::kXmrRefundError);
-            case Received::Data:
-                break;
-            }
-            if (!data.is_object() || !JsonEqualsString(data.value("status", nlohmann::json()), "success")) {
-                AppendSwapLog(swap, SwapLog::kFailure,
-                              XmrEthSideName(state, true) + " " + XmrEthCode(state) + " refund transaction failed");
-                SaveAndSignal(state, swap);
-                return false;
-            }
-            const nlohmann::json txid = data.value("refund-txid", nlohmann::json());
-            SetJsonValue(swap.GetBlockchainState().data, "alice", "refund-txid", txid);
-            HelperOf(state).UpdateDatabase(swap);
-            creator.GetXxxAccount(state);
-            if (!txid.is_string()) {
-                return false;
-            }
-            const auto secret =
-                XmrEthAnnouncedSecret(state, txid.get<std::string>(), creator.GetXxxConfirmations(state).refund, false);
-            if (!secret || !XmrEthTakeSecret(state, "alice", "bob", *secret)) {
-                return false;
-            }
-            return XmrEthSecretTaken(state, txid.get<std::string>(), " refund transaction broadcasted, txid: ", nullptr,
-                                     states::kXmrRefundSend);
-        });
-    };
+    return [](IState& state) { return XmrEthWaitSpend(state, kXmrEthRefundWatch); };
 }
 
 WorkerCreator::Handler WorkerCreatorXmrEth::XxxRedeemScan() const {
-    return [](IState& state) {
-        return OrGoTo(state, states::kXxxRedeemError, [&state] {
-            const WorkerCreatorXmrEth creator;
-            CoinSwap& swap = SwapOf(state);
-            if (!HelperOf(state).CheckInterval("alice", "redeem-scan", 60000, swap)) {
-                return false;
-            }
-            bool failed = false;
-            bool pending = false;
-            const auto found = XmrEthScanSpend(state, true, creator.GetXxxConfirmations(state).redeem, failed, pending);
-            if (pending) {
-                return false;
-            }
-            if (!found || !XmrEthTakeSecret(state, "bob", "alice", found->second)) {
-                if (creator.IsSwapTimeout2Expired(state)) {
-                    return creator.TurnTo(state, roads::kRefund, roadpoints::kRefund, states::kXxxRefundSend,
-                                          "Refunding");
-                }
-                return state.SetNextState(states::kXxxRedeemWait);
-            }
-            SetJsonString(swap.GetBlockchainState().data, "bob", "redeem-txid", found->first);
-            return XmrEthSecretTaken(state, found->first, " redeem transaction broadcasted, txid: ",
-                                     "The blockchain was automatically scanned for the presence of a redeem transaction.",
-                                     states::kXxxRedeemSend);
-        });
-    };
+    return [](IState& state) { return XmrEthScanSpendStep(state, kXmrEthClaimWatch); };
 }
 
 WorkerCreator::Handler WorkerCreatorXmrEth::XmrRefundScan() const {
-    return [](IState& state) {
-        return OrGoTo(state, states::kXmrRefundError, [&state] {
-            const WorkerCreatorXmrEth creator;
-            CoinSwap& swap = SwapOf(state);
-            if (!HelperOf(state).CheckInterval("bob", "refund-scan", 60000, swap)) {
-                return false;
-            }
-            bool failed = false;
-            bool pending = false;
-            const auto found = XmrEthScanSpend(state, false, creator.GetXxxConfirmations(state).refund, failed, pending);
-            if (pending) {
-                return false;
-            }
-            if (!found || !XmrEthTakeSecret(state, "alice", "bob", found->second)) {
-                return state.SetNextState(states::kXmrRefundWait);
-            }
-            SetJsonString(swap.GetBlockchainState().data, "alice", "refund-txid", found->first);
-            return XmrEthSecretTaken(state, found->first, " refund transaction broadcasted, txid: ",
-                                     "The blockchain was automatically scanned for the presence of a refund transaction.",
-                                     states::kXmrRefundSend);
-        });
-    };
+    return [](IState& state) { return XmrEthScanSpendStep(state, kXmrEthRefundWatch); };
 }
 
 namespace {
