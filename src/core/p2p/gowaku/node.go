@@ -14,6 +14,7 @@ import (
 
 	"github.com/ethereum/go-ethereum/crypto"
 	"github.com/ethereum/go-ethereum/p2p/enode"
+	"github.com/libp2p/go-libp2p/core/network"
 	"github.com/libp2p/go-libp2p/core/peer"
 	"github.com/multiformats/go-multiaddr"
 	"github.com/prometheus/client_golang/prometheus"
@@ -45,6 +46,7 @@ type nodeConfig struct {
 	DiscV5               *bool    `json:"discV5"`
 	DiscV5BootstrapNodes []string `json:"discV5BootstrapNodes"`
 	DiscV5UDPPort        *uint    `json:"discV5UDPPort"`
+	DiscV5RestPeers      *int     `json:"discV5RestPeers"`
 	LogLevel             *string  `json:"logLevel"`
 	DatabaseURL          *string  `json:"databaseURL"`
 	RetentionMaxMessages *int     `json:"storeRetentionMaxMessages"`
@@ -73,6 +75,14 @@ type instance struct {
 
 	events    *eventQueue
 	connNotif chan node.PeerConnection
+
+	// Peer discovery runs only while the node is connected to fewer than restPeers of its
+	// bootstrap nodes (restPeers 0: always). Only forwardConnections starts or stops it, under
+	// discoveryMutex, which stop() takes to see that no start is under way when the node goes.
+	restPeers        int
+	bootstrapPeers   []peer.ID
+	discoveryMutex   sync.Mutex
+	discoveryRunning bool
 }
 
 var (
@@ -162,7 +172,16 @@ func newInstance(configText string) (uintptr, error) {
 	if valueOr(cfg.DiscV5, false) {
 		inst.setup.discv5 = true
 		inst.setup.udpPort = int(valueOr(cfg.DiscV5UDPPort, 9000))
+		inst.restPeers = valueOr(cfg.DiscV5RestPeers, 0)
 		inst.setup.bootnodes, inst.setup.staticPeers = readBootstrapNodes(cfg.DiscV5BootstrapNodes)
+		for _, bootnode := range inst.setup.bootnodes {
+			if info, err := wenr.EnodeToPeerInfo(bootnode); err == nil {
+				inst.bootstrapPeers = append(inst.bootstrapPeers, info.ID)
+			}
+		}
+		for _, info := range inst.setup.staticPeers {
+			inst.bootstrapPeers = append(inst.bootstrapPeers, info.ID)
+		}
 	}
 
 	instancesMutex.Lock()
@@ -299,6 +318,9 @@ func (inst *instance) start() error {
 			cancel()
 			return err
 		}
+		inst.discoveryMutex.Lock()
+		inst.discoveryRunning = true
+		inst.discoveryMutex.Unlock()
 	}
 	for _, info := range inst.setup.staticPeers {
 		inst.node.AddDiscoveredPeer(info.ID, info.Addrs, wps.Static, nil, nil, true)
@@ -325,6 +347,10 @@ func (inst *instance) stop() {
 	// Cancelling first ends a history query or publish in flight, so the stop never waits for the
 	// network.
 	cancel()
+	// A discovery start under way ends before the node stops it; none begins after the cancel.
+	inst.discoveryMutex.Lock()
+	inst.discoveryRunning = false
+	inst.discoveryMutex.Unlock()
 	inst.node.Stop()
 	inst.workers.Wait()
 }
@@ -352,14 +378,64 @@ type connectionEvent struct {
 
 func (inst *instance) forwardConnections(ctx context.Context) {
 	defer inst.workers.Done()
+	// Set while discovery should run but could not start again (its port taken meanwhile): tried
+	// again after a pause, since no connection change may come to try it.
+	var retry <-chan time.Time
 	for {
 		select {
 		case <-ctx.Done():
 			return
 		case change := <-inst.connNotif:
 			inst.events.push("conStatus", connectionEvent{PeerID: change.PeerID.String(), Connected: change.Connected})
+		case <-retry:
+		}
+		retry = nil
+		if !inst.tuneDiscovery(ctx) {
+			retry = time.After(discoveryRetryPause)
 		}
 	}
+}
+
+const discoveryRetryPause = 5 * time.Second
+
+// tuneDiscovery stops peer discovery while the node is connected to restPeers of its bootstrap
+// nodes and starts it again when it is connected to fewer. Discovery's search never ends on its
+// own: it asks the network for random nodes several times a second, which kept an idle wallet's
+// process awake although it had its peers. A resting node no longer answers discovery, so others
+// cannot find it; it rests only while bootstrap nodes, which others find, give it its peers: a
+// node joining then finds as many among them. False when discovery should run and failed to
+// start.
+func (inst *instance) tuneDiscovery(ctx context.Context) bool {
+	discv5 := inst.node.DiscV5()
+	if inst.restPeers <= 0 || discv5 == nil {
+		return true
+	}
+	inst.discoveryMutex.Lock()
+	defer inst.discoveryMutex.Unlock()
+	if ctx.Err() != nil {
+		return true
+	}
+	connected := 0
+	for _, id := range inst.bootstrapPeers {
+		if inst.node.Host().Network().Connectedness(id) == network.Connected {
+			connected++
+		}
+	}
+	enough := connected >= inst.restPeers
+	switch {
+	case enough && inst.discoveryRunning:
+		discv5.Stop()
+		inst.discoveryRunning = false
+		utils.Logger().Info("peer discovery rests: the node has its peers among the bootstrap nodes")
+	case !enough && !inst.discoveryRunning:
+		if err := discv5.Start(ctx); err != nil {
+			utils.Logger().Warn("peer discovery could not start again", zap.Error(err))
+			return false
+		}
+		inst.discoveryRunning = true
+		utils.Logger().Info("peer discovery resumed: a bootstrap node left")
+	}
+	return true
 }
 
 func withTimeout(ctx context.Context, ms int) (context.Context, context.CancelFunc) {

@@ -1,5 +1,7 @@
 #include "core/p2p/waku/WakuConfigProvider.h"
 
+#include "core/p2p/waku/WakuGateway.h"
+
 #include <nlohmann/json.hpp>
 
 WakuConfigProvider::WakuConfigProvider(std::vector<std::string> bootstrapNodes, std::string databaseUrl)
@@ -14,6 +16,8 @@ std::string WakuConfigProvider::GetNodeConfig() const {
         {"store", store_},
         {"discV5", discV5_},
         {"discV5BootstrapNodes", nlohmann::json(bootstrapNodes_)},
+        // Discovery rests while as many bootstrap nodes as the gateway needs peers are connected.
+        {"discV5RestPeers", WakuGateway::kConnectionThreshold},
         {"logLevel", logLevel_},
         {"databaseURL", databaseUrl_},
     };

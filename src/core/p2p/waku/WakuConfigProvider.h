@@ -7,8 +7,9 @@
 #include <vector>
 
 // The relay node configuration of a wallet: listens on port 60000, keeps peers alive every 15 s,
-// runs relay, store and peer discovery from the given bootstrap records, and keeps its message
-// store in the given database.
+// runs relay, store and peer discovery from the given bootstrap records (discovery resting while
+// the node is connected to as many bootstrap nodes as the gateway needs peers), and keeps its
+// message store in the given database.
 class WakuConfigProvider : public IWakuConfigProvider {
 public:
     WakuConfigProvider(std::vector<std::string> bootstrapNodes, std::string databaseUrl);

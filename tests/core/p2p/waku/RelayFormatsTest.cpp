@@ -59,7 +59,7 @@ TEST(RelayFormats, StoreQueryAndNodeConfigurationAreCompactJson) {
 
     const auto config = nlohmann::json::parse(WakuConfigProvider({"enr:a", "enr:b"}, "sqlite3://w/p2pnet.db").GetNodeConfig());
     EXPECT_EQ(config, nlohmann::json::parse(R"({"host":"0.0.0.0","port":60000,"keepAliveInterval":15,"relay":true,
-        "store":true,"discV5":true,"discV5BootstrapNodes":["enr:a","enr:b"],"logLevel":"info",
+        "store":true,"discV5":true,"discV5BootstrapNodes":["enr:a","enr:b"],"discV5RestPeers":2,"logLevel":"info",
         "databaseURL":"sqlite3://w/p2pnet.db"})"));
     EXPECT_EQ(nlohmann::json::parse(WakuConfigProvider({}, "").GetNodeConfig())["discV5BootstrapNodes"],
               nlohmann::json::array());

@@ -10,9 +10,12 @@
 #include "core/p2p/waku/WakuNode.h"
 
 #include <QDir>
+#include <QHostAddress>
 #include <QTemporaryDir>
+#include <QUdpSocket>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <atomic>
 #include <chrono>
@@ -237,6 +240,56 @@ private:
     std::string payload_;
     std::atomic<bool> sent_{false};
 };
+
+// True once `holds` is true of the node's discovery port (listening on it, or not), false after
+// `limit`. The port is free exactly when nobody else can listen on it.
+bool DiscoveryListens(quint16 port, bool holds, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        QUdpSocket probe;
+        const bool listening = !probe.bind(QHostAddress::AnyIPv4, port, QUdpSocket::DontShareAddress);
+        probe.close();
+        if (listening == holds) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(200ms);
+    }
+}
+
+TEST_F(RelayNetwork, DiscoveryRestsWhileTheBootstrapNodeIsConnectedAndSearchesAgainWhenItLeaves) {
+    // A wallet's node configuration, resting while its one bootstrap node is connected, on a
+    // discovery port of its own.
+    const quint16 udpPort = 9260;
+    nlohmann::json config =
+        nlohmann::json::parse(WakuConfigProvider({enr}, "sqlite3://" + Folder("c").toStdString() + "/p2pnet.db").GetNodeConfig());
+    config["discV5UDPPort"] = udpPort;
+    config["discV5RestPeers"] = 1;
+    WakuNode node(config.dump());
+    node.Start();
+    node.RelaySubscribe({WakuGateway::kBroadcastContentTopic}, WakuGateway::kPubsubTopic);
+    auto peers = [&](bool some, std::chrono::seconds limit) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while ((node.GetPeersCount() > 0) != some && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(200ms);
+        }
+        return (node.GetPeersCount() > 0) == some;
+    };
+    ASSERT_TRUE(peers(true, 30s));
+    // Connected to its bootstrap node, the node stops searching and closes its discovery port.
+    EXPECT_TRUE(DiscoveryListens(udpPort, false, 15s));
+
+    program->Kill();
+    ASSERT_TRUE(peers(false, 20s));
+    EXPECT_TRUE(DiscoveryListens(udpPort, true, 15s)) << "no search after the bootstrap node left";
+
+    // The bootstrap node returns: it is found again and the search rests once more.
+    ASSERT_FALSE(program->Start().empty());
+    ASSERT_TRUE(peers(true, 60s));
+    EXPECT_TRUE(DiscoveryListens(udpPort, false, 15s));
+}
 
 TEST_F(RelayNetwork, AMessageSentTheMomentANodeConnectsReachesItsPeers) {
     WalletRelay a("wallet-a", std::vector{enr});
