@@ -260,8 +260,11 @@ std::vector<IndexService::QuoteJob> IndexService::AskProviders(const std::vector
                 requests_.push_back([&, job = &job](QNetworkAccessManager* manager) {
                     ask(*job, manager);
                     std::lock_guard doneGuard(doneLock);
-                    --left;
-                    done.notify_all();
+                    // Only the last answer wakes the cycle: waking it for each one cost the idle
+                    // program a wake-up per exchange and pair every cycle.
+                    if (--left == 0) {
+                        done.notify_all();
+                    }
                 });
             }
             queued = true;
