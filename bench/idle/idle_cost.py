@@ -131,9 +131,11 @@ class PriceStandIn(http.server.BaseHTTPRequestHandler):
 
     protocol_version = "HTTP/1.1"
     requests = 0
+    delay = 0.0
 
     def do_GET(self):
         PriceStandIn.requests += 1
+        time.sleep(PriceStandIn.delay)
         url = urllib.parse.urlparse(self.path)
         query = urllib.parse.parse_qs(url.query)
         if url.path == "/0/public/Ticker" and "pair" in query:
@@ -299,6 +301,8 @@ def main():
     parser.add_argument("--seconds", type=float, default=60, help="length of the measured window")
     parser.add_argument("--settle", type=float, default=60, help="seconds after the login before measuring")
     parser.add_argument("--display", default=":68")
+    parser.add_argument("--price-delay-ms", type=int, default=0,
+                        help="the price stand-in answers this late, as a distant exchange does")
     parser.add_argument("--top", type=int, default=15, help="threads listed per process")
     parser.add_argument("--screenshot", help="PNG of the window taken just before the window")
     parser.add_argument("--keep", action="store_true", help="keep the run's folder (logs, wallet)")
@@ -349,6 +353,7 @@ def main():
         chains = {kind: start_chain(procs, launcher, kind, os.path.join(folder, kind), extra)
                   for kind, extra in (("bitcoin", ()), ("orvelle", ()), ("ethereum", ("--chain-id", "1")),
                                       ("monero", ()))}
+        PriceStandIn.delay = args.price_delay_ms / 1000
         server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), PriceStandIn)
         threading.Thread(target=server.serve_forever, daemon=True).start()
         price_url = f"http://127.0.0.1:{server.server_address[1]}"
