@@ -50,8 +50,8 @@ endfunction()
 # STARTS names the nodes the cases start: monero (monerod, monero-wallet-rpc), geth, btcd (a
 # BTC-like chain, btcd or the Orvelle chain, behind our Electrum front), relay (go-waku nodes).
 # They become the cases' labels, for `ctest -L`. A program whose cases start nodes or have a CPU
-# share ranks them first in the schedule (COST, by default the time limit), so that no long case
-# is left to run alone at the end.
+# share ranks them first in the schedule (COST, by default from the share and the time limit, see
+# below), so that no long case is left to run alone at the end.
 # CPU is the percentage of a core a case keeps busy on average while it runs (mining, syncing
 # wallets, crash runs). The test command runs several cases per core, since most long ones wait on
 # nodes, relays and lock times; a case with a CPU share starts only while the shares of the running
@@ -69,8 +69,17 @@ function(velkor_add_gtest target)
   if(VELKOR_SANITIZE OR VELKOR_TSAN)
     math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * 4")
   endif()
+  # Without a history of run times ctest starts the cases of the highest COST first. The largest
+  # CPU shares go first: a case whose share is larger than what is free waits while smaller ones
+  # take every share that frees up, so one ranked behind them would start only once they ran out,
+  # at the end. Among equal shares, and for programs that only start nodes, the longer time limit
+  # goes first.
   if((ARG_STARTS OR ARG_CPU) AND NOT ARG_COST)
-    set(ARG_COST ${ARG_TIMEOUT})
+    set(share 0)
+    if(ARG_CPU)
+      set(share ${ARG_CPU})
+    endif()
+    math(EXPR ARG_COST "${share} * 100 + ${ARG_TIMEOUT} / 10")
   endif()
   set(cost)
   if(ARG_COST)
