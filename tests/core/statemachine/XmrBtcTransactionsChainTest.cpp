@@ -300,6 +300,10 @@ protected:
         return {*fromAlice->GetTransaction(), {aliceSignature, bobSignature}};
     }
 
+    // A new swap whose records hold the agreed shared spend key, Alice's secret and Bob's share,
+    // with Alice's lock on the chain and both checks of the locks passed.
+    void LockWithSecretsKept();
+
     static std::map<ElectrumChain::Kind, std::unique_ptr<ElectrumChain>> chains_;
     std::unique_ptr<AccountWallet> wallet_;
     std::unique_ptr<ElectrumTestClient> client_;
@@ -804,18 +808,22 @@ void LockAndPassBothChecks(Side& alice, Side& bob, ElectrumChain& chain) {
     bob.swap->GetSendQueue().clear_messages();
 }
 
+void XmrBtcTransactionsChain::LockWithSecretsKept() {
+    FundWallet();
+    NewSwap();
+    AgreeSharedSpendKey(*alice_, *bob_, alice_share_, bob_share_);
+    alice_->swap->GetCommunication().data["alice"]["secret-plain"] = Hex(secret_);
+    bob_->swap->GetCommunication().data["bob"]["btc-prv-key"] = ShareHex(bob_share_);
+    LockAndPassBothChecks(*alice_, *bob_, Chain());
+}
+
 // Alice hands over her secret; a wrong one takes Bob nowhere. Bob's redeem then shows Alice his
 // share, which she takes from the redeem she finds by following her lock output on the chain, not
 // from a transaction Bob's notice names.
 TEST_P(XmrBtcTransactionsChain, BobRedeemsWithTheSecretAndAliceReadsHisShareFromTheRedeemOnTheChain) {
-    FundWallet();
-    NewSwap();
+    LockWithSecretsKept();
     Side& alice = *alice_;
     Side& bob = *bob_;
-    AgreeSharedSpendKey(alice, bob, alice_share_, bob_share_);
-    alice.swap->GetCommunication().data["alice"]["secret-plain"] = Hex(secret_);
-    bob.swap->GetCommunication().data["bob"]["btc-prv-key"] = ShareHex(bob_share_);
-    LockAndPassBothChecks(alice, bob, Chain());
 
     EXPECT_EQ(alice.Run("btc-secret-send"), "btc-secret-wait-verify");
     // A secret that does not hash to the agreed hash: Bob waits for another and tells Alice nothing.
@@ -922,6 +930,93 @@ TEST_P(XmrBtcTransactionsChain, BobTakesAlicesShareFromHerRefundOrPunishesWhenNo
         }
         core::swaps::coinswap::SwapClock::SetClock(nullptr);
     }
+}
+
+// Bob redeems Alice's lock only after her first lock passed, which his redeem branch allows while
+// her cancel is not out. Her cancel is then refused, as the lock output is spent: she must look
+// for his redeem and take his share from it, both on her track and in error mode, instead of
+// trying the cancel for ever and leaving the Monero she paid for in the shared wallet.
+TEST_P(XmrBtcTransactionsChain, AliceWhoseCancelComesAfterBobsRedeemTakesHisShareFromIt) {
+    for (const bool errorMode : {false, true}) {
+        // On her track Alice tells a lock output spent by the words of the node's refusal of her
+        // cancel: btcd words it otherwise than the nodes the wallet knows, the Orvelle test chain
+        // in words the wallet knows.
+        if (!errorMode && GetParam() == ElectrumChain::Kind::Bitcoin) {
+            continue;
+        }
+        SCOPED_TRACE(errorMode ? "error mode" : "on her track");
+        LockWithSecretsKept();
+        Side& alice = *alice_;
+        Side& bob = *bob_;
+        EXPECT_EQ(alice.Run("btc-secret-send"), "btc-secret-wait-verify");
+        alice.DeliverTo(bob);
+        EXPECT_EQ(bob.Run("xmr-secret-wait"), "xmr-secret-verify");
+        EXPECT_EQ(bob.Run("xmr-secret-verify"), "xmr-secret-success");
+        EXPECT_EQ(bob.Run("xmr-secret-success"), "xmr-redeem-send");
+        EXPECT_EQ(bob.Run("xmr-redeem-send"), "xmr-redeem-wait-confirm");
+        const std::string redeemTxid = Text(bob.swap->GetBlockchainState().data, "bob", "redeem-txid");
+        ASSERT_EQ(redeemTxid.size(), 64u);
+        Chain().Mine(6);
+
+        const int64_t later = 2 * 42 * 512 * 1000;
+        core::swaps::coinswap::SwapClock::SetClock([later] { return QDateTime::currentMSecsSinceEpoch() + later; });
+        const json& aliceChain = alice.swap->GetBlockchainState().data;
+        if (errorMode) {
+            // One step finds the redeem and takes the share; the next goes on to the sweep.
+            EXPECT_EQ(alice.Run("process-error-state"), "process-error-state");
+            EXPECT_EQ(Text(aliceChain, "bob", "redeem-txid"), redeemTxid);
+            EXPECT_EQ(alice.Run("process-error-state"), "process-error-state");
+            EXPECT_TRUE(alice.swap->GetCommonData("timestamp::alice::redeem-send").has_value());
+        } else {
+            EXPECT_EQ(alice.Run("btc-cancel-send"), "btc-redeem-scan");
+            EXPECT_EQ(alice.Run("btc-redeem-scan"), "btc-redeem-send");
+            EXPECT_EQ(Text(aliceChain, "bob", "redeem-txid"), redeemTxid);
+        }
+        // No cancel of hers is left to wait for: the lock output is Bob's.
+        EXPECT_TRUE(Text(aliceChain, "alice", "cancel-txid").empty());
+        EXPECT_EQ(Text(alice.swap->GetCommunication().data, "bob", "xmr-prv-spend-key"), ShareHex(bob_share_));
+        core::swaps::coinswap::SwapClock::SetClock(nullptr);
+    }
+}
+
+// Alice refunds from the cancel while Bob's wallet is away, and Bob's swap is in error mode once
+// both locks passed. Her refund shows him her share: he must take it and sweep his Monero back,
+// not try a punish of an output her refund already spent, for ever.
+TEST_P(XmrBtcTransactionsChain, BobInErrorModeAfterTheSecondLockTakesAlicesShareFromHerRefund) {
+    FundWallet();
+    NewSwap();
+    Side& alice = *alice_;
+    Side& bob = *bob_;
+    AgreeSharedSpendKey(alice, bob, alice_share_, bob_share_);
+    LockAndPassBothChecks(alice, bob, Chain());
+    SetJsonValue(bob.swap->GetBlockchainState().data, "bob", "fund-txid", std::string(64, 'b'));
+    SetJsonValue(bob.swap->GetBlockchainState().data, "bob", "fund-tx-confirmations", 10);
+    const int64_t later = 2 * 42 * 512 * 1000;
+    core::swaps::coinswap::SwapClock::SetClock([later] { return QDateTime::currentMSecsSinceEpoch() + later; });
+    EXPECT_EQ(alice.Run("btc-fund-wait-verify"), "btc-cancel-send");
+    EXPECT_EQ(alice.Run("btc-cancel-send"), "btc-cancel-wait-confirm");
+    Chain().Mine(6);
+    EXPECT_EQ(alice.Run("btc-cancel-wait-confirm"), "btc-cancel-success");
+    EXPECT_EQ(alice.Run("btc-cancel-success"), "btc-refund-send");
+    EXPECT_EQ(alice.Run("btc-refund-send"), "btc-refund-wait-confirm");
+    Chain().Mine(6);
+    const std::string refundTxid = Text(alice.swap->GetBlockchainState().data, "alice", "refund-txid");
+    ASSERT_EQ(refundTxid.size(), 64u);
+
+    // Bob's error mode first follows the cancel already on the chain to its confirmation, one
+    // paced step a minute; the server may show a new block a moment late.
+    const json& bobChain = bob.swap->GetBlockchainState().data;
+    for (int step = 1; step <= 8 && Text(bobChain, "alice", "refund-txid").empty(); ++step) {
+        EXPECT_EQ(bob.Run("process-error-state"), "process-error-state");
+        core::swaps::coinswap::SwapClock::SetClock(
+            [later, step] { return QDateTime::currentMSecsSinceEpoch() + later + step * 61'000; });
+        SpinUntil([] { return false; }, 1000);
+    }
+    EXPECT_EQ(Text(bobChain, "alice", "refund-txid"), refundTxid);
+    EXPECT_EQ(Text(bob.swap->GetCommunication().data, "alice", "xmr-prv-spend-key"), ShareHex(alice_share_));
+    EXPECT_TRUE(bob.swap->GetCommonData("timestamp::bob::refund-send").has_value());
+    EXPECT_TRUE(Text(bobChain, "bob", "punish-txid").empty());
+    core::swaps::coinswap::SwapClock::SetClock(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Chains, XmrBtcTransactionsChain,

@@ -13,7 +13,9 @@
 #include "core/accounts/MoneroAccount.h"
 #include "core/bitcoin/chain/Script.h"
 #include "core/bitcoin/chain/SegwitAddress.h"
+#include "core/database/IVelkorDatabase.h"
 #include "core/p2p/waku/RelayNetwork.h"
+#include "core/statemachine/swaps/coinswap/StateNames.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/DataPart.h"
 #include "core/swaps/coinswap/SwapClock.h"
@@ -28,6 +30,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace velkor::test {
@@ -387,6 +390,25 @@ protected:
             std::chrono::seconds(300)));
     }
 
+    // Both took their coins back: Alice refunded and lost only fees, Bob swept his Monero back
+    // less fees and neither redeemed nor punished.
+    void ExpectBothTookTheirCoinsBack(const std::string& id) {
+        const auto bob = maker_->StoredSwap(id);
+        const auto alice = taker_->StoredSwap(id);
+        ASSERT_TRUE(bob && alice);
+        EXPECT_FALSE(ChainText(*alice, "alice", "refund-txid").empty());
+        EXPECT_TRUE(ChainText(*alice, "alice", "redeem-txid").empty());
+        EXPECT_FALSE(ChainText(*bob, "bob", "refund-txid").empty());
+        EXPECT_TRUE(ChainText(*bob, "bob", "redeem-txid").empty());
+        EXPECT_TRUE(ChainText(*bob, "bob", "punish-txid").empty());
+        const int64_t lost = taker_sats_ - taker_->BtcBalance();
+        EXPECT_GT(lost, 0);
+        EXPECT_LT(lost, 10'000);
+        EXPECT_EQ(maker_->BtcBalance(), maker_sats_);
+        ASSERT_TRUE(WaitFor([&] { return maker_->XmrBalance() + kPiconero / 100 > maker_xmr_; }, std::chrono::seconds(120)));
+        EXPECT_LE(maker_->XmrBalance(), maker_xmr_);
+    }
+
     int64_t taker_sats_ = 0;
     int64_t maker_sats_ = 0;
     uint64_t maker_xmr_ = 0;
@@ -426,18 +448,7 @@ TEST_P(XmrOrvSwapWaysBack, TakerWhoComesBackAfterTheCancelRefundsAndTheMakerSwee
     taker_ = Open(1);
     taker_->Start();
     ASSERT_TRUE(RunToEnd("xmr-orv-refund", std::chrono::seconds(900)));
-    const auto bob = maker_->StoredSwap("xmr-orv-refund");
-    const auto alice = taker_->StoredSwap("xmr-orv-refund");
-    ASSERT_TRUE(bob && alice);
-    EXPECT_FALSE(ChainText(*alice, "alice", "refund-txid").empty());
-    EXPECT_FALSE(ChainText(*bob, "bob", "refund-txid").empty());
-    EXPECT_TRUE(ChainText(*bob, "bob", "punish-txid").empty());
-    const int64_t lost = taker_sats_ - taker_->BtcBalance();
-    EXPECT_GT(lost, 0);
-    EXPECT_LT(lost, 10'000);
-    EXPECT_EQ(maker_->BtcBalance(), maker_sats_);
-    ASSERT_TRUE(WaitFor([&] { return maker_->XmrBalance() + kPiconero / 100 > maker_xmr_; }, std::chrono::seconds(120)));
-    EXPECT_LE(maker_->XmrBalance(), maker_xmr_);
+    ExpectBothTookTheirCoinsBack("xmr-orv-refund");
 }
 
 // Alice's wallet stops once both coins are locked and never comes back: Bob cancels after the
@@ -456,6 +467,41 @@ TEST_P(XmrOrvSwapWaysBack, MakerWhoseTakerVanishesAfterTheLocksPunishes) {
     const int64_t got = maker_->BtcBalance() - maker_sats_;
     EXPECT_LE(got, kTradeSats);
     EXPECT_GT(got, kTradeSats - 10'000);
+}
+
+// Bob cancelled and his wallet stops; Alice comes back meanwhile and refunds, and both locks have
+// passed when Bob's wallet opens again with his swap in error mode (his record set so while it
+// was closed). Her refund spent the cancel output, so no punish can go out: the error mode takes
+// her share from her refund and Bob sweeps his Monero back.
+TEST_P(XmrOrvSwapWaysBack, MakerInErrorModeAfterBothLocksSweepsHisMoneroBackFromTheTakersRefund) {
+    const std::string id = "xmr-orv-error-refund";
+    StartTrade(id);
+    StopTakerOnceBothLocked(id);
+    PassFirstLockUntilBobCancelled(id);
+    maker_.reset();
+    taker_ = Open(1);
+    taker_->Start();
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            const auto alice = taker_->StoredSwap(id);
+            return alice && alice->GetBlockchainState().data.contains("alice") &&
+                   alice->GetBlockchainState().data["alice"].contains("refund-tx-confirmations");
+        },
+        std::chrono::seconds(400)));
+    AdvanceTime(700);
+    maker_ = Open(0);
+    std::optional<CoinSwap> stored = maker_->StoredSwap(id);
+    ASSERT_TRUE(stored);
+    stored->SetErrorMode(true);
+    stored->SetStatesData("state-machine-history", core::statemachine::swaps::coinswap::states::kProcessErrorState);
+    ASSERT_TRUE(maker_->GetWallet().GetDatabase()->AddOrUpdateCoinSwap(*stored));
+    maker_->Start();
+
+    ASSERT_TRUE(RunToEnd(id, std::chrono::seconds(600)));
+    const auto bob = maker_->StoredSwap(id);
+    ASSERT_TRUE(bob);
+    EXPECT_TRUE(bob->IsErrorMode());
+    ExpectBothTookTheirCoinsBack(id);
 }
 
 INSTANTIATE_TEST_SUITE_P(Chains, XmrOrvSwapWaysBack, ::testing::Values(ElectrumChain::Kind::Orvelle),

@@ -175,9 +175,14 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcCancelSend() const {
                 VLOG_ERROR(velkor::log::Main) << "monero/btc-like cancel: " << error.what();
                 return false;
             }
-            // Refused before the first lock passed, or for a lock output already spent: tried
-            // again on the next round, unless the cancel itself is what the chain has.
+            // Refused before the first lock passed: tried again on the next round, unless the
+            // cancel itself is what the chain has. Refused for a lock output already spent by
+            // another: Bob redeemed, which leaves the Monero to Alice, so she looks for his redeem.
             if (!outcome.sent && !btcbtc::MarkSentIfKnown(state, *account, "alice", xmrbtcrefund::kCancel)) {
+                if (outcome.spent_inputs) {
+                    btcbtc::DropRecorded(state, "alice", xmrbtcrefund::kCancel);
+                    return state.SetNextState(states::xmrbtc::kBtcRedeemScan);
+                }
                 HelperOf(state).UpdateDatabase(swap);
                 return false;
             }

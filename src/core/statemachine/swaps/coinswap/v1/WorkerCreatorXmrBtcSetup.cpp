@@ -269,6 +269,9 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::ProcessErrorState() const {
             const std::string section = alice ? "alice" : "bob";
             const nlohmann::json& chain = swap.GetBlockchainState().data;
             const auto has = [&](const char* key) { return JsonHasKey(chain, section, key); };
+            // The peer's spend this side took its share from: Bob's redeem of Alice's lock, Alice's
+            // refund from the cancel. Once taken, the shared Monero wallet is this side's to sweep.
+            const auto taken = [&] { return JsonHasKey(chain, alice ? "bob" : "alice", alice ? "redeem-txid" : "refund-txid"); };
             const auto run = [machine](const char* name) {
                 if (const auto target = machine->GetState(name)) {
                     target->Execute();
@@ -277,26 +280,52 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::ProcessErrorState() const {
             namespace X = states::xmrbtc;
             // A side whose coins are locked waits for its lock to confirm, cancels once the first
             // lock passed, then takes its coins back; after the second lock Alice gives up and
-            // Bob punishes.
+            // Bob punishes. While the peer may still spend what holds this side's coins (Bob may
+            // redeem Alice's lock, Alice may refund from the cancel), its spend is looked for
+            // first: it makes the Monero this side's to sweep, and no cancel or punish of this
+            // side can take that output any more.
+            const bool lockOpen = alice && has("fund-tx-confirmations") && !has("cancel-tx-confirmations") &&
+                                  !has("refund-txid") && !has("redeem-txid");
+            if (lockOpen && !taken()) {
+                run(X::kBtcRedeemScan);
+            }
             if (!alice && has("punish-txid")) {
                 has("punish-tx-confirmations") ? void(finish = true) : run(X::kXmrPunishWaitConfirm);
             } else if (has("refund-txid")) {
-                has("refund-tx-confirmations") ? void(finish = true)
-                                               : run(alice ? X::kBtcRefundWaitConfirm : X::kXmrRefundWaitConfirm);
+                // A sweep of the shared wallet is kept before it is published: one not yet out
+                // is published from the record by its send step, as on the track.
+                if (has("refund-tx-confirmations")) {
+                    finish = true;
+                } else if (!alice && !has("refund-send-timestamp-ms")) {
+                    run(X::kXmrRefundSend);
+                } else {
+                    run(alice ? X::kBtcRefundWaitConfirm : X::kXmrRefundWaitConfirm);
+                }
+            } else if (alice && has("redeem-txid")) {
+                if (has("redeem-tx-confirmations")) {
+                    finish = true;
+                } else {
+                    run(has("redeem-send-timestamp-ms") ? X::kBtcRedeemWaitConfirm : X::kBtcRedeemSend);
+                }
+            } else if (lockOpen && taken()) {
+                run(X::kBtcRedeemSend);
             } else if (has("cancel-txid")) {
                 if (!has("cancel-tx-confirmations")) {
                     run(alice ? X::kBtcCancelWaitConfirm : X::kXmrCancelWaitConfirm);
-                } else if (creator.IsLocktime2Expired(state)) {
-                    alice ? void(finish = true) : run(X::kXmrPunishSend);
                 } else if (alice) {
-                    run(X::kBtcRefundSend);
+                    creator.IsLocktime2Expired(state) ? void(finish = true) : run(X::kBtcRefundSend);
                 } else {
-                    run(X::kXmrRefundScan);
-                    run(X::kXmrRefundSend);
+                    if (!taken()) {
+                        run(X::kXmrRefundScan);
+                    }
+                    if (taken()) {
+                        run(X::kXmrRefundSend);
+                    } else if (creator.IsLocktime2Expired(state)) {
+                        run(X::kXmrPunishSend);
+                    }
                 }
             } else if (has("redeem-txid")) {
-                has("redeem-tx-confirmations") ? void(finish = true)
-                                               : run(alice ? X::kBtcRedeemWaitConfirm : X::kXmrRedeemWaitConfirm);
+                has("redeem-tx-confirmations") ? void(finish = true) : run(X::kXmrRedeemWaitConfirm);
             } else if (has("fund-txid")) {
                 if (!has("fund-tx-confirmations")) {
                     run(alice ? X::kBtcFundWaitConfirm : X::kXmrFundWaitConfirm);
