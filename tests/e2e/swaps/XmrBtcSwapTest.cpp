@@ -19,6 +19,9 @@
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/DataPart.h"
 #include "core/swaps/coinswap/SwapClock.h"
+#include "core/transaction/XmrBuildParams.h"
+#include "core/transaction/XmrBuildResult.h"
+#include "protocol/coin-swap-msg-p2p.pb.h"
 #include "support/LoopbackNetwork.h"
 #include "support/SwapTestNode.h"
 
@@ -30,6 +33,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -390,6 +394,80 @@ protected:
             std::chrono::seconds(300)));
     }
 
+    // Bob's notice of his lock is held back until the test has paid `amount` from his wallet to
+    // the shared address (or, when not `toShared`, to his own), and then names that payment instead
+    // of his lock, which stays at the shared address. Alice must refuse it, hand over no secret,
+    // cancel once her first lock passed and refund; Bob sweeps his real lock back with the share
+    // her refund shows him. Both lose only fees.
+    void RunLyingLockNotice(const std::string& id, bool toShared, uint64_t amount) {
+        struct Lie {
+            std::mutex mutex;
+            std::string txid;
+            std::string address;
+        };
+        const auto lie = std::make_shared<Lie>();
+        network_.SetFilter([lie](const std::string&, const std::string&, std::string& payload) {
+            if (SwapActionOf(payload) != "xmr-fund-send") {
+                return true;
+            }
+            std::lock_guard lock(lie->mutex);
+            if (lie->txid.empty()) {
+                return false;
+            }
+            velkor::swaps::coinswap::protocol::GenericP2pMessage envelope;
+            envelope.ParseFromString(payload);
+            nlohmann::json data = nlohmann::json::parse(envelope.coin_swap_action().data());
+            data["fund-txid"] = lie->txid;
+            data["fund-address"] = lie->address;
+            envelope.mutable_coin_swap_action()->set_data(data.dump());
+            payload = envelope.SerializeAsString();
+            return true;
+        });
+        StartTrade(id);
+        std::string shared;
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                const auto bob = maker_->StoredSwap(id);
+                shared = bob ? ChainText(*bob, "bob", "fund-address") : std::string();
+                return bob && bob->GetBlockchainState().data.contains("bob") &&
+                       bob->GetBlockchainState().data["bob"].contains("fund-tx-confirmations");
+            },
+            std::chrono::seconds(400)));
+        const std::string destination = toShared ? shared : maker_->XmrAddress();
+        auto params = std::make_shared<core::transaction::XmrBuildParams>("send");
+        params->amount = amount;
+        params->address = destination;
+        const auto built = Await(maker_->Xmr().BuildTransaction(params), 120000);
+        const auto* xmr = dynamic_cast<const core::transaction::XmrBuildResult*>(built.get());
+        ASSERT_TRUE(xmr && !xmr->HasError() && xmr->GetTransferResponse());
+        const std::string paid = Await(maker_->Xmr().RelayTransaction(xmr->GetTransferResponse()->tx_metadata), 120000);
+        ASSERT_EQ(paid.size(), 64u);
+        {
+            std::lock_guard lock(lie->mutex);
+            lie->txid = paid;
+            lie->address = destination;
+        }
+        // Alice takes the notice and judges the payment it names at least once.
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                const auto alice = taker_->StoredSwap(id);
+                return alice && ChainText(*alice, "bob", "fund-txid") == paid &&
+                       (alice->GetCommonData("monero-lock-refused").value_or(false) == true ||
+                        (!toShared && alice->GetCommonData("timestamp::alice::fund-verify").has_value()));
+            },
+            std::chrono::seconds(300)));
+        if (!toShared) {
+            WaitFor([] { return false; }, std::chrono::seconds(30));
+        }
+        AdvanceTime(700);
+        ASSERT_TRUE(RunToEnd(id, std::chrono::seconds(900)));
+        const auto bob = maker_->StoredSwap(id);
+        ASSERT_TRUE(bob);
+        const nlohmann::json& told = bob->GetCommunication().data;
+        EXPECT_FALSE(told.contains("alice") && told["alice"].contains("secret-plain"));
+        ExpectBothTookTheirCoinsBack(id);
+    }
+
     // Both took their coins back: Alice refunded and lost only fees, Bob swept his Monero back
     // less fees and neither redeemed nor punished.
     void ExpectBothTookTheirCoinsBack(const std::string& id) {
@@ -502,6 +580,16 @@ TEST_P(XmrOrvSwapWaysBack, MakerInErrorModeAfterBothLocksSweepsHisMoneroBackFrom
     ASSERT_TRUE(bob);
     EXPECT_TRUE(bob->IsErrorMode());
     ExpectBothTookTheirCoinsBack(id);
+}
+
+// A lying Bob's notice names a payment of half the agreed Monero to the shared address as his lock.
+TEST_P(XmrOrvSwapWaysBack, TakerRefusesANoticeNamingTooLittleMoneroAndRefunds) {
+    RunLyingLockNotice("xmr-orv-lie-amount", true, kPiconero / 2);
+}
+
+// A lying Bob's notice names a payment of the agreed Monero to an address of his own as his lock.
+TEST_P(XmrOrvSwapWaysBack, TakerRefusesANoticeNamingAPaymentElsewhereAndRefunds) {
+    RunLyingLockNotice("xmr-orv-lie-address", false, kPiconero);
 }
 
 INSTANTIATE_TEST_SUITE_P(Chains, XmrOrvSwapWaysBack, ::testing::Values(ElectrumChain::Kind::Orvelle),
