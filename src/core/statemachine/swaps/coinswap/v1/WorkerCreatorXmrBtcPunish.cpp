@@ -139,16 +139,11 @@ xmrbtc::SpendWatch Watch() {
 }  // namespace xmrbtcpunish
 
 WorkerCreator::Handler WorkerCreatorXmrBtc::XmrRefundScan() const {
-    return [](IState& state) {
-        return OrGoTo(state, states::xmrbtc::kXmrRefundError, [&] { return xmrbtc::ScanForSpend(state, xmrbtcpunish::Watch()); });
-    };
+    return xmrbtc::ScanningHandler(xmrbtcpunish::Watch());
 }
 
 WorkerCreator::Handler WorkerCreatorXmrBtc::XmrRefundWait() const {
-    return [](IState& state) {
-        return OrGoTo(state, states::xmrbtc::kXmrRefundError,
-                      [&] { return xmrbtc::WaitForSpendNotice(state, xmrbtcpunish::Watch()); });
-    };
+    return xmrbtc::WaitingHandler(xmrbtcpunish::Watch());
 }
 
 WorkerCreator::Handler WorkerCreatorXmrBtc::XmrPunishSend() const {

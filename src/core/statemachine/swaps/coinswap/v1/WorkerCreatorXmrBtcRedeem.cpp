@@ -168,16 +168,11 @@ std::shared_ptr<BtcBuildResult> SignedRedeem(IState& state, BitcoinAccount& acco
 }  // namespace xmrbtcredeem
 
 WorkerCreator::Handler WorkerCreatorXmrBtc::BtcRedeemScan() const {
-    return [](IState& state) {
-        return OrGoTo(state, states::xmrbtc::kBtcRedeemError, [&] { return xmrbtc::ScanForSpend(state, xmrbtcredeem::Watch()); });
-    };
+    return xmrbtc::ScanningHandler(xmrbtcredeem::Watch());
 }
 
 WorkerCreator::Handler WorkerCreatorXmrBtc::BtcRedeemWait() const {
-    return [](IState& state) {
-        return OrGoTo(state, states::xmrbtc::kBtcRedeemError,
-                      [&] { return xmrbtc::WaitForSpendNotice(state, xmrbtcredeem::Watch()); });
-    };
+    return xmrbtc::WaitingHandler(xmrbtcredeem::Watch());
 }
 
 WorkerCreator::Handler WorkerCreatorXmrBtc::XmrRedeemSend() const {

@@ -365,6 +365,14 @@ bool WaitForSpendNotice(IState& state, const SpendWatch& watch) {
     return SpendFound(state, watch, seen->txid);
 }
 
+IState::Handler ScanningHandler(const SpendWatch& watch) {
+    return [watch](IState& state) { return OrGoTo(state, watch.error, [&] { return ScanForSpend(state, watch); }); };
+}
+
+IState::Handler WaitingHandler(const SpendWatch& watch) {
+    return [watch](IState& state) { return OrGoTo(state, watch.error, [&] { return WaitForSpendNotice(state, watch); }); };
+}
+
 bool WaitBtcConfirmed(IState& state, const char* kind, int64_t required, const std::string& notice,
                       const std::string& noticeKey, const char* error, const char* success) {
     CoinSwap& swap = SwapOf(state);

@@ -117,6 +117,9 @@ struct SpendWatch {
 // The scan and the wait of a SpendWatch.
 bool ScanForSpend(IState& state, const SpendWatch& watch);
 bool WaitForSpendNotice(IState& state, const SpendWatch& watch);
+// The handlers of a SpendWatch's scan and wait states; an exception moves to the watch's error.
+IState::Handler ScanningHandler(const SpendWatch& watch);
+IState::Handler WaitingHandler(const SpendWatch& watch);
 // One look at this side's recorded BTC-like transaction of `kind` waiting for `required`
 // confirmations, at most every 30 seconds: once there, the peer is told through `notice` (with
 // "status" "success" and the id under `noticeKey`; no notice when empty), the confirmation is
