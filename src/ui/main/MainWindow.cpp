@@ -32,7 +32,9 @@ void MainWindow::SetupInternalWidgets() {
     page_stack_ = new QStackedWidget(ui_->contentWidget);
     ui_->contentWidget->layout()->addWidget(page_stack_);
     exchange_page_ = new ExchangePageWidget(wallet_, page_stack_);
-    settings_page_ = new SettingsPageWidget(wallet_, page_stack_);
+    // The settings page is built when it is first opened (its place is kept meanwhile): nothing
+    // reads it before, and built with the window it took a tenth of the window's build and of its
+    // first styling. The history page is built now, as its log collects the notices from the start.
     history_page_ = new HistoryPageWidget(wallet_, page_stack_);
     quick_swap_page_ = new QuickSwapPageWidget(wallet_, page_stack_);
     // A page whose area is not part of the program yet is an empty page, so its button shows
@@ -77,6 +79,14 @@ void MainWindow::on_btnHistory_clicked() {
 }
 
 void MainWindow::on_btnSettings_clicked() {
+    if (!settings_page_built_ && page_stack_ != nullptr) {
+        settings_page_built_ = true;
+        QWidget* place = settings_page_;
+        settings_page_ = new SettingsPageWidget(wallet_, page_stack_);
+        page_stack_->insertWidget(page_stack_->indexOf(place), settings_page_);
+        page_stack_->removeWidget(place);
+        delete place;
+    }
     ShowPage(kPageSettings, settings_page_);
 }
 

@@ -77,7 +77,9 @@ private:
     QWidget* side_bar_ = nullptr;
     QStackedWidget* page_stack_ = nullptr;
     QWidget* exchange_page_ = nullptr;
+    // An empty place until the settings page is first opened.
     QWidget* settings_page_ = nullptr;
+    bool settings_page_built_ = false;
     QWidget* history_page_ = nullptr;
     QWidget* quick_swap_page_ = nullptr;
 };

@@ -105,7 +105,9 @@ TEST(MainWindowLanguages, EveryLanguageIsAppliedStoredAndShownWithoutCuttingANum
     auto* bar = window.findChild<SideBar*>();
     ASSERT_NE(bar, nullptr);
     QLabel* btcInfo = bar->GetEntries()[0]->findChild<QLabel*>("coin_info_label");
+    window.findChild<QPushButton*>("btnSettings")->click();
     auto* selector = window.findChild<QComboBox*>("languageComboBox");
+    ASSERT_NE(selector, nullptr);
     ASSERT_EQ(selector->count(), int(velkor::i18n::Languages.size()));
     for (int i = 0; i < selector->count(); ++i) {
         const QString name = selector->itemText(i);
