@@ -18,7 +18,11 @@ jobs="${VELKOR_JOBS:-$(nproc)}"
 mkdir -p "$build/gobin"
 cd "$root/tests/chains"
 # -trimpath keeps the clone's folder out of the binaries, so clones share the build cache.
-GOFLAGS="-mod=readonly" go build -trimpath -p "$jobs" -o "$build/gobin/" \
+# -pgo=off: geth ships a run profile that makes Go compile every package it uses, the standard
+# library included, a second time for it, with more inlining; it speeds geth up, which the tests
+# do not need. -s -w: no symbol table or debug information to write (stack traces keep their
+# lines). Together they cut a build on an empty cache by about a third.
+GOFLAGS="-mod=readonly" go build -trimpath -pgo=off -ldflags="-s -w" -p "$jobs" -o "$build/gobin/" \
   github.com/btcsuite/btcd \
   github.com/ethereum/go-ethereum/cmd/geth \
   ./velkor-testchain
