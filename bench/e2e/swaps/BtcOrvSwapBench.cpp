@@ -9,132 +9,53 @@
 
 #include "BtcOrvSwapNode.h"
 #include "OnDemandMiner.h"
+#include "SwapBenchLoop.h"
 #include "SwapChains.h"
-#include "HappySwapTime.h"
-#include "TimedSwapFactory.h"
 
-#include "core/swaps/coinswap/SwapClock.h"
 #include "support/SwapTestNode.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
-#include <cmath>
-#include <condition_variable>
-#include <cstdio>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
-#include <vector>
 
 namespace {
 
 using velkor::core::coins::CoinType;
 using namespace velkor::test;
-using velkor::bench::AddShareCounters;
 using velkor::bench::OnDemandMiner;
-using velkor::bench::SwapTimeSplit;
-using velkor::bench::TimedSwapFactory;
+using velkor::bench::SwapBenchLoop;
 
 constexpr int64_t kBtcAmount = 1'000'000;
 constexpr int64_t kOrvAmount = 50'000'000;
 
-struct Run {
-    std::unique_ptr<SwapChains> chains;
-    std::unique_ptr<OnDemandMiner> miner;
-    LoopbackNetwork network;
-    std::unique_ptr<BtcOrvSwapNode> maker;
-    std::unique_ptr<BtcOrvSwapNode> taker;
-    std::mutex mutex;
-    SwapTimeSplit bob;
-    SwapTimeSplit alice;
-};
-
 void HappyPathSwap(benchmark::State& state) {
-    velkor::core::swaps::coinswap::SwapTimings timings;
-    timings.resend_interval_ms = 2'000;
-    timings.retry_pace_percent = 5;
-    velkor::core::swaps::coinswap::SwapClock::SetTimings(timings);
     const nlohmann::json settings = ShortSwapSettings(200, 50, 100, 20);
 
-    Run run;
-    run.chains = std::make_unique<SwapChains>();
-    run.miner = std::make_unique<OnDemandMiner>(*run.chains);
-    run.maker = std::make_unique<BtcOrvSwapNode>(SwapRelay::Loopback(run.network, "maker-node"), 0,
-                                                 run.chains->Endpoints(), settings);
-    run.taker = std::make_unique<BtcOrvSwapNode>(SwapRelay::Loopback(run.network, "taker-node"), 1,
-                                                 run.chains->Endpoints(), settings);
-    // A handler of a state that waits for confirmations asks the miner for a block.
-    const auto block = [&] { run.miner->Request(); };
-    run.maker->GetProcessor().SetFactoryMaker([&] { return std::make_shared<TimedSwapFactory>(run.mutex, run.bob, block); });
-    run.taker->GetProcessor().SetFactoryMaker(
-        [&] { return std::make_shared<TimedSwapFactory>(run.mutex, run.alice, block); });
-    run.maker->Start();
-    run.taker->Start();
+    SwapChains chains;
+    OnDemandMiner miner(chains);
+    SwapBenchLoop loop(5, &miner);
+    LoopbackNetwork network;
+    const auto open = [&](const char* address, int phrase) {
+        auto node = std::make_unique<BtcOrvSwapNode>(SwapRelay::Loopback(network, address), phrase, chains.Endpoints(),
+                                                     settings);
+        loop.Start(*node, phrase == 0);
+        return node;
+    };
+    auto maker = open("maker-node", 0);
+    auto taker = open("taker-node", 1);
     const int swaps = int(state.max_iterations);
-    run.chains->Pay(CoinType::Bitcoin, run.maker->ReceiveAddress(CoinType::Bitcoin), (kBtcAmount + 100'000) * swaps);
-    run.chains->Pay(CoinType::Orvelle, run.taker->ReceiveAddress(CoinType::Orvelle), (kOrvAmount + 100'000) * swaps);
-    if (!WaitForCondition([&] { return run.maker->Balance(CoinType::Bitcoin) > 0 && run.taker->Balance(CoinType::Orvelle) > 0; },
+    chains.Pay(CoinType::Bitcoin, maker->ReceiveAddress(CoinType::Bitcoin), (kBtcAmount + 100'000) * swaps);
+    chains.Pay(CoinType::Orvelle, taker->ReceiveAddress(CoinType::Orvelle), (kOrvAmount + 100'000) * swaps);
+    if (!WaitForCondition([&] { return maker->Balance(CoinType::Bitcoin) > 0 && taker->Balance(CoinType::Orvelle) > 0; },
                           std::chrono::seconds(60))) {
         state.SkipWithError("the wallets never saw their coins");
         return;
     }
 
-    SwapTimeSplit bobTotal;
-    SwapTimeSplit aliceTotal;
-    std::vector<double> walls;
-    int blocksTotal = 0;
-    int index = 0;
-    for (auto _ : state) {
-        const std::string id = "bench-" + std::to_string(index++);
-        {
-            std::lock_guard lock(run.mutex);
-            run.bob = SwapTimeSplit();
-            run.alice = SwapTimeSplit();
-        }
-        const int blocksBefore = run.miner->Blocks();
-        const auto trade = MakeBtcOrvTrade(id, *run.maker, *run.taker, kBtcAmount, kOrvAmount);
-        const auto took = velkor::bench::HappySwapTime(*run.maker, *run.taker, trade, id, std::chrono::seconds(300));
-        if (!took) {
-            state.SkipWithError("the swap did not finish with the exchange");
-            return;
-        }
-        const double wall = *took;
-        state.SetIterationTime(wall);
-        std::lock_guard lock(run.mutex);
-        bobTotal.Add(run.bob);
-        aliceTotal.Add(run.alice);
-        walls.push_back(wall);
-        blocksTotal += run.miner->Blocks() - blocksBefore;
-        std::printf("swap %s: %.2f s; Alice work %.2f blocks %.2f peer %.2f pauses %.2f (%d calls); "
-                    "Bob work %.2f blocks %.2f peer %.2f pauses %.2f (%d calls); %d blocks\n",
-                    id.c_str(), wall, run.alice.work, run.alice.blocks, run.alice.peer, run.alice.pauses,
-                    run.alice.calls, run.bob.work, run.bob.blocks, run.bob.peer, run.bob.pauses, run.bob.calls,
-                    run.miner->Blocks() - blocksBefore);
-        run.alice.PrintStates("Alice");
-        run.bob.PrintStates("Bob");
-        std::fflush(stdout);
-    }
-    AddShareCounters(state, aliceTotal, bobTotal);
-    if (!walls.empty()) {
-        double mean = 0;
-        for (double wall : walls) {
-            mean += wall / double(walls.size());
-        }
-        double square = 0;
-        for (double wall : walls) {
-            square += (wall - mean) * (wall - mean);
-        }
-        state.counters["wall_s_mean"] = mean;
-        state.counters["wall_s_sd"] = walls.size() > 1 ? std::sqrt(square / double(walls.size() - 1)) : 0;
-        state.counters["wall_s_min"] = *std::min_element(walls.begin(), walls.end());
-        state.counters["wall_s_max"] = *std::max_element(walls.begin(), walls.end());
-        state.counters["blocks_per_swap"] = double(blocksTotal) / double(walls.size());
-    }
-    run.maker.reset();
-    run.taker.reset();
+    loop.Run(state, *maker, *taker, "bench-", std::chrono::seconds(300),
+             [&](const std::string& id) { return MakeBtcOrvTrade(id, *maker, *taker, kBtcAmount, kOrvAmount); });
 }
 
 BENCHMARK(HappyPathSwap)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(5);

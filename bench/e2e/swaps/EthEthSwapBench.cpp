@@ -8,31 +8,22 @@
 // Run inside scripts/offline.sh (it starts a local node), from the build folder.
 
 #include "EthEthSwapNode.h"
-#include "HappySwapTime.h"
-#include "TimedSwapFactory.h"
+#include "SwapBenchLoop.h"
 
 #include "chains/EthereumChain.h"
-#include "core/swaps/coinswap/SwapClock.h"
 #include "support/LoopbackNetwork.h"
 #include "support/SwapTestNode.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
-#include <cmath>
-#include <cstdio>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <vector>
 
 namespace {
 
-using velkor::bench::AddShareCounters;
-using velkor::bench::SwapTimeSplit;
-using velkor::bench::TimedSwapFactory;
+using velkor::bench::SwapBenchLoop;
 using namespace velkor::test;
 
 constexpr quint64 kStartTokens = 1'000'000'000;  // 1000 units of a 6-decimal token
@@ -45,36 +36,7 @@ struct Trade {
     const char* beta;
 };
 
-// Median, spread and extremes of the swaps' wall times, as counters and one line.
-void ReportWalls(benchmark::State& state, std::vector<double> walls) {
-    if (walls.empty()) {
-        return;
-    }
-    std::sort(walls.begin(), walls.end());
-    const size_t n = walls.size();
-    const double median = n % 2 == 1 ? walls[n / 2] : (walls[n / 2 - 1] + walls[n / 2]) / 2;
-    double mean = 0;
-    for (double wall : walls) {
-        mean += wall / double(n);
-    }
-    double square = 0;
-    for (double wall : walls) {
-        square += (wall - mean) * (wall - mean);
-    }
-    const double sd = n > 1 ? std::sqrt(square / double(n - 1)) : 0;
-    state.counters["wall_s_median"] = median;
-    state.counters["wall_s_sd"] = sd;
-    state.counters["wall_s_min"] = walls.front();
-    state.counters["wall_s_max"] = walls.back();
-    std::printf("%zu swaps: median %.2f s, sd %.2f s, min %.2f s, max %.2f s\n", n, median, sd, walls.front(),
-                walls.back());
-}
-
 void HappySwaps(benchmark::State& state, const Trade& trade) {
-    velkor::core::swaps::coinswap::SwapTimings timings;
-    timings.resend_interval_ms = 2'000;
-    timings.retry_pace_percent = 5;
-    velkor::core::swaps::coinswap::SwapClock::SetTimings(timings);
     const nlohmann::json settings = ShortEthSwapSettings(300, 90, 120);
 
     std::unique_ptr<EthereumChain> chain;
@@ -92,20 +54,17 @@ void HappySwaps(benchmark::State& state, const Trade& trade) {
     for (const auto& [code, address] : tokens) {
         tokenAddresses[code] = address.toStdString();
     }
+    SwapBenchLoop loop(5);
     LoopbackNetwork network;
-    std::mutex mutex;
-    SwapTimeSplit bob;
-    SwapTimeSplit alice;
-    const auto open = [&](const char* address, int phrase, SwapTimeSplit& split) {
+    const auto open = [&](const char* address, int phrase) {
         auto node = std::make_unique<EthEthSwapNode>(SwapRelay::Loopback(network, address), phrase,
                                                      chain->RpcUrl().toStdString(), chain->ExplorerUrl().toStdString(),
                                                      tokenAddresses, settings);
-        node->GetProcessor().SetFactoryMaker([&] { return std::make_shared<TimedSwapFactory>(mutex, split); });
-        node->Start();
+        loop.Start(*node, phrase == 0);
         return node;
     };
-    auto maker = open("maker-node", 0, bob);
-    auto taker = open("taker-node", 1, alice);
+    auto maker = open("maker-node", 0);
+    auto taker = open("taker-node", 1);
     try {
         const auto funder = chain->Accounts().at(0);
         for (auto* node : {maker.get(), taker.get()}) {
@@ -121,43 +80,12 @@ void HappySwaps(benchmark::State& state, const Trade& trade) {
         return;
     }
 
-    SwapTimeSplit bobTotal;
-    SwapTimeSplit aliceTotal;
-    std::vector<double> walls;
-    int index = 0;
-    for (auto _ : state) {
-        const std::string id = std::string("bench-") + trade.alphaCode + "-" + trade.betaCode + "-" +
-                               std::to_string(index++);
-        {
-            std::lock_guard lock(mutex);
-            bob = SwapTimeSplit();
-            alice = SwapTimeSplit();
-        }
-        const auto made = MakeEthTrade(id, *maker, *taker, trade.alphaCode, trade.alpha, trade.betaCode, trade.beta);
-        const auto took = velkor::bench::HappySwapTime(*maker, *taker, made, id, std::chrono::seconds(300));
-        if (!took) {
-            state.SkipWithError("the swap did not finish with the exchange");
-            return;
-        }
-        const double wall = *took;
-        state.SetIterationTime(wall);
-        std::lock_guard lock(mutex);
-        bobTotal.Add(bob);
-        aliceTotal.Add(alice);
-        walls.push_back(wall);
-        std::printf("swap %s: %.2f s; Alice work %.2f blocks %.2f peer %.2f pauses %.2f (%d calls); "
-                    "Bob work %.2f blocks %.2f peer %.2f pauses %.2f (%d calls)\n",
-                    id.c_str(), wall, alice.work, alice.blocks, alice.peer, alice.pauses, alice.calls, bob.work,
-                    bob.blocks, bob.peer, bob.pauses, bob.calls);
-        alice.PrintStates("Alice");
-        bob.PrintStates("Bob");
-        std::fflush(stdout);
-    }
-    AddShareCounters(state, aliceTotal, bobTotal);
-    ReportWalls(state, walls);
+    const std::string prefix = std::string("bench-") + trade.alphaCode + "-" + trade.betaCode + "-";
+    loop.Run(state, *maker, *taker, prefix, std::chrono::seconds(300), [&](const std::string& id) {
+        return MakeEthTrade(id, *maker, *taker, trade.alphaCode, trade.alpha, trade.betaCode, trade.beta);
+    });
     maker.reset();
     taker.reset();
-    velkor::core::swaps::coinswap::SwapClock::SetTimings({});
 }
 
 // The maker's 0.5 ETH for the taker's 100 USDT.

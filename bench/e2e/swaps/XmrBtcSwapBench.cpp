@@ -9,32 +9,26 @@
 //
 // Run inside scripts/offline.sh (it starts local nodes), from the build folder.
 
-#include "HappySwapTime.h"
 #include "OnDemandMiner.h"
+#include "SwapBenchLoop.h"
 #include "SwapChains.h"
-#include "TimedSwapFactory.h"
 #include "XmrBtcSwapNode.h"
 #include "XmrSwapChains.h"
 
 #include "core/accounts/MoneroAccount.h"
-#include "core/swaps/coinswap/SwapClock.h"
 #include "support/LoopbackNetwork.h"
 #include "support/SwapTestNode.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdio>
 #include <memory>
-#include <mutex>
 #include <string>
 
 namespace {
 
-using velkor::bench::AddShareCounters;
 using velkor::bench::OnDemandMiner;
-using velkor::bench::SwapTimeSplit;
-using velkor::bench::TimedSwapFactory;
+using velkor::bench::SwapBenchLoop;
 using velkor::core::coins::CoinType;
 using namespace velkor::test;
 
@@ -43,10 +37,6 @@ constexpr int64_t kTradeSats = 100'000;
 
 // The taker (Alice) pays 0.001 BTC for the maker's (Bob's) 1 XMR.
 void BitcoinForMonero(benchmark::State& state) {
-    velkor::core::swaps::coinswap::SwapTimings timings;
-    timings.resend_interval_ms = 2'000;
-    timings.retry_pace_percent = 5;
-    velkor::core::swaps::coinswap::SwapClock::SetTimings(timings);
 
     std::unique_ptr<SwapChains> chains;
     std::unique_ptr<XmrSwapChains> monero;
@@ -58,23 +48,18 @@ void BitcoinForMonero(benchmark::State& state) {
         return;
     }
     OnDemandMiner miner(*chains);
+    SwapBenchLoop loop(5, &miner);
     LoopbackNetwork network;
-    std::mutex mutex;
-    SwapTimeSplit bob;
-    SwapTimeSplit alice;
     const SwapChainEndpoints btc = chains->Endpoints();
-    const auto open = [&](const char* address, int phrase, SwapTimeSplit& split) {
+    const auto open = [&](const char* address, int phrase) {
         const XmrSwapChainEndpoints endpoints{CoinType::Bitcoin, btc.btc_url, btc.btc_ca, monero->ServerEntry()};
         auto node = std::make_unique<XmrBtcSwapNode>(SwapRelay::Loopback(network, address), phrase, endpoints,
                                                      ShortXmrSwapSettings(4));
-        // A handler of a state that waits for confirmations asks the miner for a block.
-        node->GetProcessor().SetFactoryMaker(
-            [&] { return std::make_shared<TimedSwapFactory>(mutex, split, [&] { miner.Request(); }); });
-        node->Start();
+        loop.Start(*node, phrase == 0);
         return node;
     };
-    auto maker = open("maker-node", 0, bob);
-    auto taker = open("taker-node", 1, alice);
+    auto maker = open("maker-node", 0);
+    auto taker = open("taker-node", 1);
     const int64_t swaps = int64_t(state.max_iterations);
     chains->Pay(CoinType::Bitcoin, taker->BtcReceiveAddress(), 200'000 * swaps);
     // One coinbase (more than one XMR) to the maker for each swap, unlocked by the blocks after them.
@@ -91,37 +76,11 @@ void BitcoinForMonero(benchmark::State& state) {
     }
     monero->StartMining(1000);
 
-    SwapTimeSplit bobTotal;
-    SwapTimeSplit aliceTotal;
-    int index = 0;
-    for (auto _ : state) {
-        const std::string id = "bench-xmr-btc-" + std::to_string(index++);
-        {
-            std::lock_guard lock(mutex);
-            bob = SwapTimeSplit();
-            alice = SwapTimeSplit();
-        }
-        const int blocksBefore = miner.Blocks();
-        const auto trade = MakeXmrBtcTrade(id, *maker, *taker, "1", kTradeSats);
-        const auto took = velkor::bench::HappySwapTime(*maker, *taker, trade, id, std::chrono::seconds(600));
-        if (!took) {
-            state.SkipWithError("the swap did not finish with the exchange");
-            return;
-        }
-        state.SetIterationTime(*took);
-        std::lock_guard lock(mutex);
-        bobTotal.Add(bob);
-        aliceTotal.Add(alice);
-        std::printf("swap %s: %.2f s, %d BTC blocks\n", id.c_str(), *took, miner.Blocks() - blocksBefore);
-        alice.PrintStates("Alice");
-        bob.PrintStates("Bob");
-        std::fflush(stdout);
-    }
-    AddShareCounters(state, aliceTotal, bobTotal);
+    loop.Run(state, *maker, *taker, "bench-xmr-btc-", std::chrono::seconds(600),
+             [&](const std::string& id) { return MakeXmrBtcTrade(id, *maker, *taker, "1", kTradeSats); });
     monero->StopMining();
     maker.reset();
     taker.reset();
-    velkor::core::swaps::coinswap::SwapClock::SetTimings({});
 }
 
 BENCHMARK(BitcoinForMonero)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(3);

@@ -9,42 +9,30 @@
 //
 // Run inside scripts/offline.sh (it starts local nodes), from the build folder.
 
-#include "HappySwapTime.h"
-#include "TimedSwapFactory.h"
+#include "SwapBenchLoop.h"
 #include "XmrEthSwapNode.h"
 #include "XmrSwapChains.h"
 
 #include "chains/EthereumChain.h"
-#include "core/swaps/coinswap/SwapClock.h"
 #include "support/LoopbackNetwork.h"
 #include "support/SwapTestNode.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <vector>
 
 namespace {
 
-using velkor::bench::AddShareCounters;
-using velkor::bench::SwapTimeSplit;
-using velkor::bench::TimedSwapFactory;
+using velkor::bench::SwapBenchLoop;
 using namespace velkor::test;
 
 // Bob locks until this long after the start, as in the tests of the pair.
 constexpr uint32_t kLockTime = 420;
 
 void XmrAgainstEther(benchmark::State& state) {
-    velkor::core::swaps::coinswap::SwapTimings timings;
-    timings.resend_interval_ms = 2'000;
-    timings.retry_pace_percent = 2;
-    velkor::core::swaps::coinswap::SwapClock::SetTimings(timings);
 
     std::unique_ptr<EthereumChain> chain;
     QString contract;
@@ -59,21 +47,18 @@ void XmrAgainstEther(benchmark::State& state) {
     }
     nlohmann::json settings = ShortXmrEthSwapSettings(3600 + kLockTime, 300, contract.toStdString());
     settings["swap-timings"]["fund-timeout-ms"] = uint64_t(kLockTime) * 1000;
+    SwapBenchLoop loop(2);
     LoopbackNetwork network;
-    std::mutex mutex;
-    SwapTimeSplit bob;
-    SwapTimeSplit alice;
-    const auto open = [&](const char* address, int phrase, SwapTimeSplit& split) {
+    const auto open = [&](const char* address, int phrase) {
         auto node = std::make_unique<XmrEthSwapNode>(SwapRelay::Loopback(network, address), phrase,
                                                      chain->RpcUrl().toStdString(), chain->ExplorerUrl().toStdString(),
                                                      xmr.ServerEntry(), std::map<std::string, std::string>{},
                                                      settings);
-        node->GetProcessor().SetFactoryMaker([&] { return std::make_shared<TimedSwapFactory>(mutex, split); });
-        node->Start();
+        loop.Start(*node, phrase == 0);
         return node;
     };
-    auto maker = open("maker-node", 0, bob);
-    auto taker = open("taker-node", 1, alice);
+    auto maker = open("maker-node", 0);
+    auto taker = open("taker-node", 1);
     try {
         // Enough XMR for every iteration's lock.
         xmr.Pay(maker->MoneroAddress(), 4);
@@ -92,50 +77,14 @@ void XmrAgainstEther(benchmark::State& state) {
     }
     xmr.StartMining(1000);
 
-    SwapTimeSplit bobTotal;
-    SwapTimeSplit aliceTotal;
-    std::vector<double> walls;
-    int index = 0;
-    for (auto _ : state) {
-        const std::string id = "bench-xmr-eth-" + std::to_string(index++);
-        {
-            std::lock_guard lock(mutex);
-            bob = SwapTimeSplit();
-            alice = SwapTimeSplit();
-        }
+    loop.Run(state, *maker, *taker, "bench-xmr-eth-", std::chrono::seconds(600), [&](const std::string& id) {
         // The change of the last lock unlocks only after ten blocks.
         WaitForCondition([&] { return maker->MoneroBalance().first >= 3'000'000'000'000ULL; }, std::chrono::seconds(120));
-        const auto made = MakeXmrEthTrade(id, *maker, *taker, "2", "ETH", "0.5");
-        const auto took = velkor::bench::HappySwapTime(*maker, *taker, made, id, std::chrono::seconds(600));
-        if (!took) {
-            state.SkipWithError("the swap did not finish with the exchange");
-            return;
-        }
-        const double wall = *took;
-        state.SetIterationTime(wall);
-        std::lock_guard lock(mutex);
-        bobTotal.Add(bob);
-        aliceTotal.Add(alice);
-        walls.push_back(wall);
-        std::printf("swap %s: %.2f s; Alice work %.2f blocks %.2f peer %.2f pauses %.2f (%d calls); "
-                    "Bob work %.2f blocks %.2f peer %.2f pauses %.2f (%d calls)\n",
-                    id.c_str(), wall, alice.work, alice.blocks, alice.peer, alice.pauses, alice.calls, bob.work,
-                    bob.blocks, bob.peer, bob.pauses, bob.calls);
-        alice.PrintStates("Alice");
-        bob.PrintStates("Bob");
-        std::fflush(stdout);
-    }
-    AddShareCounters(state, aliceTotal, bobTotal);
-    if (!walls.empty()) {
-        std::sort(walls.begin(), walls.end());
-        state.counters["wall_s_median"] = walls[walls.size() / 2];
-        state.counters["wall_s_min"] = walls.front();
-        state.counters["wall_s_max"] = walls.back();
-    }
+        return MakeXmrEthTrade(id, *maker, *taker, "2", "ETH", "0.5");
+    });
     xmr.StopMining();
     maker.reset();
     taker.reset();
-    velkor::core::swaps::coinswap::SwapClock::SetTimings({});
 }
 
 BENCHMARK(XmrAgainstEther)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(3);
