@@ -396,18 +396,8 @@ TEST_F(BtcEthSwap, CrossingOrdersOverTheRealRelayBecomeTheSwap) {
                 });
     const cpp_int makerWei = Wei(*maker_);
 
-    using core::orders::OrderOperation;
-    const std::string sellId = makerDesk->Place(OrderOperation::Sell, "ETH", "BTC", "0.5", "0.02");
-    ASSERT_FALSE(sellId.empty());
-    ASSERT_TRUE(WaitForCondition([&] { return takerDesk->Sees(sellId); }, std::chrono::seconds(60)));
-    const std::string buyId = takerDesk->Place(OrderOperation::Buy, "ETH", "BTC", "0.5", "0.02");
-    ASSERT_FALSE(buyId.empty());
-    ASSERT_TRUE(WaitForCondition(
-        [&] { return makerDesk->Trades().size() == 1 && takerDesk->Trades().size() == 1; }, std::chrono::seconds(60)));
-    const auto trade = makerDesk->Trades().front();
-    ASSERT_EQ(takerDesk->Trades().front()->GetId(), trade->GetId());
-    EXPECT_EQ(trade->GetMakerOrder()->GetId(), sellId);
-    EXPECT_EQ(trade->GetTakerOrder()->GetId(), buyId);
+    core::trades::TradePtr trade;
+    ASSERT_NO_FATAL_FAILURE(CrossOrders(*makerDesk, *takerDesk, "ETH", "BTC", "0.5", "0.02", trade));
 
     const std::string id = trade->GetId();
     ASSERT_TRUE(RunToEnd(id, std::chrono::seconds(500)));

@@ -11,10 +11,14 @@
 #include "core/orderservice_distributed/OrderService.h"
 #include "core/swaps/coinswap/SwapProcessor.h"
 #include "core/trades/ITrade.h"
+#include "support/SwapTestNode.h"
+
+#include <gtest/gtest.h>
 
 #include <QObject>
 #include <QUuid>
 
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -79,5 +83,26 @@ private:
     std::mutex mutex_;
     std::vector<core::trades::TradePtr> trades_;
 };
+
+// The maker's sell of `amount` of the alpha coin at `price` placed on `maker`, and once `taker`
+// sees it, the taker's crossing buy of the same: both desks must agree one trade, made of those
+// two orders, within a minute each; that trade is put in `trade`. Call it under
+// ASSERT_NO_FATAL_FAILURE: a step that does not come ends the case.
+inline void CrossOrders(SwapOrderDesk& maker, SwapOrderDesk& taker, const std::string& alphaCode,
+                        const std::string& betaCode, const std::string& amount, const std::string& price,
+                        core::trades::TradePtr& trade) {
+    using core::orders::OrderOperation;
+    const std::string sellId = maker.Place(OrderOperation::Sell, alphaCode, betaCode, amount, price);
+    ASSERT_FALSE(sellId.empty());
+    ASSERT_TRUE(WaitForCondition([&] { return taker.Sees(sellId); }, std::chrono::seconds(60)));
+    const std::string buyId = taker.Place(OrderOperation::Buy, alphaCode, betaCode, amount, price);
+    ASSERT_FALSE(buyId.empty());
+    ASSERT_TRUE(WaitForCondition([&] { return maker.Trades().size() == 1 && taker.Trades().size() == 1; },
+                                 std::chrono::seconds(60)));
+    trade = maker.Trades().front();
+    ASSERT_EQ(taker.Trades().front()->GetId(), trade->GetId());
+    EXPECT_EQ(trade->GetMakerOrder()->GetId(), sellId);
+    EXPECT_EQ(trade->GetTakerOrder()->GetId(), buyId);
+}
 
 }  // namespace velkor::test

@@ -330,18 +330,8 @@ TEST_P(XmrBtcSwapMessages, CrossingOrdersOverTheRealRelayBecomeTheSwap) {
     }
     const Balances before = Read();
 
-    using core::orders::OrderOperation;
-    const std::string sellId = makerDesk->Place(OrderOperation::Sell, "XMR", "BTC", "1", "0.001");
-    ASSERT_FALSE(sellId.empty());
-    ASSERT_TRUE(WaitForCondition([&] { return takerDesk->Sees(sellId); }, std::chrono::seconds(60)));
-    const std::string buyId = takerDesk->Place(OrderOperation::Buy, "XMR", "BTC", "1", "0.001");
-    ASSERT_FALSE(buyId.empty());
-    ASSERT_TRUE(WaitForCondition(
-        [&] { return makerDesk->Trades().size() == 1 && takerDesk->Trades().size() == 1; }, std::chrono::seconds(60)));
-    const auto trade = makerDesk->Trades().front();
-    ASSERT_EQ(takerDesk->Trades().front()->GetId(), trade->GetId());
-    EXPECT_EQ(trade->GetMakerOrder()->GetId(), sellId);
-    EXPECT_EQ(trade->GetTakerOrder()->GetId(), buyId);
+    core::trades::TradePtr trade;
+    ASSERT_NO_FATAL_FAILURE(CrossOrders(*makerDesk, *takerDesk, "XMR", "BTC", "1", "0.001", trade));
 
     ASSERT_TRUE(RunToEnd(trade->GetId(), std::chrono::seconds(900)));
     ExpectExchange(trade->GetId(), before);

@@ -278,18 +278,8 @@ TEST_F(XmrEthSwap, CrossingOrdersOverTheRealRelayBecomeTheSwap) {
     });
     const cpp_int takerXmr = Piconero(*taker_);
 
-    using core::orders::OrderOperation;
-    const std::string sellId = makerDesk->Place(OrderOperation::Sell, "XMR", "ETH", "1", "0.5");
-    ASSERT_FALSE(sellId.empty());
-    ASSERT_TRUE(WaitForCondition([&] { return takerDesk->Sees(sellId); }, std::chrono::seconds(60)));
-    const std::string buyId = takerDesk->Place(OrderOperation::Buy, "XMR", "ETH", "1", "0.5");
-    ASSERT_FALSE(buyId.empty());
-    ASSERT_TRUE(WaitForCondition(
-        [&] { return makerDesk->Trades().size() == 1 && takerDesk->Trades().size() == 1; }, std::chrono::seconds(60)));
-    const auto trade = makerDesk->Trades().front();
-    ASSERT_EQ(takerDesk->Trades().front()->GetId(), trade->GetId());
-    EXPECT_EQ(trade->GetMakerOrder()->GetId(), sellId);
-    EXPECT_EQ(trade->GetTakerOrder()->GetId(), buyId);
+    core::trades::TradePtr trade;
+    ASSERT_NO_FATAL_FAILURE(CrossOrders(*makerDesk, *takerDesk, "XMR", "ETH", "1", "0.5", trade));
 
     const std::string id = trade->GetId();
     ASSERT_TRUE(RunToEnd(id, std::chrono::seconds(600)));
