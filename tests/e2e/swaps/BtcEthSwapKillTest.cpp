@@ -27,6 +27,7 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -117,34 +118,17 @@ std::string BtcEthKills::JudgeScript(const nlohmann::json& alice, const nlohmann
     const std::string address = ResultChainText(alice, "alice", "fund-address");
     const std::string redeemTxid = ResultChainText(bob, "bob", "redeem-txid");
     const std::string refundTxid = ResultChainText(alice, "alice", "refund-txid");
-    SwapChains::Tx fund;
-    bool funded = false;
-    if (!fundTxid.empty()) {
-        try {
-            fund = chains_.Transaction(CoinType::Bitcoin, fundTxid);
-            funded = fund.confirmed;
-        } catch (const std::exception&) {
-            // Recorded but never broadcast: nothing was locked.
-        }
-    }
-    if (!funded) {
+    const std::optional<SwapChains::Tx> fund = chains_.ConfirmedTransaction(CoinType::Bitcoin, fundTxid);
+    if (!fund) {
         return "unfunded";
     }
     const std::string script = SwapChains::OutputScript(address);
-    if (fund.outputs.empty() || fund.outputs[0].script != script || fund.outputs[0].value != kSatsAmount) {
+    if (fund->outputs.empty() || fund->outputs[0].script != script || fund->outputs[0].value != kSatsAmount) {
         failure += "alice's fund does not pay its script the amount; ";
         return "failed";
     }
     // Every transaction that spends the script's output, as the chain shows it.
-    std::vector<std::string> spends;
-    for (const std::string& txid : chains_.ScriptHistory(CoinType::Bitcoin, script)) {
-        const SwapChains::Tx tx = chains_.Transaction(CoinType::Bitcoin, txid);
-        for (const auto& [spent, vout] : tx.inputs) {
-            if (spent == fundTxid && vout == 0 && tx.confirmed) {
-                spends.push_back(txid);
-            }
-        }
-    }
+    const std::vector<std::string> spends = chains_.ConfirmedSpends(CoinType::Bitcoin, fundTxid, 0, script);
     if (spends.size() != 1) {
         failure += "alice's script was spent " + std::to_string(spends.size()) + " times; ";
         return "failed";
@@ -175,18 +159,10 @@ std::string BtcEthKills::Judge(SwapRun& run) {
     const auto& [maker, taker] = addresses_[run.index];
     const cpp_int makerEther = exchanged ? kStartWei - kEtherAmount : kStartWei;
     const cpp_int takerEther = exchanged ? kStartWei + kEtherAmount : kStartWei;
-    for (const auto& [what, balance, expected] :
-         {std::tuple{"maker ETH", judge_.Wei(maker), makerEther}, std::tuple{"taker ETH", judge_.Wei(taker), takerEther}}) {
-        if (balance < expected - kFeeLimit || balance > expected) {
-            failure += std::string(what) + " " + balance.str() + " outside " + cpp_int(expected - kFeeLimit).str() +
-                       ".." + expected.str() + "; ";
-        }
-    }
-    if (!failure.empty()) {
-        run.failure = failure;
-        return "failed";
-    }
-    return outcome;
+    CheckBalances({{"maker ETH", judge_.Wei(maker), makerEther - kFeeLimit, makerEther},
+                   {"taker ETH", judge_.Wei(taker), takerEther - kFeeLimit, takerEther}},
+                  failure);
+    return Verdict(run, failure, outcome);
 }
 
 TEST(BtcEthSwapKill, WalletsKilledAtRandomStatesAndRestartedStillExchangeOrRefundWithoutLosingCoins) {
@@ -201,8 +177,7 @@ TEST(BtcEthSwapKill, WalletsKilledAtRandomStatesAndRestartedStillExchangeOrRefun
     chains->StartMining(1000);
     BtcEthKills pair(*chains, *geth);
     SwapKillDriver driver(kMakerPath, kTakerPath, kRunLimit);
-    driver.RunAll("btc-eth-kill", {[&](SwapRun& run, std::mt19937& random) { pair.Prepare(run, random); },
-                                   [&](SwapRun& run) { return pair.Judge(run); }});
+    driver.RunAll("btc-eth-kill", pair);
 }
 
 }  // namespace

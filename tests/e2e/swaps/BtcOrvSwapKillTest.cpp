@@ -167,12 +167,6 @@ std::string BtcOrvKills::Judge(SwapRun& run) {
     failure += ErrorModeRecords(run);
     // Each wallet's balances: the from-coin less the amount (exchange) or nothing, less fees; the
     // to-coin the amount less the redeem's fee, or nothing.
-    struct Expect {
-        const char* what;
-        int64_t balance;
-        int64_t low;
-        int64_t high;
-    };
     const bool exchanged = outcome == "completed";
     const auto from = [&](int64_t start, int64_t amount, const std::string& contract) {
         if (exchanged) {
@@ -188,20 +182,12 @@ std::string BtcOrvKills::Judge(SwapRun& run) {
     const auto [aliceOrvLow, aliceOrvHigh] = from(kStartOrv, kOrvAmount, aliceContract);
     const auto [bobOrvLow, bobOrvHigh] = to(kOrvAmount);
     const auto [aliceBtcLow, aliceBtcHigh] = to(kBtcAmount);
-    for (const Expect& expect : {Expect{"maker BTC", bob.value("btc", int64_t(-1)), bobBtcLow, bobBtcHigh},
-                                 Expect{"maker ORV", bob.value("orv", int64_t(-1)), bobOrvLow, bobOrvHigh},
-                                 Expect{"taker BTC", alice.value("btc", int64_t(-1)), aliceBtcLow, aliceBtcHigh},
-                                 Expect{"taker ORV", alice.value("orv", int64_t(-1)), aliceOrvLow, aliceOrvHigh}}) {
-        if (expect.balance < expect.low || expect.balance > expect.high) {
-            failure += std::string(expect.what) + " " + std::to_string(expect.balance) + " outside " +
-                       std::to_string(expect.low) + ".." + std::to_string(expect.high) + "; ";
-        }
-    }
-    if (!failure.empty()) {
-        run.failure = failure;
-        return "failed";
-    }
-    return outcome;
+    CheckBalances({{"maker BTC", bob.value("btc", int64_t(-1)), bobBtcLow, bobBtcHigh},
+                   {"maker ORV", bob.value("orv", int64_t(-1)), bobOrvLow, bobOrvHigh},
+                   {"taker BTC", alice.value("btc", int64_t(-1)), aliceBtcLow, aliceBtcHigh},
+                   {"taker ORV", alice.value("orv", int64_t(-1)), aliceOrvLow, aliceOrvHigh}},
+                  failure);
+    return Verdict(run, failure, outcome);
 }
 
 TEST(BtcOrvSwapKill, WalletsKilledAtRandomStatesAndRestartedStillExchangeOrRefundWithoutLosingCoins) {
@@ -209,8 +195,7 @@ TEST(BtcOrvSwapKill, WalletsKilledAtRandomStatesAndRestartedStillExchangeOrRefun
     chains.StartMining(1000);
     BtcOrvKills pair(chains);
     SwapKillDriver driver(PathStates(true), PathStates(false), kRunLimit);
-    driver.RunAll("kill", {[&](SwapRun& run, std::mt19937& random) { pair.Prepare(run, random); },
-                           [&](SwapRun& run) { return pair.Judge(run); }});
+    driver.RunAll("kill", pair);
 }
 
 }  // namespace

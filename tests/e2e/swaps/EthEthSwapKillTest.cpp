@@ -130,30 +130,16 @@ std::string EthEthKills::Judge(SwapRun& run) {
     // The tokens move whole or not at all; the ether by the amount or nothing, less the gas.
     const bool exchanged = outcome == "completed";
     const auto& [maker, taker] = addresses_[run.index];
-    struct Expect {
-        const char* what;
-        cpp_int balance;
-        cpp_int low;
-        cpp_int high;
-    };
     const cpp_int makerEther = exchanged ? kStartWei - kEtherAmount : kStartWei;
     const cpp_int takerEther = exchanged ? kStartWei + kEtherAmount : kStartWei;
     const cpp_int makerTokens = exchanged ? cpp_int(kTokenAmount) : cpp_int(0);
     const cpp_int takerTokens = exchanged ? cpp_int(kStartTokens - kTokenAmount) : cpp_int(kStartTokens);
-    for (const Expect& expect : {Expect{"maker ETH", Wei(maker), makerEther - kFeeLimit, makerEther},
-                                 Expect{"taker ETH", Wei(taker), takerEther - kFeeLimit, takerEther},
-                                 Expect{"maker USDT", Tokens(maker), makerTokens, makerTokens},
-                                 Expect{"taker USDT", Tokens(taker), takerTokens, takerTokens}}) {
-        if (expect.balance < expect.low || expect.balance > expect.high) {
-            failure += std::string(expect.what) + " " + expect.balance.str() + " outside " + expect.low.str() + ".." +
-                       expect.high.str() + "; ";
-        }
-    }
-    if (!failure.empty()) {
-        run.failure = failure;
-        return "failed";
-    }
-    return outcome;
+    CheckBalances({{"maker ETH", Wei(maker), makerEther - kFeeLimit, makerEther},
+                   {"taker ETH", Wei(taker), takerEther - kFeeLimit, takerEther},
+                   {"maker USDT", Tokens(maker), makerTokens, makerTokens},
+                   {"taker USDT", Tokens(taker), takerTokens, takerTokens}},
+                  failure);
+    return Verdict(run, failure, outcome);
 }
 
 TEST(EthEthSwapKill, WalletsKilledAtRandomStatesAndRestartedStillExchangeOrRefundWithoutLosingCoins) {
@@ -168,8 +154,7 @@ TEST(EthEthSwapKill, WalletsKilledAtRandomStatesAndRestartedStillExchangeOrRefun
     EthEthKills pair(*chain, token);
     // A swap takes about 10 s on the local chain: kills after a delay fall within that.
     SwapKillDriver driver(kMakerPath, kTakerPath, kRunLimit, std::chrono::seconds(10));
-    driver.RunAll("eth-kill", {[&](SwapRun& run, std::mt19937& random) { pair.Prepare(run, random); },
-                               [&](SwapRun& run) { return pair.Judge(run); }});
+    driver.RunAll("eth-kill", pair);
 }
 
 }  // namespace

@@ -131,4 +131,33 @@ std::vector<std::string> SwapChains::ScriptHistory(core::coins::CoinType type, c
     return txids;
 }
 
+std::optional<SwapChains::Tx> SwapChains::ConfirmedTransaction(core::coins::CoinType type, const std::string& txid) {
+    if (txid.empty()) {
+        return std::nullopt;
+    }
+    try {
+        Tx tx = Transaction(type, txid);
+        if (tx.confirmed) {
+            return tx;
+        }
+    } catch (const std::exception&) {
+        // Unknown to the chain.
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> SwapChains::ConfirmedSpends(core::coins::CoinType type, const std::string& txid, int vout,
+                                                     const std::string& scriptHex) {
+    std::vector<std::string> spends;
+    for (const std::string& seen : ScriptHistory(type, scriptHex)) {
+        const Tx tx = Transaction(type, seen);
+        for (const auto& [spent, index] : tx.inputs) {
+            if (spent == txid && index == vout && tx.confirmed) {
+                spends.push_back(seen);
+            }
+        }
+    }
+    return spends;
+}
+
 }  // namespace velkor::test

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -56,6 +57,13 @@ public:
     Tx Transaction(core::coins::CoinType type, const std::string& txid);
     // The txids of every transaction paying to or spending from the output script, in chain order.
     std::vector<std::string> ScriptHistory(core::coins::CoinType type, const std::string& scriptHex);
+    // The transaction once confirmed; nothing for an empty txid, one the chain does not know (noted
+    // but never broadcast: nothing moved) or one not yet in a block.
+    std::optional<Tx> ConfirmedTransaction(core::coins::CoinType type, const std::string& txid);
+    // The confirmed transactions among the output script's history that spend output `vout` of
+    // `txid`.
+    std::vector<std::string> ConfirmedSpends(core::coins::CoinType type, const std::string& txid, int vout,
+                                             const std::string& scriptHex);
 
 private:
     std::unique_ptr<ElectrumChain> btc_;

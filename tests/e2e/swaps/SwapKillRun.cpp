@@ -128,6 +128,23 @@ std::string OutcomeOf(const std::string& aliceContract, const std::string& bobCo
     return "failed";
 }
 
+void CheckBalances(const std::vector<BalanceRange>& balances, std::string& failure) {
+    for (const BalanceRange& range : balances) {
+        if (range.balance < range.low || range.balance > range.high) {
+            failure += range.what + " " + range.balance.str() + " outside " + range.low.str() + ".." +
+                       range.high.str() + "; ";
+        }
+    }
+}
+
+std::string Verdict(SwapRun& run, const std::string& failure, const std::string& outcome) {
+    if (!failure.empty()) {
+        run.failure = failure;
+        return "failed";
+    }
+    return outcome;
+}
+
 SwapKillDriver::SwapKillDriver(std::vector<std::string> makerPath, std::vector<std::string> takerPath,
                                std::chrono::seconds runLimit, std::chrono::milliseconds longestDelay)
     : maker_path_(std::move(makerPath)),

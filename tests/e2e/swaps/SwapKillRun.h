@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <boost/multiprecision/cpp_int.hpp>
+
 #include <chrono>
 #include <functional>
 #include <map>
@@ -95,6 +97,20 @@ std::string ErrorModeRecords(const SwapRun& run);
 // failed, else "failed" with the reason added to `failure`.
 std::string OutcomeOf(const std::string& aliceContract, const std::string& bobContract, std::string& failure);
 
+// One balance a judge checks after a run, and the range (both ends included) it must be in.
+struct BalanceRange {
+    std::string what;  // e.g. "maker ETH"
+    boost::multiprecision::cpp_int balance;
+    boost::multiprecision::cpp_int low;
+    boost::multiprecision::cpp_int high;
+};
+// Adds to `failure` each balance outside its range, with the balance and the range.
+void CheckBalances(const std::vector<BalanceRange>& balances, std::string& failure);
+
+// The judge's last word on a run: "failed", with `failure` set as the run's failure, when there is
+// any; else `outcome`.
+std::string Verdict(SwapRun& run, const std::string& failure, const std::string& outcome);
+
 class SwapKillDriver {
 public:
     // The states the maker and the taker pass on their way to the exchange (the kill points taken
@@ -122,6 +138,13 @@ public:
     // kill plans of VELKOR_SWAP_KILL_SEED (23). Every run must end in the exchange or in refunds,
     // and some kill must have hit a running swap.
     void RunAll(const std::string& name, const Pair& pair);
+    // The same for a pair given as an object with Prepare(SwapRun&, std::mt19937&) and
+    // Judge(SwapRun&).
+    template <typename Kills>
+    void RunAll(const std::string& name, Kills& kills) {
+        RunAll(name, Pair{[&kills](SwapRun& run, std::mt19937& random) { kills.Prepare(run, random); },
+                          [&kills](SwapRun& run) { return kills.Judge(run); }});
+    }
 
 private:
     const std::vector<std::string>& Path(bool maker) const { return maker ? maker_path_ : taker_path_; }

@@ -23,6 +23,7 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -71,8 +72,6 @@ private:
     // What became of Alice's lock: "unfunded", "redeemed" (by Bob) or "refunded" (its output
     // cancelled and the cancel's output refunded to her); "failed" with the reason in `failure`.
     std::string JudgeLock(const nlohmann::json& alice, const nlohmann::json& bob, std::string& failure);
-    // The confirmed transactions that spend output `vout` of `txid`, as the chain shows them.
-    std::vector<std::string> Spends(const std::string& txid, int vout, const std::string& address);
 
     SwapChains& chains_;
     XmrSwapChains& monero_;
@@ -95,41 +94,20 @@ void XmrBtcKills::Prepare(SwapRun& run, std::mt19937& random) {
     monero_.Pay(ready["maker"]["xmr-address"].get<std::string>(), 2);
 }
 
-std::vector<std::string> XmrBtcKills::Spends(const std::string& txid, int vout, const std::string& address) {
-    std::vector<std::string> spends;
-    for (const std::string& seen : chains_.ScriptHistory(CoinType::Bitcoin, SwapChains::OutputScript(address))) {
-        const SwapChains::Tx tx = chains_.Transaction(CoinType::Bitcoin, seen);
-        for (const auto& [spent, index] : tx.inputs) {
-            if (spent == txid && index == vout && tx.confirmed) {
-                spends.push_back(seen);
-            }
-        }
-    }
-    return spends;
-}
-
 std::string XmrBtcKills::JudgeLock(const nlohmann::json& alice, const nlohmann::json& bob, std::string& failure) {
     const std::string fundTxid = ResultChainText(alice, "alice", "fund-txid");
     const std::string address = ResultChainText(alice, "alice", "fund-address");
-    SwapChains::Tx fund;
-    bool funded = false;
-    if (!fundTxid.empty()) {
-        try {
-            fund = chains_.Transaction(CoinType::Bitcoin, fundTxid);
-            funded = fund.confirmed;
-        } catch (const std::exception&) {
-            // Recorded but never broadcast: nothing was locked.
-        }
-    }
-    if (!funded) {
+    const std::optional<SwapChains::Tx> fund = chains_.ConfirmedTransaction(CoinType::Bitcoin, fundTxid);
+    if (!fund) {
         return "unfunded";
     }
-    if (address.empty() || fund.outputs.empty() || fund.outputs[0].script != SwapChains::OutputScript(address) ||
-        fund.outputs[0].value != kTradeSats) {
+    if (address.empty() || fund->outputs.empty() || fund->outputs[0].script != SwapChains::OutputScript(address) ||
+        fund->outputs[0].value != kTradeSats) {
         failure += "alice's lock does not pay its script the amount; ";
         return "failed";
     }
-    const std::vector<std::string> spends = Spends(fundTxid, 0, address);
+    const std::vector<std::string> spends =
+        chains_.ConfirmedSpends(CoinType::Bitcoin, fundTxid, 0, SwapChains::OutputScript(address));
     if (spends.size() != 1) {
         failure += "alice's lock was spent " + std::to_string(spends.size()) + " times; ";
         return "failed";
@@ -175,22 +153,12 @@ std::string XmrBtcKills::Judge(SwapRun& run) {
     const int64_t takerSats = alice.value("btc-sats", int64_t(-1));
     const int64_t makerSats = bob.value("btc-sats", int64_t(-1));
     const uint64_t takerXmr = alice.value("xmr-atomic", uint64_t(0));
-    const int64_t takerPaid = kStartSats - takerSats;
-    if (exchanged ? (takerPaid < kTradeSats || takerPaid > kTradeSats + kSatsFees)
-                  : (takerPaid < 0 || takerPaid > kSatsFees)) {
-        failure += "taker BTC " + std::to_string(takerSats) + "; ";
-    }
-    if (exchanged ? (makerSats > kTradeSats || makerSats < kTradeSats - kSatsFees) : makerSats != 0) {
-        failure += "maker BTC " + std::to_string(makerSats) + "; ";
-    }
-    if (exchanged ? (takerXmr > kPiconero || takerXmr < kPiconero - kPiconero / 100) : takerXmr != 0) {
-        failure += "taker XMR " + std::to_string(takerXmr) + "; ";
-    }
-    if (!failure.empty()) {
-        run.failure = failure;
-        return "failed";
-    }
-    return outcome;
+    const int64_t takerPaid = exchanged ? kTradeSats : 0;
+    CheckBalances({{"taker BTC", takerSats, kStartSats - takerPaid - kSatsFees, kStartSats - takerPaid},
+                   {"maker BTC", makerSats, exchanged ? kTradeSats - kSatsFees : 0, exchanged ? kTradeSats : 0},
+                   {"taker XMR", takerXmr, exchanged ? kPiconero - kPiconero / 100 : 0, exchanged ? kPiconero : 0}},
+                  failure);
+    return Verdict(run, failure, outcome);
 }
 
 TEST(XmrBtcSwapKill, WalletsKilledAtRandomStatesAndRestartedStillExchangeOrRefundWithoutLosingCoins) {
@@ -206,8 +174,7 @@ TEST(XmrBtcSwapKill, WalletsKilledAtRandomStatesAndRestartedStillExchangeOrRefun
     monero->StartMining(1000);
     XmrBtcKills pair(*chains, *monero);
     SwapKillDriver driver(kMakerPath, kTakerPath, kRunLimit, std::chrono::seconds(60));
-    driver.RunAll("xmr-btc-kill", {[&](SwapRun& run, std::mt19937& random) { pair.Prepare(run, random); },
-                                   [&](SwapRun& run) { return pair.Judge(run); }});
+    driver.RunAll("xmr-btc-kill", pair);
 }
 
 }  // namespace

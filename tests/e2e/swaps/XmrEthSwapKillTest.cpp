@@ -164,30 +164,15 @@ std::string XmrEthKills::Judge(SwapRun& run) {
     const cpp_int takerEther = exchanged ? kStartWei - kEtherAmount : kStartWei;
     const cpp_int makerXmr = exchanged ? makerXmrStart - kXmrAmount : makerXmrStart;
     const cpp_int takerXmr = exchanged ? takerXmrStart + kXmrAmount : takerXmrStart;
-    struct Expect {
-        const char* what;
-        cpp_int balance;
-        cpp_int low;
-        cpp_int high;
-    };
     if (makerXmrStart <= 0 || takerXmrStart < 0) {
         failure += "no XMR noted before the start; ";
     }
-    for (const Expect& expect :
-         {Expect{"maker ETH", Wei(maker), makerEther - kFeeLimit, makerEther},
-          Expect{"taker ETH", Wei(taker), takerEther - kFeeLimit, takerEther},
-          Expect{"maker XMR", piconero(bob, "xmr-end"), makerXmr - kXmrFeeLimit, makerXmr},
-          Expect{"taker XMR", piconero(alice, "xmr-end"), takerXmr - kXmrFeeLimit, takerXmr}}) {
-        if (expect.balance < expect.low || expect.balance > expect.high) {
-            failure += std::string(expect.what) + " " + expect.balance.str() + " outside " + expect.low.str() + ".." +
-                       expect.high.str() + "; ";
-        }
-    }
-    if (!failure.empty()) {
-        run.failure = failure;
-        return "failed";
-    }
-    return outcome;
+    CheckBalances({{"maker ETH", Wei(maker), makerEther - kFeeLimit, makerEther},
+                   {"taker ETH", Wei(taker), takerEther - kFeeLimit, takerEther},
+                   {"maker XMR", piconero(bob, "xmr-end"), makerXmr - kXmrFeeLimit, makerXmr},
+                   {"taker XMR", piconero(alice, "xmr-end"), takerXmr - kXmrFeeLimit, takerXmr}},
+                  failure);
+    return Verdict(run, failure, outcome);
 }
 
 TEST(XmrEthSwapKill, WalletsKilledAtRandomStatesAndRestartedStillExchangeOrRefundWithoutLosingCoins) {
@@ -206,8 +191,7 @@ TEST(XmrEthSwapKill, WalletsKilledAtRandomStatesAndRestartedStillExchangeOrRefun
     XmrEthKills pair(*xmr, *eth, contract);
     // A swap takes about a minute from the wallets' start: kills after a delay fall within that.
     SwapKillDriver driver(kMakerPath, kTakerPath, kRunLimit, std::chrono::seconds(60));
-    driver.RunAll("xmr-eth-kill", {[&](SwapRun& run, std::mt19937& random) { pair.Prepare(run, random); },
-                                   [&](SwapRun& run) { return pair.Judge(run); }});
+    driver.RunAll("xmr-eth-kill", pair);
     xmr->StopMining();
     // Every run's contract swap was claimed or refunded.
     EXPECT_EQ(eth->Balance(contract), "0");
