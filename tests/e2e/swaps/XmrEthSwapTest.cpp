@@ -22,6 +22,7 @@
 #include "support/LoopbackNetwork.h"
 #include "support/SwapTestNode.h"
 
+#include <QDateTime>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -108,9 +109,10 @@ protected:
     }
     std::unique_ptr<XmrEthSwapNode> OpenNode(SwapRelay relay, int phrase, const nlohmann::json& monero,
                                              uint32_t lockTime) {
-        nlohmann::json settings = ShortXmrEthSwapSettings(3600 + lockTime, 300, contract_.toStdString());
-        // Bob gives up locking when the lock time has passed since the start, as he would once less
-        // than an hour of the first window is left.
+        nlohmann::json settings = ShortXmrEthSwapSettings(margin_ + lockTime, window2_, contract_.toStdString());
+        settings["swap-timings"]["xmr-eth"]["refund-margin"] = margin_;
+        // Bob gives up locking when the lock time has passed since the start, as he would once
+        // only the refund margin of the first window is left.
         settings["swap-timings"]["fund-timeout-ms"] = uint64_t(lockTime) * 1000;
         return std::make_unique<XmrEthSwapNode>(std::move(relay), phrase,
                                                 chain_->RpcUrl().toStdString(), chain_->ExplorerUrl().toStdString(),
@@ -209,6 +211,9 @@ protected:
     nlohmann::json takerMonero_;
     std::unique_ptr<XmrEthSwapNode> maker_;
     std::unique_ptr<XmrEthSwapNode> taker_;
+    // The contract's refund margin and second window, in seconds, of the wallets opened next.
+    uint32_t margin_ = 3600;
+    uint32_t window2_ = 300;
 };
 
 // The maker sells 2 XMR for 0.5 ETH: Alice (the taker) locks the ether in the shared contract,
@@ -290,24 +295,104 @@ TEST_F(XmrEthSwap, CrossingOrdersOverTheRealRelayBecomeTheSwap) {
 }
 
 // Bob never hears of Alice's lock, so he never locks his XMR: once less than an hour of the first
-// window is left Alice takes her ether back, and Bob gives up having locked nothing.
-TEST_F(XmrEthSwap, AliceTakesHerEtherBackWhenBobNeverLocks) {
+// window is left Alice takes her ether or her tokens back, and Bob gives up having locked nothing.
+class XmrEthSwapNoLock : public XmrEthSwap, public ::testing::WithParamInterface<std::pair<const char*, const char*>> {};
+
+TEST_P(XmrEthSwapNoLock, AliceTakesHerAssetBackWhenBobNeverLocks) {
+    const auto [code, amount] = GetParam();
+    const bool token = std::string(code) != "ETH";
     network_.SetFilter([](const std::string&, const std::string&, std::string& payload) {
         return ActionOf(payload) != "xxx-fund-send";
     });
     OpenWallets(60);
     const cpp_int makerXmr = Piconero(*maker_);
     const cpp_int takerWei = Wei(*taker_);
-    Start(MakeXmrEthTrade("no-lock", *maker_, *taker_, "2", "ETH", "0.5"));
+    Start(MakeXmrEthTrade("no-lock", *maker_, *taker_, "2", code, amount));
     ASSERT_TRUE(RunToEnd("no-lock", std::chrono::seconds(600)));
     const auto alice = taker_->StoredSwap("no-lock");
     const auto bob = maker_->StoredSwap("no-lock");
     ASSERT_TRUE(alice && bob);
+    EXPECT_FALSE(alice->IsErrorMode());
     EXPECT_FALSE(ChainText(*alice, "alice", "refund-txid").empty());
     EXPECT_TRUE(ChainText(*bob, "bob", "fund-txid").empty());
     EXPECT_EQ(chain_->Balance(contract_), "0");
+    // Alice paid the gas of her lock and refund only.
     EXPECT_LT(takerWei - Wei(*taker_), kWei / 100);
+    if (token) {
+        // Every token is back, and the asset holder the contract made for the swap keeps none.
+        const std::string holder = ChainText(*alice, "alice", "fund-swap-asset-address");
+        ASSERT_FALSE(holder.empty());
+        EXPECT_EQ(chain_->TokenBalance(usdt_, QString::fromStdString(holder)), "0");
+        EXPECT_EQ(Tokens(*taker_), cpp_int(kStartTokens));
+        EXPECT_EQ(Tokens(*maker_), cpp_int(0));
+    }
     EXPECT_EQ(Piconero(*maker_), makerXmr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Assets, XmrEthSwapNoLock,
+                         ::testing::Values(std::pair{"ETH", "0.5"}, std::pair{"USDT", "100"}),
+                         [](const ::testing::TestParamInfo<std::pair<const char*, const char*>>& info) {
+                             return std::string(info.param.first);
+                         });
+
+// Bob locks his XMR and then goes away before he claims: Alice takes her ether back once the
+// second window is over (or, had she not seen his lock in time, within the refund margin), and Bob,
+// back after her refund, sweeps his XMR back with the secret it shows. The refund margin is a few
+// seconds here instead of an hour, so both windows pass within the case.
+TEST_F(XmrEthSwap, BobWhoLocksButNeverClaimsSweepsHisXmrBackAfterAlicesRefund) {
+    margin_ = 20;
+    window2_ = 20;
+    constexpr uint32_t kShortLock = 90;
+    OpenWallets(kShortLock);
+    const cpp_int makerXmr = Piconero(*maker_);
+    const cpp_int makerWei = Wei(*maker_);
+    const cpp_int takerWei = Wei(*taker_);
+    Start(MakeXmrEthTrade("no-claim", *maker_, *taker_, "2", "ETH", "0.5"));
+    // Bob stops as soon as Alice has his report of the lock: she has still to check it and make the
+    // swap ready before he could claim.
+    ASSERT_TRUE(WaitForCondition(
+        [&] {
+            const auto swap = taker_->StoredSwap("no-claim");
+            return swap && !ChainText(*swap, "bob", "fund-txid").empty();
+        },
+        std::chrono::seconds(300)));
+    maker_.reset();
+    // Alice's swap ends only once Bob has her last messages, so what is awaited is her refund.
+    ASSERT_TRUE(WaitForCondition(
+        [&] {
+            const auto swap = taker_->StoredSwap("no-claim");
+            return swap && !ChainText(*swap, "alice", "refund-tx-confirmations").empty();
+        },
+        std::chrono::seconds(300)));
+    // Back once the second window is over, when only a sweep is left to him.
+    const std::string window2 = ChainText(*taker_->StoredSwap("no-claim"), "alice", "fund-swap-timeout-2-sec");
+    ASSERT_FALSE(window2.empty());
+    ASSERT_TRUE(WaitForCondition([&] { return QDateTime::currentSecsSinceEpoch() > std::stoll(window2); },
+                                 std::chrono::seconds(300)));
+    maker_ = OpenNode("maker-node", 0, xmr_.ServerEntry(), kShortLock);
+    maker_->Start();
+    ASSERT_TRUE(RunToEnd("no-claim", std::chrono::seconds(300)));
+
+    const auto alice = taker_->StoredSwap("no-claim");
+    const auto bob = maker_->StoredSwap("no-claim");
+    ASSERT_TRUE(alice && bob);
+    EXPECT_FALSE(alice->IsErrorMode());
+    EXPECT_FALSE(bob->IsErrorMode());
+    EXPECT_FALSE(ChainText(*alice, "alice", "refund-txid").empty());
+    EXPECT_TRUE(ChainText(*alice, "alice", "redeem-txid").empty());
+    EXPECT_TRUE(ChainText(*bob, "bob", "redeem-txid").empty());
+    EXPECT_FALSE(ChainText(*bob, "bob", "refund-txid").empty());
+    EXPECT_EQ(chain_->Balance(contract_), "0");
+    // Alice has her ether back less the gas; Bob never claimed, so his ether did not move.
+    EXPECT_LT(takerWei - Wei(*taker_), kWei / 100);
+    EXPECT_EQ(Wei(*maker_), makerWei);
+    // Bob has his XMR back less the lock's and the sweep's fees.
+    ASSERT_TRUE(WaitForCondition(
+        [&] {
+            const cpp_int now = Piconero(*maker_);
+            return now < makerXmr && makerXmr - now < kPiconero / 100;
+        },
+        std::chrono::seconds(120)));
 }
 
 // Bob misstates where he locked his XMR: Alice, who checks the address her own keys make, refuses
