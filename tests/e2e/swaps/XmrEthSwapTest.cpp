@@ -371,7 +371,17 @@ TEST_F(XmrEthSwap, BobWhoLocksButNeverClaimsSweepsHisXmrBackAfterAlicesRefund) {
                                  std::chrono::seconds(300)));
     maker_ = OpenNode("maker-node", 0, xmr_.ServerEntry(), kShortLock);
     maker_->Start();
-    ASSERT_TRUE(RunToEnd("no-claim", std::chrono::seconds(300)));
+    // Alice's record stays in its last state while Bob has not taken her verdict on his lock,
+    // which he no longer needs: Bob's ending is what is awaited.
+    const bool ended = WaitForCondition(
+        [&] {
+            const auto swap = maker_->StoredSwap("no-claim");
+            return swap && swap->IsStateMachineFinished();
+        },
+        std::chrono::seconds(300));
+    Print(*maker_, "no-claim");
+    Print(*taker_, "no-claim");
+    ASSERT_TRUE(ended);
 
     const auto alice = taker_->StoredSwap("no-claim");
     const auto bob = maker_->StoredSwap("no-claim");
