@@ -1,5 +1,7 @@
 #include "SwapBenchLoop.h"
 
+#include "SwapPairRun.h"
+
 #include "core/swaps/coinswap/SwapClock.h"
 
 #include <algorithm>
@@ -10,10 +12,7 @@
 namespace velkor::bench {
 
 SwapBenchLoop::SwapBenchLoop(int retryPacePercent, OnDemandMiner* miner) : miner_(miner) {
-    core::swaps::coinswap::SwapTimings timings;
-    timings.resend_interval_ms = 2'000;
-    timings.retry_pace_percent = retryPacePercent;
-    core::swaps::coinswap::SwapClock::SetTimings(timings);
+    test::ShortenSwapPauses(retryPacePercent);
 }
 
 SwapBenchLoop::~SwapBenchLoop() {

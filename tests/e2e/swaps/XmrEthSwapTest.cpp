@@ -8,6 +8,7 @@
 #include "XmrSwapChains.h"
 // The wallet's own header first: the desk reads its accounts.
 #include "SwapOrderDesk.h"
+#include "SwapPairRun.h"
 
 #include "app/utils/FileSystem.h"
 #include "app/utils/Log.h"
@@ -50,23 +51,6 @@ const cpp_int kPiconero("1000000000000");
 // Bob's lock must be checked within the first window less the last hour, in which nobody locks.
 constexpr uint32_t kLockTime = 420;
 
-std::string ChainText(const CoinSwap& swap, const std::string& section, const std::string& key) {
-    const auto& data = swap.GetBlockchainState().data;
-    if (!data.is_object() || !data.contains(section) || !data[section].is_object() || !data[section].contains(key) ||
-        !data[section][key].is_string()) {
-        return {};
-    }
-    return data[section][key].get<std::string>();
-}
-
-std::string ActionOf(const std::string& payload) {
-    velkor::swaps::coinswap::protocol::GenericP2pMessage envelope;
-    if (!envelope.ParseFromString(payload) || !envelope.has_coin_swap_action()) {
-        return {};
-    }
-    return envelope.coin_swap_action().action();
-}
-
 class XmrEthSwap : public ::testing::Test {
 protected:
     static QString LogFolder() { return velkor::filesystem::GetAppDataPath() + "/test-logs"; }
@@ -83,10 +67,7 @@ protected:
         } catch (const std::exception& error) {
             FAIL() << error.what();
         }
-        core::swaps::coinswap::SwapTimings timings;
-        timings.resend_interval_ms = 2'000;
-        timings.retry_pace_percent = 2;
-        core::swaps::coinswap::SwapClock::SetTimings(timings);
+        ShortenSwapPauses(2);
     }
     void TearDown() override {
         if (HasFailure()) {
@@ -128,23 +109,11 @@ protected:
     // relay nodes start.
     void OpenWallets(SwapRelay makerRelay, SwapRelay takerRelay, uint32_t lockTime,
                      const std::function<void()>& beforeStart = {}) {
-        const bool realRelay = makerRelay.proxy != nullptr;
         makerMonero_ = xmr_.ServerEntry();
         takerMonero_ = xmr_.ServerEntry();
         maker_ = OpenNode(std::move(makerRelay), 0, makerMonero_, lockTime);
         taker_ = OpenNode(std::move(takerRelay), 1, takerMonero_, lockTime);
-        if (beforeStart) {
-            beforeStart();
-        }
-        maker_->Start();
-        taker_->Start();
-        // On nodes of the real relay a wallet takes live messages only once its relay reports the
-        // connection, after the replay of the relay's history has been fetched: a match request
-        // sent before then would come only with that replay, after the asker gave up on it.
-        if (realRelay) {
-            ASSERT_TRUE(maker_->WaitConnected(60000));
-            ASSERT_TRUE(taker_->WaitConnected(60000));
-        }
+        ASSERT_NO_FATAL_FAILURE(StartBoth(*maker_, *taker_, beforeStart));
         xmr_.Pay(maker_->MoneroAddress(), 2);
         (void)taker_->MoneroAddress();
         const auto funder = chain_->Accounts().at(0);
@@ -171,22 +140,7 @@ protected:
     }
 
     bool RunToEnd(const std::string& id, std::chrono::seconds limit) {
-        const bool finished = WaitForCondition(
-            [&] {
-                const auto a = maker_->StoredSwap(id);
-                const auto b = taker_->StoredSwap(id);
-                return a && b && a->IsStateMachineFinished() && b->IsStateMachineFinished();
-            },
-            limit);
-        Print(*maker_, id);
-        Print(*taker_, id);
-        return finished;
-    }
-    void Print(XmrEthSwapNode& node, const std::string& id) {
-        const auto swap = node.StoredSwap(id);
-        std::printf("[ %s ] %s\n%s", node.GetAddress().c_str(),
-                    swap ? ("state " + SavedState(*swap)).c_str() : "no stored swap",
-                    swap ? DescribeSwap(*swap).c_str() : "");
+        return RunBothToEnd(*maker_, *taker_, id, limit);
     }
 
     // Both records finished without error: Bob claimed the contract's swap, Alice swept the XMR.
@@ -302,7 +256,7 @@ TEST_P(XmrEthSwapNoLock, AliceTakesHerAssetBackWhenBobNeverLocks) {
     const auto [code, amount] = GetParam();
     const bool token = std::string(code) != "ETH";
     network_.SetFilter([](const std::string&, const std::string&, std::string& payload) {
-        return ActionOf(payload) != "xxx-fund-send";
+        return SwapActionOf(payload) != "xxx-fund-send";
     });
     OpenWallets(60);
     const cpp_int makerXmr = Piconero(*maker_);
@@ -379,8 +333,8 @@ TEST_F(XmrEthSwap, BobWhoLocksButNeverClaimsSweepsHisXmrBackAfterAlicesRefund) {
             return swap && swap->IsStateMachineFinished();
         },
         std::chrono::seconds(300));
-    Print(*maker_, "no-claim");
-    Print(*taker_, "no-claim");
+    PrintStoredSwap(*maker_, "no-claim");
+    PrintStoredSwap(*taker_, "no-claim");
     ASSERT_TRUE(ended);
 
     const auto alice = taker_->StoredSwap("no-claim");
@@ -410,7 +364,7 @@ TEST_F(XmrEthSwap, BobWhoLocksButNeverClaimsSweepsHisXmrBackAfterAlicesRefund) {
 // back. Neither side loses more than fees.
 TEST_F(XmrEthSwap, ALockReportedAtAnotherAddressIsRefusedAndBothTakeTheirCoinsBack) {
     network_.SetFilter([](const std::string&, const std::string& to, std::string& payload) {
-        if (to != "taker-node" || ActionOf(payload) != "xmr-fund-send") {
+        if (to != "taker-node" || SwapActionOf(payload) != "xmr-fund-send") {
             return true;
         }
         velkor::swaps::coinswap::protocol::GenericP2pMessage envelope;

@@ -1,0 +1,92 @@
+#pragma once
+
+// What the in-process swap runs of every pair do with their two wallets: shorten the swap engine's
+// pauses, start the wallets, wait for both swap machines to end and print both records, and read a
+// record's chain facts. `Node` is a swap-run wallet of the e2e harness (Start, WaitConnected,
+// StoredSwap, GetAddress).
+
+#include "BtcOrvSwapNode.h"
+
+#include "core/swaps/coinswap/CoinSwap.h"
+#include "core/swaps/coinswap/DataPart.h"
+#include "core/swaps/coinswap/SwapClock.h"
+#include "support/SwapTestNode.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+namespace velkor::test {
+
+// Resends every 2 s and the handlers' pauses between two looks at a chain cut to
+// `retryPacePercent` of theirs, as the runs' short lock times need; SwapClock::SetTimings({}) puts
+// the engine's own back.
+inline void ShortenSwapPauses(int retryPacePercent) {
+    core::swaps::coinswap::SwapTimings timings;
+    timings.resend_interval_ms = 2'000;
+    timings.retry_pace_percent = retryPacePercent;
+    core::swaps::coinswap::SwapClock::SetTimings(timings);
+}
+
+// The text the swap's chain record holds under `section` and `key`; empty when there is none or it
+// is not a text.
+inline std::string ChainText(const core::swaps::coinswap::CoinSwap& swap, const std::string& section,
+                             const std::string& key) {
+    const auto& data = swap.GetBlockchainState().data;
+    if (!data.is_object() || !data.contains(section) || !data[section].is_object() || !data[section].contains(key) ||
+        !data[section][key].is_string()) {
+        return {};
+    }
+    return data[section][key].get<std::string>();
+}
+
+// Starts both wallets once `beforeStart` (may be empty) has run, and waits for each relay to
+// report its connection. On nodes of the real relay a wallet takes live messages only from then
+// on, after the replay of the relay's history has been fetched (which may wait some seconds for a
+// store peer): a match request sent to it before then comes only with that replay, after the asker
+// has given up on its answer. The stand-in reports it at once. Call it under
+// ASSERT_NO_FATAL_FAILURE.
+template <typename Node>
+void StartBoth(Node& maker, Node& taker, const std::function<void()>& beforeStart = {}) {
+    if (beforeStart) {
+        beforeStart();
+    }
+    maker.Start();
+    taker.Start();
+    ASSERT_TRUE(maker.WaitConnected(60000));
+    ASSERT_TRUE(taker.WaitConnected(60000));
+}
+
+// Prints the node's stored swap `id` as the user would follow it: its state and its steps.
+template <typename Node>
+void PrintStoredSwap(Node& node, const std::string& id) {
+    const auto swap = node.StoredSwap(id);
+    std::printf("[ %s ] %s\n%s", node.GetAddress().c_str(), swap ? ("state " + SavedState(*swap)).c_str() : "no stored swap",
+                swap ? DescribeSwap(*swap).c_str() : "");
+}
+
+// How a case waits: until the condition holds or the limit has passed; whether it held.
+using SwapWait = std::function<bool(const std::function<bool()>&, std::chrono::seconds)>;
+
+// Waits up to `limit` (through `wait`, e.g. one that mines meanwhile) until both wallets' machines
+// of swap `id` have ended, so that no finished side waits for a message the other no longer
+// takes; prints both records; whether both ended.
+template <typename Node>
+bool RunBothToEnd(Node& maker, Node& taker, const std::string& id, std::chrono::seconds limit,
+                  const SwapWait& wait = {}) {
+    const auto ended = [&] {
+        const auto a = maker.StoredSwap(id);
+        const auto b = taker.StoredSwap(id);
+        return a && b && a->IsStateMachineFinished() && b->IsStateMachineFinished();
+    };
+    const bool finished = wait ? wait(ended, limit) : WaitForCondition(ended, limit);
+    PrintStoredSwap(maker, id);
+    PrintStoredSwap(taker, id);
+    return finished;
+}
+
+}  // namespace velkor::test
