@@ -6,6 +6,7 @@
 
 #include "EthEthSwapNode.h"
 #include "SwapOrderDesk.h"
+#include "SwapPairRun.h"
 
 #include "chains/EthereumChain.h"
 #include "core/accounts/EthereumAccount.h"
@@ -51,15 +52,6 @@ const nlohmann::json kSettings = ShortEthSwapSettings(300, 90, 120);
 const nlohmann::json kRefundSettings = ShortEthSwapSettings(150, 50, 60);
 const cpp_int kWei("1000000000000000000");
 
-std::string ChainText(const CoinSwap& swap, const std::string& section, const std::string& key) {
-    const auto& data = swap.GetBlockchainState().data;
-    if (!data.is_object() || !data.contains(section) || !data[section].is_object() || !data[section].contains(key) ||
-        !data[section][key].is_string()) {
-        return {};
-    }
-    return data[section][key].get<std::string>();
-}
-
 class EthEthSwap : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -71,10 +63,7 @@ protected:
         } catch (const std::exception& error) {
             FAIL() << error.what();
         }
-        core::swaps::coinswap::SwapTimings timings;
-        timings.resend_interval_ms = 2'000;
-        timings.retry_pace_percent = 5;
-        core::swaps::coinswap::SwapClock::SetTimings(timings);
+        ShortenSwapPauses(5);
     }
     void TearDown() override {
         maker_.reset();
@@ -107,17 +96,7 @@ protected:
                      const std::string& takerToken, const std::function<void()>& beforeStart = {}) {
         maker_ = OpenNode(std::move(makerRelay), 0);
         taker_ = OpenNode(std::move(takerRelay), 1);
-        if (beforeStart) {
-            beforeStart();
-        }
-        maker_->Start();
-        taker_->Start();
-        // On nodes of the real relay a wallet takes live messages only once its relay reports the
-        // connection, after the replay of the relay's history has been fetched. A match request
-        // sent to it before then comes only with that replay, after the asker has given up on its
-        // answer.
-        ASSERT_TRUE(maker_->WaitConnected(60000));
-        ASSERT_TRUE(taker_->WaitConnected(60000));
+        ASSERT_NO_FATAL_FAILURE(StartBoth(*maker_, *taker_, beforeStart));
         const auto funder = chain_->Accounts().at(0);
         for (auto* node : {maker_.get(), taker_.get()}) {
             chain_->WaitForReceipt(chain_->Send(funder, QString::fromStdString(node->Address()), kStartWei));
@@ -138,22 +117,7 @@ protected:
     }
 
     bool RunToEnd(const std::string& id, std::chrono::seconds limit) {
-        const bool finished = WaitForCondition(
-            [&] {
-                const auto a = maker_->StoredSwap(id);
-                const auto b = taker_->StoredSwap(id);
-                return a && b && a->IsStateMachineFinished() && b->IsStateMachineFinished();
-            },
-            limit);
-        Print(*maker_, id);
-        Print(*taker_, id);
-        return finished;
-    }
-    void Print(EthEthSwapNode& node, const std::string& id) {
-        const auto swap = node.StoredSwap(id);
-        std::printf("[ %s ] %s\n%s", node.GetAddress().c_str(),
-                    swap ? ("state " + SavedState(*swap)).c_str() : "no stored swap",
-                    swap ? DescribeSwap(*swap).c_str() : "");
+        return RunBothToEnd(*maker_, *taker_, id, limit);
     }
 
     // Both records finished without error, each contract created once and emptied by the redeem.
