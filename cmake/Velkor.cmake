@@ -92,6 +92,9 @@ function(velkor_add_gtest target)
     target_link_libraries(${target} PRIVATE velkor_testmain_core)
   endif()
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
+  # The shared precompiled headers are attached once every test folder is added
+  # (velkor_use_test_precompiled_headers).
+  set_property(GLOBAL APPEND PROPERTY VELKOR_GTEST_TARGETS ${target})
   target_compile_definitions(${target} PRIVATE
     VELKOR_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
     VELKOR_BINARY_DIR="${CMAKE_BINARY_DIR}")
@@ -127,6 +130,30 @@ function(velkor_add_benchmark target)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
+
+# Lets every test program made by velkor_add_gtest read the headers precompiled by
+# velkor_test_pch (tests/common) instead of parsing them in each of its batches. The compiler
+# checks that a program's flags and definitions suit the precompiled form and otherwise reads the
+# headers as usual, so a mismatch costs time, never a different result.
+function(velkor_use_test_precompiled_headers)
+  if(NOT TARGET velkor_test_pch)
+    return()
+  endif()
+  get_property(targets GLOBAL PROPERTY VELKOR_GTEST_TARGETS)
+  foreach(target IN LISTS targets)
+    target_precompile_headers(${target} REUSE_FROM velkor_test_pch)
+  endforeach()
+  # ccache caches files that read a precompiled header only when told to take the header's
+  # definitions and time macros as they are (no file of the tree uses __DATE__ or __TIME__).
+  if(CCACHE_PROGRAM)
+    execute_process(COMMAND "${CCACHE_PROGRAM}" --get-config sloppiness
+                    OUTPUT_VARIABLE sloppiness OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    list(APPEND sloppiness pch_defines time_macros)
+    list(JOIN sloppiness "," sloppiness)
+    set_target_properties(velkor_test_pch ${targets} PROPERTIES CXX_COMPILER_LAUNCHER
+      "${CMAKE_COMMAND};-E;env;CCACHE_SLOPPINESS=${sloppiness};${CCACHE_PROGRAM}")
+  endif()
 endfunction()
 
 # Turns Qt's code generation off for the targets that have nothing for it: moc only for a target
