@@ -427,9 +427,17 @@ protected:
         auto params = std::make_shared<core::transaction::XmrBuildParams>("send");
         params->amount = amount;
         params->address = destination;
-        const auto built = Await(maker_->Xmr().BuildTransaction(params), 120000);
-        const auto* xmr = dynamic_cast<const core::transaction::XmrBuildResult*>(built.get());
-        ASSERT_TRUE(xmr && !xmr->HasError() && xmr->GetTransferResponse());
+        // Bob's lock leaves his change locked for ten blocks: the payment is built once an output
+        // of his is spendable again.
+        std::shared_ptr<core::transaction::IBuildResult> built;
+        const core::transaction::XmrBuildResult* xmr = nullptr;
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                built = Await(maker_->Xmr().BuildTransaction(params), 120000);
+                xmr = dynamic_cast<const core::transaction::XmrBuildResult*>(built.get());
+                return xmr && !xmr->HasError() && xmr->GetTransferResponse();
+            },
+            std::chrono::seconds(120)));
         const std::string paid = Await(maker_->Xmr().RelayTransaction(xmr->GetTransferResponse()->tx_metadata), 120000);
         ASSERT_EQ(paid.size(), 64u);
         {
