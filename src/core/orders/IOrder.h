@@ -8,7 +8,6 @@
 #include "core/orders/OrderMaker.h"
 #include "core/orders/OrderPtr.h"
 
-#include <QMetaType>
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
@@ -50,12 +49,4 @@ public:
     virtual void FromJson(const nlohmann::json& in) = 0;
 };
 
-
-// Registers OrderPtr, ConstOrderPtr and Orders by name for queued signals; safe to call often.
-void RegisterOrderMetaTypes();
-
 }  // namespace velkor::core::orders
-
-Q_DECLARE_METATYPE(velkor::core::orders::OrderPtr)
-Q_DECLARE_METATYPE(velkor::core::orders::ConstOrderPtr)
-Q_DECLARE_METATYPE(velkor::core::orders::Orders)

@@ -5,8 +5,8 @@
 // record keeps its JSON form for the life of the swap.
 
 #include "core/orders/IOrder.h"
+#include "core/trades/TradePtr.h"
 
-#include <QMetaType>
 #include <nlohmann/json_fwd.hpp>
 
 #include <memory>
@@ -40,14 +40,4 @@ public:
     virtual void FromJson(const nlohmann::json& in) = 0;
 };
 
-using TradePtr = std::shared_ptr<ITrade>;
-
-// Both empty, or both set and IsEqual.
-bool TradesEqual(const TradePtr& a, const TradePtr& b);
-
-// Registers TradePtr by name for queued signals; safe to call often.
-void RegisterTradeMetaTypes();
-
 }  // namespace velkor::core::trades
-
-Q_DECLARE_METATYPE(velkor::core::trades::TradePtr)
