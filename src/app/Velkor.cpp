@@ -16,6 +16,7 @@
 #include "core/appdata/WalletLock.h"
 #include "core/appdata/WalletsIndex.h"
 #include "core/bip/Mnemonic.h"
+#include "core/coins/Coin.h"
 #include "core/database/sql/MakeVelkorDatabase.h"
 #include "core/database/sql/VelkorDatabase.h"
 #include "core/swaps/coinswap/CoinSwap.h"

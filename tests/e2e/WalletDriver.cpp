@@ -26,6 +26,7 @@
 #include "app/notifications/Informer.h"
 #include "app/utils/LockFiles.h"
 #include "app/wallet/Wallet.h"
+#include "core/coins/Coin.h"
 #include "core/coins/Coins.h"
 #include "core/orders/LimitOrder.h"
 #include "core/orderservice/IOrderServiceClient.h"

@@ -5,6 +5,7 @@
 #include "common/TempHome.h"
 #include "common/TestLength.h"
 #include "core/appdata/AppData.h"
+#include "core/coins/Coin.h"
 #include "core/database/sql/Database.h"
 #include "core/database/sql/StoreFixture.h"
 #include "core/database/sql/StoreOwner.h"

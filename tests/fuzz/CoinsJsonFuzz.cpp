@@ -3,6 +3,7 @@
 
 #include "FuzzSupport.h"
 
+#include "core/coins/Coin.h"
 #include "core/coins/Coins.h"
 
 #include <nlohmann/json.hpp>

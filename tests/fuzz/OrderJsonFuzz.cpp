@@ -4,6 +4,7 @@
 #include "FuzzSupport.h"
 
 #include "core/assets/Assets.h"
+#include "core/coins/Coin.h"
 #include "core/coins/Coins.h"
 #include "core/currencies/CurrencyPairs.h"
 #include "core/orders/FloatingOrder.h"

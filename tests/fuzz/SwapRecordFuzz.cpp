@@ -3,6 +3,7 @@
 
 #include "FuzzJson.h"
 
+#include "core/coins/Coin.h"
 #include "core/coins/Coins.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/SendQueue.h"

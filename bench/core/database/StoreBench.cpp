@@ -1,4 +1,5 @@
 #include "core/AddressHistory.h"
+#include "core/coins/Coin.h"
 #include "core/coins/Coins.h"
 #include "core/database/sql/RowCipher.h"
 #include "core/database/sql/VelkorDatabase.h"

@@ -3,6 +3,7 @@
 // crosses every order of that side. Each run reports microseconds per order.
 
 #include "core/assets/Assets.h"
+#include "core/coins/Coin.h"
 #include "core/coins/Coins.h"
 #include "core/currencies/CurrencyPairs.h"
 #include "core/orders/LimitOrder.h"

@@ -9,6 +9,7 @@
 #include "WalletStore.h"
 
 #include "core/assets/Assets.h"
+#include "core/coins/Coin.h"
 #include "core/coins/Coins.h"
 #include "core/orders/LimitOrder.h"
 #include "core/orderservice_distributed/OrderBookController.h"

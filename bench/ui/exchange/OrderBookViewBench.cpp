@@ -5,6 +5,7 @@
 // how long the GUI thread is blocked by it.
 
 #include "core/assets/Assets.h"
+#include "core/coins/Coin.h"
 #include "core/coins/Coins.h"
 #include "core/currencies/CurrencyPairs.h"
 #include "core/orders/LimitOrder.h"

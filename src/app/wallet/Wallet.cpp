@@ -7,6 +7,7 @@
 #include "core/accounts/EthereumAccount.h"
 #include "core/accounts/EthereumErc20Account.h"
 #include "core/accounts/MoneroAccount.h"
+#include "core/coins/Coin.h"
 #include "core/ethereum/EthereumObserver.h"
 #include "core/accounts/BitcoinAccount.h"
 #include "core/accounts/OrvelleAccount.h"
@@ -29,6 +30,7 @@
 #include "core/swaps/FeeCalculator.h"
 #include "core/swaps/coinswap/SwapClock.h"
 #include "core/swaps/coinswap/SwapProcessor.h"
+#include "core/trades/ITrade.h"
 #include "updater/Updater.h"
 
 #include <nlohmann/json.hpp>

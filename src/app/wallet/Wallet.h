@@ -13,7 +13,7 @@
 #include "core/identity/DatabaseSettings.h"
 #include "core/identity/WalletId.h"
 #include "core/p2p/IP2PNetworkStatusListener.h"
-#include "core/trades/ITrade.h"
+#include "core/trades/TradePtr.h"
 
 #include <QObject>
 #include <QString>

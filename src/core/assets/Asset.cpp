@@ -1,5 +1,7 @@
 #include "core/assets/Asset.h"
 
+#include "core/coins/Coin.h"
+
 namespace velkor::core::assets {
 
 bool Asset::operator==(const Asset& o) const {

@@ -3,8 +3,9 @@
 // The trading parameters of one coin on one network: lot sizes, the smallest order amount, the
 // digits of the short amount form and whether the coin may be traded.
 
-#include "core/coins/Coin.h"
+#include "core/coins/CoinPtr.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>

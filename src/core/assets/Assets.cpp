@@ -1,6 +1,7 @@
 #include "core/assets/Assets.h"
 
 #include "core/assets/AssetBuilder.h"
+#include "core/coins/Coin.h"
 
 namespace velkor::core::assets {
 

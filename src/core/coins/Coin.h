@@ -5,6 +5,7 @@
 
 #include "core/coins/CoinEnums.h"
 #include "core/coins/CoinPrecision.h"
+#include "core/coins/CoinPtr.h"
 #include "core/hdwallet/DerivationPath.h"
 
 #include <nlohmann/json_fwd.hpp>
@@ -13,9 +14,6 @@
 #include <string>
 
 namespace velkor::core::coins {
-
-struct Coin;
-using CoinPtr = std::shared_ptr<Coin>;
 
 struct Coin {
     LayerType layer_type = LayerType::None;

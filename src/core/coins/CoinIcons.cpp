@@ -1,5 +1,7 @@
 #include "core/coins/CoinIcons.h"
 
+#include "core/coins/Coin.h"
+
 #include <QtGlobal>
 
 #include <mutex>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/coins/Coin.h"
+#include "core/coins/CoinPtr.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 // Every coin descriptor the wallet knows: the testnet list, then the mainnet list. Lookups search
 // the testnet list first. The lists are filled once and only read afterwards.
 
-#include "core/coins/Coin.h"
+#include "core/coins/CoinPtr.h"
 
 #include <nlohmann/json_fwd.hpp>
 

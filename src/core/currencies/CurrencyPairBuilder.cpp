@@ -1,5 +1,7 @@
 #include "core/currencies/CurrencyPairBuilder.h"
 
+#include "core/coins/Coin.h"
+
 namespace velkor::core::currencies {
 
 CurrencyPairBuilder& CurrencyPairBuilder::SetAlphaAsset(const assets::AssetPtr& value) {

@@ -1,5 +1,6 @@
 #include "core/currencies/CurrencyPairs.h"
 
+#include "core/coins/Coin.h"
 #include "core/currencies/CurrencyPairBuilder.h"
 #include "core/currencies/PairDefinitions.h"
 

@@ -1,6 +1,8 @@
 #include "core/hdwallet/HDWallet.h"
 
 #include "core/bip/Mnemonic.h"
+#include "core/coins/Coin.h"
+#include "core/coins/CoinEnums.h"
 #include "core/hdwallet/KeyDataBuilder.h"
 #include "core/private/crypto/Crypto.h"
 

@@ -1,6 +1,7 @@
 #include "core/hdwallet/KeyDataGuard.h"
 
 #include "app/utils/Log.h"
+#include "core/coins/Coin.h"
 
 namespace velkor::core::hdwallet {
 

@@ -4,7 +4,7 @@
 // goes, the release removes the saved state, marks the key due for refresh and unlocks it, each
 // as its flag says.
 
-#include "core/coins/Coin.h"
+#include "core/coins/CoinPtr.h"
 #include "core/hdwallet/HDWalletState.h"
 #include "core/hdwallet/IKeyGuard.h"
 #include "core/hdwallet/KeyData.h"

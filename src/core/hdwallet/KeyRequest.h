@@ -2,7 +2,7 @@
 
 // The arguments of one key operation. Absent options count as false.
 
-#include "core/coins/Coin.h"
+#include "core/coins/CoinPtr.h"
 #include "core/hdwallet/DerivationPath.h"
 #include "core/hdwallet/KeyStore.h"
 

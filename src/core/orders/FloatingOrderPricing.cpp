@@ -1,6 +1,7 @@
 #include "core/orders/FloatingOrderPricing.h"
 
 #include "app/utils/Log.h"
+#include "core/coins/Coin.h"
 #include "core/currencies/CurrencyPairs.h"
 #include "core/orders/FloatingOrder.h"
 

@@ -3,7 +3,7 @@
 // The polymorphic envelope of an order: {"data": order data, "type": "Limit" | "Floating"}, and
 // {"data": null} for an empty pointer.
 
-#include "core/orders/IOrder.h"
+#include "core/orders/OrderPtr.h"
 
 #include <nlohmann/json_fwd.hpp>
 

@@ -3,6 +3,9 @@
 #include "app/utils/DecimalUtils.h"
 #include "app/utils/Log.h"
 #include "app/utils/TextUtils.h"
+#include "core/coins/Coin.h"
+#include "core/orders/IOrder.h"
+#include "core/orders/OrderAsset.h"
 
 #include <boost/math/special_functions/fpclassify.hpp>
 

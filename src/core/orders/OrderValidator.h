@@ -5,7 +5,7 @@
 
 #include "core/assets/Assets.h"
 #include "core/currencies/CurrencyPairs.h"
-#include "core/orders/IOrder.h"
+#include "core/orders/OrderPtr.h"
 
 #include <optional>
 #include <string>

@@ -6,8 +6,8 @@
 
 #include "app/utils/ThreadSafety.h"
 #include "core/network/service/INetworkService.h"
-#include "core/orders/IOrder.h"
-#include "core/trades/ITrade.h"
+#include "core/orders/OrderPtr.h"
+#include "core/trades/TradePtr.h"
 
 #include <mutex>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/trades/ITrade.h"
+#include "core/trades/TradePtr.h"
 
 namespace velkor::orderservice_distributed {
 

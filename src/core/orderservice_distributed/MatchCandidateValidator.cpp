@@ -1,6 +1,7 @@
 #include "core/orderservice_distributed/MatchCandidateValidator.h"
 
 #include "app/utils/DecimalUtils.h"
+#include "core/coins/Coin.h"
 #include "core/orders/IOrder.h"
 
 #include <boost/math/special_functions/fpclassify.hpp>

@@ -3,6 +3,7 @@
 #include "app/utils/DecimalUtils.h"
 #include "app/utils/Log.h"
 #include "app/utils/ThreadPool.h"
+#include "core/coins/Coin.h"
 #include "core/orderservice_distributed/CounterAgentMatchNegotiationController.h"
 #include "core/orderservice_distributed/MatchCandidateValidator.h"
 #include "core/orderservice_distributed/OwnMatchNegotiationController.h"

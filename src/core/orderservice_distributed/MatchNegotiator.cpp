@@ -2,7 +2,9 @@
 
 #include "app/utils/Log.h"
 #include "app/utils/ThreadPool.h"
+#include "core/coins/Coin.h"
 #include "core/orders/IOrder.h"
+#include "core/trades/ITrade.h"
 
 #include <sstream>
 

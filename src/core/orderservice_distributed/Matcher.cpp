@@ -1,6 +1,7 @@
 #include "core/orderservice_distributed/Matcher.h"
 
 #include "app/utils/DecimalUtils.h"
+#include "core/coins/Coin.h"
 #include "core/orderservice_distributed/MatchCandidateValidator.h"
 #include "core/orders/IOrder.h"
 #include "core/orders/OrderId.h"

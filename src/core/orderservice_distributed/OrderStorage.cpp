@@ -1,6 +1,7 @@
 #include "core/orderservice_distributed/OrderStorage.h"
 
 #include "app/utils/DecimalUtils.h"
+#include "core/coins/Coin.h"
 #include "core/orders/IOrder.h"
 
 #include <algorithm>

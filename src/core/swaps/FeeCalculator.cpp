@@ -11,6 +11,7 @@
 #include "core/ethereum/web3/RequestContractBalanceLatest.h"
 #include "core/identity/WalletId.h"
 #include "core/network/service/ICoinNetworkObserver.h"
+#include "core/orders/IOrder.h"
 #include "core/orders/OrderAsset.h"
 #include "core/private/crypto/Crypto.h"
 #include "core/quotes/MarketInfo.h"

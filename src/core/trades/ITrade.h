@@ -4,13 +4,17 @@
 // it (taker) and the two amounts that change hands. Both peers build the same trade; the swap
 // record keeps its JSON form for the life of the swap.
 
-#include "core/orders/IOrder.h"
+#include "core/orders/OrderPtr.h"
 #include "core/trades/TradePtr.h"
 
 #include <nlohmann/json_fwd.hpp>
 
 #include <memory>
 #include <string>
+
+namespace velkor::core::orders {
+struct OrderAsset;
+}
 
 namespace velkor::core::trades {
 

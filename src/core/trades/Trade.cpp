@@ -1,6 +1,8 @@
 #include "core/trades/Trade.h"
 
 #include "core/coins/JsonFields.h"
+#include "core/orders/IOrder.h"
+#include "core/orders/OrderAsset.h"
 #include "core/orders/OrderJson.h"
 
 #include <nlohmann/json.hpp>

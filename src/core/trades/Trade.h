@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/orders/OrderAsset.h"
 #include "core/trades/ITrade.h"
 
 namespace velkor::core::trades {

@@ -1,5 +1,6 @@
 #include "core/transaction/BtcBuildResult.h"
 
+#include "core/coins/Coin.h"
 #include "core/hdwallet/KeyDataGuard.h"
 #include "core/transaction/IBuildParams.h"
 

@@ -16,6 +16,7 @@
 #include "core/orders/IOrder.h"
 #include "core/orderservice/IOrderServiceClient.h"
 #include "core/quotes/QuotesManager.h"
+#include "core/trades/ITrade.h"
 #include "ui/exchange/ExchangeTradePageFormSide.h"
 #include "ui/models/OrderBookTableModel.h"
 #include "ui/models/OrdersTableModel.h"

@@ -2,10 +2,12 @@
 
 #include "app/utils/DecimalUtils.h"
 #include "app/wallet/Wallet.h"
+#include "core/coins/Coin.h"
 #include "core/coins/Coins.h"
 #include "core/currencies/CurrencyPairs.h"
 #include "core/orders/IOrder.h"
 #include "core/orderservice/IOrderServiceClient.h"
+#include "core/trades/ITrade.h"
 
 #include <QBrush>
 #include <QColor>

@@ -3,6 +3,7 @@
 #include "app/utils/DecimalUtils.h"
 #include "app/utils/Log.h"
 #include "app/wallet/Wallet.h"
+#include "core/coins/Coin.h"
 #include "core/coins/Coins.h"
 #include "core/currencies/CurrencyPairs.h"
 #include "core/database/IVelkorDatabase.h"

@@ -3,6 +3,7 @@
 #include "app/utils/Log.h"
 #include "app/wallet/Wallet.h"
 #include "core/accounts/IAccount.h"
+#include "core/coins/Coin.h"
 #include "core/coins/CoinIcons.h"
 #include "core/coins/Coins.h"
 #include "core/database/IVelkorDatabase.h"

@@ -7,6 +7,8 @@
 #include "core/accounts/IAccount.h"
 #include "core/coins/Coin.h"
 #include "core/coins/CoinIcons.h"
+#include "core/orders/IOrder.h"
+#include "core/orders/OrderAsset.h"
 #include "core/quotes/QuotesManager.h"
 #include "ui/overlays/LockScreen.h"
 #include "ui/widgets/StateLine.h"

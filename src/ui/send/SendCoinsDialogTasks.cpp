@@ -18,6 +18,7 @@
 #include "core/bitcoin/chain/SegwitAddress.h"
 #include "core/coins/Coin.h"
 #include "core/database/IVelkorDatabase.h"
+#include "core/orders/OrderAsset.h"
 
 #include "ui_SendCoinsDialog.h"
 

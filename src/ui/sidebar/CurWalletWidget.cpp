@@ -8,6 +8,7 @@
 #include "core/assets/Assets.h"
 #include "core/coins/Coin.h"
 #include "core/coins/CoinIcons.h"
+#include "core/orders/IOrder.h"
 #include "core/quotes/MarketInfo.h"
 #include "core/quotes/QuotesManager.h"
 #include "ui/quotes/QuotesControlWidget.h"

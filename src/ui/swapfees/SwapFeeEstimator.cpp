@@ -3,6 +3,7 @@
 #include "app/utils/ThreadPool.h"
 #include "app/utils/WalletRunState.h"
 #include "app/wallet/Wallet.h"
+#include "core/coins/Coin.h"
 #include "core/orders/LimitOrder.h"
 #include "core/trades/Trade.h"
 

@@ -6,7 +6,7 @@
 // results are kept by pair key; a pair whose estimate fails in a run keeps its last entry.
 
 #include "core/orders/OrderEnums.h"
-#include "core/trades/ITrade.h"
+#include "core/trades/TradePtr.h"
 #include "ui/swapfees/SwapFeeCache.h"
 #include "ui/swapfees/TradeFeeEstimate.h"
 

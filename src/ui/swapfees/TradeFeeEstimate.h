@@ -5,7 +5,7 @@
 
 #include "app/utils/Float100.h"
 #include "core/swaps/FeeCalculator.h"
-#include "core/trades/ITrade.h"
+#include "core/trades/TradePtr.h"
 
 #include <cstdint>
 #include <functional>

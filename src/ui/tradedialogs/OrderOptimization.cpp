@@ -3,7 +3,9 @@
 #include "app/utils/DecimalUtils.h"
 #include "app/wallet/Wallet.h"
 #include "core/assets/Assets.h"
+#include "core/coins/Coin.h"
 #include "core/coins/Coins.h"
+#include "core/orders/OrderAsset.h"
 #include "ui/tradedialogs/DialogStyle.h"
 #include "ui/widgets/OrderOptimizationItem.h"
 

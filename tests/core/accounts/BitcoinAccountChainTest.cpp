@@ -23,6 +23,7 @@
 #include "core/hdwallet/KeyData.h"
 #include "core/hdwallet/KeyDataGuard.h"
 #include "core/hdwallet/KeyRequest.h"
+#include "core/orders/OrderAsset.h"
 #include "core/orvelle/OrvelleObserver.h"
 #include "core/transaction/BtcBuildParams.h"
 #include "core/transaction/BtcBuildResult.h"

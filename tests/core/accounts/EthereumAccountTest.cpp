@@ -28,6 +28,7 @@
 #include "core/hdwallet/KeyData.h"
 #include "core/hdwallet/KeyDataGuard.h"
 #include "core/hdwallet/HDWalletWrapper.h"
+#include "core/orders/OrderAsset.h"
 #include "core/transaction/EthBuildParams.h"
 #include "core/transaction/EthBuildResult.h"
 #include "core/transaction/EthSendResult.h"

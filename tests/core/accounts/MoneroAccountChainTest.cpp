@@ -26,6 +26,7 @@
 #include "core/monero/MoneroWalletRpcServer.h"
 #include "core/monero/rpcserver/GetAddressRequest.h"
 #include "core/monero/rpcserver/GetTransfersResponse.h"
+#include "core/orders/OrderAsset.h"
 #include "core/private/crypto/Crypto.h"
 #include "core/private/crypto/ec/Ed25519.h"
 #include "core/transaction/XmrBuildParams.h"

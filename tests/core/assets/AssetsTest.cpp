@@ -1,4 +1,5 @@
 #include "core/assets/Assets.h"
+#include "core/coins/Coin.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+#include "core/coins/Coin.h"
 #include "core/currencies/CurrencyPairs.h"
 #include "core/currencies/PairDefinitions.h"
 

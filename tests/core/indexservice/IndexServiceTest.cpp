@@ -1,6 +1,7 @@
 #include "ExchangeReplies.h"
 
 #include "core/assets/Assets.h"
+#include "core/coins/Coin.h"
 #include "core/coins/Coins.h"
 #include "core/currencies/CurrencyPairs.h"
 #include "core/indexservice/ExchangeProviders.h"

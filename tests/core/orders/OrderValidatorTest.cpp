@@ -1,3 +1,4 @@
+#include "core/coins/Coin.h"
 #include "core/orders/LimitOrder.h"
 #include "core/orders/OrderValidator.h"
 

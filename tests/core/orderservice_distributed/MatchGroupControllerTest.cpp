@@ -3,8 +3,10 @@
 #include "ScriptedComSender.h"
 
 #include "app/utils/ThreadPool.h"
+#include "core/coins/Coin.h"
 #include "core/orderservice_distributed/MatchGroupController.h"
 #include "core/orderservice_distributed/OrderTransmitController.h"
+#include "core/trades/ITrade.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 
 #include "core/orderservice_distributed/MatchNegotiator.h"
 #include "core/orderservice_distributed/OrderTransmitController.h"
+#include "core/trades/ITrade.h"
 
 #include <gtest/gtest.h>
 

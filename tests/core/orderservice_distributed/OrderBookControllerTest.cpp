@@ -1,5 +1,6 @@
 #include "OrderBookFixtures.h"
 
+#include "core/coins/Coin.h"
 #include "core/orderservice_distributed/OrderBookController.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 // Built-in tables and small orders of the mainnet XMR/BTC pair for the order-book tests.
 
 #include "core/assets/Assets.h"
+#include "core/coins/Coin.h"
 #include "core/coins/Coins.h"
 #include "core/currencies/CurrencyPairs.h"
 #include "core/orders/LimitOrder.h"

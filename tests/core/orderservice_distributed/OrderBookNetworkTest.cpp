@@ -17,6 +17,7 @@
 #include "core/p2p/P2PGatewayProxy.h"
 #include "core/p2p/waku/WakuGateway.h"
 #include "core/swaps/coinswap/CoinSwap.h"
+#include "core/trades/ITrade.h"
 
 #include <QDir>
 #include <QTemporaryDir>

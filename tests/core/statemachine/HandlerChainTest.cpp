@@ -6,6 +6,7 @@
 #include "AccountWalletFixture.h"
 
 #include "chains/ElectrumChain.h"
+#include "core/bitcoin/electrum/TransactionVerbose.h"
 #include "core/bitcoin/observer/BitcoinObserver.h"
 #include "core/accounts/BitcoinAccount.h"
 #include "core/accounts/EthereumAccount.h"

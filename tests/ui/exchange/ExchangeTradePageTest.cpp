@@ -6,6 +6,7 @@
 #include "core/coins/Coin.h"
 #include "core/orders/LimitOrder.h"
 #include "core/quotes/MarketInfo.h"
+#include "core/trades/ITrade.h"
 #include "ui/exchange/ExchangePageWidget.h"
 #include "ui/exchange/ExchangeTradePage.h"
 #include "ui/widgets/InputLineEdit.h"

@@ -7,6 +7,7 @@
 #include "app/notifications/Informer.h"
 #include "app/wallet/Wallet.h"
 #include "chains/MoneroChain.h"
+#include "core/orders/OrderAsset.h"
 #include "ui/common/MoneroTestWallet.h"
 #include "ui/common/HistoryRows.h"
 #include "ui/history/HistoryPageWidget.h"

@@ -1,6 +1,7 @@
 #include "app/utils/WalletRunState.h"
 #include "core/currencies/CurrencyPairs.h"
 #include "core/orders/IOrder.h"
+#include "core/trades/ITrade.h"
 #include "ui/common/TestWallet.h"
 #include "ui/common/UiTestHelpers.h"
 #include "ui/swapfees/SwapFeeEstimator.h"

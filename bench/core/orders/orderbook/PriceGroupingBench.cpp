@@ -1,6 +1,7 @@
 // Price grouping of a deep book: 10,000 orders per side of the BTC/USDT pair, grouped into the
 // 13 levels per side the trade page shows, with and without own orders.
 
+#include "core/coins/Coin.h"
 #include "core/orders/LimitOrder.h"
 #include "core/orders/orderbook/OrderBookTablePool.h"
 

@@ -2,6 +2,7 @@
 // row of the swap lists, so both directions matter. The record here is a late-stage swap: full
 // trade, both coins, the road map, 40 log entries, 200 state-history names and 4 queued messages.
 
+#include "core/coins/Coin.h"
 #include "core/coins/Coins.h"
 #include "core/orders/LimitOrder.h"
 #include "core/swaps/coinswap/CoinSwap.h"

@@ -1,6 +1,7 @@
 #include "core/database/sql/VelkorDatabaseUpdaterV6.h"
 
 #include "core/assets/Assets.h"
+#include "core/coins/Coin.h"
 #include "core/coins/Coins.h"
 #include "core/currencies/CurrencyPairs.h"
 #include "core/database/sql/Database.h"
@@ -10,6 +11,8 @@
 #include "core/database/sql/OperationFrame.h"
 #include "core/database/sql/RowCipher.h"
 #include "core/database/sql/StoredJson.h"
+#include "core/orders/IOrder.h"
+#include "core/orders/OrderAsset.h"
 #include "core/orders/OrderId.h"
 #include "core/orders/OrderJson.h"
 #include "core/orders/OrderValidator.h"

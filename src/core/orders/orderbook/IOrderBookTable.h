@@ -4,7 +4,7 @@
 // processed rows, the price levels of the last grouping. Not locked: callers serialise every use;
 // clones share the rows, which are never changed once listed.
 
-#include "core/orders/IOrder.h"
+#include "core/orders/OrderPtr.h"
 #include "core/orders/orderbook/IOrderBookTableData.h"
 
 #include <nlohmann/json_fwd.hpp>

@@ -1,6 +1,7 @@
 #include "core/orders/orderbook/OrderBookTable.h"
 
 #include "core/coins/JsonFields.h"
+#include "core/orders/IOrder.h"
 #include "core/orders/TaggedJson.h"
 #include "core/orders/orderbook/OrderBookTableData.h"
 

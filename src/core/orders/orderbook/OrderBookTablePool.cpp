@@ -1,5 +1,6 @@
 #include "core/orders/orderbook/OrderBookTablePool.h"
 
+#include "core/orders/IOrder.h"
 #include "core/orders/orderbook/OrderBookTable.h"
 #include "core/orders/orderbook/PriceGrouping.h"
 

@@ -1,6 +1,7 @@
 #include "core/orders/orderbook/PriceGrouping.h"
 
 #include "app/utils/DecimalUtils.h"
+#include "core/orders/IOrder.h"
 #include "core/orders/orderbook/OrderBookTableData.h"
 
 #include <boost/math/special_functions/fpclassify.hpp>

@@ -6,7 +6,7 @@
 // flags. The result replaces the tables' processed rows.
 
 #include "core/currencies/CurrencyPair.h"
-#include "core/orders/IOrder.h"
+#include "core/orders/OrderPtr.h"
 #include "core/orders/orderbook/IOrderBookTable.h"
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 
 #include "core/coins/Coin.h"
 #include "core/coins/Coins.h"
+#include "core/orders/IOrder.h"
 #include "core/swaps/coinswap/DataPart.h"
 #include "core/swaps/coinswap/JsonNumbers.h"
 #include "core/swaps/coinswap/SendQueue.h"

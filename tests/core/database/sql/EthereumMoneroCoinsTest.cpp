@@ -1,5 +1,6 @@
 #include "StoreFixture.h"
 
+#include "core/coins/Coin.h"
 #include "core/coins/Coins.h"
 #include "core/hdwallet/DerivationPath.h"
 #include "core/monero/rpcserver/AddressEntry.h"

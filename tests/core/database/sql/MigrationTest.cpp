@@ -2,6 +2,7 @@
 #include "StoreFixture.h"
 
 #include "app/config/VelkorConfigurator.h"
+#include "core/coins/Coin.h"
 #include "core/database/sql/ICreator.h"
 #include "core/database/sql/RowCipher.h"
 #include "core/database/sql/VelkorDatabaseCreators.h"

@@ -2,6 +2,7 @@
 
 // Swap records, orders and confirmations for the encrypted-table and migration tests.
 
+#include "core/coins/Coin.h"
 #include "core/coins/Coins.h"
 #include "core/orders/LimitOrder.h"
 #include "core/swaps/coinswap/CoinSwap.h"

@@ -2,6 +2,9 @@
 // non-finite and malformed texts, and values of the wrong JSON type. Reading, validating and
 // grouping them must end, refuse what is unusable, and never put a non-finite number in a level.
 
+#include "core/coins/Coin.h"
+#include "core/orders/IOrder.h"
+#include "core/orders/OrderAsset.h"
 #include "core/orders/OrderJson.h"
 #include "core/orders/OrderValidator.h"
 #include "core/orders/orderbook/OrderBookTablePool.h"

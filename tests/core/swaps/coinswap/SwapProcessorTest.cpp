@@ -3,6 +3,7 @@
 
 #include "common/FastWalletKey.h"
 #include "common/TempHome.h"
+#include "core/orders/IOrder.h"
 #include "core/swaps/coinswap/DataPart.h"
 #include "core/swaps/coinswap/SendQueue.h"
 #include "core/swaps/coinswap/SwapClock.h"

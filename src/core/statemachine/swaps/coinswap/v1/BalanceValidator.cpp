@@ -9,6 +9,7 @@
 #include "core/accounts/IAccount.h"
 #include "core/coins/Coin.h"
 #include "core/coins/Coins.h"
+#include "core/orders/IOrder.h"
 #include "core/orders/OrderAsset.h"
 #include "core/statemachine/swaps/coinswap/Context.h"
 #include "core/statemachine/swaps/coinswap/HandlerAccess.h"

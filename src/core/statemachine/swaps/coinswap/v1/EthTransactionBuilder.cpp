@@ -2,6 +2,7 @@
 
 #include "core/accounts/EthereumAccount.h"
 #include "core/accounts/EthereumTransfer.h"
+#include "core/coins/Coin.h"
 #include "core/ethereum/aleth/Address.h"
 #include "core/hdwallet/KeyData.h"
 #include "core/hdwallet/KeyDataGuard.h"

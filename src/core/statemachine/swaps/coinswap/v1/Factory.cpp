@@ -3,6 +3,7 @@
 #include "core/IWalletContext.h"
 #include "core/coins/Coin.h"
 #include "core/coins/Coins.h"
+#include "core/orders/IOrder.h"
 #include "core/orders/OrderAsset.h"
 #include "core/statemachine/IState.h"
 #include "core/statemachine/IStateMachine.h"

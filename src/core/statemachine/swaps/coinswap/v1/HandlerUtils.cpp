@@ -6,6 +6,7 @@
 #include "core/accounts/EthereumAccount.h"
 #include "core/accounts/MoneroAccount.h"
 #include "core/bitcoin/electrum/RequestTransactionVerboseMessage.h"
+#include "core/bitcoin/electrum/TransactionVerbose.h"
 #include "core/bitcoin/observer/BitcoinObserver.h"
 #include "core/ethereum/solidity/Address.h"
 #include "core/ethereum/solidity/Integer.h"

@@ -4,7 +4,6 @@
 // lookups the handlers of every pair share. Getters never throw and give their default for an
 // absent value or one of the wrong kind.
 
-#include "core/bitcoin/electrum/TransactionVerbose.h"
 #include "core/swaps/coinswap/SwapRoadPoint.h"
 
 #include <nlohmann/json.hpp>
@@ -32,7 +31,10 @@ class MoneroAccount;
 }  // namespace velkor::core::accounts
 namespace velkor::core::bitcoin {
 class BitcoinObserver;
+namespace electrum {
+struct TransactionVerbose;
 }
+}  // namespace velkor::core::bitcoin
 namespace velkor::core::transaction {
 class EthBuildParams;
 }

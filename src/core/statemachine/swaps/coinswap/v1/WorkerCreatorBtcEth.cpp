@@ -6,6 +6,7 @@
 #include "core/accounts/IAccount.h"
 #include "core/coins/Coin.h"
 #include "core/hdwallet/KeyDataGuard.h"
+#include "core/orders/IOrder.h"
 #include "core/orders/OrderAsset.h"
 #include "core/statemachine/swaps/coinswap/Context.h"
 #include "core/statemachine/swaps/coinswap/HandlerAccess.h"

@@ -6,6 +6,7 @@
 #include "core/accounts/MoneroAccount.h"
 #include "core/coins/Coin.h"
 #include "core/hdwallet/KeyDataGuard.h"
+#include "core/orders/IOrder.h"
 #include "core/private/crypto/Crypto.h"
 #include "core/private/crypto/ec/Dleq.h"
 #include "core/private/crypto/ec/Ed25519.h"

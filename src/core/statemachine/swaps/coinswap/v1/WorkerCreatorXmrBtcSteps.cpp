@@ -6,6 +6,8 @@
 #include "core/bitcoin/chain/Script.h"
 #include "core/bitcoin/electrum/ScriptHash.h"
 #include "core/bitcoin/electrum/TransactionVerbose.h"
+#include "core/orders/IOrder.h"
+#include "core/orders/OrderAsset.h"
 #include "core/private/crypto/ec/AdaptorSignature.h"
 #include "core/private/crypto/ec/Ed25519.h"
 #include "core/private/crypto/ec/Secp256k1.h"

@@ -9,6 +9,8 @@
 #include "core/bitcoin/chain/SegwitAddress.h"
 #include "core/bitcoin/chain/Transaction.h"
 #include "core/coins/Coin.h"
+#include "core/orders/IOrder.h"
+#include "core/orders/OrderAsset.h"
 #include "core/private/crypto/ec/AdaptorSignature.h"
 #include "core/private/crypto/ec/Secp256k1.h"
 #include "core/statemachine/swaps/coinswap/Context.h"

@@ -5,6 +5,7 @@
 #include "core/IWalletContext.h"
 #include "core/accounts/EthereumAccount.h"
 #include "core/coins/Coin.h"
+#include "core/orders/IOrder.h"
 #include "core/orders/OrderAsset.h"
 #include "core/private/crypto/Crypto.h"
 #include "core/statemachine/swaps/coinswap/Context.h"

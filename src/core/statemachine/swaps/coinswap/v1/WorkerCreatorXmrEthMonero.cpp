@@ -7,6 +7,7 @@
 #include "core/identity/WalletId.h"
 #include "core/monero/MoneroSwapSteps.h"
 #include "core/monero/MoneroWallet.h"
+#include "core/orders/IOrder.h"
 #include "core/orders/OrderAsset.h"
 #include "core/statemachine/swaps/coinswap/Context.h"
 #include "core/statemachine/swaps/coinswap/HandlerAccess.h"
