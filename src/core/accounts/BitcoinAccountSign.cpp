@@ -11,7 +11,10 @@
 #include "core/bitcoin/chain/Script.h"
 #include "core/bitcoin/electrum/SendTransactionMessage.h"
 #include "core/bitcoin/observer/BitcoinObserver.h"
+#include "core/hdwallet/HDWallet.h"
+#include "core/hdwallet/HDWalletWrapper.h"
 #include "core/hdwallet/KeyDataGuard.h"
+#include "core/hdwallet/KeyRequest.h"
 #include "core/transaction/BtcBuildResult.h"
 #include "core/transaction/BtcSendResult.h"
 
@@ -195,9 +198,37 @@ bool BitcoinAccount::CheckBroadcastError(bool inputsSpent, const std::string& er
 std::string BitcoinAccount::BroadcastTransaction(const Transaction& tx, const KeyGuards& guards) {
     RequireConnected();
     std::vector<KeyData> keys;
+    const auto add = [&keys](const KeyData& key) {
+        if (std::none_of(keys.begin(), keys.end(), [&](const KeyData& known) { return known.path == key.path; })) {
+            keys.push_back(key);
+        }
+    };
     for (const auto& guard : guards) {
         if (guard && guard->GetKeyData()) {
-            keys.push_back(*guard->GetKeyData());
+            add(*guard->GetKeyData());
+        }
+    }
+    // The own keys the payment pays (its change) are looked at too where the caller holds no guard
+    // of them: a swap sends its lock long after the build released the change key, and a look at
+    // the keys in between finds that key still without history. Nothing would look at it again,
+    // so its coins counted in no balance.
+    for (const auto& output : tx.outputs) {
+        // The account's keys are paid only through key-hash witness scripts.
+        const auto program = output.script.GetWitnessProgram();
+        if (!program || program->version != 0 || program->program.size() != 20) {
+            continue;
+        }
+        hdwallet::KeyRequest request;
+        request.SetFilter([&output](const KeyData& key) {
+            return Script::PayToWitnessPublicKeyHash(key.public_key) == output.script;
+        });
+        std::optional<KeyData> own;
+        {
+            auto lock = hd_wallet->Lock();
+            own = lock->FindKeyData(request);
+        }
+        if (own) {
+            add(*own);
         }
     }
     // Subscribed before the broadcast leaves, so that the server has the subscriptions when the

@@ -790,6 +790,45 @@ TEST_P(BitcoinAccountOnServers, SendsAreMinedWithTheirChangeAndAWholeBalanceSend
     wallet->GetWallet().GetBitcoinObserver()->Stop();
 }
 
+// A swap keeps only its signed lock: the change key's guard is gone long before the broadcast, and
+// the account looks at its keys meanwhile, which finds the change key still without history. The
+// broadcast must still make the change count; the balance read 0 for good while the chain held it.
+TEST_P(BitcoinAccountOnServers, TheChangeOfAPaymentSentWithoutItsKeyGuardCountsInTheBalance) {
+    chain_->SetFeeRate(0.0001);
+    BitcoinAccount& account = ConnectAndFund({100'000});
+    BitcoinAccount::SendBuildParams params;
+    params.amount = 30'000;
+    params.address = ForeignAddress("tb");
+    BitcoinAccount::TransactionData data = Await(account.BuildTransactionForSend(params)).ToTransactionData();
+    ASSERT_EQ(data.transaction.outputs.size(), 2u);
+    ASSERT_EQ(data.key_guards.size(), 1u);
+    const hdwallet::KeyData changeKey = *data.key_guards.front()->GetKeyData();
+    const auto changeScript = bitcoin::chain::Script::PayToWitnessPublicKeyHash(changeKey.public_key);
+    ASSERT_EQ(data.transaction.outputs[1].script, changeScript);
+    const uint64_t change = data.transaction.outputs[1].value;
+    data.key_guards.clear();
+    EXPECT_EQ(Await(account.UpdateBalance()), (Balance{100'000, 0}));
+
+    const std::string txid = Await(account.SendTransaction(data));
+    EXPECT_EQ(txid, bitcoin::chain::HashToHex(data.transaction.Txid()));
+    const auto shown = [&] {
+        const auto last = LastBalance(*balances_).value_or(Balance{});
+        return " (published " + last.confirmed.str() + " confirmed, " + last.unconfirmed.str() + " unconfirmed)";
+    };
+    // While the payment waits in the mempool the spent output still counts as confirmed and its
+    // spend as unconfirmed; the change adds to the unconfirmed part.
+    const Balance pending{100'000, int256_t(change) - 100'000};
+    EXPECT_TRUE(WaitBalance(account, *balances_, pending, 30000)) << "unconfirmed change not counted" << shown();
+    chain_->Mine(1);
+    EXPECT_TRUE(WaitBalance(account, *balances_, Balance{change, 0})) << "mined change not counted" << shown();
+    const auto outputs = Await(account.GetUtxo());
+    EXPECT_TRUE(std::any_of(outputs.begin(), outputs.end(), [&](const bitcoin::KeyUtxos& entry) {
+        return entry.key && entry.key->path == changeKey.path && entry.utxos.size() == 1 &&
+               entry.utxos.front().tx_hash == txid && static_cast<uint64_t>(entry.utxos.front().value) == change;
+    })) << "the change is not among the outputs a next payment can spend";
+    wallet_->GetWallet().GetBitcoinObserver()->Stop();
+}
+
 // A task of the Wallet's pool that waited for another task of the same pool (a build for the
 // balance, the fee rate or the outputs, a rescan for the balance and the outputs) deadlocked once
 // every worker ran such a task: the ones they waited for stayed queued behind them for good.
