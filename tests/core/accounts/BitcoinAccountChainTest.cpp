@@ -20,6 +20,9 @@
 #include "core/bitcoin/observer/BitcoinObserver.h"
 #include "core/coins/Coin.h"
 #include "core/database/IVelkorDatabase.h"
+#include "core/IWalletContext.h"
+#include "core/hdwallet/AddressState.h"
+#include "core/hdwallet/HDWalletState.h"
 #include "core/hdwallet/KeyData.h"
 #include "core/hdwallet/KeyDataGuard.h"
 #include "core/hdwallet/KeyRequest.h"
@@ -791,41 +794,64 @@ TEST_P(BitcoinAccountOnServers, SendsAreMinedWithTheirChangeAndAWholeBalanceSend
 }
 
 // A swap keeps only its signed lock: the change key's guard is gone long before the broadcast, and
-// the account looks at its keys meanwhile, which finds the change key still without history. The
-// broadcast must still make the change count; the balance read 0 for good while the chain held it.
+// the account looks at its keys meanwhile, which finds the change key still without history; a
+// wallet restarted in between (its swap-locked change key read back locked) finds the same. The
+// broadcast must still make the change count: the balance read 0 for good while the chain held it.
 TEST_P(BitcoinAccountOnServers, TheChangeOfAPaymentSentWithoutItsKeyGuardCountsInTheBalance) {
     chain_->SetFeeRate(0.0001);
-    BitcoinAccount& account = ConnectAndFund({100'000});
-    BitcoinAccount::SendBuildParams params;
-    params.amount = 30'000;
-    params.address = ForeignAddress("tb");
-    BitcoinAccount::TransactionData data = Await(account.BuildTransactionForSend(params)).ToTransactionData();
-    ASSERT_EQ(data.transaction.outputs.size(), 2u);
-    ASSERT_EQ(data.key_guards.size(), 1u);
-    const hdwallet::KeyData changeKey = *data.key_guards.front()->GetKeyData();
-    const auto changeScript = bitcoin::chain::Script::PayToWitnessPublicKeyHash(changeKey.public_key);
-    ASSERT_EQ(data.transaction.outputs[1].script, changeScript);
-    const uint64_t change = data.transaction.outputs[1].value;
-    data.key_guards.clear();
-    EXPECT_EQ(Await(account.UpdateBalance()), (Balance{100'000, 0}));
-
-    const std::string txid = Await(account.SendTransaction(data));
-    EXPECT_EQ(txid, bitcoin::chain::HashToHex(data.transaction.Txid()));
+    // Two outputs: the second case has coins to spend also where the first one's change is lost.
+    BitcoinAccount* account = &ConnectAndFund({100'000, 40'000});
+    uint64_t held = 140'000;
     const auto shown = [&] {
         const auto last = LastBalance(*balances_).value_or(Balance{});
         return " (published " + last.confirmed.str() + " confirmed, " + last.unconfirmed.str() + " unconfirmed)";
     };
-    // While the payment waits in the mempool the spent output still counts as confirmed and its
-    // spend as unconfirmed; the change adds to the unconfirmed part.
-    const Balance pending{100'000, int256_t(change) - 100'000};
-    EXPECT_TRUE(WaitBalance(account, *balances_, pending, 30000)) << "unconfirmed change not counted" << shown();
-    chain_->Mine(1);
-    EXPECT_TRUE(WaitBalance(account, *balances_, Balance{change, 0})) << "mined change not counted" << shown();
-    const auto outputs = Await(account.GetUtxo());
-    EXPECT_TRUE(std::any_of(outputs.begin(), outputs.end(), [&](const bitcoin::KeyUtxos& entry) {
-        return entry.key && entry.key->path == changeKey.path && entry.utxos.size() == 1 &&
-               entry.utxos.front().tx_hash == txid && static_cast<uint64_t>(entry.utxos.front().value) == change;
-    })) << "the change is not among the outputs a next payment can spend";
+    // The restart first: a change key left unused by the other case would be taken again, and
+    // its history would then show the payment after the restart.
+    for (const bool restart : {true, false}) {
+        SCOPED_TRACE(restart ? "restarted before the broadcast" : "guard dropped before the broadcast");
+        BitcoinAccount::SendBuildParams params;
+        params.amount = 30'000;
+        params.address = ForeignAddress("tb");
+        BitcoinAccount::TransactionData data = Await(account->BuildTransactionForSend(params)).ToTransactionData();
+        ASSERT_EQ(data.transaction.outputs.size(), 2u);
+        ASSERT_EQ(data.key_guards.size(), 1u);
+        const hdwallet::KeyData changeKey = *data.key_guards.front()->GetKeyData();
+        ASSERT_EQ(data.transaction.outputs[1].script,
+                  bitcoin::chain::Script::PayToWitnessPublicKeyHash(changeKey.public_key));
+        const uint64_t change = data.transaction.outputs[1].value;
+        const uint64_t spent = data.transaction.outputs[0].value + change + data.fee;
+        if (restart) {
+            const hdwallet::HDWalletState states(wallet::IWalletContext::Of(&wallet_->GetWallet())->GetDatabaseSettings());
+            ASSERT_TRUE(states.SaveState(account->GetCoin()->coin_uid,
+                                         hdwallet::AddressState(*data.key_guards.front()).SetSwapLocked(true)));
+        }
+        data.key_guards.clear();
+        if (restart) {
+            balances_.reset();
+            wallet_->Restart();
+            account = &dynamic_cast<BitcoinAccount&>(wallet_->Account(coins::CoinType::Bitcoin));
+            balances_ = std::make_unique<QueuedSpy>(account, &IAccount::BalanceUpdated);
+            wallet_->GetWallet().GetBitcoinObserver()->Start();
+            ASSERT_TRUE(WaitBalance(*account, *balances_, Balance{held, 0})) << shown();
+        }
+        EXPECT_EQ(Await(account->UpdateBalance()), (Balance{held, 0}));
+
+        const std::string txid = Await(account->SendTransaction(data));
+        EXPECT_EQ(txid, bitcoin::chain::HashToHex(data.transaction.Txid()));
+        // While the payment waits in the mempool the spent outputs still count as confirmed and
+        // their spend as unconfirmed; the change adds to the unconfirmed part.
+        const Balance pending{held, int256_t(change) - int256_t(spent)};
+        EXPECT_TRUE(WaitBalance(*account, *balances_, pending, 30000)) << "unconfirmed change not counted" << shown();
+        chain_->Mine(1);
+        held = held - spent + change;
+        EXPECT_TRUE(WaitBalance(*account, *balances_, Balance{held, 0})) << "mined change not counted" << shown();
+        const auto outputs = Await(account->GetUtxo());
+        EXPECT_TRUE(std::any_of(outputs.begin(), outputs.end(), [&](const bitcoin::KeyUtxos& entry) {
+            return entry.key && entry.key->path == changeKey.path && entry.utxos.size() == 1 &&
+                   entry.utxos.front().tx_hash == txid && static_cast<uint64_t>(entry.utxos.front().value) == change;
+        })) << "the change is not among the outputs a next payment can spend";
+    }
     wallet_->GetWallet().GetBitcoinObserver()->Stop();
 }
 
