@@ -55,7 +55,7 @@ endfunction()
 # CPU is the percentage of a core a case keeps busy on average while it runs (mining, syncing
 # wallets, crash runs). The test command runs several cases per core, since most long ones wait on
 # nodes, relays and lock times; a case with a CPU share starts only while the shares of the running
-# ones leave room for it within the cores (the "cpu" resource of the spec file test.sh writes), so
+# ones leave room for it within the cores (the "cpu" resource in the resource file test.sh writes), so
 # the heavy ones never crowd each other out of the CPU. Plain ctest without that file ignores it.
 function(velkor_add_gtest target)
   cmake_parse_arguments(ARG "GUI" "TIMEOUT;COST;CPU" "SOURCES;LIBS;STARTS" ${ARGN})
