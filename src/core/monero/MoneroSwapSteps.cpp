@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <future>
 #include <stdexcept>
 #include <utility>
@@ -63,6 +64,21 @@ void OpenFull(MoneroWallet& wallet, const MoneroSwapSteps::SharedWallet& shared,
                                    shared.restore_height, shared.timeout_ms),
             "cannot make the shared wallet");
     OpenAndRefresh(wallet, shared);
+}
+
+// Whether the full shared wallet knows `txid` as a spend of its own, in the pool or mined.
+bool SentByTheWallet(MoneroWallet& wallet, const MoneroSwapSteps::SharedWallet& shared, const std::string& txid) {
+    try {
+        const nlohmann::json answer = wallet.GetTransferByTxid(txid, shared.timeout_ms).get();
+        const auto transfer = answer.is_object() ? answer.find("transfer") : answer.end();
+        if (transfer == answer.end() || !transfer->is_object()) {
+            return false;
+        }
+        const std::string type = transfer->value("type", std::string());
+        return type == "out" || type == "pending";
+    } catch (const Error&) {
+        return false;
+    }
 }
 
 uint64_t Unsigned(const nlohmann::json& entry, const char* key) {
@@ -158,31 +174,85 @@ MoneroSwapSteps::LockStatus MoneroSwapSteps::CheckLock(MoneroWallet& wallet, con
     return status;
 }
 
-MoneroSwapSteps::PreparedSweep MoneroSwapSteps::PrepareSweep(MoneroWallet& wallet, const SharedWallet& shared,
-                                                            const std::string& spend_key,
-                                                            const std::string& destination) {
+std::vector<MoneroSwapSteps::PreparedSweep> MoneroSwapSteps::PrepareSweep(MoneroWallet& wallet,
+                                                                         const SharedWallet& shared,
+                                                                         const std::string& spend_key,
+                                                                         const std::string& destination) {
     OpenFull(wallet, shared, spend_key);
-    const auto [txid, metadata] = Answer(wallet.SweepAllUnrelayed(destination, shared.timeout_ms));
-    if (!IsTxid(txid) || metadata.empty()) {
+    std::vector<PreparedSweep> sweep;
+    for (auto& [txid, metadata] : Answer(wallet.SweepAllUnrelayed(destination, shared.timeout_ms))) {
+        if (!IsTxid(txid) || metadata.empty()) {
+            throw std::runtime_error("the shared wallet swept nothing");
+        }
+        sweep.push_back({std::move(txid), std::move(metadata)});
+    }
+    if (sweep.empty()) {
         throw std::runtime_error("the shared wallet swept nothing");
     }
-    return {txid, metadata};
+    return sweep;
 }
 
-std::string MoneroSwapSteps::RelaySweep(MoneroWallet& wallet, const SharedWallet& shared, const std::string& spend_key,
-                                        const std::string& metadata) {
-    OpenFull(wallet, shared, spend_key);
-    const std::string txid = Answer(wallet.RelayTransaction(metadata, shared.timeout_ms));
-    if (!IsTxid(txid)) {
+std::vector<std::string> MoneroSwapSteps::RelaySweep(MoneroWallet& wallet, const SharedWallet& shared,
+                                                     const std::string& spend_key,
+                                                     const std::vector<PreparedSweep>& sweep) {
+    if (sweep.empty()) {
         throw std::runtime_error("the shared wallet swept nothing");
     }
-    return txid;
+    OpenFull(wallet, shared, spend_key);
+    std::vector<std::string> published;
+    for (const PreparedSweep& transaction : sweep) {
+        std::string txid;
+        try {
+            txid = Answer(wallet.RelayTransaction(transaction.metadata, shared.timeout_ms));
+        } catch (const std::runtime_error&) {
+            // A node may refuse a transaction it has mined already; the full wallet then knows
+            // it as its own spend. Anything else is a refusal, and the rest waits for the next try.
+            if (!SentByTheWallet(wallet, shared, transaction.txid)) {
+                throw;
+            }
+            txid = transaction.txid;
+        }
+        if (!IsTxid(txid)) {
+            throw std::runtime_error("the shared wallet swept nothing");
+        }
+        published.push_back(txid);
+    }
+    return published;
 }
 
-std::string MoneroSwapSteps::Sweep(MoneroWallet& wallet, const SharedWallet& shared, const std::string& spend_key,
-                                   const std::string& destination) {
-    const PreparedSweep prepared = PrepareSweep(wallet, shared, spend_key, destination);
-    return RelaySweep(wallet, shared, spend_key, prepared.metadata);
+std::vector<std::string> MoneroSwapSteps::Sweep(MoneroWallet& wallet, const SharedWallet& shared,
+                                                const std::string& spend_key, const std::string& destination) {
+    return RelaySweep(wallet, shared, spend_key, PrepareSweep(wallet, shared, spend_key, destination));
+}
+
+nlohmann::json MoneroSwapSteps::SweepToJson(const std::vector<PreparedSweep>& sweep) {
+    nlohmann::json kept = nlohmann::json::array();
+    for (const PreparedSweep& transaction : sweep) {
+        kept.push_back({{"txid", transaction.txid}, {"metadata", transaction.metadata}});
+    }
+    return kept;
+}
+
+std::vector<MoneroSwapSteps::PreparedSweep> MoneroSwapSteps::SweepFromJson(const nlohmann::json& kept,
+                                                                          const std::string& first_txid) {
+    std::vector<PreparedSweep> sweep;
+    if (kept.is_string()) {
+        sweep.push_back({first_txid, kept.get<std::string>()});
+    } else if (kept.is_array()) {
+        for (const nlohmann::json& entry : kept) {
+            const auto text = [&entry](const char* key) {
+                const auto found = entry.is_object() ? entry.find(key) : entry.end();
+                return found != entry.end() && found->is_string() ? found->get<std::string>() : std::string();
+            };
+            sweep.push_back({text("txid"), text("metadata")});
+        }
+    }
+    if (sweep.empty() || std::any_of(sweep.begin(), sweep.end(), [](const PreparedSweep& transaction) {
+            return !IsTxid(transaction.txid) || transaction.metadata.empty();
+        })) {
+        throw std::runtime_error("no whole sweep is kept");
+    }
+    return sweep;
 }
 
 }  // namespace velkor::core::monero

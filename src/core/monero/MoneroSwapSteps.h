@@ -7,8 +7,11 @@
 
 #include "core/accounts/Balance.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace velkor::core::monero {
 
@@ -66,30 +69,43 @@ public:
     static LockStatus CheckLock(MoneroWallet& wallet, const SharedWallet& shared, const std::string& txid,
                                 const uint256_t& amount, uint64_t min_confirmations);
 
-    // A sweep of the shared wallet built but not yet published: its id and the metadata from
-    // which it is published, both to be kept before it leaves.
+    // One transaction of a sweep of the shared wallet, built but not yet published: its id and
+    // the metadata from which it is published, both to be kept before it leaves.
     struct PreparedSweep {
         std::string txid;
         std::string metadata;
+
+        bool operator==(const PreparedSweep& other) const = default;
     };
 
-    // Builds, without publishing it, the sweep of every unlocked coin of the shared address to
-    // `destination` with the full wallet made from the view key and `spend_key`. Refuses
-    // (std::runtime_error "spend key does not match the shared address", nothing made) a spend
-    // key whose public form is not the address's spend key. `shared.name` must not be that of a
-    // view-only wallet made earlier, which a restore would find and reuse. Throws
-    // std::runtime_error when the wallet cannot be made, opened or refreshed, or nothing is
-    // unlocked to sweep.
-    static PreparedSweep PrepareSweep(MoneroWallet& wallet, const SharedWallet& shared, const std::string& spend_key,
-                                      const std::string& destination);
-    // Publishes the prepared sweep through the same full wallet and returns its id; published
-    // again after a restart it is the same transaction, never a second sweep. Refuses and throws
-    // as PrepareSweep.
-    static std::string RelaySweep(MoneroWallet& wallet, const SharedWallet& shared, const std::string& spend_key,
-                                  const std::string& metadata);
+    // Builds, without publishing them, the transactions that sweep every unlocked coin of the
+    // shared address to `destination` with the full wallet made from the view key and
+    // `spend_key`, in the order they are to be published. Coins that do not fit into one
+    // transaction take several, and every one of them must be kept and published: the coins of
+    // one left out stay at the shared address. Refuses (std::runtime_error "spend key does not
+    // match the shared address", nothing made) a spend key whose public form is not the
+    // address's spend key. `shared.name` must not be that of a view-only wallet made earlier,
+    // which a restore would find and reuse. Throws std::runtime_error when the wallet cannot be
+    // made, opened or refreshed, or nothing is unlocked to sweep.
+    static std::vector<PreparedSweep> PrepareSweep(MoneroWallet& wallet, const SharedWallet& shared,
+                                                   const std::string& spend_key, const std::string& destination);
+    // Publishes every transaction of the prepared sweep, in order, through the same full wallet
+    // and returns their ids. One published before (a restart part of the way through) goes out
+    // again as the same transaction, or is found sent already, never as a second sweep. Refuses
+    // and throws as PrepareSweep, and throws when a transaction is refused that the wallet has
+    // not sent; the ones before it are out then, and a later call publishes the rest.
+    static std::vector<std::string> RelaySweep(MoneroWallet& wallet, const SharedWallet& shared,
+                                               const std::string& spend_key, const std::vector<PreparedSweep>& sweep);
     // PrepareSweep and RelaySweep at once, for a caller with nothing to keep in between.
-    static std::string Sweep(MoneroWallet& wallet, const SharedWallet& shared, const std::string& spend_key,
-                             const std::string& destination);
+    static std::vector<std::string> Sweep(MoneroWallet& wallet, const SharedWallet& shared, const std::string& spend_key,
+                                          const std::string& destination);
+
+    // A prepared sweep as a swap record keeps it: an array of {"txid", "metadata"} objects.
+    static nlohmann::json SweepToJson(const std::vector<PreparedSweep>& sweep);
+    // The sweep a record kept: the array SweepToJson wrote, or the bare metadata text of a
+    // one-transaction sweep kept before sweeps of several were kept (its id is `first_txid`).
+    // Throws std::runtime_error for anything else, or a kept transaction that is not whole.
+    static std::vector<PreparedSweep> SweepFromJson(const nlohmann::json& kept, const std::string& first_txid);
 };
 
 }  // namespace velkor::core::monero

@@ -286,8 +286,9 @@ std::future<nlohmann::json> MoneroWallet::GetTransferByTxid(const std::string& t
     });
 }
 
-std::future<std::pair<std::string, std::string>> MoneroWallet::SweepAllUnrelayed(const std::string& address,
-                                                                                 int64_t timeout_ms) {
+std::future<std::vector<std::pair<std::string, std::string>>> MoneroWallet::SweepAllUnrelayed(
+    const std::string& address, int64_t timeout_ms) {
+    using Built = std::vector<std::pair<std::string, std::string>>;
     return Submit([=, this] {
         return LoggedRead(
             [&] {
@@ -300,9 +301,13 @@ std::future<std::pair<std::string, std::string>> MoneroWallet::SweepAllUnrelayed
                 if (response.tx_hash_list.empty() || response.tx_metadata_list.size() != response.tx_hash_list.size()) {
                     throw std::runtime_error("failed to build tx");
                 }
-                return std::make_pair(response.tx_hash_list.front(), response.tx_metadata_list.front());
+                Built built;
+                for (size_t i = 0; i < response.tx_hash_list.size(); ++i) {
+                    built.emplace_back(response.tx_hash_list[i], response.tx_metadata_list[i]);
+                }
+                return built;
             },
-            std::pair<std::string, std::string>());
+            Built());
     });
 }
 

@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace velkor::core::monero {
 
@@ -62,10 +63,12 @@ public:
     // Sweeps every unlocked output to `address`; the id of the first sweeping transaction, or
     // "failed to broadcast tx" when none was made.
     std::future<std::string> SwapAll(const std::string& address, int64_t timeout_ms);
-    // Builds, without publishing it, the sweep of every unlocked output to `address`: the id of
-    // the (first) sweeping transaction and its metadata, from which RelayTransaction publishes it;
-    // "failed to build tx" when none was made.
-    std::future<std::pair<std::string, std::string>> SweepAllUnrelayed(const std::string& address, int64_t timeout_ms);
+    // Builds, without publishing them, the transactions that sweep every unlocked output to
+    // `address` (more than one when the outputs do not fit into one transaction): the id of each
+    // and its metadata, from which RelayTransaction publishes it, in the wallet's order; "failed
+    // to build tx" when none was made.
+    std::future<std::vector<std::pair<std::string, std::string>>> SweepAllUnrelayed(const std::string& address,
+                                                                                    int64_t timeout_ms);
     // Publishes a transaction built without relaying, given by its metadata; its id. Publishing the
     // same metadata again sends the same transaction.
     std::future<std::string> RelayTransaction(const std::string& metadata, int64_t timeout_ms);

@@ -19,6 +19,7 @@
 
 #include <future>
 #include <string>
+#include <vector>
 
 namespace velkor::core::monero {
 namespace {
@@ -159,7 +160,7 @@ TEST_F(MoneroSwapWallet, LockIsJudgedByItsViewOnlyWalletAndSweptOnlyWithTheRight
     const auto sweep = [&](const Shared& wallet, const std::string& spend) {
         return Await(std::async(std::launch::async, [&] {
             MoneroWallet swapWallet(id, observer_.get(), 2);
-            return MoneroSwapSteps::Sweep(swapWallet, wallet, spend, destination.address);
+            return MoneroSwapSteps::Sweep(swapWallet, wallet, spend, destination.address).front();
         }));
     };
     const Shared full = SharedOf(shared, "44444444-28ae-4d2a-9f15-88095cf4f3c1");
@@ -174,22 +175,23 @@ TEST_F(MoneroSwapWallet, LockIsJudgedByItsViewOnlyWalletAndSweptOnlyWithTheRight
         MoneroWallet swapWallet(id, observer_.get(), 2);
         return MoneroSwapSteps::PrepareSweep(swapWallet, full, Hex(shared.spend), destination.address);
     }));
-    ASSERT_EQ(prepared.txid.size(), 64u);
+    ASSERT_EQ(prepared.size(), 1u);
+    ASSERT_EQ(prepared.front().txid.size(), 64u);
     const auto relay = [&] {
         return Await(std::async(std::launch::async, [&] {
             MoneroWallet swapWallet(id, observer_.get(), 2);
-            return MoneroSwapSteps::RelaySweep(swapWallet, full, Hex(shared.spend), prepared.metadata);
+            return MoneroSwapSteps::RelaySweep(swapWallet, full, Hex(shared.spend), prepared).front();
         }));
     };
     const std::string sweepTxid = relay();
-    EXPECT_EQ(sweepTxid, prepared.txid);
+    EXPECT_EQ(sweepTxid, prepared.front().txid);
     EXPECT_EQ(relay(), sweepTxid);
     EXPECT_THROW(
         Await(std::async(std::launch::async,
                          [&] {
                              MoneroWallet swapWallet(id, observer_.get(), 2);
                              return MoneroSwapSteps::RelaySweep(swapWallet, full, Hex(RandomKeys().spend),
-                                                                prepared.metadata);
+                                                                prepared);
                          })),
         std::runtime_error);
     chain_->Mine(1);
@@ -207,6 +209,102 @@ TEST_F(MoneroSwapWallet, LockIsJudgedByItsViewOnlyWalletAndSweptOnlyWithTheRight
     EXPECT_GT(arrived.amount, 0);
     EXPECT_LT(arrived.amount, locked);
     EXPECT_GT(arrived.amount, locked - locked / 100);
+}
+
+// More coins at the shared address than one transaction can spend: the sweep takes several
+// transactions, each of them is kept and published, a publication stopped part of the way goes on
+// without sending any of them twice, and the whole balance reaches the destination less the fees.
+TEST_F(MoneroSwapWallet, ASweepOfMoreCoinsThanOneTransactionSpendsPublishesThemAllAndEmptiesTheWallet) {
+    observer_->Start();
+    ASSERT_TRUE(SpinUntil([&] { return Connected() && RpcAnswers(); }, 90000));
+    const WalletId id = TestWalletId();
+
+    // A third party, a miner here, pays the shared address one coin a block; they unlock 60
+    // blocks later, with ring members all around them.
+    constexpr int kCoins = 200;
+    const Keys shared = RandomKeys();
+    for (int mined = 0; mined < kCoins; mined += 20) {
+        chain_->Mine(20, QString::fromStdString(shared.address));
+    }
+    for (int batch = 0; batch < 4; ++batch) {
+        chain_->Mine(20);
+    }
+
+    Shared full = SharedOf(shared, "66666666-28ae-4d2a-9f15-88095cf4f3c1");
+    // Building and signing a few hundred inputs takes a while on a loaded machine.
+    full.timeout_ms = 300000;
+    const Keys destination = RandomKeys();
+    const Shared receiver = SharedOf(destination, "77777777-28ae-4d2a-9f15-88095cf4f3c1");
+    const auto onWorker = [&](auto work) {
+        return Await(std::async(std::launch::async,
+                                [&] {
+                                    MoneroWallet swapWallet(id, observer_.get(), 2);
+                                    return work(swapWallet);
+                                }),
+                     600000);
+    };
+    // What a wallet (full or view-only) holds, unlocked or not, once it is up to the tip.
+    const auto total = [&](const Shared& wallet, bool viewOnly) {
+        return onWorker([&](MoneroWallet& swapWallet) {
+            const bool made = viewOnly ? swapWallet.RestoreFromKeysViewOnly(wallet.name, wallet.password, wallet.address,
+                                                                            wallet.view_key, 0, wallet.timeout_ms)
+                                             .get()
+                                       : swapWallet.RestoreFromKeys(wallet.name, wallet.password, wallet.address,
+                                                                    wallet.view_key, Hex(shared.spend), 0,
+                                                                    wallet.timeout_ms)
+                                             .get();
+            if (!made || !swapWallet.Open(wallet.name, wallet.password, wallet.timeout_ms).get() ||
+                !swapWallet.RefreshWallet(0, wallet.timeout_ms).get()) {
+                throw std::runtime_error("cannot read " + wallet.name);
+            }
+            const auto balance = swapWallet.GetBalance(wallet.timeout_ms).get();
+            return balance.confirmed + uint256_t(balance.unconfirmed);
+        });
+    };
+    uint256_t before = 0;
+    ASSERT_TRUE(SpinUntil([&] { return (before = total(full, false)) > 0; }, 120000));
+
+    const auto prepared = onWorker([&](MoneroWallet& swapWallet) {
+        return MoneroSwapSteps::PrepareSweep(swapWallet, full, Hex(shared.spend), destination.address);
+    });
+    ASSERT_GE(prepared.size(), 2u);
+    std::vector<std::string> txids;
+    for (const auto& transaction : prepared) {
+        txids.push_back(transaction.txid);
+    }
+    // What a record keeps reads back as the same sweep.
+    EXPECT_EQ(MoneroSwapSteps::SweepFromJson(MoneroSwapSteps::SweepToJson(prepared), ""), prepared);
+    const auto relay = [&](const std::vector<MoneroSwapSteps::PreparedSweep>& sweep) {
+        return onWorker([&](MoneroWallet& swapWallet) {
+            return MoneroSwapSteps::RelaySweep(swapWallet, full, Hex(shared.spend), sweep);
+        });
+    };
+    // Stopped after the first went out, then published from what was kept: the first goes out as
+    // the same transaction, the others follow.
+    EXPECT_EQ(relay({prepared.front()}), std::vector<std::string>{txids.front()});
+    EXPECT_EQ(relay(prepared), txids);
+    chain_->Mine(1);
+    // Published again once mined, each is found sent, none made anew.
+    EXPECT_EQ(relay(prepared), txids);
+
+    uint256_t fees = 0;
+    onWorker([&](MoneroWallet& swapWallet) {
+        if (!swapWallet.Open(full.name, full.password, full.timeout_ms).get() ||
+            !swapWallet.RefreshWallet(0, full.timeout_ms).get()) {
+            throw std::runtime_error("cannot open the shared wallet");
+        }
+        for (const std::string& txid : txids) {
+            const nlohmann::json sent = swapWallet.GetTransferByTxid(txid, 60000).get();
+            EXPECT_EQ(sent.at("transfer").at("type"), "out") << txid;
+            EXPECT_EQ(sent.at("transfer").at("confirmations"), 1) << txid;
+            fees += sent.at("transfer").at("fee").get<uint64_t>();
+        }
+        return true;
+    });
+    EXPECT_EQ(total(full, false), 0);
+    uint256_t arrived = 0;
+    EXPECT_TRUE(SpinUntil([&] { return (arrived = total(receiver, true)) + fees == before; }, 60000))
+        << "arrived " << arrived << " fees " << fees << " of " << before;
 }
 
 }  // namespace

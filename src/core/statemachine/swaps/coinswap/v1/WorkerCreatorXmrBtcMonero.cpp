@@ -26,8 +26,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 // The Monero side of the swap: Bob's lock of his Monero at the shared address, kept in the record
 // before it is published and published again from that record, never built a second time; Alice's
@@ -145,8 +149,27 @@ bool PrepareLock(IState& state, MoneroAccount& account) {
 }
 
 
+// Every transaction of this side's sweep: "<kind>-txids", or the one "<kind>-txid" of a record
+// written before sweeps of several transactions were kept.
+std::vector<std::string> SweepTxids(const nlohmann::json& chain, const std::string& own, const std::string& kind) {
+    std::vector<std::string> txids;
+    const nlohmann::json all = GetJsonValue(chain, own, kind + "-txids");
+    if (all.is_array()) {
+        for (const nlohmann::json& txid : all) {
+            if (txid.is_string()) {
+                txids.push_back(txid.get<std::string>());
+            }
+        }
+    }
+    if (txids.empty()) {
+        txids.push_back(Text(chain, own, (kind + "-txid").c_str()));
+    }
+    return txids;
+}
+
 // One try of sweeping the shared wallet to this side's own Monero address, with the full spend key
-// the side completed: kept as "<kind>-txid" before the side moves on to `next`.
+// the side completed. Every transaction of the sweep is kept ("<kind>-txid" the first,
+// "<kind>-txids" all) before any leaves, and all of them are out before the side moves on to `next`.
 bool SweepShared(IState& state, const char* kind, const char* destinationKey, const char* error, const char* next) {
     CoinSwap& swap = SwapOf(state);
     const std::string own = OwnSection(state);
@@ -171,24 +194,42 @@ bool SweepShared(IState& state, const char* kind, const char* destinationKey, co
     const MoneroSwapSteps::SharedWallet shared = SharedWalletOf(state, *account, swap.GetSwapId());
     nlohmann::json& chain = swap.GetBlockchainState().data;
     const std::string txidKey = std::string(kind) + "-txid";
+    const std::string txidsKey = std::string(kind) + "-txids";
     const std::string metadataKey = std::string("xmr-") + kind + "-sweep-metadata";
-    std::string txid = Text(chain, own, txidKey.c_str());
+    std::vector<MoneroSwapSteps::PreparedSweep> sweep;
     try {
-        if (txid.empty()) {
-            // Kept before it leaves, so a restart publishes this sweep again instead of making
-            // another one from a wallet it may already have emptied.
+        if (Text(chain, own, txidKey.c_str()).empty()) {
+            // Kept before any of it leaves, so a restart publishes this sweep again instead of
+            // making another one from a wallet it may already have emptied.
             MoneroWallet wallet(walletId, observer, kWalletThreads);
-            const MoneroSwapSteps::PreparedSweep prepared = MoneroSwapSteps::PrepareSweep(wallet, shared, spendKey, destination);
-            SetJsonString(chain, own, txidKey, prepared.txid);
-            swap.SetTransactionData(metadataKey, prepared.metadata);
-            HelperOf(state).UpdateDatabase(swap);
-            txid = prepared.txid;
+            sweep = MoneroSwapSteps::PrepareSweep(wallet, shared, spendKey, destination);
+            nlohmann::json txids = nlohmann::json::array();
+            for (const auto& transaction : sweep) {
+                txids.push_back(transaction.txid);
+            }
+            SetJsonString(chain, own, txidKey, sweep.front().txid);
+            SetJsonValue(chain, own, txidsKey, txids);
+            swap.SetTransactionData(metadataKey, MoneroSwapSteps::SweepToJson(sweep));
+            if (!HelperOf(state).UpdateDatabase(swap)) {
+                // Unsaved, none of it may go out.
+                chain[own].erase(txidKey);
+                chain[own].erase(txidsKey);
+                return false;
+            }
+        } else {
+            sweep = MoneroSwapSteps::SweepFromJson(swap.GetTransactionData(metadataKey).value_or(nlohmann::json()),
+                                                   Text(chain, own, txidKey.c_str()));
         }
-        // Published before: this side's own wallet, which it pays, has it.
-        if (account->FindTransfer(txid).get().is_null()) {
-            const nlohmann::json metadata = swap.GetTransactionData(metadataKey).value_or(nlohmann::json());
+        // Published before: this side's own wallet, which each of them pays, has it.
+        std::vector<MoneroSwapSteps::PreparedSweep> unpublished;
+        for (const auto& transaction : sweep) {
+            if (account->FindTransfer(transaction.txid).get().is_null()) {
+                unpublished.push_back(transaction);
+            }
+        }
+        if (!unpublished.empty()) {
             MoneroWallet wallet(walletId, observer, kWalletThreads);
-            txid = MoneroSwapSteps::RelaySweep(wallet, shared, spendKey, metadata.is_string() ? metadata.get<std::string>() : "");
+            (void)MoneroSwapSteps::RelaySweep(wallet, shared, spendKey, unpublished);
         }
     } catch (const std::exception& failure) {
         // Not unlocked yet, or the swaps' wallet process busy: the next round tries again. A
@@ -197,14 +238,16 @@ bool SweepShared(IState& state, const char* kind, const char* destinationKey, co
         VLOG_VERBOSE(velkor::log::Main) << "monero/btc-like sweep: " << failure.what();
         return false;
     }
-    SetJsonString(chain, own, txidKey, txid);
     SetJsonInt64(chain, own, std::string(kind) + "-send-timestamp-ms", SwapClock::NowMs());
-    xmrbtc::LogStepTxid(state, xmrbtc::SideCoin(state, false, true) + " " + kind + " transaction broadcasted, txid: ", txid);
+    for (const auto& transaction : sweep) {
+        xmrbtc::LogStepTxid(state, xmrbtc::SideCoin(state, false, true) + " " + kind + " transaction broadcasted, txid: ",
+                            transaction.txid);
+    }
     return state.SetNextState(next);
 }
 
-// One look at the sweep, which pays this side's own wallet: its confirmations there, then the
-// shared wallet's files go.
+// One look at the sweep, which pays this side's own wallet: once every transaction of it is deep
+// enough there, the shared wallet's files go.
 bool WaitSweepConfirmed(IState& state, const char* kind, const char* error, const char* next) {
     CoinSwap& swap = SwapOf(state);
     const std::string own = OwnSection(state);
@@ -216,26 +259,31 @@ bool WaitSweepConfirmed(IState& state, const char* kind, const char* error, cons
         return state.SetNextState(error);
     }
     nlohmann::json& chain = swap.GetBlockchainState().data;
-    nlohmann::json transfer;
-    try {
-        transfer = account->FindTransfer(Text(chain, own, (std::string(kind) + "-txid").c_str())).get();
-    } catch (const std::exception&) {
-        return false;
+    // The least deep of them counts.
+    std::optional<uint64_t> confirmations;
+    for (const std::string& txid : SweepTxids(chain, own, kind)) {
+        nlohmann::json transfer;
+        try {
+            transfer = account->FindTransfer(txid).get();
+        } catch (const std::exception&) {
+            return false;
+        }
+        const uint64_t depth = transfer.is_object() && transfer.contains("confirmations") &&
+                                       transfer["confirmations"].is_number_unsigned()
+                                   ? transfer["confirmations"].get<uint64_t>()
+                                   : 0;
+        confirmations = std::min(depth, confirmations.value_or(depth));
     }
-    const uint64_t confirmations = transfer.is_object() && transfer.contains("confirmations") &&
-                                           transfer["confirmations"].is_number_unsigned()
-                                       ? transfer["confirmations"].get<uint64_t>()
-                                       : 0;
     const int64_t required = std::string(kind) == "redeem" ? xmrbtc::RedeemConfirmations(state, true)
                                                            : xmrbtc::RefundConfirmations(state, true);
-    if (confirmations < static_cast<uint64_t>(required)) {
+    if (!confirmations || *confirmations < static_cast<uint64_t>(required)) {
         return false;
     }
-    SetJsonValue(chain, own, std::string(kind) + "-tx-confirmations", confirmations);
+    SetJsonValue(chain, own, std::string(kind) + "-tx-confirmations", *confirmations);
     SetJsonInt64(chain, own, std::string(kind) + "-confirm-timestamp-ms", SwapClock::NowMs());
     xmrbtc::LogStep(state, SwapLog::kStepReached,
                     xmrbtc::SideCoin(state, false, true) + " " + kind +
-                        " transaction confirmed, confirmations count: " + std::to_string(confirmations));
+                        " transaction confirmed, confirmations count: " + std::to_string(*confirmations));
     MoneroWallet::RemoveWalletFiles(ContextOf(state).WalletContext()->GetWalletId(), swap.GetSwapId(), account->IsTestnet());
     return state.SetNextState(next);
 }

@@ -29,7 +29,10 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 // The Monero side of a Monero/Ethereum swap. Bob locks the trade's XMR at the shared address from
 // his main Monero account: the transaction is built first and kept in the swap's record, and only
@@ -147,13 +150,14 @@ bool XmrEthGiveUpLock(IState& state) {
     return state.SetNextState(states::kXmrEnd);
 }
 
-// The confirmations of this side's sweep, seen from the full shared wallet; nothing when it
-// could not be looked at.
-std::optional<uint64_t> XmrEthSweepConfirmations(IState& state, MoneroAccount& account, const std::string& txid) {
+// The confirmations of this side's sweep, seen from the full shared wallet: those of the least
+// deep of its transactions; nothing when it could not be looked at.
+std::optional<uint64_t> XmrEthSweepConfirmations(IState& state, MoneroAccount& account,
+                                                 const std::vector<std::string>& txids) {
     const CoinSwap& swap = SwapOf(state);
     const auto shared = XmrEthSharedWallet(state, account, XmrEthSwapWalletName(swap, false));
     auto wallet = XmrEthTakeSwapWallet(state);
-    if (!wallet) {
+    if (!wallet || txids.empty()) {
         return std::nullopt;
     }
     try {
@@ -161,18 +165,51 @@ std::optional<uint64_t> XmrEthSweepConfirmations(IState& state, MoneroAccount& a
             !wallet->RefreshWallet(shared.restore_height, shared.timeout_ms).get()) {
             return std::nullopt;
         }
-        const nlohmann::json answer = wallet->GetTransferByTxid(txid, shared.timeout_ms).get();
-        return XmrEthConfirmationsOf(answer.is_object() ? answer.value("transfer", nlohmann::json()) : nlohmann::json());
+        std::optional<uint64_t> least;
+        for (const std::string& txid : txids) {
+            const nlohmann::json answer = wallet->GetTransferByTxid(txid, shared.timeout_ms).get();
+            const uint64_t count =
+                XmrEthConfirmationsOf(answer.is_object() ? answer.value("transfer", nlohmann::json()) : nlohmann::json());
+            least = std::min(count, least.value_or(count));
+        }
+        return least;
     } catch (...) {
         return std::nullopt;
     }
 }
 
+// Every transaction of this side's sweep: those of the kept sweep while it is kept, then
+// "<kind>-txids", or the one id of a record written before sweeps of several transactions were
+// kept.
+std::vector<std::string> XmrEthSweepTxids(const nlohmann::json& chain, const char* own, const std::string& kind) {
+    std::vector<std::string> txids;
+    const std::string first = GetJsonString(chain, own, kind + "-sweep-txid");
+    try {
+        for (const auto& transaction :
+             MoneroSwapSteps::SweepFromJson(GetJsonValue(chain, own, kind + "-sweep-metadata"), first)) {
+            txids.push_back(transaction.txid);
+        }
+        return txids;
+    } catch (const std::runtime_error&) {
+    }
+    const nlohmann::json all = GetJsonValue(chain, own, kind + "-txids");
+    for (const nlohmann::json& txid : all.is_array() ? all : nlohmann::json::array()) {
+        if (txid.is_string()) {
+            txids.push_back(txid.get<std::string>());
+        }
+    }
+    if (txids.empty()) {
+        const std::string one = GetJsonString(chain, own, kind + "-txid");
+        txids.push_back(one.empty() ? first : one);
+    }
+    return txids;
+}
+
 // Sweeps the shared wallet to this side's own Monero address with the whole spend key this side
-// took from the peer's secret: the sweep is built and kept in the record first, and only the kept
-// one is ever published, so a run that stopped anywhere sends the same sweep again. Its id, or
-// nothing to try again later.
-std::optional<std::string> XmrEthSweep(IState& state, MoneroAccount& account, const char* destinationKey) {
+// took from the peer's secret: every transaction of the sweep is built and kept in the record
+// first, and only the kept ones are ever published, so a run that stopped anywhere sends the same
+// sweep again. Their ids, or nothing to try again later.
+std::optional<std::vector<std::string>> XmrEthSweep(IState& state, MoneroAccount& account, const char* destinationKey) {
     CoinSwap& swap = SwapOf(state);
     const nlohmann::json& talk = swap.GetCommunication().data;
     nlohmann::json& chain = swap.GetBlockchainState().data;
@@ -190,42 +227,49 @@ std::optional<std::string> XmrEthSweep(IState& state, MoneroAccount& account, co
         try {
             if (kept.empty()) {
                 const auto prepared = MoneroSwapSteps::PrepareSweep(*wallet, shared, spendKey, destination);
-                SetJsonString(chain, own, kind + "-sweep-txid", prepared.txid);
-                SetJsonString(chain, own, kind + "-sweep-metadata", prepared.metadata);
+                SetJsonString(chain, own, kind + "-sweep-txid", prepared.front().txid);
+                SetJsonValue(chain, own, kind + "-sweep-metadata", MoneroSwapSteps::SweepToJson(prepared));
                 if (!HelperOf(state).UpdateDatabase(swap)) {
                     // Unsaved, it must not go out.
                     chain[own].erase(kind + "-sweep-txid");
                     chain[own].erase(kind + "-sweep-metadata");
                     return std::nullopt;
                 }
-                kept = prepared.txid;
+                kept = prepared.front().txid;
             }
-            return MoneroSwapSteps::RelaySweep(*wallet, shared, spendKey,
-                                               GetJsonString(chain, own, kind + "-sweep-metadata"));
+            return MoneroSwapSteps::RelaySweep(
+                *wallet, shared, spendKey,
+                MoneroSwapSteps::SweepFromJson(GetJsonValue(chain, own, kind + "-sweep-metadata"), kept));
         } catch (...) {
             LogHandlerFailure(state, std::current_exception());
         }
     }
-    // The node may refuse the kept sweep because it already went out and was mined: then it is
-    // the sweep.
-    if (!kept.empty() && XmrEthSweepConfirmations(state, account, kept)) {
-        return kept;
+    // The kept sweep is dropped from the record once confirmed, and the node may refuse it once
+    // mined: when the shared wallet knows every transaction of it, it is the sweep.
+    if (!kept.empty()) {
+        const std::vector<std::string> txids = XmrEthSweepTxids(chain, own, kind);
+        if (XmrEthSweepConfirmations(state, account, txids)) {
+            return txids;
+        }
     }
     return std::nullopt;
 }
 
 // Writes the sweep of this side and moves to its confirmation.
-bool XmrEthSwept(IState& state, const std::string& txid, const char* next) {
+bool XmrEthSwept(IState& state, const std::vector<std::string>& txids, const char* next) {
     CoinSwap& swap = SwapOf(state);
     nlohmann::json& chain = swap.GetBlockchainState().data;
     const char* own = XmrEthOwnSection(swap);
     const bool alice = swap.GetRole() == Role::Alice;
-    SetJsonString(chain, own, alice ? "redeem-txid" : "refund-txid", txid);
-    SetJsonInt64(chain, own, alice ? "redeem-send-timestamp-ms" : "refund-send-timestamp-ms", SwapClock::NowMs());
-    swap.AddSwapLog(SwapLog(SwapLog::kStepReached,
-                            XmrEthMoneroWho(state, false) + (alice ? " redeem" : " refund") +
-                                " transaction broadcasted, txid: " + txid,
-                            {{"txid", txid}}, SwapClock::NowMs()));
+    const std::string kind = alice ? "redeem" : "refund";
+    SetJsonString(chain, own, kind + "-txid", txids.front());
+    SetJsonValue(chain, own, kind + "-txids", txids);
+    SetJsonInt64(chain, own, kind + "-send-timestamp-ms", SwapClock::NowMs());
+    for (const std::string& txid : txids) {
+        swap.AddSwapLog(SwapLog(SwapLog::kStepReached,
+                                XmrEthMoneroWho(state, false) + " " + kind + " transaction broadcasted, txid: " + txid,
+                                {{"txid", txid}}, SwapClock::NowMs()));
+    }
     SaveAndSignal(state, swap);
     return state.SetNextState(next);
 }
@@ -243,8 +287,8 @@ bool XmrEthSweepStep(IState& state, const char* step, const char* destinationKey
         if (account == nullptr) {
             return state.SetNextState(error);
         }
-        const auto txid = XmrEthSweep(state, *account, destinationKey);
-        return txid ? XmrEthSwept(state, *txid, next) : false;
+        const auto txids = XmrEthSweep(state, *account, destinationKey);
+        return txids ? XmrEthSwept(state, *txids, next) : false;
     });
 }
 
@@ -265,8 +309,7 @@ bool XmrEthConfirmSweep(IState& state, const char* step, const char* error, cons
         const bool alice = swap.GetRole() == Role::Alice;
         const char* kind = alice ? "redeem" : "refund";
         nlohmann::json& chain = swap.GetBlockchainState().data;
-        const std::string txid = GetJsonValue(chain, own, std::string(kind) + "-txid").get<std::string>();
-        const auto count = XmrEthSweepConfirmations(state, *account, txid);
+        const auto count = XmrEthSweepConfirmations(state, *account, XmrEthSweepTxids(chain, own, kind));
         const velkor::config::Confirmations needed = creator.GetXmrConfirmations(state);
         if (!count || *count < uint64_t(std::max(alice ? needed.redeem : needed.refund, 1))) {
             return false;
