@@ -148,6 +148,7 @@ func newInstance(configText string) (uintptr, error) {
 			node.WithConnectionNotification(inst.connNotif),
 			node.WithLogLevel(level),
 			node.WithPrometheusRegisterer(prometheus.NewRegistry()),
+			node.WithLibP2POptions(hostOptions()...),
 		},
 	}
 	if valueOr(cfg.Relay, true) {

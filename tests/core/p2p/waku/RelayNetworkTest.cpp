@@ -14,19 +14,25 @@
 #include <QTemporaryDir>
 #include <QUdpSocket>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstdio>
 #include <future>
+#include <latch>
 #include <mutex>
 #include <memory>
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 using namespace std::chrono_literals;
 using velkor::core::wallet::P2PGatewayProxy;
@@ -372,4 +378,60 @@ TEST_F(RelayNetwork, ARebuildWhileAStatusListenerSendsEndsAndKeepsTheNodeIdentit
     EXPECT_EQ(WaitForNodeId(a.gateway, 10s), idBefore);
     ASSERT_TRUE(ProbeUntil(b.proxy, "probe", [&] { return a.recorder.CountFrom("probe", b.gateway.GetAddress()) >= 1; }));
     EXPECT_TRUE(sent);
+}
+
+namespace {
+
+// A node made from a wallet's node configuration with a store of its own in `folder`, started and
+// on the relay topic.
+std::unique_ptr<WakuNode> StartedWalletNode(const QTemporaryDir& folder, const QString& name) {
+    const std::string database = QDir(folder.path()).filePath(name + ".db").toStdString();
+    auto node = std::make_unique<WakuNode>(WakuConfigProvider({}, "sqlite3://" + database).GetNodeConfig());
+    node->Start();
+    node->RelaySubscribe({WakuGateway::kBroadcastContentTopic}, WakuGateway::kPubsubTopic);
+    return node;
+}
+
+// Starts `count` nodes in this process, stops them all at the same moment from threads of their
+// own, then starts a new one as a rebuild does. Ends the process with status 0 when all of it
+// returned and the new node runs.
+[[noreturn]] void StopNodesTogetherThenRebuildOne(int count) {
+    // The library logs to standard output; the caller reads standard error.
+    dup2(STDERR_FILENO, STDOUT_FILENO);
+    QTemporaryDir folder;
+    std::vector<std::unique_ptr<WakuNode>> nodes;
+    for (int i = 0; i < count; ++i) {
+        nodes.push_back(StartedWalletNode(folder, QString("node%1").arg(i)));
+    }
+    std::latch ready(count);
+    std::vector<std::thread> stops;
+    for (auto& node : nodes) {
+        stops.emplace_back([&ready, &node] {
+            ready.arrive_and_wait();
+            node->Stop();
+        });
+    }
+    for (std::thread& stop : stops) {
+        stop.join();
+    }
+    nodes.push_back(StartedWalletNode(folder, "rebuilt"));
+    const bool rebuilt = !nodes.back()->GetPeerId().empty();
+    nodes.clear();
+    std::fflush(nullptr);
+    std::_Exit(rebuilt ? 0 : 3);
+}
+
+}  // namespace
+
+TEST(RelayNodes, NodesOfOneProcessStopTogetherAndEachNodeHasAConnectionManagerOfItsOwn) {
+    // Each round in a fresh process: whatever the nodes of one process share is made once per
+    // process, and the panic of closing it twice comes only when two stops meet. No node may find
+    // another's manager, the rebuilt one included: its relay could not register its delivery tag
+    // there, which the relay logs.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EXIT(StopNodesTogetherThenRebuildOne(4), ::testing::ExitedWithCode(0),
+                    ::testing::Not(::testing::HasSubstr("unable to create decaying delivery tag")));
+    }
 }
