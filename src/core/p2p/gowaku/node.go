@@ -152,7 +152,7 @@ func newInstance(configText string) (uintptr, error) {
 		},
 	}
 	if valueOr(cfg.Relay, true) {
-		inst.setup.options = append(inst.setup.options, node.WithWakuRelayAndMinPeers(0))
+		inst.setup.options = append(inst.setup.options, node.WithWakuRelayAndMinPeers(0, relayOptions()...))
 	}
 	if valueOr(cfg.Store, false) {
 		databaseURL := valueOr(cfg.DatabaseURL, "sqlite3://store.db")
