@@ -3,6 +3,9 @@
 #include "app/utils/Log.h"
 #include "core/network/HttpRequester.h"
 
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+
 #include <cmath>
 
 namespace velkor::core::indexservice {
@@ -35,44 +38,76 @@ bool IExchangeProvider::Serves(CoinsPair pair) const {
 }
 
 std::optional<MarketData> IExchangeProvider::GetMarketData(CoinsPair pair, QNetworkAccessManager* manager) const {
+    std::unique_ptr<QNetworkAccessManager> owned;
+    if (manager == nullptr) {
+        owned = std::make_unique<QNetworkAccessManager>();
+        manager = owned.get();
+    }
+    std::optional<MarketData> quote;
+    bool ended = false;
+    QEventLoop loop;
+    RequestMarketData(pair, *manager, [&](std::optional<MarketData> answer) {
+        quote = answer;
+        ended = true;
+        loop.quit();
+    });
+    if (!ended) {
+        loop.exec();
+    }
+    return quote;
+}
+
+void IExchangeProvider::RequestMarketData(CoinsPair pair, QNetworkAccessManager& manager,
+                                          std::function<void(std::optional<MarketData>)> done) const {
     const ExchangePairTable table = GetPairTable();
     const auto found = table.find(pair);
     if (found == table.end() || !found->second.enabled) {
-        return std::nullopt;
+        done(std::nullopt);
+        return;
     }
     const ExchangePairInfo& entry = found->second;
     if (entry.IsComposite()) {
         // The second component is asked only once the first has a quote.
-        const std::optional<MarketData> first = GetMarketData(entry.first_pair, manager);
-        if (!first || Aborted()) {
-            return std::nullopt;
-        }
-        const std::optional<MarketData> second = GetMarketData(entry.second_pair, manager);
-        if (!second) {
-            return std::nullopt;
-        }
-        const MarketData joined{entry.combine(first->last_bid, second->last_bid),
-                                entry.combine(first->last_ask, second->last_ask)};
-        return IsUsable(joined) ? std::optional<MarketData>(joined) : std::nullopt;
+        RequestMarketData(entry.first_pair, manager,
+                          [this, entry, &manager, done = std::move(done)](std::optional<MarketData> first) mutable {
+                              if (!first || Aborted()) {
+                                  done(std::nullopt);
+                                  return;
+                              }
+                              RequestMarketData(entry.second_pair, manager,
+                                                [entry, first, done = std::move(done)](std::optional<MarketData> second) {
+                                                    if (!second) {
+                                                        done(std::nullopt);
+                                                        return;
+                                                    }
+                                                    const MarketData joined{
+                                                        entry.combine(first->last_bid, second->last_bid),
+                                                        entry.combine(first->last_ask, second->last_ask)};
+                                                    done(IsUsable(joined) ? std::optional<MarketData>(joined)
+                                                                          : std::nullopt);
+                                                });
+                          });
+        return;
     }
     const std::optional<TickerRequest> request = GetTickerRequest(pair);
     if (!request) {
-        return std::nullopt;
+        done(std::nullopt);
+        return;
     }
-    try {
-        network::HttpRequester requester(request->base_url, request->port, manager);
-        requester.SetCaCertificates(ca_certificates_);
-        requester.SetAbortFlag(abort_);
-        const network::HttpResult result = requester.Get(request->path, {}, timeout_ms_);
-        if (result.error != network::HttpError::Completed) {
-            return std::nullopt;
+    network::HttpRequester requester(request->base_url, request->port, &manager);
+    requester.SetCaCertificates(ca_certificates_);
+    requester.Send(request->path, {}, timeout_ms_, [this, pair, done = std::move(done)](network::HttpResult result) {
+        std::optional<MarketData> data;
+        if (result.error == network::HttpError::Completed) {
+            // A reply's callback runs inside the event loop, which no exception may cross.
+            try {
+                data = ParseTicker(pair, result);
+            } catch (const std::exception& e) {
+                VLOG_ERROR(log::IndexService) << name_ << ": " << CoinsPairText(pair) << ": " << e.what();
+            }
         }
-        const std::optional<MarketData> data = ParseTicker(pair, result);
-        return data && IsUsable(*data) ? data : std::nullopt;
-    } catch (const std::exception& e) {
-        VLOG_ERROR(log::IndexService) << name_ << ": " << CoinsPairText(pair) << ": " << e.what();
-        return std::nullopt;
-    }
+        done(data && IsUsable(*data) ? data : std::nullopt);
+    });
 }
 
 std::optional<TickerRequest> IExchangeProvider::MakeTickerRequest(const ExchangePairTable& table, CoinsPair pair,

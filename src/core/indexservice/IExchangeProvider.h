@@ -13,6 +13,7 @@
 #include <QSslCertificate>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,6 +55,12 @@ public:
     // requests go through `manager` when given (one of the calling thread, kept for many
     // requests), else through a manager made for this call.
     std::optional<MarketData> GetMarketData(CoinsPair pair, QNetworkAccessManager* manager = nullptr) const;
+    // The same without blocking: the requests go through `manager` (on the calling thread, which
+    // must run its event loop) and `done` gets the quote there once the last of them ends; for a
+    // pair that needs no request it runs before this returns. The requests are replies of
+    // `manager`, so aborting its replies ends them (with no quote).
+    void RequestMarketData(CoinsPair pair, QNetworkAccessManager& manager,
+                           std::function<void(std::optional<MarketData>)> done) const;
     // True when the table has an enabled entry for the pair, so GetMarketData may send a request.
     bool Serves(CoinsPair pair) const;
 
@@ -66,8 +73,8 @@ public:
     // The time limit of one request, kRequestTimeoutMs unless set; a value of 0 or less keeps it.
     void SetRequestTimeout(int timeoutMs);
 
-    // A flag that, once set, makes requests in flight give up and composites skip their second
-    // component, so the index stops without waiting for slow exchanges. Null: none.
+    // A flag that, once set, makes composites skip their second component, so the index stops
+    // without starting requests it would only abort. Null: none.
     void SetAbortFlag(const std::atomic<bool>* abort) { abort_ = abort; }
 
 protected:

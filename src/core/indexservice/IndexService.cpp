@@ -5,7 +5,9 @@
 #include "core/currencies/CurrencyPairs.h"
 #include "core/indexservice/ExchangeProviders.h"
 
+#include <QEventLoop>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 
 #include <algorithm>
 #include <chrono>
@@ -104,11 +106,9 @@ void IndexService::Start() {
     aborting_.store(false);
     running_.store(true);
     try {
-        StartRequestThreads();
         update_thread_ = std::thread(&IndexService::Run, this);
     } catch (const std::system_error& e) {
         running_.store(false);
-        StopRequestThreads();
         VLOG_ERROR(log::IndexService) << "IndexService::Start(): " << e.what();
     }
 }
@@ -123,64 +123,39 @@ void IndexService::Stop() {
         utils::LockGuard pause(pause_lock_);
         running_.store(false);
         aborting_.store(true);
+        if (cycle_network_ != nullptr) {
+            // Runs on the Update thread: during a cycle at once, inside its wait for the replies;
+            // during the pause never, as the thread ends with its manager and the queued call.
+            QMetaObject::invokeMethod(
+                cycle_network_,
+                [network = cycle_network_] {
+                    for (QNetworkReply* reply : network->findChildren<QNetworkReply*>()) {
+                        reply->abort();
+                    }
+                },
+                Qt::QueuedConnection);
+        }
     }
     pause_wake_.notify_all();
     // No thread may outlive a stop: a second Start would otherwise run two cycles side by side.
     if (update_thread_.joinable()) {
         update_thread_.join();
     }
-    StopRequestThreads();
-}
-
-void IndexService::StartRequestThreads() {
-    {
-        utils::LockGuard lock(requests_lock_);
-        requests_open_ = true;
-    }
-    for (int i = 0; i < kRequestThreads; ++i) {
-        request_threads_.emplace_back(&IndexService::RequestThread, this);
-    }
-}
-
-void IndexService::StopRequestThreads() {
-    {
-        utils::LockGuard lock(requests_lock_);
-        requests_open_ = false;
-    }
-    requests_wake_.notify_all();
-    for (std::thread& thread : request_threads_) {
-        thread.join();
-    }
-    request_threads_.clear();
-}
-
-void IndexService::RequestThread() {
-    // One manager for every request of this thread: a manager keeps a connection thread and its
-    // open connections, which a manager per request would make and end again every cycle.
-    QNetworkAccessManager manager;
-    for (;;) {
-        std::function<void(QNetworkAccessManager*)> request;
-        {
-            utils::UniqueLock lock(requests_lock_);
-            requests_wake_.wait(lock, [this]() REQUIRES(requests_lock_) { return !requests_open_ || !requests_.empty(); });
-            // Requests queued before the stop are still run (they give up at once), so whoever
-            // waits for them is answered.
-            if (requests_.empty()) {
-                return;
-            }
-            request = std::move(requests_.front());
-            requests_.pop_front();
-        }
-        request(&manager);
-    }
 }
 
 void IndexService::Run() {
+    // One manager for every request of every cycle: a manager keeps a connection thread and its
+    // open connections, which a manager per request would make and end again every cycle.
+    QNetworkAccessManager manager;
+    {
+        utils::LockGuard pause(pause_lock_);
+        cycle_network_ = &manager;
+    }
     int pauseMs = cycle_pause_ms_;
     while (running_.load()) {
         bool answered = true;
         try {
-            answered = RunCycle();
+            answered = RunCycle(manager);
         } catch (const std::exception& e) {
             VLOG_ERROR(log::IndexService) << "IndexService::Update(): " << e.what();
         }
@@ -190,9 +165,11 @@ void IndexService::Run() {
         utils::UniqueLock pause(pause_lock_);
         pause_wake_.wait_for(pause, std::chrono::milliseconds(pauseMs), [this] { return !running_.load(); });
     }
+    utils::LockGuard pause(pause_lock_);
+    cycle_network_ = nullptr;
 }
 
-bool IndexService::RunCycle() {
+bool IndexService::RunCycle(QNetworkAccessManager& manager) {
     VLOG_VERBOSE(log::IndexService) << "IndexService::Update()";
     std::vector<CoinsPair> pairs;
     {
@@ -206,7 +183,7 @@ bool IndexService::RunCycle() {
     for (CoinsPair pair : pairs) {
         VLOG_VERBOSE(log::IndexService) << "request rate for coins pair " << CoinsPairText(pair);
     }
-    const std::vector<QuoteJob> jobs = AskProviders(pairs);
+    const std::vector<QuoteJob> jobs = AskProviders(pairs, manager);
     const bool answered =
         jobs.empty() || std::any_of(jobs.begin(), jobs.end(), [](const QuoteJob& job) { return job.quote.has_value(); });
     for (CoinsPair pair : pairs) {
@@ -227,7 +204,8 @@ bool IndexService::RunCycle() {
     return answered;
 }
 
-std::vector<IndexService::QuoteJob> IndexService::AskProviders(const std::vector<CoinsPair>& pairs) const {
+std::vector<IndexService::QuoteJob> IndexService::AskProviders(const std::vector<CoinsPair>& pairs,
+                                                               QNetworkAccessManager& manager) const {
     std::vector<QuoteJob> jobs;
     for (CoinsPair pair : pairs) {
         if (pair_table_.count(pair) == 0) {
@@ -240,45 +218,24 @@ std::vector<IndexService::QuoteJob> IndexService::AskProviders(const std::vector
             }
         }
     }
-    const auto ask = [this](QuoteJob& job, QNetworkAccessManager* manager) {
-        if (aborting_.load()) {
-            return;
-        }
-        try {
-            job.quote = job.provider->GetMarketData(job.pair, manager);
-        } catch (const std::exception&) {
-            job.quote.reset();
-        }
-    };
-    std::mutex doneLock;
-    std::condition_variable done;
+    // Every request is in flight at once and the loop wakes the thread only for the replies;
+    // the network manager spreads them over its connections to each exchange.
+    QEventLoop loop;
     size_t left = jobs.size();
-    bool queued = false;
-    {
-        utils::LockGuard lock(requests_lock_);
-        if (requests_open_) {
-            for (QuoteJob& job : jobs) {
-                requests_.push_back([&, job = &job](QNetworkAccessManager* manager) {
-                    ask(*job, manager);
-                    std::lock_guard doneGuard(doneLock);
-                    // Only the last answer wakes the cycle: waking it for each one cost the idle
-                    // program a wake-up per exchange and pair every cycle.
-                    if (--left == 0) {
-                        done.notify_all();
-                    }
-                });
+    for (QuoteJob& job : jobs) {
+        if (aborting_.load()) {
+            --left;
+            continue;
+        }
+        job.provider->RequestMarketData(job.pair, manager, [&, job = &job](std::optional<MarketData> quote) {
+            job->quote = std::move(quote);
+            if (--left == 0) {
+                loop.quit();
             }
-            queued = true;
-        }
+        });
     }
-    if (queued) {
-        requests_wake_.notify_all();
-        std::unique_lock doneGuard(doneLock);
-        done.wait(doneGuard, [&] { return left == 0; });
-    } else {
-        for (QuoteJob& job : jobs) {
-            ask(job, nullptr);
-        }
+    if (left > 0) {
+        loop.exec();
     }
     return jobs;
 }
@@ -303,7 +260,8 @@ double IndexService::RateFromQuotes(CoinsPair pair, const std::vector<QuoteJob>&
 }
 
 double IndexService::GetCoinRate(CoinsPair pair) const {
-    return RateFromQuotes(pair, AskProviders({pair}));
+    QNetworkAccessManager manager;
+    return RateFromQuotes(pair, AskProviders({pair}, manager));
 }
 
 double IndexService::GetMediumRate(const std::vector<double>& rates, double tolerance) {

@@ -2,9 +2,10 @@
 
 // The price index: for every coin pair somebody has subscribed to, a rate taken every five
 // seconds from the exchange providers' bid/ask midpoints (a mean clamped into a band around
-// their median, rounded to the pair's precision). A thread of its own runs the cycles and a few
-// request threads, each with one network manager for all its requests, ask the exchanges; all of
-// them live from Start to Stop. A changed rate is announced with CoinsPairUpdated, which reaches
+// their median, rounded to the pair's precision). A thread of its own runs the cycles and asks
+// every exchange of a cycle at once through one network manager it keeps from Start to Stop, so
+// an idle program holds two threads for prices (that one and the manager's connection thread)
+// and neither wakes between cycles. A changed rate is announced with CoinsPairUpdated, which reaches
 // the GUI thread queued. One process-wide object, living on the thread of its first Instance
 // call.
 
@@ -21,7 +22,6 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -58,8 +58,6 @@ public:
     static constexpr int kCyclePauseMs = 5000;
     // While no exchange answers, the pause doubles after each cycle up to this many times itself.
     static constexpr int kFailedCyclePauseFactor = 12;
-    // The threads that send the exchange requests of a cycle.
-    static constexpr int kRequestThreads = 6;
 
     // The process-wide service, made on first use.
     static IndexService* Instance();
@@ -127,15 +125,12 @@ private:
 
     void Run();
     // False when the cycle asked exchanges and none of them answered with a quote.
-    bool RunCycle();
-    // Every provider that serves one of `pairs`, asked once: on the request threads while they
-    // run, else one after the other on the calling thread.
-    std::vector<QuoteJob> AskProviders(const std::vector<CoinsPair>& pairs) const;
+    bool RunCycle(QNetworkAccessManager& manager);
+    // Every provider that serves one of `pairs`, asked once, all at the same time through
+    // `manager` (of the calling thread), which runs an event loop until the last one has ended.
+    std::vector<QuoteJob> AskProviders(const std::vector<CoinsPair>& pairs, QNetworkAccessManager& manager) const;
     // The pair's rate from the quotes of `jobs` that are for it; 0 when there is none.
     double RateFromQuotes(CoinsPair pair, const std::vector<QuoteJob>& jobs) const;
-    void StartRequestThreads();
-    void StopRequestThreads();
-    void RequestThread();
     std::optional<CoinsPair> FindPair(const std::string& name) const;
 
     std::unordered_map<CoinsPair, CoinsPairSettings> pair_table_;
@@ -153,15 +148,11 @@ private:
     // Wakes the Update thread out of its pause when the service stops.
     utils::Mutex pause_lock_;
     std::condition_variable pause_wake_;
-    // Set while stopping, so provider requests in flight give up.
+    // Set while stopping, so no request starts any more.
     std::atomic<bool> aborting_{false};
-
-    // The request threads and their queue; the queue is open from Start to Stop.
-    std::vector<std::thread> request_threads_;
-    mutable utils::Mutex requests_lock_;
-    mutable std::condition_variable requests_wake_;
-    mutable std::deque<std::function<void(QNetworkAccessManager*)>> requests_ GUARDED_BY(requests_lock_);
-    bool requests_open_ GUARDED_BY(requests_lock_) = false;
+    // The Update thread's network manager while the thread runs: Stop aborts its replies through
+    // it, so requests in flight give up at once without anything polling for the stop.
+    QNetworkAccessManager* cycle_network_ GUARDED_BY(pause_lock_) = nullptr;
 
     std::map<std::string, std::string> base_urls_;
     QList<QSslCertificate> ca_certificates_;

@@ -15,8 +15,6 @@ namespace velkor::core::network {
 
 namespace {
 
-constexpr int kAbortPollMs = 100;
-
 constexpr const char* kUserAgent =
     "Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120.0.0.0 Safari/537.36";
 
@@ -73,6 +71,22 @@ void HttpRequester::SetCaCertificates(const QList<QSslCertificate>& certificates
 }
 
 HttpResult HttpRequester::Get(const std::string& path, const Headers& headers, int timeoutMs) {
+    HttpResult result;
+    bool ended = false;
+    QEventLoop loop;
+    Send(path, headers, timeoutMs, [&](HttpResult answer) {
+        result = std::move(answer);
+        ended = true;
+        loop.quit();
+    });
+    if (!ended) {
+        loop.exec();
+    }
+    return result;
+}
+
+QNetworkReply* HttpRequester::Send(const std::string& path, const Headers& headers, int timeoutMs,
+                                   std::function<void(HttpResult)> done) {
     QUrl url(QString::fromStdString(base_url_ + path), QUrl::TolerantMode);
     if (port_ > 0) {
         url.setPort(port_);
@@ -93,51 +107,59 @@ HttpResult HttpRequester::Get(const std::string& path, const Headers& headers, i
     }
 
     QNetworkReply* reply = network_->get(request);
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QTimer timer;
-    timer.setSingleShot(true);
+    // Set here rather than left to the manager, so the owner's abort of the manager's replies
+    // reaches every request this requester started.
+    reply->setParent(network_);
+    // The time limit is a timer of the reply's own, armed only while the request is in flight:
+    // nothing wakes the thread between requests.
+    auto timedOut = std::make_shared<bool>(false);
     if (timeoutMs > 0) {
-        QObject::connect(&timer, &QTimer::timeout, reply, &QNetworkReply::abort);
-        timer.start(timeoutMs);
-    }
-    QTimer abortPoll;
-    if (abort_ != nullptr) {
-        QObject::connect(&abortPoll, &QTimer::timeout, reply, [this, reply] {
-            if (abort_->load()) {
-                reply->abort();
-            }
+        auto* timer = new QTimer(reply);
+        timer->setSingleShot(true);
+        QObject::connect(timer, &QTimer::timeout, reply, [reply, timedOut] {
+            *timedOut = true;
+            reply->abort();
         });
-        abortPoll.start(kAbortPollMs);
+        timer->start(timeoutMs);
     }
-    if (!reply->isFinished()) {
-        loop.exec();
+    auto answered = std::make_shared<bool>(false);
+    const auto finish = [reply, timedOut, answered, done = std::move(done)] {
+        if (*answered) {
+            return;
+        }
+        *answered = true;
+        HttpResult result;
+        result.error = ToHttpError(reply->error());
+        for (const auto& [name, value] : reply->rawHeaderPairs()) {
+            result.headers.emplace(name.toStdString(), value.toStdString());
+        }
+        HttpResponse& response = *result.response;
+        response.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        response.reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString().toStdString();
+        response.location = reply->url().toString().toStdString();
+        if (*timedOut) {
+            result.error = HttpError::TimedOut;
+        } else {
+            response.body = reply->readAll().toStdString();
+        }
+        if (result.error != HttpError::Completed) {
+            VLOG_ERROR(log::Main) << "Error: "
+                                  << QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(reply->error())
+                                  << ", " << reply->errorString().toStdString() << ", HTTP status code - "
+                                  << response.status << ", " << response.body;
+        }
+        reply->deleteLater();
+        if (done) {
+            done(std::move(result));
+        }
+    };
+    QObject::connect(reply, &QNetworkReply::finished, reply, finish);
+    if (reply->isFinished()) {
+        // A reply can end before it is returned (a refused URL) with its signal already gone;
+        // it is answered from the event loop all the same, so the caller has the reply first.
+        QTimer::singleShot(0, reply, finish);
     }
-    abortPoll.stop();
-    const bool timedOut = timeoutMs > 0 && !timer.isActive();
-    timer.stop();
-
-    HttpResult result;
-    result.error = ToHttpError(reply->error());
-    for (const auto& [name, value] : reply->rawHeaderPairs()) {
-        result.headers.emplace(name.toStdString(), value.toStdString());
-    }
-    HttpResponse& response = *result.response;
-    response.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    response.reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString().toStdString();
-    response.location = reply->url().toString().toStdString();
-    if (timedOut) {
-        result.error = HttpError::TimedOut;
-    } else if (reply->isFinished()) {
-        response.body = reply->readAll().toStdString();
-    }
-    if (result.error != HttpError::Completed) {
-        VLOG_ERROR(log::Main) << "Error: " << QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(reply->error())
-                              << ", " << reply->errorString().toStdString() << ", HTTP status code - "
-                              << response.status << ", " << response.body;
-    }
-    reply->deleteLater();
-    return result;
+    return reply;
 }
 
 }  // namespace velkor::core::network

@@ -1,10 +1,11 @@
 #pragma once
 
-// One blocking HTTP GET at a time, for code on worker threads that wants a document in a plain
-// sequential style: the calling thread runs a local event loop until the reply ends. A requester
-// uses the network manager it is given, or owns one made on the constructing thread; either way
-// it is used only on the thread of that manager. A long-lived worker that hands its own manager
-// to each requester keeps one manager (and its connection thread) for all of its requests.
+// HTTP GETs for code on worker threads: Get blocks in a local event loop until the reply ends, for
+// a plain sequential style; Send starts a request and answers through a callback, so one thread
+// can have many requests in flight. A requester uses the network manager it is given, or owns one
+// made on the constructing thread; either way it is used only on the thread of that manager. A
+// long-lived worker that hands its own manager to each requester keeps one manager (and its
+// connection thread) for all of its requests.
 
 #include "core/network/IHttpRequester.h"
 
@@ -12,11 +13,12 @@
 #include <QObject>
 #include <QSslCertificate>
 
-#include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 
 class QNetworkAccessManager;
+class QNetworkReply;
 
 namespace velkor::core::network {
 
@@ -31,13 +33,16 @@ public:
     // Certificate authorities trusted besides the system's, for servers with a private CA.
     void SetCaCertificates(const QList<QSslCertificate>& certificates);
 
-    // A flag the owner sets to give up a request in flight (checked ten times a second); the
-    // request then ends as cancelled. Null: none.
-    void SetAbortFlag(const std::atomic<bool>* abort) { abort_ = abort; }
-
     // With an empty `headers` a browser User-Agent and "application/json" are sent; a `timeoutMs`
     // of 0 or less waits however long the reply takes.
     HttpResult Get(const std::string& path, const Headers& headers, int timeoutMs) override;
+
+    // Starts the same GET and returns at once; `done` runs on this thread's event loop when the
+    // reply ends. The reply is a child of the network manager, so the manager's owner can give up
+    // every request in flight by aborting its replies (they end as Cancelled); it deletes itself
+    // after `done`. The requester may go before the reply ends unless it owns the manager.
+    QNetworkReply* Send(const std::string& path, const Headers& headers, int timeoutMs,
+                        std::function<void(HttpResult)> done);
 
 private:
     std::string base_url_;
@@ -45,7 +50,6 @@ private:
     std::unique_ptr<QNetworkAccessManager> owned_network_;
     QNetworkAccessManager* network_;
     QList<QSslCertificate> ca_certificates_;
-    const std::atomic<bool>* abort_ = nullptr;
 };
 
 }  // namespace velkor::core::network

@@ -1,6 +1,6 @@
 #pragma once
 
-// The answer of one blocking HTTP GET (HttpRequester::Get): the transport outcome, the HTTP
+// The answer of one HTTP GET (HttpRequester::Get or Send): the transport outcome, the HTTP
 // status and body, and the reply's headers.
 
 #include <QString>

@@ -289,9 +289,9 @@ TEST_F(IndexCycleTest, ACycleOverEveryPairUsesAFixedSetOfThreads) {
         10000);
     ASSERT_EQ(spy.count(), 1);
     EXPECT_DOUBLE_EQ(*(*service_.FindCoinsPairInfo("ETH/BTC"))->rate, 0.051);
-    // The cycle thread and the request threads, each with the connection thread of its one
-    // network manager: never a thread per pair or per request.
-    EXPECT_LE(most, before + 1 + 2 * IndexService::kRequestThreads);
+    // The cycle thread and the connection thread of its one network manager: never a thread per
+    // pair, per exchange or per request.
+    EXPECT_LE(most, before + 2) << ThreadNames();
     service_.Stop();
     EXPECT_TRUE(AllThreadsGone(before)) << ThreadNames();
 }

@@ -2,12 +2,12 @@
 #include "core/network/HttpRequester.h"
 
 #include <QElapsedTimer>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTcpServer>
+#include <QTimer>
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
-#include <thread>
 
 using velkor::core::network::HttpError;
 using velkor::core::network::HttpRequester;
@@ -91,14 +91,17 @@ TEST_F(HttpRequesterTest, TransportFailures) {
     EXPECT_EQ(result.error, HttpError::ConnectionFailed);
     EXPECT_EQ(result.response->status, 0);
 
-    // An abort flag set by the owner gives a request in flight up.
-    std::atomic<bool> abort{false};
-    requester.SetAbortFlag(&abort);
-    std::thread([&abort] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        abort = true;
-    }).detach();
+    // The owner of a shared manager gives every request in flight up by aborting the manager's
+    // replies, with nothing polling for it.
+    QNetworkAccessManager manager;
+    HttpRequester shared(server_->BaseUrl().toStdString(), 0, &manager);
+    shared.SetCaCertificates({certificates_.ca});
+    QTimer::singleShot(300, &manager, [&manager] {
+        for (QNetworkReply* reply : manager.findChildren<QNetworkReply*>()) {
+            reply->abort();
+        }
+    });
     clock.restart();
-    EXPECT_EQ(requester.Get("/hang", {}, 0).error, HttpError::Cancelled);
+    EXPECT_EQ(shared.Get("/hang", {}, 0).error, HttpError::Cancelled);
     EXPECT_LT(clock.elapsed(), 2000);
 }
