@@ -114,12 +114,17 @@ TEST(IndexServiceTest, InitBuildsTablesFromTheWalletPairs) {
 class IndexCycleTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        PointAtServer(1500);
+        ASSERT_TRUE(service_.Init(WalletPairs()));
+    }
+
+    // Every exchange at the local server, with this time limit per request (from the next Init).
+    void PointAtServer(int requestTimeoutMs) {
         std::map<std::string, std::string> urls;
         for (int32_t type = 0; type < kExchangeProviderCount; ++type) {
             urls[ExchangeProviderName(type)] = server_->BaseUrl().toStdString();
         }
-        service_.SetProviderEndpoints(urls, {exchanges_.Certificates().ca}, 1500);
-        ASSERT_TRUE(service_.Init(WalletPairs()));
+        service_.SetProviderEndpoints(urls, {exchanges_.Certificates().ca}, requestTimeoutMs);
     }
 
     void TearDown() override { service_.Stop(); }
@@ -232,10 +237,14 @@ TEST_F(IndexCycleTest, StopWakesAndJoinsTheThreadAndStartsAgain) {
     // The same rate again emits nothing.
     EXPECT_EQ(spy.count(), 1);
 
-    // Stop during a cycle that waits on a hung exchange gives the request up at once.
+    // Stop during a cycle that waits on a hung exchange gives the request up at once, long
+    // before its time limit.
+    PointAtServer(20000);
+    ASSERT_TRUE(service_.Init(nullptr));
     Serve(ExchangeProviderType::Kucoin, CoinsPair::XMRBTC, TestHttpReply::Hang());
+    const auto asked = server_->Requests().size();
     service_.Start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server_->Requests().size() >= 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server_->Requests().size() > asked; }, 5000));
     QElapsedTimer clock;
     clock.start();
     service_.Stop();
