@@ -151,17 +151,14 @@ void IndexService::Run() {
         utils::LockGuard pause(pause_lock_);
         cycle_network_ = &manager;
     }
-    int pauseMs = cycle_pause_ms_;
+    backoff_.clear();
     while (running_.load()) {
-        bool answered = true;
+        int pauseMs = cycle_pause_ms_;
         try {
-            answered = RunCycle(manager);
+            pauseMs = RunCycle(manager);
         } catch (const std::exception& e) {
             VLOG_ERROR(log::IndexService) << "IndexService::Update(): " << e.what();
         }
-        // Without a network no exchange answers, and asking all of them again every few seconds
-        // only wakes the machine: the pause grows until one answers again.
-        pauseMs = answered ? cycle_pause_ms_ : std::min(pauseMs * 2, cycle_pause_ms_ * kFailedCyclePauseFactor);
         utils::UniqueLock pause(pause_lock_);
         pause_wake_.wait_for(pause, std::chrono::milliseconds(pauseMs), [this] { return !running_.load(); });
     }
@@ -169,7 +166,7 @@ void IndexService::Run() {
     cycle_network_ = nullptr;
 }
 
-bool IndexService::RunCycle(QNetworkAccessManager& manager) {
+int IndexService::RunCycle(QNetworkAccessManager& manager) {
     VLOG_VERBOSE(log::IndexService) << "IndexService::Update()";
     std::vector<CoinsPair> pairs;
     {
@@ -183,9 +180,39 @@ bool IndexService::RunCycle(QNetworkAccessManager& manager) {
     for (CoinsPair pair : pairs) {
         VLOG_VERBOSE(log::IndexService) << "request rate for coins pair " << CoinsPairText(pair);
     }
-    const std::vector<QuoteJob> jobs = AskProviders(pairs, manager);
-    const bool answered =
-        jobs.empty() || std::any_of(jobs.begin(), jobs.end(), [](const QuoteJob& job) { return job.quote.has_value(); });
+    // An exchange that gave no quote (it is down, or no longer lists the market) is asked less and
+    // less often, so a wallet left running does not send it a request every few seconds; the
+    // others still give a rate every cycle. Without a network every exchange backs off at once
+    // and the thread sleeps until the first is due.
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point now = Clock::now();
+    std::vector<BackoffKey> considered;
+    const std::vector<QuoteJob> jobs = AskProviders(pairs, manager, [&](const QuoteJob& job) {
+        considered.emplace_back(job.provider->GetName(), job.pair);
+        const auto found = backoff_.find(considered.back());
+        return found == backoff_.end() || found->second.next <= now;
+    });
+    const Clock::time_point asked = Clock::now();
+    for (const QuoteJob& job : jobs) {
+        const BackoffKey key{job.provider->GetName(), job.pair};
+        if (job.quote) {
+            backoff_.erase(key);
+            continue;
+        }
+        Backoff& backoff = backoff_[key];
+        backoff.failures = std::min(backoff.failures + 1, 8);
+        const int pauses = std::min(1 << backoff.failures, kFailedCyclePauseFactor);
+        backoff.next = asked + std::chrono::milliseconds(int64_t(cycle_pause_ms_) * pauses);
+    }
+    std::optional<Clock::time_point> firstDue;
+    for (const BackoffKey& key : considered) {
+        const auto found = backoff_.find(key);
+        if (found == backoff_.end()) {
+            firstDue.reset();
+            break;
+        }
+        firstDue = firstDue ? std::min(*firstDue, found->second.next) : found->second.next;
+    }
     for (CoinsPair pair : pairs) {
         const double rate = RateFromQuotes(pair, jobs);
         VLOG_VERBOSE(log::IndexService) << "result rate for coins pair " << CoinsPairText(pair) << " rate = " << rate;
@@ -201,11 +228,16 @@ bool IndexService::RunCycle(QNetworkAccessManager& manager) {
                                     QString::fromStdString(settings->second.quote_code));
         }
     }
-    return answered;
+    if (!firstDue) {
+        return cycle_pause_ms_;
+    }
+    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(*firstDue - Clock::now()).count();
+    return int(std::max<int64_t>(cycle_pause_ms_, wait));
 }
 
 std::vector<IndexService::QuoteJob> IndexService::AskProviders(const std::vector<CoinsPair>& pairs,
-                                                               QNetworkAccessManager& manager) const {
+                                                               QNetworkAccessManager& manager,
+                                                               const std::function<bool(const QuoteJob&)>& due) const {
     std::vector<QuoteJob> jobs;
     for (CoinsPair pair : pairs) {
         if (pair_table_.count(pair) == 0) {
@@ -213,8 +245,12 @@ std::vector<IndexService::QuoteJob> IndexService::AskProviders(const std::vector
         }
         for (const std::shared_ptr<IExchangeProvider>& provider : providers_) {
             // A provider without an entry for the pair would answer at once without a request.
-            if (provider->Serves(pair)) {
-                jobs.push_back(QuoteJob{pair, provider, std::nullopt});
+            if (!provider->Serves(pair)) {
+                continue;
+            }
+            QuoteJob job{pair, provider, std::nullopt};
+            if (!due || due(job)) {
+                jobs.push_back(std::move(job));
             }
         }
     }

@@ -20,6 +20,7 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -56,7 +57,8 @@ class IndexService : public QObject {
 public:
     // The time between the end of one cycle and the start of the next.
     static constexpr int kCyclePauseMs = 5000;
-    // While no exchange answers, the pause doubles after each cycle up to this many times itself.
+    // An exchange that gives no quote for a pair is asked for it again only after a wait that
+    // doubles from two cycle pauses with each failure in a row, up to this many pauses.
     static constexpr int kFailedCyclePauseFactor = 12;
 
     // The process-wide service, made on first use.
@@ -123,12 +125,23 @@ private:
         std::optional<MarketData> quote;
     };
 
+    // An exchange's failures in a row for one pair, and when it is asked for that pair again.
+    struct Backoff {
+        int failures = 0;
+        std::chrono::steady_clock::time_point next;
+    };
+    using BackoffKey = std::pair<std::string, CoinsPair>;
+
     void Run();
-    // False when the cycle asked exchanges and none of them answered with a quote.
-    bool RunCycle(QNetworkAccessManager& manager);
-    // Every provider that serves one of `pairs`, asked once, all at the same time through
-    // `manager` (of the calling thread), which runs an event loop until the last one has ended.
-    std::vector<QuoteJob> AskProviders(const std::vector<CoinsPair>& pairs, QNetworkAccessManager& manager) const;
+    // Asks the exchanges that are due for the subscribed pairs; the pause in milliseconds until
+    // the next cycle: one cycle pause while an exchange of a subscribed pair is not backing off,
+    // else until the first one is due again.
+    int RunCycle(QNetworkAccessManager& manager);
+    // Every provider that serves one of `pairs` and that `due` accepts (all when empty), asked
+    // once, all at the same time through `manager` (of the calling thread), which runs an event
+    // loop until the last one has ended.
+    std::vector<QuoteJob> AskProviders(const std::vector<CoinsPair>& pairs, QNetworkAccessManager& manager,
+                                       const std::function<bool(const QuoteJob&)>& due = {}) const;
     // The pair's rate from the quotes of `jobs` that are for it; 0 when there is none.
     double RateFromQuotes(CoinsPair pair, const std::vector<QuoteJob>& jobs) const;
     std::optional<CoinsPair> FindPair(const std::string& name) const;
@@ -142,6 +155,8 @@ private:
     std::map<CoinsPair, CoinsPairState> registry_ GUARDED_BY(registry_lock_);
     std::vector<std::shared_ptr<IExchangeProvider>> providers_;
     std::thread update_thread_;
+    // Touched by the Update thread only; emptied when it starts.
+    std::map<BackoffKey, Backoff> backoff_;
 
     // Serialises Init, Start and Stop.
     utils::Mutex lifecycle_lock_;

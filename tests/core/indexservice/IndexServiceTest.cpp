@@ -252,7 +252,7 @@ TEST_F(IndexCycleTest, StopWakesAndJoinsTheThreadAndStartsAgain) {
     EXPECT_TRUE(AllThreadsGone(before)) << ThreadNames();
 }
 
-TEST_F(IndexCycleTest, WhileNoExchangeAnswersTheCyclesSpaceOutUntilOneAnswers) {
+TEST_F(IndexCycleTest, AnExchangeWithoutAQuoteIsAskedLessOftenAndOneThatAnswersEveryCycle) {
     // Every exchange of the pair answers "not found": no quote at all.
     service_.SetCyclePause(100);
     service_.SubscribeCoinRate("XMR/BTC", {});
@@ -270,12 +270,16 @@ TEST_F(IndexCycleTest, WhileNoExchangeAnswersTheCyclesSpaceOutUntilOneAnswers) {
     EXPECT_GE(failedCycles, 3u);
     EXPECT_LE(failedCycles, 7u);
 
-    // The first answer brings the short pause back.
-    Serve(ExchangeProviderType::Kucoin, CoinsPair::XMRBTC, 0.0062, 0.0064);
+    // The first answer brings the short pause back for that exchange only: the others, which
+    // still answer nothing, stay at their long wait (at most twelve pauses).
+    const std::string answering = Serve(ExchangeProviderType::Kucoin, CoinsPair::XMRBTC, 0.0062, 0.0064);
     ASSERT_TRUE(WaitForUpdate(spy, 5000));
-    const size_t answered = server_->Requests().size();
+    server_->ClearRequests();
     QTest::qWait(1500);
-    EXPECT_GE((server_->Requests().size() - answered) / perCycle, 6u);
+    EXPECT_GE(server_->CountPath(QByteArray::fromStdString(answering)), 6);
+    for (const char* silent : {"/v2/ticker/tXMRBTC", "/0/public/Ticker?pair=XXMRXXBT"}) {
+        EXPECT_LE(server_->CountPath(silent), 2) << silent;
+    }
 }
 
 TEST_F(IndexCycleTest, ACycleOverEveryPairUsesAFixedSetOfThreads) {
