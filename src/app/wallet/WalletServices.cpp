@@ -1,9 +1,21 @@
 #include "app/wallet/WalletServices.h"
 
+#include "app/utils/Log.h"
 #include "common/IService.h"
 #include "core/swaps/ISwapProcessor.h"
 
+#include <exception>
+
 namespace velkor::core::wallet {
+
+WalletServices::~WalletServices() {
+    {
+        utils::LockGuard lock(relay_mutex_);
+        stop_requested_ = true;
+    }
+    relay_changed_.notify_all();
+    WaitForRelayStart();
+}
 
 void WalletServices::Set(Slot slot, common::IService* service) {
     if (service) {
@@ -40,27 +52,41 @@ void WalletServices::SetPriceIndex(std::function<void()> start, std::function<vo
     price_index_stop_ = std::move(stop);
 }
 
-void WalletServices::Start() const {
-    auto start = [this](Slot slot) {
-        if (common::IService* service = Get(slot)) {
-            service->Start();
-        }
-    };
+void WalletServices::StartService(Slot slot) const {
+    if (common::IService* service = Get(slot)) {
+        service->Start();
+    }
+}
+
+void WalletServices::Start() {
+    WaitForRelayStart();
+    {
+        utils::LockGuard lock(relay_mutex_);
+        observers_started_ = false;
+        stop_requested_ = false;
+    }
     if (before_start_) {
         before_start_();
     }
     if (relay_start_) {
-        relay_start_();
+        relay_thread_ = std::thread([this] { RunRelayStart(); });
+    } else {
+        StartService(Slot::OrderService);
     }
-    start(Slot::OrderService);
-    start(Slot::BitcoinObserver);
-    start(Slot::OrvelleObserver);
+    StartService(Slot::BitcoinObserver);
+    StartService(Slot::OrvelleObserver);
     for (const auto& [networkId, observer] : ethereum_observers_) {
         observer->Start();
     }
-    start(Slot::MoneroMain);
-    start(Slot::MoneroSwaps);
-    if (swap_processor_ != nullptr) {
+    StartService(Slot::MoneroMain);
+    StartService(Slot::MoneroSwaps);
+    if (relay_start_) {
+        {
+            utils::LockGuard lock(relay_mutex_);
+            observers_started_ = true;
+        }
+        relay_changed_.notify_all();
+    } else if (swap_processor_ != nullptr) {
         swap_processor_->Start();
     }
     if (price_index_start_) {
@@ -68,7 +94,50 @@ void WalletServices::Start() const {
     }
 }
 
-void WalletServices::Stop() const {
+void WalletServices::RunRelayStart() {
+    const auto stopRequested = [this] {
+        utils::LockGuard lock(relay_mutex_);
+        return stop_requested_;
+    };
+    try {
+        relay_start_();
+        // Both send on the relay: before its start returned, a send would reach a node that is
+        // not running.
+        if (stopRequested()) {
+            return;
+        }
+        StartService(Slot::OrderService);
+        {
+            utils::UniqueLock lock(relay_mutex_);
+            relay_changed_.wait(lock, [this]() REQUIRES(relay_mutex_) { return observers_started_ || stop_requested_; });
+            if (stop_requested_) {
+                return;
+            }
+        }
+        if (swap_processor_ != nullptr) {
+            swap_processor_->Start();
+        }
+    } catch (const std::exception& e) {
+        VLOG_ERROR(log::Main) << "Starting the relay and the services on it failed: " << e.what();
+    } catch (...) {
+        VLOG_ERROR(log::Main) << "Starting the relay and the services on it failed";
+    }
+}
+
+void WalletServices::WaitForRelayStart() {
+    if (relay_thread_.joinable() && relay_thread_.get_id() != std::this_thread::get_id()) {
+        relay_thread_.join();
+    }
+}
+
+void WalletServices::Stop() {
+    {
+        utils::LockGuard lock(relay_mutex_);
+        stop_requested_ = true;
+    }
+    relay_changed_.notify_all();
+    // What the relay thread started is stopped below, what it had not started stays stopped.
+    WaitForRelayStart();
     auto stop = [this](Slot slot) {
         if (common::IService* service = Get(slot)) {
             service->Stop();
@@ -95,6 +164,7 @@ void WalletServices::Stop() const {
 }
 
 void WalletServices::Clear() {
+    WaitForRelayStart();
     swap_processor_ = nullptr;
     services_.clear();
     ethereum_observers_.clear();

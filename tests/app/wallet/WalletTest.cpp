@@ -42,10 +42,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -62,39 +65,57 @@ const std::vector<std::string> kPhrase = [] {
     return words;
 }();
 
+// What the services did, in order; written from the relay's start thread as well.
+class Journal {
+public:
+    void Add(std::string entry) {
+        std::lock_guard lock(mutex_);
+        entries_.push_back(std::move(entry));
+    }
+    // The entries so far; the journal is empty afterwards.
+    std::vector<std::string> Take() {
+        std::lock_guard lock(mutex_);
+        return std::exchange(entries_, {});
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::string> entries_;
+};
+
 // A service that writes "<name> start" and "<name> stop" into a shared journal.
 class JournalService : public velkor::common::IService {
 public:
-    JournalService(std::string name, std::vector<std::string>& journal)
+    JournalService(std::string name, Journal& journal)
         : name_(std::move(name)), journal_(journal) {}
     void Started() override {}
     void Stopped() override {}
     void ServiceStateChanged(ServiceState) override {}
     void ServiceNotification(velkor::common::NotificationType, QString) override {}
     std::string ServiceName() const override { return name_; }
-    void Start() override { journal_.push_back(name_ + " start"); }
-    void Stop() override { journal_.push_back(name_ + " stop"); }
+    void Start() override { journal_.Add(name_ + " start"); }
+    void Stop() override { journal_.Add(name_ + " stop"); }
     void Restart() override {}
 
 private:
     std::string name_;
-    std::vector<std::string>& journal_;
+    Journal& journal_;
 };
 
 // A swap processor that writes "<name> start" and "<name> stop" into a shared journal.
 class JournalSwapProcessor : public velkor::core::swaps::ISwapProcessor {
 public:
-    JournalSwapProcessor(std::string name, std::vector<std::string>& journal)
+    JournalSwapProcessor(std::string name, Journal& journal)
         : name_(std::move(name)), journal_(journal) {}
-    void Start() override { journal_.push_back(name_ + " start"); }
-    void Stop() override { journal_.push_back(name_ + " stop"); }
+    void Start() override { journal_.Add(name_ + " start"); }
+    void Stop() override { journal_.Add(name_ + " stop"); }
     bool IsRunning() const override { return false; }
     bool HasActiveSwaps() const override { return false; }
     void StartNewSwap(std::shared_ptr<velkor::core::trades::ITrade>) override {}
 
 private:
     std::string name_;
-    std::vector<std::string>& journal_;
+    Journal& journal_;
 };
 
 // Configuration documents given by the test.
@@ -145,47 +166,115 @@ nlohmann::json NetConfig(const char* netType) {
 
 }  // namespace
 
-TEST(WalletServices, StartAndStopGoInTheirFixedOrdersSkippingEmptyPlaces) {
-    std::vector<std::string> journal;
-    using Slot = WalletServices::Slot;
-    JournalService orders("orders", journal), bitcoin("bitcoin", journal),
-        orvelle("orvelle", journal), ethereum("eth-1", journal), arbitrum("eth-42161", journal),
-        moneroMain("monero-main", journal), moneroSwaps("monero-swaps", journal);
-    JournalSwapProcessor swaps("swaps", journal);
+// The journal's services in every place, registered out of order on purpose: the order comes from
+// the table, not from registration. The relay's start waits until `relayMayStart` is ready.
+struct JournalServices {
+    Journal journal;
+    JournalService orders{"orders", journal}, bitcoin{"bitcoin", journal}, orvelle{"orvelle", journal},
+        ethereum{"eth-1", journal}, arbitrum{"eth-42161", journal}, moneroMain{"monero-main", journal},
+        moneroSwaps{"monero-swaps", journal};
+    JournalSwapProcessor swaps{"swaps", journal};
+    std::promise<void> relayMayStart;
+    std::shared_future<void> relayAllowed = relayMayStart.get_future().share();
     WalletServices services;
-    // Registered out of order on purpose: the order comes from the table, not from registration.
-    services.SetSwapProcessor(&swaps);
-    services.SetEthereumObserver("42161", &arbitrum);
-    services.SetEthereumObserver("1", &ethereum);
-    services.Set(Slot::MoneroSwaps, &moneroSwaps);
-    services.Set(Slot::MoneroMain, &moneroMain);
-    services.Set(Slot::OrvelleObserver, &orvelle);
-    services.Set(Slot::BitcoinObserver, &bitcoin);
-    services.Set(Slot::OrderService, &orders);
-    services.SetRelay([&] { journal.push_back("waku start"); }, [&] { journal.push_back("waku stop"); });
-    services.SetBeforeStart([&] { journal.push_back("kill wallet-rpc"); });
-    services.SetPriceIndex([&] { journal.push_back("index start"); },
-                           [&] { journal.push_back("index stop"); });
 
-    services.Start();
-    EXPECT_EQ(journal, (std::vector<std::string>{"kill wallet-rpc", "waku start", "orders start",
-                                                 "bitcoin start", "orvelle start", "eth-1 start",
+    explicit JournalServices(bool relay) {
+        using Slot = WalletServices::Slot;
+        services.SetSwapProcessor(&swaps);
+        services.SetEthereumObserver("42161", &arbitrum);
+        services.SetEthereumObserver("1", &ethereum);
+        services.Set(Slot::MoneroSwaps, &moneroSwaps);
+        services.Set(Slot::MoneroMain, &moneroMain);
+        services.Set(Slot::OrvelleObserver, &orvelle);
+        services.Set(Slot::BitcoinObserver, &bitcoin);
+        services.Set(Slot::OrderService, &orders);
+        if (relay) {
+            services.SetRelay(
+                [this] {
+                    journal.Add("waku starting");
+                    // Bounded, so that a start that waits for its relay fails the test instead of hanging it.
+                    relayAllowed.wait_for(10s);
+                    journal.Add("waku started");
+                },
+                [this] { journal.Add("waku stop"); });
+        }
+        services.SetBeforeStart([this] { journal.Add("kill wallet-rpc"); });
+        services.SetPriceIndex([this] { journal.Add("index start"); }, [this] { journal.Add("index stop"); });
+    }
+};
+
+const std::vector<std::string> kStopOrder = {"swaps stop", "monero-swaps stop", "monero-main stop",
+                                             "eth-1 stop", "eth-42161 stop", "orvelle stop",
+                                             "bitcoin stop", "orders stop", "waku stop", "index stop"};
+
+TEST(WalletServices, TheRelayStartsOffTheCallersThreadAndWhatSendsOnItStartsOnlyAfterIt) {
+    JournalServices s(true);
+    // Start returns while the relay start still runs: everything else is up, but neither the order
+    // service nor the swap processor, which send on the relay.
+    s.services.Start();
+    std::vector<std::string> started = s.journal.Take();
+    std::erase(started, "waku starting");  // its thread may not have begun yet
+    EXPECT_EQ(started, (std::vector<std::string>{"kill wallet-rpc", "bitcoin start", "orvelle start", "eth-1 start",
                                                  "eth-42161 start", "monero-main start", "monero-swaps start",
-                                                 "swaps start", "index start"}));
-    journal.clear();
-    services.Stop();
-    EXPECT_EQ(journal, (std::vector<std::string>{"swaps stop", "monero-swaps stop", "monero-main stop",
-                                                 "eth-1 stop", "eth-42161 stop", "orvelle stop",
-                                                 "bitcoin stop", "orders stop", "waku stop", "index stop"}));
+                                                 "index start"}));
+    s.relayMayStart.set_value();
+    s.services.WaitForRelayStart();
+    std::vector<std::string> after = s.journal.Take();
+    std::erase(after, "waku starting");
+    EXPECT_EQ(after, (std::vector<std::string>{"waku started", "orders start", "swaps start"}));
 
+    s.services.Stop();
+    EXPECT_EQ(s.journal.Take(), kStopOrder);
     // Emptied places are skipped.
-    journal.clear();
-    services.Set(Slot::OrderService, nullptr);
-    services.SetEthereumObserver("42161", nullptr);
-    services.Stop();
-    EXPECT_EQ(journal,
+    s.services.Set(WalletServices::Slot::OrderService, nullptr);
+    s.services.SetEthereumObserver("42161", nullptr);
+    s.services.Stop();
+    EXPECT_EQ(s.journal.Take(),
               (std::vector<std::string>{"swaps stop", "monero-swaps stop", "monero-main stop", "eth-1 stop",
                                         "orvelle stop", "bitcoin stop", "waku stop", "index stop"}));
+}
+
+TEST(WalletServices, AStopDuringTheRelayStartWaitsForItAndWhatSendsOnTheRelayNeverStarts) {
+    JournalServices s(true);
+    s.services.Start();
+    std::atomic<bool> stopped{false};
+    std::thread closing([&] {
+        s.services.Stop();
+        stopped = true;
+    });
+    // The stop cannot stop a node whose start is still running inside the library.
+    std::this_thread::sleep_for(100ms);
+    EXPECT_FALSE(stopped);
+    s.relayMayStart.set_value();
+    closing.join();
+    std::vector<std::string> journal = s.journal.Take();
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "orders start"), 0);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "swaps start"), 0);
+    const auto stops = std::find(journal.begin(), journal.end(), "swaps stop");
+    ASSERT_NE(stops, journal.end());
+    EXPECT_EQ(std::vector<std::string>(stops, journal.end()), kStopOrder);
+    EXPECT_EQ(std::vector<std::string>(journal.begin(), stops).back(), "waku started");
+
+    // A start after the stop runs the whole way again.
+    s.services.Start();
+    s.services.WaitForRelayStart();
+    journal = s.journal.Take();
+    EXPECT_EQ(std::vector<std::string>(journal.end() - 3, journal.end()),
+              (std::vector<std::string>{"waku started", "orders start", "swaps start"}));
+    s.services.Stop();
+}
+
+TEST(WalletServices, WithoutARelayEverythingStartsInItsOrderOnTheCallersThread) {
+    JournalServices s(false);
+    s.services.Start();
+    EXPECT_EQ(s.journal.Take(), (std::vector<std::string>{"kill wallet-rpc", "orders start", "bitcoin start",
+                                                          "orvelle start", "eth-1 start", "eth-42161 start",
+                                                          "monero-main start", "monero-swaps start", "swaps start",
+                                                          "index start"}));
+    s.services.Stop();
+    std::vector<std::string> withoutRelay = kStopOrder;
+    std::erase(withoutRelay, "waku stop");
+    EXPECT_EQ(s.journal.Take(), withoutRelay);
 }
 
 TEST(Wallet, MainNetworkWalletBuildsTheTablesAndOneKeyHolderPerAccountCoin) {
@@ -386,22 +475,23 @@ TEST(Wallet, AWalletWithoutTheRelayHasNoSwapProcessor) {
 TEST(Wallet, DestructionStopsTheServicesAfterTheirWorkAndWaitsForThePool) {
     OpenedWallet opened;
     GivenConfig config(NetConfig("mainnet"));
-    std::vector<std::string> journal;
+    Journal journal;
     JournalSwapProcessor swaps("swaps", journal);
     std::atomic<bool> taskDone{false};
     {
         auto wallet = opened.Make(config);
-        wallet->GetServices().SetRelay([&] { journal.push_back("waku start"); },
-                                       [&] { journal.push_back("waku stop"); });
+        wallet->GetServices().SetRelay([&] { journal.Add("waku start"); }, [&] { journal.Add("waku stop"); });
         wallet->GetServices().SetSwapProcessor(&swaps);
         wallet->StartServices();
+        // The swap processor starts on the relay's start thread once the relay runs.
+        wallet->GetServices().WaitForRelayStart();
         wallet->GetThreadPool().submit([&] {
             std::this_thread::sleep_for(100ms);
             taskDone = true;
         });
     }
     EXPECT_TRUE(taskDone);
-    EXPECT_EQ(journal, (std::vector<std::string>{"waku start", "swaps start", "swaps stop", "waku stop",
+    EXPECT_EQ(journal.Take(), (std::vector<std::string>{"waku start", "swaps start", "swaps stop", "waku stop",
                                                  "swaps stop", "waku stop"}));
 }
 
@@ -412,7 +502,7 @@ TEST(Wallet, ThePriceIndexGetsTheWalletsPairsAndEndpointsStartsLastAndStopsWithI
     document["market-data"] = {{"exchanges", {{"Kraken", "https://127.0.0.1:9"}, {"Okx", 42}}}};
     GivenConfig config(document);
     IndexService* index = IndexService::Instance();
-    std::vector<std::string> journal;
+    Journal journal;
     JournalSwapProcessor swaps("swaps", journal);
     {
         auto wallet = opened.Make(config);
@@ -425,10 +515,12 @@ TEST(Wallet, ThePriceIndexGetsTheWalletsPairsAndEndpointsStartsLastAndStopsWithI
         EXPECT_EQ(urls["Okx"], velkor::core::indexservice::OkxProvider::kBaseUrl);  // not text: built-in
         wallet->GetServices().SetSwapProcessor(&swaps);
         wallet->StartServices();
+        // The swap processor starts on the relay's start thread once the relay runs.
+        wallet->GetServices().WaitForRelayStart();
         EXPECT_TRUE(index->IsRunning());
     }
     EXPECT_FALSE(index->IsRunning());
-    EXPECT_EQ(journal, (std::vector<std::string>{"swaps start", "swaps stop", "swaps stop"}));
+    EXPECT_EQ(journal.Take(), (std::vector<std::string>{"swaps start", "swaps stop", "swaps stop"}));
 
     // Without a network type the wallet builds no price-index hook.
     GivenConfig bare(nlohmann::json{{"common", {{"log-level", 3}}}});
