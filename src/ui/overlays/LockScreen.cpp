@@ -23,12 +23,23 @@ void LockScreen::MakeFrames() {
         frame->setGeometry(QRect(0, 0, 100, 100));
         frame->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         frame->setMinimumSize(QSize(100, 100));
-        frame->setStyleSheet(
-            QStringLiteral("background-color: transparent;\nimage: url(:/res/svg/ui/loader/loader-%1.svg);").arg(picture));
         stack->addWidget(page);
     }
+    // A picture is styled when its page is first shown: styling reads and parses its file, and
+    // reading all of them for every overlay of a window, most never shown, was a large part of the
+    // window's first styling.
+    connect(stack, &QStackedWidget::currentChanged, this, &LockScreen::StylePicture);
     // The last picture until the first start.
     stack->setCurrentIndex(kLastFrame);
+}
+
+void LockScreen::StylePicture(int page) {
+    QWidget* shown = ui_->stackedWidget->widget(page);
+    QWidget* frame = shown ? shown->findChild<QWidget*>(QStringLiteral("frame_%1").arg(page + 1)) : nullptr;
+    if (frame != nullptr && frame->styleSheet().isEmpty()) {
+        frame->setStyleSheet(
+            QStringLiteral("background-color: transparent;\nimage: url(:/res/svg/ui/loader/loader-%1.svg);").arg(page + 1));
+    }
 }
 
 LockScreen::~LockScreen() {
