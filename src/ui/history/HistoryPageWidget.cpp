@@ -32,11 +32,12 @@ bool IsCopyColumn(int column) {
 
 }  // namespace
 
-HistoryPageWidget::HistoryPageWidget(velkor::core::wallet::Wallet* wallet, QWidget* parent)
+HistoryPageWidget::HistoryPageWidget(velkor::core::wallet::Wallet* wallet, QWidget* parent,
+                                     NotificationsTableModel* collected)
     : QWidget(parent),
       ui(new Ui::HistoryPageWidget),
       transactionsModel_(new TransactionsHistoryTableModel(wallet, this)),
-      notificationsModel_(new NotificationsTableModel(this)) {
+      notificationsModel_(collected != nullptr ? collected : new NotificationsTableModel(this)) {
     // The sheet comes before the children, so each is styled once as it is first shown instead of
     // all of them again when it is set.
     setStyleSheet(velkor::widgets::StyleSheetFile("history-page"));
@@ -85,6 +86,10 @@ HistoryPageWidget::HistoryPageWidget(velkor::core::wallet::Wallet* wallet, QWidg
 
     connect(ui->btnTransactions, &QPushButton::clicked, this, [this] { ui->stackedWidget->setCurrentIndex(1); });
     connect(ui->btnNotifications, &QPushButton::clicked, this, [this] { ui->stackedWidget->setCurrentIndex(2); });
+    // What the log collected before the page existed.
+    if (notificationsModel_->rowCount() > 0) {
+        OnNotificationsTableModelDataChanged();
+    }
 }
 
 HistoryPageWidget::~HistoryPageWidget() {

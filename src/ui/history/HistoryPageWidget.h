@@ -24,8 +24,12 @@ class HistoryPageWidget : public QWidget {
     Q_OBJECT
 
 public:
-    // `wallet` is not owned and must outlive the page.
-    HistoryPageWidget(velkor::core::wallet::Wallet* wallet, QWidget* parent = nullptr);
+    // `wallet` is not owned and must outlive the page. The notifications log shows `collected`
+    // (not owned) when given, which may hold rows already: the window keeps a log collecting from
+    // its start and builds this page only when it is first opened. Without one the page makes its
+    // own, which collects from now on.
+    HistoryPageWidget(velkor::core::wallet::Wallet* wallet, QWidget* parent = nullptr,
+                      velkor::models::NotificationsTableModel* collected = nullptr);
     ~HistoryPageWidget() override;
 
     velkor::models::TransactionsHistoryTableModel* TransactionsModel() const { return transactionsModel_; }

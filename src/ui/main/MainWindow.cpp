@@ -6,6 +6,7 @@
 #include "core/swaps/ISwapProcessor.h"
 #include "ui/exchange/ExchangePageWidget.h"
 #include "ui/history/HistoryPageWidget.h"
+#include "ui/models/NotificationsTableModel.h"
 #include "ui/quickswap/QuickSwapPageWidget.h"
 #include "ui/settings/SettingsPageWidget.h"
 #include "ui/sidebar/SideBar.h"
@@ -32,18 +33,17 @@ void MainWindow::SetupInternalWidgets() {
     page_stack_ = new QStackedWidget(ui_->contentWidget);
     ui_->contentWidget->layout()->addWidget(page_stack_);
     exchange_page_ = new ExchangePageWidget(wallet_, page_stack_);
-    // The settings page is built when it is first opened (its place is kept meanwhile): nothing
-    // reads it before, and built with the window it took a tenth of the window's build and of its
-    // first styling. The history page is built now, as its log collects the notices from the start.
-    history_page_ = new HistoryPageWidget(wallet_, page_stack_);
+    // The history and settings pages are built when first opened (their places are kept
+    // meanwhile): nothing reads them before, and built with the window each took a good part of
+    // its build and first styling. The history page's notifications log collects from now on.
+    notifications_ = new velkor::models::NotificationsTableModel(this);
     quick_swap_page_ = new QuickSwapPageWidget(wallet_, page_stack_);
-    // A page whose area is not part of the program yet is an empty page, so its button shows
-    // nothing rather than another page, and every page keeps its place in the stack.
-    for (QWidget** page : {&exchange_page_, &history_page_, &settings_page_, &quick_swap_page_}) {
-        if (*page == nullptr) {
-            *page = new QWidget(page_stack_);
-        }
-        page_stack_->addWidget(*page);
+    for (QWidget** page : {&history_page_, &settings_page_}) {
+        *page = new QWidget(page_stack_);
+        unbuilt_pages_.insert(*page);
+    }
+    for (QWidget* page : {exchange_page_, history_page_, settings_page_, quick_swap_page_}) {
+        page_stack_->addWidget(page);
     }
     ui_->btnQuickSwap->hide();
     ui_->btnOtc->hide();
@@ -75,19 +75,25 @@ void MainWindow::on_btnOtc_clicked() {
 }
 
 void MainWindow::on_btnHistory_clicked() {
-    ShowPage(kPageHistory, history_page_);
+    ShowPage(kPageHistory, BuiltPage(history_page_, [this] {
+                 return new HistoryPageWidget(wallet_, page_stack_, notifications_);
+             }));
 }
 
 void MainWindow::on_btnSettings_clicked() {
-    if (!settings_page_built_ && page_stack_ != nullptr) {
-        settings_page_built_ = true;
-        QWidget* place = settings_page_;
-        settings_page_ = new SettingsPageWidget(wallet_, page_stack_);
-        page_stack_->insertWidget(page_stack_->indexOf(place), settings_page_);
-        page_stack_->removeWidget(place);
-        delete place;
+    ShowPage(kPageSettings, BuiltPage(settings_page_, [this] { return new SettingsPageWidget(wallet_, page_stack_); }));
+}
+
+QWidget* MainWindow::BuiltPage(QWidget*& page, const std::function<QWidget*()>& make) {
+    if (page_stack_ == nullptr || !unbuilt_pages_.remove(page)) {
+        return page;
     }
-    ShowPage(kPageSettings, settings_page_);
+    QWidget* place = page;
+    page = make();
+    page_stack_->insertWidget(page_stack_->indexOf(place), page);
+    page_stack_->removeWidget(place);
+    delete place;
+    return page;
 }
 
 bool MainWindow::HasOwnOrders() const {

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QSet>
+
+#include <functional>
 
 class QStackedWidget;
 
@@ -10,6 +13,9 @@ class MainWindow;
 
 namespace velkor::core::wallet {
 class Wallet;
+}
+namespace velkor::models {
+class NotificationsTableModel;
 }
 
 // The window of an opened wallet: the side bar on the left, the page area on the right and the
@@ -66,6 +72,9 @@ protected:
 private:
     // Makes `page` current under `number`; nothing when that number is current already.
     void ShowPage(int number, QWidget* page);
+    // The first time it is called for `page`, an empty place in the stack, puts the page `make`
+    // builds there, in the same position; answers the page.
+    QWidget* BuiltPage(QWidget*& page, const std::function<QWidget*()>& make);
     // Whether the user has orders on the order book.
     bool HasOwnOrders() const;
     // Whether the wallet's swap processor runs a swap that has not finished.
@@ -77,9 +86,12 @@ private:
     QWidget* side_bar_ = nullptr;
     QStackedWidget* page_stack_ = nullptr;
     QWidget* exchange_page_ = nullptr;
-    // An empty place until the settings page is first opened.
+    // The history and settings pages are empty places until first opened.
     QWidget* settings_page_ = nullptr;
-    bool settings_page_built_ = false;
     QWidget* history_page_ = nullptr;
     QWidget* quick_swap_page_ = nullptr;
+    // The empty places of pages not built yet.
+    QSet<QWidget*> unbuilt_pages_;
+    // The notifications log of the history page, collecting from the window's setup on.
+    velkor::models::NotificationsTableModel* notifications_ = nullptr;
 };

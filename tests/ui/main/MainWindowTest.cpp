@@ -9,7 +9,9 @@
 #include "core/trades/Trade.h"
 #include "ui/common/UiTestHelpers.h"
 #include "core/p2p/IP2PMessageListener.h"
+#include "ui/history/HistoryPageWidget.h"
 #include "ui/main/MainWindow.h"
+#include "ui/models/NotificationsTableModel.h"
 #include "ui/overlays/MessageBoxDialog.h"
 #include "updater/Updater.h"
 
@@ -121,6 +123,39 @@ TEST(MainWindow, SetupShowsTheExchangeButtonCheckedHidesTheUnreachableOnesAndSay
     const QImage image = velkor::test::GrabForReview(w.window, "main-window").toImage();
     EXPECT_EQ(image.pixelColor(10, 10).name(), "#272a2d");
     EXPECT_EQ(w.Find("btnExchange")->mapTo(&w.window, QPoint(0, 0)).y(), 720 - 45);
+}
+
+TEST(MainWindow, TheHistoryPageIsBuiltWhenFirstOpenedWithWhatItsLogCollectedSinceTheSetup) {
+    Window w;
+    w.window.show();
+    w.window.SetupInternalWidgets();
+    EXPECT_EQ(w.window.findChild<HistoryPageWidget*>(), nullptr);
+    Informer::Post(3, "The Bitcoin server did not answer");
+    QApplication::processEvents();
+
+    QTest::mouseClick(w.Find("btnHistory"), Qt::LeftButton);
+    auto* page = w.window.findChild<HistoryPageWidget*>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(w.window.PageStack()->currentWidget(), page);
+    EXPECT_EQ(w.window.PageStack()->indexOf(page), 1);
+    EXPECT_EQ(w.window.PageStack()->count(), 4);
+    ASSERT_EQ(page->NotificationsModel()->rowCount(), 1);
+    EXPECT_EQ(page->NotificationsModel()
+                  ->index(0, velkor::models::NotificationsTableModel::kMessageColumn)
+                  .data()
+                  .toString(),
+              "The Bitcoin server did not answer");
+    EXPECT_EQ(w.Find<QStackedWidget>("notifications_log_stacked_widget")->currentWidget()->objectName(),
+              "notifications_log_page");
+
+    // Later notices reach the same log; the page is built once.
+    QTest::mouseClick(w.Find("btnExchange"), Qt::LeftButton);
+    Informer::Post(2, "Connected to P2P mesh");
+    QApplication::processEvents();
+    QTest::mouseClick(w.Find("btnHistory"), Qt::LeftButton);
+    EXPECT_EQ(w.window.findChildren<HistoryPageWidget*>().size(), 1);
+    EXPECT_EQ(w.window.PageStack()->currentWidget(), page);
+    EXPECT_EQ(page->NotificationsModel()->rowCount(), 2);
 }
 
 TEST(MainWindow, ClosingWithoutOrdersOrSwapsClosesAtOnce) {
