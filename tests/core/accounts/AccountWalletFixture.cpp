@@ -10,6 +10,10 @@
 #include "core/database/sql/MakeVelkorDatabase.h"
 #include "core/identity/DatabaseSecret.h"
 
+#include <algorithm>
+#include <chrono>
+#include <string>
+
 namespace velkor::test {
 
 AccountWallet::AccountWallet(const std::vector<std::string>& phrase, nlohmann::json config, nlohmann::json settings,
@@ -68,6 +72,26 @@ core::accounts::IAccount& AccountWallet::Account(core::coins::CoinType type) {
         }
     }
     throw std::runtime_error("no account of that coin");
+}
+
+std::runtime_error RequestFailure(const core::Error& error) {
+    return std::runtime_error("request failed with code " + std::to_string(error.code) + ": " + error.message);
+}
+
+core::Balance AwaitBalance(core::accounts::IAccount& account, int ms) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (true) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        try {
+            return Await(account.UpdateBalance(), int(std::max<int64_t>(left.count(), 1)));
+        } catch (const std::exception& error) {
+            // Asked again after a pause that lets a busy node catch up, while time is left.
+            if (std::chrono::steady_clock::now() + std::chrono::seconds(1) >= deadline) {
+                throw std::runtime_error(std::string("balance read failed: ") + error.what());
+            }
+            SpinUntil([] { return false; }, 1000);
+        }
+    }
 }
 
 nlohmann::json ServersConfig(const std::string& netType,

@@ -7,6 +7,7 @@
 #include "app/config/IConfigurator.h"
 #include "app/wallet/Wallet.h"
 #include "chains/SpinUntil.h"
+#include "core/Error.h"
 #include "core/accounts/IAccount.h"
 #include "core/hdwallet/HDWallet.h"
 #include "core/hdwallet/HDWalletWrapper.h"
@@ -74,14 +75,30 @@ private:
     QNetworkAccessManager* network_ = nullptr;
 };
 
-// Serves the event loop until the future is ready (at most `ms`), then gets it.
+// The failure of a request (velkor::core::Error, which is no std::exception) as a std::exception
+// with its code and text: the test framework reports any other kind only as an unknown exception,
+// which does not tell which request failed or why.
+std::runtime_error RequestFailure(const core::Error& error);
+
+// Serves the event loop until the future is ready (at most `ms`), then gets it. A failed request
+// comes out as RequestFailure.
 template <typename T>
 T Await(std::future<T> future, int ms = 60000) {
     if (!SpinUntil([&] { return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, ms)) {
         throw std::runtime_error("test wait timed out");
     }
-    return future.get();
+    try {
+        return future.get();
+    } catch (const core::Error& error) {
+        throw RequestFailure(error);
+    }
 }
+
+// The account's balance as UpdateBalance reads it from its server now. A read that fails (a
+// server or wallet process too busy to answer within the request's time-out, an answer lost to a
+// reconnection) is made again until `ms` have passed; then the last failure is thrown. The cases
+// judge what a swap moved, not whether every single read of a loaded node is answered.
+core::Balance AwaitBalance(core::accounts::IAccount& account, int ms = 60000);
 
 // A "config.json" on `netType` with one server entry per name, each trusting `caFile`.
 nlohmann::json ServersConfig(const std::string& netType, const std::vector<std::pair<std::string, std::vector<std::string>>>& servers,

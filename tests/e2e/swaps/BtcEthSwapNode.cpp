@@ -47,7 +47,7 @@ core::accounts::BitcoinAccount& BtcEthSwapNode::BtcAccount(core::coins::CoinType
 }
 
 int64_t BtcEthSwapNode::Balance(core::coins::CoinType type) {
-    const core::Balance balance = Await(BtcAccount(type).UpdateBalance());
+    const core::Balance balance = AwaitBalance(BtcAccount(type));
     return static_cast<int64_t>(balance.confirmed) + static_cast<int64_t>(balance.unconfirmed);
 }
 

@@ -169,7 +169,7 @@ core::accounts::BitcoinAccount& BtcOrvSwapNode::Account(core::coins::CoinType ty
 }
 
 int64_t BtcOrvSwapNode::Balance(core::coins::CoinType type) {
-    const core::Balance balance = Await(Account(type).UpdateBalance());
+    const core::Balance balance = AwaitBalance(Account(type));
     return static_cast<int64_t>(balance.confirmed) + static_cast<int64_t>(balance.unconfirmed);
 }
 

@@ -90,12 +90,12 @@ core::accounts::MoneroAccount& XmrBtcSwapNode::Xmr() {
 }
 
 int64_t XmrBtcSwapNode::BtcBalance() {
-    const core::Balance balance = Await(Btc().UpdateBalance());
+    const core::Balance balance = AwaitBalance(Btc());
     return static_cast<int64_t>(balance.confirmed) + static_cast<int64_t>(balance.unconfirmed);
 }
 
 uint64_t XmrBtcSwapNode::XmrBalance() {
-    const core::Balance balance = Await(Xmr().UpdateBalance(), 120000);
+    const core::Balance balance = AwaitBalance(Xmr(), 120000);
     return static_cast<uint64_t>(balance.confirmed) + static_cast<uint64_t>(balance.unconfirmed);
 }
 

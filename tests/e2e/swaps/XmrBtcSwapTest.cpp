@@ -139,7 +139,7 @@ protected:
         const std::string xmrAddress = maker_->XmrAddress();
         monero_->Pay(xmrAddress, 2);
         ASSERT_TRUE(WaitForCondition(
-            [&] { return static_cast<uint64_t>(Await(maker_->Xmr().UpdateBalance(), 120000).confirmed) >= 2 * kPiconero; },
+            [&] { return static_cast<uint64_t>(AwaitBalance(maker_->Xmr(), 120000).confirmed) >= 2 * kPiconero; },
             std::chrono::seconds(180)));
         // The taker's Monero wallet is up to date too before the swap moves coins to it.
         taker_->XmrAddress();

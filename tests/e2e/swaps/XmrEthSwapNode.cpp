@@ -143,7 +143,7 @@ std::string XmrEthSwapNode::MoneroAddress() {
 }
 
 std::pair<uint64_t, uint64_t> XmrEthSwapNode::MoneroBalance() {
-    const auto balance = Await(Monero().UpdateBalance(), 120000);
+    const auto balance = AwaitBalance(Monero(), 120000);
     return {uint64_t(balance.confirmed), uint64_t(balance.unconfirmed)};
 }
 
