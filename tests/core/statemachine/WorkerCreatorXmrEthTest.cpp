@@ -88,6 +88,11 @@ public:
         swap_->GetBlockchainState().data[Side()][key] = value;
         return *this;
     }
+    // The whole spend key of the shared wallet, as taking the peer's secret leaves it.
+    ErrorPath& HoldsWholeKey() {
+        swap_->GetCommunication().data[Side()]["comm-xmr-prv-spend-key"] = std::string(64, '1');
+        return *this;
+    }
     ErrorPath& Windows(int64_t first, int64_t second) {
         swap_->GetBlockchainState().data["alice"]["fund-swap-timeout-1-sec"] = In(first);
         swap_->GetBlockchainState().data["alice"]["fund-swap-timeout-2-sec"] = In(second);
@@ -139,6 +144,9 @@ void RunCases(const std::vector<Case>& cases) {
 }
 
 TEST(XmrEthErrorPath, AliceFinishesOnlyWhatHerContractStillHolds) {
+    const auto funded = [](ErrorPath& p) -> ErrorPath& {
+        return p.Holds("fund-create-txid").Holds("fund-create-tx-confirmations");
+    };
     std::vector<Case> cases;
     cases.push_back({"nothing sent", Role::Alice, [](ErrorPath&) {}, {}, true});
     cases.push_back({"refund confirmed beats a redeem", Role::Alice, [](ErrorPath& p) { p.Holds("refund-txid").Holds("refund-tx-confirmations", "3")
@@ -150,21 +158,31 @@ TEST(XmrEthErrorPath, AliceFinishesOnlyWhatHerContractStillHolds) {
     cases.push_back({"refund sent five times", Role::Alice, [](ErrorPath& p) { p.Holds("refund-txid").AttemptsUsed("refund-send"); }, {}, true});
     cases.push_back({"sweep unconfirmed", Role::Alice, [](ErrorPath& p) { p.Holds("redeem-txid"); },
                      {states::kXxxRedeemWaitConfirm}, false});
-    cases.push_back({"ready, second window open", Role::Alice, [](ErrorPath& p) { p.Holds("set-ready-txid").Holds("set-ready-tx-confirmations")
+    // Bob's claim showed his secret: the XMR is swept whatever the windows, after a refund the
+    // contract refused as well.
+    cases.push_back({"Bob's secret taken, her refund refused", Role::Alice, [&](ErrorPath& p) {
+                         funded(p).Holds("refund-refused-txid").HoldsWholeKey().Windows(-20, -10); },
+                     {states::kXxxRedeemSend}, false});
+    cases.push_back({"ready, second window open", Role::Alice, [&](ErrorPath& p) { funded(p).Holds("set-ready-txid").Holds("set-ready-tx-confirmations")
                                    .Windows(-10, 3600); },
-                     {states::kXxxRedeemScan, states::kXxxRedeemSend}, false});
-    cases.push_back({"ready, second window over", Role::Alice, [](ErrorPath& p) { p.Holds("set-ready-txid").Holds("set-ready-tx-confirmations")
+                     {states::kXxxRedeemScan}, false});
+    // Past the second window she looks for his claim before she refunds: a refund after his claim
+    // is only refused.
+    cases.push_back({"ready, second window over", Role::Alice, [&](ErrorPath& p) { funded(p).Holds("set-ready-txid").Holds("set-ready-tx-confirmations")
                                    .Windows(-20, -10); },
+                     {states::kXxxRedeemScan, states::kXxxRefundSend}, false});
+    cases.push_back({"readiness unconfirmed, first window open", Role::Alice, [&](ErrorPath& p) {
+                         funded(p).Holds("set-ready-txid").Windows(3600, 7200); },
+                     {states::kXxxSetReadyWaitConfirm}, false});
+    cases.push_back({"readiness sent five times, first window over", Role::Alice, [&](ErrorPath& p) {
+                         funded(p).Holds("set-ready-txid").AttemptsUsed("set-ready-send").Windows(-10, 3600); },
+                     {states::kXxxRedeemScan}, false});
+    cases.push_back({"funded, first window open", Role::Alice, [&](ErrorPath& p) { funded(p).Windows(3600, 7200); },
                      {states::kXxxRefundSend}, false});
-    cases.push_back({"funded, first window open", Role::Alice, [](ErrorPath& p) { p.Holds("fund-create-txid").Holds("fund-create-tx-confirmations")
-                                   .Windows(3600, 7200); },
-                     {states::kXxxRefundSend}, false});
-    cases.push_back({"funded, between the windows only the claim may go", Role::Alice, [](ErrorPath& p) { p.Holds("fund-create-txid").Holds("fund-create-tx-confirmations")
-                                   .Windows(-10, 3600); },
-                     {}, false});
-    cases.push_back({"funded, second window over", Role::Alice, [](ErrorPath& p) { p.Holds("fund-create-txid").Holds("fund-create-tx-confirmations")
-                                   .Windows(-20, -10); },
-                     {states::kXxxRefundSend}, false});
+    cases.push_back({"funded, between the windows she watches for his claim", Role::Alice,
+                     [&](ErrorPath& p) { funded(p).Windows(-10, 3600); }, {states::kXxxRedeemScan}, false});
+    cases.push_back({"funded, second window over", Role::Alice, [&](ErrorPath& p) { funded(p).Windows(-20, -10); },
+                     {states::kXxxRedeemScan, states::kXxxRefundSend}, false});
     cases.push_back({"funding unconfirmed", Role::Alice, [](ErrorPath& p) { p.Holds("fund-create-txid"); },
                      {states::kXxxFundCreateWaitConfirm}, false});
     cases.push_back({"tokens in the holder, no swap yet", Role::Alice, [](ErrorPath& p) { p.Holds("fund-erc20-txid").Holds("fund-erc20-tx-confirmations"); },
@@ -177,24 +195,36 @@ TEST(XmrEthErrorPath, AliceFinishesOnlyWhatHerContractStillHolds) {
     RunCases(cases);
 }
 
-TEST(XmrEthErrorPath, BobClaimsBetweenTheWindowsAndSweepsBackAfterThem) {
+// Bob's XMR stays locked until his claim confirms or he sweeps it back: his error path never
+// finishes before, watches for Alice's refund whatever the windows, and claims only between them.
+TEST(XmrEthErrorPath, BobClaimsBetweenTheWindowsAndSweepsBackOnceAlicesRefundShows) {
+    const auto locked = [](ErrorPath& p) -> ErrorPath& { return p.Holds("fund-txid").Holds("fund-tx-confirmations"); };
     std::vector<Case> cases;
     cases.push_back({"nothing sent", Role::Bob, [](ErrorPath&) {}, {}, true});
     cases.push_back({"lock unconfirmed", Role::Bob, [](ErrorPath& p) { p.Holds("fund-txid"); },
                      {states::kXmrFundWaitConfirm}, false});
-    cases.push_back({"locked, first window open", Role::Bob, [](ErrorPath& p) { p.Holds("fund-txid").Holds("fund-tx-confirmations").Windows(60, 120); },
-                     {}, false});
-    cases.push_back({"locked, between the windows", Role::Bob, [](ErrorPath& p) { p.Holds("fund-txid").Holds("fund-tx-confirmations").Windows(-10, 120); },
-                     {states::kXmrRedeemSend}, false});
-    cases.push_back({"locked, second window over", Role::Bob, [](ErrorPath& p) { p.Holds("fund-txid").Holds("fund-tx-confirmations").Windows(-20, -10); },
-                     {states::kXmrRefundScan, states::kXmrRefundSend}, false});
-    // No windows known yet: both count as over, so the sweep back is tried, never a claim.
-    cases.push_back({"locked, no contract seen", Role::Bob, [](ErrorPath& p) { p.Holds("fund-txid").Holds("fund-tx-confirmations"); },
-                     {states::kXmrRefundScan, states::kXmrRefundSend}, false});
-    cases.push_back({"claim unconfirmed", Role::Bob, [](ErrorPath& p) { p.Holds("redeem-txid"); },
+    cases.push_back({"locked, first window open", Role::Bob, [&](ErrorPath& p) { locked(p).Windows(60, 120); },
+                     {states::kXmrRefundScan}, false});
+    cases.push_back({"locked, between the windows", Role::Bob, [&](ErrorPath& p) { locked(p).Windows(-10, 120); },
+                     {states::kXmrRefundScan, states::kXmrRedeemSend}, false});
+    cases.push_back({"locked, between the windows, a claim refused", Role::Bob,
+                     [&](ErrorPath& p) { locked(p).Holds("redeem-refused-txid").Windows(-10, 120); },
+                     {states::kXmrRefundScan}, false});
+    cases.push_back({"locked, second window over", Role::Bob, [&](ErrorPath& p) { locked(p).Windows(-20, -10); },
+                     {states::kXmrRefundScan}, false});
+    // No windows known yet: both count as over, so no claim is tried.
+    cases.push_back({"locked, no contract seen", Role::Bob, [&](ErrorPath& p) { locked(p); },
+                     {states::kXmrRefundScan}, false});
+    cases.push_back({"Alice's secret taken", Role::Bob, [&](ErrorPath& p) { locked(p).HoldsWholeKey().Windows(-10, 120); },
+                     {states::kXmrRefundSend}, false});
+    cases.push_back({"claim unconfirmed", Role::Bob, [&](ErrorPath& p) { locked(p).Holds("redeem-txid").Windows(-10, 120); },
                      {states::kXmrRedeemWaitConfirm}, false});
-    cases.push_back({"claim sent five times", Role::Bob, [](ErrorPath& p) { p.Holds("redeem-txid").AttemptsUsed("redeem-send"); },
-                     {}, true});
+    cases.push_back({"claim sent five times", Role::Bob, [&](ErrorPath& p) {
+                         locked(p).Holds("redeem-txid").AttemptsUsed("redeem-send").Windows(-10, 120); },
+                     {states::kXmrRedeemWaitConfirm}, false});
+    cases.push_back({"claim unconfirmed, second window over", Role::Bob, [&](ErrorPath& p) {
+                         locked(p).Holds("redeem-txid").AttemptsUsed("redeem-send").Windows(-20, -10); },
+                     {states::kXmrRedeemWaitConfirm, states::kXmrRefundScan}, false});
     cases.push_back({"sweep back unconfirmed", Role::Bob, [](ErrorPath& p) { p.Holds("refund-txid").Holds("redeem-txid"); },
                      {states::kXmrRefundWaitConfirm}, false});
     RunCases(cases);

@@ -22,6 +22,7 @@
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/DataPart.h"
 #include "core/swaps/coinswap/Role.h"
+#include "core/swaps/coinswap/SwapClock.h"
 #include "core/swaps/coinswap/SwapWorker.h"
 #include "core/trades/Trade.h"
 #include "core/transaction/EthBuildParams.h"
@@ -38,6 +39,7 @@
 #include <nlohmann/json.hpp>
 
 #include <future>
+#include <set>
 
 namespace velkor::test {
 namespace {
@@ -128,7 +130,11 @@ protected:
         machine_ = Factory().MakeMachine("coin-swap", std::make_shared<Context>(worker_.get(), wallet_.get(), swap_, nullptr));
         const auto common = machine_->GetContext("common");
         const WorkerCreatorXmrEth creator;
-        const auto stop = [](IState&) { return false; };
+        // The states past those under test record that they ran (the error path runs them in place).
+        const auto stop = [this](IState& state) {
+            reached_.insert(state.GetName());
+            return false;
+        };
         // The contract transactions' states with their real handlers and the states after them as
         // stops, wired as the machine wires them.
         const std::vector<std::pair<const char*, IState::Handler>> handlers = {
@@ -171,6 +177,8 @@ protected:
             {states::kXxxSetReadyError, stop},
             {states::kXxxRefundError, stop},
             {states::kXmrRedeemError, stop},
+            {states::kProcessErrorState, creator.ProcessErrorState()},
+            {states::kSwapKeysFree, stop},
         };
         for (const auto& [name, handler] : handlers) {
             machine_->AddState(MakeState(name, machine_, common, handler));
@@ -214,6 +222,7 @@ protected:
             {states::kXmrSetReadyVerify,
              {states::kXmrSetReadyScan, states::kXmrSetReadySuccess, states::kXmrRedeemSend, states::kXmrRefundScan,
               states::kXmrSetReadyError}},
+            {states::kProcessErrorState, {states::kSwapKeysFree}},
         };
         for (const auto& [from, tos] : moves) {
             for (const char* to : tos) {
@@ -229,8 +238,34 @@ protected:
 
     void TearDown() override {
         core::swaps::SetAssetPoolContracts("", "");
+        core::swaps::coinswap::SwapClock::SetTimings({});
         EthereumWalletTest::TearDown();
     }
+
+    // The handlers' pauses at a twentieth, as on a chain that mines at once.
+    static void QuickPauses() {
+        auto timings = core::swaps::coinswap::SwapClock::GetTimings();
+        timings.retry_pace_percent = 5;
+        core::swaps::coinswap::SwapClock::SetTimings(timings);
+    }
+
+    // Contract windows of seconds, as a wallet against a local chain has them in its settings, so
+    // that both windows pass within the case.
+    void ShortWindows(uint32_t first, uint32_t second) {
+        // The wallet reads its settings only where it builds its network services, which this one
+        // has none of: they are set in place.
+        auto& settings = const_cast<nlohmann::json&>(wallet_->GetBlockchainSettings());
+        settings["swap-timings"]["xmr-eth"] = {{"window-1", first}, {"window-2", second}, {"refund-margin", 1}};
+        QuickPauses();
+    }
+
+    // Waits until the contract window of the record (1 or 2) has passed on this machine's clock,
+    // which the dev chain's blocks follow.
+    void PassWindow(const char* key) {
+        const int64_t end = std::stoll(Chain(key));
+        ASSERT_TRUE(SpinUntil([&] { return QDateTime::currentSecsSinceEpoch() > end + 1; }, 120000)) << key;
+    }
+
 
     // Runs `work` on a worker thread, as the swap worker does, serving the observer meanwhile.
     template <typename Work>
@@ -259,6 +294,18 @@ protected:
             SpinUntil([] { return false; }, 1000);
         }
         return machine_->GetCurrentState()->GetName();
+    }
+
+    // Runs the error path once a second, as the worker does, until `reached` ran or `ticks` passed.
+    bool RunErrorPathUntil(const char* reached, int ticks = 60) {
+        machine_->SetCurrentState(machine_->GetState(states::kProcessErrorState));
+        for (int tick = 0; tick < ticks && reached_.count(reached) == 0; ++tick) {
+            OnWorker([&] { return machine_->Process(); });
+            if (reached_.count(reached) == 0) {
+                SpinUntil([] { return false; }, 1000);
+            }
+        }
+        return reached_.count(reached) != 0;
     }
 
     // The name and data of the last message queued for the peer.
@@ -295,6 +342,7 @@ protected:
     std::shared_ptr<CoinSwap> swap_;
     std::unique_ptr<core::swaps::coinswap::SwapWorker> worker_;
     std::shared_ptr<IStateMachine> machine_;
+    std::set<std::string> reached_;
 };
 
 TEST_F(XmrEthFundChainTest, AliceLocksEtherTellsBobTheSwapAndCanTakeItBackBeforeReadiness) {
@@ -611,6 +659,94 @@ TEST_F(XmrEthFundChainTest, BobSeesAlicesReadinessFromHerNoticeOrHerHistoryAndCh
     ASSERT_EQ(RunUntil(states::kXmrSetReadySuccess, states::kXmrSetReadyWait), states::kXmrSetReadySuccess);
     EXPECT_EQ(Chain("set-ready-txid"), readiness);
 }
+
+// Alice's error path with her ether in the contract and the swap never made ready. Past the first
+// window Bob may claim without her readiness, and his claim is what makes the XMR hers: she looks
+// for it between the windows, and after the second before she refunds, and sweeps with his secret.
+// A refund after his claim is only refused. Rows: the path running while Bob claims between the
+// windows, and running first after the second window.
+class XmrEthAliceErrorPathChainTest : public XmrEthFundChainTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(XmrEthAliceErrorPathChainTest, TakesBobsClaimOfASwapNeverMadeReadyAndSweeps) {
+    const bool afterSecondWindow = GetParam();
+    ShortWindows(12, 20);
+    // Bob claims from the address he named, whose history Alice reads.
+    swap_->GetCommunication().data["bob"]["wallet-redeem-identity"] = own_.toStdString();
+    ASSERT_EQ(RunUntil(states::kXxxFundWaitVerify), states::kXxxFundWaitVerify);
+    swap_->SetErrorMode(true);
+    ASSERT_NO_FATAL_FAILURE(PassWindow("fund-swap-timeout-1-sec"));
+    if (!afterSecondWindow) {
+        // Nothing claimed yet: between the windows nothing of hers may go.
+        EXPECT_FALSE(RunErrorPathUntil(states::kXxxRedeemSend, 3));
+        EXPECT_EQ(Chain("refund-txid"), "");
+    }
+    ASSERT_EQ(SendKind("redeem-tx")["status"].toString(), "0x1");
+    EXPECT_EQ(chain_.Balance(contract_), "0");
+    // Alice never held Bob's secret.
+    auto& talk = swap_->GetCommunication().data;
+    const std::string bobShare = talk["bob"]["xmr-prv-spend-key"].get<std::string>();
+    talk["bob"].erase("xxx-prv-key");
+    talk["bob"].erase("xmr-prv-spend-key");
+    if (afterSecondWindow) {
+        ASSERT_NO_FATAL_FAILURE(PassWindow("fund-swap-timeout-2-sec"));
+    }
+
+    ASSERT_TRUE(RunErrorPathUntil(states::kXxxRedeemSend));
+    EXPECT_EQ(talk["bob"]["xmr-prv-spend-key"], bobShare);
+    EXPECT_TRUE(SpendsSharedWallet(talk["alice"]));
+    // His claim was found before any refund went out, and the path goes on to the sweep's end.
+    EXPECT_EQ(Chain("refund-txid"), "");
+    EXPECT_EQ(Chain("refund-refused-txid"), "");
+    EXPECT_EQ(reached_.count(states::kSwapKeysFree), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, XmrEthAliceErrorPathChainTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "AfterTheSecond" : "BetweenThem");
+                         });
+
+// Bob's error path with a claim the contract refused, because Alice took her ether back first: the
+// refused claim is set aside however many claims were sent, and Bob finds her refund in her
+// history and sweeps with her secret. Rows: one claim sent, five sent.
+class XmrEthBobErrorPathChainTest : public XmrEthFundChainTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(XmrEthBobErrorPathChainTest, SetsARefusedClaimAsideAndSweepsWithAlicesSecret) {
+    const int claimsSent = GetParam();
+    QuickPauses();
+    ASSERT_EQ(RunUntil(states::kXxxFundWaitVerify), states::kXxxFundWaitVerify);
+    ASSERT_EQ(RunUntil(states::kXxxRefundSuccess, states::kXxxRefundSend), states::kXxxRefundSuccess);
+    auto& talk = swap_->GetCommunication().data;
+    const std::string aliceShare = talk["alice"]["xmr-prv-spend-key"].get<std::string>();
+    talk["alice"].erase("xxx-prv-key");
+    talk["alice"].erase("xmr-prv-spend-key");
+    swap_->SetRole(Role::Bob);
+    auto& bob = swap_->GetBlockchainState().data["bob"];
+    bob["fund-txid"] = std::string(64, 'a');
+    bob["fund-tx-confirmations"] = 10;
+    // His claim goes out as his claim step sends it (one step: his track would claim again at
+    // once), and the refunded swap refuses it.
+    machine_->SetCurrentState(machine_->GetState(states::kXmrRedeemSend));
+    ASSERT_TRUE(OnWorker([&] { return machine_->Process(); }));
+    ASSERT_EQ(machine_->GetCurrentState()->GetName(), states::kXmrRedeemWaitConfirm);
+    const std::string claim = bob["redeem-txid"].get<std::string>();
+    EXPECT_EQ(chain_.WaitForReceipt(QString::fromStdString(claim))["status"].toString(), "0x0");
+    swap_->SetCommonData("attempt::bob::redeem-send", claimsSent);
+    swap_->SetErrorMode(true);
+
+    ASSERT_TRUE(RunErrorPathUntil(states::kXmrRefundSend));
+    EXPECT_EQ(talk["alice"]["xmr-prv-spend-key"], aliceShare);
+    EXPECT_TRUE(SpendsSharedWallet(talk["bob"]));
+    EXPECT_FALSE(bob.contains("redeem-txid"));
+    EXPECT_EQ(bob.value("redeem-refused-txid", ""), claim);
+    // No claim went out again.
+    EXPECT_EQ(swap_->GetCommonData("attempt::bob::redeem-send").value_or(nlohmann::json()), claimsSent);
+    EXPECT_EQ(reached_.count(states::kSwapKeysFree), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Claims, XmrEthBobErrorPathChainTest, ::testing::Values(1, 5),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Sent" + std::to_string(info.param);
+                         });
 
 }  // namespace
 }  // namespace velkor::test

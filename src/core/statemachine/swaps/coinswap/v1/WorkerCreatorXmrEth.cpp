@@ -203,6 +203,11 @@ WorkerCreator::Handler WorkerCreatorXmrEth::ProcessErrorState() const {
                     }
                 }
             };
+            // The whole spend key of the shared Monero wallet, which this side holds only once it
+            // took the peer's secret from the peer's spend of the contract swap.
+            const auto secretTaken = [&swap, &section] {
+                return !GetJsonString(swap.GetCommunication().data, section, "comm-xmr-prv-spend-key").empty();
+            };
             bool finish = false;
             if (alice) {
                 if (confirmed("refund")) {
@@ -213,14 +218,27 @@ WorkerCreator::Handler WorkerCreatorXmrEth::ProcessErrorState() const {
                     finish = true;
                 } else if (holds("redeem-txid")) {
                     run({states::kXxxRedeemWaitConfirm});
-                } else if (confirmed("set-ready")) {
-                    creator.IsSwapTimeout2Expired(state) ? run({states::kXxxRefundSend})
-                                                         : run({states::kXxxRedeemScan, states::kXxxRedeemSend});
-                } else if (holds("set-ready-txid")) {
-                    attemptsLeft("set-ready-send") ? run({states::kXxxSetReadyWaitConfirm}) : void(finish = true);
-                } else if (confirmed("fund-create")) {
-                    // Between the windows the contract lets only the claim through: wait it out.
-                    if (!(creator.IsSwapTimeout1Expired(state) && !creator.IsSwapTimeout2Expired(state))) {
+                } else if (secretTaken()) {
+                    // Bob claimed: the XMR is hers to sweep, whatever else she had sent.
+                    run({states::kXxxRedeemSend});
+                } else if (confirmed("set-ready") || holds("set-ready-txid") || confirmed("fund-create")) {
+                    // Her asset is in the contract. Once Bob may claim (the swap ready or the first
+                    // window over) she looks for his claim first: it makes the XMR hers, and a
+                    // refund would only be refused. After the second window, with no claim found,
+                    // she takes the asset back.
+                    const bool claimable = confirmed("set-ready") || creator.IsSwapTimeout1Expired(state);
+                    if (claimable) {
+                        run({states::kXxxRedeemScan});
+                        if (secretTaken()) {
+                            run({states::kXxxRedeemSend});
+                        } else if (creator.IsSwapTimeout2Expired(state)) {
+                            run({states::kXxxRefundSend});
+                        }
+                    } else if (holds("set-ready-txid")) {
+                        // Her readiness may still land; until the first window ends nothing else
+                        // may go.
+                        run({states::kXxxSetReadyWaitConfirm});
+                    } else {
                         run({states::kXxxRefundSend});
                     }
                 } else if (holds("fund-create-txid")) {
@@ -238,18 +256,35 @@ WorkerCreator::Handler WorkerCreatorXmrEth::ProcessErrorState() const {
                     finish = true;
                 }
             } else {
+                // Bob's XMR stays locked until his claim confirms or he sweeps it back with the
+                // secret Alice's refund shows: the path never ends before one of them.
+                const auto scanForRefund = [&] {
+                    run({states::kXmrRefundScan});
+                    if (secretTaken()) {
+                        run({states::kXmrRefundSend});
+                    }
+                };
                 if (confirmed("refund")) {
                     finish = true;
                 } else if (holds("refund-txid")) {
                     run({states::kXmrRefundWaitConfirm});
                 } else if (confirmed("redeem")) {
                     finish = true;
+                } else if (secretTaken()) {
+                    // Alice refunded: no claim of his can go through any more.
+                    run({states::kXmrRefundSend});
                 } else if (holds("redeem-txid")) {
-                    attemptsLeft("redeem-send") ? run({states::kXmrRedeemWaitConfirm}) : void(finish = true);
-                } else if (confirmed("fund")) {
+                    // His claim is followed however many were sent; one refused drops its hash
+                    // and leaves the lock rows below. Past the second window it can no longer
+                    // land, and Alice's refund is what frees the XMR.
+                    run({states::kXmrRedeemWaitConfirm});
                     if (creator.IsSwapTimeout2Expired(state)) {
-                        run({states::kXmrRefundScan, states::kXmrRefundSend});
-                    } else if (creator.IsSwapTimeout1Expired(state)) {
+                        scanForRefund();
+                    }
+                } else if (confirmed("fund")) {
+                    scanForRefund();
+                    if (!secretTaken() && creator.IsSwapTimeout1Expired(state) && !creator.IsSwapTimeout2Expired(state) &&
+                        !holds("redeem-refused-txid")) {
                         run({states::kXmrRedeemSend});
                     }
                 } else if (holds("fund-txid")) {

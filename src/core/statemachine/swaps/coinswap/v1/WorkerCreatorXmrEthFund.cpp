@@ -254,6 +254,21 @@ std::optional<bool> XmrEthReadinessWindows(IState& state, bool margin) {
     return std::nullopt;
 }
 
+// Sets a refused call's hash aside as "<kind>-refused-txid": the side's record then no longer shows
+// a call waiting for its confirmations, so the error path goes back to what the contract still
+// allows instead of following a call that will never confirm.
+void XmrEthSetRefusedAside(IState& state, const char* side, const std::string& kind) {
+    CoinSwap& swap = SwapOf(state);
+    nlohmann::json& chain = swap.GetBlockchainState().data;
+    const std::string txid = GetJsonString(chain, side, kind + "-txid");
+    if (txid.empty()) {
+        return;
+    }
+    SetJsonString(chain, side, kind + "-refused-txid", txid);
+    chain[side].erase(kind + "-txid");
+    SaveAndSignal(state, swap);
+}
+
 // Records a confirmed contract call of the side, tells the peer and moves on.
 bool XmrEthConfirmed(IState& state, const char* side, const char* prefix, const std::string& txid,
                      const std::string& count, const char* action, const char* text, const char* next) {
@@ -468,6 +483,7 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XxxRefundWaitConfirm() const {
                                        " refund transaction confirmed, confirmations count: ", states::kXxxRefundSuccess);
             },
             [&state]() -> std::optional<bool> {
+                XmrEthSetRefusedAside(state, "alice", "refund");
                 // Refused once the first window is over: until the second ends the contract lets
                 // only Bob's claim through, and after it a refund fails only because he claimed.
                 // Alice watches for his claim, which turns her back to the refund at the second
@@ -507,6 +523,7 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XmrRedeemWaitConfirm() const {
                                        " redeem transaction confirmed, confirmations count: ", states::kXmrRedeemSuccess);
             },
             [&state]() -> std::optional<bool> {
+                XmrEthSetRefusedAside(state, "bob", "redeem");
                 const WorkerCreatorXmrEth creator;
                 if (creator.IsSwapTimeout1MarginExpired(state) || creator.IsSwapTimeout1Expired(state) ||
                     creator.IsSwapTimeout2Expired(state)) {
