@@ -212,7 +212,8 @@ protected:
             {states::kXmrRefundWait, {states::kXmrRefundScan, states::kXmrRefundSend, states::kXmrRefundError}},
             {states::kXxxRedeemScan,
              {states::kXxxRedeemWait, states::kXxxRedeemSend, states::kXxxRefundSend, states::kXxxRedeemError}},
-            {states::kXmrRefundScan, {states::kXmrRefundWait, states::kXmrRefundSend, states::kXmrRefundError}},
+            {states::kXmrRefundScan,
+             {states::kXmrRefundWait, states::kXmrRefundSend, states::kXmrRedeemSend, states::kXmrRefundError}},
             {states::kXmrSetReadyScan,
              {states::kXmrSetReadyWait, states::kXmrSetReadyVerify, states::kXmrRedeemSend, states::kXmrRefundScan,
               states::kXmrSetReadyError}},
@@ -747,6 +748,30 @@ INSTANTIATE_TEST_SUITE_P(Claims, XmrEthBobErrorPathChainTest, ::testing::Values(
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "Sent" + std::to_string(info.param);
                          });
+
+// Bob watching for a refund of an Alice who refused his lock, or went away, and never refunds: the
+// contract lets him claim between the windows without her readiness, so he does, unless a claim of
+// his was refused already.
+TEST_F(XmrEthFundChainTest, BobWatchingForARefundThatNeverComesClaimsBetweenTheWindows) {
+    ShortWindows(12, 30);
+    ASSERT_EQ(RunUntil(states::kXxxFundWaitVerify), states::kXxxFundWaitVerify);
+    swap_->SetRole(Role::Bob);
+    swap_->GetBlockchainState().data["bob"]["redeem-refused-txid"] = "0x" + std::string(64, 'b');
+    ASSERT_NO_FATAL_FAILURE(PassWindow("fund-swap-timeout-1-sec"));
+    machine_->SetCurrentState(machine_->GetState(states::kXmrRefundScan));
+    OnWorker([&] {
+        while (machine_->Process()) {
+        }
+    });
+    EXPECT_EQ(machine_->GetCurrentState()->GetName(), states::kXmrRefundWait);
+    EXPECT_EQ(chain_.Balance(claimer_), "0");
+
+    swap_->GetBlockchainState().data["bob"].erase("redeem-refused-txid");
+    swap_->SetCommonData("timestamp::bob::refund-scan", 0);
+    ASSERT_EQ(RunUntil(states::kXmrRedeemSuccess, states::kXmrRefundScan), states::kXmrRedeemSuccess);
+    EXPECT_EQ(chain_.Balance(claimer_), "500000000000000000");
+    EXPECT_EQ(chain_.Balance(contract_), "0");
+}
 
 }  // namespace
 }  // namespace velkor::test

@@ -20,7 +20,7 @@ using core::statemachine::IStateMachine;
 using core::statemachine::swaps::coinswap::Context;
 using core::statemachine::swaps::coinswap::v1::Factory;
 
-// The Monero/Ethereum machine as its tables give it, written out by hand: each state in the order
+// The Monero/Ethereum machine written out by hand: each state in the order
 // of creation with the states it may move to. The restore states move to every state.
 const std::vector<std::pair<std::string, std::set<std::string>>>& ExpectedMachine() {
     static const std::vector<std::pair<std::string, std::set<std::string>>> rows = {
@@ -112,7 +112,8 @@ const std::vector<std::pair<std::string, std::set<std::string>>>& ExpectedMachin
         {"xmr-redeem-wait-confirm", {"xmr-redeem-send", "xmr-refund-scan", "xmr-redeem-success", "xmr-redeem-error"}},
         {"xmr-redeem-success", {"xmr-end"}},
         {"xmr-redeem-error", {"set-error-state"}},
-        {"xmr-refund-scan", {"xmr-refund-wait", "xmr-refund-send", "xmr-refund-error"}},
+        // The watch for Alice's refund may turn to Bob's claim between the windows.
+        {"xmr-refund-scan", {"xmr-refund-wait", "xmr-refund-send", "xmr-redeem-send", "xmr-refund-error"}},
         {"xmr-refund-wait", {"xmr-refund-scan", "xmr-refund-send", "xmr-refund-error"}},
         {"xmr-refund-send", {"xmr-refund-wait-confirm", "xmr-refund-error"}},
         {"xmr-refund-wait-confirm", {"xmr-refund-success", "xmr-refund-error"}},
@@ -167,8 +168,8 @@ TEST(XmrEthMachine, HoldsEveryStateWithItsMovesAndTheRestoreLoops) {
             ++entered[to];
         }
     }
-    EXPECT_EQ(single, 181u);
-    EXPECT_EQ(allowed, 359u);
+    EXPECT_EQ(single, 182u);
+    EXPECT_EQ(allowed, 360u);
     // Only the restore loops lead into "start" and the two restore states.
     for (const auto& name : all) {
         const bool entry = name == "start" || name == "restore-[r]" || name == "swap-keys-restore-[r]";

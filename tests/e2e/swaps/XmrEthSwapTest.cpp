@@ -32,6 +32,7 @@
 #include <boost/multiprecision/cpp_int.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -397,6 +398,63 @@ TEST_F(XmrEthSwap, ALockReportedAtAnotherAddressIsRefusedAndBothTakeTheirCoinsBa
             return now < makerXmr && makerXmr - now < kPiconero / 100;
         },
         std::chrono::seconds(120)));
+}
+
+
+// Alice refuses Bob's lock (her verdict says "failed", though the lock is right) and goes away for
+// good without taking her ether back. Bob, left watching for a refund that never comes, claims the
+// ether between the windows, which the contract allows without her readiness: his XMR stays where
+// his secret, now on the chain, lets her sweep it, and he has the ether.
+TEST_F(XmrEthSwap, BobWhoseLockAliceRefusesBeforeSheGoesAwayClaimsBetweenTheWindows) {
+    margin_ = 20;
+    window2_ = 120;
+    constexpr uint32_t kShortLock = 90;
+    // Shared with the filter, which the network may still call after the case's body.
+    const auto refused = std::make_shared<std::atomic<bool>>(false);
+    network_.SetFilter([refused](const std::string&, const std::string& to, std::string& payload) {
+        if (to != "maker-node") {
+            return true;
+        }
+        if (*refused) {
+            // Gone: nothing of Alice's reaches Bob any more.
+            return false;
+        }
+        if (SwapActionOf(payload) != "xmr-fund-verify") {
+            return true;
+        }
+        velkor::swaps::coinswap::protocol::GenericP2pMessage envelope;
+        envelope.ParseFromString(payload);
+        envelope.mutable_coin_swap_action()->set_data(nlohmann::json{{"status", "failed"}}.dump());
+        payload = envelope.SerializeAsString();
+        *refused = true;
+        return true;
+    });
+    OpenWallets(kShortLock);
+    const cpp_int makerXmr = Piconero(*maker_);
+    const cpp_int makerWei = Wei(*maker_);
+    Start(MakeXmrEthTrade("refused", *maker_, *taker_, "2", "ETH", "0.5"));
+    ASSERT_TRUE(WaitForCondition([&] { return refused->load(); }, std::chrono::seconds(300)));
+    taker_.reset();
+    const bool claimed = WaitForCondition(
+        [&] {
+            const auto swap = maker_->StoredSwap("refused");
+            return swap && !ChainText(*swap, "bob", "redeem-tx-confirmations").empty();
+        },
+        std::chrono::seconds(400));
+    PrintStoredSwap(*maker_, "refused");
+    ASSERT_TRUE(claimed);
+
+    const auto bob = maker_->StoredSwap("refused");
+    ASSERT_TRUE(bob);
+    EXPECT_TRUE(HasSwapLog(*bob, "Maker XMR fund transaction not verified"));
+    EXPECT_FALSE(bob->IsErrorMode());
+    EXPECT_TRUE(ChainText(*bob, "bob", "refund-txid").empty());
+    EXPECT_EQ(chain_->Balance(contract_), "0");
+    // Bob has the ether less the claim's gas, and gave his XMR and the lock's fee.
+    EXPECT_GT(Wei(*maker_) - makerWei, kWei / 2 - kWei / 100);
+    EXPECT_LT(Wei(*maker_) - makerWei, kWei / 2);
+    ASSERT_TRUE(WaitForCondition([&] { return Piconero(*maker_) < makerXmr - 2 * kPiconero; }, std::chrono::seconds(120)));
+    EXPECT_GT(Piconero(*maker_), makerXmr - 2 * kPiconero - kPiconero / 100);
 }
 
 

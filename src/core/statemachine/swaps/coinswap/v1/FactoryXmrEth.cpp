@@ -128,7 +128,9 @@ bool Factory::BuildXmrEthStateMachine(const std::shared_ptr<IStateMachine>& mach
          {kXmrRedeemSend, kXmrRefundScan, kXmrRedeemSuccess, kXmrRedeemError}},
         {kXmrRedeemSuccess, pair.XmrRedeemSuccess(), {kXmrEnd}},
         {kXmrRedeemError, pair.XmrRedeemError(), {kSetErrorState}},
-        {kXmrRefundScan, pair.XmrRefundScan(), {kXmrRefundWait, kXmrRefundSend, kXmrRefundError}},
+        // Bob's watch for Alice's refund may turn to his claim between the windows, which the contract
+        // allows without her readiness: no Alice can keep his XMR locked by never refunding.
+        {kXmrRefundScan, pair.XmrRefundScan(), {kXmrRefundWait, kXmrRefundSend, kXmrRedeemSend, kXmrRefundError}},
         {kXmrRefundWait, pair.XmrRefundWait(), {kXmrRefundScan, kXmrRefundSend, kXmrRefundError}},
         {kXmrRefundSend, pair.XmrRefundSend(), {kXmrRefundWaitConfirm, kXmrRefundError}},
         {kXmrRefundWaitConfirm, pair.XmrRefundWaitConfirm(), {kXmrRefundSuccess, kXmrRefundError}},

@@ -251,6 +251,7 @@ struct XmrEthSpendWatch {
     const char* failed_text;    // the failure log of a notice that is no success, after the coin
     bool failure_is_error;      // whether such a notice ends the phase in its error state
     bool refund_at_window_2;    // whether nothing found by the second window's end turns to the refund
+    bool claim_between_windows; // whether a scan that found nothing turns to the claim between the windows
 };
 
 const XmrEthSpendWatch kXmrEthClaimWatch = {.claim = true,
@@ -266,8 +267,12 @@ const XmrEthSpendWatch kXmrEthClaimWatch = {.claim = true,
                                            .call_text = " redeem transaction broadcasted, txid: ",
                                            .failed_text = " redeem transaction failed",
                                            .failure_is_error = true,
-                                           .refund_at_window_2 = true};
+                                           .refund_at_window_2 = true,
+                                           .claim_between_windows = false};
 // Bob's Monero is back only with Alice's secret: he watches for her refund as long as the swap runs.
+// Between the windows the contract lets him claim even without her readiness: an Alice who refused
+// his lock, or went away, and never refunds would otherwise keep his XMR locked for good. His claim
+// shows her his secret, so she can still take the XMR.
 const XmrEthSpendWatch kXmrEthRefundWatch = {.claim = false,
                                             .own = "bob",
                                             .peer = "alice",
@@ -281,19 +286,27 @@ const XmrEthSpendWatch kXmrEthRefundWatch = {.claim = false,
                                             .call_text = " refund transaction broadcasted, txid: ",
                                             .failed_text = " refund transaction failed",
                                             .failure_is_error = false,
-                                            .refund_at_window_2 = false};
+                                            .refund_at_window_2 = false,
+                                            .claim_between_windows = true};
 
 int32_t XmrEthSpendConfirmations(IState& state, const XmrEthSpendWatch& watch) {
     const auto needed = WorkerCreatorXmrEth().GetXxxConfirmations(state);
     return watch.claim ? needed.redeem : needed.refund;
 }
 
-// Nothing found: Alice turns to her refund once the second window is over; otherwise the watch
-// goes on in `next` (with the scan's interval when `gated`).
+// Nothing found: Alice turns to her refund once the second window is over; Bob, after a scan, to
+// his claim between the windows unless a claim of his was refused already (a refused claim is not
+// sent again without a new reason); otherwise the watch goes on in `next` (with the scan's
+// interval when `gated`).
 bool XmrEthNothingSpent(IState& state, const XmrEthSpendWatch& watch, const char* next, bool gated) {
     const WorkerCreatorXmrEth creator;
     if (watch.refund_at_window_2 && creator.IsSwapTimeout2Expired(state)) {
         return creator.TurnTo(state, roads::kRefund, roadpoints::kRefund, states::kXxxRefundSend, "Refunding");
+    }
+    if (watch.claim_between_windows && !gated && creator.IsSwapTimeout1Expired(state) &&
+        !creator.IsSwapTimeout2Expired(state) &&
+        GetJsonString(SwapOf(state).GetBlockchainState().data, watch.own, "redeem-refused-txid").empty()) {
+        return creator.TurnTo(state, roads::kRedeem, roadpoints::kRedeem, states::kXmrRedeemSend, "Redeeming");
     }
     if (gated && !HelperOf(state).CheckInterval(watch.own, watch.step, 300000, SwapOf(state))) {
         return false;
