@@ -18,28 +18,30 @@ void LockScreen::MakeFrames() {
     for (int picture = 1; picture <= kLastFrame + 1; ++picture) {
         auto* page = new QWidget(stack);
         page->setObjectName(QStringLiteral("page_%1").arg(picture));
-        auto* frame = new QWidget(page);
-        frame->setObjectName(QStringLiteral("frame_%1").arg(picture));
-        frame->setGeometry(QRect(0, 0, 100, 100));
-        frame->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        frame->setMinimumSize(QSize(100, 100));
         stack->addWidget(page);
     }
-    // A picture is styled when its page is first shown: styling reads and parses its file, and
-    // reading all of them for every overlay of a window, most never shown, was a large part of the
-    // window's first styling.
-    connect(stack, &QStackedWidget::currentChanged, this, &LockScreen::StylePicture);
+    // A page's picture is made when the page is first shown: styling a picture reads and parses
+    // its file, and making and styling all of them for every overlay of a window, most never
+    // shown, was a large part of the window's first styling.
+    connect(stack, &QStackedWidget::currentChanged, this, &LockScreen::MakePicture);
     // The last picture until the first start.
     stack->setCurrentIndex(kLastFrame);
 }
 
-void LockScreen::StylePicture(int page) {
+void LockScreen::MakePicture(int page) {
     QWidget* shown = ui_->stackedWidget->widget(page);
-    QWidget* frame = shown ? shown->findChild<QWidget*>(QStringLiteral("frame_%1").arg(page + 1)) : nullptr;
-    if (frame != nullptr && frame->styleSheet().isEmpty()) {
-        frame->setStyleSheet(
-            QStringLiteral("background-color: transparent;\nimage: url(:/res/svg/ui/loader/loader-%1.svg);").arg(page + 1));
+    if (shown == nullptr || !shown->children().isEmpty()) {
+        return;
     }
+    auto* frame = new QWidget(shown);
+    frame->setObjectName(QStringLiteral("frame_%1").arg(page + 1));
+    frame->setGeometry(QRect(0, 0, 100, 100));
+    frame->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    frame->setMinimumSize(QSize(100, 100));
+    frame->setStyleSheet(
+        QStringLiteral("background-color: transparent;\nimage: url(:/res/svg/ui/loader/loader-%1.svg);").arg(page + 1));
+    // A child made under a page already shown stays hidden unless shown itself.
+    frame->show();
 }
 
 LockScreen::~LockScreen() {

@@ -35,8 +35,8 @@ public Q_SLOTS:
 private:
     // The loader's pictures, pages 0 to kLastFrame of the stack.
     void MakeFrames();
-    // Gives the picture of the stack's page `page` its style, once.
-    void StylePicture(int page);
+    // Makes the picture of the stack's page `page`, once.
+    void MakePicture(int page);
 
     // The loader cycles through pages 1 to 30; page 0 is only the resting picture.
     static constexpr int kLastFrame = 30;
