@@ -70,6 +70,14 @@ void XmrBtcSwapNode::Start() {
     } else {
         GetWallet().GetOrvelleObserver()->Start();
     }
+    // The account counts as synced only while the wallet's height equals the node's, and a block
+    // comes every second here: taking in new blocks every 10 s, as for a real chain's pace, the
+    // wallet read synced at about one check in seven on a busy machine, and on two loaded cores
+    // a swap's first step waited for a ready account until the case's limit. Every second it
+    // reads synced nearly always.
+    core::accounts::MoneroAccount::Timings timings;
+    timings.auto_refresh_period_s = 1;
+    Xmr().SetTimings(timings);
     GetWallet().GetMoneroObserver()->SetTimings(1000, 1000);
     GetWallet().GetMoneroObserver()->Start();
     GetWallet().GetMoneroSwapsObserver()->SetTimings(1000, 1000);
