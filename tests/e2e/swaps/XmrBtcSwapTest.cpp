@@ -25,6 +25,9 @@
 #include "support/LoopbackNetwork.h"
 #include "support/SwapTestNode.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -227,8 +230,9 @@ protected:
 
     // Both records finished without error and the coins moved once: the BTC-like coin from Alice to
     // Bob less the lock's and the redeem's fees, the Monero from Bob to Alice less the lock's and
-    // the sweep's.
-    void ExpectExchange(const std::string& id, const Balances& before) {
+    // the sweep's; with `thirdParty` more paid to the shared address, that too less the fees of a
+    // sweep of many coins.
+    void ExpectExchange(const std::string& id, const Balances& before, uint64_t thirdParty = 0) {
         const auto bob = maker_->StoredSwap(id);
         const auto alice = taker_->StoredSwap(id);
         ASSERT_TRUE(bob && alice);
@@ -239,8 +243,8 @@ protected:
         EXPECT_TRUE(ChainText(*alice, "alice", "cancel-txid").empty());
         ASSERT_TRUE(WaitFor([&] { return taker_->XmrBalance() > before.taker_xmr; }, std::chrono::seconds(120)));
         const uint64_t received = taker_->XmrBalance() - before.taker_xmr;
-        EXPECT_LE(received, kPiconero);
-        EXPECT_GT(received, kPiconero - kPiconero / 100);
+        EXPECT_LE(received, kPiconero + thirdParty);
+        EXPECT_GT(received, kPiconero + thirdParty - (thirdParty == 0 ? kPiconero / 100 : kPiconero / 2));
         const uint64_t sent = before.maker_xmr - maker_->XmrBalance();
         EXPECT_GE(sent, kPiconero);
         EXPECT_LT(sent, kPiconero + kPiconero / 100);
@@ -261,6 +265,36 @@ protected:
         EXPECT_GT(got, kTradeSats - 10'000);
     }
 
+    // A third party (a miner here) pays the shared address of swap `id` `coins` coins once Bob has
+    // formed it, and the blocks after which they can be spent follow; what it paid.
+    uint64_t PayTheSharedAddress(const std::string& id, int coins) {
+        std::string shared;
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                const auto bob = maker_->StoredSwap(id);
+                shared = bob ? ChainText(*bob, "bob", "fund-address") : std::string();
+                return !shared.empty();
+            },
+            std::chrono::seconds(400)));
+        if (shared.empty()) {
+            return 0;
+        }
+        const qint64 first = monero_->Chain().Height();
+        monero_->Pay(shared, coins);
+        const QJsonArray headers =
+            monero_->Chain()
+                .Call("get_block_headers_range", {{"start_height", first}, {"end_height", first + coins - 1}})
+                .toObject()
+                .value("headers")
+                .toArray();
+        EXPECT_EQ(headers.size(), coins);
+        uint64_t paid = 0;
+        for (const QJsonValue& header : headers) {
+            paid += static_cast<uint64_t>(header.toObject().value("reward").toInteger());
+        }
+        return paid;
+    }
+
     static std::unique_ptr<XmrSwapChains> monero_;
     static std::string start_error_;
     std::unique_ptr<ElectrumChain> chain_;
@@ -277,15 +311,28 @@ std::string XmrBtcSwap::start_error_;
 
 // The maker sells one XMR for 0.001 of the BTC-like coin: Alice (the taker) locks hers, Bob locks
 // his Monero at the shared address, Alice checks it there and hands over her secret, Bob redeems,
-// and Alice reads his share from his redeem and sweeps the shared wallet to her own.
+// and Alice reads his share from his redeem and sweeps the shared wallet to her own. On BTC a
+// third party also pays the shared address 200 coins meanwhile, more than one transaction can
+// spend: Alice's sweep takes several transactions, every one goes out and is confirmed before her
+// swap ends, and she receives the whole of the shared wallet.
 TEST_P(XmrBtcSwap, TakerBuyingMoneroEndsInTheExchange) {
     OpenWallets(4);
     const Balances before = Read();
     const auto trade = MakeXmrBtcTrade("xmr-btc-happy", *maker_, *taker_, "1", kTradeSats);
     maker_->GetProcessor().StartNewSwap(trade);
     taker_->GetProcessor().StartNewSwap(trade);
+    const bool crowded = GetParam() == ElectrumChain::Kind::Bitcoin;
+    const uint64_t thirdParty = crowded ? PayTheSharedAddress("xmr-btc-happy", 200) : 0;
+    ASSERT_TRUE(!crowded || thirdParty > 0);
     ASSERT_TRUE(RunToEnd("xmr-btc-happy", std::chrono::seconds(900)));
-    ExpectExchange("xmr-btc-happy", before);
+    if (crowded) {
+        const auto alice = taker_->StoredSwap("xmr-btc-happy");
+        ASSERT_TRUE(alice);
+        const nlohmann::json swept = alice->GetBlockchainState().data["alice"].value("redeem-txids", nlohmann::json());
+        ASSERT_TRUE(swept.is_array());
+        EXPECT_GE(swept.size(), 2u);
+    }
+    ExpectExchange("xmr-btc-happy", before, thirdParty);
 }
 
 // Bob's wallet stops once his Monero lock is out and starts again from its store: the lock is
