@@ -378,6 +378,8 @@ TEST_F(BtcOrvSwap, ARedeemThatStaysUnconfirmedIsReplacedWithAHigherFee) {
         chains_->Chain(CoinType::Bitcoin).Mine(1);
     }
     ASSERT_TRUE(WaitForCondition([&] { return fundSeen() == 2; }, std::chrono::seconds(60)));
+    // Blocks come back only once the replacement has left: it is recorded before it is sent, and a
+    // block mined in between takes the first redeem, which the swap then keeps.
     std::string first;
     const bool replaced = WaitSwap(
         *taker_, id,
@@ -386,7 +388,8 @@ TEST_F(BtcOrvSwap, ARedeemThatStaysUnconfirmedIsReplacedWithAHigherFee) {
                 first = ChainValue(alice, "alice", "redeem-txid");
             }
             const std::string now = ChainValue(alice, "alice", "redeem-txid");
-            return !first.empty() && !now.empty() && now != first;
+            return !first.empty() && !now.empty() && now != first &&
+                   CountSwapLogs(alice, "transaction was replaced with one paying a higher fee") > 0;
         },
         std::chrono::seconds(30));
     chains_->HoldBlocks(CoinType::Bitcoin, false);
@@ -449,11 +452,15 @@ TEST_F(BtcOrvSwap, AFundThatStaysUnconfirmedIsLiftedByAChildOfItsChangeAndTheSwa
     EXPECT_FALSE(taker_->StoredSwap(id)->GetBlockchainState().data["alice"].contains("fund-tx-confirmations"));
     chains_->HoldBlocks(CoinType::Orvelle, false);
     EXPECT_TRUE(triedAgain);
+    // Blocks come back only once Bob's second child has left, not when the record names the first
+    // as replaced: that is written before the second is sent, and a block mined in between takes
+    // the first child, which the swap then keeps (its list of replaced children empty again).
     const bool bobReplaced = WaitSwap(
         *maker_, id,
         [](const CoinSwap& bob) {
             const auto& data = bob.GetBlockchainState().data;
-            return HasSectionKey(bob, "bob", "fund-child-replaced") && data["bob"]["fund-child-replaced"].size() >= 1;
+            return HasSectionKey(bob, "bob", "fund-child-replaced") && data["bob"]["fund-child-replaced"].size() >= 1 &&
+                   CountSwapLogs(bob, "a child paying a higher fee was sent") >= 2;
         },
         std::chrono::seconds(120));
     EXPECT_FALSE(maker_->StoredSwap(id)->GetBlockchainState().data["bob"].contains("fund-tx-confirmations"));
@@ -505,7 +512,11 @@ TEST_F(BtcOrvSwap, AFundThatStaysUnconfirmedIsLiftedByAChildOfItsChangeAndTheSwa
     EXPECT_EQ(ChainValue(alice, "alice", "fund-child-txid"), aliceChild);
     EXPECT_EQ(CountSwapLogs(alice, "a child paying a higher fee was sent"), 1);
     // On Bitcoin the replaced child never made it into a block.
-    const std::string firstChild = bob.GetBlockchainState().data["bob"]["fund-child-replaced"][0]["txid"].get<std::string>();
+    const nlohmann::json& bobChain = bob.GetBlockchainState().data;
+    ASSERT_TRUE(HasSectionKey(bob, "bob", "fund-child-replaced") && bobChain["bob"]["fund-child-replaced"].is_array() &&
+                !bobChain["bob"]["fund-child-replaced"].empty())
+        << bobChain.dump();
+    const std::string firstChild = bobChain["bob"]["fund-child-replaced"][0].value("txid", std::string());
     EXPECT_NE(firstChild, ChainValue(bob, "bob", "fund-child-txid"));
     EXPECT_THROW(chains_->Transaction(CoinType::Bitcoin, firstChild), std::exception);
 }
