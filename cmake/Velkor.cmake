@@ -144,16 +144,89 @@ function(velkor_use_test_precompiled_headers)
   foreach(target IN LISTS targets)
     target_precompile_headers(${target} REUSE_FROM velkor_test_pch)
   endforeach()
-  # ccache caches files that read a precompiled header only when told to take the header's
-  # definitions and time macros as they are (no file of the tree uses __DATE__ or __TIME__).
-  if(CCACHE_PROGRAM)
-    execute_process(COMMAND "${CCACHE_PROGRAM}" --get-config sloppiness
-                    OUTPUT_VARIABLE sloppiness OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-    list(APPEND sloppiness pch_defines time_macros)
-    list(JOIN sloppiness "," sloppiness)
-    set_target_properties(velkor_test_pch ${targets} PROPERTIES CXX_COMPILER_LAUNCHER
-      "${CMAKE_COMMAND};-E;env;CCACHE_SLOPPINESS=${sloppiness};${CCACHE_PROGRAM}")
+  velkor_cache_precompiled_users(velkor_test_pch ${targets})
+endfunction()
+
+# The same for the libraries and the program under src/: the standard containers, JSON, the
+# decimal and big integers and Qt's core types are read by most of their batches, and parsing them
+# again in each was about a fifth of a batch's compile time. Only targets that reach Qt (and so
+# have Qt's core include path, which the listed Qt headers need) take it; the others have little
+# of it to read. A fuzzing build instruments the libraries with flags the precompiled form lacks,
+# which clang refuses rather than reading the headers again: it goes without.
+function(velkor_use_src_precompiled_headers)
+  if(VELKOR_FUZZ)
+    return()
   endif()
+  set(source "${CMAKE_BINARY_DIR}/src/SrcPrecompiled.cpp")
+  file(CONFIGURE OUTPUT "${source}" CONTENT "")
+  add_library(velkor_src_pch STATIC "${source}")
+  # Boost and JSON are in the compiler's own include folder; their targets are not linked, so that
+  # the precompiled form carries no definition that a library without them lacks.
+  target_link_libraries(velkor_src_pch PRIVATE Qt6::Core)
+  target_precompile_headers(velkor_src_pch PRIVATE
+    <algorithm> <array> <atomic> <chrono> <functional> <future> <map> <memory> <mutex> <optional>
+    <set> <string> <thread> <vector>
+    <nlohmann/json.hpp>
+    <boost/multiprecision/cpp_dec_float.hpp> <boost/multiprecision/cpp_int.hpp>
+    <QByteArray> <QDateTime> <QDir> <QObject> <QString> <QTimer> <QUuid>)
+  velkor_collect_targets("${CMAKE_SOURCE_DIR}" all)
+  set(users "")
+  foreach(target IN LISTS all)
+    get_target_property(type ${target} TYPE)
+    get_target_property(dir ${target} SOURCE_DIR)
+    if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY)$" OR NOT dir MATCHES "^${CMAKE_SOURCE_DIR}/src(/|$)")
+      continue()
+    endif()
+    velkor_links_qt(${target} reaches_qt)
+    if(reaches_qt)
+      target_precompile_headers(${target} REUSE_FROM velkor_src_pch)
+      list(APPEND users ${target})
+    endif()
+  endforeach()
+  velkor_cache_precompiled_users(velkor_src_pch ${users})
+endfunction()
+
+# Sets <out-var> to TRUE when <target> links a Qt module, directly or through the project's
+# libraries it links.
+function(velkor_links_qt target out)
+  set(pending ${target})
+  set(seen "")
+  set(found FALSE)
+  while(pending AND NOT found)
+    list(POP_FRONT pending current)
+    if(current IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${current})
+    foreach(property IN ITEMS LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+      get_target_property(links ${current} ${property})
+      if(NOT links)
+        continue()
+      endif()
+      foreach(link IN LISTS links)
+        if(link MATCHES "^Qt6::")
+          set(found TRUE)
+        elseif(TARGET ${link} AND link MATCHES "^velkor_")
+          list(APPEND pending ${link})
+        endif()
+      endforeach()
+    endforeach()
+  endwhile()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# ccache caches files that read a precompiled header only when told to take the header's
+# definitions and time macros as they are (no file of the tree uses __DATE__ or __TIME__).
+function(velkor_cache_precompiled_users pch)
+  if(NOT CCACHE_PROGRAM)
+    return()
+  endif()
+  execute_process(COMMAND "${CCACHE_PROGRAM}" --get-config sloppiness
+                  OUTPUT_VARIABLE sloppiness OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  list(APPEND sloppiness pch_defines time_macros)
+  list(JOIN sloppiness "," sloppiness)
+  set_target_properties(${pch} ${ARGN} PROPERTIES CXX_COMPILER_LAUNCHER
+    "${CMAKE_COMMAND};-E;env;CCACHE_SLOPPINESS=${sloppiness};${CCACHE_PROGRAM}")
 endfunction()
 
 # Turns Qt's code generation off for the targets that have nothing for it: moc only for a target
