@@ -129,6 +129,10 @@ set(targets "")
 foreach(unit IN LISTS units)
   # The main build's compiler and its own options go; its definitions, include paths and flags stay.
   set(head "${head_${unit}}")
+  # The precompiled headers are in the GNU compiler's own form, which clang refuses; each file
+  # includes what it needs, so it is read without them.
+  string(REGEX REPLACE " -include [^ ]*/cmake_pch\\.hxx" "" head "${head}")
+  string(REPLACE " -Winvalid-pch" "" head "${head}")
   string(FIND "${head}" " " space)
   if(space LESS 0)
     continue()
