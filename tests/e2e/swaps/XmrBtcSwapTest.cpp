@@ -160,8 +160,9 @@ protected:
         return std::make_unique<XmrBtcSwapNode>(std::move(relay), phrase, endpoints, ShortXmrSwapSettings(lock_units_));
     }
 
-    // Mines a block on each chain every second while waiting: a Monero lock or sweep can be spent
-    // only ten blocks after it, which is what a swap waits on most.
+    // Mines a block on the BTC-like chain every second while waiting, and one on the Monero chain
+    // while a Monero transaction is pending or not yet spendable: a Monero lock or sweep can be
+    // spent only ten blocks after it, which is what a swap waits on most.
     void Pump() {
         const auto now = std::chrono::steady_clock::now();
         if (now - last_block_ < std::chrono::seconds(1)) {
@@ -171,7 +172,7 @@ protected:
         // A node too busy to answer in time on a loaded machine is asked again on the next pump.
         try {
             chain_->Mine(1);
-            monero_->Mine(1);
+            monero_->MineIfUnsettled();
         } catch (const std::exception& error) {
             std::printf("mining failed, tried again: %s\n", error.what());
         }

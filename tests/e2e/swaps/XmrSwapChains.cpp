@@ -1,6 +1,7 @@
 #include "XmrSwapChains.h"
 
 #include <QHostAddress>
+#include <QJsonObject>
 #include <QTcpServer>
 
 #include <chrono>
@@ -54,13 +55,30 @@ void XmrSwapChains::Pay(const std::string& address, int blocks) {
     }
 }
 
+bool XmrSwapChains::MineIfUnsettled() {
+    const QJsonObject info = chain_.Call("get_info").toObject();
+    const bool pending = info.value("tx_pool_size").toInteger() > 0;
+    {
+        std::lock_guard lock(mine_mutex_);
+        if (pending) {
+            unsettled_blocks_ = kSettleBlocks;
+        } else if (unsettled_blocks_ > 0) {
+            --unsettled_blocks_;
+        } else if (info.value("height").toInteger() >= kSpendableHeight) {
+            return false;
+        }
+    }
+    Mine(1);
+    return true;
+}
+
 void XmrSwapChains::StartMining(int periodMs) {
     StopMining();
     mining_ = true;
     miner_ = std::thread([this, periodMs] {
         while (mining_) {
             try {
-                Mine(1);
+                MineIfUnsettled();
             } catch (...) {
                 // A chain that is stopping; the test notices through its own checks.
             }

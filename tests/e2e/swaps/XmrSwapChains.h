@@ -1,7 +1,7 @@
 #pragma once
 
 // The Monero chain of a swap run with XMR on one side: monerod in regtest, a miner that makes a
-// block every so often so that locks and sweeps confirm and unlock, and the "monero" server entry
+// block every so often while a lock or sweep waits to confirm and unlock, and the "monero" server entry
 // a wallet's configuration needs to run its account and its swaps' shared wallets against it
 // (each wallet starts its own two monero-wallet-rpc processes on ports of its own).
 
@@ -28,14 +28,29 @@ public:
 
     // Mines `blocks` to `address`, then the 60 blocks after which they can be spent.
     void Pay(const std::string& address, int blocks);
-    // Mines a block every `periodMs` until StopMining (or the destructor).
+    // Mines a block when the chain has something to settle: a transaction in the pool, or one
+    // mined fewer than kSettleBlocks blocks ago; or while it is shorter than kSpendableHeight.
+    // Returns whether it mined. Every block costs the daemon its proof of work (a large share of
+    // a swap case's CPU), and nothing in a swap waits on the Monero height itself, only on its
+    // transactions' confirmations and unlock.
+    bool MineIfUnsettled();
+    // Calls MineIfUnsettled every `periodMs` until StopMining (or the destructor).
     void StartMining(int periodMs);
     void StopMining();
     qint64 Mine(int blocks, const std::string& address = {});
 
+    // A Monero output can be spent 10 blocks after the block that holds it; two more for a wallet
+    // that reads the height just before the last block.
+    static constexpr int kSettleBlocks = 12;
+    // A payment mixes its input with 15 other spendable outputs, and a mined output is spendable
+    // 60 blocks after its own: a wallet can pay only once the chain holds that many spendable
+    // coinbases, so the miner goes on up to this height even with nothing to settle.
+    static constexpr int kSpendableHeight = 100;
+
 private:
     MoneroChain chain_;
     std::mutex mine_mutex_;
+    int unsettled_blocks_ = 0;  // blocks still to mine after the pool was last seen non-empty
     std::atomic<bool> mining_{false};
     std::thread miner_;
 };
