@@ -24,6 +24,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <thread>
 
 #include <algorithm>
@@ -221,13 +222,25 @@ std::shared_ptr<core::trades::ITrade> MakeScriptedTrade(const std::string& id, c
 }
 
 bool WaitForCondition(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
+    using std::chrono::milliseconds;
+    const auto start = std::chrono::steady_clock::now();
+    const auto deadline = start + limit;
+    auto nextCheck = start;
     while (std::chrono::steady_clock::now() < deadline) {
-        if (condition()) {
-            return true;
+        // A condition often reads and decrypts whole swap records or asks a node: checked every
+        // 5 ms for minutes, that kept a core busy. It is checked at once, then at a pace of a
+        // tenth of the time waited so far (at most every 50 ms), while queued signals are still
+        // handled every 5 ms.
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= nextCheck) {
+            if (condition()) {
+                return true;
+            }
+            nextCheck = now + std::clamp(std::chrono::duration_cast<milliseconds>(now - start) / 10, milliseconds(5),
+                                         milliseconds(50));
         }
         QCoreApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(milliseconds(5));
     }
     return condition();
 }
