@@ -7,6 +7,7 @@
 #include "XmrBtcSwapNode.h"
 
 #include "chains/ElectrumChain.h"
+#include "common/TestLength.h"
 #include "SwapOrderDesk.h"
 #include "XmrSwapChains.h"
 #include "core/accounts/BitcoinAccount.h"
@@ -65,16 +66,18 @@ std::atomic<int64_t> clock_offset_ms{0};
 
 class XmrBtcSwap : public ::testing::TestWithParam<ElectrumChain::Kind> {
 protected:
-    static void SetUpTestSuite() {
-        try {
-            monero_ = std::make_unique<XmrSwapChains>();
-        } catch (const std::exception& error) {
-            start_error_ = error.what();
-        }
-    }
     static void TearDownTestSuite() { monero_.reset(); }
 
     void SetUp() override {
+        // The Monero chain is started by the first case that runs (and shared by the cases of one
+        // run of the program), so that a case skipped before this starts none.
+        if (!monero_ && start_error_.empty()) {
+            try {
+                monero_ = std::make_unique<XmrSwapChains>();
+            } catch (const std::exception& error) {
+                start_error_ = error.what();
+            }
+        }
         ASSERT_TRUE(monero_) << start_error_;
         try {
             chain_ = std::make_unique<ElectrumChain>(GetParam());
@@ -336,9 +339,24 @@ TEST_P(XmrBtcSwap, TakerBuyingMoneroEndsInTheExchange) {
     ExpectExchange("xmr-btc-happy", before, thirdParty);
 }
 
+INSTANTIATE_TEST_SUITE_P(Chains, XmrBtcSwap, ::testing::Values(ElectrumChain::Kind::Bitcoin, ElectrumChain::Kind::Orvelle),
+                         [](const auto& info) { return info.param == ElectrumChain::Kind::Bitcoin ? "Btc" : "Orv"; });
+
+// The restart runs the same wallet and swap code on either BTC-like chain: the Orvelle run is
+// left to the long runs (VELKOR_LONG_TESTS=1).
+class XmrBtcSwapRestart : public XmrBtcSwap {
+protected:
+    void SetUp() override {
+        if (GetParam() == ElectrumChain::Kind::Orvelle && !LongTestsAsked()) {
+            GTEST_SKIP() << "the Orvelle run of the restart runs with VELKOR_LONG_TESTS=1";
+        }
+        XmrBtcSwap::SetUp();
+    }
+};
+
 // Bob's wallet stops once his Monero lock is out and starts again from its store: the lock is
 // found, not paid a second time, and the swap still ends in the exchange.
-TEST_P(XmrBtcSwap, MakerRestartedAfterHisLockPaysItOnceAndStillEndsInTheExchange) {
+TEST_P(XmrBtcSwapRestart, MakerRestartedAfterHisLockPaysItOnceAndStillEndsInTheExchange) {
     OpenWallets(4);
     const Balances before = Read();
     const auto trade = MakeXmrBtcTrade("xmr-btc-restart", *maker_, *taker_, "1", kTradeSats);
@@ -353,7 +371,8 @@ TEST_P(XmrBtcSwap, MakerRestartedAfterHisLockPaysItOnceAndStillEndsInTheExchange
     ExpectExchange("xmr-btc-restart", before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Chains, XmrBtcSwap, ::testing::Values(ElectrumChain::Kind::Bitcoin, ElectrumChain::Kind::Orvelle),
+INSTANTIATE_TEST_SUITE_P(Chains, XmrBtcSwapRestart,
+                         ::testing::Values(ElectrumChain::Kind::Bitcoin, ElectrumChain::Kind::Orvelle),
                          [](const auto& info) { return info.param == ElectrumChain::Kind::Bitcoin ? "Btc" : "Orv"; });
 
 // How the peers' messages travel does not depend on the BTC-like chain: these cases run on

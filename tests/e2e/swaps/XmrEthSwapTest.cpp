@@ -13,6 +13,7 @@
 #include "app/utils/FileSystem.h"
 #include "app/utils/Log.h"
 #include "chains/EthereumChain.h"
+#include "common/TestLength.h"
 #include "core/accounts/EthereumAccount.h"
 #include "core/accounts/MoneroAccount.h"
 #include "core/p2p/waku/RelayNetwork.h"
@@ -473,7 +474,18 @@ bool Passed(const CoinSwap& swap, const std::string& name) {
 
 // One wallet stops as soon as its swap has reached a state and a new one opens its store again:
 // the swap goes on from where it was saved and still ends in the exchange, the XMR locked once.
-class XmrEthSwapRestart : public XmrEthSwap, public ::testing::WithParamInterface<std::pair<bool, const char*>> {};
+// The stops while a side sends its lock or its sweep run every time; those in the waits between
+// them (a restored wait that only reads the chains again) with the long runs (VELKOR_LONG_TESTS=1).
+class XmrEthSwapRestart : public XmrEthSwap, public ::testing::WithParamInterface<std::pair<bool, const char*>> {
+protected:
+    void SetUp() override {
+        const std::string at = GetParam().second;
+        if ((at == "xmr-fund-wait-confirm" || at == "xxx-fund-verify") && !LongTestsAsked()) {
+            GTEST_SKIP() << "the stop at " << at << " runs with VELKOR_LONG_TESTS=1";
+        }
+        XmrEthSwap::SetUp();
+    }
+};
 
 TEST_P(XmrEthSwapRestart, AWalletStoppedAtAStateAndOpenedAgainStillEndsInTheExchange) {
     const auto [stopTaker, at] = GetParam();
