@@ -341,14 +341,17 @@ TEST(RelayGateway, TwoCopiesWithTheShippedConfigurationBothRunOnAMachineWithOnly
 
 
 TEST_F(RelayNetwork, ARebuildWhileAStatusListenerSendsEndsAndKeepsTheNodeIdentity) {
-    WalletRelay a("wallet-a", std::vector{enr});
-    WalletRelay b("wallet-b", std::vector{enr});
-    // Like the order service, it sends as soon as the relay is connected.
+    // Like the order service, it sends as soon as the relay is connected. Made before the
+    // gateways, it outlives them: stopping them still tells it of each status change.
     std::atomic<bool> sent{false};
+    IP2PGateway* sender = nullptr;
     ConnectionHold listener([&] {
-        a.gateway.Broadcast("sent from the status listener");
+        sender->Broadcast("sent from the status listener");
         sent = true;
     });
+    WalletRelay a("wallet-a", std::vector{enr});
+    WalletRelay b("wallet-b", std::vector{enr});
+    sender = &a.gateway;
     a.gateway.RegisterNetworkStatusListener(&listener);
     a.gateway.Start();
     b.gateway.Start();
