@@ -246,6 +246,20 @@ bool SweepShared(IState& state, const char* kind, const char* destinationKey, co
     return state.SetNextState(next);
 }
 
+// How deep a transfer of the own Monero wallet is: 0 while the wallet knows it unconfirmed or not
+// at all; nothing while the wallet cannot be asked (the caller asks again at its next step).
+std::optional<uint64_t> TransferDepth(MoneroAccount& account, const std::string& txid) {
+    nlohmann::json transfer;
+    try {
+        transfer = account.FindTransfer(txid).get();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    return transfer.is_object() && transfer.contains("confirmations") && transfer["confirmations"].is_number_unsigned()
+               ? transfer["confirmations"].get<uint64_t>()
+               : 0;
+}
+
 // One look at the sweep, which pays this side's own wallet: once every transaction of it is deep
 // enough there, the shared wallet's files go.
 bool WaitSweepConfirmed(IState& state, const char* kind, const char* error, const char* next) {
@@ -262,17 +276,11 @@ bool WaitSweepConfirmed(IState& state, const char* kind, const char* error, cons
     // The least deep of them counts.
     std::optional<uint64_t> confirmations;
     for (const std::string& txid : SweepTxids(chain, own, kind)) {
-        nlohmann::json transfer;
-        try {
-            transfer = account->FindTransfer(txid).get();
-        } catch (const std::exception&) {
+        const std::optional<uint64_t> depth = TransferDepth(*account, txid);
+        if (!depth) {
             return false;
         }
-        const uint64_t depth = transfer.is_object() && transfer.contains("confirmations") &&
-                                       transfer["confirmations"].is_number_unsigned()
-                                   ? transfer["confirmations"].get<uint64_t>()
-                                   : 0;
-        confirmations = std::min(depth, confirmations.value_or(depth));
+        confirmations = std::min(*depth, confirmations.value_or(*depth));
     }
     const int64_t required = std::string(kind) == "redeem" ? xmrbtc::RedeemConfirmations(state, true)
                                                            : xmrbtc::RefundConfirmations(state, true);
@@ -365,16 +373,12 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrFundWaitConfirm() const {
                 return state.SetNextState(states::xmrbtc::kXmrFundError);
             }
             nlohmann::json& chain = swap.GetBlockchainState().data;
-            nlohmann::json transfer;
-            try {
-                transfer = account->FindTransfer(xmrbtcmonero::Text(chain, "bob", "fund-txid")).get();
-            } catch (const std::exception&) {
+            const std::optional<uint64_t> depth =
+                xmrbtcmonero::TransferDepth(*account, xmrbtcmonero::Text(chain, "bob", "fund-txid"));
+            if (!depth) {
                 return false;
             }
-            const uint64_t confirmations = transfer.is_object() && transfer.contains("confirmations") &&
-                                                   transfer["confirmations"].is_number_unsigned()
-                                               ? transfer["confirmations"].get<uint64_t>()
-                                               : 0;
+            const uint64_t confirmations = *depth;
             if (confirmations < static_cast<uint64_t>(xmrbtc::FundConfirmations(state, true))) {
                 return false;
             }
