@@ -107,6 +107,13 @@ struct StartScreen {
     }
 };
 
+// Makes the wallet of the known phrase with `password` and names it the last one used.
+bool MakeLastWallet(const core::WalletId& id, const std::string& password) {
+    return core::appdata::AppData::Create(id, password, false) && core::appdata::AppData::Load(id, password).first &&
+           core::appdata::AppData::SetMnemonic(id, Words(kKnownPhrase)) &&
+           core::appdata::AppData::SetLastWallet(id.uuid);
+}
+
 MainWindow* WaitForMainWindow(Velkor& velkor) {
     test::WaitUntil(
         [&] { return velkor.MainWindowWidget() != nullptr && velkor.MainWindowWidget()->isVisible(); },
@@ -172,10 +179,7 @@ TEST(VelkorOpening, ANewWalletReachesTheMainWindowWithItsDatabaseAtVersion6) {
 
 TEST(VelkorOpening, TheLastWalletOpensWithItsPasswordAfterAWrongOne) {
     const core::WalletId id = core::MakeWalletUuid(Words(kKnownPhrase));
-    ASSERT_TRUE(core::appdata::AppData::Create(id, "right password", false));
-    ASSERT_TRUE(core::appdata::AppData::Load(id, "right password").first);
-    ASSERT_TRUE(core::appdata::AppData::SetMnemonic(id, Words(kKnownPhrase)));
-    ASSERT_TRUE(core::appdata::AppData::SetLastWallet(id.uuid));
+    ASSERT_TRUE(MakeLastWallet(id, "right password"));
 
     Velkor velkor(qApp);
     StartScreen start{velkor.StartScreen()};
@@ -242,10 +246,7 @@ TEST(VelkorOpening, EveryFileAndFolderOfANewWalletIsPrivateToItsOwner) {
 TEST(VelkorOpening, OpeningAWalletMakesWhatOthersCouldReadPrivate) {
     ::umask(022);
     const core::WalletId id = core::MakeWalletUuid(Words(kKnownPhrase));
-    ASSERT_TRUE(core::appdata::AppData::Create(id, "right password", false));
-    ASSERT_TRUE(core::appdata::AppData::Load(id, "right password").first);
-    ASSERT_TRUE(core::appdata::AppData::SetMnemonic(id, Words(kKnownPhrase)));
-    ASSERT_TRUE(core::appdata::AppData::SetLastWallet(id.uuid));
+    ASSERT_TRUE(MakeLastWallet(id, "right password"));
     // As an earlier version, or a copy from elsewhere, left them.
     QFile extra(WalletFolder(id) + "/session.bin");
     ASSERT_TRUE(extra.open(QIODevice::WriteOnly));
@@ -417,10 +418,7 @@ TEST(VelkorOpening, AnotherProgramsDatabaseIsNamedInTheErrorAndLeftUntouched) {
 
 TEST(VelkorOpening, AReinitRebuildsTheWalletAndTheWindowWithoutAProgressDialog) {
     const core::WalletId id = core::MakeWalletUuid(Words(kKnownPhrase));
-    ASSERT_TRUE(core::appdata::AppData::Create(id, "right password", false));
-    ASSERT_TRUE(core::appdata::AppData::Load(id, "right password").first);
-    ASSERT_TRUE(core::appdata::AppData::SetMnemonic(id, Words(kKnownPhrase)));
-    ASSERT_TRUE(core::appdata::AppData::SetLastWallet(id.uuid));
+    ASSERT_TRUE(MakeLastWallet(id, "right password"));
     Velkor velkor(qApp);
     StartScreen start{velkor.StartScreen()};
     start.Type("editPasswordFromAsk", "right password");
