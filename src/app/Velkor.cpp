@@ -29,6 +29,7 @@
 #include "ui/main/MainWindow.h"
 #include "ui/start/InitUIWidget.h"
 #include "ui/widgets/ProgressBar.h"
+#include "ui/widgets/SettleLayouts.h"
 #include "updater/Updater.h"
 
 #include <QDateTime>
@@ -344,6 +345,9 @@ void Velkor::OnVelkorDatabaseUpdated(bool success) {
     main_window_->SetupInternalWidgets();
     main_window_->show();
     main_window_->raise();
+    // Laid out to the end before the first paint, so the window is painted once, not once per
+    // round of layout requests.
+    widgets::SettleLayouts();
     // Once the events queued by the build have run, the window takes the user's input.
     QTimer::singleShot(0, this, [this, built = building.elapsed()] {
         VLOG_INFO(log::Main) << "Main window built in " << built << " ms, usable " << unlock_clock_.elapsed()

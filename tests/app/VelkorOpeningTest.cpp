@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSqlDatabase>
@@ -196,6 +197,69 @@ TEST(VelkorOpening, TheLastWalletOpensWithItsPasswordAfterAWrongOne) {
     QTest::keyClick(start.Find<widgets::PasswordLineEdit>("editPasswordFromAsk")->GetLineEdit(),
                     Qt::Key_Return);
     ExpectOpenedAtVersion6(velkor, id);
+}
+
+// The geometry of each widget shown on the exchange page when the main window is first painted.
+class FirstPaintRecorder : public QObject {
+public:
+    explicit FirstPaintRecorder(Velkor& velkor) : velkor_(velkor) { qApp->installEventFilter(this); }
+    ~FirstPaintRecorder() override { qApp->removeEventFilter(this); }
+
+    bool Painted() const { return painted_; }
+    const std::vector<std::pair<QPointer<QWidget>, QRect>>& Geometries() const { return geometries_; }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        QWidget* window = velkor_.MainWindowWidget();
+        if (painted_ || event->type() != QEvent::Paint || window == nullptr || !object->isWidgetType() ||
+            static_cast<QWidget*>(object)->window() != window) {
+            return false;
+        }
+        painted_ = true;
+        auto* page = window->findChild<QWidget*>("ExchangePageWidget");
+        for (QWidget* widget : page ? page->findChildren<QWidget*>() : QList<QWidget*>()) {
+            if (widget->isVisible()) {
+                geometries_.emplace_back(widget, widget->geometry());
+            }
+        }
+        return false;
+    }
+
+private:
+    Velkor& velkor_;
+    bool painted_ = false;
+    std::vector<std::pair<QPointer<QWidget>, QRect>> geometries_;
+};
+
+TEST(VelkorOpening, TheMainWindowIsFirstPaintedWithItsLayoutDone) {
+    const core::WalletId id = core::MakeWalletUuid(Words(kKnownPhrase));
+    ASSERT_TRUE(MakeLastWallet(id, "right password"));
+    Velkor velkor(qApp);
+    FirstPaintRecorder recorder(velkor);
+    StartScreen start{velkor.StartScreen()};
+    start.Type("editPasswordFromAsk", "right password");
+    start.Click("btnOpenWalletFromAsk");
+    test::WaitUntil([&] { return recorder.Painted(); }, 30000);
+    ASSERT_TRUE(recorder.Painted());
+    // Whatever layout requests are still waiting are delivered now: none may move a widget that
+    // was painted already (before, the trade page's panels were painted with the sizes of a
+    // half-done layout, and moved and painted again once the requests came).
+    for (int round = 0; round < 16; ++round) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
+    ASSERT_GT(recorder.Geometries().size(), 50u);
+    QStringList moved;
+    for (const auto& [widget, painted] : recorder.Geometries()) {
+        if (widget && widget->geometry() != painted) {
+            moved << QStringLiteral("%1 %2x%3 -> %4x%5")
+                         .arg(widget->objectName())
+                         .arg(painted.width())
+                         .arg(painted.height())
+                         .arg(widget->width())
+                         .arg(widget->height());
+        }
+    }
+    EXPECT_TRUE(moved.isEmpty()) << moved.join(", ").toStdString();
 }
 
 // Every file below the application-data folder readable and writable by its owner only, every
