@@ -158,6 +158,17 @@ protected:
         EXPECT_TRUE(ChainText(*bob, "bob", "refund-txid").empty());
     }
 
+    // Waits until the node's record of the swap holds a text under `section` and `key`.
+    static bool WaitForChainText(XmrEthSwapNode& node, const std::string& id, const char* section, const char* key,
+                                 std::chrono::seconds limit) {
+        return WaitForCondition(
+            [&] {
+                const auto swap = node.StoredSwap(id);
+                return swap && !ChainText(*swap, section, key).empty();
+            },
+            limit);
+    }
+
     LoopbackNetwork network_;
     std::unique_ptr<EthereumChain> chain_;
     XmrSwapChains xmr_;
@@ -306,20 +317,10 @@ TEST_F(XmrEthSwap, BobWhoLocksButNeverClaimsSweepsHisXmrBackAfterAlicesRefund) {
     Start(MakeXmrEthTrade("no-claim", *maker_, *taker_, "2", "ETH", "0.5"));
     // Bob stops as soon as Alice has his report of the lock: she has still to check it and make the
     // swap ready before he could claim.
-    ASSERT_TRUE(WaitForCondition(
-        [&] {
-            const auto swap = taker_->StoredSwap("no-claim");
-            return swap && !ChainText(*swap, "bob", "fund-txid").empty();
-        },
-        std::chrono::seconds(300)));
+    ASSERT_TRUE(WaitForChainText(*taker_, "no-claim", "bob", "fund-txid", std::chrono::seconds(300)));
     maker_.reset();
     // Alice's swap ends only once Bob has her last messages, so what is awaited is her refund.
-    ASSERT_TRUE(WaitForCondition(
-        [&] {
-            const auto swap = taker_->StoredSwap("no-claim");
-            return swap && !ChainText(*swap, "alice", "refund-tx-confirmations").empty();
-        },
-        std::chrono::seconds(300)));
+    ASSERT_TRUE(WaitForChainText(*taker_, "no-claim", "alice", "refund-tx-confirmations", std::chrono::seconds(300)));
     // Back once the second window is over, when only a sweep is left to him.
     const std::string window2 = ChainText(*taker_->StoredSwap("no-claim"), "alice", "fund-swap-timeout-2-sec");
     ASSERT_FALSE(window2.empty());
@@ -436,12 +437,7 @@ TEST_F(XmrEthSwap, BobWhoseLockAliceRefusesBeforeSheGoesAwayClaimsBetweenTheWind
     Start(MakeXmrEthTrade("refused", *maker_, *taker_, "2", "ETH", "0.5"));
     ASSERT_TRUE(WaitForCondition([&] { return refused->load(); }, std::chrono::seconds(300)));
     taker_.reset();
-    const bool claimed = WaitForCondition(
-        [&] {
-            const auto swap = maker_->StoredSwap("refused");
-            return swap && !ChainText(*swap, "bob", "redeem-tx-confirmations").empty();
-        },
-        std::chrono::seconds(400));
+    const bool claimed = WaitForChainText(*maker_, "refused", "bob", "redeem-tx-confirmations", std::chrono::seconds(400));
     PrintStoredSwap(*maker_, "refused");
     ASSERT_TRUE(claimed);
 
