@@ -56,3 +56,18 @@ contract Forwarder {
         require(ok, "forward");
     }
 }
+
+// Passes every call on to the one contract it was made for, as a contract wallet would: the target
+// sees this contract as the caller, and the call is no transaction of its own.
+contract CallRelay {
+    address public immutable target;
+
+    constructor(address to) {
+        target = to;
+    }
+
+    fallback() external payable {
+        (bool ok, ) = target.call{value: msg.value}(msg.data);
+        require(ok, "relayed call");
+    }
+}

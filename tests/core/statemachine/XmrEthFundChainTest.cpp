@@ -661,6 +661,48 @@ TEST_F(XmrEthFundChainTest, BobSeesAlicesReadinessFromHerNoticeOrHerHistoryAndCh
     EXPECT_EQ(Chain("set-ready-txid"), readiness);
 }
 
+// Bob claims from an address other than the one he named, or through a contract of his, and tells
+// Alice nothing. The contract takes a claim from any sender with the secret and pays the address
+// the swap names, so nothing shows in that address's history: Alice finds the claim in the
+// contract's own logs of the swap and takes his secret. Rows: a third address calling the
+// contract, a contract calling it.
+class XmrEthClaimElsewhereChainTest : public XmrEthFundChainTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(XmrEthClaimElsewhereChainTest, AliceFindsTheClaimInTheContractsLogsAndTakesBobsSecret) {
+    const bool throughContract = GetParam();
+    ASSERT_EQ(RunUntil(states::kXxxFundWaitVerify), states::kXxxFundWaitVerify);
+    ASSERT_EQ(RunUntil(states::kXxxSetReadySuccess, states::kXxxSetReadySend), states::kXxxSetReadySuccess);
+    // The claim's call data as Bob's wallet builds it, sent by someone else.
+    const auto state = machine_->GetState(states::kXxxRedeemScan);
+    const auto params = OnWorker([&] { return WorkerCreatorXmrEth().BuildXxxTransactionParams("redeem-tx", *state, false); });
+    ASSERT_TRUE(params && params->data);
+    const QByteArray call(reinterpret_cast<const char*>(params->data->data()), qsizetype(params->data->size()));
+    const auto sender = chain_.Accounts()[1];
+    QString to = contract_;
+    if (throughContract) {
+        to = chain_.Deploy(sender, "CallRelay", QByteArray(12, '\0') + QByteArray::fromHex(contract_.mid(2).toLatin1()));
+    }
+    const QString claim = chain_.Send(sender, to, "0", call, 300000);
+    ASSERT_EQ(chain_.WaitForReceipt(claim)["status"].toString(), "0x1");
+    EXPECT_EQ(chain_.Balance(claimer_), "500000000000000000");
+    EXPECT_EQ(chain_.Balance(contract_), "0");
+
+    // Alice never held Bob's secret, and no notice comes.
+    auto& talk = swap_->GetCommunication().data;
+    const std::string bobShare = talk["bob"]["xmr-prv-spend-key"].get<std::string>();
+    talk["bob"].erase("xxx-prv-key");
+    talk["bob"].erase("xmr-prv-spend-key");
+    ASSERT_EQ(RunUntil(states::kXxxRedeemSend, states::kXxxRedeemScan), states::kXxxRedeemSend);
+    EXPECT_EQ(talk["bob"]["xmr-prv-spend-key"], bobShare);
+    EXPECT_TRUE(SpendsSharedWallet(talk["alice"]));
+    EXPECT_EQ(swap_->GetBlockchainState().data["bob"].value("redeem-txid", ""), claim.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Senders, XmrEthClaimElsewhereChainTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "ThroughAContract" : "AThirdAddress");
+                         });
+
 // Alice's error path with her ether in the contract and the swap never made ready. Past the first
 // window Bob may claim without her readiness, and his claim is what makes the XMR hers: she looks
 // for it between the windows, and after the second before she refunds, and sweeps with his secret.

@@ -17,6 +17,7 @@
 #include "core/accounts/EthereumAccount.h"
 #include "core/accounts/MoneroAccount.h"
 #include "core/p2p/waku/RelayNetwork.h"
+#include "core/statemachine/swaps/coinswap/v1/SharedSwapContract.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/DataPart.h"
 #include "core/swaps/coinswap/SwapClock.h"
@@ -452,6 +453,61 @@ TEST_F(XmrEthSwap, BobWhoseLockAliceRefusesBeforeSheGoesAwayClaimsBetweenTheWind
     EXPECT_LT(Wei(*maker_) - makerWei, kWei / 2);
     ASSERT_TRUE(WaitForCondition([&] { return Piconero(*maker_) < makerXmr - 2 * kPiconero; }, std::chrono::seconds(120)));
     EXPECT_GT(Piconero(*maker_), makerXmr - 2 * kPiconero - kPiconero / 100);
+}
+
+// Bob claims the ether from an address other than the one he named and sends Alice no notice: the
+// contract pays the named address whoever sends the claim, so nothing shows in that address's
+// history. Alice finds the claim in the contract's logs of the swap, takes Bob's secret from it and
+// sweeps the XMR.
+TEST_F(XmrEthSwap, AClaimFromAnotherAddressWithoutANoticeStillLetsAliceSweepTheXmr) {
+    OpenWallets();
+    const cpp_int takerXmr = Piconero(*taker_);
+    const QString bobAddress = QString::fromStdString(maker_->Address());
+    const cpp_int bobWei(chain_->Balance(bobAddress).toStdString());
+    Start(MakeXmrEthTrade("elsewhere", *maker_, *taker_, "2", "ETH", "0.5"));
+    // Bob goes away once Alice has his report of the lock; the case claims for him, with his secret.
+    ASSERT_TRUE(WaitForChainText(*taker_, "elsewhere", "bob", "fund-txid", std::chrono::seconds(300)));
+    const auto bob = maker_->StoredSwap("elsewhere");
+    ASSERT_TRUE(bob);
+    const std::string secret = bob->GetCommunication().data["bob"].value("xxx-prv-key", "");
+    ASSERT_EQ(secret.size(), 64u);
+    maker_.reset();
+    // Alice checks his lock and makes the swap ready.
+    ASSERT_TRUE(WaitForChainText(*taker_, "elsewhere", "alice", "set-ready-tx-confirmations", std::chrono::seconds(300)));
+    const auto alice = taker_->StoredSwap("elsewhere");
+    ASSERT_TRUE(alice);
+    using core::statemachine::swaps::coinswap::v1::SharedSwapContract;
+    const auto& talk = alice->GetCommunication().data;
+    SharedSwapContract::Terms terms;
+    terms.owner = ChainText(*alice, "alice", "fund-wallet-owner-identity");
+    terms.claimer = talk["bob"].value("wallet-redeem-identity", "");
+    terms.claim_commitment = SharedSwapContract::PublicKeyCommitment(talk["bob"].value("xxx-pub-key", ""));
+    terms.refund_commitment = SharedSwapContract::PublicKeyCommitment(talk["alice"].value("xxx-pub-key", ""));
+    terms.timeout1 = SharedSwapContract::uint256_t(ChainText(*alice, "alice", "fund-swap-timeout-1-sec"));
+    terms.timeout2 = SharedSwapContract::uint256_t(ChainText(*alice, "alice", "fund-swap-timeout-2-sec"));
+    terms.asset = terms.asset_holder = SharedSwapContract::kZeroAddress;
+    terms.value = SharedSwapContract::uint256_t("500000000000000000");
+    terms.nonce = SharedSwapContract::uint256_t(ChainText(*alice, "alice", "fund-swap-nonce"));
+    ASSERT_EQ(SharedSwapContract::SwapId(terms), ChainText(*alice, "alice", "fund-swap-id"));
+    const auto call = SharedSwapContract::ClaimCall(terms, secret);
+    const QString claim = chain_->Send(chain_->Accounts().at(2), contract_, "0",
+                                       QByteArray(reinterpret_cast<const char*>(call.data()), qsizetype(call.size())),
+                                       300000);
+    ASSERT_EQ(chain_->WaitForReceipt(claim)["status"].toString(), "0x1");
+    EXPECT_EQ(chain_->Balance(contract_), "0");
+    EXPECT_EQ(cpp_int(chain_->Balance(bobAddress).toStdString()) - bobWei, kWei / 2);
+
+    const bool swept = WaitForChainText(*taker_, "elsewhere", "alice", "redeem-txid", std::chrono::seconds(400));
+    PrintStoredSwap(*taker_, "elsewhere");
+    ASSERT_TRUE(swept);
+    const auto after = taker_->StoredSwap("elsewhere");
+    ASSERT_TRUE(after);
+    EXPECT_EQ(ChainText(*after, "bob", "redeem-txid"), claim.toStdString());
+    EXPECT_TRUE(ChainText(*after, "alice", "refund-txid").empty());
+    // The XMR less the two Monero fees.
+    ASSERT_TRUE(WaitForCondition([&] { return Piconero(*taker_) - takerXmr > 2 * kPiconero - kPiconero / 100; },
+                                 std::chrono::seconds(120)));
+    EXPECT_LT(Piconero(*taker_) - takerXmr, 2 * kPiconero);
 }
 
 

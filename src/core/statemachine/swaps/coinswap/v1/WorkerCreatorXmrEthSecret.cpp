@@ -2,11 +2,13 @@
 
 #include "app/utils/Log.h"
 #include "app/utils/TextUtils.h"
+#include "core/Error.h"
 #include "core/accounts/EthereumAccount.h"
 #include "core/coins/Coin.h"
 #include "core/ethereum/EthereumObserver.h"
 #include "core/ethereum/etherscan/RequestEthHistoryResult.h"
 #include "core/ethereum/web3/RequestBlockNumberResult.h"
+#include "core/ethereum/web3/RequestContractLogs.h"
 #include "core/ethereum/web3/RequestTxBlockNumberByHash.h"
 #include "core/ethereum/web3/RequestTransactionByHash.h"
 #include "core/ethereum/web3/RequestTransactionReceiptByHash.h"
@@ -25,11 +27,11 @@
 
 #include <functional>
 
-// Each side watches for the peer's calls of the swap contract, from the peer's notice or in the
-// caller's history: Bob for Alice's readiness, which lets him claim; each side for the call that
-// spends the swap, which reveals the peer's secret: Alice from Bob's claim, Bob from Alice's refund.
-// The call ends in the secret; with it and its own share the side holds the whole spend key of the
-// shared Monero wallet.
+// Each side watches for the peer's calls of the swap contract, from the peer's notice or on the
+// chain: Bob for Alice's readiness, in her history, which lets him claim; each side for the call
+// that spends the swap, in the contract's logs of the swap, which reveals the peer's secret: Alice
+// from Bob's claim, Bob from Alice's refund. The call ends in the secret; with it and its own share
+// the side holds the whole spend key of the shared Monero wallet.
 
 namespace velkor::core::statemachine::swaps::coinswap::v1 {
 
@@ -50,25 +52,43 @@ std::vector<uint8_t> XmrEthSpendPrefix(IState& state, bool claim) {
     return call;
 }
 
+// The shared wallet's whole spend key made of this side's share and the peer's secret S (64 hex
+// digits, the byte order of the contract call's word), when its public form is the shared wallet's:
+// a secret that cannot spend the shared wallet (another swap's, this side's own, or no key at all)
+// gives nothing.
+// The side's own keys missing from its record throw.
+std::optional<ed25519::Key> XmrEthWholeSpendKey(IState& state, const char* own, const std::string& secret) {
+    const nlohmann::json& talk = SwapOf(state).GetCommunication().data;
+    const ed25519::Key ownShare =
+        ed25519::KeyFromHex(GetJsonValue(talk, own, "xmr-prv-spend-key").get<std::string>(), false);
+    const std::string shared = GetJsonValue(talk, own, "comm-xmr-pub-spend-key").get<std::string>();
+    try {
+        const ed25519::Key whole = ed25519::AddScalars(ownShare, ed25519::KeyFromHex(secret, true));
+        if (ed25519::KeyToHex(ed25519::ScalarToPoint(whole), false) == velkor::utils::ToLower(shared)) {
+            return whole;
+        }
+    } catch (...) {
+        // Not a key: no spend key either.
+    }
+    return std::nullopt;
+}
+
 // Records the peer's secret S (the call's last 64 hex digits) and the shared wallet's whole spend
 // key, but only when that key's public form is the shared wallet's: a key that cannot spend the
 // shared wallet is never kept as its key. False, with nothing written, otherwise.
 bool XmrEthTakeSecret(IState& state, const char* peer, const char* own, const std::string& secret) {
     CoinSwap& swap = SwapOf(state);
-    nlohmann::json& talk = swap.GetCommunication().data;
-    const ed25519::Key share = ed25519::KeyFromHex(secret, true);
-    const ed25519::Key ownShare = ed25519::KeyFromHex(GetJsonValue(talk, own, "xmr-prv-spend-key").get<std::string>(), false);
-    const ed25519::Key whole = ed25519::AddScalars(ownShare, share);
-    const std::string shared = GetJsonValue(talk, own, "comm-xmr-pub-spend-key").get<std::string>();
-    if (ed25519::KeyToHex(ed25519::ScalarToPoint(whole), false) != velkor::utils::ToLower(shared)) {
+    const auto whole = XmrEthWholeSpendKey(state, own, secret);
+    if (!whole) {
         AppendSwapLog(swap, SwapLog::kFailure, "The secret taken from the contract does not spend the shared Monero wallet");
         SaveAndSignal(state, swap);
         return false;
     }
+    nlohmann::json& talk = swap.GetCommunication().data;
     SetJsonString(talk, peer, "xxx-prv-key", secret);
-    SetJsonString(talk, peer, "xmr-prv-spend-key", ed25519::KeyToHex(share, false));
+    SetJsonString(talk, peer, "xmr-prv-spend-key", ed25519::KeyToHex(ed25519::KeyFromHex(secret, true), false));
     HelperOf(state).UpdateDatabase(swap);
-    SetJsonString(talk, own, "comm-xmr-prv-spend-key", ed25519::KeyToHex(whole, false));
+    SetJsonString(talk, own, "comm-xmr-prv-spend-key", ed25519::KeyToHex(*whole, false));
     return true;
 }
 
@@ -158,29 +178,85 @@ uint256_t XmrEthFundingBlock(IState& state, velkor::core::accounts::EthereumAcco
     }
 }
 
+// The peer's claim (Alice) or refund (Bob) of this swap found in the contract's own logs of the
+// swap, newest first: the hash and secret of the first whose secret makes the shared wallet's
+// spend key whole with this side's share. The contract takes either call from any sender with the
+// secret, so the caller's history alone can miss it. The secret is the last word of the call when
+// the transaction calls the contract with this swap's words; for a call made through another
+// contract, the log's single data word. A failed request throws.
+std::optional<std::pair<std::string, std::string>> XmrEthScanContractLogs(
+    IState& state, velkor::core::accounts::EthereumAccount& account, const std::string& swapId, bool claim) {
+    const WorkerCreatorXmrEth creator;
+    const std::string contract = velkor::utils::ToLower(creator.GetSwapContractAddress(state));
+    auto* observer = account.GetObserver();
+    const auto logs = observer->SendRequestWithTimeout<web3::RequestContractLogs>(
+        10000, contract, swapId, XmrEthFundingBlock(state, account));
+    const auto match = XmrEthSpendMatch(XmrEthSpendPrefix(state, claim));
+    const char* own = claim ? "alice" : "bob";
+    for (auto it = logs.rbegin(); it != logs.rend(); ++it) {
+        if (it->removed.value_or(false) || velkor::utils::ToLower(it->address.value_or("")) != contract ||
+            !it->topics || it->topics->size() < 2 || velkor::utils::ToLower((*it->topics)[1]) != swapId) {
+            continue;
+        }
+        const auto sent = observer->SendRequestWithTimeout<web3::RequestTransactionByHash>(-1, it->transactionHash);
+        std::optional<std::string> secret;
+        if (velkor::utils::ToLower(sent.to) == contract) {
+            secret = match(sent.input.rfind("0x", 0) == 0 ? sent.input.substr(2) : sent.input);
+        }
+        if (!secret && it->data && it->data->size() == 2 + 64) {
+            secret = velkor::utils::ToLower(it->data->substr(2));
+        }
+        if (secret && XmrEthWholeSpendKey(state, own, *secret)) {
+            return std::make_pair(it->transactionHash, *secret);
+        }
+    }
+    return std::nullopt;
+}
+
 // A scan for the peer's claim (Alice) or refund (Bob) of this swap, with the found call's
 // confirmations and receipt status: the hash and secret of a call deep enough that succeeded,
 // `failed` set for one that did not; nothing (and `failed` clear) while none is found or it is not
-// yet deep enough.
+// yet deep enough. The contract's logs are read first; the caller's history (bob's stated address
+// for a claim, alice's funding address for a refund) only when the node could not answer for them.
 std::optional<std::pair<std::string, std::string>> XmrEthScanSpend(IState& state, bool claim, int32_t needed,
                                                                    bool& failed, bool& pending) {
     const WorkerCreatorXmrEth creator;
     auto& account = creator.GetXxxAccount(state);
     CoinSwap& swap = SwapOf(state);
-    int64_t earliest = 0;
-    if (const auto start = swap.GetCommonData("start-timestamp-ms")) {
-        JsonNumberToInt64(*start, earliest);
-    }
-    const std::string address = claim ? GetJsonString(swap.GetCommunication().data, "bob", "wallet-redeem-identity")
-                                       : GetJsonString(swap.GetBlockchainState().data, "alice", "fund-wallet-owner-identity");
+    const std::string swapId =
+        velkor::utils::ToLower(GetJsonString(swap.GetBlockchainState().data, "alice", "fund-swap-id"));
     std::optional<std::pair<std::string, std::string>> found;
-    try {
-        found = XmrEthScanHistory(account, earliest, address,
-                                  velkor::utils::ToLower(creator.GetSwapContractAddress(state)),
-                                  XmrEthFundingBlock(state, account), XmrEthSpendMatch(XmrEthSpendPrefix(state, claim)));
-    } catch (const std::exception& error) {
-        VLOG_ERROR(velkor::log::Main) << state.GetName() << ": " << error.what();
-        found.reset();
+    bool logsRead = false;
+    if (!swapId.empty()) {
+        try {
+            found = XmrEthScanContractLogs(state, account, swapId, claim);
+            logsRead = true;
+        } catch (const std::exception& error) {
+            VLOG_ERROR(velkor::log::Main) << state.GetName() << ": " << error.what();
+        } catch (const velkor::core::Error& error) {
+            VLOG_ERROR(velkor::log::Main) << state.GetName() << ": " << error.code << " " << error.message;
+        }
+    }
+    if (!found && !logsRead) {
+        int64_t earliest = 0;
+        if (const auto start = swap.GetCommonData("start-timestamp-ms")) {
+            JsonNumberToInt64(*start, earliest);
+        }
+        const std::string address =
+            claim ? GetJsonString(swap.GetCommunication().data, "bob", "wallet-redeem-identity")
+                  : GetJsonString(swap.GetBlockchainState().data, "alice", "fund-wallet-owner-identity");
+        try {
+            found = XmrEthScanHistory(account, earliest, address,
+                                      velkor::utils::ToLower(creator.GetSwapContractAddress(state)),
+                                      XmrEthFundingBlock(state, account),
+                                      XmrEthSpendMatch(XmrEthSpendPrefix(state, claim)));
+        } catch (const std::exception& error) {
+            VLOG_ERROR(velkor::log::Main) << state.GetName() << ": " << error.what();
+            found.reset();
+        } catch (const velkor::core::Error& error) {
+            VLOG_ERROR(velkor::log::Main) << state.GetName() << ": " << error.code << " " << error.message;
+            found.reset();
+        }
     }
     if (!found) {
         return std::nullopt;
