@@ -17,6 +17,7 @@
 #include "core/statemachine/swaps/coinswap/State.h"
 #include "core/statemachine/swaps/coinswap/StateNames.h"
 #include "core/statemachine/swaps/coinswap/v1/Factory.h"
+#include "core/statemachine/swaps/coinswap/v1/SentEthTransaction.h"
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorXmrEth.h"
 #include "core/swaps/FeeCalculator.h"
 #include "core/swaps/coinswap/CoinSwap.h"
@@ -789,6 +790,55 @@ TEST_P(XmrEthBobErrorPathChainTest, SetsARefusedClaimAsideAndSweepsWithAlicesSec
 INSTANTIATE_TEST_SUITE_P(Claims, XmrEthBobErrorPathChainTest, ::testing::Values(1, 5),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "Sent" + std::to_string(info.param);
+                         });
+
+// A call of the side's on record that the node never had (lost before it spread), in error mode:
+// the machine is locked there and drops the wait state's move back to the send state, so the error
+// path itself sends the call again instead of waiting for it without end. Rows: Alice's refund
+// before readiness, Bob's claim of a ready swap.
+class XmrEthLostCallChainTest : public XmrEthFundChainTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(XmrEthLostCallChainTest, TheErrorPathSendsTheCallAgainAndItTakesTheEther) {
+    const bool claim = GetParam();
+    QuickPauses();
+    ASSERT_EQ(RunUntil(states::kXxxFundWaitVerify), states::kXxxFundWaitVerify);
+    const char* side = "alice";
+    const char* kind = "refund";
+    QString payee = own_;
+    if (claim) {
+        ASSERT_EQ(RunUntil(states::kXxxSetReadySuccess, states::kXxxSetReadySend), states::kXxxSetReadySuccess);
+        swap_->SetRole(Role::Bob);
+        auto& bob = swap_->GetBlockchainState().data["bob"];
+        bob["fund-txid"] = std::string(64, 'a');
+        bob["fund-tx-confirmations"] = 10;
+        side = "bob";
+        kind = "redeem";
+        payee = claimer_;
+    }
+    const std::string lost = "0x" + std::string(64, 'c');
+    swap_->GetBlockchainState().data[side][std::string(kind) + "-txid"] = lost;
+    namespace v1 = core::statemachine::swaps::coinswap::v1;
+    nlohmann::json sent = swap_->GetTransactionData(v1::SentTxInfoKey).value_or(nlohmann::json::object());
+    v1::AppendSentEthTransaction(
+        side, std::string(kind) + "-tx",
+        v1::SentEthTransactionToJson({core::swaps::coinswap::SwapClock::NowMs(), 1000000000, 1000, lost}), sent);
+    swap_->SetTransactionData(v1::SentTxInfoKey, sent);
+    swap_->SetCommonData(std::string("attempt::") + side + "::" + kind + "-send", 1);
+    const QString before = chain_.Balance(payee);
+    swap_->SetErrorMode(true);
+
+    ASSERT_TRUE(RunErrorPathUntil(states::kSwapKeysFree));
+    const auto& record = swap_->GetBlockchainState().data[side];
+    EXPECT_NE(record.value(std::string(kind) + "-txid", lost), lost);
+    EXPECT_TRUE(record.contains(std::string(kind) + "-tx-confirmations"));
+    EXPECT_EQ(chain_.Balance(contract_), "0");
+    EXPECT_GT(uint256_t(chain_.Balance(payee).toStdString()),
+              uint256_t(before.toStdString()) + uint256_t("490000000000000000"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, XmrEthLostCallChainTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "BobsClaim" : "AlicesRefund");
                          });
 
 // Bob watching for a refund of an Alice who refused his lock, or went away, and never refunds: the

@@ -8,6 +8,7 @@
 #include "core/ethereum/EthereumObserver.h"
 #include "core/ethereum/web3/RequestTransactionReceiptByHash.h"
 #include "core/hdwallet/KeyDataGuard.h"
+#include "core/statemachine/IStateMachine.h"
 #include "core/statemachine/swaps/coinswap/HandlerAccess.h"
 #include "core/statemachine/swaps/coinswap/StateContextHelper.h"
 #include "core/statemachine/swaps/coinswap/StateNames.h"
@@ -58,6 +59,9 @@ struct XmrEthTxStep {
     const char* txid_key;
     const char* send_time_key;
     const char* broadcast_text;
+    // Whether the error path sends the transaction again when it is lost or stuck: the machine is
+    // locked there and drops the wait state's move back to the send state.
+    bool resend_in_error_path = false;
 };
 
 const char* XmrEthOwnSide(const CoinSwap& swap) {
@@ -164,7 +168,14 @@ bool XmrEthWaitTx(IState& state, const XmrEthTxStep& step, int32_t minConfirmati
             SaveAndSignal(state, swap);
         }
         if (check.resend) {
-            return state.SetNextState(step.send_state);
+            if (state.SetNextState(step.send_state)) {
+                return true;
+            }
+            IStateMachine* machine = state.GetStateMachine();
+            const auto send = machine != nullptr && machine->IsLocked() && step.resend_in_error_path
+                                  ? machine->GetState(step.send_state)
+                                  : nullptr;
+            return send ? send->Execute() : false;
         }
         if (check.txid.empty() || check.confirmations < uint256_t(minConfirmations)) {
             return false;
@@ -229,10 +240,10 @@ const XmrEthTxStep kXmrEthSetReady = {"set-ready-send", "set-ready-wait-confirm"
                                       " set ready transaction broadcasted, txid: "};
 const XmrEthTxStep kXmrEthRefund = {"refund-send", "refund-wait-confirm", "refund-tx", states::kXxxRefundSend,
                                     states::kXxxRefundWaitConfirm, states::kXxxRefundError, "refund-txid",
-                                    "refund-send-timestamp-ms", " refund transaction broadcasted, txid: "};
+                                    "refund-send-timestamp-ms", " refund transaction broadcasted, txid: ", true};
 const XmrEthTxStep kXmrEthClaim = {"redeem-send", "redeem-wait-confirm", "redeem-tx", states::kXmrRedeemSend,
                                    states::kXmrRedeemWaitConfirm, states::kXmrRedeemError, "redeem-txid",
-                                   "redeem-send-timestamp-ms", " redeem transaction broadcasted, txid: "};
+                                   "redeem-send-timestamp-ms", " redeem transaction broadcasted, txid: ", true};
 
 // Where the contract's windows send Alice while she makes the swap ready: after the second window
 // she takes the asset back; after the first Bob may claim, so she watches for his claim; with
