@@ -93,6 +93,7 @@ ExchangeTradePage::ExchangeTradePage(velkor::core::wallet::Wallet* wallet, QWidg
       buy_lot_sizes(std::make_unique<velkor::core::orders::LotSizes>()),
       sell_lot_sizes(std::make_unique<velkor::core::orders::LotSizes>()) {
     RegisterPageMetaTypes();
+    relay_wait_overlay->SetStillTime(kRelayWaitStillMs);
     for (velkor::core::accounts::IAccount* account : wallet->GetAccounts()) {
         coins.push_back(account->GetCoin());
         connect(account, &velkor::core::accounts::IAccount::BalanceUpdated, this, &ExchangeTradePage::OnBalanceUpdated,

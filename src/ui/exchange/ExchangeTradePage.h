@@ -76,6 +76,9 @@ public:
     static const std::vector<std::string>& PairList();
     // How long the page waits for the relay before it says what is wrong.
     static constexpr int kRelayWaitExplainedAfterMs = 20000;
+    // The relay wait's loader turns only once the wait has lasted this long: the relay usually
+    // connects within it, and the window's first moments are not spent on its frames.
+    static constexpr int kRelayWaitStillMs = 1000;
 
     // `wallet` is not owned and outlives the page.
     ExchangeTradePage(velkor::core::wallet::Wallet* wallet, QWidget* parent);

@@ -54,6 +54,13 @@ void LockScreen::SetStatusText(const QString& text) {
 
 void LockScreen::StartAnimation() {
     ticks_ = 0;
+    if (stillMs_ > 0) {
+        // A wait that ends within the still time costs the overlay one paint, not one a frame,
+        // and no picture is made for it.
+        still_ = true;
+        frameTimer_.start(stillMs_);
+        return;
+    }
     frame_ = 1;
     ui_->stackedWidget->setCurrentIndex(frame_);
     frameTimer_.start(kFrameIntervalMs);
@@ -61,10 +68,15 @@ void LockScreen::StartAnimation() {
 
 void LockScreen::StopAnimation() {
     frameTimer_.stop();
+    still_ = false;
 }
 
 void LockScreen::SetAnimationLimit(int limitMs) {
     limitMs_ = limitMs;
+}
+
+void LockScreen::SetStillTime(int stillMs) {
+    stillMs_ = stillMs;
 }
 
 QWidget* LockScreen::GetBackgroundWidget() const {
@@ -72,6 +84,13 @@ QWidget* LockScreen::GetBackgroundWidget() const {
 }
 
 void LockScreen::updateTime() {
+    if (still_) {
+        still_ = false;
+        frame_ = 1;
+        ui_->stackedWidget->setCurrentIndex(frame_);
+        frameTimer_.start(kFrameIntervalMs);
+        return;
+    }
     if (limitMs_ > 0 && frameTimer_.isActive() && ++ticks_ * kFrameIntervalMs >= limitMs_) {
         // Each frame repaints everything under the translucent overlay: a wait that lasts rests.
         frameTimer_.stop();

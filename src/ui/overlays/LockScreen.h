@@ -20,12 +20,15 @@ public:
     void SetStatusText(const QString& text);
     // Shows the first frame and advances one frame every 40 ms for at most the animation limit;
     // a wait that lasts longer shows the resting picture instead of repainting the window 25
-    // times a second for as long as it lasts.
+    // times a second for as long as it lasts. With a still time set, the picture shown stays for
+    // that long before the first frame.
     void StartAnimation();
     // Stops the loader; the current frame stays.
     void StopAnimation();
     // How long the loader turns after a start (kAnimationLimitMs unless set); 0 or less: no limit.
     void SetAnimationLimit(int limitMs);
+    // How long a start keeps the picture shown before the loader turns; 0 (unless set): no wait.
+    void SetStillTime(int stillMs);
     // The dimmed background, for owners that restyle it.
     QWidget* GetBackgroundWidget() const;
 
@@ -47,6 +50,9 @@ private:
     QTimer frameTimer_;
     int frame_ = 0;
     int limitMs_ = kAnimationLimitMs;
+    int stillMs_ = 0;
+    // A start waits out the still time; the timer's next tick shows the first frame.
+    bool still_ = false;
     // Frames shown since the latest start.
     int ticks_ = 0;
 };

@@ -2,7 +2,9 @@
 #include "ui/overlays/LockScreen.h"
 
 #include <gtest/gtest.h>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QStackedWidget>
 
 namespace {
@@ -65,4 +67,37 @@ TEST(LockScreen, AWaitThatLastsRestsOnTheStillPictureUntilTheNextStart) {
     screen.StartAnimation();
     EXPECT_EQ(stack->currentIndex(), 1);
     EXPECT_TRUE(velkor::test::WaitUntil([&] { return stack->currentIndex() > 2; }, 2000));
+}
+
+TEST(LockScreen, WithAStillTimeAStartKeepsThePictureShownUntilItIsOverAndMakesNoFrameMeanwhile) {
+    LockScreen screen;
+    auto* stack = screen.findChild<QStackedWidget*>("stackedWidget");
+    screen.SetStillTime(300);
+    const int shown = stack->currentIndex();
+    QSignalSpy changes(stack, &QStackedWidget::currentChanged);
+    QElapsedTimer clock;
+    clock.start();
+    qint64 firstChangeMs = -1;
+    QObject::connect(stack, &QStackedWidget::currentChanged, &screen, [&] {
+        if (firstChangeMs < 0) {
+            firstChangeMs = clock.elapsed();
+        }
+    });
+
+    screen.StartAnimation();
+    EXPECT_EQ(stack->currentIndex(), shown);
+    EXPECT_TRUE(stack->widget(1)->children().isEmpty()) << "a frame's picture was made for the still time";
+    ASSERT_TRUE(velkor::test::WaitUntil([&] { return changes.size() >= 3; }, 3000));
+    // The first frame after the still time (a coarse timer may fire 5% early), then the turning.
+    EXPECT_GE(firstChangeMs, 285);
+    ASSERT_FALSE(changes.isEmpty());
+    EXPECT_EQ(changes.first().first().toInt(), 1);
+
+    // Stopped within the still time, the picture stays as it is.
+    screen.StopAnimation();
+    screen.StartAnimation();
+    screen.StopAnimation();
+    const int stopped = stack->currentIndex();
+    QTest::qWait(450);
+    EXPECT_EQ(stack->currentIndex(), stopped);
 }
