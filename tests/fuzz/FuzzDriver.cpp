@@ -25,6 +25,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "FuzzDriverSettings.h"
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
 
@@ -218,7 +220,7 @@ int main(int argc, char** argv) {
     if (LLVMFuzzerInitialize != nullptr) {
         LLVMFuzzerInitialize(&argc, &argv);
     }
-    long runs = VELKOR_FUZZ_REPLAY_RUNS;
+    long runs = kFuzzReplayRuns;
     uint64_t seed = 1;
     std::vector<std::filesystem::path> paths;
     for (int i = 1; i < argc; ++i) {
@@ -232,7 +234,7 @@ int main(int argc, char** argv) {
         }
     }
     if (paths.empty()) {
-        paths.emplace_back(VELKOR_FUZZ_CORPUS_DIR);
+        paths.emplace_back(kFuzzCorpusDir);
     }
 
     std::vector<std::filesystem::path> files;
