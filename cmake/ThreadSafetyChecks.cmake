@@ -133,6 +133,8 @@ foreach(unit IN LISTS units)
   # includes what it needs, so it is read without them.
   string(REGEX REPLACE " -include [^ ]*/cmake_pch\\.hxx" "" head "${head}")
   string(REPLACE " -Winvalid-pch" "" head "${head}")
+  # The GNU compiler's heap options, which clang does not take.
+  string(REGEX REPLACE " --param=ggc-[^ ]*" "" head "${head}")
   string(FIND "${head}" " " space)
   if(space LESS 0)
     continue()

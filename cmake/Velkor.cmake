@@ -225,8 +225,25 @@ function(velkor_cache_precompiled_users pch)
                   OUTPUT_VARIABLE sloppiness OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
   list(APPEND sloppiness pch_defines time_macros)
   list(JOIN sloppiness "," sloppiness)
-  set_target_properties(${pch} ${ARGN} PROPERTIES CXX_COMPILER_LAUNCHER
-    "${CMAKE_COMMAND};-E;env;CCACHE_SLOPPINESS=${sloppiness};${CCACHE_PROGRAM}")
+  velkor_ccache_launcher(launcher "CCACHE_SLOPPINESS=${sloppiness}")
+  set_target_properties(${pch} ${ARGN} PROPERTIES CXX_COMPILER_LAUNCHER "${launcher}")
+endfunction()
+
+# Sets <out-var> to the compiler launcher that runs ccache with the given environment settings
+# (a list, may be empty), telling it to leave the compiler's heap options (VELKOR_GCC_HEAP_OPTIONS)
+# out of its hash besides whatever options the user's configuration leaves out.
+function(velkor_ccache_launcher out settings)
+  if(VELKOR_GCC_HEAP_OPTIONS)
+    execute_process(COMMAND "${CCACHE_PROGRAM}" --get-config ignore_options
+                    OUTPUT_VARIABLE ignored OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    string(STRIP "${ignored} --param=ggc-min-*" ignored)
+    list(APPEND settings "CCACHE_IGNOREOPTIONS=${ignored}")
+  endif()
+  if(settings)
+    set(${out} "${CMAKE_COMMAND};-E;env;${settings};${CCACHE_PROGRAM}" PARENT_SCOPE)
+  else()
+    set(${out} "${CCACHE_PROGRAM}" PARENT_SCOPE)
+  endif()
 endfunction()
 
 # Turns Qt's code generation off for the targets that have nothing for it: moc only for a target
