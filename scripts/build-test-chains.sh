@@ -22,7 +22,11 @@ cd "$root/tests/chains"
 # library included, a second time for it, with more inlining; it speeds geth up, which the tests
 # do not need. -s -w: no symbol table or debug information to write (stack traces keep their
 # lines). Together they cut a build on an empty cache by about a third.
-GOFLAGS="-mod=readonly" go build -trimpath -pgo=off -ldflags="-s -w" -p "$jobs" -o "$build/gobin/" \
+# CGO_ENABLED=0: btcd and the launcher are pure Go, and geth has a Go form of each part it would
+# otherwise compile from C (secp256k1, the database's zstd and memory manager, a hash tree; its USB
+# hardware-wallet support, which a dev chain never uses, is left out): no C compiler runs and the
+# standard library's networking is built without it, about a fifth less CPU time from an empty cache.
+CGO_ENABLED=0 GOFLAGS="-mod=readonly" go build -trimpath -pgo=off -ldflags="-s -w" -p "$jobs" -o "$build/gobin/" \
   github.com/btcsuite/btcd \
   github.com/ethereum/go-ethereum/cmd/geth \
   ./velkor-testchain
