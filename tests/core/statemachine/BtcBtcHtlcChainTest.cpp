@@ -1062,6 +1062,80 @@ TEST_P(BtcEthBtcTrackChain, AliceFundsTheScriptAndRefundsItWhenNoVerdictComesBef
         30000));
 }
 
+// A server that refuses the BTC-like side's questions while a redeem or a refund goes out (as a
+// busy one that does not answer in time, or every request of a wallet that is stopping) leaves the
+// swap where it is, to try again at its next look; it is never taken for the end of the swap. Run
+// through the pair's own machine: Bob redeems Alice's script and waits for the redeem's
+// confirmation, then Alice, asking the chain before her refund, finds his redeem there.
+TEST_P(BtcEthBtcTrackChain, ARedeemOrRefundTheServerDoesNotAnswerIsTriedAgainNotGivenUp) {
+    using core::statemachine::swaps::coinswap::v1::Factory;
+    using core::statemachine::swaps::coinswap::v1::JsonHasKey;
+    Pay(100'000 * 3);
+    MakeSwap(static_cast<uint32_t>(chain_->MedianTimePast() + 30000), "ETH");
+    alice_->swap->SetRole(core::swaps::coinswap::Role::Alice);
+    bob_->swap->SetRole(core::swaps::coinswap::Role::Bob);
+    // Bob's own lock is far ahead: his redeem has its time.
+    SetJsonValue(bob_->Communication(), "bob", "locktime-expiration", QDateTime::currentSecsSinceEpoch() + 10800);
+    SetJsonValue(alice_->Communication(), "bob", "locktime-expiration", QDateTime::currentSecsSinceEpoch() + 10800);
+    Fund();
+    ASSERT_TRUE(Factory().BuildBtcEthStates(alice_->machine));
+    ASSERT_TRUE(Factory().BuildBtcEthStates(bob_->machine));
+    // One look of the side's machine at `from`; the state it is in afterwards.
+    const auto look = [&](Side& side, const std::string& from) {
+        if (side.machine->GetCurrentState()->GetName() != from) {
+            EXPECT_TRUE(side.machine->SetCurrentState(side.machine->GetState(from))) << from;
+        }
+        PassPaces();
+        OffThread([&] { return side.machine->Process(); });
+        return side.machine->GetCurrentState()->GetName();
+    };
+    const QStringList history = {"blockchain.scripthash.get_history"};
+    const QStringList broadcast = {"blockchain.scripthash.get_history", "blockchain.transaction.broadcast"};
+    const QStringList unknown = {"blockchain.scripthash.get_history", "blockchain.transaction.broadcast",
+                                 "blockchain.transaction.get"};
+    struct Step {
+        const char* name;
+        Side* side;
+        const char* state;
+        QStringList refused;
+        const char* next;  // once the server answers again
+    };
+    const std::vector<Step> steps = {
+        // The redeem is refused, and so is the look at who spent the script.
+        {"Bob's redeem", bob_.get(), "xxx-redeem-send", broadcast, "xxx-redeem-wait-confirm"},
+        // The server knows nothing of the sent redeem and refuses it again.
+        {"Bob's wait for his redeem", bob_.get(), "xxx-redeem-wait-confirm", unknown, "xxx-redeem-success"},
+        // The look at who spent her script, before the refund, finds the secret in Bob's redeem.
+        {"Alice's refund", alice_.get(), "btc-refund-send", history, "btc-redeem"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        chain_->RefuseMethods(step.refused);
+        for (int pass = 0; pass < 2; ++pass) {
+            EXPECT_EQ(look(*step.side, step.state), step.state);
+        }
+        EXPECT_FALSE(step.side->swap->IsErrorMode());
+        chain_->RefuseMethods({});
+        // Looks until the machine moves on, a block mined between two (for the confirmation).
+        std::string now;
+        EXPECT_TRUE(SpinUntil(
+            [&] {
+                if ((now = look(*step.side, step.state)) != step.state) {
+                    return true;
+                }
+                chain_->Mine(1);
+                return false;
+            },
+            30000));
+        EXPECT_EQ(now, step.next);
+    }
+    const std::string redeem = Own(*bob_, "redeem-txid");
+    ASSERT_EQ(redeem.size(), 64u);
+    EXPECT_GE(Confirmations(redeem), 1);
+    EXPECT_EQ(core::statemachine::swaps::coinswap::v1::GetJsonString(alice_->Chain(), "bob", "redeem-txid"), redeem);
+    EXPECT_FALSE(JsonHasKey(alice_->Chain(), "alice", "refund-txid"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Chains, BtcBtcFundChildChain,
                          ::testing::Values(ElectrumChain::Kind::Bitcoin, ElectrumChain::Kind::Orvelle),
                          [](const auto& info) {
