@@ -9,7 +9,9 @@
 #include "SwapChains.h"
 #include "SwapOrderDesk.h"
 
+#include "app/utils/Log.h"
 #include "chains/EthereumChain.h"
+#include "common/TempHome.h"
 #include "core/accounts/EthereumAccount.h"
 #include "core/database/IVelkorDatabase.h"
 #include "core/statemachine/swaps/coinswap/StateNames.h"
@@ -88,6 +90,9 @@ void Rewrite(LoopbackNetwork& network, const std::string& to, const std::string&
 class BtcEthSwap : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The wallets' warnings and errors (a handler's failure, a request that timed out) go to
+        // the output a failed case shows beside the swap records.
+        velkor::SetupLogging(3, (TemporaryHome() + "/logs").toStdString());
         try {
             chains_ = std::make_unique<SwapChains>();
             geth_ = std::make_unique<EthereumChain>();
@@ -104,6 +109,7 @@ protected:
         maker_.reset();
         taker_.reset();
         core::swaps::coinswap::SwapClock::SetTimings({});
+        velkor::ResetLogging();
     }
 
     std::unique_ptr<BtcEthSwapNode> OpenNode(const std::string& address, int phrase) {
