@@ -102,8 +102,17 @@ CurWalletWidget::CurWalletWidget(velkor::core::accounts::IAccount* account,
                                               "font-weight: 500;\ncolor: #F5A623;\n}\n") +
                                           sidebar_style::kTooltip);
     connectionStateLabel_->hide();
-    grid->addWidget(coinInfoLabel_, 1, 2, 1, 5);
-    grid->addWidget(connectionStateLabel_, 1, 7, Qt::AlignRight);
+    // The network line and the offline mark share one row that follows the layout direction:
+    // the line keeps to the name's side and the mark to the far side, a gap apart. The line's
+    // text may run the other way than the window (a Latin network name in a right-to-left
+    // language) and a label aligns such text to its own start, so the line is only as wide as
+    // its text; spread over the row it would be drawn right against the mark.
+    auto* infoRow = new QHBoxLayout();
+    infoRow->setSpacing(kInfoGap);
+    infoRow->addWidget(coinInfoLabel_);
+    infoRow->addStretch(1);
+    infoRow->addWidget(connectionStateLabel_);
+    grid->addLayout(infoRow, 1, 2, 1, 6);
     grid->addWidget(depositAddressButton_, 2, 2, 1, 7);
     outer->addLayout(grid, 0, 0);
 

@@ -34,6 +34,8 @@ public:
     enum PanelType { Wallet = 0, Deposit = 1, QuotesControl = 2, QuotesView = 3 };
     // How long an account may make its first connection before its entry says it is offline.
     static constexpr int kFirstConnectionGraceMs = 20000;
+    // The least room between the network line and the offline mark.
+    static constexpr int kInfoGap = 10;
 
     // `account` is not owned (the Wallet owns it and outlives the side bar); `coin` is its coin.
     CurWalletWidget(velkor::core::accounts::IAccount* account, const std::shared_ptr<velkor::core::coins::Coin>& coin,

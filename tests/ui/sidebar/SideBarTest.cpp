@@ -1,3 +1,4 @@
+#include "app/languages/Languages.h"
 #include "ui/common/TestWallet.h"
 #include "ui/common/UiTestHelpers.h"
 #include "ui/quotes/QuotesControlWidget.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -26,8 +28,12 @@
 #include <QTest>
 #include <QTranslator>
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
+#include <cstdlib>
 #include <thread>
+#include <vector>
 
 using velkor::core::Balance;
 using velkor::test::TestAccount;
@@ -64,6 +70,44 @@ struct Bar {
         return shown;
     }
 };
+
+// The fewest background columns between the orange offline mark and the network line's grey
+// text as drawn in the rows of `mark`; INT_MAX when either draws nothing there.
+int DrawnGapBetweenMarkAndLine(QWidget& entry, const QLabel& mark) {
+    const QImage image = entry.grab().toImage();
+    const QRgb background = image.pixel(1, 1);
+    std::vector<int> orange;
+    std::vector<int> grey;
+    for (int x = 0; x < image.width(); ++x) {
+        bool isOrange = false;
+        bool isGrey = false;
+        for (int y = mark.geometry().top(); y <= mark.geometry().bottom(); ++y) {
+            const QRgb pixel = image.pixel(x, y);
+            if (std::abs(qGray(pixel) - qGray(background)) <= 40) {
+                continue;
+            }
+            // The grey text has as much blue as red; the orange far less, even at its soft edges.
+            if (qRed(pixel) - qBlue(pixel) > 40) {
+                isOrange = true;
+            } else {
+                isGrey = true;
+            }
+        }
+        if (isOrange) {
+            orange.push_back(x);
+        }
+        if (isGrey) {
+            grey.push_back(x);
+        }
+    }
+    int gap = INT_MAX;
+    for (int o : orange) {
+        for (int g : grey) {
+            gap = std::min(gap, std::abs(o - g) - 1);
+        }
+    }
+    return gap;
+}
 
 }  // namespace
 
@@ -413,4 +457,53 @@ TEST(CurDepositeWidget, EachCopyKeepsCopiedForTwoSecondsFromItself) {
     QTest::qWait(1000);  // 2500 ms after the first click
     EXPECT_EQ(copy->text(), "COPIED!");
     ASSERT_TRUE(WaitUntil([&] { return copy->text() == "COPY"; }, 2000));
+}
+
+TEST(CurWalletWidget, TheOfflineMarkStandsApartFromTheNetworkLineInEveryLanguage) {
+    Bar b;
+    // A wide balance on one entry, none yet ("...") on the others: the value column is then as
+    // narrow as it gets.
+    b.btc->EmitBalanceFromPool(Balance{12345678901ULL, 0});
+    for (TestAccount* account : {b.btc, b.eth, b.usdt, b.xmr}) {
+        account->SetConnection(false, "connection refused");
+    }
+    b.bar.resize(310, 900);
+    b.bar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&b.bar));
+    for (const auto& [code, language] : velkor::i18n::Languages) {
+        SCOPED_TRACE(code.toStdString());
+        ASSERT_TRUE(velkor::i18n::InstallTranslator(velkor::i18n::GetTranslator(), code));
+        ASSERT_TRUE(WaitUntil([&] { return b.Child(b.Entry(0), "connectionStateLabel")->text() == QObject::tr("offline"); },
+                              2000));
+        // Both texts whole, once the layouts have taken the new texts in.
+        const auto cut = [&] {
+            QStringList texts;
+            for (CurWalletWidget* entry : b.bar.GetEntries()) {
+                for (const char* name : {"coin_info_label", "connectionStateLabel"}) {
+                    const QLabel* label = b.Child(entry, name);
+                    if (label->fontMetrics().horizontalAdvance(label->text()) > label->contentsRect().width()) {
+                        texts << label->text();
+                    }
+                }
+            }
+            return texts;
+        };
+        WaitUntil([&] { return cut().isEmpty(); }, 2000);
+        EXPECT_TRUE(cut().isEmpty()) << cut().join(", ").toStdString();
+        for (CurWalletWidget* entry : b.bar.GetEntries()) {
+            QLabel* line = b.Child(entry, "coin_info_label");
+            QLabel* mark = b.Child(entry, "connectionStateLabel");
+            SCOPED_TRACE(line->text().toStdString());
+            ASSERT_TRUE(mark->isVisible());
+            // Side by side on one line with room between them as drawn.
+            EXPECT_FALSE(line->geometry().intersects(mark->geometry()));
+            const int gap = DrawnGapBetweenMarkAndLine(*entry, *mark);
+            EXPECT_GE(gap, 6);
+            EXPECT_LT(gap, INT_MAX);
+        }
+        if (code == "en_US" || code == "fa_IR") {
+            velkor::test::GrabForReview(b.bar, "sidebar_offline_marks_" + code);
+        }
+    }
+    ASSERT_TRUE(velkor::i18n::InstallTranslator(velkor::i18n::GetTranslator(), "en_US"));
 }
