@@ -512,8 +512,9 @@ TEST_P(BitcoinAccountOnServers, StoredOutputsOfAKeyNeverFallBackWhileLooksRaceIt
     constexpr int kLookers = 6;
 
     // Runs `change` on a thread of its own while looks of the key's outputs race it; the looks stop
-    // once the store has held the server's new list.
-    const auto race = [&](const std::string& name, const std::function<void()>& change) {
+    // once the store has held the server's new list. `mines`: the change mines every transaction
+    // waiting, so the server's list is settled only once it names none unconfirmed.
+    const auto race = [&](const std::string& name, bool mines, const std::function<void()>& change) {
         std::atomic<bool> stop{false};
         std::atomic<int> running{kLookers};
         std::atomic<int> looks{0};
@@ -547,8 +548,19 @@ TEST_P(BitcoinAccountOnServers, StoredOutputsOfAKeyNeverFallBackWhileLooksRaceIt
         try {
             changed.get();
             // A server that indexes on its own time (ElectrumX polls its node) shows the change a
-            // moment later; every change here alters the list.
-            SpinUntil([&] { return (settled = ServerOutputs(server, scriptHash)) != before; }, 30000);
+            // moment later; every change here alters the list. It may also show a payment mined with
+            // its block in the mempool first, when its mempool poll came between the two: that
+            // list is on its way, not the one the store must end with.
+            const auto unconfirmed = [](const std::vector<std::string>& outputs) {
+                return std::any_of(outputs.begin(), outputs.end(),
+                                   [](const std::string& output) { return output.ends_with(" @0"); });
+            };
+            SpinUntil(
+                [&] {
+                    settled = ServerOutputs(server, scriptHash);
+                    return settled != before && !(mines && unconfirmed(settled));
+                },
+                30000);
         } catch (const std::exception& e) {
             ADD_FAILURE() << name << ": " << e.what();
         }
@@ -577,10 +589,10 @@ TEST_P(BitcoinAccountOnServers, StoredOutputsOfAKeyNeverFallBackWhileLooksRaceIt
 
     for (int round = 1; round <= 3; ++round) {
         const std::string prefix = "round " + std::to_string(round) + ", ";
-        race(prefix + "payment", [&] { Fund(address, "tb", 30'000, false); });
-        race(prefix + "block", [&] { chain_->Mine(1); });
-        race(prefix + "mined payment", [&] { Fund(address, "tb", 20'000); });
-        race(prefix + "spend", [&] {
+        race(prefix + "payment", false, [&] { Fund(address, "tb", 30'000, false); });
+        race(prefix + "block", true, [&] { chain_->Mine(1); });
+        race(prefix + "mined payment", true, [&] { Fund(address, "tb", 20'000); });
+        race(prefix + "spend", false, [&] {
             BitcoinAccount::SendBuildParams params;
             params.amount = 40'000;
             params.address = ForeignAddress("tb");
