@@ -114,6 +114,10 @@ void BitcoinAccount::OnBitcoinObserverNewNotification(QByteArray data) {
             statuses.erase(scriptHash);
         }
     }
+    RefreshNotifiedKey(scriptHash);
+}
+
+void BitcoinAccount::RefreshNotifiedKey(const std::string& scriptHash) {
     const auto filter = [this, scriptHash](const KeyData& key) { return GetKeyScriptHash(key) == scriptHash; };
     tasks.submit([this, filter] { RecheckKey(filter); });
     tasks.submit([this, filter] {

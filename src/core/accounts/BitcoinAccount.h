@@ -227,7 +227,12 @@ protected:
     // server did not answer, the observer is not connected), since the list may then lack used keys.
     std::vector<hdwallet::KeyData> GetUsedKeysList(bool includeLocked, bool requireComplete = false);
     void SubscribeUsedKeys();
+    // Subscribes the key's script hash and reads the server's answer: a status other than the
+    // one known (none for a key without history) is handled like a notification. Throws "bitcoin
+    // observer is not connected"; an unanswered subscription is only logged.
     void SubscribeUpdates(const hdwallet::KeyData& key);
+    // SubscribeUpdates of each key, the subscriptions sent together.
+    void SubscribeKeys(const std::vector<hdwallet::KeyData>& keys);
     void ScheduleUpdateAddress(uint64_t ms);
     // Schedules the next try of a failed address update, unless one is already waiting, after
     // the current back-off pause, and doubles that pause.
@@ -271,8 +276,8 @@ protected:
     // Held from the look at prefetched_chains to the end of the prefetch: scans that start together
     // (the subscriptions', the outputs' and a history pass's at connection) prefetch a chain once.
     utils::Mutex prefetch_run_mutex;
-    // The status the server last gave of each script hash subscribed at connection (the
-    // subscription's answer, or a notification since), as the JSON text of the answer; emptied
+    // The status the server last gave of each script hash subscribed (the subscription's answer,
+    // or a notification since), as the JSON text of the answer; emptied
     // when the connection goes, with the subscriptions. A history pass does not ask again for a
     // history whose stored list has this status.
     utils::Mutex status_mutex;
@@ -381,6 +386,10 @@ private:
     // Checks the stored key that `filter` picks with the server (it counts as used once it has
     // history) and sums the balance again when that worked.
     void RecheckKey(const std::function<bool(const hdwallet::KeyData&)>& filter);
+    // What a status change of the script hash sets off (tasks, not awaited): the key it belongs to
+    // is checked again, its stored balance and outputs asked of the server, the balance summed,
+    // and the receive address moved on when it was that key.
+    void RefreshNotifiedKey(const std::string& scriptHash);
     void RunBalanceStep();
     void RunHistoryStep();
     std::string ValueCacheKey(const char* name) const;

@@ -482,8 +482,57 @@ void BitcoinAccount::SubscribeUsedKeys() {
 }
 
 void BitcoinAccount::SubscribeUpdates(const KeyData& key) {
+    SubscribeKeys({key});
+}
+
+void BitcoinAccount::SubscribeKeys(const std::vector<KeyData>& keys) {
     RequireConnected();
-    observer->SubscribeScriptHash(GetKeyScriptHash(key));
+    uint64_t generation = 0;
+    {
+        utils::LockGuard lock(status_mutex);
+        generation = status_generation;
+    }
+    std::vector<std::string> scriptHashes;
+    for (const auto& key : keys) {
+        scriptHashes.push_back(GetKeyScriptHash(key));
+    }
+    std::vector<std::string> answers;
+    try {
+        answers = observer->SendRequestsWithTimeout<bitcoin::electrum::SubscribeScriptHashMessage>(scriptHashes);
+    } catch (const Error& e) {
+        // The subscriptions went out; only their answers are missing, and the notifications still
+        // come.
+        VLOG_WARN(kAccounts) << "Subscription not answered: " << e.message;
+        return;
+    } catch (const std::exception& e) {
+        VLOG_WARN(kAccounts) << "Subscription not answered: " << e.what();
+        return;
+    }
+    // A key paid before the server registered its subscription gets no notification of that
+    // payment: the answer is the only word of it. Left unread, a receive key paid that early
+    // stayed unused: its stored balance and history were never refreshed and its address stayed
+    // the one shown.
+    std::vector<std::string> moved;
+    {
+        utils::LockGuard lock(status_mutex);
+        if (generation != status_generation) {
+            return;
+        }
+        for (size_t i = 0; i < answers.size(); ++i) {
+            const auto known = statuses.find(scriptHashes[i]);
+            if (known != statuses.end() && known->second == answers[i]) {
+                continue;
+            }
+            if (answers[i] != "null") {
+                moved.push_back(scriptHashes[i]);
+            }
+            // A notification handled meanwhile is newer than the answer.
+            statuses.emplace(scriptHashes[i], answers[i]);
+        }
+    }
+    for (const auto& scriptHash : moved) {
+        RefreshNotifiedKey(scriptHash);
+    }
 }
 
 void BitcoinAccount::RecheckKey(const std::function<bool(const KeyData&)>& filter) {

@@ -231,11 +231,9 @@ std::string BitcoinAccount::BroadcastTransaction(const Transaction& tx, const Ke
             add(*own);
         }
     }
-    // Subscribed before the broadcast leaves, so that the server has the subscriptions when the
-    // payment reaches its mempool and tells of it.
-    for (const auto& key : keys) {
-        SubscribeUpdates(key);
-    }
+    // Subscribed, and the answers read, before the broadcast leaves, so that the server has the
+    // subscriptions when the payment reaches its mempool and tells of it.
+    SubscribeKeys(keys);
     // The raw transaction stays out of the log: a swap's redeem carries its secret.
     const std::string hex = tx.ToHex(true);
     VLOG_VERBOSE(kAccounts) << "Send transaction " << bitcoin::chain::HashToHex(tx.Txid());

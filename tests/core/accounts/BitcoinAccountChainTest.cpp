@@ -633,6 +633,46 @@ bool MinedIn(test::ElectrumTestClient& server, const std::string& scriptHash, co
     });
 }
 
+// The receive address of the account's key at `index`, derived without asking the account.
+std::string ReceiveAddressAt(test::AccountWallet& wallet, BitcoinAccount& account, uint32_t index) {
+    hdwallet::KeyRequest request;
+    auto path = account.GetCoin()->GetDerivationPath();
+    path.SetAddressIndex(index);
+    request.SetCoin(account.GetCoin()).SetDeriveOnly(true).SetPath(path);
+    const auto key = wallet.GetHDWallet().GetCoinKeyData(request);
+    if (!key) {
+        throw std::runtime_error("no key at index " + std::to_string(index));
+    }
+    return account.GetAddressByKey(*key);
+}
+
+// A key paid and mined before the wallet subscribes it (its address handed out ahead by a second
+// copy of the wallet, or paid in the moment before the subscription reached the server) gets no
+// notification of that payment: nothing changes once the server has the subscription. The answer
+// to the subscription tells of it. Here a swap takes that key, which nothing else looks at again
+// while the swap holds it: from the answer alone it must count as used, in the balance and history.
+TEST_P(BitcoinAccountOnServers, AKeyPaidBeforeItIsSubscribedCountsAsUsedFromTheSubscriptionsAnswer) {
+    BitcoinAccount& account = ConnectAndFund({});
+    ASSERT_EQ(CurrentAddress(account), ReceiveAddressAt(*wallet_, account, 0));
+    const std::string ahead = ReceiveAddressAt(*wallet_, account, 1);
+    const auto early = Fund(ahead, "tb", 60'000);
+    // Indexed before the wallet subscribes the key, so the server has no change left to tell of.
+    test::ElectrumTestClient server(chain_->ElectrumUrl(), chain_->CaFile());
+    ASSERT_TRUE(SpinUntil([&] { return MinedIn(server, account.GetAddressScriptHash(ahead).value_or(""), early.txid); },
+                          30000));
+    const auto swapKey = Await(account.GetSwapKeyDataGuard(coins::CategoryIndexType::Receive));
+    ASSERT_TRUE(swapKey);
+    ASSERT_EQ(account.GetAddressByKey(*swapKey->GetKeyData()), ahead);
+    EXPECT_TRUE(WaitBalance(account, *balances_, Balance{60'000, 0}, 30000))
+        << "published " << (LastBalance(*balances_) ? LastBalance(*balances_)->confirmed.str() : "nothing");
+    Await(account.UpdateHistory());
+    std::optional<TxHistoryItem> received;
+    ASSERT_TRUE(wallet_->GetWallet().GetDatabase()->GetTxHistory(early.txid.toStdString(), received));
+    ASSERT_TRUE(received) << "the payment is not in the history";
+    EXPECT_EQ(received->to, std::vector<std::string>{ahead});
+    wallet_->GetWallet().GetBitcoinObserver()->Stop();
+}
+
 std::vector<std::string> OutputTexts(const bitcoin::UtxoData& data) {
     std::vector<std::string> texts;
     for (const auto& entry : data) {
