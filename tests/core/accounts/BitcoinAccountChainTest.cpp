@@ -1071,11 +1071,7 @@ TEST_P(BitcoinAccountOnServers, ASyncFetchesEachTransactionOnceAndAResyncNoneAga
     std::set<std::string> paidKeys;
     uint64_t total = 0;
     for (int i = 0; i < 12; ++i) {
-        hdwallet::KeyRequest request;
-        auto path = account.GetCoin()->GetDerivationPath();
-        path.SetAddressIndex(i % 4);
-        request.SetCoin(account.GetCoin()).SetDeriveOnly(true).SetPath(path);
-        const std::string address = account.GetAddressByKey(*wallet_->GetHDWallet().GetCoinKeyData(request));
+        const std::string address = ReceiveAddressAt(*wallet_, account, i % 4);
         paid.insert(Fund(address, "tb", 20'000 + i, i % 4 == 3).txid.toStdString());
         paidKeys.insert(account.GetAddressScriptHash(address).value_or(""));
         total += 20'000 + i;
@@ -1141,11 +1137,7 @@ TEST_P(BitcoinAccountOnServers, AFirstSyncAsksEachKeyOnceAndNoHistoryPastTheKeys
     auto& account = dynamic_cast<BitcoinAccount&>(wallet_->Account(coins::CoinType::Bitcoin));
     uint64_t total = 0;
     for (int i = 0; i < kPaid; ++i) {
-        hdwallet::KeyRequest request;
-        auto path = account.GetCoin()->GetDerivationPath();
-        path.SetAddressIndex(i);
-        request.SetCoin(account.GetCoin()).SetDeriveOnly(true).SetPath(path);
-        Fund(account.GetAddressByKey(*wallet_->GetHDWallet().GetCoinKeyData(request)), "tb", 30'000 + i, i % 10 == 9);
+        Fund(ReceiveAddressAt(*wallet_, account, i), "tb", 30'000 + i, i % 10 == 9);
         total += 30'000 + i;
     }
     test::ElectrumTestClient server(chain_->ElectrumUrl(), chain_->CaFile());
