@@ -147,9 +147,10 @@ function(velkor_use_test_precompiled_headers)
   velkor_cache_precompiled_users(velkor_test_pch ${targets})
 endfunction()
 
-# The same for the libraries and the program under src/: the standard containers, JSON, the
-# decimal and big integers and Qt's core types are read by most of their batches, and parsing them
-# again in each was about a fifth of a batch's compile time. Only targets that reach Qt (and so
+# The same for the libraries and the program under src/, and the benchmarks, which are compiled
+# with the same flags: the standard containers, JSON, the decimal and big integers and Qt's core
+# types are read by most of their batches, and parsing them again in each was about a fifth of a
+# batch's compile time (a third of a benchmark's). Only targets that reach Qt (and so
 # have Qt's core include path, which the listed Qt headers need) take it; the others have little
 # of it to read. A fuzzing build instruments the libraries with flags the precompiled form lacks,
 # which clang refuses rather than reading the headers again: it goes without.
@@ -174,7 +175,7 @@ function(velkor_use_src_precompiled_headers)
   foreach(target IN LISTS all)
     get_target_property(type ${target} TYPE)
     get_target_property(dir ${target} SOURCE_DIR)
-    if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY)$" OR NOT dir MATCHES "^${CMAKE_SOURCE_DIR}/src(/|$)")
+    if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY)$" OR NOT dir MATCHES "^${CMAKE_SOURCE_DIR}/(src|bench)(/|$)")
       continue()
     endif()
     velkor_links_qt(${target} reaches_qt)
