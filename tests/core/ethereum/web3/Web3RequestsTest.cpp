@@ -4,6 +4,7 @@
 #include "core/ethereum/web3/RequestBlockNumberResult.h"
 #include "core/ethereum/web3/RequestBroadcastTransactionResult.h"
 #include "core/ethereum/web3/RequestContractBalanceLatest.h"
+#include "core/ethereum/web3/RequestContractLogs.h"
 #include "core/ethereum/web3/RequestContractAddressByHash.h"
 #include "core/ethereum/web3/RequestContractMethodCallResult.h"
 #include "core/ethereum/web3/RequestEstimateGas.h"
@@ -155,6 +156,47 @@ TEST_F(Web3Requests, TransactionsReceiptsCallsAndEstimates) {
     RequestEstimateGas estimate("0xto", std::string("0xfrom"));
     EXPECT_TRUE(estimate.GetRequestText().contains(R"("params":[{"from":"0xfrom","to":"0xto"}], )"))
         << estimate.GetRequestText().toStdString();
+}
+
+// One contract's logs of one swap: the filter names the contract, the first block as a quantity and
+// the swap id as the second topic; each log is read as a receipt's log is, and a reply that is no
+// list of objects gives no logs.
+TEST_F(Web3Requests, ContractLogsAreAskedByContractFirstBlockAndSecondTopic) {
+    RequestContractLogs request("0xc0", "0x5157", 255);
+    EXPECT_TRUE(request.GetRequestText().contains(
+        R"("params":[{"address":"0xc0","fromBlock":"0xff","toBlock":"latest","topics":[null,"0x5157"]}], )"))
+        << request.GetRequestText().toStdString();
+    request.SetWalletId(kWallet);
+    request.ParseResult(nlohmann::json::parse(
+        R"({"result":[{"address":"0xc0","topics":["0xe","0x5157"],"data":"0x01","transactionHash":"0xa1","removed":true},)"
+        R"({"transactionHash":"0xa2"}]})"));
+    const auto logs = request.WaitForResult(0);
+    ASSERT_EQ(logs.size(), 2u);
+    EXPECT_EQ(logs[0].transactionHash, "0xa1");
+    EXPECT_EQ(logs[0].topics, (std::vector<std::string>{"0xe", "0x5157"}));
+    EXPECT_EQ(logs[0].data, "0x01");
+    EXPECT_EQ(logs[0].removed, true);
+    EXPECT_EQ(logs[1].transactionHash, "0xa2");
+    EXPECT_FALSE(logs[1].topics || logs[1].data || logs[1].removed);
+
+    const std::vector<std::pair<std::string, std::string>> refused = {
+        {R"({"result":{}})", "3: timeout"},
+        {R"({"result":[5]})", "2: a log that is no object"},
+        {R"({"result":[{"topics":"0x5157"}]})", "2: "},
+        {R"({"error":{"code":-32005,"message":"query returned more than 10000 results"}})",
+         "-32005: query returned more than 10000 results"},
+    };
+    for (const auto& [reply, expected] : refused) {
+        RequestContractLogs failing("0xc0", "0x5157", 0);
+        failing.SetWalletId(kWallet);
+        failing.ParseResult(nlohmann::json::parse(reply));
+        try {
+            failing.WaitForResult(0);
+            ADD_FAILURE() << reply << " gave logs";
+        } catch (const Error& error) {
+            EXPECT_EQ((std::to_string(error.code) + ": " + error.message).substr(0, expected.size()), expected) << reply;
+        }
+    }
 }
 
 TEST_F(Web3Requests, TheSimulatedGasOfACallIsItsGasUsedAndAFailedOrUnreadableSimulationSettlesAnError) {
