@@ -704,6 +704,29 @@ INSTANTIATE_TEST_SUITE_P(Senders, XmrEthClaimElsewhereChainTest, ::testing::Valu
                              return std::string(info.param ? "ThroughAContract" : "AThirdAddress");
                          });
 
+// A scan whose requests the node cannot answer counts as a scan that found nothing: the side goes
+// on waiting for the peer's notice and scans again later, instead of ending the phase in error.
+// Rows: Bob's scan for Alice's readiness, Alice's for Bob's claim, Bob's for Alice's refund.
+TEST_F(XmrEthFundChainTest, AScanTheNodeCannotAnswerFindsNothingAndTheWatchGoesOn) {
+    ASSERT_EQ(RunUntil(states::kXxxFundWaitVerify), states::kXxxFundWaitVerify);
+    struct Row {
+        Role role;
+        const char* scan;
+        const char* wait;
+    };
+    const std::vector<Row> rows = {{Role::Bob, states::kXmrSetReadyScan, states::kXmrSetReadyWait},
+                                   {Role::Alice, states::kXxxRedeemScan, states::kXxxRedeemWait},
+                                   {Role::Bob, states::kXmrRefundScan, states::kXmrRefundWait}};
+    chain_.StopNode();
+    for (const Row& row : rows) {
+        swap_->SetRole(row.role);
+        machine_->SetCurrentState(machine_->GetState(row.scan));
+        OnWorker([&] { return machine_->Process(); });
+        EXPECT_EQ(machine_->GetCurrentState()->GetName(), row.wait) << row.scan;
+    }
+    chain_.StartNode();
+}
+
 // Alice's error path with her ether in the contract and the swap never made ready. Past the first
 // window Bob may claim without her readiness, and his claim is what makes the XMR hers: she looks
 // for it between the windows, and after the second before she refunds, and sweeps with his secret.

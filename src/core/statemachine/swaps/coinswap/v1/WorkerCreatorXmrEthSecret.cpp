@@ -1,8 +1,6 @@
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorXmrEth.h"
 
-#include "app/utils/Log.h"
 #include "app/utils/TextUtils.h"
-#include "core/Error.h"
 #include "core/accounts/EthereumAccount.h"
 #include "core/coins/Coin.h"
 #include "core/ethereum/EthereumObserver.h"
@@ -231,10 +229,8 @@ std::optional<std::pair<std::string, std::string>> XmrEthScanSpend(IState& state
         try {
             found = XmrEthScanContractLogs(state, account, swapId, claim);
             logsRead = true;
-        } catch (const std::exception& error) {
-            VLOG_ERROR(velkor::log::Main) << state.GetName() << ": " << error.what();
-        } catch (const velkor::core::Error& error) {
-            VLOG_ERROR(velkor::log::Main) << state.GetName() << ": " << error.code << " " << error.message;
+        } catch (...) {
+            LogHandlerFailure(state, std::current_exception());
         }
     }
     if (!found && !logsRead) {
@@ -250,11 +246,8 @@ std::optional<std::pair<std::string, std::string>> XmrEthScanSpend(IState& state
                                       velkor::utils::ToLower(creator.GetSwapContractAddress(state)),
                                       XmrEthFundingBlock(state, account),
                                       XmrEthSpendMatch(XmrEthSpendPrefix(state, claim)));
-        } catch (const std::exception& error) {
-            VLOG_ERROR(velkor::log::Main) << state.GetName() << ": " << error.what();
-            found.reset();
-        } catch (const velkor::core::Error& error) {
-            VLOG_ERROR(velkor::log::Main) << state.GetName() << ": " << error.code << " " << error.message;
+        } catch (...) {
+            LogHandlerFailure(state, std::current_exception());
             found.reset();
         }
     }
@@ -547,8 +540,9 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XmrSetReadyScan() const {
                         return velkor::utils::ToLower(input) == expected ? std::optional<std::string>("")
                                                                           : std::nullopt;
                     });
-            } catch (const std::exception& error) {
-                VLOG_ERROR(velkor::log::Main) << state.GetName() << ": " << error.what();
+            } catch (...) {
+                // A request the node or explorer could not answer: nothing found this time.
+                LogHandlerFailure(state, std::current_exception());
             }
             if (!found) {
                 return state.SetNextState(states::kXmrSetReadyWait);
