@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QTcpServer>
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <string>
@@ -52,6 +53,11 @@ void XmrSwapChains::Pay(const std::string& address, int blocks) {
     Mine(blocks, address);
     for (int batch = 0; batch < 3; ++batch) {
         Mine(20);
+    }
+    // Up to the height from which a payment finds its decoys, before any wallet pays: a payment
+    // asked for on a shorter chain never answered, and its wallet-rpc answered nothing else after.
+    for (qint64 height = chain_.Height(); height < kSpendableHeight; height = chain_.Height()) {
+        Mine(static_cast<int>(std::min<qint64>(kSpendableHeight - height, 20)));
     }
 }
 

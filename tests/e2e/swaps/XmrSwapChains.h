@@ -26,7 +26,8 @@ public:
     // two free loopback ports for the wallet's own wallet-rpc processes.
     nlohmann::json ServerEntry() const;
 
-    // Mines `blocks` to `address`, then the 60 blocks after which they can be spent.
+    // Mines `blocks` to `address`, then the 60 blocks after which they can be spent, and more up
+    // to kSpendableHeight.
     void Pay(const std::string& address, int blocks);
     // Mines a block when the chain has something to settle: a transaction in the pool, or one
     // mined fewer than kSettleBlocks blocks ago; or while it is shorter than kSpendableHeight.
