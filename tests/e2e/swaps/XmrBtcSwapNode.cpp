@@ -78,9 +78,12 @@ void XmrBtcSwapNode::Start() {
     core::accounts::MoneroAccount::Timings timings;
     timings.auto_refresh_period_s = 1;
     Xmr().SetTimings(timings);
-    GetWallet().GetMoneroObserver()->SetTimings(1000, 1000);
+    // The observers ping monerod at the program's own pace. Three pings in a row unanswered make
+    // an observer reconnect, which stops and starts its wallet-rpc process, and with pings every
+    // second a node slow for three seconds on a loaded machine (or a test thread busy mining)
+    // restarted all four processes of the two wallets, several times in a case; each restart
+    // broke off the lock or the sweep under way and the wallet's reopening loaded the node again.
     GetWallet().GetMoneroObserver()->Start();
-    GetWallet().GetMoneroSwapsObserver()->SetTimings(1000, 1000);
     GetWallet().GetMoneroSwapsObserver()->Start();
     processor_->Start();
 }
