@@ -196,6 +196,20 @@ protected:
             limit);
     }
 
+    // WaitFor, showing the records of swap `id` of the wallets still open when the condition is
+    // not met in time: where a side stopped is what a failed run must tell.
+    bool WaitForOrShow(const std::string& id, const std::function<bool()>& condition, std::chrono::seconds limit) {
+        if (WaitFor(condition, limit)) {
+            return true;
+        }
+        for (XmrBtcSwapNode* node : {maker_.get(), taker_.get()}) {
+            if (node != nullptr) {
+                Print(*node, id);
+            }
+        }
+        return false;
+    }
+
     bool InState(XmrBtcSwapNode& node, const std::string& id, const std::string& state) {
         const auto swap = node.StoredSwap(id);
         return swap && SavedState(*swap) == state;
@@ -436,18 +450,16 @@ protected:
     // Both locks are on their chains, Bob's Monero just sent; Alice's wallet then stops before she
     // checks his lock or hands over her secret.
     void StopTakerOnceBothLocked(const std::string& id) {
-        ASSERT_TRUE(WaitFor(
-            [&] { return InState(*maker_, id, "xmr-fund-wait-confirm") || InState(*maker_, id, "xmr-fund-wait-verify"); },
+        ASSERT_TRUE(WaitForOrShow(
+            id, [&] { return InState(*maker_, id, "xmr-fund-wait-confirm") || InState(*maker_, id, "xmr-fund-wait-verify"); },
             std::chrono::seconds(400)));
         taker_.reset();
     }
     // Bob's cancel is confirmed once his first lock passed.
     void PassFirstLockUntilBobCancelled(const std::string& id) {
         AdvanceTime(700);
-        ASSERT_TRUE(WaitFor(
-            [&] {
-                return InState(*maker_, id, "xmr-refund-wait") || InState(*maker_, id, "xmr-refund-scan");
-            },
+        ASSERT_TRUE(WaitForOrShow(
+            id, [&] { return InState(*maker_, id, "xmr-refund-wait") || InState(*maker_, id, "xmr-refund-scan"); },
             std::chrono::seconds(300)));
     }
 
@@ -601,9 +613,8 @@ TEST_P(XmrOrvSwapWaysBack, MakerWhoseTakerVanishesAfterTheLocksPunishes) {
     StopTakerOnceBothLocked("xmr-orv-punish");
     PassFirstLockUntilBobCancelled("xmr-orv-punish");
     AdvanceTime(700);
-    ASSERT_TRUE(WaitFor([&] { return Finished(*maker_, "xmr-orv-punish"); },
-                        std::chrono::seconds(400)));
-    Print(*maker_, "xmr-orv-punish");
+    ASSERT_TRUE(
+        WaitForOrShow("xmr-orv-punish", [&] { return Finished(*maker_, "xmr-orv-punish"); }, std::chrono::seconds(400)));
     const auto bob = maker_->StoredSwap("xmr-orv-punish");
     EXPECT_FALSE(bob->IsErrorMode());
     EXPECT_FALSE(ChainText(*bob, "bob", "punish-txid").empty());
@@ -624,7 +635,8 @@ TEST_P(XmrOrvSwapWaysBack, MakerInErrorModeAfterBothLocksSweepsHisMoneroBackFrom
     maker_.reset();
     taker_ = Open(1);
     taker_->Start();
-    ASSERT_TRUE(WaitFor(
+    ASSERT_TRUE(WaitForOrShow(
+        id,
         [&] {
             const auto alice = taker_->StoredSwap(id);
             return alice && alice->GetBlockchainState().data.contains("alice") &&
