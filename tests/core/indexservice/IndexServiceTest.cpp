@@ -14,6 +14,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -259,16 +260,19 @@ TEST_F(IndexCycleTest, AnExchangeWithoutAQuoteIsAskedLessOftenAndOneThatAnswersE
     QSignalSpy spy(&service_, &IndexService::CoinsPairUpdated);
     service_.Start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !server_->Requests().empty(); }, 5000));
-    QTest::qWait(60);
-    const size_t perCycle = server_->Requests().size();
-    ASSERT_GT(perCycle, 0u);
 
     // At a fixed 100 ms about 30 cycles would run in 3 s; doubling pauses (200, 400, 800 and
-    // 1200 ms after that) leave room for 5.
+    // 1200 ms after that) leave room for 5. Each exchange is counted on its own: the requests of
+    // a cycle go out at once but arrive spread over a loaded machine's scheduling, so a count of
+    // all requests divided by those seen early in the first cycle overstated the cycles.
     QTest::qWait(3000);
-    const size_t failedCycles = server_->Requests().size() / perCycle;
-    EXPECT_GE(failedCycles, 3u);
-    EXPECT_LE(failedCycles, 7u);
+    int failedCycles = 0;
+    for (const char* path : {"/v2/ticker/tXMRBTC", "/0/public/Ticker?pair=XXMRXXBT",
+                             "/api/v1/market/orderbook/level1?symbol=XMR-BTC"}) {
+        failedCycles = std::max(failedCycles, server_->CountPath(path));
+    }
+    EXPECT_GE(failedCycles, 3);
+    EXPECT_LE(failedCycles, 7);
 
     // The first answer brings the short pause back for that exchange only: the others, which
     // still answer nothing, stay at their long wait (at most twelve pauses).
