@@ -1,5 +1,5 @@
-// The side bar over a Wallet whose XMR account runs against a regtest monerod of 1,000 blocks and
-// the monero-wallet-rpc the Wallet starts: the entry shows the mined coins. Measures the time from
+// The side bar over a Wallet whose XMR account runs against a regtest monerod of 100 blocks and the
+// monero-wallet-rpc the Wallet starts: the entry shows the mined coins. Measures the time from
 // starting the observer to the balance shown, and the longest stall of the GUI thread meanwhile.
 
 #include "app/notifications/Informer.h"
@@ -27,12 +27,12 @@ using velkor::test::WaitUntil;
 
 TEST(SideBarMonero, ShowsTheRegtestBalanceOfTheXmrAccountWithoutStallingTheGuiThread) {
     velkor::test::MoneroChain chain;
-    // The wallet's coins at the start of a chain of 1,000 blocks (unlocked after 60).
+    // The wallet's coins at the start of a chain of 100 blocks, unlocked after 60. Every block costs
+    // the daemon its proof of work; a longer chain only lengthens the wallet-rpc's own scan, which
+    // runs in its process whatever the GUI thread does.
     const QString address = "47DXghYZMsvC7omSPjcz4iRAqZaXvHQwmGRMZw9hY9LViVxfKBQkMqbF6NFScV8rw1ezF218GKQ6jU2SuTvtp4VwPq1xmz3";
     chain.Mine(1, address);
-    while (chain.Height() < 1000) {
-        chain.Mine(std::min<qint64>(100, 1000 - chain.Height()));
-    }
+    chain.Mine(99);
 
     velkor::test::MoneroTestWallet opened(chain);
     velkor::core::wallet::Wallet* wallet = &opened.GetWallet();
