@@ -2,6 +2,7 @@
 
 #include "app/utils/Log.h"
 #include "app/utils/TextUtils.h"
+#include "core/Error.h"
 #include "core/accounts/BitcoinAccount.h"
 #include "core/bitcoin/UtxoData.h"
 #include "core/bitcoin/chain/OutPoint.h"
@@ -152,6 +153,18 @@ std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> RequestTransa
         return std::nullopt;
     }
     return RequestTransactionVerbose(*observer, txid);
+}
+
+std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> FindScriptTransaction(
+    BitcoinAccount& account, const std::string& scriptHash,
+    const std::function<bool(const velkor::core::bitcoin::electrum::TransactionVerbose&)>& accept,
+    std::optional<int64_t> sinceMs) {
+    try {
+        return account.FindTransaction(scriptHash, accept, sinceMs).get();
+    } catch (const velkor::core::Error& e) {
+        throw std::runtime_error("the script's history was not read: " + e.message + " (code " + std::to_string(e.code) +
+                                 ")");
+    }
 }
 
 void SendChainNotice(IState& state, const nlohmann::json& data, const std::string& action) {

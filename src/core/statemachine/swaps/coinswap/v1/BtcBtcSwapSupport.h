@@ -11,6 +11,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -104,6 +105,15 @@ bool PaysScript(const velkor::core::bitcoin::electrum::VoutElement& output,
 // The server's verbose transaction; nothing when the request fails or finds none.
 std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> RequestTransaction(
     velkor::core::accounts::BitcoinAccount& account, const std::string& txid);
+
+// The newest transaction of the script hash's history that `accept` takes (stopping at the first
+// confirmed one older than `sinceMs`). A server that refuses or does not answer in time, as every
+// request does while the wallet stops, says nothing about the script: that fault comes out as a
+// std::runtime_error, which the scans and sends take for "not asked, look again later".
+std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> FindScriptTransaction(
+    velkor::core::accounts::BitcoinAccount& account, const std::string& scriptHash,
+    const std::function<bool(const velkor::core::bitcoin::electrum::TransactionVerbose&)>& accept,
+    std::optional<int64_t> sinceMs);
 
 
 // Sends the counterparty a notice about a transaction on a chain ("xxx-fund-send",

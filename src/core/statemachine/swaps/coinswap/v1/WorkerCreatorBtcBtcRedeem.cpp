@@ -2,7 +2,6 @@
 
 #include "app/utils/Log.h"
 #include "app/utils/TextUtils.h"
-#include "core/Error.h"
 #include "core/accounts/BitcoinAccount.h"
 #include "core/bitcoin/chain/Script.h"
 #include "core/bitcoin/electrum/ScriptHash.h"
@@ -159,23 +158,13 @@ std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> WorkerCreator
     const auto output = velkor::core::bitcoin::chain::Script::PayToWitnessScriptHash(GetHtlcScript(state, counterparty));
     const std::string scriptHash = velkor::core::bitcoin::electrum::ScriptHashOf(output);
     const uint32_t vout = *fundVout;
-    try {
-        return account
-            ->FindTransaction(
-                scriptHash,
-                [fundTxid, vout](const velkor::core::bitcoin::electrum::TransactionVerbose& tx) {
-                    return std::any_of(tx.vin.begin(), tx.vin.end(),
-                                       [&](const auto& input) { return SpendsOutpoint(input, fundTxid, vout); });
-                },
-                std::nullopt)
-            .get();
-    } catch (const velkor::core::Error& e) {
-        // A server that refuses or does not answer in time (as every request does while the
-        // wallet stops) says nothing about the contract: the callers look again later, so the
-        // fault reaches them as the standard exception they take for "not asked".
-        throw std::runtime_error("the contract's history was not read: " + e.message + " (code " +
-                                 std::to_string(e.code) + ")");
-    }
+    return btcbtc::FindScriptTransaction(
+        *account, scriptHash,
+        [fundTxid, vout](const velkor::core::bitcoin::electrum::TransactionVerbose& tx) {
+            return std::any_of(tx.vin.begin(), tx.vin.end(),
+                               [&](const auto& input) { return SpendsOutpoint(input, fundTxid, vout); });
+        },
+        std::nullopt);
 }
 
 std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> WorkerCreatorBtcBtc::FindCounterpartyRedeem(

@@ -275,11 +275,10 @@ std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> FindSpendOf(
                    return velkor::utils::ToLower(input.txid) == spent && input.vout == 0;
                });
     };
-    return account
-        .FindTransaction(velkor::core::bitcoin::electrum::ScriptHashOf(
-                             velkor::core::bitcoin::chain::Script::PayToWitnessScriptHash(script)),
-                         spends, since)
-        .get();
+    return btcbtc::FindScriptTransaction(account,
+                                         velkor::core::bitcoin::electrum::ScriptHashOf(
+                                             velkor::core::bitcoin::chain::Script::PayToWitnessScriptHash(script)),
+                                         spends, since);
 }
 
 namespace {
