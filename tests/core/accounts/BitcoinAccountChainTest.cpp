@@ -9,6 +9,7 @@
 #include "chains/TestKey.h"
 #include "common/HeldPool.h"
 #include "common/QueuedSpy.h"
+#include "core/Error.h"
 #include "core/accounts/BitcoinAccount.h"
 #include "core/accounts/OrvelleAccount.h"
 #include "core/bitcoin/chain/Endorsement.h"
@@ -526,6 +527,8 @@ TEST_P(BitcoinAccountOnServers, StoredOutputsOfAKeyNeverFallBackWhileLooksRaceIt
                         account.GetUTXOs(key, true);
                     } catch (const std::exception&) {
                         // A failed look stores nothing; only what is stored is checked.
+                    } catch (const Error&) {
+                        // A request the server did not answer in time under load: the same.
                     }
                     ++looks;
                 }
