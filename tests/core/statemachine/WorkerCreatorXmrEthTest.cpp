@@ -155,7 +155,10 @@ TEST(XmrEthErrorPath, AliceFinishesOnlyWhatHerContractStillHolds) {
                      true});
     cases.push_back({"refund unconfirmed", Role::Alice, [](ErrorPath& p) { p.Holds("refund-txid"); },
                      {states::kXxxRefundWaitConfirm}, false});
-    cases.push_back({"refund sent five times", Role::Alice, [](ErrorPath& p) { p.Holds("refund-txid").AttemptsUsed("refund-send"); }, {}, true});
+    // A fifth refund still unconfirmed may yet be refused because Bob claimed, which makes the XMR
+    // hers: it is followed like any other.
+    cases.push_back({"refund sent five times", Role::Alice, [](ErrorPath& p) { p.Holds("refund-txid").AttemptsUsed("refund-send"); },
+                     {states::kXxxRefundWaitConfirm}, false});
     cases.push_back({"sweep unconfirmed", Role::Alice, [](ErrorPath& p) { p.Holds("redeem-txid"); },
                      {states::kXxxRedeemWaitConfirm}, false});
     // Bob's claim showed his secret: the XMR is swept whatever the windows, after a refund the

@@ -772,6 +772,55 @@ INSTANTIATE_TEST_SUITE_P(Windows, XmrEthAliceErrorPathChainTest, ::testing::Valu
                              return std::string(info.param ? "AfterTheSecond" : "BetweenThem");
                          });
 
+// Bob claims in the last seconds before the second window ends, after Alice's scan between the
+// windows found nothing, and sends no notice. At the second window's end Alice refunds; the
+// contract refuses the refund, and she then finds his claim in the contract's logs of the swap and
+// sweeps the XMR with his secret. Rows: her first refund on her own track, and a fifth one that the
+// error path finds still unconfirmed (no more refunds are left to send, but the one out there can
+// still be refused).
+class XmrEthLateClaimChainTest : public XmrEthFundChainTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(XmrEthLateClaimChainTest, AliceWhoseRefundIsRefusedTakesTheClaimsSecret) {
+    const bool fifthRefund = GetParam();
+    ShortWindows(12, 20);
+    ASSERT_EQ(RunUntil(states::kXxxFundWaitVerify), states::kXxxFundWaitVerify);
+    ASSERT_NO_FATAL_FAILURE(PassWindow("fund-swap-timeout-1-sec"));
+    machine_->SetCurrentState(machine_->GetState(states::kXxxRedeemScan));
+    OnWorker([&] { return machine_->Process(); });
+    ASSERT_EQ(machine_->GetCurrentState()->GetName(), states::kXxxRedeemWait);
+    ASSERT_EQ(SendKind("redeem-tx")["status"].toString(), "0x1");
+    ASSERT_LT(QDateTime::currentSecsSinceEpoch(), std::stoll(Chain("fund-swap-timeout-2-sec")));
+    // Alice never held Bob's secret.
+    auto& talk = swap_->GetCommunication().data;
+    const std::string bobShare = talk["bob"]["xmr-prv-spend-key"].get<std::string>();
+    talk["bob"].erase("xxx-prv-key");
+    talk["bob"].erase("xmr-prv-spend-key");
+    ASSERT_NO_FATAL_FAILURE(PassWindow("fund-swap-timeout-2-sec"));
+
+    if (fifthRefund) {
+        swap_->SetCommonData("attempt::alice::refund-send", 4);
+        machine_->SetCurrentState(machine_->GetState(states::kXxxRefundSend));
+        ASSERT_TRUE(OnWorker([&] { return machine_->Process(); }));
+        ASSERT_FALSE(Chain("refund-txid").empty());
+        swap_->SetErrorMode(true);
+        ASSERT_TRUE(RunErrorPathUntil(states::kXxxRedeemSend));
+        EXPECT_EQ(reached_.count(states::kSwapKeysFree), 0u);
+    } else {
+        ASSERT_EQ(RunUntil(states::kXxxRedeemSend, states::kXxxRedeemWait), states::kXxxRedeemSend);
+    }
+    EXPECT_EQ(swap_->GetCommonData("attempt::alice::refund-send").value_or(nlohmann::json()), fifthRefund ? 5 : 1);
+    EXPECT_EQ(Chain("refund-txid"), "");
+    EXPECT_FALSE(Chain("refund-refused-txid").empty());
+    EXPECT_EQ(talk["bob"]["xmr-prv-spend-key"], bobShare);
+    EXPECT_TRUE(SpendsSharedWallet(talk["alice"]));
+    EXPECT_EQ(chain_.Balance(claimer_), "500000000000000000");
+}
+
+INSTANTIATE_TEST_SUITE_P(Refunds, XmrEthLateClaimChainTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "TheFifthInTheErrorPath" : "TheFirstOnHerTrack");
+                         });
+
 // Bob's error path with a claim the contract refused, because Alice took her ether back first: the
 // refused claim is set aside however many claims were sent, and Bob finds her refund in her
 // history and sweeps with her secret. Rows: one claim sent, five sent.

@@ -213,7 +213,10 @@ WorkerCreator::Handler WorkerCreatorXmrEth::ProcessErrorState() const {
                 if (confirmed("refund")) {
                     finish = true;
                 } else if (holds("refund-txid")) {
-                    attemptsLeft("refund-send") ? run({states::kXxxRefundWaitConfirm}) : void(finish = true);
+                    // Her refund is followed however many were sent: until it confirms her asset
+                    // may still be in the contract, and one refused because Bob claimed is set
+                    // aside, which leads to his claim and the sweep of the XMR below.
+                    run({states::kXxxRefundWaitConfirm});
                 } else if (confirmed("redeem")) {
                     finish = true;
                 } else if (holds("redeem-txid")) {
