@@ -44,11 +44,15 @@ AccountWallet::~AccountWallet() {
     Close();
 }
 
+void AccountWallet::BeginStop() {
+    utils::WalletRunState::SetActive(id_.text, false);
+    utils::WalletRunState::SetStopping(id_.text, true);
+}
+
 void AccountWallet::Close() {
     // As the program does on its way out: waits of running tasks end at once instead of after
     // their time-out, so the pool drains before the accounts go.
-    utils::WalletRunState::SetActive(id_.text, false);
-    utils::WalletRunState::SetStopping(id_.text, true);
+    BeginStop();
     wallet_.reset();
     utils::WalletRunState::SetStopping(id_.text, false);
     utils::WalletRunState::SetActive(id_.text, true);

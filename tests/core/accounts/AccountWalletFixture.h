@@ -60,6 +60,9 @@ public:
     core::accounts::IAccount& Account(core::coins::CoinType type);
     // Deletes the Wallet and builds it again over the same store (a restart of the program).
     void Restart();
+    // Marks the wallet as stopping, as the program does first on its way out: requests and waits
+    // of running handlers end at once instead of after their time-out. Close and Restart clear it.
+    void BeginStop();
 
 private:
     void Close();

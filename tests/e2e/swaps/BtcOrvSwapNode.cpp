@@ -146,6 +146,9 @@ BtcOrvSwapNode::BtcOrvSwapNode(SwapRelay relay, const std::vector<std::string>& 
 }
 
 BtcOrvSwapNode::~BtcOrvSwapNode() {
+    // The program marks the wallet as stopping before its swaps stop: a handler caught in a chain
+    // request gives up at once instead of holding the stop for the request's time-out.
+    wallet_.BeginStop();
     processor_->Stop();
     relay_.Gateway().UnregisterReceiver(processor_.get());
     // The relay goes while the processor and the status listener it reports to still exist.

@@ -76,6 +76,9 @@ XmrEthSwapNode::XmrEthSwapNode(SwapRelay relay, const std::vector<std::string>& 
 }
 
 XmrEthSwapNode::~XmrEthSwapNode() {
+    // The program marks the wallet as stopping before its swaps stop: a handler caught in a chain
+    // request gives up at once instead of holding the stop for the request's time-out.
+    wallet_.BeginStop();
     processor_->Stop();
     relay_.Gateway().UnregisterReceiver(processor_.get());
     relay_.proxy.reset();
