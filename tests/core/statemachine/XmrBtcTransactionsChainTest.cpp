@@ -26,6 +26,7 @@
 #include "core/statemachine/swaps/coinswap/State.h"
 #include "core/statemachine/swaps/coinswap/v1/Factory.h"
 #include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
+#include "core/statemachine/swaps/coinswap/v1/LegTransaction.h"
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorXmrBtc.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/DataPart.h"
@@ -303,6 +304,12 @@ protected:
     // A new swap whose records hold the agreed shared spend key, Alice's secret and Bob's share,
     // with Alice's lock on the chain and both checks of the locks passed.
     void LockWithSecretsKept();
+    // A new swap whose records hold the agreed shared spend key, with Alice's lock on the chain,
+    // Bob's recorded as his (it is on no chain here), both checks passed and the swap clock moved
+    // past both locks.
+    void LockedPastBothLocks();
+    // Alice cancels and refunds from the cancel, each mined deep enough; the refund's id.
+    std::string AliceCancelsAndRefunds();
 
     static std::map<ElectrumChain::Kind, std::unique_ptr<ElectrumChain>> chains_;
     std::unique_ptr<AccountWallet> wallet_;
@@ -817,6 +824,29 @@ void XmrBtcTransactionsChain::LockWithSecretsKept() {
     LockAndPassBothChecks(*alice_, *bob_, Chain());
 }
 
+void XmrBtcTransactionsChain::LockedPastBothLocks() {
+    FundWallet();
+    NewSwap();
+    AgreeSharedSpendKey(*alice_, *bob_, alice_share_, bob_share_);
+    LockAndPassBothChecks(*alice_, *bob_, Chain());
+    SetJsonValue(bob_->swap->GetBlockchainState().data, "bob", "fund-txid", std::string(64, 'b'));
+    const int64_t later = 2 * 42 * 512 * 1000;
+    core::swaps::coinswap::SwapClock::SetClock([later] { return QDateTime::currentMSecsSinceEpoch() + later; });
+}
+
+std::string XmrBtcTransactionsChain::AliceCancelsAndRefunds() {
+    Side& alice = *alice_;
+    EXPECT_EQ(alice.Run("btc-fund-wait-verify"), "btc-cancel-send");
+    EXPECT_EQ(alice.Run("btc-cancel-send"), "btc-cancel-wait-confirm");
+    Chain().Mine(6);
+    EXPECT_EQ(alice.Run("btc-cancel-wait-confirm"), "btc-cancel-success");
+    EXPECT_EQ(alice.Run("btc-cancel-success"), "btc-refund-send");
+    EXPECT_EQ(alice.Run("btc-refund-send"), "btc-refund-wait-confirm");
+    Chain().Mine(6);
+    EXPECT_EQ(alice.Run("btc-refund-wait-confirm"), "btc-refund-success");
+    return Text(alice.swap->GetBlockchainState().data, "alice", "refund-txid");
+}
+
 // Alice hands over her secret; a wrong one takes Bob nowhere. Bob's redeem then shows Alice his
 // share, which she takes from the redeem she finds by following her lock output on the chain, not
 // from a transaction Bob's notice names.
@@ -878,15 +908,9 @@ TEST_P(XmrBtcTransactionsChain, BobRedeemsWithTheSecretAndAliceReadsHisShareFrom
 TEST_P(XmrBtcTransactionsChain, BobTakesAlicesShareFromHerRefundOrPunishesWhenNoneCame) {
     for (const bool aliceRefunds : {true, false}) {
         SCOPED_TRACE(aliceRefunds ? "alice refunds" : "alice vanishes");
-        FundWallet();
-        NewSwap();
+        LockedPastBothLocks();
         Side& alice = *alice_;
         Side& bob = *bob_;
-        AgreeSharedSpendKey(alice, bob, alice_share_, bob_share_);
-        LockAndPassBothChecks(alice, bob, Chain());
-        SetJsonValue(bob.swap->GetBlockchainState().data, "bob", "fund-txid", std::string(64, 'b'));
-        const int64_t later = 2 * 42 * 512 * 1000;
-        core::swaps::coinswap::SwapClock::SetClock([later] { return QDateTime::currentMSecsSinceEpoch() + later; });
         EXPECT_EQ(bob.Run("xmr-fund-wait-verify"), "xmr-cancel-send");
         EXPECT_EQ(bob.Run("xmr-cancel-send"), "xmr-cancel-wait-confirm");
         Chain().Mine(6);
@@ -895,13 +919,7 @@ TEST_P(XmrBtcTransactionsChain, BobTakesAlicesShareFromHerRefundOrPunishesWhenNo
         const std::string cancelTxid = Text(bob.swap->GetBlockchainState().data, "bob", "cancel-txid");
         ASSERT_EQ(cancelTxid.size(), 64u);
         if (aliceRefunds) {
-            EXPECT_EQ(alice.Run("btc-fund-wait-verify"), "btc-cancel-send");
-            EXPECT_EQ(alice.Run("btc-cancel-send"), "btc-cancel-wait-confirm");
-            EXPECT_EQ(alice.Run("btc-cancel-wait-confirm"), "btc-cancel-success");
-            EXPECT_EQ(alice.Run("btc-cancel-success"), "btc-refund-send");
-            EXPECT_EQ(alice.Run("btc-refund-send"), "btc-refund-wait-confirm");
-            Chain().Mine(6);
-            EXPECT_EQ(alice.Run("btc-refund-wait-confirm"), "btc-refund-success");
+            AliceCancelsAndRefunds();
         }
         // A notice naming the cancel as Alice's refund: not a refund, so it neither gives Bob a
         // share nor stops his punish.
@@ -981,42 +999,52 @@ TEST_P(XmrBtcTransactionsChain, AliceWhoseCancelComesAfterBobsRedeemTakesHisShar
 
 // Alice refunds from the cancel while Bob's wallet is away, and Bob's swap is in error mode once
 // both locks passed. Her refund shows him her share: he must take it and sweep his Monero back,
-// not try a punish of an output her refund already spent, for ever.
+// not try a punish of an output her refund already spent, for ever. The same when his record
+// already holds a punish that never went out (recorded, and then its broadcast failed): waited
+// for, it would never confirm; on his track its wait ends in error mode, which sweeps.
 TEST_P(XmrBtcTransactionsChain, BobInErrorModeAfterTheSecondLockTakesAlicesShareFromHerRefund) {
-    FundWallet();
-    NewSwap();
-    Side& alice = *alice_;
-    Side& bob = *bob_;
-    AgreeSharedSpendKey(alice, bob, alice_share_, bob_share_);
-    LockAndPassBothChecks(alice, bob, Chain());
-    SetJsonValue(bob.swap->GetBlockchainState().data, "bob", "fund-txid", std::string(64, 'b'));
-    SetJsonValue(bob.swap->GetBlockchainState().data, "bob", "fund-tx-confirmations", 10);
-    const int64_t later = 2 * 42 * 512 * 1000;
-    core::swaps::coinswap::SwapClock::SetClock([later] { return QDateTime::currentMSecsSinceEpoch() + later; });
-    EXPECT_EQ(alice.Run("btc-fund-wait-verify"), "btc-cancel-send");
-    EXPECT_EQ(alice.Run("btc-cancel-send"), "btc-cancel-wait-confirm");
-    Chain().Mine(6);
-    EXPECT_EQ(alice.Run("btc-cancel-wait-confirm"), "btc-cancel-success");
-    EXPECT_EQ(alice.Run("btc-cancel-success"), "btc-refund-send");
-    EXPECT_EQ(alice.Run("btc-refund-send"), "btc-refund-wait-confirm");
-    Chain().Mine(6);
-    const std::string refundTxid = Text(alice.swap->GetBlockchainState().data, "alice", "refund-txid");
-    ASSERT_EQ(refundTxid.size(), 64u);
+    enum class Punish { None, Recorded, WaitedOnTrack };
+    for (const Punish punishKept : {Punish::None, Punish::Recorded, Punish::WaitedOnTrack}) {
+        const bool punishRecorded = punishKept != Punish::None;
+        SCOPED_TRACE(!punishRecorded ? "nothing recorded" : punishKept == Punish::Recorded ? "a punish recorded" : "a punish waited for");
+        LockedPastBothLocks();
+        Side& bob = *bob_;
+        SetJsonValue(bob.swap->GetBlockchainState().data, "bob", "fund-tx-confirmations", 10);
+        const std::string refundTxid = AliceCancelsAndRefunds();
+        ASSERT_EQ(refundTxid.size(), 64u);
+        if (punishRecorded) {
+            const auto built = bob.Build("punish-tx");
+            Transaction punish = *built->GetTransaction();
+            punish.inputs.at(0).witness = {built->GetSignatures()->at(0), {},
+                                           WorkerCreatorXmrBtc().BuildCancelScriptBtc(*bob.state).GetBytes()};
+            EXPECT_TRUE(TryBroadcast(punish).isError);
+            core::statemachine::swaps::coinswap::v1::LegTransaction::Update(
+                bob.swap->GetBlockchainState().data, "bob", "punish", [&](auto& recorded) {
+                    recorded.txid = core::bitcoin::chain::HashToHex(punish.Txid());
+                    recorded.hex = punish.ToHex(true);
+                });
+        }
+        if (punishKept == Punish::WaitedOnTrack) {
+            EXPECT_EQ(bob.Run("xmr-punish-wait-confirm"), "xmr-punish-error");
+            EXPECT_TRUE(Text(bob.swap->GetBlockchainState().data, "bob", "punish-txid").empty());
+        }
 
-    // Bob's error mode first follows the cancel already on the chain to its confirmation, one
-    // paced step a minute; the server may show a new block a moment late.
-    const json& bobChain = bob.swap->GetBlockchainState().data;
-    for (int step = 1; step <= 8 && Text(bobChain, "alice", "refund-txid").empty(); ++step) {
-        EXPECT_EQ(bob.Run("process-error-state"), "process-error-state");
-        core::swaps::coinswap::SwapClock::SetClock(
-            [later, step] { return QDateTime::currentMSecsSinceEpoch() + later + step * 61'000; });
-        SpinUntil([] { return false; }, 1000);
+        // Bob's error mode first follows the cancel already on the chain to its confirmation, one
+        // paced step a minute; the server may show a new block a moment late.
+        const int64_t later = 2 * 42 * 512 * 1000;
+        const json& bobChain = bob.swap->GetBlockchainState().data;
+        for (int step = 1; step <= 8 && !bob.swap->GetCommonData("timestamp::bob::refund-send").has_value(); ++step) {
+            EXPECT_EQ(bob.Run("process-error-state"), "process-error-state");
+            core::swaps::coinswap::SwapClock::SetClock(
+                [later, step] { return QDateTime::currentMSecsSinceEpoch() + later + step * 61'000; });
+            SpinUntil([] { return false; }, 1000);
+        }
+        EXPECT_EQ(Text(bobChain, "alice", "refund-txid"), refundTxid);
+        EXPECT_EQ(Text(bob.swap->GetCommunication().data, "alice", "xmr-prv-spend-key"), ShareHex(alice_share_));
+        EXPECT_TRUE(bob.swap->GetCommonData("timestamp::bob::refund-send").has_value());
+        EXPECT_TRUE(Text(bobChain, "bob", "punish-txid").empty());
+        core::swaps::coinswap::SwapClock::SetClock(nullptr);
     }
-    EXPECT_EQ(Text(bobChain, "alice", "refund-txid"), refundTxid);
-    EXPECT_EQ(Text(bob.swap->GetCommunication().data, "alice", "xmr-prv-spend-key"), ShareHex(alice_share_));
-    EXPECT_TRUE(bob.swap->GetCommonData("timestamp::bob::refund-send").has_value());
-    EXPECT_TRUE(Text(bobChain, "bob", "punish-txid").empty());
-    core::swaps::coinswap::SwapClock::SetClock(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Chains, XmrBtcTransactionsChain,

@@ -135,6 +135,17 @@ xmrbtc::SpendWatch Watch() {
     return watch;
 }
 
+// Alice's refund from the cancel output, found on the chain deep enough and taken (her share
+// kept). A server that cannot be asked now counts as nothing found.
+bool RefundTakenInstead(IState& state, BitcoinAccount& account) {
+    try {
+        return xmrbtc::FindAndTake(state, Watch(), account).has_value();
+    } catch (const std::exception& error) {
+        VLOG_VERBOSE(velkor::log::Main) << "monero/btc-like refund look-up: " << error.what();
+        return false;
+    }
+}
+
 }  // namespace
 }  // namespace xmrbtcpunish
 
@@ -198,8 +209,12 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrPunishSend() const {
 WorkerCreator::Handler WorkerCreatorXmrBtc::XmrPunishWaitConfirm() const {
     return [](IState& state) {
         return OrGoTo(state, states::xmrbtc::kXmrPunishError, [&] {
+            // Alice's refund may have won the cancel output (the punish was recorded but refused,
+            // or lost the race): it shows Bob her share, and the error mode sweeps his Monero
+            // back with it.
             return xmrbtc::WaitBtcConfirmed(state, xmrbtcpunish::kPunish, xmrbtc::RedeemConfirmations(state, false), "",
-                                            "", states::xmrbtc::kXmrPunishError, states::xmrbtc::kXmrPunishSuccess);
+                                            "", states::xmrbtc::kXmrPunishError, states::xmrbtc::kXmrPunishSuccess,
+                                            xmrbtcpunish::RefundTakenInstead);
         });
     };
 }

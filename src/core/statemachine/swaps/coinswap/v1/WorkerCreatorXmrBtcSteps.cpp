@@ -305,6 +305,15 @@ bool SpendFound(IState& state, const SpendWatch& watch, const std::string& txid)
 
 }  // namespace
 
+std::optional<std::string> FindAndTake(IState& state, const SpendWatch& watch,
+                                       velkor::core::accounts::BitcoinAccount& account) {
+    const auto found = watch.find(state, account);
+    if (!found || found->confirmations.value_or(0) < watch.confirmations(state) || !watch.take(state, account, *found)) {
+        return std::nullopt;
+    }
+    return found->txid;
+}
+
 bool ScanForSpend(IState& state, const SpendWatch& watch) {
     CoinSwap& swap = SwapOf(state);
     const std::string own = velkor::utils::ToLower(RoleToString(swap.GetRole()));
@@ -316,14 +325,14 @@ bool ScanForSpend(IState& state, const SpendWatch& watch) {
         return state.SetNextState(watch.error);
     }
     try {
-        const auto found = watch.find(state, *account);
-        if (!found || found->confirmations.value_or(0) < watch.confirmations(state) || !watch.take(state, *account, *found)) {
+        const auto found = FindAndTake(state, watch, *account);
+        if (!found) {
             return GiveUpOrMove(state, watch, watch.waitState);
         }
         AppendSwapLog(swap, SwapLog::kNotice,
                       std::string("The blockchain was automatically scanned for the presence of a ") + watch.what +
                           " transaction.");
-        return SpendFound(state, watch, found->txid);
+        return SpendFound(state, watch, *found);
     } catch (const std::exception& error) {
         VLOG_VERBOSE(velkor::log::Main) << "monero/btc-like " << watch.what << " scan: " << error.what();
         return GiveUpOrMove(state, watch, watch.waitState);
@@ -375,7 +384,7 @@ IState::Handler WaitingHandler(const SpendWatch& watch) {
 }
 
 bool WaitBtcConfirmed(IState& state, const char* kind, int64_t required, const std::string& notice,
-                      const std::string& noticeKey, const char* error, const char* success) {
+                      const std::string& noticeKey, const char* error, const char* success, const Outrun& outrun) {
     CoinSwap& swap = SwapOf(state);
     const std::string own = velkor::utils::ToLower(RoleToString(swap.GetRole()));
     if (!HelperOf(state).CheckInterval(own, std::string(kind) + "-wait-confirm", 30'000, swap)) {
@@ -388,7 +397,15 @@ bool WaitBtcConfirmed(IState& state, const char* kind, int64_t required, const s
     const btcbtc::ConfirmationPoll poll = btcbtc::PollRecordedConfirmation(state, *account, own, kind, required, false);
     HelperOf(state).UpdateDatabase(swap);
     if (poll.status != btcbtc::ConfirmationPoll::Status::Confirmed) {
-        return false;
+        // Resent and waited for, a transaction whose input the peer's spend took would be waited
+        // for without end, while the peer's spend is what settles this side's coins.
+        if (poll.known || !outrun || !outrun(state, *account)) {
+            return false;
+        }
+        btcbtc::DropRecorded(state, own, kind);
+        LogStep(state, SwapLog::kFailure,
+                SideCoin(state, false, false) + " " + kind + " transaction dropped: its input was spent by the counterparty");
+        return state.SetNextState(error);
     }
     if (!notice.empty()) {
         const std::string txid = LegTransaction::Read(swap.GetBlockchainState().data, own, kind).txid.value_or("");

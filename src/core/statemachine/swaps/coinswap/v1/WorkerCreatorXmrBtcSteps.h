@@ -114,17 +114,27 @@ struct SpendWatch {
         take;
     std::function<bool(IState&, bool& moved)> giveUp;
 };
+// The peer's spend found on the chain, deep enough, and taken: its id; nothing when there is none
+// yet. A server that cannot be asked throws std::runtime_error.
+std::optional<std::string> FindAndTake(IState& state, const SpendWatch& watch,
+                                       velkor::core::accounts::BitcoinAccount& account);
 // The scan and the wait of a SpendWatch.
 bool ScanForSpend(IState& state, const SpendWatch& watch);
 bool WaitForSpendNotice(IState& state, const SpendWatch& watch);
 // The handlers of a SpendWatch's scan and wait states; an exception moves to the watch's error.
 IState::Handler ScanningHandler(const SpendWatch& watch);
 IState::Handler WaitingHandler(const SpendWatch& watch);
+// Whether the peer's own spend of the input of this side's transaction is on the chain (and
+// taken, with what it shows); false when it is not, or the server cannot be asked now.
+using Outrun = std::function<bool(IState&, velkor::core::accounts::BitcoinAccount&)>;
 // One look at this side's recorded BTC-like transaction of `kind` waiting for `required`
 // confirmations, at most every 30 seconds: once there, the peer is told through `notice` (with
 // "status" "success" and the id under `noticeKey`; no notice when empty), the confirmation is
 // logged as "<side> <code> <kind> transaction confirmed, ..." and the side moves to `success`.
+// While the server does not know it and `outrun` finds the peer's spend in its place, it can
+// never confirm: its record is dropped, the failure logged, and the side moves to `error`.
 bool WaitBtcConfirmed(IState& state, const char* kind, int64_t required, const std::string& notice,
-                      const std::string& noticeKey, const char* error, const char* success);
+                      const std::string& noticeKey, const char* error, const char* success,
+                      const Outrun& outrun = nullptr);
 
 }  // namespace velkor::core::statemachine::swaps::coinswap::v1::xmrbtc
