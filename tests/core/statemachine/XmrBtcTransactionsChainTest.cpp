@@ -997,6 +997,65 @@ TEST_P(XmrBtcTransactionsChain, AliceWhoseCancelComesAfterBobsRedeemTakesHisShar
     }
 }
 
+// Bob's redeem was recorded but never went out (its broadcast failed), and once her first lock
+// passed Alice cancelled, which spent the lock output the redeem spends. Sending it again or
+// waiting for it, on his track or in error mode, would hold Bob for ever while only the cancel's
+// road (her refund, which shows him her share, or his punish) can give him anything: he drops
+// the redeem and turns to the cancel.
+TEST_P(XmrBtcTransactionsChain, BobWhoseRedeemNeverWentOutTurnsToTheCancelThatTookTheLock) {
+    enum class At { RedeemSend, RedeemWaitConfirm, ErrorMode };
+    for (const At at : {At::RedeemSend, At::RedeemWaitConfirm, At::ErrorMode}) {
+        SCOPED_TRACE(at == At::RedeemSend ? "redeem send" : at == At::RedeemWaitConfirm ? "redeem wait" : "error mode");
+        LockWithSecretsKept();
+        Side& alice = *alice_;
+        Side& bob = *bob_;
+        json& bobChain = bob.swap->GetBlockchainState().data;
+        SetJsonValue(bobChain, "bob", "fund-txid", std::string(64, 'b'));
+        SetJsonValue(bobChain, "bob", "fund-tx-confirmations", 10);
+        EXPECT_EQ(alice.Run("btc-secret-send"), "btc-secret-wait-verify");
+        alice.DeliverTo(bob);
+        EXPECT_EQ(bob.Run("xmr-secret-wait"), "xmr-secret-verify");
+        EXPECT_EQ(bob.Run("xmr-secret-verify"), "xmr-secret-success");
+        EXPECT_EQ(bob.Run("xmr-secret-success"), "xmr-redeem-send");
+        const auto built = bob.Build("redeem-tx");
+        core::statemachine::swaps::coinswap::v1::LegTransaction::Update(bobChain, "bob", "redeem", [&](auto& recorded) {
+            recorded.txid = core::bitcoin::chain::HashToHex(built->GetTransaction()->Txid());
+            recorded.hex = built->GetTransaction()->ToHex(true);
+            if (at != At::RedeemSend) {
+                recorded.send_timestamp_ms = QDateTime::currentMSecsSinceEpoch();
+            }
+        });
+
+        const int64_t later = 2 * 42 * 512 * 1000;
+        core::swaps::coinswap::SwapClock::SetClock([later] { return QDateTime::currentMSecsSinceEpoch() + later; });
+        EXPECT_EQ(alice.Run("btc-cancel-send"), "btc-cancel-wait-confirm");
+        Chain().Mine(6);
+        const std::string cancelTxid = Text(alice.swap->GetBlockchainState().data, "alice", "cancel-txid");
+        ASSERT_EQ(cancelTxid.size(), 64u);
+        switch (at) {
+        case At::RedeemSend:
+            EXPECT_EQ(bob.Run("xmr-redeem-send"), "xmr-cancel-send");
+            EXPECT_EQ(bob.Run("xmr-cancel-send"), "xmr-cancel-wait-confirm");
+            break;
+        case At::RedeemWaitConfirm:
+            EXPECT_EQ(bob.Run("xmr-redeem-wait-confirm"), "xmr-redeem-error");
+            break;
+        case At::ErrorMode:
+            for (int step = 1; step <= 4 && Text(bobChain, "bob", "cancel-txid").empty(); ++step) {
+                EXPECT_EQ(bob.Run("process-error-state"), "process-error-state");
+                core::swaps::coinswap::SwapClock::SetClock(
+                    [later, step] { return QDateTime::currentMSecsSinceEpoch() + later + step * 61'000; });
+            }
+            break;
+        }
+        EXPECT_TRUE(Text(bobChain, "bob", "redeem-txid").empty());
+        if (at != At::RedeemWaitConfirm) {
+            EXPECT_EQ(Text(bobChain, "bob", "cancel-txid"), cancelTxid);
+        }
+        core::swaps::coinswap::SwapClock::SetClock(nullptr);
+    }
+}
+
 // Alice refunds from the cancel while Bob's wallet is away, and Bob's swap is in error mode once
 // both locks passed. Her refund shows him her share: he must take it and sweep his Monero back,
 // not try a punish of an output her refund already spent, for ever. The same when his record

@@ -50,17 +50,6 @@ std::string Text(const nlohmann::json& data, const char* section, const char* ke
     return GetJsonValue(data, section, key).get<std::string>();
 }
 
-// The id of the cancel, which both sides build alike: its output is what the refund and the
-// punish spend.
-std::string CancelTxid(const CoinSwap& swap) {
-    const nlohmann::json hex = swap.GetTransactionData("btc-cancel-tx").value_or(nlohmann::json());
-    const auto cancel = hex.is_string() ? Transaction::FromHex(hex.get<std::string>()) : std::nullopt;
-    if (!cancel) {
-        throw std::runtime_error("invalid btc-cancel-tx");
-    }
-    return velkor::core::bitcoin::chain::HashToHex(cancel->Txid());
-}
-
 // Whether the input is Alice's refund from the cancel output: the witness layout of the refund
 // branch of the cancel script.
 bool IsRefundInput(const velkor::core::bitcoin::electrum::VinElement& input, const std::string& cancelTxid) {
@@ -74,7 +63,7 @@ bool IsRefundInput(const velkor::core::bitcoin::electrum::VinElement& input, con
 // of `tx` is such a refund.
 bool TakeRefund(IState& state, BitcoinAccount& account, const TransactionVerbose& tx) {
     CoinSwap& swap = SwapOf(state);
-    const std::string cancelTxid = velkor::utils::ToLower(CancelTxid(swap));
+    const std::string cancelTxid = velkor::utils::ToLower(xmrbtc::CancelTxid(state));
     const nlohmann::json adaptor = swap.GetTransactionData("btc-refund-tx-adaptor-signature-bob").value_or(nlohmann::json());
     for (const auto& input : tx.vin) {
         if (!IsRefundInput(input, cancelTxid)) {
@@ -122,7 +111,7 @@ xmrbtc::SpendWatch Watch() {
     watch.confirmations = [](IState& state) { return xmrbtc::RefundConfirmations(state, false); };
     // The refund is found by following the cancel output, wherever it pays.
     watch.find = [](IState& state, BitcoinAccount& account) {
-        const std::string cancelTxid = velkor::utils::ToLower(CancelTxid(SwapOf(state)));
+        const std::string cancelTxid = velkor::utils::ToLower(xmrbtc::CancelTxid(state));
         return xmrbtc::FindSpendOf(state, account, WorkerCreatorXmrBtc().BuildCancelScriptBtc(state), cancelTxid,
                                    [cancelTxid](const TransactionVerbose& tx) {
                                        return std::any_of(tx.vin.begin(), tx.vin.end(), [&](const auto& input) {

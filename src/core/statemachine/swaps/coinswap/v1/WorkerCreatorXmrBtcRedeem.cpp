@@ -202,6 +202,13 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrRedeemSend() const {
                 return false;
             }
             if (!outcome.sent) {
+                // A redeem recorded before the cancel took the lock output (its broadcast failed,
+                // and Alice cancelled once her first lock passed) can never go out: Bob takes the
+                // cancel's road, on which her refund shows him her share.
+                if (xmrbtc::CancelOnChain(state, *account)) {
+                    btcbtc::DropRecorded(state, "bob", LegTransaction::kRedeem);
+                    return xmrbtc::TurnToCancel(state, states::xmrbtc::kXmrCancelSend);
+                }
                 HelperOf(state).UpdateDatabase(swap);
                 return false;
             }
@@ -215,9 +222,11 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrRedeemSend() const {
 WorkerCreator::Handler WorkerCreatorXmrBtc::XmrRedeemWaitConfirm() const {
     return [](IState& state) {
         return OrGoTo(state, states::xmrbtc::kXmrRedeemError, [&] {
+            // Once the cancel took the lock output the redeem can never confirm; the error mode
+            // then cancels and refunds.
             return xmrbtc::WaitBtcConfirmed(state, LegTransaction::kRedeem, xmrbtc::RedeemConfirmations(state, false),
                                             "btc-redeem-send", "redeem-txid", states::xmrbtc::kXmrRedeemError,
-                                            states::xmrbtc::kXmrRedeemSuccess);
+                                            states::xmrbtc::kXmrRedeemSuccess, xmrbtc::CancelOnChain);
         });
     };
 }

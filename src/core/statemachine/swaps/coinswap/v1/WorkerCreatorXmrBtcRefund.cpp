@@ -140,7 +140,9 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrCancelSend() const {
                 return false;
             }
             // A lock output already spent is taken as cancelled: Alice published it, or redeemed.
-            if (!outcome.sent && !outcome.spent_inputs) {
+            // A cancel the server has is out, whatever words its node refused it with.
+            if (!outcome.sent && !outcome.spent_inputs &&
+                !btcbtc::MarkSentIfKnown(state, *account, "bob", xmrbtcrefund::kCancel)) {
                 HelperOf(state).UpdateDatabase(swap);
                 return false;
             }

@@ -4,6 +4,7 @@
 #include "app/utils/Log.h"
 #include "core/accounts/BitcoinAccount.h"
 #include "core/bitcoin/chain/Script.h"
+#include "core/bitcoin/chain/Transaction.h"
 #include "core/bitcoin/electrum/ScriptHash.h"
 #include "core/bitcoin/electrum/TransactionVerbose.h"
 #include "core/orders/IOrder.h"
@@ -305,6 +306,21 @@ bool SpendFound(IState& state, const SpendWatch& watch, const std::string& txid)
 
 }  // namespace
 
+std::string CancelTxid(IState& state) {
+    const nlohmann::json hex = SwapOf(state).GetTransactionData("btc-cancel-tx").value_or(nlohmann::json());
+    const auto cancel = hex.is_string() ? velkor::core::bitcoin::chain::Transaction::FromHex(hex.get<std::string>())
+                                        : std::nullopt;
+    if (!cancel) {
+        throw std::runtime_error("invalid btc-cancel-tx");
+    }
+    return velkor::core::bitcoin::chain::HashToHex(cancel->Txid());
+}
+
+bool CancelOnChain(IState& state, velkor::core::accounts::BitcoinAccount& account) {
+    const auto seen = btcbtc::RequestTransaction(account, CancelTxid(state));
+    return seen && seen->confirmations.value_or(0) > 0;
+}
+
 std::optional<std::string> FindAndTake(IState& state, const SpendWatch& watch,
                                        velkor::core::accounts::BitcoinAccount& account) {
     const auto found = watch.find(state, account);
@@ -404,7 +420,7 @@ bool WaitBtcConfirmed(IState& state, const char* kind, int64_t required, const s
         }
         btcbtc::DropRecorded(state, own, kind);
         LogStep(state, SwapLog::kFailure,
-                SideCoin(state, false, false) + " " + kind + " transaction dropped: its input was spent by the counterparty");
+                SideCoin(state, false, false) + " " + kind + " transaction dropped: its input was spent by another transaction");
         return state.SetNextState(error);
     }
     if (!notice.empty()) {

@@ -124,6 +124,12 @@ bool WaitForSpendNotice(IState& state, const SpendWatch& watch);
 // The handlers of a SpendWatch's scan and wait states; an exception moves to the watch's error.
 IState::Handler ScanningHandler(const SpendWatch& watch);
 IState::Handler WaitingHandler(const SpendWatch& watch);
+// The id of the cancel, which both sides build alike from the record's "btc-cancel-tx"; throws
+// std::runtime_error when the record holds none.
+std::string CancelTxid(IState& state);
+// Whether the cancel is on the chain with a confirmation: the lock output is then spent by it,
+// and no redeem of it can ever confirm. False too when the server cannot be asked now.
+bool CancelOnChain(IState& state, velkor::core::accounts::BitcoinAccount& account);
 // Whether the peer's own spend of the input of this side's transaction is on the chain (and
 // taken, with what it shows); false when it is not, or the server cannot be asked now.
 using Outrun = std::function<bool(IState&, velkor::core::accounts::BitcoinAccount&)>;
