@@ -12,6 +12,10 @@ then counts over a window (60 s unless changed):
 - threads at the end and threads made during the window; resident memory at the end;
 - the same for the program's monero-wallet-rpc children, on a line of their own.
 
+With --events N it then counts the GUI thread's events for N seconds with gdb (gui_events_gdb.py):
+by type, receiver class, and for a timer or a queued call the slot it runs, which names what wakes
+the thread and what it repaints.
+
 It must run inside the loopback-only namespace, from the source root:
 
     scripts/offline.sh python3 bench/idle/idle_cost.py [--build build] [--relay up|down]
@@ -280,6 +284,35 @@ def thread_stacks(pid):
     return {tid: " < ".join(frames) for tid, frames in stacks.items()}
 
 
+def gui_events(pid, seconds):
+    """The GUI thread's events over `seconds` by type, receiver and what they run, counted by gdb
+    (gui_events_gdb.py); the lines of its report."""
+    script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "gui_events_gdb.py")
+    try:
+        gdb = subprocess.Popen(["gdb", "-p", str(pid), "-batch", "-nx", "-ex", "set pagination off",
+                                "-ex", "source " + script, "-ex", "continue", "-ex", "python report()"],
+                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, start_new_session=True)
+    except FileNotFoundError:
+        return ["gdb is missing"]
+    time.sleep(seconds)
+    # Interrupting gdb stops the program, ends the "continue" and lets the report run.
+    gdb.send_signal(signal.SIGINT)
+    try:
+        text = gdb.communicate(timeout=120)[0]
+    except subprocess.TimeoutExpired:
+        gdb.kill()
+        text = gdb.communicate()[0]
+    try:
+        # The class names come as type information names: "_ZTS" and the mangled name.
+        text = subprocess.run(["c++filt"], input=text, capture_output=True, text=True, check=True).stdout
+        text = text.replace("typeinfo name for ", "")
+    except (FileNotFoundError, subprocess.CalledProcessError):
+        pass
+    lines = text.splitlines()
+    start = next((i for i, line in enumerate(lines) if line.startswith("GUI-THREAD-EVENTS")), None)
+    return lines[start:] if start is not None else ["no report from gdb"] + lines[-5:]
+
+
 def print_results(title, results, top, stacks=None):
     print(f"== {title}")
     for pid, result in results.items():
@@ -306,6 +339,9 @@ def main():
     parser.add_argument("--top", type=int, default=15, help="threads listed per process")
     parser.add_argument("--screenshot", help="PNG of the window taken just before the window")
     parser.add_argument("--keep", action="store_true", help="keep the run's folder (logs, wallet)")
+    parser.add_argument("--events", type=float, default=0,
+                        help="after the window, count the GUI thread's events for this many seconds with gdb "
+                             "(by type, receiver and the timer's owner or queued call's slot)")
     parser.add_argument("--stacks", action="store_true",
                         help="after the window, look at each listed thread's stack once with gdb")
     args = parser.parse_args()
@@ -398,6 +434,9 @@ def main():
         print_results(f"relay {args.relay}, {args.seconds:.0f} s window, load {' '.join(load)}", results, args.top,
                       stacks)
         print(f"price requests in the window: {asked} ({asked / args.seconds:.1f}/s)")
+        if args.events > 0:
+            print(f"== GUI thread events in {args.events:.0f} s (gdb slows each one)")
+            print("\n".join(gui_events(wallet.pid, args.events)), flush=True)
     finally:
         if server:
             server.shutdown()

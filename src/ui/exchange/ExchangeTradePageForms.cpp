@@ -185,10 +185,14 @@ void ExchangeTradePage::UpdateForms() {
     for (const FormSide& side : {BuySide(), SellSide()}) {
         std::optional<std::string> error;
         const bool valid = ValidateForm(side, error);
-        side.action->setEnabled(true);
+        // Every balance read of every account comes here: a button is changed only when its state
+        // changes, since each change repaints the forms.
         side.action->setEnabled(valid);
         // A disabled button takes no click that could say why: its tool tip does.
-        side.action->setToolTip(valid || !error ? QString() : QString::fromStdString(*error));
+        const QString tip = valid || !error ? QString() : QString::fromStdString(*error);
+        if (side.action->toolTip() != tip) {
+            side.action->setToolTip(tip);
+        }
     }
 }
 

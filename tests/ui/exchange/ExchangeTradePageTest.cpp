@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 #include <iostream>
+#include <map>
 #include <nlohmann/json.hpp>
 
 using velkor::core::Balance;
@@ -275,6 +276,56 @@ TEST(ExchangeTradePage, OrdersTheBalanceNoLongerCoversAreWithdrawnSmallestFirst)
                   c.withdrawn)
             << c.available;
     }
+}
+
+namespace {
+
+// Counts the events of some types a widget gets.
+struct EventCounter : QObject {
+    std::map<QEvent::Type, int> counts;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        ++counts[event->type()];
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+}  // namespace
+
+TEST(ExchangeTradePage, ABalanceReadThatChangesNoFormLeavesTheButtonsAlone) {
+    Page p;
+    p.w.window.show();
+    p.Select("XMR/BTC");
+    p.Fund(p.btc, 100000, "buy_available_balance_label", "0.00100000");
+    auto* buy = p.Child<QPushButton>("buy_push_button");
+    ASSERT_FALSE(buy->isEnabled());
+    QApplication::processEvents();
+    EventCounter events;
+    buy->installEventFilter(&events);
+    // Each account reads its balance every few seconds; most reads bring the same balance.
+    QSignalSpy reads(p.btc, &velkor::core::accounts::IAccount::BalanceUpdated);
+    for (int read = 1; read <= 3; ++read) {
+        p.btc->EmitBalanceFromPool(Balance{100000, 0});
+        ASSERT_TRUE(WaitUntil([&] { return reads.count() == read; }, 2000));
+        // The page's queued call was posted during the emission.
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(events.counts[QEvent::EnabledChange], 0);
+    EXPECT_EQ(events.counts[QEvent::ToolTipChange], 0);
+    EXPECT_EQ(events.counts[QEvent::Paint], 0);
+    EXPECT_FALSE(buy->isEnabled());
+    EXPECT_EQ(buy->toolTip(), "invalid limit price value");
+
+    // A read that makes the form valid still enables the button, once.
+    // Typed, the price stays while no market data comes.
+    QTest::keyClicks(p.Child<PriceWidget>("buy_price_edit")->findChild<QLineEdit*>("limit_price_line_edit"), "0.005");
+    p.Child<InputLineEdit>("buy_amount_line_edit")->setText("0.3");
+    ASSERT_FALSE(buy->isEnabled());
+    EXPECT_EQ(buy->toolTip(), "insufficient funds");
+    events.counts.clear();
+    p.Fund(p.btc, 10000000, "buy_available_balance_label", "0.10000000");
+    EXPECT_TRUE(buy->isEnabled()) << buy->toolTip().toStdString();
+    EXPECT_TRUE(buy->toolTip().isEmpty());
+    EXPECT_EQ(events.counts[QEvent::EnabledChange], 1);
 }
 
 TEST(ExchangeTradePage, WithoutMarketDataALimitPriceCanBeTypedAndADisabledButtonSaysWhy) {
