@@ -35,6 +35,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocale>
@@ -275,7 +276,30 @@ void Velkor::OnWalletUnlocked() {
         lock->SetDatabaseSettings(*database_settings_);
     }
 
+    connect(this, &Velkor::VelkorDatabaseUpdated, this, &Velkor::OnVelkorDatabaseUpdated,
+            Qt::QueuedConnection);
+
+    WarnOfLostStore();
+    InitDatabase();
+    WaitForDatabaseStep();
+}
+
+void Velkor::WaitForDatabaseStep() {
+    // A step of a few milliseconds ends unseen: showing and painting the dialog and the overlay
+    // for it cost more than the step itself. Input still waits for the step, as behind the dialog.
+    {
+        QEventLoop wait;
+        connect(this, &Velkor::VelkorDatabaseUpdated, &wait, &QEventLoop::quit, Qt::QueuedConnection);
+        QTimer::singleShot(kDatabaseProgressDelayMs, &wait, &QEventLoop::quit);
+        wait.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    // The step's end is handled on this thread, so it either ran already or comes later and
+    // closes the dialog.
+    if (!opening_) {
+        return;
+    }
     auto* dialog = new widgets::ProgressBar();
+    database_dialog_ = dialog;
     dialog->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::FramelessWindowHint);
     dialog->setModal(true);
     dialog->SetTextInfo(QObject::tr("Updating database, please wait..."));
@@ -287,13 +311,6 @@ void Velkor::OnWalletUnlocked() {
             dialog->SetValueAndMaximum(int(std::min(index, limit)), int(std::min(max, limit)));
         },
         Qt::QueuedConnection);
-    connect(this, &Velkor::VelkorDatabaseUpdated, dialog, &QDialog::accept, Qt::QueuedConnection);
-    connect(this, &Velkor::VelkorDatabaseUpdated, dialog, &QObject::deleteLater, Qt::QueuedConnection);
-    connect(this, &Velkor::VelkorDatabaseUpdated, this, &Velkor::OnVelkorDatabaseUpdated,
-            Qt::QueuedConnection);
-
-    WarnOfLostStore();
-    InitDatabase();
     Informer::Instance().ShowBusyOverlay(QString());
     dialog->exec();
     Informer::Instance().HideBusyOverlay();
@@ -317,6 +334,10 @@ void Velkor::InitDatabase() {
 
 void Velkor::OnVelkorDatabaseUpdated(bool success) {
     opening_ = false;
+    if (database_dialog_) {
+        database_dialog_->accept();
+        database_dialog_->deleteLater();
+    }
     if (!success) {
         QString text = QObject::tr("Failed to create or update database");
         const QString cause = StoreRefusal();

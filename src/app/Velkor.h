@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <memory>
 #include <string>
 
+class QDialog;
 class QWidget;
 class InitUIWidget;
 class MainWindow;
@@ -51,6 +53,9 @@ public:
     static constexpr uint8_t kDefaultLogSeverity = 3;
     // The exit status after "Failed to create or update database".
     static constexpr int kDatabaseFailureExitCode = 1;
+    // How long the database step of an opening may run before its progress dialog and the busy
+    // overlay are shown; most steps end well within it.
+    static constexpr int kDatabaseProgressDelayMs = 300;
 
     explicit Velkor(QObject* parent = nullptr);
     ~Velkor() override;
@@ -87,8 +92,8 @@ Q_SIGNALS:
     void ScheduleOperation(int timeout_ms, std::function<void()> func);
 
 public Q_SLOTS:
-    // The start screen has opened a wallet: install its configuration and update its database
-    // behind the progress dialog.
+    // The start screen has opened a wallet: install its configuration and update its database,
+    // behind the progress dialog once the update runs longer than kDatabaseProgressDelayMs.
     void OnWalletUnlocked();
     // The main window is set up: start the wallet's services.
     void OnWidgetsSetupComplete();
@@ -104,6 +109,9 @@ private:
     // Runs the database step of the opened wallet on the application pool; it always ends with
     // VelkorDatabaseUpdated.
     void InitDatabase();
+    // Waits, taking no user input, for the database step of an opening; shows its progress
+    // dialog and the busy overlay only when it runs longer than kDatabaseProgressDelayMs.
+    void WaitForDatabaseStep();
     // Sets the run state and builds the Wallet.
     void CreateWallet();
     // The update box that the first manifest read of the opened wallet's `updater` calls for, if
@@ -141,6 +149,8 @@ private:
     std::unique_ptr<InitUIWidget> start_screen_;
     // A wallet is being opened; a second unlock signal meanwhile is ignored.
     bool opening_ = false;
+    // The progress dialog of a database step that runs long, while it is shown.
+    QPointer<QDialog> database_dialog_;
     // Runs from the unlock to the main window taking input, for the log.
     QElapsedTimer unlock_clock_;
 };

@@ -16,6 +16,7 @@
 #include "protocol/coin-swap-msg-confirm.pb.h"
 #include "ui/common/UiTestHelpers.h"
 #include "ui/main/MainWindow.h"
+#include "ui/start/InitUIWidget.h"
 #include "ui/overlays/MessageBoxDialog.h"
 #include "ui/widgets/PasswordLineEdit.h"
 #include "ui/widgets/ProgressBar.h"
@@ -25,6 +26,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -504,6 +506,48 @@ TEST(VelkorOpening, AReinitRebuildsTheWalletAndTheWindowWithoutAProgressDialog) 
     EXPECT_TRUE(updated.at(0).at(0).toBool());
     ExpectOpenedAtVersion6(velkor, id);
     EXPECT_FALSE(dialogSeen);
+}
+
+// The progress dialog and the busy overlay come only when the database step of an opening runs
+// longer than the delay: a short step ends unseen, a long one (a slow disk, a machine under load)
+// is shown. Either way the window opens and the dialog is gone with the step.
+TEST(VelkorOpening, TheDatabaseProgressIsShownOnlyForAStepThatRunsLong) {
+    const core::WalletId id = core::MakeWalletUuid(Words(kKnownPhrase));
+    ASSERT_TRUE(MakeLastWallet(id, "right password"));
+    Velkor velkor(qApp);
+    QElapsedTimer step;
+    qint64 stepMs = -1;
+    QObject::connect(qobject_cast<InitUIWidget*>(velkor.StartScreen()), &InitUIWidget::WalletUnlocked, [&] {
+        step.start();
+    });
+    QObject::connect(&velkor, &Velkor::VelkorDatabaseUpdated, [&] { stepMs = step.elapsed(); });
+    bool dialogSeen = false;
+    bool overlaySeen = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            dialogSeen = dialogSeen || (qobject_cast<widgets::ProgressBar*>(top) && top->isVisible());
+        }
+        // The key stretch before the unlock has the overlay of its own.
+        overlaySeen = overlaySeen || (step.isValid() && Informer::Instance().IsBusy());
+    });
+    poll.start(1);
+    StartScreen start{velkor.StartScreen()};
+    start.Type("editPasswordFromAsk", "right password");
+    start.Click("btnOpenWalletFromAsk");
+    ExpectOpenedAtVersion6(velkor, id);
+    poll.stop();
+    ASSERT_GE(stepMs, 0);
+    // Away from the delay, so that the dialog's timer and the step cannot come in either order.
+    constexpr qint64 kMargin = 100;
+    if (stepMs < Velkor::kDatabaseProgressDelayMs - kMargin) {
+        EXPECT_FALSE(dialogSeen) << "step of " << stepMs << " ms";
+        EXPECT_FALSE(overlaySeen) << "step of " << stepMs << " ms";
+    } else if (stepMs > Velkor::kDatabaseProgressDelayMs + kMargin) {
+        EXPECT_TRUE(dialogSeen) << "step of " << stepMs << " ms";
+        EXPECT_TRUE(overlaySeen) << "step of " << stepMs << " ms";
+    }
+    EXPECT_FALSE(Informer::Instance().IsBusy());
 }
 
 TEST(VelkorOpening, WalletNotificationsBecomeBannersOfTheirLevel) {

@@ -51,6 +51,8 @@ public:
     bool ShowBusyOverlay(const QString& text);
     // Hides the busy overlay; false when it was not shown or no window is attached.
     bool HideBusyOverlay();
+    // True between a ShowBusyOverlay that took effect and its HideBusyOverlay.
+    bool IsBusy() const { return busy_.load(); }
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
