@@ -1056,6 +1056,44 @@ TEST_P(XmrBtcTransactionsChain, BobWhoseRedeemNeverWentOutTurnsToTheCancelThatTo
     }
 }
 
+// The second lock counts from the cancel's block. A record whose cancel was taken as confirmed
+// without that block's time (a block came between two looks) counted it from nothing: Bob, with
+// no refund of Alice found yet, turned to his punish at once, and Alice's error mode gave up her
+// refund as too late. Both read the block time and wait for the lock instead.
+TEST_P(XmrBtcTransactionsChain, TheSecondLockCountsFromTheCancelsBlockWhenTheRecordLacksItsTime) {
+    FundWallet();
+    NewSwap();
+    Side& alice = *alice_;
+    Side& bob = *bob_;
+    AgreeSharedSpendKey(alice, bob, alice_share_, bob_share_);
+    LockAndPassBothChecks(alice, bob, Chain());
+    SetJsonValue(bob.swap->GetBlockchainState().data, "bob", "fund-txid", std::string(64, 'b'));
+    SetJsonValue(bob.swap->GetBlockchainState().data, "bob", "fund-tx-confirmations", 10);
+    EXPECT_EQ(alice.Run("btc-cancel-send"), "btc-cancel-wait-confirm");
+    EXPECT_EQ(bob.Run("xmr-cancel-send"), "xmr-cancel-wait-confirm");
+    Chain().Mine(6);
+    EXPECT_EQ(alice.Run("btc-cancel-wait-confirm"), "btc-cancel-success");
+    EXPECT_EQ(bob.Run("xmr-cancel-wait-confirm"), "xmr-cancel-success");
+    for (auto [side, own] : {std::pair{&alice, "alice"}, std::pair{&bob, "bob"}}) {
+        json& chain = side->swap->GetBlockchainState().data;
+        ASSERT_TRUE(chain[own].contains("cancel-tx-blocktime"));
+        chain[own].erase("cancel-tx-blocktime");
+    }
+
+    EXPECT_EQ(bob.Run("xmr-refund-scan"), "xmr-refund-wait");
+    EXPECT_TRUE(bob.swap->GetBlockchainState().data["bob"].contains("cancel-tx-blocktime"));
+    EXPECT_TRUE(Text(bob.swap->GetBlockchainState().data, "bob", "punish-txid").empty());
+
+    // Paced steps a minute apart, all well inside the second lock.
+    const json& aliceChain = alice.swap->GetBlockchainState().data;
+    for (int step = 1; step <= 4 && Text(aliceChain, "alice", "refund-txid").empty(); ++step) {
+        core::swaps::coinswap::SwapClock::SetClock([step] { return QDateTime::currentMSecsSinceEpoch() + step * 61'000; });
+        EXPECT_EQ(alice.Run("process-error-state"), "process-error-state");
+    }
+    EXPECT_EQ(Text(aliceChain, "alice", "refund-txid").size(), 64u);
+    core::swaps::coinswap::SwapClock::SetClock(nullptr);
+}
+
 // Alice refunds from the cancel while Bob's wallet is away, and Bob's swap is in error mode once
 // both locks passed. Her refund shows him her share: he must take it and sweep his Monero back,
 // not try a punish of an output her refund already spent, for ever. The same when his record

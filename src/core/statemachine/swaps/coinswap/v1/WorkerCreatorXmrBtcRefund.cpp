@@ -75,19 +75,6 @@ std::shared_ptr<BtcBuildResult> SignedCancel(IState& state) {
     return built;
 }
 
-// Records the block time of the own cancel once it is first seen confirmed: the second lock
-// counts from that block.
-void RecordCancelBlocktime(IState& state, BitcoinAccount& account, const std::string& own) {
-    nlohmann::json& chain = SwapOf(state).GetBlockchainState().data;
-    if (JsonHasKey(chain, own, "cancel-tx-blocktime")) {
-        return;
-    }
-    const auto seen = btcbtc::RequestTransaction(account, LegTransaction::Read(chain, own, kCancel).txid.value_or(""));
-    if (seen && seen->confirmations.value_or(0) > 0 && seen->blocktime) {
-        SetJsonValue(chain, own, "cancel-tx-blocktime", *seen->blocktime);
-    }
-}
-
 // One look at the own cancel while it waits for its confirmations; `success` once there are enough.
 bool WaitCancelConfirmed(IState& state, const std::string& own, const char* error, const char* success) {
     return OrGoTo(state, error, [&] {
@@ -99,13 +86,19 @@ bool WaitCancelConfirmed(IState& state, const std::string& own, const char* erro
         if (account == nullptr) {
             return state.SetNextState(error);
         }
-        RecordCancelBlocktime(state, *account, own);
         const btcbtc::ConfirmationPoll poll =
             btcbtc::PollRecordedConfirmation(state, *account, own, kCancel, xmrbtc::RefundConfirmations(state, false), false);
         HelperOf(state).UpdateDatabase(swap);
         if (poll.status != btcbtc::ConfirmationPoll::Status::Confirmed) {
             return false;
         }
+        // The second lock counts from the cancel's block: without its time the steps after this
+        // one took that lock for long passed, and Bob punished at once. A block that came after
+        // an earlier look is read again here.
+        if (!xmrbtc::RecordCancelBlocktime(state, *account)) {
+            return false;
+        }
+        HelperOf(state).UpdateDatabase(swap);
         xmrbtc::LogStep(state, SwapLog::kStepReached,
             xmrbtc::SideCoin(state, false, false) + " cancel transaction confirmed, confirmations count: " + std::to_string(poll.confirmations));
         return state.SetNextState(success);

@@ -186,7 +186,13 @@ bool WorkerCreatorXmrBtc::IsLocktime1Expired(IState& state) const {
 }
 
 bool WorkerCreatorXmrBtc::IsLocktime2Expired(IState& state) const {
-    return IsRelativeLockPassed(state, "locktime-2", GetSwapRoleName(state), "cancel-tx-blocktime");
+    // Not known to have passed before the cancel's block time is recorded: counted from nothing,
+    // it passed at once, Bob punished too early and Alice's error mode gave up her refund.
+    const std::string own = SwapOf(state).GetRole() == Role::Alice ? "alice" : "bob";
+    if (!JsonHasKey(SwapOf(state).GetBlockchainState().data, own, "cancel-tx-blocktime")) {
+        return false;
+    }
+    return IsRelativeLockPassed(state, "locktime-2", own, "cancel-tx-blocktime");
 }
 
 WorkerCreator::Handler WorkerCreatorXmrBtc::SetSwapRoles() const {
@@ -310,7 +316,9 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::ProcessErrorState() const {
             } else if (lockOpen && taken()) {
                 run(X::kBtcRedeemSend);
             } else if (has("cancel-txid")) {
-                if (!has("cancel-tx-confirmations")) {
+                // The second lock counts from the cancel's block time, which is read with its
+                // confirmations.
+                if (!has("cancel-tx-confirmations") || !has("cancel-tx-blocktime")) {
                     run(alice ? X::kBtcCancelWaitConfirm : X::kXmrCancelWaitConfirm);
                 } else if (alice) {
                     creator.IsLocktime2Expired(state) ? void(finish = true) : run(X::kBtcRefundSend);

@@ -316,6 +316,20 @@ std::string CancelTxid(IState& state) {
     return velkor::core::bitcoin::chain::HashToHex(cancel->Txid());
 }
 
+bool RecordCancelBlocktime(IState& state, velkor::core::accounts::BitcoinAccount& account) {
+    nlohmann::json& chain = SwapOf(state).GetBlockchainState().data;
+    const std::string own = velkor::utils::ToLower(RoleToString(SwapOf(state).GetRole()));
+    if (JsonHasKey(chain, own, "cancel-tx-blocktime")) {
+        return true;
+    }
+    const auto seen = btcbtc::RequestTransaction(account, CancelTxid(state));
+    if (!seen || seen->confirmations.value_or(0) <= 0 || !seen->blocktime) {
+        return false;
+    }
+    SetJsonValue(chain, own, "cancel-tx-blocktime", *seen->blocktime);
+    return true;
+}
+
 bool CancelOnChain(IState& state, velkor::core::accounts::BitcoinAccount& account) {
     const auto seen = btcbtc::RequestTransaction(account, CancelTxid(state));
     return seen && seen->confirmations.value_or(0) > 0;

@@ -127,6 +127,9 @@ IState::Handler WaitingHandler(const SpendWatch& watch);
 // The id of the cancel, which both sides build alike from the record's "btc-cancel-tx"; throws
 // std::runtime_error when the record holds none.
 std::string CancelTxid(IState& state);
+// Records in this side's section the block time of the cancel ("cancel-tx-blocktime"), from
+// which the second lock counts, once the server shows it confirmed; whether the record holds it.
+bool RecordCancelBlocktime(IState& state, velkor::core::accounts::BitcoinAccount& account);
 // Whether the cancel is on the chain with a confirmation: the lock output is then spent by it,
 // and no redeem of it can ever confirm. False too when the server cannot be asked now.
 bool CancelOnChain(IState& state, velkor::core::accounts::BitcoinAccount& account);
