@@ -1100,10 +1100,13 @@ TEST_P(XmrBtcTransactionsChain, TheSecondLockCountsFromTheCancelsBlockWhenTheRec
 // already holds a punish that never went out (recorded, and then its broadcast failed): waited
 // for, it would never confirm; on his track its wait ends in error mode, which sweeps.
 TEST_P(XmrBtcTransactionsChain, BobInErrorModeAfterTheSecondLockTakesAlicesShareFromHerRefund) {
-    enum class Punish { None, Recorded, WaitedOnTrack };
-    for (const Punish punishKept : {Punish::None, Punish::Recorded, Punish::WaitedOnTrack}) {
+    enum class Punish { None, Recorded, WaitedOnTrack, SentOnTrack };
+    for (const Punish punishKept : {Punish::None, Punish::Recorded, Punish::WaitedOnTrack, Punish::SentOnTrack}) {
         const bool punishRecorded = punishKept != Punish::None;
-        SCOPED_TRACE(!punishRecorded ? "nothing recorded" : punishKept == Punish::Recorded ? "a punish recorded" : "a punish waited for");
+        SCOPED_TRACE(!punishRecorded                   ? "nothing recorded"
+                     : punishKept == Punish::Recorded ? "a punish recorded"
+                     : punishKept == Punish::WaitedOnTrack ? "a punish waited for"
+                                                           : "a punish sent again");
         LockedPastBothLocks();
         Side& bob = *bob_;
         SetJsonValue(bob.swap->GetBlockchainState().data, "bob", "fund-tx-confirmations", 10);
@@ -1123,6 +1126,10 @@ TEST_P(XmrBtcTransactionsChain, BobInErrorModeAfterTheSecondLockTakesAlicesShare
         }
         if (punishKept == Punish::WaitedOnTrack) {
             EXPECT_EQ(bob.Run("xmr-punish-wait-confirm"), "xmr-punish-error");
+            EXPECT_TRUE(Text(bob.swap->GetBlockchainState().data, "bob", "punish-txid").empty());
+        }
+        if (punishKept == Punish::SentOnTrack) {
+            EXPECT_EQ(bob.Run("xmr-punish-send"), "xmr-refund-scan");
             EXPECT_TRUE(Text(bob.swap->GetBlockchainState().data, "bob", "punish-txid").empty());
         }
 

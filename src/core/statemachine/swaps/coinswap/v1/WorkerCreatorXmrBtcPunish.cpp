@@ -181,9 +181,11 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrPunishSend() const {
                 outcome = btcbtc::SendRecorded(state, *account, "bob", xmrbtcpunish::kPunish, built);
             }
             if (!outcome.sent) {
-                if (outcome.spent_inputs && !btcbtc::MarkSentIfKnown(state, *account, "bob", xmrbtcpunish::kPunish)) {
-                    // The cancel output went elsewhere: Alice refunded after all, and her refund
-                    // shows Bob her share, so he takes his Monero back.
+                // The cancel output went elsewhere: Alice refunded after all, and her refund
+                // shows Bob her share, so he takes his Monero back. Her refund on the chain tells
+                // it whatever words the node refused the punish with.
+                const bool outrun = outcome.spent_inputs || xmrbtcpunish::RefundTakenInstead(state, *account);
+                if (outrun && !btcbtc::MarkSentIfKnown(state, *account, "bob", xmrbtcpunish::kPunish)) {
                     btcbtc::DropRecorded(state, "bob", xmrbtcpunish::kPunish);
                     AppendSwapLog(swap, SwapLog::kFailure, "Failed to send punish transaction (inputs missing or spent)");
                     SaveAndSignal(state, swap);
