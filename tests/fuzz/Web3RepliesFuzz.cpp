@@ -7,6 +7,7 @@
 #include "core/ethereum/web3/PingRequest.h"
 #include "core/ethereum/web3/RequestBalanceLatest.h"
 #include "core/ethereum/web3/RequestBalancePending.h"
+#include "core/ethereum/web3/RequestBlockTimestamp.h"
 #include "core/ethereum/web3/RequestBroadcastTransactionResult.h"
 #include "core/ethereum/web3/RequestContractAddressByHash.h"
 #include "core/ethereum/web3/RequestContractBalanceLatest.h"
@@ -59,6 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Exercise<RequestEstimateGas>(reply, std::string("0x1"));
     Exercise<RequestTransactionByHash>(reply, std::string("0x1"));
     Exercise<RequestTxBlockNumberByHash>(reply, std::string("0x1"));
+    Exercise<RequestBlockTimestamp>(reply, std::string("latest"));
     Exercise<RequestContractAddressByHash>(reply, std::string("0x1"));
     Exercise<RequestTransactionReceiptByHash>(reply, std::string("0x1"));
     return 0;

@@ -241,6 +241,7 @@ protected:
     void TearDown() override {
         core::swaps::SetAssetPoolContracts("", "");
         core::swaps::coinswap::SwapClock::SetTimings({});
+        core::swaps::coinswap::SwapClock::SetClock({});
         EthereumWalletTest::TearDown();
     }
 
@@ -933,6 +934,43 @@ TEST_F(XmrEthFundChainTest, BobWatchingForARefundThatNeverComesClaimsBetweenTheW
     swap_->GetBlockchainState().data["bob"].erase("redeem-refused-txid");
     swap_->SetCommonData("timestamp::bob::refund-scan", 0);
     ASSERT_EQ(RunUntil(states::kXmrRedeemSuccess, states::kXmrRefundScan), states::kXmrRedeemSuccess);
+    EXPECT_EQ(chain_.Balance(claimer_), "500000000000000000");
+    EXPECT_EQ(chain_.Balance(contract_), "0");
+}
+
+// Bob's clock runs ahead of the chain's: his claim between the windows goes out while the chain is
+// still before the first window's end, and the contract refuses it as too early. That refusal is
+// not final: he sends no claim while the chain is still early, and once it has passed the window he
+// claims again and gets the ether, instead of waiting for a refund that an Alice who went away
+// never sends.
+TEST_F(XmrEthFundChainTest, BobsClaimRefusedAsTooEarlyGoesAgainOnceTheChainPassesTheWindow) {
+    ShortWindows(30, 60);
+    ASSERT_EQ(RunUntil(states::kXxxFundWaitVerify), states::kXxxFundWaitVerify);
+    const int64_t first = std::stoll(Chain("fund-swap-timeout-1-sec"));
+    swap_->SetRole(Role::Bob);
+    auto& bob = swap_->GetBlockchainState().data["bob"];
+    bob["fund-txid"] = std::string(64, 'a');
+    bob["fund-tx-confirmations"] = 10;
+    const int64_t ahead = (first - QDateTime::currentSecsSinceEpoch() + 5) * 1000;
+    ASSERT_GT(ahead, 10000);
+    core::swaps::coinswap::SwapClock::SetClock([ahead] { return QDateTime::currentMSecsSinceEpoch() + ahead; });
+
+    ASSERT_EQ(RunUntil(states::kXmrRefundWait, states::kXmrRefundScan), states::kXmrRefundWait);
+    ASSERT_FALSE(bob.value("redeem-refused-txid", "").empty());
+    EXPECT_LT(std::stoll(bob.value("redeem-refused-block-timestamp-sec", "0")), first);
+    EXPECT_GT(std::stoll(bob.value("redeem-refused-block-timestamp-sec", "0")), 0);
+    EXPECT_EQ(chain_.Balance(claimer_), "0");
+    // Still early on the chain: no claim goes out again.
+    swap_->SetCommonData("timestamp::bob::refund-scan", 0);
+    EXPECT_EQ(RunUntil(states::kXmrRefundWait, states::kXmrRefundScan), states::kXmrRefundWait);
+    EXPECT_EQ(swap_->GetCommonData("attempt::bob::redeem-send").value_or(nlohmann::json()), 1);
+
+    ASSERT_NO_FATAL_FAILURE(PassWindow("fund-swap-timeout-1-sec"));
+    // A block past the window, as a chain that mines all the time has.
+    ASSERT_EQ(chain_.WaitForReceipt(chain_.Send(chain_.Accounts()[0], own_, "1"))["status"], "0x1");
+    swap_->SetCommonData("timestamp::bob::refund-scan", 0);
+    ASSERT_EQ(RunUntil(states::kXmrRedeemSuccess, states::kXmrRefundScan), states::kXmrRedeemSuccess);
+    EXPECT_EQ(swap_->GetCommonData("attempt::bob::redeem-send").value_or(nlohmann::json()), 2);
     EXPECT_EQ(chain_.Balance(claimer_), "500000000000000000");
     EXPECT_EQ(chain_.Balance(contract_), "0");
 }

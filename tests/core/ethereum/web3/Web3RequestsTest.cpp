@@ -2,6 +2,7 @@
 #include "core/ethereum/web3/RequestBalanceLatest.h"
 #include "core/ethereum/web3/RequestBalancePending.h"
 #include "core/ethereum/web3/RequestBlockNumberResult.h"
+#include "core/ethereum/web3/RequestBlockTimestamp.h"
 #include "core/ethereum/web3/RequestBroadcastTransactionResult.h"
 #include "core/ethereum/web3/RequestContractBalanceLatest.h"
 #include "core/ethereum/web3/RequestContractLogs.h"
@@ -136,6 +137,16 @@ TEST_F(Web3Requests, TransactionsReceiptsCallsAndEstimates) {
     for (const auto& [reply, expected] : blocks) {
         EXPECT_EQ(Outcome<RequestTxBlockNumberByHash>(reply, "0x1"), expected) << reply;
     }
+    // A block's time stamp; a block the node does not know is an error, not a time of 0.
+    const std::vector<std::pair<std::string, std::string>> stamps = {
+        {R"({"result":{"number":"0x1f","timestamp":"0x6553f100"}})", "1700000000"},
+        {R"({"result":null})", "2: unknown block"},
+        {R"({"result":{"timestamp":5}})", "3: timeout"},
+    };
+    for (const auto& [reply, expected] : stamps) {
+        EXPECT_EQ(Outcome<RequestBlockTimestamp>(reply, "0x1f"), expected) << reply;
+    }
+    EXPECT_TRUE(RequestBlockTimestamp("latest").GetRequestText().contains(R"("params":["latest",false], )"));
     EXPECT_EQ(Outcome<RequestContractAddressByHash>(R"({"result":{"contractAddress":"0xc0"}})", "0x1"), "0xc0");
     // No contract (yet): nothing settles, and the caller's wait ends with its time-out.
     EXPECT_EQ(Outcome<RequestContractAddressByHash>(R"({"result":{"contractAddress":null}})", "0x1"), "3: timeout");

@@ -18,12 +18,11 @@
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/DataPart.h"
 #include "core/swaps/coinswap/Role.h"
+#include "core/swaps/coinswap/SwapClock.h"
 #include "core/swaps/coinswap/SwapLog.h"
 #include "core/swaps/coinswap/SwapRoadMap.h"
 #include "core/swaps/coinswap/SwapRoadPoint.h"
 #include "core/trades/ITrade.h"
-
-#include <QDateTime>
 
 #include <nlohmann/json.hpp>
 
@@ -38,6 +37,7 @@ using velkor::core::swaps::SwapRoadMap;
 using velkor::core::swaps::SwapRoadPoint;
 using velkor::core::swaps::coinswap::CoinSwap;
 using velkor::core::swaps::coinswap::Role;
+using velkor::core::swaps::coinswap::SwapClock;
 using velkor::core::swaps::coinswap::SwapLog;
 
 // The contract window stored under "alice" as decimal seconds; absent or empty reads as 0.
@@ -54,8 +54,9 @@ WorkerCreatorXmrEth::uint256_t XmrEthStoredWindow(IState& state, const char* key
     return WorkerCreatorXmrEth::uint256_t(text);
 }
 
+// The swap engine's clock, which every time-out of a swap reads.
 WorkerCreatorXmrEth::uint256_t XmrEthNowSec() {
-    return WorkerCreatorXmrEth::uint256_t(QDateTime::currentSecsSinceEpoch());
+    return WorkerCreatorXmrEth::uint256_t(SwapClock::NowMs() / 1000);
 }
 
 // Logs the failure of a phase as an error entry of the swap and ends the phase in the error path.
@@ -287,7 +288,7 @@ WorkerCreator::Handler WorkerCreatorXmrEth::ProcessErrorState() const {
                 } else if (confirmed("fund")) {
                     scanForRefund();
                     if (!secretTaken() && creator.IsSwapTimeout1Expired(state) && !creator.IsSwapTimeout2Expired(state) &&
-                        !holds("redeem-refused-txid")) {
+                        creator.MayClaimWithoutReadiness(state)) {
                         run({states::kXmrRedeemSend});
                     }
                 } else if (holds("fund-txid")) {

@@ -188,6 +188,12 @@ public:
     // Nothing when none applies.
     virtual std::optional<bool> TurnAliceByWindows(IState& state, bool margin, bool refused) const;
 
+    // Whether Bob may claim without Alice's readiness, between the windows: no claim of his was
+    // refused, or the last one refused was mined while the chain's time was still before the first
+    // window's end (sent too early by a clock running ahead) and the chain's newest block is now
+    // past it. False when the chain's time cannot be read.
+    virtual bool MayClaimWithoutReadiness(IState& state) const;
+
     // The Ethereum-side coin's account (the wallet's first account of that coin); throws "invalid
     // account" when the wallet has none or it is not an Ethereum-chain account.
     virtual velkor::core::accounts::EthereumAccount& GetXxxAccount(IState& state) const;

@@ -6,7 +6,9 @@
 #include "core/accounts/EthereumTransfer.h"
 #include "core/coins/Coin.h"
 #include "core/ethereum/EthereumObserver.h"
+#include "core/ethereum/web3/RequestBlockTimestamp.h"
 #include "core/ethereum/web3/RequestTransactionReceiptByHash.h"
+#include "core/ethereum/web3/RequestTxBlockNumberByHash.h"
 #include "core/hdwallet/KeyDataGuard.h"
 #include "core/statemachine/IStateMachine.h"
 #include "core/statemachine/swaps/coinswap/HandlerAccess.h"
@@ -280,6 +282,50 @@ void XmrEthSetRefusedAside(IState& state, const char* side, const std::string& k
     SaveAndSignal(state, swap);
 }
 
+constexpr const char* kXmrEthRefusedClaimTimeKey = "redeem-refused-block-timestamp-sec";
+
+// The time stamp of the chain's block `block` (a quantity text or "latest"); nothing when the node
+// cannot tell it.
+std::optional<uint256_t> XmrEthBlockTime(velkor::core::accounts::EthereumAccount& account, const std::string& block) {
+    try {
+        return account.GetObserver()->SendRequestWithTimeout<velkor::core::ethereum::web3::RequestBlockTimestamp>(-1,
+                                                                                                             block);
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+// Keeps the time stamp of the block that holds Bob's refused claim: one mined while the chain was
+// still before the first window's end was refused as too early, not for good. Without an answer
+// from the node nothing is kept, and the refusal counts as final.
+void XmrEthNoteRefusedClaimTime(IState& state) {
+    CoinSwap& swap = SwapOf(state);
+    nlohmann::json& chain = swap.GetBlockchainState().data;
+    if (chain.contains("bob") && chain["bob"].is_object()) {
+        chain["bob"].erase(kXmrEthRefusedClaimTimeKey);
+    }
+    const std::string txid = GetJsonString(chain, "bob", "redeem-txid");
+    if (txid.empty()) {
+        return;
+    }
+    auto& account = WorkerCreatorXmrEth().GetXxxAccount(state);
+    std::optional<uint256_t> time;
+    try {
+        const uint256_t block =
+            account.GetObserver()->SendRequestWithTimeout<velkor::core::ethereum::web3::RequestTxBlockNumberByHash>(-1,
+                                                                                                               txid);
+        if (block > 0) {
+            time = XmrEthBlockTime(account, velkor::core::accounts::HexQuantity(
+                                                velkor::core::accounts::QuantityToHex(block, 1)));
+        }
+    } catch (...) {
+        time.reset();
+    }
+    if (time) {
+        SetJsonString(chain, "bob", kXmrEthRefusedClaimTimeKey, time->str());
+    }
+}
+
 // Records a confirmed contract call of the side, tells the peer and moves on.
 bool XmrEthConfirmed(IState& state, const char* side, const char* prefix, const std::string& txid,
                      const std::string& count, const char* action, const char* text, const char* next) {
@@ -511,6 +557,27 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XxxRefundWaitConfirm() const {
 
 // Bob's claim, with his secret, once the swap is ready or the first window over.
 
+bool WorkerCreatorXmrEth::MayClaimWithoutReadiness(IState& state) const {
+    const nlohmann::json& chain = SwapOf(state).GetBlockchainState().data;
+    if (GetJsonString(chain, "bob", "redeem-refused-txid").empty()) {
+        return true;
+    }
+    const std::string refusedAt = GetJsonString(chain, "bob", kXmrEthRefusedClaimTimeKey);
+    const std::string window = GetJsonString(chain, "alice", "fund-swap-timeout-1-sec");
+    if (refusedAt.empty() || window.empty() ||
+        refusedAt.find_first_not_of("0123456789") != std::string::npos ||
+        window.find_first_not_of("0123456789") != std::string::npos) {
+        return false;
+    }
+    const uint256_t first(window);
+    if (uint256_t(refusedAt) >= first) {
+        return false;
+    }
+    // Refused as too early: the same claim is no longer early once the chain has passed the window.
+    const auto now = XmrEthBlockTime(GetXxxAccount(state), "latest");
+    return now && *now >= first;
+}
+
 WorkerCreator::Handler WorkerCreatorXmrEth::XmrRedeemSend() const {
     return [](IState& state) {
         return OrGoTo(state, states::kXmrRedeemError, [&state] {
@@ -534,6 +601,7 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XmrRedeemWaitConfirm() const {
                                        " redeem transaction confirmed, confirmations count: ", states::kXmrRedeemSuccess);
             },
             [&state]() -> std::optional<bool> {
+                XmrEthNoteRefusedClaimTime(state);
                 XmrEthSetRefusedAside(state, "bob", "redeem");
                 const WorkerCreatorXmrEth creator;
                 if (creator.IsSwapTimeout1MarginExpired(state) || creator.IsSwapTimeout1Expired(state) ||

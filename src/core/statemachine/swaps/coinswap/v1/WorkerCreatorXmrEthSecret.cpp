@@ -365,7 +365,8 @@ int32_t XmrEthSpendConfirmations(IState& state, const XmrEthSpendWatch& watch) {
 
 // Nothing found: Alice turns to her refund once the second window is over; Bob, after a scan, to
 // his claim between the windows unless a claim of his was refused already (a refused claim is not
-// sent again without a new reason); otherwise the watch goes on in `next` (with the scan's
+// sent again without a new reason: the chain passing the first window after one refused as too
+// early is one); otherwise the watch goes on in `next` (with the scan's
 // interval when `gated`).
 bool XmrEthNothingSpent(IState& state, const XmrEthSpendWatch& watch, const char* next, bool gated) {
     const WorkerCreatorXmrEth creator;
@@ -373,8 +374,7 @@ bool XmrEthNothingSpent(IState& state, const XmrEthSpendWatch& watch, const char
         return creator.TurnTo(state, roads::kRefund, roadpoints::kRefund, states::kXxxRefundSend, "Refunding");
     }
     if (watch.claim_between_windows && !gated && creator.IsSwapTimeout1Expired(state) &&
-        !creator.IsSwapTimeout2Expired(state) &&
-        GetJsonString(SwapOf(state).GetBlockchainState().data, watch.own, "redeem-refused-txid").empty()) {
+        !creator.IsSwapTimeout2Expired(state) && creator.MayClaimWithoutReadiness(state)) {
         return creator.TurnTo(state, roads::kRedeem, roadpoints::kRedeem, states::kXmrRedeemSend, "Redeeming");
     }
     if (gated && !HelperOf(state).CheckInterval(watch.own, watch.step, 300000, SwapOf(state))) {
