@@ -298,12 +298,15 @@ TEST_F(IndexCycleTest, ACycleOverEveryPairUsesAFixedSetOfThreads) {
     QSignalSpy spy(&service_, &IndexService::CoinsPairUpdated);
     service_.Start();
     int most = 0;
-    QTest::qWaitFor(
+    // The cycle's two hundred TLS requests to the one local server take well over 10 s when the
+    // machine runs several tests per core; what is judged is the threads, not the pace.
+    const bool updated = QTest::qWaitFor(
         [&] {
             most = std::max(most, ThreadCount());
             return spy.count() > 0;
         },
-        10000);
+        60000);
+    ASSERT_TRUE(updated);
     ASSERT_EQ(spy.count(), 1);
     EXPECT_DOUBLE_EQ(*(*service_.FindCoinsPairInfo("ETH/BTC"))->rate, 0.051);
     // The cycle thread and the connection thread of its one network manager: never a thread per
