@@ -348,9 +348,13 @@ Balance EthereumAccount::UpdateBalanceBody() {
     CheckObserver();
     const std::string from = RequireAddress();
     const Balance balance = ReadBalanceWithRetries([&] {
+        // Both in one request: the balance is read every few seconds while the wallet is open.
+        const auto [pending, latest] =
+            observer->SendPairWithTimeout<ethereum::web3::RequestBalancePending, ethereum::web3::RequestBalanceLatest>(
+                -1, std::tuple{from}, std::tuple{from});
         Balance read;
-        read.unconfirmed = int256_t(observer->SendRequestWithTimeout<ethereum::web3::RequestBalancePending>(-1, from));
-        read.confirmed = observer->SendRequestWithTimeout<ethereum::web3::RequestBalanceLatest>(-1, from);
+        read.unconfirmed = int256_t(pending);
+        read.confirmed = latest;
         return read;
     });
     if (balance != GetLastBalance().value_or(Balance{})) {

@@ -41,10 +41,13 @@ Balance EthereumErc20Account::UpdateBalanceBody() {
     const std::string contract = Contract();
     const std::string data = BalanceOfCallData(holder);
     const Balance balance = ReadBalanceWithRetries([&] {
+        // Both in one request: the balance is read every few seconds while the wallet is open.
+        const auto [latest, pending] = observer->SendPairWithTimeout<ethereum::web3::RequestContractBalanceLatest,
+                                                                     ethereum::web3::RequestContractBalancePending>(
+            -1, std::tuple{contract, data}, std::tuple{contract, data});
         Balance read;
-        read.confirmed = observer->SendRequestWithTimeout<ethereum::web3::RequestContractBalanceLatest>(-1, contract, data);
-        read.unconfirmed = int256_t(
-            observer->SendRequestWithTimeout<ethereum::web3::RequestContractBalancePending>(-1, contract, data));
+        read.confirmed = latest;
+        read.unconfirmed = int256_t(pending);
         return read;
     });
     Q_EMIT BalanceUpdated(balance);

@@ -205,6 +205,61 @@ std::shared_ptr<INetworkMessage> EthereumObserver::FindPendingRequest(const QUui
     return it == pending_.end() ? nullptr : *it;
 }
 
+void EthereumObserver::AddBatch(const QUuid& postId, std::vector<QUuid> members) {
+    utils::LockGuard lock(pending_mutex_);
+    batches_[postId] = std::move(members);
+}
+
+void EthereumObserver::ForgetBatch(const QUuid& postId) {
+    utils::LockGuard lock(pending_mutex_);
+    batches_.erase(postId);
+}
+
+bool EthereumObserver::SettleBatch(const QUuid& postId, const nlohmann::json& reply) {
+    std::vector<QUuid> members;
+    {
+        utils::LockGuard lock(pending_mutex_);
+        const auto it = batches_.find(postId);
+        if (it == batches_.end()) {
+            return false;
+        }
+        members = it->second;
+    }
+    std::vector<QUuid> unanswered;
+    for (const QUuid& id : members) {
+        const nlohmann::json* element = nullptr;
+        if (reply.is_array()) {
+            for (const nlohmann::json& candidate : reply) {
+                const auto found = candidate.is_object() ? candidate.find("id") : candidate.end();
+                if (found != candidate.end() && found->is_string() &&
+                    QUuid::fromString(QString::fromStdString(found->get<std::string>())) == id) {
+                    element = &candidate;
+                    break;
+                }
+            }
+        }
+        if (element != nullptr) {
+            Settle(id, *element);
+        } else {
+            unanswered.push_back(id);
+        }
+    }
+    // A node that takes no batch answers with a JSON-RPC error (one object, or a list holding one);
+    // a reply that is no JSON at all is a failed request like any other.
+    if (!unanswered.empty() && !reply.is_discarded()) {
+        if (!batch_refused_.exchange(true)) {
+            VLOG_WARN(kLog) << "The node does not answer JSON-RPC batches; its requests go one by one: "
+                               << reply.dump();
+        }
+    }
+    // Only an error is every unanswered request's answer; anything else answers none of them.
+    const bool error = reply.is_object() && reply.contains("error");
+    for (const QUuid& id : unanswered) {
+        Settle(id, error ? reply : nlohmann::json(nlohmann::json::value_t::discarded));
+    }
+    return true;
+}
+
 size_t EthereumObserver::PendingCount() const {
     utils::LockGuard lock(pending_mutex_);
     return pending_.size();
@@ -298,7 +353,9 @@ void EthereumObserver::ProcessReply(QNetworkReply* reply) {
     const bool web3 = reply->request().attribute(kKindAttribute).toInt() == kKindWeb3;
     VLOG_VERBOSE(kLog) << (web3 ? "Received from Web3: " : "Received from Etherscan: ") << body.toStdString();
     const nlohmann::json json = nlohmann::json::parse(body.constData(), body.constData() + body.size(), nullptr, false, true);
-    Settle(RequestId(reply), json);
+    if (!SettleBatch(RequestId(reply), json)) {
+        Settle(RequestId(reply), json);
+    }
 }
 
 void EthereumObserver::Settle(const QUuid& id, const nlohmann::json& reply) {

@@ -24,9 +24,13 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <atomic>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -105,6 +109,59 @@ public:
         return result;
     }
 
+    // Two web3 requests built from the argument tuples, sent as one JSON-RPC batch (one POST, one
+    // answer to wait for instead of two) and waited for as SendRequestWithTimeout does; their
+    // results in order. A node that does not answer every request of a batch (a node without
+    // batches answers with one error) gets them one by one, now and from then on.
+    template <typename First, typename Second, typename... FirstArgs, typename... SecondArgs>
+    std::pair<typename First::ResultType, typename Second::ResultType> SendPairWithTimeout(
+        int64_t timeoutMs, std::tuple<FirstArgs...> firstArgs, std::tuple<SecondArgs...> secondArgs) {
+        const auto oneByOne = [&] {
+            auto first = std::apply(
+                [&](auto&&... args) { return SendRequestWithTimeout<First>(timeoutMs, args...); }, firstArgs);
+            auto second = std::apply(
+                [&](auto&&... args) { return SendRequestWithTimeout<Second>(timeoutMs, args...); }, secondArgs);
+            return std::make_pair(std::move(first), std::move(second));
+        };
+        if (batch_refused_.load()) {
+            return oneByOne();
+        }
+        auto first = std::apply([](auto&&... args) { return std::make_shared<First>(args...); }, firstArgs);
+        auto second = std::apply([](auto&&... args) { return std::make_shared<Second>(args...); }, secondArgs);
+        first->SetWalletId(wallet_id_);
+        second->SetWalletId(wallet_id_);
+        AddPendingRequest(first);
+        AddPendingRequest(second);
+        AddBatch(first->GetId(), {first->GetId(), second->GetId()});
+        const QString text = QLatin1Char('[') + first->GetRequestText() + QLatin1Char(',') +
+                             second->GetRequestText() + QLatin1Char(']');
+        VLOG_VERBOSE(velkor::log::EthereumObserver) << "Ethereum observer POST to web3: " << text.toStdString();
+        Q_EMIT SendPost(text.toUtf8(), first->GetId());
+        const auto wait = [&](auto& message) {
+            try {
+                auto result = message->WaitForResult(timeoutMs < 0 ? 10000 : timeoutMs);
+                RemovePendingRequest(message->GetId());
+                return result;
+            } catch (...) {
+                RemovePendingRequest(message->GetId());
+                throw;
+            }
+        };
+        try {
+            auto firstResult = wait(first);
+            auto secondResult = wait(second);
+            ForgetBatch(first->GetId());
+            return std::make_pair(std::move(firstResult), std::move(secondResult));
+        } catch (...) {
+            RemovePendingRequest(second->GetId());
+            ForgetBatch(first->GetId());
+            if (batch_refused_.load()) {
+                return oneByOne();
+            }
+            throw;
+        }
+    }
+
     // Ping interval and reconnect delay in milliseconds (10000 and 5000 unless changed).
     void SetTimings(int pingIntervalMs, int reconnectDelayMs);
 
@@ -140,6 +197,14 @@ private:
     void AddPendingRequest(const std::shared_ptr<INetworkMessage>& message);
     void RemovePendingRequest(const QUuid& id);
     std::shared_ptr<INetworkMessage> FindPendingRequest(const QUuid& id) const;
+    // The batch sent under `postId` and the ids of its requests, until its caller forgets it.
+    void AddBatch(const QUuid& postId, std::vector<QUuid> members);
+    void ForgetBatch(const QUuid& postId);
+    // Settles the requests of the batch sent under `postId` from its answer: each from the element
+    // with its id; one without an element (or every one, when the answer is no list) from the
+    // answer itself, which also marks the node as refusing batches. False when `postId` sent no
+    // batch.
+    bool SettleBatch(const QUuid& postId, const nlohmann::json& reply);
 
     std::string wallet_id_;
     velkor::core::database::DatabaseSettings database_;
@@ -148,6 +213,8 @@ private:
     QString name_;
     mutable utils::Mutex pending_mutex_;
     std::vector<std::shared_ptr<INetworkMessage>> pending_ GUARDED_BY(pending_mutex_);
+    std::map<QUuid, std::vector<QUuid>> batches_ GUARDED_BY(pending_mutex_);
+    std::atomic<bool> batch_refused_{false};
     velkor::core::misc::ReconnectHelper* reconnect_helper_;
     velkor::core::misc::PingHelper* web3_ping_helper_;
     velkor::core::misc::PingHelper* explorer_ping_helper_;

@@ -9,6 +9,7 @@
 #include "core/ethereum/aleth/TransactionBase.h"
 #include "core/ethereum/etherscan/RequestEthHistoryResult.h"
 #include "core/ethereum/web3/RequestBalanceLatest.h"
+#include "core/ethereum/web3/RequestBalancePending.h"
 #include "core/ethereum/web3/RequestBroadcastTransactionResult.h"
 #include "core/ethereum/web3/RequestGasPriceResult.h"
 #include "core/ethereum/web3/RequestContractAddressByHash.h"
@@ -30,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <future>
 #include <signal.h>
 
@@ -188,6 +190,71 @@ TEST_F(EthereumObserverTest, SignedTransfersAreMinedWithTheirValueFeeAndNonce) {
     });
     EXPECT_NE(staleError.find("nonce too low"), std::string::npos) << staleError;
     observer->Stop();
+}
+
+// Counts the observer's POSTs, which its worker threads emit, and keeps the first body.
+struct PostCounter {
+    explicit PostCounter(EthereumObserver& observer) {
+        QObject::connect(&observer, &EthereumObserver::SendPost, &observer,
+                         [this](const QByteArray& payload, const QUuid&) {
+                             if (count++ == 0) {
+                                 first = payload;
+                             }
+                         },
+                         Qt::DirectConnection);
+    }
+    std::atomic<int> count{0};
+    QByteArray first;
+};
+
+TEST_F(EthereumObserverTest, APairOfReadsGoesAsOneBatchAndANodeWithoutBatchesGetsThemOneByOne) {
+    using Pending = web3::RequestBalancePending;
+    using Latest = web3::RequestBalanceLatest;
+    {
+        velkor::test::EthereumChain chain;
+        const std::string address = chain.Accounts()[0].address.toStdString();
+        auto observer = MakeObserver({QUrl(chain.RpcUrl())});
+        observer->Start();
+        ASSERT_TRUE(WaitFor(
+            [&] { return observer->GetConnectionState() == EthereumObserver::ConnectionState::Connected; }, 15000));
+        PostCounter posts(*observer);
+        const auto [pending, latest] = OnWorker([&] {
+            return observer->SendPairWithTimeout<Pending, Latest>(-1, std::tuple{address}, std::tuple{address});
+        });
+        EXPECT_EQ(posts.count, 1);
+        EXPECT_TRUE(posts.first.startsWith('['));
+        EXPECT_EQ(pending, Quantity(chain.Call("eth_getBalance", {QString::fromStdString(address), "pending"})));
+        EXPECT_EQ(latest, Quantity(chain.Call("eth_getBalance", {QString::fromStdString(address), "latest"})));
+        EXPECT_GT(latest, 0);
+        EXPECT_EQ(observer->PendingCount(), 0u);
+    }
+    // A node that answers a batch with no list: the same reads go one by one, this time and after.
+    const auto certificates = velkor::test::TestCertificates::Make();
+    velkor::test::LocalHttpsServer node(certificates, [](const velkor::test::TestHttpRequest&) {
+        return velkor::test::TestHttpReply::Of(200, R"({"jsonrpc":"2.0","id":1,"result":"0x2a"})");
+    });
+    ASSERT_TRUE(node.Start());
+    QTemporaryDir folder;
+    const QString caFile = folder.filePath("ca.pem");
+    ASSERT_TRUE(certificates.WriteCaFile(caFile));
+    velkor::config::ServerSettings settings;
+    settings.nodes = {QUrl(node.BaseUrl())};
+    settings.ca_files = {caFile.toStdString()};
+    EthereumObserver observer(kWallet, MakeDatabaseSettings(), settings, &manager_, QStringLiteral("ethereum-holesky"));
+    observer.Start();
+    ASSERT_TRUE(
+        WaitFor([&] { return observer.GetConnectionState() == EthereumObserver::ConnectionState::Connected; }, 15000));
+    PostCounter posts(observer);
+    for (const int expectedPosts : {3, 2}) {
+        posts.count = 0;
+        const auto values = OnWorker([&] {
+            return observer.SendPairWithTimeout<Pending, Latest>(3000, std::tuple{std::string("0x01")},
+                                                                 std::tuple{std::string("0x01")});
+        });
+        EXPECT_EQ(values, std::make_pair(uint256_t(42), uint256_t(42)));
+        EXPECT_EQ(posts.count, expectedPosts);
+        EXPECT_EQ(observer.PendingCount(), 0u);
+    }
 }
 
 TEST_F(EthereumObserverTest, KeccakAgreesWithTheNodeAroundTheBlockSize) {
