@@ -56,8 +56,8 @@ void ExchangeTradePage::OnCurrencyComboBoxChanged() {
             const auto& pairData = data.value<CurrencyPairData>();
             base_coin = std::get<2>(pairData);
             quote_coin = std::get<3>(pairData);
-            pair_ui->currency_icons->SetLeftIconStyleSheet(velkor::core::coins::GetCoinIconStyleSheet(base_coin));
-            pair_ui->currency_icons->SetRightIconStyleSheet(velkor::core::coins::GetCoinIconStyleSheet(quote_coin));
+            pair_ui->currency_icons->SetLeftIcon(velkor::core::coins::GetCoinIconPath(base_coin));
+            pair_ui->currency_icons->SetRightIcon(velkor::core::coins::GetCoinIconPath(quote_coin));
         } else {
             base_coin.reset();
             quote_coin.reset();

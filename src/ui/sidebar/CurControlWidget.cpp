@@ -3,6 +3,7 @@
 #include "app/notifications/Informer.h"
 #include "core/accounts/IAccount.h"
 #include "core/coins/Coin.h"
+#include "ui/widgets/IconImage.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -21,7 +22,7 @@ const char* const kIconButtonStyle = "QPushButton {\n\tborder: none;\n}\n";
 QPushButton* MakeIconButton(QWidget* parent, const char* name, const QString& icon, int side) {
     auto* button = new QPushButton(parent);
     button->setObjectName(name);
-    button->setIcon(QIcon(icon));
+    button->setIcon(velkor::widgets::SharedIcon(icon));
     button->setIconSize(QSize(side, side));
     button->setStyleSheet(kIconButtonStyle);
     return button;
@@ -82,13 +83,14 @@ void CurControlWidget::OnAccountScanningBlockchainStateChanged(bool is_scanning)
         OnUpdateSvgTimerTimeout();
     } else {
         animation_timer_->stop();
-        updateBalanceButton_->setIcon(QIcon(kIdleIcon));
+        updateBalanceButton_->setIcon(velkor::widgets::SharedIcon(kIdleIcon));
     }
 }
 
 void CurControlWidget::OnUpdateSvgTimerTimeout() {
     ++frame_index_;
-    updateBalanceButton_->setIcon(QIcon(QString(":/res/svg/ui/refresh/refresh-%1.svg").arg(frame_index_)));
+    updateBalanceButton_->setIcon(
+        velkor::widgets::SharedIcon(QString(":/res/svg/ui/refresh/refresh-%1.svg").arg(frame_index_)));
     if (frame_index_ == kLastFrame) {
         frame_index_ = 1;
     }

@@ -18,6 +18,7 @@
 #include "ui/sidebar/CurDepositeWidget.h"
 #include "ui/sidebar/SideBarStyle.h"
 #include "ui/widgets/ElideMiddle.h"
+#include "ui/widgets/IconImage.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -67,7 +68,7 @@ CurWalletWidget::CurWalletWidget(velkor::core::accounts::IAccount* account,
     grid->setHorizontalSpacing(0);
     grid->setVerticalSpacing(10);
 
-    currencyIcon_ = new QWidget(this);
+    currencyIcon_ = new velkor::widgets::IconImage<QWidget>(this);
     currencyIcon_->setObjectName("currencyIcon");
     currencyIcon_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     currencyIcon_->setFixedSize(24, 24);
@@ -123,7 +124,9 @@ CurWalletWidget::CurWalletWidget(velkor::core::accounts::IAccount* account,
     outer->addWidget(switchableWidget_, 1, 0);
 
     if (coin_) {
-        currencyIcon_->setStyleSheet(QString::fromStdString(velkor::core::coins::GetCoinIconStyleSheet(coin_)));
+        // Transparent over the entry's background, which a widget without a sheet of its own takes.
+        currencyIcon_->setStyleSheet(QStringLiteral("background-color: rgba(0, 0, 0, 0);"));
+        currencyIcon_->SetImage(QString::fromStdString(velkor::core::coins::GetCoinIconPath(coin_)));
         labelName_->setText(QString::fromStdString(coin_->name));
         labelCurrencyCode_->setText(QString::fromStdString(coin_->code));
         ShowCoinInfo();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/accounts/Balance.h"
+#include "ui/widgets/IconImage.h"
 
 #include <QWidget>
 
@@ -93,7 +94,7 @@ private:
     bool first_connection_over_ = false;
     int panel_type_ = Wallet;
     QWidget* panel_ = nullptr;
-    QWidget* currencyIcon_ = nullptr;
+    velkor::widgets::IconImage<QWidget>* currencyIcon_ = nullptr;
     QLabel* labelName_ = nullptr;
     QLabel* labelCurrencyCode_ = nullptr;
     QLabel* labelBalance_ = nullptr;

@@ -4,6 +4,7 @@
 #include "core/accounts/IAccount.h"
 #include "core/coins/Coin.h"
 #include "ui/sidebar/CurWalletWidget.h"
+#include "ui/widgets/IconImage.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -34,10 +35,10 @@ QWidget* MakeRow(QWidget* parent, const char* name, QBoxLayout* layout, const ch
 }
 
 QWidget* MakeImage(QWidget* parent, const char* name, QSize minimum, const char* image) {
-    auto* widget = new QWidget(parent);
+    auto* widget = new velkor::widgets::IconImage<QWidget>(parent);
     widget->setObjectName(name);
     widget->setMinimumSize(minimum);
-    widget->setStyleSheet(QString("image: url(%1);").arg(image));
+    widget->SetImage(QString::fromLatin1(image));
     return widget;
 }
 

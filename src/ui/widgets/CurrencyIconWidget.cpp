@@ -19,11 +19,19 @@ QSpacerItem* MakeGap() {
     return new QSpacerItem(0, 0, QSizePolicy::Ignored, QSizePolicy::Ignored);
 }
 
+// Transparent, so the right icon shows through the left one's empty corners; without a sheet of
+// its own a label takes the page's background.
+IconImage<QLabel>* MakeIcon(QWidget* parent) {
+    auto* icon = new IconImage<QLabel>(parent);
+    icon->setStyleSheet(QStringLiteral("background-color: rgba(0, 0, 0, 0);"));
+    return icon;
+}
+
 }  // namespace
 
 CurrencyIconWidget::CurrencyIconWidget(QWidget* parent) : QWidget(parent) {
     QGridLayout* back = MakeGrid(this);
-    right_ = new QLabel(this);
+    right_ = MakeIcon(this);
     back->addItem(MakeGap(), 0, 0);
     back->addWidget(right_, 0, 1);
     back->setColumnStretch(0, 40);
@@ -32,7 +40,7 @@ CurrencyIconWidget::CurrencyIconWidget(QWidget* parent) : QWidget(parent) {
     overlay_ = new QWidget(this);
     overlay_->setAttribute(Qt::WA_TranslucentBackground);
     QGridLayout* front = MakeGrid(overlay_);
-    left_ = new QLabel(overlay_);
+    left_ = MakeIcon(overlay_);
     front->addWidget(left_, 0, 0);
     front->addItem(MakeGap(), 0, 1);
     front->setColumnStretch(0, 60);
@@ -40,12 +48,12 @@ CurrencyIconWidget::CurrencyIconWidget(QWidget* parent) : QWidget(parent) {
     PlaceOverlay();
 }
 
-void CurrencyIconWidget::SetLeftIconStyleSheet(const std::string& styleSheet) {
-    left_->setStyleSheet(QString::fromStdString(styleSheet));
+void CurrencyIconWidget::SetLeftIcon(const std::string& path) {
+    left_->SetImage(QString::fromStdString(path));
 }
 
-void CurrencyIconWidget::SetRightIconStyleSheet(const std::string& styleSheet) {
-    right_->setStyleSheet(QString::fromStdString(styleSheet));
+void CurrencyIconWidget::SetRightIcon(const std::string& path) {
+    right_->SetImage(QString::fromStdString(path));
 }
 
 void CurrencyIconWidget::resizeEvent(QResizeEvent* event) {

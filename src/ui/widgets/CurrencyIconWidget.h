@@ -1,10 +1,11 @@
 #pragma once
 
+#include "ui/widgets/IconImage.h"
+
+#include <QLabel>
 #include <QWidget>
 
 #include <string>
-
-class QLabel;
 
 namespace velkor::widgets {
 
@@ -16,9 +17,9 @@ class CurrencyIconWidget : public QWidget {
 public:
     explicit CurrencyIconWidget(QWidget* parent = nullptr);
 
-    // Style sheets of the two icons (coin icon style sheets).
-    void SetLeftIconStyleSheet(const std::string& styleSheet);
-    void SetRightIconStyleSheet(const std::string& styleSheet);
+    // The image files of the two icons (coin icon paths); nothing is shown for an empty path.
+    void SetLeftIcon(const std::string& path);
+    void SetRightIcon(const std::string& path);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -27,8 +28,8 @@ private:
     void PlaceOverlay();
 
     QWidget* overlay_ = nullptr;
-    QLabel* left_ = nullptr;
-    QLabel* right_ = nullptr;
+    IconImage<QLabel>* left_ = nullptr;
+    IconImage<QLabel>* right_ = nullptr;
 };
 
 }  // namespace velkor::widgets
