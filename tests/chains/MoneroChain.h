@@ -32,15 +32,25 @@ public:
 
     // Calls a daemon JSON-RPC method.
     QJsonValue Call(const QString& method, const QJsonObject& params = {}) const;
-    // Mines blocks to address (the launcher's own address when empty); returns the new height.
+    // Mines blocks to address (the launcher's own address when empty); returns the new height, as
+    // Height gives it.
+    // A call the launcher gives up on while the daemon is still mining is waited out and only the
+    // missing blocks are asked for again (behind TLS, where the height cannot be read, the batch is
+    // asked for again: a few blocks more).
     qint64 Mine(int blocks, const QString& address = {});
+    // The number of blocks, the genesis block included.
     qint64 Height() const;
 
     ChainProcess& Process() { return process_; }
     bool Stop() { return process_.Stop(); }
 
 private:
+    // The height once the daemon has stopped mining: at least `target`, or what it reached when it
+    // made no block for a while.
+    qint64 SettledHeight(qint64 target) const;
+
     ChainProcess process_;
+    bool tls_ = false;
 };
 
 }  // namespace velkor::test

@@ -1,12 +1,33 @@
 #include "chains/ChainProcess.h"
 #include "chains/MoneroChain.h"
 
+#include <QFile>
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
+#include <future>
+#include <thread>
+
+#include <unistd.h>
+
 namespace velkor::test {
 namespace {
+
+using namespace std::chrono_literals;
+
+// CPU seconds a process has used so far (user and system), from /proc.
+double CpuSeconds(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 12 ? double(fields[11].toLongLong() + fields[12].toLongLong()) / double(sysconf(_SC_CLK_TCK)) : 0;
+}
 
 TEST(MoneroChain, RegtestDaemonMinesOnRequestAndStopsLeavingNoProcess) {
     MoneroChain chain;
@@ -15,11 +36,12 @@ TEST(MoneroChain, RegtestDaemonMinesOnRequestAndStopsLeavingNoProcess) {
     EXPECT_TRUE(info.value("offline").toBool());
     EXPECT_TRUE(chain.DaemonAddress().startsWith("127.0.0.1:"));
 
+    // More than one of the batches the blocks are asked for in.
     const qint64 start = chain.Height();
-    chain.Mine(10);
-    EXPECT_EQ(chain.Height(), start + 10);
+    EXPECT_EQ(chain.Mine(12), start + 12);
+    EXPECT_EQ(chain.Height(), start + 12);
     const QJsonObject last = chain.Call("get_last_block_header").toObject().value("block_header").toObject();
-    EXPECT_EQ(last.value("height").toInteger(), start + 9);
+    EXPECT_EQ(last.value("height").toInteger(), start + 11);
     // The blocks above paid the launcher's own address; the daemon refuses one that is not valid.
     EXPECT_THROW(chain.Mine(1, "not-an-address"), std::runtime_error);
 
@@ -27,6 +49,27 @@ TEST(MoneroChain, RegtestDaemonMinesOnRequestAndStopsLeavingNoProcess) {
     ASSERT_TRUE(ProcessAlive(node));
     EXPECT_TRUE(chain.Stop());
     EXPECT_FALSE(ProcessAlive(node));
+}
+
+// A mining call the launcher gives up on after its 30 s (here the daemon is stopped meanwhile, as
+// a loaded machine slows it) is waited out: the chain grows by the blocks asked for, no more.
+TEST(MoneroChain, MiningThatOutlastsTheLaunchersLimitStillMakesTheBlocksAskedFor) {
+    MoneroChain chain;
+    const qint64 start = chain.Height();
+    const qint64 node = chain.Process().NodePid();
+    const double idle = CpuSeconds(node);
+    std::future<qint64> mined = std::async(std::launch::async, [&] { return chain.Mine(3); });
+    // The daemon's first mining call builds its proof-of-work cache, about a second of CPU, before
+    // its first block: stopped once it is busy, it is stopped inside that call.
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (CpuSeconds(node) < idle + 0.2 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(10ms);
+    }
+    ASSERT_EQ(::kill(static_cast<pid_t>(node), SIGSTOP), 0);
+    std::this_thread::sleep_for(35s);
+    ASSERT_EQ(::kill(static_cast<pid_t>(node), SIGCONT), 0);
+    EXPECT_EQ(mined.get(), start + 3);
+    EXPECT_EQ(chain.Height(), start + 3);
 }
 
 }  // namespace

@@ -4,9 +4,7 @@
 #include <QJsonObject>
 #include <QTcpServer>
 
-#include <algorithm>
 #include <chrono>
-#include <exception>
 #include <string>
 
 namespace velkor::test {
@@ -36,28 +34,17 @@ nlohmann::json XmrSwapChains::ServerEntry() const {
 
 qint64 XmrSwapChains::Mine(int blocks, const std::string& address) {
     std::lock_guard lock(mine_mutex_);
-    // On a loaded machine monerod sometimes answers a mining call only after the launcher's time
-    // limit; the blocks it made by then do no harm, so the call is made again.
-    for (int attempt = 1;; ++attempt) {
-        try {
-            return chain_.Mine(blocks, QString::fromStdString(address));
-        } catch (const std::exception& error) {
-            if (attempt == 3 || std::string(error.what()).find("deadline exceeded") == std::string::npos) {
-                throw;
-            }
-        }
-    }
+    return chain_.Mine(blocks, QString::fromStdString(address));
 }
 
 void XmrSwapChains::Pay(const std::string& address, int blocks) {
     Mine(blocks, address);
-    for (int batch = 0; batch < 3; ++batch) {
-        Mine(20);
-    }
-    // Up to the height from which a payment finds its decoys, before any wallet pays: a payment
-    // asked for on a shorter chain never answered, and its wallet-rpc answered nothing else after.
-    for (qint64 height = chain_.Height(); height < kSpendableHeight; height = chain_.Height()) {
-        Mine(static_cast<int>(std::min<qint64>(kSpendableHeight - height, 20)));
+    // Then up to the height from which a payment finds its decoys, before any wallet pays: a
+    // payment asked for on a shorter chain never answered, and its wallet-rpc answered nothing else
+    // after.
+    const qint64 height = Mine(60);
+    if (height < kSpendableHeight) {
+        Mine(static_cast<int>(kSpendableHeight - height));
     }
 }
 
