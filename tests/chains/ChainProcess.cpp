@@ -3,6 +3,8 @@
 #include "chains/HttpJson.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -14,6 +16,23 @@ namespace velkor::test {
 
 QString TestChainProgram() {
     return QStringLiteral(VELKOR_TESTCHAIN_PROGRAM);
+}
+
+void CopyFolder(const QString& from, const QString& to) {
+    const QDir source(from);
+    if (!source.exists() || !QDir().mkpath(to)) {
+        throw std::runtime_error("cannot copy " + from.toStdString() + " to " + to.toStdString());
+    }
+    QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString target = to + "/" + source.relativeFilePath(path);
+        const bool copied = it.fileInfo().isDir() ? QDir().mkpath(target)
+                                                  : QDir().mkpath(QFileInfo(target).path()) && QFile::copy(path, target);
+        if (!copied) {
+            throw std::runtime_error("cannot copy " + path.toStdString() + " to " + target.toStdString());
+        }
+    }
 }
 
 bool ProcessAlive(qint64 pid) {
@@ -31,10 +50,13 @@ bool ProcessAlive(qint64 pid) {
     return close < 0 || close + 2 >= line.size() || line.at(close + 2) != 'Z';
 }
 
-ChainProcess::ChainProcess(const QString& kind, const QStringList& extraArgs, int readyTimeoutMs)
+ChainProcess::ChainProcess(const QString& kind, const QStringList& extraArgs, int readyTimeoutMs, const QString& seed)
     : process_(std::make_unique<QProcess>()) {
     if (!dir_.isValid()) {
         throw std::runtime_error("cannot make a data folder for the chain");
+    }
+    if (!seed.isEmpty()) {
+        CopyFolder(seed, dir_.filePath("chain"));
     }
     const QString program = TestChainProgram();
     if (!QFileInfo(program).isExecutable()) {

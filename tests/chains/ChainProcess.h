@@ -18,8 +18,10 @@ namespace velkor::test {
 class ChainProcess {
 public:
     // Starts `velkor-testchain <kind> <extraArgs>` and waits at most readyTimeoutMs for it to be
-    // ready.
-    ChainProcess(const QString& kind, const QStringList& extraArgs = {}, int readyTimeoutMs = 120000);
+    // ready. A `seed` folder is copied into the chain's data folder first: the node starts on the
+    // chain stored there.
+    ChainProcess(const QString& kind, const QStringList& extraArgs = {}, int readyTimeoutMs = 120000,
+                 const QString& seed = {});
     ~ChainProcess();
     ChainProcess(const ChainProcess&) = delete;
     ChainProcess& operator=(const ChainProcess&) = delete;
@@ -45,6 +47,9 @@ private:
     std::unique_ptr<QProcess> process_;
     QJsonObject endpoints_;
 };
+
+// Copies the folder `from` with all it holds to `to` (made when missing); throws on failure.
+void CopyFolder(const QString& from, const QString& to);
 
 // Whether a process with this id still exists (zombies of other parents count as gone).
 bool ProcessAlive(qint64 pid);

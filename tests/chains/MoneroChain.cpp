@@ -2,7 +2,13 @@
 
 #include "chains/HttpJson.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <chrono>
@@ -12,7 +18,90 @@
 
 namespace velkor::test {
 
+namespace {
+
+// What a prepared chain depends on: the daemon and the launcher programs (their size and time) and
+// the blocks it holds.
+QString StartKey(const MoneroChain::Start& start) {
+    QByteArray text = "1\n";
+    for (const QString& program : {QStandardPaths::findExecutable("monerod"), TestChainProgram()}) {
+        const QFileInfo info(program);
+        text += program.toUtf8() + " " + QByteArray::number(info.size()) + " " +
+                QByteArray::number(info.lastModified().toMSecsSinceEpoch()) + "\n";
+    }
+    for (const auto& [address, blocks] : start.coinbases) {
+        text += address.toUtf8() + " " + QByteArray::number(blocks) + "\n";
+    }
+    text += QByteArray::number(start.height);
+    return QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex().left(32));
+}
+
+// Mines the blocks `start` describes on a chain that has only its genesis block.
+void MineStart(MoneroChain& chain, const MoneroChain::Start& start) {
+    for (const auto& [address, blocks] : start.coinbases) {
+        chain.Mine(blocks, address);
+    }
+    const qint64 height = chain.Height();
+    if (height < start.height) {
+        chain.Mine(static_cast<int>(start.height - height));
+    }
+}
+
+// The folder of the prepared chain of `start`, mined first when the build folder has none. The
+// first case to need it mines it while the others wait on the lock; it appears under its name
+// only once complete.
+QString PreparedChain(const MoneroChain::Start& start) {
+    const QString root = QStringLiteral(VELKOR_MONERO_CHAINS);
+    const QString folder = root + "/" + StartKey(start);
+    if (QFileInfo::exists(folder)) {
+        return folder;
+    }
+    if (!QDir().mkpath(root)) {
+        throw std::runtime_error("cannot make " + root.toStdString());
+    }
+    QLockFile lock(folder + ".lock");
+    // Only a lock whose process has ended is stale; mining one takes a while on a loaded machine.
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(600000)) {
+        throw std::runtime_error("cannot lock " + folder.toStdString());
+    }
+    if (QFileInfo::exists(folder)) {
+        return folder;
+    }
+    {
+        MoneroChain chain;
+        MineStart(chain, start);
+        // The daemon writes its database out when it stops.
+        if (!chain.Stop()) {
+            throw std::runtime_error("the daemon mining a prepared chain did not stop");
+        }
+        const QString partial = folder + ".partial";
+        QDir(partial).removeRecursively();
+        CopyFolder(chain.Process().DataDir() + "/chain/monerod", partial + "/monerod");
+        if (!QDir().rename(partial, folder)) {
+            throw std::runtime_error("cannot name " + folder.toStdString());
+        }
+    }
+    return folder;
+}
+
+}  // namespace
+
 MoneroChain::MoneroChain() : process_("monero") {}
+
+MoneroChain::MoneroChain(const Start& start) : process_("monero", {}, 120000, PreparedChain(start)) {
+    qint64 height = Height();
+    if (height == 1 && start.height > 1) {
+        // A launcher built before it kept a regtest chain: the daemon deleted the copy as it
+        // started, and the blocks are mined here instead.
+        MineStart(*this, start);
+        height = Height();
+    }
+    if (height != start.height) {
+        throw std::runtime_error("the prepared Monero chain has " + std::to_string(height) + " blocks, not " +
+                                 std::to_string(start.height));
+    }
+}
 
 MoneroChain::MoneroChain(const Tls& tls)
     : process_("monero", {"--rpc-ssl-cert", tls.certificate_file, "--rpc-ssl-key", tls.key_file, "--rpc-ssl-ca",

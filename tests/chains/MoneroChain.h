@@ -5,6 +5,9 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <utility>
+#include <vector>
+
 namespace velkor::test {
 
 // monerod in regtest, offline, with a fixed difficulty of 1. The product starts
@@ -20,7 +23,18 @@ public:
         QString ca_file;
     };
 
+    // Where a new chain starts: blocks 1, 2, ... pay `coinbases` coins to each address in turn,
+    // then blocks to an address nobody holds follow up to `height` (as Height counts).
+    struct Start {
+        std::vector<std::pair<QString, int>> coinbases;
+        qint64 height = 1;
+    };
+
     MoneroChain();
+    // A daemon on a copy of the chain `start` describes, mined once per build folder and kept
+    // there (under monero-chains/): a case that needs mature coins skips the 60 blocks after which
+    // they unlock, each of which costs the daemon its proof of work.
+    explicit MoneroChain(const Start& start);
     // With TLS the RPC root is https://; Call and Height then fail (they trust no test CA), and
     // Mine still works (it goes through the launcher).
     explicit MoneroChain(const Tls& tls);
@@ -52,5 +66,10 @@ private:
     ChainProcess process_;
     bool tls_ = false;
 };
+
+// The first receive address of the Monero account of the test wallets made from the phrase of 23
+// times "abandon" and "art" (the maker of the swap tests among them).
+inline constexpr char kAbandonArtAddress[] =
+    "47DXghYZMsvC7omSPjcz4iRAqZaXvHQwmGRMZw9hY9LViVxfKBQkMqbF6NFScV8rw1ezF218GKQ6jU2SuTvtp4VwPq1xmz3";
 
 }  // namespace velkor::test

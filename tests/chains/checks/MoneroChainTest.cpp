@@ -9,6 +9,7 @@
 #include <chrono>
 #include <csignal>
 #include <future>
+#include <string>
 #include <thread>
 
 #include <unistd.h>
@@ -49,6 +50,32 @@ TEST(MoneroChain, RegtestDaemonMinesOnRequestAndStopsLeavingNoProcess) {
     ASSERT_TRUE(ProcessAlive(node));
     EXPECT_TRUE(chain.Stop());
     EXPECT_FALSE(ProcessAlive(node));
+}
+
+std::string BlockHash(const MoneroChain& chain, qint64 height) {
+    return chain.Call("get_block_header_by_height", {{"height", height}})
+        .toObject()
+        .value("block_header")
+        .toObject()
+        .value("hash")
+        .toString()
+        .toStdString();
+}
+
+// Every start from the same description runs on its own copy of one chain mined once: what a case
+// mines stays in its copy.
+TEST(MoneroChain, PreparedStartsAreCopiesOfOneChainMinedOnce) {
+    const MoneroChain::Start start{{{kAbandonArtAddress, 1}}, 6};
+    MoneroChain first(start);
+    EXPECT_EQ(first.Height(), 6);
+    EXPECT_EQ(first.Mine(2), 8);
+    MoneroChain second(start);
+    EXPECT_EQ(second.Height(), 6);
+    for (const qint64 height : {1, 5}) {
+        EXPECT_FALSE(BlockHash(first, height).empty());
+        EXPECT_EQ(BlockHash(second, height), BlockHash(first, height)) << height;
+    }
+    EXPECT_EQ(second.Mine(1), 7);
 }
 
 // A mining call the launcher gives up on after its 30 s (here the daemon is stopped meanwhile, as

@@ -79,7 +79,9 @@ func startMonero(ctx context.Context, o options) (chain, error) {
 	if err != nil {
 		return nil, err
 	}
-	args := []string{"--regtest", "--offline", "--no-igd", "--no-zmq", "--fixed-difficulty", "1", "--non-interactive",
+	// --keep-fakechain: a regtest daemon otherwise deletes its chain when it starts and when it
+	// stops, and tests start from a copy of a chain mined once.
+	args := []string{"--regtest", "--keep-fakechain", "--offline", "--no-igd", "--no-zmq", "--fixed-difficulty", "1", "--non-interactive",
 		"--data-dir", filepath.Join(o.dir, "monerod"), "--log-file", filepath.Join(o.dir, "monerod.log"),
 		"--rpc-bind-ip", "127.0.0.1", "--rpc-bind-port", strconv.Itoa(ports[0]),
 		"--p2p-bind-ip", "127.0.0.1", "--p2p-bind-port", strconv.Itoa(ports[1])}
