@@ -163,11 +163,8 @@ protected:
         sharedSpend_ = ed25519::KeyToHex(
             ed25519::AddScalars(key(alice_.xmr_prv_spend_key), key(bob_.xmr_prv_spend_key)), false);
 
-        // Mined coins of the wallet, unlocked after 60 blocks, with ring members around them.
-        chain_.Mine(3, QString::fromStdString(own_));
-        for (int batch = 0; batch < 4; ++batch) {
-            chain_.Mine(20);
-        }
+        // The chain starts with mined coins of the wallet (at the first address of its phrase),
+        // unlocked after 60 blocks, with ring members around them.
         ASSERT_TRUE(SpinUntil(
             [&] {
                 const auto balance = OnWorker([&] { return account_->UpdateBalance().get(); });
@@ -344,7 +341,7 @@ protected:
         return names;
     }
 
-    MoneroChain chain_;
+    MoneroChain chain_{MoneroChain::Start{{{kAbandonArtAddress, 3}}, 84}};
     // Made before the Wallet, so that it outlives the observers that send through it.
     QNetworkAccessManager network_;
     std::unique_ptr<AccountWallet> opened_;

@@ -73,7 +73,8 @@ protected:
         // run of the program), so that a case skipped before this starts none.
         if (!monero_ && start_error_.empty()) {
             try {
-                monero_ = std::make_unique<XmrSwapChains>();
+                // The maker's two coinbases of OpenWallets are in the chain from its start.
+                monero_ = std::make_unique<XmrSwapChains>(std::vector<std::pair<std::string, int>>{{kAbandonArtAddress, 2}});
             } catch (const std::exception& error) {
                 start_error_ = error.what();
             }
@@ -141,9 +142,12 @@ protected:
         chain_->FundScript(QByteArray(reinterpret_cast<const char*>(script.data()), qsizetype(script.size())), kStartSats);
         ASSERT_TRUE(WaitForCondition([&] { return taker_->BtcBalance() >= kStartSats; }, std::chrono::seconds(60)));
 
-        // Two coinbases to the maker, unlocked by the 60 blocks after them.
+        // Two coinbases to the maker (the wallet of the first phrase), unlocked by the 60 blocks
+        // after them: in the chain from its start for its first pair of wallets.
         const std::string xmrAddress = maker_->XmrAddress();
-        monero_->Pay(xmrAddress, 2);
+        if (!monero_->ClaimPrepaid(kAbandonArtAddress, 2)) {
+            monero_->Pay(xmrAddress, 2);
+        }
         ASSERT_TRUE(WaitForCondition(
             [&] { return static_cast<uint64_t>(AwaitBalance(maker_->Xmr(), 120000).confirmed) >= 2 * kPiconero; },
             std::chrono::seconds(180)));

@@ -117,7 +117,11 @@ protected:
         maker_ = OpenNode(std::move(makerRelay), 0, makerMonero_, lockTime);
         taker_ = OpenNode(std::move(takerRelay), 1, takerMonero_, lockTime);
         ASSERT_NO_FATAL_FAILURE(StartBoth(*maker_, *taker_, beforeStart));
-        xmr_.Pay(maker_->MoneroAddress(), 2);
+        // Two coinbases to the maker (the wallet of the first phrase): in the chain from its start.
+        const std::string makerXmr = maker_->MoneroAddress();
+        if (!xmr_.ClaimPrepaid(kAbandonArtAddress, 2)) {
+            xmr_.Pay(makerXmr, 2);
+        }
         (void)taker_->MoneroAddress();
         const auto funder = chain_->Accounts().at(0);
         for (auto* node : {maker_.get(), taker_.get()}) {
@@ -172,7 +176,8 @@ protected:
 
     LoopbackNetwork network_;
     std::unique_ptr<EthereumChain> chain_;
-    XmrSwapChains xmr_;
+    // The maker's two coinbases of OpenWallets are in the chain from its start.
+    XmrSwapChains xmr_{{{kAbandonArtAddress, 2}}};
     QString usdt_;
     QString contract_;
     nlohmann::json makerMonero_;

@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QTcpServer>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -19,7 +20,21 @@ quint16 FreePort() {
 
 }  // namespace
 
-XmrSwapChains::XmrSwapChains() = default;
+namespace {
+
+MoneroChain::Start StartOf(const std::vector<std::pair<std::string, int>>& prepaid) {
+    MoneroChain::Start start;
+    for (const auto& [address, blocks] : prepaid) {
+        start.coinbases.emplace_back(QString::fromStdString(address), blocks);
+    }
+    start.height = XmrSwapChains::kSpendableHeight;
+    return start;
+}
+
+}  // namespace
+
+XmrSwapChains::XmrSwapChains(std::vector<std::pair<std::string, int>> prepaid)
+    : prepaid_(std::move(prepaid)), chain_(StartOf(prepaid_)) {}
 
 XmrSwapChains::~XmrSwapChains() {
     StopMining();
@@ -35,6 +50,16 @@ nlohmann::json XmrSwapChains::ServerEntry() const {
 qint64 XmrSwapChains::Mine(int blocks, const std::string& address) {
     std::lock_guard lock(mine_mutex_);
     return chain_.Mine(blocks, QString::fromStdString(address));
+}
+
+bool XmrSwapChains::ClaimPrepaid(const std::string& address, int blocks) {
+    std::lock_guard lock(mine_mutex_);
+    const auto found = std::find(prepaid_.begin(), prepaid_.end(), std::pair(address, blocks));
+    if (found == prepaid_.end()) {
+        return false;
+    }
+    prepaid_.erase(found);
+    return true;
 }
 
 void XmrSwapChains::Pay(const std::string& address, int blocks) {

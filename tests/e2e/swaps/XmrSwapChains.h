@@ -13,12 +13,16 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace velkor::test {
 
 class XmrSwapChains {
 public:
-    XmrSwapChains();
+    // A chain that already holds `prepaid` (address, coinbases) unlocked and is kSpendableHeight
+    // long (mined once per build folder, see MoneroChain::Start); ClaimPrepaid hands them out.
+    explicit XmrSwapChains(std::vector<std::pair<std::string, int>> prepaid = {});
     ~XmrSwapChains();
 
     MoneroChain& Chain() { return chain_; }
@@ -29,6 +33,10 @@ public:
     // Mines `blocks` to `address`, then the 60 blocks after which they can be spent, and more up
     // to kSpendableHeight.
     void Pay(const std::string& address, int blocks);
+    // Whether the chain started with `blocks` coinbases to `address` not claimed before; claims
+    // them. A wallet that sees coins at its first address already shows the next one as its receive
+    // address, so a test asks by the address the chain paid.
+    bool ClaimPrepaid(const std::string& address, int blocks);
     // Mines a block when the chain has something to settle: a transaction in the pool, or one
     // mined fewer than kSettleBlocks blocks ago; or while it is shorter than kSpendableHeight.
     // Returns whether it mined. Every block costs the daemon its proof of work (a large share of
@@ -49,6 +57,7 @@ public:
     static constexpr int kSpendableHeight = 100;
 
 private:
+    std::vector<std::pair<std::string, int>> prepaid_;  // not yet claimed by a Pay
     MoneroChain chain_;
     std::mutex mine_mutex_;
     int unsettled_blocks_ = 0;  // blocks still to mine after the pool was last seen non-empty

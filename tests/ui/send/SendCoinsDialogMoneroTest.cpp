@@ -33,7 +33,8 @@ uint64_t Piconero(const QString& text) {
 }
 
 TEST(SendCoinsDialogMonero, TheShownTransferReachesTheNodeOnceWithTheShownFee) {
-    velkor::test::MoneroChain chain;
+    // Two coinbase outputs of the wallet, unlocked after 60 blocks.
+    velkor::test::MoneroChain chain(velkor::test::MoneroChain::Start{{{velkor::test::kAbandonArtAddress, 2}}, 83});
     velkor::test::MoneroTestWallet opened(
         chain, {{"block-explorer", {{"be-url", "https://explorer.test"}, {"tx-url", "/search?value="}}}});
     velkor::core::wallet::Wallet* wallet = &opened.GetWallet();
@@ -44,11 +45,6 @@ TEST(SendCoinsDialogMonero, TheShownTransferReachesTheNodeOnceWithTheShownFee) {
     account->SetTimings(timings);
     wallet->GetMoneroObserver()->Start();
     ASSERT_TRUE(WaitUntil([&] { return account->GetCurrentAddress().has_value(); }, 120000));
-    // Two coinbase outputs of the wallet, unlocked after 60 blocks.
-    chain.Mine(2, QString::fromStdString(*account->GetCurrentAddress()));
-    for (int batch = 0; batch < 4; ++batch) {
-        chain.Mine(20);
-    }
     ASSERT_TRUE(WaitUntil([&] { return account->GetLastBalance() && account->GetLastBalance()->confirmed > 0; },
                           300000));
     const velkor::core::Balance before = *account->GetLastBalance();

@@ -26,13 +26,10 @@ namespace {
 using velkor::test::WaitUntil;
 
 TEST(SideBarMonero, ShowsTheRegtestBalanceOfTheXmrAccountWithoutStallingTheGuiThread) {
-    velkor::test::MoneroChain chain;
     // The wallet's coins at the start of a chain of 100 blocks, unlocked after 60. Every block costs
     // the daemon its proof of work; a longer chain only lengthens the wallet-rpc's own scan, which
     // runs in its process whatever the GUI thread does.
-    const QString address = "47DXghYZMsvC7omSPjcz4iRAqZaXvHQwmGRMZw9hY9LViVxfKBQkMqbF6NFScV8rw1ezF218GKQ6jU2SuTvtp4VwPq1xmz3";
-    chain.Mine(1, address);
-    chain.Mine(99);
+    velkor::test::MoneroChain chain(velkor::test::MoneroChain::Start{{{velkor::test::kAbandonArtAddress, 1}}, 101});
 
     velkor::test::MoneroTestWallet opened(chain);
     velkor::core::wallet::Wallet* wallet = &opened.GetWallet();
