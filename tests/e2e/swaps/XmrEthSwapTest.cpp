@@ -327,6 +327,14 @@ TEST_F(XmrEthSwap, BobWhoLocksButNeverClaimsSweepsHisXmrBackAfterAlicesRefund) {
     maker_.reset();
     // Alice's swap ends only once Bob has her last messages, so what is awaited is her refund.
     ASSERT_TRUE(WaitForChainText(*taker_, "no-claim", "alice", "refund-tx-confirmations", std::chrono::seconds(300)));
+    // With her ether back the swap is over for her, and her record says so while her machine waits
+    // to hand Bob her last messages.
+    ASSERT_TRUE(WaitForCondition(
+        [&] {
+            const auto swap = taker_->StoredSwap("no-claim");
+            return swap && swap->IsSwapFinished();
+        },
+        std::chrono::seconds(60)));
     // Back once the second window is over, when only a sweep is left to him.
     const std::string window2 = ChainText(*taker_->StoredSwap("no-claim"), "alice", "fund-swap-timeout-2-sec");
     ASSERT_FALSE(window2.empty());
