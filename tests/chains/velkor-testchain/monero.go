@@ -102,6 +102,11 @@ func startMonero(ctx context.Context, o options) (chain, error) {
 		scheme = "https"
 		args = append(args, "--rpc-ssl", "enabled", "--rpc-ssl-certificate", o.rpcSSLCert,
 			"--rpc-ssl-private-key", o.rpcSSLKey)
+	} else {
+		// The daemon's default offers TLS on the same port with a certificate it makes at every
+		// start in a fresh folder, an RSA key that costs it about half of its start's CPU time;
+		// the tests reach it over plain HTTP.
+		args = append(args, "--rpc-ssl", "disabled")
 	}
 	node, err := startChild("monerod", filepath.Join(o.dir, "monerod.out"), args...)
 	if err != nil {
