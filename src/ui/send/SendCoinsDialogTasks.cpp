@@ -134,10 +134,10 @@ SendCoinsDialog::TransactionData RunBuild(const Params& params, Call call, Conve
         data.requested_amount = params.amount;
         data.address = params.address;
         return data;
-    } catch (const std::exception& e) {
-        return Failure(e.what());
     } catch (const core::Error& e) {
         return Failure(e.message);
+    } catch (const std::exception& e) {
+        return Failure(e.what());
     }
 }
 
@@ -208,11 +208,11 @@ void SendCoinsDialog::RunCurrencyData() {
             }
         }
         data.used_addresses = account->GetAllAddresses().get();
-    } catch (const std::exception& e) {
-        data = CurrencyData{true, QStringLiteral("Got exception in get currency data: %1").arg(e.what()), {}, {}};
     } catch (const core::Error& e) {
         data = CurrencyData{true, QStringLiteral("Got error in get currency data: %1").arg(QString::fromStdString(e.message)),
                             {}, {}};
+    } catch (const std::exception& e) {
+        data = CurrencyData{true, QStringLiteral("Got exception in get currency data: %1").arg(e.what()), {}, {}};
     } catch (...) {
         data = CurrencyData{true, QStringLiteral("Got exception in get currency data: unknown error"), {}, {}};
     }

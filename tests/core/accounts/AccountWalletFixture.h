@@ -78,9 +78,9 @@ private:
     QNetworkAccessManager* network_ = nullptr;
 };
 
-// The failure of a request (velkor::core::Error, which is no std::exception) as a std::exception
-// with its code and text: the test framework reports any other kind only as an unknown exception,
-// which does not tell which request failed or why.
+// The failure of a request (velkor::core::Error) as a std::exception whose text carries its code
+// as well: the test framework reports an exception by its text alone, which without the code does
+// not tell a time-out from a server's refusal.
 std::runtime_error RequestFailure(const core::Error& error);
 
 // Serves the event loop until the future is ready (at most `ms`), then gets it. A failed request

@@ -9,7 +9,6 @@
 #include "chains/TestKey.h"
 #include "common/HeldPool.h"
 #include "common/QueuedSpy.h"
-#include "core/Error.h"
 #include "core/accounts/BitcoinAccount.h"
 #include "core/accounts/OrvelleAccount.h"
 #include "core/bitcoin/chain/Endorsement.h"
@@ -526,9 +525,8 @@ TEST_P(BitcoinAccountOnServers, StoredOutputsOfAKeyNeverFallBackWhileLooksRaceIt
                     try {
                         account.GetUTXOs(key, true);
                     } catch (const std::exception&) {
-                        // A failed look stores nothing; only what is stored is checked.
-                    } catch (const Error&) {
-                        // A request the server did not answer in time under load: the same.
+                        // A failed look (also a request the server did not answer in time under
+                        // load) stores nothing; only what is stored is checked.
                     }
                     ++looks;
                 }

@@ -73,7 +73,7 @@ int Run(XmrBtcSwapNode& node, const nlohmann::json& config) {
                                        2 * kPiconero
                                  : node.BtcBalance() >= config.at("trade").at("btc-sats").get<int64_t>();
                 } catch (...) {
-                    // The account's request error is not a std::exception.
+                    // Whatever the read fails with, it is made again.
                     return false;
                 }
             },

@@ -374,5 +374,42 @@ TEST_F(ElectrumRequestsTest, AMessageSettlesOnceAndExpiresWhenDroppedUnanswered)
     }
 }
 
+// A server's refusal reaches its waiter as a standard exception whose text is the server's, so a
+// step that catches standard exceptions to try again later takes it as well; its code stays
+// readable for the callers that tell a time-out from a refusal.
+TEST_F(ElectrumRequestsTest, ARequestsErrorIsAStandardExceptionWithTheServersText) {
+    auto refused = Make<RequestBalanceMessage>(kScriptHash);
+    pending_.Add(refused);
+    pending_.DispatchFrame(Reply(*refused, R"("error":{"code":-32600,"message":"method not allowed"})"));
+    const auto wait = [&] { (void)refused->WaitForResult(0); };
+    std::string text;
+    try {
+        try {
+            wait();
+            FAIL() << "a refused request has no value";
+        } catch (const std::exception& error) {
+            text = error.what();
+            const auto* request = dynamic_cast<const Error*>(&error);
+            ASSERT_NE(request, nullptr);
+            EXPECT_EQ(*request, (Error{-32600, "method not allowed"}));
+        }
+    } catch (...) {
+        FAIL() << "the request's error passed a catch of standard exceptions";
+    }
+    EXPECT_EQ(text, "method not allowed");
+
+    // Copies keep their own text; equality is on code and text alone.
+    Error copy;
+    {
+        const Error original{3, "timeout"};
+        copy = original;
+    }
+    EXPECT_STREQ(copy.what(), "timeout");
+    EXPECT_EQ(copy, (Error{3, "timeout"}));
+    EXPECT_NE(copy, (Error{2, "timeout"}));
+    EXPECT_NE(copy, (Error{3, "Message expired"}));
+    EXPECT_STREQ(Error().what(), "");
+}
+
 }  // namespace
 }  // namespace velkor::core::bitcoin::electrum

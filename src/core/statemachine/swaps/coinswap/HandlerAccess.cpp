@@ -162,10 +162,11 @@ void LogHandlerFailure(const IState& state, const std::exception_ptr& failure) {
     const std::string where = "swap state " + state.GetName() + " failed: ";
     try {
         std::rethrow_exception(failure);
+    } catch (const velkor::core::Error& e) {
+        // First: a request's error is a standard exception too, and its code tells a time-out from a refusal.
+        VLOG_ERROR(velkor::log::Main) << where << e.message << " (code " << e.code << ")";
     } catch (const std::exception& e) {
         VLOG_ERROR(velkor::log::Main) << where << e.what();
-    } catch (const velkor::core::Error& e) {
-        VLOG_ERROR(velkor::log::Main) << where << e.message << " (code " << e.code << ")";
     } catch (...) {
         VLOG_ERROR(velkor::log::Main) << where << "unknown exception";
     }
