@@ -37,6 +37,10 @@ const char kAlreadyExists[] = "Wallet already exists.";
 struct MoneroWalletLock {
     std::mutex mutex;
     std::atomic<bool> in_use{false};
+    // The wallet an OpenKept left open in the swaps' wallet-rpc, empty when none or not known.
+    // Written by the pool threads of the MoneroWallet holding `mutex`, read by any thread.
+    std::mutex kept_mutex;
+    std::string kept;
 };
 
 std::mutex& RegistryMutex() {
@@ -52,6 +56,23 @@ std::shared_ptr<MoneroWalletLock> FindOrCreateLock(const std::string& id) {
         entry = std::make_shared<MoneroWalletLock>();
     }
     return entry;
+}
+
+std::shared_ptr<MoneroWalletLock> LockOf(const std::string& id) {
+    std::lock_guard registry(RegistryMutex());
+    return FindOrCreateLock(id);
+}
+
+std::string KeptOf(const std::string& id) {
+    const std::shared_ptr<MoneroWalletLock> lock = LockOf(id);
+    std::lock_guard kept(lock->kept_mutex);
+    return lock->kept;
+}
+
+void SetKept(const std::string& id, const std::string& name) {
+    const std::shared_ptr<MoneroWalletLock> lock = LockOf(id);
+    std::lock_guard kept(lock->kept_mutex);
+    lock->kept = name;
 }
 
 // The error-table rows of the reading operations: request errors and standard exceptions are
@@ -92,14 +113,18 @@ auto Logged(F&& body) {
     }
 }
 
-// A restore answered "Wallet already exists." finds the wallet a previous run of the step made.
-bool Restored(const std::function<nlohmann::json()>& send, const char* success) {
+// A restore answered "Wallet already exists." finds the wallet a previous run of the step made;
+// `existed` tells that answer apart, the only one after which the process surely has the same
+// wallet open as before.
+bool Restored(const std::function<nlohmann::json()>& send, const char* success, bool& existed) {
+    existed = false;
     try {
         const nlohmann::json result = send();
         const auto info = result.find("info");
         return info != result.end() && info->is_string() && info->get<std::string>() == success;
     } catch (const Error& error) {
         if (error.message == kAlreadyExists) {
+            existed = true;
             return true;
         }
         VLOG_ERROR(kSwapWalletLog) << error.message;
@@ -160,8 +185,12 @@ MoneroWallet::MoneroWallet(const WalletId& id, MoneroObserver* observer, unsigne
 }
 
 MoneroWallet::~MoneroWallet() {
-    (void)Close(-1);
+    // Queued operations first: an OpenKept among them decides whether the wallet stays open.
     pool_->wait_for_tasks();
+    if (KeptOf(id_.text).empty()) {
+        (void)Close(-1);
+        pool_->wait_for_tasks();
+    }
     lock_holder_.reset();
     pool_.reset();
 }
@@ -183,6 +212,7 @@ auto MoneroWallet::Submit(F&& body) {
 
 std::future<bool> MoneroWallet::Open(const std::string& name, const std::string& password, int64_t timeout_ms) {
     return Submit([this, name, password, timeout_ms] {
+        SetKept(id_.text, {});
         return Logged([&] {
             return observer_->SendRequestWithTimeout<rpcserver::OpenWalletRequest>(Recipient::RpcServer, timeout_ms,
                                                                                     name, password);
@@ -192,10 +222,56 @@ std::future<bool> MoneroWallet::Open(const std::string& name, const std::string&
 
 std::future<bool> MoneroWallet::Close(int64_t timeout_ms) {
     return Submit([this, timeout_ms] {
+        SetKept(id_.text, {});
         return Logged([&] {
             return observer_->SendRequestWithTimeout<rpcserver::CloseWalletRequest>(Recipient::RpcServer, timeout_ms);
         });
     });
+}
+
+std::future<bool> MoneroWallet::OpenKept(const std::string& name, const std::string& password, int64_t timeout_ms) {
+    return Submit([this, name, password, timeout_ms] {
+        if (!name.empty() && KeptOf(id_.text) == name) {
+            return true;
+        }
+        SetKept(id_.text, {});
+        const bool opened = Logged([&] {
+            return observer_->SendRequestWithTimeout<rpcserver::OpenWalletRequest>(Recipient::RpcServer, timeout_ms,
+                                                                                    name, password);
+        });
+        if (opened) {
+            SetKept(id_.text, name);
+        }
+        return opened;
+    });
+}
+
+bool MoneroWallet::RestoredKeepingTrack(const std::function<nlohmann::json()>& send, const char* success) {
+    // A wallet made now is the one open in the process; any answer but "already exists" may
+    // have made one.
+    bool existed = false;
+    try {
+        const bool restored = Restored(send, success, existed);
+        if (!existed) {
+            SetKept(id_.text, {});
+        }
+        return restored;
+    } catch (...) {
+        SetKept(id_.text, {});
+        throw;
+    }
+}
+
+bool MoneroWallet::IsKeptOpen(const std::string& name) const {
+    return IsKeptOpen(id_, name);
+}
+
+bool MoneroWallet::IsKeptOpen(const WalletId& id, const std::string& name) {
+    return !name.empty() && KeptOf(id.text) == name;
+}
+
+void MoneroWallet::ForgetKept() {
+    SetKept(id_.text, {});
 }
 
 std::future<bool> MoneroWallet::RestoreFromKeys(const std::string& name, const std::string& password,
@@ -203,7 +279,7 @@ std::future<bool> MoneroWallet::RestoreFromKeys(const std::string& name, const s
                                                 const std::string& spend_key, uint64_t restore_height,
                                                 int64_t timeout_ms) {
     return Submit([=, this] {
-        return Restored(
+        return RestoredKeepingTrack(
             [&] {
                 CheckKeysMatchAddress(address, view_key, spend_key);
                 return observer_->SendRequestWithTimeout<rpcserver::GenerateFromKeysRequest>(
@@ -218,7 +294,7 @@ std::future<bool> MoneroWallet::RestoreFromKeysViewOnly(const std::string& name,
                                                         const std::string& address, const std::string& view_key,
                                                         uint64_t restore_height, int64_t timeout_ms) {
     return Submit([=, this] {
-        return Restored(
+        return RestoredKeepingTrack(
             [&] {
                 CheckKeysMatchAddress(address, view_key, std::nullopt);
                 return observer_->SendRequestWithTimeout<rpcserver::GenerateFromKeysRequest>(

@@ -5,6 +5,8 @@
 // That process holds one wallet at a time, so at most one MoneroWallet exists per main wallet at
 // any moment (the swap-wallet lock, held from construction to destruction). Every operation runs
 // on the object's own pool and hands back a future at once; a negative time-out means 10000 ms.
+// A wallet opened with OpenKept stays open in that process after the object goes, so that the
+// next check of the same swap reads it without loading it again.
 
 #include "app/utils/ThreadPool.h"
 #include "core/accounts/Balance.h"
@@ -33,8 +35,8 @@ public:
     // "monero observer is not connected". Throws std::runtime_error("monero wallet is locked")
     // while another MoneroWallet of the same main wallet exists.
     MoneroWallet(const WalletId& id, MoneroObserver* observer, unsigned thread_count);
-    // Closes the wallet (its answer ignored), waits for every queued operation, then releases the
-    // lock. The wallet's files stay.
+    // Waits for every queued operation, closes the wallet (its answer ignored) unless OpenKept left
+    // it open, then releases the lock. The wallet's files stay.
     ~MoneroWallet();
     MoneroWallet(const MoneroWallet&) = delete;
     MoneroWallet& operator=(const MoneroWallet&) = delete;
@@ -42,6 +44,19 @@ public:
     // True when the wallet-rpc answers with a result object.
     std::future<bool> Open(const std::string& name, const std::string& password, int64_t timeout_ms);
     std::future<bool> Close(int64_t timeout_ms);
+    // As Open, but true at once, without a request, when an earlier OpenKept of this main wallet
+    // left `name` open; a wallet opened so stays open after this object goes. Open, Close and a
+    // newly made wallet end that, as does ForgetKept. The caller must see a wallet-rpc that no
+    // longer has it open (restarted, or closed by someone else) fail its next request, and then
+    // ForgetKept and open it again.
+    std::future<bool> OpenKept(const std::string& name, const std::string& password, int64_t timeout_ms);
+    // Whether `name` is the wallet an OpenKept of this main wallet left open, as far as this
+    // program knows.
+    bool IsKeptOpen(const std::string& name) const;
+    static bool IsKeptOpen(const WalletId& id, const std::string& name);
+    // Forgets the wallet OpenKept left open: the next OpenKept opens it again, and the destructor
+    // closes it. Call it with no operation of this object running.
+    void ForgetKept();
     // True when the wallet was generated, or exists already ("Wallet already exists."); false for
     // any other answer. Keys and password are secrets.
     std::future<bool> RestoreFromKeys(const std::string& name, const std::string& password, const std::string& address,
@@ -89,6 +104,8 @@ private:
     template <typename F>
     auto Submit(F&& body);
     void CheckConnected() const;
+    // Restored (the implementation's), forgetting the kept wallet unless the wallet existed.
+    bool RestoredKeepingTrack(const std::function<nlohmann::json()>& send, const char* success);
 
     WalletId id_;
     MoneroObserver* observer_;
