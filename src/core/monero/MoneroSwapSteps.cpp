@@ -48,10 +48,16 @@ void Require(std::future<bool> future, const char* failure) {
     }
 }
 
-// Opens the wallet made under the shared name and brings it up to the chain's tip.
-void OpenAndRefresh(MoneroWallet& wallet, const MoneroSwapSteps::SharedWallet& shared) {
-    Require(wallet.Open(shared.name, shared.password, shared.timeout_ms), "cannot open the shared wallet");
-    Require(wallet.RefreshWallet(shared.restore_height, shared.timeout_ms), "cannot refresh the shared wallet");
+// Runs `body`; when it fails, the wallet is no longer left open, so that the next check starts
+// from a freshly opened one.
+template <typename F>
+auto ClosingOnFailure(MoneroWallet& wallet, F&& body) {
+    try {
+        return body();
+    } catch (...) {
+        wallet.ForgetKept();
+        throw;
+    }
 }
 
 // Makes (or finds) the full shared wallet, refusing a spend key that is not the address's: a
@@ -63,7 +69,7 @@ void OpenFull(MoneroWallet& wallet, const MoneroSwapSteps::SharedWallet& shared,
     Require(wallet.RestoreFromKeys(shared.name, shared.password, shared.address, shared.view_key, spend_key,
                                    shared.restore_height, shared.timeout_ms),
             "cannot make the shared wallet");
-    OpenAndRefresh(wallet, shared);
+    MoneroSwapSteps::OpenShared(wallet, shared);
 }
 
 // Whether the full shared wallet knows `txid` as a spend of its own, in the pool or mined.
@@ -111,17 +117,13 @@ std::string MoneroSwapSteps::SharedAddress(const std::string& public_spend_key, 
     return PublicAddressFromKeys(testnet ? 1 : 0, false, {spend.begin(), spend.end()}, {view.begin(), view.end()});
 }
 
-MoneroSwapSteps::LockStatus MoneroSwapSteps::CheckLock(MoneroWallet& wallet, const SharedWallet& shared,
-                                                       const std::string& txid, const uint256_t& amount,
-                                                       uint64_t min_confirmations) {
-    LockStatus status;
-    if (!IsTxid(txid)) {
-        return status;
-    }
-    Require(wallet.RestoreFromKeysViewOnly(shared.name, shared.password, shared.address, shared.view_key,
-                                           shared.restore_height, shared.timeout_ms),
-            "cannot make the view-only shared wallet");
-    OpenAndRefresh(wallet, shared);
+namespace {
+
+// What `txid` paid to the shared address, read from the open view-only wallet.
+MoneroSwapSteps::LockStatus ReadLock(MoneroWallet& wallet, const MoneroSwapSteps::SharedWallet& shared,
+                                     const std::string& txid, const uint256_t& amount, uint64_t min_confirmations) {
+    using LockCheck = MoneroSwapSteps::LockCheck;
+    MoneroSwapSteps::LockStatus status;
     nlohmann::json answer;
     try {
         answer = wallet.GetTransferByTxid(txid, shared.timeout_ms).get();
@@ -174,6 +176,46 @@ MoneroSwapSteps::LockStatus MoneroSwapSteps::CheckLock(MoneroWallet& wallet, con
     return status;
 }
 
+}  // namespace
+
+void MoneroSwapSteps::OpenShared(MoneroWallet& wallet, const SharedWallet& shared) {
+    if (wallet.IsKeptOpen(shared.name)) {
+        try {
+            if (Answer(wallet.RefreshWallet(shared.restore_height, shared.timeout_ms))) {
+                return;
+            }
+        } catch (const std::exception&) {
+            // A wallet-rpc that restarted, or whose wallet someone closed, has none open and
+            // refuses the refresh: open it again.
+        }
+        wallet.ForgetKept();
+    }
+    ClosingOnFailure(wallet, [&] {
+        Require(wallet.OpenKept(shared.name, shared.password, shared.timeout_ms), "cannot open the shared wallet");
+        Require(wallet.RefreshWallet(shared.restore_height, shared.timeout_ms), "cannot refresh the shared wallet");
+    });
+}
+
+MoneroSwapSteps::LockStatus MoneroSwapSteps::CheckLock(MoneroWallet& wallet, const SharedWallet& shared,
+                                                       const std::string& txid, const uint256_t& amount,
+                                                       uint64_t min_confirmations) {
+    if (!IsTxid(txid)) {
+        return {};
+    }
+    return ClosingOnFailure(wallet, [&] {
+        Require(wallet.RestoreFromKeysViewOnly(shared.name, shared.password, shared.address, shared.view_key,
+                                               shared.restore_height, shared.timeout_ms),
+                "cannot make the view-only shared wallet");
+        OpenShared(wallet, shared);
+        const LockStatus status = ReadLock(wallet, shared, txid, amount, min_confirmations);
+        // Only a lock not there yet, or not deep enough, is looked at again.
+        if (status.check != LockCheck::NotFound && status.check != LockCheck::Unconfirmed) {
+            wallet.ForgetKept();
+        }
+        return status;
+    });
+}
+
 std::vector<MoneroSwapSteps::PreparedSweep> MoneroSwapSteps::PrepareSweep(MoneroWallet& wallet,
                                                                          const SharedWallet& shared,
                                                                          const std::string& spend_key,
@@ -198,26 +240,46 @@ std::vector<std::string> MoneroSwapSteps::RelaySweep(MoneroWallet& wallet, const
     if (sweep.empty()) {
         throw std::runtime_error("the shared wallet swept nothing");
     }
-    OpenFull(wallet, shared, spend_key);
-    std::vector<std::string> published;
-    for (const PreparedSweep& transaction : sweep) {
-        std::string txid;
-        try {
-            txid = Answer(wallet.RelayTransaction(transaction.metadata, shared.timeout_ms));
-        } catch (const std::runtime_error&) {
-            // A node may refuse a transaction it has mined already; the full wallet then knows
-            // it as its own spend. Anything else is a refusal, and the rest waits for the next try.
-            if (!SentByTheWallet(wallet, shared, transaction.txid)) {
-                throw;
+    // Published or not, the step is done with the wallet until its next try.
+    std::vector<std::string> published = ClosingOnFailure(wallet, [&] {
+        OpenFull(wallet, shared, spend_key);
+        std::vector<std::string> txids;
+        for (const PreparedSweep& transaction : sweep) {
+            std::string txid;
+            try {
+                txid = Answer(wallet.RelayTransaction(transaction.metadata, shared.timeout_ms));
+            } catch (const std::runtime_error&) {
+                // A node may refuse a transaction it has mined already; the full wallet then knows
+                // it as its own spend. Anything else is a refusal, and the rest waits for the next
+                // try.
+                if (!SentByTheWallet(wallet, shared, transaction.txid)) {
+                    throw;
+                }
+                txid = transaction.txid;
             }
-            txid = transaction.txid;
+            if (!IsTxid(txid)) {
+                throw std::runtime_error("the shared wallet swept nothing");
+            }
+            txids.push_back(txid);
         }
-        if (!IsTxid(txid)) {
-            throw std::runtime_error("the shared wallet swept nothing");
-        }
-        published.push_back(txid);
-    }
+        return txids;
+    });
+    wallet.ForgetKept();
     return published;
+}
+
+bool MoneroSwapSteps::CloseKept(const WalletId& id, MoneroObserver* observer, const std::string& name) {
+    if (!MoneroWallet::IsKeptOpen(id, name)) {
+        return true;
+    }
+    try {
+        // Closed by the destructor once forgotten.
+        MoneroWallet wallet(id, observer, 1);
+        wallet.ForgetKept();
+    } catch (const std::runtime_error&) {
+        return false;
+    }
+    return true;
 }
 
 std::vector<std::string> MoneroSwapSteps::Sweep(MoneroWallet& wallet, const SharedWallet& shared,

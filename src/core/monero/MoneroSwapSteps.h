@@ -4,8 +4,13 @@
 // address: checking the lock through a view-only wallet of that address, and sweeping the shared
 // wallet with the full spend key once one side holds it. Every step waits on the swap wallet's
 // futures, so it runs on a worker thread, never on the thread the Monero observer lives on.
+// A check that has to be repeated (the lock not yet there or not deep enough, nothing unlocked to
+// sweep yet) leaves the shared wallet open in the swaps' wallet-rpc: loading a wallet costs the
+// process its keys, its cache and a new connection to the node, a refresh of an open one only
+// the new blocks. A step done with the wallet closes it.
 
 #include "core/accounts/Balance.h"
+#include "core/identity/WalletId.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -15,6 +20,7 @@
 
 namespace velkor::core::monero {
 
+class MoneroObserver;
 class MoneroWallet;
 
 class MoneroSwapSteps {
@@ -61,11 +67,20 @@ public:
     static std::string SharedAddress(const std::string& public_spend_key, const std::string& public_view_key,
                                      bool testnet);
 
+    // Opens the wallet made under `shared.name` (or finds it left open by an earlier check of the
+    // same swap) and brings it up to the chain's tip; it stays open for the next check. A wallet
+    // found open whose refresh fails (the wallet-rpc restarted, or someone closed it) is opened
+    // again. Throws std::runtime_error when it cannot be opened or refreshed; it is then not
+    // left open.
+    static void OpenShared(MoneroWallet& wallet, const SharedWallet& shared);
+
     // Makes (or finds) the view-only wallet `shared`, opens and refreshes it, and reads what the
     // transaction `txid` paid to the shared address itself (a subaddress of it does not count).
     // A transaction the wallet-rpc says it does not know is NotFound, as is a text that is not a
-    // transaction id. Throws std::runtime_error when the wallet cannot be made, opened or
-    // refreshed, or a request gets no answer.
+    // transaction id. The wallet stays open after NotFound and Unconfirmed, which are checked
+    // again; after any other verdict or a failure it is closed with `wallet`. Throws
+    // std::runtime_error when the wallet cannot be made, opened or refreshed, or a request gets
+    // no answer.
     static LockStatus CheckLock(MoneroWallet& wallet, const SharedWallet& shared, const std::string& txid,
                                 const uint256_t& amount, uint64_t min_confirmations);
 
@@ -96,9 +111,18 @@ public:
     // not sent; the ones before it are out then, and a later call publishes the rest.
     static std::vector<std::string> RelaySweep(MoneroWallet& wallet, const SharedWallet& shared,
                                                const std::string& spend_key, const std::vector<PreparedSweep>& sweep);
+    // Leaves the wallet open, for the publication that follows or for the next try when nothing
+    // is unlocked yet. RelaySweep closes it (with `wallet`) whether it publishes or fails.
+    //
     // PrepareSweep and RelaySweep at once, for a caller with nothing to keep in between.
     static std::vector<std::string> Sweep(MoneroWallet& wallet, const SharedWallet& shared, const std::string& spend_key,
                                           const std::string& destination);
+
+    // Closes the shared wallet `name` when a check left it open in the swaps' wallet-rpc of main
+    // wallet `id`, so that its files can go: a wallet still open there would be written back to
+    // its files the next time the process stores it. True when it is not left open (any more);
+    // false while another swap holds the swaps' wallet and it cannot be closed now.
+    static bool CloseKept(const WalletId& id, MoneroObserver* observer, const std::string& name);
 
     // A prepared sweep as a swap record keeps it: an array of {"txid", "metadata"} objects.
     static nlohmann::json SweepToJson(const std::vector<PreparedSweep>& sweep);

@@ -9,6 +9,8 @@
 #include "core/monero/MoneroSwapSteps.h"
 #include "core/monero/MoneroWallet.h"
 #include "core/monero/MoneroWalletRpcServer.h"
+#include "core/monero/rpcserver/CloseWalletRequest.h"
+#include "core/monero/rpcserver/GetAddressRequest.h"
 #include "core/private/crypto/ec/Ed25519.h"
 
 #include <QDir>
@@ -17,8 +19,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <csignal>
 #include <future>
+#include <optional>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace velkor::core::monero {
@@ -35,6 +40,19 @@ std::string Hex(const ed25519::Key& key) {
 
 Shared SharedOf(const Keys& keys, const std::string& name) {
     return Shared{name, "swap-password", keys.address, Hex(keys.view), 0, 60000};
+}
+
+// The address of the wallet the swaps' wallet-rpc has open now; nothing when none is open.
+std::optional<std::string> OpenWalletAddress(MoneroObserver& observer) {
+    try {
+        const nlohmann::json answer = Await(std::async(std::launch::async, [&observer] {
+            return observer.SendRequestWithTimeout<rpcserver::GetAddressRequest>(MoneroObserver::Recipient::RpcServer,
+                                                                                 10000, 0, nlohmann::json::array({0}));
+        }));
+        return answer.value("address", std::string());
+    } catch (const std::runtime_error&) {
+        return std::nullopt;
+    }
 }
 
 TEST(MoneroSwapSteps, SpendKeyMatchesOnlyTheAddressItBelongsTo) {
@@ -131,6 +149,8 @@ TEST_F(MoneroSwapWallet, LockIsJudgedByItsViewOnlyWalletAndSweptOnlyWithTheRight
         60000));
     EXPECT_EQ(seen.amount, locked);
     EXPECT_EQ(seen.confirmations, 1u);
+    // A verdict that is not looked at again closes the wallet.
+    EXPECT_EQ(OpenWalletAddress(*observer_), std::nullopt);
 
     const Keys elsewhere = RandomKeys();
     const struct {
@@ -185,6 +205,7 @@ TEST_F(MoneroSwapWallet, LockIsJudgedByItsViewOnlyWalletAndSweptOnlyWithTheRight
     };
     const std::string sweepTxid = relay();
     EXPECT_EQ(sweepTxid, prepared.front().txid);
+    EXPECT_EQ(OpenWalletAddress(*observer_), std::nullopt);
     EXPECT_EQ(relay(), sweepTxid);
     EXPECT_THROW(
         Await(std::async(std::launch::async,
@@ -209,6 +230,83 @@ TEST_F(MoneroSwapWallet, LockIsJudgedByItsViewOnlyWalletAndSweptOnlyWithTheRight
     EXPECT_GT(arrived.amount, 0);
     EXPECT_LT(arrived.amount, locked);
     EXPECT_GT(arrived.amount, locked - locked / 100);
+}
+
+// A check that is repeated finds the shared wallet still open and reads it without opening it
+// again (so a wrong password passes unnoticed, where an open would be refused); a wallet-rpc that
+// no longer has it open, because someone closed it, another swap's wallet was opened or the
+// process was restarted, gets it opened again. Once the swap is done with it, the wallet is
+// closed before its files go, and they stay gone when the process opens another wallet.
+TEST_F(MoneroSwapWallet, ARepeatedCheckReadsTheWalletLeftOpenAndReopensItWhenTheProcessLostIt) {
+    observer_->Start();
+    ASSERT_TRUE(SpinUntil([&] { return Connected() && RpcAnswers(); }, 90000));
+    const WalletId id = TestWalletId();
+    const Keys keys = RandomKeys();
+    const Keys otherKeys = RandomKeys();
+    const Shared wallet = SharedOf(keys, "88888888-28ae-4d2a-9f15-88095cf4f3c1");
+    const Shared other = SharedOf(otherKeys, "99999999-28ae-4d2a-9f15-88095cf4f3c1");
+    Shared wrongPassword = wallet;
+    wrongPassword.password = "not-the-swap-password";
+    // No such transaction: the check is answered NotFound and would be repeated.
+    const auto check = [&](const Shared& shared) {
+        return Await(std::async(std::launch::async, [&] {
+                   MoneroWallet swapWallet(id, observer_.get(), 2);
+                   return MoneroSwapSteps::CheckLock(swapWallet, shared, std::string(64, 'a'), 1, 1);
+               })).check;
+    };
+    const auto reopenedOnlyWithItsPassword = [&](const char* after) {
+        EXPECT_THROW(check(wrongPassword), std::runtime_error) << after;
+        EXPECT_EQ(check(wallet), Check::NotFound) << after;
+        EXPECT_EQ(OpenWalletAddress(*observer_), keys.address) << after;
+    };
+
+    EXPECT_EQ(check(wallet), Check::NotFound);
+    EXPECT_EQ(OpenWalletAddress(*observer_), keys.address);
+    EXPECT_EQ(check(wrongPassword), Check::NotFound);
+    EXPECT_EQ(OpenWalletAddress(*observer_), keys.address);
+
+    Await(std::async(std::launch::async, [this] {
+        return observer_->SendRequestWithTimeout<rpcserver::CloseWalletRequest>(MoneroObserver::Recipient::RpcServer,
+                                                                                10000);
+    }));
+    reopenedOnlyWithItsPassword("closed by someone else");
+
+    EXPECT_EQ(check(other), Check::NotFound);
+    EXPECT_EQ(OpenWalletAddress(*observer_), otherKeys.address);
+    reopenedOnlyWithItsPassword("another swap's wallet opened");
+
+    MoneroWalletRpcServer* server = observer_->GetRpcServer();
+    const qint64 first = server->ProcessId();
+    ::kill(static_cast<pid_t>(first), SIGKILL);
+    ASSERT_TRUE(SpinUntil([&] { return server->ProcessId() != 0 && server->ProcessId() != first; }, 30000));
+    ASSERT_TRUE(SpinUntil([&] { return Connected() && RpcAnswers(); }, 90000));
+    reopenedOnlyWithItsPassword("process restarted");
+
+    const QDir folder(server->GetWalletDir());
+    const auto files = [&](const Shared& shared) {
+        return QFile::exists(folder.filePath(QString::fromStdString(shared.name))) ||
+               QFile::exists(folder.filePath(QString::fromStdString(shared.name) + ".keys"));
+    };
+    const auto remove = [&] {
+        return Await(std::async(std::launch::async, [&] {
+            return MoneroSwapSteps::CloseKept(id, observer_.get(), wallet.name) &&
+                   MoneroWallet::RemoveWalletFiles(id, wallet.name, false);
+        }));
+    };
+    ASSERT_TRUE(files(wallet));
+    {
+        // Another swap holds the swaps' wallet: it cannot be closed now, so nothing is deleted.
+        MoneroWallet holder(id, observer_.get(), 1);
+        EXPECT_FALSE(remove());
+        EXPECT_TRUE(files(wallet));
+    }
+    EXPECT_EQ(OpenWalletAddress(*observer_), keys.address);
+    EXPECT_TRUE(remove());
+    EXPECT_EQ(OpenWalletAddress(*observer_), std::nullopt);
+    EXPECT_FALSE(files(wallet));
+    EXPECT_EQ(check(other), Check::NotFound);
+    EXPECT_EQ(check(other), Check::NotFound);
+    EXPECT_FALSE(files(wallet));
 }
 
 // More coins at the shared address than one transaction can spend: the sweep takes several

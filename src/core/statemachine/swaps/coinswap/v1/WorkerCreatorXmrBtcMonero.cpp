@@ -99,6 +99,22 @@ velkor::core::monero::MoneroObserver* SwapsObserver(IState& state) {
     return wallet != nullptr ? wallet->GetMoneroSwapsObserver() : nullptr;
 }
 
+// Lets the view-only wallet of Alice's lock check go once she stops checking: it was left open
+// for the next check. Best effort; a wallet another swap keeps from being closed now stays.
+void DropLockCheckWallet(IState& state) {
+    try {
+        MoneroAccount* account = xmrbtc::XmrAccount(state);
+        const auto* wallet = ContextOf(state).WalletContext();
+        const std::string name = LockCheckWalletName(SwapOf(state));
+        if (account != nullptr && wallet != nullptr &&
+            MoneroSwapSteps::CloseKept(wallet->GetWalletId(), SwapsObserver(state), name)) {
+            MoneroWallet::RemoveWalletFiles(wallet->GetWalletId(), name, account->IsTestnet());
+        }
+    } catch (const std::exception& error) {
+        VLOG_VERBOSE(velkor::log::Main) << "monero/btc-like lock check wallet: " << error.what();
+    }
+}
+
 // Bob's lock had no answer from the main wallet yet, or it is refused: once the funding window
 // closed while nothing of it is published, the swap ends with nothing locked.
 bool GiveUpFunding(IState& state) {
@@ -287,6 +303,12 @@ bool WaitSweepConfirmed(IState& state, const char* kind, const char* error, cons
     if (!confirmations || *confirmations < static_cast<uint64_t>(required)) {
         return false;
     }
+    // A shared wallet left open is closed before its files go; while another swap keeps it from
+    // being closed, the next look tries again.
+    if (!MoneroSwapSteps::CloseKept(ContextOf(state).WalletContext()->GetWalletId(), SwapsObserver(state),
+                                    swap.GetSwapId())) {
+        return false;
+    }
     SetJsonValue(chain, own, std::string(kind) + "-tx-confirmations", *confirmations);
     SetJsonInt64(chain, own, std::string(kind) + "-confirm-timestamp-ms", SwapClock::NowMs());
     xmrbtc::LogStep(state, SwapLog::kStepReached,
@@ -427,6 +449,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcFundVerify() const {
     return [](IState& state) {
         return OrGoTo(state, states::xmrbtc::kBtcFundError, [&] {
             if (WorkerCreatorXmrBtc().IsLocktime1Expired(state)) {
+                xmrbtcmonero::DropLockCheckWallet(state);
                 return xmrbtc::TurnToCancel(state, states::xmrbtc::kBtcCancelSend);
             }
             CoinSwap& swap = SwapOf(state);
@@ -458,6 +481,12 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcFundVerify() const {
             } catch (const std::exception& error) {
                 VLOG_VERBOSE(velkor::log::Main) << "monero/btc-like lock check: " << error.what();
                 MoneroWallet::RemoveWalletFiles(walletId, name, account->IsTestnet());
+                return false;
+            }
+            // A lock not there yet, or not deep enough, is checked again in the same wallet, which
+            // stays open and on disk until then.
+            if (status.check == MoneroSwapSteps::LockCheck::Unconfirmed ||
+                status.check == MoneroSwapSteps::LockCheck::NotFound) {
                 return false;
             }
             MoneroWallet::RemoveWalletFiles(walletId, name, account->IsTestnet());

@@ -161,10 +161,8 @@ std::optional<uint64_t> XmrEthSweepConfirmations(IState& state, MoneroAccount& a
         return std::nullopt;
     }
     try {
-        if (!wallet->Open(shared.name, shared.password, shared.timeout_ms).get() ||
-            !wallet->RefreshWallet(shared.restore_height, shared.timeout_ms).get()) {
-            return std::nullopt;
-        }
+        // Left open for the next look until the sweep is deep enough.
+        MoneroSwapSteps::OpenShared(*wallet, shared);
         std::optional<uint64_t> least;
         for (const std::string& txid : txids) {
             const nlohmann::json answer = wallet->GetTransferByTxid(txid, shared.timeout_ms).get();
@@ -312,6 +310,13 @@ bool XmrEthConfirmSweep(IState& state, const char* step, const char* error, cons
         const auto count = XmrEthSweepConfirmations(state, *account, XmrEthSweepTxids(chain, own, kind));
         const velkor::config::Confirmations needed = creator.GetXmrConfirmations(state);
         if (!count || *count < uint64_t(std::max(alice ? needed.redeem : needed.refund, 1))) {
+            return false;
+        }
+        // The shared wallet, left open by the looks, is closed before its files go; while another
+        // swap keeps it from being closed, the next look tries again.
+        if (!MoneroSwapSteps::CloseKept(ContextOf(state).WalletContext()->GetWalletId(),
+                                        ContextOf(state).WalletContext()->GetMoneroSwapsObserver(),
+                                        XmrEthSwapWalletName(swap, false))) {
             return false;
         }
         chain[own][std::string(kind) + "-tx-confirmations"] = *count;
