@@ -95,6 +95,8 @@ void QuotesManager::SetEndpoints(const QuotesEndpoints& endpoints) {
         return;
     }
     endpoints_ = endpoints;
+    cookie_failures_ = 0;
+    crumb_failures_ = 0;
     {
         utils::LockGuard lock(cookie_lock_);
         cookies_.clear();
@@ -146,6 +148,7 @@ bool QuotesManager::ProcessCookieReply(QNetworkReply* reply) {
     const QList<QNetworkCookie> cookies =
         network_ ? network_->cookieJar()->cookiesForUrl(QUrl(endpoints_.finance_cookie_url)) : QList<QNetworkCookie>();
     if (!cookies.isEmpty()) {
+        cookie_failures_ = 0;
         cookies_ = cookies;
         const QDateTime now = QDateTime::currentDateTimeUtc();
         qint64 delay = std::numeric_limits<qint64>::max();
@@ -158,7 +161,7 @@ bool QuotesManager::ProcessCookieReply(QNetworkReply* reply) {
         ScheduleCookieRequest(delay);
         QTimer::singleShot(0, this, [this] { RequestCrumb(); });
     } else {
-        QTimer::singleShot(kRetryMs, this, [this] { RequestCookie(); });
+        QTimer::singleShot(NextRetryMs(cookie_failures_), this, [this] { RequestCookie(); });
     }
     reply->deleteLater();
     return true;
@@ -167,6 +170,12 @@ bool QuotesManager::ProcessCookieReply(QNetworkReply* reply) {
 void QuotesManager::ScheduleCookieRequest(qint64 delayMs) {
     const int capped = int(std::clamp<qint64>(delayMs, 0, std::numeric_limits<int>::max()));
     QTimer::singleShot(capped, this, [this] { RequestCookie(); });
+}
+
+int QuotesManager::NextRetryMs(int& failures) const {
+    const qint64 wait = qint64(retry_ms_) << std::min(failures, 20);
+    failures = std::min(failures + 1, 20);
+    return int(std::min<qint64>(wait, kMaxRetryMs));
 }
 
 void QuotesManager::RequestCrumb() {
@@ -187,8 +196,9 @@ bool QuotesManager::ProcessCrumbReply(QNetworkReply* reply) {
     if (reply->error() != QNetworkReply::NoError || crumb.isEmpty()) {
         // An empty crumb would let every query fail while claiming to be connected.
         VLOG_ERROR(log::Main) << "Quotes crumb request error: " << ErrorDescription(reply, body);
-        QTimer::singleShot(kRetryMs, this, [this] { RequestCrumb(); });
+        QTimer::singleShot(NextRetryMs(crumb_failures_), this, [this] { RequestCrumb(); });
     } else {
+        crumb_failures_ = 0;
         crumb_ = crumb;
         // The crumb is a credential of the session like the cookie: only its size is logged.
         VLOG_VERBOSE(log::Main) << "Quotes crumb:" << " <" << crumb_.size() << " characters>";

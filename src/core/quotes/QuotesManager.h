@@ -43,8 +43,12 @@ class QuotesManager : public QObject {
     Q_OBJECT
 
 public:
-    // Retries of a cookie step without cookies and of a failed crumb request.
+    // The first retry of a cookie step without cookies and of a failed crumb request; each
+    // further failure in a row doubles the wait, up to kMaxRetryMs.
     static constexpr int kRetryMs = 10000;
+    // A finance service that stays unreachable (no network, blocked) is asked about every ten
+    // minutes instead of every ten seconds for as long as the wallet runs.
+    static constexpr int kMaxRetryMs = 10 * 60 * 1000;
     // The refresh delay given to a cookie without an expiry date, which would otherwise count as
     // expiring at once and make the refresh fire over and over.
     static constexpr qint64 kSessionCookieRefreshMs = 24LL * 3600 * 1000;
@@ -76,6 +80,8 @@ public:
     // The transfer time-out every request carries (kRequestTimeoutMs unless a test shortens it).
     int GetRequestTimeoutMs() const { return request_timeout_ms_; }
     void SetRequestTimeoutMs(int timeoutMs) { request_timeout_ms_ = timeoutMs; }
+    // The first retry's wait (kRetryMs unless a test shortens it); the cap stays kMaxRetryMs.
+    void SetRetryMs(int retryMs) { retry_ms_ = retryMs; }
 
 Q_SIGNALS:
     // A copy of a symbol's record right after a reply changed it.
@@ -95,6 +101,9 @@ private:
     void RequestCrumb();
     bool ProcessCrumbReply(QNetworkReply* reply);
     void ScheduleCookieRequest(qint64 delayMs);
+    // The wait before the next try of a step that has now failed `failures` times in a row
+    // (counted up here).
+    int NextRetryMs(int& failures) const;
     void SendRequest(const QuotesRequestPtr& request);
     // A GET of `url` with the browser User-Agent, TLS 1.2 and the extra authorities.
     QNetworkReply* Get(const QUrl& url, bool withCookies);
@@ -102,6 +111,10 @@ private:
     QNetworkAccessManager* network_ = nullptr;
     QuotesEndpoints endpoints_;
     int request_timeout_ms_ = kRequestTimeoutMs;
+    int retry_ms_ = kRetryMs;
+    // Failures in a row of each step, since its last success or the last change of endpoints.
+    int cookie_failures_ = 0;
+    int crumb_failures_ = 0;
     // The cookies and the crumb are written and read on the manager's thread only (replies and
     // requests are handled there); the locks guard the sets of replies in flight.
     std::set<QNetworkReply*> cookie_replies_ GUARDED_BY(cookie_lock_);

@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
+#include <vector>
 
 using velkor::core::quotes::MarketInfo;
 using velkor::core::quotes::QuotesEndpoints;
@@ -223,6 +225,60 @@ TEST(QuotesManagerRetryTest, CookieAndCrumbStepsAreRetriedUntilTheyWork) {
     EXPECT_EQ(cookieRequests, 2);
     EXPECT_EQ(crumbRequests, 2);
     EXPECT_EQ(manager.GetCrumb(), kCrumb);
+}
+
+TEST(QuotesManagerRetryTest, RetriesOfAStepThatKeepsFailingComeLessAndLessOften) {
+    // One host whose cookie step never yields a cookie, one whose crumb request always fails:
+    // each step waits twice as long after every failure in a row.
+    const TestCertificates certificates = TestCertificates::Make();
+    std::mutex lock;
+    QElapsedTimer clock;
+    std::vector<qint64> cookieTries, crumbTries;
+    std::atomic<int> cookiesGiven{0};
+    LocalHttpsServer noCookie(certificates, [&](const TestHttpRequest& request) {
+        if (request.path == "/") {
+            std::lock_guard<std::mutex> guard(lock);
+            cookieTries.push_back(clock.elapsed());
+            return TestHttpReply::Of(404, "no cookie");
+        }
+        return Answer(request);
+    });
+    LocalHttpsServer noCrumb(certificates, [&](const TestHttpRequest& request) {
+        if (request.path == "/v1/test/getcrumb") {
+            std::lock_guard<std::mutex> guard(lock);
+            crumbTries.push_back(clock.elapsed());
+            return TestHttpReply::Of(500, "try again");
+        }
+        cookiesGiven += request.path == "/" ? 1 : 0;
+        return Answer(request);
+    });
+    ASSERT_TRUE(noCookie.Start());
+    ASSERT_TRUE(noCrumb.Start());
+    // A manager each: cookies do not tell ports, so a shared jar would hand one host's cookie to the other.
+    QNetworkAccessManager cookielessNetwork, crumblessNetwork;
+    QuotesManager cookieless, crumbless;
+    cookieless.SetEndpoints(QuotesEndpoints{noCookie.BaseUrl(), noCookie.BaseUrl(), noCookie.BaseUrl(), {certificates.ca}});
+    crumbless.SetEndpoints(QuotesEndpoints{noCrumb.BaseUrl(), noCrumb.BaseUrl(), noCrumb.BaseUrl(), {certificates.ca}});
+    constexpr int kFirstRetryMs = 150;
+    cookieless.SetRetryMs(kFirstRetryMs);
+    crumbless.SetRetryMs(kFirstRetryMs);
+    clock.start();
+    cookieless.SetNetworkAccessManager(&cookielessNetwork);
+    crumbless.SetNetworkAccessManager(&crumblessNetwork);
+    // At a steady 150 ms each step would be tried about 25 times in this time.
+    QTest::qWait(3500);
+    std::lock_guard<std::mutex> guard(lock);
+    for (const std::vector<qint64>* tries : {&cookieTries, &crumbTries}) {
+        SCOPED_TRACE(tries == &cookieTries ? "cookie" : "crumb");
+        // Tries at about 0, 150, 450, 1050 and 2250 ms.
+        ASSERT_GE(tries->size(), 4u);
+        EXPECT_LE(tries->size(), 6u);
+        for (size_t i = 1; i < tries->size(); ++i) {
+            EXPECT_GE((*tries)[i] - (*tries)[i - 1], (kFirstRetryMs << (i - 1)) - 20) << "try " << i;
+        }
+    }
+    // The cookie that came is kept: only the failing crumb request is tried again.
+    EXPECT_EQ(cookiesGiven, 1);
 }
 
 TEST(QuotesManagerRetryTest, HungRequestsAreGivenUpAtTheTimeOutAndTheirStepsRetried) {
