@@ -16,6 +16,7 @@
 #include "core/statemachine/swaps/coinswap/Context.h"
 #include "core/statemachine/swaps/coinswap/State.h"
 #include "core/statemachine/swaps/coinswap/StateNames.h"
+#include "core/statemachine/swaps/coinswap/v1/EthTransactionCheck.h"
 #include "core/statemachine/swaps/coinswap/v1/Factory.h"
 #include "core/statemachine/swaps/coinswap/v1/SentEthTransaction.h"
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorXmrEth.h"
@@ -333,6 +334,46 @@ protected:
 
     std::string Chain(const char* key) const {
         return swap_->GetBlockchainState().data["alice"].value(key, std::string());
+    }
+
+    uint256_t NodeQuantity(const QString& method, const QJsonArray& params) const {
+        return uint256_t(chain_.Call(method, params).toString().toStdString());
+    }
+
+    // The node's view of a transaction by its hash.
+    QJsonObject NodeTransaction(const std::string& txid) const {
+        return chain_.Call("eth_getTransactionByHash", {QString::fromStdString(txid)}).toObject();
+    }
+
+    // A transfer of 1000 wei from the account at the nonce and price given, as the account builds
+    // and broadcasts it.
+    std::shared_ptr<core::transaction::EthSendResult> Transfer(const uint256_t& nonce, const uint256_t& price) {
+        auto params = std::make_shared<core::transaction::EthBuildParams>("send");
+        params->address = chain_.Accounts()[1].address.toStdString();
+        params->amount = uint256_t(1000);
+        params->nonce = nonce;
+        params->gas_price = price;
+        const auto sent = OnWorker([&] {
+            return std::dynamic_pointer_cast<core::transaction::EthSendResult>(
+                account_->SendTransaction(account_->BuildTransaction(params).get()).get());
+        });
+        EXPECT_TRUE(sent && !sent->HasError()) << (sent ? sent->GetError() : "nothing sent");
+        return sent;
+    }
+
+    // Sends Alice's call of `kind` from its send state one nonce ahead of the account's, where it
+    // stays unmined until a transaction at the nonce before it is mined: a transfer at that nonce,
+    // put on record as her last call of the kind, is what the send replaces. The free nonce.
+    uint256_t SendAhead(const std::string& kind, const char* sendState) {
+        const uint256_t free = NodeQuantity("eth_getTransactionCount", {own_, "pending"});
+        const auto sent = Transfer(free + 1, NodeQuantity("eth_gasPrice", {}));
+        EXPECT_TRUE(core::statemachine::swaps::coinswap::v1::RecordEthTransaction("alice", kind + "-tx", sent, *swap_));
+        machine_->SetCurrentState(machine_->GetState(sendState));
+        EXPECT_TRUE(OnWorker([&] { return machine_->Process(); }));
+        const QJsonObject call = NodeTransaction(Chain((kind + "-txid").c_str()));
+        EXPECT_EQ(uint256_t(call["nonce"].toString("0x0").toStdString()), free + 1) << kind;
+        EXPECT_TRUE(call["blockNumber"].isNull()) << kind;
+        return free;
     }
 
     core::accounts::EthereumAccount* account_ = nullptr;
@@ -972,6 +1013,41 @@ TEST_F(XmrEthFundChainTest, BobsClaimRefusedAsTooEarlyGoesAgainOnceTheChainPasse
     ASSERT_EQ(RunUntil(states::kXmrRedeemSuccess, states::kXmrRefundScan), states::kXmrRedeemSuccess);
     EXPECT_EQ(swap_->GetCommonData("attempt::bob::redeem-send").value_or(nlohmann::json()), 2);
     EXPECT_EQ(chain_.Balance(claimer_), "500000000000000000");
+    EXPECT_EQ(chain_.Balance(contract_), "0");
+}
+
+// Alice's refund, her last one allowed, waits unmined under its price: the replacement at its
+// nonce and a higher price is the same refund, not a new attempt, and goes out; the refund then
+// takes the ether back.
+TEST_F(XmrEthFundChainTest, ARefundStuckAfterTheLastAttemptIsStillRepriced) {
+    QuickPauses();
+    ASSERT_EQ(RunUntil(states::kXxxFundWaitVerify), states::kXxxFundWaitVerify);
+    const uint256_t free = SendAhead("refund", states::kXxxRefundSend);
+    ASSERT_EQ(machine_->GetCurrentState()->GetName(), states::kXxxRefundWaitConfirm);
+    const std::string first = Chain("refund-txid");
+    const QJsonObject stuck = NodeTransaction(first);
+    swap_->SetCommonData("attempt::alice::refund-send", 5);
+    // Eleven minutes on, the refund is still unmined: the wait asks for its replacement.
+    const int64_t later = 11 * 60 * 1000;
+    core::swaps::coinswap::SwapClock::SetClock([later] { return QDateTime::currentMSecsSinceEpoch() + later; });
+
+    OnWorker([&] {
+        while (machine_->Process()) {
+        }
+    });
+    ASSERT_EQ(machine_->GetCurrentState()->GetName(), states::kXxxRefundWaitConfirm);
+    const std::string second = Chain("refund-txid");
+    ASSERT_NE(second, first);
+    const QJsonObject replaced = NodeTransaction(second);
+    EXPECT_EQ(replaced["nonce"], stuck["nonce"]);
+    EXPECT_GT(uint256_t(replaced["gasPrice"].toString().toStdString()),
+              uint256_t(stuck["gasPrice"].toString().toStdString()));
+    EXPECT_EQ(swap_->GetCommonData("attempt::alice::refund-send").value_or(nlohmann::json()), 5);
+
+    const auto fill = Transfer(free, NodeQuantity("eth_gasPrice", {}));
+    ASSERT_EQ(chain_.WaitForReceipt(QString::fromStdString(fill->GetTxid().value_or("")))["status"], "0x1");
+    EXPECT_EQ(RunUntil(states::kXxxRefundSuccess), states::kXxxRefundSuccess);
+    EXPECT_EQ(Chain("refund-txid"), second);
     EXPECT_EQ(chain_.Balance(contract_), "0");
 }
 

@@ -96,9 +96,6 @@ bool XmrEthSendTx(IState& state, const XmrEthTxStep& step,
         if (!helper.CheckInterval(side, step.send_step, kXmrEthStepIntervalMs, swap)) {
             return false;
         }
-        if (!helper.CheckAttempts(side, step.send_step, kXmrEthSendAttempts, swap)) {
-            return state.SetNextState(step.error_state);
-        }
         account = &creator.GetXxxAccount(state);
     } catch (...) {
         LogHandlerFailure(state, std::current_exception());
@@ -107,6 +104,12 @@ bool XmrEthSendTx(IState& state, const XmrEthTxStep& step,
     // From here a failure is tried again after the interval, without using an attempt.
     try {
         const auto params = creator.BuildXxxTransactionParams(step.kind, state, true);
+        // Only a transaction with a new nonce is a new attempt. A replacement of the one the node
+        // still holds (its nonce at a higher price) is the same attempt re-priced: refusing it once
+        // the attempts are used up would leave a refund or claim stuck under its low price for good.
+        if (!params->nonce && !helper.CheckAttempts(side, step.send_step, kXmrEthSendAttempts, swap)) {
+            return state.SetNextState(step.error_state);
+        }
         if (adjust) {
             adjust(*params);
         }
