@@ -190,8 +190,20 @@ TEST(XmrEthErrorPath, AliceFinishesOnlyWhatHerContractStillHolds) {
                      {states::kXxxFundCreateWaitConfirm}, false});
     cases.push_back({"tokens in the holder, no swap yet", Role::Alice, [](ErrorPath& p) { p.Holds("fund-erc20-txid").Holds("fund-erc20-tx-confirmations"); },
                      {states::kXxxFundCreateSend}, false});
-    cases.push_back({"token transfer sent five times", Role::Alice, [](ErrorPath& p) { p.Holds("fund-erc20-txid").AttemptsUsed("fund-erc20-send"); }, {},
+    // The last funding call allowed may still be mined and lock her asset: it is followed, not
+    // left behind (the node tells when nothing sent for it can be mined any more).
+    for (const auto& [kind, wait] : {std::pair<std::string, const char*>{"fund-create", states::kXxxFundCreateWaitConfirm},
+                                     {"fund-erc20", states::kXxxFundErc20WaitConfirm},
+                                     {"fund-get-asset", states::kXxxFundGetAssetWaitConfirm}}) {
+        cases.push_back({"five sent, the last unconfirmed", Role::Alice,
+                         [kind](ErrorPath& p) { p.Holds(kind + "-txid").AttemptsUsed(kind + "-send"); }, {wait}, false});
+    }
+    // A funding call that can no longer be mined is set aside: what was confirmed before it decides.
+    cases.push_back({"ether swap dropped", Role::Alice, [](ErrorPath& p) { p.Holds("fund-create-dropped-txid"); }, {},
                      true});
+    cases.push_back({"tokens in the holder, their swap dropped", Role::Alice, [](ErrorPath& p) {
+                         p.Holds("fund-erc20-txid").Holds("fund-erc20-tx-confirmations").Holds("fund-create-dropped-txid"); },
+                     {states::kXxxFundCreateSend}, false});
     cases.push_back({"asset holder confirmed", Role::Alice, [](ErrorPath& p) { p.Holds("fund-get-asset-txid")
                                    .Holds("fund-get-asset-tx-confirmations"); },
                      {}, true});

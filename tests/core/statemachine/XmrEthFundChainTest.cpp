@@ -1016,6 +1016,59 @@ TEST_F(XmrEthFundChainTest, BobsClaimRefusedAsTooEarlyGoesAgainOnceTheChainPasse
     EXPECT_EQ(chain_.Balance(contract_), "0");
 }
 
+// Alice's error path with her last funding call allowed still unmined: ending there would leave
+// her ether in the contract with nothing watching once the call is mined. The path follows it
+// until it is mined, then takes the ether back, or until its nonce went to another transaction.
+// Rows: the call mined, its nonce taken by a transfer.
+class XmrEthPendingFundingChainTest : public XmrEthFundChainTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(XmrEthPendingFundingChainTest, TheErrorPathFollowsTheLastFundingCallToItsEnd) {
+    const bool mined = GetParam();
+    QuickPauses();
+    const uint256_t free = SendAhead("fund-create", states::kXxxFundCreateSend);
+    ASSERT_EQ(machine_->GetCurrentState()->GetName(), states::kXxxFundCreateWaitConfirm);
+    const std::string call = Chain("fund-create-txid");
+    const QJsonObject pending = NodeTransaction(call);
+    swap_->SetCommonData("attempt::alice::fund-create-send", 5);
+    swap_->SetErrorMode(true);
+
+    EXPECT_FALSE(RunErrorPathUntil(states::kSwapKeysFree, 3));
+    const QString before = chain_.Balance(own_);
+    // The transfer takes the call's place while both wait behind the free nonce; the transaction
+    // at the free nonce then lets whichever holds the next one be mined.
+    std::shared_ptr<core::transaction::EthSendResult> other;
+    if (!mined) {
+        other = Transfer(free + 1, uint256_t(pending["gasPrice"].toString().toStdString()) * 2);
+    }
+    const auto fill = Transfer(free, NodeQuantity("eth_gasPrice", {}));
+    ASSERT_EQ(chain_.WaitForReceipt(QString::fromStdString(fill->GetTxid().value_or("")))["status"], "0x1");
+    if (other) {
+        ASSERT_EQ(chain_.WaitForReceipt(QString::fromStdString(other->GetTxid().value_or("")))["status"], "0x1");
+    }
+
+    ASSERT_TRUE(RunErrorPathUntil(states::kSwapKeysFree));
+    EXPECT_EQ(chain_.Balance(contract_), "0");
+    if (mined) {
+        EXPECT_EQ(chain_.WaitForReceipt(QString::fromStdString(call))["status"], "0x1");
+        EXPECT_EQ(Chain("fund-create-txid"), call);
+        EXPECT_FALSE(Chain("fund-create-tx-confirmations").empty());
+        EXPECT_FALSE(Chain("refund-tx-confirmations").empty());
+        // The ether came back, less the fees.
+        EXPECT_GT(uint256_t(chain_.Balance(own_).toStdString()),
+                  uint256_t(before.toStdString()) - uint256_t("10000000000000000"));
+    } else {
+        EXPECT_TRUE(NodeTransaction(call).isEmpty());
+        EXPECT_EQ(Chain("fund-create-txid"), "");
+        EXPECT_EQ(Chain("fund-create-dropped-txid"), call);
+        EXPECT_EQ(Chain("refund-txid"), "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, XmrEthPendingFundingChainTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Mined" : "ItsNonceTakenByATransfer");
+                         });
+
 // Alice's refund, her last one allowed, waits unmined under its price: the replacement at its
 // nonce and a higher price is the same refund, not a new attempt, and goes out; the refund then
 // takes the ether back.

@@ -6,6 +6,7 @@
 #include "core/ethereum/EthereumObserver.h"
 #include "core/ethereum/web3/RequestBlockNumberResult.h"
 #include "core/ethereum/web3/RequestTransactionByHash.h"
+#include "core/ethereum/web3/RequestTransactionReceiptByHash.h"
 #include "core/ethereum/web3/RequestTxBlockNumberByHash.h"
 #include "core/statemachine/swaps/coinswap/v1/SentEthTransaction.h"
 #include "core/swaps/coinswap/CoinSwap.h"
@@ -16,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <vector>
 #include <stdexcept>
 
 namespace velkor::core::statemachine::swaps::coinswap::v1 {
@@ -231,6 +233,69 @@ bool GetResendNonceAndGasPrice(const std::string& role, const std::string& key, 
             price = std::min(std::max(price, networkFee), ethereum::MaxGasPrice());
             nonce = sentNonce;
             gasPrice = price;
+        }
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool IsEthTransactionSettled(const std::string& role, const std::string& key, accounts::EthereumAccount& account,
+                             const CoinSwap& swap, const std::string& txid) {
+    try {
+        const auto value = swap.GetTransactionData(SentTxInfoKey);
+        if (!value || !value->is_object() || !value->contains(role) || !(*value)[role].is_object() ||
+            !(*value)[role].contains(key) || !(*value)[role][key].is_object()) {
+            return false;
+        }
+        const nlohmann::json& list = (*value)[role][key];
+        std::vector<SentEthTransaction> entries;
+        for (const char* name : {"txs", "txs_rm"}) {
+            if (!list.contains(name)) {
+                continue;
+            }
+            if (!list[name].is_array()) {
+                return false;
+            }
+            for (const nlohmann::json& element : list[name]) {
+                auto entry = ParseSentEthTransaction(element);
+                if (!entry) {
+                    return false;
+                }
+                entries.push_back(std::move(*entry));
+            }
+        }
+        if (entries.empty()) {
+            return false;
+        }
+        uint256_t highest = 0;
+        for (const SentEthTransaction& entry : entries) {
+            highest = std::max(highest, entry.nonce);
+        }
+        // While a recorded nonce is still free, any transaction sent at it may yet be mined.
+        if (account.GetNonceConfirmed().get() <= highest) {
+            return false;
+        }
+        ethereum::EthereumObserver& observer = ObserverOf(account);
+        const auto mined = [&observer](const std::string& hash) {
+            return observer.SendRequestWithTimeout<ethereum::web3::RequestTxBlockNumberByHash>(-1, hash) != 0;
+        };
+        const auto succeeded = [&observer](const std::string& hash) {
+            const auto receipt =
+                observer.SendRequestWithTimeout<ethereum::web3::RequestTransactionReceiptByHash>(-1, hash);
+            // A receipt without a status cannot show a failure.
+            return !receipt.status || *receipt.status == "0x1";
+        };
+        for (const SentEthTransaction& entry : entries) {
+            if (mined(entry.txid) && succeeded(entry.txid)) {
+                return false;
+            }
+        }
+        const bool recorded = std::any_of(entries.begin(), entries.end(),
+                                          [&txid](const SentEthTransaction& entry) { return entry.txid == txid; });
+        if (!txid.empty() && !recorded) {
+            // Its nonce is not on record: only a failed receipt shows it can do nothing more.
+            return mined(txid) && !succeeded(txid);
         }
         return true;
     } catch (...) {

@@ -81,4 +81,13 @@ bool IsEthTransactionKnown(velkor::core::accounts::EthereumAccount& account, con
 std::optional<uint256_t> GetEthTransactionConfirmations(velkor::core::accounts::EthereumAccount& account,
                                                         const std::string& txid);
 
+// Whether nothing sent under [role][key] ("txs" and "txs_rm"), nor `txid` when given, can still
+// take effect: the account has mined a transaction at every recorded nonce, so each of those nonces
+// went to one transaction for good, and none of the recorded ones was mined with success. False
+// while one may still be mined or was mined with success, without readable entries, for a `txid`
+// not among them that is not mined, and when the node cannot tell.
+bool IsEthTransactionSettled(const std::string& role, const std::string& key,
+                             velkor::core::accounts::EthereumAccount& account,
+                             const velkor::core::swaps::coinswap::CoinSwap& swap, const std::string& txid);
+
 }  // namespace velkor::core::statemachine::swaps::coinswap::v1

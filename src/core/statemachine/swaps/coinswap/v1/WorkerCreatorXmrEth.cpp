@@ -10,6 +10,7 @@
 #include "core/statemachine/swaps/coinswap/HandlerAccess.h"
 #include "core/statemachine/swaps/coinswap/StateContextHelper.h"
 #include "core/statemachine/swaps/coinswap/StateNames.h"
+#include "core/statemachine/swaps/coinswap/v1/EthTransactionCheck.h"
 #include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorCommon.h"
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorXmrBtc.h"
@@ -53,6 +54,9 @@ WorkerCreatorXmrEth::uint256_t XmrEthStoredWindow(IState& state, const char* key
     }
     return WorkerCreatorXmrEth::uint256_t(text);
 }
+
+// How often the error path asks the node whether a funding call can still be mined.
+constexpr int64_t kXmrEthSettledCheckMs = 10000;
 
 // The swap engine's clock, which every time-out of a swap reads.
 WorkerCreatorXmrEth::uint256_t XmrEthNowSec() {
@@ -194,9 +198,6 @@ WorkerCreator::Handler WorkerCreatorXmrEth::ProcessErrorState() const {
             const auto confirmed = [&holds](const std::string& kind) {
                 return holds(kind + "-txid") && holds(kind + "-tx-confirmations");
             };
-            const auto attemptsLeft = [&state, &swap, &section](const char* step) {
-                return HelperOf(state).CheckAttempts(section, step, 5, swap);
-            };
             const auto run = [machine](std::initializer_list<const char*> names) {
                 for (const char* name : names) {
                     if (const auto target = machine->GetState(name)) {
@@ -208,6 +209,32 @@ WorkerCreator::Handler WorkerCreatorXmrEth::ProcessErrorState() const {
             // took the peer's secret from the peer's spend of the contract swap.
             const auto secretTaken = [&swap, &section] {
                 return !GetJsonString(swap.GetCommunication().data, section, "comm-xmr-prv-spend-key").empty();
+            };
+            // A funding call on record that none has confirmed is followed, however many were
+            // sent, until it confirms (the rows above then take the asset back) or nothing sent for
+            // it can take effect any more; its hash then goes aside as "<kind>-dropped-txid" and
+            // the rows below decide. Ending while the last call could still be mined would leave
+            // her asset in the contract, or the tokens in their holder, with nothing watching.
+            const auto followFunding = [&](const std::string& kind, const char* waitState) {
+                run({waitState});
+                if (!holds(kind + "-txid") || confirmed(kind) ||
+                    !HelperOf(state).CheckInterval(section, kind + "-settled-check", kXmrEthSettledCheckMs, swap)) {
+                    return;
+                }
+                const std::string txid = GetJsonString(chain, section, kind + "-txid");
+                bool settled = false;
+                try {
+                    settled = IsEthTransactionSettled(section, kind + "-tx", creator.GetXxxAccount(state), swap, txid);
+                } catch (...) {
+                    settled = false;
+                }
+                if (settled) {
+                    nlohmann::json& record = swap.GetBlockchainState().data[section];
+                    record[kind + "-dropped-txid"] = record[kind + "-txid"];
+                    record.erase(kind + "-txid");
+                    AppendSwapLog(swap, SwapLog::kNotice, "Funding transaction can no longer be mined, txid: " + txid);
+                    SaveAndSignal(state, swap);
+                }
             };
             bool finish = false;
             if (alice) {
@@ -246,16 +273,15 @@ WorkerCreator::Handler WorkerCreatorXmrEth::ProcessErrorState() const {
                         run({states::kXxxRefundSend});
                     }
                 } else if (holds("fund-create-txid")) {
-                    attemptsLeft("fund-create-send") ? run({states::kXxxFundCreateWaitConfirm}) : void(finish = true);
+                    followFunding("fund-create", states::kXxxFundCreateWaitConfirm);
                 } else if (confirmed("fund-erc20")) {
                     run({states::kXxxFundCreateSend});
                 } else if (holds("fund-erc20-txid")) {
-                    attemptsLeft("fund-erc20-send") ? run({states::kXxxFundErc20WaitConfirm}) : void(finish = true);
+                    followFunding("fund-erc20", states::kXxxFundErc20WaitConfirm);
                 } else if (confirmed("fund-get-asset")) {
                     finish = true;
                 } else if (holds("fund-get-asset-txid")) {
-                    attemptsLeft("fund-get-asset-send") ? run({states::kXxxFundGetAssetWaitConfirm})
-                                                        : void(finish = true);
+                    followFunding("fund-get-asset", states::kXxxFundGetAssetWaitConfirm);
                 } else {
                     finish = true;
                 }
