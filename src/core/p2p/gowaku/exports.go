@@ -76,9 +76,10 @@ func waku_free(handle unsafe.Pointer, cb C.WakuCallBack, userData unsafe.Pointer
 		return reply(cb, userData, codeError, "unknown node handle")
 	}
 	inst.stop()
-	if inst.store != nil {
-		inst.store.Stop()
-	}
+	// The store of a node that never started is still open.
+	inst.mutex.Lock()
+	inst.closeStore()
+	inst.mutex.Unlock()
 	return reply(cb, userData, codeOK, "")
 }
 
@@ -186,9 +187,10 @@ func waku_decode_asymmetric(messageJSON *C.char, privateKey *C.char, cb C.WakuCa
 //export waku_peerid
 func waku_peerid(handle unsafe.Pointer, cb C.WakuCallBack, userData unsafe.Pointer) C.int {
 	return withInstance(handle, cb, userData, func(inst *instance) (string, error) {
-		if _, err := inst.runningContext(); err != nil {
+		wakuNode, _, err := inst.runningNode()
+		if err != nil {
 			return "", err
 		}
-		return inst.node.ID(), nil
+		return wakuNode.ID(), nil
 	})
 }

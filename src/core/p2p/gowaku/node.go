@@ -61,17 +61,21 @@ func valueOr[T any](value *T, fallback T) T {
 }
 
 // instance is one node behind a handle. The mutex guards the node's run state; events go through
-// the event queue so that a slow receiver never makes the node drop one.
+// the event queue so that a slow receiver never makes the node drop one. Every start builds a node
+// of its own (see start); the handle keeps the node's identity, configuration and ports.
 type instance struct {
-	mutex   sync.Mutex
-	node    *node.WakuNode
-	store   *persistence.DBStore
-	running bool
-	setup   nodeSetup
-	ctx     context.Context
-	cancel  context.CancelFunc
-	workers sync.WaitGroup
-	subs    []*relay.Subscription
+	// startStop is held through a whole start or stop, so that a start never builds its node
+	// while the previous one is still stopping.
+	startStop sync.Mutex
+	mutex     sync.Mutex
+	node      *node.WakuNode
+	store     *messageStore
+	running   bool
+	setup     nodeSetup
+	ctx       context.Context
+	cancel    context.CancelFunc
+	workers   sync.WaitGroup
+	subs      []*relay.Subscription
 
 	events    *eventQueue
 	connNotif chan node.PeerConnection
@@ -155,20 +159,18 @@ func newInstance(configText string) (uintptr, error) {
 		inst.setup.options = append(inst.setup.options, node.WithWakuRelayAndMinPeers(0, relayOptions()...))
 	}
 	if valueOr(cfg.Store, false) {
-		databaseURL := valueOr(cfg.DatabaseURL, "sqlite3://store.db")
-		if err := makePrivate(databaseURL); err != nil {
+		inst.setup.store = &storeSetup{
+			databaseURL: valueOr(cfg.DatabaseURL, "sqlite3://store.db"),
+			maxMessages: valueOr(cfg.RetentionMaxMessages, 10000),
+			maxAge:      time.Duration(valueOr(cfg.RetentionTimeSeconds, 7*24*60*60)) * time.Second,
+		}
+		if err := makePrivate(inst.setup.store.databaseURL); err != nil {
 			return 0, err
 		}
-		db, migrations, err := dbutils.ParseURL(databaseURL, dbutils.DBSettings{}, utils.Logger())
-		if err != nil {
+		// Opened now so that a store that cannot open fails the node's creation, not its start.
+		if inst.store, err = inst.setup.store.open(); err != nil {
 			return 0, err
 		}
-		inst.store, err = openStore(db, migrations, valueOr(cfg.RetentionMaxMessages, 10000),
-			time.Duration(valueOr(cfg.RetentionTimeSeconds, 7*24*60*60))*time.Second)
-		if err != nil {
-			return 0, err
-		}
-		inst.setup.options = append(inst.setup.options, node.WithWakuStore(), node.WithMessageProvider(inst.store))
 	}
 	if valueOr(cfg.DiscV5, false) {
 		inst.setup.discv5 = true
@@ -192,15 +194,51 @@ func newInstance(configText string) (uintptr, error) {
 	return lastHandle, nil
 }
 
-// nodeSetup is what a node is built from at its first start; the ports are chosen only then.
+// nodeSetup is what every start builds its node from. The options are applied at each build, so
+// none may hold state of one node. The ports are those of the previous start once there was one.
 type nodeSetup struct {
 	hostAddr    *net.TCPAddr
 	advertise   string
 	options     []node.WakuNodeOption
+	store       *storeSetup
 	discv5      bool
 	udpPort     int
 	bootnodes   []*enode.Node
 	staticPeers []*peer.AddrInfo
+}
+
+// storeSetup is where a node keeps the messages it stores for others and for how long.
+type storeSetup struct {
+	databaseURL string
+	maxMessages int
+	maxAge      time.Duration
+}
+
+// messageStore is a node's message store with the database under it. The node's stop stops the
+// store and closes that database, so each start opens the store anew.
+type messageStore struct {
+	store *persistence.DBStore
+	db    *sql.DB
+}
+
+func (setup *storeSetup) open() (*messageStore, error) {
+	db, migrations, err := dbutils.ParseURL(setup.databaseURL, dbutils.DBSettings{}, utils.Logger())
+	if err != nil {
+		return nil, err
+	}
+	store, err := openStore(db, migrations, setup.maxMessages, setup.maxAge)
+	if err != nil {
+		db.Close()
+		return nil, err
+	}
+	return &messageStore{store: store, db: db}, nil
+}
+
+// close ends a store whether or not a node started it (a store never started would not close its
+// database on its own stop); closing the database again is harmless.
+func (ms *messageStore) close() {
+	ms.store.Stop()
+	ms.db.Close()
 }
 
 // readBootstrapNodes sorts the bootstrap records: complete ones serve discovery; a record with an
@@ -232,14 +270,15 @@ func readBootstrapNodes(records []string) ([]*enode.Node, []*peer.AddrInfo) {
 // the choice until the node listens.
 var portsMutex sync.Mutex
 
-// buildNode makes the node with the ports it will listen on. Two copies of the program on one
+// buildNode makes a node with the ports it will listen on. Two copies of the program on one
 // machine (two users) are configured with the same ports: the second takes free ones instead of
-// failing to start. Caller holds portsMutex.
-func (inst *instance) buildNode() error {
-	setup := inst.setup
+// failing to start. The ports taken are kept for the next start, so that a node started again
+// keeps its address while nobody else took it meanwhile. Caller holds portsMutex.
+func (inst *instance) buildNode() (*node.WakuNode, error) {
+	setup := &inst.setup
 	port, err := availableTCPPort(setup.hostAddr.IP, setup.hostAddr.Port)
 	if err != nil {
-		return err
+		return nil, err
 	}
 	hostAddr := &net.TCPAddr{IP: setup.hostAddr.IP, Port: port, Zone: setup.hostAddr.Zone}
 	// The node always advertises an address (the configured one, or one it listens on): with no
@@ -250,23 +289,26 @@ func (inst *instance) buildNode() error {
 	}
 	advertiseAddr, err := multiaddr.NewMultiaddr(advertise)
 	if err != nil {
-		return err
+		return nil, err
 	}
 	opts := append([]node.WakuNodeOption{node.WithHostAddress(hostAddr), node.WithAdvertiseAddresses(advertiseAddr)},
 		setup.options...)
+	udpPort := setup.udpPort
 	if setup.discv5 {
-		udpPort, err := availableUDPPort(setup.udpPort)
-		if err != nil {
-			return err
+		if udpPort, err = availableUDPPort(setup.udpPort); err != nil {
+			return nil, err
 		}
 		opts = append(opts, node.WithDiscoveryV5(uint(udpPort), setup.bootnodes, true))
 	}
+	if inst.store != nil {
+		opts = append(opts, node.WithWakuStore(), node.WithMessageProvider(inst.store.store))
+	}
 	wakuNode, err := node.New(opts...)
 	if err != nil {
-		return err
+		return nil, err
 	}
-	inst.node = wakuNode
-	return nil
+	setup.hostAddr, setup.udpPort = hostAddr, udpPort
+	return wakuNode, nil
 }
 
 // makePrivate makes the SQLite file of a store readable by its owner only before the store opens
@@ -295,28 +337,46 @@ func openStore(db *sql.DB, migrations func(*sql.DB, *zap.Logger) error, maxMessa
 		persistence.WithRetentionPolicy(maxMessages, maxAge))
 }
 
+// start builds a new node and starts it. A library node is never started twice: its stop closes
+// its store's database, and a wallet's node, which keeps a store, failed its next start ("database
+// is closed").
 func (inst *instance) start() error {
+	inst.startStop.Lock()
+	defer inst.startStop.Unlock()
 	inst.mutex.Lock()
 	defer inst.mutex.Unlock()
 	if inst.running {
 		return errors.New("already started")
 	}
-	portsMutex.Lock()
-	defer portsMutex.Unlock()
-	if inst.node == nil {
-		if err := inst.buildNode(); err != nil {
+	if inst.setup.store != nil && inst.store == nil {
+		store, err := inst.setup.store.open()
+		if err != nil {
 			return err
 		}
+		inst.store = store
 	}
-	ctx, cancel := context.WithCancel(context.Background())
-	if err := inst.node.Start(ctx); err != nil {
-		cancel()
+	portsMutex.Lock()
+	defer portsMutex.Unlock()
+	wakuNode, err := inst.buildNode()
+	if err != nil {
 		return err
 	}
-	if discv5 := inst.node.DiscV5(); discv5 != nil {
+	ctx, cancel := context.WithCancel(context.Background())
+	if err := wakuNode.Start(ctx); err != nil {
+		// The library's stop expects a node that started; the cancel ends what this one began,
+		// and closing its host frees the ports it took.
+		cancel()
+		if host := wakuNode.Host(); host != nil {
+			host.Close()
+		}
+		inst.closeStore()
+		return err
+	}
+	if discv5 := wakuNode.DiscV5(); discv5 != nil {
 		if err := discv5.Start(ctx); err != nil {
-			inst.node.Stop()
+			wakuNode.Stop()
 			cancel()
+			inst.closeStore()
 			return err
 		}
 		inst.discoveryMutex.Lock()
@@ -324,17 +384,29 @@ func (inst *instance) start() error {
 		inst.discoveryMutex.Unlock()
 	}
 	for _, info := range inst.setup.staticPeers {
-		inst.node.AddDiscoveredPeer(info.ID, info.Addrs, wps.Static, nil, nil, true)
+		wakuNode.AddDiscoveredPeer(info.ID, info.Addrs, wps.Static, nil, nil, true)
 	}
+	inst.node = wakuNode
 	inst.ctx, inst.cancel, inst.running = ctx, cancel, true
 	inst.workers.Add(2)
-	go inst.forwardConnections(ctx)
+	go inst.forwardConnections(ctx, wakuNode)
 	go inst.events.pump(ctx, &inst.workers)
 	return nil
 }
 
+// closeStore closes the store of the node that stopped or failed to start; the next start opens
+// it again.
+func (inst *instance) closeStore() {
+	if inst.store != nil {
+		inst.store.close()
+		inst.store = nil
+	}
+}
+
 // stop ends the node and returns once no event callback of it runs any more.
 func (inst *instance) stop() {
+	inst.startStop.Lock()
+	defer inst.startStop.Unlock()
 	inst.mutex.Lock()
 	if !inst.running {
 		inst.mutex.Unlock()
@@ -342,7 +414,7 @@ func (inst *instance) stop() {
 	}
 	inst.running = false
 	inst.subs = nil
-	cancel := inst.cancel
+	cancel, wakuNode := inst.cancel, inst.node
 	inst.mutex.Unlock()
 
 	// Cancelling first ends a history query or publish in flight, so the stop never waits for the
@@ -352,8 +424,11 @@ func (inst *instance) stop() {
 	inst.discoveryMutex.Lock()
 	inst.discoveryRunning = false
 	inst.discoveryMutex.Unlock()
-	inst.node.Stop()
+	wakuNode.Stop()
 	inst.workers.Wait()
+	inst.mutex.Lock()
+	inst.closeStore()
+	inst.mutex.Unlock()
 }
 
 func (inst *instance) isStarted() bool {
@@ -362,14 +437,14 @@ func (inst *instance) isStarted() bool {
 	return inst.running
 }
 
-// runningContext gives the context of the running node, or an error when it does not run.
-func (inst *instance) runningContext() (context.Context, error) {
+// runningNode gives the running node and its context, or an error when no node runs.
+func (inst *instance) runningNode() (*node.WakuNode, context.Context, error) {
 	inst.mutex.Lock()
 	defer inst.mutex.Unlock()
 	if !inst.running {
-		return nil, errors.New("node is not started")
+		return nil, nil, errors.New("node is not started")
 	}
-	return inst.ctx, nil
+	return inst.node, inst.ctx, nil
 }
 
 type connectionEvent struct {
@@ -377,7 +452,7 @@ type connectionEvent struct {
 	Connected bool   `json:"connected"`
 }
 
-func (inst *instance) forwardConnections(ctx context.Context) {
+func (inst *instance) forwardConnections(ctx context.Context, wakuNode *node.WakuNode) {
 	defer inst.workers.Done()
 	// Set while discovery should run but could not start again (its port taken meanwhile): tried
 	// again after a pause, since no connection change may come to try it.
@@ -391,7 +466,7 @@ func (inst *instance) forwardConnections(ctx context.Context) {
 		case <-retry:
 		}
 		retry = nil
-		if !inst.tuneDiscovery(ctx) {
+		if !inst.tuneDiscovery(ctx, wakuNode) {
 			retry = time.After(discoveryRetryPause)
 		}
 	}
@@ -406,8 +481,8 @@ const discoveryRetryPause = 5 * time.Second
 // cannot find it; it rests only while bootstrap nodes, which others find, give it its peers: a
 // node joining then finds as many among them. False when discovery should run and failed to
 // start.
-func (inst *instance) tuneDiscovery(ctx context.Context) bool {
-	discv5 := inst.node.DiscV5()
+func (inst *instance) tuneDiscovery(ctx context.Context, wakuNode *node.WakuNode) bool {
+	discv5 := wakuNode.DiscV5()
 	if inst.restPeers <= 0 || discv5 == nil {
 		return true
 	}
@@ -418,7 +493,7 @@ func (inst *instance) tuneDiscovery(ctx context.Context) bool {
 	}
 	connected := 0
 	for _, id := range inst.bootstrapPeers {
-		if inst.node.Host().Network().Connectedness(id) == network.Connected {
+		if wakuNode.Host().Network().Connectedness(id) == network.Connected {
 			connected++
 		}
 	}

@@ -6,6 +6,7 @@ import (
 	"errors"
 	"time"
 
+	"github.com/waku-org/go-waku/waku/v2/node"
 	"github.com/waku-org/go-waku/waku/v2/protocol"
 	"github.com/waku-org/go-waku/waku/v2/protocol/relay"
 )
@@ -32,16 +33,16 @@ func (inst *instance) publish(messageText, pubsubTopic string, timeoutMs int) (s
 	if err != nil {
 		return "", err
 	}
-	running, err := inst.runningContext()
+	wakuNode, running, err := inst.runningNode()
 	if err != nil {
 		return "", err
 	}
 	ctx, cancel := withTimeout(running, timeoutMs)
 	defer cancel()
 	if pubsubTopic != "" {
-		inst.awaitTopicPeers(ctx, pubsubTopic)
+		awaitTopicPeers(ctx, wakuNode, pubsubTopic)
 	}
-	hash, err := inst.node.Relay().Publish(ctx, msg, relay.WithPubSubTopic(pubsubTopic))
+	hash, err := wakuNode.Relay().Publish(ctx, msg, relay.WithPubSubTopic(pubsubTopic))
 	if err != nil {
 		return "", err
 	}
@@ -55,9 +56,9 @@ func (inst *instance) publish(messageText, pubsubTopic string, timeoutMs int) (s
 // out at once, since nobody could receive it anyway.
 const topicPeerWait = 5 * time.Second
 
-func (inst *instance) awaitTopicPeers(ctx context.Context, pubsubTopic string) {
+func awaitTopicPeers(ctx context.Context, wakuNode *node.WakuNode, pubsubTopic string) {
 	deadline := time.Now().Add(topicPeerWait)
-	for len(inst.node.Relay().PubSub().ListPeers(pubsubTopic)) == 0 && len(inst.node.Host().Network().Peers()) > 0 {
+	for len(wakuNode.Relay().PubSub().ListPeers(pubsubTopic)) == 0 && len(wakuNode.Host().Network().Peers()) > 0 {
 		if time.Now().After(deadline) {
 			return
 		}
@@ -157,10 +158,11 @@ type peerJSON struct {
 }
 
 func (inst *instance) peers() (string, error) {
-	if _, err := inst.runningContext(); err != nil {
+	wakuNode, _, err := inst.runningNode()
+	if err != nil {
 		return "", err
 	}
-	peers, err := inst.node.Peers()
+	peers, err := wakuNode.Peers()
 	if err != nil {
 		return "", err
 	}
@@ -181,8 +183,9 @@ func (inst *instance) peers() (string, error) {
 }
 
 func (inst *instance) peerCount() (int, error) {
-	if _, err := inst.runningContext(); err != nil {
+	wakuNode, _, err := inst.runningNode()
+	if err != nil {
 		return 0, err
 	}
-	return inst.node.PeerCount(), nil
+	return wakuNode.PeerCount(), nil
 }

@@ -45,7 +45,7 @@ func (inst *instance) storeQuery(queryText, peerID string, timeoutMs int) (strin
 	if err := json.Unmarshal([]byte(queryText), &query); err != nil {
 		return "", err
 	}
-	running, err := inst.runningContext()
+	wakuNode, running, err := inst.runningNode()
 	if err != nil {
 		return "", err
 	}
@@ -78,7 +78,7 @@ func (inst *instance) storeQuery(queryText, peerID string, timeoutMs int) (strin
 		options = append(options, legacy_store.WithAutomaticPeerSelection())
 	}
 
-	result, err := inst.node.LegacyStore().Query(ctx, legacy_store.Query{
+	result, err := wakuNode.LegacyStore().Query(ctx, legacy_store.Query{
 		PubsubTopic:   query.PubsubTopic,
 		ContentTopics: query.ContentTopics,
 		StartTime:     query.StartTime,

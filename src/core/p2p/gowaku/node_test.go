@@ -1,0 +1,107 @@
+package main
+
+// The library's nodes as the wallet runs them, in this process: started, subscribed, stopped and
+// started again through the same calls the exported functions make. Run inside a loopback-only
+// network (the build's test runs do).
+
+import (
+	"fmt"
+	"path/filepath"
+	"testing"
+	"time"
+
+	"github.com/multiformats/go-multiaddr"
+	"github.com/waku-org/go-waku/waku/v2/protocol"
+	"github.com/waku-org/go-waku/waku/v2/protocol/pb"
+	"google.golang.org/protobuf/proto"
+)
+
+const (
+	testPubsubTopic = "/waku/2/rs/0/0"
+	testFilter      = `{"pubsubTopic":"/waku/2/rs/0/0","contentTopics":["/quorvex/1/node-test/proto"]}`
+)
+
+// newTestInstance makes a node handle from a configuration such as the wallet's, listening on
+// loopback; store gives it a message store in a folder of the test.
+func newTestInstance(t *testing.T, store bool) *instance {
+	t.Helper()
+	config := `{"host":"127.0.0.1","port":0,"logLevel":"error"}`
+	if store {
+		database := filepath.Join(t.TempDir(), "store.db")
+		config = fmt.Sprintf(`{"host":"127.0.0.1","port":0,"logLevel":"error","store":true,"databaseURL":"sqlite3://%s"}`, database)
+	}
+	handle, err := newInstance(config)
+	if err != nil {
+		t.Fatal(err)
+	}
+	inst, err := lookup(handle)
+	if err != nil {
+		t.Fatal(err)
+	}
+	t.Cleanup(func() {
+		inst.stop()
+		inst.mutex.Lock()
+		inst.closeStore()
+		inst.mutex.Unlock()
+	})
+	return inst
+}
+
+func startAndSubscribe(t *testing.T, inst *instance) {
+	t.Helper()
+	if err := inst.start(); err != nil {
+		t.Fatal(err)
+	}
+	if err := inst.subscribe(testFilter); err != nil {
+		t.Fatal(err)
+	}
+}
+
+func nodePort(t *testing.T, inst *instance) string {
+	t.Helper()
+	wakuNode, _, err := inst.runningNode()
+	if err != nil {
+		t.Fatal(err)
+	}
+	for _, addr := range wakuNode.ListenAddresses() {
+		if port, err := addr.ValueForProtocol(multiaddr.P_TCP); err == nil {
+			return port
+		}
+	}
+	t.Fatal("the node listens on no TCP address")
+	return ""
+}
+
+func TestNodeStartsAgainWithItsIdentityAddressAndStore(t *testing.T) {
+	for _, store := range []bool{false, true} {
+		t.Run(fmt.Sprintf("store=%v", store), func(t *testing.T) {
+			inst := newTestInstance(t, store)
+			startAndSubscribe(t, inst)
+			wakuNode, _, _ := inst.runningNode()
+			id, port := wakuNode.ID(), nodePort(t, inst)
+			if store {
+				msg := &pb.WakuMessage{Payload: []byte("kept"), ContentTopic: "/quorvex/1/node-test/proto",
+					Timestamp: proto.Int64(time.Now().UnixNano())}
+				if err := inst.store.store.Put(protocol.NewEnvelope(msg, time.Now().UnixNano(), testPubsubTopic)); err != nil {
+					t.Fatal(err)
+				}
+			}
+			inst.stop()
+
+			startAndSubscribe(t, inst)
+			again, _, _ := inst.runningNode()
+			if again.ID() != id {
+				t.Errorf("peer id %s after the restart, %s before", again.ID(), id)
+			}
+			if got := nodePort(t, inst); got != port {
+				t.Errorf("listens on port %s after the restart, %s before", got, port)
+			}
+			if store {
+				count, err := inst.store.store.Count()
+				if err != nil || count != 1 {
+					t.Errorf("store after the restart: %d messages, %v; want the 1 stored before", count, err)
+				}
+			}
+		})
+	}
+}
