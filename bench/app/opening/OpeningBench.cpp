@@ -2,8 +2,10 @@
 // event loop idle and a click answered. Each run is a process of its own that opens the same
 // wallet through the program's start screen, as a user does after a start, so that no run finds
 // the caches of an earlier one warm; a first run, not counted, creates the wallet and its store.
-// Prints each run and the median of each mark in ms after the unlock, as wall time and as CPU time
-// of the GUI thread (the figure to trust on a loaded machine):
+// Prints each run and the median of each mark in ms after the unlock, as wall time, as CPU time of
+// the GUI thread (the figure to trust on a loaded machine) and as the time the GUI thread was ready
+// to run but waited for a core; what the wall time holds beyond the two is time the GUI thread
+// slept, waiting on another thread, a lock, the disk or a timer:
 //   store     the database step ended (on the pool; wall only)
 //   wallet    the Wallet is made and the start screen closed
 //   shown     the main window, built, is shown
@@ -66,9 +68,23 @@ qint64 CpuNs(clockid_t clock) {
     return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
+// The time the thread `tid` of this process has waited on a run queue so far, in ns; -1 when the
+// kernel does not keep it.
+qint64 QueuedNs(pid_t tid) {
+    QFile schedstat(QStringLiteral("/proc/self/task/%1/schedstat").arg(tid));
+    if (!schedstat.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    const QList<QByteArray> fields = schedstat.readAll().simplified().split(' ');
+    bool ok = false;
+    const qint64 queued = fields.value(1).toLongLong(&ok);
+    return ok ? queued : -1;
+}
+
 struct Mark {
     qint64 wall_ns = -1;
     qint64 cpu_ns = -1;
+    qint64 queued_ns = -1;
 };
 
 // True while the thread `tid` of this process sleeps in a poll, as an event loop with nothing to
@@ -95,7 +111,8 @@ public:
         connect(
             start, &InitUIWidget::WalletUnlocked, this,
             [this] {
-                    unlock_cpu_ns_ = CpuNs(gui_clock_);
+                unlock_cpu_ns_ = CpuNs(gui_clock_);
+                unlock_queued_ns_ = QueuedNs(gui_tid_);
                 clock_.start();
             },
             Qt::DirectConnection);
@@ -124,15 +141,16 @@ public:
         }
     }
 
-    // The marks as " name=wall/cpu" in ms; -1 for what is not known.
+    // The marks as " name=wall/cpu/queued" in ms; -1 for what is not known.
     std::string Line() {
         std::lock_guard lock(mutex_);
         std::string line = "MARKS";
         for (const char* name : kMarks) {
             const Mark mark = marks_.count(name) != 0 ? marks_[name] : Mark{};
-            char field[96];
-            std::snprintf(field, sizeof field, " %s=%.2f/%.2f", name, mark.wall_ns < 0 ? -1.0 : mark.wall_ns / 1e6,
-                          mark.cpu_ns < 0 ? -1.0 : mark.cpu_ns / 1e6);
+            char field[128];
+            std::snprintf(field, sizeof field, " %s=%.2f/%.2f/%.2f", name, mark.wall_ns < 0 ? -1.0 : mark.wall_ns / 1e6,
+                          mark.cpu_ns < 0 ? -1.0 : mark.cpu_ns / 1e6,
+                          mark.queued_ns < 0 ? -1.0 : mark.queued_ns / 1e6);
             line += field;
         }
         return line;
@@ -165,9 +183,15 @@ private:
 
     // On the GUI thread.
     void Take(const char* name) {
-        const Mark mark{clock_.nsecsElapsed(), CpuNs(gui_clock_) - unlock_cpu_ns_};
+        const Mark mark = Now();
         std::lock_guard lock(mutex_);
         marks_.emplace(name, mark);
+    }
+
+    Mark Now() const {
+        const qint64 queued = QueuedNs(gui_tid_);
+        return Mark{clock_.nsecsElapsed(), CpuNs(gui_clock_) - unlock_cpu_ns_,
+                    queued < 0 || unlock_queued_ns_ < 0 ? -1 : queued - unlock_queued_ns_};
     }
 
     // Behind everything the window's build has queued so far.
@@ -199,7 +223,7 @@ private:
             Clock::time_point sleepingSince;
             Mark since;
             while (!stop_.load()) {
-                const Mark now{clock_.nsecsElapsed(), CpuNs(gui_clock_) - unlock_cpu_ns_};
+                const Mark now = Now();
                 if (!SleepsInPoll(gui_tid_)) {
                     sleeping = false;
                 } else if (!sleeping) {
@@ -237,6 +261,7 @@ private:
     clockid_t gui_clock_{};
     QElapsedTimer clock_;
     qint64 unlock_cpu_ns_ = 0;
+    qint64 unlock_queued_ns_ = -1;
     std::mutex mutex_;
     std::map<std::string, Mark> marks_;
     bool finished_ = false;
@@ -286,8 +311,9 @@ int RunAll(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QString home = velkor::test::TemporaryHome() + "/bench-home";
     velkor::test::MakeHomeFolders(home);
-    // Per mark: the wall and CPU times of every run.
-    std::map<std::string, std::vector<double>> figures[2];
+    // Per mark: the wall, CPU and run-queue times of every run.
+    constexpr int kFigures = 3;
+    std::map<std::string, std::vector<double>> figures[kFigures];
     for (int run = 0; run <= runs; ++run) {
         QProcess child;
         child.setProcessEnvironment(velkor::test::HomeEnvironment(home));
@@ -316,14 +342,16 @@ int RunAll(int argc, char** argv) {
         for (const QString& field : marks.split(' ', Qt::SkipEmptyParts)) {
             const QStringList nameValues = field.split('=');
             const QStringList values = nameValues.value(1).split('/');
-            for (int figure = 0; figure < 2; ++figure) {
+            for (int figure = 0; figure < kFigures; ++figure) {
                 figures[figure][nameValues.at(0).toStdString()].push_back(values.value(figure).toDouble());
             }
         }
     }
-    std::printf("median of %d runs, ms after the unlock (wall / GUI-thread CPU):\n", runs);
+    std::printf("median of %d runs, ms after the unlock (wall / GUI-thread CPU / GUI thread waiting for a core):\n",
+                runs);
     for (const char* name : kMarks) {
-        std::printf("  %-8s %8.1f / %6.1f\n", name, Median(figures[0][name]), Median(figures[1][name]));
+        std::printf("  %-8s %8.1f / %6.1f / %6.1f\n", name, Median(figures[0][name]), Median(figures[1][name]),
+                    Median(figures[2][name]));
     }
     return 0;
 }
