@@ -51,6 +51,9 @@
 
 #include <algorithm>
 #include <limits>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 Q_DECLARE_METATYPE(std::function<void()>)
 
@@ -99,6 +102,20 @@ int NotificationLevel(common::NotificationType type) {
         default:
             return 0;
     }
+}
+
+// True when both phrases hold the same words (secret); takes the same time wherever they differ.
+bool SamePhrase(const std::vector<std::string>& left, const std::vector<std::string>& right) {
+    if (left.size() != right.size()) {
+        return false;
+    }
+    int differs = 0;
+    for (size_t i = 0; i < left.size(); ++i) {
+        differs |= int(left[i].size() != right[i].size());
+        const size_t common = std::min(left[i].size(), right[i].size());
+        differs |= CRYPTO_memcmp(left[i].data(), right[i].data(), common);
+    }
+    return differs == 0;
 }
 
 }  // namespace
@@ -213,7 +230,14 @@ void Velkor::OnWalletUnlocked() {
     // client uuid, which are not secret, never suffice to read them.
     std::string databaseSecret;
     try {
-        const core::bip::SecureBytes seed = core::bip::MnemonicToSeed(*stored);
+        // The HD wallet derived the seed of its phrase when the start screen opened it; only a
+        // stored phrase that differs from it needs a derivation of its own (a slow one, on this
+        // thread).
+        const core::bip::SecureBytes seed =
+            SamePhrase(words, *stored) ? hd_wallet_->GetSeed() : core::bip::MnemonicToSeed(*stored);
+        if (seed.empty()) {
+            throw std::runtime_error("no seed");
+        }
         databaseSecret = core::database::MakeDatabaseSecret(seed.data(), seed.size());
     } catch (const std::exception& e) {
         VLOG_ERROR(log::Main) << "Failed to derive the database secret: " << e.what();

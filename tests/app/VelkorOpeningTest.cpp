@@ -42,10 +42,49 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <openssl/evp.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Every BIP-39 seed derivation of this process (2048 rounds of HMAC-SHA512) and the threads that
+// ran them; the wallet file's key stretch is another function.
+std::mutex seedDerivationsMutex;
+std::vector<std::thread::id> seedDerivations;
+
+std::vector<std::thread::id> SeedDerivations() {
+    std::lock_guard lock(seedDerivationsMutex);
+    return seedDerivations;
+}
+
+void ForgetSeedDerivations() {
+    std::lock_guard lock(seedDerivationsMutex);
+    seedDerivations.clear();
+}
+
+}  // namespace
+
+// Defined in the test program, so the program's calls reach it first; it counts and hands the call
+// on to the library's own function.
+extern "C" int PKCS5_PBKDF2_HMAC(const char* pass, int passlen, const unsigned char* salt, int saltlen,
+                                 int iter, const EVP_MD* digest, int keylen, unsigned char* out) {
+    using Real =
+        int (*)(const char*, int, const unsigned char*, int, int, const EVP_MD*, int, unsigned char*);
+    static const auto real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "PKCS5_PBKDF2_HMAC"));
+    if (iter == 2048 && digest == EVP_sha512()) {
+        std::lock_guard lock(seedDerivationsMutex);
+        seedDerivations.push_back(std::this_thread::get_id());
+    }
+    return real(pass, passlen, salt, saltlen, iter, digest, keylen, out);
+}
 
 namespace velkor {
 namespace {
@@ -164,10 +203,13 @@ TEST(VelkorOpening, ANewWalletReachesTheMainWindowWithItsDatabaseAtVersion6) {
     const auto words = Words(start.Find<widgets::SeedPhraseView>("labelSeed")->Phrase());
     ASSERT_EQ(words.size(), 24u);
     QSignalSpy progress(&velkor, &Velkor::VelkorDatabaseUpdateCallback);
+    ForgetSeedDerivations();
     start.Click("btnOpenWalletFromSeed");
 
     const core::WalletId id = core::MakeWalletUuid(words);
     ExpectOpenedAtVersion6(velkor, id);
+    // The seed made with the phrase serves the opening too.
+    EXPECT_TRUE(SeedDerivations().empty());
     const core::bip::SecureBytes seed = core::bip::MnemonicToSeed(words);
     EXPECT_EQ(velkor.GetDatabaseSettings()->database_secret,
               core::database::MakeDatabaseSecret(seed.data(), seed.size()));
@@ -180,7 +222,7 @@ TEST(VelkorOpening, ANewWalletReachesTheMainWindowWithItsDatabaseAtVersion6) {
     test::GrabForReview(*velkor.MainWindowWidget(), "app-main-window");
 }
 
-TEST(VelkorOpening, TheLastWalletOpensWithItsPasswordAfterAWrongOne) {
+TEST(VelkorOpening, TheLastWalletOpensWithItsPasswordAfterAWrongOneDerivingItsSeedOnce) {
     const core::WalletId id = core::MakeWalletUuid(Words(kKnownPhrase));
     ASSERT_TRUE(MakeLastWallet(id, "right password"));
 
@@ -196,9 +238,20 @@ TEST(VelkorOpening, TheLastWalletOpensWithItsPasswordAfterAWrongOne) {
 
     start.Find<widgets::PasswordLineEdit>("editPasswordFromAsk")->SetFocus();
     start.Type("editPasswordFromAsk", "right password");
+    ForgetSeedDerivations();
     QTest::keyClick(start.Find<widgets::PasswordLineEdit>("editPasswordFromAsk")->GetLineEdit(),
                     Qt::Key_Return);
     ExpectOpenedAtVersion6(velkor, id);
+
+    // The phrase's seed is derived once, beside the key stretch, and keys both the HD wallet and
+    // the store's encrypted rows.
+    const std::vector<std::thread::id> derivations = SeedDerivations();
+    ASSERT_EQ(derivations.size(), 1u);
+    EXPECT_NE(derivations.front(), std::this_thread::get_id());
+    const core::bip::SecureBytes seed = core::bip::MnemonicToSeed(Words(kKnownPhrase));
+    EXPECT_EQ(velkor.GetDatabaseSettings()->database_secret,
+              core::database::MakeDatabaseSecret(seed.data(), seed.size()));
+    EXPECT_EQ(velkor.GetHDWalletWrapper()->Lock()->GetSeed(), seed);
 }
 
 // The geometry of each widget shown on the exchange page when the main window is first painted.

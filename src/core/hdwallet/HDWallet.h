@@ -59,6 +59,9 @@ public:
     const database::DatabaseSettings& GetDatabaseSettings() const { return settings_; }
     // The words joined by single spaces (secret); empty before a successful Init.
     std::string GetMnemonic() const;
+    // The phrase's 64-byte BIP-39 seed (secret), derived once by Init; empty before a successful
+    // Init.
+    bip::SecureBytes GetSeed() const { return seed_; }
     // The root key's 32-byte secret (secret); empty before a successful Init.
     std::vector<uint8_t> GetRootPrivateKey() const;
     // Replaces the settings copied into guards and used for saved states.

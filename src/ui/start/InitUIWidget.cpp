@@ -594,14 +594,31 @@ bool InitUIWidget::OpenWallet(const velkor::core::WalletId& id, const std::strin
         ReportOpenError(lock.Refusal(), lock.RefusalLog());
         return false;
     }
-    if (const auto [loaded, error] = OffTheGuiThread([&] { return AppData::Load(id, password); });
+    // The phrase's seed is derived on the same thread as the key stretch, right after it: it is
+    // the next slowest step of an opening, and the HD wallet keeps it for the rest of the session.
+    const bool testnet = velkor::ui::start::IsWalletTestnet(id.uuid);
+    std::vector<std::string> words;
+    const WordsWipe wipe(words);
+    bool stored = false;
+    bool initialised = false;
+    if (const auto [loaded, error] = OffTheGuiThread([&] {
+            auto result = AppData::Load(id, password);
+            if (result.first) {
+                if (auto read = AppData::GetMnemonic(id)) {
+                    // Moved, not copied: the words stay in the one buffer the guard wipes.
+                    words = std::move(*read);
+                    stored = true;
+                    initialised = hdWallet_ != nullptr && hdWallet_->Init(words, testnet);
+                }
+            }
+            return result;
+        });
         !loaded) {
         ReportOpenError(QObject::tr("Failed to load wallet data: %1").arg(StoreErrorText(error)),
                         "Failed to load wallet data: " + error);
         return false;
     }
-    auto words = AppData::GetMnemonic(id);
-    if (!words) {
+    if (!stored) {
         // A wallet whose creation was cut short before its phrase was stored can never be
         // opened; the wallet used before it is still there and takes its place.
         const std::optional<QUuid> previous = AppData::GetPreviousWallet();
@@ -622,8 +639,7 @@ bool InitUIWidget::OpenWallet(const velkor::core::WalletId& id, const std::strin
         ReportOpenError(QObject::tr("Failed to get wallet mnemonic!"), "Failed to get wallet mnemonic!");
         return false;
     }
-    const WordsWipe wipe(*words);
-    if (hdWallet_ == nullptr || !hdWallet_->Init(*words, velkor::ui::start::IsWalletTestnet(id.uuid))) {
+    if (!initialised) {
         ReportOpenError(QObject::tr("Invalid mnemonic!"), "Invalid mnemonic!");
         return false;
     }
