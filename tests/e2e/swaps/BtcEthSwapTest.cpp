@@ -32,6 +32,7 @@
 #include <boost/multiprecision/cpp_int.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -385,6 +386,77 @@ TEST_F(BtcEthSwap, LostAndDoubledMessagesStillEndInTheExchange) {
     EXPECT_GT(paid, 1'000'000);
     EXPECT_LT(paid, 1'000'000 + kSatFees);
 }
+
+// Alice's verdict on Bob's funding is what Bob waits on before he may redeem, and her swap ends
+// seconds after she sends it, once her redeem of his lock confirms. Every copy of it is lost until
+// Alice's swap has ended: it must still reach Bob, who then redeems hers at once instead of first
+// waiting for his own lock to pass and turning to his refund.
+struct LateVerdict {
+    const char* name;
+    std::optional<CoinType> maker_coin;
+    std::optional<CoinType> taker_coin;
+    quint64 taker_tokens;
+    const char* alpha;
+    const char* alpha_amount;
+    const char* beta;
+    const char* beta_amount;
+    const char* verdict;        // Alice's verdict on Bob's funding
+    const char* bob_waits;      // Bob's state while he waits for it
+    const char* bob_refund;     // the state Bob turns to at his lock
+    const char* contract_side;  // whose Ethereum contract holds the asset
+    bool token;
+};
+
+class BtcEthSwapLateVerdict : public BtcEthSwap, public ::testing::WithParamInterface<LateVerdict> {};
+
+TEST_P(BtcEthSwapLateVerdict, AVerdictLostUntilAliceHasEndedStillReachesBob) {
+    const LateVerdict c = GetParam();
+    const std::string id = "late-verdict";
+    struct Hold {
+        std::atomic<bool> on{true};
+        std::atomic<int> dropped{0};
+    };
+    const auto hold = std::make_shared<Hold>();
+    const std::string verdict = c.verdict;
+    network_.SetFilter([hold, verdict](const std::string&, const std::string& to, std::string& payload) {
+        if (!hold->on.load() || to != "maker-node" || SwapActionOf(payload) != verdict) {
+            return true;
+        }
+        ++hold->dropped;
+        return false;
+    });
+    OpenWallets(c.maker_coin, c.taker_coin, c.taker_tokens);
+    Start(MakeBtcEthTrade(id, *maker_, *taker_, c.alpha, c.alpha_amount, c.beta, c.beta_amount));
+    const bool aliceEnded = WaitForCondition(
+        [&] {
+            const auto alice = taker_->StoredSwap(id);
+            return alice && alice->IsSwapFinished();
+        },
+        std::chrono::seconds(300));
+    if (!aliceEnded) {
+        Print(*maker_, id);
+        Print(*taker_, id);
+    }
+    ASSERT_TRUE(aliceEnded);
+    EXPECT_GT(hold->dropped.load(), 0);
+    const auto waiting = maker_->StoredSwap(id);
+    ASSERT_TRUE(waiting);
+    EXPECT_EQ(SavedState(*waiting), c.bob_waits);
+    hold->on = false;
+    ASSERT_TRUE(RunToEnd(id, std::chrono::seconds(300)));
+    ExpectExchange(id, c.contract_side, c.token);
+    const auto bob = maker_->StoredSwap(id);
+    ASSERT_TRUE(bob);
+    EXPECT_FALSE(PassedState(*bob, c.bob_refund));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BtcEthSwap, BtcEthSwapLateVerdict,
+    ::testing::Values(LateVerdict{"OnHisEtherContract", std::nullopt, CoinType::Bitcoin, 0, "ETH", "0.5", "BTC", "0.01",
+                                  "xxx-fund-verify", "xxx-fund-wait-verify", "xxx-refund", "bob", false},
+                      LateVerdict{"OnHisOrvelleScript", CoinType::Orvelle, std::nullopt, kStartTokens, "ORV", "0.02",
+                                  "USDT", "50", "btc-fund-verify", "btc-fund-wait-verify", "btc-refund", "alice", true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The same trade reached as the user reaches it: each wallet places its order in its order service
 // over the real relay, the maker's sell of ether for bitcoin and the taker's crossing buy match,

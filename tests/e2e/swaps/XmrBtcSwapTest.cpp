@@ -435,6 +435,43 @@ TEST_P(XmrBtcSwapMessages, LostAndDoubledMessagesStillEndInTheExchange) {
     ExpectExchange("xmr-btc-lossy", before);
 }
 
+// Bob's word that Alice's secret is right is what Alice waits on before she looks for his redeem,
+// and his swap ends seconds after he sends it, once his redeem confirms. Every copy of it is lost
+// until Bob's swap has ended: it must still reach her, so that she sweeps the Monero now and not
+// only after her first lock has passed.
+TEST_P(XmrBtcSwapMessages, TheSecretsVerdictLostUntilBobHasEndedStillReachesAlice) {
+    const std::string id = "xmr-btc-late-verdict";
+    struct Hold {
+        std::atomic<bool> on{true};
+        std::atomic<int> dropped{0};
+    };
+    const auto hold = std::make_shared<Hold>();
+    network_.SetFilter([hold](const std::string&, const std::string& to, std::string& payload) {
+        if (!hold->on.load() || to != "taker-node" || SwapActionOf(payload) != "xmr-secret-verify") {
+            return true;
+        }
+        ++hold->dropped;
+        return false;
+    });
+    OpenWallets(4);
+    const Balances before = Read();
+    const auto trade = MakeXmrBtcTrade(id, *maker_, *taker_, "1", kTradeSats);
+    maker_->GetProcessor().StartNewSwap(trade);
+    taker_->GetProcessor().StartNewSwap(trade);
+    ASSERT_TRUE(WaitForOrShow(
+        id,
+        [&] {
+            const auto bob = maker_->StoredSwap(id);
+            return bob && bob->IsSwapFinished();
+        },
+        std::chrono::seconds(400)));
+    EXPECT_GT(hold->dropped.load(), 0);
+    EXPECT_TRUE(InState(*taker_, id, "btc-secret-wait-verify"));
+    hold->on = false;
+    ASSERT_TRUE(RunToEnd(id, std::chrono::seconds(240)));
+    ExpectExchange(id, before);
+}
+
 INSTANTIATE_TEST_SUITE_P(Chains, XmrBtcSwapMessages, ::testing::Values(ElectrumChain::Kind::Bitcoin),
                          [](const auto&) { return "Btc"; });
 

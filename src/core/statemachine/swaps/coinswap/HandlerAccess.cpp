@@ -142,6 +142,12 @@ void SendSetupMessage(const IState& state, const nlohmann::json& data, const std
     HelperOf(state).PeerTwoPeerSend(data, action, SwapOf(state), true);
 }
 
+void SendFundVerified(const IState& state, const std::string& action) {
+    velkor::core::swaps::coinswap::CoinSwap& swap = SwapOf(state);
+    const bool alice = swap.GetRole() == velkor::core::swaps::coinswap::Role::Alice;
+    HelperOf(state).PeerTwoPeerSend(nlohmann::json{{"status", "verified"}}, action, swap, !alice);
+}
+
 bool RefuseSetupData(IState& state, const std::string& reason) {
     velkor::core::swaps::coinswap::CoinSwap& swap = SwapOf(state);
     AppendSwapLog(swap, velkor::core::swaps::coinswap::SwapLog::kFailure, reason);

@@ -72,6 +72,12 @@ bool AssignSwapRole(const IState& state);
 // but not once it has ended: a counterparty that funded had it, and one that did not gives its
 // setup up on its own time-out; a late one could only lead it to fund a swap that ended here.
 void SendSetupMessage(const IState& state, const nlohmann::json& data, const std::string& action);
+// Tells the counterparty that its funding was checked and found sound. Alice's word is the last
+// Bob waits on before he may redeem, and her swap may end seconds after it, once her redeem
+// confirms: hers is resent until he takes it, also after her end, or he would wait for his own
+// lock. Bob's word only lets Alice go on funding; his swap ends only after she moved on from
+// waiting for it or after the locks, so his is not resent once he has ended.
+void SendFundVerified(const IState& state, const std::string& action);
 // Logs the refusal, tells the peer why, and ends the exchange of setup data.
 bool RefuseSetupData(IState& state, const std::string& reason);
 // Whether the value is text of 64 hexadecimal digits (a SHA-256 digest).

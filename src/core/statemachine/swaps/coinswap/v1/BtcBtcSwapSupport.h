@@ -116,12 +116,13 @@ std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> FindScriptTra
     std::optional<int64_t> sinceMs);
 
 
-// Sends the counterparty a notice about a transaction on a chain ("xxx-fund-send",
-// "xxx-fund-verify", "xxx-redeem-send"). It is resent until acknowledged while this side's swap
-// runs, but not after: once this side is finished the counterparty learns nothing from it that
-// its own chain and lock time do not tell it, and it may never take it (a Bob who found the
-// redeem by scanning, an Alice who has no state that reads Bob's redeem notice, a side that
-// refunded). Waiting for that acknowledgement would keep a finished swap resending for a day.
+// Sends the counterparty a notice about a transaction on a chain ("xxx-fund-send", a failed
+// "xxx-fund-verify", "xxx-redeem-send"; Alice's word that Bob's fund is sound, which he waits on
+// before he redeems, goes through SendFundVerified). It is resent until acknowledged while this
+// side's swap runs, but not after: once this side is finished the counterparty learns nothing
+// from it that its own chain and lock time do not tell it, and it may never take it (a Bob who
+// found the redeem by scanning, an Alice who has no state that reads Bob's redeem notice, a side
+// that refunded). Waiting for that acknowledgement would keep a finished swap resending for a day.
 void SendChainNotice(IState& state, const nlohmann::json& data, const std::string& action);
 
 // Peer actions are taken as every pair takes them.

@@ -162,7 +162,7 @@ bool VerifyHtlcFund(IState& state, const HtlcTheirFund& track) {
     }
     // Error processing redeems the counterparty's script only once it was found sound here.
     SetJsonValue(swap.GetBlockchainState().data, counterparty, "fund-verified", true);
-    SendChainNotice(state, {{"status", "verified"}}, track.verdict_action);
+    SendFundVerified(state, track.verdict_action);
     AppendSwapLog(swap, SwapLog::kStepReached, prefix + " fund transaction verified");
     SaveAndSignal(state, SwapOf(state));
     if (role == Role::Alice) {

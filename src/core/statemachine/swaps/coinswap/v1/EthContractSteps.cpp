@@ -670,9 +670,7 @@ bool VerifyTheirContract(IState& state, const TheirContract& their) {
     }
     // Error processing redeems the counterparty's contract only once it was found sound here.
     SetJsonValue(Chain(state), counterparty, "fund-verified", true);
-    // A counterparty that never hears the verdict refunds at its lock time; once this side's
-    // swap is over the verdict is not awaited.
-    HelperOf(state).PeerTwoPeerSend(nlohmann::json{{"status", "verified"}}, actions::kXxxFundVerify, swap, true);
+    SendFundVerified(state, actions::kXxxFundVerify);
     AppendLog(swap, SwapLog::kStepReached, side + " " + code + what + " verified");
     SaveAndSignal(state, swap);
     if (swap.GetRole() == Role::Alice) {

@@ -147,7 +147,10 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrSecretVerify() const {
             const std::string secret = GetJsonValue(talk, "alice", "secret-plain").get<std::string>();
             const std::string hash = GetJsonValue(talk, "alice", "secret-hash").get<std::string>();
             if (xmrbtcsecret::SecretMatches(secret, hash)) {
-                HelperOf(state).PeerTwoPeerSend(nlohmann::json{{"status", "success"}}, "xmr-secret-verify", swap, true);
+                // Alice moves on to look for his redeem only on this word (or at her first lock),
+                // and his swap ends seconds after it, once his redeem confirms: it is resent until
+                // she takes it, also after his end.
+                HelperOf(state).PeerTwoPeerSend(nlohmann::json{{"status", "success"}}, "xmr-secret-verify", swap);
                 AppendSwapLog(swap, SwapLog::kStepReached, xmrbtcsecret::SideName(state, false) + " verified secret");
                 SaveAndSignal(state, swap);
                 return state.SetNextState(states::xmrbtc::kXmrSecretSuccess);
