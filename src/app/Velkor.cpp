@@ -484,22 +484,32 @@ QString Velkor::StoreRefusal() const {
 
 void Velkor::WarnOfUnreadableSwaps() {
     // Rows that do not decrypt or read are skipped by every listing and kept as they are; the
-    // user hears of them once per start, not only in the log.
-    core::database::sql::VelkorDatabase store(*database_settings_);
-    const std::optional<size_t> stored = store.CountCoinSwapRows();
-    std::optional<std::vector<core::swaps::coinswap::CoinSwap>> readable;
-    if (!stored || !store.GetAllCoinSwaps(readable, std::nullopt, std::nullopt)) {
-        return;
-    }
-    const size_t read = readable ? readable->size() : 0;
-    if (*stored > read) {
-        VLOG_ERROR(log::Database) << (*stored - read) << " stored swaps cannot be read";
-        Q_EMIT Informer::Instance().newMessage(Notification{
-            4,
-            QObject::tr("%1 stored swaps could not be read; they are kept unchanged in the database.")
-                .arg(qulonglong(*stored - read)),
-            QDateTime::currentDateTime()});
-    }
+    // user hears of them once per start, not only in the log. The count reads and decrypts every
+    // stored swap, so it runs on the pool, not on the window's first moments on this thread.
+    pool_.submit([this, settings = *database_settings_] {
+        core::database::sql::VelkorDatabase store(settings);
+        const std::optional<size_t> stored = store.CountCoinSwapRows();
+        std::optional<std::vector<core::swaps::coinswap::CoinSwap>> readable;
+        if (!stored || !store.GetAllCoinSwaps(readable, std::nullopt, std::nullopt)) {
+            return;
+        }
+        const size_t read = readable ? readable->size() : 0;
+        if (*stored <= read) {
+            return;
+        }
+        const size_t unreadable = *stored - read;
+        VLOG_ERROR(log::Database) << unreadable << " stored swaps cannot be read";
+        QMetaObject::invokeMethod(
+            this,
+            [unreadable] {
+                Q_EMIT Informer::Instance().newMessage(Notification{
+                    4,
+                    QObject::tr("%1 stored swaps could not be read; they are kept unchanged in the database.")
+                        .arg(qulonglong(unreadable)),
+                    QDateTime::currentDateTime()});
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void Velkor::OnWidgetsSetupComplete() {

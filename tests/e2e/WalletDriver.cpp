@@ -303,7 +303,9 @@ int main(int argc, char** argv) {
     } else if (velkor.MainWindowWidget() != nullptr) {
         // Warnings the opening raised follow the outcome. The application object clears the
         // notification hub's connections when the main window comes, so the banners raised
-        // after that are read off the window, as the user sees them.
+        // after that are read off the window, as the user sees them. The stored swaps are
+        // counted on the application's pool, which hands its banner back to this thread.
+        velkor.ThreadPool().wait_for_tasks();
         QTest::qWait(50);
         for (QWidget* top : QApplication::topLevelWidgets()) {
             for (auto* banner : top->findChildren<NotificationWidget*>()) {
