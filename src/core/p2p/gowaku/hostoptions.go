@@ -1,6 +1,8 @@
 package main
 
 import (
+	"time"
+
 	"github.com/libp2p/go-libp2p"
 	"github.com/libp2p/go-libp2p/p2p/muxer/yamux"
 	"github.com/libp2p/go-libp2p/p2p/net/connmgr"
@@ -12,10 +14,13 @@ import (
 )
 
 // The connection manager's limits: trimming starts above connHigh connections and keeps
-// connLow, new connections included.
+// connLow, new connections included. The manager looks at the count every connCheck (the
+// library's 10 s): a wallet has a handful of peers, so the look finds nothing to trim, and each
+// one woke the idle process.
 const (
-	connLow  = 200
-	connHigh = 300
+	connLow   = 200
+	connHigh  = 300
+	connCheck = time.Minute
 )
 
 // hostOptions are the libp2p host options of a node: the node library's own defaults (the same
@@ -39,10 +44,28 @@ func hostOptions() []libp2p.Option {
 	}
 }
 
+// The node library's default host options, used by a node built without options of its own, hold
+// one connection manager made when the library loads. Our nodes never use it (hostOptions replaces
+// the whole list), yet it runs from then on and looked at its empty count every 10 s: it is closed
+// here, and the defaults become ours, so that a node built with the defaults still gets a manager
+// of its own and no stop ever closes that closed one again (a second close panics).
+func init() {
+	var scratch libp2p.Config
+	for _, option := range node.DefaultLibP2POptions {
+		if err := option(&scratch); err != nil {
+			break
+		}
+	}
+	if scratch.ConnManager != nil {
+		scratch.ConnManager.Close()
+	}
+	node.DefaultLibP2POptions = hostOptions()
+}
+
 // ownConnectionManager makes the manager when the host is made, so that no two hosts, nor two
 // starts of one node, share one.
 func ownConnectionManager(cfg *libp2p.Config) error {
-	manager, err := connmgr.NewConnManager(connLow, connHigh, connmgr.WithGracePeriod(0))
+	manager, err := connmgr.NewConnManager(connLow, connHigh, connmgr.WithGracePeriod(0), connmgr.WithSilencePeriod(connCheck))
 	if err != nil {
 		return err
 	}
