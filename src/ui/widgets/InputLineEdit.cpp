@@ -1,5 +1,7 @@
 #include "ui/widgets/InputLineEdit.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace velkor::widgets {
@@ -63,10 +65,17 @@ void InputLineEdit::UpdateValidators(bool rebuild) {
     } else {
         pattern = QStringLiteral("\\w");
     }
-    QRegularExpression expression(pattern);
-    // Compiled once here, not on every keystroke.
-    expression.optimize();
-    patterns_.append(expression);
+    // Compiled once per pattern in the process, not on every keystroke nor for every field: the
+    // trade page's fields set their limits one by one as it is built, each a compilation, and
+    // most fields share their limits. Fields live on the GUI thread only.
+    static QHash<QString, QRegularExpression> compiled;
+    auto found = compiled.find(pattern);
+    if (found == compiled.end()) {
+        QRegularExpression expression(pattern);
+        expression.optimize();
+        found = compiled.insert(pattern, expression);
+    }
+    patterns_.append(*found);
 }
 
 bool InputLineEdit::Matches(const QString& text) const {
