@@ -908,12 +908,15 @@ INSTANTIATE_TEST_SUITE_P(Claims, XmrEthBobErrorPathChainTest, ::testing::Values(
 
 // A call of the side's on record that the node never had (lost before it spread), in error mode:
 // the machine is locked there and drops the wait state's move back to the send state, so the error
-// path itself sends the call again instead of waiting for it without end. Rows: Alice's refund
-// before readiness, Bob's claim of a ready swap.
-class XmrEthLostCallChainTest : public XmrEthFundChainTest, public ::testing::WithParamInterface<bool> {};
+// path itself sends the call again instead of waiting for it without end. Sent again at the lost
+// call's nonce it is the same attempt, and goes out after the last one allowed as well. Rows:
+// Alice's refund before readiness, Bob's claim of a ready swap; each lost at a nonce far ahead
+// with attempts left, and lost at the account's next nonce after the last attempt.
+class XmrEthLostCallChainTest : public XmrEthFundChainTest,
+                                public ::testing::WithParamInterface<std::tuple<bool, bool>> {};
 
 TEST_P(XmrEthLostCallChainTest, TheErrorPathSendsTheCallAgainAndItTakesTheEther) {
-    const bool claim = GetParam();
+    const auto [claim, lastAttempt] = GetParam();
     QuickPauses();
     ASSERT_EQ(RunUntil(states::kXxxFundWaitVerify), states::kXxxFundWaitVerify);
     const char* side = "alice";
@@ -933,11 +936,13 @@ TEST_P(XmrEthLostCallChainTest, TheErrorPathSendsTheCallAgainAndItTakesTheEther)
     swap_->GetBlockchainState().data[side][std::string(kind) + "-txid"] = lost;
     namespace v1 = core::statemachine::swaps::coinswap::v1;
     nlohmann::json sent = swap_->GetTransactionData(v1::SentTxInfoKey).value_or(nlohmann::json::object());
+    const uint256_t nonce = lastAttempt ? NodeQuantity("eth_getTransactionCount", {own_, "pending"}) : 1000;
     v1::AppendSentEthTransaction(
         side, std::string(kind) + "-tx",
-        v1::SentEthTransactionToJson({core::swaps::coinswap::SwapClock::NowMs(), 1000000000, 1000, lost}), sent);
+        v1::SentEthTransactionToJson({core::swaps::coinswap::SwapClock::NowMs(), 1000000000, nonce, lost}), sent);
     swap_->SetTransactionData(v1::SentTxInfoKey, sent);
-    swap_->SetCommonData(std::string("attempt::") + side + "::" + kind + "-send", 1);
+    const std::string attempts = std::string("attempt::") + side + "::" + kind + "-send";
+    swap_->SetCommonData(attempts, lastAttempt ? 5 : 1);
     const QString before = chain_.Balance(payee);
     swap_->SetErrorMode(true);
 
@@ -948,11 +953,13 @@ TEST_P(XmrEthLostCallChainTest, TheErrorPathSendsTheCallAgainAndItTakesTheEther)
     EXPECT_EQ(chain_.Balance(contract_), "0");
     EXPECT_GT(uint256_t(chain_.Balance(payee).toStdString()),
               uint256_t(before.toStdString()) + uint256_t("490000000000000000"));
+    EXPECT_EQ(swap_->GetCommonData(attempts).value_or(nlohmann::json()), lastAttempt ? 5 : 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Calls, XmrEthLostCallChainTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return std::string(info.param ? "BobsClaim" : "AlicesRefund");
+INSTANTIATE_TEST_SUITE_P(Calls, XmrEthLostCallChainTest, ::testing::Combine(::testing::Bool(), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<bool, bool>>& info) {
+                             return std::string(std::get<0>(info.param) ? "BobsClaim" : "AlicesRefund") +
+                                    (std::get<1>(info.param) ? "AfterTheLastAttempt" : "");
                          });
 
 // Bob watching for a refund of an Alice who refused his lock, or went away, and never refunds: the

@@ -62,6 +62,39 @@ EthTransactionCheck Resend(CoinSwap& swap) {
     return {"", 0, true, true};
 }
 
+// Every entry of [role][key], in "txs" and in "txs_rm"; nothing when an entry or a list is
+// unreadable, and an empty list when nothing is recorded.
+std::optional<std::vector<SentEthTransaction>> EveryRecordedEthTransaction(const std::string& role,
+                                                                           const std::string& key,
+                                                                           const CoinSwap& swap) {
+    std::vector<SentEthTransaction> entries;
+    const auto value = swap.GetTransactionData(SentTxInfoKey);
+    if (!value || !value->is_object() || !value->contains(role) || !value->at(role).is_object() ||
+        !value->at(role).contains(key)) {
+        return entries;
+    }
+    const nlohmann::json& list = value->at(role).at(key);
+    if (!list.is_object()) {
+        return std::nullopt;
+    }
+    for (const char* name : {"txs", "txs_rm"}) {
+        if (!list.contains(name)) {
+            continue;
+        }
+        if (!list.at(name).is_array()) {
+            return std::nullopt;
+        }
+        for (const nlohmann::json& element : list.at(name)) {
+            auto entry = ParseSentEthTransaction(element);
+            if (!entry) {
+                return std::nullopt;
+            }
+            entries.push_back(std::move(*entry));
+        }
+    }
+    return entries;
+}
+
 }  // namespace
 
 bool RecordEthTransaction(const std::string& role, const std::string& key,
@@ -240,36 +273,21 @@ bool GetResendNonceAndGasPrice(const std::string& role, const std::string& key, 
     }
 }
 
+bool IsEthNonceSent(const std::string& role, const std::string& key, const uint256_t& nonce, const CoinSwap& swap) {
+    const auto entries = EveryRecordedEthTransaction(role, key, swap);
+    return entries && std::any_of(entries->begin(), entries->end(),
+                                  [&nonce](const SentEthTransaction& entry) { return entry.nonce == nonce; });
+}
+
 bool IsEthTransactionSettled(const std::string& role, const std::string& key, accounts::EthereumAccount& account,
                              const CoinSwap& swap, const std::string& txid) {
     try {
-        const auto value = swap.GetTransactionData(SentTxInfoKey);
-        if (!value || !value->is_object() || !value->contains(role) || !(*value)[role].is_object() ||
-            !(*value)[role].contains(key) || !(*value)[role][key].is_object()) {
-            return false;
-        }
-        const nlohmann::json& list = (*value)[role][key];
-        std::vector<SentEthTransaction> entries;
-        for (const char* name : {"txs", "txs_rm"}) {
-            if (!list.contains(name)) {
-                continue;
-            }
-            if (!list[name].is_array()) {
-                return false;
-            }
-            for (const nlohmann::json& element : list[name]) {
-                auto entry = ParseSentEthTransaction(element);
-                if (!entry) {
-                    return false;
-                }
-                entries.push_back(std::move(*entry));
-            }
-        }
-        if (entries.empty()) {
+        const auto entries = EveryRecordedEthTransaction(role, key, swap);
+        if (!entries || entries->empty()) {
             return false;
         }
         uint256_t highest = 0;
-        for (const SentEthTransaction& entry : entries) {
+        for (const SentEthTransaction& entry : *entries) {
             highest = std::max(highest, entry.nonce);
         }
         // While a recorded nonce is still free, any transaction sent at it may yet be mined.
@@ -286,12 +304,12 @@ bool IsEthTransactionSettled(const std::string& role, const std::string& key, ac
             // A receipt without a status cannot show a failure.
             return !receipt.status || *receipt.status == "0x1";
         };
-        for (const SentEthTransaction& entry : entries) {
+        for (const SentEthTransaction& entry : *entries) {
             if (mined(entry.txid) && succeeded(entry.txid)) {
                 return false;
             }
         }
-        const bool recorded = std::any_of(entries.begin(), entries.end(),
+        const bool recorded = std::any_of(entries->begin(), entries->end(),
                                           [&txid](const SentEthTransaction& entry) { return entry.txid == txid; });
         if (!txid.empty() && !recorded) {
             // Its nonce is not on record: only a failed receipt shows it can do nothing more.

@@ -81,6 +81,11 @@ bool IsEthTransactionKnown(velkor::core::accounts::EthereumAccount& account, con
 std::optional<uint256_t> GetEthTransactionConfirmations(velkor::core::accounts::EthereumAccount& account,
                                                         const std::string& txid);
 
+// Whether an entry of [role][key], in "txs" or in "txs_rm", has this nonce: a transaction sent at
+// it takes the place of one sent before, of which at most one can be mined. False without
+// readable entries.
+bool IsEthNonceSent(const std::string& role, const std::string& key, const uint256_t& nonce,
+                    const velkor::core::swaps::coinswap::CoinSwap& swap);
 // Whether nothing sent under [role][key] ("txs" and "txs_rm"), nor `txid` when given, can still
 // take effect: the account has mined a transaction at every recorded nonce, so each of those nonces
 // went to one transaction for good, and none of the recorded ones was mined with success. False

@@ -104,16 +104,21 @@ bool XmrEthSendTx(IState& state, const XmrEthTxStep& step,
     // From here a failure is tried again after the interval, without using an attempt.
     try {
         const auto params = creator.BuildXxxTransactionParams(step.kind, state, true);
-        // Only a transaction with a new nonce is a new attempt. A replacement of the one the node
-        // still holds (its nonce at a higher price) is the same attempt re-priced: refusing it once
-        // the attempts are used up would leave a refund or claim stuck under its low price for good.
-        if (!params->nonce && !helper.CheckAttempts(side, step.send_step, kXmrEthSendAttempts, swap)) {
-            return state.SetNextState(step.error_state);
-        }
         if (adjust) {
             adjust(*params);
         }
         const auto built = creator.BuildXxxTransaction(params, state);
+        // Only a transaction at a new nonce is a new attempt: of those at one nonce at most one is
+        // mined. A replacement of the one the node still holds (its nonce at a higher price), or
+        // a send again at the nonce of one the node lost, is the same attempt: refusing it once
+        // the attempts are used up would leave a refund or claim stuck under its low price, or
+        // never sent again, for good.
+        const auto ethBuilt = std::dynamic_pointer_cast<velkor::core::transaction::EthBuildResult>(built);
+        const bool sameAttempt = ethBuilt && ethBuilt->GetTransaction() &&
+                                 IsEthNonceSent(side, step.kind, ethBuilt->GetTransaction()->nonce(), swap);
+        if (!sameAttempt && !helper.CheckAttempts(side, step.send_step, kXmrEthSendAttempts, swap)) {
+            return state.SetNextState(step.error_state);
+        }
         const auto sent = std::dynamic_pointer_cast<velkor::core::transaction::EthSendResult>(
             account->SendTransaction(built).get());
         if (!sent) {
@@ -130,7 +135,7 @@ bool XmrEthSendTx(IState& state, const XmrEthTxStep& step,
             return false;
         }
         const std::string txid = *sent->GetTxid();
-        if (!replaces) {
+        if (!sameAttempt) {
             helper.IncrementAttempts(side, step.send_step, swap);
         }
         if (RecordEthTransaction(side, step.kind, sent, swap)) {
