@@ -4,6 +4,7 @@ import (
 	"runtime"
 	"strings"
 	"testing"
+	"time"
 
 	"github.com/libp2p/go-libp2p"
 
@@ -18,12 +19,25 @@ func runningConnectionManagers() int {
 	return strings.Count(string(stacks), "connmgr.(*BasicConnMgr).background")
 }
 
+// expectConnectionManagers waits a little for a manager's loop to start or end and fails unless
+// `want` run then.
+func expectConnectionManagers(t *testing.T, want int, what string) {
+	t.Helper()
+	deadline := time.Now().Add(5 * time.Second)
+	running := runningConnectionManagers()
+	for running != want && time.Now().Before(deadline) {
+		time.Sleep(10 * time.Millisecond)
+		running = runningConnectionManagers()
+	}
+	if running != want {
+		t.Fatalf("%d connection managers run %s, not %d", running, what, want)
+	}
+}
+
 // With no node, no connection manager runs; a host built from the library's default options gets
 // a manager of its own, which its close ends.
 func TestNoConnectionManagerRunsWithoutAHostAndNoneIsShared(t *testing.T) {
-	if running := runningConnectionManagers(); running != 0 {
-		t.Fatalf("%d connection managers run with no node", running)
-	}
+	expectConnectionManagers(t, 0, "with no node")
 	var first, second libp2p.Config
 	for _, config := range []*libp2p.Config{&first, &second} {
 		for _, option := range node.DefaultLibP2POptions {
@@ -35,12 +49,8 @@ func TestNoConnectionManagerRunsWithoutAHostAndNoneIsShared(t *testing.T) {
 	if first.ConnManager == nil || first.ConnManager == second.ConnManager {
 		t.Fatalf("hosts built from the default options share a connection manager or have none")
 	}
-	if running := runningConnectionManagers(); running != 2 {
-		t.Fatalf("%d connection managers run for two hosts", running)
-	}
+	expectConnectionManagers(t, 2, "for two hosts")
 	first.ConnManager.Close()
 	second.ConnManager.Close()
-	if running := runningConnectionManagers(); running != 0 {
-		t.Fatalf("%d connection managers still run after their close", running)
-	}
+	expectConnectionManagers(t, 0, "after their close")
 }
