@@ -34,6 +34,13 @@ import (
 // hex, inside the swap record, the envelope and base64) comes to about 130 KB before encryption.
 const maxMessageBytes = 512 * 1024
 
+// meshPingInterval is how often the node pings its mesh peers, besides the ping of every relay
+// peer at the configured keep-alive interval. A wallet's few peers are all in its mesh, so each was
+// pinged twice per round, and these pings were most of an idle wallet's Go wake-ups. The library
+// also takes a round this much late (three intervals) as a wake from sleep and drops every
+// connection, which a dead peer's failing pings do anyway.
+const meshPingInterval = 30 * time.Second
+
 // nodeConfig is the node configuration JSON. Members left out take the defaults below.
 type nodeConfig struct {
 	Host                 *string  `json:"host"`
@@ -146,7 +153,7 @@ func newInstance(configText string) (uintptr, error) {
 		advertise: advertise,
 		options: []node.WakuNodeOption{
 			node.WithPrivateKey(prvKey),
-			node.WithKeepAlive(10*time.Second, time.Duration(valueOr(cfg.KeepAliveInterval, 20))*time.Second),
+			node.WithKeepAlive(meshPingInterval, time.Duration(valueOr(cfg.KeepAliveInterval, 20))*time.Second),
 			node.WithClusterID(0),
 			node.WithMaxMsgSize(maxMessageBytes),
 			node.WithConnectionNotification(inst.connNotif),
