@@ -189,15 +189,20 @@ QString MoneroWalletRpcServer::ProgramPath(const QString& configured) {
 }
 
 void MoneroWalletRpcServer::KillRunningProcesses() {
+    const std::vector<PidEntry> entries = ReadPidFile();
 #ifdef Q_OS_UNIX
-    for (const PidEntry& entry : ReadPidFile()) {
+    for (const PidEntry& entry : entries) {
         if (IsOurChild(entry)) {
             VLOG_VERBOSE(log::MoneroWalletRpcServer) << "Ending stale process " << entry.pid;
             ::kill(static_cast<pid_t>(entry.pid), SIGKILL);
         }
     }
 #endif
-    WritePidFile({});
+    // A file that lists no process has nothing to forget: rewriting it (a synced write) was a
+    // wait on the disk for the GUI thread at every opening of a wallet.
+    if (!entries.empty()) {
+        WritePidFile({});
+    }
 }
 
 std::string MoneroWalletRpcServer::ServiceName() const {

@@ -27,6 +27,7 @@
 #include <functional>
 #include <vector>
 #include <memory>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -144,6 +145,17 @@ TEST(MoneroWalletRpcServer, RunsWithLoginInPrivateFileRestartsAfterKillAndStopsO
     const qint64 fourth = server.ProcessId();
     server.Stop();
     EXPECT_TRUE(WaitFor([&] { return !Alive(fourth); }, 30000));
+
+    // With nothing listed the file is left as it is, not written again.
+    const QString pidsPath = pids.fileName();
+    MoneroWalletRpcServer::KillRunningProcesses();
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(pidsPath).constData(), &before), 0);
+    ASSERT_EQ(before.st_size, 0);
+    MoneroWalletRpcServer::KillRunningProcesses();
+    struct stat after {};
+    ASSERT_EQ(::stat(QFile::encodeName(pidsPath).constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
 }
 
 // As the program does on its way out, with no event loop running any more: both wallet processes
