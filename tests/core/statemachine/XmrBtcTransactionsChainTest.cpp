@@ -641,6 +641,38 @@ void RunExchange(Side& alice, Side& bob) {
     EXPECT_EQ(bob.Run("xmr-init-tx-success"), "xmr-fund-wait");
 }
 
+// Alice's first step fixes the spends' fees from the server's estimate, before anything is locked.
+// A server that cannot be asked for it then only delays the step, as a build that fails does; it
+// used to end the swap in error.
+TEST_P(XmrBtcTransactionsChain, AliceAsksForTheFeeEstimateAgainInsteadOfEndingTheSwap) {
+    FundWallet();
+    NewSwap();
+    core::network::INetworkService* observer = nullptr;
+    if (GetParam() == ElectrumChain::Kind::Bitcoin) {
+        observer = wallet_->GetWallet().GetBitcoinObserver();
+    } else {
+        observer = wallet_->GetWallet().GetOrvelleObserver();
+    }
+    observer->Stop();
+    ASSERT_TRUE(SpinUntil([&] { return !Btc().IsConnected(); }, 30000));
+    EXPECT_EQ(alice_->Run("btc-init-tx-send"), "btc-init-tx-send");
+    EXPECT_FALSE(alice_->swap->IsErrorMode());
+    EXPECT_FALSE(alice_->swap->GetTransactionData("btc-fund-tx").has_value());
+
+    observer->Start();
+    ASSERT_TRUE(SpinUntil([&] { return Btc().IsReady(); }, 60000));
+    // At the step's next pace.
+    core::swaps::coinswap::SwapClock::SetClock([] { return QDateTime::currentMSecsSinceEpoch() + 11'000; });
+    EXPECT_EQ(alice_->Run("btc-init-tx-send"), "btc-init-tx-wait");
+    core::swaps::coinswap::SwapClock::SetClock(nullptr);
+    EXPECT_TRUE(alice_->swap->GetTransactionData("btc-fund-tx").has_value());
+
+    // Asked again only until the swap's setup time is over: then it ends with nothing locked.
+    NewSwap();
+    alice_->swap->SetCommonData("start-timestamp-ms", QDateTime::currentMSecsSinceEpoch() - 2 * 86'400'000LL);
+    EXPECT_EQ(alice_->Run("btc-init-tx-send"), "btc-init-tx-error");
+}
+
 TEST_P(XmrBtcTransactionsChain, AliceLocksBobChecksTheLockAndAliceTakesHerCoinsBackWhenBobNeverLocksHis) {
     FundWallet();
     NewSwap();

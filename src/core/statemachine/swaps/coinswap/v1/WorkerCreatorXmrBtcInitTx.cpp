@@ -204,11 +204,24 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcInitTxSend() const {
         return OrGoTo(state, states::xmrbtc::kBtcInitTxError, [&] {
             CoinSwap& swap = SwapOf(state);
             StateContextHelper& helper = HelperOf(state);
+            // Nothing is locked yet: the step is tried again at its pace until the swap's setup
+            // time is over.
+            if (self.IsStartTimeoutExpired(state)) {
+                return state.SetNextState(states::xmrbtc::kBtcInitTxError);
+            }
             if (!helper.CheckInterval("alice", "init-tx-send", inittx::kInitTxSendPaceMs, swap)) {
                 return false;
             }
             BitcoinAccount& account = inittx::SwapAccount(state);
-            const auto rate = account.UpdateNetworkFee().get().value;
+            decltype(account.UpdateNetworkFee().get().value) rate = 0;
+            try {
+                rate = account.UpdateNetworkFee().get().value;
+            } catch (const std::exception& error) {
+                // A server that did not answer in time, or is not connected now, only delays the
+                // step, as a build that fails does.
+                VLOG_ERROR(velkor::log::Main) << "monero/btc-like fee estimate: " << error.what();
+                return false;
+            }
             const uint64_t rate64 = rate > UINT64_MAX ? UINT64_MAX : static_cast<uint64_t>(rate);
             const std::pair<const char*, uint64_t> fees[] = {{"redeem-tx-fee", inittx::kRedeemVsize},
                                                              {"cancel-tx-fee", inittx::kCancelVsize},
