@@ -1,5 +1,6 @@
 // Bob's Monero lock of a Monero/BTC-like swap through a whole Wallet against monerod in regtest and
-// the monero-wallet-rpc processes the Wallet starts, while the node does not answer.
+// the monero-wallet-rpc processes the Wallet starts, while the node does not answer, answers late
+// or cannot be reached for the lock itself.
 
 #include "AccountWalletFixture.h"
 #include "chains/MoneroChain.h"
@@ -23,14 +24,20 @@
 #include "core/swaps/coinswap/SwapWorker.h"
 #include "core/trades/Trade.h"
 
+#include <QDateTime>
 #include <QHostAddress>
+#include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <future>
+#include <list>
 
 namespace velkor::test {
 namespace {
@@ -40,6 +47,7 @@ using core::statemachine::swaps::coinswap::Context;
 using core::statemachine::swaps::coinswap::v1::Factory;
 using core::swaps::coinswap::CoinSwap;
 namespace states = core::statemachine::swaps::coinswap::states::xmrbtc;
+namespace shared = core::statemachine::swaps::coinswap::states;
 namespace ed25519 = core::crypto::ed25519;
 
 quint16 FreePort() {
@@ -55,13 +63,145 @@ std::string PointOf(uint8_t scalar) {
     return ed25519::KeyToHex(ed25519::ScalarToPoint(key), false);
 }
 
+// A TCP relay in front of monerod, through which the wallet and its wallet-rpc reach the node. It
+// passes everything on as it is, except a transaction submitted to the node, which it can pass on
+// with the node's answer held back, or not pass on at all and close the connection (the node
+// cannot be reached for it). It injects faults of the link; every answer comes from the node.
+class NodeLink {
+public:
+    enum class Submit { Pass, AnswerLate, Cut };
+
+    explicit NodeLink(quint16 node) : node_(node) {
+        server_.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* client = server_.nextPendingConnection()) {
+                Open(client);
+            }
+        });
+    }
+
+    QString Address() const { return QStringLiteral("127.0.0.1:%1").arg(server_.serverPort()); }
+    void SetSubmit(Submit submit, int lateMs = 0) {
+        submit_ = submit;
+        late_ms_ = lateMs;
+    }
+    // Transactions submitted to the node through the link so far, passed on or not.
+    int Submitted() const { return submitted_; }
+
+private:
+    struct Pair {
+        QTcpSocket* client = nullptr;
+        QTcpSocket* node = nullptr;
+        QByteArray request;
+        QByteArray toNode;
+        qint64 holdUntilMs = 0;
+        QByteArray held;
+    };
+
+    void Open(QTcpSocket* client) {
+        pairs_.emplace_back();
+        Pair* pair = &pairs_.back();
+        pair->client = client;
+        pair->node = new QTcpSocket(client);
+        QObject::connect(pair->node, &QTcpSocket::connected, client, [pair] {
+            pair->node->write(pair->toNode);
+            pair->toNode.clear();
+        });
+        QObject::connect(pair->node, &QTcpSocket::errorOccurred, client, [pair] {
+            if (pair->held.isEmpty()) {
+                pair->client->disconnectFromHost();
+            }
+        });
+        QObject::connect(pair->node, &QTcpSocket::readyRead, client, [this, pair] { FromNode(*pair); });
+        QObject::connect(client, &QTcpSocket::readyRead, client, [this, pair] { FromClient(*pair); });
+        QObject::connect(client, &QTcpSocket::disconnected, client, [pair] { pair->node->abort(); });
+        pair->node->connectToHost(QHostAddress::LocalHost, node_);
+    }
+
+    void ToNode(Pair& pair, const QByteArray& bytes) {
+        if (pair.node->state() == QAbstractSocket::ConnectedState) {
+            pair.node->write(bytes);
+        } else {
+            pair.toNode += bytes;
+        }
+    }
+
+    // Passes on every whole request the client sent so far, as its submit mode says.
+    void FromClient(Pair& pair) {
+        pair.request += pair.client->readAll();
+        for (;;) {
+            const qsizetype headerEnd = pair.request.indexOf("\r\n\r\n");
+            if (headerEnd < 0) {
+                return;
+            }
+            qsizetype length = 0;
+            for (const QByteArray& line : pair.request.left(headerEnd).split('\n')) {
+                if (line.toLower().startsWith("content-length:")) {
+                    length = line.mid(15).trimmed().toLongLong();
+                }
+            }
+            const qsizetype size = headerEnd + 4 + length;
+            if (pair.request.size() < size) {
+                return;
+            }
+            const QByteArray request = pair.request.left(size);
+            pair.request.remove(0, size);
+            const QByteArray target = request.left(request.indexOf('\n'));
+            const bool submission = target.contains("sendrawtransaction") || target.contains("send_raw_transaction");
+            if (submission) {
+                ++submitted_;
+                if (submit_ == Submit::Cut) {
+                    pair.client->abort();
+                    return;
+                }
+                if (submit_ == Submit::AnswerLate) {
+                    pair.holdUntilMs = QDateTime::currentMSecsSinceEpoch() + late_ms_;
+                }
+            }
+            ToNode(pair, request);
+        }
+    }
+
+    void FromNode(Pair& pair) {
+        const QByteArray bytes = pair.node->readAll();
+        const qint64 wait = pair.holdUntilMs - QDateTime::currentMSecsSinceEpoch();
+        if (wait <= 0 && pair.held.isEmpty()) {
+            pair.client->write(bytes);
+            return;
+        }
+        if (pair.held.isEmpty()) {
+            QTimer::singleShot(std::max<qint64>(wait, 0), pair.client, [&pair] {
+                pair.client->write(pair.held);
+                pair.held.clear();
+                pair.holdUntilMs = 0;
+                if (pair.node->state() != QAbstractSocket::ConnectedState) {
+                    pair.client->disconnectFromHost();
+                }
+            });
+        }
+        pair.held += bytes;
+    }
+
+    quint16 node_;
+    // Outlives the server, whose sockets may still signal while it goes.
+    std::list<Pair> pairs_;
+    QTcpServer server_;
+    Submit submit_ = Submit::Pass;
+    int late_ms_ = 0;
+    int submitted_ = 0;
+};
+
 class XmrBtcMoneroChainTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Every pass of a handler may look again at once.
+        auto timings = core::swaps::coinswap::SwapClock::GetTimings();
+        timings.retry_pace_percent = 0;
+        core::swaps::coinswap::SwapClock::SetTimings(timings);
         std::vector<std::string> phrase(23, "abandon");
         phrase.push_back("art");
         const nlohmann::json monero = {
-            {"nodes", {("http://" + chain_.DaemonAddress()).toStdString()}},
+            {"nodes", {("http://" + link_.Address()).toStdString()}},
             {"restore-height", 0},
             {"swap-restore-height", 0},
             {"rpc-server", {{"rpc-bind-port-main", FreePort()}, {"rpc-bind-port-swaps", FreePort()}}}};
@@ -69,9 +209,10 @@ protected:
             phrase, nlohmann::json{{"common", {{"net-type", "mainnet"}}}, {"mainnet", {{"servers", {{"monero", monero}}}}}},
             nlohmann::json::object(), &network_);
         wallet_ = &opened_->GetWallet();
-        auto& account = dynamic_cast<core::accounts::MoneroAccount&>(opened_->Account(core::coins::CoinType::Monero));
+        account_ = &dynamic_cast<core::accounts::MoneroAccount&>(opened_->Account(core::coins::CoinType::Monero));
         wallet_->GetMoneroObserver()->Start();
-        ASSERT_TRUE(SpinUntil([&] { return account.GetCurrentAddress().has_value(); }, 120000));
+        wallet_->GetMoneroSwapsObserver()->Start();
+        ASSERT_TRUE(SpinUntil([&] { return account_->GetCurrentAddress().has_value(); }, 120000));
         for (const auto& coin : wallet_->GetCoins()->mainnet_coins) {
             if (coin->code == "XMR") {
                 xmr_ = coin;
@@ -80,9 +221,14 @@ protected:
             }
         }
         ASSERT_TRUE(xmr_ && btc_);
+        // The chain starts with mined coins of the wallet, unlocked, with ring members around them.
+        ASSERT_TRUE(SpinUntil([&] { return AwaitBalance(*account_).confirmed > kLocked * 2; }, 300000));
     }
 
     void TearDown() override {
+        auto timings = core::swaps::coinswap::SwapClock::GetTimings();
+        timings.retry_pace_percent = 100;
+        core::swaps::coinswap::SwapClock::SetTimings(timings);
         machine_.reset();
         worker_.reset();
         opened_.reset();
@@ -111,18 +257,46 @@ protected:
     }
 
     // One pass of the machine from `from` on a worker thread, as the swap worker runs it, while
-    // this thread serves the observers; the state it leaves.
-    std::string Pass(const char* from) {
+    // this thread serves the observers and the link; the state it leaves.
+    std::string Pass(const char* from, int ms = 60000) {
         EXPECT_TRUE(machine_->SetCurrentState(machine_->GetState(from)));
-        Await(std::async(std::launch::async, [&] { return machine_->Process(); }));
+        Await(std::async(std::launch::async, [&] { return machine_->Process(); }), ms);
         return machine_->GetCurrentState()->GetName();
     }
 
-    MoneroChain chain_;
+    // Moves the swap's start so that its funding window (3 hours by default) ends `seconds` from
+    // now (before now when negative).
+    void FundWindowEndsIn(int64_t seconds) {
+        swap_->SetCommonData("start-timestamp-ms",
+                             core::swaps::coinswap::SwapClock::NowMs() - 3 * 3600 * 1000 + seconds * 1000);
+    }
+
+    nlohmann::json& Bob() { return swap_->GetBlockchainState().data["bob"]; }
+    std::string Recorded(const char* key) { return Bob().value(key, std::string()); }
+
+    // Bob's lock kept in his record but never sent: the node could not be reached for it.
+    std::string KeepUnsentLock() {
+        link_.SetSubmit(NodeLink::Submit::Cut);
+        const int before = link_.Submitted();
+        EXPECT_EQ(Pass(states::kXmrFundSend, 180000), states::kXmrFundSend);
+        link_.SetSubmit(NodeLink::Submit::Pass);
+        EXPECT_GT(link_.Submitted(), before);
+        EXPECT_EQ(PoolSize(), 0);
+        return Recorded("fund-txid");
+    }
+
+    int PoolSize() const { return chain_.Call(QStringLiteral("get_info")).toObject().value("tx_pool_size").toInt(); }
+
+    // 2 XMR, the trade's amount, in atomic units.
+    static constexpr uint64_t kLocked = 2'000'000'000'000;
+
+    MoneroChain chain_{MoneroChain::Start{{{kAbandonArtAddress, 3}}, 84}};
+    NodeLink link_{quint16(QUrl(chain_.RpcUrl()).port())};
     // Made before the Wallet, so that it outlives the observers that send through it.
     QNetworkAccessManager network_;
     std::unique_ptr<AccountWallet> opened_;
     core::wallet::Wallet* wallet_ = nullptr;
+    core::accounts::MoneroAccount* account_ = nullptr;
     core::coins::CoinPtr xmr_;
     core::coins::CoinPtr btc_;
     std::shared_ptr<CoinSwap> swap_;
@@ -130,8 +304,8 @@ protected:
     std::shared_ptr<IStateMachine> machine_;
 };
 
-// The node's height, which Bob keeps with his lock, is refused while monerod is away (connection
-// refused, as a node too busy to answer in time): nothing is locked yet, so the lock is tried again
+// The node's height, which Bob keeps with his lock, is refused while monerod is away (the
+// connection to it closed, as by a node too busy to answer in time): nothing is locked yet, so the lock is tried again
 // at the next pace instead of ending the swap in error.
 TEST_F(XmrBtcMoneroChainTest, BobsLockIsTriedAgainWhenTheNodeDoesNotAnswer) {
     MakeBob();
@@ -146,6 +320,86 @@ TEST_F(XmrBtcMoneroChainTest, BobsLockIsTriedAgainWhenTheNodeDoesNotAnswer) {
     EXPECT_FALSE(swap_->IsErrorMode());
     EXPECT_FALSE(swap_->GetBlockchainState().data.contains("bob") &&
                  swap_->GetBlockchainState().data["bob"].contains("fund-txid"));
+}
+
+// Bob's lock goes out, but the node's answer to it comes only after the wallet's relay request
+// has timed out, and by then the funding window has closed. His XMR is at the shared address: the
+// lock goes on to the steps that watch it instead of ending the swap with nothing watching it.
+TEST_F(XmrBtcMoneroChainTest, ALockThatWentOutWhileItsRelayTimedOutIsWatched) {
+    MakeBob();
+    // Past the relay request's 60 s, well within the wallet-rpc's own wait for the node.
+    link_.SetSubmit(NodeLink::Submit::AnswerLate, 75000);
+    FundWindowEndsIn(20);
+    EXPECT_EQ(Pass(states::kXmrFundSend, 240000), states::kXmrFundWaitConfirm);
+    EXPECT_EQ(link_.Submitted(), 1);
+    const std::string txid = Recorded("fund-txid");
+    ASSERT_FALSE(txid.empty());
+    EXPECT_EQ(PoolSize(), 1);
+    EXPECT_FALSE(swap_->IsErrorMode());
+    const nlohmann::json sent = Await(account_->FindTransfer(txid));
+    ASSERT_TRUE(sent.is_object());
+    EXPECT_EQ(sent["amount"].get<uint64_t>(), kLocked);
+}
+
+// The node cannot be reached for Bob's lock, so it never went out: his wallet does not know it, nor
+// does the node's pool. While the funding window is open the kept lock is tried again; once it has
+// closed it is not, the swap ends with nothing locked, and the kept lock is dropped so that nothing
+// can publish it later.
+TEST_F(XmrBtcMoneroChainTest, ALockThatNeverReachedTheNodeEndsTheSwapOnceTheWindowClosed) {
+    MakeBob();
+    const std::string txid = KeepUnsentLock();
+    ASSERT_FALSE(txid.empty());
+    EXPECT_FALSE(swap_->IsErrorMode());
+    link_.SetSubmit(NodeLink::Submit::Cut);
+    const int before = link_.Submitted();
+    EXPECT_EQ(Pass(states::kXmrFundSend, 180000), states::kXmrFundSend);
+    const int tried = link_.Submitted();
+    EXPECT_GT(tried, before);
+
+    FundWindowEndsIn(-1);
+    // A look may find the wallet behind the node, which leaves the verdict to a later one.
+    for (int pass = 0; pass < 10 && Pass(states::kXmrFundSend, 180000) == states::kXmrFundSend; ++pass) {
+    }
+    EXPECT_EQ(machine_->GetCurrentState()->GetName(), states::kXmrEnd);
+    EXPECT_EQ(link_.Submitted(), tried);
+    EXPECT_EQ(PoolSize(), 0);
+    EXPECT_EQ(Recorded("fund-txid"), "");
+    EXPECT_EQ(Recorded("fund-unsent-txid"), txid);
+}
+
+// A swap in error while Bob's lock is kept but was never sent: nothing of his is locked, and once
+// the funding window has closed and his wallet went on not knowing the lock, the error mode ends
+// (before, it waited for the lock's confirmations without end). A lock that did go out is watched
+// on, however long it takes.
+TEST_F(XmrBtcMoneroChainTest, ErrorModeEndsOverALockNeverSentAndWatchesOneThatWentOut) {
+    MakeBob();
+    const std::string unsent = KeepUnsentLock();
+    ASSERT_FALSE(unsent.empty());
+    swap_->SetErrorMode(true);
+    // While the window is open the error mode waits, whatever the wallet says.
+    for (int look = 0; look < 80; ++look) {
+        ASSERT_EQ(Pass(shared::kProcessErrorState), shared::kProcessErrorState) << "look " << look;
+    }
+    EXPECT_EQ(Recorded("fund-txid"), unsent);
+    FundWindowEndsIn(-1);
+    for (int look = 0; look < 200 && Pass(shared::kProcessErrorState) == shared::kProcessErrorState; ++look) {
+    }
+    EXPECT_EQ(machine_->GetCurrentState()->GetName(), shared::kSwapKeysFree);
+    EXPECT_EQ(Recorded("fund-txid"), "");
+    EXPECT_EQ(Recorded("fund-unsent-txid"), unsent);
+    EXPECT_EQ(PoolSize(), 0);
+
+    MakeBob();
+    ASSERT_EQ(Pass(states::kXmrFundSend, 180000), states::kXmrFundWaitConfirm);
+    const std::string out = Recorded("fund-txid");
+    ASSERT_EQ(PoolSize(), 1);
+    swap_->SetErrorMode(true);
+    FundWindowEndsIn(-1);
+    for (int look = 0; look < 80; ++look) {
+        ASSERT_EQ(Pass(shared::kProcessErrorState), shared::kProcessErrorState) << "look " << look;
+    }
+    EXPECT_EQ(Recorded("fund-txid"), out);
+    EXPECT_EQ(Recorded("fund-unsent-txid"), "");
 }
 
 }  // namespace

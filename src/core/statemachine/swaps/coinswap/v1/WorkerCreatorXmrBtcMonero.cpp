@@ -7,7 +7,9 @@
 #include "core/accounts/MoneroAccount.h"
 #include "core/coins/Coin.h"
 #include "core/monero/MoneroSwapSteps.h"
+#include "core/monero/MoneroObserver.h"
 #include "core/monero/MoneroWallet.h"
+#include "core/monero/rpcserver/GetTransactionPoolHashesRequest.h"
 #include "core/statemachine/swaps/coinswap/Context.h"
 #include "core/statemachine/swaps/coinswap/HandlerAccess.h"
 #include "core/statemachine/swaps/coinswap/StateContextHelper.h"
@@ -58,6 +60,11 @@ constexpr int64_t kSweepWaitConfirmPaceMs = 30'000;
 constexpr int64_t kWalletTimeoutMs = 60'000;
 constexpr unsigned kWalletThreads = 2;
 constexpr char kLockMetadata[] = "xmr-fund-tx-metadata";
+// Looks at Bob's recorded lock, one a fund-wait-confirm pace apart (five minutes at the full
+// pace), that must all find it neither in his wallet, synced to the node's tip, nor in the node's
+// pool before it counts as never sent: one look may fall between its leaving the pool for a block
+// and the wallet's reading that block.
+constexpr int64_t kUnsentLockLooks = 10;
 
 std::string Text(const nlohmann::json& data, const std::string& section, const char* key) {
     const nlohmann::json value = GetJsonValue(data, section, key);
@@ -113,6 +120,16 @@ void DropLockCheckWallet(IState& state) {
     } catch (const std::exception& error) {
         VLOG_VERBOSE(velkor::log::Main) << "monero/btc-like lock check wallet: " << error.what();
     }
+}
+
+// Forgets Bob's recorded lock, which his wallet does not know as sent, so that nothing can publish
+// it any more; its id stays on the record for the user.
+void DropUnsentLock(CoinSwap& swap, const std::string& txid) {
+    nlohmann::json& chain = swap.GetBlockchainState().data;
+    SetJsonString(chain, "bob", "fund-unsent-txid", txid);
+    chain["bob"].erase("fund-txid");
+    chain["bob"].erase("fund-unknown-looks");
+    swap.SetTransactionData(kLockMetadata, nlohmann::json());
 }
 
 // Bob's lock had no answer from the main wallet yet, or it is refused: once the funding window
@@ -262,6 +279,14 @@ bool SweepShared(IState& state, const char* kind, const char* destinationKey, co
     return state.SetNextState(next);
 }
 
+// The confirmations of a transfer record of the own Monero wallet: 0 while unconfirmed, or for
+// no record.
+uint64_t TransferConfirmations(const nlohmann::json& transfer) {
+    return transfer.is_object() && transfer.contains("confirmations") && transfer["confirmations"].is_number_unsigned()
+               ? transfer["confirmations"].get<uint64_t>()
+               : 0;
+}
+
 // How deep a transfer of the own Monero wallet is: 0 while the wallet knows it unconfirmed or not
 // at all; nothing while the wallet cannot be asked (the caller asks again at its next step).
 std::optional<uint64_t> TransferDepth(MoneroAccount& account, const std::string& txid) {
@@ -271,9 +296,81 @@ std::optional<uint64_t> TransferDepth(MoneroAccount& account, const std::string&
     } catch (const std::exception&) {
         return std::nullopt;
     }
-    return transfer.is_object() && transfer.contains("confirmations") && transfer["confirmations"].is_number_unsigned()
-               ? transfer["confirmations"].get<uint64_t>()
-               : 0;
+    return TransferConfirmations(transfer);
+}
+
+// Bob's main wallet's record of his lock `txid` (null JSON when it knows no such transaction);
+// nothing, logged, while the wallet cannot be asked.
+std::optional<nlohmann::json> LockRecord(MoneroAccount& account, const std::string& txid) {
+    try {
+        return account.FindTransfer(txid).get();
+    } catch (const std::exception& error) {
+        VLOG_ERROR(velkor::log::Main) << "monero/btc-like xmr fund-tx lookup: " << error.what();
+        return std::nullopt;
+    }
+}
+
+enum class LockSeen { Out, NotOut, Unsure };
+
+// Whether Bob's lock `txid`, which his wallet does not know, is out all the same: the node can
+// take it while the wallet's own wait for the node's answer ends in failure, and the wallet then
+// learns of it only once it is mined. Out while the node holds it in its pool; NotOut when it does
+// not and the wallet has read the chain up to the node's tip, where a mined lock would be its own
+// spend; Unsure while either cannot be asked or the wallet is behind.
+LockSeen SeenOutsideTheWallet(IState& state, MoneroAccount& account, const std::string& txid) {
+    velkor::core::monero::MoneroObserver* observer = SwapsObserver(state);
+    if (observer == nullptr) {
+        return LockSeen::Unsure;
+    }
+    try {
+        const nlohmann::json pool =
+            observer->SendRequestWithTimeout<velkor::core::monero::rpcserver::GetTransactionPoolHashesRequest>(
+                velkor::core::monero::MoneroObserver::Recipient::Daemon, kWalletTimeoutMs);
+        const auto hashes = pool.find("tx_hashes");
+        if (hashes != pool.end() && !hashes->is_array()) {
+            return LockSeen::Unsure;
+        }
+        if (hashes != pool.end()) {
+            for (const nlohmann::json& hash : *hashes) {
+                if (hash.is_string() && velkor::utils::ToLower(hash.get<std::string>()) == velkor::utils::ToLower(txid)) {
+                    return LockSeen::Out;
+                }
+            }
+        }
+    } catch (const std::exception& error) {
+        VLOG_ERROR(velkor::log::Main) << "monero/btc-like xmr fund-tx pool lookup: " << error.what();
+        return LockSeen::Unsure;
+    }
+    return account.IsSynced() ? LockSeen::NotOut : LockSeen::Unsure;
+}
+
+// Bob's recorded lock is unknown to his wallet at this look. Only once the funding window has
+// passed and enough looks in a row found it out nowhere is it dropped, so that nothing can publish
+// it any more, and the swap ends like one never funded: nothing of his is locked. Moves to the
+// fund error then (in error mode, which holds the machine, the record without the lock ends it).
+bool WaitUnknownLock(IState& state, MoneroAccount& account, const std::string& txid) {
+    CoinSwap& swap = SwapOf(state);
+    nlohmann::json& chain = swap.GetBlockchainState().data;
+    const LockSeen seen = SeenOutsideTheWallet(state, account, txid);
+    if (seen == LockSeen::Out) {
+        chain["bob"].erase("fund-unknown-looks");
+        return false;
+    }
+    if (seen == LockSeen::Unsure) {
+        return false;
+    }
+    const nlohmann::json counted = GetJsonValue(chain, "bob", "fund-unknown-looks");
+    const int64_t looks = (counted.is_number_integer() ? counted.get<int64_t>() : 0) + 1;
+    if (looks < kUnsentLockLooks || !WorkerCreatorXmrBtc().IsFundTimeoutExpired(state)) {
+        SetJsonValue(chain, "bob", "fund-unknown-looks", looks);
+        HelperOf(state).UpdateDatabase(swap);
+        return false;
+    }
+    DropUnsentLock(swap, txid);
+    AppendSwapLog(swap, SwapLog::kFailure, "The fund transaction was never published");
+    WorkerCreatorXmrBtc().UpdateSwapProgress(state, roads::kNoSwap, roadpoints::kFinish);
+    SaveAndSignal(state, swap);
+    return state.SetNextState(states::xmrbtc::kXmrFundError);
 }
 
 // One look at the sweep, which pays this side's own wallet: once every transaction of it is deep
@@ -354,27 +451,42 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrFundSend() const {
             std::string txid = xmrbtcmonero::Text(chain, "bob", "fund-txid");
             // Published before (a restart after the broadcast): the wallet has it, and it is not
             // published a second time.
-            nlohmann::json known;
-            try {
-                known = account->FindTransfer(txid).get();
-            } catch (const std::exception& error) {
-                VLOG_ERROR(velkor::log::Main) << "monero/btc-like xmr fund-tx lookup: " << error.what();
+            std::optional<nlohmann::json> known = xmrbtcmonero::LockRecord(*account, txid);
+            if (!known) {
                 return false;
             }
-            if (known.is_null()) {
+            if (known->is_null() && JsonHasKey(chain, "bob", "fund-relay-failed-ms") && creator.IsFundTimeoutExpired(state)) {
+                // The window is over and a relay of the lock failed before: it is not tried again,
+                // but the failure alone does not tell that nothing went out, since the node can take
+                // a lock while the wallet's answer is late or lost. Only a lock that is out nowhere
+                // ends the swap with nothing locked; one that is out goes on to the steps that watch
+                // it.
+                switch (xmrbtcmonero::SeenOutsideTheWallet(state, *account, txid)) {
+                case xmrbtcmonero::LockSeen::Unsure:
+                    return false;
+                case xmrbtcmonero::LockSeen::NotOut:
+                    xmrbtcmonero::DropUnsentLock(swap, txid);
+                    return xmrbtcmonero::GiveUpFunding(state);
+                case xmrbtcmonero::LockSeen::Out:
+                    break;
+                }
+            } else if (known->is_null()) {
                 const nlohmann::json metadata = swap.GetTransactionData(xmrbtcmonero::kLockMetadata).value_or(nlohmann::json());
                 try {
                     txid = account->RelayTransaction(metadata.is_string() ? metadata.get<std::string>() : "").get();
+                    SetJsonString(chain, "bob", "fund-txid", txid);
                 } catch (const std::exception& error) {
                     VLOG_ERROR(velkor::log::Main) << "monero/btc-like xmr fund-tx: " << error.what();
-                    // Refused while the wallet knows no such transaction: its coins went elsewhere
-                    // or it never left, so nothing is locked and the window may close the swap.
-                    if (creator.IsFundTimeoutExpired(state)) {
-                        return xmrbtcmonero::GiveUpFunding(state);
+                    SetJsonInt64(chain, "bob", "fund-relay-failed-ms", SwapClock::NowMs());
+                    HelperOf(state).UpdateDatabase(swap);
+                    // A relay without an answer in time may have gone out all the same. The wallet,
+                    // which answers one request at a time, knows it once the relay is over;
+                    // otherwise the next look decides.
+                    known = xmrbtcmonero::LockRecord(*account, txid);
+                    if (!known || known->is_null()) {
+                        return false;
                     }
-                    return false;
                 }
-                SetJsonString(chain, "bob", "fund-txid", txid);
             }
             SetJsonInt64(chain, "bob", "fund-send-timestamp-ms", SwapClock::NowMs());
             xmrbtc::LogStepTxid(state, xmrbtc::SideCoin(state, false, true) + " fund transaction broadcasted, txid: ", txid);
@@ -395,12 +507,16 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrFundWaitConfirm() const {
                 return state.SetNextState(states::xmrbtc::kXmrFundError);
             }
             nlohmann::json& chain = swap.GetBlockchainState().data;
-            const std::optional<uint64_t> depth =
-                xmrbtcmonero::TransferDepth(*account, xmrbtcmonero::Text(chain, "bob", "fund-txid"));
-            if (!depth) {
+            const std::string txid = xmrbtcmonero::Text(chain, "bob", "fund-txid");
+            const std::optional<nlohmann::json> transfer = xmrbtcmonero::LockRecord(*account, txid);
+            if (!transfer) {
                 return false;
             }
-            const uint64_t confirmations = *depth;
+            if (transfer->is_null()) {
+                return xmrbtcmonero::WaitUnknownLock(state, *account, txid);
+            }
+            chain["bob"].erase("fund-unknown-looks");
+            const uint64_t confirmations = xmrbtcmonero::TransferConfirmations(*transfer);
             if (confirmations < static_cast<uint64_t>(xmrbtc::FundConfirmations(state, true))) {
                 return false;
             }

@@ -337,6 +337,9 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::ProcessErrorState() const {
             } else if (has("fund-txid")) {
                 if (!has("fund-tx-confirmations")) {
                     run(alice ? X::kBtcFundWaitConfirm : X::kXmrFundWaitConfirm);
+                    // Bob's wait drops a recorded lock his wallet never sent once the funding
+                    // window is over: nothing of his is locked then, as in a swap never funded.
+                    finish = !alice && !has("fund-txid");
                 } else if (creator.IsLocktime1Expired(state)) {
                     run(alice ? X::kBtcCancelSend : X::kXmrCancelSend);
                 }
