@@ -8,6 +8,7 @@
 #include "core/coins/Coins.h"
 #include "core/database/IVelkorDatabase.h"
 #include "ui/models/TableFont.h"
+#include "ui/widgets/IconImage.h"
 
 #include <QBrush>
 #include <QColor>
@@ -205,14 +206,18 @@ QVariant TransactionsHistoryTableModel::data(const QModelIndex& index, int role)
     switch (index.column()) {
         case kDirectionColumn:
             if (role == Qt::DecorationRole) {
-                return QIcon(row->direction == 0 ? QStringLiteral(":/res/svg/ui/plus.svg")
-                                                 : QStringLiteral(":/res/svg/ui/minus.svg"));
+                // One icon per file, so its drawing at a size is made once, not at every paint of
+                // every row.
+                return velkor::widgets::SharedIcon(row->direction == 0
+                                                       ? QStringLiteral(":/res/svg/ui/plus.svg")
+                                                       : QStringLiteral(":/res/svg/ui/minus.svg"));
             }
             return {};
         case kCoinColumn:
             if (role == Qt::DecorationRole) {
                 if (const auto found = coin()) {
-                    return QIcon(QString::fromStdString(core::coins::GetCoinIconPath(found)));
+                    return velkor::widgets::SharedIcon(
+                        QString::fromStdString(core::coins::GetCoinIconPath(found)));
                 }
             }
             return {};
@@ -239,8 +244,8 @@ QVariant TransactionsHistoryTableModel::data(const QModelIndex& index, int role)
             return {};
         case kMinedColumn:
             if (role == Qt::DecorationRole) {
-                return QIcon(row->mined ? QStringLiteral(":/res/svg/ui/green-flag.svg")
-                                        : QStringLiteral(":/res/svg/ui/red-flag.svg"));
+                return velkor::widgets::SharedIcon(row->mined ? QStringLiteral(":/res/svg/ui/green-flag.svg")
+                                                             : QStringLiteral(":/res/svg/ui/red-flag.svg"));
             }
             return {};
         default:

@@ -93,6 +93,14 @@ TEST(TransactionsHistoryTableModel, LoadsTheStoredHistoryUnminedFirstThenNewestF
     EXPECT_EQ(Icon(model, 1, M::kDirectionColumn), Icon(model, 3, M::kDirectionColumn));
     EXPECT_NE(Icon(model, 0, M::kMinedColumn), Icon(model, 1, M::kMinedColumn));
     EXPECT_FALSE(model.index(1, M::kCoinColumn).data(Qt::DecorationRole).value<QIcon>().isNull());
+    // Rows with the same picture share one icon, whose drawings are kept: an icon made per call
+    // drew its file again at every paint of every row.
+    const auto key = [&](int row, int column) {
+        return model.index(row, column).data(Qt::DecorationRole).value<QIcon>().cacheKey();
+    };
+    EXPECT_EQ(key(1, M::kDirectionColumn), key(3, M::kDirectionColumn));
+    EXPECT_EQ(key(1, M::kCoinColumn), key(3, M::kCoinColumn));
+    EXPECT_EQ(key(1, M::kMinedColumn), key(3, M::kMinedColumn));
     const struct {
         int column;
         QSize size;
