@@ -124,28 +124,94 @@ string(APPEND ninja "rule check\n"
   "  depfile = $out.d\n"
   "  deps = gcc\n"
   "  description = Checking $in\n\n")
-set(stamps "")
-set(targets "")
-foreach(unit IN LISTS units)
-  # The main build's compiler and its own options go; its definitions, include paths and flags stay.
+string(APPEND ninja "rule precompile\n"
+  "  command = cd $dir && $compiler $args -x c++-header -fpch-instantiate-templates -MD -MF $out.d -MT $out $in -o $out\n"
+  "  depfile = $out.d\n"
+  "  deps = gcc\n"
+  "  description = Precompiling $in\n\n")
+
+# The main build's compile command of a unit as clang's arguments: the GNU compiler and its own
+# options go; definitions, include paths and flags stay.
+function(clang_arguments out unit)
   set(head "${head_${unit}}")
-  # The precompiled headers are in the GNU compiler's own form, which clang refuses; each file
-  # includes what it needs, so it is read without them.
+  # The precompiled headers are in the GNU compiler's own form, which clang refuses.
   string(REGEX REPLACE " -include [^ ]*/cmake_pch\\.hxx" "" head "${head}")
   string(REPLACE " -Winvalid-pch" "" head "${head}")
   # The GNU compiler's heap options, which clang does not take.
   string(REGEX REPLACE " --param=ggc-[^ ]*" "" head "${head}")
   string(FIND "${head}" " " space)
   if(space LESS 0)
-    continue()
+    set(${out} "" PARENT_SCOPE)
+    return()
   endif()
   math(EXPR from "${space} + 1")
   string(SUBSTRING "${head}" ${from} -1 args)
+  set(${out} "${args}" PARENT_SCOPE)
+endfunction()
+
+# The units the main build compiles with its shared precompiled headers (the standard containers,
+# JSON, the decimal and big integers, Qt's core types: velkor_src_pch) read clang's own
+# precompiled form of the same headers, made once: parsing them was most of each unit's time.
+# They are outside the tree, so they hold no lock annotation for the analysis to miss; the unit's
+# own files and the tree's headers are still read and checked in each unit. Only the definitions
+# every such unit has go into the precompiled form (clang refuses one that defines a macro a unit
+# lacks; one it does not define the unit may add), with the first unit's paths and flags, which the
+# main build gives all of them alike.
+set(pch_header "${BUILD}/CMakeFiles/velkor_src_pch.dir/cmake_pch.hxx")
+set(pch_units "")
+if(EXISTS "${pch_header}")
+  foreach(unit IN LISTS units)
+    if(NOT head_${unit} MATCHES " -include [^ ]*/velkor_src_pch\\.dir/cmake_pch\\.hxx")
+      continue()
+    endif()
+    clang_arguments(args "${unit}")
+    string(REGEX MATCHALL " -D[^ ]+" definitions " ${args}")
+    if(NOT pch_units)
+      set(pch_unit "${unit}")
+      set(pch_definitions "${definitions}")
+    else()
+      set(common "")
+      foreach(definition IN LISTS pch_definitions)
+        if(definition IN_LIST definitions)
+          list(APPEND common "${definition}")
+        endif()
+      endforeach()
+      set(pch_definitions "${common}")
+    endif()
+    list(APPEND pch_units "${unit}")
+  endforeach()
+endif()
+set(pch "")
+if(pch_units)
+  clang_arguments(args "${pch_unit}")
+  string(REGEX REPLACE " -D[^ ]+" "" args " ${args}")
+  list(JOIN pch_definitions "" definitions)
+  string(REPLACE "$" "$$" args "${definitions}${args}")
+  set(pch_file "${OUT}/src_pch.hxx.pch")
+  ninja_path(pch "${pch_file}")
+  ninja_path(input "${pch_header}")
+  string(REPLACE "$" "$$" dir "${dir_${pch_unit}}")
+  string(APPEND ninja "build ${pch}: precompile ${input}\n"
+    "  dir = ${dir}\n  compiler = ${COMPILER}\n  args = ${args}\n")
+endif()
+
+set(stamps "")
+set(targets "")
+foreach(unit IN LISTS units)
+  clang_arguments(args "${unit}")
+  if(args STREQUAL "")
+    continue()
+  endif()
+  set(extra "")
+  if(pch AND unit IN_LIST pch_units)
+    string(APPEND args " -include-pch \"${pch_file}\"")
+    set(extra " | ${pch}")
+  endif()
   string(REPLACE "$" "$$" args "${args}")
   ninja_path(stamp "${OUT}/${unit}.ok")
   ninja_path(input "${file_${unit}}")
   string(REPLACE "$" "$$" dir "${dir_${unit}}")
-  string(APPEND ninja "build ${stamp}: check ${input}\n"
+  string(APPEND ninja "build ${stamp}: check ${input}${extra}\n"
     "  dir = ${dir}\n  compiler = ${COMPILER}\n  args = ${args}\n")
   list(APPEND stamps "${stamp}")
   list(APPEND targets "${target_${unit}}")
