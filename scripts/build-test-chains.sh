@@ -21,12 +21,15 @@ cd "$root/tests/chains"
 # -pgo=off: geth ships a run profile that makes Go compile every package it uses, the standard
 # library included, a second time for it, with more inlining; it speeds geth up, which the tests
 # do not need. -s -w: no symbol table or debug information to write (stack traces keep their
-# lines). Together they cut a build on an empty cache by about a third.
+# lines), and -dwarf=false: none for the compiler to make in the first place, as the linker drops
+# it (a twentieth of the CPU time from an empty cache, 260 s against 244 s). Together they cut a
+# build on an empty cache by about a third.
 # CGO_ENABLED=0: btcd and the launcher are pure Go, and geth has a Go form of each part it would
 # otherwise compile from C (secp256k1, the database's zstd and memory manager, a hash tree; its USB
 # hardware-wallet support, which a dev chain never uses, is left out): no C compiler runs and the
 # standard library's networking is built without it, about a fifth less CPU time from an empty cache.
-CGO_ENABLED=0 GOFLAGS="-mod=readonly" go build -trimpath -pgo=off -ldflags="-s -w" -p "$jobs" -o "$build/gobin/" \
+CGO_ENABLED=0 GOFLAGS="-mod=readonly" go build -trimpath -pgo=off -ldflags="-s -w" -gcflags=all=-dwarf=false \
+  -p "$jobs" -o "$build/gobin/" \
   github.com/btcsuite/btcd \
   github.com/ethereum/go-ethereum/cmd/geth \
   ./velkor-testchain
