@@ -988,12 +988,8 @@ TEST_P(XmrBtcTransactionsChain, BobTakesAlicesShareFromHerRefundOrPunishesWhenNo
 // trying the cancel for ever and leaving the Monero she paid for in the shared wallet.
 TEST_P(XmrBtcTransactionsChain, AliceWhoseCancelComesAfterBobsRedeemTakesHisShareFromIt) {
     for (const bool errorMode : {false, true}) {
-        // On her track Alice tells a lock output spent by the words of the node's refusal of her
-        // cancel: btcd words it otherwise than the nodes the wallet knows, the Orvelle test chain
-        // in words the wallet knows.
-        if (!errorMode && GetParam() == ElectrumChain::Kind::Bitcoin) {
-            continue;
-        }
+        // On her track Alice's cancel is refused for the lock output Bob's redeem spent: btcd calls
+        // it an orphan, the Orvelle test chain names the spent input.
         SCOPED_TRACE(errorMode ? "error mode" : "on her track");
         LockWithSecretsKept();
         Side& alice = *alice_;

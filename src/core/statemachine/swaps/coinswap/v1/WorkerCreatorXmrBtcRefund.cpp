@@ -44,6 +44,28 @@ using velkor::core::transaction::BtcBuildResult;
 namespace xmrbtcrefund {
 namespace {
 
+// Whether a transaction other than the cancel spends Alice's lock output on the chain: Bob's
+// redeem, which leaves the Monero to her. Read from the output's history, since nodes word their
+// refusal of a spent input differently (btcd calls the cancel an orphan); false when the server
+// cannot be asked now.
+bool LockSpentElsewhere(IState& state, BitcoinAccount& account) {
+    try {
+        const nlohmann::json fund = GetJsonValue(SwapOf(state).GetBlockchainState().data, "alice", "fund-txid");
+        if (!fund.is_string() || fund.get_ref<const std::string&>().empty()) {
+            return false;
+        }
+        const std::string cancel = velkor::utils::ToLower(xmrbtc::CancelTxid(state));
+        return xmrbtc::FindSpendOf(state, account, WorkerCreatorXmrBtc().BuildLockScriptBtc(state), fund.get<std::string>(),
+                                   [&](const velkor::core::bitcoin::electrum::TransactionVerbose& tx) {
+                                       return velkor::utils::ToLower(tx.txid) != cancel;
+                                   })
+            .has_value();
+    } catch (const std::exception& error) {
+        VLOG_VERBOSE(velkor::log::Main) << "monero/btc-like lock spend lookup: " << error.what();
+        return false;
+    }
+}
+
 constexpr char kCancel[] = "cancel";
 constexpr int64_t kSendPaceMs = 10'000;
 constexpr int64_t kWaitConfirmPaceMs = 30'000;
@@ -174,7 +196,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcCancelSend() const {
             // cancel itself is what the chain has. Refused for a lock output already spent by
             // another: Bob redeemed, which leaves the Monero to Alice, so she looks for his redeem.
             if (!outcome.sent && !btcbtc::MarkSentIfKnown(state, *account, "alice", xmrbtcrefund::kCancel)) {
-                if (outcome.spent_inputs) {
+                if (outcome.spent_inputs || xmrbtcrefund::LockSpentElsewhere(state, *account)) {
                     btcbtc::DropRecorded(state, "alice", xmrbtcrefund::kCancel);
                     return state.SetNextState(states::xmrbtc::kBtcRedeemScan);
                 }
