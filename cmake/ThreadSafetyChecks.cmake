@@ -191,7 +191,9 @@ if(pch_units)
   ninja_path(pch "${pch_file}")
   ninja_path(input "${pch_header}")
   string(REPLACE "$" "$$" dir "${dir_${pch_unit}}")
-  string(APPEND ninja "build ${pch}: precompile ${input}\n"
+  # Made again when the compiler changes: clang refuses a precompiled form another version made.
+  ninja_path(compiler "${COMPILER}")
+  string(APPEND ninja "build ${pch}: precompile ${input} | ${compiler}\n"
     "  dir = ${dir}\n  compiler = ${COMPILER}\n  args = ${args}\n")
 endif()
 
