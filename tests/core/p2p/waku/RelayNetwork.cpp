@@ -45,15 +45,34 @@ std::string WakuNodeProgram::Start(std::chrono::seconds limit) {
         arguments << "--discv5-bootstrap-node" << QString::fromStdString(bootstrapEnr_);
     }
     process_->start(VELKOR_WAKU_NODE_PROGRAM, arguments);
-    const QRegularExpression enr("enr:[A-Za-z0-9_-]+");
+    // The program rewrites its record while it starts (addresses, then the shard of its topic),
+    // and a record printed meanwhile, as the one discovery shows when it starts, can lack the
+    // address: a node given that one as its bootstrap record leaves it out. The latest record
+    // that names an IP address and a TCP port is taken.
+    const QRegularExpression enr("enr:([A-Za-z0-9_-]+)");
+    auto hasAddress = [](const QString& text) {
+        const QByteArray record = QByteArray::fromBase64(
+            text.toLatin1(), QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+        // The keys as the record's encoding writes them: a byte of length, then the name.
+        return record.contains("\x82ip") && record.contains("\x83tcp");
+    };
     QByteArray output;
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < deadline && process_->state() != QProcess::NotRunning) {
         process_->waitForReadyRead(200);
         output += process_->readAll();
-        const auto match = enr.match(QString::fromUtf8(output));
-        if (match.hasMatch() && output.contains("started Discovery V5")) {
-            return match.captured(0).toStdString();
+        if (!output.contains("started Discovery V5")) {
+            continue;
+        }
+        QString last;
+        for (auto it = enr.globalMatch(QString::fromUtf8(output)); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            if (hasAddress(match.captured(1))) {
+                last = match.captured(0);
+            }
+        }
+        if (!last.isEmpty()) {
+            return last.toStdString();
         }
     }
     return {};
