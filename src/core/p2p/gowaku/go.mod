@@ -7,7 +7,7 @@ require (
 	github.com/libp2p/go-libp2p v0.39.1
 	github.com/multiformats/go-multiaddr v0.14.0
 	github.com/prometheus/client_golang v1.20.5
-	github.com/waku-org/go-waku v0.10.0
+	github.com/waku-org/go-waku v0.10.1
 	go.uber.org/zap v1.27.0
 	google.golang.org/protobuf v1.36.4
 )
@@ -154,7 +154,7 @@ require (
 	github.com/tklauser/go-sysconf v0.3.12 // indirect
 	github.com/tklauser/numcpus v0.6.1 // indirect
 	github.com/urfave/cli/v2 v2.27.5 // indirect
-	github.com/waku-org/go-discover v0.0.0-20251002230139-b9b5a06121c6 // indirect
+	github.com/waku-org/go-discover v0.0.0-20251003191045-8ee308fe7971 // indirect
 	github.com/waku-org/go-libp2p-rendezvous v0.0.0-20240110193335-a67d1cc760a0 // indirect
 	github.com/waku-org/go-zerokit-rln v0.1.14-0.20240102145250-fa738c0bdf59 // indirect
 	github.com/waku-org/go-zerokit-rln-apple v0.0.0-20230916172309-ee0ee61dde2b // indirect

@@ -346,7 +346,9 @@ func openStore(db *sql.DB, migrations func(*sql.DB, *zap.Logger) error, maxMessa
 
 // start builds a new node and starts it. A library node is never started twice: its stop closes
 // its store's database, and a wallet's node, which keeps a store, failed its next start ("database
-// is closed").
+// is closed"); and it follows the relay's topics into its record only from its first start, so a
+// node started again would advertise no shard of the topic it joins, and peers that find nodes
+// by shard would pass it over.
 func (inst *instance) start() error {
 	inst.startStop.Lock()
 	defer inst.startStop.Unlock()

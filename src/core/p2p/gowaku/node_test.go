@@ -7,11 +7,13 @@ package main
 import (
 	"fmt"
 	"path/filepath"
+	"sync"
 	"testing"
 	"time"
 
 	"github.com/multiformats/go-multiaddr"
 	"github.com/waku-org/go-waku/waku/v2/protocol"
+	wenr "github.com/waku-org/go-waku/waku/v2/protocol/enr"
 	"github.com/waku-org/go-waku/waku/v2/protocol/pb"
 	"google.golang.org/protobuf/proto"
 )
@@ -103,5 +105,58 @@ func TestNodeStartsAgainWithItsIdentityAddressAndStore(t *testing.T) {
 				}
 			}
 		})
+	}
+}
+
+// Several nodes of one process, each stopped the moment it subscribed and started again, round
+// after round: the library handles the subscription on a goroutine of its own, which put the topic's
+// shard into the node's record and then wrote to a channel the stop had closed, aborting the
+// process. Each node's last start must still put its shard into its record.
+func TestNodesStoppedRightAfterSubscribingEndCleanlyAndAdvertiseTheirShardWhenStartedAgain(t *testing.T) {
+	const nodes, rounds = 4, 25
+	instances := make([]*instance, nodes)
+	for i := range instances {
+		instances[i] = newTestInstance(t, false)
+	}
+	errs := make(chan error, nodes)
+	var wg sync.WaitGroup
+	for _, inst := range instances {
+		wg.Add(1)
+		go func() {
+			defer wg.Done()
+			for round := 0; round < rounds; round++ {
+				if err := inst.start(); err != nil {
+					errs <- fmt.Errorf("round %d: %w", round, err)
+					return
+				}
+				if err := inst.subscribe(testFilter); err != nil {
+					errs <- fmt.Errorf("round %d: %w", round, err)
+					return
+				}
+				inst.stop()
+			}
+		}()
+	}
+	wg.Wait()
+	close(errs)
+	for err := range errs {
+		t.Error(err)
+	}
+
+	for i, inst := range instances {
+		startAndSubscribe(t, inst)
+		wakuNode, _, _ := inst.runningNode()
+		deadline := time.Now().Add(10 * time.Second)
+		for {
+			shards, err := wenr.RelaySharding(wakuNode.ENR().Record())
+			if err == nil && shards != nil && shards.Contains(0, 0) {
+				break
+			}
+			if time.Now().After(deadline) {
+				t.Errorf("node %d: its record names no shard of %s after its restart (%v)", i, testPubsubTopic, err)
+				break
+			}
+			time.Sleep(20 * time.Millisecond)
+		}
 	}
 }
