@@ -1,10 +1,12 @@
 // The Monero side of a Monero/Ethereum swap through a whole Wallet against monerod in regtest and
 // the two monero-wallet-rpc processes the Wallet starts: Bob locks the trade's XMR once from his
-// main account, also across a restart; Alice checks the lock through a view-only wallet of the
+// main account, also across a restart, and watches a lock the node took while its answer was
+// lost on the way to his wallet; Alice checks the lock through a view-only wallet of the
 // address her own keys make and refuses what a lying Bob states; whoever holds the whole spend key
 // sweeps the shared wallet to its own address, and a key that does not belong to it sweeps nothing.
 
 #include "AccountWalletFixture.h"
+#include "NodeLink.h"
 #include "app/utils/FileSystem.h"
 #include "app/utils/Log.h"
 #include "chains/MoneroChain.h"
@@ -42,6 +44,7 @@
 #include <QJsonArray>
 #include <QDir>
 #include <QFile>
+#include <QUrl>
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
@@ -118,7 +121,7 @@ protected:
         std::vector<std::string> phrase(23, "abandon");
         phrase.push_back("art");
         const nlohmann::json monero = {
-            {"nodes", {("http://" + chain_.DaemonAddress()).toStdString()}},
+            {"nodes", {("http://" + link_.Address()).toStdString()}},
             {"restore-height", 0},
             {"swap-restore-height", 0},
             {"rpc-server", {{"rpc-bind-port-main", FreePort()}, {"rpc-bind-port-swaps", FreePort()}}}};
@@ -342,6 +345,8 @@ protected:
     }
 
     MoneroChain chain_{MoneroChain::Start{{{kAbandonArtAddress, 3}}, 84}};
+    // The wallet and its wallet-rpc reach the node through it.
+    NodeLink link_{quint16(QUrl(chain_.RpcUrl()).port())};
     // Made before the Wallet, so that it outlives the observers that send through it.
     QNetworkAccessManager network_;
     std::unique_ptr<AccountWallet> opened_;
@@ -460,6 +465,67 @@ TEST_F(XmrEthMoneroChainTest, AKeptLockNeverGoesOutOnceTheSwapFailedOrItIsTooLat
     bob.swap->SetErrorMode(true);
     Run(bob, states::kProcessErrorState, 30);
     EXPECT_GE(bob.Chain("bob").value("fund-tx-confirmations", uint64_t(0)), 2u);
+}
+
+// Bob's lock reaches the node, but the node's answer never reaches his wallet, which therefore
+// does not know it as sent until it is mined. Once it is too late to lock, or the swap has failed,
+// such a lock is not given up for never sent: his XMR is at the shared address, and it is watched
+// until its confirmations are on record, which is what lets the error path sweep it back.
+TEST_F(XmrEthMoneroChainTest, ALockTheNodeTookWhileItsAnswerWasLostIsWatched) {
+    struct Case {
+        const char* name;
+        bool failed;
+        int64_t window1;
+        const char* from;
+        const char* next;   // where the look that finds the lock out leaves it
+        const char* then;   // the state that records the confirmations
+    };
+    const Case cases[] = {
+        {"too late to lock, at the lock's step", false, 1800, states::kXmrFundSend, states::kXmrFundWaitConfirm,
+         states::kXmrFundWaitConfirm},
+        {"too late to lock, at its confirmations", false, 1800, states::kXmrFundWaitConfirm,
+         states::kXmrFundWaitConfirm, states::kXmrFundWaitConfirm},
+        {"the swap failed", true, 14400, states::kProcessErrorState, states::kProcessErrorState,
+         states::kProcessErrorState},
+    };
+    for (const Case& c : cases) {
+        Side& bob = MakeSide(Role::Bob);
+        link_.SetSubmit(NodeLink::Submit::AnswerLost);
+        const int before = link_.Submitted();
+        EXPECT_EQ(Run(bob, states::kXmrFundSend, 1), states::kXmrFundSend) << c.name;
+        link_.SetSubmit(NodeLink::Submit::Pass);
+        const std::string txid = bob.Chain("bob").value("fund-txid", "");
+        ASSERT_FALSE(txid.empty()) << c.name;
+        EXPECT_GT(link_.Submitted(), before) << c.name;
+        // The node took it; the wallet does not know it.
+        ASSERT_EQ(PoolSize(), 1) << c.name;
+        // The wallet's first answer after the broken relay may be no verdict; it is asked again.
+        nlohmann::json record = nlohmann::json::object();
+        SpinUntil(
+            [&] {
+                try {
+                    record = OnWorker([&] { return account_->FindTransfer(txid).get(); });
+                    return true;
+                } catch (const std::exception&) {
+                    return false;
+                }
+            },
+            30000);
+        ASSERT_TRUE(record.is_null()) << c.name;
+
+        bob.Chain("alice")["fund-swap-timeout-1-sec"] = In(c.window1);
+        bob.swap->SetErrorMode(c.failed);
+        EXPECT_EQ(Run(bob, c.from, 10), c.next) << c.name;
+        EXPECT_EQ(bob.Chain("bob").value("fund-txid", ""), txid) << c.name;
+        EXPECT_FALSE(bob.Chain("bob").contains("fund-unsent-txid")) << c.name;
+
+        // Mined, it is the wallet's own spend, and the next lock takes other coins.
+        chain_.Mine(3);
+        Run(bob, c.then, 60);
+        EXPECT_GE(bob.Chain("bob").value("fund-tx-confirmations", uint64_t(0)), 2u) << c.name;
+        EXPECT_EQ(bob.Chain("bob").value("fund-txid", ""), txid) << c.name;
+        EXPECT_EQ(PoolSize(), 0) << c.name;
+    }
 }
 
 TEST_F(XmrEthMoneroChainTest, AliceRefusesALockThatALyingBobMisstates) {

@@ -9,13 +9,13 @@
 #include "core/monero/MoneroSwapSteps.h"
 #include "core/monero/MoneroObserver.h"
 #include "core/monero/MoneroWallet.h"
-#include "core/monero/rpcserver/GetTransactionPoolHashesRequest.h"
 #include "core/statemachine/swaps/coinswap/Context.h"
 #include "core/statemachine/swaps/coinswap/HandlerAccess.h"
 #include "core/statemachine/swaps/coinswap/StateContextHelper.h"
 #include "core/statemachine/swaps/coinswap/StateNames.h"
 #include "core/statemachine/swaps/coinswap/v1/BtcBtcSwapSupport.h"
 #include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
+#include "core/statemachine/swaps/coinswap/v1/MoneroLockSeen.h"
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorXmrBtcSteps.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/DataPart.h"
@@ -310,40 +310,6 @@ std::optional<nlohmann::json> LockRecord(MoneroAccount& account, const std::stri
     }
 }
 
-enum class LockSeen { Out, NotOut, Unsure };
-
-// Whether Bob's lock `txid`, which his wallet does not know, is out all the same: the node can
-// take it while the wallet's own wait for the node's answer ends in failure, and the wallet then
-// learns of it only once it is mined. Out while the node holds it in its pool; NotOut when it does
-// not and the wallet has read the chain up to the node's tip, where a mined lock would be its own
-// spend; Unsure while either cannot be asked or the wallet is behind.
-LockSeen SeenOutsideTheWallet(IState& state, MoneroAccount& account, const std::string& txid) {
-    velkor::core::monero::MoneroObserver* observer = SwapsObserver(state);
-    if (observer == nullptr) {
-        return LockSeen::Unsure;
-    }
-    try {
-        const nlohmann::json pool =
-            observer->SendRequestWithTimeout<velkor::core::monero::rpcserver::GetTransactionPoolHashesRequest>(
-                velkor::core::monero::MoneroObserver::Recipient::Daemon, kWalletTimeoutMs);
-        const auto hashes = pool.find("tx_hashes");
-        if (hashes != pool.end() && !hashes->is_array()) {
-            return LockSeen::Unsure;
-        }
-        if (hashes != pool.end()) {
-            for (const nlohmann::json& hash : *hashes) {
-                if (hash.is_string() && velkor::utils::ToLower(hash.get<std::string>()) == velkor::utils::ToLower(txid)) {
-                    return LockSeen::Out;
-                }
-            }
-        }
-    } catch (const std::exception& error) {
-        VLOG_ERROR(velkor::log::Main) << "monero/btc-like xmr fund-tx pool lookup: " << error.what();
-        return LockSeen::Unsure;
-    }
-    return account.IsSynced() ? LockSeen::NotOut : LockSeen::Unsure;
-}
-
 // Bob's recorded lock is unknown to his wallet at this look. Only once the funding window has
 // passed and enough looks in a row found it out nowhere is it dropped, so that nothing can publish
 // it any more, and the swap ends like one never funded: nothing of his is locked. Moves to the
@@ -351,7 +317,7 @@ LockSeen SeenOutsideTheWallet(IState& state, MoneroAccount& account, const std::
 bool WaitUnknownLock(IState& state, MoneroAccount& account, const std::string& txid) {
     CoinSwap& swap = SwapOf(state);
     nlohmann::json& chain = swap.GetBlockchainState().data;
-    const LockSeen seen = SeenOutsideTheWallet(state, account, txid);
+    const LockSeen seen = MoneroLockSeen(state, account, txid, kWalletTimeoutMs);
     if (seen == LockSeen::Out) {
         chain["bob"].erase("fund-unknown-looks");
         return false;
@@ -461,13 +427,13 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrFundSend() const {
                 // a lock while the wallet's answer is late or lost. Only a lock that is out nowhere
                 // ends the swap with nothing locked; one that is out goes on to the steps that watch
                 // it.
-                switch (xmrbtcmonero::SeenOutsideTheWallet(state, *account, txid)) {
-                case xmrbtcmonero::LockSeen::Unsure:
+                switch (MoneroLockSeen(state, *account, txid, xmrbtcmonero::kWalletTimeoutMs)) {
+                case LockSeen::Unsure:
                     return false;
-                case xmrbtcmonero::LockSeen::NotOut:
+                case LockSeen::NotOut:
                     xmrbtcmonero::DropUnsentLock(swap, txid);
                     return xmrbtcmonero::GiveUpFunding(state);
-                case xmrbtcmonero::LockSeen::Out:
+                case LockSeen::Out:
                     break;
                 }
             } else if (known->is_null()) {

@@ -14,6 +14,7 @@
 #include "core/statemachine/swaps/coinswap/StateContextHelper.h"
 #include "core/statemachine/swaps/coinswap/StateNames.h"
 #include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
+#include "core/statemachine/swaps/coinswap/v1/MoneroLockSeen.h"
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorXmrBtc.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/DataPart.h"
@@ -393,12 +394,20 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XmrFundSend() const {
             const std::string txid = GetJsonString(chain, "bob", "fund-txid");
             try {
                 const nlohmann::json known = account->FindTransfer(txid).get();
-                if (known.is_null()) {
-                    if (XmrEthTooLateToLock(state)) {
-                        // Never published and now too late: it stays unpublished for good.
+                if (known.is_null() && XmrEthTooLateToLock(state)) {
+                    // Too late to publish it now; but an earlier relay that ended in failure may
+                    // have reached the node, and a lock that is out goes on to the steps that watch
+                    // it. Only one out nowhere stays unpublished for good.
+                    switch (MoneroLockSeen(state, *account, txid, kWalletTimeoutMs)) {
+                    case LockSeen::Unsure:
+                        return false;
+                    case LockSeen::NotOut:
                         XmrEthDropUnsentLock(swap, txid);
                         return XmrEthGiveUpLock(state);
+                    case LockSeen::Out:
+                        break;
                     }
+                } else if (known.is_null()) {
                     const std::string relayed =
                         account->RelayTransaction(GetJsonString(chain, "bob", "fund-tx-metadata")).get();
                     if (relayed != txid) {
@@ -448,6 +457,12 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XmrFundWaitConfirm() const {
                 if (transfer.is_null() && !metadata.empty()) {
                     const bool failed = swap.IsErrorMode();
                     if (failed || XmrEthTooLateToLock(state)) {
+                        // A relay that ended in failure may have reached the node all the same:
+                        // such a lock is out, and is waited for like one the wallet knows.
+                        const LockSeen seen = MoneroLockSeen(state, *account, txid, kWalletTimeoutMs);
+                        if (seen != LockSeen::NotOut) {
+                            return false;
+                        }
                         // A lock the wallet never sent must not go out once the swap has failed
                         // or it is too late to lock: the XMR would sit in a wallet Bob opens only
                         // with a secret Alice may never show. It stays unpublished for good.
