@@ -174,10 +174,10 @@ func newInstance(configText string) (uintptr, error) {
 		if err := makePrivate(inst.setup.store.databaseURL); err != nil {
 			return 0, err
 		}
-		// Opened now so that a store that cannot open fails the node's creation, not its start.
-		if inst.store, err = inst.setup.store.open(); err != nil {
-			return 0, err
-		}
+		// The store is opened by the node's start, which the wallet runs on a thread of its own:
+		// the wallet makes its node on the GUI thread while it builds the window, and opening
+		// the database (and bringing its tables up to date) there held the window back. A store
+		// that cannot open fails the start.
 	}
 	if valueOr(cfg.DiscV5, false) {
 		inst.setup.discv5 = true

@@ -5,7 +5,9 @@ package main
 // network (the build's test runs do).
 
 import (
+	"bytes"
 	"fmt"
+	"os"
 	"path/filepath"
 	"sync"
 	"testing"
@@ -29,9 +31,19 @@ func newTestInstance(t *testing.T, store bool) *instance {
 	t.Helper()
 	config := `{"host":"127.0.0.1","port":0,"logLevel":"error"}`
 	if store {
-		database := filepath.Join(t.TempDir(), "store.db")
-		config = fmt.Sprintf(`{"host":"127.0.0.1","port":0,"logLevel":"error","store":true,"databaseURL":"sqlite3://%s"}`, database)
+		config = storeConfig(filepath.Join(t.TempDir(), "store.db"))
 	}
+	return newConfiguredInstance(t, config)
+}
+
+func storeConfig(database string) string {
+	return fmt.Sprintf(`{"host":"127.0.0.1","port":0,"logLevel":"error","store":true,"databaseURL":"sqlite3://%s"}`, database)
+}
+
+// newConfiguredInstance makes a node handle from the configuration given; the test's end stops it
+// and closes its store.
+func newConfiguredInstance(t *testing.T, config string) *instance {
+	t.Helper()
 	handle, err := newInstance(config)
 	if err != nil {
 		t.Fatal(err)
@@ -103,6 +115,46 @@ func TestNodeStartsAgainWithItsIdentityAddressAndStore(t *testing.T) {
 				if err != nil || count != 1 {
 					t.Errorf("store after the restart: %d messages, %v; want the 1 stored before", count, err)
 				}
+			}
+		})
+	}
+}
+
+// The wallet makes its node on the GUI thread and starts it on a thread of its own: making a node
+// must not open its message store (an SQLite database brought up to date), its start must, and a
+// store that cannot open fails the start.
+func TestANodesStoreIsOpenedByItsStartNotByItsCreation(t *testing.T) {
+	for _, damaged := range []bool{false, true} {
+		t.Run(fmt.Sprintf("damaged=%v", damaged), func(t *testing.T) {
+			database := filepath.Join(t.TempDir(), "store.db")
+			if damaged {
+				if err := os.WriteFile(database, bytes.Repeat([]byte("not a database "), 512), 0o600); err != nil {
+					t.Fatal(err)
+				}
+			}
+			before, _ := os.ReadFile(database)
+			inst := newConfiguredInstance(t, storeConfig(database))
+			if inst.store != nil {
+				t.Error("the store is open before the node's start")
+			}
+			if after, _ := os.ReadFile(database); !bytes.Equal(after, before) {
+				t.Errorf("making the node wrote %d bytes to its store file (%d before)", len(after), len(before))
+			}
+			err := inst.start()
+			if damaged {
+				if err == nil || inst.isStarted() {
+					t.Errorf("a node whose store cannot open started (error %v)", err)
+				}
+				return
+			}
+			if err != nil {
+				t.Fatal(err)
+			}
+			if inst.store == nil {
+				t.Fatal("the started node has no store")
+			}
+			if count, err := inst.store.store.Count(); err != nil || count != 0 {
+				t.Errorf("the new store holds %d messages, %v", count, err)
 			}
 		})
 	}
