@@ -283,6 +283,42 @@ Prüfen Sie die Internetverbindung und die Bootstrap-Knoten („bootstrap-nodes�
         <source>The network fee is unknown: %1</source>
         <translation>Die Netzwerkgebühr ist nicht bekannt: %1</translation>
     </message>
+    <message>
+        <source>No spot price yet: a floating price needs market data, a fixed one does not</source>
+        <translation>Noch kein Marktpreis: Ein variabler Preis braucht Marktdaten, ein fester nicht</translation>
+    </message>
+    <message>
+        <source>Enter a valid limit price</source>
+        <translation>Geben Sie einen gültigen Limitpreis ein</translation>
+    </message>
+    <message>
+        <source>Enter a valid amount</source>
+        <translation>Geben Sie eine gültige Menge ein</translation>
+    </message>
+    <message>
+        <source>Enter a valid total</source>
+        <translation>Geben Sie einen gültigen Gesamtbetrag ein</translation>
+    </message>
+    <message>
+        <source>The pair&apos;s base asset is unknown</source>
+        <translation>Das Basis-Asset des Paares ist unbekannt</translation>
+    </message>
+    <message>
+        <source>The pair&apos;s quote asset is unknown</source>
+        <translation>Das Kurs-Asset des Paares ist unbekannt</translation>
+    </message>
+    <message>
+        <source>The %1 amount is below the minimum</source>
+        <translation>Die %1-Menge liegt unter dem Minimum</translation>
+    </message>
+    <message>
+        <source>The %1 balance is not known yet</source>
+        <translation>Das %1-Guthaben ist noch nicht bekannt</translation>
+    </message>
+    <message>
+        <source>Not enough %1 for this order</source>
+        <translation>Nicht genug %1 für diesen Auftrag</translation>
+    </message>
 </context>
 <context>
     <name>HistoryPageWidget</name>

@@ -283,6 +283,42 @@ Check the internet connection and the bootstrap nodes (&quot;bootstrap-nodes&quo
         <source>The network fee is unknown: %1</source>
         <translation>The network fee is unknown: %1</translation>
     </message>
+    <message>
+        <source>No spot price yet: a floating price needs market data, a fixed one does not</source>
+        <translation>No spot price yet: a floating price needs market data, a fixed one does not</translation>
+    </message>
+    <message>
+        <source>Enter a valid limit price</source>
+        <translation>Enter a valid limit price</translation>
+    </message>
+    <message>
+        <source>Enter a valid amount</source>
+        <translation>Enter a valid amount</translation>
+    </message>
+    <message>
+        <source>Enter a valid total</source>
+        <translation>Enter a valid total</translation>
+    </message>
+    <message>
+        <source>The pair&apos;s base asset is unknown</source>
+        <translation>The pair&apos;s base asset is unknown</translation>
+    </message>
+    <message>
+        <source>The pair&apos;s quote asset is unknown</source>
+        <translation>The pair&apos;s quote asset is unknown</translation>
+    </message>
+    <message>
+        <source>The %1 amount is below the minimum</source>
+        <translation>The %1 amount is below the minimum</translation>
+    </message>
+    <message>
+        <source>The %1 balance is not known yet</source>
+        <translation>The %1 balance is not known yet</translation>
+    </message>
+    <message>
+        <source>Not enough %1 for this order</source>
+        <translation>Not enough %1 for this order</translation>
+    </message>
 </context>
 <context>
     <name>HistoryPageWidget</name>

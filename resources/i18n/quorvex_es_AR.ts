@@ -283,6 +283,42 @@ Revisá la conexión a internet y los nodos de arranque (&quot;bootstrap-nodes&q
         <source>The network fee is unknown: %1</source>
         <translation>La comisión de red es desconocida: %1</translation>
     </message>
+    <message>
+        <source>No spot price yet: a floating price needs market data, a fixed one does not</source>
+        <translation>Todavía no hay precio de mercado: un precio flotante necesita datos del mercado, uno fijo no</translation>
+    </message>
+    <message>
+        <source>Enter a valid limit price</source>
+        <translation>Ingresá un precio límite válido</translation>
+    </message>
+    <message>
+        <source>Enter a valid amount</source>
+        <translation>Ingresá una cantidad válida</translation>
+    </message>
+    <message>
+        <source>Enter a valid total</source>
+        <translation>Ingresá un total válido</translation>
+    </message>
+    <message>
+        <source>The pair&apos;s base asset is unknown</source>
+        <translation>El activo base del par es desconocido</translation>
+    </message>
+    <message>
+        <source>The pair&apos;s quote asset is unknown</source>
+        <translation>El activo de cotización del par es desconocido</translation>
+    </message>
+    <message>
+        <source>The %1 amount is below the minimum</source>
+        <translation>La cantidad de %1 está por debajo del mínimo</translation>
+    </message>
+    <message>
+        <source>The %1 balance is not known yet</source>
+        <translation>El saldo de %1 todavía no se conoce</translation>
+    </message>
+    <message>
+        <source>Not enough %1 for this order</source>
+        <translation>No hay suficiente %1 para esta orden</translation>
+    </message>
 </context>
 <context>
     <name>HistoryPageWidget</name>

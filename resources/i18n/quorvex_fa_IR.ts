@@ -283,6 +283,42 @@ Check the internet connection and the bootstrap nodes (&quot;bootstrap-nodes&quo
         <source>The network fee is unknown: %1</source>
         <translation>کارمزد شبکه نامعلوم است: %1</translation>
     </message>
+    <message>
+        <source>No spot price yet: a floating price needs market data, a fixed one does not</source>
+        <translation>هنوز قیمت بازار نیست: قیمت شناور به داده‌های بازار نیاز دارد، قیمت ثابت نه</translation>
+    </message>
+    <message>
+        <source>Enter a valid limit price</source>
+        <translation>یک قیمت محدود معتبر وارد کنید</translation>
+    </message>
+    <message>
+        <source>Enter a valid amount</source>
+        <translation>یک مقدار معتبر وارد کنید</translation>
+    </message>
+    <message>
+        <source>Enter a valid total</source>
+        <translation>یک مجموع معتبر وارد کنید</translation>
+    </message>
+    <message>
+        <source>The pair&apos;s base asset is unknown</source>
+        <translation>دارایی پایه این جفت نامعلوم است</translation>
+    </message>
+    <message>
+        <source>The pair&apos;s quote asset is unknown</source>
+        <translation>دارایی مظنه این جفت نامعلوم است</translation>
+    </message>
+    <message>
+        <source>The %1 amount is below the minimum</source>
+        <translation>مقدار %1 کمتر از حداقل است</translation>
+    </message>
+    <message>
+        <source>The %1 balance is not known yet</source>
+        <translation>موجودی %1 هنوز معلوم نیست</translation>
+    </message>
+    <message>
+        <source>Not enough %1 for this order</source>
+        <translation>برای این سفارش %1 کافی ندارید</translation>
+    </message>
 </context>
 <context>
     <name>HistoryPageWidget</name>

@@ -283,6 +283,42 @@ Check the internet connection and the bootstrap nodes (&quot;bootstrap-nodes&quo
         <source>The network fee is unknown: %1</source>
         <translation>ネットワーク手数料が不明です: %1</translation>
     </message>
+    <message>
+        <source>No spot price yet: a floating price needs market data, a fixed one does not</source>
+        <translation>市場価格がまだありません: 変動価格には市場データが必要です（固定価格には不要です）</translation>
+    </message>
+    <message>
+        <source>Enter a valid limit price</source>
+        <translation>有効な指値を入力してください</translation>
+    </message>
+    <message>
+        <source>Enter a valid amount</source>
+        <translation>有効な数量を入力してください</translation>
+    </message>
+    <message>
+        <source>Enter a valid total</source>
+        <translation>有効な合計を入力してください</translation>
+    </message>
+    <message>
+        <source>The pair&apos;s base asset is unknown</source>
+        <translation>このペアの基軸資産が不明です</translation>
+    </message>
+    <message>
+        <source>The pair&apos;s quote asset is unknown</source>
+        <translation>このペアの決済資産が不明です</translation>
+    </message>
+    <message>
+        <source>The %1 amount is below the minimum</source>
+        <translation>%1 の数量が最小値を下回っています</translation>
+    </message>
+    <message>
+        <source>The %1 balance is not known yet</source>
+        <translation>%1 の残高はまだわかりません</translation>
+    </message>
+    <message>
+        <source>Not enough %1 for this order</source>
+        <translation>この注文には %1 が足りません</translation>
+    </message>
 </context>
 <context>
     <name>HistoryPageWidget</name>

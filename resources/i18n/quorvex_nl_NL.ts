@@ -283,6 +283,42 @@ Controleer de internetverbinding en de bootstrap-knooppunten (&quot;bootstrap-no
         <source>The network fee is unknown: %1</source>
         <translation>De netwerkkosten zijn onbekend: %1</translation>
     </message>
+    <message>
+        <source>No spot price yet: a floating price needs market data, a fixed one does not</source>
+        <translation>Nog geen marktprijs: een zwevende prijs heeft marktgegevens nodig, een vaste niet</translation>
+    </message>
+    <message>
+        <source>Enter a valid limit price</source>
+        <translation>Voer een geldige limietprijs in</translation>
+    </message>
+    <message>
+        <source>Enter a valid amount</source>
+        <translation>Voer een geldige hoeveelheid in</translation>
+    </message>
+    <message>
+        <source>Enter a valid total</source>
+        <translation>Voer een geldig totaal in</translation>
+    </message>
+    <message>
+        <source>The pair&apos;s base asset is unknown</source>
+        <translation>Het basisactivum van het paar is onbekend</translation>
+    </message>
+    <message>
+        <source>The pair&apos;s quote asset is unknown</source>
+        <translation>Het noteringsactivum van het paar is onbekend</translation>
+    </message>
+    <message>
+        <source>The %1 amount is below the minimum</source>
+        <translation>De hoeveelheid %1 ligt onder het minimum</translation>
+    </message>
+    <message>
+        <source>The %1 balance is not known yet</source>
+        <translation>Het %1-saldo is nog niet bekend</translation>
+    </message>
+    <message>
+        <source>Not enough %1 for this order</source>
+        <translation>Niet genoeg %1 voor deze order</translation>
+    </message>
 </context>
 <context>
     <name>HistoryPageWidget</name>

@@ -283,6 +283,42 @@ Verifique a conexão com a internet e os nós de inicialização (&quot;bootstra
         <source>The network fee is unknown: %1</source>
         <translation>A taxa de rede é desconhecida: %1</translation>
     </message>
+    <message>
+        <source>No spot price yet: a floating price needs market data, a fixed one does not</source>
+        <translation>Ainda não há preço de mercado: um preço flutuante precisa de dados de mercado, um fixo não</translation>
+    </message>
+    <message>
+        <source>Enter a valid limit price</source>
+        <translation>Digite um preço limite válido</translation>
+    </message>
+    <message>
+        <source>Enter a valid amount</source>
+        <translation>Digite uma quantidade válida</translation>
+    </message>
+    <message>
+        <source>Enter a valid total</source>
+        <translation>Digite um total válido</translation>
+    </message>
+    <message>
+        <source>The pair&apos;s base asset is unknown</source>
+        <translation>O ativo base do par é desconhecido</translation>
+    </message>
+    <message>
+        <source>The pair&apos;s quote asset is unknown</source>
+        <translation>O ativo de cotação do par é desconhecido</translation>
+    </message>
+    <message>
+        <source>The %1 amount is below the minimum</source>
+        <translation>A quantidade de %1 está abaixo do mínimo</translation>
+    </message>
+    <message>
+        <source>The %1 balance is not known yet</source>
+        <translation>O saldo de %1 ainda não é conhecido</translation>
+    </message>
+    <message>
+        <source>Not enough %1 for this order</source>
+        <translation>Não há %1 suficiente para esta ordem</translation>
+    </message>
 </context>
 <context>
     <name>HistoryPageWidget</name>

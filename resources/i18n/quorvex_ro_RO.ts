@@ -283,6 +283,42 @@ Verificați conexiunea la internet și nodurile de pornire (&quot;bootstrap-node
         <source>The network fee is unknown: %1</source>
         <translation>Comisionul de rețea este necunoscut: %1</translation>
     </message>
+    <message>
+        <source>No spot price yet: a floating price needs market data, a fixed one does not</source>
+        <translation>Încă nu există preț de piață: un preț variabil are nevoie de date de piață, unul fix nu</translation>
+    </message>
+    <message>
+        <source>Enter a valid limit price</source>
+        <translation>Introduceți un preț limită valid</translation>
+    </message>
+    <message>
+        <source>Enter a valid amount</source>
+        <translation>Introduceți o cantitate validă</translation>
+    </message>
+    <message>
+        <source>Enter a valid total</source>
+        <translation>Introduceți un total valid</translation>
+    </message>
+    <message>
+        <source>The pair&apos;s base asset is unknown</source>
+        <translation>Activul de bază al perechii este necunoscut</translation>
+    </message>
+    <message>
+        <source>The pair&apos;s quote asset is unknown</source>
+        <translation>Activul de cotare al perechii este necunoscut</translation>
+    </message>
+    <message>
+        <source>The %1 amount is below the minimum</source>
+        <translation>Cantitatea de %1 este sub minim</translation>
+    </message>
+    <message>
+        <source>The %1 balance is not known yet</source>
+        <translation>Soldul de %1 nu este încă cunoscut</translation>
+    </message>
+    <message>
+        <source>Not enough %1 for this order</source>
+        <translation>Nu aveți destul %1 pentru acest ordin</translation>
+    </message>
 </context>
 <context>
     <name>HistoryPageWidget</name>

@@ -283,6 +283,42 @@ Check the internet connection and the bootstrap nodes (&quot;bootstrap-nodes&quo
         <source>The network fee is unknown: %1</source>
         <translation>Комиссия сети неизвестна: %1</translation>
     </message>
+    <message>
+        <source>No spot price yet: a floating price needs market data, a fixed one does not</source>
+        <translation>Рыночной цены пока нет: плавающей цене нужны рыночные данные, фиксированной — нет</translation>
+    </message>
+    <message>
+        <source>Enter a valid limit price</source>
+        <translation>Введите правильную лимитную цену</translation>
+    </message>
+    <message>
+        <source>Enter a valid amount</source>
+        <translation>Введите правильное количество</translation>
+    </message>
+    <message>
+        <source>Enter a valid total</source>
+        <translation>Введите правильную сумму</translation>
+    </message>
+    <message>
+        <source>The pair&apos;s base asset is unknown</source>
+        <translation>Базовый актив пары неизвестен</translation>
+    </message>
+    <message>
+        <source>The pair&apos;s quote asset is unknown</source>
+        <translation>Котируемый актив пары неизвестен</translation>
+    </message>
+    <message>
+        <source>The %1 amount is below the minimum</source>
+        <translation>Количество %1 меньше минимального</translation>
+    </message>
+    <message>
+        <source>The %1 balance is not known yet</source>
+        <translation>Баланс %1 пока неизвестен</translation>
+    </message>
+    <message>
+        <source>Not enough %1 for this order</source>
+        <translation>Недостаточно %1 для этого ордера</translation>
+    </message>
 </context>
 <context>
     <name>HistoryPageWidget</name>

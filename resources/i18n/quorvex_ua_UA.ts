@@ -283,6 +283,42 @@ Check the internet connection and the bootstrap nodes (&quot;bootstrap-nodes&quo
         <source>The network fee is unknown: %1</source>
         <translation>Комісія мережі невідома: %1</translation>
     </message>
+    <message>
+        <source>No spot price yet: a floating price needs market data, a fixed one does not</source>
+        <translation>Ринкової ціни ще немає: плаваючій ціні потрібні ринкові дані, фіксованій — ні</translation>
+    </message>
+    <message>
+        <source>Enter a valid limit price</source>
+        <translation>Введіть правильну лімітну ціну</translation>
+    </message>
+    <message>
+        <source>Enter a valid amount</source>
+        <translation>Введіть правильну кількість</translation>
+    </message>
+    <message>
+        <source>Enter a valid total</source>
+        <translation>Введіть правильну суму</translation>
+    </message>
+    <message>
+        <source>The pair&apos;s base asset is unknown</source>
+        <translation>Базовий актив пари невідомий</translation>
+    </message>
+    <message>
+        <source>The pair&apos;s quote asset is unknown</source>
+        <translation>Котируваний актив пари невідомий</translation>
+    </message>
+    <message>
+        <source>The %1 amount is below the minimum</source>
+        <translation>Кількість %1 менша за мінімальну</translation>
+    </message>
+    <message>
+        <source>The %1 balance is not known yet</source>
+        <translation>Баланс %1 ще невідомий</translation>
+    </message>
+    <message>
+        <source>Not enough %1 for this order</source>
+        <translation>Недостатньо %1 для цього ордера</translation>
+    </message>
 </context>
 <context>
     <name>HistoryPageWidget</name>

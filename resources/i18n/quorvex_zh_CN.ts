@@ -283,6 +283,42 @@ Check the internet connection and the bootstrap nodes (&quot;bootstrap-nodes&quo
         <source>The network fee is unknown: %1</source>
         <translation>网络手续费未知：%1</translation>
     </message>
+    <message>
+        <source>No spot price yet: a floating price needs market data, a fixed one does not</source>
+        <translation>尚无市场价格：浮动价格需要市场数据，固定价格则不需要</translation>
+    </message>
+    <message>
+        <source>Enter a valid limit price</source>
+        <translation>请输入有效的限价</translation>
+    </message>
+    <message>
+        <source>Enter a valid amount</source>
+        <translation>请输入有效的数量</translation>
+    </message>
+    <message>
+        <source>Enter a valid total</source>
+        <translation>请输入有效的总计</translation>
+    </message>
+    <message>
+        <source>The pair&apos;s base asset is unknown</source>
+        <translation>该交易对的基础资产未知</translation>
+    </message>
+    <message>
+        <source>The pair&apos;s quote asset is unknown</source>
+        <translation>该交易对的计价资产未知</translation>
+    </message>
+    <message>
+        <source>The %1 amount is below the minimum</source>
+        <translation>%1 数量低于最小值</translation>
+    </message>
+    <message>
+        <source>The %1 balance is not known yet</source>
+        <translation>%1 余额尚不可知</translation>
+    </message>
+    <message>
+        <source>Not enough %1 for this order</source>
+        <translation>%1 不足以下此订单</translation>
+    </message>
 </context>
 <context>
     <name>HistoryPageWidget</name>

@@ -283,6 +283,42 @@ Hlola ukuxhumeka kwe-inthanethi nama-node okuqalisa (&quot;bootstrap-nodes&quot;
         <source>The network fee is unknown: %1</source>
         <translation>Imali yenethiwekhi ayaziwa: %1</translation>
     </message>
+    <message>
+        <source>No spot price yet: a floating price needs market data, a fixed one does not</source>
+        <translation>Alikabi intengo yemakethe: intengo eguquguqukayo idinga imininingwane yemakethe, engaguquki ayiyidingi</translation>
+    </message>
+    <message>
+        <source>Enter a valid limit price</source>
+        <translation>Faka intengo yomkhawulo evumelekile</translation>
+    </message>
+    <message>
+        <source>Enter a valid amount</source>
+        <translation>Faka inani elivumelekile</translation>
+    </message>
+    <message>
+        <source>Enter a valid total</source>
+        <translation>Faka isamba esivumelekile</translation>
+    </message>
+    <message>
+        <source>The pair&apos;s base asset is unknown</source>
+        <translation>Impahla eyisisekelo yalesi sibhangqa ayaziwa</translation>
+    </message>
+    <message>
+        <source>The pair&apos;s quote asset is unknown</source>
+        <translation>Impahla yokucaphuna yalesi sibhangqa ayaziwa</translation>
+    </message>
+    <message>
+        <source>The %1 amount is below the minimum</source>
+        <translation>Inani le-%1 lingaphansi kwelincane</translation>
+    </message>
+    <message>
+        <source>The %1 balance is not known yet</source>
+        <translation>Ibhalansi ye-%1 ayikaziwa</translation>
+    </message>
+    <message>
+        <source>Not enough %1 for this order</source>
+        <translation>Ayikho i-%1 eyanele yale oda</translation>
+    </message>
 </context>
 <context>
     <name>HistoryPageWidget</name>

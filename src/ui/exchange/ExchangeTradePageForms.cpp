@@ -105,46 +105,45 @@ bool ExchangeTradePage::ValidateForm(const FormSide& side, std::optional<std::st
     if (!base_coin || !quote_coin || !currency_pair) {
         return false;
     }
-    if (!side.price->IsValid()) {
-        error = side.price->GetMode() == velkor::widgets::PriceWidget::Floating
-                    ? "no spot price yet: a floating price needs market data, a fixed one does not"
-                    : "invalid limit price value";
+    // Each refusal is what the disabled button's tool tip tells the user, in the user's language.
+    const auto refuse = [&error](const QString& text) {
+        error = text.toStdString();
         return false;
+    };
+    if (!side.price->IsValid()) {
+        return refuse(side.price->GetMode() == velkor::widgets::PriceWidget::Floating
+                          ? tr("No spot price yet: a floating price needs market data, a fixed one does not")
+                          : tr("Enter a valid limit price"));
     }
     const std::string amountText = side.amount->text().toStdString();
     const std::string totalText = side.total->text().toStdString();
     if (!IsDecimalNumber(amountText, true)) {
-        error = "invalid amount value";
-        return false;
+        return refuse(tr("Enter a valid amount"));
     }
     if (!IsDecimalNumber(totalText, true)) {
-        error = "invalid total value";
-        return false;
+        return refuse(tr("Enter a valid total"));
     }
     if (!currency_pair->alpha_asset) {
-        error = "invalid base asset";
-        return false;
+        return refuse(tr("The pair's base asset is unknown"));
     }
     if (!currency_pair->beta_asset) {
-        error = "invalid quote asset";
-        return false;
+        return refuse(tr("The pair's quote asset is unknown"));
     }
     try {
         const float100_t amount = ParseFloat100(amountText);
         const float100_t total = ParseFloat100(totalText);
         if (amount < ParseFloat100(currency_pair->alpha_asset->min_amount)) {
-            error = base_coin->code + " amount is too small";
-            return false;
+            return refuse(tr("The %1 amount is below the minimum").arg(QString::fromStdString(base_coin->code)));
         }
         if (total < ParseFloat100(currency_pair->beta_asset->min_amount)) {
-            error = quote_coin->code + " amount is too small";
-            return false;
+            return refuse(tr("The %1 amount is below the minimum").arg(QString::fromStdString(quote_coin->code)));
         }
         const CoinPtr& paying = side.buy ? quote_coin : base_coin;
+        const QString payingCode = QString::fromStdString(paying->code);
         const auto available = AvailableText(paying->coin_uid);
         if (!available) {
-            error = "invalid balance";
-            return false;
+            // No balance read has come from the account yet (its server may be unreachable).
+            return refuse(tr("The %1 balance is not known yet").arg(payingCode));
         }
         // The swap's own fee comes out of the same balance when the paying coin is the chain's
         // native coin, so the order must leave room for it.
@@ -156,12 +155,10 @@ bool ExchangeTradePage::ValidateForm(const FormSide& side, std::optional<std::st
         }
         const float100_t spendable = ParseFloat100(*available);
         if (!IsFinite(required) || !IsFinite(spendable) || required > spendable) {
-            error = "insufficient funds";
-            return false;
+            return refuse(tr("Not enough %1 for this order").arg(payingCode));
         }
     } catch (const std::exception&) {
-        error = "invalid amount value";
-        return false;
+        return refuse(tr("Enter a valid amount"));
     }
     return true;
 }
@@ -278,14 +275,18 @@ void ExchangeTradePage::UpdateAvailableBalances() {
     if (!base_coin || !quote_coin) {
         return;
     }
-    const auto base = balances.find(base_coin->coin_uid);
-    const auto quote = balances.find(quote_coin->coin_uid);
-    if (base == balances.end() || quote == balances.end()) {
-        return;
-    }
-    const std::pair<QLabel*, decltype(base)> labels[] = {{forms_ui->buy_available_balance_label, quote},
-                                                         {forms_ui->sell_available_balance_label, base}};
-    for (const auto& [label, entry] : labels) {
+    // Each side shows its own coin's balance as soon as that one is known, whatever the other
+    // account (whose server may not answer) does; an unknown one is shown as missing, never as the
+    // amount of the pair shown before.
+    const std::pair<QLabel*, const CoinPtr&> labels[] = {{forms_ui->buy_available_balance_label, quote_coin},
+                                                         {forms_ui->sell_available_balance_label, base_coin}};
+    for (const auto& [label, shown] : labels) {
+        const auto entry = balances.find(shown->coin_uid);
+        if (entry == balances.end() || !entry->second.first) {
+            label->clear();
+            label->setToolTip(QString());
+            continue;
+        }
         const auto& [coin, balance] = entry->second;
         const float100_t confirmed = coin->coin_value.FromSmallestUnits(balance.confirmed);
         label->setText(QString::fromStdString(velkor::utils::DecimalToString(confirmed, 8, false)));

@@ -107,15 +107,15 @@ TEST(ExchangeTradePage, TheFormsValidateAmountsAgainstMinimaAndTheSpendableBalan
     auto* amount = p.Child<InputLineEdit>("buy_amount_line_edit");
     auto* total = p.Child<InputLineEdit>("buy_total_line_edit");
     EXPECT_EQ(price->GetSpotPriceText(), "pending...");
-    EXPECT_EQ(p.BuyError(), "invalid limit price value");
+    EXPECT_EQ(p.BuyError(), "Enter a valid limit price");
 
     price->SetLimitPriceText("0.005");
     amount->setText("0.001");
     EXPECT_EQ(total->text(), "0.000005");
-    EXPECT_EQ(p.BuyError(), "XMR amount is too small");
+    EXPECT_EQ(p.BuyError(), "The XMR amount is below the minimum");
     amount->setText("1");
     EXPECT_EQ(total->text(), "0.005");
-    EXPECT_EQ(p.BuyError(), "insufficient funds");
+    EXPECT_EQ(p.BuyError(), "Not enough BTC for this order");
     EXPECT_FALSE(p.Child<QPushButton>("buy_push_button")->isEnabled());
 
     // Clicking BUY on an invalid form says why.
@@ -123,7 +123,7 @@ TEST(ExchangeTradePage, TheFormsValidateAmountsAgainstMinimaAndTheSpendableBalan
     p.Child<QPushButton>("buy_push_button")->setEnabled(true);
     p.Child<QPushButton>("buy_push_button")->click();
     ASSERT_EQ(banners.count(), 1);
-    EXPECT_EQ(banners.at(0).at(0).value<Notification>().text, "insufficient funds");
+    EXPECT_EQ(banners.at(0).at(0).value<Notification>().text, "Not enough BTC for this order");
     p.Child<InputLineEdit>("sell_amount_line_edit")->setText("0.001");
     QTest::qWait(300);
     velkor::test::GrabForReview(p.w.window, "trade-page-form-errors");
@@ -137,7 +137,26 @@ TEST(ExchangeTradePage, TheFormsValidateAmountsAgainstMinimaAndTheSpendableBalan
     p.Child<InputLineEdit>("sell_amount_line_edit")->setText("0.6");
     std::optional<std::string> error;
     EXPECT_FALSE(p.page->ValidateSellForm(error));
-    EXPECT_EQ(error, "insufficient funds");
+    EXPECT_EQ(error, "Not enough XMR for this order");
+}
+
+// Each side shows the balance of its own paying coin once that account has answered, whatever the
+// other account of the pair does; a balance no read has brought is shown as missing, never as the
+// amount the side showed for the pair before.
+TEST(ExchangeTradePage, EachAvailableAmountIsOfItsOwnCoinAndAnUnknownOneIsShownAsMissing) {
+    Page p;
+    p.eth->SetFailure(std::make_exception_ptr(std::runtime_error("the server does not answer")));
+    p.Select("XMR/BTC");
+    p.Fund(p.btc, 100000, "buy_available_balance_label", "0.00100000");
+    p.Fund(p.xmr, 500000000000ULL, "sell_available_balance_label", "0.50000000");
+
+    p.Select("ETH/BTC");
+    QTest::qWait(200);  // the balance reads the change asks for answer, or fail
+    EXPECT_EQ(p.Child<QLabel>("sell_available_balance_code_label")->text(), "ETH");
+    EXPECT_EQ(p.Child<QLabel>("sell_available_balance_label")->text(), "");
+    EXPECT_EQ(p.Child<QLabel>("sell_available_balance_label")->toolTip(), "");
+    EXPECT_EQ(p.Child<QLabel>("buy_available_balance_code_label")->text(), "BTC");
+    EXPECT_EQ(p.Child<QLabel>("buy_available_balance_label")->text(), "0.00100000");
 }
 
 TEST(ExchangeTradePage, PercentagesFillTheAmountAndLotSizesCutIt) {
@@ -313,14 +332,14 @@ TEST(ExchangeTradePage, ABalanceReadThatChangesNoFormLeavesTheButtonsAlone) {
     EXPECT_EQ(events.counts[QEvent::ToolTipChange], 0);
     EXPECT_EQ(events.counts[QEvent::Paint], 0);
     EXPECT_FALSE(buy->isEnabled());
-    EXPECT_EQ(buy->toolTip(), "invalid limit price value");
+    EXPECT_EQ(buy->toolTip(), "Enter a valid limit price");
 
     // A read that makes the form valid still enables the button, once.
     // Typed, the price stays while no market data comes.
     QTest::keyClicks(p.Child<PriceWidget>("buy_price_edit")->findChild<QLineEdit*>("limit_price_line_edit"), "0.005");
     p.Child<InputLineEdit>("buy_amount_line_edit")->setText("0.3");
     ASSERT_FALSE(buy->isEnabled());
-    EXPECT_EQ(buy->toolTip(), "insufficient funds");
+    EXPECT_EQ(buy->toolTip(), "Not enough BTC for this order");
     events.counts.clear();
     p.Fund(p.btc, 10000000, "buy_available_balance_label", "0.10000000");
     EXPECT_TRUE(buy->isEnabled()) << buy->toolTip().toStdString();
@@ -329,12 +348,22 @@ TEST(ExchangeTradePage, ABalanceReadThatChangesNoFormLeavesTheButtonsAlone) {
 }
 
 TEST(ExchangeTradePage, WithoutMarketDataALimitPriceCanBeTypedAndADisabledButtonSaysWhy) {
+    // The reason a disabled button gives, as the user reads it: in Persian never the English text.
+    const auto said = [](const char* code, const char* english, const QString& arg = QString()) {
+        QString text = QCoreApplication::translate("ExchangeTradePage", english);
+        if (std::string(code) != "en_US") {
+            EXPECT_NE(text, QString::fromUtf8(english)) << "no translation of: " << english;
+        }
+        return arg.isEmpty() ? text : text.arg(arg);
+    };
     for (const char* code : {"en_US", "fa_IR"}) {
         SCOPED_TRACE(code);
         ASSERT_TRUE(velkor::i18n::InstallTranslator(velkor::i18n::GetTranslator(), code));
         // The language change travels as posted events: it is over before the page is built.
         QApplication::processEvents();
         Page p;
+        // The XMR account's server does not answer: no balance read comes from it.
+        p.xmr->SetFailure(std::make_exception_ptr(std::runtime_error("the server does not answer")));
         p.w.window.show();
         p.Select("XMR/BTC");
         p.Fund(p.btc, 100000, "buy_available_balance_label", "0.00100000");
@@ -342,7 +371,7 @@ TEST(ExchangeTradePage, WithoutMarketDataALimitPriceCanBeTypedAndADisabledButton
         auto* buy = p.Child<QPushButton>("buy_push_button");
         ASSERT_EQ(price->GetSpotPriceText(), "pending...");  // no price feed
         EXPECT_FALSE(buy->isEnabled());
-        EXPECT_EQ(buy->toolTip(), "invalid limit price value");
+        EXPECT_EQ(buy->toolTip(), said(code, "Enter a valid limit price"));
 
         // Typed key by key, as a user does; every keystroke used to be erased.
         auto* field = price->findChild<QLineEdit*>("limit_price_line_edit");
@@ -355,16 +384,24 @@ TEST(ExchangeTradePage, WithoutMarketDataALimitPriceCanBeTypedAndADisabledButton
         EXPECT_EQ(price->GetLimitPriceText(), "0.005");
 
         EXPECT_FALSE(buy->isEnabled());
-        EXPECT_EQ(buy->toolTip(), "invalid amount value");
+        EXPECT_EQ(buy->toolTip(), said(code, "Enter a valid amount"));
         QTest::keyClicks(p.Child<InputLineEdit>("buy_amount_line_edit"), "0.2");
         EXPECT_EQ(p.Child<InputLineEdit>("buy_total_line_edit")->text(), "0.001");
         EXPECT_TRUE(buy->isEnabled());
         EXPECT_TRUE(buy->toolTip().isEmpty());
 
+        // A sell whose XMR balance no read has brought says so, naming the coin.
+        auto* sell = p.Child<QPushButton>("sell_push_button");
+        QTest::keyClicks(p.Child<PriceWidget>("sell_price_edit")->findChild<QLineEdit*>("limit_price_line_edit"),
+                         "0.005");
+        QTest::keyClicks(p.Child<InputLineEdit>("sell_amount_line_edit"), "0.2");
+        EXPECT_FALSE(sell->isEnabled());
+        EXPECT_EQ(sell->toolTip(), said(code, "The %1 balance is not known yet", "XMR"));
+
         // A floating price needs the spot price, and the button says so.
         p.Child<PriceWidget>("sell_price_edit")->findChild<QPushButton*>("floatingButton")->click();
-        EXPECT_NE(p.Child<QPushButton>("sell_push_button")->toolTip().toStdString().find("no spot price yet"),
-                  std::string::npos);
+        EXPECT_EQ(sell->toolTip(),
+                  said(code, "No spot price yet: a floating price needs market data, a fixed one does not"));
         QTest::qWait(50);
         velkor::test::GrabForReview(p.w.window, QStringLiteral("trade-page-limit-price-without-market-data-%1").arg(code));
     }
