@@ -8,8 +8,10 @@
 
 #include <spdlog/details/os.h>
 #include <spdlog/logger.h>
+#include <spdlog/sinks/base_sink.h>
 #include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
+#include <spdlog/spdlog.h>
 
 #include <fmt/format.h>
 
@@ -200,6 +202,28 @@ const std::shared_ptr<spdlog::sinks::sink>& ConsoleSink() {
     return sink;
 }
 
+// The relay's own code logs through spdlog's default logger, with the operation's name as its
+// source. While logging is set up the default logger hands those records to the relay channel, so
+// they reach peertopeer.log (and the console) at the configured level like every other record,
+// instead of the console alone at every level.
+class ChannelSink : public spdlog::sinks::base_sink<std::mutex> {
+public:
+    explicit ChannelSink(int channel) : channel_(channel) {}
+
+protected:
+    void sink_it_(const spdlog::details::log_msg& message) override;
+    void flush_() override {}
+
+private:
+    const int channel_;
+};
+
+// The default logger before the setup replaced it; given back by a reset.
+std::shared_ptr<spdlog::logger>& ReplacedDefaultLogger() {
+    static std::shared_ptr<spdlog::logger> replaced;
+    return replaced;
+}
+
 // Skips an operator's symbol after the word "operator" so that "operator()" or "operator<" is not
 // read as an argument list or a template bracket.
 size_t SkipOperatorSymbol(const std::string& text, size_t pos) {
@@ -321,6 +345,38 @@ void Write(int channel, Severity severity, const char* function, int line, const
     WriteLine(*logger, severity, function, line, message);
 }
 
+namespace {
+
+Severity FromSpdlogLevel(spdlog::level::level_enum level) {
+    switch (level) {
+        case spdlog::level::critical:
+            return Severity::Fatal;
+        case spdlog::level::err:
+            return Severity::Error;
+        case spdlog::level::warn:
+            return Severity::Warning;
+        case spdlog::level::info:
+            return Severity::Info;
+        case spdlog::level::debug:
+            return Severity::Debug;
+        case spdlog::level::trace:
+            return Severity::Verbose;
+        default:
+            return Severity::None;
+    }
+}
+
+void ChannelSink::sink_it_(const spdlog::details::log_msg& message) {
+    const Severity severity = FromSpdlogLevel(message.level);
+    if (!IsEnabled(channel_, severity)) {
+        return;
+    }
+    Write(channel_, severity, message.source.funcname, message.source.line,
+          std::string(message.payload.data(), message.payload.size()));
+}
+
+}  // namespace
+
 }  // namespace velkor::log
 
 namespace velkor {
@@ -386,6 +442,10 @@ void SetupLogging(uint8_t severity, const std::optional<std::string>& folder, co
         std::atomic_store(&state.logger, std::shared_ptr<spdlog::logger>(std::move(logger)));
         state.severity.store(level, std::memory_order_release);
     }
+    auto relay = std::make_shared<spdlog::logger>("relay", std::make_shared<log::ChannelSink>(log::PeerToPeer));
+    relay->set_level(spdlog::level::trace);
+    log::ReplacedDefaultLogger() = spdlog::default_logger();
+    spdlog::set_default_logger(std::move(relay));
 }
 
 void ResetLogging() {
@@ -410,6 +470,9 @@ void ResetLogging() {
                 log::WriteLine(*logger, line.severity, line.function, line.line, line.message);
             }
         }
+    }
+    if (auto replaced = std::move(log::ReplacedDefaultLogger())) {
+        spdlog::set_default_logger(std::move(replaced));
     }
     for (auto& state : log::Channels()) {
         state.severity.store(0, std::memory_order_release);

@@ -1,5 +1,6 @@
 #include "app/utils/FileSystem.h"
 #include "app/utils/Log.h"
+#include "core/p2p/waku/WakuLog.h"
 
 #include <QDir>
 #include <QFile>
@@ -246,6 +247,34 @@ void InfoAt(int channel, const std::string& text) {
 }
 void FatalAt(int channel, const std::string& text) {
     VLOG_FATAL(channel) << text;
+}
+
+// The relay's code logs through spdlog's default logger; once logging is set up its records reach
+// the relay channel's file in the line layout, at the configured level, and a reset gives the
+// default logger back.
+TEST_F(LogTest, TheRelaysOwnRecordsReachItsChannelAtTheConfiguredLevel) {
+    const std::shared_ptr<spdlog::logger> before = spdlog::default_logger();
+    SetupLogging(3, Folder().toStdString());
+    WAKU_LOG_INFO("WakuGateway::RestartWakuNode", "restarting the relay node");
+    WAKU_LOG_DEBUG("WakuGateway::OnStarted", "watchdog started");
+    WAKU_LOG_WARN("WakuGateway::ProcessMessage", "Dropped an empty or undecodable message from {}", "0x04ab");
+    WAKU_LOG_ERROR("WakuNode::OnError", "function execution failed. Returned code: {}, {}", 1, "no store");
+
+    const auto lines = Lines(Folder() + "/peertopeer.log");
+    ASSERT_EQ(lines.size(), 2u);
+    for (const std::string& line : lines) {
+        EXPECT_TRUE(std::regex_match(line, kLine)) << line;
+    }
+    EXPECT_NE(lines[0].find(" WARN  ["), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("[WakuGateway::ProcessMessage@"), std::string::npos) << lines[0];
+    EXPECT_TRUE(lines[0].ends_with("] Dropped an empty or undecodable message from 0x04ab")) << lines[0];
+    EXPECT_NE(lines[1].find(" ERROR ["), std::string::npos) << lines[1];
+    EXPECT_NE(lines[1].find("[WakuNode::OnError@"), std::string::npos) << lines[1];
+    EXPECT_TRUE(lines[1].ends_with("] function execution failed. Returned code: 1, no store")) << lines[1];
+    EXPECT_TRUE(Lines(Folder() + "/quorvex.log").empty());
+
+    ResetLogging();
+    EXPECT_EQ(spdlog::default_logger(), before);
 }
 
 TEST_F(LogTest, AnIdenticalErrorIsWrittenOnceAWindowAndThenWithTheCountOfItsRepeats) {

@@ -1,7 +1,8 @@
 #pragma once
 
 // The relay's log lines go to the default logger with the operation's qualified name as their
-// source, e.g. WAKU_LOG_ERROR("WakuNode::StoreQuery", "Error parsing {}: {}", name, what).
+// source, e.g. WAKU_LOG_ERROR("WakuNode::StoreQuery", "Error parsing {}: {}", name, what). Once the
+// program's logging is set up, that logger writes them to the relay channel at its level.
 
 #include <spdlog/spdlog.h>
 
