@@ -1,11 +1,30 @@
 #include "core/p2p/waku/WakuConfigProvider.h"
 
+#include "app/utils/Log.h"
 #include "core/p2p/waku/WakuGateway.h"
 
 #include <nlohmann/json.hpp>
 
+namespace {
+
+// The relay library writes its own lines to the console; once the program's logging is set up
+// they follow the relay channel's level as every other line does (the library's informational
+// lines alone were over a hundred in a minute of a wallet whose relay could not connect).
+// Without a setup (tests, tools) the library keeps its informational lines.
+std::string LibraryLogLevel() {
+    using velkor::log::IsEnabled;
+    using velkor::log::PeerToPeer;
+    using velkor::log::Severity;
+    if (velkor::log::GetSeverity(PeerToPeer) == 0 || IsEnabled(PeerToPeer, Severity::Info)) {
+        return IsEnabled(PeerToPeer, Severity::Debug) ? "debug" : "info";
+    }
+    return IsEnabled(PeerToPeer, Severity::Warning) ? "warn" : "error";
+}
+
+}  // namespace
+
 WakuConfigProvider::WakuConfigProvider(std::vector<std::string> bootstrapNodes, std::string databaseUrl)
-    : bootstrapNodes_(std::move(bootstrapNodes)), databaseUrl_(std::move(databaseUrl)) {}
+    : bootstrapNodes_(std::move(bootstrapNodes)), logLevel_(LibraryLogLevel()), databaseUrl_(std::move(databaseUrl)) {}
 
 std::string WakuConfigProvider::GetNodeConfig() const {
     const nlohmann::json config = {

@@ -9,7 +9,8 @@
 // The relay node configuration of a wallet: listens on port 60000, keeps peers alive every 15 s,
 // runs relay, store and peer discovery from the given bootstrap records (discovery resting while
 // the node is connected to as many bootstrap nodes as the gateway needs peers), and keeps its
-// message store in the given database.
+// message store in the given database. The library's own console lines follow the program's
+// relay log level once logging is set up.
 class WakuConfigProvider : public IWakuConfigProvider {
 public:
     WakuConfigProvider(std::vector<std::string> bootstrapNodes, std::string databaseUrl);
@@ -24,6 +25,6 @@ private:
     bool store_ = true;
     bool discV5_ = true;
     std::vector<std::string> bootstrapNodes_;
-    std::string logLevel_ = "info";
+    std::string logLevel_;
     std::string databaseUrl_;
 };

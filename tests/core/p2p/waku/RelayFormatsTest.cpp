@@ -1,4 +1,5 @@
 #include "LogCapture.h"
+#include "app/utils/Log.h"
 
 #include "core/p2p/relay/RelayEnvelope.h"
 #include "core/p2p/waku/WakuConfigProvider.h"
@@ -6,6 +7,7 @@
 #include "core/p2p/waku/WakuNode.h"
 #include "core/p2p/relay/WakuStoreQuery.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -64,6 +66,22 @@ TEST(RelayFormats, StoreQueryAndNodeConfigurationAreCompactJson) {
     EXPECT_EQ(nlohmann::json::parse(WakuConfigProvider({}, "").GetNodeConfig())["discV5BootstrapNodes"],
               nlohmann::json::array());
     EXPECT_EQ(WakuConfigProvider({}, "x").GetNodeConfig().find(' '), std::string::npos);
+}
+
+// The relay library's own console lines follow the program's relay log level once logging is set
+// up; without a set-up (tests, tools) it keeps its informational lines.
+TEST(RelayFormats, TheLibrarysLogLevelFollowsTheProgramsRelayLevelOnceLoggingIsSetUp) {
+    const auto level = [] { return nlohmann::json::parse(WakuConfigProvider({}, "").GetNodeConfig())["logLevel"]; };
+    EXPECT_EQ(level(), "info");
+    const QTemporaryDir folder;
+    const std::pair<uint8_t, const char*> cases[] = {{1, "error"}, {2, "error"}, {3, "warn"}, {4, "info"},
+                                                     {5, "debug"}, {6, "debug"}};
+    for (const auto& [severity, expected] : cases) {
+        velkor::SetupLogging(severity, folder.path().toStdString());
+        EXPECT_EQ(level(), expected) << "log level " << int(severity);
+        velkor::ResetLogging();
+    }
+    EXPECT_EQ(level(), "info");
 }
 
 TEST(RelayFormats, Base64IsStrict) {
