@@ -37,6 +37,11 @@ class SwapClock {
 public:
     // Milliseconds since the Unix epoch by the installed clock (the system clock by default).
     static int64_t NowMs();
+    // How far apart two times in milliseconds are, in either direction: a clock set back must not
+    // make a time-out wait for ever.
+    static uint64_t MsApart(int64_t a, int64_t b) {
+        return a >= b ? uint64_t(a) - uint64_t(b) : uint64_t(b) - uint64_t(a);
+    }
     // Installs a clock; an empty function restores the system clock.
     static void SetClock(std::function<int64_t()> clock);
     static SwapTimings GetTimings();

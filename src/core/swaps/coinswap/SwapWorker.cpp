@@ -41,10 +41,6 @@ bool IsAsciiLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-uint64_t AbsDifference(int64_t a, int64_t b) {
-    return a >= b ? uint64_t(a) - uint64_t(b) : uint64_t(b) - uint64_t(a);
-}
-
 }  // namespace
 
 SwapWorker::SwapWorker(SwapProcessor* processor, std::shared_ptr<CoinSwap> swap)
@@ -286,7 +282,7 @@ void SwapWorker::ProcessSendQueue() {
     auto* messages = queue.mutable_messages();
     for (int i = 0; i < messages->size();) {
         const MessageQueue& entry = messages->Get(i);
-        bool drop = AbsDifference(entry.create_timestamp_ms(), now) >= uint64_t(timings.message_lifetime_ms);
+        bool drop = SwapClock::MsApart(entry.create_timestamp_ms(), now) >= uint64_t(timings.message_lifetime_ms);
         if (!drop && processor_ != nullptr) {
             // Only the node the message went to can acknowledge it.
             const auto confirm = processor_->TakeMessageConfirm(entry.message_data().uuid(), entry.address());
@@ -318,7 +314,7 @@ void SwapWorker::ProcessSendQueue() {
     }
     bool resent = false;
     for (MessageQueue& entry : *queue.mutable_messages()) {
-        if (AbsDifference(entry.send_timestamp_ms(), now) >= uint64_t(timings.resend_interval_ms)) {
+        if (SwapClock::MsApart(entry.send_timestamp_ms(), now) >= uint64_t(timings.resend_interval_ms)) {
             entry.set_send_timestamp_ms(now);
             helper->PeerTwoPeerSend(entry.address(), entry.message_data());
             resent = true;
