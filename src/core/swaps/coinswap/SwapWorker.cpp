@@ -18,6 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 
@@ -40,6 +41,9 @@ constexpr const char* kConsumedKey = "consumed-action-uuids";
 bool IsAsciiLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
+
+// How many resend intervals a finished swap's entry may wait at most between two sends.
+constexpr int64_t kFinishedPaceFactor = 16;
 
 }  // namespace
 
@@ -312,14 +316,35 @@ void SwapWorker::ProcessSendQueue() {
         ClearSendQueue(queue);
         helper->UpdateDatabase(*swap_);
     }
+    // A finished swap keeps an entry only for a peer that still has to take it. A peer that left
+    // its wait by its own lock never will, and the entry would go out every interval for its whole
+    // lifetime, each time a relay message every relay node carries and a write of the whole
+    // record: such an entry is resent at a pace that doubles with every send, up to
+    // kFinishedPaceFactor times the interval. The first resend after the end comes at the usual
+    // pace, so a peer that lost the last copies still gets one soon.
+    const bool finished = swap_->IsSwapFinished();
+    std::map<std::string, int64_t> pace;
     bool resent = false;
     for (MessageQueue& entry : *queue.mutable_messages()) {
-        if (SwapClock::MsApart(entry.send_timestamp_ms(), now) >= uint64_t(timings.resend_interval_ms)) {
+        const std::string& uuid = entry.message_data().uuid();
+        int64_t interval = timings.resend_interval_ms;
+        if (finished) {
+            if (const auto kept = finished_pace_ms_.find(uuid); kept != finished_pace_ms_.end()) {
+                interval = kept->second;
+            }
+            pace[uuid] = interval;
+        }
+        if (SwapClock::MsApart(entry.send_timestamp_ms(), now) >= uint64_t(interval)) {
             entry.set_send_timestamp_ms(now);
             helper->PeerTwoPeerSend(entry.address(), entry.message_data());
             resent = true;
+            if (finished) {
+                pace[uuid] = std::min(interval * 2, timings.resend_interval_ms * kFinishedPaceFactor);
+            }
         }
     }
+    // Only the entries still queued keep a pace.
+    finished_pace_ms_.swap(pace);
     if (resent) {
         helper->UpdateDatabase(*swap_);
     }

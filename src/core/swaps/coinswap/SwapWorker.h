@@ -36,7 +36,8 @@ class SwapProcessor;
 
 // Runs one swap: owns its machine, steps it on a thread of its own, records every state change in
 // the record so the swap resumes after a restart, keeps the peer actions until a handler takes
-// them and resends the unacknowledged peer messages, those of a swap ended in error no longer.
+// them and resends the unacknowledged peer messages, those of a finished swap at a pace that slows
+// down, those of a swap ended in error no longer.
 class SwapWorker {
 public:
     using CoinSwapAction = velkor::swaps::coinswap::protocol::CoinSwapAction;
@@ -129,6 +130,10 @@ private:
     std::vector<std::pair<std::string, velkor::swaps::coinswap::protocol::GenericP2pMessage>> held_messages_
         GUARDED_BY(actions_mutex_);
     std::vector<std::string> repeats_to_answer_ GUARDED_BY(actions_mutex_);
+    // The resend interval of each entry of a finished swap's queue, by envelope id; entries not
+    // here are resent at the configured interval. Worker thread only (memory only: a restart
+    // starts again at the configured interval).
+    std::map<std::string, int64_t> finished_pace_ms_ GUARDED_BY(machine_mutex_);
     mutable utils::Mutex save_mutex_;
     std::unique_ptr<CoinSwap> snapshot_ GUARDED_BY(save_mutex_);
     std::atomic<bool> swap_finished_{false};

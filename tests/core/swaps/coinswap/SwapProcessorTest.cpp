@@ -322,6 +322,48 @@ TEST(SwapProcessorTest, ASwapEndedInErrorResendsNoUnacknowledgedActionNeitherThe
     network.Stop();
 }
 
+// Has the network count the envelopes with id `uuid` it carries (and deliver every envelope).
+void CountSendsOf(LoopbackNetwork& network, const std::string& uuid, std::atomic<int>& count) {
+    network.SetFilter([uuid, &count](const std::string&, const std::string&, const std::string& payload) {
+        if (Envelope(payload).uuid() == uuid) {
+            count.fetch_add(1);
+        }
+        return true;
+    });
+}
+
+// Stores a swap of the taker with the silent maker whose send queue holds one unacknowledged
+// "step" action with envelope id `uuid`, created and last sent at kStart: a swap that exchanged
+// its steps, or one that ended (well or in error) before its queue was looked at again.
+void StoreSwapWithAQueuedStep(SwapTestNode& taker, const std::string& swapId, const std::string& uuid, bool finished,
+                              bool error) {
+    CoinSwap stored(MakeScriptedTrade(swapId, QUuid::createUuid(), "silent-maker", taker.client_uuid, taker.address),
+                    kStart);
+    GenericP2pMessage envelope;
+    envelope.set_uuid(uuid);
+    envelope.set_type(GenericP2pMessage::CoinSwapAction);
+    auto* action = envelope.mutable_coin_swap_action();
+    action->set_uuid(uuid);
+    action->set_action("step");
+    action->set_swap_id(swapId);
+    action->set_data(R"({"i":1})");
+    core::swaps::coinswap::MessageQueue entry;
+    entry.set_create_timestamp_ms(kStart);
+    entry.set_send_timestamp_ms(kStart);
+    entry.set_address("silent-maker");
+    *entry.mutable_message_data() = envelope;
+    core::swaps::coinswap::AddToSendQueue(stored.GetSendQueue(), entry);
+    stored.SetStatesData("state-machine-history", "check-balance");
+    stored.GetCommunication().data["test"]["sent"] = 1;  // the step of the queued entry
+    if (finished) {
+        stored.SetStatesData("state-machine-history", "set-finished-state");
+        stored.SetStatesData("state-machine-history", "wait-send-messages");
+        stored.SetCommonData("swap-is-finished", true);
+    }
+    stored.SetErrorMode(error);
+    ASSERT_TRUE(taker.Database()->AddOrUpdateCoinSwap(stored));
+}
+
 TEST(SwapProcessorTest, AStoredSwapResendsItsQueuedActionAfterARestartUnlessItEndedInError) {
     struct Case {
         const char* name;
@@ -342,41 +384,11 @@ TEST(SwapProcessorTest, AStoredSwapResendsItsQueuedActionAfterARestartUnlessItEn
         LoopbackNetwork network;
         const std::string uuid = "{00000000-0000-4000-8000-0000000000aa}";
         std::atomic<int> resends{0};
-        network.SetFilter([&](const std::string&, const std::string&, const std::string& payload) {
-            if (Envelope(payload).uuid() == uuid) {
-                resends.fetch_add(1);
-            }
-            return true;
-        });
+        CountSendsOf(network, uuid, resends);
         SwapTestNode taker(network, "taker-node", Folder(swapId.c_str()), QUuid::createUuid(), 1);
         // The maker never answers; the taker's wallet closed with its step unacknowledged, while the
         // swap exchanged its steps or after it had ended and before its queue was looked at.
-        CoinSwap stored(MakeScriptedTrade(swapId, QUuid::createUuid(), "silent-maker", taker.client_uuid,
-                                          taker.address),
-                        kStart);
-        GenericP2pMessage envelope;
-        envelope.set_uuid(uuid);
-        envelope.set_type(GenericP2pMessage::CoinSwapAction);
-        auto* action = envelope.mutable_coin_swap_action();
-        action->set_uuid(uuid);
-        action->set_action("step");
-        action->set_swap_id(swapId);
-        action->set_data(R"({"i":1})");
-        core::swaps::coinswap::MessageQueue entry;
-        entry.set_create_timestamp_ms(kStart);
-        entry.set_send_timestamp_ms(kStart);
-        entry.set_address("silent-maker");
-        *entry.mutable_message_data() = envelope;
-        core::swaps::coinswap::AddToSendQueue(stored.GetSendQueue(), entry);
-        stored.SetStatesData("state-machine-history", "check-balance");
-        stored.GetCommunication().data["test"]["sent"] = 1;  // the step of the queued entry
-        if (c.finished) {
-            stored.SetStatesData("state-machine-history", "set-finished-state");
-            stored.SetStatesData("state-machine-history", "wait-send-messages");
-            stored.SetCommonData("swap-is-finished", true);
-        }
-        stored.SetErrorMode(c.error);
-        ASSERT_TRUE(taker.Database()->AddOrUpdateCoinSwap(stored));
+        StoreSwapWithAQueuedStep(taker, swapId, uuid, c.finished, c.error);
         // The entry is due at the worker's first pass.
         time.Set(kStart + 60'000);
         taker.processor->Start();
@@ -391,6 +403,49 @@ TEST(SwapProcessorTest, AStoredSwapResendsItsQueuedActionAfterARestartUnlessItEn
             EXPECT_EQ(resends.load(), 0);
             EXPECT_TRUE(core::swaps::coinswap::IsSendQueueEmpty(taker.StoredSwap(swapId)->GetSendQueue()));
         }
+        network.Stop();
+    }
+}
+
+TEST(SwapProcessorTest, AFinishedSwapResendsAnEntryItsPeerNeverTakesAtAPaceThatDoublesUpToEightMinutes) {
+    struct Case {
+        const char* name;
+        bool finished;
+        // Seconds between two resends after the first one of the restarted worker.
+        std::vector<int64_t> gaps;
+    };
+    // A running swap's peer may take the entry at any moment; a finished swap's peer that left its
+    // wait by its own lock never will.
+    const std::vector<Case> cases = {
+        {"running", false, {30, 30, 30, 30}},
+        {"finished", true, {60, 120, 240, 480, 480, 480}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string swapId = std::string("trade-pace-") + c.name;
+        SimulatedTime time;
+        LoopbackNetwork network;
+        const std::string uuid = "{00000000-0000-4000-8000-0000000000ab}";
+        std::atomic<int> sends{0};
+        CountSendsOf(network, uuid, sends);
+        SwapTestNode taker(network, "taker-node", Folder(swapId.c_str()), QUuid::createUuid(), 1);
+        StoreSwapWithAQueuedStep(taker, swapId, uuid, c.finished, false);
+        int64_t last = kStart + 60'000;
+        time.Set(last);
+        taker.processor->Start();
+        ASSERT_TRUE(WaitForCondition([&] { return sends.load() == 1; }));
+        for (size_t i = 0; i < c.gaps.size(); ++i) {
+            SCOPED_TRACE(i);
+            const int64_t gap = c.gaps[i] * 1000;
+            time.Set(last + gap - 1);
+            std::this_thread::sleep_for(150ms);
+            ASSERT_EQ(sends.load(), int(i) + 1);
+            last += gap;
+            time.Set(last);
+            ASSERT_TRUE(WaitForCondition([&] { return sends.load() == int(i) + 2; }));
+        }
+        // Still queued: nothing but the peer's acknowledgement or the entry's age ends it.
+        EXPECT_EQ(taker.StoredSwap(swapId)->GetSendQueue().messages_size(), 1);
         network.Stop();
     }
 }
