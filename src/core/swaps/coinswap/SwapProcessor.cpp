@@ -17,6 +17,7 @@
 
 #include <QUuid>
 
+#include <algorithm>
 #include <chrono>
 
 namespace velkor::core::swaps::coinswap {
@@ -26,6 +27,14 @@ using statemachine::swaps::coinswap::SwapSignalProvider;
 namespace {
 
 constexpr int kActionKind = 1;
+// A received acknowledgement waits this long at most for the queue pass of the entry it answers.
+// A worker looks at its queue about once a second, so one still kept by then answers an entry that
+// is gone (a second copy of a doubled acknowledgement, one of a message already acknowledged, one
+// of an ended swap) or nothing at all; kept until the processor goes, such copies would add up for
+// as long as the wallet runs. Dropping one a busy worker had still to take costs one resend,
+// which the peer answers again.
+constexpr int64_t kKeptConfirmLifetimeMs = 600'000;
+constexpr int64_t kKeptConfirmSweepMs = 60'000;
 
 // Runs one step of the processor's work and logs what escapes it, as the loop must go on. The work
 // runs under the locks its caller holds: the analysis checks them where the caller's lambda
@@ -284,15 +293,37 @@ void SwapProcessor::SubmitAction(const std::string& address, const CoinSwapActio
 
 void SwapProcessor::SubmitConfirm(const std::string& address, const MessageConfirm& confirm) {
     pool_.submit([this, address, confirm] {
+        const int64_t now = SwapClock::NowMs();
         utils::LockGuard lock(confirms_mutex_);
+        if (SwapClock::MsApart(now, confirms_swept_at_ms_) >= uint64_t(kKeptConfirmSweepMs)) {
+            confirms_swept_at_ms_ = now;
+            for (auto it = confirms_.begin(); it != confirms_.end();) {
+                auto& kept = it->second;
+                kept.erase(std::remove_if(kept.begin(), kept.end(),
+                                          [now](const KeptConfirm& k) {
+                                              return SwapClock::MsApart(now, k.kept_at_ms) >= uint64_t(kKeptConfirmLifetimeMs);
+                                          }),
+                           kept.end());
+                it = kept.empty() ? confirms_.erase(it) : std::next(it);
+            }
+        }
         auto& kept = confirms_[confirm.msg_uuid()];
-        for (const auto& [sender, first] : kept) {
-            if (sender == address) {
+        for (const KeptConfirm& first : kept) {
+            if (first.sender == address) {
                 return;  // the first one of a sender stays
             }
         }
-        kept.emplace_back(address, confirm);
+        kept.push_back(KeptConfirm{address, confirm, now});
     });
+}
+
+size_t SwapProcessor::KeptConfirmCount() const {
+    utils::LockGuard lock(confirms_mutex_);
+    size_t count = 0;
+    for (const auto& [uuid, kept] : confirms_) {
+        count += kept.size();
+    }
+    return count;
 }
 
 std::optional<SwapProcessor::MessageConfirm> SwapProcessor::TakeMessageConfirm(const std::string& msgUuid,
@@ -303,9 +334,9 @@ std::optional<SwapProcessor::MessageConfirm> SwapProcessor::TakeMessageConfirm(c
         return std::nullopt;
     }
     std::optional<MessageConfirm> result;
-    for (const auto& [from, confirm] : it->second) {
-        if (from == sender) {
-            result = confirm;
+    for (const KeptConfirm& kept : it->second) {
+        if (kept.sender == sender) {
+            result = kept.confirm;
             break;
         }
     }

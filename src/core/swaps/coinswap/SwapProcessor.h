@@ -77,6 +77,8 @@ public:
     // The acknowledgement kept for the message uuid when it came from `sender`; every one kept
     // under the uuid is removed.
     std::optional<MessageConfirm> TakeMessageConfirm(const std::string& msgUuid, const std::string& sender);
+    // How many received acknowledgements wait for a worker to take them.
+    size_t KeptConfirmCount() const;
 
     wallet::Wallet* GetWallet() const { return wallet_; }
     IP2PGateway* GetP2PGateway() const { return gateway_; }
@@ -145,9 +147,15 @@ private:
     std::deque<std::shared_ptr<trades::ITrade>> new_trades_ GUARDED_BY(trades_mutex_);
     utils::Mutex messages_mutex_;
     std::deque<ReceivedMessage> messages_ GUARDED_BY(messages_mutex_);
-    utils::Mutex confirms_mutex_;
-    std::map<std::string, std::vector<std::pair<std::string, MessageConfirm>>> confirms_
-        GUARDED_BY(confirms_mutex_);
+    struct KeptConfirm {
+        std::string sender;
+        MessageConfirm confirm;
+        int64_t kept_at_ms = 0;
+    };
+    mutable utils::Mutex confirms_mutex_;
+    std::map<std::string, std::vector<KeptConfirm>> confirms_ GUARDED_BY(confirms_mutex_);
+    // When the kept acknowledgements were last looked through for old ones.
+    int64_t confirms_swept_at_ms_ GUARDED_BY(confirms_mutex_) = 0;
     IP2PGateway* gateway_;
     // What the gateway holds as this processor's status listener; detached when the processor
     // goes, since the relay node may still report a peer change then.

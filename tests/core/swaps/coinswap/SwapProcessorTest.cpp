@@ -563,6 +563,43 @@ TEST(SwapProcessorTest, AnAcknowledgementCountsOnlyFromTheAddressTheEntryWentTo)
     network.Stop();
 }
 
+TEST(SwapProcessorTest, AnAcknowledgementNoQueueAsksForIsDroppedTenMinutesAfterItCame) {
+    SimulatedTime time;
+    LoopbackNetwork network;
+    SwapTestNode taker(network, "taker-node", Folder("taker"), QUuid::createUuid());
+    LoopbackGateway maker(network, "maker-node");
+    taker.processor->Start();
+    // Acknowledgements of nothing the taker sent: second copies of doubled ones, or made up.
+    int made = 0;
+    const auto acknowledge = [&] {
+        GenericP2pMessage envelope;
+        envelope.set_uuid(QUuid::createUuid().toString(QUuid::WithBraces).toStdString());
+        envelope.set_type(GenericP2pMessage::MessageConfirm);
+        auto* confirm = envelope.mutable_message_confirm();
+        confirm->set_uuid(QUuid::createUuid().toString(QUuid::WithBraces).toStdString());
+        confirm->set_msg_uuid("{00000000-0000-4000-8000-" + QString::number(++made).rightJustified(12, '0').toStdString() + "}");
+        confirm->set_confirmed(true);
+        confirm->set_timestamp_ms(time.Now());
+        confirm->set_address("taker-node");
+        maker.SendDirect(envelope.SerializeAsString(), "taker-node");
+    };
+    const auto kept = [&](size_t count) {
+        return WaitForCondition([&] { return taker.processor->KeptConfirmCount() == count; });
+    };
+    for (int i = 0; i < 3; ++i) {
+        acknowledge();
+    }
+    ASSERT_TRUE(kept(3));
+    time.Set(kStart + 599'999);
+    acknowledge();
+    ASSERT_TRUE(kept(4));
+    // The next one to come finds the three first ones ten minutes old.
+    time.Set(kStart + 660'000);
+    acknowledge();
+    EXPECT_TRUE(kept(2));
+    network.Stop();
+}
+
 TEST(SwapProcessorTest, AProcessorRegistersTheTypesItsQueuedSignalsCarry) {
     const std::vector<const char*> names = {
         "velkor::swaps::coinswap::protocol::CoinSwapAction", "velkor::swaps::coinswap::protocol::GenericP2pMessage",
