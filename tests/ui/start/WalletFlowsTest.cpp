@@ -472,22 +472,23 @@ TEST(WalletFlows, UnlockingStretchesThePasswordOnceOffTheGuiThreadUnderTheBusyOv
     flow.Type("editPasswordFromAsk", "right password");
     auto* overlay = flow.widget->findChild<LockScreen*>();
     ASSERT_NE(overlay, nullptr);
-    // Ticks of the GUI thread while the button's work runs, and whether the overlay showed.
-    int ticks = 0;
-    bool overlaid = false;
+    // Ticks of the GUI thread once the stretch has begun and before the overlay goes, which comes
+    // only after the work: a stretch on the GUI thread leaves no room for one. How many there are
+    // depends on the machine's load and on what the overlay's frames cost to paint, not on the code.
+    const uint64_t stretches = WalletFileCipher::StretchCount();
+    int ticksWhileStretched = 0;
     QTimer tick;
     QObject::connect(&tick, &QTimer::timeout, [&] {
-        ++ticks;
-        overlaid = overlaid || overlay->isVisible();
+        if (overlay->isVisible() && WalletFileCipher::StretchCount() > stretches) {
+            ++ticksWhileStretched;
+        }
     });
     tick.start(5);
-    const uint64_t stretches = WalletFileCipher::StretchCount();
     flow.Click("btnOpenWalletFromAsk");
     tick.stop();
     EXPECT_EQ(flow.unlocked->count(), 1);
     EXPECT_EQ(WalletFileCipher::StretchCount(), stretches + 1);
-    EXPECT_GT(ticks, 2);
-    EXPECT_TRUE(overlaid);
+    EXPECT_GE(ticksWhileStretched, 1);
     EXPECT_FALSE(overlay->isVisible());
 }
 
