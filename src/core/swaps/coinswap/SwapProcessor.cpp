@@ -120,15 +120,20 @@ void SwapProcessor::Start() {
 
 void SwapProcessor::Run() {
     while (running_.load()) {
-        // Busy while a swap has a worker (or the workers are held elsewhere): those are looked at
-        // every cycle. With none, the loop sleeps until a trade or a peer's action comes in.
+        // Busy while a swap runs (or the workers are held elsewhere): those are looked at every
+        // cycle. Otherwise the loop sleeps until a trade or a peer's action comes in, or until a
+        // worker's thread ends: a finished swap whose worker still waits for its peer to take a
+        // message (up to a day) steps on its own thread and needs no cycle.
         bool busy = true;
         // LogFailures lets nothing escape, so the lock is always given back.
         if (workers_mutex_.try_lock()) {
-            // One more cycle after the last worker went, so the active flag is brought up to date.
-            const bool hadWorkers = !workers_.empty();
             LogFailures([this]() REQUIRES(workers_mutex_) { ProcessCycle(); });
-            busy = hadWorkers || !workers_.empty();
+            // One more cycle after the last running swap finished or went, so the active flag
+            // (set at the cycle's start) is brought up to date.
+            busy = active_swaps_.load() ||
+                   std::any_of(workers_.begin(), workers_.end(), [](const auto& entry) {
+                       return !entry.second->IsSwapFinished() || entry.second->IsFinished();
+                   });
             workers_mutex_.unlock();
         }
         const auto pending = [this]() REQUIRES(wake_mutex_) { return !running_.load() || work_pending_; };

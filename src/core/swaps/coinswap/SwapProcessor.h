@@ -91,6 +91,9 @@ public:
     static std::shared_ptr<statemachine::IFactory> MakeFactory(const SwapProcessor* processor);
     // The swap ids that have a worker.
     std::vector<std::string> GetSwapIds() const;
+    // Has the loop run a cycle soon even when it sleeps (no swap left that runs): a worker whose
+    // thread has ended calls it so that the worker goes.
+    void WakeLoop();
 
 Q_SIGNALS:
     void CoinSwapUpdated(velkor::core::swaps::coinswap::CoinSwap swap);
@@ -112,8 +115,6 @@ private:
     };
 
     void Run();
-    // Has the loop run a cycle soon even when no swap has a worker.
-    void WakeLoop();
     void ProcessCycle() REQUIRES(workers_mutex_);
     void ProcessNewTrades() REQUIRES(workers_mutex_);
     void ProcessMessages() REQUIRES(workers_mutex_);

@@ -209,6 +209,10 @@ void SwapWorker::Run() {
             machine_mutex_.unlock();
             if (done) {
                 finished_.exchange(true);
+                // The processor's loop may sleep; it drops the worker at its next cycle.
+                if (processor_ != nullptr) {
+                    processor_->WakeLoop();
+                }
                 return;
             }
         }

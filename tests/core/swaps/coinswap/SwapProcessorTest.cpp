@@ -23,7 +23,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -332,6 +335,21 @@ void CountSendsOf(LoopbackNetwork& network, const std::string& uuid, std::atomic
     });
 }
 
+// The serialised envelope of a positive acknowledgement, addressed to the taker's node, of the
+// message with envelope id `msgUuid`.
+std::string AcknowledgementOf(const std::string& msgUuid, int64_t timestampMs) {
+    GenericP2pMessage envelope;
+    envelope.set_uuid(QUuid::createUuid().toString(QUuid::WithBraces).toStdString());
+    envelope.set_type(GenericP2pMessage::MessageConfirm);
+    auto* confirm = envelope.mutable_message_confirm();
+    confirm->set_uuid(QUuid::createUuid().toString(QUuid::WithBraces).toStdString());
+    confirm->set_msg_uuid(msgUuid);
+    confirm->set_confirmed(true);
+    confirm->set_timestamp_ms(timestampMs);
+    confirm->set_address("taker-node");
+    return envelope.SerializeAsString();
+}
+
 // Stores a swap of the taker with the silent maker whose send queue holds one unacknowledged
 // "step" action with envelope id `uuid`, created and last sent at kStart: a swap that exchanged
 // its steps, or one that ended (well or in error) before its queue was looked at again.
@@ -450,6 +468,61 @@ TEST(SwapProcessorTest, AFinishedSwapResendsAnEntryItsPeerNeverTakesAtAPaceThatD
     }
 }
 
+// The kernel's count of voluntary context switches (each a sleep that ended) of every thread of
+// the process, by thread id.
+std::map<std::string, long long> SleepsByThread() {
+    std::map<std::string, long long> counts;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream status(entry.path() / "status");
+        const std::string key = "voluntary_ctxt_switches:";
+        for (std::string line; std::getline(status, line);) {
+            if (line.rfind(key, 0) == 0) {
+                counts[entry.path().filename().string()] = std::stoll(line.substr(key.size()));
+            }
+        }
+    }
+    return counts;
+}
+
+TEST(SwapProcessorTest, AProcessorWhoseOnlySwapHasFinishedSleepsWhileItsWorkerWaitsForThePeer) {
+    if (!std::filesystem::exists("/proc/self/task")) {
+        GTEST_SKIP() << "no per-thread counters on this system";
+    }
+    SimulatedTime time;
+    // A cycle every millisecond if the loop ran; the worker steps five times a second.
+    SwapTimings timings = SwapClock::GetTimings();
+    timings.processor_cycle_ms = 1;
+    timings.worker_step_ms = 200;
+    SwapClock::SetTimings(timings);
+    LoopbackNetwork network;
+    const std::string uuid = "{00000000-0000-4000-8000-0000000000ac}";
+    std::atomic<int> sends{0};
+    CountSendsOf(network, uuid, sends);
+    SwapTestNode taker(network, "taker-node", Folder("taker"), QUuid::createUuid(), 1);
+    StoreSwapWithAQueuedStep(taker, "trade-idle", uuid, true, false);
+    time.Set(kStart + 60'000);
+    taker.processor->Start();
+    ASSERT_TRUE(WaitForCondition([&] { return sends.load() == 1; }));
+    EXPECT_FALSE(taker.processor->HasActiveSwaps());
+
+    const auto before = SleepsByThread();
+    std::this_thread::sleep_for(500ms);
+    long long most = 0;
+    for (const auto& [id, count] : SleepsByThread()) {
+        const auto earlier = before.find(id);
+        most = std::max(most, count - (earlier != before.end() ? earlier->second : 0));
+    }
+    EXPECT_LT(most, 50);
+    // The worker still resends (a minute later at its slower pace), and goes once the peer takes
+    // the entry.
+    time.Set(kStart + 120'000);
+    EXPECT_TRUE(WaitForCondition([&] { return sends.load() == 2; }));
+    LoopbackGateway maker(network, "silent-maker");
+    maker.SendDirect(AcknowledgementOf(uuid, time.Now()), "taker-node");
+    EXPECT_TRUE(WaitForCondition([&] { return taker.processor->GetSwapIds().empty(); }));
+    network.Stop();
+}
+
 TEST(SwapProcessorTest, ActionsOfAnyoneButTheCounterpartyAndItsActionsOnTheSharedTopicAreDropped) {
     using Deliver = std::function<void(LoopbackNetwork&, SwapTestNode&, const std::string&)>;
     const std::vector<std::pair<std::string, Deliver>> cases = {
@@ -530,20 +603,7 @@ TEST(SwapProcessorTest, AnAcknowledgementCountsOnlyFromTheAddressTheEntryWentTo)
         uuid = swap->GetSendQueue().messages(0).message_data().uuid();
         return true;
     }));
-    const auto acknowledge = [&](LoopbackGateway& from) {
-        GenericP2pMessage envelope;
-        envelope.set_uuid(QUuid::createUuid().toString(QUuid::WithBraces).toStdString());
-        envelope.set_type(GenericP2pMessage::MessageConfirm);
-        auto* confirm = envelope.mutable_message_confirm();
-        confirm->set_uuid(QUuid::createUuid().toString(QUuid::WithBraces).toStdString());
-        confirm->set_msg_uuid(uuid);
-        confirm->set_confirmed(true);
-        confirm->set_timestamp_ms(time.Now());
-        confirm->set_address("taker-node");
-        std::string bytes;
-        ASSERT_TRUE(envelope.SerializeToString(&bytes));
-        from.SendDirect(bytes, "taker-node");
-    };
+    const auto acknowledge = [&](LoopbackGateway& from) { from.SendDirect(AcknowledgementOf(uuid, time.Now()), "taker-node"); };
     const auto queued = [&] {
         const auto swap = taker.StoredSwap("trade-ack");
         return swap ? swap->GetSendQueue().messages_size() : -1;
@@ -572,16 +632,9 @@ TEST(SwapProcessorTest, AnAcknowledgementNoQueueAsksForIsDroppedTenMinutesAfterI
     // Acknowledgements of nothing the taker sent: second copies of doubled ones, or made up.
     int made = 0;
     const auto acknowledge = [&] {
-        GenericP2pMessage envelope;
-        envelope.set_uuid(QUuid::createUuid().toString(QUuid::WithBraces).toStdString());
-        envelope.set_type(GenericP2pMessage::MessageConfirm);
-        auto* confirm = envelope.mutable_message_confirm();
-        confirm->set_uuid(QUuid::createUuid().toString(QUuid::WithBraces).toStdString());
-        confirm->set_msg_uuid("{00000000-0000-4000-8000-" + QString::number(++made).rightJustified(12, '0').toStdString() + "}");
-        confirm->set_confirmed(true);
-        confirm->set_timestamp_ms(time.Now());
-        confirm->set_address("taker-node");
-        maker.SendDirect(envelope.SerializeAsString(), "taker-node");
+        const std::string msgUuid =
+            "{00000000-0000-4000-8000-" + QString::number(++made).rightJustified(12, '0').toStdString() + "}";
+        maker.SendDirect(AcknowledgementOf(msgUuid, time.Now()), "taker-node");
     };
     const auto kept = [&](size_t count) {
         return WaitForCondition([&] { return taker.processor->KeptConfirmCount() == count; });
