@@ -1,7 +1,8 @@
 #include "core/orderservice_distributed/DetachedTasks.h"
 
+#include "app/utils/Log.h"
+
 #include <exception>
-#include <iostream>
 #include <thread>
 
 namespace velkor::orderservice_distributed {
@@ -20,9 +21,9 @@ void DetachedTasks::Run(std::function<void()> task) {
             try {
                 task();
             } catch (const std::exception& e) {
-                std::cerr << "Detached thread exception: " << e.what() << '\n';
+                VLOG_ERROR(velkor::log::OrderService) << "A detached order task failed: " << e.what();
             } catch (...) {
-                std::cerr << "Unknown exception in detached thread\n";
+                VLOG_ERROR(velkor::log::OrderService) << "A detached order task failed";
             }
             utils::LockGuard lock(mutex_);
             if (--running_ == 0) {

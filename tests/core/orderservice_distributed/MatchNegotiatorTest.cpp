@@ -2,11 +2,18 @@
 #include "PipelineRecorders.h"
 #include "ScriptedComSender.h"
 
+#include "app/utils/Log.h"
+#include "core/orderservice_distributed/DetachedTasks.h"
 #include "core/orderservice_distributed/MatchNegotiator.h"
 #include "core/orderservice_distributed/OrderTransmitController.h"
 #include "core/trades/ITrade.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
 
 using namespace velkor::orderservice_distributed;
 using namespace std::chrono_literals;
@@ -100,4 +107,25 @@ TEST_F(MatchNegotiatorTest, OnlyTheTakersNodeMayAskAndOnlyAboutAnOwnOrder) {
     EXPECT_EQ(negotiator.GroupCount(), 0u);
     EXPECT_EQ(Ask("04peer", Request('e', "1")), ConfirmationState::Rejected);
     EXPECT_EQ(trades.Count(), 1u);
+}
+
+// A task that fails is written to the order channel's file at error level, not to the console
+// alone, and the tasks beside it still run and are waited for.
+TEST(DetachedTasks, ATaskThatThrowsIsLoggedToTheOrderChannelAndTheOthersStillRun) {
+    const QTemporaryDir folder;
+    velkor::SetupLogging(3, folder.path().toStdString());
+    std::atomic<int> ran{0};
+    {
+        DetachedTasks tasks;
+        tasks.Run([] { throw std::runtime_error("the peer's answer is unreadable"); });
+        tasks.Run([&ran] { ++ran; });
+        tasks.WaitForAll();
+    }
+    velkor::ResetLogging();
+    EXPECT_EQ(ran.load(), 1);
+    QFile log(folder.filePath("orderservice.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(text.contains(" ERROR [")) << text.toStdString();
+    EXPECT_TRUE(text.contains("the peer's answer is unreadable")) << text.toStdString();
 }
