@@ -66,20 +66,16 @@ std::atomic<int64_t> clock_offset_ms{0};
 
 class XmrBtcSwap : public ::testing::TestWithParam<ElectrumChain::Kind> {
 protected:
-    static void TearDownTestSuite() { monero_.reset(); }
-
     void SetUp() override {
-        // The Monero chain is started by the first case that runs (and shared by the cases of one
-        // run of the program), so that a case skipped before this starts none.
-        if (!monero_ && start_error_.empty()) {
-            try {
-                // The maker's two coinbases of OpenWallets are in the chain from its start.
-                monero_ = std::make_unique<XmrSwapChains>(std::vector<std::pair<std::string, int>>{{kAbandonArtAddress, 2}});
-            } catch (const std::exception& error) {
-                start_error_ = error.what();
-            }
+        // A Monero chain of its own for every case, also when one program runs them all: both
+        // wallets restore from the chain's start, so coins an earlier case left them would come in
+        // while this case runs and count in its balances. The maker's two coinbases of OpenWallets
+        // are in the chain from its start.
+        try {
+            monero_ = std::make_unique<XmrSwapChains>(std::vector<std::pair<std::string, int>>{{kAbandonArtAddress, 2}});
+        } catch (const std::exception& error) {
+            FAIL() << error.what();
         }
-        ASSERT_TRUE(monero_) << start_error_;
         try {
             chain_ = std::make_unique<ElectrumChain>(GetParam());
         } catch (const std::exception& error) {
@@ -100,6 +96,7 @@ protected:
     void TearDown() override {
         maker_.reset();
         taker_.reset();
+        monero_.reset();
         SwapClock::SetClock({});
         SwapClock::SetTimings({});
     }
@@ -143,10 +140,12 @@ protected:
         ASSERT_TRUE(WaitForCondition([&] { return taker_->BtcBalance() >= kStartSats; }, std::chrono::seconds(60)));
 
         // Two coinbases to the maker (the wallet of the first phrase), unlocked by the 60 blocks
-        // after them: in the chain from its start for its first pair of wallets.
-        const std::string xmrAddress = maker_->XmrAddress();
+        // after them: in the chain from its start for its first pair of wallets. A later pair is
+        // paid at the same first address: the daemon mines to no subaddress, and a wallet that has
+        // seen coins there shows one as its receive address.
+        maker_->XmrAddress();
         if (!monero_->ClaimPrepaid(kAbandonArtAddress, 2)) {
-            monero_->Pay(xmrAddress, 2);
+            monero_->Pay(kAbandonArtAddress, 2);
         }
         ASSERT_TRUE(WaitForCondition(
             [&] { return static_cast<uint64_t>(AwaitBalance(maker_->Xmr(), 120000).confirmed) >= 2 * kPiconero; },
@@ -317,8 +316,7 @@ protected:
         return paid;
     }
 
-    static std::unique_ptr<XmrSwapChains> monero_;
-    static std::string start_error_;
+    std::unique_ptr<XmrSwapChains> monero_;
     std::unique_ptr<ElectrumChain> chain_;
     XmrSwapChainEndpoints endpoints_;
     uint32_t lock_units_ = 4;
@@ -327,9 +325,6 @@ protected:
     std::unique_ptr<XmrBtcSwapNode> taker_;
     std::chrono::steady_clock::time_point last_block_;
 };
-
-std::unique_ptr<XmrSwapChains> XmrBtcSwap::monero_;
-std::string XmrBtcSwap::start_error_;
 
 // The maker sells one XMR for 0.001 of the BTC-like coin: Alice (the taker) locks hers, Bob locks
 // his Monero at the shared address, Alice checks it there and hands over her secret, Bob redeems,
