@@ -7,6 +7,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <vector>
+
 using velkor::core::misc::ReconnectHelper;
 using velkor::core::misc::RestartHelper;
 
@@ -119,4 +121,52 @@ TYPED_TEST(RetryHelperTest, ImmediateRetryComesOnTheNextLoopTurn) {
     QCoreApplication::processEvents();
     EXPECT_EQ(this->requests.count(), 1);
     EXPECT_EQ(this->helper.Attempts(), 1);
+}
+
+TYPED_TEST(RetryHelperTest, RequestsBackOffAfterTheQuickOnesUpToTheCapAndStartOverOnceUp) {
+    const struct {
+        int32_t delay;
+        int32_t max_delay;
+        int32_t quick;
+        std::vector<int32_t> waits;  // of consecutive requests with no up event between them
+    } cases[] = {
+        {10, 0, 3, {10, 10, 10, 10, 10, 10}},  // no cap set: no back-off
+        {10, 80, 2, {10, 10, 20, 40, 80, 80}},
+        {10, 50, 1, {10, 20, 40, 50, 50}},
+        {10, 50, 0, {10, 20, 40, 50}},  // at least the first request is quick
+        {10, 5, 3, {10, 10, 10, 10, 10}},  // a cap below the delay never shortens it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.delay << " up to " << c.max_delay << " after " << c.quick);
+        this->helper.delay = c.delay;
+        this->helper.max_delay = c.max_delay;
+        this->helper.quick_requests = c.quick;
+        QElapsedTimer clock;
+        qint64 requestedAt = -1;
+        const auto connection = QObject::connect(&this->helper, TypeParam::kRequest, [&] { requestedAt = clock.elapsed(); });
+        for (const int32_t wait : c.waits) {
+            EXPECT_EQ(this->helper.NextDelay(), wait);
+            clock.start();
+            TypeParam::Lost(this->helper);
+            ASSERT_TRUE(this->requests.wait(5000));
+            EXPECT_GE(requestedAt, wait * 9 / 10);  // the request waited as long as announced
+        }
+        // Once up, the next loss is retried quickly again.
+        TypeParam::Up(this->helper);
+        EXPECT_EQ(this->helper.NextDelay(), c.delay);
+        QObject::disconnect(connection);
+    }
+    // An immediate retry asked for on purpose does not wait for the back-off.
+    this->helper.delay = 10;
+    this->helper.max_delay = 5000;
+    this->helper.quick_requests = 1;
+    for (int i = 0; i < 4; ++i) {
+        TypeParam::Lost(this->helper);
+        ASSERT_TRUE(this->requests.wait(10000));
+    }
+    ASSERT_GE(this->helper.NextDelay(), 80);
+    TypeParam::Now(this->helper);
+    const int before = this->requests.count();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(this->requests.count(), before + 1);
 }

@@ -112,6 +112,7 @@ BitcoinObserver::BitcoinObserver(const WalletId& walletId, const database::Datab
     connect(ping_helper_, &misc::PingHelper::Ping, this, &BitcoinObserver::SendServerPing);
     connect(ping_helper_, &misc::PingHelper::PingFailed, this, &BitcoinObserver::OnServerSilent);
     reconnect_helper_->delay = kReconnectDelayMs;
+    reconnect_helper_->max_delay = kReconnectMaxDelayMs;
 }
 
 void BitcoinObserver::SetTimings(int reconnectDelayMs, int handshakeTimeoutMs, int pingIntervalMs) {

@@ -56,6 +56,8 @@ class BitcoinObserver : public network::IWsService, public network::ICoinNetwork
 
 public:
     static constexpr int kReconnectDelayMs = 5000;
+    // A server that stays away is tried less and less often, down to once in this long.
+    static constexpr int kReconnectMaxDelayMs = 120000;
     static constexpr int64_t kRequestTimeoutMs = 10000;
     // A connection whose TLS, WebSocket and version handshakes are not through by then is given up.
     static constexpr int kHandshakeTimeoutMs = 15000;
