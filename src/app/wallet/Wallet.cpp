@@ -42,6 +42,9 @@ namespace {
 // How far back the relay's history is replayed on every connection, and how long peers' orders
 // live without a refresh: 120 s.
 constexpr P2PGatewayProxy::Ticks kOrderRefreshPeriod{1'200'000'000};
+// The swaps' wallet process runs while a swap's Monero step uses it and this long after: a swap
+// that looks at its Monero wallet every few minutes keeps it, an idle wallet does not run it.
+constexpr int kSwapWalletProcessLingerMs = 10 * 60 * 1000;
 
 // Bitcoin-family coins get an account only on their native segwit path; every other coin on the
 // path its table gives.
@@ -132,6 +135,7 @@ void Wallet::CreateServices() {
     };
     monero_main_ = MakeMoneroObserver(port("main"));
     monero_swaps_ = MakeMoneroObserver(port("swaps"));
+    monero_swaps_->SetRpcServerOnDemand(kSwapWalletProcessLingerMs);
     services_.Set(WalletServices::Slot::MoneroMain, monero_main_.get());
     services_.Set(WalletServices::Slot::MoneroSwaps, monero_swaps_.get());
     // Wallet-rpc processes an earlier run left behind would hold the ports and the wallet files.

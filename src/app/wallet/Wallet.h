@@ -139,7 +139,7 @@ public:
     // otherwise. Its gateway must stop delivering before the Wallet goes.
     bool UseUpdater(std::unique_ptr<updater::Updater> updater);
     // The Monero observer of the "main" wallet-rpc process (the account's) and of the "swaps" one
-    // (the swap wallets'); null when the configuration has no network type.
+    // (the swap wallets', run on demand); null when the configuration has no network type.
     monero::MoneroObserver* GetMoneroObserver() const { return monero_main_.get(); }
     monero::MoneroObserver* GetMoneroSwapsObserver() const override { return monero_swaps_.get(); }
     // The swap processor; null when the wallet runs without the relay.

@@ -3,6 +3,7 @@
 #include "app/config/VelkorConfigurator.h"
 #include "app/utils/Log.h"
 #include "core/database/sql/StoredUserValue.h"
+#include "core/monero/MoneroWallet.h"
 #include "core/monero/MoneroWalletRpcServer.h"
 #include "core/monero/rpcserver/GetVersionRequest.h"
 #include "core/monero/rpcserver/RedactSecrets.h"
@@ -12,17 +13,21 @@
 
 #include <QAuthenticator>
 #include <QCryptographicHash>
+#include <QHostAddress>
 #include <QMetaEnum>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSslCertificate>
 #include <QSslConfiguration>
+#include <QTcpSocket>
 #include <QTimer>
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <utility>
 
 namespace velkor::core::monero {
@@ -88,8 +93,8 @@ MoneroObserver::MoneroObserver(const WalletId& wallet, const database::DatabaseS
             Qt::QueuedConnection);
     connect(this, &INetworkService::Connected, reconnect_helper_, &velkor::core::misc::ReconnectHelper::OnConnected,
             Qt::QueuedConnection);
-    connect(this, &INetworkService::Disconnected, reconnect_helper_,
-            &velkor::core::misc::ReconnectHelper::OnDisconnected, Qt::QueuedConnection);
+    // Decided when the loss is reported: a process stopped for want of holds is no lost connection.
+    connect(this, &INetworkService::Disconnected, this, &MoneroObserver::OnDisconnected, Qt::DirectConnection);
     connect(reconnect_helper_, &velkor::core::misc::ReconnectHelper::Reconnect, this, &MoneroObserver::Reconnect,
             Qt::QueuedConnection);
     connect(ping_helper_, &velkor::core::misc::PingHelper::Ping, this, &MoneroObserver::PingDaemon,
@@ -124,6 +129,9 @@ void MoneroObserver::Start() {
 
 void MoneroObserver::Stop() {
     VLOG_VERBOSE(kObserverLog) << "Stop";
+    if (linger_timer_ != nullptr) {
+        linger_timer_->stop();
+    }
     reconnect_helper_->enabled = false;
     reconnect_helper_->OnConnected();  // drops the counts and any waiting reconnection
     ping_helper_->Stop();
@@ -183,6 +191,7 @@ void MoneroObserver::Disconnect() {
     VLOG_VERBOSE(kObserverLog) << "Disconnect";
     connect_after_load_ = false;
     daemon_connected_ = false;
+    rpc_coming_ = false;
     rpc_server_->Stop();
 }
 
@@ -459,7 +468,12 @@ void MoneroObserver::OnDaemonPingReply(QNetworkReply* reply) {
                                               MakeStatusText("daemon connected"));
             }
             rpc_server_->SetNodeIndex(node_index_);
-            rpc_server_->Restart();
+            // A process on demand that nobody holds starts once someone does.
+            if (RpcServerWanted()) {
+                rpc_coming_ = IsRpcServerOnDemand();
+                idle_stop_ = false;
+                rpc_server_->Restart();
+            }
         } else {
             Q_EMIT ConnectionNotification(velkor::common::NotificationType::Disconnected,
                                           MakeStatusText("daemon unconnected"));
@@ -470,7 +484,124 @@ void MoneroObserver::OnDaemonPingReply(QNetworkReply* reply) {
 }
 
 void MoneroObserver::OnRpcServerStateChanged(velkor::common::IService::ServiceState state) {
+    ++rpc_generation_;
+    const bool stopped_idle = state != ServiceState::Started && idle_stop_;
+    if (stopped_idle) {
+        rpc_coming_ = false;
+    }
     SetConnectionState(state == ServiceState::Started ? ConnectionState::Connected : ConnectionState::Disconnected);
+    // Held again while it was ending: it starts again now that it has ended.
+    if (stopped_idle && holds_.load() > 0 && !rpc_server_->IsRunning()) {
+        StartRpcServerOnDemand();
+    }
+}
+
+void MoneroObserver::OnDisconnected() {
+    if (idle_stop_) {
+        return;
+    }
+    QMetaObject::invokeMethod(reconnect_helper_, &velkor::core::misc::ReconnectHelper::OnDisconnected,
+                              Qt::QueuedConnection);
+}
+
+void MoneroObserver::SetRpcServerOnDemand(int linger_ms) {
+    linger_ms_ = std::max(linger_ms, 0);
+    if (linger_timer_ == nullptr) {
+        linger_timer_ = new QTimer(this);
+        linger_timer_->setSingleShot(true);
+        connect(linger_timer_, &QTimer::timeout, this, &MoneroObserver::OnRpcLingerEnded);
+    }
+}
+
+void MoneroObserver::HoldRpcServer() {
+    if (holds_.fetch_add(1) == 0) {
+        QMetaObject::invokeMethod(this, &MoneroObserver::OnRpcDemandChanged, Qt::QueuedConnection);
+    }
+}
+
+void MoneroObserver::ReleaseRpcServer() {
+    if (holds_.fetch_sub(1) == 1) {
+        QMetaObject::invokeMethod(this, &MoneroObserver::OnRpcDemandChanged, Qt::QueuedConnection);
+    }
+}
+
+bool MoneroObserver::RpcServerWanted() const {
+    return !IsRpcServerOnDemand() || holds_.load() > 0 || (linger_timer_ != nullptr && linger_timer_->isActive());
+}
+
+void MoneroObserver::OnRpcDemandChanged() {
+    if (!IsRpcServerOnDemand()) {
+        return;
+    }
+    if (holds_.load() > 0) {
+        linger_timer_->stop();
+        if (idle_stop_ && rpc_server_->IsRunning()) {
+            rpc_coming_ = daemon_connected_.load();  // its end starts it again
+        }
+        StartRpcServerOnDemand();
+    } else if (rpc_server_->IsRunning() && !idle_stop_) {
+        linger_timer_->start(linger_ms_);
+    }
+}
+
+void MoneroObserver::StartRpcServerOnDemand() {
+    if (GetServiceState() != ServiceState::Started || !daemon_connected_) {
+        return;  // the node's first answer starts it
+    }
+    if (rpc_server_->IsRunning()) {
+        // Running, or ending for want of holds: then its end starts it again.
+        return;
+    }
+    VLOG_VERBOSE(kObserverLog) << "Starting the wallet process on demand";
+    idle_stop_ = false;
+    rpc_server_->SetNodeIndex(node_index_);
+    rpc_server_->Start();
+    rpc_coming_ = rpc_server_->IsRunning();
+}
+
+void MoneroObserver::OnRpcLingerEnded() {
+    if (holds_.load() > 0 || !rpc_server_->IsRunning()) {
+        return;
+    }
+    VLOG_VERBOSE(kObserverLog) << "Stopping the wallet process: nothing needed it for " << linger_ms_ << " ms";
+    idle_stop_ = true;
+    rpc_coming_ = false;
+    // Stores the open wallet and ends the process: no wallet stays open in it.
+    MoneroWallet::ForgetKept(wallet_id_);
+    rpc_server_->Stop();
+}
+
+bool MoneroObserver::AwaitRpcServer(int64_t timeout_ms) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max<int64_t>(timeout_ms, 0));
+    for (;;) {
+        const uint64_t generation = rpc_generation_.load();
+        // A process ending for want of holds takes nothing more.
+        const bool connected = GetConnectionState() == ConnectionState::Connected && !idle_stop_.load();
+        if (connected && ready_generation_.load() == generation) {
+            return true;
+        }
+        // Held while the node answers: a start is on its way, also before the observer's thread
+        // has seen the hold.
+        if (!connected && !rpc_coming_.load() && !(holds_.load() > 0 && daemon_connected_.load())) {
+            return false;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            return false;
+        }
+        if (connected) {
+            // Started is not listening yet: the process opens its port a moment later. A bare
+            // connection tells, where a request refused meanwhile would be logged as an error.
+            QTcpSocket probe;
+            probe.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(bind_port_));
+            if (probe.waitForConnected(static_cast<int>(std::min<int64_t>(left.count(), 1000)))) {
+                probe.abort();
+                ready_generation_ = generation;
+                continue;
+            }
+        }
+        std::this_thread::sleep_for(std::min(left, std::chrono::milliseconds(200)));
+    }
 }
 
 }  // namespace velkor::core::monero

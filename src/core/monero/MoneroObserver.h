@@ -2,9 +2,10 @@
 
 // The network service of the Monero back end. It talks to two peers over HTTP: a remote daemon
 // node, chosen from the configured list and watched by a version ping, and its own local
-// monero-wallet-rpc process, which it starts on the chosen node once that node answers. Every
-// request of the Monero account and of the swap wallets goes out through an observer. Lives on
-// the GUI thread; SendRequestWithTimeout is called from worker threads.
+// monero-wallet-rpc process, which it starts on the chosen node once that node answers (or, for
+// an observer whose process runs on demand, once it is held and the node answers). Every request
+// of the Monero account and of the swap wallets goes out through an observer. Lives on the GUI
+// thread; SendRequestWithTimeout, the holds and AwaitRpcServer are called from worker threads.
 
 #include "app/config/ServerSettings.h"
 #include "app/utils/ThreadSafety.h"
@@ -20,6 +21,7 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -31,6 +33,7 @@
 class QNetworkAccessManager;
 class QNetworkReply;
 class QAuthenticator;
+class QTimer;
 
 namespace velkor::config {
 class IConfigurator;
@@ -83,6 +86,21 @@ public:
     void SetTimings(int ping_interval_ms, int reconnect_delay_ms);
     // Requests waiting for their replies.
     size_t PendingCount() const;
+
+    // The wallet process runs only while someone holds it and for `linger_ms` after the last hold
+    // ended, instead of for as long as the node answers: an idle process still wakes a few times a
+    // second. A process stopped so is no lost connection: it is neither restarted nor a reason to
+    // try another node. Call before Start.
+    void SetRpcServerOnDemand(int linger_ms);
+    bool IsRpcServerOnDemand() const { return linger_ms_ >= 0; }
+    // Any thread. A hold asks for the process (started once the node answers); each hold is
+    // released once.
+    void HoldRpcServer();
+    void ReleaseRpcServer();
+    // Worker threads only. For a process on demand: waits up to `timeout_ms` for it to answer its
+    // RPC, true at once when it did already; false at once when none is on its way (the node does
+    // not answer, nothing holds the process, or the observer stopped).
+    bool AwaitRpcServer(int64_t timeout_ms);
 
     // Builds the request from `args`, registers it, has it sent from the observer's thread and
     // waits on the calling (worker) thread. A negative time-out means 10000 ms. Returns the result
@@ -141,6 +159,14 @@ private:
     void PingDaemon();
     void OnDaemonPingReply(QNetworkReply* reply);
     void OnRpcServerStateChanged(velkor::common::IService::ServiceState state);
+    void OnDisconnected();
+    // On demand: starts the process when it is held and the node answers, or arms the linger
+    // timer once nothing holds it.
+    void OnRpcDemandChanged();
+    void StartRpcServerOnDemand();
+    void OnRpcLingerEnded();
+    // The process should run: always for an observer not on demand, else while held or lingering.
+    bool RpcServerWanted() const;
 
     WalletId wallet_id_;
     database::DatabaseSettings database_;
@@ -158,9 +184,21 @@ private:
     velkor::core::database::sql::StoredUserValue* last_node_;
     // A connection asked for before that read ended: it follows the read.
     bool connect_after_load_ = false;
-    bool daemon_connected_ = false;
+    // Read by waiting workers too.
+    std::atomic<bool> daemon_connected_{false};
     int node_index_ = -1;
     bool connect_attempted_ = false;
+    // On demand only (linger_ms_ >= 0).
+    int linger_ms_ = -1;
+    QTimer* linger_timer_ = nullptr;
+    std::atomic<int> holds_{0};
+    // The process is being (or was) stopped for want of holds: its end is no lost connection.
+    std::atomic<bool> idle_stop_{false};
+    // A start on demand is under way or its process runs; read by waiting workers.
+    std::atomic<bool> rpc_coming_{false};
+    // Changes at every start and end of the process; the one whose process answered its RPC.
+    std::atomic<uint64_t> rpc_generation_{0};
+    std::atomic<uint64_t> ready_generation_{~uint64_t(0)};
 };
 
 }  // namespace velkor::core::monero

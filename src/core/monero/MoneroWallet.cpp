@@ -32,6 +32,9 @@ namespace {
 
 using Recipient = MoneroObserver::Recipient;
 constexpr auto kSwapWalletLog = velkor::log::Main;
+// How long an operation waits for a wallet process that its wallet's hold started: it opens its
+// port about a second after its start, longer on a loaded machine.
+constexpr int64_t kProcessStartWaitMs = 30000;
 const char kAlreadyExists[] = "Wallet already exists.";
 
 struct MoneroWalletLock {
@@ -182,6 +185,10 @@ MoneroWallet::MoneroWallet(const WalletId& id, MoneroObserver* observer, unsigne
                                               lock->in_use.exchange(false);
                                               delete scoped;
                                           });
+    // A swaps' process that runs on demand is started for this wallet and kept while it lives.
+    if (observer_ != nullptr) {
+        observer_->HoldRpcServer();
+    }
 }
 
 MoneroWallet::~MoneroWallet() {
@@ -191,11 +198,20 @@ MoneroWallet::~MoneroWallet() {
         (void)Close(-1);
         pool_->wait_for_tasks();
     }
+    if (observer_ != nullptr) {
+        observer_->ReleaseRpcServer();
+    }
     lock_holder_.reset();
     pool_.reset();
 }
 
 void MoneroWallet::CheckConnected() const {
+    if (observer_ != nullptr && observer_->IsRpcServerOnDemand()) {
+        if (!observer_->AwaitRpcServer(kProcessStartWaitMs)) {
+            throw std::runtime_error("monero observer is not connected");
+        }
+        return;
+    }
     if (observer_ == nullptr ||
         observer_->GetConnectionState() != velkor::core::network::INetworkService::ConnectionState::Connected) {
         throw std::runtime_error("monero observer is not connected");
@@ -272,6 +288,10 @@ bool MoneroWallet::IsKeptOpen(const WalletId& id, const std::string& name) {
 
 void MoneroWallet::ForgetKept() {
     SetKept(id_.text, {});
+}
+
+void MoneroWallet::ForgetKept(const WalletId& id) {
+    SetKept(id.text, {});
 }
 
 std::future<bool> MoneroWallet::RestoreFromKeys(const std::string& name, const std::string& password,

@@ -6,7 +6,9 @@
 // any moment (the swap-wallet lock, held from construction to destruction). Every operation runs
 // on the object's own pool and hands back a future at once; a negative time-out means 10000 ms.
 // A wallet opened with OpenKept stays open in that process after the object goes, so that the
-// next check of the same swap reads it without loading it again.
+// next check of the same swap reads it without loading it again. Each object holds the process
+// (MoneroObserver::HoldRpcServer) while it lives: a process that runs on demand is started for it,
+// and its operations wait for that start.
 
 #include "app/utils/ThreadPool.h"
 #include "core/accounts/Balance.h"
@@ -57,6 +59,9 @@ public:
     // Forgets the wallet OpenKept left open: the next OpenKept opens it again, and the destructor
     // closes it. Call it with no operation of this object running.
     void ForgetKept();
+    // The same for the main wallet `id` when no MoneroWallet of it exists: its process ended, and
+    // with it every open wallet.
+    static void ForgetKept(const WalletId& id);
     // True when the wallet was generated, or exists already ("Wallet already exists."); false for
     // any other answer. Keys and password are secrets.
     std::future<bool> RestoreFromKeys(const std::string& name, const std::string& password, const std::string& address,

@@ -70,6 +70,8 @@ public:
     std::string GetRpcLoginPassword();
     QString GetWalletDir() const;
     qint64 ProcessId() const;
+    // The process is starting, running or ending.
+    bool IsRunning() const { return process_->state() != QProcess::NotRunning; }
     uint64_t BindPort() const { return bind_port_; }
     // Grace time of Stop before the kill, in milliseconds.
     int stop_grace_ms = 20000;

@@ -412,6 +412,8 @@ TEST_F(MoneroAccountChain, ACloseStoresTheWalletOnceAndLogsNoError) {
     };
     for (int round = 0; round < 3; ++round) {
         auto wallet = OpenWallet();
+        // The swaps' process runs while something holds it, as a swap's Monero step does.
+        wallet->GetMoneroSwapsObserver()->HoldRpcServer();
         wallet->GetMoneroSwapsObserver()->Start();
         MoneroAccount* account = Account(*wallet);
         ASSERT_NE(account, nullptr);
@@ -420,6 +422,8 @@ TEST_F(MoneroAccountChain, ACloseStoresTheWalletOnceAndLogsNoError) {
         monero::MoneroWalletRpcServer* swaps = wallet->GetMoneroSwapsObserver()->GetRpcServer();
         ASSERT_TRUE(SpinUntil([&] { return swaps->ProcessId() != 0; }, 60000));
         const std::vector<qint64> pids = {wallet->GetMoneroObserver()->GetRpcServer()->ProcessId(), swaps->ProcessId()};
+        // Released, it lingers: the close ends it.
+        wallet->GetMoneroSwapsObserver()->ReleaseRpcServer();
         const QString walletFile = QDir(wallet->GetMoneroObserver()->GetRpcServer()->GetWalletDir()).filePath("main");
         ASSERT_TRUE(QFile::exists(walletFile));
         // Let the first round's restore-time store and refreshes settle, so that only the close

@@ -3,6 +3,7 @@
 
 #include "MoneroSwapWalletFixture.h"
 
+#include "app/utils/FileSystem.h"
 #include "chains/SpinUntil.h"
 #include "core/database/IVelkorDatabase.h"
 #include "core/database/sql/FileLock.h"
@@ -19,10 +20,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <csignal>
 #include <future>
 #include <limits>
@@ -220,6 +223,72 @@ TEST_F(MoneroSwapWallet, StartingNeverWaitsForTheStoreAndGoesStraightToTheRememb
     EXPECT_EQ(observer_->GetCurrentNodeUrl()->toString().toStdString(), node);
     ASSERT_TRUE(SpinUntil([&] { return Connected() && RpcAnswers(); }, 90000));
     EXPECT_EQ(observer_->GetCurrentNodeUrl()->toString().toStdString(), node);
+}
+
+// The swaps' process runs on demand: not while nothing needs it, started for a swap wallet (whose
+// first operation waits for it instead of failing), kept for the linger time after the wallet
+// went, then stopped (storing the wallet kept open) without the observer taking it for a lost
+// node, and started again, the kept wallet opened anew, for the next swap wallet.
+TEST_F(MoneroSwapWallet, AProcessOnDemandRunsOnlyWhileASwapWalletNeedsIt) {
+    const std::string node = ("http://" + chain_->DaemonAddress()).toStdString();
+    ASSERT_TRUE(database::sql::MakeVelkorDatabase(MakeDatabaseSettings())
+                    ->SetUserData("monero-observer::monero::last-node-url", node));
+    constexpr int kLingerMs = 3000;
+    observer_->SetRpcServerOnDemand(kLingerMs);
+    QStringList notes;
+    QObject::connect(observer_.get(), &MoneroObserver::ConnectionNotification,
+                     [&](velkor::common::NotificationType, const QString& text) { notes << text; });
+    const auto noted = [&](const char* word) {
+        return std::count_if(notes.begin(), notes.end(), [&](const QString& text) { return text.endsWith(word); });
+    };
+    observer_->Start();
+    ASSERT_TRUE(SpinUntil([&] { return noted("daemon connected") == 1; }, 30000));
+    MoneroWalletRpcServer* server = observer_->GetRpcServer();
+    SpinUntil([] { return false; }, 2000);
+    EXPECT_EQ(server->ProcessId(), 0);
+    EXPECT_FALSE(Connected());
+    const QString pidsPath = QDir(filesystem::GetAppDataPath()).filePath("monero-wallet-rpc.pids");
+    const auto listed = [&](qint64 pid) {
+        QFile pids(pidsPath);
+        return pids.open(QIODevice::ReadOnly) && pids.readAll().contains(QByteArray::number(pid) + '\t');
+    };
+
+    const WalletId id = TestWalletId();
+    const Keys keys = RandomKeys();
+    const std::string name = "4d9f1516-28ae-4d2a-9f15-88095cf4f3c1";
+    const std::string password = "swap-password";
+    const std::string view = ed25519::KeyToHex(keys.view, false);
+    qint64 first = 0;
+    {
+        MoneroWallet wallet(id, observer_.get(), 2);
+        EXPECT_TRUE(Await(wallet.RestoreFromKeysViewOnly(name, password, keys.address, view, 0, 60000)));
+        EXPECT_TRUE(Await(wallet.OpenKept(name, password, 60000)));
+        first = server->ProcessId();
+        EXPECT_NE(first, 0);
+        EXPECT_TRUE(listed(first));
+    }
+    EXPECT_TRUE(MoneroWallet::IsKeptOpen(id, name));
+    // Kept for the linger time, then stopped for good.
+    SpinUntil([] { return false; }, kLingerMs / 2);
+    EXPECT_EQ(server->ProcessId(), first);
+    ASSERT_TRUE(SpinUntil([&] { return server->ProcessId() == 0; }, kLingerMs + 30000));
+    EXPECT_NE(::kill(static_cast<pid_t>(first), 0), 0);
+    EXPECT_FALSE(listed(first));
+    EXPECT_FALSE(MoneroWallet::IsKeptOpen(id, name));
+    // No reconnection and no other node: the process is simply not needed.
+    SpinUntil([] { return false; }, 7000);
+    EXPECT_EQ(noted("reconnect"), 0);
+    EXPECT_EQ(server->ProcessId(), 0);
+    EXPECT_EQ(observer_->GetCurrentNodeUrl()->toString().toStdString(), node);
+
+    {
+        MoneroWallet wallet(id, observer_.get(), 2);
+        EXPECT_TRUE(Await(wallet.OpenKept(name, password, 60000)));
+        EXPECT_TRUE(Await(wallet.RefreshWallet(0, 60000)));
+        EXPECT_NE(server->ProcessId(), 0);
+        EXPECT_NE(server->ProcessId(), first);
+    }
+    EXPECT_EQ(noted("daemon connected"), 1);
 }
 
 }  // namespace
