@@ -331,9 +331,21 @@ protected:
 // and Alice reads his share from his redeem and sweeps the shared wallet to her own. On BTC a
 // third party also pays the shared address 200 coins meanwhile, more than one transaction can
 // spend: Alice's sweep takes several transactions, every one goes out and is confirmed before her
-// swap ends, and she receives the whole of the shared wallet.
+// swap ends, and she receives the whole of the shared wallet. On the Orvelle chain the peers talk
+// over the real relay (a local relay node), on BTC over the in-process one.
 TEST_P(XmrBtcSwap, TakerBuyingMoneroEndsInTheExchange) {
-    OpenWallets(4);
+    std::unique_ptr<WakuNodeProgram> bootstrap;
+    if (GetParam() == ElectrumChain::Kind::Orvelle) {
+        std::string enr;
+        bootstrap = StartRelayBootstrap(enr);
+        ASSERT_FALSE(enr.empty()) << "the relay node program did not start";
+        OpenWallets(4, SwapRelay::Waku(SwapWalletId(0), enr), SwapRelay::Waku(SwapWalletId(1), enr));
+    } else {
+        OpenWallets(4);
+    }
+    if (HasFatalFailure()) {
+        return;
+    }
     const Balances before = Read();
     const auto trade = MakeXmrBtcTrade("xmr-btc-happy", *maker_, *taker_, "1", kTradeSats);
     maker_->GetProcessor().StartNewSwap(trade);
