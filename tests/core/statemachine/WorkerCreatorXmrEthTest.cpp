@@ -204,6 +204,12 @@ TEST(XmrEthErrorPath, AliceFinishesOnlyWhatHerContractStillHolds) {
     cases.push_back({"tokens in the holder, their swap dropped", Role::Alice, [](ErrorPath& p) {
                          p.Holds("fund-erc20-txid").Holds("fund-erc20-tx-confirmations").Holds("fund-create-dropped-txid"); },
                      {states::kXxxFundCreateSend}, false});
+    // No swap of them may be sent any more: only the chain tells whether one sent can still be
+    // mined, or was, which this machine has none of.
+    cases.push_back({"tokens in the holder, their swap dropped after the last attempt", Role::Alice, [](ErrorPath& p) {
+                         p.Holds("fund-erc20-txid").Holds("fund-erc20-tx-confirmations").Holds("fund-create-dropped-txid")
+                             .AttemptsUsed("fund-create-send"); },
+                     {}, false});
     cases.push_back({"asset holder confirmed", Role::Alice, [](ErrorPath& p) { p.Holds("fund-get-asset-txid")
                                    .Holds("fund-get-asset-tx-confirmations"); },
                      {}, true});

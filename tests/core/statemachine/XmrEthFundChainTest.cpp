@@ -376,6 +376,36 @@ protected:
         return free;
     }
 
+    // Alice's funding call of `kind`, sent from its send state, waits unmined after her last
+    // attempt while the swap has failed, and is still unmined eleven minutes on: the error path
+    // replaces it at its nonce and a higher price, without using an attempt. The transaction at
+    // the free nonce before it then lets the replacement be mined.
+    void RepriceStuckFundingInTheErrorPath(const std::string& kind, const char* sendState) {
+        QuickPauses();
+        const uint256_t free = SendAhead(kind, sendState);
+        const std::string first = Chain((kind + "-txid").c_str());
+        const QJsonObject stuck = NodeTransaction(first);
+        const std::string attempts = "attempt::alice::" + kind + "-send";
+        swap_->SetCommonData(attempts, 5);
+        swap_->SetErrorMode(true);
+        const int64_t later = 11 * 60 * 1000;
+        core::swaps::coinswap::SwapClock::SetClock([later] { return QDateTime::currentMSecsSinceEpoch() + later; });
+
+        EXPECT_FALSE(RunErrorPathUntil(states::kSwapKeysFree, 3));
+        const std::string second = Chain((kind + "-txid").c_str());
+        ASSERT_NE(second, first) << kind;
+        const QJsonObject replaced = NodeTransaction(second);
+        EXPECT_EQ(replaced["nonce"], stuck["nonce"]) << kind;
+        EXPECT_GT(uint256_t(replaced["gasPrice"].toString().toStdString()),
+                  uint256_t(stuck["gasPrice"].toString().toStdString()))
+            << kind;
+        EXPECT_EQ(swap_->GetCommonData(attempts).value_or(nlohmann::json()), 5) << kind;
+
+        const auto fill = Transfer(free, NodeQuantity("eth_gasPrice", {}));
+        ASSERT_EQ(chain_.WaitForReceipt(QString::fromStdString(fill->GetTxid().value_or("")))["status"], "0x1");
+        ASSERT_EQ(chain_.WaitForReceipt(QString::fromStdString(second))["status"], "0x1") << kind;
+    }
+
     core::accounts::EthereumAccount* account_ = nullptr;
     QString own_;
     QString contract_;
@@ -1109,6 +1139,153 @@ TEST_F(XmrEthFundChainTest, ARefundStuckAfterTheLastAttemptIsStillRepriced) {
     EXPECT_EQ(RunUntil(states::kXxxRefundSuccess), states::kXxxRefundSuccess);
     EXPECT_EQ(Chain("refund-txid"), second);
     EXPECT_EQ(chain_.Balance(contract_), "0");
+}
+
+// A swap stuck under its price once the swap failed: the error path re-prices it, follows the
+// replacement to its confirmation and takes the ether back.
+TEST_F(XmrEthFundChainTest, AStuckSwapIsRepricedInTheErrorPathAndTheEtherComesBack) {
+    ASSERT_NO_FATAL_FAILURE(RepriceStuckFundingInTheErrorPath("fund-create", states::kXxxFundCreateSend));
+    ASSERT_TRUE(RunErrorPathUntil(states::kSwapKeysFree));
+    EXPECT_FALSE(Chain("fund-create-tx-confirmations").empty());
+    EXPECT_FALSE(Chain("refund-tx-confirmations").empty());
+    EXPECT_EQ(chain_.Balance(contract_), "0");
+}
+
+// Alice's swap, mined after the record set it aside as lost and after a call sent again at its
+// nonce that the node never had: the mined one is her swap. The track takes it instead of locking
+// the ether a second time, and the error path takes the ether back instead of waiting for good for
+// a call that can no longer be mined. Rows: on the track, in the error path.
+class XmrEthMinedAfterAllChainTest : public XmrEthFundChainTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(XmrEthMinedAfterAllChainTest, TheSwapMinedIsTheOneFollowed) {
+    const bool errorPath = GetParam();
+    QuickPauses();
+    ASSERT_EQ(RunUntil(states::kXxxFundWaitVerify), states::kXxxFundWaitVerify);
+    const std::string mined = Chain("fund-create-txid");
+    const std::string swapId = Chain("fund-swap-id");
+    namespace v1 = core::statemachine::swaps::coinswap::v1;
+    nlohmann::json sent = *swap_->GetTransactionData(v1::SentTxInfoKey);
+    const auto entry = v1::ParseSentEthTransaction(*v1::GetLastSentEthTransaction("alice", "fund-create-tx", sent));
+    ASSERT_TRUE(entry && entry->txid == mined);
+    v1::RevertLastSentEthTransaction("alice", "fund-create-tx", sent);
+    const std::string lost = "0x" + std::string(64, 'c');
+    v1::AppendSentEthTransaction("alice", "fund-create-tx",
+                                 v1::SentEthTransactionToJson({core::swaps::coinswap::SwapClock::NowMs(),
+                                                               entry->gas_price * 2, entry->nonce, lost}),
+                                 sent);
+    swap_->SetTransactionData(v1::SentTxInfoKey, sent);
+    auto& alice = swap_->GetBlockchainState().data["alice"];
+    alice["fund-create-txid"] = lost;
+    for (const char* key : {"fund-create-tx-confirmations", "fund-swap-id", "fund-swap-timeout-1-sec",
+                            "fund-swap-timeout-2-sec"}) {
+        alice.erase(key);
+    }
+
+    if (errorPath) {
+        swap_->SetErrorMode(true);
+        ASSERT_TRUE(RunErrorPathUntil(states::kSwapKeysFree));
+        EXPECT_FALSE(Chain("refund-tx-confirmations").empty());
+        EXPECT_EQ(chain_.Balance(contract_), "0");
+    } else {
+        ASSERT_EQ(RunUntil(states::kXxxFundWaitVerify, states::kXxxFundCreateWaitConfirm), states::kXxxFundWaitVerify);
+        EXPECT_EQ(chain_.Balance(contract_), "500000000000000000");
+    }
+    EXPECT_EQ(Chain("fund-create-txid"), mined);
+    EXPECT_FALSE(Chain("fund-create-tx-confirmations").empty());
+    EXPECT_EQ(Chain("fund-swap-id"), swapId);
+    EXPECT_EQ(swap_->GetCommonData("attempt::alice::fund-create-send").value_or(nlohmann::json()), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, XmrEthMinedAfterAllChainTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "InTheErrorPath" : "OnTheTrack");
+                         });
+
+// The token swap's holder and, with `transfer`, the tokens in it, sent as the creator builds them
+// and put on record as their wait states do.
+class XmrEthTokenErrorPathChainTest : public XmrEthTokenFundChainTest {
+protected:
+    void FillHolder(bool transfer) {
+        auto& alice = swap_->GetBlockchainState().data["alice"];
+        const QJsonObject holder = SendKind("fund-get-asset-tx");
+        ASSERT_EQ(holder["status"].toString(), "0x1");
+        const std::string topic =
+            holder["logs"].toArray()[0].toObject()["topics"].toArray()[1].toString().toStdString();
+        alice["fund-swap-asset-address"] = "0x" + topic.substr(26);
+        alice["fund-get-asset-txid"] = holder["transactionHash"].toString().toStdString();
+        alice["fund-get-asset-tx-confirmations"] = "1";
+        if (!transfer) {
+            return;
+        }
+        const QJsonObject tokens = SendKind("fund-erc20-tx");
+        ASSERT_EQ(tokens["status"].toString(), "0x1");
+        alice["fund-erc20-txid"] = tokens["transactionHash"].toString().toStdString();
+        alice["fund-erc20-tx-confirmations"] = "1";
+    }
+
+    std::string Holder() const { return Chain("fund-swap-asset-address"); }
+};
+
+// A token transfer into the holder stuck under its price once the swap failed: the error path
+// re-prices it, then makes the swap of the tokens and refunds it, which brings them back.
+TEST_F(XmrEthTokenErrorPathChainTest, AStuckTokenTransferIsRepricedAndTheTokensComeBack) {
+    ASSERT_NO_FATAL_FAILURE(FillHolder(false));
+    ASSERT_NO_FATAL_FAILURE(RepriceStuckFundingInTheErrorPath("fund-erc20", states::kXxxFundErc20Send));
+    EXPECT_EQ(chain_.TokenBalance(token_, QString::fromStdString(Holder())), "500000");
+    ASSERT_TRUE(RunErrorPathUntil(states::kSwapKeysFree));
+    EXPECT_FALSE(Chain("fund-create-tx-confirmations").empty());
+    EXPECT_FALSE(Chain("refund-tx-confirmations").empty());
+    EXPECT_EQ(chain_.TokenBalance(token_, QString::fromStdString(Holder())), "0");
+    EXPECT_EQ(chain_.TokenBalance(token_, own_), "2000000");
+}
+
+// The tokens are in their holder and Alice's last swap of them allowed went to nothing: its nonce
+// went to another transaction. No swap may be sent any more and none can lock them, so the error
+// path ends (the tokens stay in the holder, which only a swap empties) instead of asking for a swap
+// the attempt limit refuses at every pass for good.
+TEST_F(XmrEthTokenErrorPathChainTest, ASwapOfTheTokensThatCanNoLongerBeMadeEndsTheErrorPath) {
+    QuickPauses();
+    ASSERT_NO_FATAL_FAILURE(FillHolder(true));
+    const uint256_t free = SendAhead("fund-create", states::kXxxFundCreateSend);
+    const std::string call = Chain("fund-create-txid");
+    const QJsonObject pending = NodeTransaction(call);
+    swap_->SetCommonData("attempt::alice::fund-create-send", 5);
+    swap_->SetErrorMode(true);
+    const auto other = Transfer(free + 1, uint256_t(pending["gasPrice"].toString().toStdString()) * 2);
+    const auto fill = Transfer(free, NodeQuantity("eth_gasPrice", {}));
+    ASSERT_EQ(chain_.WaitForReceipt(QString::fromStdString(fill->GetTxid().value_or("")))["status"], "0x1");
+    ASSERT_EQ(chain_.WaitForReceipt(QString::fromStdString(other->GetTxid().value_or("")))["status"], "0x1");
+
+    ASSERT_TRUE(RunErrorPathUntil(states::kSwapKeysFree));
+    EXPECT_EQ(Chain("fund-create-dropped-txid"), call);
+    EXPECT_EQ(swap_->GetCommonData("attempt::alice::fund-create-send").value_or(nlohmann::json()), 5);
+    EXPECT_EQ(NodeQuantity("eth_getTransactionCount", {own_, "latest"}), free + 2);
+    EXPECT_EQ(chain_.TokenBalance(token_, QString::fromStdString(Holder())), "500000");
+}
+
+// The same, but one of her swaps of the tokens was mined after all, after the record set it aside:
+// the contract holds the tokens, and the error path follows that swap to its refund.
+TEST_F(XmrEthTokenErrorPathChainTest, ASwapOfTheTokensMinedAfterAllIsRefundedAfterTheLastAttempt) {
+    QuickPauses();
+    ASSERT_EQ(RunUntil(states::kXxxFundWaitVerify), states::kXxxFundWaitVerify);
+    const std::string mined = Chain("fund-create-txid");
+    namespace v1 = core::statemachine::swaps::coinswap::v1;
+    nlohmann::json sent = *swap_->GetTransactionData(v1::SentTxInfoKey);
+    v1::RevertLastSentEthTransaction("alice", "fund-create-tx", sent);
+    swap_->SetTransactionData(v1::SentTxInfoKey, sent);
+    auto& alice = swap_->GetBlockchainState().data["alice"];
+    alice["fund-create-dropped-txid"] = mined;
+    alice.erase("fund-create-txid");
+    alice.erase("fund-create-tx-confirmations");
+    swap_->SetCommonData("attempt::alice::fund-create-send", 5);
+    swap_->SetErrorMode(true);
+
+    ASSERT_TRUE(RunErrorPathUntil(states::kSwapKeysFree));
+    EXPECT_EQ(Chain("fund-create-txid"), mined);
+    EXPECT_FALSE(Chain("refund-tx-confirmations").empty());
+    EXPECT_EQ(swap_->GetCommonData("attempt::alice::fund-create-send").value_or(nlohmann::json()), 5);
+    EXPECT_EQ(chain_.TokenBalance(token_, QString::fromStdString(Holder())), "0");
+    EXPECT_EQ(chain_.TokenBalance(token_, own_), "2000000");
 }
 
 }  // namespace

@@ -95,6 +95,28 @@ std::optional<std::vector<SentEthTransaction>> EveryRecordedEthTransaction(const
     return entries;
 }
 
+bool IsMined(ethereum::EthereumObserver& observer, const std::string& hash) {
+    return observer.SendRequestWithTimeout<ethereum::web3::RequestTxBlockNumberByHash>(-1, hash) != 0;
+}
+
+// Whether the mined transaction did what it was sent for. Throws when the node cannot tell.
+bool HasSucceeded(ethereum::EthereumObserver& observer, const std::string& hash) {
+    const auto receipt = observer.SendRequestWithTimeout<ethereum::web3::RequestTransactionReceiptByHash>(-1, hash);
+    // A receipt without a status cannot show a failure.
+    return !receipt.status || *receipt.status == "0x1";
+}
+
+// The hash of the first entry mined with success; throws when the node cannot tell.
+std::optional<std::string> FirstSucceeded(const std::vector<SentEthTransaction>& entries,
+                                          ethereum::EthereumObserver& observer) {
+    for (const SentEthTransaction& entry : entries) {
+        if (IsMined(observer, entry.txid) && HasSucceeded(observer, entry.txid)) {
+            return entry.txid;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 bool RecordEthTransaction(const std::string& role, const std::string& key,
@@ -295,29 +317,31 @@ bool IsEthTransactionSettled(const std::string& role, const std::string& key, ac
             return false;
         }
         ethereum::EthereumObserver& observer = ObserverOf(account);
-        const auto mined = [&observer](const std::string& hash) {
-            return observer.SendRequestWithTimeout<ethereum::web3::RequestTxBlockNumberByHash>(-1, hash) != 0;
-        };
-        const auto succeeded = [&observer](const std::string& hash) {
-            const auto receipt =
-                observer.SendRequestWithTimeout<ethereum::web3::RequestTransactionReceiptByHash>(-1, hash);
-            // A receipt without a status cannot show a failure.
-            return !receipt.status || *receipt.status == "0x1";
-        };
-        for (const SentEthTransaction& entry : *entries) {
-            if (mined(entry.txid) && succeeded(entry.txid)) {
-                return false;
-            }
+        if (FirstSucceeded(*entries, observer)) {
+            return false;
         }
         const bool recorded = std::any_of(entries->begin(), entries->end(),
                                           [&txid](const SentEthTransaction& entry) { return entry.txid == txid; });
         if (!txid.empty() && !recorded) {
             // Its nonce is not on record: only a failed receipt shows it can do nothing more.
-            return mined(txid) && !succeeded(txid);
+            return IsMined(observer, txid) && !HasSucceeded(observer, txid);
         }
         return true;
     } catch (...) {
         return false;
+    }
+}
+
+std::string FindSucceededEthTransaction(const std::string& role, const std::string& key,
+                                        accounts::EthereumAccount& account, const CoinSwap& swap) {
+    try {
+        const auto entries = EveryRecordedEthTransaction(role, key, swap);
+        if (!entries || entries->empty()) {
+            return {};
+        }
+        return FirstSucceeded(*entries, ObserverOf(account)).value_or(std::string());
+    } catch (...) {
+        return {};
     }
 }
 

@@ -95,4 +95,12 @@ bool IsEthTransactionSettled(const std::string& role, const std::string& key,
                              velkor::core::accounts::EthereumAccount& account,
                              const velkor::core::swaps::coinswap::CoinSwap& swap, const std::string& txid);
 
+// The hash of an entry of [role][key], in "txs" or in "txs_rm", that the chain holds as mined with
+// success: of the transactions sent for one step the mined one counts, whether or not the record
+// still waits for it (one taken out as lost can be mined after all). Empty when none is, without
+// readable entries, and when the node cannot tell.
+std::string FindSucceededEthTransaction(const std::string& role, const std::string& key,
+                                        velkor::core::accounts::EthereumAccount& account,
+                                        const velkor::core::swaps::coinswap::CoinSwap& swap);
+
 }  // namespace velkor::core::statemachine::swaps::coinswap::v1

@@ -57,6 +57,8 @@ WorkerCreatorXmrEth::uint256_t XmrEthStoredWindow(IState& state, const char* key
 
 // How often the error path asks the node whether a funding call can still be mined.
 constexpr int64_t kXmrEthSettledCheckMs = 10000;
+// The contract calls at distinct nonces each funding step may send.
+constexpr int64_t kXmrEthFundingAttempts = 5;
 
 // The swap engine's clock, which every time-out of a swap reads.
 WorkerCreatorXmrEth::uint256_t XmrEthNowSec() {
@@ -236,6 +238,30 @@ WorkerCreator::Handler WorkerCreatorXmrEth::ProcessErrorState() const {
                     SaveAndSignal(state, swap);
                 }
             };
+            // With the attempts at a swap used up (repeated reverting calls only cost gas), and none
+            // on record confirmed: a call of them that the chain holds as mined with success is
+            // followed again, as it put her asset in the contract; once none can still be mined,
+            // the path ends, as nothing more can be done for the swap. While one may still be
+            // mined it waits.
+            const auto endWithoutSwap = [&]() {
+                if (!HelperOf(state).CheckInterval(section, "fund-create-settled-check", kXmrEthSettledCheckMs, swap)) {
+                    return false;
+                }
+                auto& account = creator.GetXxxAccount(state);
+                const std::string mined = FindSucceededEthTransaction(section, "fund-create-tx", account, swap);
+                if (!mined.empty()) {
+                    swap.GetBlockchainState().data[section]["fund-create-txid"] = mined;
+                    AppendSwapLog(swap, SwapLog::kNotice, "Funding transaction mined after all, txid: " + mined);
+                    SaveAndSignal(state, swap);
+                    return false;
+                }
+                if (!IsEthTransactionSettled(section, "fund-create-tx", account, swap, "")) {
+                    return false;
+                }
+                AppendSwapLog(swap, SwapLog::kNotice, "No funding transaction can be mined any more");
+                SaveAndSignal(state, swap);
+                return true;
+            };
             bool finish = false;
             if (alice) {
                 if (confirmed("refund")) {
@@ -275,7 +301,13 @@ WorkerCreator::Handler WorkerCreatorXmrEth::ProcessErrorState() const {
                 } else if (holds("fund-create-txid")) {
                     followFunding("fund-create", states::kXxxFundCreateWaitConfirm);
                 } else if (confirmed("fund-erc20")) {
-                    run({states::kXxxFundCreateSend});
+                    // The tokens are in their holder, which only a swap of them (then refunded)
+                    // empties: one is made while attempts are left.
+                    if (HelperOf(state).CheckAttempts(section, "fund-create-send", kXmrEthFundingAttempts, swap)) {
+                        run({states::kXxxFundCreateSend});
+                    } else {
+                        finish = endWithoutSwap();
+                    }
                 } else if (holds("fund-erc20-txid")) {
                     followFunding("fund-erc20", states::kXxxFundErc20WaitConfirm);
                 } else if (confirmed("fund-get-asset")) {

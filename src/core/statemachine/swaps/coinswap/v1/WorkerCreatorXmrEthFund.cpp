@@ -49,6 +49,19 @@ constexpr int64_t kXmrEthStepIntervalMs = 10000;
 constexpr int64_t kXmrEthResendAfterMs = 600000;
 constexpr int64_t kXmrEthSendAttempts = 5;
 
+// What the error path sends when a step's transaction is lost, or stuck under its price.
+enum class XmrEthErrorPathResend {
+    // Nothing: the transaction is waited for as it is.
+    Nothing,
+    // Whatever the send state sends.
+    Any,
+    // Only a transaction at a nonce already on record: a replacement at a higher price of one the
+    // node holds, or the same call again at the free nonce of one it lost. Of those at most one is
+    // mined; a funding call at a new nonce would lock the asset anew (or move the tokens into their
+    // holder) in a swap that has failed.
+    SameNonce,
+};
+
 // One contract transaction of a side: its step and kind names, its two states, the keys of its
 // record in the side's chain data and the words of its step log.
 struct XmrEthTxStep {
@@ -61,9 +74,12 @@ struct XmrEthTxStep {
     const char* txid_key;
     const char* send_time_key;
     const char* broadcast_text;
-    // Whether the error path sends the transaction again when it is lost or stuck: the machine is
-    // locked there and drops the wait state's move back to the send state.
-    bool resend_in_error_path = false;
+    // What the error path sends when the transaction is lost or stuck: the machine is locked there
+    // and drops the wait state's move back to the send state.
+    XmrEthErrorPathResend error_path_resend = XmrEthErrorPathResend::Nothing;
+    // What a broadcast of this kind records beside its hash.
+    void (*written)(CoinSwap&, velkor::core::accounts::EthereumAccount&,
+                    const velkor::core::transaction::EthSendResult&) = nullptr;
 };
 
 const char* XmrEthOwnSide(const CoinSwap& swap) {
@@ -81,12 +97,11 @@ std::string XmrEthSideAndCoin(IState& state) {
     return creator.GetTradeSideName(state, false) + " " + (coin ? coin->code : std::string());
 }
 
-// Builds, signs and broadcasts the step's transaction; `written` adds what the broadcast of this
-// kind records beside its hash.
+// Builds, signs and broadcasts the step's transaction, with `adjust` applied to its parameters;
+// with `sameNonceOnly` nothing goes out unless its nonce is one of a transaction on record.
 bool XmrEthSendTx(IState& state, const XmrEthTxStep& step,
-                  const std::function<void(CoinSwap&, velkor::core::accounts::EthereumAccount&,
-                                           const velkor::core::transaction::EthSendResult&)>& written,
-                  const std::function<void(velkor::core::transaction::EthBuildParams&)>& adjust = nullptr) {
+                  const std::function<void(velkor::core::transaction::EthBuildParams&)>& adjust = nullptr,
+                  bool sameNonceOnly = false) {
     const WorkerCreatorXmrEth creator;
     CoinSwap& swap = SwapOf(state);
     StateContextHelper& helper = HelperOf(state);
@@ -116,6 +131,9 @@ bool XmrEthSendTx(IState& state, const XmrEthTxStep& step,
         const auto ethBuilt = std::dynamic_pointer_cast<velkor::core::transaction::EthBuildResult>(built);
         const bool sameAttempt = ethBuilt && ethBuilt->GetTransaction() &&
                                  IsEthNonceSent(side, step.kind, ethBuilt->GetTransaction()->nonce(), swap);
+        if (sameNonceOnly && !sameAttempt) {
+            return false;
+        }
         if (!sameAttempt && !helper.CheckAttempts(side, step.send_step, kXmrEthSendAttempts, swap)) {
             return state.SetNextState(step.error_state);
         }
@@ -143,8 +161,8 @@ bool XmrEthSendTx(IState& state, const XmrEthTxStep& step,
         }
         nlohmann::json& chain = swap.GetBlockchainState().data;
         SetJsonString(chain, side, step.txid_key, txid);
-        if (written) {
-            written(swap, *account, *sent);
+        if (step.written != nullptr) {
+            step.written(swap, *account, *sent);
         }
         SetJsonInt64(chain, side, step.send_time_key, SwapClock::NowMs());
         XmrEthLog(swap, SwapLog::kStepReached, XmrEthSideAndCoin(state) + step.broadcast_text + txid, {{"txid", txid}});
@@ -158,7 +176,9 @@ bool XmrEthSendTx(IState& state, const XmrEthTxStep& step,
 
 // Follows the step's transaction: a replacement when it is stuck or gone, a new one when it
 // reverted (or where `reverted` moves instead), and `confirmed` with its hash, confirmations and
-// receipt once it has enough.
+// receipt once it has enough. Before anything goes out again, a transaction of the step that the
+// chain holds as mined with success, although the record no longer waits for it, is taken as the
+// step's instead.
 bool XmrEthWaitTx(IState& state, const XmrEthTxStep& step, int32_t minConfirmations, const char* failureText,
                   const std::function<bool(const std::string&, const std::string&,
                                            const velkor::core::ethereum::web3::TransactionReceiptResponse&)>& confirmed,
@@ -177,34 +197,74 @@ bool XmrEthWaitTx(IState& state, const XmrEthTxStep& step, int32_t minConfirmati
         if (check.changed) {
             SaveAndSignal(state, swap);
         }
+        const auto receiptOf = [&account](const std::string& txid)
+            -> std::optional<velkor::core::ethereum::web3::TransactionReceiptResponse> {
+            try {
+                auto receipt = account.GetObserver()
+                                   ->SendRequestWithTimeout<velkor::core::ethereum::web3::RequestTransactionReceiptByHash>(
+                                       -1, txid);
+                return receipt.status ? std::optional(std::move(receipt)) : std::nullopt;
+            } catch (...) {
+                return std::nullopt;
+            }
+        };
+        // One taken out as lost and mined after all, or mined in place of the one the record
+        // follows: sending another would lock the asset, or pay, a second time, and in the error
+        // path the step would wait for a call that can no longer be mined. Nothing when none is.
+        const auto takeMined = [&]() -> std::optional<bool> {
+            const std::string mined = FindSucceededEthTransaction(side, step.kind, account, swap);
+            if (mined.empty()) {
+                return std::nullopt;
+            }
+            const auto confirmations = GetEthTransactionConfirmations(account, mined);
+            if (!confirmations || *confirmations < uint256_t(minConfirmations)) {
+                return false;
+            }
+            const auto receipt = receiptOf(mined);
+            if (!receipt) {
+                return false;
+            }
+            XmrEthLog(swap, SwapLog::kNotice, "Transaction mined after all, txid: " + mined, {{"txid", mined}});
+            return confirmed(mined, confirmations->str(), *receipt);
+        };
         if (check.resend) {
+            if (const auto taken = takeMined()) {
+                return *taken;
+            }
             if (state.SetNextState(step.send_state)) {
                 return true;
             }
             IStateMachine* machine = state.GetStateMachine();
-            const auto send = machine != nullptr && machine->IsLocked() && step.resend_in_error_path
-                                  ? machine->GetState(step.send_state)
-                                  : nullptr;
-            return send ? send->Execute() : false;
+            if (machine == nullptr || !machine->IsLocked()) {
+                return false;
+            }
+            switch (step.error_path_resend) {
+                case XmrEthErrorPathResend::Any: {
+                    const auto send = machine->GetState(step.send_state);
+                    return send ? send->Execute() : false;
+                }
+                case XmrEthErrorPathResend::SameNonce:
+                    return XmrEthSendTx(state, step, nullptr, true);
+                case XmrEthErrorPathResend::Nothing:
+                    break;
+            }
+            return false;
         }
         if (check.txid.empty() || check.confirmations < uint256_t(minConfirmations)) {
             return false;
         }
-        velkor::core::ethereum::web3::TransactionReceiptResponse receipt;
-        try {
-            receipt = account.GetObserver()->SendRequestWithTimeout<velkor::core::ethereum::web3::RequestTransactionReceiptByHash>(
-                -1, check.txid);
-        } catch (...) {
+        const auto receipt = receiptOf(check.txid);
+        if (!receipt) {
             return false;
         }
-        if (!receipt.status) {
-            return false;
-        }
-        if (*receipt.status != "0x1") {
+        if (*receipt->status != "0x1") {
             // Reverted: the next send builds a new transaction with a new nonce.
             ArchiveEthTransactions(side, step.kind, swap);
             XmrEthLog(swap, SwapLog::kFailure, failureText);
             SaveAndSignal(state, swap);
+            if (const auto taken = takeMined()) {
+                return *taken;
+            }
             if (reverted) {
                 if (const auto moved = reverted()) {
                     return *moved;
@@ -212,22 +272,42 @@ bool XmrEthWaitTx(IState& state, const XmrEthTxStep& step, int32_t minConfirmati
             }
             return state.SetNextState(step.send_state);
         }
-        return confirmed(check.txid, check.confirmations.str(), receipt);
+        return confirmed(check.txid, check.confirmations.str(), *receipt);
     });
+}
+
+// What a broadcast swap records beside its hash: its nonce, the call's ninth word (a resend keeps
+// it, so that it stays the same swap), and the address that sends it, the swap's owner.
+void XmrEthNoteSentSwap(CoinSwap& swap, velkor::core::accounts::EthereumAccount& account,
+                        const velkor::core::transaction::EthSendResult& sent) {
+    const auto built = std::dynamic_pointer_cast<velkor::core::transaction::EthBuildResult>(sent.GetBuildResult());
+    if (!built || !built->GetTransaction() || !built->GetKeyDataGuard() || !*built->GetKeyDataGuard()) {
+        throw std::runtime_error("the sent swap has no built transaction");
+    }
+    const std::string data = velkor::utils::ToHex(built->GetTransaction()->data());
+    if (data.size() < 520 + 64) {
+        throw std::runtime_error("the sent swap's call is too short");
+    }
+    nlohmann::json& chain = swap.GetBlockchainState().data;
+    SetJsonString(chain, "alice", "fund-swap-nonce", "0x" + data.substr(520));
+    SetJsonString(chain, "alice", "fund-wallet-owner-identity",
+                  velkor::utils::ToLower(account.GetAddressByKey(*(*built->GetKeyDataGuard())->GetKeyData())));
 }
 
 const XmrEthTxStep kXmrEthGetAsset = {"fund-get-asset-send", "fund-get-asset-wait-confirm", "fund-get-asset-tx",
                                       states::kXxxFundGetAssetSend, states::kXxxFundGetAssetWaitConfirm,
                                       states::kXxxFundError, "fund-get-asset-txid", "fund-get-asset-send-timestamp-ms",
-                                      " fund get asset transaction broadcasted, txid: "};
+                                      " fund get asset transaction broadcasted, txid: ",
+                                      XmrEthErrorPathResend::SameNonce};
 const XmrEthTxStep kXmrEthErc20 = {"fund-erc20-send", "fund-erc20-wait-confirm", "fund-erc20-tx",
                                    states::kXxxFundErc20Send, states::kXxxFundErc20WaitConfirm, states::kXxxFundError,
                                    "fund-erc20-txid", "fund-erc20-send-timestamp-ms",
-                                   " fund ERC20 transaction broadcasted, txid: "};
+                                   " fund ERC20 transaction broadcasted, txid: ", XmrEthErrorPathResend::SameNonce};
 const XmrEthTxStep kXmrEthCreate = {"fund-create-send", "fund-create-wait-confirm", "fund-create-tx",
                                     states::kXxxFundCreateSend, states::kXxxFundCreateWaitConfirm,
                                     states::kXxxFundError, "fund-create-txid", "fund-create-send-timestamp-ms",
-                                    " fund create transaction broadcasted, txid: "};
+                                    " fund create transaction broadcasted, txid: ", XmrEthErrorPathResend::SameNonce,
+                                    XmrEthNoteSentSwap};
 
 bool XmrEthIsToken(IState& state) {
     const auto coin = WorkerCreatorXmrEth().GetXxxCoin(state);
@@ -250,10 +330,12 @@ const XmrEthTxStep kXmrEthSetReady = {"set-ready-send", "set-ready-wait-confirm"
                                       " set ready transaction broadcasted, txid: "};
 const XmrEthTxStep kXmrEthRefund = {"refund-send", "refund-wait-confirm", "refund-tx", states::kXxxRefundSend,
                                     states::kXxxRefundWaitConfirm, states::kXxxRefundError, "refund-txid",
-                                    "refund-send-timestamp-ms", " refund transaction broadcasted, txid: ", true};
+                                    "refund-send-timestamp-ms", " refund transaction broadcasted, txid: ",
+                                    XmrEthErrorPathResend::Any};
 const XmrEthTxStep kXmrEthClaim = {"redeem-send", "redeem-wait-confirm", "redeem-tx", states::kXmrRedeemSend,
                                    states::kXmrRedeemWaitConfirm, states::kXmrRedeemError, "redeem-txid",
-                                   "redeem-send-timestamp-ms", " redeem transaction broadcasted, txid: ", true};
+                                   "redeem-send-timestamp-ms", " redeem transaction broadcasted, txid: ",
+                                   XmrEthErrorPathResend::Any};
 
 // Where the contract's windows send Alice while she makes the swap ready: after the second window
 // she takes the asset back; after the first Bob may claim, so she watches for his claim; with
@@ -367,37 +449,15 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XxxFund() const {
 }
 
 WorkerCreator::Handler WorkerCreatorXmrEth::XxxFundGetAssetSend() const {
-    return [](IState& state) { return XmrEthSendTx(state, kXmrEthGetAsset, nullptr); };
+    return [](IState& state) { return XmrEthSendTx(state, kXmrEthGetAsset); };
 }
 
 WorkerCreator::Handler WorkerCreatorXmrEth::XxxFundErc20Send() const {
-    return [](IState& state) { return XmrEthSendTx(state, kXmrEthErc20, nullptr); };
+    return [](IState& state) { return XmrEthSendTx(state, kXmrEthErc20); };
 }
 
 WorkerCreator::Handler WorkerCreatorXmrEth::XxxFundCreateSend() const {
-    return [](IState& state) {
-        return XmrEthSendTx(state, kXmrEthCreate,
-                            [](CoinSwap& swap, velkor::core::accounts::EthereumAccount& account,
-                               const velkor::core::transaction::EthSendResult& sent) {
-                                const auto built = std::dynamic_pointer_cast<velkor::core::transaction::EthBuildResult>(
-                                    sent.GetBuildResult());
-                                if (!built || !built->GetTransaction() || !built->GetKeyDataGuard() ||
-                                    !*built->GetKeyDataGuard()) {
-                                    throw std::runtime_error("the sent swap has no built transaction");
-                                }
-                                // The nonce is the call's ninth word: a resend keeps it, so that it
-                                // stays the same swap.
-                                const std::string data = velkor::utils::ToHex(built->GetTransaction()->data());
-                                if (data.size() < 520 + 64) {
-                                    throw std::runtime_error("the sent swap's call is too short");
-                                }
-                                nlohmann::json& chain = swap.GetBlockchainState().data;
-                                SetJsonString(chain, "alice", "fund-swap-nonce", "0x" + data.substr(520));
-                                SetJsonString(chain, "alice", "fund-wallet-owner-identity",
-                                              velkor::utils::ToLower(account.GetAddressByKey(
-                                                  *(*built->GetKeyDataGuard())->GetKeyData())));
-                            });
-    };
+    return [](IState& state) { return XmrEthSendTx(state, kXmrEthCreate); };
 }
 
 WorkerCreator::Handler WorkerCreatorXmrEth::XxxFundGetAssetWaitConfirm() const {
@@ -500,7 +560,7 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XxxSetReadySend() const {
     return [](IState& state) {
         const auto moved = OrGoTo(state, states::kXxxSetReadyError, [&state]() -> bool {
             const auto turned = XmrEthReadinessWindows(state, true);
-            return turned ? *turned : XmrEthSendTx(state, kXmrEthSetReady, nullptr);
+            return turned ? *turned : XmrEthSendTx(state, kXmrEthSetReady);
         });
         return moved;
     };
@@ -528,7 +588,7 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XxxSetReadyWaitConfirm() const {
 
 WorkerCreator::Handler WorkerCreatorXmrEth::XxxRefundSend() const {
     return [](IState& state) {
-        return XmrEthSendTx(state, kXmrEthRefund, nullptr, [&state](velkor::core::transaction::EthBuildParams& params) {
+        return XmrEthSendTx(state, kXmrEthRefund, [&state](velkor::core::transaction::EthBuildParams& params) {
             // Before the second window ends Bob could still claim: the refund may pay more to go first.
             if (!WorkerCreatorXmrEth().IsSwapTimeout2Expired(state)) {
                 params.SetHighGasPriceCap(1);
@@ -593,7 +653,7 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XmrRedeemSend() const {
                 return WorkerCreatorXmrEth().TurnTo(state, roads::kRefund, roadpoints::kRefund,
                                                     states::kXmrRefundScan, "Refunding");
             }
-            return XmrEthSendTx(state, kXmrEthClaim, nullptr);
+            return XmrEthSendTx(state, kXmrEthClaim);
         });
     };
 }
