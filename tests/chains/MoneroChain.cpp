@@ -87,6 +87,10 @@ QString PreparedChain(const MoneroChain::Start& start) {
 
 }  // namespace
 
+MoneroChain::Start AbandonArtStart() {
+    return MoneroChain::Start{{{kAbandonArtAddress, 3}}, 84};
+}
+
 MoneroChain::MoneroChain() : process_("monero") {}
 
 MoneroChain::MoneroChain(const Start& start) : process_("monero", {}, 120000, PreparedChain(start)) {

@@ -72,4 +72,9 @@ private:
 inline constexpr char kAbandonArtAddress[] =
     "47DXghYZMsvC7omSPjcz4iRAqZaXvHQwmGRMZw9hY9LViVxfKBQkMqbF6NFScV8rw1ezF218GKQ6jU2SuTvtp4VwPq1xmz3";
 
+// The chain the tests of a wallet of that phrase start on: three coinbases to that address, unlocked,
+// with enough unlocked coinbases around them to serve as ring members. Each distinct start is mined
+// once per build folder, so cases that can share one start from it rather than from one of their own.
+MoneroChain::Start AbandonArtStart();
+
 }  // namespace velkor::test

@@ -440,18 +440,25 @@ TEST_F(MoneroAccountChain, ACloseStoresTheWalletOnceAndLogsNoError) {
     }
 }
 
+// The wallet's coins already unlocked on the chain it starts on.
+class MoneroAccountPaidChain : public MoneroAccountChain {
+protected:
+    void StartChain() override {
+        chain_ = std::make_unique<velkor::test::MoneroChain>(velkor::test::AbandonArtStart());
+        Configure("http://" + chain_->DaemonAddress().toStdString(), nullptr);
+    }
+};
+
 // A zero amount is never read as "everything"; a send without an amount may sweep. Only the
 // wallet's own "no such subaddress" answer leads to creating one.
-TEST_F(MoneroAccountChain, ZeroSweepsAreRefusedAndOnlyAMissingSubaddressIsCreated) {
+TEST_F(MoneroAccountPaidChain, ZeroSweepsAreRefusedAndOnlyAMissingSubaddressIsCreated) {
     auto wallet = OpenWallet();
     const auto close = qScopeGuard([&] { Close(wallet); });
     MoneroAccount* account = Account(*wallet);
     ASSERT_NE(account, nullptr);
+    // The chain's coins are this wallet's.
+    ASSERT_EQ(ExpectedAddress(*hd_, account->GetCoin()), velkor::test::kAbandonArtAddress);
     ASSERT_TRUE(SpinUntil([&] { return account->GetCurrentAddress().has_value(); }, 120000));
-    const std::string address = *account->GetCurrentAddress();
-    chain_->Mine(1, QString::fromStdString(address));
-    // Past the 60 blocks after which mined coins unlock.
-    chain_->Mine(80);
     const std::string destination = AddressOf(std::vector<uint8_t>(32, 0x58), std::vector<uint8_t>(32, 0x66));
 
     // A sweep with no amount is built once the mined coins unlock in the wallet.

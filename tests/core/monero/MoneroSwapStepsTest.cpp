@@ -100,16 +100,12 @@ TEST(MoneroSwapSteps, SharedAddressIsTheStandardAddressOfTheTwoPublicKeys) {
 }
 
 TEST_F(MoneroSwapWallet, LockIsJudgedByItsViewOnlyWalletAndSweptOnlyWithTheRightSpendKey) {
+    // The locking side's coins: one coinbase output, unlocked, with enough ring members around.
+    const Keys funder = FunderKeys();
+    StartChain(PaidStart());
     observer_->Start();
     ASSERT_TRUE(SpinUntil([&] { return Connected() && RpcAnswers(); }, 90000));
     const WalletId id = TestWalletId();
-
-    // The locking side's coins: one coinbase output, unlocked, with enough ring members around.
-    const Keys funder = RandomKeys();
-    chain_->Mine(1, QString::fromStdString(funder.address));
-    for (int batch = 0; batch < 5; ++batch) {
-        chain_->Mine(20);
-    }
 
     const Keys shared = RandomKeys();
     std::string lockTxid;
@@ -238,6 +234,7 @@ TEST_F(MoneroSwapWallet, LockIsJudgedByItsViewOnlyWalletAndSweptOnlyWithTheRight
 // process was restarted, gets it opened again. Once the swap is done with it, the wallet is
 // closed before its files go, and they stay gone when the process opens another wallet.
 TEST_F(MoneroSwapWallet, ARepeatedCheckReadsTheWalletLeftOpenAndReopensItWhenTheProcessLostIt) {
+    StartChain();
     observer_->Start();
     ASSERT_TRUE(SpinUntil([&] { return Connected() && RpcAnswers(); }, 90000));
     const WalletId id = TestWalletId();
@@ -313,20 +310,13 @@ TEST_F(MoneroSwapWallet, ARepeatedCheckReadsTheWalletLeftOpenAndReopensItWhenThe
 // transactions, each of them is kept and published, a publication stopped part of the way goes on
 // without sending any of them twice, and the whole balance reaches the destination less the fees.
 TEST_F(MoneroSwapWallet, ASweepOfMoreCoinsThanOneTransactionSpendsPublishesThemAllAndEmptiesTheWallet) {
+    // A third party, a miner here, paid the shared address one coin a block; they unlocked 60
+    // blocks later, with ring members all around them.
+    const Keys shared = ThirdPartyKeys();
+    StartChain(PaidStart());
     observer_->Start();
     ASSERT_TRUE(SpinUntil([&] { return Connected() && RpcAnswers(); }, 90000));
     const WalletId id = TestWalletId();
-
-    // A third party, a miner here, pays the shared address one coin a block; they unlock 60
-    // blocks later, with ring members all around them.
-    constexpr int kCoins = 200;
-    const Keys shared = RandomKeys();
-    for (int mined = 0; mined < kCoins; mined += 20) {
-        chain_->Mine(20, QString::fromStdString(shared.address));
-    }
-    for (int batch = 0; batch < 4; ++batch) {
-        chain_->Mine(20);
-    }
 
     Shared full = SharedOf(shared, "66666666-28ae-4d2a-9f15-88095cf4f3c1");
     // Building and signing a few hundred inputs takes a while on a loaded machine.

@@ -9,6 +9,7 @@
 #include "core/monero/rpcserver/GetVersionRequest.h"
 #include "core/private/crypto/Crypto.h"
 
+#include <QCryptographicHash>
 #include <QHostAddress>
 #include <QTcpServer>
 
@@ -40,10 +41,12 @@ database::DatabaseSettings MakeDatabaseSettings() {
     return settings;
 }
 
-Keys RandomKeys() {
+namespace {
+
+Keys KeysFrom(const std::vector<uint8_t>& spend, const std::vector<uint8_t>& view) {
     Keys keys;
-    keys.spend = ed25519::ReduceScalarFromBytes(crypto::RandomBytes(32), false);
-    keys.view = ed25519::ReduceScalarFromBytes(crypto::RandomBytes(32), false);
+    keys.spend = ed25519::ReduceScalarFromBytes(spend, false);
+    keys.view = ed25519::ReduceScalarFromBytes(view, false);
     const auto spendPoint = ed25519::ScalarToPoint(keys.spend);
     const auto viewPoint = ed25519::ScalarToPoint(keys.view);
     keys.address = PublicAddressFromKeys(0, false, {spendPoint.begin(), spendPoint.end()},
@@ -51,10 +54,43 @@ Keys RandomKeys() {
     return keys;
 }
 
+std::vector<uint8_t> Sha256(const std::string& text) {
+    const QByteArray hash = QCryptographicHash::hash(QByteArray::fromStdString(text), QCryptographicHash::Sha256);
+    return {hash.begin(), hash.end()};
+}
+
+}  // namespace
+
+Keys RandomKeys() {
+    return KeysFrom(crypto::RandomBytes(32), crypto::RandomBytes(32));
+}
+
+Keys FixedKeys(const std::string& label) {
+    return KeysFrom(Sha256(label + "/spend"), Sha256(label + "/view"));
+}
+
+Keys FunderKeys() {
+    return FixedKeys("funder");
+}
+
+Keys ThirdPartyKeys() {
+    return FixedKeys("third party");
+}
+
+velkor::test::MoneroChain::Start PaidStart() {
+    // Mined coins unlock 60 blocks after their own; 80 leave a margin.
+    return {{{QString::fromStdString(FunderKeys().address), 1},
+             {QString::fromStdString(ThirdPartyKeys().address), kThirdPartyCoins}},
+            2 + kThirdPartyCoins + 80};
+}
+
 void MoneroSwapWallet::SetUp() {
     velkor::utils::WalletRunState::SetActive(TestWalletId().text, true);
     ASSERT_TRUE(database::sql::MakeVelkorDatabase(MakeDatabaseSettings())->CreateOrUpdate({}));
-    chain_ = std::make_unique<velkor::test::MoneroChain>();
+}
+
+void MoneroSwapWallet::StartChain(const std::optional<velkor::test::MoneroChain::Start>& start) {
+    chain_ = start ? std::make_unique<velkor::test::MoneroChain>(*start) : std::make_unique<velkor::test::MoneroChain>();
     const std::string node = ("http://" + chain_->DaemonAddress()).toStdString();
     configurator_ = std::make_unique<velkor::test::FixedConfigurator>(nlohmann::json{
         {"common", {{"net-type", "mainnet"}}},

@@ -19,6 +19,7 @@
 
 #include <future>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -48,11 +49,26 @@ struct Keys {
 };
 
 Keys RandomKeys();
+// Keys made from `label` alone, the same in every run: a chain prepared once per build folder
+// (MoneroChain::Start) can hold coins already unlocked for them.
+Keys FixedKeys(const std::string& label);
+
+// The coinbases of the chain the paying cases share, mined once per build folder for all of them:
+// one to a funder, then more than one transaction can spend to a third party.
+inline constexpr int kThirdPartyCoins = 200;
+Keys FunderKeys();
+Keys ThirdPartyKeys();
+// Both unlocked, with unlocked coinbases all around them to serve as ring members.
+velkor::test::MoneroChain::Start PaidStart();
 
 class MoneroSwapWallet : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // The daemon and the observer over it (not yet started): on a fresh chain, or on a copy of the
+    // one `start` describes, so that a case whose wallet needs unlocked coins mines none of the 60
+    // blocks after which they unlock.
+    void StartChain(const std::optional<velkor::test::MoneroChain::Start>& start = std::nullopt);
     bool Connected() const;
     // The wallet-rpc process answers once it has bound its port, a moment after it started.
     bool RpcAnswers();

@@ -72,6 +72,10 @@ TEST(MoneroSwapWalletRestoreHeight, BacksOffTenBlocksFromTheReportedHeightButNot
 }
 
 TEST_F(MoneroSwapWallet, MadeFromKeysSeesAPaymentAndSweepsIt) {
+    // A coinbase output to the keys, unlocked, with enough unlocked coinbases around it to serve
+    // as ring members.
+    const Keys keys = FunderKeys();
+    StartChain(PaidStart());
     observer_->Start();
     // The first node never answers: the observer moves on to the second, starts the process and
     // remembers the node.
@@ -86,14 +90,6 @@ TEST_F(MoneroSwapWallet, MadeFromKeysSeesAPaymentAndSweepsIt) {
         return observer_->SendRequestWithTimeout<rpcserver::GetHeightRequest>(Recipient::Daemon, 10000);
     }));
     EXPECT_EQ(height.at("height").get<int64_t>(), chain_->Height());
-
-    const Keys keys = RandomKeys();
-    chain_->Mine(1, QString::fromStdString(keys.address));
-    // Enough unlocked coinbase outputs on the chain to serve as ring members.
-    // In batches: one long mining call can outlast the launcher's own time-out on a loaded machine.
-    for (int batch = 0; batch < 5; ++batch) {
-        chain_->Mine(20);
-    }
 
     const WalletId id = TestWalletId();
     const std::string name = "2b7e1516-28ae-4d2a-9f15-88095cf4f3c1";
@@ -173,6 +169,7 @@ TEST_F(MoneroSwapWallet, MadeFromKeysSeesAPaymentAndSweepsIt) {
 }
 
 TEST_F(MoneroSwapWallet, KilledProcessComesBackWithTheSameLoginAndRequestsGoOn) {
+    StartChain();
     observer_->Start();
     ASSERT_TRUE(SpinUntil([&] { return Connected() && RpcAnswers(); }, 90000));
     MoneroWalletRpcServer* server = observer_->GetRpcServer();
@@ -206,6 +203,7 @@ TEST_F(MoneroSwapWallet, KilledProcessComesBackWithTheSameLoginAndRequestsGoOn) 
 // store operation of its own would throw here), the start neither waits for it nor fails, and
 // once the file is free the observer goes straight to the remembered node, not the first listed.
 TEST_F(MoneroSwapWallet, StartingNeverWaitsForTheStoreAndGoesStraightToTheRememberedNode) {
+    StartChain();
     const std::string node = ("http://" + chain_->DaemonAddress()).toStdString();
     ASSERT_TRUE(database::sql::MakeVelkorDatabase(MakeDatabaseSettings())
                     ->SetUserData("monero-observer::monero::last-node-url", node));

@@ -163,7 +163,7 @@ protected:
     // 2 XMR, the trade's amount, in atomic units.
     static constexpr uint64_t kLocked = 2'000'000'000'000;
 
-    MoneroChain chain_{MoneroChain::Start{{{kAbandonArtAddress, 3}}, 84}};
+    MoneroChain chain_{AbandonArtStart()};
     NodeLink link_{quint16(QUrl(chain_.RpcUrl()).port())};
     // Made before the Wallet, so that it outlives the observers that send through it.
     QNetworkAccessManager network_;

@@ -344,7 +344,7 @@ protected:
         return names;
     }
 
-    MoneroChain chain_{MoneroChain::Start{{{kAbandonArtAddress, 3}}, 84}};
+    MoneroChain chain_{AbandonArtStart()};
     // The wallet and its wallet-rpc reach the node through it.
     NodeLink link_{quint16(QUrl(chain_.RpcUrl()).port())};
     // Made before the Wallet, so that it outlives the observers that send through it.

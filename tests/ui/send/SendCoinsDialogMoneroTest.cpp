@@ -33,8 +33,8 @@ uint64_t Piconero(const QString& text) {
 }
 
 TEST(SendCoinsDialogMonero, TheShownTransferReachesTheNodeOnceWithTheShownFee) {
-    // Two coinbase outputs of the wallet, unlocked after 60 blocks.
-    velkor::test::MoneroChain chain(velkor::test::MoneroChain::Start{{{velkor::test::kAbandonArtAddress, 2}}, 83});
+    // Coinbase outputs of the wallet, unlocked after 60 blocks.
+    velkor::test::MoneroChain chain(velkor::test::AbandonArtStart());
     velkor::test::MoneroTestWallet opened(
         chain, {{"block-explorer", {{"be-url", "https://explorer.test"}, {"tx-url", "/search?value="}}}});
     velkor::core::wallet::Wallet* wallet = &opened.GetWallet();

@@ -26,10 +26,10 @@ namespace {
 using velkor::test::WaitUntil;
 
 TEST(SideBarMonero, ShowsTheRegtestBalanceOfTheXmrAccountWithoutStallingTheGuiThread) {
-    // The wallet's coins at the start of a chain of 100 blocks, unlocked after 60. Every block costs
-    // the daemon its proof of work; a longer chain only lengthens the wallet-rpc's own scan, which
-    // runs in its process whatever the GUI thread does.
-    velkor::test::MoneroChain chain(velkor::test::MoneroChain::Start{{{velkor::test::kAbandonArtAddress, 1}}, 101});
+    // The wallet's coins at the start of the chain, unlocked after 60 blocks. Every block costs the
+    // daemon its proof of work; a longer chain only lengthens the wallet-rpc's own scan, which runs
+    // in its process whatever the GUI thread does.
+    velkor::test::MoneroChain chain(velkor::test::AbandonArtStart());
 
     velkor::test::MoneroTestWallet opened(chain);
     velkor::core::wallet::Wallet* wallet = &opened.GetWallet();
