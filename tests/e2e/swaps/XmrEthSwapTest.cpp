@@ -215,8 +215,15 @@ TEST_F(XmrEthSwap, XmrAgainstEtherEndsInTheExchange) {
 }
 
 // The same with 100 test tokens standing for USDT: Alice fills the contract's asset holder first.
+// The peers talk over the real relay here (a local relay node), over the in-process one above.
 TEST_F(XmrEthSwap, XmrAgainstATokenEndsInTheExchange) {
-    OpenWallets();
+    std::string enr;
+    const auto bootstrap = StartRelayBootstrap(enr);
+    ASSERT_FALSE(enr.empty()) << "the relay node program did not start";
+    OpenWallets(SwapRelay::Waku(SwapWalletId(0), enr), SwapRelay::Waku(SwapWalletId(1), enr), kLockTime);
+    if (HasFatalFailure()) {
+        return;
+    }
     const cpp_int takerXmr = Piconero(*taker_);
     Start(MakeXmrEthTrade("xmr-usdt", *maker_, *taker_, "2", "USDT", "100"));
     ASSERT_TRUE(RunToEnd("xmr-usdt", std::chrono::seconds(600)));
