@@ -132,15 +132,37 @@ function(velkor_add_benchmark target)
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
 
-# Lets every test program made by velkor_add_gtest read the headers precompiled by
-# velkor_test_pch (tests/common) instead of parsing them in each of its batches. The compiler
-# checks that a program's flags and definitions suit the precompiled form and otherwise reads the
-# headers as usual, so a mismatch costs time, never a different result.
+# Lets every test program made by velkor_add_gtest, and the other programs and libraries under
+# tests/ that reach the test framework and Qt (the swaps' and accounts' fixtures, the swap wallets,
+# the test mains), read the headers precompiled by velkor_test_pch (tests/common) instead of
+# parsing them in each of its batches: those helpers read the same JSON, Qt and framework headers,
+# and parsing them was most of their compile time. The compiler checks that a target's flags and
+# definitions suit the precompiled form and otherwise reads the headers as usual, so a mismatch
+# costs time, never a different result; a target without the framework lacks a definition its
+# headers test, so the compiler would refuse the form and read all of its headers: such targets
+# go without. A fuzzing build instruments some of the helpers with flags the precompiled form
+# lacks, which clang refuses: there only the test programs take it.
 function(velkor_use_test_precompiled_headers)
   if(NOT TARGET velkor_test_pch)
     return()
   endif()
   get_property(targets GLOBAL PROPERTY VELKOR_GTEST_TARGETS)
+  if(NOT VELKOR_FUZZ)
+    velkor_collect_targets("${CMAKE_SOURCE_DIR}" all)
+    foreach(target IN LISTS all)
+      get_target_property(type ${target} TYPE)
+      get_target_property(dir ${target} SOURCE_DIR)
+      if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY)$" OR NOT dir MATCHES "^${CMAKE_SOURCE_DIR}/tests/"
+         OR target STREQUAL "velkor_test_pch" OR target IN_LIST targets)
+        continue()
+      endif()
+      velkor_links_matching(${target} "^GTest::" reaches_gtest)
+      velkor_links_qt(${target} reaches_qt)
+      if(reaches_gtest AND reaches_qt)
+        list(APPEND targets ${target})
+      endif()
+    endforeach()
+  endif()
   foreach(target IN LISTS targets)
     target_precompile_headers(${target} REUSE_FROM velkor_test_pch)
   endforeach()
@@ -150,7 +172,9 @@ endfunction()
 # The same for the libraries and the program under src/, and the benchmarks, which are compiled
 # with the same flags: the standard containers, JSON, the decimal and big integers and Qt's core
 # types are read by most of their batches, and parsing them again in each was about a fifth of a
-# batch's compile time (a third of a benchmark's). Only targets that reach Qt (and so
+# batch's compile time (a third of a benchmark's). The helpers under tests/ that do not take the
+# tests' precompiled headers (those without the test framework) take this one: the compiler
+# accepts it at their lighter optimisation. Only targets that reach Qt (and so
 # have Qt's core include path, which the listed Qt headers need) take it; the others have little
 # of it to read. A fuzzing build instruments the libraries with flags the precompiled form lacks,
 # which clang refuses rather than reading the headers again: it goes without.
@@ -175,7 +199,12 @@ function(velkor_use_src_precompiled_headers)
   foreach(target IN LISTS all)
     get_target_property(type ${target} TYPE)
     get_target_property(dir ${target} SOURCE_DIR)
-    if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY)$" OR NOT dir MATCHES "^${CMAKE_SOURCE_DIR}/(src|bench)(/|$)")
+    if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY)$" OR NOT dir MATCHES "^${CMAKE_SOURCE_DIR}/(src|bench|tests)(/|$)")
+      continue()
+    endif()
+    get_target_property(reused ${target} PRECOMPILE_HEADERS_REUSE_FROM)
+    get_target_property(own ${target} PRECOMPILE_HEADERS)
+    if(reused OR own)
       continue()
     endif()
     velkor_links_qt(${target} reaches_qt)
@@ -190,6 +219,13 @@ endfunction()
 # Sets <out-var> to TRUE when <target> links a Qt module, directly or through the project's
 # libraries it links.
 function(velkor_links_qt target out)
+  velkor_links_matching(${target} "^Qt6::" found)
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# Sets <out-var> to TRUE when <target> links a library whose name matches <regex>, directly or
+# through the project's libraries it links.
+function(velkor_links_matching target regex out)
   set(pending ${target})
   set(seen "")
   set(found FALSE)
@@ -205,7 +241,7 @@ function(velkor_links_qt target out)
         continue()
       endif()
       foreach(link IN LISTS links)
-        if(link MATCHES "^Qt6::")
+        if(link MATCHES "${regex}")
           set(found TRUE)
         elseif(TARGET ${link} AND link MATCHES "^velkor_")
           list(APPEND pending ${link})
