@@ -160,16 +160,20 @@ bool SwapKillDriver::Reached(bool maker, const std::string& state, const std::st
     return at != path.end() && at >= std::find(path.begin(), path.end(), target);
 }
 
-std::vector<Kill> SwapKillDriver::MakePlan(int index, std::mt19937& random) const {
+std::vector<Kill> SwapKillDriver::MakePlan(int index, int runs, std::mt19937& random) const {
     const auto between = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
     std::vector<Kill> plan;
-    const int kills = 1 + index % 2;
+    // A lone run is all a short run has: it kills both wallets, the maker at the moment the pair
+    // names. Several runs share the kills out: both wallets get killed across them, and in one run
+    // both may be.
+    const bool lone = runs == 1;
+    const int kills = lone ? 2 : 1 + index % 2;
     for (int k = 0; k < kills; ++k) {
         Kill kill;
-        // Both wallets get killed across the runs, and in one run both may be.
-        kill.maker = (index / 2 + k) % 2 == 0;
-        if (between(0, 9) < 6) {
-            const auto& states = Path(kill.maker);
+        kill.maker = lone ? k == 0 : (index / 2 + k) % 2 == 0;
+        const bool named = lone && kill.maker && !lone_run_maker_states_.empty();
+        if (named || between(0, 9) < 6) {
+            const auto& states = named ? lone_run_maker_states_ : Path(kill.maker);
             kill.state = states[size_t(between(0, int(states.size()) - 1))];
             kill.extra_ms = between(0, 1500);
         } else {
@@ -269,7 +273,8 @@ void SwapKillDriver::Step(SwapRun& run) {
 }
 
 void SwapKillDriver::RunAll(const std::string& name, const Pair& pair) {
-    const int runs = TestCount("VELKOR_SWAP_KILL_RUNS", 3, 12);
+    // A pair that names its maker's lock runs one swap by default, the others three.
+    const int runs = TestCount("VELKOR_SWAP_KILL_RUNS", lone_run_maker_states_.empty() ? 3 : 1, 12);
     const int parallel = EnvNumber("VELKOR_SWAP_KILL_PARALLEL", 3);
     const int seed = EnvNumber("VELKOR_SWAP_KILL_SEED", 23);
     std::mt19937 random(static_cast<uint32_t>(seed));
@@ -281,7 +286,7 @@ void SwapKillDriver::RunAll(const std::string& name, const Pair& pair) {
             auto run = std::make_unique<SwapRun>();
             run->index = index;
             run->id = name + "-" + std::to_string(seed) + "-" + std::to_string(index);
-            run->plan = MakePlan(index, random);
+            run->plan = MakePlan(index, runs, random);
             pair.prepare(*run, random);
             if (::testing::Test::HasFatalFailure()) {
                 return;

@@ -120,9 +120,15 @@ public:
     SwapKillDriver(std::vector<std::string> makerPath, std::vector<std::string> takerPath,
                    std::chrono::seconds runLimit, std::chrono::milliseconds longestDelay = std::chrono::seconds(25));
 
-    // One or two kills for run `index`; across the runs both wallets get killed, in one run both
-    // may be.
-    std::vector<Kill> MakePlan(int index, std::mt19937& random) const;
+    // The states of the maker one of which the kill of the maker in a lone run takes (by default
+    // any state of its way): the moment of the pair that a short run must not leave out, such as
+    // the maker's lock going out. A pair that names them runs one swap by default instead of three.
+    void SetLoneRunMakerStates(std::vector<std::string> states) { lone_run_maker_states_ = std::move(states); }
+
+    // The kills for run `index` of `runs`. In a lone run both wallets are killed, the maker first
+    // at one of the lone-run states; otherwise one or two kills, across the runs both wallets get
+    // killed, in one run both may be.
+    std::vector<Kill> MakePlan(int index, int runs, std::mt19937& random) const;
     // Reads what both sides reported, kills and restarts them as planned, and stops them once the
     // run is over.
     void Step(SwapRun& run);
@@ -133,8 +139,8 @@ public:
         std::function<void(SwapRun&, std::mt19937&)> prepare;
         std::function<std::string(SwapRun&)> judge;
     };
-    // Runs the swaps of the test, named `name`-SEED-INDEX: VELKOR_SWAP_KILL_RUNS of them (3 by
-    // default, 12 with VELKOR_LONG_TESTS=1), VELKOR_SWAP_KILL_PARALLEL at a time (3), with the
+    // Runs the swaps of the test, named `name`-SEED-INDEX: VELKOR_SWAP_KILL_RUNS of them (1 or 3
+    // by default, see SetLoneRunMakerStates; 12 with VELKOR_LONG_TESTS=1), VELKOR_SWAP_KILL_PARALLEL at a time (3), with the
     // kill plans of VELKOR_SWAP_KILL_SEED (23). Every run must end in the exchange or in refunds,
     // and some kill must have hit a running swap.
     void RunAll(const std::string& name, const Pair& pair);
@@ -155,6 +161,7 @@ private:
     std::vector<std::string> taker_path_;
     std::chrono::seconds run_limit_;
     std::chrono::milliseconds longest_delay_;
+    std::vector<std::string> lone_run_maker_states_;
 };
 
 }  // namespace velkor::test

@@ -5,7 +5,7 @@
 // paid the amount once and its output spent once, by the maker's redeem or by the cancel; and the
 // balances moved by the trade less fees, or by fees only.
 //
-// VELKOR_SWAP_KILL_RUNS sets the number of runs (default 3, 12 with VELKOR_LONG_TESTS=1),
+// VELKOR_SWAP_KILL_RUNS sets the number of runs (default 1, 12 with VELKOR_LONG_TESTS=1),
 // VELKOR_SWAP_KILL_PARALLEL how many run at once (default 3), VELKOR_SWAP_KILL_SEED the seed of
 // the kill plans (default 23).
 
@@ -174,6 +174,9 @@ TEST(XmrBtcSwapKill, WalletsKilledAtRandomStatesAndRestartedStillExchangeOrRefun
     monero->StartMining(1000);
     XmrBtcKills pair(*chains, *monero);
     SwapKillDriver driver(kMakerPath, kTakerPath, kRunLimit, std::chrono::seconds(60));
+    // A lone run kills the maker around his Monero lock: a lock that went out without its record
+    // would leave his XMR at the shared address.
+    driver.SetLoneRunMakerStates({"xmr-fund-verify", "xmr-fund-send", "xmr-fund-wait-confirm"});
     driver.RunAll("xmr-btc-kill", pair);
 }
 

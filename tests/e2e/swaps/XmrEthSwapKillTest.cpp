@@ -6,7 +6,7 @@
 // made, and each wallet's ether on the chain and XMR in its wallet moved by the traded amounts
 // less fees, or by fees only.
 //
-// VELKOR_SWAP_KILL_RUNS sets the number of runs (default 3, 12 with VELKOR_LONG_TESTS=1),
+// VELKOR_SWAP_KILL_RUNS sets the number of runs (default 1, 12 with VELKOR_LONG_TESTS=1),
 // VELKOR_SWAP_KILL_PARALLEL how many run at once (default 3), VELKOR_SWAP_KILL_SEED the seed of
 // the kill plans (default 23).
 
@@ -191,6 +191,9 @@ TEST(XmrEthSwapKill, WalletsKilledAtRandomStatesAndRestartedStillExchangeOrRefun
     XmrEthKills pair(*xmr, *eth, contract);
     // A swap takes about a minute from the wallets' start: kills after a delay fall within that.
     SwapKillDriver driver(kMakerPath, kTakerPath, kRunLimit, std::chrono::seconds(60));
+    // A lone run kills the maker around his Monero lock: a lock that went out without its record
+    // would leave his XMR at the shared address.
+    driver.SetLoneRunMakerStates({"xmr-fund-verify", "xmr-fund-send", "xmr-fund-wait-confirm"});
     driver.RunAll("xmr-eth-kill", pair);
     xmr->StopMining();
     // Every run's contract swap was claimed or refunded.
