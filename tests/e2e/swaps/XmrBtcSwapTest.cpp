@@ -367,13 +367,14 @@ TEST_P(XmrBtcSwap, TakerBuyingMoneroEndsInTheExchange) {
 INSTANTIATE_TEST_SUITE_P(Chains, XmrBtcSwap, ::testing::Values(ElectrumChain::Kind::Bitcoin, ElectrumChain::Kind::Orvelle),
                          [](const auto& info) { return info.param == ElectrumChain::Kind::Bitcoin ? "Btc" : "Orv"; });
 
-// The restart runs the same wallet and swap code on either BTC-like chain: the Orvelle run is
-// left to the long runs (VELKOR_LONG_TESTS=1).
+// The restart runs with the long runs (VELKOR_LONG_TESTS=1): the kill test's run of every length
+// kills the maker around his lock and starts him again, and its judge fails a second lock (the
+// taker would sweep more than the trade's Monero).
 class XmrBtcSwapRestart : public XmrBtcSwap {
 protected:
     void SetUp() override {
-        if (GetParam() == ElectrumChain::Kind::Orvelle && !LongTestsAsked()) {
-            GTEST_SKIP() << "the Orvelle run of the restart runs with VELKOR_LONG_TESTS=1";
+        if (!LongTestsAsked()) {
+            GTEST_SKIP() << "the maker's restart after his lock runs with VELKOR_LONG_TESTS=1";
         }
         XmrBtcSwap::SetUp();
     }

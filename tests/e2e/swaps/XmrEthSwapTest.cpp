@@ -250,8 +250,13 @@ TEST_F(XmrEthSwap, LostAndDoubledMessagesStillEndInTheExchange) {
 
 // The same trade reached as the user reaches it: each wallet places its order in its order service
 // over the real relay, the maker's sell of 1 XMR (a lot size of XMR) for 0.5 ETH and the taker's
-// crossing buy match, and the agreed trade becomes the swap on both sides.
+// crossing buy match, and the agreed trade becomes the swap on both sides. The order service and
+// the relay are those the XMR/BTC-like crossing runs every time: this one runs with the long runs
+// (VELKOR_LONG_TESTS=1).
 TEST_F(XmrEthSwap, CrossingOrdersOverTheRealRelayBecomeTheSwap) {
+    if (!LongTestsAsked()) {
+        GTEST_SKIP() << "the XMR/ETH crossing runs with VELKOR_LONG_TESTS=1";
+    }
     std::string enr;
     const auto bootstrap = StartRelayBootstrap(enr);
     ASSERT_FALSE(enr.empty()) << "the relay node program did not start";
@@ -276,7 +281,18 @@ TEST_F(XmrEthSwap, CrossingOrdersOverTheRealRelayBecomeTheSwap) {
 
 // Bob never hears of Alice's lock, so he never locks his XMR: once less than an hour of the first
 // window is left Alice takes her ether or her tokens back, and Bob gives up having locked nothing.
-class XmrEthSwapNoLock : public XmrEthSwap, public ::testing::WithParamInterface<std::pair<const char*, const char*>> {};
+// The token's run, which checks the asset holder besides, runs every time; the ether's with the
+// long runs (VELKOR_LONG_TESTS=1): Alice's refund of ether runs every time in the case where Bob
+// locks and never claims.
+class XmrEthSwapNoLock : public XmrEthSwap, public ::testing::WithParamInterface<std::pair<const char*, const char*>> {
+protected:
+    void SetUp() override {
+        if (std::string(GetParam().first) == "ETH" && !LongTestsAsked()) {
+            GTEST_SKIP() << "the ether's run of the refund without a lock runs with VELKOR_LONG_TESTS=1";
+        }
+        XmrEthSwap::SetUp();
+    }
+};
 
 TEST_P(XmrEthSwapNoLock, AliceTakesHerAssetBackWhenBobNeverLocks) {
     const auto [code, amount] = GetParam();
@@ -546,13 +562,15 @@ bool Passed(const CoinSwap& swap, const std::string& name) {
 
 // One wallet stops as soon as its swap has reached a state and a new one opens its store again:
 // the swap goes on from where it was saved and still ends in the exchange, the XMR locked once.
-// The stops while a side sends its lock or its sweep run every time; those in the waits between
-// them (a restored wait that only reads the chains again) with the long runs (VELKOR_LONG_TESTS=1).
+// The stop while Alice sends her sweep runs every time; the others with the long runs
+// (VELKOR_LONG_TESTS=1): those in the waits only read the chains again once restored, and the
+// kill test's run of every length kills Bob around his lock and starts him again, where its judge
+// fails a second lock.
 class XmrEthSwapRestart : public XmrEthSwap, public ::testing::WithParamInterface<std::pair<bool, const char*>> {
 protected:
     void SetUp() override {
         const std::string at = GetParam().second;
-        if ((at == "xmr-fund-wait-confirm" || at == "xxx-fund-verify") && !LongTestsAsked()) {
+        if (at != "xxx-redeem-send" && !LongTestsAsked()) {
             GTEST_SKIP() << "the stop at " << at << " runs with VELKOR_LONG_TESTS=1";
         }
         XmrEthSwap::SetUp();
