@@ -250,13 +250,8 @@ TEST_F(XmrEthSwap, LostAndDoubledMessagesStillEndInTheExchange) {
 
 // The same trade reached as the user reaches it: each wallet places its order in its order service
 // over the real relay, the maker's sell of 1 XMR (a lot size of XMR) for 0.5 ETH and the taker's
-// crossing buy match, and the agreed trade becomes the swap on both sides. The order service and
-// the relay are those the XMR/BTC-like crossing runs every time: this one runs with the long runs
-// (VELKOR_LONG_TESTS=1).
+// crossing buy match, and the agreed trade becomes the swap on both sides.
 TEST_F(XmrEthSwap, CrossingOrdersOverTheRealRelayBecomeTheSwap) {
-    if (!LongTestsAsked()) {
-        GTEST_SKIP() << "the XMR/ETH crossing runs with VELKOR_LONG_TESTS=1";
-    }
     std::string enr;
     const auto bootstrap = StartRelayBootstrap(enr);
     ASSERT_FALSE(enr.empty()) << "the relay node program did not start";
