@@ -228,6 +228,7 @@ TEST_F(MoneroSwapWallet, StartingNeverWaitsForTheStoreAndGoesStraightToTheRememb
 // went, then stopped (storing the wallet kept open) without the observer taking it for a lost
 // node, and started again, the kept wallet opened anew, for the next swap wallet.
 TEST_F(MoneroSwapWallet, AProcessOnDemandRunsOnlyWhileASwapWalletNeedsIt) {
+    StartChain();
     const std::string node = ("http://" + chain_->DaemonAddress()).toStdString();
     ASSERT_TRUE(database::sql::MakeVelkorDatabase(MakeDatabaseSettings())
                     ->SetUserData("monero-observer::monero::last-node-url", node));
