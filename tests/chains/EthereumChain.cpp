@@ -91,7 +91,11 @@ QJsonObject EthereumChain::WaitForReceipt(const QString& hash, int timeoutMs) co
     do {
         try {
             const QJsonValue receipt = Call("eth_getTransactionReceipt", {hash});
-            if (receipt.isObject()) {
+            // geth files the receipt a moment before it moves its head onto the block: a read at
+            // "latest" in between sees the chain without the transaction. The caller gets the
+            // receipt once the head has reached its block.
+            if (receipt.isObject() &&
+                Quantity(Call("eth_blockNumber")) >= Quantity(receipt.toObject()["blockNumber"])) {
                 return receipt.toObject();
             }
         } catch (const std::runtime_error&) {  // "transaction indexing is in progress"

@@ -37,7 +37,8 @@ public:
     // and broadcasts it; an empty `to` creates a contract. `wei` is a decimal text. The hash.
     QString Send(const Account& from, const QString& to, const QString& wei, const QByteArray& data = {},
                  quint64 gas = 21000) const;
-    // The receipt of a mined transaction, waiting for it; throws when none comes in time.
+    // The receipt of a mined transaction, waiting for it and for the node's "latest" block to
+    // hold it; throws when none comes in time.
     QJsonObject WaitForReceipt(const QString& hash, int timeoutMs = 30000) const;
     // Deploys one of the compiled test contracts ("TestToken", "Forwarder") with the encoded
     // constructor arguments; its address (and the creating transaction's hash through `hash`).

@@ -4,10 +4,8 @@
 
 #include "core/private/crypto/Crypto.h"
 
-#include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -87,22 +85,6 @@ class EthereumChainTest : public ::testing::Test {
 protected:
     EthereumChain chain;
 
-    QJsonObject WaitReceipt(const QString& hash) {
-        QDeadlineTimer deadline(30000);
-        while (!deadline.hasExpired()) {
-            // Until its first block geth answers "transaction indexing is in progress".
-            try {
-                const QJsonValue r = chain.Call("eth_getTransactionReceipt", {hash});
-                if (r.isObject()) {
-                    return r.toObject();
-                }
-            } catch (const std::runtime_error&) {
-            }
-            QThread::msleep(100);
-        }
-        return {};
-    }
-
     QString Send(const TestKey& key, const QByteArray& to, quint64 value, const QByteArray& data, quint64 gas) {
         const QString from = chain.Accounts().at(0).address;
         const auto nonce = static_cast<quint64>(Quantity(chain.Call("eth_getTransactionCount", {from, "pending"})));
@@ -130,8 +112,7 @@ TEST_F(EthereumChainTest, LegacyEip155TransferIsMinedWithTheProjectChainIdAndNot
 
     const QString hash = Send(key, to, value, {}, 21000);
 
-    const QJsonObject receipt = WaitReceipt(hash);
-    ASSERT_FALSE(receipt.isEmpty());
+    const QJsonObject receipt = chain.WaitForReceipt(hash);
     EXPECT_EQ(receipt.value("status").toString(), "0x1");
     EXPECT_TRUE(Quantity(chain.Call("eth_getBalance", {accounts[1].address, "latest"})) == before + value);
     const QJsonObject tx = chain.Call("eth_getTransactionByHash", {hash}).toObject();
@@ -152,13 +133,13 @@ TEST_F(EthereumChainTest, CallTracerShowsTheInternalCall) {
                                QByteArray::fromHex("5af100");
     ASSERT_EQ(runtime.size(), 34);
     const QByteArray init = QByteArray::fromHex("602280600b6000396000f3") + runtime;
-    const QJsonObject created = WaitReceipt(Send(key, {}, 0, init, 200000));
+    const QJsonObject created = chain.WaitForReceipt(Send(key, {}, 0, init, 200000));
     ASSERT_EQ(created.value("status").toString(), "0x1");
     const QString contract = created.value("contractAddress").toString();
     ASSERT_FALSE(contract.isEmpty());
 
     const QString call = Send(key, QByteArray::fromHex(contract.mid(2).toLatin1()), 0, {}, 100000);
-    ASSERT_EQ(WaitReceipt(call).value("status").toString(), "0x1");
+    ASSERT_EQ(chain.WaitForReceipt(call).value("status").toString(), "0x1");
     const QJsonObject trace =
         chain.Call("debug_traceTransaction", {call, QJsonObject{{"tracer", "callTracer"}}}).toObject();
     EXPECT_EQ(trace.value("to").toString(), contract);

@@ -154,14 +154,7 @@ TEST_F(EthereumObserverTest, SignedTransfersAreMinedWithTheirValueFeeAndNonce) {
     const std::vector<std::pair<std::string, uint256_t>> sends = {{sent.hash1, value1}, {sent.hash2, value2}};
     for (size_t i = 0; i < sends.size(); ++i) {
         const QString hash = QString::fromStdString(sends[i].first);
-        QJsonObject receipt;
-        ASSERT_TRUE(WaitFor([&] {
-            try {
-                receipt = chain.Call("eth_getTransactionReceipt", {hash}).toObject();
-            } catch (const std::runtime_error&) {  // "transaction indexing is in progress"
-            }
-            return !receipt.isEmpty();
-        }, 30000)) << sends[i].first;
+        const QJsonObject receipt = chain.WaitForReceipt(hash);
         EXPECT_EQ(receipt["status"].toString(), "0x1");
         const QJsonObject tx = chain.Call("eth_getTransactionByHash", {hash}).toObject();
         EXPECT_EQ(Quantity(tx["nonce"]), sent.nonce + i);
