@@ -1,5 +1,6 @@
 #include "ui/widgets/SeedPhraseView.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 
@@ -31,9 +32,9 @@ void WipeLabel(QLabel* label) {
 }  // namespace
 
 SeedPhraseView::SeedPhraseView(QWidget* parent) : QWidget(parent) {
-    // The words are English in every language: the list reads left to right, 1 at the left,
-    // also where the rest of the window is turned around.
-    setLayoutDirection(Qt::LeftToRight);
+    // The columns follow the window's reading direction: in a right-to-left language the first
+    // column is the rightmost and each number stands at its word's right, where the reader starts.
+    // The words themselves are from the English list and read left to right in any case.
     grid_ = new QGridLayout(this);
     grid_->setObjectName("seedGrid");
     grid_->setContentsMargins(20, 0, 20, 0);
@@ -57,11 +58,9 @@ void SeedPhraseView::SetPhrase(const QString& phrase) {
         auto* number = new QLabel(QString::number(i + 1) + QLatin1Char('.'), this);
         number->setObjectName(QStringLiteral("seedNumber%1").arg(i + 1));
         number->setStyleSheet(kNumberStyle);
-        number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         auto* word = new QLabel(words[i], this);
         word->setObjectName(QStringLiteral("seedWord%1").arg(i + 1));
         word->setStyleSheet(kWordStyle);
-        word->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         grid_->addWidget(number, row, column * 2);
         grid_->addWidget(word, row, column * 2 + 1);
         // Children added to a view already on screen stay hidden unless shown.
@@ -73,6 +72,29 @@ void SeedPhraseView::SetPhrase(const QString& phrase) {
     for (int column = 0; column < kColumns; ++column) {
         grid_->setColumnStretch(column * 2 + 1, words.isEmpty() ? 0 : 1);
     }
+    AlignPairs();
+}
+
+void SeedPhraseView::AlignPairs() {
+    // Each number and its word meet at the line between their cells. Set in absolute terms: a
+    // label turns a relative alignment by its text's own direction, which for an English word is
+    // left to right whatever the window's, and so would push the word away from its number.
+    const bool leftToRight = layoutDirection() == Qt::LeftToRight;
+    const Qt::Alignment towardsWord = (leftToRight ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
+    const Qt::Alignment towardsNumber = (leftToRight ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignAbsolute;
+    for (QLabel* number : numbers_) {
+        number->setAlignment(towardsWord | Qt::AlignVCenter);
+    }
+    for (QLabel* word : words_) {
+        word->setAlignment(towardsNumber | Qt::AlignVCenter);
+    }
+}
+
+void SeedPhraseView::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LayoutDirectionChange) {
+        AlignPairs();
+    }
+    QWidget::changeEvent(event);
 }
 
 QString SeedPhraseView::Phrase() const {

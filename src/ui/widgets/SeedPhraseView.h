@@ -10,7 +10,8 @@ class QLabel;
 namespace velkor::widgets {
 
 // A seed phrase (secret) shown as numbered words in four columns, numbered down each column, so
-// that the words can be written down and checked one by one. The label of word N is named
+// that the words can be written down and checked one by one. The first column is where the
+// window's language starts a line: the left, or the right in a right-to-left language. The label of word N is named
 // "seedWordN" and the label of its number "seedNumberN". The words are wiped when the phrase is
 // cleared or the view goes.
 class SeedPhraseView : public QWidget {
@@ -30,7 +31,12 @@ public:
     // Removes the words, wiping the texts that held them.
     void Clear();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void AlignPairs();
+
     QGridLayout* grid_ = nullptr;
     QList<QLabel*> numbers_;
     QList<QLabel*> words_;

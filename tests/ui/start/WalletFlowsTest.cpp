@@ -24,6 +24,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -35,6 +36,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 
 #include <memory>
@@ -698,6 +700,31 @@ TEST(WalletFlows, ErrorsReachTheUserInTheirLanguageAndTheLogInEnglish) {
     EXPECT_FALSE(MainLog().contains("ungültiges Passwort"));
 }
 
+namespace {
+
+// The first and last pixel columns, in `view`'s coordinates, where `label` draws its text: the
+// pixels that differ from its background.
+std::pair<int, int> InkColumns(QLabel& label, QWidget& view) {
+    const QImage image = label.grab().toImage();
+    const QRgb background = image.pixel(0, 0);
+    int first = image.width();
+    int last = -1;
+    for (int x = 0; x < image.width(); ++x) {
+        for (int y = 0; y < image.height(); ++y) {
+            if (image.pixel(x, y) != background) {
+                first = std::min(first, x);
+                last = x;
+                break;
+            }
+        }
+    }
+    EXPECT_LE(first, last) << label.objectName().toStdString() << " draws nothing";
+    const int offset = label.mapTo(&view, QPoint(0, 0)).x();
+    return {first + offset, last + offset};
+}
+
+}  // namespace
+
 // The phrase must be read and typed whole in every language: the new wallet's 24 numbered words
 // each fit their place, a language switch on the seed page keeps them and what COPY copies, the
 // restore field shows a whole phrase, and a rejected phrase names its first unknown word.
@@ -733,6 +760,14 @@ void ExpectThePhraseShownNumberedTypedWholeAndItsUnknownWordNamed(const char* la
     QApplication::processEvents();
     EXPECT_EQ(shown->Phrase(), phrase);
     const QRect view = shown->rect();
+    // Read in the language's direction, as drawn: each number just before its word and the columns
+    // one after the other (words 1-6, then 7-12, ...), from the right in a right-to-left language.
+    const bool leftToRight = QApplication::layoutDirection() == Qt::LeftToRight;
+    const auto gap = [&](QLabel* first, QLabel* second) {
+        const auto [firstLeft, firstRight] = InkColumns(*first, *shown);
+        const auto [secondLeft, secondRight] = InkColumns(*second, *shown);
+        return leftToRight ? secondLeft - firstRight : firstLeft - secondRight;
+    };
     for (int i = 1; i <= 24; ++i) {
         auto* word = shown->findChild<QLabel*>(QStringLiteral("seedWord%1").arg(i));
         auto* number = shown->findChild<QLabel*>(QStringLiteral("seedNumber%1").arg(i));
@@ -740,6 +775,12 @@ void ExpectThePhraseShownNumberedTypedWholeAndItsUnknownWordNamed(const char* la
         EXPECT_TRUE(view.contains(word->geometry())) << i;
         EXPECT_GE(word->width(), word->fontMetrics().horizontalAdvance(word->text())) << i;
         EXPECT_GE(number->width(), number->fontMetrics().horizontalAdvance(number->text())) << i;
+        const int pairGap = gap(number, word);
+        EXPECT_GT(pairGap, 0) << i;
+        EXPECT_LE(pairGap, 16) << i;  // next to each other, not a column apart
+        if (i > 6) {
+            EXPECT_GT(gap(shown->findChild<QLabel*>(QStringLiteral("seedWord%1").arg(i - 6)), number), 16) << i;
+        }
     }
     velkor::test::GrabForReview(*flow.widget, QStringLiteral("seed-words-%1").arg(language));
     flow.Click("btnCopyToCB");
