@@ -283,8 +283,10 @@ void ExchangeTradePage::UpdateAvailableBalances() {
     for (const auto& [label, shown] : labels) {
         const auto entry = balances.find(shown->coin_uid);
         if (entry == balances.end() || !entry->second.first) {
-            label->clear();
-            label->setToolTip(QString());
+            // Shown as missing like every other unknown value, with the reason on the tool tip;
+            // an empty field read as a layout fault and a zero would be a false amount.
+            label->setText(QStringLiteral("-"));
+            label->setToolTip(tr("The %1 balance is not known yet").arg(QString::fromStdString(shown->code)));
             continue;
         }
         const auto& [coin, balance] = entry->second;

@@ -153,8 +153,8 @@ TEST(ExchangeTradePage, EachAvailableAmountIsOfItsOwnCoinAndAnUnknownOneIsShownA
     p.Select("ETH/BTC");
     QTest::qWait(200);  // the balance reads the change asks for answer, or fail
     EXPECT_EQ(p.Child<QLabel>("sell_available_balance_code_label")->text(), "ETH");
-    EXPECT_EQ(p.Child<QLabel>("sell_available_balance_label")->text(), "");
-    EXPECT_EQ(p.Child<QLabel>("sell_available_balance_label")->toolTip(), "");
+    EXPECT_EQ(p.Child<QLabel>("sell_available_balance_label")->text(), "-");
+    EXPECT_EQ(p.Child<QLabel>("sell_available_balance_label")->toolTip(), "The ETH balance is not known yet");
     EXPECT_EQ(p.Child<QLabel>("buy_available_balance_code_label")->text(), "BTC");
     EXPECT_EQ(p.Child<QLabel>("buy_available_balance_label")->text(), "0.00100000");
 }
@@ -397,6 +397,10 @@ TEST(ExchangeTradePage, WithoutMarketDataALimitPriceCanBeTypedAndADisabledButton
         QTest::keyClicks(p.Child<InputLineEdit>("sell_amount_line_edit"), "0.2");
         EXPECT_FALSE(sell->isEnabled());
         EXPECT_EQ(sell->toolTip(), said(code, "The %1 balance is not known yet", "XMR"));
+        // Its available amount is shown as missing, and says why on the same terms.
+        EXPECT_EQ(p.Child<QLabel>("sell_available_balance_label")->text(), "-");
+        EXPECT_EQ(p.Child<QLabel>("sell_available_balance_label")->toolTip(),
+                  said(code, "The %1 balance is not known yet", "XMR"));
 
         // A floating price needs the spot price, and the button says so.
         p.Child<PriceWidget>("sell_price_edit")->findChild<QPushButton*>("floatingButton")->click();

@@ -199,8 +199,8 @@ TEST(TradePageOverTheRelay, AnOrderPlacedOnOnePageIsFilledFromTheOtherPagesOrder
         user->Select("XMR/BTC");
         user->xmr->EmitBalanceFromPool(Balance{5'000'000'000'000ULL, 0});  // 5 XMR
         user->btc->EmitBalanceFromPool(Balance{10'000'000, 0});             // 0.1 BTC
-        ASSERT_TRUE(WaitUntil([&] { return !user->Child<QLabel>("sell_available_balance_label")->text().isEmpty() &&
-                                           !user->Child<QLabel>("buy_available_balance_label")->text().isEmpty(); },
+        ASSERT_TRUE(WaitUntil([&] { return user->Child<QLabel>("sell_available_balance_label")->text() == "5.00000000" &&
+                                           user->Child<QLabel>("buy_available_balance_label")->text() == "0.10000000"; },
                               10000));
     }
 
