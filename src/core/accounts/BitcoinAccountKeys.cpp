@@ -384,6 +384,13 @@ void BitcoinAccount::RetryUpdateAddress() {
 
 void BitcoinAccount::UpdateAddress() {
     tasks.submit([this] {
+        // Which receive key is still free only the server can tell, and without it the walk fails
+        // at the first key not known to be used. The connection starts an update of its own, so
+        // an update asked before it (the side bar asks at start) waits for that one: no failure
+        // to log, no retry, and the address shown so far stays.
+        if (!connected.load()) {
+            return;
+        }
         try {
             utils::UniqueLock keyLock(key_mutex);
             {

@@ -245,6 +245,12 @@ void MoneroAccount::UpdateAddress() {
 }
 
 void MoneroAccount::UpdateAddressBody() {
+    // Whether a subaddress is used only the open wallet can tell. Its opening updates the address
+    // itself, so an update asked before it (the side bar asks at start) waits for that one rather
+    // than failing, logging an error and retrying every few seconds while there is no wallet.
+    if (!IsConnected()) {
+        return;
+    }
     std::optional<std::string> address;
     try {
         utils::LockGuard lock(address_key_mutex_);

@@ -58,7 +58,20 @@ CurWalletWidget* EntryOf(SideBar& bar, velkor::core::accounts::IAccount& account
     return nullptr;
 }
 
+// The written records of the accounts' channel since `logs` was set up, logging ended.
+QString AccountsLog(const QTemporaryDir& logs) {
+    velkor::ResetLogging();
+    QFile file(QDir(logs.path()).filePath(velkor::log::ChannelFileName(velkor::log::Accounts)));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The bar is built, and asks every account for its address, before the server has answered, as
+// at every start of the program.
 TEST(SideBarChain, ShowsTheRegtestBalanceAndTheDepositAddressOfTheBitcoinAccount) {
+    QTemporaryDir logs;
+    velkor::LogLimits limits;
+    limits.repeat_window = std::chrono::milliseconds(0);
+    velkor::SetupLogging(4, logs.path().toStdString(), limits);
     velkor::test::ElectrumChain chain(velkor::test::ElectrumChain::Kind::Bitcoin);
     velkor::test::AccountWallet opened(AbandonPhrase(), ServersOf(chain));
     auto& account = opened.Account(velkor::core::coins::CoinType::Bitcoin);
@@ -73,10 +86,18 @@ TEST(SideBarChain, ShowsTheRegtestBalanceAndTheDepositAddressOfTheBitcoinAccount
     std::optional<std::string> current;
     ASSERT_TRUE(WaitUntil([&] { return (current = account.GetCurrentAddress()).has_value(); }, 30000));
     const std::string address = *current;
-    chain.Fund(QString::fromStdString(address), 123'456'789, true);
-
     CurWalletWidget* entry = EntryOf(bar, account);
     ASSERT_NE(entry, nullptr);
+    ASSERT_TRUE(WaitUntil(
+        [&] { return entry->findChild<QPushButton*>("deposit_address_push_button")->toolTip().toStdString() == address; },
+        10000));
+    // A healthy start: the address asked for before the connection came with it, and nothing
+    // failed on the way.
+    const QString started = AccountsLog(logs);
+    EXPECT_FALSE(started.contains("key data")) << started.toStdString();
+    EXPECT_FALSE(started.contains("Address update failed")) << started.toStdString();
+    chain.Fund(QString::fromStdString(address), 123'456'789, true);
+
     auto* balance = entry->findChild<QLabel*>("labelBalance");
     ASSERT_NE(balance, nullptr);
     QElapsedTimer sinceAsked;

@@ -3,6 +3,7 @@
 // starting the observer to the balance shown, and the longest stall of the GUI thread meanwhile.
 
 #include "app/notifications/Informer.h"
+#include "app/utils/Log.h"
 #include "app/wallet/Wallet.h"
 #include "chains/MoneroChain.h"
 #include "core/accounts/MoneroAccount.h"
@@ -12,8 +13,12 @@
 #include "ui/sidebar/CurWalletWidget.h"
 #include "ui/sidebar/SideBar.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -25,7 +30,14 @@ namespace {
 
 using velkor::test::WaitUntil;
 
+// The bar is built, and asks the account for its address, before the wallet is open, as at every
+// start of the program: the start logs no failed address update and the address comes with the
+// opening.
 TEST(SideBarMonero, ShowsTheRegtestBalanceOfTheXmrAccountWithoutStallingTheGuiThread) {
+    QTemporaryDir logs;
+    velkor::LogLimits limits;
+    limits.repeat_window = std::chrono::milliseconds(0);
+    velkor::SetupLogging(4, logs.path().toStdString(), limits);
     // The wallet's coins at the start of the chain, unlocked after 60 blocks. Every block costs the
     // daemon its proof of work; a longer chain only lengthens the wallet-rpc's own scan, which runs
     // in its process whatever the GUI thread does.
@@ -76,7 +88,19 @@ TEST(SideBarMonero, ShowsTheRegtestBalanceOfTheXmrAccountWithoutStallingTheGuiTh
     // here only catches real blocking, such as a synchronous wait for the wallet-rpc, without
     // failing on a loaded machine's scheduling delays.
     EXPECT_LT(longestStall, 1000);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const auto address = account->GetCurrentAddress();
+            return address && !address->empty() &&
+                   entry->findChild<QPushButton*>("deposit_address_push_button")->toolTip().toStdString() == *address;
+        },
+        30000));
     velkor::test::GrabForReview(bar, "sidebar_regtest_xmr_balance");
+    velkor::ResetLogging();
+    QFile file(QDir(logs.path()).filePath(velkor::log::ChannelFileName(velkor::log::Accounts)));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString written = QString::fromUtf8(file.readAll());
+    EXPECT_FALSE(written.contains("key data")) << written.toStdString();
 }
 
 }  // namespace
