@@ -10,6 +10,8 @@ BUILD_PKGS=(
   libssl-dev libcurl4-openssl-dev libcrypto++-dev libsecp256k1-dev libsodium-dev
   libprotobuf-dev protobuf-compiler nlohmann-json3-dev libboost-dev libtbb-dev
   libspdlog-dev libfmt-dev zlib1g-dev fonts-dejavu-core
+  # The relay library links the system's SQLite for its message store.
+  libsqlite3-dev
   # DejaVu covers the Latin, Cyrillic and Persian texts; these two the Japanese and Chinese ones.
   fonts-ipafont-gothic fonts-wqy-microhei
 )
@@ -30,9 +32,17 @@ if [[ "${1:-}" == "--tests" ]]; then
   want+=("${TEST_PKGS[@]}")
 fi
 
+# One query for every package (one per package took most of a run on an installed machine); a
+# package dpkg has never seen is not listed and so counts as missing.
+declare -A installed=()
+while read -r name state; do
+  if [[ $state == "install ok installed" ]]; then
+    installed[$name]=1
+  fi
+done < <(dpkg-query -W -f='${Package} ${Status}\n' "${want[@]}" 2>/dev/null || true)
 missing=()
 for p in "${want[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+  if [[ -z ${installed[$p]:-} ]]; then
     missing+=("$p")
   fi
 done
