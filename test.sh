@@ -12,12 +12,16 @@ trap 'kill "$chains" 2>/dev/null || true' EXIT
 # Tests and benchmarks on, whatever an earlier run.sh configured the folder with.
 "$root/scripts/build.sh" -DVELKOR_BUILD_TESTS=ON -DVELKOR_BUILD_BENCH=ON
 wait "$chains"
-trap - EXIT
+build="${VELKOR_BUILD_DIR:-$root/build}"
 # The lock contracts written into the code (which mutex guards what) are checked by clang's
 # thread-safety analysis, which the GNU compiler lacks: the files that can see an annotation are
-# read once more.
-"$root/scripts/check-thread-safety.sh"
-build="${VELKOR_BUILD_DIR:-$root/build}"
+# read once more. It runs beside the suite at the lowest priority, so it takes only the core time
+# the suite's waiting tests leave (most of the suite waits on nodes and lock times) instead of
+# holding the suite back; its findings and status come after the suite's.
+threads_log="$build/thread-safety-check.log"
+nice -n 19 "$root/scripts/check-thread-safety.sh" >"$threads_log" 2>&1 &
+threads=$!
+trap 'kill "$threads" 2>/dev/null || true' EXIT
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
 # The suite starts local nodes; it runs where only loopback exists, so none of them can reach
@@ -35,5 +39,14 @@ jobs="${VELKOR_TEST_JOBS:-$((4 * cores))}"
 resources="$build/test-resources.json"
 printf '{"version": {"major": 1, "minor": 0}, "local": [{"cpu": [{"id": "cores", "slots": %d}]}]}\n' \
   "$((100 * cores))" >"$resources"
+suite=0
 "$root/scripts/offline.sh" ctest --no-tests=error --output-on-failure -j "$jobs" --timeout 600 \
-  --repeat until-pass:2 --resource-spec-file "$resources"
+  --repeat until-pass:2 --resource-spec-file "$resources" || suite=$?
+checked=0
+wait "$threads" || checked=$?
+trap - EXIT
+cat "$threads_log"
+if ((checked != 0)); then
+  echo "test.sh: the thread-safety check failed (exit status $checked)" >&2
+fi
+((suite == 0 && checked == 0))
