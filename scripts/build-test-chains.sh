@@ -28,8 +28,13 @@ cd "$root/tests/chains"
 # otherwise compile from C (secp256k1, the database's zstd and memory manager, a hash tree; its USB
 # hardware-wallet support, which a dev chain never uses, is left out): no C compiler runs and the
 # standard library's networking is built without it, about a fifth less CPU time from an empty cache.
-CGO_ENABLED=0 GOFLAGS="-mod=readonly" go build -trimpath -pgo=off -ldflags="-s -w" -gcflags=all=-dwarf=false \
-  -p "$jobs" -o "$build/gobin/" \
+# -buildmode=pie: the standard library is compiled as the relay library of the tree compiles it
+# (position-independent, -trimpath, -dwarf=false), so whichever of the two builds comes first
+# compiles the packages both use and the other takes them from Go's build cache: about 33 CPU s
+# less for the two from an empty cache (the packages that reach the network stack still differ, as
+# only the library builds with cgo).
+CGO_ENABLED=0 GOFLAGS="-mod=readonly" go build -trimpath -pgo=off -buildmode=pie -ldflags="-s -w" \
+  -gcflags=all=-dwarf=false -p "$jobs" -o "$build/gobin/" \
   github.com/btcsuite/btcd \
   github.com/ethereum/go-ethereum/cmd/geth \
   ./velkor-testchain
