@@ -399,14 +399,17 @@ std::string WakuGateway::GetStorePeerId(WakuNode& node) {
     // connection that made the status Connected: asked at once, no connected peer offers the
     // store yet and the library picks any known one, perhaps a peer that has left, so the replay
     // of what this node missed fails. A store peer that identifies within the limit is waited for.
+    // The query speaks the legacy store protocol, the one store nodes serve: an identified store
+    // node does not list the newer store-query protocol, which only the discovery record of a peer
+    // not yet identified claims, so asking for both left the choice to the library once every
+    // peer had identified.
     const auto deadline = std::chrono::steady_clock::now() + kStorePeerWait;
     for (;;) {
         for (const WakuPeer& peer : node.GetPeers()) {
             auto has = [](const std::vector<std::string>& list, const char* item) {
                 return std::find(list.begin(), list.end(), item) != list.end();
             };
-            if (peer.connected && has(peer.pubsubTopics, kPubsubTopic) && has(peer.protocols, kStoreProtocolLegacy) &&
-                has(peer.protocols, kStoreProtocolQuery)) {
+            if (peer.connected && has(peer.pubsubTopics, kPubsubTopic) && has(peer.protocols, kStoreProtocolLegacy)) {
                 return peer.peerID;
             }
         }

@@ -39,7 +39,6 @@ public:
     static constexpr const char* kDefaultSharedKey =
         "5f3c1a9be0d24c7f8a61b2e49d0c7a35e8f1b46c2d9a07e3b5c8f2a61d4e9b07";
     static constexpr const char* kStoreProtocolLegacy = "/vac/waku/store/2.0.0-beta4";
-    static constexpr const char* kStoreProtocolQuery = "/vac/waku/store-query/3.0.0";
     static constexpr uint32_t kConnectionThreshold = 2;
     static constexpr uint64_t kWatchdogTimeoutSeconds = 30;
     // How long stopping or releasing a node may take before it is left behind.

@@ -20,6 +20,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -309,6 +310,34 @@ TEST_F(RelayNetwork, AMessageSentTheMomentANodeConnectsReachesItsPeers) {
     b.gateway.Start();
     ASSERT_TRUE(b.Connected(45s));
     EXPECT_TRUE(a.Received("sent on connecting", 1, 15s));
+}
+
+// Once its peers have identified themselves, a connected store node is named for the history
+// query at once: store nodes list the legacy store protocol the query speaks and not the newer
+// store-query one, and requiring both left the query to the library's pick (perhaps a peer that
+// had left) after the whole wait. The wallet's peers are two store nodes, as a network's
+// bootstrap nodes are.
+TEST_F(RelayNetwork, AHistoryQueryAfterThePeersHaveIdentifiedGoesToAConnectedStoreNodeAtOnce) {
+    QDir(dir.path()).mkpath("second");
+    WakuNodeProgram second("127.0.0.1", 60201, 9201, Folder("second").toStdString(), enr);
+    const std::string enr2 = second.Start();
+    ASSERT_FALSE(enr2.empty()) << "the second node program did not start";
+    WalletRelay a("wallet-a", std::vector{enr, enr2});
+    a.gateway.Start();
+    ASSERT_TRUE(a.Connected(45s));
+    // Its own broadcast comes back through the nodes, which store it.
+    ASSERT_TRUE(ProbeUntil(a.proxy, "kept", [&] { return a.recorder.Count("kept") >= 1; }));
+
+    LogCapture out;
+    const auto now = std::chrono::system_clock::now();
+    const auto asked = std::chrono::steady_clock::now();
+    const std::vector<P2PMessage> history = a.gateway.GetHistory(now - 1h, now + 1min);
+    const auto took = std::chrono::steady_clock::now() - asked;
+    EXPECT_FALSE(out.Contains("No peers with store supported found")) << out.Text();
+    EXPECT_LT(took, WakuGateway::kStorePeerWait);
+    EXPECT_TRUE(std::any_of(history.begin(), history.end(), [&](const P2PMessage& message) {
+        return message.payload == "kept" && message.sender == a.gateway.GetAddress();
+    }));
 }
 
 TEST(RelayGateway, AStoppedGatewayIsNotRebuiltByItsWatchdog) {
