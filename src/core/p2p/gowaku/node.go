@@ -2,7 +2,6 @@ package main
 
 import (
 	"context"
-	"database/sql"
 	"encoding/json"
 	"errors"
 	"fmt"
@@ -21,8 +20,6 @@ import (
 	"go.uber.org/zap"
 	"go.uber.org/zap/zapcore"
 
-	"github.com/waku-org/go-waku/waku/persistence"
-	dbutils "github.com/waku-org/go-waku/waku/persistence/utils"
 	"github.com/waku-org/go-waku/waku/v2/node"
 	wps "github.com/waku-org/go-waku/waku/v2/peerstore"
 	wenr "github.com/waku-org/go-waku/waku/v2/protocol/enr"
@@ -221,33 +218,6 @@ type storeSetup struct {
 	maxAge      time.Duration
 }
 
-// messageStore is a node's message store with the database under it. The node's stop stops the
-// store and closes that database, so each start opens the store anew.
-type messageStore struct {
-	store *persistence.DBStore
-	db    *sql.DB
-}
-
-func (setup *storeSetup) open() (*messageStore, error) {
-	db, migrations, err := dbutils.ParseURL(setup.databaseURL, dbutils.DBSettings{}, utils.Logger())
-	if err != nil {
-		return nil, err
-	}
-	store, err := openStore(db, migrations, setup.maxMessages, setup.maxAge)
-	if err != nil {
-		db.Close()
-		return nil, err
-	}
-	return &messageStore{store: store, db: db}, nil
-}
-
-// close ends a store whether or not a node started it (a store never started would not close its
-// database on its own stop); closing the database again is harmless.
-func (ms *messageStore) close() {
-	ms.store.Stop()
-	ms.db.Close()
-}
-
 // readBootstrapNodes sorts the bootstrap records: complete ones serve discovery; a record with an
 // address and a TCP port but no UDP port names a peer to connect to directly. A record that is
 // neither is left out with a warning: one bad record must not keep the node from starting.
@@ -308,7 +278,7 @@ func (inst *instance) buildNode() (*node.WakuNode, error) {
 		opts = append(opts, node.WithDiscoveryV5(uint(udpPort), setup.bootnodes, true))
 	}
 	if inst.store != nil {
-		opts = append(opts, node.WithWakuStore(), node.WithMessageProvider(inst.store.store))
+		opts = append(opts, node.WithWakuStore(), node.WithMessageProvider(inst.store))
 	}
 	wakuNode, err := node.New(opts...)
 	if err != nil {
@@ -335,13 +305,6 @@ func makePrivate(databaseURL string) error {
 	}
 	file.Close()
 	return os.Chmod(path, 0o600)
-}
-
-func openStore(db *sql.DB, migrations func(*sql.DB, *zap.Logger) error, maxMessages int, maxAge time.Duration) (*persistence.DBStore, error) {
-	return persistence.NewDBStore(prometheus.NewRegistry(), utils.Logger(),
-		persistence.WithDB(db),
-		persistence.WithMigrations(migrations),
-		persistence.WithRetentionPolicy(maxMessages, maxAge))
 }
 
 // start builds a new node and starts it. A library node is never started twice: its stop closes

@@ -9,6 +9,10 @@ import (
 	"fmt"
 	"os"
 	"path/filepath"
+	"runtime"
+	"slices"
+	"sort"
+	"strings"
 	"sync"
 	"testing"
 	"time"
@@ -96,7 +100,7 @@ func TestNodeStartsAgainWithItsIdentityAddressAndStore(t *testing.T) {
 			if store {
 				msg := &pb.WakuMessage{Payload: []byte("kept"), ContentTopic: "/quorvex/1/node-test/proto",
 					Timestamp: proto.Int64(time.Now().UnixNano())}
-				if err := inst.store.store.Put(protocol.NewEnvelope(msg, time.Now().UnixNano(), testPubsubTopic)); err != nil {
+				if err := inst.store.Put(protocol.NewEnvelope(msg, time.Now().UnixNano(), testPubsubTopic)); err != nil {
 					t.Fatal(err)
 				}
 			}
@@ -111,7 +115,7 @@ func TestNodeStartsAgainWithItsIdentityAddressAndStore(t *testing.T) {
 				t.Errorf("listens on port %s after the restart, %s before", got, port)
 			}
 			if store {
-				count, err := inst.store.store.Count()
+				count, err := inst.store.Count()
 				if err != nil || count != 1 {
 					t.Errorf("store after the restart: %d messages, %v; want the 1 stored before", count, err)
 				}
@@ -153,7 +157,7 @@ func TestANodesStoreIsOpenedByItsStartNotByItsCreation(t *testing.T) {
 			if inst.store == nil {
 				t.Fatal("the started node has no store")
 			}
-			if count, err := inst.store.store.Count(); err != nil || count != 0 {
+			if count, err := inst.store.Count(); err != nil || count != 0 {
 				t.Errorf("the new store holds %d messages, %v", count, err)
 			}
 		})
@@ -211,4 +215,51 @@ func TestNodesStoppedRightAfterSubscribingEndCleanlyAndAdvertiseTheirShardWhenSt
 			time.Sleep(20 * time.Millisecond)
 		}
 	}
+}
+
+// A node's store deletes what its retention policy no longer keeps (too old, or the oldest beyond
+// its count) when it starts and while it runs, and runs no loop besides that one: the library's
+// own store also counted its messages every 5 s for metrics nobody reads.
+func TestANodesStoreKeepsItsRetentionAndRunsNoMetricsLoop(t *testing.T) {
+	database := filepath.Join(t.TempDir(), "store.db")
+	inst := newConfiguredInstance(t, fmt.Sprintf(
+		`{"host":"127.0.0.1","port":0,"logLevel":"error","store":true,"databaseURL":"sqlite3://%s",`+
+			`"storeRetentionMaxMessages":3,"storeRetentionTimeSeconds":3600}`, database))
+	startAndSubscribe(t, inst)
+	now := time.Now()
+	put := func(payload string, arrived time.Time) {
+		msg := &pb.WakuMessage{Payload: []byte(payload), ContentTopic: "/quorvex/1/node-test/proto",
+			Timestamp: proto.Int64(arrived.UnixNano())}
+		if err := inst.store.Put(protocol.NewEnvelope(msg, arrived.UnixNano(), testPubsubTopic)); err != nil {
+			t.Fatal(err)
+		}
+	}
+	put("two hours old", now.Add(-2*time.Hour))
+	for i := 1; i <= 4; i++ {
+		put(fmt.Sprintf("recent %d", i), now.Add(time.Duration(i-10)*time.Minute))
+	}
+	if stacks := goroutineStacks(); strings.Contains(stacks, "updateMetrics") ||
+		!strings.Contains(stacks, "(*messageStore).Start") {
+		t.Error("the running store's loops are not the retention alone")
+	}
+	inst.stop()
+	startAndSubscribe(t, inst)
+
+	stored, err := inst.store.GetAll()
+	if err != nil {
+		t.Fatal(err)
+	}
+	var kept []string
+	for _, message := range stored {
+		kept = append(kept, string(message.Message.Payload))
+	}
+	sort.Strings(kept)
+	if want := []string{"recent 2", "recent 3", "recent 4"}; !slices.Equal(kept, want) {
+		t.Errorf("kept %q; want %q", kept, want)
+	}
+}
+
+func goroutineStacks() string {
+	stacks := make([]byte, 1<<22)
+	return string(stacks[:runtime.Stack(stacks, true)])
 }
