@@ -117,6 +117,11 @@ func waku_set_event_callback(handle unsafe.Pointer, cb C.WakuCallBack, userData 
 	return codeOK
 }
 
+//export waku_set_log_callback
+func waku_set_log_callback(cb C.WakuCallBack, userData unsafe.Pointer) {
+	setLogCallback(cb, userData)
+}
+
 //export waku_relay_publish
 func waku_relay_publish(handle unsafe.Pointer, messageJSON *C.char, pubsubTopic *C.char, timeoutMs C.int, cb C.WakuCallBack, userData unsafe.Pointer) C.int {
 	return withInstance(handle, cb, userData, func(inst *instance) (string, error) {

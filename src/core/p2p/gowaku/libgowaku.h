@@ -28,6 +28,13 @@ int waku_is_started(void* handle);
 // Sets the callback that receives the node's events, with the user data given back to it.
 int waku_set_event_callback(void* handle, WakuCallBack cb, void* user_data);
 
+// Sets the callback that receives the library's log records, for the whole process: the code is
+// the level (-1 debug, 0 info, 1 warning, 2 and up error), the text "<logger name>\t<source
+// file>:<line>\t<message>" (the source may be empty). Called on threads of the library, also from
+// inside other calls of it. Records come from the level of the last node configured up. Without a
+// callback the records go to standard output.
+void waku_set_log_callback(WakuCallBack cb, void* user_data);
+
 // Publishes a message JSON on the pubsub topic; the result is the message hash.
 int waku_relay_publish(void* handle, const char* message_json, const char* pubsub_topic, int timeout_ms,
                        WakuCallBack cb, void* user_data);

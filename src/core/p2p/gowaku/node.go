@@ -138,6 +138,7 @@ func newInstance(configText string) (uintptr, error) {
 	if err != nil {
 		return 0, err
 	}
+	setLibraryLevel(level)
 	advertise := valueOr(cfg.AdvertiseAddress, "")
 	if advertise != "" {
 		if _, err := multiaddr.NewMultiaddr(advertise); err != nil {

@@ -7,10 +7,10 @@
 
 namespace {
 
-// The relay library writes its own lines to the console; once the program's logging is set up
-// they follow the relay channel's level as every other line does (the library's informational
-// lines alone were over a hundred in a minute of a wallet whose relay could not connect).
-// Without a setup (tests, tools) the library keeps its informational lines.
+// The relay library's own records become relay log lines; the library makes only those of the
+// relay channel's level and above once the program's logging is set up (its informational records
+// alone were over a hundred in a minute of a wallet whose relay could not connect). Without a
+// set-up (tests, tools) it keeps its informational records.
 std::string LibraryLogLevel() {
     using velkor::log::IsEnabled;
     using velkor::log::PeerToPeer;

@@ -9,8 +9,8 @@
 // The relay node configuration of a wallet: listens on port 60000, keeps peers alive every 15 s,
 // runs relay, store and peer discovery from the given bootstrap records (discovery resting while
 // the node is connected to as many bootstrap nodes as the gateway needs peers), and keeps its
-// message store in the given database. The library's own console lines follow the program's
-// relay log level once logging is set up.
+// message store in the given database. The library's own records follow the program's relay
+// log level once logging is set up.
 class WakuConfigProvider : public IWakuConfigProvider {
 public:
     WakuConfigProvider(std::vector<std::string> bootstrapNodes, std::string databaseUrl);

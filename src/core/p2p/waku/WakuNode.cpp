@@ -9,6 +9,9 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdlib>
+#include <mutex>
+#include <string_view>
 
 namespace {
 
@@ -78,9 +81,33 @@ WakuDecoded ReadDecoded(const std::string& result, const char* source) {
     }
 }
 
+// Takes the library's log records into the relay's log lines once per process, before its first
+// node is made; at the program's exit the library is told to stop calling back, after which no
+// record reaches the log any more (a node still running then logs nothing into a log going away).
+void RouteLibraryLog() {
+    static std::once_flag routed;
+    std::call_once(routed, [] {
+        // The logger registry exists before the exit handler is registered, so it outlives it.
+        spdlog::default_logger_raw();
+        waku_set_log_callback(&WakuNode::OnLibraryLog, nullptr);
+        std::atexit([] { waku_set_log_callback(nullptr, nullptr); });
+    });
+}
+
+spdlog::level::level_enum LibraryLevel(int code) {
+    if (code < 0) {
+        return spdlog::level::debug;
+    }
+    if (code == 0) {
+        return spdlog::level::info;
+    }
+    return code == 1 ? spdlog::level::warn : spdlog::level::err;
+}
+
 }  // namespace
 
 WakuNode::WakuNode(const std::string& configJson) {
+    RouteLibraryLog();
     handle_ = waku_new(configJson.c_str(), &WakuNode::OnError, nullptr);
     waku_set_event_callback(handle_, &WakuNode::CallBack, this);
 }
@@ -214,6 +241,26 @@ void WakuNode::OnError(int code, const char* text, void* /*userData*/) {
     if (code != 0) {
         WAKU_LOG_ERROR("WakuNode::OnError", "function execution failed. Returned code: {}, {}", code, text ? text : "");
     }
+}
+
+void WakuNode::OnLibraryLog(int code, const char* text, void* /*userData*/) {
+    // "<logger name>\t<file>:<line>\t<message>": the logger's name stands where our own records
+    // name their function.
+    const std::string_view record = text ? text : "";
+    const size_t nameEnd = record.find('\t');
+    const size_t sourceEnd = nameEnd == std::string_view::npos ? nameEnd : record.find('\t', nameEnd + 1);
+    if (sourceEnd == std::string_view::npos) {
+        WAKU_LOG(LibraryLevel(code), "gowaku", "{}", record);
+        return;
+    }
+    const std::string name(record.substr(0, nameEnd));
+    const std::string file(record.substr(nameEnd + 1, sourceEnd - nameEnd - 1));
+    int line = 0;
+    if (const size_t colon = file.rfind(':'); colon != std::string::npos) {
+        std::from_chars(file.data() + colon + 1, file.data() + file.size(), line);
+    }
+    spdlog::default_logger_raw()->log(spdlog::source_loc{file.c_str(), line, name.c_str()}, LibraryLevel(code), "{}",
+                                      record.substr(sourceEnd + 1));
 }
 
 void WakuNode::CallBack(int code, const char* text, void* userData) {

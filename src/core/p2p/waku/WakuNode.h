@@ -71,6 +71,9 @@ public:
 
     // The library's event callback; user data is the wrapper.
     static void CallBack(int code, const char* text, void* userData);
+    // The library's log callback: its records become the relay's log lines at their level, under
+    // the name of the library's logger.
+    static void OnLibraryLog(int code, const char* text, void* userData);
     // Result callback that only logs failures.
     static void OnError(int code, const char* text, void* userData);
 

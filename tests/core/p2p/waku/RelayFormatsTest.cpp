@@ -11,6 +11,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -82,6 +89,79 @@ TEST(RelayFormats, TheLibrarysLogLevelFollowsTheProgramsRelayLevelOnceLoggingIsS
         velkor::ResetLogging();
     }
     EXPECT_EQ(level(), "info");
+}
+
+namespace {
+
+// Sends what the process writes to one of its console descriptors into a file while it lives.
+class ConsoleCapture {
+public:
+    ConsoleCapture(int descriptor, const std::string& path)
+        : descriptor_(descriptor), saved_(dup(descriptor)), path_(path) {
+        std::fflush(nullptr);
+        const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(file, descriptor);
+        close(file);
+    }
+    ~ConsoleCapture() { Release(); }
+    // Ends the capture and gives what was written.
+    std::string Release() {
+        if (saved_ >= 0) {
+            std::fflush(nullptr);
+            dup2(saved_, descriptor_);
+            close(saved_);
+            saved_ = -1;
+        }
+        std::ifstream file(path_);
+        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    }
+
+private:
+    int descriptor_;
+    int saved_;
+    std::string path_;
+};
+
+std::vector<std::string> LinesWith(const std::string& text, const std::string& needle) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) {
+        if (line.find(needle) != std::string::npos) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+}  // namespace
+
+// The library's own records (here its warning about a bootstrap record it cannot read, written
+// while the node is made) are relay log lines: in peertopeer.log at the channel's level and on the
+// console only as that line, never in the library's own form nor on standard error.
+TEST(RelayFormats, TheLibrarysOwnWarningsReachTheRelayLogAndNoConsoleOfTheirOwn) {
+    const QTemporaryDir folder;
+    const std::string path = folder.path().toStdString();
+    const std::string warning = "unreadable bootstrap record left out";
+    ConsoleCapture out(STDOUT_FILENO, path + "/stdout.txt");
+    ConsoleCapture err(STDERR_FILENO, path + "/stderr.txt");
+    velkor::SetupLogging(3, path + "/logs");
+    {
+        WakuNode node(R"({"host":"127.0.0.1","port":0,"logLevel":"warn","discV5":true,)"
+                      R"("discV5BootstrapNodes":["enr:not-a-record"]})");
+    }
+    velkor::ResetLogging();
+    const std::string stdoutText = out.Release();
+    const std::string stderrText = err.Release();
+    std::ifstream file(path + "/logs/peertopeer.log");
+    const std::string logText{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+
+    const auto logged = LinesWith(logText, warning);
+    ASSERT_EQ(logged.size(), 1u) << logText;
+    EXPECT_NE(logged[0].find(" WARN  ["), std::string::npos) << logged[0];
+    EXPECT_NE(logged[0].find("[gowaku@"), std::string::npos) << logged[0];
+    EXPECT_NE(logged[0].find(R"("record": "enr:not-a-record")"), std::string::npos) << logged[0];
+    EXPECT_EQ(LinesWith(stdoutText, warning), logged) << stdoutText;
+    EXPECT_TRUE(LinesWith(stderrText, warning).empty()) << stderrText;
 }
 
 TEST(RelayFormats, Base64IsStrict) {
