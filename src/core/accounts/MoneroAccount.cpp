@@ -210,6 +210,13 @@ bool MoneroAccount::OpenWalletBody(int64_t timeout_ms) {
         (void)CloseWalletBody(timeout_ms);
     } catch (...) {
     }
+    // A wallet that is not there yet is restored at once: the process's refusal to open it
+    // would cost it as much CPU as an open (it sets up a TLS client with a fresh RSA key for
+    // every wallet it tries).
+    if (!QFile::exists(WalletFilePath())) {
+        ScheduleRestoreWallet(0);
+        return false;
+    }
     try {
         if (observer_->SendRequestWithTimeout<monero::rpcserver::OpenWalletRequest>(
                 Recipient::RpcServer, timeout_ms, wallet_name_, GetWalletPassword())) {

@@ -44,6 +44,10 @@ struct MoneroWalletLock {
     // Written by the pool threads of the MoneroWallet holding `mutex`, read by any thread.
     std::mutex kept_mutex;
     std::string kept;
+    // The wallet a restore has just made, which the process holds open from then on: an OpenKept
+    // of it takes it as opened. Opening it again would cost the process a fresh RSA key of the
+    // client it sets up for every wallet it opens (about two seconds of CPU). Cleared with `kept`.
+    std::string made;
 };
 
 std::mutex& RegistryMutex() {
@@ -72,10 +76,19 @@ std::string KeptOf(const std::string& id) {
     return lock->kept;
 }
 
-void SetKept(const std::string& id, const std::string& name) {
+// Any change of the wallet open in the process ends both what OpenKept left open and what a
+// restore just made, unless `made` names the wallet the change made.
+void SetKept(const std::string& id, const std::string& name, const std::string& made = {}) {
     const std::shared_ptr<MoneroWalletLock> lock = LockOf(id);
     std::lock_guard kept(lock->kept_mutex);
     lock->kept = name;
+    lock->made = made;
+}
+
+std::string MadeOf(const std::string& id) {
+    const std::shared_ptr<MoneroWalletLock> lock = LockOf(id);
+    std::lock_guard kept(lock->kept_mutex);
+    return lock->made;
 }
 
 // The error-table rows of the reading operations: request errors and standard exceptions are
@@ -250,6 +263,10 @@ std::future<bool> MoneroWallet::OpenKept(const std::string& name, const std::str
         if (!name.empty() && KeptOf(id_.text) == name) {
             return true;
         }
+        if (!name.empty() && MadeOf(id_.text) == name) {
+            SetKept(id_.text, name);
+            return true;
+        }
         SetKept(id_.text, {});
         const bool opened = Logged([&] {
             return observer_->SendRequestWithTimeout<rpcserver::OpenWalletRequest>(Recipient::RpcServer, timeout_ms,
@@ -262,14 +279,15 @@ std::future<bool> MoneroWallet::OpenKept(const std::string& name, const std::str
     });
 }
 
-bool MoneroWallet::RestoredKeepingTrack(const std::function<nlohmann::json()>& send, const char* success) {
+bool MoneroWallet::RestoredKeepingTrack(const std::string& name, const std::function<nlohmann::json()>& send,
+                                        const char* success) {
     // A wallet made now is the one open in the process; any answer but "already exists" may
     // have made one.
     bool existed = false;
     try {
         const bool restored = Restored(send, success, existed);
         if (!existed) {
-            SetKept(id_.text, {});
+            SetKept(id_.text, {}, restored ? name : std::string());
         }
         return restored;
     } catch (...) {
@@ -300,6 +318,7 @@ std::future<bool> MoneroWallet::RestoreFromKeys(const std::string& name, const s
                                                 int64_t timeout_ms) {
     return Submit([=, this] {
         return RestoredKeepingTrack(
+            name,
             [&] {
                 CheckKeysMatchAddress(address, view_key, spend_key);
                 return observer_->SendRequestWithTimeout<rpcserver::GenerateFromKeysRequest>(
@@ -315,6 +334,7 @@ std::future<bool> MoneroWallet::RestoreFromKeysViewOnly(const std::string& name,
                                                         uint64_t restore_height, int64_t timeout_ms) {
     return Submit([=, this] {
         return RestoredKeepingTrack(
+            name,
             [&] {
                 CheckKeysMatchAddress(address, view_key, std::nullopt);
                 return observer_->SendRequestWithTimeout<rpcserver::GenerateFromKeysRequest>(

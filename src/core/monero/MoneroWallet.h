@@ -47,8 +47,9 @@ public:
     std::future<bool> Open(const std::string& name, const std::string& password, int64_t timeout_ms);
     std::future<bool> Close(int64_t timeout_ms);
     // As Open, but true at once, without a request, when an earlier OpenKept of this main wallet
-    // left `name` open; a wallet opened so stays open after this object goes. Open, Close and a
-    // newly made wallet end that, as does ForgetKept. The caller must see a wallet-rpc that no
+    // left `name` open, or when a restore for this main wallet has just made `name` (the process
+    // holds a wallet it makes open); a wallet opened so stays open after this object goes. Open, Close
+    // and another restore end that, as does ForgetKept. The caller must see a wallet-rpc that no
     // longer has it open (restarted, or closed by someone else) fail its next request, and then
     // ForgetKept and open it again.
     std::future<bool> OpenKept(const std::string& name, const std::string& password, int64_t timeout_ms);
@@ -109,8 +110,10 @@ private:
     template <typename F>
     auto Submit(F&& body);
     void CheckConnected() const;
-    // Restored (the implementation's), forgetting the kept wallet unless the wallet existed.
-    bool RestoredKeepingTrack(const std::function<nlohmann::json()>& send, const char* success);
+    // Restored (the implementation's), forgetting the kept wallet unless the wallet existed; a
+    // wallet `name` made now is the one an OpenKept of it finds open.
+    bool RestoredKeepingTrack(const std::string& name, const std::function<nlohmann::json()>& send,
+                              const char* success);
 
     WalletId id_;
     MoneroObserver* observer_;

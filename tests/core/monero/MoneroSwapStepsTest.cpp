@@ -306,6 +306,42 @@ TEST_F(MoneroSwapWallet, ARepeatedCheckReadsTheWalletLeftOpenAndReopensItWhenThe
     EXPECT_FALSE(files(wallet));
 }
 
+// A wallet a restore has just made is the one the process holds open: OpenKept takes it as
+// opened without asking the process (which would refuse the wrong password below), but only
+// while nothing else was made or opened since; a restore answered "already exists" makes nothing.
+TEST_F(MoneroSwapWallet, AWalletJustMadeIsTakenAsOpenOnlyUntilTheProcessChangesWallets) {
+    StartChain();
+    observer_->Start();
+    ASSERT_TRUE(SpinUntil([&] { return Connected() && RpcAnswers(); }, 90000));
+    const Shared first = SharedOf(RandomKeys(), "aaaaaaaa-28ae-4d2a-9f15-88095cf4f3c1");
+    const Shared second = SharedOf(RandomKeys(), "bbbbbbbb-28ae-4d2a-9f15-88095cf4f3c1");
+    const std::string wrong = "not-the-swap-password";
+    MoneroWallet wallet(TestWalletId(), observer_.get(), 2);
+    const auto make = [&](const Shared& shared) {
+        return Await(wallet.RestoreFromKeysViewOnly(shared.name, shared.password, shared.address, shared.view_key, 0,
+                                                    shared.timeout_ms));
+    };
+    const auto opens = [&](const Shared& shared, const std::string& password) {
+        try {
+            return Await(wallet.OpenKept(shared.name, password, shared.timeout_ms));
+        } catch (const std::runtime_error&) {
+            return false;
+        }
+    };
+
+    ASSERT_TRUE(make(first));
+    EXPECT_TRUE(opens(first, wrong));
+    EXPECT_EQ(OpenWalletAddress(*observer_), first.address);
+
+    ASSERT_TRUE(make(second));
+    ASSERT_TRUE(make(first));  // already exists: the second stays open
+    EXPECT_EQ(OpenWalletAddress(*observer_), second.address);
+    EXPECT_FALSE(opens(first, wrong));
+    EXPECT_TRUE(opens(first, first.password));
+    EXPECT_EQ(OpenWalletAddress(*observer_), first.address);
+    EXPECT_FALSE(opens(second, wrong));
+}
+
 // More coins at the shared address than one transaction can spend: the sweep takes several
 // transactions, each of them is kept and published, a publication stopped part of the way goes on
 // without sending any of them twice, and the whole balance reaches the destination less the fees.
