@@ -13,6 +13,7 @@
 #include "SwapKillRun.h"
 #include "XmrBtcSwapNode.h"
 #include "XmrSwapChains.h"
+#include "XmrSwapKill.h"
 
 #include "common/TempHome.h"
 
@@ -84,14 +85,13 @@ void XmrBtcKills::Prepare(SwapRun& run, std::mt19937& random) {
     // Each wallet runs its own monero-wallet-rpc processes, on ports of its own.
     PrepareWallets(run, random, QStringLiteral(VELKOR_SWAP_WALLET_PROGRAM), folder,
                    {{"btc-url", endpoints.btc_url}, {"btc-ca", endpoints.btc_ca}, {"settings", kSettings}},
-                   [&](bool) { return nlohmann::json{{"monero", monero_.ServerEntry()}}; }, ready);
+                   [&](bool maker) { return MoneroSide(monero_, run, maker); }, ready);
     if (::testing::Test::HasFatalFailure()) {
         return;
     }
     GiveTrade(run, ready, {{"xmr", "1"}, {"btc-sats", kTradeSats}});
     chains_.Pay(CoinType::Bitcoin, ready["taker"]["btc-address"].get<std::string>(), kStartSats);
-    // Two coinbases to the maker, unlocked by the blocks after them.
-    monero_.Pay(ready["maker"]["xmr-address"].get<std::string>(), 2);
+    PayMaker(monero_, run, ready["maker"]);
 }
 
 std::string XmrBtcKills::JudgeLock(const nlohmann::json& alice, const nlohmann::json& bob, std::string& failure) {
@@ -166,7 +166,7 @@ TEST(XmrBtcSwapKill, WalletsKilledAtRandomStatesAndRestartedStillExchangeOrRefun
     std::unique_ptr<XmrSwapChains> monero;
     try {
         chains = std::make_unique<SwapChains>();
-        monero = std::make_unique<XmrSwapChains>();
+        monero = std::make_unique<XmrSwapChains>(KillChainPrepaid());
     } catch (const std::exception& error) {
         FAIL() << error.what();
     }

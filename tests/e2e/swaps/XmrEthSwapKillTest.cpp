@@ -13,6 +13,7 @@
 #include "SwapKillRun.h"
 #include "XmrEthSwapNode.h"
 #include "XmrSwapChains.h"
+#include "XmrSwapKill.h"
 
 #include "chains/EthereumChain.h"
 #include "common/TempHome.h"
@@ -118,7 +119,7 @@ void XmrEthKills::Prepare(SwapRun& run, std::mt19937& random) {
                    {{"rpc-url", eth_.RpcUrl().toStdString()},
                     {"explorer-url", eth_.ExplorerUrl().toStdString()},
                     {"settings", settings}},
-                   [&](bool) { return nlohmann::json{{"monero", xmr_.ServerEntry()}}; }, ready);
+                   [&](bool maker) { return MoneroSide(xmr_, run, maker); }, ready);
     if (::testing::Test::HasFatalFailure()) {
         return;
     }
@@ -130,7 +131,7 @@ void XmrEthKills::Prepare(SwapRun& run, std::mt19937& random) {
     for (const std::string& address : {maker, taker}) {
         eth_.WaitForReceipt(eth_.Send(funder, QString::fromStdString(address), QString::fromStdString(kStartWei.str())));
     }
-    xmr_.Pay(ready["maker"]["xmr-address"].get<std::string>(), 2);
+    PayMaker(xmr_, run, ready["maker"]);
 }
 
 std::string XmrEthKills::Judge(SwapRun& run) {
@@ -180,7 +181,7 @@ TEST(XmrEthSwapKill, WalletsKilledAtRandomStatesAndRestartedStillExchangeOrRefun
     std::unique_ptr<EthereumChain> eth;
     QString contract;
     try {
-        xmr = std::make_unique<XmrSwapChains>();
+        xmr = std::make_unique<XmrSwapChains>(KillChainPrepaid());
         // The main network's chain id: the wallets run on the main network, where XMR in regtest lives.
         eth = std::make_unique<EthereumChain>(1);
         contract = eth->Deploy(eth->Accounts().at(0), "SharedSwap");
