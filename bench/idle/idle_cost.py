@@ -313,6 +313,34 @@ def gui_events(pid, seconds):
     return lines[start:] if start is not None else ["no report from gdb"] + lines[-5:]
 
 
+def udp_ports(pid):
+    """The UDP ports the process holds: the relay's peer discovery is the program's only UDP user,
+    so an open port says discovery runs (it asks the network for nodes several times a second)
+    instead of resting while the bootstrap nodes are connected."""
+    inodes = set()
+    try:
+        for fd in os.listdir(f"/proc/{pid}/fd"):
+            try:
+                target = os.readlink(f"/proc/{pid}/fd/{fd}")
+            except OSError:
+                continue
+            if target.startswith("socket:["):
+                inodes.add(target[8:-1])
+    except FileNotFoundError:
+        return []
+    ports = []
+    for table in ("udp", "udp6"):
+        try:
+            with open(f"/proc/{pid}/net/{table}") as file:
+                for line in list(file)[1:]:
+                    fields = line.split()
+                    if fields[9] in inodes:
+                        ports.append(int(fields[1].split(":")[1], 16))
+        except FileNotFoundError:
+            pass
+    return sorted(ports)
+
+
 def print_results(title, results, top, stacks=None):
     print(f"== {title}")
     for pid, result in results.items():
@@ -427,13 +455,17 @@ def main():
             subprocess.run(["import", "-display", args.display, "-window", "root", args.screenshot], check=False)
         pids = [wallet.pid] + children(wallet.pid)
         asked = PriceStandIn.requests
+        discovery_before = udp_ports(wallet.pid)
         results = measure(pids, args.seconds)
         asked = PriceStandIn.requests - asked
+        discovery_after = udp_ports(wallet.pid)
         load = open("/proc/loadavg").read().split()[:3]
         stacks = {pid: thread_stacks(pid) for pid in pids} if args.stacks else None
         print_results(f"relay {args.relay}, {args.seconds:.0f} s window, load {' '.join(load)}", results, args.top,
                       stacks)
         print(f"price requests in the window: {asked} ({asked / args.seconds:.1f}/s)")
+        print("relay discovery (UDP ports held) at the window's start: "
+              f"{discovery_before or 'resting'}, at its end: {discovery_after or 'resting'}")
         if args.events > 0:
             print(f"== GUI thread events in {args.events:.0f} s (gdb slows each one)")
             print("\n".join(gui_events(wallet.pid, args.events)), flush=True)
