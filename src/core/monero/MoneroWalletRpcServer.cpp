@@ -323,6 +323,10 @@ void MoneroWalletRpcServer::Start() {
             arguments << "--daemon-ssl-allowed-fingerprints" << print;
         }
     } else {
+        // Still, the process makes a 4096-bit RSA key (about two seconds of CPU) for every wallet
+        // it opens or makes: each wallet sets up the client of its messaging option
+        // (--bitmessage-address) with TLS on "autodetect" and no key, whatever the daemon and RPC
+        // options say. Callers therefore skip the opens they can (MoneroWallet, MoneroAccount).
         arguments << "--daemon-ssl" << "disabled";
     }
     if (testnet_) {
