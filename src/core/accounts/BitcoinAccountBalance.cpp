@@ -47,8 +47,6 @@ using bitcoin::electrum::BtcTransactionHistoryElement;
 using bitcoin::electrum::TransactionVerbose;
 using hdwallet::KeyData;
 
-constexpr int kAccounts = log::Accounts;
-constexpr int kDatabase = log::Database;
 constexpr int kZeroBalanceAsks = 3;
 // Smallest units per 1000 virtual bytes when the server gives neither an estimate nor a relay fee
 // and no floor is configured: the relay minimum of the Bitcoin network's nodes.
@@ -145,13 +143,13 @@ std::pair<bool, Balance> BitcoinAccount::GetBalance(const KeyData& key, bool for
     RequireConnected();
     const auto database = WalletContext()->GetDatabase();
     if (!database) {
-        VLOG_ERROR(kDatabase) << "Failed to get an instance of the database class";
+        VLOG_ERROR(log::Database) << "Failed to get an instance of the database class";
         throw std::runtime_error("Failed to get an instance of the database class");
     }
     const utils::LockGuard rowLock(key_rows_mutex);
     std::optional<bitcoin::electrum::BtcBalance> storedRow;
     if (!database->GetBtcBalance(coin->coin_uid, key.path, storedRow)) {
-        VLOG_ERROR(kDatabase) << "Failed to get BTC balance";
+        VLOG_ERROR(log::Database) << "Failed to get BTC balance";
         storedRow.reset();
     }
     std::optional<Balance> stored;
@@ -175,7 +173,7 @@ std::pair<bool, Balance> BitcoinAccount::GetBalance(const KeyData& key, bool for
         return {false, answer};
     }
     if (!database->AddOrUpdateBtcBalance(coin->coin_uid, key.path, ToBtcBalance(answer))) {
-        VLOG_ERROR(kDatabase) << "Failed to add update BTC balance";
+        VLOG_ERROR(log::Database) << "Failed to add update BTC balance";
     }
     return {true, answer};
 }
@@ -224,10 +222,10 @@ BitcoinAccount::KeyFunds BitcoinAccount::FundsFromHistories(
         // What a transaction pays and spends never changes under its id: stored copies serve.
         txs = FetchTransactionsVerbose(txHashes, true);
     } catch (const Error& e) {
-        VLOG_WARN(kAccounts) << "Transactions of the histories not fetched: " << e.message;
+        VLOG_WARN(log::Accounts) << "Transactions of the histories not fetched: " << e.message;
         return funds;
     } catch (const std::exception& e) {
-        VLOG_WARN(kAccounts) << "Transactions of the histories not fetched: " << e.what();
+        VLOG_WARN(log::Accounts) << "Transactions of the histories not fetched: " << e.what();
         return funds;
     }
     for (const auto& [key, history, status] : current) {
@@ -246,7 +244,7 @@ BitcoinAccount::KeyFunds BitcoinAccount::FundsFromStoredHistories(const std::vec
     const auto database = WalletContext()->GetDatabase();
     std::map<std::string, std::vector<BtcTransactionHistoryElement>> histories;
     if (!database || !database->GetBtcTxHistory(coin->coin_uid, histories)) {
-        VLOG_ERROR(kDatabase) << "Failed to get BTC tx history";
+        VLOG_ERROR(log::Database) << "Failed to get BTC tx history";
         return {};
     }
     return FundsFromHistories(keys, histories);
@@ -257,13 +255,13 @@ std::vector<std::pair<bool, Balance>> BitcoinAccount::GetBalances(const std::vec
     RequireConnected();
     const auto database = WalletContext()->GetDatabase();
     if (!database) {
-        VLOG_ERROR(kDatabase) << "Failed to get an instance of the database class";
+        VLOG_ERROR(log::Database) << "Failed to get an instance of the database class";
         throw std::runtime_error("Failed to get an instance of the database class");
     }
     const auto readStored = [&] {
         std::map<std::string, bitcoin::electrum::BtcBalance> rows;
         if (!database->GetBtcBalance(coin->coin_uid, rows)) {
-            VLOG_ERROR(kDatabase) << "Failed to get BTC balance";
+            VLOG_ERROR(log::Database) << "Failed to get BTC balance";
             rows.clear();
         }
         return rows;
@@ -337,7 +335,7 @@ std::vector<std::pair<bool, Balance>> BitcoinAccount::GetBalances(const std::vec
             take(i, answer);
         }
         if (!writes.empty() && !database->AddOrUpdateBtcBalance(coin->coin_uid, writes)) {
-            VLOG_ERROR(kDatabase) << "Failed to add update BTC balance";
+            VLOG_ERROR(log::Database) << "Failed to add update BTC balance";
         }
     }
     for (const size_t i : retry) {
@@ -435,7 +433,7 @@ std::vector<KeyUtxos> BitcoinAccount::GetKeysUTXOs(const std::vector<KeyData>& k
     RequireConnected();
     const auto database = WalletContext()->GetDatabase();
     if (!database) {
-        VLOG_ERROR(kDatabase) << "Failed to get an instance of the database class";
+        VLOG_ERROR(log::Database) << "Failed to get an instance of the database class";
         throw std::runtime_error("Failed to get an instance of the database class");
     }
     // The stored outputs of each key the store can serve, read at once (the store is opened once,
@@ -447,12 +445,12 @@ std::vector<KeyUtxos> BitcoinAccount::GetKeysUTXOs(const std::vector<KeyData>& k
         }
         std::map<std::string, bitcoin::electrum::BtcBalance> balances;
         if (!database->GetBtcBalance(coin->coin_uid, balances)) {
-            VLOG_ERROR(kDatabase) << "Failed to get BTC balance";
+            VLOG_ERROR(log::Database) << "Failed to get BTC balance";
             return served;
         }
         std::optional<UtxoData> all;
         if (!database->GetBtcUtxos(coin->coin_uid, all)) {
-            VLOG_ERROR(kDatabase) << "Failed to get BTC UTXOs";
+            VLOG_ERROR(log::Database) << "Failed to get BTC UTXOs";
             return served;
         }
         std::map<std::string, UtxoData> byPath;
@@ -539,7 +537,7 @@ std::vector<KeyUtxos> BitcoinAccount::GetKeysUTXOs(const std::vector<KeyData>& k
         fresh.push_back(std::move(entry));
     }
     if (!fresh.empty() && !database->AddOrUpdateBtcUtxos(coin->coin_uid, fresh)) {
-        VLOG_ERROR(kDatabase) << "Failed to add update BTC UTXOs";
+        VLOG_ERROR(log::Database) << "Failed to add update BTC UTXOs";
     }
     std::vector<KeyUtxos> list;
     for (auto& entries : result) {
@@ -569,7 +567,7 @@ std::map<std::string, TransactionVerbose> BitcoinAccount::FetchTransactionsVerbo
     // The stored copies read at once: a sync names a thousand transactions.
     std::map<std::string, TransactionVerbose> stored;
     if (database && !txHashes.empty() && !database->GetBtcTxVerbose(coin->coin_uid, txHashes, stored)) {
-        VLOG_ERROR(kDatabase) << "Failed to get BTC tx verbose";
+        VLOG_ERROR(log::Database) << "Failed to get BTC tx verbose";
         stored.clear();
     }
     std::vector<std::string> fetch;
@@ -617,7 +615,7 @@ std::map<std::string, TransactionVerbose> BitcoinAccount::FetchTransactionsVerbo
             throw;
         }
         if (database && !database->AddOrUpdateBtcTxVerbose(coin->coin_uid, txs)) {
-            VLOG_ERROR(kDatabase) << "Failed to add update BTC tx verbose";
+            VLOG_ERROR(log::Database) << "Failed to add update BTC tx verbose";
         }
         for (size_t i = 0; i < fetch.size(); ++i) {
             result.emplace(fetch[i], txs[i]);
@@ -631,7 +629,7 @@ std::map<std::string, TransactionVerbose> BitcoinAccount::FetchTransactionsVerbo
 }
 
 FeeInfo BitcoinAccount::PublishNetworkFee(const FeeInfo& fee, const char* code) {
-    VLOG_VERBOSE(kAccounts) << "Estimate fee: " << fee.ToString() << " " << code;
+    VLOG_VERBOSE(log::Accounts) << "Estimate fee: " << fee.ToString() << " " << code;
     Q_EMIT NetworkFeeUpdated(fee);
     utils::ValueCache::Set(WalletContext()->GetWalletId().text, QVariant::fromValue(fee), ValueCacheKey("NetworkFee"));
     return fee;
@@ -651,7 +649,7 @@ FeeInfo BitcoinAccount::UpdateNetworkFeeBody() {
     }
     // No estimate (-1: too few blocks or transactions seen lately): a send still goes out at
     // the lowest rate the server relays, raised to the configured floor, instead of failing.
-    VLOG_WARN(kAccounts) << "daemon does not have enough information to make an estimate, using the relay fee";
+    VLOG_WARN(log::Accounts) << "daemon does not have enough information to make an estimate, using the relay fee";
     uint64_t fallback = 0;
     try {
         const std::string relay =
@@ -661,9 +659,9 @@ FeeInfo BitcoinAccount::UpdateNetworkFeeBody() {
             fallback = static_cast<uint64_t>(coin->coin_value.ToSmallestUnits(relayRate));
         }
     } catch (const Error& e) {
-        VLOG_WARN(kAccounts) << "No relay fee: " << e.message;
+        VLOG_WARN(log::Accounts) << "No relay fee: " << e.message;
     } catch (const std::exception& e) {
-        VLOG_WARN(kAccounts) << "No relay fee: " << e.what();
+        VLOG_WARN(log::Accounts) << "No relay fee: " << e.what();
     }
     const auto floor = observer->GetServerSettings().min_fee_rate;
     if (floor) {
@@ -679,7 +677,7 @@ void BitcoinAccount::UpdateHistoryTxVerbose(const std::vector<std::string>& txHa
                                             AddressHistoryBuilder& builder) {
     const auto database = WalletContext()->GetDatabase();
     if (!database) {
-        VLOG_ERROR(kDatabase) << "Failed to get an instance of the database class";
+        VLOG_ERROR(log::Database) << "Failed to get an instance of the database class";
         return;
     }
     // The stored rows read at once: a wallet with many transactions looks each one up.
@@ -804,7 +802,7 @@ std::future<AddressHistory> BitcoinAccount::UpdateHistory() {
         AddressHistory result;
         const auto database = WalletContext()->GetDatabase();
         if (!database) {
-            VLOG_ERROR(kDatabase) << "Error creating database instance";
+            VLOG_ERROR(log::Database) << "Error creating database instance";
             completed = true;
             return result;
         }
@@ -814,14 +812,14 @@ std::future<AddressHistory> BitcoinAccount::UpdateHistory() {
         std::vector<std::pair<KeyData, std::vector<BtcTransactionHistoryElement>>> changedKeys;
         const auto storeHistory = [&](const KeyData& key, const std::vector<BtcTransactionHistoryElement>& history) {
             if (!database->AddOrUpdateBtcTxHistory(coin->coin_uid, key.path, history)) {
-                VLOG_ERROR(kDatabase) << "Failed to add or update BTC tx history";
+                VLOG_ERROR(log::Database) << "Failed to add or update BTC tx history";
             }
         };
         // Histories the scan just asked for serve; the others are asked all at once.
         // The stored lists read at once; a key whose list cannot be read counts as changed.
         std::map<std::string, std::vector<BtcTransactionHistoryElement>> storedHistories;
         if (!database->GetBtcTxHistory(coin->coin_uid, storedHistories)) {
-            VLOG_ERROR(kDatabase) << "Failed to get BTC tx history";
+            VLOG_ERROR(log::Database) << "Failed to get BTC tx history";
             storedHistories.clear();
         }
         std::vector<std::vector<BtcTransactionHistoryElement>> histories(allKeys.size());
@@ -876,7 +874,7 @@ std::future<AddressHistory> BitcoinAccount::UpdateHistory() {
                 rows.emplace_back(key.path, history);
             }
             if (!database->AddOrUpdateBtcTxHistory(coin->coin_uid, rows)) {
-                VLOG_ERROR(kDatabase) << "Failed to add or update BTC tx history";
+                VLOG_ERROR(log::Database) << "Failed to add or update BTC tx history";
             }
         }
         if (!changedKeys.empty()) {
@@ -887,7 +885,7 @@ std::future<AddressHistory> BitcoinAccount::UpdateHistory() {
         builder.MergeTransactionItems(coin);
         result.items = builder.GetHistory().items;
         if (!database->AddOrUpdateTxHistory(result)) {
-            VLOG_ERROR(kDatabase) << "Failed to add or update tx history";
+            VLOG_ERROR(log::Database) << "Failed to add or update tx history";
         }
         if (!result.items.empty()) {
             Q_EMIT HistoryUpdated(result);
@@ -906,24 +904,24 @@ void BitcoinAccount::RescanBlockchain() {
         try {
             const auto database = WalletContext()->GetDatabase();
             if (!database) {
-                VLOG_ERROR(kDatabase) << "Error creating database instance";
+                VLOG_ERROR(log::Database) << "Error creating database instance";
             } else {
                 if (!database->RemoveBtcUtxos(coin->coin_uid)) {
-                    VLOG_ERROR(kAccounts) << "Failed to clear BTC UTXOs table";
+                    VLOG_ERROR(log::Accounts) << "Failed to clear BTC UTXOs table";
                 }
                 if (!database->RemoveBtcBalance(coin->coin_uid)) {
-                    VLOG_ERROR(kAccounts) << "Failed to clear BTC balance table";
+                    VLOG_ERROR(log::Accounts) << "Failed to clear BTC balance table";
                 }
                 if (!database->RemoveBtcTxHistory(coin->coin_uid)) {
-                    VLOG_ERROR(kAccounts) << "Failed to clear BTC tx history table";
+                    VLOG_ERROR(log::Accounts) << "Failed to clear BTC tx history table";
                 }
                 UpdateBalanceBody();
                 GetUtxoBody();
             }
         } catch (const std::exception& e) {
-            VLOG_ERROR(kAccounts) << "Rescan failed: " << e.what();
+            VLOG_ERROR(log::Accounts) << "Rescan failed: " << e.what();
         } catch (...) {
-            VLOG_ERROR(kAccounts) << "Rescan failed: unknown exception";
+            VLOG_ERROR(log::Accounts) << "Rescan failed: unknown exception";
         }
         scanning.exchange(false);
         Q_EMIT ScanningBlockchainStateChanged(false);

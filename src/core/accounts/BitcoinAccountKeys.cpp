@@ -39,10 +39,8 @@ using hdwallet::KeyData;
 using hdwallet::KeyRequest;
 using hdwallet::KeyStore;
 
-constexpr int kAccounts = log::Accounts;
 // A prefetched history older than this is asked again: the scan it was asked for has long run.
 constexpr auto kPrefetchLifetime = std::chrono::seconds(5);
-constexpr int kDatabase = log::Database;
 
 }  // namespace
 
@@ -86,12 +84,12 @@ KeyStore::UpdateResult BitcoinAccount::UpdateKeyFunc(const KeyData& key) {
     try {
         const auto database = WalletContext()->GetDatabase();
         if (!database) {
-            VLOG_ERROR(kDatabase) << "Error creating database instance";
+            VLOG_ERROR(log::Database) << "Error creating database instance";
             return failure;
         }
         std::optional<std::vector<BtcTransactionHistoryElement>> stored;
         if (!database->GetBtcTxHistory(coin->coin_uid, key.path, stored)) {
-            VLOG_ERROR(kAccounts) << "Failed to get BTC tx history";
+            VLOG_ERROR(log::Accounts) << "Failed to get BTC tx history";
             stored.reset();
         }
         if (stored && !stored->empty()) {
@@ -117,16 +115,16 @@ KeyStore::UpdateResult BitcoinAccount::UpdateKeyFunc(const KeyData& key) {
                               return a.tx_hash == b.tx_hash && a.height == b.height && a.fee == b.fee;
                           });
         if (!same && !database->AddOrUpdateBtcTxHistory(coin->coin_uid, key.path, history)) {
-            VLOG_ERROR(kAccounts) << "Failed to add or update BTC tx history";
+            VLOG_ERROR(log::Accounts) << "Failed to add or update BTC tx history";
         }
         const bool used = !history.empty();
         return {true, used, used, false};
     } catch (const Error& e) {
-        VLOG_WARN(kAccounts) << "Key update failed: " << e.message;
+        VLOG_WARN(log::Accounts) << "Key update failed: " << e.message;
     } catch (const std::exception& e) {
-        VLOG_WARN(kAccounts) << "Key update failed: " << e.what();
+        VLOG_WARN(log::Accounts) << "Key update failed: " << e.what();
     } catch (...) {
-        VLOG_WARN(kAccounts) << "Key update failed: unknown exception";
+        VLOG_WARN(log::Accounts) << "Key update failed: unknown exception";
     }
     return failure;
 }
@@ -168,7 +166,7 @@ std::vector<KeyData> BitcoinAccount::GetChainUsedKeys(int change, bool includeLo
         }
     } catch (const std::exception& e) {
         // The scan asks each key itself.
-        VLOG_WARN(kAccounts) << "History prefetch failed: " << e.what();
+        VLOG_WARN(log::Accounts) << "History prefetch failed: " << e.what();
     }
     if (const auto database = WalletContext()->GetDatabase()) {
         if (!database->GetBtcTxHistory(coin->coin_uid, used)) {
@@ -259,7 +257,7 @@ void BitcoinAccount::PrefetchChainHistories(const hdwallet::DerivationPath& chai
             }
         }
         if (!first.empty() && !database->AddOrUpdateBtcTxHistory(coin->coin_uid, first)) {
-            VLOG_ERROR(kAccounts) << "Failed to add or update BTC tx history";
+            VLOG_ERROR(log::Accounts) << "Failed to add or update BTC tx history";
         }
         const auto now = std::chrono::steady_clock::now();
         utils::LockGuard lock(prefetch_mutex);
@@ -417,7 +415,7 @@ void BitcoinAccount::UpdateAddress() {
             UpdateBalance();
             Q_EMIT AddressUpdated(text);
         } catch (const std::exception& e) {
-            VLOG_WARN(kAccounts) << "Address update failed: " << e.what();
+            VLOG_WARN(log::Accounts) << "Address update failed: " << e.what();
             // Every failed update used to start a retry of its own every 3 s: while the server
             // was away the retries multiplied, each opening the store twice.
             RetryUpdateAddress();
@@ -478,7 +476,7 @@ void BitcoinAccount::SubscribeUsedKeys() {
     } catch (const std::exception& e) {
         // The subscriptions not answered are sent again without waiting: every used key stays
         // watched, and a history pass asks for each history.
-        VLOG_WARN(kAccounts) << "Subscription failed: " << e.what();
+        VLOG_WARN(log::Accounts) << "Subscription failed: " << e.what();
         if (!connected.load() || utils::WalletRunState::IsStopping(WalletContext()->GetWalletId().text)) {
             return;
         }
@@ -509,10 +507,10 @@ void BitcoinAccount::SubscribeKeys(const std::vector<KeyData>& keys) {
     } catch (const Error& e) {
         // The subscriptions went out; only their answers are missing, and the notifications still
         // come.
-        VLOG_WARN(kAccounts) << "Subscription not answered: " << e.message;
+        VLOG_WARN(log::Accounts) << "Subscription not answered: " << e.message;
         return;
     } catch (const std::exception& e) {
-        VLOG_WARN(kAccounts) << "Subscription not answered: " << e.what();
+        VLOG_WARN(log::Accounts) << "Subscription not answered: " << e.what();
         return;
     }
     // A key paid before the server registered its subscription gets no notification of that

@@ -34,7 +34,6 @@ using bitcoin::chain::Script;
 using bitcoin::chain::Transaction;
 using hdwallet::KeyData;
 
-constexpr int kAccounts = log::Accounts;
 
 }  // namespace
 
@@ -236,9 +235,9 @@ std::string BitcoinAccount::BroadcastTransaction(const Transaction& tx, const Ke
     SubscribeKeys(keys);
     // The raw transaction stays out of the log: a swap's redeem carries its secret.
     const std::string hex = tx.ToHex(true);
-    VLOG_VERBOSE(kAccounts) << "Send transaction " << bitcoin::chain::HashToHex(tx.Txid());
+    VLOG_VERBOSE(log::Accounts) << "Send transaction " << bitcoin::chain::HashToHex(tx.Txid());
     const std::string txid = observer->SendRequestWithTimeout<bitcoin::electrum::SendTransactionMessage>(hex);
-    VLOG_VERBOSE(kAccounts) << "Transaction broadcasted, txhash: " << txid;
+    VLOG_VERBOSE(log::Accounts) << "Transaction broadcasted, txhash: " << txid;
     tasks.submit([this, keys] {
         // A change key stays locked while its guard lives, and a locked key counts in the balance
         // only once it is known to be used. Its notification can come late or not at all, so it is

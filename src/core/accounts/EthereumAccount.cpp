@@ -43,7 +43,6 @@ namespace velkor::core::accounts {
 
 namespace {
 
-constexpr auto kLog = velkor::log::Accounts;
 constexpr uint64_t kFirstUpdateDelayMs = 1000;
 constexpr uint64_t kBalancePeriodMs = 15000;
 constexpr uint64_t kHistoryPeriodMs = 180000;
@@ -397,7 +396,7 @@ FeeInfo EthereumAccount::ReadNetworkFee(const std::string& offlineText, const st
     FeeInfo fee;
     fee.coin = coin;
     fee.value = observer->SendRequestWithTimeout<ethereum::web3::RequestGasPriceResult>(-1);
-    VLOG_VERBOSE(kLog) << "Gas price: " << fee.ToString() << unit;
+    VLOG_VERBOSE(log::Accounts) << "Gas price: " << fee.ToString() << unit;
     Q_EMIT NetworkFeeUpdated(fee);
     utils::ValueCache::Set(WalletIdText(), QVariant::fromValue(fee), CacheKey("NetworkFee"));
     return fee;
@@ -554,9 +553,9 @@ uint256_t EthereumAccount::PaidGasBody(const dev::eth::TransactionDraft& draft) 
             HexData(utils::ToHex(draft.data)));
         return std::min(used, draft.gas);
     } catch (const Error& error) {
-        VLOG_WARN(kLog) << "Gas of the send not simulated, its limit stands for it: " << error.message;
+        VLOG_WARN(log::Accounts) << "Gas of the send not simulated, its limit stands for it: " << error.message;
     } catch (const std::exception& error) {
-        VLOG_WARN(kLog) << "Gas of the send not simulated, its limit stands for it: " << error.what();
+        VLOG_WARN(log::Accounts) << "Gas of the send not simulated, its limit stands for it: " << error.what();
     }
     return draft.gas;
 }
@@ -592,10 +591,10 @@ dev::eth::TransactionBase EthereumAccount::Sign(const dev::eth::TransactionDraft
 
 std::string EthereumAccount::Broadcast(const dev::eth::TransactionBase& transaction, std::string& raw) {
     raw = "0x" + dev::toHex(transaction.rlp());
-    VLOG_VERBOSE(kLog) << "Send raw transaction: " << raw;
+    VLOG_VERBOSE(log::Accounts) << "Send raw transaction: " << raw;
     const std::string hash =
         observer->SendRequestWithTimeout<ethereum::web3::RequestBroadcastTransactionResult>(-1, raw);
-    VLOG_VERBOSE(kLog) << "Transaction broadcasted, txhash: " << hash << ", " << raw;
+    VLOG_VERBOSE(log::Accounts) << "Transaction broadcasted, txhash: " << hash << ", " << raw;
     return hash;
 }
 

@@ -40,8 +40,6 @@ namespace velkor::core::accounts {
 namespace {
 
 using Recipient = monero::MoneroObserver::Recipient;
-constexpr auto kLog = velkor::log::Accounts;
-constexpr auto kDbLog = velkor::log::Database;
 constexpr int64_t kScheduledTimeoutMs = 60000;
 constexpr int64_t kRescanTimeoutMs = 1800000;
 constexpr uint64_t kMainnetRestoreHeight = 3109737;
@@ -59,9 +57,9 @@ bool LogFailure(F&& body, const std::function<void()>& on_failure) {
     try {
         return body();
     } catch (const Error& error) {
-        VLOG_ERROR(kLog) << error.message;
+        VLOG_ERROR(log::Accounts) << error.message;
     } catch (const std::exception& error) {
-        VLOG_ERROR(kLog) << error.what();
+        VLOG_ERROR(log::Accounts) << error.what();
     }
     if (on_failure) {
         on_failure();
@@ -222,7 +220,7 @@ bool MoneroAccount::OpenWalletBody(int64_t timeout_ms) {
                 Recipient::RpcServer, timeout_ms, wallet_name_, GetWalletPassword())) {
             connected_.exchange(true);
             ReportConnection(true);
-            VLOG_VERBOSE(kLog) << "Wallet opened successfully";
+            VLOG_VERBOSE(log::Accounts) << "Wallet opened successfully";
             ScheduleUpdateWallet(0);
             return true;
         }
@@ -235,10 +233,10 @@ bool MoneroAccount::OpenWalletBody(int64_t timeout_ms) {
             ScheduleRestoreWallet(0);
             return false;
         }
-        VLOG_ERROR(kLog) << error.message;
+        VLOG_ERROR(log::Accounts) << error.message;
         ReportConnection(false, "the wallet did not open: " + error.message);
     } catch (const std::exception& error) {
-        VLOG_ERROR(kLog) << error.what();
+        VLOG_ERROR(log::Accounts) << error.what();
         ReportConnection(false, std::string("the wallet did not open: ") + error.what());
     }
     ScheduleOpenWallet(timings_.retry_ms);
@@ -254,7 +252,7 @@ bool MoneroAccount::RestoreWalletBody(int64_t timeout_ms) {
     const auto retry = [this] { ScheduleOpenWallet(timings_.retry_ms); };
     hdwallet::DerivationPath path = coin->GetDerivationPath();
     if (!path.IsValid() || !path.SetAccount(0) || !path.SetChange(0) || !path.SetAddressIndex(0)) {
-        VLOG_ERROR(kLog) << "Failed to generate derivation path";
+        VLOG_ERROR(log::Accounts) << "Failed to generate derivation path";
         retry();
         return false;
     }
@@ -267,14 +265,14 @@ bool MoneroAccount::RestoreWalletBody(int64_t timeout_ms) {
         key = lock->GetCoinKeyData(request);
     }
     if (!key) {
-        VLOG_ERROR(kLog) << "Failed to generate keys";
+        VLOG_ERROR(log::Accounts) << "Failed to generate keys";
         retry();
         return false;
     }
     const auto spend = crypto::ed25519::ReduceScalarFromBytes(key->private_key, false);
     std::string words;
     if (!monero::mnemonic::KeyToSeedWords(crypto::ed25519::KeyToBytes(spend, false), words, seed_language_)) {
-        VLOG_ERROR(kLog) << "Failed to generate mnemonic";
+        VLOG_ERROR(log::Accounts) << "Failed to generate mnemonic";
         retry();
         return false;
     }
@@ -290,7 +288,7 @@ bool MoneroAccount::RestoreWalletBody(int64_t timeout_ms) {
             }
             connected_.exchange(true);
             ReportConnection(true);
-            VLOG_VERBOSE(kLog) << "Wallet successfully restored";
+            VLOG_VERBOSE(log::Accounts) << "Wallet successfully restored";
             ScheduleUpdateWallet(0);
             return true;
         },
@@ -313,7 +311,7 @@ bool MoneroAccount::CloseWalletBody(int64_t timeout_ms) {
         [&] {
             if (!observer_->SendRequestWithTimeout<monero::rpcserver::CloseWalletRequest>(Recipient::RpcServer,
                                                                                          timeout_ms)) {
-                VLOG_ERROR(kLog) << "Failed to close wallet";
+                VLOG_ERROR(log::Accounts) << "Failed to close wallet";
                 return false;
             }
             return true;
@@ -327,12 +325,12 @@ std::future<bool> MoneroAccount::StoreWallet(int64_t timeout_ms) {
         try {
             if (!observer_->SendRequestWithTimeout<monero::rpcserver::StoreRequest>(Recipient::RpcServer,
                                                                                    timeout_ms)) {
-                VLOG_ERROR(kLog) << "Failed to store wallet";
+                VLOG_ERROR(log::Accounts) << "Failed to store wallet";
                 return false;
             }
             return true;
         } catch (const Error& error) {
-            VLOG_ERROR(kLog) << error.message;
+            VLOG_ERROR(log::Accounts) << error.message;
             ScheduleStoreWallet(timings_.store_retry_ms);
             return false;
         }
@@ -345,13 +343,13 @@ std::future<bool> MoneroAccount::AutoRefreshWallet(int64_t timeout_ms) {
         try {
             if (!observer_->SendRequestWithTimeout<monero::rpcserver::AutoRefreshRequest>(
                     Recipient::RpcServer, timeout_ms, true, timings_.auto_refresh_period_s)) {
-                VLOG_ERROR(kLog) << "Failed to auto refresh wallet";
+                VLOG_ERROR(log::Accounts) << "Failed to auto refresh wallet";
                 ScheduleAutoRefreshWallet(timings_.retry_ms);
                 return false;
             }
             return true;
         } catch (const Error& error) {
-            VLOG_ERROR(kLog) << error.message;
+            VLOG_ERROR(log::Accounts) << error.message;
             ScheduleAutoRefreshWallet(timings_.retry_ms);
             return false;
         }
@@ -425,13 +423,13 @@ void MoneroAccount::RescanBlockchainBody() {
     try {
         const auto database = wallet != nullptr ? WalletContext()->GetDatabase() : nullptr;
         if (!database) {
-            VLOG_ERROR(kDbLog) << "Failed to get an instance of the database class";
+            VLOG_ERROR(log::Database) << "Failed to get an instance of the database class";
         } else {
             if (!database->RemoveAllXmrAddresses()) {
-                VLOG_ERROR(kDbLog) << "Failed to clear XMR address table";
+                VLOG_ERROR(log::Database) << "Failed to clear XMR address table";
             }
             if (!database->RemoveAllXmrTransfers()) {
-                VLOG_ERROR(kDbLog) << "Failed to clear XMR transfers table";
+                VLOG_ERROR(log::Database) << "Failed to clear XMR transfers table";
             }
             {
                 utils::LockGuard lock(address_cache_mutex_);
@@ -442,9 +440,9 @@ void MoneroAccount::RescanBlockchainBody() {
                 (void)RefreshWalletBody(kRescanTimeoutMs);
                 (void)RescanSpentBody(kRescanTimeoutMs);
             } catch (const Error& error) {
-                VLOG_ERROR(kLog) << error.message;
+                VLOG_ERROR(log::Accounts) << error.message;
             } catch (const std::exception& error) {
-                VLOG_ERROR(kLog) << error.what();
+                VLOG_ERROR(log::Accounts) << error.what();
             } catch (...) {
             }
             UpdateAllKeys();

@@ -34,8 +34,6 @@ namespace velkor::core::accounts {
 namespace {
 
 using Recipient = monero::MoneroObserver::Recipient;
-constexpr auto kLog = velkor::log::Accounts;
-constexpr auto kDbLog = velkor::log::Database;
 constexpr int64_t kRequestTimeoutMs = 10000;
 constexpr int64_t kSyncTimeoutMs = 5000;
 constexpr int64_t kNodeHeightTimeoutMs = 60000;
@@ -115,7 +113,7 @@ AddressHistory MoneroAccount::UpdateHistoryBody() {
     CheckConnected();
     const auto database = WalletContext()->GetDatabase();
     if (!database) {
-        VLOG_ERROR(kDbLog) << "Failed to get an instance of the database class";
+        VLOG_ERROR(log::Database) << "Failed to get an instance of the database class";
         throw std::runtime_error("Failed to get an instance of the database class");
     }
     const std::optional<uint64_t> start = GetMinMaxBlockHeight(database);
@@ -136,12 +134,12 @@ AddressHistory MoneroAccount::UpdateHistoryBody() {
 std::optional<uint64_t> MoneroAccount::GetMinMaxBlockHeight(
     const std::shared_ptr<database::IVelkorDatabase>& database) const {
     if (!database) {
-        VLOG_ERROR(kDbLog) << "Failed to get an instance of the database class";
+        VLOG_ERROR(log::Database) << "Failed to get an instance of the database class";
         return 0;
     }
     std::optional<monero::rpcserver::GetTransfersResponse> unconfirmed;
     if (!database->GetUnconfirmedXmrTransfers(kUnconfirmedThreshold, unconfirmed)) {
-        VLOG_ERROR(kDbLog) << "Failed get unconfirmed XMR transfers";
+        VLOG_ERROR(log::Database) << "Failed get unconfirmed XMR transfers";
         unconfirmed.reset();
     }
     if (unconfirmed) {
@@ -151,7 +149,7 @@ std::optional<uint64_t> MoneroAccount::GetMinMaxBlockHeight(
     }
     std::optional<uint64_t> highest;
     if (!database->GetMaxXmrBlockHeight(highest)) {
-        VLOG_ERROR(kDbLog) << "Failed get max block height XMR transfers";
+        VLOG_ERROR(log::Database) << "Failed get max block height XMR transfers";
     }
     return highest.value_or(0);
 }
@@ -160,16 +158,16 @@ void MoneroAccount::UpdateHistoryXmr(const monero::rpcserver::GetTransfersRespon
                                      AddressHistoryBuilder& builder) {
     const auto database = WalletContext()->GetDatabase();
     if (!database) {
-        VLOG_ERROR(kDbLog) << "Failed to get an instance of the database class";
+        VLOG_ERROR(log::Database) << "Failed to get an instance of the database class";
         return;
     }
     if (!database->AddOrUpdateXmrTransfers(transfers)) {
-        VLOG_ERROR(kDbLog) << "Failed to add or update XMR transfers";
+        VLOG_ERROR(log::Database) << "Failed to add or update XMR transfers";
     }
     builder.AddXmrTransfers(coin, transfers);
     const AddressHistory& history = builder.GetHistory();
     if (!database->AddOrUpdateTxHistory(history)) {
-        VLOG_ERROR(kDbLog) << "Failed to add or update tx history";
+        VLOG_ERROR(log::Database) << "Failed to add or update tx history";
     }
     if (!history.items.empty()) {
         Q_EMIT HistoryUpdated(history);
@@ -202,7 +200,7 @@ FeeInfo MoneroAccount::UpdateNetworkFeeBody() {
     FeeInfo info;
     info.coin = coin;
     info.value = amount;
-    VLOG_VERBOSE(kLog) << "Estimate fee: " << info.ToString(-1) << " XMR";
+    VLOG_VERBOSE(log::Accounts) << "Estimate fee: " << info.ToString(-1) << " XMR";
     Q_EMIT NetworkFeeUpdated(info);
     velkor::utils::ValueCache::Set(WalletContext()->GetWalletId().text, QVariant::fromValue(info),
                                    CacheKey(*coin, "NetworkFee"));
@@ -274,7 +272,7 @@ void MoneroAccount::UpdateAddressBody() {
         current_address_ = text;
         address = text;
     } catch (const std::exception& error) {
-        VLOG_ERROR(kLog) << error.what();
+        VLOG_ERROR(log::Accounts) << error.what();
         ScheduleUpdateAddress(timings_.retry_ms);
         return;
     }

@@ -31,8 +31,6 @@ namespace {
 
 using Recipient = monero::MoneroObserver::Recipient;
 using UpdateResult = hdwallet::KeyStore::UpdateResult;
-constexpr auto kLog = velkor::log::Accounts;
-constexpr auto kDbLog = velkor::log::Database;
 constexpr int64_t kAddressTimeoutMs = 60000;
 
 const UpdateResult kNotValid{false, false, false, false};
@@ -157,7 +155,7 @@ void MoneroAccount::UpdateAllKeys() {
         addresses = observer_->SendRequestWithTimeout<monero::rpcserver::GetAddressRequest>(
             Recipient::RpcServer, kAddressTimeoutMs, 0, nlohmann::json::array());
     } catch (const Error& error) {
-        VLOG_ERROR(kLog) << error.message;
+        VLOG_ERROR(log::Accounts) << error.message;
     }
     auto lock = hd_wallet->Lock();
     hdwallet::KeyRequest request;
@@ -170,12 +168,12 @@ hdwallet::KeyStore::UpdateResult MoneroAccount::UpdateKeyFunc(const hdwallet::Ke
                                                               const std::optional<nlohmann::json>& addresses) {
     const auto database = wallet != nullptr ? WalletContext()->GetDatabase() : nullptr;
     if (!database) {
-        VLOG_ERROR(kDbLog) << "Failed to get an instance of the database class";
+        VLOG_ERROR(log::Database) << "Failed to get an instance of the database class";
         return kNotValid;
     }
     std::optional<monero::rpcserver::AddressEntry> stored;
     if (!database->GetXmrAddress(key.path, stored)) {
-        VLOG_ERROR(kDbLog) << "Failed to get XMR address data";
+        VLOG_ERROR(log::Database) << "Failed to get XMR address data";
         stored.reset();
     }
     if (stored && stored->used) {
@@ -192,7 +190,7 @@ hdwallet::KeyStore::UpdateResult MoneroAccount::UpdateKeyFunc(const hdwallet::Ke
     }
     const auto store = [&](const monero::rpcserver::AddressEntry& entry) {
         if (!database->AddOrUpdateXmrAddress(key.path, entry)) {
-            VLOG_ERROR(kLog) << "Failed to add or update XMR Address";
+            VLOG_ERROR(log::Accounts) << "Failed to add or update XMR Address";
         }
     };
     try {
@@ -236,19 +234,19 @@ hdwallet::KeyStore::UpdateResult MoneroAccount::UpdateKeyFunc(const hdwallet::Ke
         }
         const uint64_t made = created.at("address_index").get<uint64_t>();
         if (made < *index) {
-            VLOG_ERROR(kLog) << "An address was created with an address index that is less than the requested index";
+            VLOG_ERROR(log::Accounts) << "An address was created with an address index that is less than the requested index";
             return kNotValid;
         }
         if (made > *index) {
-            VLOG_WARN(kLog) << "Created an address with an address index greater than the requested index";
+            VLOG_WARN(log::Accounts) << "Created an address with an address index greater than the requested index";
             return {true, true, false, false};
         }
         store({*account, *index, created.at("address").get<std::string>(), std::string(), false});
         return {true, false, false, false};
     } catch (const Error& error) {
-        VLOG_ERROR(kLog) << error.message;
+        VLOG_ERROR(log::Accounts) << error.message;
     } catch (const std::exception& error) {
-        VLOG_ERROR(kLog) << error.what();
+        VLOG_ERROR(log::Accounts) << error.what();
     }
     return kNotValid;
 }
@@ -264,12 +262,12 @@ std::optional<std::string> MoneroAccount::GetMoneroPublicAddresByKey(const hdwal
     }
     const auto database = wallet != nullptr ? WalletContext()->GetDatabase() : nullptr;
     if (!database) {
-        VLOG_ERROR(kDbLog) << "Failed to get an instance of the database class";
+        VLOG_ERROR(log::Database) << "Failed to get an instance of the database class";
         return std::nullopt;
     }
     std::optional<monero::rpcserver::AddressEntry> stored;
     if (!database->GetXmrAddress(key.path, stored)) {
-        VLOG_ERROR(kDbLog) << "Failed to get XMR address data";
+        VLOG_ERROR(log::Database) << "Failed to get XMR address data";
         return std::nullopt;
     }
     if (!stored) {

@@ -8,14 +8,7 @@
 
 using namespace velkor::core::hdwallet;
 
-namespace {
-
-const std::vector<std::string> kWords = {"hamster", "diagram", "private", "dutch",   "cause", "delay",
-                                         "private", "meat",    "slide",   "toddler", "razor", "book",
-                                         "happy",   "fancy",   "gospel",  "tennis",  "maple", "dilemma",
-                                         "loan",    "word",    "shrug",   "inflict", "delay", "length"};
-
-}  // namespace
+using velkor::test::kWords;
 
 // The reservation of a swap key lives in the wallet's SQLite file, not in memory: a wallet built
 // anew on the same file (a restart) finds the key still reserved until the swap releases it.

@@ -12,13 +12,9 @@ using namespace velkor::core::hdwallet;
 using velkor::core::coins::KeysPolicy;
 using velkor::test::AddressStateFake;
 using velkor::test::TestPath;
+using velkor::test::kWords;
 
 namespace {
-
-const std::vector<std::string> kWords = {"hamster", "diagram", "private", "dutch",   "cause", "delay",
-                                         "private", "meat",    "slide",   "toddler", "razor", "book",
-                                         "happy",   "fancy",   "gospel",  "tennis",  "maple", "dilemma",
-                                         "loan",    "word",    "shrug",   "inflict", "delay", "length"};
 
 class HDWalletTest : public ::testing::Test {
 protected:

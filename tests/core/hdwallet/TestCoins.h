@@ -6,8 +6,15 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace velkor::test {
+
+// The mnemonic the HD wallet tests restore their wallets from (24 words, valid checksum).
+inline const std::vector<std::string> kWords = {"hamster", "diagram", "private", "dutch",   "cause", "delay",
+                                                "private", "meat",    "slide",   "toddler", "razor", "book",
+                                                "happy",   "fancy",   "gospel",  "tennis",  "maple", "dilemma",
+                                                "loan",    "word",    "shrug",   "inflict", "delay", "length"};
 
 inline velkor::core::coins::CoinPtr MakeTestCoin(velkor::core::coins::KeysPolicy policy,
                                                  const std::string& code) {

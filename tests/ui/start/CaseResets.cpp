@@ -3,6 +3,7 @@
 // fresh start.
 #include "app/languages/Languages.h"
 #include "app/utils/Log.h"
+#include "common/FastWalletKey.h"
 #include "common/TempHome.h"
 #include "core/database/sql/StoreOwner.h"
 
@@ -19,5 +20,7 @@ void ResetProcessState() {
     translator.locale.clear();
 }
 
+// The cases write wallet files; the cheap key keeps each case quick.
+[[maybe_unused]] const bool kFastKey = (velkor::test::UseFastWalletKey(), true);
 [[maybe_unused]] const bool kRegistered = (velkor::test::ResetAfterEachCase(ResetProcessState), true);
 }  // namespace

@@ -1,11 +1,10 @@
-#include "app/utils/FileSystem.h"
+#include "AppDataFile.h"
 #include "core/appdata/AppData.h"
 #include "core/identity/WalletId.h"
 #include "ui/common/UiTestHelpers.h"
 #include "ui/start/InitUIWidget.h"
 #include "ui/widgets/PasswordLineEdit.h"
 #include "ui/widgets/SeedPhraseView.h"
-#include "common/FastWalletKey.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -24,9 +23,9 @@
 
 using velkor::widgets::PasswordLineEdit;
 
-namespace {
+using velkor::test::AppDataFile;
 
-[[maybe_unused]] const bool kFastKey = (velkor::test::UseFastWalletKey(), true);
+namespace {
 
 const char* const kRejectedPasswordSheet =
     "QWidget {border-radius: 2px;border: 2px solid #68232b;background-color: #393c43;padding-left: 10px;"
@@ -36,10 +35,6 @@ const char* const kNormalPasswordSheet =
     "QWidget {border-radius: 2px;border: none;background-color: #393c43;padding-left: 10px;"
     "padding-right: 10px; }QLineEdit {background-color: rgba(0, 0, 0, 0);border: none;color: #ffffff;"
     "font-weight: 300;font-size: 12px;font-family: \"Roboto Mono\";padding-left: 10px;padding-right: 10px; }";
-
-QString AppDataFile(const QString& relative) {
-    return QDir(velkor::filesystem::GetAppDataPath()).filePath(relative);
-}
 
 void Touch(const QString& path) {
     ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));

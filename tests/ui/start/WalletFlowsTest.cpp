@@ -1,7 +1,7 @@
 #include "app/languages/Languages.h"
 #include "app/notifications/Informer.h"
-#include "app/utils/FileSystem.h"
 #include "app/utils/Log.h"
+#include "AppDataFile.h"
 #include "core/appdata/AppData.h"
 #include "core/appdata/WalletFileCipher.h"
 #include "core/hdwallet/HDWallet.h"
@@ -16,8 +16,6 @@
 #include "ui/start/StartPageChoice.h"
 #include "ui/widgets/PasswordLineEdit.h"
 #include "ui/widgets/SeedPhraseView.h"
-
-#include "common/FastWalletKey.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -48,9 +46,9 @@ using velkor::core::appdata::AppData;
 using velkor::core::appdata::WalletFileCipher;
 using velkor::widgets::PasswordLineEdit;
 
-namespace {
+using velkor::test::AppDataFile;
 
-[[maybe_unused]] const bool kFastKey = (velkor::test::UseFastWalletKey(), true);
+namespace {
 
 const char* const kRedBorder = "border: 2px solid #68232b";
 const QString kKnownPhrase = QStringList(23, "abandon").join(' ') + " art";
@@ -61,10 +59,6 @@ std::vector<std::string> Words(const QString& phrase) {
         words.push_back(word.toStdString());
     }
     return words;
-}
-
-QString AppDataFile(const QString& relative) {
-    return QDir(velkor::filesystem::GetAppDataPath()).filePath(relative);
 }
 
 QByteArray MainLog() {

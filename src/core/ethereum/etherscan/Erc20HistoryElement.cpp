@@ -6,7 +6,7 @@ namespace velkor::core::ethereum::etherscan {
 
 namespace {
 
-const TextFieldList<Erc20HistoryElement>& Fields() {
+const TextFieldList<Erc20HistoryElement>& Erc20Fields() {
     static const TextFieldList<Erc20HistoryElement> fields = {
         {"blockNumber", &Erc20HistoryElement::blockNumber},
         {"timeStamp", &Erc20HistoryElement::timeStamp},
@@ -34,11 +34,11 @@ const TextFieldList<Erc20HistoryElement>& Fields() {
 }  // namespace
 
 void from_json(const nlohmann::json& json, Erc20HistoryElement& element) {
-    ReadTextFields(json, Fields(), element);
+    ReadTextFields(json, Erc20Fields(), element);
 }
 
 void to_json(nlohmann::json& json, const Erc20HistoryElement& element) {
-    WriteTextFields(json, Fields(), element);
+    WriteTextFields(json, Erc20Fields(), element);
 }
 
 }  // namespace velkor::core::ethereum::etherscan

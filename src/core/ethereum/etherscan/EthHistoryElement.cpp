@@ -6,7 +6,7 @@ namespace velkor::core::ethereum::etherscan {
 
 namespace {
 
-const TextFieldList<EthHistoryElement>& Fields() {
+const TextFieldList<EthHistoryElement>& EthFields() {
     static const TextFieldList<EthHistoryElement> fields = {
         {"blockNumber", &EthHistoryElement::blockNumber},
         {"blockHash", &EthHistoryElement::blockHash},
@@ -33,11 +33,11 @@ const TextFieldList<EthHistoryElement>& Fields() {
 }  // namespace
 
 void from_json(const nlohmann::json& json, EthHistoryElement& element) {
-    ReadTextFields(json, Fields(), element);
+    ReadTextFields(json, EthFields(), element);
 }
 
 void to_json(nlohmann::json& json, const EthHistoryElement& element) {
-    WriteTextFields(json, Fields(), element);
+    WriteTextFields(json, EthFields(), element);
 }
 
 }  // namespace velkor::core::ethereum::etherscan

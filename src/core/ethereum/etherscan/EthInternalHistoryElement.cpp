@@ -6,7 +6,7 @@ namespace velkor::core::ethereum::etherscan {
 
 namespace {
 
-const TextFieldList<EthInternalHistoryElement>& Fields() {
+const TextFieldList<EthInternalHistoryElement>& InternalFields() {
     static const TextFieldList<EthInternalHistoryElement> fields = {
         {"blockNumber", &EthInternalHistoryElement::blockNumber},
         {"timeStamp", &EthInternalHistoryElement::timeStamp},
@@ -29,11 +29,11 @@ const TextFieldList<EthInternalHistoryElement>& Fields() {
 }  // namespace
 
 void from_json(const nlohmann::json& json, EthInternalHistoryElement& element) {
-    ReadTextFields(json, Fields(), element);
+    ReadTextFields(json, InternalFields(), element);
 }
 
 void to_json(nlohmann::json& json, const EthInternalHistoryElement& element) {
-    WriteTextFields(json, Fields(), element);
+    WriteTextFields(json, InternalFields(), element);
 }
 
 }  // namespace velkor::core::ethereum::etherscan
