@@ -74,8 +74,11 @@ func newCallbackCore() *callbackCore {
 	})}
 }
 
-func (c *callbackCore) Enabled(level zapcore.Level) bool {
-	return libraryLevel.Enabled(level)
+// Enabled lets every level through: the loggers' own levels come first, and a logger made with a
+// level below the library's (the log set-up makes each at its default) would otherwise be refused
+// by zap with a complaint on standard error. Check applies the library's level.
+func (c *callbackCore) Enabled(zapcore.Level) bool {
+	return true
 }
 
 func (c *callbackCore) With(fields []zapcore.Field) zapcore.Core {
@@ -87,7 +90,7 @@ func (c *callbackCore) With(fields []zapcore.Field) zapcore.Core {
 }
 
 func (c *callbackCore) Check(entry zapcore.Entry, checked *zapcore.CheckedEntry) *zapcore.CheckedEntry {
-	if c.Enabled(entry.Level) {
+	if libraryLevel.Enabled(entry.Level) {
 		return checked.AddCore(entry, c)
 	}
 	return checked

@@ -2,10 +2,13 @@ package main
 
 import (
 	"fmt"
+	"io"
 	"log"
+	"os"
 	"runtime"
 	"strings"
 	"sync"
+	"syscall"
 	"testing"
 
 	logging "github.com/ipfs/go-log/v2"
@@ -82,9 +85,41 @@ func TestTheLibrarysRecordsReachTheCallbackAtTheConfiguredLevel(t *testing.T) {
 		t.Errorf("source %q names no file and line of the call", got[0].source)
 	}
 
+	// A logger made after the level was set (the log set-up gives it its default level, below the
+	// library's) says nothing on standard error and follows the library's level.
+	stderr := captureStderr(t, func() { logging.Logger("made-late").Info("late information") })
+	if stderr != "" {
+		t.Errorf("making a logger wrote to standard error: %q", stderr)
+	}
+	logging.Logger("made-late").Warn("late warning")
+	if got := records(); len(got) != len(want)+1 || got[len(want)].text != "late warning" {
+		t.Errorf("records of the late logger: %+v", got[len(want):])
+	}
+
 	setLibraryLevel(zapcore.DebugLevel)
 	swarm.Debug("swarm detail")
-	if got := records(); len(got) != len(want)+1 || got[len(want)].text != "swarm detail" {
-		t.Errorf("at debug level: %+v", got[len(want):])
+	if got := records(); len(got) != len(want)+2 || got[len(want)+1].text != "swarm detail" {
+		t.Errorf("at debug level: %+v", got[len(want)+1:])
 	}
+}
+
+// captureStderr gives what fn writes to the process's standard error.
+func captureStderr(t *testing.T, fn func()) string {
+	t.Helper()
+	reader, writer, err := os.Pipe()
+	if err != nil {
+		t.Fatal(err)
+	}
+	saved, err := syscall.Dup(2)
+	if err != nil {
+		t.Fatal(err)
+	}
+	syscall.Dup2(int(writer.Fd()), 2)
+	fn()
+	syscall.Dup2(saved, 2)
+	syscall.Close(saved)
+	writer.Close()
+	text, _ := io.ReadAll(reader)
+	reader.Close()
+	return string(text)
 }
