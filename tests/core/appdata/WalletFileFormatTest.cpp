@@ -26,12 +26,8 @@ using Bytes = std::vector<uint8_t>;
 
 namespace {
 
-WalletId TestWallet() {
+WalletId FormatTestWallet() {
     return WalletId(QUuid::fromString(QStringLiteral("6a1c0b2e-8d4f-4e3a-9b5c-7d2e1f0a3b4c")));
-}
-
-Bytes ReadFile(const std::string& path) {
-    return velkor::test::ReadFileBytes(path);
 }
 
 uint64_t LittleEndian(const Bytes& bytes, size_t offset, size_t size) {
@@ -88,12 +84,12 @@ Decoded Decode(const Bytes& file, const std::string& password) {
 TEST(WalletFileFormat, AnIndependentDecoderOpensAFormatThreeFile) {
     ASSERT_GE(sodium_init(), 0);
     velkor::test::UseFastWalletKey();
-    const WalletId id = TestWallet();
+    const WalletId id = FormatTestWallet();
     ASSERT_TRUE(AppData::Create(id, "correct horse", false));
     ASSERT_EQ(AppData::Load(id, "correct horse"), std::make_pair(true, std::string()));
     const std::vector<std::string> words = {"abandon", "ability", "zoo"};
     ASSERT_TRUE(AppData::SetMnemonic(id, words));
-    const Bytes file = ReadFile(AppData::GetWalletFilePath(id));
+    const Bytes file = velkor::test::ReadFileBytes(AppData::GetWalletFilePath(id));
 
     const Decoded decoded = Decode(file, "correct horse");
     EXPECT_EQ(decoded.passes, 1u);
@@ -108,14 +104,14 @@ TEST(WalletFileFormat, AnIndependentDecoderOpensAFormatThreeFile) {
     const auto clientUuid = AppData::GetOrCreateClientUuid(id);
     ASSERT_TRUE(clientUuid.has_value());
     const QByteArray rfc = clientUuid->toRfc4122();
-    const Decoded withId = Decode(ReadFile(AppData::GetWalletFilePath(id)), "correct horse");
+    const Decoded withId = Decode(velkor::test::ReadFileBytes(AppData::GetWalletFilePath(id)), "correct horse");
     EXPECT_EQ(withId.clientId, Bytes(rfc.begin(), rfc.end()));
     EXPECT_EQ(AppData::ReadClientUuid(id), clientUuid);
 
     // The saves of one session seal with the key stretched once for it: the salt stays and every
     // write takes a fresh nonce, so one password never gives one file twice.
     ASSERT_TRUE(AppData::SetMnemonic(id, words));
-    const Decoded again = Decode(ReadFile(AppData::GetWalletFilePath(id)), "correct horse");
+    const Decoded again = Decode(velkor::test::ReadFileBytes(AppData::GetWalletFilePath(id)), "correct horse");
     EXPECT_EQ(again.text, withId.text);
     EXPECT_EQ(again.salt, decoded.salt);
     EXPECT_NE(again.nonce, decoded.nonce);
@@ -150,7 +146,7 @@ TEST(WalletFileFormat, AFileMadeByAnIndependentEncoderOpens) {
     sodium_memzero(key, sizeof key);
     crypto_hash_sha256(file.data() + 80 + sealed, file.data(), 80 + sealed);
 
-    const WalletId wallet = TestWallet();
+    const WalletId wallet = FormatTestWallet();
     const std::string path = AppData::GetWalletFilePath(wallet);
     QDir().mkpath(QFileInfo(QString::fromStdString(path)).absolutePath());
     QFile out(QString::fromStdString(path));
@@ -160,7 +156,7 @@ TEST(WalletFileFormat, AFileMadeByAnIndependentEncoderOpens) {
     EXPECT_EQ(AppData::ReadClientUuid(wallet), QUuid::fromString(QStringLiteral("0e3f2d6c-1c52-4b8e-9a55-3b7f5e0c2d11")));
     ASSERT_EQ(AppData::Load(wallet, "pass word"), std::make_pair(true, std::string()));
     EXPECT_EQ(AppData::GetMnemonic(wallet), (std::vector<std::string>{"zoo", "wrong"}));
-    EXPECT_EQ(ReadFile(path), file);  // already current: not rewritten
+    EXPECT_EQ(velkor::test::ReadFileBytes(path), file);  // already current: not rewritten
 }
 
 // The key the program writes with costs what one unlock may cost: about half a second and 256
@@ -169,9 +165,9 @@ TEST(WalletFileFormat, TheWrittenKeyIsSlowAndAWrongPasswordPaysForIt) {
     // The program never changes the parameters; this binary's other tests lowered them.
     WalletFileCipher::SetWriteParameters(WalletFileCipher::KeyParameters{});
 
-    const WalletId id = TestWallet();
+    const WalletId id = FormatTestWallet();
     ASSERT_TRUE(AppData::Create(id, "correct horse", false));
-    const Bytes file = ReadFile(AppData::GetWalletFilePath(id));
+    const Bytes file = velkor::test::ReadFileBytes(AppData::GetWalletFilePath(id));
     EXPECT_EQ(LittleEndian(file, 8, 8), 2u);
     EXPECT_EQ(LittleEndian(file, 16, 8), uint64_t{256} << 20);
 
@@ -192,10 +188,10 @@ TEST(WalletFileFormat, TheWrittenKeyIsSlowAndAWrongPasswordPaysForIt) {
 TEST(WalletFileFormat, ParametersAFileCouldNotHaveBeenWrittenWithAreRefusedAsDamage) {
     ASSERT_GE(sodium_init(), 0);
     velkor::test::UseFastWalletKey();
-    const WalletId id = TestWallet();
+    const WalletId id = FormatTestWallet();
     ASSERT_TRUE(AppData::Create(id, "pw", false));
     const std::string path = AppData::GetWalletFilePath(id);
-    const Bytes good = ReadFile(path);
+    const Bytes good = velkor::test::ReadFileBytes(path);
 
     // A forger can recompute the checksum, but not make the reader spend unbounded time or
     // memory: such parameters are refused before any key is derived.
