@@ -10,6 +10,8 @@
 #include <vector>
 
 using namespace velkor::core::crypto::ed25519;
+// Both curves have a ReduceScalar over 32 bytes: calls name their curve.
+namespace ed25519_ops = velkor::core::crypto::ed25519;
 using velkor::core::crypto::BytesToHex;
 
 namespace {
@@ -59,9 +61,9 @@ TEST(Ed25519Keys, BytesAndHexConversions) {
 
 TEST(Ed25519Keys, ArithmeticAndRefusals) {
     const Key l = KeyFromHex(kLHex, false);
-    EXPECT_EQ(ReduceScalar(l, false), Key{});
+    EXPECT_EQ(ed25519_ops::ReduceScalar(l, false), Key{});
     // l given in big-endian order is reduced after reversal.
-    EXPECT_EQ(ReduceScalar(ToKey(l, true), true), Key{});
+    EXPECT_EQ(ed25519_ops::ReduceScalar(ToKey(l, true), true), Key{});
     EXPECT_EQ(ReduceScalarFromBytes(KeyToBytes(l, true), true), Key{});
 
     Key lMinusOne = l;

@@ -15,6 +15,8 @@
 #include <string>
 
 using namespace velkor::core::crypto::ec::secp256k1;
+// Both curves have a ReduceScalar over 32 bytes: calls name their curve.
+namespace secp256k1_ops = velkor::core::crypto::ec::secp256k1;
 
 namespace {
 
@@ -82,18 +84,18 @@ TEST(Secp256k1, MultiplyReadsLittleEndianScalars) {
 
 TEST(Secp256k1, ReduceScalar) {
     const auto order = BigEndianBytes(kOrderHex);
-    EXPECT_EQ(ErrorOf([&] { ReduceScalar(order, true); }), "scalar is zero");
-    EXPECT_EQ(ErrorOf([&] { ReduceScalar(Reversed(order), false); }), "scalar is zero");
+    EXPECT_EQ(ErrorOf([&] { secp256k1_ops::ReduceScalar(order, true); }), "scalar is zero");
+    EXPECT_EQ(ErrorOf([&] { secp256k1_ops::ReduceScalar(Reversed(order), false); }), "scalar is zero");
     auto orderPlusOne = order;
     orderPlusOne[31] += 1;
     Scalar one{};
     one[0] = 1;
-    EXPECT_EQ(ReduceScalar(orderPlusOne, true), one);
-    EXPECT_EQ(ReduceScalar(Reversed(orderPlusOne), false), one);
+    EXPECT_EQ(secp256k1_ops::ReduceScalar(orderPlusOne, true), one);
+    EXPECT_EQ(secp256k1_ops::ReduceScalar(Reversed(orderPlusOne), false), one);
     std::array<uint8_t, 32> ones;
     ones.fill(0xFF);
     // 2^256 - 1 reduces to 2^256 - 1 - n.
-    EXPECT_EQ(ReduceScalar(ones, true),
+    EXPECT_EQ(secp256k1_ops::ReduceScalar(ones, true),
               Reversed(BigEndianBytes("000000000000000000000000000000014551231950b75fc4402da1732fc9bebe")));
 }
 
