@@ -29,13 +29,14 @@ cd "$build"
 # A test that fails is run once more before the suite counts it as failed: the chain and relay
 # tests share a loaded machine with real nodes. Every failed attempt stays in the output, and a
 # test that fails twice fails the run.
-# Most long tests wait (on nodes, relays, lock times) rather than compute, so four run per core.
-# The ones that keep a core busy (Monero mining and wallets, crash runs) declare their share of a
-# core, and the "cpu" resource below lets no more of them run at once than the cores hold: with
-# more, monerod answers mining calls only after the launcher's time limit. VELKOR_TEST_JOBS sets
-# another number of tests at once.
+# Most long tests wait (on nodes, relays, lock times) rather than compute, so six run per core.
+# The long ones declare the share of a core they keep busy (Monero mining and wallets, crash runs,
+# swaps that wait on blocks), and the "cpu" resource below lets no more of them run at once than
+# the cores hold: with more, monerod answers mining calls only after the launcher's time limit.
+# With four per core, the last minutes on two cores were eight swap cases that each used an eighth
+# of a core, and the cores stood half idle. VELKOR_TEST_JOBS sets another number of tests at once.
 cores="${VELKOR_JOBS:-$(nproc)}"
-jobs="${VELKOR_TEST_JOBS:-$((4 * cores))}"
+jobs="${VELKOR_TEST_JOBS:-$((6 * cores))}"
 resources="$build/test-resources.json"
 printf '{"version": {"major": 1, "minor": 0}, "local": [{"cpu": [{"id": "cores", "slots": %d}]}]}\n' \
   "$((100 * cores))" >"$resources"

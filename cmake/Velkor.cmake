@@ -44,7 +44,7 @@ function(velkor_area_library target)
 endfunction()
 
 # velkor_add_gtest(<target> [GUI] SOURCES <files...> LIBS <targets...> [TIMEOUT <s>] [COST <s>]
-#                  [STARTS <kinds...>] [CPU <percent>])
+#                  [STARTS <kinds...>] [CPU <percent>] [LENGTH <s>])
 # One test executable; each test case runs in its own process with its own temporary
 # home, data and temp folders (see tests/common/TestMain.cpp), headless.
 # STARTS names the nodes the cases start: monero (monerod, monero-wallet-rpc), geth, btcd (a
@@ -57,8 +57,10 @@ endfunction()
 # nodes, relays and lock times; a case with a CPU share starts only while the shares of the running
 # ones leave room for it within the cores (the "cpu" resource in the resource file test.sh writes), so
 # the heavy ones never crowd each other out of the CPU. Plain ctest without that file ignores it.
+# LENGTH is about how long the program's longest cases run, in seconds, on two cores: it ranks the
+# program among those of the same share (see below).
 function(velkor_add_gtest target)
-  cmake_parse_arguments(ARG "GUI" "TIMEOUT;COST;CPU" "SOURCES;LIBS;STARTS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "TIMEOUT;COST;CPU;LENGTH" "SOURCES;LIBS;STARTS" ${ARGN})
   if(NOT ARG_SOURCES)
     file(GLOB ARG_SOURCES CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   endif()
@@ -72,14 +74,17 @@ function(velkor_add_gtest target)
   # Without a history of run times ctest starts the cases of the highest COST first. The largest
   # CPU shares go first: a case whose share is larger than what is free waits while smaller ones
   # take every share that frees up, so one ranked behind them would start only once they ran out,
-  # at the end. Among equal shares, and for programs that only start nodes, the longer time limit
-  # goes first.
+  # at the end. Among equal shares, and for programs that only start nodes, the longer cases go
+  # first, so that the last to start are short: by their LENGTH, else by a tenth of the time limit.
   if((ARG_STARTS OR ARG_CPU) AND NOT ARG_COST)
     set(share 0)
     if(ARG_CPU)
       set(share ${ARG_CPU})
     endif()
-    math(EXPR ARG_COST "${share} * 100 + ${ARG_TIMEOUT} / 10")
+    if(NOT ARG_LENGTH)
+      math(EXPR ARG_LENGTH "${ARG_TIMEOUT} / 10")
+    endif()
+    math(EXPR ARG_COST "${share} * 100 + ${ARG_LENGTH}")
   endif()
   set(cost)
   if(ARG_COST)
