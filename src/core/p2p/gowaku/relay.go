@@ -4,6 +4,7 @@ import (
 	"context"
 	"encoding/json"
 	"errors"
+	"slices"
 	"time"
 
 	"github.com/waku-org/go-waku/waku/v2/node"
@@ -155,6 +156,9 @@ type peerJSON struct {
 	Addrs        []string `json:"addrs"`
 	Connected    bool     `json:"connected"`
 	PubsubTopics []string `json:"pubsubTopics"`
+	// One of the nodes the configuration names: they keep the network's history, which a peer
+	// met through discovery (another user's wallet) need not hold.
+	Bootstrap bool `json:"bootstrap"`
 }
 
 func (inst *instance) peers() (string, error) {
@@ -169,7 +173,8 @@ func (inst *instance) peers() (string, error) {
 	list := make([]peerJSON, 0, len(peers))
 	for _, p := range peers {
 		entry := peerJSON{PeerID: p.ID.String(), Connected: p.Connected,
-			Protocols: []string{}, Addrs: []string{}, PubsubTopics: []string{}}
+			Protocols: []string{}, Addrs: []string{}, PubsubTopics: []string{},
+			Bootstrap: slices.Contains(inst.bootstrapPeers, p.ID)}
 		for _, id := range p.Protocols {
 			entry.Protocols = append(entry.Protocols, string(id))
 		}

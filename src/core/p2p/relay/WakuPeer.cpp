@@ -9,5 +9,6 @@ WakuPeer WakuPeer::FromJson(const nlohmann::json& json) {
     peer.addrs = json.at("addrs").get<std::vector<std::string>>();
     peer.connected = json.at("connected").get<bool>();
     peer.pubsubTopics = json.at("pubsubTopics").get<std::vector<std::string>>();
+    peer.bootstrap = json.value("bootstrap", false);
     return peer;
 }

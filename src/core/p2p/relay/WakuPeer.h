@@ -13,7 +13,10 @@ struct WakuPeer {
     std::vector<std::string> addrs;
     bool connected = false;
     std::vector<std::string> pubsubTopics;
+    // A node of the configuration's bootstrap list.
+    bool bootstrap = false;
 
-    // Reads one element of the peers list; all five members are required (throws otherwise).
+    // Reads one element of the peers list; the first five members are required (throws
+    // otherwise), the bootstrap mark is false when absent.
     static WakuPeer FromJson(const nlohmann::json& json);
 };

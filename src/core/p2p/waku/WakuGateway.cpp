@@ -384,9 +384,26 @@ std::vector<P2PMessage> WakuGateway::GetHistory(const std::chrono::system_clock:
     query.startTime = ToNanoseconds(from);
     query.endTime = ToNanoseconds(to);
     std::shared_ptr<WakuNode> node = CurrentNode();
-    const std::string storePeer = GetStorePeerId(*node);
+    // A store holds what passed through it while it ran: a bootstrap node may lack what a peer
+    // published the moment it connected, and another wallet's node lacks what passed before it
+    // came. Every connected store is asked and the answers merged, each message once, in the
+    // order it was sent (a withdrawal must come after the order it withdraws).
+    std::vector<WakuMessage> messages;
+    for (const std::string& storePeer : GetStorePeerIds(*node)) {
+        for (WakuMessage& message : node->StoreQuery(query, storePeer)) {
+            const bool known = std::any_of(messages.begin(), messages.end(), [&](const WakuMessage& other) {
+                return other.timestamp == message.timestamp && other.payload == message.payload &&
+                       other.contentTopic == message.contentTopic;
+            });
+            if (!known) {
+                messages.push_back(std::move(message));
+            }
+        }
+    }
+    std::stable_sort(messages.begin(), messages.end(),
+                     [](const WakuMessage& a, const WakuMessage& b) { return a.timestamp < b.timestamp; });
     std::vector<P2PMessage> history;
-    for (const WakuMessage& message : node->StoreQuery(query, storePeer)) {
+    for (const WakuMessage& message : messages) {
         if (std::optional<P2PMessage> received = Unwrap(message, false)) {
             history.push_back(std::move(*received));
         }
@@ -394,7 +411,7 @@ std::vector<P2PMessage> WakuGateway::GetHistory(const std::chrono::system_clock:
     return history;
 }
 
-std::string WakuGateway::GetStorePeerId(WakuNode& node) {
+std::vector<std::string> WakuGateway::GetStorePeerIds(WakuNode& node) {
     // A peer's protocols are known only once it has identified itself, a moment after the
     // connection that made the status Connected: asked at once, no connected peer offers the
     // store yet and the library picks any known one, perhaps a peer that has left, so the replay
@@ -403,23 +420,43 @@ std::string WakuGateway::GetStorePeerId(WakuNode& node) {
     // node does not list the newer store-query protocol, which only the discovery record of a peer
     // not yet identified claims, so asking for both left the choice to the library once every
     // peer had identified.
-    const auto deadline = std::chrono::steady_clock::now() + kStorePeerWait;
+    // The configured bootstrap nodes keep the network's history; another user's wallet node met
+    // through discovery stores only what passed while it ran, so a restarted wallet asking it
+    // alone missed its own killed run's order and never withdrew it. While a connected bootstrap
+    // node has not identified itself as a store (within the grace), the others wait for it.
+    const auto asked = std::chrono::steady_clock::now();
+    const auto deadline = asked + kStorePeerWait;
+    const auto grace = asked + kBootstrapStoreGrace;
+    auto has = [](const std::vector<std::string>& list, const char* item) {
+        return std::find(list.begin(), list.end(), item) != list.end();
+    };
     for (;;) {
+        std::vector<std::string> bootstrapStores;
+        std::vector<std::string> otherStores;
+        bool bootstrapConnected = false;
         for (const WakuPeer& peer : node.GetPeers()) {
-            auto has = [](const std::vector<std::string>& list, const char* item) {
-                return std::find(list.begin(), list.end(), item) != list.end();
-            };
-            if (peer.connected && has(peer.pubsubTopics, kPubsubTopic) && has(peer.protocols, kStoreProtocolLegacy)) {
-                return peer.peerID;
+            if (!peer.connected) {
+                continue;
+            }
+            bootstrapConnected = bootstrapConnected || peer.bootstrap;
+            if (has(peer.pubsubTopics, kPubsubTopic) && has(peer.protocols, kStoreProtocolLegacy)) {
+                (peer.bootstrap ? bootstrapStores : otherStores).push_back(peer.peerID);
             }
         }
-        if (stopped_ || std::chrono::steady_clock::now() >= deadline) {
+        const auto now = std::chrono::steady_clock::now();
+        if (!bootstrapStores.empty() ||
+            (!otherStores.empty() && (!bootstrapConnected || now >= grace || stopped_))) {
+            bootstrapStores.insert(bootstrapStores.end(), otherStores.begin(), otherStores.end());
+            return bootstrapStores;
+        }
+        if (stopped_ || now >= deadline) {
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    WAKU_LOG_WARN("WakuGateway::GetStorePeerId", "No peers with store supported found");
-    return {};
+    WAKU_LOG_WARN("WakuGateway::GetStorePeerIds", "No peers with store supported found");
+    // The library then picks a store itself.
+    return {std::string()};
 }
 
 void WakuGateway::RestartWakuNode() {

@@ -45,6 +45,9 @@ public:
     static constexpr std::chrono::seconds kNodeStopLimit{5};
     // How long a history query waits for a connected peer to identify itself as a store.
     static constexpr std::chrono::seconds kStorePeerWait{10};
+    // How long a history query waits for a connected bootstrap node to identify itself as a store
+    // before it asks the other connected store peers without it.
+    static constexpr std::chrono::seconds kBootstrapStoreGrace{3};
 
     // Builds the node (not started) from the provider's configuration, loads or makes the relay
     // identity in `dataFolder` and registers for the node's events. `sharedKey` is 64 hex digits.
@@ -88,9 +91,9 @@ private:
     // The payload and verified sender of a received message; nothing for a message that cannot be
     // decrypted, carries no valid signature or holds no envelope payload.
     std::optional<P2PMessage> Unwrap(const WakuMessage& message, bool logForeignTopic) const;
-    // The first connected store peer on the topic, waited for up to kStorePeerWait; empty when
-    // none came.
-    std::string GetStorePeerId(WakuNode& node);
+    // The connected store peers on the topic, bootstrap nodes first, waited for up to
+    // kStorePeerWait; one empty id (the library's choice) when none came.
+    std::vector<std::string> GetStorePeerIds(WakuNode& node);
     // The start of the current node, with the status change of a first start.
     void StartCurrentNode();
     void StartNode(WakuNode& node);

@@ -252,10 +252,16 @@ TEST(RelayFormats, ANodeThatDoesNotRunAnswersEmptyResultsAndLogs) {
     EXPECT_TRUE(parseJsonArray(R"({"peerID":"x"})", "peers").empty());
     EXPECT_EQ(log.Count("peers is not an array"), 1u);
     const auto peers = parseJsonArray(
-        R"([{"peerID":"a","protocols":["p"],"addrs":[],"connected":true,"pubsubTopics":["/t"]},{"peerID":"b"}])", "peers");
-    ASSERT_EQ(peers.size(), 1u);
+        R"([{"peerID":"a","protocols":["p"],"addrs":[],"connected":true,"pubsubTopics":["/t"]},)"
+        R"({"peerID":"c","protocols":[],"addrs":[],"connected":false,"pubsubTopics":[],"bootstrap":true},)"
+        R"({"peerID":"b"}])", "peers");
+    ASSERT_EQ(peers.size(), 2u);
     EXPECT_EQ(peers[0].peerID, "a");
     EXPECT_TRUE(peers[0].connected);
+    // A library without the bootstrap mark lists no peer as a bootstrap node.
+    EXPECT_FALSE(peers[0].bootstrap);
+    EXPECT_EQ(peers[1].peerID, "c");
+    EXPECT_TRUE(peers[1].bootstrap);
 }
 
 TEST(RelayFormats, MalformedEventsReachNoHandler) {

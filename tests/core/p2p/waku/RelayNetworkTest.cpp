@@ -66,6 +66,28 @@ struct WalletRelay {
     P2PGatewayProxy proxy;
 };
 
+bool HistoryHolds(const std::vector<P2PMessage>& history, const std::string& payload, const std::string& sender) {
+    return std::any_of(history.begin(), history.end(), [&](const P2PMessage& message) {
+        return message.payload == payload && message.sender == sender;
+    });
+}
+
+// Broadcasts `payload` from a wallet whose one peer is the node program until the program's store
+// holds it: the wallet's history comes from there. A message sent before the wallet reached the
+// program (slow on a loaded machine) went nowhere, so it is sent again.
+bool BroadcastUntilStored(WalletRelay& wallet, const std::string& payload) {
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        wallet.proxy.Broadcast(payload);
+        std::this_thread::sleep_for(2s);
+        const auto now = std::chrono::system_clock::now();
+        if (HistoryHolds(wallet.gateway.GetHistory(now - 1h, now + 1min), payload, wallet.gateway.GetAddress())) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::string RandomBytes(size_t size) {
     std::mt19937 generator(7);
     std::string bytes(size, '\0');
@@ -103,8 +125,7 @@ TEST_F(RelayNetwork, WalletsFindEachOtherReplayWhatTheyMissedAndDeliverBroadcast
     // A alone has one peer: not connected, but what it publishes reaches the store node.
     ASSERT_TRUE(a.recorder.WaitFor([](const Recorder& r) { return !r.Statuses().empty(); }, 5s));
     EXPECT_EQ(a.recorder.Statuses().front(), P2PNetworkStatus::Disconnected);
-    std::this_thread::sleep_for(3s);
-    a.proxy.Broadcast("sent while b was away");
+    ASSERT_TRUE(BroadcastUntilStored(a, "sent while b was away")) << "the node program never stored the message";
 
     std::this_thread::sleep_for(1s);
     WalletRelay b("wallet-b", std::vector{enr});
@@ -338,6 +359,38 @@ TEST_F(RelayNetwork, AHistoryQueryAfterThePeersHaveIdentifiedGoesToAConnectedSto
     EXPECT_TRUE(std::any_of(history.begin(), history.end(), [&](const P2PMessage& message) {
         return message.payload == "kept" && message.sender == a.gateway.GetAddress();
     }));
+}
+
+// A wallet that comes back asks the bootstrap node for what it missed, not another user's wallet
+// node it met through discovery: that node stores only what passed while it ran, so a restarted
+// wallet that asked it never learnt of its killed run's order and never withdrew it. The peers
+// list comes in no fixed order, so each of several queries must go to the bootstrap node.
+TEST_F(RelayNetwork, AHistoryQueryGoesToTheBootstrapNodeAndNotToAnotherWalletsNodeThatJoinedLater) {
+    std::string earlier;
+    {
+        WalletRelay a("wallet-a", std::vector{enr});
+        a.gateway.Start();
+        earlier = a.gateway.GetAddress();
+        ASSERT_TRUE(BroadcastUntilStored(a, "before the others came")) << "the node program never stored the message";
+    }
+    // B's node stores only what passes from now on. It reaches the node program before C comes,
+    // so C's discovery finds it there.
+    WalletRelay b("wallet-b", std::vector{enr});
+    b.gateway.Start();
+    ASSERT_TRUE(b.recorder.WaitFor([](const Recorder& r) { return !r.Statuses().empty(); }, 5s));
+    std::this_thread::sleep_for(3s);
+    WalletRelay c("wallet-c", std::vector{enr});
+    c.gateway.Start();
+    // C's two peers are the node program and B's node, both store nodes.
+    ASSERT_TRUE(c.Connected(90s));
+    for (int query = 0; query < 6; ++query) {
+        SCOPED_TRACE(query);
+        const auto now = std::chrono::system_clock::now();
+        const auto asked = std::chrono::steady_clock::now();
+        const std::vector<P2PMessage> history = c.gateway.GetHistory(now - 1h, now + 1min);
+        EXPECT_LT(std::chrono::steady_clock::now() - asked, WakuGateway::kStorePeerWait);
+        EXPECT_TRUE(HistoryHolds(history, "before the others came", earlier));
+    }
 }
 
 TEST(RelayGateway, AStoppedGatewayIsNotRebuiltByItsWatchdog) {
