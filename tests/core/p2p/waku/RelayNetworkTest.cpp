@@ -349,16 +349,23 @@ TEST_F(RelayNetwork, AHistoryQueryAfterThePeersHaveIdentifiedGoesToAConnectedSto
     // Its own broadcast comes back through the nodes, which store it.
     ASSERT_TRUE(ProbeUntil(a.proxy, "kept", [&] { return a.recorder.Count("kept") >= 1; }));
 
+    // The wallet's own node hands the broadcast back before the store nodes have filed it (on a
+    // loaded machine, a good while before), so the history is asked again until it holds it:
+    // every answer must come from a store node at once.
     LogCapture out;
-    const auto now = std::chrono::system_clock::now();
-    const auto asked = std::chrono::steady_clock::now();
-    const std::vector<P2PMessage> history = a.gateway.GetHistory(now - 1h, now + 1min);
-    const auto took = std::chrono::steady_clock::now() - asked;
+    bool held = false;
+    for (int query = 0; query < 15 && !held; ++query) {
+        SCOPED_TRACE(query);
+        const auto now = std::chrono::system_clock::now();
+        const auto asked = std::chrono::steady_clock::now();
+        held = HistoryHolds(a.gateway.GetHistory(now - 1h, now + 1min), "kept", a.gateway.GetAddress());
+        EXPECT_LT(std::chrono::steady_clock::now() - asked, WakuGateway::kStorePeerWait);
+        if (!held) {
+            std::this_thread::sleep_for(1s);
+        }
+    }
     EXPECT_FALSE(out.Contains("No peers with store supported found")) << out.Text();
-    EXPECT_LT(took, WakuGateway::kStorePeerWait);
-    EXPECT_TRUE(std::any_of(history.begin(), history.end(), [&](const P2PMessage& message) {
-        return message.payload == "kept" && message.sender == a.gateway.GetAddress();
-    }));
+    EXPECT_TRUE(held) << "no store node filed the broadcast";
 }
 
 // A wallet that comes back asks the bootstrap node for what it missed, not another user's wallet
