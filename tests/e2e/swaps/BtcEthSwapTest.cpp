@@ -252,11 +252,15 @@ protected:
     }
 
     bool RunToEnd(const std::string& id, std::chrono::seconds limit) {
-        const bool finished = WaitForCondition(
+        const bool finished = WaitForLastingCondition(
             [&] {
+                // The taker's record is read only once the maker's machine has ended.
                 const auto a = maker_->StoredSwap(id);
+                if (!a || !a->IsStateMachineFinished()) {
+                    return false;
+                }
                 const auto b = taker_->StoredSwap(id);
-                return a && b && a->IsStateMachineFinished() && b->IsStateMachineFinished();
+                return b && b->IsStateMachineFinished();
             },
             limit);
         Print(*maker_, id);
@@ -427,7 +431,7 @@ TEST_P(BtcEthSwapLateVerdict, AVerdictLostUntilAliceHasEndedStillReachesBob) {
     });
     OpenWallets(c.maker_coin, c.taker_coin, c.taker_tokens);
     Start(MakeBtcEthTrade(id, *maker_, *taker_, c.alpha, c.alpha_amount, c.beta, c.beta_amount));
-    const bool aliceEnded = WaitForCondition(
+    const bool aliceEnded = WaitForLastingCondition(
         [&] {
             const auto alice = taker_->StoredSwap(id);
             return alice && alice->IsSwapFinished();

@@ -54,13 +54,16 @@ protected:
     void ExpectExchange(const std::string& id);
 
     bool RunToEnd(const std::string& id, std::chrono::seconds limit) {
-        const bool finished = WaitForCondition(
+        const bool finished = WaitForLastingCondition(
             [&] {
-                const auto a = maker_->StoredSwap(id);
-                const auto b = taker_->StoredSwap(id);
                 // Both machines end too: no finished side waits for a message the other no
-                // longer takes.
-                return a && b && a->IsStateMachineFinished() && b->IsStateMachineFinished();
+                // longer takes. The taker's record is read only once the maker's machine has ended.
+                const auto a = maker_->StoredSwap(id);
+                if (!a || !a->IsStateMachineFinished()) {
+                    return false;
+                }
+                const auto b = taker_->StoredSwap(id);
+                return b && b->IsStateMachineFinished();
             },
             limit);
         Print(*maker_, id);

@@ -221,28 +221,46 @@ std::shared_ptr<core::trades::ITrade> MakeScriptedTrade(const std::string& id, c
     return std::make_shared<core::trades::Trade>(id, alpha, beta, makerOrder, takerOrder);
 }
 
-bool WaitForCondition(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+namespace {
+
+// Checks the condition at once, then at a pace of a tenth of the time waited so far, at most every
+// `slowest`, while queued signals are still handled every 5 ms: a condition often reads and
+// decrypts whole swap records or asks a node, and checked every 5 ms for minutes that kept a core
+// busy.
+bool WaitPaced(const std::function<bool()>& condition, std::chrono::milliseconds limit,
+               std::chrono::milliseconds slowest) {
     using std::chrono::milliseconds;
     const auto start = std::chrono::steady_clock::now();
     const auto deadline = start + limit;
     auto nextCheck = start;
     while (std::chrono::steady_clock::now() < deadline) {
-        // A condition often reads and decrypts whole swap records or asks a node: checked every
-        // 5 ms for minutes, that kept a core busy. It is checked at once, then at a pace of a
-        // tenth of the time waited so far (at most every 50 ms), while queued signals are still
-        // handled every 5 ms.
         const auto now = std::chrono::steady_clock::now();
         if (now >= nextCheck) {
             if (condition()) {
                 return true;
             }
             nextCheck = now + std::clamp(std::chrono::duration_cast<milliseconds>(now - start) / 10, milliseconds(5),
-                                         milliseconds(50));
+                                         slowest);
         }
         QCoreApplication::processEvents();
         std::this_thread::sleep_for(milliseconds(5));
     }
     return condition();
+}
+
+}  // namespace
+
+bool WaitForCondition(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+    // Every 50 ms at most: a case that acts as soon as a swap has reached a state (stops its wallet
+    // there) must find it before the swap has gone much further.
+    return WaitPaced(condition, limit, std::chrono::milliseconds(50));
+}
+
+bool WaitForLastingCondition(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+    // A condition that stays true loses nothing by being seen late: a wait for both swap machines
+    // to end lasts minutes through lock times, and reading and decrypting both records every 50 ms
+    // took two fifths of the CPU of a whole refund case. It is now seen at most half a second late.
+    return WaitPaced(condition, limit, std::chrono::milliseconds(500));
 }
 
 bool HasSwapLog(const CoinSwap& swap, const std::string& text) {

@@ -77,6 +77,10 @@ std::shared_ptr<core::trades::ITrade> MakeScriptedTrade(const std::string& id, c
 bool WaitForCondition(const std::function<bool()>& condition,
                       std::chrono::milliseconds limit = std::chrono::seconds(30));
 
+// The same for a condition that stays true once met (a swap machine that has ended): it is checked
+// less often the longer the wait lasts, at most every half second.
+bool WaitForLastingCondition(const std::function<bool()>& condition, std::chrono::milliseconds limit);
+
 // Whether the swap's step log holds an entry with the text.
 bool HasSwapLog(const core::swaps::coinswap::CoinSwap& swap, const std::string& text);
 
