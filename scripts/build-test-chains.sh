@@ -33,8 +33,32 @@ cd "$root/tests/chains"
 # compiles the packages both use and the other takes them from Go's build cache: about 33 CPU s
 # less for the two from an empty cache (the packages that reach the network stack still differ, as
 # only the library builds with cgo).
-CGO_ENABLED=0 GOFLAGS="-mod=readonly" go build -trimpath -pgo=off -buildmode=pie -ldflags="-s -w" \
-  -gcflags=all=-dwarf=false -p "$jobs" -o "$build/gobin/" \
+#
+# geth prepares its KZG library (the blob-transaction proofs) at every start whether or not a blob
+# ever comes: about 2.5 of the 3 CPU s a dev node spends on starting, paid once per test case. Its
+# KZG functions each prepare the library on their first call anyway, so the build drops the eager
+# call from the pinned source: a blob transaction or the point-evaluation precompile still works,
+# it pays the set-up when it first comes (measured per start: 3.1 CPU s before, 0.6 after). Go takes no source overlay for files in its module cache,
+# so geth's module is named through a link outside it, in a module file of the build's own; the
+# text is checked, and a geth version without it fails the build here rather than building unpatched.
+gomod="$build/testchains-go"
+mkdir -p "$gomod"
+GOFLAGS="-mod=readonly" go mod download github.com/ethereum/go-ethereum
+geth_src="$(GOFLAGS="-mod=readonly" go list -m -f '{{.Dir}}' github.com/ethereum/go-ethereum)"
+ln -sfn "$geth_src" "$gomod/go-ethereum"
+kzg="$(<"$geth_src/crypto/kzg4844/kzg4844.go")"
+eager=$'\tif use {\n\t\tckzgIniter.Do(ckzgInit)\n\t} else {\n\t\tgokzgIniter.Do(gokzgInit)\n\t}\n\treturn nil'
+if [[ $kzg != *"$eager"* ]]; then
+  echo "geth's KZG start-up call is not where this script expects it: check crypto/kzg4844/kzg4844.go" >&2
+  exit 1
+fi
+printf '%s\n' "${kzg/"$eager"/$'\treturn nil'}" > "$gomod/kzg4844.go"
+{ cat go.mod; echo "replace github.com/ethereum/go-ethereum => $gomod/go-ethereum"; } > "$gomod/go.mod"
+cp go.sum "$gomod/go.sum"
+printf '{"Replace": {"%s": "%s"}}\n' "$gomod/go-ethereum/crypto/kzg4844/kzg4844.go" "$gomod/kzg4844.go" \
+  > "$gomod/overlay.json"
+CGO_ENABLED=0 GOFLAGS="-mod=readonly" go build -modfile "$gomod/go.mod" -overlay "$gomod/overlay.json" \
+  -trimpath -pgo=off -buildmode=pie -ldflags="-s -w" -gcflags=all=-dwarf=false -p "$jobs" -o "$build/gobin/" \
   github.com/btcsuite/btcd \
   github.com/ethereum/go-ethereum/cmd/geth \
   ./velkor-testchain
