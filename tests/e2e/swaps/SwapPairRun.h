@@ -79,11 +79,15 @@ template <typename Node>
 bool RunBothToEnd(Node& maker, Node& taker, const std::string& id, std::chrono::seconds limit,
                   const SwapWait& wait = {}) {
     const auto ended = [&] {
+        // The taker's record is read only once the maker's machine has ended.
         const auto a = maker.StoredSwap(id);
+        if (!a || !a->IsStateMachineFinished()) {
+            return false;
+        }
         const auto b = taker.StoredSwap(id);
-        return a && b && a->IsStateMachineFinished() && b->IsStateMachineFinished();
+        return b && b->IsStateMachineFinished();
     };
-    const bool finished = wait ? wait(ended, limit) : WaitForCondition(ended, limit);
+    const bool finished = wait ? wait(ended, limit) : WaitForLastingCondition(ended, limit);
     PrintStoredSwap(maker, id);
     PrintStoredSwap(taker, id);
     return finished;
