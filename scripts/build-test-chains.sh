@@ -53,7 +53,7 @@ if [[ $kzg != *"$eager"* ]]; then
   exit 1
 fi
 printf '%s\n' "${kzg/"$eager"/$'\treturn nil'}" > "$gomod/kzg4844.go"
-{ cat go.mod; echo "replace github.com/ethereum/go-ethereum => $gomod/go-ethereum"; } > "$gomod/go.mod"
+{ cat go.mod; echo "replace github.com/ethereum/go-ethereum => \"$gomod/go-ethereum\""; } > "$gomod/go.mod"
 cp go.sum "$gomod/go.sum"
 printf '{"Replace": {"%s": "%s"}}\n' "$gomod/go-ethereum/crypto/kzg4844/kzg4844.go" "$gomod/kzg4844.go" \
   > "$gomod/overlay.json"
