@@ -163,14 +163,19 @@ func (b *bitcoinChain) Stop() {
 
 func (b *bitcoinChain) index() *index { return b.ix }
 
-// follow keeps the index up to date with blocks and mempool changes made by anyone.
+// follow keeps the index up to date with blocks and mempool changes made by anyone else. What the
+// launcher does itself (mining, broadcasts from either Electrum server, funding) is read into the
+// index before its answer, so this look only catches what btcd changes on its own or what reaches
+// it past the launcher: once a second is enough. Every 100 ms it took two RPCs ten times a second,
+// about 1.4% of a core for the launcher and as much for btcd through every minute a case waits on
+// a lock time.
 func (b *bitcoinChain) follow(ctx context.Context) {
 	defer close(b.loopDone)
 	for {
 		select {
 		case <-ctx.Done():
 			return
-		case <-time.After(100 * time.Millisecond):
+		case <-time.After(time.Second):
 			_ = b.sync()
 		}
 	}
