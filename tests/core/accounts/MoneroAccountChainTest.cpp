@@ -7,6 +7,7 @@
 #include "app/utils/Log.h"
 #include "app/utils/WalletRunState.h"
 #include "app/wallet/Wallet.h"
+#include "chains/LocalPort.h"
 #include "chains/MoneroChain.h"
 #include "common/FixedConfigurator.h"
 #include "chains/SpinUntil.h"
@@ -38,9 +39,7 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QFile>
-#include <QHostAddress>
 #include <QNetworkAccessManager>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QCryptographicHash>
 #include <QSslConfiguration>
@@ -57,6 +56,7 @@ namespace {
 
 using velkor::core::wallet::Wallet;
 using velkor::test::SpinUntil;
+using velkor::test::UnusedLocalPort;
 namespace ed25519 = velkor::core::crypto::ed25519;
 
 [[maybe_unused]] const bool kFastKey = (velkor::test::UseFastWalletKey(), true);
@@ -66,12 +66,6 @@ const std::vector<std::string> kPhrase = [] {
     words.push_back("art");
     return words;
 }();
-
-quint16 FreePort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
 
 template <typename T>
 T Await(std::future<T> future, int timeout_ms = 120000) {
@@ -135,7 +129,8 @@ protected:
             {"nodes", {node}},
             {"restore-height", 0},
             {"swap-restore-height", 7},
-            {"rpc-server", {{"rpc-bind-port-main", FreePort()}, {"rpc-bind-port-swaps", FreePort()}}}};
+            {"rpc-server",
+             {{"rpc-bind-port-main", UnusedLocalPort()}, {"rpc-bind-port-swaps", UnusedLocalPort()}}}};
         if (!tls.is_null()) {
             monero["tls"] = tls;
         }

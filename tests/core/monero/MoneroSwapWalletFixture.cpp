@@ -2,6 +2,7 @@
 
 #include "app/utils/FileSystem.h"
 #include "app/utils/WalletRunState.h"
+#include "chains/LocalPort.h"
 #include "core/database/IVelkorDatabase.h"
 #include "core/database/sql/MakeVelkorDatabase.h"
 #include "core/monero/Address.h"
@@ -10,8 +11,6 @@
 #include "core/private/crypto/Crypto.h"
 
 #include <QCryptographicHash>
-#include <QHostAddress>
-#include <QTcpServer>
 
 #include <csignal>
 #include <sys/types.h>
@@ -22,12 +21,6 @@ namespace velkor::core::monero {
 using velkor::test::SpinUntil;
 using Recipient = MoneroObserver::Recipient;
 namespace ed25519 = velkor::core::crypto::ed25519;
-
-quint16 FreePort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
 
 WalletId TestWalletId() {
     return WalletId(QUuid::fromString(QStringLiteral("{6f1c2d3e-0000-4000-8000-0000000000aa}")));
@@ -96,7 +89,7 @@ void MoneroSwapWallet::StartChain(const std::optional<velkor::test::MoneroChain:
         {"common", {{"net-type", "mainnet"}}},
         {"mainnet", {{"servers", {{"monero", {{"nodes", {"http://127.0.0.1:1", node}}}}}}}}});
     observer_ = std::make_unique<MoneroObserver>(TestWalletId(), MakeDatabaseSettings(), &manager_, "monero",
-                                                 configurator_.get(), FreePort());
+                                                 configurator_.get(), velkor::test::UnusedLocalPort());
     // Pings far enough apart that a loaded machine answers in time; reconnections slower than
     // the process manager's own restart, as in the product.
     observer_->SetTimings(3000, 5000);

@@ -4,6 +4,7 @@
 // monero-wallet-rpc itself, for tests of the swap wallet and the steps built on it; and the
 // helpers those tests share.
 
+#include "chains/LocalPort.h"
 #include "chains/MoneroChain.h"
 #include "chains/SpinUntil.h"
 #include "common/FixedConfigurator.h"
@@ -25,7 +26,6 @@
 
 namespace velkor::core::monero {
 
-quint16 FreePort();
 WalletId TestWalletId();
 database::DatabaseSettings MakeDatabaseSettings();
 

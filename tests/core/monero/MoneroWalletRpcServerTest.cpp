@@ -2,6 +2,7 @@
 
 #include "app/utils/FileSystem.h"
 #include "app/utils/Log.h"
+#include "chains/LocalPort.h"
 #include "chains/MoneroChain.h"
 #include "common/FixedConfigurator.h"
 #include "common/TestCertificates.h"
@@ -12,11 +13,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QHostAddress>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QStandardPaths>
-#include <QTcpServer>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -47,12 +46,6 @@ bool WaitFor(const std::function<bool()>& done, int ms) {
     return true;
 }
 
-quint16 FreePort() {
-    QTcpServer probe;
-    EXPECT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-    return probe.serverPort();
-}
-
 bool Alive(qint64 pid) {
     return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) == 0 && QFile::exists(QString("/proc/%1/exe").arg(pid));
 }
@@ -81,7 +74,7 @@ TEST(MoneroWalletRpcServer, RunsWithLoginInPrivateFileRestartsAfterKillAndStopsO
         {"common", {{"net-type", "mainnet"}}},
         {"mainnet", {{"servers", {{"monero", {{"nodes", {("http://" + chain.DaemonAddress()).toStdString()}}}}}}}}};
     velkor::test::FixedConfigurator configurator(config);
-    const quint16 port = FreePort();
+    const quint16 port = velkor::test::UnusedLocalPort();
     MoneroWalletRpcServer server("6f1c2d3e-0000-4000-8000-000000000001", "monero", &configurator, port, nullptr);
     EXPECT_EQ(server.ServiceName(), "monero-wallet-rpc-server");
 
@@ -170,7 +163,7 @@ TEST(MoneroWalletRpcServer, TerminateEndsTheProcessWithoutWaitingSoSeveralEndTog
     std::vector<std::unique_ptr<MoneroWalletRpcServer>> servers;
     std::vector<qint64> pids;
     for (int i = 0; i < 2; ++i) {
-        const quint16 port = FreePort();
+        const quint16 port = velkor::test::UnusedLocalPort();
         servers.push_back(std::make_unique<MoneroWalletRpcServer>("6f1c2d3e-0000-4000-8000-000000000002", "monero",
                                                                   &configurator, port, nullptr));
         MoneroWalletRpcServer& server = *servers.back();
@@ -214,7 +207,7 @@ TEST(MoneroWalletRpcServer, AProcessAskedToEndTwiceIsSignalledOnceAndExitsNormal
         {"mainnet", {{"servers", {{"monero", {{"nodes", {("http://" + chain.DaemonAddress()).toStdString()}}}}}}}}};
     velkor::test::FixedConfigurator configurator(config);
     for (int round = 0; round < 5; ++round) {
-        const quint16 port = FreePort();
+        const quint16 port = velkor::test::UnusedLocalPort();
         auto server = std::make_unique<MoneroWalletRpcServer>("6f1c2d3e-0000-4000-8000-000000000003", "monero",
                                                               &configurator, port, nullptr);
         server->SetNodeIndex(0);
@@ -269,8 +262,8 @@ TEST(MoneroWalletRpcServer, NodesWithoutAPortGetTheirSchemesPortAndTlsNodesAreVe
         const char* tls;
     } cases[] = {{0, "127.0.0.1:80", "disabled"}, {1, "127.0.0.1:443", "enabled"}, {2, "127.0.0.1:18089", "enabled"}};
     for (const auto& c : cases) {
-        MoneroWalletRpcServer server("6f1c2d3e-0000-4000-8000-000000000002", "monero", &configurator, FreePort(),
-                                     nullptr);
+        MoneroWalletRpcServer server("6f1c2d3e-0000-4000-8000-000000000002", "monero", &configurator,
+                                     velkor::test::UnusedLocalPort(), nullptr);
         server.SetNodeIndex(c.node);
         EXPECT_TRUE(server.SetDaemonCertificate(verified));
         EXPECT_FALSE(server.SetDaemonCertificate(verified));

@@ -4,6 +4,7 @@
 
 #include "AccountWalletFixture.h"
 #include "NodeLink.h"
+#include "chains/LocalPort.h"
 #include "chains/MoneroChain.h"
 #include "chains/SpinUntil.h"
 #include "core/accounts/MoneroAccount.h"
@@ -26,10 +27,8 @@
 #include "core/trades/Trade.h"
 
 #include <QDateTime>
-#include <QHostAddress>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
@@ -51,12 +50,6 @@ namespace states = core::statemachine::swaps::coinswap::states::xmrbtc;
 namespace shared = core::statemachine::swaps::coinswap::states;
 namespace ed25519 = core::crypto::ed25519;
 
-quint16 FreePort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
 // The public key of a small scalar, as the agreed shared keys are points.
 std::string PointOf(uint8_t scalar) {
     ed25519::Key key{};
@@ -77,7 +70,8 @@ protected:
             {"nodes", {("http://" + link_.Address()).toStdString()}},
             {"restore-height", 0},
             {"swap-restore-height", 0},
-            {"rpc-server", {{"rpc-bind-port-main", FreePort()}, {"rpc-bind-port-swaps", FreePort()}}}};
+            {"rpc-server",
+             {{"rpc-bind-port-main", UnusedLocalPort()}, {"rpc-bind-port-swaps", UnusedLocalPort()}}}};
         opened_ = std::make_unique<AccountWallet>(
             phrase, nlohmann::json{{"common", {{"net-type", "mainnet"}}}, {"mainnet", {{"servers", {{"monero", monero}}}}}},
             nlohmann::json::object(), &network_);

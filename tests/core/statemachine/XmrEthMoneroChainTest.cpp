@@ -9,6 +9,7 @@
 #include "NodeLink.h"
 #include "app/utils/FileSystem.h"
 #include "app/utils/Log.h"
+#include "chains/LocalPort.h"
 #include "chains/MoneroChain.h"
 #include "chains/SpinUntil.h"
 #include "core/accounts/MoneroAccount.h"
@@ -39,8 +40,6 @@
 
 #include <QDateTime>
 #include <QNetworkAccessManager>
-#include <QHostAddress>
-#include <QTcpServer>
 #include <QJsonArray>
 #include <QDir>
 #include <QFile>
@@ -70,12 +69,6 @@ using uint256_t = WorkerCreatorXmrEth::uint256_t;
 
 // 2 XMR for 0.5 ETH.
 const uint256_t kLocked("2000000000000");
-
-quint16 FreePort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
 
 std::string In(int64_t seconds) {
     return std::to_string(QDateTime::currentSecsSinceEpoch() + seconds);
@@ -124,7 +117,8 @@ protected:
             {"nodes", {("http://" + link_.Address()).toStdString()}},
             {"restore-height", 0},
             {"swap-restore-height", 0},
-            {"rpc-server", {{"rpc-bind-port-main", FreePort()}, {"rpc-bind-port-swaps", FreePort()}}}};
+            {"rpc-server",
+             {{"rpc-bind-port-main", UnusedLocalPort()}, {"rpc-bind-port-swaps", UnusedLocalPort()}}}};
         // Two confirmations of every Monero transaction, as on a chain that mines in seconds.
         const nlohmann::json twice = {{"deploy-confirmations-min", 2},
                                       {"fund-confirmations-min", 2},

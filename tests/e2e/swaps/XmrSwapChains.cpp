@@ -1,24 +1,14 @@
 #include "XmrSwapChains.h"
 
-#include <QHostAddress>
+#include "chains/LocalPort.h"
+
 #include <QJsonObject>
-#include <QTcpServer>
 
 #include <algorithm>
 #include <chrono>
 #include <string>
 
 namespace velkor::test {
-
-namespace {
-
-quint16 FreePort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
-}  // namespace
 
 namespace {
 
@@ -44,7 +34,8 @@ nlohmann::json XmrSwapChains::ServerEntry() const {
     return {{"nodes", {("http://" + chain_.DaemonAddress()).toStdString()}},
             {"restore-height", 0},
             {"swap-restore-height", 0},
-            {"rpc-server", {{"rpc-bind-port-main", FreePort()}, {"rpc-bind-port-swaps", FreePort()}}}};
+            {"rpc-server",
+             {{"rpc-bind-port-main", UnusedLocalPort()}, {"rpc-bind-port-swaps", UnusedLocalPort()}}}};
 }
 
 qint64 XmrSwapChains::Mine(int blocks, const std::string& address) {

@@ -7,6 +7,7 @@
 #include "app/utils/FileSystem.h"
 #include "app/utils/WalletRunState.h"
 #include "app/wallet/Wallet.h"
+#include "chains/LocalPort.h"
 #include "chains/MoneroChain.h"
 #include "common/FastWalletKey.h"
 #include "common/FixedConfigurator.h"
@@ -17,9 +18,7 @@
 #include "core/hdwallet/HDWallet.h"
 #include "core/hdwallet/HDWalletWrapper.h"
 
-#include <QHostAddress>
 #include <QNetworkAccessManager>
-#include <QTcpServer>
 
 #include <memory>
 #include <stdexcept>
@@ -55,7 +54,8 @@ public:
         wrapper_ = std::make_unique<core::hdwallet::HDWalletWrapper>(hd_.get(), true);
         nlohmann::json monero = {{"nodes", {("http://" + chain.DaemonAddress()).toStdString()}},
                                  {"restore-height", 0},
-                                 {"rpc-server", {{"rpc-bind-port-main", FreePort()}, {"rpc-bind-port-swaps", FreePort()}}}};
+                                 {"rpc-server",
+                                  {{"rpc-bind-port-main", UnusedLocalPort()}, {"rpc-bind-port-swaps", UnusedLocalPort()}}}};
         monero.update(entry);
         config_ = std::make_unique<FixedConfigurator>(
             nlohmann::json{{"common", {{"net-type", "mainnet"}}},
@@ -80,12 +80,6 @@ public:
     }
 
 private:
-    static quint16 FreePort() {
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
-        return probe.serverPort();
-    }
-
     core::WalletId id_;
     core::database::DatabaseSettings settings_;
     std::unique_ptr<core::hdwallet::HDWallet> hd_;
