@@ -145,8 +145,8 @@ std::string XmrEthSwapNode::MoneroAddress() {
     return *address;
 }
 
-std::pair<uint64_t, uint64_t> XmrEthSwapNode::MoneroBalance() {
-    const auto balance = AwaitBalance(Monero(), 120000);
+std::pair<uint64_t, uint64_t> XmrEthSwapNode::MoneroBalance(int timeoutMs) {
+    const auto balance = AwaitBalance(Monero(), timeoutMs);
     return {uint64_t(balance.confirmed), uint64_t(balance.unconfirmed)};
 }
 

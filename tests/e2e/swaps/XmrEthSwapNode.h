@@ -62,8 +62,9 @@ public:
     // The wallet's address on the Ethereum chain, and its main Monero address, once known.
     std::string Address();
     std::string MoneroAddress();
-    // The XMR account's balance (unlocked, then the rest), asked from its wallet-rpc now.
-    std::pair<uint64_t, uint64_t> MoneroBalance();
+    // The XMR account's balance (unlocked, then the rest), asked from its wallet-rpc now; throws
+    // when no read succeeds within `timeoutMs`.
+    std::pair<uint64_t, uint64_t> MoneroBalance(int timeoutMs = 120000);
     std::optional<core::swaps::coinswap::CoinSwap> StoredSwap(const std::string& swapId);
 
     const std::string& GetAddress() const { return address_; }

@@ -28,6 +28,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -65,11 +67,11 @@ int Prepare(XmrEthSwapNode& node) {
     return 0;
 }
 
-// The wallet's XMR (unlocked and the rest) as its wallet-rpc reports it now; none while the
-// wallet-rpc does not answer.
-std::optional<uint64_t> TotalXmr(XmrEthSwapNode& node) {
+// The wallet's XMR (unlocked and the rest) as its wallet-rpc reports it within `timeoutMs`; none
+// while the wallet-rpc does not answer.
+std::optional<uint64_t> TotalXmr(XmrEthSwapNode& node, int timeoutMs) {
     try {
-        const auto [unlocked, rest] = node.MoneroBalance();
+        const auto [unlocked, rest] = node.MoneroBalance(timeoutMs);
         return unlocked + rest;
     } catch (...) {
         return std::nullopt;
@@ -77,12 +79,20 @@ std::optional<uint64_t> TotalXmr(XmrEthSwapNode& node) {
 }
 
 // The wallet's XMR once two reads a second apart agree (its wallet-rpc may still be taking in
-// the last blocks), or the last read after a minute (0 when none answered).
+// the last blocks), or the last read after a minute (0 when none answered). Reads that fail count
+// against that minute: each waits up to the time left, so a wallet that never gets its balance
+// again cannot hold the program's stop for hours.
 uint64_t SettledXmr(XmrEthSwapNode& node) {
-    std::optional<uint64_t> last = TotalXmr(node);
-    for (int read = 0; read < 60; ++read) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::minutes(1);
+    const auto left = [&] {
+        return int(std::max<int64_t>(
+            1, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count()));
+    };
+    std::optional<uint64_t> last = TotalXmr(node, left());
+    while (Clock::now() < deadline) {
         velkor::test::Pause(1000);
-        const auto now = TotalXmr(node);
+        const auto now = TotalXmr(node, left());
         if (now && last && *now == *last) {
             break;
         }
