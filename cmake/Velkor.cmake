@@ -171,6 +171,7 @@ function(velkor_use_test_precompiled_headers)
   foreach(target IN LISTS targets)
     target_precompile_headers(${target} REUSE_FROM velkor_test_pch)
   endforeach()
+  velkor_link_shared_templates(${targets})
   velkor_cache_precompiled_users(velkor_test_pch ${targets})
 endfunction()
 
@@ -198,7 +199,8 @@ function(velkor_use_src_precompiled_headers)
     <set> <string> <thread> <vector>
     <nlohmann/json.hpp>
     <boost/multiprecision/cpp_dec_float.hpp> <boost/multiprecision/cpp_int.hpp>
-    <QByteArray> <QDateTime> <QDir> <QObject> <QString> <QTimer> <QUuid>)
+    <QByteArray> <QDateTime> <QDir> <QObject> <QString> <QTimer> <QUuid>
+    "${CMAKE_SOURCE_DIR}/src/templates/SharedTemplates.h")
   velkor_collect_targets("${CMAKE_SOURCE_DIR}" all)
   set(users "")
   foreach(target IN LISTS all)
@@ -218,7 +220,17 @@ function(velkor_use_src_precompiled_headers)
       list(APPEND users ${target})
     endif()
   endforeach()
+  velkor_link_shared_templates(${users})
   velkor_cache_precompiled_users(velkor_src_pch ${users})
+endfunction()
+
+# Links the given targets, which take a precompiled form that holds SharedTemplates.h, to the
+# library that generates the template code the header only declares. Their own files no longer
+# generate it, so a target that took the header without the library would fail its link.
+function(velkor_link_shared_templates)
+  foreach(target IN LISTS ARGN)
+    target_link_libraries(${target} PRIVATE velkor_shared_templates)
+  endforeach()
 endfunction()
 
 # Sets <out-var> to TRUE when <target> links a Qt module, directly or through the project's
