@@ -57,7 +57,7 @@ bool IsErc20(const CoinPtr& coin) {
     return velkor::core::swaps::IsErc20Coin(*coin);
 }
 
-Result Fail(std::string message) {
+Result Refused(std::string message) {
     return Result{false, false, std::move(message)};
 }
 
@@ -121,11 +121,11 @@ Result Insufficient(const Coin& coin, const int256_t& available, const uint256_t
     }
     text += ": available - " + Amount(coin, available) + " " + coin.code + ", required - " +
             Amount(coin, static_cast<int256_t>(required)) + " " + coin.code;
-    return Fail(text);
+    return Refused(text);
 }
 
 Result TooSmall(const Coin& coin, const char* which) {
-    return Fail("amount of " + coin.code + " coins is too small for " + which);
+    return Refused("amount of " + coin.code + " coins is too small for " + which);
 }
 
 // Everything a check does after it found its sides answers a failure as "ask again later".
@@ -240,16 +240,16 @@ BalanceValidator::Result BalanceValidator::Validate(IState& state, Role role) {
         context.wallet != nullptr ? context.WalletContext()->GetCoins().get() : nullptr;
     const CoinPair pair = GetSwapCoins(coins, SwapOf(state));
     if (!pair.first) {
-        return Fail("alpha coin not found");
+        return Refused("alpha coin not found");
     }
     if (!pair.second) {
-        return Fail("beta coin not found");
+        return Refused("beta coin not found");
     }
     const int32_t a = TypeOf(pair.first);
     const int32_t b = TypeOf(pair.second);
     const auto btcLike = [](int32_t type) { return type == kBitcoin || type == kOrvelle; };
     if (btcLike(a) && btcLike(b)) {
-        return a != b ? ValidateBtcBtc(state, pair, role) : Fail("unsupported coins");
+        return a != b ? ValidateBtcBtc(state, pair, role) : Refused("unsupported coins");
     }
     if ((btcLike(a) && b == kEthereum) || (a == kEthereum && btcLike(b))) {
         return ValidateBtcEth(state, pair, role);
@@ -263,7 +263,7 @@ BalanceValidator::Result BalanceValidator::Validate(IState& state, Role role) {
     if ((a == kEthereum && b == kMonero) || (a == kMonero && b == kEthereum)) {
         return ValidateXmrEth(state, pair, role);
     }
-    return Fail("unsupported coins");
+    return Refused("unsupported coins");
 }
 
 namespace {
@@ -278,7 +278,7 @@ std::optional<Result> SidesByFromTo(BalanceValidator& validator, IState& state, 
     std::optional<OrderAsset> send = validator.FindAsset(creator.GetFromCoin(state), assets);
     std::optional<OrderAsset> receive = validator.FindAsset(creator.GetToCoin(state), assets);
     if (!send || !receive) {
-        return Fail("failed to detect swap assets");
+        return Refused("failed to detect swap assets");
     }
     if (role != swap.GetRole()) {
         std::swap(send, receive);
@@ -286,11 +286,11 @@ std::optional<Result> SidesByFromTo(BalanceValidator& validator, IState& state, 
     const auto sendAmount = validator.GetAssetAmount(*send, pair);
     const auto receiveAmount = validator.GetAssetAmount(*receive, pair);
     if (!sendAmount || !receiveAmount) {
-        return Fail("failed to get asset amounts");
+        return Refused("failed to get asset amounts");
     }
     sides = Sides{*sendAmount, validator.FindCoin(send->coin_uid, pair), validator.FindCoin(receive->coin_uid, pair)};
     if (!sides.send_coin || !sides.receive_coin) {
-        return Fail("failed to get asset coins");
+        return Refused("failed to get asset coins");
     }
     return std::nullopt;
 }
@@ -305,11 +305,11 @@ std::optional<Result> SidesByRole(BalanceValidator& validator, IState& state, co
     const auto sendAmount = validator.GetAssetAmount(send, pair);
     const auto receiveAmount = validator.GetAssetAmount(receive, pair);
     if (!sendAmount || !receiveAmount) {
-        return Fail("failed to get asset amounts");
+        return Refused("failed to get asset amounts");
     }
     sides = Sides{*sendAmount, validator.FindCoin(send.coin_uid, pair), validator.FindCoin(receive.coin_uid, pair)};
     if (!sides.send_coin || !sides.receive_coin) {
-        return Fail("failed to get asset coins");
+        return Refused("failed to get asset coins");
     }
     return std::nullopt;
 }
@@ -320,7 +320,7 @@ std::optional<Result> CheckBtcLikeSend(BalanceValidator& validator, velkor::core
                                        const Sides& sides, const BtcSizes& sizes) {
     IAccount* account = validator.FindAccount(sides.send_coin, wallet);
     if (account == nullptr) {
-        return Fail("failed to get coin account");
+        return Refused("failed to get coin account");
     }
     const int256_t available = Available(BalanceOf(*account), false);
     const velkor::core::FeeInfo fee = FeeOf(*account);
@@ -344,7 +344,7 @@ std::optional<Result> CheckEthSend(BalanceValidator& validator, velkor::core::wa
     if (IsNative(coin)) {
         IAccount* account = validator.FindAccount(coin, wallet);
         if (account == nullptr) {
-            return Fail("failed to get coin account");
+            return Refused("failed to get coin account");
         }
         const int256_t available = Available(BalanceOf(*account), false);
         const uint256_t price = CappedGasPrice(RawGasPrice(FeeOf(*account)));
@@ -359,11 +359,11 @@ std::optional<Result> CheckEthSend(BalanceValidator& validator, velkor::core::wa
     }
     IAccount* token = validator.FindAccount(coin, wallet);
     if (token == nullptr) {
-        return Fail("failed to get coin account");
+        return Refused("failed to get coin account");
     }
     IAccount* parent = validator.FindAccount(coin->parent, wallet);
     if (parent == nullptr) {
-        return Fail("failed to get parent asset account");
+        return Refused("failed to get parent asset account");
     }
     const int256_t tokens = Available(BalanceOf(*token), false);
     const int256_t parentAvailable = Available(BalanceOf(*parent), false);
@@ -393,13 +393,13 @@ std::optional<Result> CheckEthReceive(BalanceValidator& validator, velkor::core:
         payer = coin;
         account = validator.FindAccount(coin, wallet);
         if (account == nullptr) {
-            return Fail("failed to get coin account");
+            return Refused("failed to get coin account");
         }
     } else if (IsErc20(coin)) {
         payer = coin->parent;
         account = validator.FindAccount(coin->parent, wallet);
         if (account == nullptr) {
-            return Fail("failed to get parent asset account");
+            return Refused("failed to get parent asset account");
         }
     } else {
         return std::nullopt;
@@ -418,7 +418,7 @@ std::optional<Result> CheckXmrSend(BalanceValidator& validator, velkor::core::wa
                                    const Sides& sides, const std::vector<std::string>& items) {
     IAccount* account = validator.FindAccount(sides.send_coin, wallet);
     if (account == nullptr) {
-        return Fail("failed to get coin account");
+        return Refused("failed to get coin account");
     }
     const int256_t unlocked = Available(BalanceOf(*account), true);
     const uint256_t fee = FeeOf(*account).value;
@@ -508,7 +508,7 @@ BalanceValidator::Result BalanceValidator::ValidateXmrBtc(IState& state, const C
         const bool bitcoin = TypeOf(sides.send_coin) == kBitcoin;
         IAccount* account = FindAccount(sides.send_coin, wallet);
         if (account == nullptr) {
-            return Fail("failed to get coin account");
+            return Refused("failed to get coin account");
         }
         const int256_t available = Available(BalanceOf(*account), false);
         const velkor::core::FeeInfo fee = FeeOf(*account);
@@ -546,7 +546,7 @@ BalanceValidator::Result BalanceValidator::ValidateXmrEth(IState& state, const C
         } else if (TypeOf(coin) == kEthereum && IsNative(coin)) {
             IAccount* account = FindAccount(coin, wallet);
             if (account == nullptr) {
-                return Fail("failed to get coin account");
+                return Refused("failed to get coin account");
             }
             const int256_t available = Available(BalanceOf(*account), false);
             const uint256_t raw = RawGasPrice(FeeOf(*account));
@@ -560,11 +560,11 @@ BalanceValidator::Result BalanceValidator::ValidateXmrEth(IState& state, const C
         } else if (TypeOf(coin) == kEthereum && IsErc20(coin)) {
             IAccount* token = FindAccount(coin, wallet);
             if (token == nullptr) {
-                return Fail("failed to get coin account");
+                return Refused("failed to get coin account");
             }
             IAccount* parent = FindAccount(coin->parent, wallet);
             if (parent == nullptr) {
-                return Fail("failed to get parent asset account");
+                return Refused("failed to get parent asset account");
             }
             const uint256_t pool = WorkerCreatorXmrEth().GetAssetPoolSize(state);
             const int256_t tokens = Available(BalanceOf(*token), false);

@@ -45,7 +45,7 @@ const dev::eth::TransactionBase* SentTransaction(const std::shared_ptr<transacti
     return built && built->GetTransaction() ? &*built->GetTransaction() : nullptr;
 }
 
-ethereum::EthereumObserver& ObserverOf(accounts::EthereumAccount& account) {
+ethereum::EthereumObserver& ConnectedObserver(accounts::EthereumAccount& account) {
     ethereum::EthereumObserver* observer = account.GetObserver();
     if (observer == nullptr) {
         throw std::runtime_error("ethereum observer is not connected");
@@ -173,7 +173,7 @@ bool CanResendEthTransaction(const std::string& role, const std::string& key, co
 bool IsEthTransactionKnown(accounts::EthereumAccount& account, const std::string& txid) {
     try {
         const auto transaction =
-            ObserverOf(account).SendRequestWithTimeout<ethereum::web3::RequestTransactionByHash>(kKnownTimeoutMs, txid);
+            ConnectedObserver(account).SendRequestWithTimeout<ethereum::web3::RequestTransactionByHash>(kKnownTimeoutMs, txid);
         return transaction.hash == txid;
     } catch (const Error& error) {
         if (error.code == 4 && error.message == "Transaction not found") {
@@ -185,7 +185,7 @@ bool IsEthTransactionKnown(accounts::EthereumAccount& account, const std::string
 
 std::optional<uint256_t> GetEthTransactionConfirmations(accounts::EthereumAccount& account, const std::string& txid) {
     try {
-        ethereum::EthereumObserver& observer = ObserverOf(account);
+        ethereum::EthereumObserver& observer = ConnectedObserver(account);
         const uint256_t block = observer.SendRequestWithTimeout<ethereum::web3::RequestTxBlockNumberByHash>(-1, txid);
         if (block == 0) {
             return uint256_t(0);
@@ -279,7 +279,7 @@ bool GetResendNonceAndGasPrice(const std::string& role, const std::string& key, 
     }
     try {
         const auto transaction =
-            ObserverOf(account).SendRequestWithTimeout<ethereum::web3::RequestTransactionByHash>(-1, entry->txid);
+            ConnectedObserver(account).SendRequestWithTimeout<ethereum::web3::RequestTransactionByHash>(-1, entry->txid);
         const uint256_t networkFee = account.UpdateNetworkFee().get().value;
         const uint256_t sentNonce = ethereum::web3::ReadQuantity(transaction.nonce);
         const uint256_t sentPrice = ethereum::web3::ReadQuantity(transaction.gasPrice);
@@ -316,7 +316,7 @@ bool IsEthTransactionSettled(const std::string& role, const std::string& key, ac
         if (account.GetNonceConfirmed().get() <= highest) {
             return false;
         }
-        ethereum::EthereumObserver& observer = ObserverOf(account);
+        ethereum::EthereumObserver& observer = ConnectedObserver(account);
         if (FirstSucceeded(*entries, observer)) {
             return false;
         }
@@ -339,7 +339,7 @@ std::string FindSucceededEthTransaction(const std::string& role, const std::stri
         if (!entries || entries->empty()) {
             return {};
         }
-        return FirstSucceeded(*entries, ObserverOf(account)).value_or(std::string());
+        return FirstSucceeded(*entries, ConnectedObserver(account)).value_or(std::string());
     } catch (...) {
         return {};
     }

@@ -33,7 +33,7 @@ int64_t NowSeconds() {
     return SwapClock::NowMs() / 1000;
 }
 
-const nlohmann::json& Communication(IState& state) {
+const nlohmann::json& SwapCommunication(IState& state) {
     return SwapOf(state).GetCommunication().data;
 }
 
@@ -218,7 +218,7 @@ velkor::config::SwapTimings WorkerCreatorBtcBtc::GetTimings(IState& state) const
 
 bool WorkerCreatorBtcBtc::IsLocktimeValid(IState& state) const {
     const velkor::config::SwapTimings timings = GetTimings(state);
-    const nlohmann::json& communication = Communication(state);
+    const nlohmann::json& communication = SwapCommunication(state);
     // A missing or non-numeric value is the JSON library's type error, which the caller reports.
     const auto locktime1 = GetJsonValue(communication, "alice", "locktime-1").get<int32_t>();
     const auto locktime2 = GetJsonValue(communication, "alice", "locktime-2").get<int32_t>();
@@ -237,7 +237,7 @@ bool WorkerCreatorBtcBtc::IsStartTimeoutExpired(IState& state) const {
 
 bool WorkerCreatorBtcBtc::IsFundsBlockingTimeExpired(IState& state, int32_t role) const {
     const velkor::config::SwapTimings timings = GetTimings(state);
-    const int64_t aliceExpiration = GetJsonUInt(Communication(state), "alice", "locktime-expiration");
+    const int64_t aliceExpiration = GetJsonUInt(SwapCommunication(state), "alice", "locktime-expiration");
     if (Role(role) == Role::Alice) {
         const std::optional<nlohmann::json> start = SwapOf(state).GetCommonData("start-timestamp-ms");
         int64_t startMs = 0;
@@ -254,7 +254,7 @@ bool WorkerCreatorBtcBtc::IsFundsBlockingTimeExpired(IState& state, int32_t role
 }
 
 bool WorkerCreatorBtcBtc::IsLocktimeExpired(IState& state, int32_t role) const {
-    const int64_t expiration = GetJsonUInt(Communication(state), SwapRoleToString(role), "locktime-expiration");
+    const int64_t expiration = GetJsonUInt(SwapCommunication(state), SwapRoleToString(role), "locktime-expiration");
     return NowSeconds() >= expiration;
 }
 
