@@ -221,6 +221,14 @@ std::vector<MoneroSwapSteps::PreparedSweep> MoneroSwapSteps::PrepareSweep(Monero
                                                                          const std::string& spend_key,
                                                                          const std::string& destination) {
     OpenFull(wallet, shared, spend_key);
+    // A sweep takes only the coins already spendable: with another payment at the shared address
+    // spendable before the lock is, it would sweep that payment alone, the swap would end, and the
+    // lock would stay behind. So nothing is swept while a coin there is still locked; a balance
+    // that cannot be read (it reads as none) holds the sweep back as well. The step is tried again.
+    const Balance balance = wallet.GetBalance(shared.timeout_ms).get();
+    if (balance.unconfirmed != 0 || balance.confirmed == 0) {
+        throw std::runtime_error("the shared wallet holds coins not spendable yet");
+    }
     std::vector<PreparedSweep> sweep;
     for (auto& [txid, metadata] : Answer(wallet.SweepAllUnrelayed(destination, shared.timeout_ms))) {
         if (!IsTxid(txid) || metadata.empty()) {

@@ -431,5 +431,41 @@ TEST_F(MoneroSwapWallet, ASweepOfMoreCoinsThanOneTransactionSpendsPublishesThemA
         << "arrived " << arrived << " fees " << fees << " of " << before;
 }
 
+// Coins at the shared address that are spendable already (a third party's) must not let a sweep
+// leave a payment that is still locked behind: the sweep waits until every coin there unlocks.
+TEST_F(MoneroSwapWallet, ASweepWaitsForEveryCoinAtTheSharedAddressToUnlock) {
+    const Keys funder = FunderKeys();
+    const Keys shared = ThirdPartyKeys();
+    StartChain(PaidStart());
+    observer_->Start();
+    ASSERT_TRUE(SpinUntil([&] { return Connected() && RpcAnswers(); }, 90000));
+    const WalletId id = TestWalletId();
+    {
+        MoneroWallet wallet(id, observer_.get(), 2);
+        const std::string name = "88888888-28ae-4d2a-9f15-88095cf4f3c1";
+        ASSERT_TRUE(Await(wallet.RestoreFromKeys(name, "swap-password", funder.address, Hex(funder.view),
+                                                 Hex(funder.spend), 0, 60000)));
+        ASSERT_TRUE(Await(wallet.Open(name, "swap-password", 60000)));
+        ASSERT_TRUE(Await(wallet.RefreshWallet(0, 60000)));
+        ASSERT_EQ(Await(wallet.SwapAll(shared.address, 60000)).size(), 64u);
+    }
+    chain_->Mine(1);
+    Shared full = SharedOf(shared, "99999999-28ae-4d2a-9f15-88095cf4f3c1");
+    full.timeout_ms = 300000;
+    const Keys destination = RandomKeys();
+    const auto prepare = [&] {
+        return Await(std::async(std::launch::async,
+                                [&] {
+                                    MoneroWallet swapWallet(id, observer_.get(), 2);
+                                    return MoneroSwapSteps::PrepareSweep(swapWallet, full, Hex(shared.spend),
+                                                                         destination.address);
+                                }),
+                     600000);
+    };
+    EXPECT_THROW(prepare(), std::runtime_error);
+    chain_->Mine(10);
+    EXPECT_GE(prepare().size(), 2u);
+}
+
 }  // namespace
 }  // namespace velkor::core::monero
