@@ -83,10 +83,36 @@ func (c *callbackCore) Enabled(zapcore.Level) bool {
 
 func (c *callbackCore) With(fields []zapcore.Field) zapcore.Core {
 	clone := &callbackCore{encoder: c.encoder.Clone()}
-	for _, field := range fields {
+	for _, field := range readableFields(fields) {
 		field.AddTo(clone.encoder)
 	}
 	return clone
+}
+
+// readableFields gives the fields with each one whose encoding panics replaced by a note: the
+// library logs some records with a value its own encoder cannot read (a failed store query's
+// missing paging information is a nil pointer that its marshaller dereferences), and a panic here,
+// on the goroutine of a peer's request, would end the whole program.
+func readableFields(fields []zapcore.Field) []zapcore.Field {
+	readable := make([]zapcore.Field, 0, len(fields))
+	for _, field := range fields {
+		if encodes(field) {
+			readable = append(readable, field)
+		} else {
+			readable = append(readable, zap.String(field.Key, "<unreadable>"))
+		}
+	}
+	return readable
+}
+
+func encodes(field zapcore.Field) (ok bool) {
+	defer func() {
+		if recover() != nil {
+			ok = false
+		}
+	}()
+	field.AddTo(zapcore.NewMapObjectEncoder())
+	return true
 }
 
 func (c *callbackCore) Check(entry zapcore.Entry, checked *zapcore.CheckedEntry) *zapcore.CheckedEntry {
@@ -98,7 +124,7 @@ func (c *callbackCore) Check(entry zapcore.Entry, checked *zapcore.CheckedEntry)
 
 func (c *callbackCore) Write(entry zapcore.Entry, fields []zapcore.Field) error {
 	// Time and level are the program's to write; the encoder gives the message and the fields.
-	buffer, err := c.encoder.EncodeEntry(zapcore.Entry{Message: entry.Message}, fields)
+	buffer, err := c.encoder.EncodeEntry(zapcore.Entry{Message: entry.Message}, readableFields(fields))
 	if err != nil {
 		return err
 	}

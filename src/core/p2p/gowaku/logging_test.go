@@ -103,6 +103,38 @@ func TestTheLibrarysRecordsReachTheCallbackAtTheConfiguredLevel(t *testing.T) {
 	}
 }
 
+// nilMarshaler dereferences itself like the library's paging information does when a store query
+// failed and left it nil.
+type nilMarshaler struct{ cursor int }
+
+func (m *nilMarshaler) MarshalLogObject(encoder zapcore.ObjectEncoder) error {
+	encoder.AddInt("cursor", m.cursor)
+	return nil
+}
+
+// A record with a field whose encoding panics still reaches the callback, that field replaced by a
+// note, instead of ending the program from the goroutine that logged it.
+func TestARecordWithAFieldThatCannotBeEncodedIsDeliveredWithoutIt(t *testing.T) {
+	records := captureRecords(t, zapcore.WarnLevel)
+	var missing *nilMarshaler
+	utils.Logger().Error("obtaining messages", zap.Object("pagingInfo", missing), zap.String("peer", "16Uiu2"))
+	utils.Logger().With(zap.Object("pagingInfo", missing)).Warn("query failed")
+
+	got := records()
+	want := []string{
+		`obtaining messages {"pagingInfo": "<unreadable>", "peer": "16Uiu2"}`,
+		`query failed {"pagingInfo": "<unreadable>"}`,
+	}
+	if len(got) != len(want) {
+		t.Fatalf("records %+v; want %d", got, len(want))
+	}
+	for i, w := range want {
+		if got[i].text != w {
+			t.Errorf("record %d: %q; want %q", i, got[i].text, w)
+		}
+	}
+}
+
 // captureStderr gives what fn writes to the process's standard error.
 func captureStderr(t *testing.T, fn func()) string {
 	t.Helper()
