@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
@@ -34,6 +35,55 @@ QString StartKey(const MoneroChain::Start& start) {
     }
     text += QByteArray::number(start.height);
     return QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex().left(32));
+}
+
+// The name a start's chain is shipped under in the source tree: the blocks, and the daemon program
+// (by its size) whose database format the file is in. The launcher plays no part in its contents.
+QString ShippedName(const MoneroChain::Start& start) {
+    QByteArray text = "monerod " + QByteArray::number(QFileInfo(QStandardPaths::findExecutable("monerod")).size()) + "\n";
+    for (const auto& [address, blocks] : start.coinbases) {
+        text += address.toUtf8() + " " + QByteArray::number(blocks) + "\n";
+    }
+    text += QByteArray::number(start.height);
+    return QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex().left(32)) + ".mdb.z";
+}
+
+// Where the daemon keeps a regtest chain's database under its data folder.
+constexpr char kDatabase[] = "/monerod/fake/lmdb/data.mdb";
+
+// Puts the shipped database of `start`, if the source tree has one for this daemon, into `folder`
+// as the daemon would have left it: a fresh clone then starts its Monero cases without mining the
+// hundreds of blocks of their starts. Without one the chain is mined.
+bool UnpackShipped(const MoneroChain::Start& start, const QString& folder) {
+    QFile shipped(QStringLiteral(VELKOR_MONERO_SHIPPED_CHAINS) + "/" + ShippedName(start));
+    if (!shipped.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const QByteArray database = qUncompress(shipped.readAll());
+    if (database.isEmpty()) {
+        throw std::runtime_error("the shipped chain " + shipped.fileName().toStdString() + " is damaged");
+    }
+    QFile out(folder + kDatabase);
+    if (!QDir().mkpath(QFileInfo(out).path()) || !out.open(QIODevice::WriteOnly) ||
+        out.write(database) != database.size() || !out.flush()) {
+        throw std::runtime_error("cannot write " + out.fileName().toStdString());
+    }
+    return true;
+}
+
+// With VELKOR_MONERO_SHIP_CHAINS set to a folder (the source tree's monero-chains), a chain mined
+// here is also written there under its shipped name, to be committed.
+void Ship(const MoneroChain::Start& start, const QString& folder) {
+    const QString target = qEnvironmentVariable("VELKOR_MONERO_SHIP_CHAINS");
+    if (target.isEmpty()) {
+        return;
+    }
+    QFile database(folder + kDatabase);
+    QFile out(target + "/" + ShippedName(start));
+    if (!database.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly) ||
+        out.write(qCompress(database.readAll(), 9)) <= 0) {
+        throw std::runtime_error("cannot ship the chain of " + folder.toStdString() + " to " + target.toStdString());
+    }
 }
 
 // Mines the blocks `start` describes on a chain that has only its genesis block.
@@ -68,19 +118,20 @@ QString PreparedChain(const MoneroChain::Start& start) {
     if (QFileInfo::exists(folder)) {
         return folder;
     }
-    {
+    const QString partial = folder + ".partial";
+    QDir(partial).removeRecursively();
+    if (!UnpackShipped(start, partial)) {
         MoneroChain chain;
         MineStart(chain, start);
         // The daemon writes its database out when it stops.
         if (!chain.Stop()) {
             throw std::runtime_error("the daemon mining a prepared chain did not stop");
         }
-        const QString partial = folder + ".partial";
-        QDir(partial).removeRecursively();
         CopyFolder(chain.Process().DataDir() + "/chain/monerod", partial + "/monerod");
-        if (!QDir().rename(partial, folder)) {
-            throw std::runtime_error("cannot name " + folder.toStdString());
-        }
+        Ship(start, partial);
+    }
+    if (!QDir().rename(partial, folder)) {
+        throw std::runtime_error("cannot name " + folder.toStdString());
     }
     return folder;
 }

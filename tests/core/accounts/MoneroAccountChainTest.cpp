@@ -114,8 +114,11 @@ protected:
         StartChain();
     }
 
+    // A chain of blocks that pay nobody the wallet knows: the outputs a payment mixes its inputs
+    // with are there from the start (prepared once, not mined per case), so that coins mined to the
+    // wallet later need only the blocks after which they unlock.
     virtual void StartChain() {
-        chain_ = std::make_unique<velkor::test::MoneroChain>();
+        chain_ = std::make_unique<velkor::test::MoneroChain>(velkor::test::MoneroChain::Start{{}, 101});
         Configure("http://" + chain_->DaemonAddress().toStdString(), nullptr);
     }
 
@@ -223,11 +226,9 @@ TEST_F(MoneroAccountChain, RestoresOnFirstStartSendsNeverRestoresOverADamagedFil
         EXPECT_NE(account->GetSwapWalletPassword("a"), account->GetSwapWalletPassword("b"));
 
         // Two coinbase outputs: each of the two sends below spends one while the other's change waits.
+        // Mined coins unlock 60 blocks after their own; three more for a wallet a block behind.
         chain_->Mine(2, QString::fromStdString(address));
-        // In batches: one long mining call can outlast the launcher's own time-out on a loaded machine.
-        for (int batch = 0; batch < 5; ++batch) {
-            chain_->Mine(20);
-        }
+        chain_->Mine(63);
         ASSERT_TRUE(SpinUntil(
             [&] {
                 const auto balance = account->GetLastBalance();
