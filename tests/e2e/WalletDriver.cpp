@@ -304,9 +304,17 @@ int main(int argc, char** argv) {
         // Warnings the opening raised follow the outcome. The application object clears the
         // notification hub's connections when the main window comes, so the banners raised
         // after that are read off the window, as the user sees them. The stored swaps are
-        // counted on the application's pool, which hands its banner back to this thread.
+        // counted on the application's pool, which hands its banner back to this thread: a
+        // queued call to the application object, which queues the banner to the hub in turn.
+        // Each round below runs every event queued before it, so three rounds see the banner
+        // however long the window's own first events take on a loaded machine (a fixed wait of
+        // 50 ms could end after the first hop and report a wallet opened without its warning).
         velkor.ThreadPool().wait_for_tasks();
-        QTest::qWait(50);
+        for (int round = 0; round < 3; ++round) {
+            bool reached = false;
+            QMetaObject::invokeMethod(qApp, [&reached] { reached = true; }, Qt::QueuedConnection);
+            velkor::test::WaitUntil([&reached] { return reached; }, 30000);
+        }
         for (QWidget* top : QApplication::topLevelWidgets()) {
             for (auto* banner : top->findChildren<NotificationWidget*>()) {
                 if (auto* label = banner->findChild<QLabel*>("labelMessage")) {
