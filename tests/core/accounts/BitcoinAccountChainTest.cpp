@@ -1217,14 +1217,16 @@ TEST_P(BitcoinAccountOnServers, AFirstSyncStoresEachKeysBalanceAndOutputsAsTheSe
     chain_->SetFeeRate(0.0001);
     BitcoinAccount& account = ConnectAndFund({100'000, 50'000, 70'000});
     // In the mempool: a send that needs two of the paid outputs, with its change, and a payment.
+    // Any two of them cover it with its fee and none alone does, whatever order the key lists
+    // its outputs in (120,000 did not: 50,000 and 70,000 first made a send of three).
     BitcoinAccount::SendBuildParams send;
-    send.amount = 120'000;
+    send.amount = 110'000;
     send.address = ForeignAddress("tb");
     const auto built = Await(account.BuildTransactionForSend(send));
     ASSERT_EQ(built.transaction.inputs.size(), 2u);
     Await(account.SendTransaction(built.ToTransactionData()));
     Fund(CurrentAddress(account), "tb", 40'000, false);
-    const int256_t total = 220'000 - 120'000 - int256_t(built.fee) + 40'000;
+    const int256_t total = 220'000 - 110'000 - int256_t(built.fee) + 40'000;
     QElapsedTimer sinceAsked;
     sinceAsked.start();
     ASSERT_TRUE(SpinUntil(
