@@ -38,6 +38,14 @@ std::string Hex(const ed25519::Key& key) {
     return ed25519::KeyToHex(key, false);
 }
 
+// Makes the wallet of `keys` under `name` in `wallet`, opens it and reads the chain into it.
+void OpenFromKeys(MoneroWallet& wallet, const std::string& name, const Keys& keys) {
+    ASSERT_TRUE(Await(wallet.RestoreFromKeys(name, "swap-password", keys.address, Hex(keys.view), Hex(keys.spend), 0,
+                                             60000)));
+    ASSERT_TRUE(Await(wallet.Open(name, "swap-password", 60000)));
+    ASSERT_TRUE(Await(wallet.RefreshWallet(0, 60000)));
+}
+
 Shared SharedOf(const Keys& keys, const std::string& name) {
     return Shared{name, "swap-password", keys.address, Hex(keys.view), 0, 60000};
 }
@@ -113,10 +121,7 @@ TEST_F(MoneroSwapWallet, LockIsJudgedByItsViewOnlyWalletAndSweptOnlyWithTheRight
     {
         MoneroWallet wallet(id, observer_.get(), 2);
         const std::string name = "11111111-28ae-4d2a-9f15-88095cf4f3c1";
-        ASSERT_TRUE(Await(wallet.RestoreFromKeys(name, "swap-password", funder.address, Hex(funder.view),
-                                                 Hex(funder.spend), 0, 60000)));
-        ASSERT_TRUE(Await(wallet.Open(name, "swap-password", 60000)));
-        ASSERT_TRUE(Await(wallet.RefreshWallet(0, 60000)));
+        ASSERT_NO_FATAL_FAILURE(OpenFromKeys(wallet, name, funder));
         const uint256_t funded = Await(wallet.GetBalance(10000)).confirmed;
         ASSERT_GT(funded, 0);
         lockTxid = Await(wallet.SwapAll(shared.address, 60000));
@@ -443,10 +448,7 @@ TEST_F(MoneroSwapWallet, ASweepWaitsForEveryCoinAtTheSharedAddressToUnlock) {
     {
         MoneroWallet wallet(id, observer_.get(), 2);
         const std::string name = "88888888-28ae-4d2a-9f15-88095cf4f3c1";
-        ASSERT_TRUE(Await(wallet.RestoreFromKeys(name, "swap-password", funder.address, Hex(funder.view),
-                                                 Hex(funder.spend), 0, 60000)));
-        ASSERT_TRUE(Await(wallet.Open(name, "swap-password", 60000)));
-        ASSERT_TRUE(Await(wallet.RefreshWallet(0, 60000)));
+        ASSERT_NO_FATAL_FAILURE(OpenFromKeys(wallet, name, funder));
         ASSERT_EQ(Await(wallet.SwapAll(shared.address, 60000)).size(), 64u);
     }
     chain_->Mine(1);
