@@ -12,6 +12,12 @@ RequestContractLogs::RequestContractLogs(const std::string& contract, const std:
                                          {"toBlock", QStringLiteral("latest")},
                                          {"topics", QJsonArray{QJsonValue(), QString::fromStdString(topic1)}}}}) {}
 
+RequestContractLogs::RequestContractLogs(const std::string& contract, const uint256_t& fromBlock)
+    : Web3Request(QStringLiteral("eth_getLogs"),
+                  QJsonArray{QJsonObject{{"address", QString::fromStdString(contract)},
+                                         {"fromBlock", QString::fromStdString("0x" + fromBlock.str(0, std::ios_base::hex))},
+                                         {"toBlock", QStringLiteral("latest")}}}) {}
+
 void RequestContractLogs::ParseResult(const nlohmann::json& reply) {
     SettleFrom(reply, [](const nlohmann::json& result) -> std::optional<std::vector<TransactionLog>> {
         if (!result.is_array()) {

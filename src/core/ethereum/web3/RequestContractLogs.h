@@ -15,6 +15,8 @@ namespace velkor::core::ethereum::web3 {
 class RequestContractLogs : public Web3Request<std::vector<TransactionLog>> {
 public:
     RequestContractLogs(const std::string& contract, const std::string& topic1, const uint256_t& fromBlock);
+    // Every log the contract emitted from block `fromBlock` to the head, whatever its topics.
+    RequestContractLogs(const std::string& contract, const uint256_t& fromBlock);
 
     void ParseResult(const nlohmann::json& reply) override;
 };
