@@ -128,7 +128,7 @@ std::vector<Row> ExpectedTable() {
         {"xxx-fund-wait", own.XxxFundWait(), {"xxx-fund-verify", "xxx-refund", "xxx-end", "xxx-fund-error"}},
         {"xxx-fund-verify",
          own.XxxFundVerify(),
-         {"xxx-deploy-send", "xxx-fund-send", "xxx-fund-success", "xxx-fund-error"}},
+         {"xxx-deploy-send", "xxx-fund-send", "xxx-fund-success", "xxx-refund", "xxx-end", "xxx-fund-error"}},
         {"xxx-fund-success", own.XxxFundSuccess(), {"xxx-redeem"}},
         {"xxx-fund-error", own.XxxFundError(), {"set-error-state"}},
         {"xxx-redeem", own.XxxRedeem(), {"xxx-redeem-scan", "xxx-redeem-send", "xxx-redeem-error"}},
@@ -182,7 +182,7 @@ TEST(EthEthMachine, MatchesThePairsTableStateByStateAndEdgeByEdge) {
         EXPECT_EQ(NextStates(*machine, row.name), row.next) << row.name;
         explicitMoves += row.next.size();
     }
-    EXPECT_EQ(explicitMoves, 114u);
+    EXPECT_EQ(explicitMoves, 116u);
 }
 
 TEST(EthEthMachine, OnlyTwoErrorStatesShareAHandlerSoTheTableComparisonTellsStatesApart) {

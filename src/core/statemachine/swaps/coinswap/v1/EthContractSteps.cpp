@@ -12,7 +12,10 @@
 #include "core/ethereum/etherscan/EthHistoryElement.h"
 #include "core/ethereum/etherscan/RequestEthHistoryResult.h"
 #include "core/ethereum/web3/EthGetTransactionByHash.h"
+#include "core/ethereum/web3/RequestBalanceAt.h"
 #include "core/ethereum/web3/RequestBlockNumberResult.h"
+#include "core/ethereum/web3/RequestContractBalanceAt.h"
+#include "core/ethereum/web3/RequestContractLogs.h"
 #include "core/ethereum/web3/RequestContractAddressByHash.h"
 #include "core/ethereum/web3/RequestTransactionByHash.h"
 #include "core/ethereum/web3/RequestTransactionReceiptByHash.h"
@@ -44,6 +47,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cctype>
 #include <optional>
 
@@ -140,6 +144,18 @@ nlohmann::json& Chain(IState& state) {
 // Moves with a status text for the swap card, through the creator (saved and announced first).
 bool MoveWithStatus(IState& state, const char* next, const char* status) {
     return WorkerCreatorEthEth().SetNextState(state, next, std::string(status));
+}
+
+bool MoveOrRunInPlace(IState& state, const char* next) {
+    if (state.SetNextState(next)) {
+        return true;
+    }
+    IStateMachine* machine = state.GetStateMachine();
+    if (machine == nullptr || !machine->IsLocked()) {
+        return false;
+    }
+    const auto target = machine->GetState(next);
+    return target && target->Execute();
 }
 
 bool TurnToRefund(IState& state) {
@@ -296,12 +312,110 @@ bool EndPhase(IState& state, int32_t kind, bool toCoin, const std::string& text,
 }
 
 
-// Waits for the spend to confirm. Confirmed with the contract's log (a spend that did not reach
-// the contract's payout leaves none), it is recorded and `confirmed` decides the move; reverted or
-// without the log, its bookkeeping is discarded and `failed` decides.
-bool ConfirmContractSpend(IState& state, const ContractSpend& spend,
-                          const std::function<bool(const std::string&)>& confirmed,
-                          const std::function<bool()>& failed) {
+namespace {
+
+// The amount agreed for a side's contract, in the coin's smallest units.
+uint256_t AgreedAmount(IState& state, bool counterparty) {
+    const WorkerCreatorEthEth creator;
+    const auto coin = counterparty ? creator.GetToCoin(state) : creator.GetFromCoin(state);
+    if (!coin) {
+        throw std::runtime_error("invalid coin");
+    }
+    return coin->coin_value.ToSmallestUnits(creator.GetTradeAmount(state, coin).total_amount);
+}
+
+// Whether the confirmed spend `txid` of a side's contract paid its value to this side: for a token,
+// the token's own transfer out of the contract to this side's payout address for at least the
+// amount, in that very transaction; for ether, the spend is the contract's first logged call (the
+// first call self-destructs the contract and hands over everything it held). Nothing when the node
+// cannot tell yet.
+std::optional<bool> SpendPaidThisSide(IState& state, const ContractSpend& spend, const std::string& txid,
+                                      const velkor::core::ethereum::web3::TransactionReceiptResponse& receipt) {
+    const WorkerCreatorEthEth creator;
+    const bool counterparty = spend.to_coin_account;
+    const bool redeem = std::string(spend.kind) == "redeem";
+    const auto coin = counterparty ? creator.GetToCoin(state) : creator.GetFromCoin(state);
+    const std::string contract = ContractAddressOfSide(state, counterparty);
+    if (!coin || contract.empty()) {
+        return std::nullopt;
+    }
+    if (IsToken(coin)) {
+        const std::string payee = GetJsonString(Communication(state), creator.GetSwapRoleName(state, false),
+                                                redeem ? "wallet-redeem-identity" : "wallet-refund-identity");
+        if (payee.empty() || !receipt.logs) {
+            return std::nullopt;
+        }
+        return TokenTransferred(*receipt.logs, coin->contract_address, contract, payee) >=
+               AgreedAmount(state, counterparty);
+    }
+    const auto calls = ContractCallsOfSide(state, counterparty);
+    if (!calls || calls->empty()) {
+        return std::nullopt;
+    }
+    return calls->front().txid == Lower(txid) && calls->front().redeem == redeem;
+}
+
+}  // namespace
+
+std::optional<std::vector<ContractCall>> ContractCallsOfSide(IState& state, bool counterparty) {
+    try {
+        const WorkerCreatorEthEth creator;
+        const auto coin = counterparty ? creator.GetToCoin(state) : creator.GetFromCoin(state);
+        const std::string contract = ContractAddressOfSide(state, counterparty);
+        EthereumAccount* account = EthEthAccountOf(state, counterparty);
+        const std::string creation =
+            GetJsonString(Chain(state), creator.GetSwapRoleName(state, counterparty), IsToken(coin) ? "deploy-txid" : "fund-txid");
+        if (!coin || contract.empty() || creation.empty() || account == nullptr) {
+            return std::nullopt;
+        }
+        // The contract cannot have logged anything before the block that created it; asking from
+        // there keeps the query within what nodes serve.
+        const auto created = ReceiptOf(*account, creation);
+        if (!created || created->blockNumber.empty()) {
+            return std::nullopt;
+        }
+        const uint256_t from(created->blockNumber);
+        const auto logs =
+            ObserverOf(*account).SendRequestWithTimeout<velkor::core::ethereum::web3::RequestContractLogs>(-1, contract, from);
+        return ContractCallsOf(logs, contract);
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+std::optional<uint256_t> ContractHoldingAt(IState& state, bool counterparty, const std::string& block) {
+    try {
+        const WorkerCreatorEthEth creator;
+        const auto coin = counterparty ? creator.GetToCoin(state) : creator.GetFromCoin(state);
+        const std::string contract = ContractAddressOfSide(state, counterparty);
+        EthereumAccount* account = EthEthAccountOf(state, counterparty);
+        if (!coin || contract.empty() || account == nullptr) {
+            return std::nullopt;
+        }
+        velkor::core::ethereum::EthereumObserver& observer = ObserverOf(*account);
+        if (IsToken(coin)) {
+            return observer.SendRequestWithTimeout<velkor::core::ethereum::web3::RequestContractBalanceAt>(
+                -1, coin->contract_address, velkor::core::accounts::BalanceOfCallData(contract), block);
+        }
+        return observer.SendRequestWithTimeout<velkor::core::ethereum::web3::RequestBalanceAt>(-1, contract, block);
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+std::optional<bool> ContractCanPay(IState& state, bool counterparty) {
+    const auto holding = ContractHoldingAt(state, counterparty, "latest");
+    if (!holding) {
+        return std::nullopt;
+    }
+    try {
+        return *holding >= AgreedAmount(state, counterparty);
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+bool ConfirmContractSpend(IState& state, const ContractSpend& spend, const SpendMoves& moves) {
     const WorkerCreatorEthEth creator;
     CoinSwap& swap = SwapOf(state);
     const std::string role = creator.GetSwapRoleName(state, false);
@@ -313,37 +427,59 @@ bool ConfirmContractSpend(IState& state, const ContractSpend& spend,
         return state.SetNextState(spend.error);
     }
     const velkor::config::Confirmations settings = creator.GetXxxConfirmations(state, spend.to_coin_account);
-    const int32_t minimum = std::string(spend.kind) == "redeem" ? settings.redeem : settings.refund;
+    const std::string kind = spend.kind;
+    const int32_t minimum = kind == "redeem" ? settings.redeem : settings.refund;
     EthConfirmed found;
     const ConfirmOutcome outcome = CheckEthConfirmation(state, spend.book, *account, minimum, found);
     if (outcome == ConfirmOutcome::Wait) {
         return false;
     }
     if (outcome == ConfirmOutcome::Resend) {
-        return state.SetNextState(spend.resend);
+        return MoveOrRunInPlace(state, spend.resend);
     }
-    const std::string kind = spend.kind;
-    const bool logged = found.receipt.logs && !found.receipt.logs->empty();
-    if (outcome == ConfirmOutcome::Failed || !logged) {
-        if (outcome == ConfirmOutcome::Confirmed) {
-            ArchiveEthTransactions(role, spend.book, swap);
+    const std::string title = std::string(1, char(std::toupper(kind[0]))) + kind.substr(1);
+    // A mined call that left no log of the contract did not reach its payout at all: it counts as
+    // reverted.
+    const std::string contract = ContractAddressOfSide(state, spend.to_coin_account);
+    const bool reached = found.receipt.logs &&
+                         std::any_of(found.receipt.logs->begin(), found.receipt.logs->end(), [&contract](const auto& log) {
+                             return log.address && Lower(*log.address) == Lower(contract);
+                         });
+    if (outcome == ConfirmOutcome::Confirmed && !reached) {
+        ArchiveEthTransactions(role, spend.book, swap);
+    } else if (outcome == ConfirmOutcome::Confirmed) {
+        const auto paid = SpendPaidThisSide(state, spend, found.txid, found.receipt);
+        if (!paid) {
+            // The node cannot tell yet what the spend moved: asked again on the next pass.
+            return false;
         }
-        AppendLog(swap, SwapLog::kFailure, std::string(1, char(std::toupper(kind[0]))) + kind.substr(1) +
-                                               " transaction failed");
+        if (!*paid) {
+            ArchiveEthTransactions(role, spend.book, swap);
+            AppendLog(swap, SwapLog::kFailure,
+                      title + " transaction moved nothing: the contract had already paid out, txid: " + found.txid,
+                      {{"txid", found.txid}});
+            SaveAndSignal(state, swap);
+            return moves.taken();
+        }
+        nlohmann::json& chain = Chain(state);
+        SetJsonString(chain, role, kind + "-txid", found.txid);
+        SetJsonString(chain, role, kind + "-tx-confirmations", CountText(found.confirmations));
+        SetJsonInt64(chain, role, kind + "-confirm-timestamp-ms", SwapClock::NowMs());
+        const auto coin = spend.to_coin_account ? creator.GetToCoin(state) : creator.GetFromCoin(state);
+        AppendLog(swap, SwapLog::kStepReached,
+                  Side(state, false) + " " + coin->code + " " + kind +
+                      " transaction confirmed, confirmations count: " + CountText(found.confirmations),
+                  {{"txid", found.txid}});
         SaveAndSignal(state, swap);
-        return failed();
+        return moves.paid(found.txid);
     }
-    nlohmann::json& chain = Chain(state);
-    SetJsonString(chain, role, kind + "-txid", found.txid);
-    SetJsonString(chain, role, kind + "-tx-confirmations", CountText(found.confirmations));
-    SetJsonInt64(chain, role, kind + "-confirm-timestamp-ms", SwapClock::NowMs());
-    const auto coin = spend.to_coin_account ? creator.GetToCoin(state) : creator.GetFromCoin(state);
-    AppendLog(swap, SwapLog::kStepReached,
-              Side(state, false) + " " + coin->code + " " + kind +
-                  " transaction confirmed, confirmations count: " + CountText(found.confirmations),
-              {{"txid", found.txid}});
+    // Reverted (its bookkeeping is archived by now): sent again while the contract still holds
+    // what a spend would take, or when that cannot be told now; a resend that finds it paid out
+    // is judged as above.
+    const auto canPay = ContractCanPay(state, spend.to_coin_account);
+    AppendLog(swap, SwapLog::kFailure, title + " transaction failed");
     SaveAndSignal(state, swap);
-    return confirmed(found.txid);
+    return canPay.value_or(true) ? moves.reverted() : moves.taken();
 }
 
 // The secret a redeem of this side's contract shows: the 32 bytes of its call data when their
@@ -369,6 +505,21 @@ std::string ContractAddressOfSide(IState& state, bool counterparty) {
                          IsToken(coin) ? "deploy-address" : "fund-address");
 }
 
+namespace {
+
+// The secret shown by the counterparty's redeem `txid` of this side's contract, kept in the
+// counterparty's section with that redeem: whatever this side's lock says, redeeming the
+// counterparty's lock is all that is left to do.
+void KeepRevealedSecret(IState& state, const velkor::utils::Bytes& secret, const std::string& txid) {
+    const WorkerCreatorEthEth creator;
+    SetJsonString(Communication(state), creator.GetSwapRoleName(state, true), "secret-plain",
+                  velkor::utils::ToHex(secret));
+    SetJsonString(Chain(state), creator.GetSwapRoleName(state, true), "redeem-txid", txid);
+    HelperOf(state).UpdateDatabase(SwapOf(state));
+}
+
+}  // namespace
+
 // Bob's check of a transaction said to redeem his contract: confirmed, successful, a call of his
 // contract, whose call data is the secret. The secret is kept in Alice's section.
 bool TakeSecretFromRedeem(IState& state, EthereumAccount& account, const std::string& txid, const std::string& to,
@@ -389,12 +540,20 @@ bool TakeSecretFromRedeem(IState& state, EthereumAccount& account, const std::st
     if (!secret) {
         return false;
     }
-    SetJsonString(Communication(state), creator.GetSwapRoleName(state, true), "secret-plain",
-                  velkor::utils::ToHex(*secret));
-    // The counterparty's redeem of this side's contract is on the chain: whatever this side's lock
-    // says, redeeming the counterparty's lock is all that is left to do.
-    SetJsonString(Chain(state), creator.GetSwapRoleName(state, true), "redeem-txid", txid);
-    HelperOf(state).UpdateDatabase(SwapOf(state));
+    KeepRevealedSecret(state, *secret, txid);
+    return true;
+}
+
+bool TakeSecretFromOwnContractLogs(IState& state) {
+    const auto calls = ContractCallsOfSide(state, false);
+    if (!calls) {
+        return false;
+    }
+    const auto revealed = RevealedSecretOf(*calls, GetJsonString(Communication(state), "alice", "secret-hash"));
+    if (!revealed) {
+        return false;
+    }
+    KeepRevealedSecret(state, revealed->secret, revealed->txid);
     return true;
 }
 
@@ -653,11 +812,32 @@ bool VerifyTheirContract(IState& state, const TheirContract& their) {
                velkor::utils::FromHex(creation->input) == creator.GetSwapContractCode(state, true);
     if (!token) {
         verified = verified && !creation->value.empty() && uint256_t(creation->value) == amount;
+    } else {
+        // The confirmed funding itself must move the tokens in: a receipt's success says nothing
+        // of a token transfer, and tokens the contract holds from elsewhere may be gone or never
+        // mined.
+        verified = verified && fundReceipt->logs &&
+                   TokenTransferred(*fundReceipt->logs, toCoin->contract_address, "", *contract) >= amount;
     }
     if (verified) {
-        const auto balance = token ? account->BalanceOfErc20(toCoin->contract_address, *contract).get()
-                                   : account->BalanceOf(*contract).get();
-        verified = balance.unconfirmed >= boost::multiprecision::int256_t(amount);
+        // What the contract holds is read at the deepest block the confirmation count accepts,
+        // never at "pending": a top-up that is only in the pool, or in a block that may still be
+        // replaced, funds nothing.
+        std::optional<uint256_t> holding;
+        try {
+            const uint256_t head = ObserverOf(*account).SendRequestWithTimeout<
+                velkor::core::ethereum::web3::RequestBlockNumberResult>(-1);
+            const uint256_t depth(std::max<int32_t>(minimum.fund, 1) - 1);
+            const uint256_t block = head > depth ? head - depth : uint256_t(0);
+            holding = ContractHoldingAt(state, true, "0x" + block.str(0, std::ios_base::hex));
+        } catch (...) {
+            holding.reset();
+        }
+        if (!holding) {
+            // The node could not be asked: checked again on the next pass.
+            return false;
+        }
+        verified = *holding >= amount;
     }
     const std::string code = toCoin->code;
     const std::string side = Side(state, true);
@@ -705,13 +885,26 @@ bool RedeemMayBeOut(IState& state, const std::string& role) {
 bool SendTheirRedeem(IState& state, const TheirContract& their) {
     const WorkerCreatorEthEth creator;
     CoinSwap& swap = SwapOf(state);
-    if (swap.GetRole() == Role::Alice && their.lock_passed(state, Role::Alice)) {
+    // Once Bob has taken Alice's coins her refund can pay nothing: redeeming his contract is all
+    // that is left, whatever the time.
+    const bool alice = swap.GetRole() == Role::Alice;
+    const bool late = alice && (their.lock_passed(state, Role::Alice) || !their.redeem_time_left(state));
+    const auto send = [&] {
+        const std::string code = creator.GetToCoin(state)->code;
+        return SendEthTransaction(state, {"redeem-send", "redeem-tx", "redeem", "redeem-tx", true,
+                                          their.redeem_wait_confirm, their.redeem_error,
+                                          Side(state, false) + " " + code + " redeem transaction broadcasted, txid: "});
+    };
+    if (late && IsOwnContractTaken(state)) {
+        return send();
+    }
+    if (alice && their.lock_passed(state, Role::Alice)) {
         return TurnToRefundAt(state, their.refund);
     }
     // Alice's redeem shows the secret on the chain even when it fails. Sent after Bob's contract
     // could already be refunded, it would give him the secret and both coins: then only her
     // refund is left, unless a redeem of hers is already out.
-    if (swap.GetRole() == Role::Alice && !their.redeem_time_left(state)) {
+    if (alice && !their.redeem_time_left(state)) {
         bool out = true;
         try {
             out = RedeemMayBeOut(state, creator.GetSwapRoleName(state, false));
@@ -724,15 +917,13 @@ bool SendTheirRedeem(IState& state, const TheirContract& their) {
             return TurnToRefundAt(state, their.refund);
         }
     }
-    const std::string code = creator.GetToCoin(state)->code;
-    return SendEthTransaction(state, {"redeem-send", "redeem-tx", "redeem", "redeem-tx", true,
-                                      their.redeem_wait_confirm, their.redeem_error,
-                                      Side(state, false) + " " + code + " redeem transaction broadcasted, txid: "});
+    return send();
 }
 
 bool ConfirmTheirRedeem(IState& state, const TheirContract& their) {
     const ContractSpend redeem{"redeem", "redeem-tx", true, their.redeem_send, their.redeem_error};
-    return ConfirmContractSpend(state, redeem, [&state, &their](const std::string& txid) {
+    SpendMoves moves;
+    moves.paid = [&state, &their](const std::string& txid) {
         // Only a shortcut: Bob finds the redeem on his chain by himself and may have
         // ended his swap already, so the notice is not awaited once Alice's swap is over.
         if (SwapOf(state).GetRole() == Role::Alice) {
@@ -740,11 +931,24 @@ bool ConfirmTheirRedeem(IState& state, const TheirContract& their) {
                                             actions::kXxxRedeemSend, SwapOf(state), true);
         }
         return state.SetNextState(their.redeem_success);
-    }, [&state, &their] {
-        // Alice's redeem of Bob's contract failed: her own coins are what is left to take.
-        return SwapOf(state).GetRole() == Role::Alice ? TurnToRefundAt(state, their.refund)
-                                                      : state.SetNextState(their.redeem_send);
-    });
+    };
+    // A redeem that reverted showed its secret all the same (in its call data): it is sent again
+    // while the contract can still pay, within the send step's own limits of time and attempts.
+    moves.reverted = [&state, &their] { return MoveOrRunInPlace(state, their.redeem_send); };
+    moves.taken = [&state, &their] {
+        // The counterparty took its contract back first. Alice's own coins are what is left to
+        // take, unless they are gone too; Bob, whose contract Alice redeemed, has nothing left.
+        if (SwapOf(state).GetRole() == Role::Alice && !IsOwnContractTaken(state)) {
+            return TurnToRefundAt(state, their.refund);
+        }
+        return state.SetNextState(their.redeem_error);
+    };
+    return ConfirmContractSpend(state, redeem, moves);
+}
+
+bool LeavesRedeemTime(IState& state, int64_t bobLockSeconds) {
+    const int64_t bob = GetJsonInt64(SwapOf(state).GetCommunication().data, "bob", "locktime-expiration");
+    return SwapClock::NowMs() / 1000 + bobLockSeconds / 4 <= bob;
 }
 
 }  // namespace velkor::core::statemachine::swaps::coinswap::v1::ethcontract

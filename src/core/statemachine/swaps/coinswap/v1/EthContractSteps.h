@@ -9,6 +9,7 @@
 #include "core/statemachine/IState.h"
 #include "core/statemachine/swaps/coinswap/HandlerAccess.h"
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorEthEth.h"
+#include "core/statemachine/swaps/coinswap/v1/EthContractLogs.h"
 #include "core/swaps/coinswap/Role.h"
 #include "core/swaps/coinswap/SwapLog.h"
 #include "app/utils/TextUtils.h"
@@ -77,6 +78,10 @@ nlohmann::json& Chain(IState& state);
 
 // Moves with a status text for the swap card, through the creator (saved and announced first).
 bool MoveWithStatus(IState& state, const char* next, const char* status);
+// Moves to `next`. In error processing, where the machine is locked and stays put, runs `next`'s
+// handler in place instead, so that a transaction the node dropped or that reverted is still sent
+// again there.
+bool MoveOrRunInPlace(IState& state, const char* next);
 // Marks the refund road and turns to "xxx-refund".
 bool TurnToRefund(IState& state);
 // Ends a swap whose funding window closed before this side locked anything ("xxx-end").
@@ -130,12 +135,37 @@ struct ContractSpend {
     const char* error;
 };
 
-// Waits for the spend to confirm. Confirmed with the contract's log (a spend that did not reach
-// the contract's payout leaves none), it is recorded and `confirmed` decides the move; reverted or
-// without the log, its bookkeeping is discarded and `failed` decides.
-bool ConfirmContractSpend(IState& state, const ContractSpend& spend,
-                          const std::function<bool(const std::string&)>& confirmed,
-                          const std::function<bool()>& failed);
+// Where a spend's wait goes once the chain has decided it.
+struct SpendMoves {
+    // Confirmed, and it paid the contract's value to this side: recorded, with its hash.
+    std::function<bool(const std::string&)> paid;
+    // Reverted while the contract still holds its value: it may be sent again.
+    std::function<bool()> reverted;
+    // The contract paid its value out to the other payee before this spend (or holds nothing a
+    // spend could take): this spend moved nothing, whatever its status and log say.
+    std::function<bool()> taken;
+};
+
+// Waits for the spend to confirm, then judges it by the value it moved, never by its status or log
+// alone: since the Cancun fork a self-destructed contract keeps its code, so a redeem or refund
+// after the first succeeds with its log and pays nothing. A spend that did not pay this side has
+// its bookkeeping discarded before `moves` decides.
+bool ConfirmContractSpend(IState& state, const ContractSpend& spend, const SpendMoves& moves);
+
+// The logged calls of a side's contract (this side's own: false), read from the node from the
+// block that created it, oldest first; nothing when the contract is not known yet or the node
+// cannot be asked.
+std::optional<std::vector<ContractCall>> ContractCallsOfSide(IState& state, bool counterparty);
+// What a side's contract holds of its asset at `block` ("latest" or a 0x-hex number); nothing when
+// it cannot be told.
+std::optional<uint256_t> ContractHoldingAt(IState& state, bool counterparty, const std::string& block);
+// Whether a spend of the side's contract would still pay out at least the agreed amount; nothing
+// when it cannot be told.
+std::optional<bool> ContractCanPay(IState& state, bool counterparty);
+// Bob's search of his own contract's logs for Alice's redeem: the secret is kept (see
+// TakeSecretFromRedeem) and true returned once a redeem shows it, whoever called the contract and
+// by which route. False when none does yet or the node cannot be asked.
+bool TakeSecretFromOwnContractLogs(IState& state);
 
 // The secret a redeem of a contract shows: the 32 bytes of its call data when their SHA-256 is
 // the swap's hash lock.
@@ -208,6 +238,11 @@ bool VerifyTheirContract(IState& state, const TheirContract& their);
 // The redeem of the counterparty's contract with the secret, and its confirmation; Alice turns to
 // her refund once her lock has passed or Bob's no longer leaves room for the redeem.
 bool SendTheirRedeem(IState& state, const TheirContract& their);
+// The redeem's confirmation: done once it paid this side; a reverted one is sent again; one that
+// found the contract paid out already takes Alice to her refund and ends Bob's track in error.
 bool ConfirmTheirRedeem(IState& state, const TheirContract& their);
+// Whether Bob's lock (of `bobLockSeconds` in all) still leaves Alice's redeem a quarter of it to be
+// mined in: a redeem mined after it would show the secret while Bob can refund.
+bool LeavesRedeemTime(IState& state, int64_t bobLockSeconds);
 
 }  // namespace velkor::core::statemachine::swaps::coinswap::v1::ethcontract

@@ -157,9 +157,7 @@ bool BobsLockIsSound(IState& state) {
 // Whether Bob's lock still leaves Alice's redeem a quarter of his lock length to be mined in: a
 // redeem mined after it would show the secret while Bob can refund.
 bool RedeemTimeLeft(IState& state) {
-    const velkor::config::SwapTimings timings = WorkerCreatorBtcEth().GetTimings(state);
-    const int64_t bob = GetJsonUInt(SwapOf(state).GetCommunication().data, "bob", "locktime-expiration");
-    return SwapClock::NowMs() / 1000 + static_cast<int64_t>(timings.btc_eth_locktime_2) / 4 <= bob;
+    return ethcontract::LeavesRedeemTime(state, static_cast<int64_t>(WorkerCreatorBtcEth().GetTimings(state).btc_eth_locktime_2));
 }
 
 // The counterparty's swap contract, checked and redeemed by the side that gives the BTC-like coin.

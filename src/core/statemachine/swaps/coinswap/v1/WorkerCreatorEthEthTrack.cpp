@@ -109,7 +109,12 @@ ethcontract::TheirContract EthEthTheirContract() {
         return ownExpiration - theirExpiration >= std::max<int64_t>(margin, 1) &&
                left >= static_cast<int64_t>(timings.eth_eth_locktime_2) / 2;
     };
-    their.redeem_time_left = [](IState&) { return true; };
+    their.redeem_time_left = [](IState& s) {
+        return LeavesRedeemTime(s, static_cast<int64_t>(WorkerCreatorEthEth().GetTimings(s).eth_eth_locktime_2));
+    };
+    // A contract that never shows on this side's node (named on another chain, say) must not hold
+    // Alice's coins past her lock, nor Bob past his time to fund.
+    their.refund_while_verifying = true;
     return their;
 }
 
@@ -124,16 +129,26 @@ struct RedeemCandidate {
     std::string input;
 };
 
-// Bob's search for the secret among the transactions `find` gives (asked with the account of the
-// coin he gives, on his contract's chain): the first whose redeem shows it takes him on to his
-// own redeem, `notice` (if any) saying how it was found. Without it he turns to his refund once
-// his lock is over and his contract was not taken, and goes to `otherwise` before that.
+// Bob's search for the secret: first in his own contract's "redeemed" logs on his node, which show
+// a redeem whoever sent it and through whichever contract; then among the transactions `find`
+// gives (asked with the account of the coin he gives, on his contract's chain). The first redeem
+// that shows it takes him on to his own redeem, `notice` (if any) saying how it was found. Without
+// it he turns to his refund once his lock is over and his contract was not taken, and goes to
+// `otherwise` before that.
 bool FollowRedeem(IState& state, const std::function<std::vector<RedeemCandidate>(EthereumAccount&)>& find,
                   const char* notice, const char* otherwise) {
     CoinSwap& swap = SwapOf(state);
     EthereumAccount* account = EthEthAccountOf(state, false);
     if (account == nullptr) {
         return state.SetNextState(states::kXxxRedeemError);
+    }
+    if (TakeSecretFromOwnContractLogs(state)) {
+        if (notice != nullptr) {
+            AppendLog(swap, SwapLog::kNotice, notice);
+        }
+        LogSecretFound(state, GetJsonString(Chain(state), WorkerCreatorEthEth().GetSwapRoleName(state, true), "redeem-txid"));
+        SaveAndSignal(state, swap);
+        return state.SetNextState(states::kXxxRedeemSend);
     }
     try {
         for (const RedeemCandidate& candidate : find(*account)) {
@@ -319,7 +334,7 @@ WorkerCreator::Handler WorkerCreatorEthEth::XxxFundWaitConfirm() const {
             case ConfirmOutcome::Wait:
                 return false;
             case ConfirmOutcome::Resend:
-                return state.SetNextState(states::kXxxFundSend);
+                return MoveOrRunInPlace(state, states::kXxxFundSend);
             case ConfirmOutcome::Failed:
                 AppendLog(swap, SwapLog::kFailure, "Fund transaction failed");
                 SaveAndSignal(state, swap);
@@ -577,17 +592,16 @@ WorkerCreator::Handler WorkerCreatorEthEth::XxxRefundWaitConfirm() const {
                 WorkerCreatorEthEth().UpdateSwapProgress(state, roads::kRedeem, roadpoints::kRedeem);
                 return MoveWithStatus(state, states::kXxxRedeem, "Redeeming");
             }
-            return ConfirmContractSpend(state, refund, [&state](const std::string&) {
-                return state.SetNextState(states::kXxxRefundSuccess);
-            }, [&state] {
-                if (SwapOf(state).GetRole() == Role::Alice) {
-                    return state.SetNextState(states::kXxxRefundSend);
-                }
-                // Bob's refund failing means his contract was taken: Alice's redeem shows the
-                // secret, with which he redeems hers.
+            SpendMoves moves;
+            moves.paid = [&state](const std::string&) { return state.SetNextState(states::kXxxRefundSuccess); };
+            moves.reverted = [&state] { return MoveOrRunInPlace(state, states::kXxxRefundSend); };
+            // The counterparty's redeem paid out this side's contract before the refund: it shows
+            // the secret, with which this side takes the counterparty's coins.
+            moves.taken = [&state] {
                 WorkerCreatorEthEth().UpdateSwapProgress(state, roads::kRedeem, roadpoints::kRedeem);
                 return MoveWithStatus(state, states::kXxxRedeem, "Redeeming");
-            });
+            };
+            return ConfirmContractSpend(state, refund, moves);
         });
     };
 }
