@@ -19,18 +19,18 @@ size_t Collect(char* data, size_t size, size_t count, void* out) {
 
 }  // namespace
 
-QJsonObject PostJson(const QString& url, const QJsonObject& body, int timeoutMs) {
+QByteArray PostBody(const QString& url, const QByteArray& body, int timeoutMs) {
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
     if (!curl) {
         throw std::runtime_error("curl_easy_init failed");
     }
     const std::string target = url.toStdString();
-    const std::string payload = QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString();
     std::string reply;
     std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headers(
         curl_slist_append(nullptr, "Content-Type: application/json"), curl_slist_free_all);
     curl_easy_setopt(curl.get(), CURLOPT_URL, target.c_str());
-    curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDS, payload.c_str());
+    curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDS, body.constData());
+    curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
     curl_easy_setopt(curl.get(), CURLOPT_HTTPHEADER, headers.get());
     curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutMs));
     curl_easy_setopt(curl.get(), CURLOPT_NOPROXY, "*");
@@ -41,9 +41,14 @@ QJsonObject PostJson(const QString& url, const QJsonObject& body, int timeoutMs)
     if (rc != CURLE_OK) {
         throw std::runtime_error("POST failed: " + std::string(curl_easy_strerror(rc)));
     }
-    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(reply));
+    return QByteArray::fromStdString(reply);
+}
+
+QJsonObject PostJson(const QString& url, const QJsonObject& body, int timeoutMs) {
+    const QByteArray reply = PostBody(url, QJsonDocument(body).toJson(QJsonDocument::Compact), timeoutMs);
+    const QJsonDocument doc = QJsonDocument::fromJson(reply);
     if (!doc.isObject()) {
-        throw std::runtime_error("reply is no JSON object: " + reply.substr(0, 300));
+        throw std::runtime_error("reply is no JSON object: " + reply.left(300).toStdString());
     }
     return doc.object();
 }

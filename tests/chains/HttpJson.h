@@ -1,11 +1,16 @@
 #pragma once
 
+#include <QByteArray>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
 
 namespace velkor::test {
+
+// Posts a body (JSON text) to a local HTTP endpoint and returns the reply's body as it came. Blocks
+// the calling thread. Throws std::runtime_error when the request fails.
+QByteArray PostBody(const QString& url, const QByteArray& body, int timeoutMs = 60000);
 
 // Posts a JSON object to a local HTTP endpoint and returns the reply object. Blocks the calling
 // thread (no event loop needed). Throws std::runtime_error when the request fails or the reply

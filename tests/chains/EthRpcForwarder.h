@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <vector>
+
+namespace velkor::test {
+
+// A local HTTP JSON-RPC stand-in in front of an Ethereum node, for one wallet: it passes every
+// request (single or batch) to the node as it is and answers with the node's reply, except the
+// raw transactions its rule drops or holds. A dropped or held transaction is answered as the node
+// answers a transaction it took into its pool (with its hash): a dropped one is forgotten, as a
+// node that lost it; a held one stays in the stand-in's pool, is shown as pending to
+// eth_getTransactionByHash, and goes to the node only when released. Listens on 127.0.0.1 only.
+// Every operation throws std::runtime_error on failure.
+class EthRpcForwarder {
+public:
+    // A raw transaction the wallet sent, decoded (a legacy one, the only kind the wallets send).
+    struct RawTransaction {
+        QString raw;    // 0x-prefixed hex, as sent
+        QString hash;   // 0x-prefixed
+        QString from;   // 0x-prefixed, lower case; empty when the signature gives no sender
+        QString to;     // 0x-prefixed, lower case; empty for a contract creation
+        QByteArray data;
+        QJsonObject pending;  // the node's eth_getTransactionByHash answer for it while pending
+    };
+    enum class Verdict { Pass, Drop, Hold };
+    using Rule = std::function<Verdict(const RawTransaction&)>;
+
+    // Forwards to the node at `upstream` (an http:// URL).
+    explicit EthRpcForwarder(QString upstream);
+    ~EthRpcForwarder();
+
+    // The stand-in's URL, for the wallet's server entry.
+    QString Url() const;
+    // What becomes of each raw transaction from now on; without a rule every one passes. A
+    // transaction that cannot be decoded always passes.
+    void SetRule(Rule rule);
+    // The hashes of the held transactions, in the order they came.
+    std::vector<QString> Held() const;
+    // The hashes of the dropped ones, in the order they came.
+    std::vector<QString> Dropped() const;
+    // Sends the held transactions to the node in the order they came and forgets them; the node's
+    // answer to each (its "result", or its "error" object).
+    std::vector<QJsonObject> ReleaseHeld();
+
+private:
+    void Serve();
+    void Talk(int socket);
+    QByteArray Answer(const QByteArray& body);
+    // The local answer to one request, or an empty object when it goes to the node.
+    QJsonObject AnswerLocally(const QJsonObject& request);
+
+    QString upstream_;
+    int listener_ = -1;
+    quint16 port_ = 0;
+    std::atomic<bool> stopping_{false};
+    std::thread server_;
+    mutable std::mutex mutex_;
+    Rule rule_;
+    std::vector<RawTransaction> held_;
+    std::vector<QString> dropped_;
+    std::set<int> sockets_;
+    std::vector<std::thread> talks_;
+};
+
+}  // namespace velkor::test
