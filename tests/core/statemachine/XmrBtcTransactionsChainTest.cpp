@@ -169,14 +169,37 @@ protected:
                                 {"tls", {{"ca-files", {Chain().CaFile().toStdString()}}}}}}};
         wallet_ = std::make_unique<AccountWallet>(kPhrase, json{{"common", {{"net-type", "testnet"}}},
                                                                 {"testnet", {{"servers", servers}}}});
-        if (bitcoin) {
-            wallet_->GetWallet().GetBitcoinObserver()->Start();
-        } else {
-            wallet_->GetWallet().GetOrvelleObserver()->Start();
-        }
-        ASSERT_TRUE(SpinUntil([&] { return Btc().IsReady(); }, 60000));
+        ASSERT_TRUE(Reconnect());
         ASSERT_TRUE(SpinUntil([&] { return !Btc().GetCurrentAddress().value_or("").empty(); }, 30000));
         client_ = std::make_unique<ElectrumTestClient>(Chain().ElectrumUrl(), Chain().CaFile());
+    }
+
+    // The wallet's connection to the server of the swap's coin, stopped until the account knows it
+    // is, or started again until the account is ready; whether that came in time.
+    bool Disconnect() {
+        Observer().Stop();
+        return SpinUntil([&] { return !Btc().IsConnected(); }, 30000);
+    }
+    bool Reconnect() {
+        Observer().Start();
+        return SpinUntil([&] { return Btc().IsReady(); }, 60000);
+    }
+    core::network::INetworkService& Observer() {
+        if (GetParam() == ElectrumChain::Kind::Bitcoin) {
+            return *wallet_->GetWallet().GetBitcoinObserver();
+        }
+        return *wallet_->GetWallet().GetOrvelleObserver();
+    }
+
+    // Whether the server knows Alice's signed lock.
+    bool LockSent() {
+        const auto fund = Transaction::FromHex(alice_->swap->GetTransactionData("btc-fund-signed-tx")->get<std::string>());
+        if (!fund) {
+            ADD_FAILURE() << "Alice's record holds no signed lock";
+            return true;
+        }
+        const QString txid = QString::fromStdString(core::bitcoin::chain::HashToHex(fund->Txid()));
+        return !client_->Call("blockchain.transaction.get", {txid}).isError;
     }
 
     // The BTC-like chain of this case: btcd or the Orvelle test chain, behind the Electrum front.
@@ -459,6 +482,16 @@ bool HasLog(const CoinSwap& swap, const std::string& text) {
     return std::any_of(logs.begin(), logs.end(), [&](const auto& entry) { return entry.log == text; });
 }
 
+// Bob ended his check with `text` in his log and signed nothing; Alice, told why, ends her wait
+// for his signatures with the same text in hers.
+void ExpectBobRefusedAndAliceTold(Side& alice, Side& bob, const std::string& text) {
+    EXPECT_TRUE(HasLog(*bob.swap, text));
+    EXPECT_FALSE(bob.swap->GetTransactionData("btc-cancel-tx-sig-bob").has_value());
+    bob.DeliverTo(alice);
+    EXPECT_EQ(alice.Run("btc-init-tx-wait"), "btc-init-tx-error");
+    EXPECT_TRUE(HasLog(*alice.swap, text));
+}
+
 // Runs the exchange that comes before anything is locked up to Bob's check of Alice's
 // transactions, with `change` applied to her message on its way.
 std::string RunToBobsCheck(Side& alice, Side& bob, const std::function<void(json&)>& change) {
@@ -575,11 +608,7 @@ TEST_P(XmrBtcTransactionsChain, BobRefusesTransactionsHeDoesNotBuildHimselfAndTe
         SCOPED_TRACE(text);
         NewSwap();
         EXPECT_EQ(RunToBobsCheck(*alice_, *bob_, change), "xmr-init-tx-error");
-        EXPECT_TRUE(HasLog(*bob_->swap, text));
-        EXPECT_FALSE(bob_->swap->GetTransactionData("btc-cancel-tx-sig-bob").has_value());
-        bob_->DeliverTo(*alice_);
-        EXPECT_EQ(alice_->Run("btc-init-tx-wait"), "btc-init-tx-error");
-        EXPECT_TRUE(HasLog(*alice_->swap, text));
+        ExpectBobRefusedAndAliceTold(*alice_, *bob_, text);
     }
 }
 
@@ -620,11 +649,7 @@ TEST_P(XmrBtcTransactionsChain, AliceRefusesBobsSignaturesUnlessBothHoldAndLocks
         alice_->DeliverTo(*bob_);
         EXPECT_EQ(bob_->Run("xmr-init-tx-wait-approve"), "xmr-init-tx-error");
         EXPECT_TRUE(HasLog(*bob_->swap, text));
-        const auto fund = Transaction::FromHex(alice_->swap->GetTransactionData("btc-fund-signed-tx")->get<std::string>());
-        ASSERT_TRUE(fund);
-        EXPECT_TRUE(client_->Call("blockchain.transaction.get",
-                                  {QString::fromStdString(core::bitcoin::chain::HashToHex(fund->Txid()))})
-                        .isError);
+        EXPECT_FALSE(LockSent());
     }
 }
 
@@ -647,20 +672,12 @@ void RunExchange(Side& alice, Side& bob) {
 TEST_P(XmrBtcTransactionsChain, AliceAsksForTheFeeEstimateAgainInsteadOfEndingTheSwap) {
     FundWallet();
     NewSwap();
-    core::network::INetworkService* observer = nullptr;
-    if (GetParam() == ElectrumChain::Kind::Bitcoin) {
-        observer = wallet_->GetWallet().GetBitcoinObserver();
-    } else {
-        observer = wallet_->GetWallet().GetOrvelleObserver();
-    }
-    observer->Stop();
-    ASSERT_TRUE(SpinUntil([&] { return !Btc().IsConnected(); }, 30000));
+    ASSERT_TRUE(Disconnect());
     EXPECT_EQ(alice_->Run("btc-init-tx-send"), "btc-init-tx-send");
     EXPECT_FALSE(alice_->swap->IsErrorMode());
     EXPECT_FALSE(alice_->swap->GetTransactionData("btc-fund-tx").has_value());
 
-    observer->Start();
-    ASSERT_TRUE(SpinUntil([&] { return Btc().IsReady(); }, 60000));
+    ASSERT_TRUE(Reconnect());
     // At the step's next pace.
     core::swaps::coinswap::SwapClock::SetClock([] { return QDateTime::currentMSecsSinceEpoch() + 11'000; });
     EXPECT_EQ(alice_->Run("btc-init-tx-send"), "btc-init-tx-wait");
