@@ -78,6 +78,10 @@ const std::vector<std::string> kPhrase = [] {
 
 constexpr int64_t kLockSats = 100000;
 constexpr int kFee = 1000;
+// How either side's log and its word to the peer begin when it refuses the swap for its fees.
+const std::string kFeeRefusal = "Swap refused before anything was locked, a fee is out of bounds: ";
+// 1 per virtual byte, as a fee estimate in coins per 1000 virtual bytes.
+constexpr double kOnePerVbyte = 0.00001;
 
 std::string Hex(const QByteArray& bytes) {
     return bytes.toHex().toStdString();
@@ -174,6 +178,12 @@ protected:
         client_ = std::make_unique<ElectrumTestClient>(Chain().ElectrumUrl(), Chain().CaFile());
     }
 
+    void TearDown() override {
+        if (fee_rate_fixed_) {
+            Chain().SetFeeRate(0);
+        }
+    }
+
     // The wallet's connection to the server of the swap's coin, stopped until the account knows it
     // is, or started again until the account is ready; whether that came in time.
     bool Disconnect() {
@@ -200,6 +210,17 @@ protected:
         }
         const QString txid = QString::fromStdString(core::bitcoin::chain::HashToHex(fund->Txid()));
         return !client_->Call("blockchain.transaction.get", {txid}).isError;
+    }
+
+    // Makes the bitcoin front answer `coinsPerKvB` as its fee estimate until the case ends, after
+    // which it asks btcd again, whose own estimate moves with the blocks. The Orvelle chain and
+    // account keep their fixed rate of 1 per virtual byte.
+    void FixFeeRate(double coinsPerKvB) {
+        if (GetParam() != ElectrumChain::Kind::Bitcoin) {
+            return;
+        }
+        fee_rate_fixed_ = true;
+        Chain().SetFeeRate(coinsPerKvB);
     }
 
     // The BTC-like chain of this case: btcd or the Orvelle test chain, behind the Electrum front.
@@ -337,6 +358,7 @@ protected:
     static std::map<ElectrumChain::Kind, std::unique_ptr<ElectrumChain>> chains_;
     std::unique_ptr<AccountWallet> wallet_;
     std::unique_ptr<ElectrumTestClient> client_;
+    bool fee_rate_fixed_ = false;
     TestKey alice_redeem_ = TestKey::Random();
     TestKey bob_redeem_ = TestKey::Random();
     TestKey alice_refund_ = TestKey::Random();
@@ -651,6 +673,104 @@ TEST_P(XmrBtcTransactionsChain, AliceRefusesBobsSignaturesUnlessBothHoldAndLocks
         EXPECT_TRUE(HasLog(*bob_->swap, text));
         EXPECT_FALSE(LockSent());
     }
+}
+
+// Bob holds every fee Alice names to his own fee estimate before he signs anything: a fee on the
+// wrong side of a bound ends his swap with the fee and the bound in his log and tells Alice, whose
+// swap ends too, and nothing goes to the chain. Alice holds her own fees to the same bounds: a
+// lock too small for the going rate ends her swap before she sends anything.
+TEST_P(XmrBtcTransactionsChain, FeesOutsideTheirBoundsEndTheSwapBeforeAnythingIsLocked) {
+    FundWallet();
+    const bool bitcoin = GetParam() == ElectrumChain::Kind::Bitcoin;
+    FixFeeRate(kOnePerVbyte);
+    struct Case {
+        const char* refusal;
+        std::function<void(json&)> change;
+        // Bob's server's estimate while he judges (coins per 1000 vbytes); 0 leaves the node's.
+        double bobsRate = 0;
+    };
+    const std::vector<Case> cases = {
+        // A redeem that pays Bob 1% of the lock.
+        {"The redeem fee of 99000 is above its ceiling of 5000 (5% of the 100000 the spend takes)",
+         [](json& data) { data["redeem-tx-fee"] = "99000"; }},
+        // A punish fee that takes the whole cancel output, which leaves Bob no punish.
+        {"The punish fee of 99821 is above its ceiling of 4991 (5% of the 99821 the spend takes)",
+         [](json& data) { data["punish-tx-fee"] = data["btc-cancel-tx-amount"]; }},
+        // A refund fee past the ceiling by one unit.
+        {"The refund fee of 4992 is above its ceiling of 4991 (5% of the 99821 the spend takes)",
+         [](json& data) { data["refund-tx-fee"] = "4992"; }},
+        // A cancel fee below what nodes relay.
+        {"The cancel fee of 178 is below its floor of 179 (179 virtual bytes at the relay rate or 50% of this "
+         "wallet's fee estimate)",
+         [](json& data) { data["cancel-tx-fee"] = "178"; }},
+        {"The refund fee is no amount", [](json& data) { data["refund-tx-fee"] = "-1"; }},
+        // A redeem at 1 per virtual byte while the going rate is 20 races Alice's cancel.
+        {"The redeem fee of 176 is below its floor of 1760 (176 virtual bytes at the relay rate or 50% of this "
+         "wallet's fee estimate)",
+         [](json&) {}, 0.0002},
+    };
+    for (const Case& c : cases) {
+        if (c.bobsRate > 0 && !bitcoin) {
+            continue;  // the Orvelle account's rate is fixed
+        }
+        SCOPED_TRACE(c.refusal);
+        NewSwap();
+        EXPECT_EQ(alice_->Run("btc-init-tx-send"), "btc-init-tx-wait");
+        EXPECT_EQ(alice_->swap->GetTransactionData("cancel-tx-fee").value_or(json()), json("179"));
+        alice_->DeliverTo(*bob_, [&](const std::string&, json& data) { c.change(data); });
+        EXPECT_EQ(bob_->Run("xmr-init-tx-wait"), "xmr-init-tx-verify");
+        if (c.bobsRate > 0) {
+            FixFeeRate(c.bobsRate);
+        }
+        const std::string bobEnds = bob_->Run("xmr-init-tx-verify");
+        if (c.bobsRate > 0) {
+            FixFeeRate(kOnePerVbyte);
+        }
+        EXPECT_EQ(bobEnds, "xmr-init-tx-error");
+        ExpectBobRefusedAndAliceTold(*alice_, *bob_, kFeeRefusal + c.refusal);
+        EXPECT_FALSE(LockSent());
+    }
+    if (!bitcoin) {
+        return;
+    }
+    // At 30 per virtual byte Alice's own redeem fee takes more than 5% of her lock of 100000.
+    NewSwap();
+    FixFeeRate(0.0003);
+    const std::string aliceEnds = alice_->Run("btc-init-tx-send");
+    EXPECT_EQ(aliceEnds, "btc-init-tx-error");
+    const std::string logged =
+        kFeeRefusal + "The redeem fee of 5280 is above its ceiling of 5000 (5% of the 100000 the spend takes)";
+    EXPECT_TRUE(HasLog(*alice_->swap, logged));
+    EXPECT_FALSE(alice_->swap->GetTransactionData("btc-fund-tx").has_value());
+    alice_->DeliverTo(*bob_);
+    EXPECT_EQ(bob_->Run("xmr-init-tx-wait"), "xmr-init-tx-error");
+    EXPECT_TRUE(HasLog(*bob_->swap, logged));
+}
+
+// Bob judges Alice's fees by his own estimate: a server that cannot be asked for it only delays
+// his check until his setup time is over.
+TEST_P(XmrBtcTransactionsChain, BobAsksForHisFeeEstimateAgainBeforeJudgingAlicesFees) {
+    FundWallet();
+    FixFeeRate(kOnePerVbyte);
+    NewSwap();
+    EXPECT_EQ(alice_->Run("btc-init-tx-send"), "btc-init-tx-wait");
+    alice_->DeliverTo(*bob_);
+    EXPECT_EQ(bob_->Run("xmr-init-tx-wait"), "xmr-init-tx-verify");
+    ASSERT_TRUE(Disconnect());
+    EXPECT_EQ(bob_->Run("xmr-init-tx-verify"), "xmr-init-tx-verify");
+    EXPECT_FALSE(bob_->swap->IsErrorMode());
+    ASSERT_TRUE(Reconnect());
+    // At the step's next pace.
+    core::swaps::coinswap::SwapClock::SetClock([] { return QDateTime::currentMSecsSinceEpoch() + 11'000; });
+    EXPECT_EQ(bob_->Run("xmr-init-tx-verify"), "xmr-init-tx-send");
+    core::swaps::coinswap::SwapClock::SetClock(nullptr);
+
+    // Asked again only until the swap's setup time is over: then it ends with nothing signed.
+    ASSERT_TRUE(Disconnect());
+    NewSwap();
+    bob_->swap->SetCommonData("start-timestamp-ms", QDateTime::currentMSecsSinceEpoch() - 2 * 86'400'000LL);
+    EXPECT_EQ(bob_->Run("xmr-init-tx-verify"), "xmr-init-tx-error");
+    ASSERT_TRUE(Reconnect());
 }
 
 // Runs the whole exchange before the lock; both sides then stand at the start of their funding.

@@ -32,6 +32,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -481,6 +482,91 @@ TEST_P(XmrBtcSwapMessages, TheSecretsVerdictLostUntilBobHasEndedStillReachesAlic
 }
 
 INSTANTIATE_TEST_SUITE_P(Chains, XmrBtcSwapMessages, ::testing::Values(ElectrumChain::Kind::Bitcoin),
+                         [](const auto&) { return "Btc"; });
+
+// Fees that Alice names and Bob's spends pay, judged by Bob before anything is locked.
+class XmrBtcSwapFees : public XmrBtcSwap {};
+
+// A lying Alice names a punish fee that takes the whole output of the cancel: were she to vanish
+// after both locks, Bob would have no punish to take her coins with while his Monero stayed
+// locked. Bob refuses the swap before anything is locked and tells her why; both swaps end in
+// error and not one unit of either coin moved in either wallet.
+TEST_P(XmrBtcSwapFees, MakerRefusesAPunishFeeThatTakesTheWholeCancelOutputAndNothingMoves) {
+    const std::string id = "xmr-btc-punish-fee";
+    struct Lie {
+        std::mutex mutex;
+        std::string fee;
+    };
+    const auto lie = std::make_shared<Lie>();
+    network_.SetFilter([lie](const std::string&, const std::string& to, std::string& payload) {
+        if (to != "maker-node" || SwapActionOf(payload) != "btc-init-tx-send") {
+            return true;
+        }
+        velkor::swaps::coinswap::protocol::GenericP2pMessage envelope;
+        envelope.ParseFromString(payload);
+        nlohmann::json data = nlohmann::json::parse(envelope.coin_swap_action().data());
+        if (data.contains("btc-cancel-tx-amount") && data["btc-cancel-tx-amount"].is_string()) {
+            data["punish-tx-fee"] = data["btc-cancel-tx-amount"];
+            std::lock_guard lock(lie->mutex);
+            lie->fee = data["btc-cancel-tx-amount"].get<std::string>();
+        }
+        envelope.mutable_coin_swap_action()->set_data(data.dump());
+        payload = envelope.SerializeAsString();
+        return true;
+    });
+    OpenWallets(4);
+    if (HasFatalFailure()) {
+        return;
+    }
+    const Balances before = Read();
+    const auto trade = MakeXmrBtcTrade(id, *maker_, *taker_, "1", kTradeSats);
+    maker_->GetProcessor().StartNewSwap(trade);
+    taker_->GetProcessor().StartNewSwap(trade);
+    // Either both swaps end, or a side records a lock of its own, which must not happen.
+    const auto locked = [&](XmrBtcSwapNode& node, const char* section) {
+        const auto swap = node.StoredSwap(id);
+        return swap && !ChainText(*swap, section, "fund-txid").empty();
+    };
+    ASSERT_TRUE(WaitForOrShow(
+        id,
+        [&] {
+            return (Finished(*maker_, id) && Finished(*taker_, id)) || locked(*maker_, "bob") ||
+                   locked(*taker_, "alice");
+        },
+        std::chrono::seconds(600)));
+    Print(*maker_, id);
+    Print(*taker_, id);
+    std::string fee;
+    {
+        std::lock_guard lock(lie->mutex);
+        fee = lie->fee;
+    }
+    ASSERT_FALSE(fee.empty());
+    EXPECT_FALSE(locked(*maker_, "bob"));
+    EXPECT_FALSE(locked(*taker_, "alice"));
+    const auto bob = maker_->StoredSwap(id);
+    const auto alice = taker_->StoredSwap(id);
+    ASSERT_TRUE(bob && alice);
+    EXPECT_TRUE(bob->IsErrorMode());
+    EXPECT_TRUE(alice->IsErrorMode());
+    EXPECT_FALSE(bob->GetTransactionData("btc-cancel-tx-sig-bob").has_value());
+    // Both logs say which fee was refused and why.
+    const std::string refusal = "The punish fee of " + fee + " is above its ceiling";
+    const auto told = [&](const CoinSwap& swap) {
+        const auto& logs = swap.GetSwapLogs();
+        return std::any_of(logs.begin(), logs.end(),
+                           [&](const auto& entry) { return entry.log.find(refusal) != std::string::npos; });
+    };
+    EXPECT_TRUE(told(*bob));
+    EXPECT_TRUE(told(*alice));
+    const Balances after = Read();
+    EXPECT_EQ(after.taker_sats, before.taker_sats);
+    EXPECT_EQ(after.maker_sats, before.maker_sats);
+    EXPECT_EQ(after.taker_xmr, before.taker_xmr);
+    EXPECT_EQ(after.maker_xmr, before.maker_xmr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Chains, XmrBtcSwapFees, ::testing::Values(ElectrumChain::Kind::Bitcoin),
                          [](const auto&) { return "Btc"; });
 
 // The cases whose relative locks must pass run on the Orvelle chain, whose clock the test moves.

@@ -220,6 +220,14 @@ public:
     virtual std::shared_ptr<velkor::core::transaction::BtcBuildResult> BuildSpendTransactionBtc(
         const std::shared_ptr<velkor::core::transaction::BtcBuildParams>& params, IState& state) const;
 
+    // The refusal of the four spend fees of the record ("redeem-tx-fee", "cancel-tx-fee",
+    // "refund-tx-fee", "punish-tx-fee") when one is no amount or lies outside the bounds of
+    // XmrBtcFeeBounds for the agreed lock and this side's own fee estimate `ownRate` (per 1000
+    // virtual bytes); nothing when all four lie within. Both sides ask it before anything is
+    // locked: Alice of the fees she names, Bob of those she named to him. A record without the
+    // agreed lock throws.
+    virtual std::optional<std::string> CheckSpendFees(IState& state, uint64_t ownRate) const;
+
     // The checks of the peer's signatures before anything is locked, each of input 0 of the
     // transaction stored under `txKey` spending `value` held by `script`. Whether the endorsement
     // (hex) is a signature by the public key (hex); whether the adaptor signature (hex) completes,

@@ -17,6 +17,7 @@
 #include "core/statemachine/swaps/coinswap/StateContextHelper.h"
 #include "core/statemachine/swaps/coinswap/StateNames.h"
 #include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
+#include "core/statemachine/swaps/coinswap/v1/XmrBtcFeeBounds.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/DataPart.h"
 #include "core/swaps/coinswap/SwapLog.h"
@@ -26,6 +27,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 // The exchange that comes before anything is locked: Alice builds the lock, the cancel and the
@@ -51,13 +53,12 @@ namespace inittx {
 namespace {
 
 constexpr uint8_t kSighashAll = 0x01;
-constexpr int64_t kInitTxSendPaceMs = 10'000;
+// The pace at which a step before the lock asks the server again.
+constexpr int64_t kInitTxPaceMs = 10'000;
 
-// Virtual sizes of the swap's spends, alike for BTC and ORV.
-constexpr uint64_t kRedeemVsize = 176;
-constexpr uint64_t kCancelVsize = 179;
-constexpr uint64_t kRefundVsize = 150;
-constexpr uint64_t kPunishVsize = 131;
+// The log's and the peer's text of a swap either side refuses for its fees, before the bound
+// that one of them broke; the same on both sides, whichever refused.
+const std::string kFeeRefusal = "Swap refused before anything was locked, a fee is out of bounds: ";
 
 // What Alice sends, in this order, after its status.
 const char* const kInitTxKeys[] = {"redeem-tx-fee", "cancel-tx-fee",         "refund-tx-fee",        "punish-tx-fee",
@@ -91,6 +92,21 @@ std::shared_ptr<BtcBuildParams> Params(IState& state, const char* name) {
         throw std::runtime_error(std::string("no parameters of ") + name);
     }
     return params;
+}
+
+// This side's fee estimate per 1000 virtual bytes, raised to the rate nodes relay; nothing while
+// the server cannot be asked, which only delays the step: a server that did not answer in time,
+// or is not connected now, says nothing about the swap.
+std::optional<uint64_t> OwnFeeRate(BitcoinAccount& account) {
+    decltype(account.UpdateNetworkFee().get().value) rate = 0;
+    try {
+        rate = account.UpdateNetworkFee().get().value;
+    } catch (const std::exception& error) {
+        VLOG_ERROR(velkor::log::Main) << "monero/btc-like fee estimate: " << error.what();
+        return std::nullopt;
+    }
+    const uint64_t rate64 = rate > UINT64_MAX ? UINT64_MAX : static_cast<uint64_t>(rate);
+    return std::max(rate64, XmrBtcFeeBounds::kMinRelayRate);
 }
 
 // A transaction the peer sent, as hex; an unreadable one is empty, which every check refuses.
@@ -209,28 +225,35 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcInitTxSend() const {
             if (self.IsStartTimeoutExpired(state)) {
                 return state.SetNextState(states::xmrbtc::kBtcInitTxError);
             }
-            if (!helper.CheckInterval("alice", "init-tx-send", inittx::kInitTxSendPaceMs, swap)) {
+            if (!helper.CheckInterval("alice", "init-tx-send", inittx::kInitTxPaceMs, swap)) {
                 return false;
             }
             BitcoinAccount& account = inittx::SwapAccount(state);
-            decltype(account.UpdateNetworkFee().get().value) rate = 0;
-            try {
-                rate = account.UpdateNetworkFee().get().value;
-            } catch (const std::exception& error) {
-                // A server that did not answer in time, or is not connected now, only delays the
-                // step, as a build that fails does.
-                VLOG_ERROR(velkor::log::Main) << "monero/btc-like fee estimate: " << error.what();
+            // Without an estimate the step waits, as it does for a build that fails.
+            const std::optional<uint64_t> rate = inittx::OwnFeeRate(account);
+            if (!rate) {
                 return false;
             }
-            const uint64_t rate64 = rate > UINT64_MAX ? UINT64_MAX : static_cast<uint64_t>(rate);
-            const std::pair<const char*, uint64_t> fees[] = {{"redeem-tx-fee", inittx::kRedeemVsize},
-                                                             {"cancel-tx-fee", inittx::kCancelVsize},
-                                                             {"refund-tx-fee", inittx::kRefundVsize},
-                                                             {"punish-tx-fee", inittx::kPunishVsize}};
-            for (const auto& [key, vsize] : fees) {
-                swap.SetTransactionData(key, std::to_string(velkor::core::accounts::CalculateTxFee(rate64, vsize)));
+            const auto coin = self.GetBtcCoin(state);
+            if (!coin) {
+                throw std::runtime_error("invalid coin");
+            }
+            const XmrBtcFeeBounds::Spends fees =
+                XmrBtcFeeBounds::FeesAt(*rate, XmrBtcFeeBounds::Vsizes(int32_t(coin->coin_type)));
+            const std::pair<const char*, uint64_t> named[] = {{"redeem-tx-fee", fees.redeem},
+                                                              {"cancel-tx-fee", fees.cancel},
+                                                              {"refund-tx-fee", fees.refund},
+                                                              {"punish-tx-fee", fees.punish}};
+            for (const auto& [key, fee] : named) {
+                swap.SetTransactionData(key, std::to_string(fee));
             }
             helper.UpdateDatabase(swap);
+            // Her own fees are held to the bounds Bob holds them to: a lock too small for the
+            // going rate would pay most of a spend to the miners. Bob hears why and ends too.
+            if (const auto refusal = self.CheckSpendFees(state, *rate)) {
+                return inittx::ReportInitTxFailure(state, inittx::kFeeRefusal + *refusal,
+                                                   "btc-init-tx-send", states::xmrbtc::kBtcInitTxError);
+            }
 
             std::shared_ptr<BtcBuildParams> params;
             const auto fund = inittx::BuildOrLog(state, "fund-tx", params);
@@ -382,6 +405,9 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrInitTxWait() const {
             if (got == Received::None) {
                 return false;
             }
+            if (got == Received::Data && inittx::IsStatus(data, "failed")) {
+                return inittx::TakePeerFailure(state, data, states::xmrbtc::kXmrInitTxError);
+            }
             if (got == Received::Unreadable || !inittx::IsStatus(data, "success")) {
                 return state.SetNextState(states::xmrbtc::kXmrInitTxError);
             }
@@ -402,6 +428,18 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrInitTxVerify() const {
         return OrGoTo(state, states::xmrbtc::kXmrInitTxError, [&] {
             CoinSwap& swap = SwapOf(state);
             BitcoinAccount& account = inittx::SwapAccount(state);
+            // Alice's fees first, by this side's own estimate: a fee taken as she named it could
+            // leave Bob's redeem racing her cancel, or take his punish's output to the miners.
+            if (!HelperOf(state).CheckInterval("bob", "init-tx-verify", inittx::kInitTxPaceMs, swap)) {
+                return false;
+            }
+            const std::optional<uint64_t> ownRate = inittx::OwnFeeRate(account);
+            if (!ownRate) {
+                return self.IsStartTimeoutExpired(state) ? state.SetNextState(states::xmrbtc::kXmrInitTxError) : false;
+            }
+            if (const auto refusal = self.CheckSpendFees(state, *ownRate)) {
+                return inittx::ReportXmrInitTxVerifyFailure(state, inittx::kFeeRefusal + *refusal);
+            }
             const nlohmann::json& data = swap.GetCommunication().data;
             const Transaction fund = inittx::PeerTransaction(swap, "btc-fund-tx");
             const auto cancelParams = inittx::Params(state, "cancel-tx");

@@ -17,6 +17,7 @@
 #include "core/statemachine/swaps/coinswap/HandlerAccess.h"
 #include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorBtcBtc.h"
+#include "core/statemachine/swaps/coinswap/v1/XmrBtcFeeBounds.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/DataPart.h"
 #include "core/trades/ITrade.h"
@@ -280,6 +281,40 @@ std::shared_ptr<BtcBuildResult> WorkerCreatorXmrBtc::BuildSpendTransactionBtc(co
         .SetSendTotalAmount(amount)
         .SetSignatures({{0, signature}});
     return result;
+}
+
+std::optional<std::string> WorkerCreatorXmrBtc::CheckSpendFees(IState& state, uint64_t ownRate) const {
+    const auto lock = BuildTransactionParams(state, "fund-tx");
+    if (!lock || !lock->amount || *lock->amount > UINT64_MAX) {
+        throw std::runtime_error("invalid locked amount");
+    }
+    const auto coin = GetBtcCoin(state);
+    if (!coin) {
+        throw std::runtime_error("invalid coin");
+    }
+    const CoinSwap& swap = SwapOf(state);
+    using Spends = XmrBtcFeeBounds::Spends;
+    const std::tuple<const char*, const char*, uint64_t Spends::*> named[] = {
+        {"redeem-tx-fee", "redeem", &Spends::redeem},
+        {"cancel-tx-fee", "cancel", &Spends::cancel},
+        {"refund-tx-fee", "refund", &Spends::refund},
+        {"punish-tx-fee", "punish", &Spends::punish},
+    };
+    Spends fees;
+    for (const auto& [key, name, fee] : named) {
+        std::optional<boost::multiprecision::uint256_t> value;
+        try {
+            value = xmrbtc::StoredAmount(swap, key);
+        } catch (const std::exception&) {
+            // Absent or not decimal: refused below like one too large.
+        }
+        if (!value || *value > UINT64_MAX) {
+            return std::string("The ") + name + " fee is no amount";
+        }
+        fees.*fee = static_cast<uint64_t>(*value);
+    }
+    return XmrBtcFeeBounds::Check(static_cast<uint64_t>(*lock->amount), fees,
+                                  XmrBtcFeeBounds::Vsizes(int32_t(coin->coin_type)), ownRate);
 }
 
 bool WorkerCreatorXmrBtc::CheckSpendSignature(IState& state, const std::string& endorsement,
