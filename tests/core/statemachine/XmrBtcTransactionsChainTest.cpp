@@ -354,6 +354,12 @@ protected:
     void LockedPastBothLocks();
     // Alice cancels and refunds from the cancel, each mined deep enough; the refund's id.
     std::string AliceCancelsAndRefunds();
+    // Runs the exchange of a new swap up to Alice's check of Bob's signatures, with `change`
+    // applied to his answer on its way: she refuses it with `text` in her log and tells him, he
+    // ends with the same text, and her lock is not on the chain.
+    void ExpectAliceRefusesBobsAnswer(const std::function<void(json&)>& change, const std::string& text);
+    // Whether the lock Alice built (her record's signed one) is known to the chain.
+    bool AlicesLockOnChain();
 
     static std::map<ElectrumChain::Kind, std::unique_ptr<ElectrumChain>> chains_;
     std::unique_ptr<AccountWallet> wallet_;
@@ -523,6 +529,28 @@ std::string RunToBobsCheck(Side& alice, Side& bob, const std::function<void(json
     return bob.Run("xmr-init-tx-verify");
 }
 
+bool XmrBtcTransactionsChain::AlicesLockOnChain() {
+    const auto fund = Transaction::FromHex(alice_->swap->GetTransactionData("btc-fund-signed-tx")->get<std::string>());
+    EXPECT_TRUE(fund);
+    return fund && !client_->Call("blockchain.transaction.get",
+                                  {QString::fromStdString(core::bitcoin::chain::HashToHex(fund->Txid()))})
+                        .isError;
+}
+
+void XmrBtcTransactionsChain::ExpectAliceRefusesBobsAnswer(const std::function<void(json&)>& change,
+                                                           const std::string& text) {
+    EXPECT_EQ(RunToBobsCheck(*alice_, *bob_, [](json&) {}), "xmr-init-tx-send");
+    EXPECT_EQ(bob_->Run("xmr-init-tx-send"), "xmr-init-tx-wait-approve");
+    bob_->DeliverTo(*alice_, [&](const std::string&, json& data) { change(data); });
+    EXPECT_EQ(alice_->Run("btc-init-tx-wait"), "btc-init-tx-verify");
+    EXPECT_EQ(alice_->Run("btc-init-tx-verify"), "btc-init-tx-error");
+    EXPECT_TRUE(HasLog(*alice_->swap, text));
+    alice_->DeliverTo(*bob_);
+    EXPECT_EQ(bob_->Run("xmr-init-tx-wait-approve"), "xmr-init-tx-error");
+    EXPECT_TRUE(HasLog(*bob_->swap, text));
+    EXPECT_FALSE(AlicesLockOnChain());
+}
+
 TEST_P(XmrBtcTransactionsChain, BothSidesExchangeCancelAndRefundSignaturesThatTheNodeTakesBeforeAnythingIsLocked) {
     FundWallet();
     NewSwap();
@@ -656,22 +684,14 @@ TEST_P(XmrBtcTransactionsChain, AliceRefusesBobsSignaturesUnlessBothHoldAndLocks
         const auto& [text, change] = cases[i];
         SCOPED_TRACE(text);
         NewSwap();
-        EXPECT_EQ(RunToBobsCheck(*alice_, *bob_, [](json&) {}), "xmr-init-tx-send");
-        EXPECT_EQ(bob_->Run("xmr-init-tx-send"), "xmr-init-tx-wait-approve");
-        const json aliceSignature = *alice_->swap->GetTransactionData("btc-cancel-tx-sig-alice");
-        bob_->DeliverTo(*alice_, [&](const std::string&, json& data) {
-            if (i == 1) {
-                data["btc-cancel-tx-sig-bob"] = aliceSignature;
-            }
-            change(data);
-        });
-        EXPECT_EQ(alice_->Run("btc-init-tx-wait"), "btc-init-tx-verify");
-        EXPECT_EQ(alice_->Run("btc-init-tx-verify"), "btc-init-tx-error");
-        EXPECT_TRUE(HasLog(*alice_->swap, text));
-        alice_->DeliverTo(*bob_);
-        EXPECT_EQ(bob_->Run("xmr-init-tx-wait-approve"), "xmr-init-tx-error");
-        EXPECT_TRUE(HasLog(*bob_->swap, text));
-        EXPECT_FALSE(LockSent());
+        ExpectAliceRefusesBobsAnswer(
+            [&](json& data) {
+                if (i == 1) {
+                    data["btc-cancel-tx-sig-bob"] = *alice_->swap->GetTransactionData("btc-cancel-tx-sig-alice");
+                }
+                change(data);
+            },
+            text);
     }
 }
 
@@ -771,6 +791,73 @@ TEST_P(XmrBtcTransactionsChain, BobAsksForHisFeeEstimateAgainBeforeJudgingAlices
     bob_->swap->SetCommonData("start-timestamp-ms", QDateTime::currentMSecsSinceEpoch() - 2 * 86'400'000LL);
     EXPECT_EQ(bob_->Run("xmr-init-tx-verify"), "xmr-init-tx-error");
     ASSERT_TRUE(Reconnect());
+}
+
+// The hex of a witness signature with its last byte, the signature hash byte, made `byte`.
+std::string WithSighashByte(std::string endorsement, uint8_t byte) {
+    static const char digits[] = "0123456789abcdef";
+    endorsement.replace(endorsement.size() - 2, 2, {digits[byte >> 4], digits[byte & 0x0f]});
+    return endorsement;
+}
+
+// A peer's signature of the cancel goes into this side's cancel witness as it came, and the node
+// hashes the cancel by the byte the signature carries. A signature of the whole cancel that
+// carries another byte than the coin's ALL (0x01; 0x41 with the Orvelle chain's fork id) passes a
+// check against the ALL hash, yet no node ever takes the cancel holding it: ALL|ANYONECANPAY above
+// all, which a lying peer signs to freeze the coins once they are locked. Whichever side receives
+// one, Alice Bob's or Bob Alice's, refuses it and tells the peer, and nothing is locked.
+TEST_P(XmrBtcTransactionsChain, ACancelSignatureWithAnotherSighashByteIsRefusedEitherWayAndLocksNothing) {
+    FundWallet();
+    const uint8_t all = GetParam() == ElectrumChain::Kind::Bitcoin ? 0x01 : 0x41;
+    // ALL|ANYONECANPAY, NONE, SINGLE, and the ALL byte of the other chain.
+    const std::vector<uint8_t> bytes = {uint8_t(all | 0x80), uint8_t(all + 1), uint8_t(all + 2), uint8_t(all ^ 0x40)};
+    const std::string refusal = "Invalid signature of the cancel transaction";
+    for (const uint8_t byte : bytes) {
+        SCOPED_TRACE(::testing::Message() << "sighash byte " << int(byte));
+        {
+            SCOPED_TRACE("Bob's signature to Alice");
+            NewSwap();
+            ExpectAliceRefusesBobsAnswer(
+                [&](json& data) {
+                    data["btc-cancel-tx-sig-bob"] = WithSighashByte(data["btc-cancel-tx-sig-bob"].get<std::string>(), byte);
+                },
+                refusal);
+        }
+        {
+            SCOPED_TRACE("Alice's signature to Bob");
+            NewSwap();
+            EXPECT_EQ(RunToBobsCheck(*alice_, *bob_,
+                                     [&](json& data) {
+                                         data["btc-cancel-tx-sig-alice"] = WithSighashByte(
+                                             data["btc-cancel-tx-sig-alice"].get<std::string>(), byte);
+                                     }),
+                      "xmr-init-tx-error");
+            EXPECT_TRUE(HasLog(*bob_->swap, refusal));
+            EXPECT_FALSE(bob_->swap->GetTransactionData("btc-cancel-tx-sig-bob").has_value());
+            bob_->DeliverTo(*alice_);
+            EXPECT_EQ(alice_->Run("btc-init-tx-wait"), "btc-init-tx-error");
+            EXPECT_TRUE(HasLog(*alice_->swap, refusal));
+            EXPECT_FALSE(AlicesLockOnChain());
+        }
+    }
+
+    // What the refusal protects: once the lock is on the chain, the node takes the cancel only
+    // with both signatures carrying the ALL byte.
+    NewSwap();
+    Lock();
+    auto [cancel, signatures] = BuildBoth("cancel-tx");
+    ASSERT_EQ(signatures.second.back(), all);
+    Chain().Mine(2);
+    const Bytes lock = WorkerCreatorXmrBtc().BuildLockScriptBtc(*alice_->state).GetBytes();
+    for (const uint8_t byte : bytes) {
+        Bytes altered = signatures.second;
+        altered.back() = byte;
+        Transaction published = cancel;
+        published.inputs[0].witness = {{}, signatures.first, altered, {}, lock};
+        EXPECT_TRUE(TryBroadcast(published).isError) << "sighash byte " << int(byte);
+    }
+    cancel.inputs[0].witness = {{}, signatures.first, signatures.second, {}, lock};
+    EXPECT_EQ(Broadcast(cancel), core::bitcoin::chain::HashToHex(cancel.Txid()));
 }
 
 // Runs the whole exchange before the lock; both sides then stand at the start of their funding.

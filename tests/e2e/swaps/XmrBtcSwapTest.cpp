@@ -41,6 +41,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace velkor::test {
 namespace {
@@ -59,6 +60,30 @@ std::string ChainText(const CoinSwap& swap, const std::string& section, const st
         return {};
     }
     return data[section][key].get<std::string>();
+}
+
+// Whether a step-log line of the swap holds `text`.
+bool Logged(const CoinSwap& swap, const std::string& text) {
+    const auto& logs = swap.GetSwapLogs();
+    return std::any_of(logs.begin(), logs.end(), [&](const auto& entry) { return entry.log.find(text) != std::string::npos; });
+}
+
+// Lets `edit` change the data of the swap action that a relay payload carries, given the
+// action's swap id and name; the payload takes the change when `edit` returns true. A payload
+// without an action whose data is a JSON object is left as it is.
+void EditActionData(std::string& payload,
+                    const std::function<bool(const std::string&, const std::string&, nlohmann::json&)>& edit) {
+    velkor::swaps::coinswap::protocol::GenericP2pMessage envelope;
+    if (!envelope.ParseFromString(payload) || !envelope.has_coin_swap_action()) {
+        return;
+    }
+    auto* action = envelope.mutable_coin_swap_action();
+    nlohmann::json data = nlohmann::json::parse(action->data(), nullptr, false);
+    if (!data.is_object() || !edit(action->swap_id(), action->action(), data)) {
+        return;
+    }
+    action->set_data(data.dump());
+    payload = envelope.SerializeAsString();
 }
 
 // The swap clock of both wallets runs ahead of the system clock by what the test moved the
@@ -569,6 +594,93 @@ TEST_P(XmrBtcSwapFees, MakerRefusesAPunishFeeThatTakesTheWholeCancelOutputAndNot
 INSTANTIATE_TEST_SUITE_P(Chains, XmrBtcSwapFees, ::testing::Values(ElectrumChain::Kind::Bitcoin),
                          [](const auto&) { return "Btc"; });
 
+// Peers that lie in what they sign or report, on both BTC-like chains.
+class XmrBtcSwapLyingPeer : public XmrBtcSwap {
+protected:
+    // Swap `id` of the two wallets ended before either side locked anything: both records in
+    // error, neither with a lock of its own, and the refuser's log saying why.
+    void ExpectRefusedBeforeAnyLock(const std::string& id, XmrBtcSwapNode& refuser, const std::string& refusal) {
+        const auto alice = taker_->StoredSwap(id);
+        const auto bob = maker_->StoredSwap(id);
+        const auto refused = refuser.StoredSwap(id);
+        ASSERT_TRUE(alice && bob && refused);
+        EXPECT_TRUE(ChainText(*alice, "alice", "fund-txid").empty());
+        EXPECT_TRUE(ChainText(*bob, "bob", "fund-txid").empty());
+        EXPECT_TRUE(alice->IsErrorMode());
+        EXPECT_TRUE(bob->IsErrorMode());
+        EXPECT_TRUE(Logged(*refused, refusal));
+    }
+};
+
+// A lying peer's signature of the cancel carries ALL|ANYONECANPAY (0x81; 0xc1 on the Orvelle
+// chain) where the coin's ALL byte belongs. It is a valid signature of the whole cancel, but the
+// node hashes the cancel by the byte it carries: the cancel holding it would never go out, and
+// once the coins were locked the receiver could never take its own back from a peer who stops
+// (Alice her coins; Bob his Monero, and his punish with them). Bob's signature to Alice, then, in
+// another swap of the same wallets, Alice's to Bob: each is refused before anything is locked, and
+// no coin of either wallet moves.
+TEST_P(XmrBtcSwapLyingPeer, ACancelSignatureWithAnotherSighashByteIsRefusedEitherWayBeforeAnythingIsLocked) {
+    struct Case {
+        std::string id;
+        std::string action;
+        std::string key;
+    };
+    const std::vector<Case> cases = {{"xmr-btc-sighash-bob", "xmr-init-tx-send", "btc-cancel-tx-sig-bob"},
+                                     {"xmr-btc-sighash-alice", "btc-init-tx-send", "btc-cancel-tx-sig-alice"}};
+    network_.SetFilter([cases](const std::string&, const std::string&, std::string& payload) {
+        EditActionData(payload, [&](const std::string& swapId, const std::string& action, nlohmann::json& data) {
+            for (const Case& lie : cases) {
+                if (swapId != lie.id || action != lie.action || !data.contains(lie.key) || !data[lie.key].is_string()) {
+                    continue;
+                }
+                // The signature's last byte is its hash byte; ANYONECANPAY is its top bit.
+                std::string signature = data[lie.key].get<std::string>();
+                static const char digits[] = "0123456789abcdef";
+                const unsigned byte = (std::stoul(signature.substr(signature.size() - 2), nullptr, 16) | 0x80) & 0xff;
+                signature.replace(signature.size() - 2, 2, {digits[byte >> 4], digits[byte & 0x0f]});
+                data[lie.key] = signature;
+                return true;
+            }
+            return false;
+        });
+        return true;
+    });
+    OpenWallets(4);
+    if (HasFatalFailure()) {
+        return;
+    }
+    const Balances before = Read();
+    for (const Case& lie : cases) {
+        SCOPED_TRACE(lie.key);
+        const auto trade = MakeXmrBtcTrade(lie.id, *maker_, *taker_, "1", kTradeSats);
+        maker_->GetProcessor().StartNewSwap(trade);
+        taker_->GetProcessor().StartNewSwap(trade);
+        const auto locked = [&](XmrBtcSwapNode& node, const char* section) {
+            const auto swap = node.StoredSwap(lie.id);
+            return swap && !ChainText(*swap, section, "fund-txid").empty();
+        };
+        // Ends as soon as either side locks: on a swap that took the signature, that is the fault.
+        ASSERT_TRUE(WaitForOrShow(
+            lie.id,
+            [&] {
+                return (Finished(*maker_, lie.id) && Finished(*taker_, lie.id)) || locked(*taker_, "alice") ||
+                       locked(*maker_, "bob");
+            },
+            std::chrono::seconds(400)));
+        ASSERT_NO_FATAL_FAILURE(ExpectRefusedBeforeAnyLock(lie.id, lie.key == "btc-cancel-tx-sig-bob" ? *taker_ : *maker_,
+                                                           "Invalid signature of the cancel transaction"));
+    }
+    const Balances after = Read();
+    EXPECT_EQ(after.taker_sats, before.taker_sats);
+    EXPECT_EQ(after.maker_sats, before.maker_sats);
+    EXPECT_EQ(after.taker_xmr, before.taker_xmr);
+    EXPECT_EQ(after.maker_xmr, before.maker_xmr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Chains, XmrBtcSwapLyingPeer,
+                         ::testing::Values(ElectrumChain::Kind::Bitcoin, ElectrumChain::Kind::Orvelle),
+                         [](const auto& info) { return info.param == ElectrumChain::Kind::Bitcoin ? "Btc" : "Orv"; });
+
 // The cases whose relative locks must pass run on the Orvelle chain, whose clock the test moves.
 class XmrOrvSwapWaysBack : public XmrBtcSwap {
 protected:
@@ -618,13 +730,11 @@ protected:
             if (lie->txid.empty()) {
                 return false;
             }
-            velkor::swaps::coinswap::protocol::GenericP2pMessage envelope;
-            envelope.ParseFromString(payload);
-            nlohmann::json data = nlohmann::json::parse(envelope.coin_swap_action().data());
-            data["fund-txid"] = lie->txid;
-            data["fund-address"] = lie->address;
-            envelope.mutable_coin_swap_action()->set_data(data.dump());
-            payload = envelope.SerializeAsString();
+            EditActionData(payload, [&](const std::string&, const std::string&, nlohmann::json& data) {
+                data["fund-txid"] = lie->txid;
+                data["fund-address"] = lie->address;
+                return true;
+            });
             return true;
         });
         StartTrade(id);

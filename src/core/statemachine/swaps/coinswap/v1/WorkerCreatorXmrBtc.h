@@ -230,9 +230,10 @@ public:
 
     // The checks of the peer's signatures before anything is locked, each of input 0 of the
     // transaction stored under `txKey` spending `value` held by `script`. Whether the endorsement
-    // (hex) is a signature by the public key (hex); whether the adaptor signature (hex) completes,
-    // with the secret of the encryption key (hex), to a signature by the public key. Anything
-    // malformed, or a wallet without the swap's BTC-like account, is false.
+    // (hex) is a signature by the public key (hex) carrying the coin's own ALL byte, as this
+    // side's witness will hold it; whether the adaptor signature (hex) completes, with the secret
+    // of the encryption key (hex), to a signature by the public key. Anything malformed, or a
+    // wallet without the swap's BTC-like account, is false.
     virtual bool CheckSpendSignature(IState& state, const std::string& endorsement, const std::string& publicKey,
                                      const std::string& txKey, const velkor::core::bitcoin::chain::Script& script,
                                      uint64_t value) const;

@@ -326,11 +326,20 @@ bool WorkerCreatorXmrBtc::CheckSpendSignature(IState& state, const std::string& 
         if (account == nullptr || !key || endorsement.size() % 2 != 0 || !velkor::utils::IsPlainHex(endorsement)) {
             return false;
         }
-        const auto parsed = account->ParseEndorsement(velkor::utils::FromHex(endorsement));
+        const Bytes bytes = velkor::utils::FromHex(endorsement);
+        const auto parsed = account->ParseEndorsement(bytes);
         if (!parsed) {
             return false;
         }
-        // The signature must commit to the whole transaction, whatever byte it carries.
+        // The peer's signature goes into this side's witness as it came, and the node hashes the
+        // spend by the byte it carries: only the coin's own ALL byte (0x01, ORV's 0x41) makes it
+        // the signature checked here. Any other (ALL|ANYONECANPAY above all) would pass the check
+        // against the ALL hash below and leave a spend that no node ever takes, with the coins
+        // locked behind it.
+        const auto expected = account->EncodeEndorsement(parsed->second, xmrbtc::kSighashAll);
+        if (!expected || *expected != bytes) {
+            return false;
+        }
         const Transaction tx = xmrbtc::StoredTransaction(SwapOf(state), txKey.c_str());
         return account->CheckSignature(parsed->second, xmrbtc::kSighashAll, *key, script, tx, 0,
                                        velkor::core::bitcoin::chain::ScriptVersion::WitnessV0, value);
