@@ -873,6 +873,15 @@ void RunExchange(Side& alice, Side& bob) {
     EXPECT_EQ(bob.Run("xmr-init-tx-success"), "xmr-fund-wait");
 }
 
+// Runs the exchange, then Alice's lock until it is confirmed: her notice of it waits in her send
+// queue and she waits for Bob's verdict.
+void LockAfterTheExchange(Side& alice, Side& bob, ElectrumChain& chain) {
+    RunExchange(alice, bob);
+    EXPECT_EQ(alice.Run("btc-fund-send"), "btc-fund-wait-confirm");
+    chain.Mine(6);
+    EXPECT_EQ(alice.Run("btc-fund-wait-confirm"), "btc-fund-wait-verify");
+}
+
 // Alice's first step fixes the spends' fees from the server's estimate, before anything is locked.
 // A server that cannot be asked for it then only delays the step, as a build that fails does; it
 // used to end the swap in error.
@@ -957,10 +966,7 @@ TEST_P(XmrBtcTransactionsChain, BobLocksNothingForALockWhoseRedeemHeCannotComple
     NewSwap();
     Side& alice = *alice_;
     Side& bob = *bob_;
-    RunExchange(alice, bob);
-    EXPECT_EQ(alice.Run("btc-fund-send"), "btc-fund-wait-confirm");
-    Chain().Mine(6);
-    EXPECT_EQ(alice.Run("btc-fund-wait-confirm"), "btc-fund-wait-verify");
+    LockAfterTheExchange(alice, bob, Chain());
     alice.DeliverTo(bob, [](const std::string&, json& data) {
         std::string adaptor = data["btc-redeem-tx-adaptor-signature-alice"].get<std::string>();
         adaptor.back() = adaptor.back() == '0' ? '1' : '0';
@@ -999,6 +1005,38 @@ TEST_P(XmrBtcTransactionsChain, BobLocksNothingForALockWhoseRedeemHeCannotComple
                           std::stoull(alice.swap->GetTransactionData("refund-tx-fee")->get<std::string>());
     EXPECT_TRUE(SpinUntil([&] { return confirmed() == locked + uint64_t(kLockSats) - fees; }, 30000))
         << "before the refund " << locked << ", now " << confirmed();
+}
+
+// Bob's redeem and cancel spend output 0 of the lock the two exchanged before anything was locked.
+// A lying Alice's notice names another transaction that pays the lock script the agreed amount,
+// on the chain and deep enough, as her lock: no spend Bob signed could take it. He refuses it
+// before he locks his Monero, and tells her.
+TEST_P(XmrBtcTransactionsChain, BobLocksNothingForALockReportedAsAnotherTransactionPayingTheLockScript) {
+    FundWallet();
+    NewSwap();
+    Side& alice = *alice_;
+    Side& bob = *bob_;
+    LockAfterTheExchange(alice, bob, Chain());
+    const Bytes lockOutput =
+        core::bitcoin::chain::Script::PayToWitnessScriptHash(WorkerCreatorXmrBtc().BuildLockScriptBtc(*bob.state))
+            .GetBytes();
+    const auto other = Chain().FundScript(
+        QByteArray(reinterpret_cast<const char*>(lockOutput.data()), qsizetype(lockOutput.size())), kLockSats);
+    Chain().Mine(6);
+    alice.DeliverTo(bob, [&](const std::string&, json& data) {
+        if (data.contains("fund-txid")) {
+            data["fund-txid"] = other.txid.toStdString();
+            data["fund-vout"] = other.vout;
+        }
+    });
+    EXPECT_EQ(bob.Run("xmr-fund-wait"), "xmr-fund-verify");
+    EXPECT_EQ(bob.Run("xmr-fund-verify"), "xmr-fund-error");
+    const auto& logs = bob.swap->GetSwapLogs();
+    EXPECT_TRUE(std::any_of(logs.begin(), logs.end(), [](const auto& entry) {
+        return entry.log.find("fund transaction not verified") != std::string::npos;
+    }));
+    bob.DeliverTo(alice);
+    EXPECT_EQ(alice.Run("btc-fund-wait-verify"), "btc-fund-error");
 }
 
 TEST(XmrBtcLockUnits, TheWalletsLockUnitsMakeAlicesLocksAndBobsCheckOfHers) {

@@ -914,6 +914,88 @@ TEST_P(XmrOrvSwapWaysBack, TakerRefusesANoticeNamingAPaymentElsewhereAndRefunds)
     RunLyingLockNotice("xmr-orv-lie-address", false, kPiconero);
 }
 
+// A lying Alice's notice of her lock names another transaction that pays the lock script the
+// agreed amount (a third party's here), deep enough on the chain. Bob's redeem and cancel spend
+// output 0 of the lock the two exchanged: had he taken that other one for hers, he would lock his
+// Monero where no spend of his could ever reach her coins. He refuses it and locks nothing, and
+// his coins stay exactly as they were; her failed swap cancels her lock once her first lock time
+// passed and refunds it, so she loses only fees.
+TEST_P(XmrOrvSwapWaysBack, MakerRefusesALockReportedAsAnotherTransactionPayingTheLockScriptAndLocksNothing) {
+    const std::string id = "xmr-orv-other-lock";
+    struct Lie {
+        std::mutex mutex;
+        std::string txid;
+        int vout = 0;
+    };
+    const auto lie = std::make_shared<Lie>();
+    network_.SetFilter([lie](const std::string&, const std::string&, std::string& payload) {
+        if (SwapActionOf(payload) != "btc-fund-send") {
+            return true;
+        }
+        // Her notice of the lock is held back until the other transaction is paid.
+        std::lock_guard lock(lie->mutex);
+        bool held = false;
+        EditActionData(payload, [&](const std::string&, const std::string&, nlohmann::json& data) {
+            if (!data.contains("fund-txid")) {
+                return false;
+            }
+            held = lie->txid.empty();
+            data["fund-txid"] = lie->txid;
+            data["fund-vout"] = lie->vout;
+            return !held;
+        });
+        return !held;
+    });
+    StartTrade(id);
+    const uint64_t taker_xmr = taker_->XmrBalance();
+    std::string lockAddress;
+    ASSERT_TRUE(WaitForOrShow(
+        id,
+        [&] {
+            const auto alice = taker_->StoredSwap(id);
+            const auto address = alice ? alice->GetTransactionData("btc-fund-tx-address") : std::nullopt;
+            lockAddress = address && address->is_string() ? address->get<std::string>() : std::string();
+            return !lockAddress.empty();
+        },
+        std::chrono::seconds(400)));
+    const auto program = core::bitcoin::chain::DecodeSegwitAddress(taker_->Btc().GetNetworkBech32Hrp(), lockAddress);
+    ASSERT_TRUE(program) << lockAddress;
+    const auto script = core::bitcoin::chain::Script::PayToWitness(program->version, program->program).GetBytes();
+    const ElectrumChain::Payment other =
+        chain_->FundScript(QByteArray(reinterpret_cast<const char*>(script.data()), qsizetype(script.size())), kTradeSats);
+    {
+        std::lock_guard lock(lie->mutex);
+        lie->txid = other.txid.toStdString();
+        lie->vout = other.vout;
+    }
+    // Ends as soon as Bob locks: on a wallet that took the other transaction, that is the fault.
+    ASSERT_TRUE(WaitForOrShow(
+        id,
+        [&] {
+            const auto bob = maker_->StoredSwap(id);
+            return bob && (bob->IsStateMachineFinished() || !ChainText(*bob, "bob", "fund-txid").empty());
+        },
+        std::chrono::seconds(400)));
+    {
+        const auto bob = maker_->StoredSwap(id);
+        ASSERT_TRUE(ChainText(*bob, "bob", "fund-txid").empty());
+        EXPECT_TRUE(bob->IsErrorMode());
+        EXPECT_TRUE(Logged(*bob, "fund transaction not verified"));
+    }
+    AdvanceTime(700);
+    ASSERT_TRUE(RunToEnd(id, std::chrono::seconds(900)));
+    const auto alice = taker_->StoredSwap(id);
+    ASSERT_TRUE(alice);
+    EXPECT_FALSE(ChainText(*alice, "alice", "refund-txid").empty());
+    EXPECT_TRUE(ChainText(*alice, "alice", "redeem-txid").empty());
+    EXPECT_EQ(maker_->XmrBalance(), maker_xmr_);
+    EXPECT_EQ(maker_->BtcBalance(), maker_sats_);
+    EXPECT_EQ(taker_->XmrBalance(), taker_xmr);
+    const int64_t lost = taker_sats_ - taker_->BtcBalance();
+    EXPECT_GT(lost, 0);
+    EXPECT_LT(lost, 10'000);
+}
+
 INSTANTIATE_TEST_SUITE_P(Chains, XmrOrvSwapWaysBack, ::testing::Values(ElectrumChain::Kind::Orvelle),
                          [](const auto&) { return "Orv"; });
 

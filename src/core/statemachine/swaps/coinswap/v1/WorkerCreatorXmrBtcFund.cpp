@@ -4,6 +4,7 @@
 #include "app/utils/Log.h"
 #include "app/utils/TextUtils.h"
 #include "core/accounts/BitcoinAccount.h"
+#include "core/bitcoin/chain/OutPoint.h"
 #include "core/bitcoin/chain/Script.h"
 #include "core/bitcoin/chain/Transaction.h"
 #include "core/bitcoin/electrum/TransactionVerbose.h"
@@ -29,6 +30,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 // Alice's lock of the BTC-like coin, its confirmations and Bob's verdict on it; and Bob's check of
@@ -80,6 +82,14 @@ std::optional<secp::Point> PointOf(const std::string& hex) {
     } catch (const std::exception&) {
         return std::nullopt;
     }
+}
+
+// The id (display order, lower case) of the lock both sides exchanged before anything was locked,
+// whose output 0 their spends take; empty when the record holds no readable one.
+std::string ExchangedLockTxid(const CoinSwap& swap) {
+    const nlohmann::json stored = swap.GetTransactionData("btc-fund-tx").value_or(nlohmann::json());
+    const auto tx = stored.is_string() ? Transaction::FromHex(stored.get<std::string>()) : std::nullopt;
+    return tx ? velkor::utils::ToLower(velkor::core::bitcoin::chain::HashToHex(tx->Txid())) : std::string();
 }
 
 // Records the block time of Alice's lock once it is first seen confirmed: her relative locks count
@@ -395,29 +405,38 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrFundVerify() const {
             nlohmann::json& chain = swap.GetBlockchainState().data;
             const nlohmann::json txidValue = GetJsonValue(chain, "alice", "fund-txid");
             const std::string txid = txidValue.is_string() ? velkor::utils::ToLower(txidValue.get<std::string>()) : "";
-            const auto seen = btcbtc::RequestTransaction(*account, txid);
-            if (!seen) {
-                return false;
+            // Bob's redeem and cancel spend output 0 of the lock the two exchanged before anything
+            // was locked: that transaction is the lock, whatever Alice reports. Another one paying
+            // the lock script, or another output, would pass a check of what she names and leave
+            // every spend he signed with nothing to take once his Monero is locked.
+            const std::string lockTxid = xmrbtcfund::ExchangedLockTxid(swap);
+            const nlohmann::json voutValue = GetJsonValue(chain, "alice", "fund-vout");
+            const bool voutHolds =
+                voutValue.is_null() || (voutValue.is_number_unsigned() && voutValue.get<uint64_t>() == 0);
+            const bool reportHolds = !lockTxid.empty() && txid == lockTxid && voutHolds;
+            // A report of anything else is refused at once, without waiting on a transaction
+            // that may never come.
+            std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> seen;
+            if (reportHolds) {
+                seen = btcbtc::RequestTransaction(*account, lockTxid);
+                if (!seen || seen->confirmations.value_or(0) < xmrbtc::FundConfirmations(state, false)) {
+                    return false;
+                }
             }
-            if (seen->confirmations.value_or(0) < xmrbtc::FundConfirmations(state, false)) {
-                return false;
-            }
-            // The lock is read from the transaction itself, in smallest units: output "fund-vout"
-            // pays the agreed amount to the agreed script.
-            const bool txidHolds = velkor::utils::ToLower(seen->txid) == txid && !txid.empty();
+            // The lock is read from the transaction itself, in smallest units: output 0 pays the
+            // agreed amount to the agreed script.
+            const auto lockTx = seen ? Transaction::FromHex(seen->hex) : std::nullopt;
+            const bool txidHolds = reportHolds && velkor::utils::ToLower(seen->txid) == lockTxid && lockTx &&
+                                   velkor::core::bitcoin::chain::HashToHex(lockTx->Txid()) == lockTxid;
             const auto fundParams = creator.BuildTransactionParams(state, "fund-tx");
             const nlohmann::json addressValue = GetJsonValue(chain, "alice", "fund-tx-address");
             const bool addressHolds = fundParams && fundParams->address && addressValue.is_string() &&
                                       velkor::utils::ToLower(*fundParams->address) ==
                                           velkor::utils::ToLower(addressValue.get<std::string>());
-            const nlohmann::json voutValue = GetJsonValue(chain, "alice", "fund-vout");
-            const uint64_t vout = voutValue.is_number_unsigned() ? voutValue.get<uint64_t>() : 0;
-            const auto lockTx = Transaction::FromHex(seen->hex);
             const Bytes lockScript = Script::PayToWitnessScriptHash(creator.BuildLockScriptBtc(state)).GetBytes();
-            const bool voutReadable = voutValue.is_null() || voutValue.is_number_unsigned();
-            const bool amountHolds = voutReadable && lockTx && vout < lockTx->outputs.size() &&
-                                     lockTx->outputs[vout].script.GetBytes() == lockScript &&
-                                     lockTx->outputs[vout].value == static_cast<uint64_t>(*params->amount);
+            const bool amountHolds = lockTx && !lockTx->outputs.empty() &&
+                                     lockTx->outputs[0].script.GetBytes() == lockScript &&
+                                     lockTx->outputs[0].value == static_cast<uint64_t>(*params->amount);
             if (!txidHolds) {
                 VLOG_VERBOSE(velkor::log::Main) << "fund txid not verified";
             }
