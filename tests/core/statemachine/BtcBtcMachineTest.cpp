@@ -57,7 +57,7 @@ TEST(BtcBtcMachine, HoldsTheStatesAndMovesOfBothSidesStartingAtStart) {
         moves += state->GetNextStates().size();
         EXPECT_EQ(state->GetNextStates().count("start"), 0u) << name << " may go back to start";
     }
-    EXPECT_EQ(moves, 105u);
+    EXPECT_EQ(moves, 106u);
     EXPECT_TRUE(NextStates(*machine, "end").empty());
 
     // Where the two sides part and where a funded side may turn back.
@@ -73,6 +73,9 @@ TEST(BtcBtcMachine, HoldsTheStatesAndMovesOfBothSidesStartingAtStart) {
               (std::set<std::string>{"xxx-redeem-success", "xxx-refund", "xxx-redeem-error"}));
     EXPECT_EQ(NextStates(*machine, "xxx-refund-send"),
               (std::set<std::string>{"xxx-refund-wait-confirm", "xxx-redeem", "xxx-refund-error"}));
+    // A redeem may take the refund's place until the refund is mined.
+    EXPECT_EQ(NextStates(*machine, "xxx-refund-wait-confirm"),
+              (std::set<std::string>{"xxx-refund-success", "xxx-redeem", "xxx-refund-error"}));
     for (const char* error : {"check-balance-error", "setup-swap-error", "setup-communication-data-error",
                               "xxx-fund-error", "xxx-redeem-error", "xxx-refund-error"}) {
         EXPECT_EQ(NextStates(*machine, error), std::set<std::string>{"set-error-state"}) << error;

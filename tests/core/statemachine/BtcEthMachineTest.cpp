@@ -95,7 +95,7 @@ std::vector<Row> Table() {
         {"btc-redeem-error", pair.BtcRedeemError(), {"set-error-state"}},
         {"btc-refund", pair.BtcRefund(), {"btc-refund-send", "btc-refund-error"}},
         {"btc-refund-send", pair.BtcRefundSend(), {"btc-refund-wait-confirm", "btc-redeem", "btc-refund-error"}},
-        {"btc-refund-wait-confirm", pair.BtcRefundWaitConfirm(), {"btc-refund-success", "btc-refund-error"}},
+        {"btc-refund-wait-confirm", pair.BtcRefundWaitConfirm(), {"btc-refund-success", "btc-redeem", "btc-refund-error"}},
         {"btc-refund-success", pair.BtcRefundSuccess(), {"btc-end"}},
         {"btc-refund-error", pair.BtcRefundError(), {"set-error-state"}},
         {"xxx-start", pair.XxxStart(), {"xxx-fund"}},
@@ -174,7 +174,7 @@ TEST(BtcEthMachine, EveryStateHasItsHandlerAndExactlyItsMovesStartingAtStart) {
             moves += next.size();
         }
     }
-    EXPECT_EQ(moves, 175u);
+    EXPECT_EQ(moves, 176u);
 }
 
 TEST(BtcEthMachine, IsBuiltOnlyIntoAnEmptyMachineWithItsCommonContext) {

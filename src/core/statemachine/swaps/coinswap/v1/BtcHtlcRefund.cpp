@@ -15,6 +15,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <optional>
+#include <string>
+
 namespace velkor::core::statemachine::swaps::coinswap::v1::btcbtc {
 
 namespace {
@@ -23,6 +27,64 @@ using velkor::core::swaps::coinswap::CoinSwap;
 
 constexpr int64_t kRefundSendPaceMs = 10'000;
 constexpr int64_t kRefundWaitConfirmPaceMs = 30'000;
+
+// Who spent this side's script, as far as the refund is concerned.
+enum class ScriptSpend { None, Redeem, Refund };
+
+// Whether `txid` is a version of the recorded transaction that a fee bump replaced.
+bool WasReplaced(const LegTransaction& recorded, const std::string& txid) {
+    const nlohmann::json replaced = recorded.replaced.value_or(nlohmann::json());
+    const auto names = [&](const nlohmann::json& entry) {
+        return entry.is_object() && entry.value("txid", nlohmann::json()) == txid;
+    };
+    return replaced.is_array() && std::any_of(replaced.begin(), replaced.end(), names);
+}
+
+// Follows the spend of this side's contract outpoint through the script's own history on its
+// chain, confirmed or still in the mempool. A spend that shows the secret is the counterparty's
+// redeem: the secret and the redeem are recorded and this side's refund, which can never confirm
+// now, is forgotten, all saved before the caller acts on it. A spend without the secret went
+// through the time branch, which only this side's key signs: a refund of this side. One the record
+// does not know (an earlier attempt) becomes the recorded one; the recorded one, or a version a
+// fee bump replaced, is left to the confirmation poll. Nothing when the chain cannot be asked
+// (logged): the caller then acts on nothing and looks again on its next round.
+std::optional<ScriptSpend> FollowOwnScript(IState& state, const std::string& own) {
+    const WorkerCreatorBtcBtc creator;
+    std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> spend;
+    try {
+        spend = creator.FindContractSpend(state, false);
+    } catch (const std::exception& e) {
+        VLOG_ERROR(velkor::log::Main) << "The own contract not followed: " << e.what();
+        return std::nullopt;
+    }
+    if (!spend) {
+        return ScriptSpend::None;
+    }
+    nlohmann::json& chain = SwapOf(state).GetBlockchainState().data;
+    if (creator.TakeRedeemSecret(state, *spend, spend->txid)) {
+        if (LegTransaction::Read(chain, own, LegTransaction::kRefund).txid) {
+            DropRecorded(state, own, LegTransaction::kRefund);
+        }
+        SaveAndSignal(state, SwapOf(state));
+        return ScriptSpend::Redeem;
+    }
+    const LegTransaction recorded = LegTransaction::Read(chain, own, LegTransaction::kRefund);
+    const bool current = recorded.txid == spend->txid;
+    if (current ? recorded.IsPending() : !WasReplaced(recorded, spend->txid)) {
+        AdoptSpend(state, own, LegTransaction::kRefund, *spend);
+        LogBroadcast(state, false, creator.GetFromCoin(state), LegTransaction::kRefund, spend->txid);
+        SaveAndSignal(state, SwapOf(state));
+    }
+    return ScriptSpend::Refund;
+}
+
+// The counterparty's redeem of this side's script showed the secret: its contract is redeemed
+// with it.
+bool TurnToRedeem(IState& state, const HtlcRefundTrack& track) {
+    const WorkerCreatorBtcBtc creator;
+    creator.UpdateSwapProgress(state, roads::kRedeem, roadpoints::kRedeem);
+    return creator.SetNextState(state, track.redeem, "Redeeming");
+}
 
 }  // namespace
 
@@ -43,28 +105,17 @@ bool SendHtlcRefund(IState& state, const HtlcRefundTrack& track) {
     // offline the counterparty's redeem may be there, and its secret takes the other contract. A
     // node's refusal text alone cannot tell a spent contract from a passing fault, and its wording
     // differs from node to node.
-    std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> spend;
-    try {
-        spend = creator.FindContractSpend(state, false);
-    } catch (const std::exception& e) {
-        VLOG_ERROR(velkor::log::Main) << "Refund not tried, the contract not followed: " << e.what();
+    const auto spend = FollowOwnScript(state, own);
+    if (!spend) {
         return false;
     }
-    if (spend) {
-        if (creator.TakeRedeemSecret(state, *spend, spend->txid)) {
-            if (LegTransaction::Read(swap.GetBlockchainState().data, own, LegTransaction::kRefund).txid) {
-                DropRecorded(state, own, LegTransaction::kRefund);
-            }
-            SaveAndSignal(state, SwapOf(state));
-            creator.UpdateSwapProgress(state, roads::kRedeem, roadpoints::kRedeem);
-            return creator.SetNextState(state, track.redeem, "Redeeming");
-        }
-        // Spent without the secret: through the time branch, which only this side's key signs; a
-        // refund of an earlier attempt is out.
-        AdoptSpend(state, own, LegTransaction::kRefund, *spend);
-        LogBroadcast(state, false, from, LegTransaction::kRefund, spend->txid);
-        SaveAndSignal(state, SwapOf(state));
+    switch (*spend) {
+    case ScriptSpend::Redeem:
+        return TurnToRedeem(state, track);
+    case ScriptSpend::Refund:
         return state.SetNextState(track.wait_confirm);
+    case ScriptSpend::None:
+        break;
     }
     const auto attempt = SendContractSpend(state, *account, own, LegTransaction::kRefund, "refund-tx");
     if (attempt.status == SpendAttempt::Status::NoParameters) {
@@ -93,10 +144,21 @@ bool WaitHtlcRefundConfirm(IState& state, const HtlcRefundTrack& track) {
     if (account == nullptr) {
         return state.SetNextState(track.error);
     }
-    const auto poll =
-        PollRecordedConfirmation(state, *account, own, LegTransaction::kRefund, track.required_confirmations, false);
+    // Until the refund is mined the counterparty may still redeem with the secret, and its redeem
+    // signals replacement as the refund does: paying more, it takes the refund's place in the
+    // mempool, or a block takes it instead. So the spend of the contract outpoint is followed before
+    // the recorded refund is looked at, sent again or lifted: once a redeem has spent it, no refund
+    // leaves this side again, and the secret it shows takes the counterparty's contract.
+    const auto spend = FollowOwnScript(state, own);
+    if (!spend) {
+        return false;
+    }
+    if (*spend == ScriptSpend::Redeem) {
+        return TurnToRedeem(state, track);
+    }
+    const auto poll = PollRecordedConfirmation(state, *account, own, LegTransaction::kRefund,
+                                               track.required_confirmations, false);
     if (poll.status != ConfirmationPoll::Status::Confirmed) {
-        // Until the refund is mined the counterparty may still redeem with the secret.
         if (poll.known) {
             BumpFeeIfStuck(state, *account, own, LegTransaction::kRefund, "refund-tx");
         }

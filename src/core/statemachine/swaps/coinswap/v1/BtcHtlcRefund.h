@@ -24,8 +24,11 @@ struct HtlcRefundTrack {
 // recorded and sent. Moves to `wait_confirm` once the network has it.
 bool SendHtlcRefund(IState& state, const HtlcRefundTrack& track);
 
-// One look, at most every 30 seconds, at the sent refund: `success` once it has its
-// confirmations; one that waits too long is sent again with a higher fee.
+// One look, at most every 30 seconds, at the sent refund. The chain is asked first who spent the
+// script: a redeem that shows the secret (one that took the refund's place in the mempool, or was
+// mined instead) sends the track to `redeem` and no refund is sent again; a refund of an earlier
+// attempt becomes the recorded one. Then `success` once the refund has its confirmations; one the
+// server no longer knows is sent again, one that waits too long is sent again with a higher fee.
 bool WaitHtlcRefundConfirm(IState& state, const HtlcRefundTrack& track);
 
 }  // namespace velkor::core::statemachine::swaps::coinswap::v1::btcbtc

@@ -235,7 +235,8 @@ bool Factory::BuildBtcBtcStates(const std::shared_ptr<IStateMachine>& machine) {
         {states::kXxxRedeemError, pair.XxxRedeemError(), {states::kSetErrorState}},
         {states::kXxxRefund, pair.XxxRefund(), {states::kXxxRefundSend, states::kXxxRefundError}},
         {states::kXxxRefundSend, pair.XxxRefundSend(), {states::kXxxRefundWaitConfirm, states::kXxxRedeem, states::kXxxRefundError}},
-        {states::kXxxRefundWaitConfirm, pair.XxxRefundWaitConfirm(), {states::kXxxRefundSuccess, states::kXxxRefundError}},
+        {states::kXxxRefundWaitConfirm, pair.XxxRefundWaitConfirm(),
+         {states::kXxxRefundSuccess, states::kXxxRedeem, states::kXxxRefundError}},
         {states::kXxxRefundSuccess, pair.XxxRefundSuccess(), {states::kXxxEnd}},
         {states::kXxxRefundError, pair.XxxRefundError(), {states::kSetErrorState}},
     };

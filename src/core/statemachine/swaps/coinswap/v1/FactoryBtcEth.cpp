@@ -87,7 +87,7 @@ bool Factory::BuildBtcEthStates(const std::shared_ptr<IStateMachine>& machine) {
         {kBtcRedeemError, pair.BtcRedeemError(), {kSetErrorState}},
         {kBtcRefund, pair.BtcRefund(), {kBtcRefundSend, kBtcRefundError}},
         {kBtcRefundSend, pair.BtcRefundSend(), {kBtcRefundWaitConfirm, kBtcRedeem, kBtcRefundError}},
-        {kBtcRefundWaitConfirm, pair.BtcRefundWaitConfirm(), {kBtcRefundSuccess, kBtcRefundError}},
+        {kBtcRefundWaitConfirm, pair.BtcRefundWaitConfirm(), {kBtcRefundSuccess, kBtcRedeem, kBtcRefundError}},
         {kBtcRefundSuccess, pair.BtcRefundSuccess(), {kBtcEnd}},
         {kBtcRefundError, pair.BtcRefundError(), {kSetErrorState}},
         {kXxxStart, pair.XxxStart(), {kXxxFund}},
