@@ -4,6 +4,7 @@
 // the honest side must end with its own coins or the other side's.
 
 #include "BtcOrvSwapFixture.h"
+#include "ScriptRedeemByHand.h"
 
 #include "app/utils/Log.h"
 #include "chains/TestKey.h"
@@ -38,15 +39,6 @@ using velkor::swaps::coinswap::protocol::GenericP2pMessage;
 
 std::string CommunicationValue(const CoinSwap& swap, const std::string& section, const std::string& key) {
     return SectionValue(swap.GetCommunication().data, section, key);
-}
-
-// How each chain signs a witness input: the byte after the signature and the preimage's last field.
-struct Signing {
-    uint8_t byte;
-    uint32_t last_field;
-};
-Signing SigningOf(CoinType coin) {
-    return coin == CoinType::Orvelle ? Signing{0x41, 0x5D41} : Signing{0x01, 0x01};
 }
 
 QByteArray Hex(const std::string& text) {
@@ -108,13 +100,9 @@ protected:
 
     // The redeem key of a wallet's swap: the key the contract it redeems names.
     TestKey RedeemKey(BtcOrvSwapNode& node, CoinType coin, const CoinSwap& swap) {
-        const auto guard = Await(node.Account(coin).FindSwapKeyDataGuard(swap.GetSwapKeys().htlc_redeem_path));
-        if (!guard || !guard->GetKeyData()) {
-            throw std::runtime_error("no redeem key");
-        }
-        held_keys_.push_back(guard);
-        const auto& secret = guard->GetKeyData()->private_key;
-        return TestKey(QByteArray(reinterpret_cast<const char*>(secret.data()), qsizetype(secret.size())));
+        SwapRedeemKey found = RedeemKeyOf(node.Account(coin), swap);
+        held_keys_.push_back(found.guard);
+        return found.key;
     }
 
     CoinType bob_coin_ = CoinType::Bitcoin;
@@ -173,7 +161,7 @@ TEST_P(AliceNamesHerContractOutput, BobRedeemsTheOutputHeCheckedOrRefusesBeforeH
     fund.AddInput(paid.txid, static_cast<uint32_t>(paid.vout));
     fund.AddOutput(change, payer.P2wpkhScript());
     fund.AddOutput(kOrvAmount, P2wshScript(Hex(script)));
-    const Signing signing = SigningOf(CoinType::Orvelle);
+    const WitnessSigning signing = SigningOf(CoinType::Orvelle);
     const QByteArray digest = fund.WitnessSighash(0, payer.P2pkhScript(), paidValue, signing.byte, signing.last_field);
     fund.inputs[0].witness = {payer.SignDer(digest) + QByteArray(1, char(signing.byte)), payer.PublicKey()};
     const std::string fundTxid = chains_->Broadcast(CoinType::Orvelle, fund.Hex().toStdString());
@@ -249,17 +237,13 @@ TEST_P(AliceRedeemsBobOnHerOwnTerms, BobTakesTheSecretFromTheSpendOfHisContractA
     if (c.unmined) {
         chains_->HoldBlocks(CoinType::Bitcoin, true);
     }
-    TestTransaction redeem;
-    redeem.AddInput(QString::fromStdString(ChainValue(*bob, "bob", "fund-txid")), 0);
     const QByteArray payee = c.elsewhere ? TestKey::Random().P2wpkhScript()
                                          : Hex(SwapChains::OutputScript(
                                                CommunicationValue(alice, "alice", "wallet-redeem-identity")));
     // 300 sats is about the least a node relays for this size.
-    redeem.AddOutput(kBtcAmount - (c.unmined ? 300 : 2'000), payee);
-    const Signing signing = SigningOf(CoinType::Bitcoin);
-    const QByteArray digest = redeem.WitnessSighash(0, script, kBtcAmount, signing.byte, signing.last_field);
-    redeem.inputs[0].witness = {key.SignDer(digest) + QByteArray(1, char(signing.byte)), key.PublicKey(), Hex(secret),
-                                QByteArray(1, '\x01'), script};
+    const TestTransaction redeem =
+        ScriptRedeem(CoinType::Bitcoin, QString::fromStdString(ChainValue(*bob, "bob", "fund-txid")), 0, kBtcAmount,
+                     script, key, Hex(secret), payee, c.unmined ? 300 : 2'000);
     const std::string redeemTxid = chains_->Broadcast(CoinType::Bitcoin, redeem.Hex().toStdString());
 
     const bool finished = WaitSwap(*maker_, id, [](const CoinSwap& swap) { return swap.IsStateMachineFinished(); },
