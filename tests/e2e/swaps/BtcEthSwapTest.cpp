@@ -6,6 +6,7 @@
 
 #include "BtcEthSwapNode.h"
 #include "BtcOrvSwapFixture.h"
+#include "ScriptRedeemByHand.h"
 #include "SwapChains.h"
 #include "SwapOrderDesk.h"
 
@@ -25,6 +26,7 @@
 #include "support/SwapTestNode.h"
 
 #include <QDateTime>
+#include <QJsonObject>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -632,6 +634,124 @@ TEST_F(BtcEthSwap, AliceNeverRedeemsWhenLessThanAQuarterOfBobsLockIsLeft) {
     EXPECT_FALSE(HasChain(*alice, "alice", "redeem-txid"));
     EXPECT_FALSE(bob->GetCommunication().data["alice"].contains("secret-plain"));
     ExpectRefunds("late", true, takerSats, makerWei);
+}
+
+// Bob sells bitcoin for ether: Alice funds her ether contract first, Bob locks his bitcoin second,
+// under the shorter lock. Alice never redeems his script in its time (her wallet never hears of his
+// funding); she holds back until his lock has passed and his refund waits in btcd's mempool, then
+// spends his script herself with the secret, signalling replacement and paying more, so that btcd
+// takes her redeem in place of his refund. Bob's wait for his refund must see who spent his script:
+// he takes the secret from her redeem and her ether with it, and sends no refund again.
+TEST_F(BtcEthSwap, BobWhoseRefundARedeemDisplacedTakesTheSecretAndAlicesEther) {
+    const std::string id = "displaced-refund";
+    // Alice's lock outlasts the case by far: her wallet never takes her ether back before Bob can.
+    settings_ = ShortBtcEthSwapSettings(300, 16, 32);
+    Withhold("btc-fund-send");
+    OpenWallets(CoinType::Bitcoin, std::nullopt);
+    const int64_t makerSats = Sats(*maker_, CoinType::Bitcoin);
+    const int64_t takerSats = Sats(*taker_, CoinType::Bitcoin);
+    const cpp_int makerWei = Wei(*maker_);
+    Start(MakeBtcEthTrade(id, *maker_, *taker_, "BTC", "0.01", "ETH", "0.5"));
+
+    // From Bob's confirmed funding on, the case makes the blocks of btcd, and none once the chain's
+    // median time has passed his lock: his refund, valid from then on, stays in the mempool.
+    std::optional<CoinSwap> bob;
+    ASSERT_TRUE(WaitForCondition(
+        [&] { return (bob = maker_->StoredSwap(id)) && HasChain(*bob, "bob", "fund-tx-confirmations"); },
+        std::chrono::seconds(120)));
+    chains_->HoldBlocks(CoinType::Bitcoin, true);
+    ElectrumChain& btc = chains_->Chain(CoinType::Bitcoin);
+    const int64_t bobLock = bob->GetCommunication().data["bob"]["locktime-expiration"].get<int64_t>();
+    ASSERT_LT(btc.MedianTimePast(), bobLock);
+    // What Bob's funding took from his wallet, read now that it is confirmed and nothing came back.
+    const int64_t makerSatsFunded = Sats(*maker_, CoinType::Bitcoin);
+    while (btc.MedianTimePast() <= bobLock) {
+        btc.Mine(1);
+        WaitForCondition([] { return false; }, std::chrono::seconds(1));
+    }
+    std::string refundTxid;
+    const bool refundOut = WaitForCondition(
+        [&] {
+            // Sent, and Bob waits for its confirmation.
+            bob = maker_->StoredSwap(id);
+            if (!bob || SavedState(*bob) != "btc-refund-wait-confirm") {
+                return false;
+            }
+            refundTxid = ChainValue(*bob, "bob", "refund-txid");
+            try {
+                return !refundTxid.empty() && !chains_->Transaction(CoinType::Bitcoin, refundTxid).confirmed;
+            } catch (const std::runtime_error&) {
+                return false;  // recorded, not yet taken by btcd
+            }
+        },
+        std::chrono::seconds(60));
+    if (!refundOut) {
+        Print(*maker_, id);
+    }
+    ASSERT_TRUE(refundOut);
+
+    // Alice's redeem of Bob's contract output, found by its script in his funding.
+    const auto hex = [](const std::string& text) { return QByteArray::fromHex(QByteArray::fromStdString(text)); };
+    const CoinSwap alice = *taker_->StoredSwap(id);
+    const QByteArray script = hex(ChainValue(*bob, "bob", "fund-script"));
+    const std::string contractScript = P2wshScript(script).toHex().toStdString();
+    const std::string fundTxid = ChainValue(*bob, "bob", "fund-txid");
+    const SwapChains::Tx fund = chains_->Transaction(CoinType::Bitcoin, fundTxid);
+    const auto contract = std::find_if(fund.outputs.begin(), fund.outputs.end(),
+                                       [&](const SwapChains::Output& out) { return out.script == contractScript; });
+    ASSERT_NE(contract, fund.outputs.end());
+    const uint32_t vout = static_cast<uint32_t>(contract - fund.outputs.begin());
+    const int64_t locked = contract->value;
+    const SwapChains::Tx refund = chains_->Transaction(CoinType::Bitcoin, refundTxid);
+    ASSERT_EQ(refund.inputs, (std::vector<std::pair<std::string, int>>{{fundTxid, int(vout)}}));
+    ASSERT_EQ(refund.outputs.size(), 1u);
+    // Twice the refund's fee and more: a higher rate and a higher sum than it, as replacement asks.
+    const int64_t redeemFee = 2 * (locked - refund.outputs[0].value) + 1'000;
+    const std::string secret = SectionValue(alice.GetCommunication().data, "alice", "secret-plain");
+    ASSERT_EQ(secret.size(), 64u);
+    const SwapRedeemKey key = RedeemKeyOf(taker_->BtcAccount(CoinType::Bitcoin), alice);
+    const QByteArray payee = hex(SwapChains::OutputScript(taker_->ReceiveAddress(CoinType::Bitcoin)));
+    const TestTransaction redeem = ScriptRedeem(CoinType::Bitcoin, QString::fromStdString(fundTxid), vout, locked,
+                                                script, key.key, hex(secret), payee, redeemFee);
+    const std::string redeemTxid = chains_->Broadcast(CoinType::Bitcoin, redeem.Hex().toStdString());
+    // btcd took the redeem in place of the refund, which it no longer knows.
+    EXPECT_THROW(chains_->Transaction(CoinType::Bitcoin, refundTxid), std::runtime_error);
+    chains_->HoldBlocks(CoinType::Bitcoin, false);
+
+    const bool bobEnded = WaitForLastingCondition(
+        [&] { return (bob = maker_->StoredSwap(id)) && bob->IsStateMachineFinished(); }, std::chrono::seconds(180));
+    Print(*maker_, id);
+    ASSERT_TRUE(bobEnded);
+    EXPECT_FALSE(bob->IsErrorMode());
+    EXPECT_TRUE(PassedState(*bob, "btc-redeem-send"));
+    EXPECT_FALSE(PassedState(*bob, "btc-refund-success"));
+    // The secret came from that redeem, and Bob's refund is no longer his to send.
+    EXPECT_EQ(ChainValue(*bob, "alice", "redeem-txid"), redeemTxid);
+    EXPECT_EQ(SectionValue(bob->GetCommunication().data, "alice", "secret-plain"), secret);
+    EXPECT_FALSE(HasChain(*bob, "bob", "refund-txid"));
+    // On btcd only the redeem ever spent Bob's contract.
+    ASSERT_TRUE(WaitForCondition(
+        [&] { return chains_->ConfirmedTransaction(CoinType::Bitcoin, redeemTxid).has_value(); },
+        std::chrono::seconds(30)));
+    EXPECT_EQ(chains_->ConfirmedSpends(CoinType::Bitcoin, fundTxid, int(vout), contractScript),
+              std::vector<std::string>{redeemTxid});
+
+    // Bob's bitcoin went to Alice, to the sat: he got nothing back of what his funding locked, and
+    // she has what was locked less the fee of her redeem.
+    EXPECT_FALSE(HasChain(*bob, "bob", "fund-child-txid"));
+    EXPECT_EQ(makerSats - makerSatsFunded, locked + bob->GetBlockchainState().data["bob"]["fund-fee"].get<int64_t>());
+    EXPECT_EQ(Sats(*maker_, CoinType::Bitcoin), makerSatsFunded);
+    EXPECT_EQ(Sats(*taker_, CoinType::Bitcoin) - takerSats, locked - redeemFee);
+    // Alice's ether went to Bob, to the wei: half an ether less the gas of his one redeem, and her
+    // contract is empty.
+    const QJsonObject receipt = geth_->WaitForReceipt(QString::fromStdString(ChainValue(*bob, "bob", "redeem-txid")));
+    EXPECT_EQ(receipt["status"].toString(), "0x1");
+    const cpp_int gas = cpp_int(receipt["gasUsed"].toString().toStdString()) *
+                        cpp_int(receipt["effectiveGasPrice"].toString().toStdString());
+    EXPECT_EQ(Wei(*maker_) - makerWei, kWei / 2 - gas);
+    const std::string aliceContract = ChainValue(*taker_->StoredSwap(id), "alice", "fund-address");
+    ASSERT_FALSE(aliceContract.empty());
+    EXPECT_EQ(geth_->Balance(QString::fromStdString(aliceContract)), "0");
 }
 
 // Bob's swap is in error mode once his lock has passed, and the refund of his contract that went
