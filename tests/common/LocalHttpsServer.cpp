@@ -6,6 +6,8 @@
 #include <QSslConfiguration>
 #include <QSslServer>
 #include <QSslSocket>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 
 #include <future>
@@ -14,17 +16,27 @@ namespace velkor::test {
 
 class LocalHttpsServer::Worker : public QObject {
 public:
-    Worker(LocalHttpsServer& owner, const TestCertificates& certificates, TestHttpHandler handler)
-        : owner_(owner), certificates_(certificates), handler_(std::move(handler)) {}
+    // Over TLS with `certificates`, plain without.
+    Worker(LocalHttpsServer& owner, const TestCertificates* certificates, TestHttpHandler handler)
+        : owner_(owner), handler_(std::move(handler)) {
+        if (certificates != nullptr) {
+            certificates_ = *certificates;
+        }
+    }
 
     quint16 Listen() {
-        server_ = new QSslServer(this);
-        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-        tls.setLocalCertificate(certificates_.server);
-        tls.setPrivateKey(certificates_.server_key);
-        tls.setPeerVerifyMode(QSslSocket::VerifyNone);
-        server_->setSslConfiguration(tls);
-        QObject::connect(server_, &QSslServer::pendingConnectionAvailable, this, [this] { Accept(); });
+        if (owner_.tls_) {
+            auto* tlsServer = new QSslServer(this);
+            QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+            tls.setLocalCertificate(certificates_.server);
+            tls.setPrivateKey(certificates_.server_key);
+            tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+            tlsServer->setSslConfiguration(tls);
+            server_ = tlsServer;
+        } else {
+            server_ = new QTcpServer(this);
+        }
+        QObject::connect(server_, &QTcpServer::pendingConnectionAvailable, this, [this] { Accept(); });
         if (!server_->listen(QHostAddress::LocalHost, 0)) {
             return 0;
         }
@@ -35,7 +47,7 @@ public:
         if (server_) {
             server_->close();
         }
-        for (QSslSocket* socket : findChildren<QSslSocket*>()) {
+        for (QTcpSocket* socket : findChildren<QTcpSocket*>()) {
             socket->abort();
         }
         delete server_;
@@ -45,7 +57,7 @@ public:
 private:
     void Accept() {
         while (server_->hasPendingConnections()) {
-            auto* socket = qobject_cast<QSslSocket*>(server_->nextPendingConnection());
+            QTcpSocket* socket = server_->nextPendingConnection();
             if (socket == nullptr) {
                 continue;
             }
@@ -54,21 +66,21 @@ private:
                 std::lock_guard guard(owner_.lock_);
                 owner_.peak_connections_ = std::max(owner_.peak_connections_, ++owner_.open_connections_);
             }
-            QObject::connect(socket, &QSslSocket::disconnected, this, [this, socket] {
+            QObject::connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
                 {
                     std::lock_guard guard(owner_.lock_);
                     --owner_.open_connections_;
                 }
                 socket->deleteLater();
             });
-            QObject::connect(socket, &QSslSocket::readyRead, this, [this, socket] { Read(socket); });
+            QObject::connect(socket, &QTcpSocket::readyRead, this, [this, socket] { Read(socket); });
             if (socket->bytesAvailable() > 0) {
                 Read(socket);
             }
         }
     }
 
-    void Read(QSslSocket* socket) {
+    void Read(QTcpSocket* socket) {
         QByteArray& buffer = buffers_[socket];
         buffer += socket->readAll();
         const int end = buffer.indexOf("\r\n\r\n");
@@ -76,9 +88,9 @@ private:
             return;
         }
         const QList<QByteArray> lines = buffer.left(end).split('\n');
-        buffers_.remove(socket);
         TestHttpRequest request;
         const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
+        request.method = first.value(0);
         request.path = first.value(1);
         for (int i = 1; i < lines.size(); ++i) {
             const int colon = lines[i].indexOf(':');
@@ -86,6 +98,13 @@ private:
                 request.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
             }
         }
+        // The body follows the head; it may come in later reads.
+        const qsizetype length = request.headers.value("content-length", "0").toLongLong();
+        if (buffer.size() < end + 4 + length) {
+            return;
+        }
+        request.body = buffer.mid(end + 4, length);
+        buffers_.remove(socket);
         {
             std::lock_guard guard(owner_.lock_);
             owner_.requests_.append(request);
@@ -115,16 +134,24 @@ private:
     LocalHttpsServer& owner_;
     TestCertificates certificates_;
     TestHttpHandler handler_;
-    QSslServer* server_ = nullptr;
-    QMap<QSslSocket*, QByteArray> buffers_;
+    QTcpServer* server_ = nullptr;
+    QMap<QTcpSocket*, QByteArray> buffers_;
 };
 
 // A joinable thread, not a QThread: Qt's threads are detached, so QThread::wait may return before
 // the thread has freed its TLS library state (OpenSSL's per-thread random generators), and a test
 // that ends right after would exit with that state never freed.
 LocalHttpsServer::LocalHttpsServer(const TestCertificates& certificates, TestHttpHandler handler) {
+    Run(&certificates, std::move(handler));
+}
+
+LocalHttpsServer::LocalHttpsServer(TestHttpHandler handler) : tls_(false) {
+    Run(nullptr, std::move(handler));
+}
+
+void LocalHttpsServer::Run(const TestCertificates* certificates, TestHttpHandler handler) {
     std::promise<void> ready;
-    thread_ = std::thread([this, &ready, &certificates, &handler] {
+    thread_ = std::thread([this, &ready, certificates, &handler] {
         QEventLoop loop;
         loop_ = &loop;
         worker_ = new Worker(*this, certificates, std::move(handler));
@@ -153,7 +180,7 @@ bool LocalHttpsServer::Start() {
 }
 
 QString LocalHttpsServer::BaseUrl(const QString& host) const {
-    return QStringLiteral("https://%1:%2").arg(host).arg(port_);
+    return QStringLiteral("%1://%2:%3").arg(tls_ ? "https" : "http", host).arg(port_);
 }
 
 QList<TestHttpRequest> LocalHttpsServer::Requests() const {

@@ -1,8 +1,10 @@
 #pragma once
 
 // A small HTTPS server on 127.0.0.1 for tests that stand in for outside web APIs (exchange
-// tickers, quote services). It runs on a thread of its own, so code under test may block its own
-// thread on a request, answers every GET through the test's handler and records what was asked.
+// tickers, quote services), or a plain HTTP one for stand-ins of local services (a node's JSON-RPC
+// front, a block explorer). It runs on a thread of its own, so code under test may block its own
+// thread on a request, answers every request through the test's handler (on that thread, so the
+// handler may block it in turn) and records what was asked.
 
 #include "common/TestCertificates.h"
 
@@ -21,8 +23,10 @@ class QEventLoop;
 namespace velkor::test {
 
 struct TestHttpRequest {
+    QByteArray method;                       // "GET", "POST", ...
     QByteArray path;                         // path and query, as sent
     QMap<QByteArray, QByteArray> headers;    // names in lower case
+    QByteArray body;                         // as long as its Content-Length says
 };
 
 struct TestHttpReply {
@@ -50,11 +54,14 @@ using TestHttpHandler = std::function<TestHttpReply(const TestHttpRequest&)>;
 class LocalHttpsServer {
 public:
     LocalHttpsServer(const TestCertificates& certificates, TestHttpHandler handler);
+    // The same over plain HTTP.
+    explicit LocalHttpsServer(TestHttpHandler handler);
     ~LocalHttpsServer();
 
     // Listens on a free port of 127.0.0.1; false when it cannot.
     bool Start();
-    // "https://<host>:<port>"; the certificate also names "localhost".
+    // "https://<host>:<port>" ("http://" without certificates); the certificate also names
+    // "localhost".
     QString BaseUrl(const QString& host = QStringLiteral("127.0.0.1")) const;
     // Every request seen so far, in arrival order.
     QList<TestHttpRequest> Requests() const;
@@ -67,6 +74,9 @@ public:
     class Worker;
 
 private:
+    void Run(const TestCertificates* certificates, TestHttpHandler handler);
+
+    bool tls_ = true;
     std::thread thread_;
     QEventLoop* loop_ = nullptr;
     Worker* worker_ = nullptr;

@@ -21,7 +21,6 @@
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/DataPart.h"
 #include "core/swaps/coinswap/SwapClock.h"
-#include "protocol/coin-swap-msg-p2p.pb.h"
 #include "support/LoopbackNetwork.h"
 #include "support/SwapTestNode.h"
 
@@ -77,15 +76,9 @@ bool HasChain(const CoinSwap& swap, const std::string& section, const std::strin
 void Rewrite(LoopbackNetwork& network, const std::string& to, const std::string& action,
              const std::function<void(nlohmann::json&)>& change) {
     network.SetFilter([to, action, change](const std::string&, const std::string& target, std::string& payload) {
-        if (target != to || SwapActionOf(payload) != action) {
-            return true;
+        if (target == to) {
+            RewriteAction(payload, action, change);
         }
-        velkor::swaps::coinswap::protocol::GenericP2pMessage envelope;
-        envelope.ParseFromString(payload);
-        nlohmann::json data = nlohmann::json::parse(envelope.coin_swap_action().data());
-        change(data);
-        envelope.mutable_coin_swap_action()->set_data(data.dump());
-        payload = envelope.SerializeAsString();
         return true;
     });
 }

@@ -227,6 +227,21 @@ std::string SwapActionOf(const std::string& payload) {
     return envelope.coin_swap_action().action();
 }
 
+void RewriteAction(std::string& payload, const std::string& action, const std::function<void(nlohmann::json&)>& change) {
+    velkor::swaps::coinswap::protocol::GenericP2pMessage envelope;
+    if (!envelope.ParseFromString(payload) || !envelope.has_coin_swap_action() ||
+        envelope.coin_swap_action().action() != action) {
+        return;
+    }
+    nlohmann::json data = nlohmann::json::parse(envelope.coin_swap_action().data(), nullptr, false);
+    if (!data.is_object()) {
+        return;
+    }
+    change(data);
+    envelope.mutable_coin_swap_action()->set_data(data.dump());
+    payload = envelope.SerializeAsString();
+}
+
 bool PassedState(const core::swaps::coinswap::CoinSwap& swap, const std::string& name) {
     if (SavedState(swap) == name) {
         return true;

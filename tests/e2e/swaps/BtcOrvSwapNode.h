@@ -20,6 +20,7 @@
 #include <QUuid>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -139,6 +140,9 @@ std::shared_ptr<core::trades::ITrade> MakeBtcOrvTrade(const std::string& id, cor
 
 // The swap action name a relay payload carries; empty for any other payload.
 std::string SwapActionOf(const std::string& payload);
+// Rewrites the data of the swap action `action` in a relay payload, as a peer that lies about it
+// would send it; any other payload stays as it is.
+void RewriteAction(std::string& payload, const std::string& action, const std::function<void(nlohmann::json&)>& change);
 
 // Whether the swap has been in the state (or is in it), by its saved state and history.
 bool PassedState(const core::swaps::coinswap::CoinSwap& swap, const std::string& name);

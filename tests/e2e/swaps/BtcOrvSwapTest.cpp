@@ -12,7 +12,6 @@
 #include "core/swaps/coinswap/SwapLog.h"
 #include "core/p2p/waku/RelayNetwork.h"
 #include "support/SwapTestNode.h"
-#include "protocol/coin-swap-msg-p2p.pb.h"
 
 #include <gtest/gtest.h>
 
@@ -32,21 +31,6 @@ bool HasSectionKey(const CoinSwap& swap, const std::string& section, const std::
     return data.is_object() && data.contains(section) && data[section].is_object() && data[section].contains(key);
 }
 
-// Rewrites the data of a swap action in a relay payload, as a peer that lies about it would.
-void RewriteAction(std::string& payload, const std::string& action, const std::function<void(nlohmann::json&)>& change) {
-    velkor::swaps::coinswap::protocol::GenericP2pMessage envelope;
-    if (!envelope.ParseFromString(payload) || !envelope.has_coin_swap_action() ||
-        envelope.coin_swap_action().action() != action) {
-        return;
-    }
-    nlohmann::json data = nlohmann::json::parse(envelope.coin_swap_action().data(), nullptr, false);
-    if (!data.is_object()) {
-        return;
-    }
-    change(data);
-    envelope.mutable_coin_swap_action()->set_data(data.dump());
-    payload = envelope.SerializeAsString();
-}
 
 
 class BtcOrvSwap : public BtcOrvSwapFixture {

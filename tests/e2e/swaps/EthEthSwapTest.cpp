@@ -5,6 +5,7 @@
 // settings; geth mines a block as soon as a transaction is pending.
 
 #include "EthEthSwapNode.h"
+#include "EthStandIns.h"
 #include "SwapOrderDesk.h"
 #include "SwapPairRun.h"
 
@@ -18,7 +19,6 @@
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/DataPart.h"
 #include "core/swaps/coinswap/SwapClock.h"
-#include "protocol/coin-swap-msg-p2p.pb.h"
 #include "support/LoopbackNetwork.h"
 #include "support/SwapTestNode.h"
 
@@ -27,10 +27,14 @@
 
 #include <boost/multiprecision/cpp_int.hpp>
 
+#include <QJsonArray>
+#include <QJsonObject>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -51,6 +55,13 @@ const nlohmann::json kSettings = ShortEthSwapSettings(300, 90, 120);
 // Alice's 150 s, Bob's 50 s, a funding window of 60 s.
 const nlohmann::json kRefundSettings = ShortEthSwapSettings(150, 50, 60);
 const cpp_int kWei("1000000000000000000");
+// What a side may pay in fees for its contract's transactions, in wei.
+const cpp_int kWeiFees = kWei / 100;
+
+// A number the node writes as a hex quantity ("0x...").
+int64_t Quantity(const QJsonValue& value) {
+    return value.toString().mid(2).toLongLong(nullptr, 16);
+}
 
 class EthEthSwap : public ::testing::Test {
 protected:
@@ -76,8 +87,12 @@ protected:
     std::unique_ptr<EthEthSwapNode> OpenNode(SwapRelay relay, int phrase) {
         const std::map<std::string, std::string> tokens = {{"USDT", usdt_.toStdString()},
                                                            {"USDC", usdc_.toStdString()}};
-        return std::make_unique<EthEthSwapNode>(std::move(relay), phrase, chain_->RpcUrl().toStdString(),
-                                                chain_->ExplorerUrl().toStdString(), tokens, settings_);
+        const auto url = [phrase](const std::map<int, QString>& urls, const QString& own) {
+            const auto found = urls.find(phrase);
+            return (found == urls.end() ? own : found->second).toStdString();
+        };
+        return std::make_unique<EthEthSwapNode>(std::move(relay), phrase, url(rpcUrls_, chain_->RpcUrl()),
+                                                url(explorerUrls_, chain_->ExplorerUrl()), tokens, settings_);
     }
     // The same on the relay stand-in at `address`.
     std::unique_ptr<EthEthSwapNode> OpenNode(const std::string& address, int phrase) {
@@ -97,6 +112,8 @@ protected:
         maker_ = OpenNode(std::move(makerRelay), 0);
         taker_ = OpenNode(std::move(takerRelay), 1);
         ASSERT_NO_FATAL_FAILURE(StartBoth(*maker_, *taker_, beforeStart));
+        makerAddress_ = maker_->Address();
+        takerAddress_ = taker_->Address();
         const auto funder = chain_->Accounts().at(0);
         for (auto* node : {maker_.get(), taker_.get()}) {
             chain_->WaitForReceipt(chain_->Send(funder, QString::fromStdString(node->Address()), kStartWei));
@@ -111,9 +128,26 @@ protected:
         payTokens(*taker_, takerToken);
     }
 
-    cpp_int Wei(EthEthSwapNode& node) { return cpp_int(chain_->Balance(QString::fromStdString(node.Address())).toStdString()); }
-    cpp_int Tokens(EthEthSwapNode& node, const QString& token) {
-        return cpp_int(chain_->TokenBalance(token, QString::fromStdString(node.Address())).toStdString());
+    // Opens both wallets (the taker's paid the tokens) and starts swap `id` of the maker's 0.5 ETH
+    // for the taker's 100 USDT; each side's ether before it through `makerWei` and `takerWei`.
+    // Call it under ASSERT_NO_FATAL_FAILURE.
+    void StartHalfAnEtherFor100Usdt(const std::string& id, cpp_int& makerWei, cpp_int& takerWei) {
+        ASSERT_NO_FATAL_FAILURE(OpenWallets("", "USDT"));
+        makerWei = Wei(*maker_);
+        takerWei = Wei(*taker_);
+        const auto trade = MakeEthTrade(id, *maker_, *taker_, "ETH", "0.5", "USDT", "100");
+        maker_->GetProcessor().StartNewSwap(trade);
+        taker_->GetProcessor().StartNewSwap(trade);
+    }
+
+    cpp_int Wei(EthEthSwapNode& node) { return Wei(node.Address()); }
+    cpp_int Tokens(EthEthSwapNode& node, const QString& token) { return Tokens(node.Address(), token); }
+    // The same of an address, whether or not a wallet of it is open.
+    cpp_int Wei(const std::string& address) {
+        return cpp_int(chain_->Balance(QString::fromStdString(address)).toStdString());
+    }
+    cpp_int Tokens(const std::string& address, const QString& token) {
+        return cpp_int(chain_->TokenBalance(token, QString::fromStdString(address)).toStdString());
     }
 
     bool RunToEnd(const std::string& id, std::chrono::seconds limit) {
@@ -149,18 +183,130 @@ protected:
     // After the maker's 0.5 ETH went for the taker's 100 USDT: the tokens moved whole, the ether
     // less the fees, which stay small.
     void ExpectHalfAnEtherMovedFor100Usdt(const cpp_int& makerWei, const cpp_int& takerWei) {
-        EXPECT_EQ(Tokens(*maker_, usdt_), cpp_int(100'000'000));
-        EXPECT_EQ(Tokens(*taker_, usdt_), cpp_int(kStartTokens - 100'000'000));
+        EXPECT_EQ(Tokens(makerAddress_, usdt_), cpp_int(100'000'000));
+        EXPECT_EQ(Tokens(takerAddress_, usdt_), cpp_int(kStartTokens - 100'000'000));
         const cpp_int half = kWei / 2;
-        const cpp_int fees = kWei / 100;
-        EXPECT_LT(makerWei - Wei(*maker_), half + fees);
-        EXPECT_GT(makerWei - Wei(*maker_), half);
-        EXPECT_LT(Wei(*taker_) - takerWei, half);
-        EXPECT_GT(Wei(*taker_) - takerWei, half - fees);
+        EXPECT_LT(makerWei - Wei(makerAddress_), half + kWeiFees);
+        EXPECT_GT(makerWei - Wei(makerAddress_), half);
+        EXPECT_LT(Wei(takerAddress_) - takerWei, half);
+        EXPECT_GT(Wei(takerAddress_) - takerWei, half - kWeiFees);
+    }
+
+    // The 0.5 ETH for 100 USDT of swap `id` ended in both refunds: Alice never redeemed and never
+    // showed the secret in a redeem of Bob's contract, each side's refund is confirmed, both
+    // contracts are empty, and each side holds its own again: the tokens whole, the ether less the
+    // fees.
+    void ExpectBothRefunded(const std::string& id, const cpp_int& makerWei, const cpp_int& takerWei) {
+        const auto alice = taker_->StoredSwap(id);
+        const auto bob = maker_->StoredSwap(id);
+        ASSERT_TRUE(alice && bob);
+        EXPECT_TRUE(ChainText(*alice, "alice", "redeem-txid").empty());
+        for (const auto& [swap, section] : {std::pair{&*alice, "alice"}, std::pair{&*bob, "bob"}}) {
+            const std::string refund = ChainText(*swap, section, "refund-txid");
+            ASSERT_FALSE(refund.empty()) << section;
+            EXPECT_FALSE(ChainText(*swap, section, "refund-tx-confirmations").empty()) << section;
+            EXPECT_EQ(chain_->WaitForReceipt(QString::fromStdString(refund))["status"].toString().toStdString(), "0x1")
+                << section;
+        }
+        const std::string bobContract = ChainText(*bob, "bob", "fund-address");
+        const std::string aliceContract = ChainText(*alice, "alice", "deploy-address");
+        ASSERT_FALSE(bobContract.empty());
+        ASSERT_FALSE(aliceContract.empty());
+        EXPECT_EQ(RedeemLogs(bobContract), 0);
+        EXPECT_EQ(Wei(bobContract), 0);
+        EXPECT_EQ(Tokens(aliceContract, usdt_), 0);
+        EXPECT_EQ(Tokens(takerAddress_, usdt_), cpp_int(kStartTokens));
+        EXPECT_EQ(Tokens(makerAddress_, usdt_), cpp_int(0));
+        EXPECT_GT(makerWei - Wei(makerAddress_), 0);
+        EXPECT_LT(makerWei - Wei(makerAddress_), kWeiFees);
+        EXPECT_GT(takerWei - Wei(takerAddress_), 0);
+        EXPECT_LT(takerWei - Wei(takerAddress_), kWeiFees);
+    }
+
+    // Waits until Alice's record of swap `id` holds her secret, and has `gate` withhold from then
+    // on every transaction of hers that shows it; then waits until she has sent Bob her verdict on
+    // his contract and stops her wallet, so that no redeem of hers reaches the node either way.
+    // Her secret's hex through `secret`. Call it under ASSERT_NO_FATAL_FAILURE.
+    void StopAliceAfterHerVerdict(const std::string& id, EthRpcGate& gate, std::string& secret) {
+        ASSERT_TRUE(WaitForCondition(
+            [&] {
+                const auto alice = taker_->StoredSwap(id);
+                return alice && !(secret = TalkText(*alice, "alice", "secret-plain")).empty();
+            },
+            std::chrono::seconds(60)));
+        gate.Withhold(secret);
+        // The verdict is sent before the record that notes it is saved.
+        const bool verdict = WaitForCondition(
+            [&] {
+                const auto alice = taker_->StoredSwap(id);
+                const auto& chain = alice ? alice->GetBlockchainState().data : nlohmann::json();
+                return chain.is_object() && chain.contains("bob") && chain["bob"].contains("fund-verified");
+            },
+            std::chrono::seconds(180));
+        if (!verdict) {
+            PrintStoredSwap(*maker_, id);
+            PrintStoredSwap(*taker_, id);
+        }
+        ASSERT_TRUE(verdict);
+        taker_.reset();
+    }
+
+    // Waits up to `limit` for Bob's machine of swap `id` to end, whatever became of Alice's;
+    // prints his record, and Alice's too when his did not end and her wallet is open; whether it
+    // ended.
+    bool RunBobToEnd(const std::string& id, std::chrono::seconds limit) {
+        const bool ended = WaitForLastingCondition(
+            [&] {
+                const auto bob = maker_->StoredSwap(id);
+                return bob && bob->IsStateMachineFinished();
+            },
+            limit);
+        PrintStoredSwap(*maker_, id);
+        if (!ended && taker_) {
+            PrintStoredSwap(*taker_, id);
+        }
+        return ended;
+    }
+
+    // How many logs of `contract` on the whole chain have the topic of its redeem.
+    int RedeemLogs(const std::string& contract) {
+        const QString redeemed = "0x" + QString::fromLatin1(QByteArray("redeemed").toHex()).leftJustified(64, '0');
+        const QJsonObject filter{{"fromBlock", "0x0"},
+                                 {"toBlock", "latest"},
+                                 {"address", QString::fromStdString(contract)},
+                                 {"topics", QJsonArray{redeemed}}};
+        return static_cast<int>(chain_->Call("eth_getLogs", {filter}).toArray().size());
+    }
+
+    // How many transactions on the whole chain carry `hex` in their call data.
+    int TransactionsCarrying(const std::string& hex) {
+        const QString wanted = QString::fromStdString(hex).toLower();
+        int found = 0;
+        const int64_t head = Quantity(chain_->Call("eth_blockNumber"));
+        for (int64_t number = 0; number <= head; ++number) {
+            const QJsonValue block = chain_->Call("eth_getBlockByNumber", {"0x" + QString::number(number, 16), true});
+            for (const QJsonValue& tx : block["transactions"].toArray()) {
+                found += tx["input"].toString().toLower().contains(wanted) ? 1 : 0;
+            }
+        }
+        return found;
+    }
+
+    // The time of the block holding the mined transaction, in Unix seconds.
+    int64_t BlockTime(const std::string& txid) {
+        const QJsonObject receipt = chain_->WaitForReceipt(QString::fromStdString(txid));
+        return Quantity(chain_->Call("eth_getBlockByHash", {receipt["blockHash"], false})["timestamp"]);
     }
 
     // The settings the wallets open with.
     nlohmann::json settings_ = kSettings;
+    // Where the wallet of a phrase (0 the maker's, 1 the taker's) reaches the node and the
+    // explorer, where not at the chain's own.
+    std::map<int, QString> rpcUrls_;
+    std::map<int, QString> explorerUrls_;
+    // The wallets' addresses on the chain, kept for when a wallet is closed.
+    std::string makerAddress_;
+    std::string takerAddress_;
     LoopbackNetwork network_;
     std::unique_ptr<EthereumChain> chain_;
     QString usdt_;
@@ -289,15 +435,11 @@ TEST_F(EthEthSwap, BothRefundWhenTheFirstNeverRedeems) {
 TEST_F(EthEthSwap, AContractThatDiffersFromWhatItsFunderAnnouncedIsRefused) {
     settings_ = kRefundSettings;
     network_.SetFilter([](const std::string&, const std::string& to, std::string& payload) {
-        if (to != "taker-node" || SwapActionOf(payload) != "xxx-fund-send") {
-            return true;
+        if (to == "taker-node") {
+            RewriteAction(payload, "xxx-fund-send", [](nlohmann::json& data) {
+                data["locktime-expiration"] = data["locktime-expiration"].get<int64_t>() + 15;
+            });
         }
-        velkor::swaps::coinswap::protocol::GenericP2pMessage envelope;
-        envelope.ParseFromString(payload);
-        nlohmann::json data = nlohmann::json::parse(envelope.coin_swap_action().data());
-        data["locktime-expiration"] = data["locktime-expiration"].get<int64_t>() + 15;
-        envelope.mutable_coin_swap_action()->set_data(data.dump());
-        payload = envelope.SerializeAsString();
         return true;
     });
     OpenWallets("", "USDT");
@@ -331,15 +473,10 @@ TEST_F(EthEthSwap, ARedeemNoticeNamingAnotherTransactionGainsNothing) {
                                        QByteArray(32, '\x07'), 60000);
     chain_->WaitForReceipt(decoy);
     network_.SetFilter([decoy](const std::string&, const std::string& to, std::string& payload) {
-        if (to != "maker-node" || SwapActionOf(payload) != "xxx-redeem-send") {
-            return true;
+        if (to == "maker-node") {
+            RewriteAction(payload, "xxx-redeem-send",
+                          [&decoy](nlohmann::json& data) { data["redeem-txid"] = decoy.toStdString(); });
         }
-        velkor::swaps::coinswap::protocol::GenericP2pMessage envelope;
-        envelope.ParseFromString(payload);
-        nlohmann::json data = nlohmann::json::parse(envelope.coin_swap_action().data());
-        data["redeem-txid"] = decoy.toStdString();
-        envelope.mutable_coin_swap_action()->set_data(data.dump());
-        payload = envelope.SerializeAsString();
         return true;
     });
     const auto trade = MakeEthTrade("decoy-redeem", *maker_, *taker_, "ETH", "0.5", "USDT", "100");
@@ -355,6 +492,162 @@ TEST_F(EthEthSwap, ARedeemNoticeNamingAnotherTransactionGainsNothing) {
     EXPECT_TRUE(HasSwapLog(*bob, "Taker ETH redeem transaction broadcasted, txid: " + realRedeem));
     EXPECT_FALSE(HasSwapLog(*bob, "Taker ETH redeem transaction broadcasted, txid: " + decoy.toStdString()));
     EXPECT_EQ(Tokens(*maker_, usdt_), cpp_int(100'000'000));
+}
+
+
+// Alice's redeem of Bob's contract reaches it unannounced: her notice of it is lost, and Bob's
+// explorer cannot show it, because it came as an internal call through another contract (sent by
+// a third account, Alice's wallet gone before any redeem of hers reached the node) or because his
+// explorer lists nothing at all. The redeem shows the secret in his contract's "redeemed" log all
+// the same: Bob takes it from there on his node and redeems Alice's contract before her lock.
+struct UnannouncedRedeem {
+    const char* name;
+    bool through_relay;  // else Alice's wallet redeems, and Bob's explorer lists nothing
+};
+
+void PrintTo(const UnannouncedRedeem& way, std::ostream* out) {
+    *out << way.name;
+}
+
+class EthEthSwapUnannouncedRedeem : public EthEthSwap, public ::testing::WithParamInterface<UnannouncedRedeem> {};
+
+TEST_P(EthEthSwapUnannouncedRedeem, BobTakesTheSecretFromHisContractsLogAndRedeemsBeforeAlicesLock) {
+    const bool relayed = GetParam().through_relay;
+    settings_ = kRefundSettings;
+    network_.SetFilter([](const std::string&, const std::string&, std::string& payload) {
+        return SwapActionOf(payload) != "xxx-redeem-send";
+    });
+    std::unique_ptr<EthRpcGate> gate;
+    std::unique_ptr<LocalHttpsServer> explorer;
+    if (relayed) {
+        gate = std::make_unique<EthRpcGate>(chain_->RpcUrl());
+        rpcUrls_[1] = gate->Url();
+    } else {
+        explorer = StartEmptyExplorer();
+        explorerUrls_[0] = explorer->BaseUrl();
+    }
+    cpp_int makerWei;
+    cpp_int takerWei;
+    ASSERT_NO_FATAL_FAILURE(StartHalfAnEtherFor100Usdt("unannounced", makerWei, takerWei));
+    if (relayed) {
+        std::string secret;
+        ASSERT_NO_FATAL_FAILURE(StopAliceAfterHerVerdict("unannounced", *gate, secret));
+        const auto bob = maker_->StoredSwap("unannounced");
+        ASSERT_TRUE(bob);
+        const std::string contract = ChainText(*bob, "bob", "fund-address");
+        ASSERT_FALSE(contract.empty());
+        const QString relay =
+            chain_->Deploy(chain_->Accounts().at(0), "CallRelay",
+                           QByteArray::fromHex(QString::fromStdString(contract).mid(2).rightJustified(64, '0').toLatin1()));
+        const QString call = chain_->Send(chain_->Accounts().at(2), relay, "0",
+                                          QByteArray::fromHex(QByteArray::fromStdString(secret)), 200000);
+        ASSERT_EQ(chain_->WaitForReceipt(call)["status"].toString(), "0x1");
+        ASSERT_EQ(Wei(contract), 0);
+    }
+    // Alice's lock ends 150 s after the swap's start.
+    ASSERT_TRUE(RunBobToEnd("unannounced", std::chrono::seconds(170)));
+    const auto bob = maker_->StoredSwap("unannounced");
+    ASSERT_TRUE(bob);
+    EXPECT_FALSE(bob->IsErrorMode());
+    const std::string redeem = ChainText(*bob, "bob", "redeem-txid");
+    ASSERT_FALSE(redeem.empty());
+    EXPECT_EQ(chain_->WaitForReceipt(QString::fromStdString(redeem))["status"].toString(), "0x1");
+    // Mined while Alice could not yet take her tokens back.
+    EXPECT_LE(BlockTime(redeem), bob->GetCommunication().data["alice"]["locktime-expiration"].get<int64_t>());
+    const std::string aliceContract = ChainText(*bob, "alice", "deploy-address");
+    ASSERT_FALSE(aliceContract.empty());
+    EXPECT_EQ(Tokens(aliceContract, usdt_), 0);
+    ExpectHalfAnEtherMovedFor100Usdt(makerWei, takerWei);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, EthEthSwapUnannouncedRedeem,
+                         ::testing::Values(UnannouncedRedeem{"ThroughAnotherContractWithAliceGone", true},
+                                           UnannouncedRedeem{"WithAnExplorerThatListsNothing", false}),
+                         [](const ::testing::TestParamInfo<UnannouncedRedeem>& info) { return info.param.name; });
+
+// Alice sends her verdict on Bob's contract and is gone (no redeem of hers reached the node) until
+// Bob's lock has passed and he has taken his ether back. Back before her own lock, she finds his
+// contract refunded: a redeem of it would move nothing and show Bob the secret, with which her
+// tokens could still be taken. She sends none, the secret never reaches the chain, and after her
+// lock she takes her tokens back.
+TEST_F(EthEthSwap, ALateAliceNeverRedeemsARefundedContractAndTakesHerOwnBack) {
+    settings_ = kRefundSettings;
+    EthRpcGate gate(chain_->RpcUrl());
+    rpcUrls_[1] = gate.Url();
+    cpp_int makerWei;
+    cpp_int takerWei;
+    ASSERT_NO_FATAL_FAILURE(StartHalfAnEtherFor100Usdt("late", makerWei, takerWei));
+    std::string secret;
+    ASSERT_NO_FATAL_FAILURE(StopAliceAfterHerVerdict("late", gate, secret));
+    ASSERT_TRUE(RunBobToEnd("late", std::chrono::seconds(180)));
+    const auto bob = maker_->StoredSwap("late");
+    ASSERT_TRUE(bob);
+    ASSERT_FALSE(ChainText(*bob, "bob", "refund-tx-confirmations").empty());
+    // Back on the node itself, where nothing of hers is withheld any more.
+    rpcUrls_.erase(1);
+    taker_ = OpenNode("taker-node", 1);
+    taker_->Start();
+    ASSERT_TRUE(RunToEnd("late", std::chrono::seconds(240)));
+    ExpectBothRefunded("late", makerWei, takerWei);
+    EXPECT_EQ(TransactionsCarrying(secret), 0);
+}
+
+// Bob's notice of his funding names a contract Alice's node never sees: one funded on a second
+// chain with another chain id, from his contract's very creation code and amount, its funding
+// and its address. Alice's wait for that funding ends at her own lock with her refund; Bob, never
+// told that his contract was verified, takes his ether back after his.
+TEST_F(EthEthSwap, AFundingNamedOnAnotherChainEndsInBothRefunds) {
+    settings_ = kRefundSettings;
+    std::unique_ptr<EthereumChain> other;
+    try {
+        other = std::make_unique<EthereumChain>(chain_->ChainId() + 1);
+    } catch (const std::exception& error) {
+        FAIL() << error.what();
+    }
+    struct Forged {
+        std::mutex lock;
+        std::string txid;
+        std::string address;
+    };
+    const auto forged = std::make_shared<Forged>();
+    network_.SetFilter([forged](const std::string&, const std::string& to, std::string& payload) {
+        if (to != "taker-node" || SwapActionOf(payload) != "xxx-fund-send") {
+            return true;
+        }
+        std::lock_guard guard(forged->lock);
+        // Held back (Bob sends it again) until the funding on the other chain is made.
+        if (forged->txid.empty()) {
+            return false;
+        }
+        RewriteAction(payload, "xxx-fund-send", [&forged](nlohmann::json& data) {
+            data["fund-txid"] = forged->txid;
+            data["fund-address"] = forged->address;
+        });
+        return true;
+    });
+    cpp_int makerWei;
+    cpp_int takerWei;
+    ASSERT_NO_FATAL_FAILURE(StartHalfAnEtherFor100Usdt("other-chain", makerWei, takerWei));
+    std::optional<CoinSwap> bob;
+    ASSERT_TRUE(WaitForCondition(
+        [&] {
+            return (bob = maker_->StoredSwap("other-chain")) && !ChainText(*bob, "bob", "fund-tx-confirmations").empty();
+        },
+        std::chrono::seconds(120)));
+    const QJsonValue funding =
+        chain_->Call("eth_getTransactionByHash", {QString::fromStdString(ChainText(*bob, "bob", "fund-txid"))});
+    const QString copy = other->Send(other->Accounts().at(0), {},
+                                     QString::fromStdString(cpp_int(funding["value"].toString().toStdString()).str()),
+                                     QByteArray::fromHex(funding["input"].toString().mid(2).toLatin1()), 1'000'000);
+    const QJsonObject copied = other->WaitForReceipt(copy);
+    ASSERT_EQ(copied["status"].toString(), "0x1");
+    {
+        std::lock_guard guard(forged->lock);
+        forged->txid = copy.toStdString();
+        forged->address = copied["contractAddress"].toString().toStdString();
+    }
+    ASSERT_TRUE(RunToEnd("other-chain", std::chrono::seconds(240)));
+    ExpectBothRefunded("other-chain", makerWei, takerWei);
 }
 
 

@@ -32,16 +32,26 @@ inline void ShortenSwapPauses(int retryPacePercent) {
     core::swaps::coinswap::SwapClock::SetTimings(timings);
 }
 
-// The text the swap's chain record holds under `section` and `key`; empty when there is none or it
-// is not a text.
-inline std::string ChainText(const core::swaps::coinswap::CoinSwap& swap, const std::string& section,
-                             const std::string& key) {
-    const auto& data = swap.GetBlockchainState().data;
+// The text a record part holds under `section` and `key`; empty when there is none or it is not a
+// text.
+inline std::string SectionText(const nlohmann::json& data, const std::string& section, const std::string& key) {
     if (!data.is_object() || !data.contains(section) || !data[section].is_object() || !data[section].contains(key) ||
         !data[section][key].is_string()) {
         return {};
     }
     return data[section][key].get<std::string>();
+}
+
+// The same of the swap's chain record.
+inline std::string ChainText(const core::swaps::coinswap::CoinSwap& swap, const std::string& section,
+                             const std::string& key) {
+    return SectionText(swap.GetBlockchainState().data, section, key);
+}
+
+// The same of the swap's communication record (what the peers told each other, and Alice's secret).
+inline std::string TalkText(const core::swaps::coinswap::CoinSwap& swap, const std::string& section,
+                            const std::string& key) {
+    return SectionText(swap.GetCommunication().data, section, key);
 }
 
 // Starts both wallets once `beforeStart` (may be empty) has run, and waits for each relay to
