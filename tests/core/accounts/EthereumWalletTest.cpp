@@ -49,9 +49,9 @@ core::coins::CoinPtr EthereumWalletTest::Coin(const std::string& code) const {
     return nullptr;
 }
 
-void EthereumWalletTest::Connect() {
+void EthereumWalletTest::Connect(const QString& nodeUrl) {
     config::ServerSettings servers;
-    servers.nodes = {QUrl(chain_.RpcUrl())};
+    servers.nodes = {QUrl(nodeUrl.isEmpty() ? chain_.RpcUrl() : nodeUrl)};
     servers.explorer_api_url = QUrl(chain_.ExplorerUrl());
     servers.api_key = "test-key";
     observer_ = std::make_unique<core::ethereum::EthereumObserver>(WalletText(), settings_, servers, &manager_,

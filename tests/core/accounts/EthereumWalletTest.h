@@ -31,8 +31,9 @@ protected:
     std::string WalletText() const { return settings_.wallet_id.text; }
     // The testnet coin of the code; null when there is none.
     core::coins::CoinPtr Coin(const std::string& code) const;
-    // The observer of the chain's node and explorer, started and connected.
-    void Connect();
+    // The observer of the chain's node and explorer, started and connected; with `nodeUrl` it
+    // reaches the node there (a relay in front of it) instead of at the node's own address.
+    void Connect(const QString& nodeUrl = QString());
     // An account of the coin on the observer (none before Connect), told that it is connected and
     // with its address.
     template <typename Account>

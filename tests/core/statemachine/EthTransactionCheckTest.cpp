@@ -133,6 +133,40 @@ TEST(SentEthTransaction, ListsGrowAndMoveOutInOrder) {
     EXPECT_THROW(AppendSentEthTransaction("alice", "fund-tx", Entry("0x1"), broken), nlohmann::json::type_error);
 }
 
+// An entry recorded before its broadcast keeps its signed bytes only until the node has answered
+// for it, and reads as an ordinary entry all along; only the last one can be marked answered.
+TEST(SentEthTransaction, AnUnansweredBroadcastKeepsItsSignedBytesUntilAnswered) {
+    const SentEthTransaction sent{5, 7, 3, "0xa"};
+    nlohmann::json value;
+    AppendSentEthTransaction("alice", "fund-tx", Entry("0x1"), value);
+    AppendSentEthTransaction("alice", "fund-tx", UnansweredEthBroadcastToJson(sent, "0xf86b"), value);
+    const auto last = GetLastSentEthTransaction("alice", "fund-tx", value);
+    ASSERT_TRUE(last);
+    EXPECT_EQ(ParseSentEthTransaction(*last), sent);
+    EXPECT_EQ(GetUnansweredEthBroadcastRaw(*last), "0xf86b");
+    EXPECT_FALSE(GetUnansweredEthBroadcastRaw(Entry("0x1")));
+    const auto with = [&](const char* key, nlohmann::json field) {
+        nlohmann::json element = UnansweredEthBroadcastToJson(sent, "0xf86b");
+        element[key] = std::move(field);
+        return element;
+    };
+    for (const auto& [name, element] : std::vector<std::pair<const char*, nlohmann::json>>{
+             {"answered", with("unanswered", false)},
+             {"flag a text", with("unanswered", "true")},
+             {"bytes without 0x", with("raw", "f86b")},
+             {"bytes a number", with("raw", 5)},
+             {"no bytes", with("raw", "0x")}}) {
+        EXPECT_FALSE(GetUnansweredEthBroadcastRaw(element)) << name;
+    }
+
+    MarkLastSentEthTransactionAnswered("alice", "fund-tx", value);
+    EXPECT_EQ(value["alice"]["fund-tx"]["txs"].back(), SentEthTransactionToJson(sent));
+    EXPECT_EQ(value["alice"]["fund-tx"]["txs"].front(), Entry("0x1"));
+    const nlohmann::json before = value;
+    MarkLastSentEthTransactionAnswered("bob", "fund-tx", value);
+    EXPECT_EQ(value, before);
+}
+
 TEST(SentEthTransaction, AResendIsAllowedOnlyWhileTheCapLeavesRoomForAReplacementNodesTake) {
     // Nodes take a replacement that pays at least 10% more than the transaction it replaces, so
     // under the cap of 100 gwei a resend has room up to 90909090909 wei.

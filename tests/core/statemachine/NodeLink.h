@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QHostAddress>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QObject>
 #include <QString>
 #include <QTcpServer>
@@ -11,18 +14,21 @@
 
 #include <algorithm>
 #include <list>
+#include <optional>
 
 namespace velkor::test {
 
-// A TCP relay in front of monerod, through which the wallet and its wallet-rpc reach the node. It
-// passes everything on as it is, except a transaction submitted to the node, which it can pass on
-// with the node's answer held back, pass on and close the connection once the node has answered
-// (the node took it, the sender learns only of a broken link), or not pass on at all and close the
-// connection (the node cannot be reached for it). It injects faults of the link; every answer
-// comes from the node.
+// A TCP relay in front of a node's HTTP interface (monerod, or geth's JSON-RPC), through which the
+// wallet reaches the node; it listens on 127.0.0.1 only. It passes everything on as it is, except a
+// transaction submitted to the node (monerod's submission path, or geth's eth_sendRawTransaction),
+// which it can pass on with the node's answer held back, pass on and close the connection once the
+// node has answered (the node took it, the sender learns only of a broken link), pass on and answer
+// the sender with a JSON-RPC error in place of the node's answer (the node took it, the sender is
+// told it failed), or not pass on at all and close the connection (the node cannot be reached for
+// it). It injects faults of the link; every other answer comes from the node.
 class NodeLink {
 public:
-    enum class Submit { Pass, AnswerLate, AnswerLost, Cut };
+    enum class Submit { Pass, AnswerLate, AnswerLost, AnswerError, Cut };
 
     explicit NodeLink(quint16 node) : node_(node) {
         server_.listen(QHostAddress::LocalHost, 0);
@@ -50,6 +56,9 @@ private:
         qint64 holdUntilMs = 0;
         QByteArray held;
         bool loseAnswer = false;
+        // The JSON-RPC id of a submission whose answer is replaced by an error; the node's answer
+        // is gathered in `held` until it is whole, then dropped.
+        std::optional<QJsonValue> errorFor;
     };
 
     void Open(QTcpSocket* client) {
@@ -101,7 +110,9 @@ private:
             const QByteArray request = pair.request.left(size);
             pair.request.remove(0, size);
             const QByteArray target = request.left(request.indexOf('\n'));
-            const bool submission = target.contains("sendrawtransaction") || target.contains("send_raw_transaction");
+            const QByteArray body = request.mid(headerEnd + 4);
+            const bool submission = target.contains("sendrawtransaction") || target.contains("send_raw_transaction") ||
+                                    body.contains("\"eth_sendRawTransaction\"");
             if (submission) {
                 ++submitted_;
                 if (submit_ == Submit::Cut) {
@@ -112,6 +123,9 @@ private:
                     pair.holdUntilMs = QDateTime::currentMSecsSinceEpoch() + late_ms_;
                 }
                 pair.loseAnswer = submit_ == Submit::AnswerLost;
+                if (submit_ == Submit::AnswerError) {
+                    pair.errorFor = QJsonDocument::fromJson(body).object().value("id");
+                }
             }
             ToNode(pair, request);
         }
@@ -121,6 +135,22 @@ private:
         const QByteArray bytes = pair.node->readAll();
         if (pair.loseAnswer) {
             pair.client->abort();
+            return;
+        }
+        if (pair.errorFor) {
+            pair.held += bytes;
+            if (!IsWholeAnswer(pair.held)) {
+                return;
+            }
+            const QByteArray error =
+                QJsonDocument(QJsonObject{{"jsonrpc", "2.0"},
+                                          {"id", *pair.errorFor},
+                                          {"error", QJsonObject{{"code", -32000}, {"message", "upstream request timeout"}}}})
+                    .toJson(QJsonDocument::Compact);
+            pair.client->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+                               QByteArray::number(error.size()) + "\r\n\r\n" + error);
+            pair.held.clear();
+            pair.errorFor.reset();
             return;
         }
         const qint64 wait = pair.holdUntilMs - QDateTime::currentMSecsSinceEpoch();
@@ -139,6 +169,25 @@ private:
             });
         }
         pair.held += bytes;
+    }
+
+    // Whether the bytes hold an HTTP answer's head and as much body as it announces.
+    static bool IsWholeAnswer(const QByteArray& bytes) {
+        const qsizetype headerEnd = bytes.indexOf("\r\n\r\n");
+        if (headerEnd < 0) {
+            return false;
+        }
+        for (const QByteArray& line : bytes.left(headerEnd).split('\n')) {
+            const QByteArray lower = line.toLower();
+            if (lower.startsWith("content-length:")) {
+                return bytes.size() >= headerEnd + 4 + line.mid(15).trimmed().toLongLong();
+            }
+            if (lower.startsWith("transfer-encoding:") && lower.contains("chunked")) {
+                return bytes.endsWith("\r\n0\r\n\r\n");
+            }
+        }
+        // Without a length the answer ends with the connection.
+        return false;
     }
 
     quint16 node_;

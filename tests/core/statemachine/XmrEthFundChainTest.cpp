@@ -4,6 +4,7 @@
 // the contract holds, so readiness and the refund built from it are taken.
 
 #include "EthereumWalletTest.h"
+#include "NodeLink.h"
 
 #include "chains/SpinUntil.h"
 #include "core/accounts/EthereumAccount.h"
@@ -72,7 +73,7 @@ class XmrEthFundChainTest : public EthereumWalletTest {
 protected:
     void SetUp() override {
         EthereumWalletTest::SetUp();
-        Connect();
+        Connect(NodeUrl());
         if (HasFatalFailure()) {
             return;
         }
@@ -238,6 +239,8 @@ protected:
     // The Ethereum-side coin of the swap, with the wallet's account of it holding what the swap
     // locks: ether here.
     virtual core::coins::CoinPtr XxxCoin() { return Coin("ETH"); }
+    // Where the wallet reaches the node: empty for the node's own address.
+    virtual QString NodeUrl() const { return QString(); }
 
     void TearDown() override {
         core::swaps::SetAssetPoolContracts("", "");
@@ -333,7 +336,22 @@ protected:
     }
 
     std::string Chain(const char* key) const {
-        return swap_->GetBlockchainState().data["alice"].value(key, std::string());
+        const nlohmann::json& data = swap_->GetBlockchainState().data;
+        const auto alice = data.is_object() ? data.find("alice") : data.end();
+        return alice != data.end() && alice->is_object() ? alice->value(key, std::string()) : std::string();
+    }
+
+    // What a mined transaction cost its sender in gas.
+    uint256_t GasPaid(const std::string& txid) const {
+        const QJsonObject receipt = chain_.WaitForReceipt(QString::fromStdString(txid));
+        return uint256_t(receipt["gasUsed"].toString().toStdString()) *
+               uint256_t(receipt["effectiveGasPrice"].toString().toStdString());
+    }
+
+    // Every log the swap contract has emitted.
+    QJsonArray ContractLogs() const {
+        return chain_.Call("eth_getLogs", {QJsonObject{{"address", contract_}, {"fromBlock", "0x0"}, {"toBlock", "latest"}}})
+            .toArray();
     }
 
     uint256_t NodeQuantity(const QString& method, const QJsonArray& params) const {
@@ -1286,6 +1304,151 @@ TEST_F(XmrEthTokenErrorPathChainTest, ASwapOfTheTokensMinedAfterAllIsRefundedAft
     EXPECT_EQ(swap_->GetCommonData("attempt::alice::fund-create-send").value_or(nlohmann::json()), 5);
     EXPECT_EQ(chain_.TokenBalance(token_, QString::fromStdString(Holder())), "0");
     EXPECT_EQ(chain_.TokenBalance(token_, own_), "2000000");
+}
+
+// The fixture with the wallet reaching geth through a relay on 127.0.0.1, which can pass a
+// broadcast on to the node and keep its answer from the wallet.
+template <typename Base>
+class WithNodeLink : public Base {
+protected:
+    QString NodeUrl() const override { return QStringLiteral("http://") + link_.Address(); }
+
+    // Runs the machine once with the link's answer to every broadcast spoilt as `submit` says: the
+    // node takes the broadcast while the wallet learns of a failure.
+    void RunWithAnswerSpoilt(NodeLink::Submit submit, int lateMs) {
+        link_.SetSubmit(submit, lateMs);
+        const int before = link_.Submitted();
+        this->OnWorker([&] {
+            while (this->machine_->Process()) {
+            }
+        });
+        link_.SetSubmit(NodeLink::Submit::Pass);
+        // The network layer may send a request again on a connection closed under it.
+        EXPECT_GT(link_.Submitted(), before);
+    }
+
+    NodeLink link_{quint16(QUrl(this->chain_.RpcUrl()).port())};
+};
+
+struct SpoiltAnswer {
+    const char* name;
+    NodeLink::Submit submit;
+    int late_ms;
+    // What happens before Alice tries again.
+    enum class Then {
+        Nothing,
+        // The account mines another transaction at the swap's nonce.
+        NonceTaken,
+        // The swap fails, so that its error path has to find the swap.
+        SwapFails,
+    } then = Then::Nothing;
+};
+
+void PrintTo(const SpoiltAnswer& answer, std::ostream* out) {
+    *out << answer.name;
+}
+
+// Alice's "newSwap" reaches the node, but the wallet is told the broadcast failed (an error in
+// place of the node's answer), or hears nothing before its time-out. A second swap sent for it
+// would lock her ether a second time in a swap nothing follows: her retry finds the transaction
+// she signed by its hash, sends no other, and exactly one swap holds her ether once. When the swap
+// fails right after the lost answer, the error path finds that swap and takes the ether back
+// instead of ending with the ether locked and nothing watching. When the broadcast never reached
+// the node, the retry sends the same signed transaction; only once another transaction of the
+// account took its nonce, so that it can never be mined, is the swap signed anew.
+class XmrEthLostAnswerChainTest : public WithNodeLink<XmrEthFundChainTest>,
+                                  public ::testing::WithParamInterface<SpoiltAnswer> {};
+
+TEST_P(XmrEthLostAnswerChainTest, ASwapWhoseBroadcastAnswerIsLostLocksTheEtherOnce) {
+    using Then = SpoiltAnswer::Then;
+    const SpoiltAnswer answer = GetParam();
+    QuickPauses();
+    const uint256_t sent = NodeQuantity("eth_getTransactionCount", {own_, "latest"});
+    const uint256_t held = uint256_t(chain_.Balance(own_).toStdString());
+    const uint256_t amount("500000000000000000");
+    ASSERT_NO_FATAL_FAILURE(RunWithAnswerSpoilt(answer.submit, answer.late_ms));
+    ASSERT_EQ(machine_->GetCurrentState()->GetName(), states::kXxxFundCreateSend);
+    // The signed swap was on record before it went out.
+    const std::string signed_ = Chain("fund-create-txid");
+    EXPECT_EQ(signed_.size(), 66u);
+
+    if (answer.then == Then::SwapFails) {
+        swap_->SetErrorMode(true);
+        ASSERT_TRUE(RunErrorPathUntil(states::kSwapKeysFree));
+        // Her swap, and her refund of it.
+        const QJsonArray logs = ContractLogs();
+        ASSERT_EQ(logs.size(), 2);
+        EXPECT_EQ(logs[0].toObject()["transactionHash"].toString().toStdString(), signed_);
+        EXPECT_EQ(logs[1].toObject()["transactionHash"].toString().toStdString(), Chain("refund-txid"));
+        EXPECT_FALSE(Chain("refund-tx-confirmations").empty());
+        EXPECT_EQ(chain_.Balance(contract_), "0");
+        EXPECT_EQ(NodeQuantity("eth_getTransactionCount", {own_, "latest"}), sent + 2);
+        EXPECT_EQ(uint256_t(chain_.Balance(own_).toStdString()), held - GasPaid(signed_) - GasPaid(Chain("refund-txid")));
+        return;
+    }
+    uint256_t spentElsewhere = 0;
+    if (answer.then == Then::NonceTaken) {
+        const auto transfer = Transfer(sent, NodeQuantity("eth_gasPrice", {}));
+        const std::string hash = transfer->GetTxid().value_or("");
+        ASSERT_EQ(chain_.WaitForReceipt(QString::fromStdString(hash))["status"], "0x1");
+        spentElsewhere = GasPaid(hash) + 1000;
+    }
+    ASSERT_EQ(RunUntil(states::kXxxFundWaitVerify), states::kXxxFundWaitVerify);
+    const QJsonArray logs = ContractLogs();
+    ASSERT_EQ(logs.size(), 1);
+    const std::string swap = Chain("fund-create-txid");
+    EXPECT_EQ(logs[0].toObject()["topics"].toArray()[1].toString().toStdString(), Chain("fund-swap-id"));
+    EXPECT_EQ(logs[0].toObject()["transactionHash"].toString().toStdString(), swap);
+    if (answer.then == Then::NonceTaken) {
+        EXPECT_NE(swap, signed_);
+        if (!signed_.empty()) {
+            EXPECT_TRUE(NodeTransaction(signed_).isEmpty());
+        }
+    } else {
+        EXPECT_EQ(swap, signed_);
+    }
+    EXPECT_EQ(uint256_t(chain_.Balance(contract_).toStdString()), amount);
+    EXPECT_EQ(NodeQuantity("eth_getTransactionCount", {own_, "latest"}), sent + (spentElsewhere > 0 ? 2 : 1));
+    EXPECT_EQ(uint256_t(chain_.Balance(own_).toStdString()), held - amount - GasPaid(swap) - spentElsewhere);
+    EXPECT_EQ(swap_->GetCommonData("attempt::alice::fund-create-send").value_or(nlohmann::json()),
+              answer.then == Then::NonceTaken ? 2 : 1);
+    EXPECT_EQ(Chain("fund-swap-nonce").size(), 66u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, XmrEthLostAnswerChainTest,
+    ::testing::Values(SpoiltAnswer{"AnError", NodeLink::Submit::AnswerError, 0},
+                      SpoiltAnswer{"ATimeOut", NodeLink::Submit::AnswerLate, 15000},
+                      SpoiltAnswer{"AnErrorThenTheSwapFails", NodeLink::Submit::AnswerError, 0,
+                                   SpoiltAnswer::Then::SwapFails},
+                      SpoiltAnswer{"NotPassedOn", NodeLink::Submit::Cut, 0},
+                      SpoiltAnswer{"NotPassedOnAndItsNonceTaken", NodeLink::Submit::Cut, 0,
+                                   SpoiltAnswer::Then::NonceTaken}),
+    [](const ::testing::TestParamInfo<SpoiltAnswer>& info) { return std::string(info.param.name); });
+
+// The same for the token swap's transfer into the asset holder: the tokens move into it once.
+class XmrEthTokenLostAnswerChainTest : public WithNodeLink<XmrEthTokenFundChainTest> {};
+
+TEST_F(XmrEthTokenLostAnswerChainTest, ATokenTransferWhoseBroadcastAnswerIsLostMovesTheTokensOnce) {
+    QuickPauses();
+    const uint256_t sent = NodeQuantity("eth_getTransactionCount", {own_, "latest"});
+    // One state at a time, so that the machine stops before the transfer's broadcast.
+    for (int step = 0; step < 60 && machine_->GetCurrentState()->GetName() != states::kXxxFundErc20Send; ++step) {
+        OnWorker([&] { return machine_->Process(); });
+        SpinUntil([] { return false; }, 250);
+    }
+    ASSERT_EQ(machine_->GetCurrentState()->GetName(), states::kXxxFundErc20Send);
+    ASSERT_NO_FATAL_FAILURE(RunWithAnswerSpoilt(NodeLink::Submit::AnswerError, 0));
+    ASSERT_EQ(machine_->GetCurrentState()->GetName(), states::kXxxFundErc20Send);
+
+    ASSERT_EQ(RunUntil(states::kXxxFundWaitVerify), states::kXxxFundWaitVerify);
+    const std::string holder = Chain("fund-swap-asset-address");
+    EXPECT_EQ(chain_.TokenBalance(token_, QString::fromStdString(holder)).toStdString(), "500000");
+    EXPECT_EQ(chain_.TokenBalance(token_, own_).toStdString(), "1500000");
+    // The holder, its one transfer and one swap.
+    EXPECT_EQ(NodeQuantity("eth_getTransactionCount", {own_, "latest"}), sent + 3);
+    EXPECT_EQ(ContractLogs().size(), 2);
+    EXPECT_EQ(swap_->GetCommonData("attempt::alice::fund-erc20-send").value_or(nlohmann::json()), 1);
 }
 
 }  // namespace

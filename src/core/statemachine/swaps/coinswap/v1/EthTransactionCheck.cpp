@@ -5,6 +5,7 @@
 #include "core/accounts/EthereumTransfer.h"
 #include "core/ethereum/EthereumObserver.h"
 #include "core/ethereum/web3/RequestBlockNumberResult.h"
+#include "core/ethereum/web3/RequestBroadcastTransactionResult.h"
 #include "core/ethereum/web3/RequestTransactionByHash.h"
 #include "core/ethereum/web3/RequestTransactionReceiptByHash.h"
 #include "core/ethereum/web3/RequestTxBlockNumberByHash.h"
@@ -137,6 +138,89 @@ bool RecordEthTransaction(const std::string& role, const std::string& key,
     return true;
 }
 
+std::optional<std::string> RecordEthBroadcast(const std::string& role, const std::string& key,
+                                              const transaction::EthBuildResult& built, CoinSwap& swap) {
+    const auto& transaction = built.GetTransaction();
+    if (!transaction || !transaction->isSigned()) {
+        return std::nullopt;
+    }
+    SentEthTransaction entry;
+    entry.timestamp_ms = SwapClock::NowMs();
+    entry.gas_price = transaction->gasPrice();
+    entry.nonce = transaction->nonce();
+    entry.txid = "0x" + dev::toHex(transaction->hash().AsBytes());
+    nlohmann::json value = swap.GetTransactionData(SentTxInfoKey).value_or(nlohmann::json::object());
+    AppendSentEthTransaction(role, key, UnansweredEthBroadcastToJson(entry, "0x" + dev::toHex(transaction->rlp())),
+                             value);
+    swap.SetTransactionData(SentTxInfoKey, value);
+    return entry.txid;
+}
+
+std::optional<std::pair<SentEthTransaction, std::string>> GetUnansweredEthBroadcast(const std::string& role,
+                                                                                   const std::string& key,
+                                                                                   const CoinSwap& swap) {
+    const auto value = swap.GetTransactionData(SentTxInfoKey);
+    const auto last = value ? GetLastSentEthTransaction(role, key, *value) : std::nullopt;
+    if (!last) {
+        return std::nullopt;
+    }
+    auto raw = GetUnansweredEthBroadcastRaw(*last);
+    auto entry = ParseSentEthTransaction(*last);
+    if (!raw || !entry) {
+        return std::nullopt;
+    }
+    return std::make_pair(std::move(*entry), std::move(*raw));
+}
+
+void MarkEthBroadcastAnswered(const std::string& role, const std::string& key, CoinSwap& swap) {
+    auto value = swap.GetTransactionData(SentTxInfoKey);
+    if (!value) {
+        return;
+    }
+    MarkLastSentEthTransactionAnswered(role, key, *value);
+    swap.SetTransactionData(SentTxInfoKey, *value);
+}
+
+UnansweredEthBroadcast FindUnansweredEthBroadcast(const std::string& role, const std::string& key,
+                                                  accounts::EthereumAccount& account, CoinSwap& swap) {
+    const auto unanswered = GetUnansweredEthBroadcast(role, key, swap);
+    if (!unanswered) {
+        return UnansweredEthBroadcast::Unknown;
+    }
+    const SentEthTransaction& entry = unanswered->first;
+    try {
+        const auto held = [&] {
+            if (!IsEthTransactionKnown(account, entry.txid)) {
+                return false;
+            }
+            MarkEthBroadcastAnswered(role, key, swap);
+            AddNotice(swap, "Transaction found after an unanswered broadcast, txid: " + entry.txid);
+            return true;
+        };
+        if (held()) {
+            return UnansweredEthBroadcast::Held;
+        }
+        if (account.GetNonceConfirmed().get() <= entry.nonce) {
+            return UnansweredEthBroadcast::Absent;
+        }
+        // Its nonce is used: by this transaction when the node mined it since the first look.
+        if (held()) {
+            return UnansweredEthBroadcast::Held;
+        }
+        nlohmann::json value = swap.GetTransactionData(SentTxInfoKey).value_or(nlohmann::json::object());
+        RevertLastSentEthTransaction(role, key, value);
+        swap.SetTransactionData(SentTxInfoKey, value);
+        AddNotice(swap, "Transaction can no longer be mined, txid: " + entry.txid);
+        return UnansweredEthBroadcast::Dropped;
+    } catch (...) {
+        return UnansweredEthBroadcast::Unknown;
+    }
+}
+
+std::string BroadcastSignedEthTransaction(accounts::EthereumAccount& account, const std::string& raw) {
+    return ConnectedObserver(account).SendRequestWithTimeout<ethereum::web3::RequestBroadcastTransactionResult>(-1, raw);
+}
+
 bool IsEthNonceRecorded(const std::string& role, const std::string& key,
                         const std::shared_ptr<transaction::EthSendResult>& sent, const CoinSwap& swap) {
     const auto value = swap.GetTransactionData(SentTxInfoKey);
@@ -219,6 +303,17 @@ EthTransactionCheck CheckEthTransaction(const std::string& role, const std::stri
             bool known = false;
             for (int attempt = 0; attempt < kKnownAttempts && !known; ++attempt) {
                 known = IsEthTransactionKnown(account, entry->txid);
+            }
+            const bool unanswered = GetUnansweredEthBroadcastRaw(*last).has_value();
+            if (known && unanswered) {
+                MarkLastSentEthTransactionAnswered(role, key, value);
+                swap.SetTransactionData(SentTxInfoKey, value);
+                changed = true;
+            }
+            if (!known && unanswered) {
+                // Never answered for and not known: its same bytes go again (or, once its nonce
+                // went to another transaction, the send state sets it aside).
+                return Resend(swap);
             }
             if (known) {
                 const auto confirmations = GetEthTransactionConfirmations(account, entry->txid);

@@ -8,10 +8,13 @@
 
 #include "app/utils/Float100.h"
 
+#include "core/statemachine/swaps/coinswap/v1/SentEthTransaction.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace velkor::core::accounts {
 class EthereumAccount;
@@ -20,6 +23,7 @@ namespace velkor::core::swaps::coinswap {
 class CoinSwap;
 }
 namespace velkor::core::transaction {
+class EthBuildResult;
 class EthSendResult;
 }
 
@@ -45,6 +49,43 @@ struct EthTransactionCheck {
 bool RecordEthTransaction(const std::string& role, const std::string& key,
                           const std::shared_ptr<velkor::core::transaction::EthSendResult>& sent,
                           velkor::core::swaps::coinswap::CoinSwap& swap);
+// Records the signed transaction of the build, about to be broadcast, as the last entry of
+// [role][key]: its hash (computed here from the signed bytes), nonce and gas price, stamped with
+// the current time, and its signed bytes, as not yet answered. The caller saves the swap before the
+// broadcast, so that an answer lost after the node took the transaction leads to this same
+// transaction again, never a second one. The hash; nothing, with the record unchanged, when the
+// build holds no signed transaction.
+std::optional<std::string> RecordEthBroadcast(const std::string& role, const std::string& key,
+                                              const velkor::core::transaction::EthBuildResult& built,
+                                              velkor::core::swaps::coinswap::CoinSwap& swap);
+// The last entry of [role][key] and its signed bytes when the node never answered for its
+// broadcast; nothing otherwise.
+std::optional<std::pair<SentEthTransaction, std::string>> GetUnansweredEthBroadcast(
+    const std::string& role, const std::string& key, const velkor::core::swaps::coinswap::CoinSwap& swap);
+// Marks the last entry of [role][key] as answered for; nothing without one.
+void MarkEthBroadcastAnswered(const std::string& role, const std::string& key,
+                              velkor::core::swaps::coinswap::CoinSwap& swap);
+
+// What the node knows of a transaction whose broadcast was never answered.
+enum class UnansweredEthBroadcast {
+    // The node holds it under its hash, pending or mined: the entry is marked answered.
+    Held,
+    // The node does not know it and its nonce is still free: the same bytes may go again.
+    Absent,
+    // The node does not know it and the account has mined another transaction at its nonce: it can
+    // never be mined, and the entry has moved to "txs_rm".
+    Dropped,
+    // The node could not tell, or there is no such entry.
+    Unknown,
+};
+// Looks the last entry of [role][key], when unanswered, up by its hash before anything is sent
+// again, and settles it as the node's answer says. Never throws.
+UnansweredEthBroadcast FindUnansweredEthBroadcast(const std::string& role, const std::string& key,
+                                                  velkor::core::accounts::EthereumAccount& account,
+                                                  velkor::core::swaps::coinswap::CoinSwap& swap);
+// Broadcasts the signed bytes ("0x" and hex) again: the hash the node answers. Throws what the
+// request throws (the node's refusal, a time-out).
+std::string BroadcastSignedEthTransaction(velkor::core::accounts::EthereumAccount& account, const std::string& raw);
 // True when an entry of [role][key] has the nonce of the sent transaction: it replaced one
 // already recorded. False without bookkeeping, readable entries or a built transaction.
 bool IsEthNonceRecorded(const std::string& role, const std::string& key,
@@ -52,7 +93,9 @@ bool IsEthNonceRecorded(const std::string& role, const std::string& key,
                         const velkor::core::swaps::coinswap::CoinSwap& swap);
 // The wait-confirm check of [role][key]: the last entry's confirmations, a resend once it has
 // waited `resendDelayMs` unconfirmed and CanResendEthTransaction allows it, and entries the node no
-// longer knows moved out (the one before is checked next). Without bookkeeping the default result,
+// longer knows moved out (the one before is checked next). A last entry whose broadcast was never
+// answered is marked answered once the node knows it; while the node does not, it stays and a
+// resend is asked for, which sends its same bytes again. Without bookkeeping the default result,
 // without asking the node. Never throws: a failure gives an empty result (changes kept).
 EthTransactionCheck CheckEthTransaction(const std::string& role, const std::string& key,
                                         velkor::core::accounts::EthereumAccount& account,

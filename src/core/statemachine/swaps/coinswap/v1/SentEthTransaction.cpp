@@ -75,6 +75,25 @@ nlohmann::json SentEthTransactionToJson(const SentEthTransaction& entry) {
             {"txid", entry.txid}};
 }
 
+nlohmann::json UnansweredEthBroadcastToJson(const SentEthTransaction& entry, const std::string& raw) {
+    nlohmann::json element = SentEthTransactionToJson(entry);
+    element["raw"] = raw;
+    element["unanswered"] = true;
+    return element;
+}
+
+std::optional<std::string> GetUnansweredEthBroadcastRaw(const nlohmann::json& element) {
+    if (!element.is_object() || element.value("unanswered", nlohmann::json()) != nlohmann::json(true)) {
+        return std::nullopt;
+    }
+    const auto raw = element.find("raw");
+    if (raw == element.end() || !raw->is_string() || raw->get_ref<const std::string&>().size() < 4 ||
+        raw->get_ref<const std::string&>().compare(0, 2, "0x") != 0) {
+        return std::nullopt;
+    }
+    return raw->get<std::string>();
+}
+
 std::optional<SentEthTransaction> ParseSentEthTransaction(const nlohmann::json& element) {
     try {
         if (!element.is_object()) {
@@ -157,6 +176,17 @@ void ArchiveSentEthTransactions(const std::string& role, const std::string& key,
         removed.push_back(element);
     }
     (*list)["txs"] = nlohmann::json::array();
+}
+
+void MarkLastSentEthTransactionAnswered(const std::string& role, const std::string& key, nlohmann::json& value) {
+    if (FindTxs(role, key, value) == nullptr) {
+        return;
+    }
+    nlohmann::json& last = value[role][key]["txs"].back();
+    if (last.is_object()) {
+        last.erase("unanswered");
+        last.erase("raw");
+    }
 }
 
 void RevertLastSentEthTransaction(const std::string& role, const std::string& key, nlohmann::json& value) {

@@ -30,6 +30,12 @@ struct SentEthTransaction {
 
 // The stored form of an entry.
 nlohmann::json SentEthTransactionToJson(const SentEthTransaction& entry);
+// The stored form of an entry recorded before its broadcast: besides the four keys the signed
+// transaction as "raw" ("0x" and hex) and "unanswered": true until the node has answered for it.
+nlohmann::json UnansweredEthBroadcastToJson(const SentEthTransaction& entry, const std::string& raw);
+// The signed transaction of an entry whose broadcast was never answered; nothing for any other
+// entry (one answered, or recorded after its broadcast) and for one without readable bytes.
+std::optional<std::string> GetUnansweredEthBroadcastRaw(const nlohmann::json& element);
 // Reads an entry: all four keys, "txid" text, "nonce" and "gas-price" text holding a decimal or a
 // 0x-prefixed hexadecimal number, "timestamp-ms" any JSON number (truncated toward zero). Nothing
 // for anything else; never throws.
@@ -52,5 +58,8 @@ void AppendSentEthTransaction(const std::string& role, const std::string& key, c
 void ArchiveSentEthTransactions(const std::string& role, const std::string& key, nlohmann::json& value);
 // Moves the last element of a non-empty "txs" to the end of "txs_rm".
 void RevertLastSentEthTransaction(const std::string& role, const std::string& key, nlohmann::json& value);
+// Takes "unanswered" and "raw" off the last element of "txs": the node has answered for it. Nothing
+// when "txs" is empty or missing.
+void MarkLastSentEthTransactionAnswered(const std::string& role, const std::string& key, nlohmann::json& value);
 
 }  // namespace velkor::core::statemachine::swaps::coinswap::v1

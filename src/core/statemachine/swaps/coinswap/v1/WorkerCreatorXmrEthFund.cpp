@@ -77,9 +77,9 @@ struct XmrEthTxStep {
     // What the error path sends when the transaction is lost or stuck: the machine is locked there
     // and drops the wait state's move back to the send state.
     XmrEthErrorPathResend error_path_resend = XmrEthErrorPathResend::Nothing;
-    // What a broadcast of this kind records beside its hash.
+    // What a transaction of this kind records beside its hash, before it is broadcast.
     void (*written)(CoinSwap&, velkor::core::accounts::EthereumAccount&,
-                    const velkor::core::transaction::EthSendResult&) = nullptr;
+                    const velkor::core::transaction::EthBuildResult&) = nullptr;
 };
 
 const char* XmrEthOwnSide(const CoinSwap& swap) {
@@ -97,8 +97,25 @@ std::string XmrEthSideAndCoin(IState& state) {
     return creator.GetTradeSideName(state, false) + " " + (coin ? coin->code : std::string());
 }
 
+// Records the step's transaction as broadcast and moves to its wait state.
+bool XmrEthBroadcasted(IState& state, const XmrEthTxStep& step, const std::string& txid) {
+    CoinSwap& swap = SwapOf(state);
+    const std::string side = XmrEthOwnSide(swap);
+    nlohmann::json& chain = swap.GetBlockchainState().data;
+    SetJsonString(chain, side, step.txid_key, txid);
+    SetJsonInt64(chain, side, step.send_time_key, SwapClock::NowMs());
+    XmrEthLog(swap, SwapLog::kStepReached, XmrEthSideAndCoin(state) + step.broadcast_text + txid, {{"txid", txid}});
+    SaveAndSignal(state, swap);
+    return state.SetNextState(step.wait_state);
+}
+
 // Builds, signs and broadcasts the step's transaction, with `adjust` applied to its parameters;
-// with `sameNonceOnly` nothing goes out unless its nonce is one of a transaction on record.
+// with `sameNonceOnly` nothing new goes out unless its nonce is one of a transaction on record.
+// The signed transaction is on record, and saved, before it goes out. A broadcast whose answer
+// never came (a time-out, a lost connection, an error from a node that took it all the same) is
+// looked up by its hash first and, while the node does not know it, the same transaction goes
+// again: a new one would lock the asset a second time, or pay twice, when the first was taken.
+// Only once the account has mined another transaction at its nonce does a new one replace it.
 bool XmrEthSendTx(IState& state, const XmrEthTxStep& step,
                   const std::function<void(velkor::core::transaction::EthBuildParams&)>& adjust = nullptr,
                   bool sameNonceOnly = false) {
@@ -118,56 +135,78 @@ bool XmrEthSendTx(IState& state, const XmrEthTxStep& step,
     }
     // From here a failure is tried again after the interval, without using an attempt.
     try {
+        std::optional<std::pair<SentEthTransaction, std::string>> again = GetUnansweredEthBroadcast(side, step.kind, swap);
+        if (again) {
+            switch (FindUnansweredEthBroadcast(side, step.kind, *account, swap)) {
+                case UnansweredEthBroadcast::Held:
+                    return XmrEthBroadcasted(state, step, again->first.txid);
+                case UnansweredEthBroadcast::Unknown:
+                    return false;
+                case UnansweredEthBroadcast::Absent:
+                    break;
+                case UnansweredEthBroadcast::Dropped: {
+                    SaveAndSignal(state, swap);
+                    again.reset();
+                    // A replacement whose nonce went to the transaction it replaced, or to another:
+                    // the wait state follows what is left on record.
+                    const auto left = swap.GetTransactionData(SentTxInfoKey);
+                    if (left && GetLastSentEthTransaction(side, step.kind, *left)) {
+                        return state.SetNextState(step.wait_state);
+                    }
+                    break;
+                }
+            }
+        }
+        if (again) {
+            const std::string txid = BroadcastSignedEthTransaction(*account, again->second);
+            if (velkor::utils::ToLower(txid) != velkor::utils::ToLower(again->first.txid)) {
+                throw std::runtime_error("the node answered another hash: " + txid);
+            }
+            MarkEthBroadcastAnswered(side, step.kind, swap);
+            return XmrEthBroadcasted(state, step, again->first.txid);
+        }
         const auto params = creator.BuildXxxTransactionParams(step.kind, state, true);
         if (adjust) {
             adjust(*params);
         }
         const auto built = creator.BuildXxxTransaction(params, state);
+        const auto ethBuilt = std::dynamic_pointer_cast<velkor::core::transaction::EthBuildResult>(built);
+        if (!ethBuilt || !ethBuilt->GetTransaction()) {
+            return false;
+        }
         // Only a transaction at a new nonce is a new attempt: of those at one nonce at most one is
         // mined. A replacement of the one the node still holds (its nonce at a higher price), or
         // a send again at the nonce of one the node lost, is the same attempt: refusing it once
         // the attempts are used up would leave a refund or claim stuck under its low price, or
         // never sent again, for good.
-        const auto ethBuilt = std::dynamic_pointer_cast<velkor::core::transaction::EthBuildResult>(built);
-        const bool sameAttempt = ethBuilt && ethBuilt->GetTransaction() &&
-                                 IsEthNonceSent(side, step.kind, ethBuilt->GetTransaction()->nonce(), swap);
+        const bool sameAttempt = IsEthNonceSent(side, step.kind, ethBuilt->GetTransaction()->nonce(), swap);
         if (sameNonceOnly && !sameAttempt) {
             return false;
         }
         if (!sameAttempt && !helper.CheckAttempts(side, step.send_step, kXmrEthSendAttempts, swap)) {
             return state.SetNextState(step.error_state);
         }
-        const auto sent = std::dynamic_pointer_cast<velkor::core::transaction::EthSendResult>(
-            account->SendTransaction(built).get());
-        if (!sent) {
+        if (step.written != nullptr) {
+            step.written(swap, *account, *ethBuilt);
+        }
+        const auto txid = RecordEthBroadcast(side, step.kind, *ethBuilt, swap);
+        if (!txid) {
             return false;
         }
-        const bool replaces = IsEthNonceRecorded(side, step.kind, sent, swap);
-        if (sent->HasError()) {
-            VLOG_ERROR(velkor::log::Main) << state.GetName() << ": " << sent->GetError();
-            // The node already has this nonce: the wait state follows what is on record.
-            return replaces && account->IsNonceTooLowError(sent->GetError()) ? state.SetNextState(step.wait_state)
-                                                                             : false;
-        }
-        if (!sent->GetTxid() || sent->GetTxid()->empty()) {
-            return false;
-        }
-        const std::string txid = *sent->GetTxid();
         if (!sameAttempt) {
             helper.IncrementAttempts(side, step.send_step, swap);
         }
-        if (RecordEthTransaction(side, step.kind, sent, swap)) {
-            helper.UpdateDatabase(swap);
+        SetJsonString(swap.GetBlockchainState().data, side, step.txid_key, *txid);
+        helper.UpdateDatabase(swap);
+        const auto sent = std::dynamic_pointer_cast<velkor::core::transaction::EthSendResult>(
+            account->SendTransaction(built).get());
+        if (!sent || sent->HasError()) {
+            // Refused, or taken with the answer lost: the next pass looks for it by its hash.
+            VLOG_ERROR(velkor::log::Main) << state.GetName() << ": " << (sent ? sent->GetError() : "no send result");
+            return false;
         }
-        nlohmann::json& chain = swap.GetBlockchainState().data;
-        SetJsonString(chain, side, step.txid_key, txid);
-        if (step.written != nullptr) {
-            step.written(swap, *account, *sent);
-        }
-        SetJsonInt64(chain, side, step.send_time_key, SwapClock::NowMs());
-        XmrEthLog(swap, SwapLog::kStepReached, XmrEthSideAndCoin(state) + step.broadcast_text + txid, {{"txid", txid}});
-        SaveAndSignal(state, swap);
-        return state.SetNextState(step.wait_state);
+        MarkEthBroadcastAnswered(side, step.kind, swap);
+        return XmrEthBroadcasted(state, step, *txid);
     } catch (...) {
         LogHandlerFailure(state, std::current_exception());
         return false;
@@ -276,22 +315,21 @@ bool XmrEthWaitTx(IState& state, const XmrEthTxStep& step, int32_t minConfirmati
     });
 }
 
-// What a broadcast swap records beside its hash: its nonce, the call's ninth word (a resend keeps
-// it, so that it stays the same swap), and the address that sends it, the swap's owner.
+// What a swap records beside its hash before it is broadcast: its nonce, the call's ninth word (a
+// resend keeps it, so that it stays the same swap), and the address that sends it, the swap's owner.
 void XmrEthNoteSentSwap(CoinSwap& swap, velkor::core::accounts::EthereumAccount& account,
-                        const velkor::core::transaction::EthSendResult& sent) {
-    const auto built = std::dynamic_pointer_cast<velkor::core::transaction::EthBuildResult>(sent.GetBuildResult());
-    if (!built || !built->GetTransaction() || !built->GetKeyDataGuard() || !*built->GetKeyDataGuard()) {
+                        const velkor::core::transaction::EthBuildResult& built) {
+    if (!built.GetTransaction() || !built.GetKeyDataGuard() || !*built.GetKeyDataGuard()) {
         throw std::runtime_error("the sent swap has no built transaction");
     }
-    const std::string data = velkor::utils::ToHex(built->GetTransaction()->data());
+    const std::string data = velkor::utils::ToHex(built.GetTransaction()->data());
     if (data.size() < 520 + 64) {
         throw std::runtime_error("the sent swap's call is too short");
     }
     nlohmann::json& chain = swap.GetBlockchainState().data;
     SetJsonString(chain, "alice", "fund-swap-nonce", "0x" + data.substr(520));
     SetJsonString(chain, "alice", "fund-wallet-owner-identity",
-                  velkor::utils::ToLower(account.GetAddressByKey(*(*built->GetKeyDataGuard())->GetKeyData())));
+                  velkor::utils::ToLower(account.GetAddressByKey(*(*built.GetKeyDataGuard())->GetKeyData())));
 }
 
 const XmrEthTxStep kXmrEthGetAsset = {"fund-get-asset-send", "fund-get-asset-wait-confirm", "fund-get-asset-tx",
