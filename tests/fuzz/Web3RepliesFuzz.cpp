@@ -12,6 +12,7 @@
 #include "core/ethereum/web3/RequestContractAddressByHash.h"
 #include "core/ethereum/web3/RequestContractBalanceLatest.h"
 #include "core/ethereum/web3/RequestContractBalancePending.h"
+#include "core/ethereum/web3/RequestCallResult.h"
 #include "core/ethereum/web3/RequestContractMethodCallResult.h"
 #include "core/ethereum/web3/RequestEstimateGas.h"
 #include "core/ethereum/web3/RequestGasPriceResult.h"
@@ -57,6 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Exercise<PingRequest>(reply);
     Exercise<RequestContractBalancePending>(reply, std::string("0x1"), std::string("0x"));
     Exercise<RequestContractMethodCallResult>(reply, std::string("0x1"), std::string("0x"));
+    Exercise<RequestCallResult>(reply, std::string("0x1"), std::string("0x2"), std::string("0x1"), std::string("0x0"),
+                                std::string("0x"), std::string("latest"));
     Exercise<RequestEstimateGas>(reply, std::string("0x1"));
     Exercise<RequestTransactionByHash>(reply, std::string("0x1"));
     Exercise<RequestTxBlockNumberByHash>(reply, std::string("0x1"));

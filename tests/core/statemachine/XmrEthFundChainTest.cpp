@@ -341,6 +341,38 @@ protected:
         return alice != data.end() && alice->is_object() ? alice->value(key, std::string()) : std::string();
     }
 
+    // The time stamp of the node's newest block.
+    int64_t LatestBlockTime() const {
+        const QJsonObject block = chain_.Call("eth_getBlockByNumber", {"latest", false}).toObject();
+        return int64_t(uint256_t(block["timestamp"].toString().toStdString()));
+    }
+
+    // A block mined now, as a chain that mines all the time has one: a transfer between two
+    // accounts the swap does not use.
+    void MineABlock() const {
+        ASSERT_EQ(chain_.WaitForReceipt(chain_.Send(chain_.Accounts()[2], chain_.Accounts()[3].address, "1"))["status"],
+                  "0x1");
+    }
+
+    // Every mined transaction whose call data holds the hex text, with the time stamp of its block.
+    std::vector<std::pair<std::string, int64_t>> MinedWithData(const std::string& hex) const {
+        std::vector<std::pair<std::string, int64_t>> found;
+        const QString needle = QString::fromStdString(hex).toLower();
+        const uint256_t head = NodeQuantity("eth_blockNumber", {});
+        for (uint256_t number = 0; number <= head; ++number) {
+            const QJsonObject block =
+                chain_.Call("eth_getBlockByNumber", {QString::fromStdString("0x" + number.str(0, std::ios::hex)), true})
+                    .toObject();
+            for (const QJsonValue& transaction : block["transactions"].toArray()) {
+                if (transaction.toObject()["input"].toString().toLower().contains(needle)) {
+                    found.emplace_back(transaction.toObject()["hash"].toString().toStdString(),
+                                       int64_t(uint256_t(block["timestamp"].toString().toStdString())));
+                }
+            }
+        }
+        return found;
+    }
+
     // What a mined transaction cost its sender in gas.
     uint256_t GasPaid(const std::string& txid) const {
         const QJsonObject receipt = chain_.WaitForReceipt(QString::fromStdString(txid));
@@ -929,13 +961,23 @@ TEST_P(XmrEthBobErrorPathChainTest, SetsARefusedClaimAsideAndSweepsWithAlicesSec
     auto& bob = swap_->GetBlockchainState().data["bob"];
     bob["fund-txid"] = std::string(64, 'a');
     bob["fund-tx-confirmations"] = 10;
-    // His claim goes out as his claim step sends it (one step: his track would claim again at
-    // once), and the refunded swap refuses it.
-    machine_->SetCurrentState(machine_->GetState(states::kXmrRedeemSend));
-    ASSERT_TRUE(OnWorker([&] { return machine_->Process(); }));
-    ASSERT_EQ(machine_->GetCurrentState()->GetName(), states::kXmrRedeemWaitConfirm);
-    const std::string claim = bob["redeem-txid"].get<std::string>();
-    EXPECT_EQ(chain_.WaitForReceipt(QString::fromStdString(claim))["status"].toString(), "0x0");
+    // A claim of his that the refunded swap refuses: one that passed its simulation before her
+    // refund was mined and was mined after it. It is on record as his claim step records it.
+    const QJsonObject refused = SendKind("redeem-tx");
+    EXPECT_EQ(refused["status"].toString(), "0x0");
+    const std::string claim = refused["transactionHash"].toString().toStdString();
+    const QJsonObject sentClaim = NodeTransaction(claim);
+    namespace v1 = core::statemachine::swaps::coinswap::v1;
+    nlohmann::json record = swap_->GetTransactionData(v1::SentTxInfoKey).value_or(nlohmann::json::object());
+    v1::AppendSentEthTransaction("bob", "redeem-tx",
+                                 v1::SentEthTransactionToJson({core::swaps::coinswap::SwapClock::NowMs(),
+                                                               uint256_t(sentClaim["gasPrice"].toString().toStdString()),
+                                                               uint256_t(sentClaim["nonce"].toString().toStdString()),
+                                                               claim}),
+                                 record);
+    swap_->SetTransactionData(v1::SentTxInfoKey, record);
+    bob["redeem-txid"] = claim;
+    machine_->SetCurrentState(machine_->GetState(states::kXmrRedeemWaitConfirm));
     swap_->SetCommonData("attempt::bob::redeem-send", claimsSent);
     swap_->SetErrorMode(true);
 
@@ -1029,17 +1071,24 @@ TEST_F(XmrEthFundChainTest, BobWatchingForARefundThatNeverComesClaimsBetweenTheW
 
     swap_->GetBlockchainState().data["bob"].erase("redeem-refused-txid");
     swap_->SetCommonData("timestamp::bob::refund-scan", 0);
+    // The claim goes once the chain's newest block is past the window.
+    ASSERT_NO_FATAL_FAILURE(MineABlock());
     ASSERT_EQ(RunUntil(states::kXmrRedeemSuccess, states::kXmrRefundScan), states::kXmrRedeemSuccess);
     EXPECT_EQ(chain_.Balance(claimer_), "500000000000000000");
     EXPECT_EQ(chain_.Balance(contract_), "0");
 }
 
-// Bob's clock runs ahead of the chain's: his claim between the windows goes out while the chain is
-// still before the first window's end, and the contract refuses it as too early. That refusal is
-// not final: he sends no claim while the chain is still early, and once it has passed the window he
-// claims again and gets the ether, instead of waiting for a refund that an Alice who went away
-// never sends.
-TEST_F(XmrEthFundChainTest, BobsClaimRefusedAsTooEarlyGoesAgainOnceTheChainPassesTheWindow) {
+// Bob's clock runs ahead of the chain's: by his clock the first window is over and he turns to his
+// claim between the windows, but the chain's newest block is still before the window's end, when
+// the contract would refuse the claim and Alice may still refund. A refused claim mined with his
+// secret in its call data would let her take her ether back and sweep his XMR as well: his claim
+// waits until the chain is past the window and the claim, simulated against the newest block, goes
+// through. Rows: Alice stays away, and Bob claims once the chain has passed the window; Alice
+// refunds meanwhile, the simulated claim is refused, and Bob takes her secret from her refund.
+class XmrEthEarlyClaimChainTest : public XmrEthFundChainTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(XmrEthEarlyClaimChainTest, NoClaimShowsBobsSecretBeforeTheChainHasPassedTheWindow) {
+    const bool aliceRefunds = GetParam();
     ShortWindows(30, 60);
     ASSERT_EQ(RunUntil(states::kXxxFundWaitVerify), states::kXxxFundWaitVerify);
     const int64_t first = std::stoll(Chain("fund-swap-timeout-1-sec"));
@@ -1050,26 +1099,72 @@ TEST_F(XmrEthFundChainTest, BobsClaimRefusedAsTooEarlyGoesAgainOnceTheChainPasse
     const int64_t ahead = (first - QDateTime::currentSecsSinceEpoch() + 5) * 1000;
     ASSERT_GT(ahead, 10000);
     core::swaps::coinswap::SwapClock::SetClock([ahead] { return QDateTime::currentMSecsSinceEpoch() + ahead; });
+    // The secret as the claim's call data carries it.
+    const std::string secret = core::crypto::ed25519::KeyToHex(core::crypto::ed25519::KeyFromHex(bob_.hex, false), true);
+    const uint256_t sent = NodeQuantity("eth_getTransactionCount", {own_, "latest"});
+    const uint256_t held = uint256_t(chain_.Balance(own_).toStdString());
 
-    ASSERT_EQ(RunUntil(states::kXmrRefundWait, states::kXmrRefundScan), states::kXmrRefundWait);
-    ASSERT_FALSE(bob.value("redeem-refused-txid", "").empty());
-    EXPECT_LT(std::stoll(bob.value("redeem-refused-block-timestamp-sec", "0")), first);
-    EXPECT_GT(std::stoll(bob.value("redeem-refused-block-timestamp-sec", "0")), 0);
-    EXPECT_EQ(chain_.Balance(claimer_), "0");
-    // Still early on the chain: no claim goes out again.
-    swap_->SetCommonData("timestamp::bob::refund-scan", 0);
-    EXPECT_EQ(RunUntil(states::kXmrRefundWait, states::kXmrRefundScan), states::kXmrRefundWait);
-    EXPECT_EQ(swap_->GetCommonData("attempt::bob::redeem-send").value_or(nlohmann::json()), 1);
+    // No refund found, and by his clock between the windows: Bob turns to his claim, which waits.
+    machine_->SetCurrentState(machine_->GetState(states::kXmrRefundScan));
+    for (int tick = 0; tick < 4; ++tick) {
+        OnWorker([&] {
+            while (machine_->Process()) {
+            }
+        });
+        SpinUntil([] { return false; }, 1000);
+    }
+    ASSERT_LT(LatestBlockTime(), first);
+    EXPECT_EQ(machine_->GetCurrentState()->GetName(), states::kXmrRedeemSend);
+    EXPECT_TRUE(MinedWithData(secret).empty());
+    EXPECT_FALSE(bob.contains("redeem-txid"));
+    EXPECT_EQ(NodeQuantity("eth_getTransactionCount", {own_, "pending"}), sent);
 
+    auto& talk = swap_->GetCommunication().data;
+    std::string refund;
+    if (aliceRefunds) {
+        // Before the window on the chain, with the swap never made ready, her refund is taken.
+        swap_->SetRole(Role::Alice);
+        ASSERT_EQ(RunUntil(states::kXxxRefundSuccess, states::kXxxRefundSend), states::kXxxRefundSuccess);
+        refund = Chain("refund-txid");
+        ASSERT_LT(LatestBlockTime(), first);
+        // Bob learns her secret only from the chain.
+        talk["alice"].erase("xxx-prv-key");
+        talk["alice"].erase("xmr-prv-spend-key");
+        swap_->SetRole(Role::Bob);
+        machine_->SetCurrentState(machine_->GetState(states::kXmrRedeemSend));
+    }
     ASSERT_NO_FATAL_FAILURE(PassWindow("fund-swap-timeout-1-sec"));
-    // A block past the window, as a chain that mines all the time has.
-    ASSERT_EQ(chain_.WaitForReceipt(chain_.Send(chain_.Accounts()[0], own_, "1"))["status"], "0x1");
-    swap_->SetCommonData("timestamp::bob::refund-scan", 0);
-    ASSERT_EQ(RunUntil(states::kXmrRedeemSuccess, states::kXmrRefundScan), states::kXmrRedeemSuccess);
-    EXPECT_EQ(swap_->GetCommonData("attempt::bob::redeem-send").value_or(nlohmann::json()), 2);
+    ASSERT_NO_FATAL_FAILURE(MineABlock());
+
+    if (aliceRefunds) {
+        ASSERT_EQ(RunUntil(states::kXmrRefundSend), states::kXmrRefundSend);
+        EXPECT_TRUE(SpendsSharedWallet(talk["bob"]));
+        // His secret was never on the chain, and only her refund left the account.
+        EXPECT_TRUE(MinedWithData(secret).empty());
+        EXPECT_FALSE(bob.contains("redeem-txid"));
+        EXPECT_EQ(NodeQuantity("eth_getTransactionCount", {own_, "latest"}), sent + 1);
+        EXPECT_EQ(chain_.Balance(claimer_), "0");
+        EXPECT_EQ(chain_.Balance(contract_), "0");
+        EXPECT_EQ(uint256_t(chain_.Balance(own_).toStdString()),
+                  held + uint256_t("500000000000000000") - GasPaid(refund));
+        return;
+    }
+    ASSERT_EQ(RunUntil(states::kXmrRedeemSuccess), states::kXmrRedeemSuccess);
+    // One claim carries the secret, mined past the window, and it took the ether.
+    const auto claims = MinedWithData(secret);
+    ASSERT_EQ(claims.size(), 1u);
+    EXPECT_EQ(claims[0].first, bob.value("redeem-txid", ""));
+    EXPECT_GE(claims[0].second, first);
+    EXPECT_EQ(swap_->GetCommonData("attempt::bob::redeem-send").value_or(nlohmann::json()), 1);
     EXPECT_EQ(chain_.Balance(claimer_), "500000000000000000");
     EXPECT_EQ(chain_.Balance(contract_), "0");
+    EXPECT_EQ(uint256_t(chain_.Balance(own_).toStdString()), held - GasPaid(claims[0].first));
 }
+
+INSTANTIATE_TEST_SUITE_P(Alice, XmrEthEarlyClaimChainTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "RefundsMeanwhile" : "StaysAway");
+                         });
 
 // Alice's error path with her last funding call allowed still unmined: ending there would leave
 // her ether in the contract with nothing watching once the call is mined. The path follows it

@@ -469,7 +469,23 @@ TEST_F(XmrEthSwap, BobWhoseLockAliceRefusesBeforeSheGoesAwayClaimsBetweenTheWind
     Start(MakeXmrEthTrade("refused", *maker_, *taker_, "2", "ETH", "0.5"));
     ASSERT_TRUE(WaitForCondition([&] { return refused->load(); }, std::chrono::seconds(300)));
     taker_.reset();
-    const bool claimed = WaitForChainText(*maker_, "refused", "bob", "redeem-tx-confirmations", std::chrono::seconds(400));
+    // His claim goes only once the chain's newest block is past the first window: blocks keep
+    // coming meanwhile, as on a chain that mines all the time, from accounts the swap does not use.
+    auto lastBlock = std::chrono::steady_clock::now();
+    const bool claimed = WaitForCondition(
+        [&] {
+            if (std::chrono::steady_clock::now() - lastBlock > std::chrono::seconds(5)) {
+                lastBlock = std::chrono::steady_clock::now();
+                try {
+                    chain_->Send(chain_->Accounts().at(2), chain_->Accounts().at(3).address, "1");
+                } catch (const std::exception&) {
+                    // No block this time; the next try comes in five seconds.
+                }
+            }
+            const auto swap = maker_->StoredSwap("refused");
+            return swap && !ChainText(*swap, "bob", "redeem-tx-confirmations").empty();
+        },
+        std::chrono::seconds(400));
     PrintStoredSwap(*maker_, "refused");
     ASSERT_TRUE(claimed);
 

@@ -4,6 +4,7 @@
 #include "core/ethereum/web3/RequestBlockNumberResult.h"
 #include "core/ethereum/web3/RequestBlockTimestamp.h"
 #include "core/ethereum/web3/RequestBroadcastTransactionResult.h"
+#include "core/ethereum/web3/RequestCallResult.h"
 #include "core/ethereum/web3/RequestContractBalanceLatest.h"
 #include "core/ethereum/web3/RequestContractLogs.h"
 #include "core/ethereum/web3/RequestContractAddressByHash.h"
@@ -234,6 +235,38 @@ TEST_F(Web3Requests, TheSimulatedGasOfACallIsItsGasUsedAndAFailedOrUnreadableSim
     RequestSimulatedGas request("0xf", "0xc", "0xcb4f", "0x0", "0xa9059cbb");
     EXPECT_TRUE(request.GetRequestText().contains(
         R"("method":"eth_simulateV1", "params":[{"blockStateCalls":[{"calls":[{"from":"0xf","gas":"0xcb4f","input":"0xa9059cbb","to":"0xc","value":"0x0"}]}]},"pending"], )"))
+        << request.GetRequestText().toStdString();
+}
+
+// A call simulated against the newest block: what it returns, or the node's refusal of it, which
+// tells a contract's revert (or the call running out of its gas) from a failure to ask.
+TEST_F(Web3Requests, ACallAgainstABlockGivesItsReturnedDataOrTheNodesRefusal) {
+    const struct {
+        const char* reply;
+        std::string outcome;
+        bool refusal;
+    } cases[] = {
+        {R"({"result":"0x"})", "0x", false},
+        {R"({"result":"0x00000000000000000000000000000000000000000000000000000000000000ff"})",
+         "0x00000000000000000000000000000000000000000000000000000000000000ff", false},
+        {R"({"error":{"code":3,"message":"execution reverted: not claimable","data":"0x08c379a0"}})",
+         "3: execution reverted: not claimable", true},
+        {R"({"error":{"code":-32000,"message":"execution reverted"}})", "-32000: execution reverted", true},
+        {R"({"error":{"code":-32000,"message":"out of gas"}})", "-32000: out of gas", true},
+        {R"({"error":{"code":-32000,"message":"header not found"}})", "-32000: header not found", false},
+        {R"({"result":5})", "2: invalid result", false},
+        {R"({"id":1})", "2: invalid result", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        const std::string outcome = Outcome<RequestCallResult>(c.reply, "0xf", "0xc", "0x30d40", "0x0", "0xab", "latest");
+        EXPECT_EQ(outcome, c.outcome);
+        EXPECT_EQ(IsCallRefusal(outcome), c.refusal);
+    }
+    EXPECT_FALSE(IsCallRefusal("timeout"));
+    RequestCallResult request("0xf", "0xc", "0x30d40", "0x0", "0xab", "latest");
+    EXPECT_TRUE(request.GetRequestText().contains(
+        R"("method":"eth_call", "params":[{"from":"0xf","gas":"0x30d40","input":"0xab","to":"0xc","value":"0x0"},"latest"], )"))
         << request.GetRequestText().toStdString();
 }
 

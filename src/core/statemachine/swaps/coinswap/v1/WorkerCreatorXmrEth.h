@@ -190,8 +190,9 @@ public:
 
     // Whether Bob may claim without Alice's readiness, between the windows: no claim of his was
     // refused, or the last one refused was mined while the chain's time was still before the first
-    // window's end (sent too early by a clock running ahead) and the chain's newest block is now
-    // past it. False when the chain's time cannot be read.
+    // window's end (sent too early by a clock running ahead, as a claim could be before it checked
+    // the chain) and the chain's newest block is now past it. False when the chain's time cannot
+    // be read.
     virtual bool MayClaimWithoutReadiness(IState& state) const;
 
     // The Ethereum-side coin's account (the wallet's first account of that coin); throws "invalid

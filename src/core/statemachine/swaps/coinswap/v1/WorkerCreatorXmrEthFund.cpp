@@ -6,9 +6,12 @@
 #include "core/accounts/EthereumTransfer.h"
 #include "core/coins/Coin.h"
 #include "core/ethereum/EthereumObserver.h"
+#include "core/Error.h"
 #include "core/ethereum/web3/RequestBlockTimestamp.h"
+#include "core/ethereum/web3/RequestCallResult.h"
 #include "core/ethereum/web3/RequestTransactionReceiptByHash.h"
 #include "core/ethereum/web3/RequestTxBlockNumberByHash.h"
+#include "core/hdwallet/KeyData.h"
 #include "core/hdwallet/KeyDataGuard.h"
 #include "core/statemachine/IStateMachine.h"
 #include "core/statemachine/swaps/coinswap/HandlerAccess.h"
@@ -80,6 +83,9 @@ struct XmrEthTxStep {
     // What a transaction of this kind records beside its hash, before it is broadcast.
     void (*written)(CoinSwap&, velkor::core::accounts::EthereumAccount&,
                     const velkor::core::transaction::EthBuildResult&) = nullptr;
+    // Asked before anything of this kind is broadcast, a new transaction or the same one again:
+    // nothing lets it go; a value is what the send state returns instead (a move, or false to wait).
+    std::optional<bool> (*may_broadcast)(IState&, velkor::core::accounts::EthereumAccount&) = nullptr;
 };
 
 const char* XmrEthOwnSide(const CoinSwap& swap) {
@@ -155,6 +161,11 @@ bool XmrEthSendTx(IState& state, const XmrEthTxStep& step,
                     }
                     break;
                 }
+            }
+        }
+        if (step.may_broadcast != nullptr) {
+            if (const auto moved = step.may_broadcast(state, *account)) {
+                return *moved;
             }
         }
         if (again) {
@@ -370,10 +381,6 @@ const XmrEthTxStep kXmrEthRefund = {"refund-send", "refund-wait-confirm", "refun
                                     states::kXxxRefundWaitConfirm, states::kXxxRefundError, "refund-txid",
                                     "refund-send-timestamp-ms", " refund transaction broadcasted, txid: ",
                                     XmrEthErrorPathResend::Any};
-const XmrEthTxStep kXmrEthClaim = {"redeem-send", "redeem-wait-confirm", "redeem-tx", states::kXmrRedeemSend,
-                                   states::kXmrRedeemWaitConfirm, states::kXmrRedeemError, "redeem-txid",
-                                   "redeem-send-timestamp-ms", " redeem transaction broadcasted, txid: ",
-                                   XmrEthErrorPathResend::Any};
 
 // Where the contract's windows send Alice while she makes the swap ready: after the second window
 // she takes the asset back; after the first Bob may claim, so she watches for his claim; with
@@ -453,6 +460,89 @@ void XmrEthNoteRefusedClaimTime(IState& state) {
         SetJsonString(chain, "bob", kXmrEthRefusedClaimTimeKey, time->str());
     }
 }
+
+// The time stamp of the newest block against which the contract last refused Bob's simulated
+// claim. Not final: a node that answers from a lagging block can refuse what the chain allows, and
+// the watch for Alice's refund turns Bob to his claim again between the windows.
+constexpr const char* kXmrEthRefusedClaimSimulationKey = "redeem-simulation-refused-block-timestamp-sec";
+
+// Whether the swap is ready for Bob's claim by what he checked himself: his verification of Alice's
+// readiness, or her own confirmed readiness in a record that holds it.
+bool XmrEthReadinessVerified(IState& state) {
+    const nlohmann::json& chain = SwapOf(state).GetBlockchainState().data;
+    return HasSetReadySucceeded(state) || (!GetJsonString(chain, "alice", "set-ready-txid").empty() &&
+                                           !GetJsonString(chain, "alice", "set-ready-tx-confirmations").empty());
+}
+
+// A window of the swap as the contract answered it, under "alice" in the chain data; nothing when
+// it is missing or no decimal number.
+std::optional<uint256_t> XmrEthWindowOnRecord(IState& state, const char* key) {
+    const std::string text = GetJsonString(SwapOf(state).GetBlockchainState().data, "alice", key);
+    if (text.empty() || text.size() > 20 || text.find_first_not_of("0123456789") != std::string::npos) {
+        return std::nullopt;
+    }
+    return uint256_t(text);
+}
+
+// Bob's claim carries his secret in its call data. Mined while the contract refuses it, it would
+// show Alice the secret while she may still take her asset back, and she would sweep his XMR as
+// well. Nothing goes out unless the contract takes the claim now: the swap made ready (a readiness
+// Bob verified) or the chain's newest block at or past the first window's end, and before the
+// second; and the claim, simulated against the newest block, goes through. Only then does the
+// secret reach the node at all, when Alice can no longer refund with it. While the chain is still
+// early the claim waits, whatever Bob's clock says; once the chain has passed the second window, or
+// the contract refuses the simulated claim (Alice may have refunded first), Bob watches for her
+// refund.
+std::optional<bool> XmrEthClaimMayGo(IState& state, velkor::core::accounts::EthereumAccount& account) {
+    const WorkerCreatorXmrEth creator;
+    CoinSwap& swap = SwapOf(state);
+    const auto latest = XmrEthBlockTime(account, "latest");
+    const auto first = XmrEthWindowOnRecord(state, "fund-swap-timeout-1-sec");
+    const auto second = XmrEthWindowOnRecord(state, "fund-swap-timeout-2-sec");
+    if (!latest || !first || !second) {
+        return false;
+    }
+    const auto refused = [&](const std::string& why) {
+        nlohmann::json& chain = swap.GetBlockchainState().data;
+        // Logged once: the watch may bring Bob back to a claim the contract still refuses.
+        if (GetJsonString(chain, "bob", kXmrEthRefusedClaimSimulationKey).empty()) {
+            XmrEthLog(swap, SwapLog::kFailure, XmrEthSideAndCoin(state) + " redeem transaction not sent: " + why);
+        }
+        SetJsonString(chain, "bob", kXmrEthRefusedClaimSimulationKey, latest->str());
+        SaveAndSignal(state, swap);
+        return creator.TurnTo(state, roads::kRefund, roadpoints::kRefund, states::kXmrRefundScan, "Refunding");
+    };
+    if (*latest >= *second) {
+        return refused("the claim window is over on the chain");
+    }
+    if (*latest < *first && !XmrEthReadinessVerified(state)) {
+        return false;
+    }
+    const auto params = creator.BuildXxxTransactionParams("redeem-tx", state, false);
+    const auto guard = account.GetKeyData(velkor::core::coins::CategoryIndexType::Receive);
+    if (!params->to || !params->data || !params->gas_limit || !guard || !guard->GetKeyData()) {
+        return false;
+    }
+    const std::string from = account.GetAddressByKey(*guard->GetKeyData());
+    try {
+        account.GetObserver()->SendRequestWithTimeout<velkor::core::ethereum::web3::RequestCallResult>(
+            -1, from, "0x" + velkor::utils::ToHex(std::vector<uint8_t>(params->to->begin(), params->to->end())),
+            velkor::core::accounts::HexQuantity(velkor::core::accounts::QuantityToHex(*params->gas_limit, 1)), "0x0",
+            "0x" + velkor::utils::ToHex(*params->data), "latest");
+    } catch (const velkor::core::Error& error) {
+        if (velkor::core::ethereum::web3::IsCallRefusal(error.message)) {
+            return refused("the contract refuses it (" + error.message + ")");
+        }
+        // The node could not be asked: nothing goes out this time.
+        return false;
+    }
+    return std::nullopt;
+}
+
+const XmrEthTxStep kXmrEthClaim = {"redeem-send", "redeem-wait-confirm", "redeem-tx", states::kXmrRedeemSend,
+                                   states::kXmrRedeemWaitConfirm, states::kXmrRedeemError, "redeem-txid",
+                                   "redeem-send-timestamp-ms", " redeem transaction broadcasted, txid: ",
+                                   XmrEthErrorPathResend::Any, nullptr, XmrEthClaimMayGo};
 
 // Records a confirmed contract call of the side, tells the peer and moves on.
 bool XmrEthConfirmed(IState& state, const char* side, const char* prefix, const std::string& txid,

@@ -641,6 +641,10 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XmrSetReadyVerify() const {
                     velkor::utils::ToLower(GetJsonValue(chain, "alice", "fund-swap-id").get<std::string>()) &&
                 velkor::utils::ToLower(sent.to) == velkor::utils::ToLower(creator.GetSwapContractAddress(state)) &&
                 params->data && velkor::utils::FromHex(sent.input) == *params->data;
+            if (verified) {
+                // What lets his claim go before the first window ends.
+                SetJsonString(swap.GetBlockchainState().data, "alice", "set-ready-tx-confirmations", depth->first.str());
+            }
             AppendSwapLog(swap, verified ? SwapLog::kStepReached : SwapLog::kFailure,
                           XmrEthSideName(state, true) + " " + XmrEthCode(state) +
                               (verified ? " set ready transaction verified" : " set ready transaction not verified"));
