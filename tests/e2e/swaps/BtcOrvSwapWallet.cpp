@@ -32,21 +32,7 @@ using velkor::core::coins::CoinType;
 using velkor::test::BtcOrvSwapNode;
 using velkor::test::Pause;
 using velkor::test::PrintLine;
-
-// The coin's balance once the account can sum it: a sum is refused while a key could not be
-// checked (the server is slow to answer on a loaded machine), so it is asked again.
-int64_t Balance(BtcOrvSwapNode& node, CoinType type) {
-    for (int attempt = 1;; ++attempt) {
-        try {
-            return node.Balance(type);
-        } catch (const std::exception& error) {
-            if (attempt == 30) {
-                throw;
-            }
-            Pause(1000);
-        }
-    }
-}
+using velkor::test::SettledBalance;
 
 std::unique_ptr<BtcOrvSwapNode> OpenNode(const nlohmann::json& config) {
     velkor::test::SwapRelay relay;
@@ -87,8 +73,8 @@ nlohmann::json Result(BtcOrvSwapNode& node, const velkor::core::swaps::coinswap:
             {"state", velkor::test::SavedState(swap)},
             {"chain", swap.GetBlockchainState().data},
             {"locktimes", locktimes},
-            {"btc", Balance(node, CoinType::Bitcoin)},
-            {"orv", Balance(node, CoinType::Orvelle)}};
+            {"btc", SettledBalance(node, CoinType::Bitcoin)},
+            {"orv", SettledBalance(node, CoinType::Orvelle)}};
 }
 
 int Run(BtcOrvSwapNode& node, const nlohmann::json& config) {
@@ -102,7 +88,7 @@ int Run(BtcOrvSwapNode& node, const nlohmann::json& config) {
         const bool maker = config.at("role") == "maker";
         const CoinType from = maker ? CoinType::Bitcoin : CoinType::Orvelle;
         const int64_t needed = config.at("start-balance").get<int64_t>();
-        while (Balance(node, from) < needed) {
+        while (SettledBalance(node, from) < needed) {
             if (QFile::exists(stopFile)) {
                 return 2;
             }

@@ -10,6 +10,8 @@
 
 #include <QString>
 
+#include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,6 +23,23 @@ namespace velkor::test {
 void PrintLine(const std::string& line);
 // Serves the event loop (the observers' traffic) for `ms`, sleeping while nothing happens.
 void Pause(int ms);
+
+// The balance of `type` that `node` sums now, asked again for up to 30 s while the account
+// refuses the sum (it does while a key could not be checked: the server is slow to answer on a
+// loaded machine).
+template <typename Node, typename CoinType>
+int64_t SettledBalance(Node& node, CoinType type) {
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return node.Balance(type);
+        } catch (const std::exception&) {
+            if (attempt == 30) {
+                throw;
+            }
+            Pause(1000);
+        }
+    }
+}
 
 // Reads CONFIG, sets up logging beside it and the short pauses of the swap handlers, and calls
 // `run` with the configuration and MODE. Exit codes: `run`'s, or 4 on bad usage or configuration.
