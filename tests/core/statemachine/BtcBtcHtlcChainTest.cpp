@@ -973,8 +973,9 @@ TEST_P(BtcBtcFundChildChain, AFundLeftUnconfirmedIsLiftedByAChildOfItsChangeWith
 }
 
 // The BTC-like track of a BTC-like/Ethereum swap, on the chain: Alice locks the coin in the same
-// script as in a BTC/ORV swap, announces the fund once confirmed, takes Bob's verdict on it, and,
-// with none before her lock time, refunds the script and gets the coins back.
+// script as in a BTC/ORV swap, announces the fund once confirmed, takes Bob's verdict on it (a
+// refusal turns her to the refund, which waits for her lock), and, with no verdict before her lock
+// time, refunds the script and gets the coins back.
 class BtcEthBtcTrackChain : public BtcBtcHandlersChain {};
 
 TEST_P(BtcEthBtcTrackChain, AliceFundsTheScriptAndRefundsItWhenNoVerdictComesBeforeHerLock) {
@@ -1015,8 +1016,11 @@ TEST_P(BtcEthBtcTrackChain, AliceFundsTheScriptAndRefundsItWhenNoVerdictComesBef
     EXPECT_TRUE(JsonHasKey(alice_->Chain(), "alice", "fund-tx-confirmations"));
     EXPECT_EQ(lastLog().rfind(side + " fund transaction confirmed, confirmations count: ", 0), 0u) << lastLog();
 
-    // Bob's verdict: only "verified" is taken as one.
+    // Bob's verdict: only "verified" is taken as one. Any other is a refusal that is no fault of
+    // hers: she turns to the refund of her script (the status says so), not to an error.
+    const auto status = [&] { return alice_->swap->GetSwapStatusText().value_or(""); };
     const auto verdict = [&](const json& data) {
+        alice_->swap->SetSwapStatusText("Funding");
         velkor::swaps::coinswap::protocol::CoinSwapAction action;
         action.set_uuid(QUuid::createUuid().toString(QUuid::WithBraces).toStdString());
         action.set_action("btc-fund-verify");
@@ -1024,19 +1028,25 @@ TEST_P(BtcEthBtcTrackChain, AliceFundsTheScriptAndRefundsItWhenNoVerdictComesBef
         action.set_data(data.dump());
         alice_->worker->AddSwapAction(action);
         run(creator.BtcFundWaitVerify());
-        return lastLog();
+        return lastLog() + " / " + status();
     };
-    EXPECT_EQ(verdict({{"status", "failed"}}), side + " fund transaction not verified");
-    EXPECT_EQ(verdict(json::object()), side + " fund transaction not verified");
-    EXPECT_EQ(verdict({{"status", "verified"}}), side + " fund transaction verified");
+    EXPECT_EQ(verdict({{"status", "failed"}}), side + " fund transaction not verified / Refunding");
+    EXPECT_EQ(verdict(json::object()), side + " fund transaction not verified / Refunding");
+    EXPECT_EQ(verdict({{"status", "verified"}}), side + " fund transaction verified / Funding");
+    EXPECT_FALSE(alice_->swap->IsErrorMode());
+
+    // Before her lock the refund is neither built nor sent: the chain would refuse it.
+    PassPaces();
+    run(creator.BtcRefundSend());
+    EXPECT_FALSE(JsonHasKey(alice_->Chain(), "alice", "refund-txid"));
 
     // Past her lock time she waits for no verdict: she turns to the refund, which the chain takes
     // once its clock has passed the lock too.
-    EXPECT_NE(alice_->swap->GetSwapStatusText().value_or(""), "Refunding");
+    EXPECT_EQ(status(), "Funding");
     offset_ += 31'000'000;
     PassPaces();
     run(creator.BtcFundWaitVerify());
-    EXPECT_EQ(alice_->swap->GetSwapStatusText().value_or(""), "Refunding");
+    EXPECT_EQ(status(), "Refunding");
     chain_->AdvanceTime(static_cast<qint64>(locktime) - chain_->MedianTimePast() + 60);
     ASSERT_GT(chain_->MedianTimePast(), static_cast<qint64>(locktime));
     run(creator.BtcRefundSend());

@@ -197,9 +197,12 @@ bool WaitHtlcFundConfirm(IState& state, const HtlcFundTrack& track) {
 
 bool WaitHtlcFundVerdict(IState& state, const HtlcFundTrack& track) {
     const WorkerCreatorBtcBtc creator;
-    if (track.own_lock_passed(state)) {
+    const auto turnToRefund = [&] {
         creator.UpdateSwapProgress(state, roads::kRefund, roadpoints::kRefund);
         return creator.SetNextState(state, track.refund, "Refunding");
+    };
+    if (track.own_lock_passed(state)) {
+        return turnToRefund();
     }
     nlohmann::json data;
     switch (ReceiveAction(state, track.verdict_action, data)) {
@@ -214,9 +217,11 @@ bool WaitHtlcFundVerdict(IState& state, const HtlcFundTrack& track) {
     const auto from = creator.GetFromCoin(state);
     const std::string prefix = creator.GetTradeSideName(state, false) + " " + (from ? from->code : "");
     if (!data.is_object() || !JsonEqualsString(data.value("status", nlohmann::json()), "verified")) {
+        // The counterparty will not go on with this fund: the coins locked in the script come
+        // back at this side's lock, as when no verdict comes.
         AppendSwapLog(swap, SwapLog::kFailure, prefix + " fund transaction not verified");
         SaveAndSignal(state, SwapOf(state));
-        return state.SetNextState(track.error);
+        return turnToRefund();
     }
     AppendSwapLog(swap, SwapLog::kStepReached, prefix + " fund transaction verified");
     SaveAndSignal(state, SwapOf(state));

@@ -46,9 +46,10 @@ bool SendHtlcFund(IState& state, const HtlcFundTrack& track);
 bool WaitHtlcFundConfirm(IState& state, const HtlcFundTrack& track);
 
 // One look at the counterparty's verdict on this side's confirmed fund: "verified" moves Alice to
-// `alice_verified` and Bob to `bob_verified`, anything else to `error`, each verdict confirmed to
-// the peer first. A verdict that never comes does not hold the coins: once this side's own lock
-// time has passed the track turns to `refund`, before any queued verdict is looked at.
+// `alice_verified` and Bob to `bob_verified`, any other verdict turns to `refund` (taken at this
+// side's lock), each verdict confirmed to the peer first; an unreadable one moves to `error`. A
+// verdict that never comes does not hold the coins: once this side's own lock time has passed the
+// track turns to `refund`, before any queued verdict is looked at.
 bool WaitHtlcFundVerdict(IState& state, const HtlcFundTrack& track);
 
 }  // namespace velkor::core::statemachine::swaps::coinswap::v1::btcbtc

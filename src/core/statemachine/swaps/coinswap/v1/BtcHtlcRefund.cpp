@@ -12,6 +12,7 @@
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorBtcBtc.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/DataPart.h"
+#include "core/swaps/coinswap/SwapClock.h"
 
 #include <nlohmann/json.hpp>
 
@@ -24,6 +25,7 @@ namespace velkor::core::statemachine::swaps::coinswap::v1::btcbtc {
 namespace {
 
 using velkor::core::swaps::coinswap::CoinSwap;
+using velkor::core::swaps::coinswap::SwapClock;
 
 constexpr int64_t kRefundSendPaceMs = 10'000;
 constexpr int64_t kRefundWaitConfirmPaceMs = 30'000;
@@ -116,6 +118,13 @@ bool SendHtlcRefund(IState& state, const HtlcRefundTrack& track) {
         return state.SetNextState(track.wait_confirm);
     case ScriptSpend::None:
         break;
+    }
+    // After a refused fund this road is taken before this side's lock: the chain would refuse the
+    // refund till then, so none is built or sent (the spend of the script is followed above).
+    const nlohmann::json& chain = swap.GetBlockchainState().data;
+    const int64_t lock = GetJsonUInt(swap.GetCommunication().data, own, "locktime-expiration");
+    if (!LegTransaction::Read(chain, own, LegTransaction::kRefund).txid && SwapClock::NowMs() / 1000 < lock) {
+        return false;
     }
     const auto attempt = SendContractSpend(state, *account, own, LegTransaction::kRefund, "refund-tx");
     if (attempt.status == SpendAttempt::Status::NoParameters) {

@@ -1,7 +1,7 @@
 #pragma once
 
-// The refund of this side's BTC-like hash-time-locked script once its lock time has passed,
-// whichever pair the swap is. The pairs differ only in the names of their states.
+// The refund of this side's BTC-like hash-time-locked script at its lock time, whichever pair the
+// swap is. The pairs differ only in the names of their states.
 
 #include "core/statemachine/IState.h"
 
@@ -20,8 +20,9 @@ struct HtlcRefundTrack {
 
 // One step, at most every 10 seconds, of refunding: the chain is asked first who spent the
 // script; a redeem that shows the secret sends the track to `redeem`, a refund of an earlier
-// attempt is taken as sent; otherwise the recorded refund is sent again or a new one built,
-// recorded and sent. Moves to `wait_confirm` once the network has it.
+// attempt is taken as sent; otherwise the recorded refund is sent again or, once this side's lock
+// time has passed, a new one built, recorded and sent. Moves to `wait_confirm` once the network
+// has it.
 bool SendHtlcRefund(IState& state, const HtlcRefundTrack& track);
 
 // One look, at most every 30 seconds, at the sent refund. The chain is asked first who spent the

@@ -158,7 +158,13 @@ bool VerifyHtlcFund(IState& state, const HtlcTheirFund& track) {
         SendChainNotice(state, {{"status", "failed"}}, track.verdict_action);
         AppendSwapLog(swap, SwapLog::kFailure, prefix + " fund transaction not verified");
         SaveAndSignal(state, SwapOf(state));
-        return state.SetNextState(track.error);
+        // Alice's coins are locked and come back at her lock; Bob has locked nothing yet.
+        if (role == Role::Alice) {
+            return track.refund(state);
+        }
+        creator.UpdateSwapProgress(state, roads::kNoSwap, roadpoints::kFinish);
+        SaveAndSignal(state, SwapOf(state));
+        return state.SetNextState(track.end);
     }
     // Error processing redeems the counterparty's script only once it was found sound here.
     SetJsonValue(swap.GetBlockchainState().data, counterparty, "fund-verified", true);

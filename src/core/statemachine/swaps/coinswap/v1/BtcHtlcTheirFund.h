@@ -27,6 +27,8 @@ struct HtlcTheirFund {
     // Bob has locked nothing and it is too late to lock: the end without a swap.
     std::function<bool(IState&)> too_late;
     std::function<bool(IState&)> give_up;
+    // Where Bob, who has locked nothing, ends without a swap once he refused the fund.
+    const char* end = nullptr;
     // Alice's check of Bob's lock against hers and against now, before she relies on it.
     std::function<bool(IState&)> lock_sound;
 };
@@ -39,8 +41,9 @@ bool TakeHtlcFundNotice(IState& state, const HtlcTheirFund& track);
 
 // One check, at most every 10 seconds, of the counterparty's announced fund on its chain. The
 // same time limits as the notice's apply while the fund lacks its confirmations; then the verdict
-// is final and sent to the counterparty: Alice moves to `alice_verified`, Bob to his funding, a
-// refusal to `error`.
+// is final and sent to the counterparty: Alice moves to `alice_verified`, Bob to his funding. A
+// refusal is no fault of this side: Alice turns to her `refund`, Bob ends at `end`; `error` is left
+// for this side's own faults.
 bool VerifyHtlcFund(IState& state, const HtlcTheirFund& track);
 
 }  // namespace velkor::core::statemachine::swaps::coinswap::v1::btcbtc

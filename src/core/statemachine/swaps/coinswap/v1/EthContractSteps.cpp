@@ -683,6 +683,18 @@ bool EndWithoutFundingAt(IState& state, const char* end) {
     return state.SetNextState(end);
 }
 
+// A contract refused for what the chain shows of it (Bob's lock too near now, bytes or value
+// other than the terms) is no fault of this side: Alice takes her locked coins back at her lock,
+// and Bob, who has locked nothing yet, ends without a swap.
+bool TurnAwayFromTheirs(IState& state, const TheirContract& their) {
+    if (SwapOf(state).GetRole() == Role::Alice) {
+        return TurnToRefundAt(state, their.refund);
+    }
+    WorkerCreatorEthEth().UpdateSwapProgress(state, roads::kNoSwap, roadpoints::kFinish);
+    SaveAndSignal(state, SwapOf(state));
+    return state.SetNextState(their.end);
+}
+
 }  // namespace
 
 bool TakeContractNotice(IState& state, const TheirContract& their) {
@@ -846,7 +858,7 @@ bool VerifyTheirContract(IState& state, const TheirContract& their) {
         HelperOf(state).PeerTwoPeerSend(nlohmann::json{{"status", "failed"}}, actions::kXxxFundVerify, swap, true);
         AppendLog(swap, SwapLog::kFailure, side + " " + code + what + " not verified");
         SaveAndSignal(state, swap);
-        return state.SetNextState(their.error);
+        return TurnAwayFromTheirs(state, their);
     }
     // Error processing redeems the counterparty's contract only once it was found sound here.
     SetJsonValue(Chain(state), counterparty, "fund-verified", true);

@@ -233,7 +233,8 @@ struct TheirContract {
 bool TakeContractNotice(IState& state, const TheirContract& their);
 // The check of the counterparty's contract on the chain: confirmations, creation code built from
 // the agreed terms, value and holding, and for Alice Bob's lock; the verdict is sent
-// ("xxx-fund-verify") and the track moves on or to `error`.
+// ("xxx-fund-verify") and the track moves on. A refused contract turns Alice to `refund` and ends
+// Bob, who has locked nothing, at `end`; `error` is left for this side's own faults.
 bool VerifyTheirContract(IState& state, const TheirContract& their);
 // The redeem of the counterparty's contract with the secret, and its confirmation; Alice turns to
 // her refund once her lock has passed or Bob's no longer leaves room for the redeem.

@@ -17,9 +17,9 @@ bool Factory::BuildBtcEthStates(const std::shared_ptr<IStateMachine>& machine) {
     using namespace states;
     // Every state, in the order of creation, with its handler and the states it may move to. The
     // checks of the counterparty's funding may also turn to this side's refund (Alice, locked
-    // first) or end (Bob, who locked nothing) while the funding they wait for does not confirm,
-    // and a redeem of the counterparty's script that can never confirm (the script was refunded)
-    // turns to the refund of this side's contract.
+    // first) or end (Bob, who locked nothing) while the funding they wait for does not confirm or
+    // once they refuse it, and a redeem of the counterparty's script that can never confirm (the
+    // script was refunded) turns to the refund of this side's contract.
     const std::vector<StateRow> rows = {
         {kStart, shared.Start(), {kSetSwapInfo}},
         {kEnd, shared.End(), {}},

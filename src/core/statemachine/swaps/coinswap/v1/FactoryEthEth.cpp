@@ -13,7 +13,9 @@ bool Factory::BuildEthEthStates(const std::shared_ptr<IStateMachine>& machine) {
     }
     const WorkerCreatorCommon shared;
     const WorkerCreatorEthEth pair;
-    // Every state, in the order of creation, with its handler and the states it may move to.
+    // Every state, in the order of creation, with its handler and the states it may move to. The
+    // check of the counterparty's contract turns to this side's refund (Alice, locked first) or
+    // end (Bob, who locked nothing) once it refuses the contract.
     const std::vector<StateRow> rows = {
         {states::kStart, shared.Start(), {states::kSetSwapInfo}},
         {states::kEnd, shared.End(), {}},

@@ -124,6 +124,7 @@ btcbtc::HtlcTheirFund TheirFund() {
     track.refund = btcbtc::StartRefund;
     track.too_late = [](IState& s) { return WorkerCreatorBtcBtc().IsFundsBlockingTimeExpired(s, btcbtc::RoleOf(s)); };
     track.give_up = [](IState& s) { return GiveUp(WorkerCreatorBtcBtc(), s); };
+    track.end = states::kXxxEnd;
     track.lock_sound = [](IState& s) {
         const WorkerCreatorBtcBtc creator;
         const nlohmann::json& communication = SwapOf(s).GetCommunication().data;

@@ -229,6 +229,7 @@ btcbtc::HtlcTheirFund TheirScript() {
     track.refund = ethcontract::TurnToRefund;
     track.too_late = [](IState& s) { return TooLateToFund(s, btcbtc::RoleOf(s)); };
     track.give_up = ethcontract::EndWithoutFunding;
+    track.end = states::kXxxEnd;
     track.lock_sound = BobsLockIsSound;
     return track;
 }

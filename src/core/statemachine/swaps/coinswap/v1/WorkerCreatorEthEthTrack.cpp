@@ -414,9 +414,11 @@ WorkerCreator::Handler WorkerCreatorEthEth::XxxFundWaitVerify() const {
             }
             const std::string prefix = Side(state, false) + " " + creator.GetFromCoin(state)->code;
             if (!JsonEqualsString(FieldOf(data, "status"), "verified")) {
+                // The counterparty will not go on with this contract: the coins locked in it come
+                // back at this side's lock, as when no verdict comes.
                 AppendLog(swap, SwapLog::kFailure, prefix + " fund transaction not verified");
                 SaveAndSignal(state, swap);
-                return state.SetNextState(states::kXxxFundError);
+                return TurnToRefund(state);
             }
             AppendLog(swap, SwapLog::kStepReached, prefix + " fund transaction verified");
             SaveAndSignal(state, swap);
