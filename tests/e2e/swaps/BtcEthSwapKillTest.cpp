@@ -1,10 +1,13 @@
 // BTC-like/Ethereum swaps (the maker's ether against the taker's bitcoin) on btcd behind the
 // Electrum front and a local geth node, between two wallets that each run in a process of their
 // own, killed (SIGKILL) at random states or moments and started again on the same files. Every
-// run must still end in the exchange or in refunds with no coins lost: both records finished,
-// the taker's script funded once with the amount and spent once, by the maker's redeem or the
-// taker's refund, the maker's contract funded once with the amount and emptied once, and the
-// ether on the chain moved by the amount less gas, or by gas only.
+// run must still end in the exchange or in refunds with no coins lost: both records finished out
+// of error mode (a side that comes back too late to rely on its counterparty's lock refuses it,
+// and both take their coins back as a refund, not as an error), the taker's script with no
+// transactions but its one fund with the amount and one confirmed spend, by the maker's redeem
+// or the taker's refund, the maker's contract funded once with the amount and emptied once, the
+// ether on the chain moved by the amount less gas, or by gas only, and each wallet's bitcoin by
+// the amount less fees, or by fees only.
 //
 // VELKOR_SWAP_KILL_RUNS sets the number of runs (default 3, 12 with VELKOR_LONG_TESTS=1),
 // VELKOR_SWAP_KILL_PARALLEL how many run at once (default 3), VELKOR_SWAP_KILL_SEED the seed of
@@ -45,6 +48,8 @@ constexpr int64_t kStartSats = 5'000'000;
 constexpr int64_t kSatsAmount = 1'000'000;  // the taker's 0.01 BTC
 // More than a wallet pays in gas for all its transactions of a swap on the local chain.
 const cpp_int kFeeLimit = kWei / 100;
+// More than any one bitcoin transaction of a swap pays in fees on the local chain.
+constexpr int64_t kSatFeeLimit = 20'000;
 // Alice's lock 180 s, Bob's 60 s, his funding window 60 s: a wallet that stays down for up to a
 // minute still finds the swap where its lock times let it go on or take its coins back.
 const nlohmann::json kSettings = ShortBtcEthSwapSettings(180, 60, 60);
@@ -75,8 +80,9 @@ public:
     std::string Judge(SwapRun& run);
 
 private:
-    // What became of Alice's script: "unfunded", "redeemed" (by Bob) or "refunded" (by her);
-    // "failed" with the reason added to `failure`.
+    // What became of Alice's script, read from its whole history on the chain: "unfunded" (the
+    // chain never saw it paid), "redeemed" (by Bob) or "refunded" (by her); "failed" with the
+    // reason added to `failure`.
     std::string JudgeScript(const nlohmann::json& alice, const nlohmann::json& bob, std::string& failure);
 
     SwapChains& chains_;
@@ -118,25 +124,42 @@ std::string BtcEthKills::JudgeScript(const nlohmann::json& alice, const nlohmann
     const std::string address = ResultChainText(alice, "alice", "fund-address");
     const std::string redeemTxid = ResultChainText(bob, "bob", "redeem-txid");
     const std::string refundTxid = ResultChainText(alice, "alice", "refund-txid");
+    const std::string script = address.empty() ? std::string() : SwapChains::OutputScript(address);
+    // Every transaction that paid the script or spent from it, as the chain shows it: one the
+    // records do not name (a second fund, a spend by another key) shows here too.
+    const std::vector<std::string> history =
+        script.empty() ? std::vector<std::string>() : chains_.ScriptHistory(CoinType::Bitcoin, script);
     const std::optional<SwapChains::Tx> fund = chains_.ConfirmedTransaction(CoinType::Bitcoin, fundTxid);
     if (!fund) {
+        if (!history.empty()) {
+            failure += "alice's script has " + std::to_string(history.size()) +
+                       " transactions though her recorded fund never confirmed; ";
+            return "failed";
+        }
+        if (!refundTxid.empty() || !redeemTxid.empty()) {
+            failure += "alice's script was spent though she never funded it; ";
+        }
         return "unfunded";
     }
-    const std::string script = SwapChains::OutputScript(address);
-    if (fund->outputs.empty() || fund->outputs[0].script != script || fund->outputs[0].value != kSatsAmount) {
-        failure += "alice's fund does not pay its script the amount; ";
+    int paying = 0;
+    for (const auto& output : fund->outputs) {
+        paying += output.script == script && output.value == kSatsAmount ? 1 : 0;
+    }
+    if (paying != 1) {
+        failure += "alice's fund pays its script the amount " + std::to_string(paying) + " times; ";
         return "failed";
     }
-    // Every transaction that spends the script's output, as the chain shows it.
-    const std::vector<std::string> spends = chains_.ConfirmedSpends(CoinType::Bitcoin, fundTxid, 0, script);
-    if (spends.size() != 1) {
-        failure += "alice's script was spent " + std::to_string(spends.size()) + " times; ";
+    if (history.size() != 2 || history[0] != fundTxid) {
+        failure += "alice's script has " + std::to_string(history.size()) + " transactions; ";
         return "failed";
     }
-    if (spends[0] == redeemTxid) {
+    if (!chains_.ConfirmedTransaction(CoinType::Bitcoin, history[1])) {
+        failure += "alice's script spend is unconfirmed; ";
+    }
+    if (history[1] == redeemTxid) {
         return "redeemed";
     }
-    if (spends[0] == refundTxid) {
+    if (history[1] == refundTxid) {
         return "refunded";
     }
     failure += "alice's script was spent by neither side's recorded transaction; ";
@@ -154,13 +177,26 @@ std::string BtcEthKills::Judge(SwapRun& run) {
     const std::string bobContract = judge_.Judge(bob, "bob", alice, "alice", false, kEtherAmount, failure);
     const std::string outcome = OutcomeOf(aliceScript, bobContract, failure);
     failure += ErrorModeRecords(run);
-    // The ether moves by the amount or not at all, less the gas.
+    // The ether moves by the amount or not at all, less the gas. The bitcoin likewise: the taker
+    // pays the amount and her fund's fee (exchange), the fees of her fund and her refund (refunds)
+    // or nothing (her script never funded); the maker gets the amount less his redeem's fee, or
+    // nothing.
     const bool exchanged = outcome == "completed";
     const auto& [maker, taker] = addresses_[run.index];
     const cpp_int makerEther = exchanged ? kStartWei - kEtherAmount : kStartWei;
     const cpp_int takerEther = exchanged ? kStartWei + kEtherAmount : kStartWei;
+    const int64_t takerSatsHigh = exchanged ? kStartSats - kSatsAmount - 1
+                                  : aliceScript == "unfunded" ? kStartSats
+                                                              : kStartSats - 1;
+    const int64_t takerSatsLow = exchanged ? kStartSats - kSatsAmount - kSatFeeLimit
+                                 : aliceScript == "unfunded" ? kStartSats
+                                                             : kStartSats - 2 * kSatFeeLimit;
+    const int64_t makerSatsHigh = exchanged ? kSatsAmount - 1 : 0;
+    const int64_t makerSatsLow = exchanged ? kSatsAmount - kSatFeeLimit : 0;
     CheckBalances({{"maker ETH", judge_.Wei(maker), makerEther - kFeeLimit, makerEther},
-                   {"taker ETH", judge_.Wei(taker), takerEther - kFeeLimit, takerEther}},
+                   {"taker ETH", judge_.Wei(taker), takerEther - kFeeLimit, takerEther},
+                   {"maker BTC", bob.value("btc", int64_t(-1)), makerSatsLow, makerSatsHigh},
+                   {"taker BTC", alice.value("btc", int64_t(-1)), takerSatsLow, takerSatsHigh}},
                   failure);
     return Verdict(run, failure, outcome);
 }

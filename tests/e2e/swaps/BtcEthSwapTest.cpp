@@ -21,6 +21,8 @@
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/DataPart.h"
 #include "core/swaps/coinswap/SwapClock.h"
+#include "core/swaps/coinswap/SwapRoadPoint.h"
+#include "protocol/coin-swap-msg-p2p.pb.h"
 #include "support/LoopbackNetwork.h"
 #include "support/SwapTestNode.h"
 
@@ -309,6 +311,18 @@ protected:
         EXPECT_LT(lost, kSatFees);
     }
 
+    // The record finished out of error mode, with the status that says so and every point of
+    // `road` (the road it ended on) passed.
+    void ExpectEndedOn(const CoinSwap& swap, const std::vector<std::string>& road) {
+        EXPECT_FALSE(swap.IsErrorMode());
+        EXPECT_FALSE(PassedState(swap, "set-error-state"));
+        EXPECT_EQ(swap.GetSwapStatusText().value_or(""), "Finished");
+        EXPECT_EQ(swap.GetRoadMap().GetCurrentRoad(), road);
+        for (const auto& point : swap.GetRoadMap().GetRoad()) {
+            EXPECT_EQ(point.GetState(), core::swaps::SwapRoadPoint::State::Previous) << point.GetName();
+        }
+    }
+
     nlohmann::json settings_ = kSettings;
     std::optional<nlohmann::json> makerSettings_;  // the maker's own, when they differ
     std::unique_ptr<SwapChains> chains_;
@@ -519,6 +533,10 @@ struct Lie {
     std::function<void(nlohmann::json&)> change;
     const char* refusal;  // the step-log entry of the side that refuses
     bool bobLocked;       // whether Bob funded before the lie was found
+    // Whether the lie is found by the check on the chain, a refusal that is no fault of either
+    // record: both end out of error mode (a notice refused as it comes still ends the refusing
+    // record in error mode).
+    bool refusedOnChain;
 };
 
 const std::vector<Lie>& Lies() {
@@ -527,16 +545,16 @@ const std::vector<Lie>& Lies() {
         // from what he said and finds other bytes on geth.
         {"BobsLaterExpiry", "taker-node", "xxx-fund-send",
          [](nlohmann::json& data) { data["locktime-expiration"] = data["locktime-expiration"].get<int64_t>() + 60; },
-         "Maker ETH fund transaction not verified", true},
+         "Maker ETH fund transaction not verified", true, true},
         // Alice says her script is locked until earlier than agreed, so that she could take her
         // coins back before Bob can use the secret.
         {"AlicesOtherLock", "maker-node", "btc-fund-send",
          [](nlohmann::json& data) { data["locktime-expiration"] = data["locktime-expiration"].get<int64_t>() - 30; },
-         "Taker BTC fund transaction has another lock time than agreed", false},
+         "Taker BTC fund transaction has another lock time than agreed", false, false},
         // Alice names another output of her fund than the script's: Bob reads the output she
         // named, which does not pay the script.
         {"AlicesOtherOutput", "maker-node", "btc-fund-send", [](nlohmann::json& data) { data["fund-vout"] = 1; },
-         "Taker BTC fund transaction not verified", false},
+         "Taker BTC fund transaction not verified", false, true},
     };
     return lies;
 }
@@ -556,6 +574,15 @@ TEST_P(BtcEthSwapLie, IsRefusedAndEachSideKeepsItsCoins) {
     ASSERT_TRUE(refusing);
     EXPECT_TRUE(HasSwapLog(*refusing, lie.refusal));
     ExpectRefunds("lie", lie.bobLocked, takerSats, makerWei);
+    if (lie.refusedOnChain) {
+        const auto alice = taker_->StoredSwap("lie");
+        const auto bob = maker_->StoredSwap("lie");
+        ASSERT_TRUE(alice && bob);
+        ExpectEndedOn(*alice, {"start", "fund", "refund", "finish"});
+        // Bob, who locked nothing, ends on the road of a swap that did not happen.
+        ExpectEndedOn(*bob, lie.bobLocked ? std::vector<std::string>{"start", "fund", "refund", "finish"}
+                                          : std::vector<std::string>{"start", "finish"});
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Lies, BtcEthSwapLie, ::testing::Range<size_t>(0, 3),
@@ -580,6 +607,95 @@ TEST_F(BtcEthSwap, AContractWhoseLockLeavesTooLittleTimeIsRefused) {
     ASSERT_TRUE(alice);
     EXPECT_TRUE(HasSwapLog(*alice, "Maker ETH fund transaction not verified"));
     ExpectRefunds("short-lock", true, takerSats, makerWei);
+}
+
+// Alice's wallet is closed after Bob's verdict on her script and opened again once less than half
+// of Bob's lock is left. She rightly refuses his contract and never shows the secret; her "failed"
+// verdict turns Bob to his refund, and each side takes its coins back at its own lock. A refund
+// chosen for safety is no error: both records end out of error mode on the refund road, finished,
+// and the coins come back exactly, less the fees of the transactions each side sent.
+TEST_F(BtcEthSwap, AliceBackWithLessThanHalfOfBobsLockLeftRefusesAndBothEndRefunded) {
+    constexpr int64_t kBobLock = 50;
+    // Alice's lock 100 s, Bob's 50 s, his funding window 40 s: Alice's lock ends at least 10 s
+    // after any lock of his she accepts.
+    settings_ = ShortBtcEthSwapSettings(100, kBobLock, 40);
+    const std::string id = "late-return";
+    // Bob's notice of his contract reaches Alice only once she is back.
+    const auto hold = std::make_shared<std::atomic<bool>>(true);
+    network_.SetFilter([hold](const std::string&, const std::string& to, std::string& payload) {
+        return !hold->load() || to != "taker-node" || SwapActionOf(payload) != "xxx-fund-send";
+    });
+    OpenWallets(std::nullopt, CoinType::Bitcoin);
+    const int64_t takerSats = Sats(*taker_, CoinType::Bitcoin);
+    const cpp_int makerWei = Wei(*maker_);
+    const cpp_int takerWei = Wei(*taker_);
+    Start(MakeBtcEthTrade(id, *maker_, *taker_, "ETH", "0.5", "BTC", "0.01"));
+    std::optional<CoinSwap> alice;
+    std::optional<CoinSwap> bob;
+    ASSERT_TRUE(WaitForCondition([&] { return (alice = taker_->StoredSwap(id)) && PassedState(*alice, "btc-fund-wait"); },
+                                 std::chrono::seconds(120)));
+    taker_.reset();
+    const bool bobFunded = WaitForCondition(
+        [&] { return (bob = maker_->StoredSwap(id)) && HasChain(*bob, "bob", "fund-tx-confirmations"); },
+        std::chrono::seconds(120));
+    if (!bobFunded) {
+        Print(*maker_, id);
+    }
+    ASSERT_TRUE(bobFunded);
+    // Three seconds less than half of Bob's lock left, and most of it before him still.
+    const int64_t bobExpiry = bob->GetCommunication().data["bob"]["locktime-expiration"].get<int64_t>();
+    const auto back = std::chrono::system_clock::time_point(std::chrono::seconds(bobExpiry - kBobLock / 2 + 3));
+    ASSERT_LT(std::chrono::system_clock::now(), back);
+    WaitForCondition([&] { return std::chrono::system_clock::now() >= back; }, std::chrono::seconds(kBobLock));
+    hold->store(false);
+    taker_ = OpenNode("taker-node", 1);
+    taker_->Start();
+    ASSERT_TRUE(RunToEnd(id, std::chrono::seconds(400)));
+
+    alice = taker_->StoredSwap(id);
+    bob = maker_->StoredSwap(id);
+    ASSERT_TRUE(alice && bob);
+    // Alice refused, Bob took her verdict, and the secret never left her.
+    EXPECT_TRUE(HasSwapLog(*alice, "Maker ETH fund transaction not verified"));
+    EXPECT_TRUE(HasSwapLog(*bob, "Maker ETH fund transaction not verified"));
+    EXPECT_FALSE(HasChain(*alice, "alice", "redeem-txid"));
+    EXPECT_FALSE(HasChain(*bob, "bob", "redeem-txid"));
+    EXPECT_FALSE(bob->GetCommunication().data["alice"].contains("secret-plain"));
+    for (const auto& [swap, section] : {std::pair{&*alice, "alice"}, std::pair{&*bob, "bob"}}) {
+        SCOPED_TRACE(section);
+        EXPECT_TRUE(HasChain(*swap, section, "refund-tx-confirmations"));
+        ExpectEndedOn(*swap, {"start", "fund", "refund", "finish"});
+    }
+
+    // Alice's bitcoin: the one payment she had went into her fund; she holds its change and her
+    // refund's output, the start less the two fees.
+    const auto fund = chains_->ConfirmedTransaction(CoinType::Bitcoin, ChainValue(*alice, "alice", "fund-txid"));
+    const auto refund = chains_->ConfirmedTransaction(CoinType::Bitcoin, ChainValue(*alice, "alice", "refund-txid"));
+    ASSERT_TRUE(fund && refund);
+    ASSERT_EQ(fund->inputs.size(), 1u);
+    ASSERT_EQ(refund->outputs.size(), 1u);
+    int64_t fundOut = 0;
+    for (const auto& output : fund->outputs) {
+        fundOut += output.value;
+    }
+    const int64_t fundFee = takerSats - fundOut;
+    const int64_t refundFee = 1'000'000 - refund->outputs[0].value;
+    EXPECT_GT(fundFee, 0);
+    EXPECT_GT(refundFee, 0);
+    EXPECT_LT(fundFee + refundFee, kSatFees);
+    EXPECT_EQ(Sats(*taker_, CoinType::Bitcoin), takerSats - fundFee - refundFee);
+    EXPECT_EQ(Sats(*maker_, CoinType::Bitcoin), 0);
+    // The ether: Alice sent nothing on geth; Bob sent his fund and his refund, and pays their gas.
+    EXPECT_EQ(Wei(*taker_), takerWei);
+    const auto gas = [&](const std::string& txid) {
+        const QJsonObject receipt = geth_->WaitForReceipt(QString::fromStdString(txid));
+        return cpp_int(receipt["gasUsed"].toString().toStdString()) *
+               cpp_int(receipt["effectiveGasPrice"].toString().toStdString());
+    };
+    EXPECT_EQ(geth_->Call("eth_getTransactionCount", {QString::fromStdString(maker_->EthAddress()), "latest"}).toString(),
+              "0x2");
+    EXPECT_EQ(Wei(*maker_), makerWei - gas(ChainValue(*bob, "bob", "fund-txid")) - gas(ChainValue(*bob, "bob", "refund-txid")));
+    EXPECT_EQ(geth_->Balance(QString::fromStdString(ChainValue(*bob, "bob", "fund-address"))), "0");
 }
 
 // Alice checked Bob's contract with enough of his lock left, but her redeem cannot go out (she has

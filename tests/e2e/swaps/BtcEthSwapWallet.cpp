@@ -7,8 +7,8 @@
 //   prepare  opens the wallet and prints "ready {client, address, btc-address}": its client id,
 //            its address on geth and a receive address of its bitcoin; then exits.
 //   run      resumes the stored swap, or starts the configured trade; prints the swap's states
-//            as SwapWalletProgram.h says and, at the stop, "result {...}" (the swap's chain facts
-//            and how it ended).
+//            as SwapWalletProgram.h says and, at the stop, "result {...}" (the swap's chain facts,
+//            how it ended and the wallet's bitcoin).
 // Exit codes: 0 done, 2 no stored swap at the stop, 4 bad usage or configuration.
 
 #include "BtcEthSwapNode.h"
@@ -50,9 +50,17 @@ int Prepare(BtcEthSwapNode& node) {
     return 0;
 }
 
+// What the test checks after the run: how the swap ended, its chain facts, and the wallet's
+// bitcoin now (its ether the test reads from geth itself).
 int Run(BtcEthSwapNode& node, const nlohmann::json& config) {
     return velkor::test::RunConfiguredSwap(
-        node, config, [](BtcEthSwapNode& n, const nlohmann::json& trade) { return velkor::test::MakeEthTrade(n.GetWallet(), trade); });
+        node, config,
+        [](BtcEthSwapNode& n, const nlohmann::json& trade) { return velkor::test::MakeEthTrade(n.GetWallet(), trade); },
+        [&node](const velkor::core::swaps::coinswap::CoinSwap& swap) {
+            nlohmann::json result = velkor::test::SwapOutcome(swap);
+            result["btc"] = velkor::test::SettledBalance(node, velkor::core::coins::CoinType::Bitcoin);
+            return result;
+        });
 }
 
 }  // namespace

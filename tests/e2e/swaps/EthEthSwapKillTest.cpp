@@ -1,10 +1,10 @@
 // Ethereum/Ethereum swaps (the maker's ether against the taker's test token standing for USDT) on
 // a local geth node between two wallets that each run in a process of their own, killed
 // (SIGKILL) at random states or moments and started again on the same files. Every run must
-// still end in the exchange or in refunds with no coins lost: both records finished, each funded
-// contract funded once with the amount and emptied once, by the counterparty's redeem or its
-// funder's refund, and each wallet's balances on the chain moved by the traded amounts less fees,
-// or by fees only.
+// still end in the exchange or in refunds with no coins lost: both records finished out of error
+// mode, each funded contract funded once with the amount and emptied once, by the counterparty's
+// redeem or its funder's refund, and each wallet's balances on the chain moved by the traded
+// amounts less fees, or by fees only.
 //
 // VELKOR_SWAP_KILL_RUNS sets the number of runs (default 3, 12 with VELKOR_LONG_TESTS=1),
 // VELKOR_SWAP_KILL_PARALLEL how many run at once (default 3), VELKOR_SWAP_KILL_SEED the seed of
@@ -122,11 +122,8 @@ std::string EthEthKills::Judge(SwapRun& run) {
     const std::string bobContract = judge_.Judge(bob, "bob", alice, "alice", false, kEtherAmount, failure);
     const std::string outcome = OutcomeOf(aliceContract, bobContract, failure);
     // A side that refuses the counterparty's contract (Alice, when too little of Bob's lock is
-    // left after she was down) ends its record in error mode and takes its coins back: that is
-    // a way to the refunds, never to the exchange.
-    if (outcome != "refunded") {
-        failure += ErrorModeRecords(run);
-    }
+    // left after she was down) takes its coins back as a refund, not as an error.
+    failure += ErrorModeRecords(run);
     // The tokens move whole or not at all; the ether by the amount or nothing, less the gas.
     const bool exchanged = outcome == "completed";
     const auto& [maker, taker] = addresses_[run.index];

@@ -461,6 +461,14 @@ TEST_F(EthEthSwap, AContractThatDiffersFromWhatItsFunderAnnouncedIsRefused) {
     EXPECT_FALSE(ChainText(*alice, "alice", "refund-tx-confirmations").empty());
     EXPECT_FALSE(ChainText(*bob, "bob", "refund-tx-confirmations").empty());
     EXPECT_EQ(Tokens(*taker_, usdt_), cpp_int(kStartTokens));
+    // Refusing a contract other than the agreed one is no fault of either side: Bob takes Alice's
+    // verdict, and both records end on the refund road, finished, out of error mode.
+    EXPECT_TRUE(HasSwapLog(*bob, "Maker ETH fund transaction not verified"));
+    EXPECT_FALSE(alice->IsErrorMode());
+    EXPECT_FALSE(bob->IsErrorMode());
+    EXPECT_EQ(alice->GetRoadMap().GetCurrentRoad(),
+              (std::vector<std::string>{"start", "deploy", "fund", "refund", "finish"}));
+    EXPECT_EQ(bob->GetRoadMap().GetCurrentRoad(), (std::vector<std::string>{"start", "fund", "refund", "finish"}));
 }
 
 // Alice's notice of her redeem names another transaction: a confirmed one whose call data is 32

@@ -78,9 +78,11 @@ nlohmann::json SwapOutcome(const core::swaps::coinswap::CoinSwap& swap);
 
 // A pair's "run": resumes the stored swap of the configured trade, or starts it from
 // `makeTrade(node, trade)` (the test paid both wallets before the start), then reports it until
-// the stop file appears.
+// the stop file appears, with `result` of the swap at the stop (SwapOutcome by default).
 template <typename Node, typename MakeTrade>
-int RunConfiguredSwap(Node& node, const nlohmann::json& config, MakeTrade makeTrade) {
+int RunConfiguredSwap(Node& node, const nlohmann::json& config, MakeTrade makeTrade,
+                      const std::function<nlohmann::json(const core::swaps::coinswap::CoinSwap&)>& result =
+                          SwapOutcome) {
     const nlohmann::json& trade = config.at("trade");
     const std::string id = trade.at("id");
     const auto stored = node.StoredSwap(id);
@@ -89,7 +91,7 @@ int RunConfiguredSwap(Node& node, const nlohmann::json& config, MakeTrade makeTr
         node.GetProcessor().StartNewSwap(makeTrade(node, trade));
     }
     return ReportSwapUntilStop(QString::fromStdString(config.at("stop-file").get<std::string>()), stored,
-                               [&] { return node.StoredSwap(id); }, SwapOutcome);
+                               [&] { return node.StoredSwap(id); }, result);
 }
 
 }  // namespace velkor::test
