@@ -8,6 +8,7 @@
 #include "core/coins/Coin.h"
 #include "core/hdwallet/KeyDataGuard.h"
 #include "core/orders/OrderAsset.h"
+#include "core/bitcoin/chain/Dust.h"
 #include "core/bitcoin/chain/OutPoint.h"
 #include "core/bitcoin/chain/Script.h"
 #include "core/bitcoin/chain/ScriptNumber.h"
@@ -34,6 +35,7 @@ namespace {
 
 using velkor::core::accounts::BitcoinAccount;
 using velkor::core::bitcoin::chain::Bytes;
+using velkor::core::bitcoin::chain::DustThreshold;
 using velkor::core::bitcoin::chain::Opcode;
 using velkor::core::bitcoin::chain::Operation;
 using velkor::core::bitcoin::chain::Script;
@@ -74,14 +76,6 @@ Bytes Decode32(const nlohmann::json& value, const char* what) {
         Fail(std::string("invalid ") + what);
     }
     return velkor::utils::FromHex(text);
-}
-
-// The smallest value worth an output of this script: what relaying nodes refuse below (three
-// times the bytes of the output and of the input that would spend it).
-uint64_t DustThreshold(const Script& script) {
-    const uint64_t outputSize = 8 + script.Serialize().size();
-    const bool witness = script.GetWitnessProgram().has_value();
-    return 3 * (outputSize + (witness ? 67 : 148));
 }
 
 uint64_t Low64(const WorkerCreatorBtcBtc::uint256_t& value) {
