@@ -9,8 +9,12 @@ namespace velkor::test {
 
 namespace {
 
-QStringList LauncherArguments(ElectrumChain::Kind kind, int premineBlocks, ElectrumChain::Server server) {
+QStringList LauncherArguments(ElectrumChain::Kind kind, int premineBlocks, ElectrumChain::Server server,
+                              ElectrumChain::Relay relay) {
     QStringList args{"--premine", QString::number(premineBlocks)};
+    if (relay == ElectrumChain::Relay::Standard) {
+        args << "--reject-nonstandard";
+    }
     if (server == ElectrumChain::Server::ElectrumX) {
         if (kind != ElectrumChain::Kind::Bitcoin) {
             throw std::runtime_error("ElectrumX serves the Bitcoin chain only");
@@ -22,10 +26,10 @@ QStringList LauncherArguments(ElectrumChain::Kind kind, int premineBlocks, Elect
 
 }  // namespace
 
-ElectrumChain::ElectrumChain(Kind kind, int premineBlocks, Server server)
+ElectrumChain::ElectrumChain(Kind kind, int premineBlocks, Server server, Relay relay)
     : kind_(kind),
       server_(server),
-      process_(kind == Kind::Bitcoin ? "bitcoin" : "orvelle", LauncherArguments(kind, premineBlocks, server)) {}
+      process_(kind == Kind::Bitcoin ? "bitcoin" : "orvelle", LauncherArguments(kind, premineBlocks, server, relay)) {}
 
 QUrl ElectrumChain::ElectrumUrl() const {
     return QUrl(process_.Endpoint(server_ == Server::ElectrumX ? "electrumx" : "electrum"));

@@ -18,9 +18,14 @@ public:
     // Which Electrum server ElectrumUrl() and ElectrumTcpAddress() name: our front, or (Bitcoin
     // only) ElectrumX from PyPI run over the same node; the front runs in either case.
     enum class Server { Front, ElectrumX };
+    // What the node relays: what regtest takes (btcd relays non-standard transactions, dust
+    // outputs among them, and the Orvelle chain checks no dust), or only what a node of the real
+    // network relays (btcd refuses non-standard transactions, the Orvelle chain dust outputs).
+    enum class Relay { Regtest, Standard };
 
     // Starts the chain with premineBlocks blocks (101 makes the first coinbase spendable).
-    explicit ElectrumChain(Kind kind, int premineBlocks = 101, Server server = Server::Front);
+    explicit ElectrumChain(Kind kind, int premineBlocks = 101, Server server = Server::Front,
+                           Relay relay = Relay::Regtest);
 
     Kind GetKind() const { return kind_; }
     Server GetServer() const { return server_; }

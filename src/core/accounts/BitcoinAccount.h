@@ -97,7 +97,8 @@ public:
     // The longest a look that needs the server's statuses of the used keys waits for the answers
     // to their subscriptions; past it, it asks the server what it would have read from them.
     static constexpr uint64_t kStatusWaitMs = 20000;
-    // Outputs below this are not worth spending; change that small is left to the fee.
+    // The dust limit of the account's own outputs (native segwit key hashes): change that small
+    // is left to the fee. A payment's limit is its recipient's (GetDustLimit).
     static constexpr uint64_t kDustLimit = 294;
 
     // None of the pointers is owned. The observer's signals reach the account through queued
@@ -134,6 +135,12 @@ public:
     // "tb" for the test network, else "bc".
     virtual std::string GetBech32Hrp(bool testnet) const;
     std::string GetNetworkBech32Hrp() const { return GetBech32Hrp(IsTestnet()); }
+
+    // The smallest amount the network relays in a payment to `address`: the dust limit of its
+    // output type (546 for a key hash, 540 for a script hash, 294 for a witness key hash, 330 for
+    // a witness script hash or taproot). Throws "unsupported address type" or "can not decode
+    // destination address" for an address this account cannot pay.
+    uint64_t GetDustLimit(const std::string& address) const;
 
     // Builds a signed payment for the send dialog; failures arrive as the future's exception.
     // Throws "empty address" or "unsupported address type" at once, before any task exists.
@@ -320,7 +327,7 @@ private:
                            std::optional<bitcoin::UtxoData> utxos, const OutputFiller& filler);
     // The destination's type by its first characters; throws "unsupported address type".
     AddressKind ClassifyDestination(const std::string& address) const;
-    OutputFiller FillerFor(AddressKind kind);
+    OutputFiller FillerFor(AddressKind kind) const;
     std::string BroadcastTransaction(const bitcoin::chain::Transaction& tx, const KeyGuards& guards);
     hdwallet::KeyStore::UpdateResult UpdateKeyFunc(const hdwallet::KeyData& key);
     std::vector<std::string> GetUsedAddresses(bool includeLocked);

@@ -7,6 +7,7 @@
 #include "app/utils/ThreadPool.h"
 #include "core/accounts/FailureText.h"
 #include "core/bitcoin/CoinSelection.h"
+#include "core/bitcoin/chain/Dust.h"
 #include "core/bitcoin/chain/PaymentAddress.h"
 #include "core/bitcoin/chain/Script.h"
 #include "core/bitcoin/chain/SegwitAddress.h"
@@ -30,6 +31,25 @@ constexpr int kBuildAttempts = 1000;
 // confirmed + unconfirmed, signed.
 int256_t BalanceSum(const Balance& balance) {
     return int256_t(balance.confirmed) + balance.unconfirmed;
+}
+
+// The dust limit of the output that `filler` makes for the destination.
+uint64_t DestinationDustLimit(const BitcoinAccount::OutputFiller& filler, const std::string& destination) {
+    BitcoinAccount::SendBuildParams params;
+    params.address = destination;
+    Transaction probe;
+    if (!filler(params, 0, probe) || probe.outputs.empty()) {
+        throw std::runtime_error("failed fill tx outputs");
+    }
+    return bitcoin::chain::DustThreshold(probe.outputs.front().script);
+}
+
+// Nodes refuse a transaction with an output below its dust limit whatever its fee: refused here,
+// the payment fails before anything is sent instead of after.
+void RequireAboveDust(uint64_t paid, uint64_t limit) {
+    if (paid < limit) {
+        throw std::runtime_error("amount is below the dust limit of " + std::to_string(limit));
+    }
 }
 
 }  // namespace
@@ -72,7 +92,7 @@ BitcoinAccount::AddressKind BitcoinAccount::ClassifyDestination(const std::strin
     throw std::runtime_error("unsupported address type");
 }
 
-BitcoinAccount::OutputFiller BitcoinAccount::FillerFor(AddressKind kind) {
+BitcoinAccount::OutputFiller BitcoinAccount::FillerFor(AddressKind kind) const {
     const bool testnet = IsTestnet();
     if (kind == AddressKind::P2PKH || kind == AddressKind::P2SH) {
         const bool keyHash = kind == AddressKind::P2PKH;
@@ -101,6 +121,10 @@ BitcoinAccount::OutputFiller BitcoinAccount::FillerFor(AddressKind kind) {
         tx.outputs.push_back({amount, Script::PayToWitness(program->version, program->program)});
         return true;
     };
+}
+
+uint64_t BitcoinAccount::GetDustLimit(const std::string& address) const {
+    return DestinationDustLimit(FillerFor(ClassifyDestination(address)), address);
 }
 
 std::future<BitcoinAccount::SendBuildResult> BitcoinAccount::BuildTransactionForSend(const SendBuildParams& params) {
@@ -172,6 +196,8 @@ BitcoinAccount::BuildOutcome BitcoinAccount::BuildSend(uint64_t amount, const st
     if (amount == 0) {
         throw std::runtime_error("amount is zero");
     }
+    const uint64_t dustLimit = DestinationDustLimit(filler, destination);
+    RequireAboveDust(amount, dustLimit);
     if (!balance) {
         balance = UpdateBalanceBody();
     }
@@ -222,6 +248,8 @@ BitcoinAccount::BuildOutcome BitcoinAccount::BuildSend(uint64_t amount, const st
     const bitcoin::CoinSelection selection = bitcoin::CoinSelection::Select(*utxos, select, sizeOf);
     switch (selection.error) {
         case bitcoin::CoinSelection::Error::None:
+            // With the fee taken out of it, the payment may have shrunk below the limit.
+            RequireAboveDust(selection.amount, dustLimit);
             return BuildOutcome{std::move(candidate), selection.fee, selection.amount, KeyGuards{changeGuard}};
         case bitcoin::CoinSelection::Error::ZeroAmount:
             throw std::runtime_error("amount is zero");

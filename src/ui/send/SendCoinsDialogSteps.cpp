@@ -273,9 +273,13 @@ QString SendCoinsDialog::CheckAmount(const QString& text) const {
         return QObject::tr("Enter an amount above zero.");
     }
     const uint256_t units = coin.coin_value.ToSmallestUnits(value);
-    if (IsBitcoinFamily(coin) && units < core::accounts::BitcoinAccount::kDustLimit) {
+    // The limit depends on the recipient's output type; the address was checked before.
+    const auto* bitcoin = dynamic_cast<const core::accounts::BitcoinAccount*>(account);
+    const uint64_t dust =
+        bitcoin != nullptr ? send_destination::DustLimit(*bitcoin, ui->amount_address_line_edit->text().toStdString()) : 0;
+    if (units < dust) {
         return QObject::tr("The network does not relay payments below %1.")
-            .arg(AmountText(coin, core::accounts::BitcoinAccount::kDustLimit, coin.coin_value.scale_digits));
+            .arg(AmountText(coin, dust, coin.coin_value.scale_digits));
     }
     const float100_t available = GetAvailableAmount();
     const QString availableText = QStringLiteral("%1 %2").arg(Text(coin.coin_value.ToString(available)), code);

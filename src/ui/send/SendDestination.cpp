@@ -1,5 +1,6 @@
 #include "ui/send/SendDestination.h"
 
+#include "core/accounts/BitcoinAccount.h"
 #include "core/bitcoin/chain/PaymentAddress.h"
 #include "core/bitcoin/chain/SegwitAddress.h"
 
@@ -65,6 +66,14 @@ Verdict CheckBitcoinAddress(const std::string& address, const Bech32Parts& parts
         return Verdict::OtherNetwork;
     }
     return Verdict::Invalid;
+}
+
+uint64_t DustLimit(const core::accounts::BitcoinAccount& account, const std::string& address) {
+    try {
+        return account.GetDustLimit(address);
+    } catch (const std::exception&) {
+        return core::accounts::BitcoinAccount::kDustLimit;
+    }
 }
 
 }  // namespace velkor::widgets::send_destination

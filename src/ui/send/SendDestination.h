@@ -9,7 +9,12 @@
 #include <QRegularExpression>
 #include <QString>
 
+#include <cstdint>
 #include <string>
+
+namespace velkor::core::accounts {
+class BitcoinAccount;
+}
 
 namespace velkor::widgets::send_destination {
 
@@ -33,5 +38,10 @@ enum class Verdict { Valid, OtherNetwork, Invalid };
 // 1 with the network's human-readable part, or as a Base58Check key or script hash with the
 // network's version byte; OtherNetwork when it decodes that way for the other network only.
 Verdict CheckBitcoinAddress(const std::string& address, const Bech32Parts& parts, bool testnet);
+
+// The smallest amount the network relays in a payment of the account to `address`: the dust limit
+// of the address's output type, or that of the account's own outputs for an address the account
+// cannot pay (which the destination check refuses before the amount is looked at).
+uint64_t DustLimit(const core::accounts::BitcoinAccount& account, const std::string& address);
 
 }  // namespace velkor::widgets::send_destination

@@ -72,11 +72,15 @@ func startBitcoin(ctx context.Context, o options) (chain, error) {
 	}
 	user, pass := "velkor", randomHex(16)
 	data := filepath.Join(o.dir, "btcd")
-	node, err := startChild(filepath.Join(o.binDir, "btcd"), filepath.Join(o.dir, "btcd.log"),
-		"--regtest", "--datadir="+data, "--logdir="+filepath.Join(data, "logs"),
-		"--rpcuser="+user, "--rpcpass="+pass, "--notls",
-		"--rpclisten=127.0.0.1:"+strconv.Itoa(ports[0]), "--listen=127.0.0.1:"+strconv.Itoa(ports[1]),
-		"--nodnsseed", "--noonion", "--txindex", "--addrindex", "--miningaddr="+w.addr)
+	args := []string{"--regtest", "--datadir=" + data, "--logdir=" + filepath.Join(data, "logs"),
+		"--rpcuser=" + user, "--rpcpass=" + pass, "--notls",
+		"--rpclisten=127.0.0.1:" + strconv.Itoa(ports[0]), "--listen=127.0.0.1:" + strconv.Itoa(ports[1]),
+		"--nodnsseed", "--noonion", "--txindex", "--addrindex", "--miningaddr=" + w.addr}
+	if o.rejectNonstandard {
+		// Regtest relays non-standard transactions by default; a main-network node does not.
+		args = append(args, "--rejectnonstd")
+	}
+	node, err := startChild(filepath.Join(o.binDir, "btcd"), filepath.Join(o.dir, "btcd.log"), args...)
 	if err != nil {
 		return nil, err
 	}

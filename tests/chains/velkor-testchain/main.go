@@ -43,6 +43,8 @@ type options struct {
 	rpcSSLCA   string
 	// bitcoin: the ElectrumX program to run over the chain as well, beside the front.
 	electrumx string
+	// bitcoin, orvelle: refuse what a node of the real network refuses to relay.
+	rejectNonstandard bool
 }
 
 func main() {
@@ -65,6 +67,9 @@ func main() {
 	fs.StringVar(&o.rpcSSLKey, "rpc-ssl-key", "", "monero: PEM private key of that certificate")
 	fs.StringVar(&o.rpcSSLCA, "rpc-ssl-ca", "", "monero: PEM file of the CA that signed it")
 	fs.StringVar(&o.electrumx, "electrumx", "", "bitcoin: path of electrumx_server, run over the chain beside the front")
+	fs.BoolVar(&o.rejectNonstandard, "reject-nonstandard", false,
+		"bitcoin: btcd refuses non-standard transactions (dust outputs among them) as on the main network; "+
+			"orvelle: outputs below the dust limit are refused as the network's nodes do")
 	fs.BoolVar(&o.stopOnEOF, "stop-on-eof", false, "stop when standard input closes (for a parent process)")
 	_ = fs.Parse(os.Args[2:])
 	if o.dir == "" {

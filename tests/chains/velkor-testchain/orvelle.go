@@ -49,6 +49,8 @@ type orvelleChain struct {
 	electrum *electrumServer
 	control  *controlServer
 	caFile   string
+	// refuse outputs below their dust limit, as the network's nodes relay none
+	rejectDust bool
 }
 
 func startOrvelle(ctx context.Context, o options) (chain, error) {
@@ -61,7 +63,7 @@ func startOrvelle(ctx context.Context, o options) (chain, error) {
 		return nil
 	}
 	c := &orvelleChain{ix: newIndex(orvelleParams), utxos: map[wire.OutPoint]utxo{},
-		memSpent: map[wire.OutPoint]chainhash.Hash{}, wallet: w}
+		memSpent: map[wire.OutPoint]chainhash.Hash{}, wallet: w, rejectDust: o.rejectNonstandard}
 	// Pre-mined blocks get timestamps a second apart that end now, so the median time past
 	// starts just behind the wall clock.
 	start := time.Now().Add(-time.Duration(o.premine+1) * time.Second)
@@ -269,6 +271,13 @@ func (c *orvelleChain) check(tx *wire.MsgTx) error {
 	if outSum > orvelleMaxMoney {
 		return errors.New("bad-txns-txouttotal-toolarge")
 	}
+	if c.rejectDust {
+		for i, o := range tx.TxOut {
+			if limit := dustThreshold(o); !txscript.IsNullData(o.PkScript) && o.Value < limit {
+				return fmt.Errorf("dust: output %d pays %d, below %d", i, o.Value, limit)
+			}
+		}
+	}
 	tip := int32(len(c.blocks) - 1)
 	seen := map[wire.OutPoint]bool{}
 	var inSum int64
@@ -313,4 +322,17 @@ func (c *orvelleChain) check(tx *wire.MsgTx) error {
 		}
 	}
 	return nil
+}
+
+// dustThreshold is the smallest value the network's nodes relay in the output: three units per
+// virtual byte of the output and of a typical input spending it (outpoint, script length and
+// sequence, then a signature and key, at a quarter of their bytes in a witness).
+func dustThreshold(out *wire.TxOut) int64 {
+	size := int64(out.SerializeSize()) + 41
+	if txscript.IsWitnessProgram(out.PkScript) {
+		size += 107 / 4
+	} else {
+		size += 107
+	}
+	return 3 * size
 }

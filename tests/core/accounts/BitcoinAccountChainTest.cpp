@@ -12,6 +12,7 @@
 #include "core/accounts/BitcoinAccount.h"
 #include "core/accounts/OrvelleAccount.h"
 #include "core/bitcoin/chain/Endorsement.h"
+#include "core/bitcoin/chain/PaymentAddress.h"
 #include "core/bitcoin/chain/Script.h"
 #include "core/bitcoin/UtxoData.h"
 #include "core/bitcoin/electrum/BtcBalance.h"
@@ -36,6 +37,7 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTest>
 
@@ -124,14 +126,15 @@ std::string CurrentAddress(BitcoinAccount& account) {
 
 class AccountChain : public ::testing::Test {
 protected:
-    explicit AccountChain(ElectrumChain::Kind kind, ElectrumChain::Server server = ElectrumChain::Server::Front)
-        : kind_(kind), server_(server) {}
+    explicit AccountChain(ElectrumChain::Kind kind, ElectrumChain::Server server = ElectrumChain::Server::Front,
+                          ElectrumChain::Relay relay = ElectrumChain::Relay::Regtest)
+        : kind_(kind), server_(server), relay_(relay) {}
 
     // Every case gets a new chain, also when the whole program runs in one process: the cases pay
     // the same phrase's addresses and count on the balances and address indexes of a new chain.
     void SetUp() override {
         try {
-            chain_ = std::make_unique<ElectrumChain>(kind_, 101, server_);
+            chain_ = std::make_unique<ElectrumChain>(kind_, 101, server_, relay_);
         } catch (const std::exception& error) {
             FAIL() << error.what();
         }
@@ -167,6 +170,7 @@ protected:
 private:
     const ElectrumChain::Kind kind_;
     const ElectrumChain::Server server_;
+    const ElectrumChain::Relay relay_;
 };
 
 std::unique_ptr<ElectrumChain> AccountChain::chain_;
@@ -238,6 +242,13 @@ std::string ServerName(const ::testing::TestParamInfo<ElectrumChain::Server>& in
 class OrvelleAccountChain : public AccountChain {
 protected:
     OrvelleAccountChain() : AccountChain(ElectrumChain::Kind::Orvelle) {}
+};
+
+// Either chain relaying only what a node of the real network relays: btcd refusing non-standard
+// transactions, the Orvelle chain refusing dust outputs.
+class StandardRelayChain : public AccountChain, public ::testing::WithParamInterface<ElectrumChain::Kind> {
+protected:
+    StandardRelayChain() : AccountChain(GetParam(), ElectrumChain::Server::Front, ElectrumChain::Relay::Standard) {}
 };
 
 // The address is pinned because it is not the standard BIP-84 one: the key path text
@@ -1543,6 +1554,121 @@ TEST_F(OrvelleAccountChain, SpendsWithForkSignaturesAtAFixedFeeOnTheOrvelleChain
     EXPECT_EQ(Await(account.UpdateNetworkFee(), 2000).value, 1000);
     observer->Stop();
 }
+
+
+// What a node refuses after SEND is refused before it: the dust limit of a payment is that of its
+// recipient's output type, and a payment at that limit is relayed.
+TEST_P(StandardRelayChain, APaymentAtItsOutputTypesDustLimitIsRelayedAndOneBelowIsRefusedBeforeItIsSent) {
+    const bool orvelle = GetParam() == ElectrumChain::Kind::Orvelle;
+    const std::string hrp = orvelle ? "torv" : "tb";
+    auto wallet = Open(orvelle ? "orvelle" : "bitcoin", {Url()});
+    auto& account = dynamic_cast<BitcoinAccount&>(
+        wallet->Account(orvelle ? coins::CoinType::Orvelle : coins::CoinType::Bitcoin));
+    QueuedSpy balances(&account, &IAccount::BalanceUpdated);
+    bitcoin::BitcoinObserver* observer = orvelle ? wallet->GetWallet().GetOrvelleObserver()
+                                                 : wallet->GetWallet().GetBitcoinObserver();
+    observer->Start();
+    Fund(CurrentAddress(account), hrp, 1'000'000);
+    Balance held{1'000'000, 0};
+    ASSERT_TRUE(WaitBalance(account, balances, held));
+
+    const auto random = [](size_t size) {
+        bitcoin::chain::Bytes bytes(size);
+        for (auto& byte : bytes) {
+            byte = static_cast<uint8_t>(QRandomGenerator::global()->bounded(256));
+        }
+        return bytes;
+    };
+    const auto legacy = [&](uint8_t version) {
+        bitcoin::chain::PaymentAddress address;
+        address.version = version;
+        const auto hash = random(20);
+        std::copy(hash.begin(), hash.end(), address.hash.begin());
+        return address.ToString();
+    };
+    struct Case {
+        const char* type;
+        std::string address;
+        uint64_t limit;  // what nodes relay at 3 units per virtual byte of the output and its spend
+    };
+    const Case cases[] = {
+        {"P2PKH", legacy(bitcoin::chain::PaymentAddress::kTestnetKeyHash), 546},
+        {"P2SH", legacy(bitcoin::chain::PaymentAddress::kTestnetScriptHash), 540},
+        {"P2WPKH", bitcoin::chain::EncodeSegwitAddress(hrp, 0, random(20)), 294},
+        {"P2WSH", bitcoin::chain::EncodeSegwitAddress(hrp, 0, random(32)), 330},
+        {"P2TR", bitcoin::chain::EncodeSegwitAddress(hrp, 1, random(32)), 330},
+    };
+    const std::string expectedRefusal = "amount is below the dust limit of ";
+    const FeeInfo rate{account.GetCoin(), 2000};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        EXPECT_EQ(account.GetDustLimit(c.address), c.limit);
+        BitcoinAccount::SendBuildParams send;
+        send.address = c.address;
+        send.fee_info = rate;
+
+        // The node's own rule at these values: one unit below the limit is refused, the limit is
+        // taken (the chain's miner pays the output, mined at once).
+        const auto script = [&] {
+            send.amount = c.limit;
+            const auto built = Await(account.BuildTransactionForSend(send));
+            return built.transaction.outputs.at(0).script.GetBytes();
+        }();
+        const QByteArray scriptBytes(reinterpret_cast<const char*>(script.data()), qsizetype(script.size()));
+        try {
+            chain_->FundScript(scriptBytes, static_cast<qint64>(c.limit - 1), false);
+            ADD_FAILURE() << "the node relayed dust";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("dust"), std::string::npos) << e.what();
+        }
+        chain_->FundScript(scriptBytes, static_cast<qint64>(c.limit), true);
+
+        // The wallet refuses one unit below on both build paths, and a whole balance whose fee,
+        // taken out of it, leaves less than the limit.
+        send.amount = c.limit - 1;
+        try {
+            Await(account.BuildTransactionForSend(send));
+            ADD_FAILURE() << "dust built";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(e.what(), expectedRefusal + std::to_string(c.limit));
+        }
+        auto generic = std::make_shared<transaction::BtcBuildParams>("send");
+        generic->amount = c.limit - 1;
+        generic->address = c.address;
+        const auto refused = Await(account.BuildTransaction(generic));
+        EXPECT_TRUE(refused->HasError());
+        EXPECT_EQ(refused->GetError(), expectedRefusal + std::to_string(c.limit));
+        // 500 less a fee of about 280 at 2 units per virtual byte: below every limit, above zero.
+        send.subtract_fee = true;
+        send.amount = 500;
+        send.balance = Balance{500, 0};
+        try {
+            const auto built = Await(account.BuildTransactionForSend(send));
+            ADD_FAILURE() << "dust built with the fee taken out: " << built.amount;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(e.what(), expectedRefusal + std::to_string(c.limit));
+        }
+
+        // At the limit the payment is built, relayed and mined.
+        send.subtract_fee = false;
+        send.balance.reset();
+        send.amount = c.limit;
+        const auto built = Await(account.BuildTransactionForSend(send));
+        ASSERT_EQ(built.transaction.outputs.at(0).value, c.limit);
+        EXPECT_EQ(Await(account.SendTransaction(built.ToTransactionData())),
+                  bitcoin::chain::HashToHex(built.transaction.Txid()));
+        chain_->Mine(1);
+        held.confirmed -= built.total_amount;
+        ASSERT_TRUE(WaitBalance(account, balances, held));
+    }
+    observer->Stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(Coins, StandardRelayChain,
+                         ::testing::Values(ElectrumChain::Kind::Bitcoin, ElectrumChain::Kind::Orvelle),
+                         [](const auto& info) {
+                             return info.param == ElectrumChain::Kind::Bitcoin ? "Bitcoin" : "Orvelle";
+                         });
 
 }  // namespace
 }  // namespace velkor::core::accounts

@@ -9,6 +9,7 @@
 #include "chains/ElectrumTestClient.h"
 #include "chains/TestKey.h"
 #include "core/accounts/BitcoinAccount.h"
+#include "core/bitcoin/chain/PaymentAddress.h"
 #include "core/bitcoin/chain/Script.h"
 #include "core/bitcoin/chain/SegwitAddress.h"
 #include "core/bitcoin/observer/BitcoinObserver.h"
@@ -55,6 +56,15 @@ std::string ForeignAddress(const std::string& hrp) {
     const QByteArray hash = velkor::test::TestKey::Random().PubKeyHash();
     return velkor::core::bitcoin::chain::EncodeSegwitAddress(
         hrp, 0, velkor::core::bitcoin::chain::Bytes(hash.begin(), hash.end()));
+}
+
+// A test network pay-to-public-key-hash address of a key nobody in the wallet holds.
+std::string LegacyKeyHashAddress() {
+    const QByteArray hash = velkor::test::TestKey::Random().PubKeyHash();
+    velkor::core::bitcoin::chain::PaymentAddress address;
+    address.version = velkor::core::bitcoin::chain::PaymentAddress::kTestnetKeyHash;
+    std::copy(hash.begin(), hash.end(), address.hash.begin());
+    return address.ToString();
 }
 
 struct Coin {
@@ -334,6 +344,9 @@ TEST_P(SendCoinsDialogChain, EveryRefusalAtContinueIsSaidNextToItsField) {
         {"a bare point", ForeignAddress(coin.hrp), ".", false, "above zero", false, false, "0."},
         {"zero", ForeignAddress(coin.hrp), "0.000", false, "above zero"},
         {"dust", ForeignAddress(coin.hrp), "0.00000293", false, "does not relay payments below 0.00000294 " + code},
+        // A key hash output costs more to spend than a witness one, and so its limit is higher.
+        {"dust to a key hash", LegacyKeyHashAddress(), "0.00000545", false,
+         "does not relay payments below 0.00000546 " + code},
         {"above the balance", ForeignAddress(coin.hrp), "0.02", false, "more than the 0.01 " + code + " available"},
         {"above the balance less the fee", ForeignAddress(coin.hrp), "0.009999", false, "and the network fee", true},
     };
