@@ -8,6 +8,7 @@
 #include "core/accounts/BitcoinAccount.h"
 #include "core/accounts/IAccount.h"
 #include "core/coins/Coin.h"
+#include "core/ethereum/aleth/Address.h"
 #include "core/network/service/ICoinNetworkObserver.h"
 #include "ui/overlays/LockScreen.h"
 #include "ui/send/SendDestination.h"
@@ -259,7 +260,22 @@ QString SendCoinsDialog::CheckDestination(const QString& address) const {
         }
         return QObject::tr("This is not a %1 address, or it is mistyped.").arg(code);
     }
-    return formed ? QString() : QObject::tr("This is not a %1 address, or it is mistyped.").arg(code);
+    if (formed && coin.coin_type == CoinType::Monero) {
+        return QString();
+    }
+    // An Ethereum chain's account pays only what its build takes as a recipient.
+    switch (formed ? dev::checkRecipientAddress(address.toStdString()) : dev::RecipientCheck::Malformed) {
+        case dev::RecipientCheck::Valid:
+            return QString();
+        case dev::RecipientCheck::WrongChecksum:
+            return QObject::tr("The capital letters of this address do not match its checksum: a character is "
+                               "mistyped.");
+        case dev::RecipientCheck::Zero:
+            return QObject::tr("This is the zero address: nobody can spend what is sent to it.");
+        case dev::RecipientCheck::Malformed:
+            break;
+    }
+    return QObject::tr("This is not a %1 address, or it is mistyped.").arg(code);
 }
 
 QString SendCoinsDialog::CheckAmount(const QString& text) const {

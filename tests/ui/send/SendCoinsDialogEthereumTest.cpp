@@ -12,7 +12,9 @@
 #include "ui/history/HistoryPageWidget.h"
 #include "ui/models/TransactionsHistoryTableModel.h"
 
+#include <QApplication>
 #include <QJsonObject>
+#include <QLabel>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -154,6 +156,51 @@ TEST_F(SendCoinsDialogEthereum, EthAndTokenPaymentsAreMinedWithTheShownAmountAnd
     page.show();
     page.findChild<QPushButton*>("btnTransactions")->click();
     velkor::test::GrabForReview(page, "history_geth_transactions");
+}
+
+// The letter case of a mixed-case address is its checksum: a mistyped letter is said at CONTINUE,
+// next to the address, as is the zero address; one case throughout carries no checksum and passes.
+TEST_F(SendCoinsDialogEthereum, AnAddressWhoseLetterCaseIsNotItsChecksumIsRefusedAtContinue) {
+    Connect();
+    auto* eth = Make<EthereumAccount>(Coin("ETH"));
+    Fund(QString::fromStdString(*eth->GetCurrentAddress()), kEther);
+    velkor::test::Await(eth->UpdateBalance());
+    window_.resize(800, 600);
+    window_.show();
+    driver_.Open(eth, &window_);
+    ASSERT_TRUE(WaitUntil([&] { return driver_.Label("amount_available_label")->text() == "1 ETH" && !driver_.Busy(); },
+                          60000));
+    // An example address of the checksum's definition, and the same with one letter's case flipped.
+    const std::string checksummed = "0x5aAeb6053F3E94C9b9A09f33669435E7Ef1BeAed";
+    struct Case {
+        std::string address;
+        QString said;  // empty: taken, the Summary follows
+    };
+    const Case cases[] = {
+        {"0x5aAeb6053F3E94C9b9A09f33669435E7Ef1BeAeD", "do not match its checksum"},
+        {"0x5AAeb6053F3E94C9b9A09f33669435E7Ef1BeAed", "do not match its checksum"},
+        {"0x0000000000000000000000000000000000000000", "zero address"},
+        {checksummed, ""},
+        {"0x5aaeb6053f3e94c9b9a09f33669435e7ef1beaed", ""},
+        {"0x5AAEB6053F3E94C9B9A09F33669435E7EF1BEAED", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        driver_.Type(c.address, "0.1");
+        driver_.Button("amount_continue_push_button")->click();
+        QLabel* error = driver_.Label("amount_address_error_label");
+        if (!c.said.isEmpty()) {
+            QApplication::processEvents();
+            EXPECT_EQ(driver_.Step(), SendCoinsDialog::Amount);
+            EXPECT_TRUE(error->isVisible());
+            EXPECT_TRUE(error->text().contains(c.said)) << error->text().toStdString();
+            continue;
+        }
+        EXPECT_FALSE(error->isVisible()) << error->text().toStdString();
+        ASSERT_TRUE(WaitUntil([&] { return driver_.Step() == SendCoinsDialog::Summary && !driver_.Busy(); }, 60000));
+        driver_.Button("summary_back_push_button")->click();
+        ASSERT_EQ(driver_.Step(), SendCoinsDialog::Amount);
+    }
 }
 
 }  // namespace

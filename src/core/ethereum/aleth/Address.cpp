@@ -63,15 +63,28 @@ std::string toChecksumAddress(const Address& address) {
     return out;
 }
 
-Address toRecipientAddress(const std::string& text) {
-    const Address address = toAddress(text);
+RecipientCheck checkRecipientAddress(const std::string& text) {
+    Address address;
+    try {
+        address = toAddress(text);
+    } catch (const InvalidAddress&) {
+        return RecipientCheck::Malformed;
+    }
     const std::string digits = WithoutPrefix(text);
-    const bool hasLower = std::any_of(digits.begin(), digits.end(), [](char c) { return std::islower(c); });
-    const bool hasUpper = std::any_of(digits.begin(), digits.end(), [](char c) { return std::isupper(c); });
-    if ((hasLower && hasUpper && "0x" + digits != toChecksumAddress(address)) || address.IsZero()) {
+    const auto has = [&digits](int (*test)(int)) {
+        return std::any_of(digits.begin(), digits.end(), [test](char c) { return test(static_cast<unsigned char>(c)) != 0; });
+    };
+    if (has(std::islower) && has(std::isupper) && "0x" + digits != toChecksumAddress(address)) {
+        return RecipientCheck::WrongChecksum;
+    }
+    return address.IsZero() ? RecipientCheck::Zero : RecipientCheck::Valid;
+}
+
+Address toRecipientAddress(const std::string& text) {
+    if (checkRecipientAddress(text) != RecipientCheck::Valid) {
         BOOST_THROW_EXCEPTION(InvalidAddress());
     }
-    return address;
+    return toAddress(text);
 }
 
 }  // namespace dev

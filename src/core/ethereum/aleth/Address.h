@@ -23,9 +23,20 @@ Public toPublic(const bytes& compressed);
 // The mixed-case checksum text of an address, with "0x".
 std::string toChecksumAddress(const Address& address);
 
-// A recipient the wallet may pay: toAddress's rules, a text in mixed case must carry the right
-// checksum (a typo in it would send funds nowhere), and the zero address is refused. Throws
-// InvalidAddress.
+// What a text is as a recipient the wallet may pay.
+enum class RecipientCheck {
+    Valid,
+    Malformed,      // not toAddress's form
+    WrongChecksum,  // in mixed case, and the case of its letters is not the address's checksum
+    Zero,           // the zero address, whose coins nobody can spend
+};
+// A recipient the wallet may pay: toAddress's rules, a text in mixed case must carry its EIP-55
+// checksum (the letters upper case where the Keccak-256 of the lower-case hex digits has a nibble
+// of 8 or more: a typo in it would send funds nowhere), and the zero address is refused. A text
+// in one case throughout carries no checksum and passes on its digits alone.
+RecipientCheck checkRecipientAddress(const std::string& text);
+
+// The address of a text that checkRecipientAddress finds Valid; throws InvalidAddress otherwise.
 Address toRecipientAddress(const std::string& text);
 
 }  // namespace dev

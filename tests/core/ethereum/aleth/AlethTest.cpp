@@ -5,6 +5,8 @@
 #include <boost/exception/get_error_info.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -84,6 +86,51 @@ TEST(Address, ChecksumAndRecipientRules) {
     EXPECT_NO_THROW(toRecipientAddress("0x5aaeb6053f3e94c9b9a09f33669435e7ef1beaed"));
     EXPECT_THROW(toRecipientAddress("0x0000000000000000000000000000000000000000"), InvalidAddress);
     EXPECT_THROW(toRecipientAddress("0x123"), InvalidAddress);
+}
+
+TEST(Address, RecipientVerdictsOfTheChecksumVectors) {
+    const std::map<std::string, RecipientCheck> verdicts = {{"valid", RecipientCheck::Valid},
+                                                            {"checksum", RecipientCheck::WrongChecksum},
+                                                            {"malformed", RecipientCheck::Malformed},
+                                                            {"zero", RecipientCheck::Zero}};
+    const auto rows = ReadVectors("eip55.txt");
+    ASSERT_EQ(rows.size(), 24u);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row[0]);
+        const RecipientCheck expected = verdicts.at(row[1]);
+        EXPECT_EQ(checkRecipientAddress(row[0]), expected);
+        if (expected == RecipientCheck::Valid) {
+            EXPECT_EQ(toRecipientAddress(row[0]), toAddress(row[0]));
+        } else {
+            EXPECT_THROW(toRecipientAddress(row[0]), InvalidAddress);
+        }
+        if (expected != RecipientCheck::Valid || row[0].rfind("0x", 0) != 0) {
+            continue;
+        }
+        // Every valid address in one case throughout is valid too; in mixed case it is its
+        // checksum form, and a flip of any one letter's case that leaves both cases in it is caught.
+        const std::string digits = row[0].substr(2);
+        std::string lower = digits;
+        std::string upper = digits;
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+        std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
+        EXPECT_EQ(checkRecipientAddress("0x" + lower), RecipientCheck::Valid);
+        EXPECT_EQ(checkRecipientAddress("0x" + upper), RecipientCheck::Valid);
+        if (digits == lower || digits == upper) {
+            continue;
+        }
+        EXPECT_EQ(toChecksumAddress(toAddress(row[0])), row[0]);
+        for (size_t i = 0; i < digits.size(); ++i) {
+            if (!std::isalpha(static_cast<unsigned char>(digits[i]))) {
+                continue;
+            }
+            std::string flipped = digits;
+            flipped[i] = std::islower(static_cast<unsigned char>(flipped[i])) ? std::toupper(flipped[i]) : std::tolower(flipped[i]);
+            const bool oneCase = flipped == lower || flipped == upper;
+            EXPECT_EQ(checkRecipientAddress("0x" + flipped), oneCase ? RecipientCheck::Valid : RecipientCheck::WrongChecksum)
+                << "letter " << i;
+        }
+    }
 }
 
 TEST(Address, FromPublicKey) {
