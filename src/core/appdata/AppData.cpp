@@ -226,14 +226,23 @@ std::optional<QUuid> ParseUuid(const QString& text) {
     return uuid;
 }
 
-// The non-null UUID held as text under `key` in the wallets index; absent otherwise.
-std::optional<QUuid> IndexUuid(const char* key) {
+// The value under `key` in the wallets index; absent when there is none or the index is unreadable.
+std::optional<nlohmann::json> IndexEntry(const char* key) {
     const auto index = AppData::LoadWalletsData();
     if (!index || !index->is_object()) {
         return std::nullopt;
     }
     const auto found = index->find(key);
-    if (found == index->end() || !found->is_string()) {
+    if (found == index->end()) {
+        return std::nullopt;
+    }
+    return *found;
+}
+
+// The non-null UUID held as text under `key` in the wallets index; absent otherwise.
+std::optional<QUuid> IndexUuid(const char* key) {
+    const auto found = IndexEntry(key);
+    if (!found || !found->is_string()) {
         return std::nullopt;
     }
     return ParseUuid(QString::fromStdString(found->get<std::string>()));
@@ -694,12 +703,8 @@ std::optional<QUuid> AppData::GetOrCreateClientUuid(const WalletId& id) {
 }
 
 std::optional<std::string> AppData::GetLanguage() {
-    const auto index = LoadWalletsData();
-    if (!index || !index->is_object()) {
-        return std::nullopt;
-    }
-    const auto language = index->find("language");
-    if (language == index->end() || !language->is_string()) {
+    const auto language = IndexEntry("language");
+    if (!language || !language->is_string()) {
         return std::nullopt;
     }
     return language->get<std::string>();
