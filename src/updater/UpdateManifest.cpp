@@ -46,6 +46,13 @@ std::optional<UpdateManifest> UpdateManifest::Parse(const std::string& body, std
             return std::nullopt;
         }
     }
+    if (const auto found = manifest.find("sequence"); found != manifest.end()) {
+        if (!found->is_number_unsigned()) {
+            why = "the manifest's sequence is no whole number";
+            return std::nullopt;
+        }
+        result.sequence = found->get<uint64_t>();
+    }
     result.min_supported_version = *minimum;
     result.current_version = *newest;
     result.signature = *signature;
@@ -53,8 +60,11 @@ std::optional<UpdateManifest> UpdateManifest::Parse(const std::string& body, std
 }
 
 std::string UpdateManifest::SignedText() const {
-    const nlohmann::json text = {kSignedTag, min_supported_version, current_version,
-                                 update_url ? nlohmann::json(*update_url) : nlohmann::json(nullptr)};
+    nlohmann::json text = {kSignedTag, min_supported_version, current_version,
+                           update_url ? nlohmann::json(*update_url) : nlohmann::json(nullptr)};
+    if (sequence) {
+        text.push_back(*sequence);
+    }
     return text.dump();
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/utils/Log.h"
 #include "app/utils/ThreadSafety.h"
+#include "core/appdata/AppData.h"
 #include "core/orderservice_distributed/Notifier.h"
 #include "updater/IUpdaterListener.h"
 #include "updater/SimpleIpfsClient.h"
@@ -124,6 +125,7 @@ private:
 
     // The reader's thread: the first read, then one read per wake-up by notices.
     void Read() {
+        last_sequence_ = core::appdata::AppData::GetUpdateManifestSequence();
         FetchData();
         std::function<void()> callback;
         {
@@ -177,6 +179,9 @@ private:
             VLOG_WARN(log::Main) << "Updater::Impl::FetchData: the manifest's signature does not verify";
             return;
         }
+        if (!IsNewest(*manifest)) {
+            return;
+        }
         const Version min(manifest->min_supported_version);
         const Version current(manifest->current_version);
         const Version own = OwnVersion();
@@ -188,6 +193,34 @@ private:
         available_ = own < current;
     }
 
+    // Whether a signed manifest is at least as new as every one taken before, here or in an earlier
+    // run: a signed manifest stays signed forever, so whoever serves the manifest could otherwise
+    // serve an old one and turn "Update Required" off again. One without a sequence comes from
+    // before sequences existed and counts only until a manifest with one has been taken. A newer
+    // sequence is remembered in the wallets index before the manifest counts.
+    bool IsNewest(const UpdateManifest& manifest) {
+        if (!manifest.sequence) {
+            if (last_sequence_) {
+                VLOG_WARN(log::Main) << "Updater::Impl::FetchData: a manifest without a sequence after one with "
+                                     << *last_sequence_ << " is ignored";
+                return false;
+            }
+            return true;
+        }
+        if (last_sequence_ && *manifest.sequence < *last_sequence_) {
+            VLOG_WARN(log::Main) << "Updater::Impl::FetchData: the manifest's sequence " << *manifest.sequence
+                                 << " is older than the " << *last_sequence_ << " taken before; it is ignored";
+            return false;
+        }
+        if (!last_sequence_ || *manifest.sequence > *last_sequence_) {
+            last_sequence_ = manifest.sequence;
+            if (!core::appdata::AppData::SetUpdateManifestSequence(*manifest.sequence)) {
+                VLOG_WARN(log::Main) << "Updater::Impl::FetchData: the manifest's sequence could not be stored";
+            }
+        }
+        return true;
+    }
+
     UpdateNotificationReceiver receiver_;
     SimpleIpfsClient client_;
     const std::string path_;
@@ -196,6 +229,8 @@ private:
     mutable utils::Mutex mutex_;
     std::condition_variable wake_;
     std::string url_ GUARDED_BY(mutex_);
+    // The newest manifest sequence taken; the reader's thread's alone.
+    std::optional<uint64_t> last_sequence_;
     bool supported_ GUARDED_BY(mutex_) = true;
     bool available_ GUARDED_BY(mutex_) = false;
     bool requested_ GUARDED_BY(mutex_) = false;

@@ -61,13 +61,18 @@ int64_t NanosFromNow(double offsetSeconds) {
            static_cast<int64_t>(offsetSeconds * 1e9);
 }
 
-QByteArray SignedManifest(const std::string& minimum, const std::string& newest, const char* url) {
+QByteArray SignedManifest(const std::string& minimum, const std::string& newest, const char* url,
+                          std::optional<uint64_t> sequence) {
     const std::string signedText = "[\"quorvex-update-manifest\",\"" + minimum + "\",\"" + newest + "\"," +
-                                   (url != nullptr ? "\"" + std::string(url) + "\"" : std::string("null")) + "]";
+                                   (url != nullptr ? "\"" + std::string(url) + "\"" : std::string("null")) +
+                                   (sequence ? "," + std::to_string(*sequence) : std::string()) + "]";
     nlohmann::json manifest = {
         {"min_supported_version", minimum}, {"current_version", newest}, {"signature", SignForUpdate(signedText)}};
     if (url != nullptr) {
         manifest["update_url"] = url;
+    }
+    if (sequence) {
+        manifest["sequence"] = *sequence;
     }
     return QByteArray::fromStdString(manifest.dump());
 }

@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 
 namespace velkor::test {
@@ -30,9 +31,11 @@ std::string UpdateNotice(int type, int64_t nanos, const std::string* signedText 
                          const std::string* signature = nullptr);
 // Nanoseconds since 1970 of now plus `offsetSeconds`.
 int64_t NanosFromNow(double offsetSeconds);
-// A manifest body signed with the test key, as the publisher makes it; no `url`: no "update_url".
-// The values must hold nothing JSON escapes: the signed text is written out here by hand.
-QByteArray SignedManifest(const std::string& minimum, const std::string& newest, const char* url = nullptr);
+// A manifest body signed with the test key, as the publisher makes it; no `url`: no "update_url";
+// no `sequence`: none, as manifests were issued before sequences. The values must hold nothing
+// JSON escapes: the signed text is written out here by hand.
+QByteArray SignedManifest(const std::string& minimum, const std::string& newest, const char* url = nullptr,
+                          std::optional<uint64_t> sequence = std::nullopt);
 // Waits, without an event loop, up to `timeoutMs` until `condition` holds; answers whether it does.
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs);
 // Waits up to `timeoutMs` until `updater` has ended `reads` manifest reads; answers whether it has.

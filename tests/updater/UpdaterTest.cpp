@@ -1,5 +1,6 @@
 #include "UpdateTestSupport.h"
 
+#include "core/appdata/AppData.h"
 #include "updater/IUpdaterListener.h"
 #include "updater/UpdateManifest.h"
 #include "updater/Updater.h"
@@ -166,6 +167,9 @@ TEST(Updater, TheSignedTextIsTheTaggedArrayOfTheValues) {
     manifest.current_version = "3.1.0\"";
     EXPECT_EQ(manifest.SignedText(),
               R"(["quorvex-update-manifest","3.0.1","3.1.0\"","https://quorvex.example/download?a=1&b=2"])");
+    manifest.sequence = 18446744073709551615u;
+    manifest.update_url.reset();
+    EXPECT_EQ(manifest.SignedText(), R"(["quorvex-update-manifest","3.0.1","3.1.0\"",null,18446744073709551615])");
 }
 
 TEST(Updater, AnUnreadableOrUnauthenticatedManifestChangesNothing) {
@@ -179,6 +183,14 @@ TEST(Updater, AnUnreadableOrUnauthenticatedManifestChangesNothing) {
     };
     nlohmann::json urlAdded = nlohmann::json::parse(SignedManifest("4.0.0", "5.0.0").toStdString());
     urlAdded["update_url"] = url;
+    nlohmann::json numbered = nlohmann::json::parse(SignedManifest("4.0.0", "5.0.0", url.c_str(), 9).toStdString());
+    const auto numberedWith = [&numbered](const char* key, const nlohmann::json& value) {
+        nlohmann::json copy = numbered;
+        copy[key] = value;
+        return QByteArray::fromStdString(copy.dump());
+    };
+    nlohmann::json numberRemoved = numbered;
+    numberRemoved.erase("sequence");
     const std::string noticeSignature = SignForUpdate("0" + std::to_string(NanosFromNow(-1)));
     const std::string untagged = SignForUpdate(R"(["4.0.0","5.0.0","https://dl.test/x"])");
 
@@ -199,6 +211,13 @@ TEST(Updater, AnUnreadableOrUnauthenticatedManifestChangesNothing) {
         {"the newest changed after signing", with("current_version", "5.0.1")},
         {"the address changed after signing", with("update_url", "https://dl.test/y")},
         {"the address added after signing", QByteArray::fromStdString(urlAdded.dump())},
+        {"a sequence added after signing", with("sequence", 9)},
+        {"the sequence changed after signing", numberedWith("sequence", 10)},
+        {"the sequence removed after signing", QByteArray::fromStdString(numberRemoved.dump())},
+        {"a sequence as text", numberedWith("sequence", "9")},
+        {"a negative sequence", numberedWith("sequence", -9)},
+        {"a fractional sequence", numberedWith("sequence", 9.5)},
+        {"a sequence past 64 bits", numberedWith("sequence", 18446744073709551616.0)},
         {"a notice's signature", with("signature", noticeSignature)},
         {"signed without the tag", with("signature", untagged)},
         {"an empty signature", with("signature", "")},
@@ -228,6 +247,68 @@ TEST(Updater, AnUnreadableOrUnauthenticatedManifestChangesNothing) {
     const auto updater = f.Make({"/a"});
     EXPECT_FALSE(updater->IsVersionSupported());
     EXPECT_EQ(updater->GetUpdateUrl(), url);
+}
+
+// A signed manifest stays signed: whoever serves the manifest could serve an old one after a newer
+// one and turn "Update Required" off again. Only a manifest at least as new as every one taken
+// counts, also after a restart; one without a sequence counts until one with a sequence was taken.
+TEST(Updater, AnOlderSignedManifestAfterANewerOneChangesNothingAlsoAfterARestart) {
+    const std::string builtIn = velkor::updater::UpdaterSettings::Defaults().update_url;
+    Fixture f;
+    ASSERT_TRUE(f.server.Started());
+    const auto serve = [&f](const QByteArray& body) { f.server.Set(ManifestServer::Path("/a"), TestHttpReply::Of(200, body)); };
+    serve(SignedManifest("2.0.0", "3.0.0"));
+    auto updater = f.Make();
+    EXPECT_TRUE(updater->IsVersionSupported());
+    EXPECT_EQ(velkor::core::appdata::AppData::GetUpdateManifestSequence(), std::nullopt);
+
+    struct Step {
+        const char* what;
+        QByteArray body;
+        bool supported;
+        bool available;
+        std::string url;
+    };
+    const Step steps[] = {
+        {"a numbered one after one without", SignedManifest("3.0.1", "3.0.1", "https://dl.test/5", 5), false, true,
+         "https://dl.test/5"},
+        {"an older one", SignedManifest("2.0.0", "3.0.0", "https://dl.test/4", 4), false, true, "https://dl.test/5"},
+        {"one without a sequence", SignedManifest("2.0.0", "3.0.0", "https://dl.test/0"), false, true,
+         "https://dl.test/5"},
+        {"the same one again", SignedManifest("3.0.1", "3.0.1", "https://dl.test/5", 5), false, true,
+         "https://dl.test/5"},
+        // A newer manifest counts whatever it says, a lower minimum too.
+        {"a newer one", SignedManifest("2.0.0", "3.1.0", "https://dl.test/6", 6), true, true, "https://dl.test/6"},
+        {"the older one once more", SignedManifest("3.0.1", "3.0.1", "https://dl.test/5", 5), true, true,
+         "https://dl.test/6"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        serve(step.body);
+        f.Notice(*updater);
+        EXPECT_EQ(updater->IsVersionSupported(), step.supported);
+        EXPECT_EQ(updater->IsUpdateAvailable(), step.available);
+        EXPECT_EQ(updater->GetUpdateUrl(), step.url);
+    }
+    EXPECT_EQ(velkor::core::appdata::AppData::GetUpdateManifestSequence(), 6u);
+
+    // The next run remembers the newest sequence: neither an older manifest nor one without a
+    // sequence counts, from the first read on.
+    updater.reset();
+    serve(SignedManifest("3.0.1", "4.0.0", "https://dl.test/old", 5));
+    updater = f.Make();
+    EXPECT_TRUE(updater->IsVersionSupported());
+    EXPECT_FALSE(updater->IsUpdateAvailable());
+    EXPECT_EQ(updater->GetUpdateUrl(), builtIn);
+    serve(SignedManifest("3.0.1", "4.0.0", "https://dl.test/old"));
+    f.Notice(*updater);
+    EXPECT_TRUE(updater->IsVersionSupported());
+    EXPECT_EQ(updater->GetUpdateUrl(), builtIn);
+    serve(SignedManifest("3.0.1", "4.0.0", "https://dl.test/7", 7));
+    f.Notice(*updater);
+    EXPECT_FALSE(updater->IsVersionSupported());
+    EXPECT_EQ(updater->GetUpdateUrl(), "https://dl.test/7");
+    EXPECT_EQ(velkor::core::appdata::AppData::GetUpdateManifestSequence(), 7u);
 }
 
 TEST(Updater, OnlyAnHttpsAddressIsTakenAsTheUpdateAddress) {

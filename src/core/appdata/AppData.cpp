@@ -208,6 +208,13 @@ nlohmann::json* WalletSection(nlohmann::json& document) {
     return found->is_object() ? &*found : nullptr;
 }
 
+// Held from the read of the index to the write of its change: the updater changes it on a thread
+// of its own while the GUI thread may change another key.
+utils::Mutex& IndexChangeMutex() {
+    static utils::Mutex mutex;
+    return mutex;
+}
+
 // The index read for a change of one key; starts from an empty object when it is missing,
 // unreadable or not an object, so a damaged index never blocks the change.
 nlohmann::json IndexForChange() {
@@ -711,8 +718,24 @@ std::optional<std::string> AppData::GetLanguage() {
 }
 
 bool AppData::SetLanguage(const std::string& language) {
+    utils::LockGuard lock(IndexChangeMutex());
     nlohmann::json index = IndexForChange();
     index["language"] = language;
+    return SaveWalletsData(index);
+}
+
+std::optional<uint64_t> AppData::GetUpdateManifestSequence() {
+    const auto sequence = IndexEntry("update-manifest-sequence");
+    if (!sequence || !sequence->is_number_unsigned()) {
+        return std::nullopt;
+    }
+    return sequence->get<uint64_t>();
+}
+
+bool AppData::SetUpdateManifestSequence(uint64_t sequence) {
+    utils::LockGuard lock(IndexChangeMutex());
+    nlohmann::json index = IndexForChange();
+    index["update-manifest-sequence"] = sequence;
     return SaveWalletsData(index);
 }
 
@@ -727,6 +750,7 @@ std::optional<QUuid> AppData::GetLastWallet() {
 }
 
 bool AppData::SetLastWallet(const QUuid& uuid) {
+    utils::LockGuard lock(IndexChangeMutex());
     nlohmann::json index = IndexForChange();
     const std::string text = uuid.toString(QUuid::WithoutBraces).toStdString();
     // The wallet used before stays named, so that a last wallet that turns out unusable (its

@@ -70,6 +70,12 @@ public:
     static std::optional<std::string> GetLanguage();
     // Sets the language in the index and writes it back; false when the write fails.
     static bool SetLanguage(const std::string& language);
+    // The sequence of the newest update manifest the program has taken, kept in the index so that
+    // no wallet of this installation takes an older one again; absent when none with a sequence
+    // was taken or the index is unreadable.
+    static std::optional<uint64_t> GetUpdateManifestSequence();
+    // Sets it in the index and writes it back; false when the write fails.
+    static bool SetUpdateManifestSequence(uint64_t sequence);
     // DEV_QUORVEX_LAST_WALLET_UUID when it holds a non-null UUID, else the index's last wallet.
     static std::optional<QUuid> GetLastWallet();
     // Sets the last wallet in the index and writes it back; the wallet it replaces becomes the
