@@ -127,11 +127,11 @@ QString EthereumChain::Deploy(const Account& from, const QString& contract, cons
     return receipt["contractAddress"].toString();
 }
 
-QString EthereumChain::DeployToken(const Account& owner, quint64 supply) const {
+QString EthereumChain::DeployToken(const Account& owner, quint64 supply, const QString& contract) const {
     // Two strings (their offsets, then length and padded text each), the decimals and the supply.
     const auto text = [](const QByteArray& s) { return Word(s.size()) + s.toHex().leftJustified(64, '0'); };
     const QByteArray arguments = Word(128) + Word(192) + Word(6) + Word(supply) + text("Test Token") + text("TTK");
-    return Deploy(owner, QStringLiteral("TestToken"), QByteArray::fromHex(arguments));
+    return Deploy(owner, contract, QByteArray::fromHex(arguments));
 }
 
 QString EthereumChain::TransferTokens(const Account& from, const QString& token, const QString& to,

@@ -44,8 +44,9 @@ public:
     // constructor arguments; its address (and the creating transaction's hash through `hash`).
     QString Deploy(const Account& from, const QString& contract, const QByteArray& arguments = {},
                    QString* hash = nullptr) const;
-    // Deploys the test token ("Test Token", "TTK", 6 decimals) with the whole supply at `owner`.
-    QString DeployToken(const Account& owner, quint64 supply) const;
+    // Deploys a test token ("Test Token", "TTK", 6 decimals) with the whole supply at `owner`:
+    // `contract` names its kind ("TestToken", "NoReturnToken", "FalseReturnToken").
+    QString DeployToken(const Account& owner, quint64 supply, const QString& contract = QStringLiteral("TestToken")) const;
     // Moves `amount` units of the token from a pre-funded account to `to`, mined; the hash.
     QString TransferTokens(const Account& from, const QString& token, const QString& to, quint64 amount) const;
     // The token balance of `holder` at "latest", as a decimal text.

@@ -2,7 +2,8 @@
 // A test fixture only: a local stand-in for the shared swap contract that Monero/Ethereum swaps
 // lock their Ethereum-side asset in, deployed on the local dev chain by the tests. It answers the
 // calls the wallet makes (getSwapAsset, getAssetPoolSize, newSwap, setReady, claim, refund) with
-// their argument lists, and emits the logs the wallet reads back. Never deployed anywhere else.
+// their argument lists, and emits the logs the wallet reads back; its deployer may take back
+// tokens that no swap holds (recoverTokens). Never deployed anywhere else.
 pragma solidity ^0.8.20;
 
 interface IStandInToken {
@@ -18,9 +19,16 @@ contract SwapAssetHolder {
         swaps = msg.sender;
     }
 
+    // Tokens differ in what transfer answers: most return true, some widely held ones return
+    // nothing at all, and some return false instead of reverting. A call that went through and
+    // returned nothing counts as paid, as long as the token is a contract (a call to an address
+    // without code goes through as well); an answer that decodes to false is a refusal, and so is
+    // anything that decodes to no bool.
     function pay(address token, address to, uint256 value) external {
         require(msg.sender == swaps, "not the swap contract");
-        require(IStandInToken(token).transfer(to, value), "token transfer");
+        require(token.code.length > 0, "no token contract");
+        (bool ok, bytes memory answer) = token.call(abi.encodeCall(IStandInToken.transfer, (to, value)));
+        require(ok && (answer.length == 0 || abi.decode(answer, (bool))), "token transfer");
     }
 }
 
@@ -45,6 +53,9 @@ contract SharedSwap {
     uint256 private constant GX = 0x79BE667EF9DCBBAC55A06295CE870B07029BFCDB2DCE28D959F2815B16F81798;
     uint256 private constant N = 0xFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFEBAAEDCE6AF48A03BBFD25E8CD0364141;
 
+    // The deployer: the one who may send tokens that no swap holds back where they belong.
+    address public immutable owner;
+
     mapping(bytes32 => Stage) public stages;
     // Holders made by getSwapAsset and not yet bound to a swap, and who asked for each.
     address[] private pool;
@@ -56,6 +67,11 @@ contract SharedSwap {
     event Ready(bytes32 indexed swapId);
     event Claimed(bytes32 indexed swapId, bytes32 secret);
     event Refunded(bytes32 indexed swapId, bytes32 secret);
+    event Recovered(address indexed holder, address indexed token, address to, uint256 value);
+
+    constructor() {
+        owner = msg.sender;
+    }
 
     // A holder for the tokens of the caller's next swap: a pooled one when any is free, else a
     // new one.
@@ -141,6 +157,22 @@ contract SharedSwap {
         stages[swapId] = Stage.Done;
         emit Refunded(swapId, secret);
         pay(swap, swap.owner);
+    }
+
+    // Sends every token of `token` in one of this contract's holders to `to`, when no swap holds
+    // that holder: a holder in the pool (tokens sent to it by mistake, or more than its last swap
+    // took) or one whose requester never made a swap of it (a swap that failed before newSwap, its
+    // tokens otherwise stuck for good). A holder bound to a live swap keeps everything until the
+    // swap's claim or refund: the owner can never take what a swap holds.
+    function recoverTokens(address holder, address token, address to) external {
+        require(msg.sender == owner, "not the owner");
+        require(SwapAssetHolder(holder).swaps() == address(this), "not a holder");
+        // newSwap clears the requester of the holder it binds, and the swap's payment frees it.
+        require(!holderBusy[holder] || holderRequester[holder] != address(0), "held by a swap");
+        uint256 value = IStandInToken(token).balanceOf(holder);
+        require(value > 0, "nothing to recover");
+        SwapAssetHolder(holder).pay(token, to, value);
+        emit Recovered(holder, token, to, value);
     }
 
     function pay(Swap memory swap, address to) private {

@@ -2,8 +2,9 @@
 // Contracts the Ethereum tests deploy on the local dev chain. Test-only.
 pragma solidity ^0.8.20;
 
-// A plain ERC-20 token: the whole supply goes to the deployer.
-contract TestToken {
+// What the test tokens share: the whole supply at the deployer, balances, allowances and the
+// ERC-20 events. How a token answers transfer, approve and transferFrom is its own.
+abstract contract TokenLedger {
     string public name;
     string public symbol;
     uint8 public decimals;
@@ -23,29 +24,89 @@ contract TestToken {
         emit Transfer(address(0), msg.sender, supply);
     }
 
+    function _approve(address spender, uint256 value) internal {
+        allowance[msg.sender][spender] = value;
+        emit Approval(msg.sender, spender, value);
+    }
+
+    function _moveFrom(address from, address to, uint256 value) internal {
+        require(allowance[from][msg.sender] >= value, "allowance");
+        allowance[from][msg.sender] -= value;
+        _move(from, to, value);
+    }
+
+    function _move(address from, address to, uint256 value) internal {
+        require(balanceOf[from] >= value, "balance");
+        balanceOf[from] -= value;
+        balanceOf[to] += value;
+        emit Transfer(from, to, value);
+    }
+}
+
+// A plain ERC-20 token: every call that succeeds returns true, every refusal reverts.
+contract TestToken is TokenLedger {
+    constructor(string memory name_, string memory symbol_, uint8 decimals_, uint256 supply)
+        TokenLedger(name_, symbol_, decimals_, supply) {}
+
     function transfer(address to, uint256 value) external returns (bool) {
         _move(msg.sender, to, value);
         return true;
     }
 
     function approve(address spender, uint256 value) external returns (bool) {
-        allowance[msg.sender][spender] = value;
-        emit Approval(msg.sender, spender, value);
+        _approve(spender, value);
         return true;
     }
 
     function transferFrom(address from, address to, uint256 value) external returns (bool) {
-        require(allowance[from][msg.sender] >= value, "allowance");
-        allowance[from][msg.sender] -= value;
-        _move(from, to, value);
+        _moveFrom(from, to, value);
         return true;
     }
+}
 
-    function _move(address from, address to, uint256 value) private {
-        require(balanceOf[from] >= value, "balance");
-        balanceOf[from] -= value;
-        balanceOf[to] += value;
-        emit Transfer(from, to, value);
+// A token whose transfer, approve and transferFrom return nothing at all, as some widely held
+// tokens were written before the standard fixed the return value: a caller that decodes a bool
+// from the empty answer reverts although the tokens moved.
+contract NoReturnToken is TokenLedger {
+    constructor(string memory name_, string memory symbol_, uint8 decimals_, uint256 supply)
+        TokenLedger(name_, symbol_, decimals_, supply) {}
+
+    function transfer(address to, uint256 value) external {
+        _move(msg.sender, to, value);
+    }
+
+    function approve(address spender, uint256 value) external {
+        _approve(spender, value);
+    }
+
+    function transferFrom(address from, address to, uint256 value) external {
+        _moveFrom(from, to, value);
+    }
+}
+
+// A token that answers a transfer from an address its issuer froze with false, moving nothing,
+// instead of reverting, as some tokens treat blocked addresses: a caller that ignores the answer
+// takes a refusal for a payment.
+contract FalseReturnToken is TokenLedger {
+    address public immutable issuer;
+    mapping(address => bool) public frozen;
+
+    constructor(string memory name_, string memory symbol_, uint8 decimals_, uint256 supply)
+        TokenLedger(name_, symbol_, decimals_, supply) {
+        issuer = msg.sender;
+    }
+
+    function freeze(address holder, bool on) external {
+        require(msg.sender == issuer, "not the issuer");
+        frozen[holder] = on;
+    }
+
+    function transfer(address to, uint256 value) external returns (bool) {
+        if (frozen[msg.sender]) {
+            return false;
+        }
+        _move(msg.sender, to, value);
+        return true;
     }
 }
 

@@ -3,6 +3,9 @@
 // id computed here, and lets the asset go only against the secret behind the right commitment.
 
 #include "chains/EthereumChain.h"
+#include "core/ethereum/solidity/Address.h"
+#include "core/ethereum/solidity/Integer.h"
+#include "core/ethereum/solidity/Tuple.h"
 #include "core/private/crypto/ec/Ed25519.h"
 #include "core/private/crypto/ec/Secp256k1.h"
 #include "core/statemachine/swaps/coinswap/v1/SharedSwapContract.h"
@@ -97,6 +100,48 @@ protected:
         terms.value = value;
         terms.nonce = uint256_t("0x1f2e3d4c5b6a79881f2e3d4c5b6a7988");
         return terms;
+    }
+
+    // A holder from getSwapAsset, asked for by Alice, with `amount` of her tokens moved into it;
+    // empty, with the failure reported, when a step fails.
+    QString FillHolder(const QString& token, quint64 amount) const {
+        const QJsonObject asset = Mined(alice_, SharedSwapContract::GetSwapAssetCall());
+        const QJsonArray logs = asset["logs"].toArray();
+        const QJsonArray topics = logs.size() == 1 ? logs[0].toObject()["topics"].toArray() : QJsonArray();
+        if (!Succeeded(asset) || topics.size() != 2) {
+            ADD_FAILURE() << "getSwapAsset gave no holder in its one log";
+            return {};
+        }
+        const QString holder = "0x" + topics[1].toString().mid(26);
+        if (!Succeeded(Mined(alice_, SharedSwapContract::TransferCall(holder.toStdString(), amount), "0", token)) ||
+            chain_.TokenBalance(token, holder) != QString::number(amount)) {
+            ADD_FAILURE() << "the tokens did not reach the holder";
+            return {};
+        }
+        return holder;
+    }
+
+    // A token swap of the holder's tokens to `claimer`, as the wallet asks for it.
+    SharedSwapContract::Terms TokenTerms(const QString& claimer, const QString& token, const QString& holder,
+                                         uint256_t value) const {
+        SharedSwapContract::Terms terms = EtherTerms(claimer, value);
+        terms.asset = token.toStdString();
+        terms.asset_holder = holder.toStdString();
+        return terms;
+    }
+
+    // A swap of `amount` of Alice's tokens to `claimer` through a holder she filled, made with
+    // hour-long windows: the swap as the contract holds it, and its holder through `holder`
+    // (empty when the holder could not be filled).
+    SharedSwapContract::Terms MakeTokenSwap(const QString& token, const QString& claimer, quint64 amount,
+                                            QString& holder, uint256_t nonce = 1) const {
+        holder = FillHolder(token, amount);
+        if (holder.isEmpty()) {
+            return {};
+        }
+        auto terms = TokenTerms(claimer, token, holder, amount);
+        terms.nonce = nonce;
+        return MakeSwap(terms, 3600, 3600, "0");
     }
 
     static void WaitUntil(const uint256_t& time) {
@@ -222,21 +267,12 @@ TEST_F(SharedSwapContractTest, TokensGoThroughAnAssetHolderThatReturnsToThePool)
     };
     EXPECT_EQ(poolSize(), 0);
 
-    const QJsonObject asset = Mined(alice_, SharedSwapContract::GetSwapAssetCall());
-    ASSERT_TRUE(Succeeded(asset));
-    const QJsonArray logs = asset["logs"].toArray();
-    ASSERT_EQ(logs.size(), 1);
-    ASSERT_EQ(logs[0].toObject()["topics"].toArray().size(), 2);
-    const QString holder = "0x" + logs[0].toObject()["topics"].toArray()[1].toString().mid(26);
+    const QString holder = FillHolder(token, 1234567);
+    ASSERT_FALSE(holder.isEmpty());
 
     const uint256_t value(1234567);
-    ASSERT_TRUE(Succeeded(Mined(alice_, SharedSwapContract::TransferCall(holder.toStdString(), value), "0", token)));
-    EXPECT_EQ(chain_.TokenBalance(token, holder), "1234567");
-
     const QString claimer = FreshAddress();
-    SharedSwapContract::Terms terms = EtherTerms(claimer, value);
-    terms.asset = token.toStdString();
-    terms.asset_holder = holder.toStdString();
+    SharedSwapContract::Terms terms = TokenTerms(claimer, token, holder, value);
     // Ether beside a token swap is refused; the swap itself leaves one log, the tokens unmoved.
     EXPECT_FALSE(Succeeded(Mined(alice_, SharedSwapContract::NewSwapCall(terms, 3600, 3600), "1")));
     terms = MakeSwap(terms, 3600, 3600, "0");
@@ -246,6 +282,103 @@ TEST_F(SharedSwapContractTest, TokensGoThroughAnAssetHolderThatReturnsToThePool)
     EXPECT_EQ(chain_.TokenBalance(token, claimer), "1234567");
     EXPECT_EQ(chain_.TokenBalance(token, holder), "0");
     EXPECT_EQ(poolSize(), 1);
+}
+
+// A token whose transfer returns nothing, as some widely held tokens do: the claim and the refund
+// move its tokens like any other token's, instead of reverting and leaving them in the holder.
+TEST_F(SharedSwapContractTest, TokensWhoseTransferReturnsNothingGoToTheClaimerAndBackToTheOwner) {
+    const QString token = chain_.DeployToken(alice_, 1000000000, "NoReturnToken");
+    const QString claimer = FreshAddress();
+    QString first;
+    const auto claimed = MakeTokenSwap(token, claimer, 700, first);
+    ASSERT_FALSE(first.isEmpty());
+    ASSERT_TRUE(Succeeded(Mined(alice_, SharedSwapContract::SetReadyCall(claimed))));
+    EXPECT_TRUE(Succeeded(Mined(bob_, SharedSwapContract::ClaimCall(claimed, bob_secret_.hex))));
+    EXPECT_EQ(chain_.TokenBalance(token, claimer), "700");
+    EXPECT_EQ(chain_.TokenBalance(token, first), "0");
+
+    // The holder came back to the pool and serves the next swap, which Alice takes back.
+    QString second;
+    const auto refunded = MakeTokenSwap(token, FreshAddress(), 300, second, 2);
+    ASSERT_FALSE(second.isEmpty());
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(chain_.TokenBalance(token, alice_.address), "999999000");
+    EXPECT_TRUE(Succeeded(Mined(alice_, SharedSwapContract::RefundCall(refunded, alice_secret_.hex))));
+    EXPECT_EQ(chain_.TokenBalance(token, alice_.address), "999999300");
+    EXPECT_EQ(chain_.TokenBalance(token, second), "0");
+}
+
+// A token that answers a transfer with false has paid nothing: the claim is refused as a whole,
+// the tokens stay in the holder and the swap stays open for a claim the token does honour.
+TEST_F(SharedSwapContractTest, ATokenTransferAnsweredWithFalseIsRefusedAndTheSwapStaysOpen) {
+    const QString token = chain_.DeployToken(alice_, 1000000000, "FalseReturnToken");
+    const QString claimer = FreshAddress();
+    QString holder;
+    const auto terms = MakeTokenSwap(token, claimer, 500, holder);
+    ASSERT_FALSE(holder.isEmpty());
+    ASSERT_TRUE(Succeeded(Mined(alice_, SharedSwapContract::SetReadyCall(terms))));
+    namespace sol = core::ethereum::solidity;
+    const auto freeze = [&](bool on) {
+        const auto call = sol::EncodeCall(
+            "freeze", sol::Tuple(sol::Address(holder.toStdString(), true), sol::Integer(on ? 1 : 0)), "address,bool");
+        return Mined(alice_, call, "0", token);
+    };
+    ASSERT_TRUE(Succeeded(freeze(true)));
+
+    EXPECT_FALSE(Succeeded(Mined(bob_, SharedSwapContract::ClaimCall(terms, bob_secret_.hex))));
+    EXPECT_EQ(chain_.TokenBalance(token, claimer), "0");
+    EXPECT_EQ(chain_.TokenBalance(token, holder), "500");
+
+    ASSERT_TRUE(Succeeded(freeze(false)));
+    EXPECT_TRUE(Succeeded(Mined(bob_, SharedSwapContract::ClaimCall(terms, bob_secret_.hex))));
+    EXPECT_EQ(chain_.TokenBalance(token, claimer), "500");
+}
+
+// Tokens in a holder that no swap holds (left by a swap that was never made, or sent to a pooled
+// holder by mistake) go back where the contract's owner sends them; a live swap's tokens stay
+// until its claim or refund, whoever asks.
+TEST_F(SharedSwapContractTest, TheOwnerTakesBackTokensNoSwapHoldsButNeverALiveSwaps) {
+    const EthereumChain::Account owner = chain_.Accounts()[2];
+    contract_ = chain_.Deploy(owner, "SharedSwap");
+    const QString token = chain_.DeployToken(alice_, 1000000000, "NoReturnToken");
+    namespace sol = core::ethereum::solidity;
+    const auto recover = [&](const EthereumChain::Account& from, const QString& holder, const QString& to) {
+        return Mined(from, sol::EncodeCall("recoverTokens",
+                                           sol::Tuple(sol::Address(holder.toStdString(), true),
+                                                      sol::Address(token.toStdString(), true),
+                                                      sol::Address(to.toStdString(), true)),
+                                           "address,address,address"));
+    };
+
+    // Alice's tokens in a holder whose swap was never made: nobody but the owner moves them.
+    const QString abandoned = FillHolder(token, 400);
+    ASSERT_FALSE(abandoned.isEmpty());
+    EXPECT_FALSE(Succeeded(recover(alice_, abandoned, alice_.address)));
+    EXPECT_FALSE(Succeeded(recover(bob_, abandoned, bob_.address)));
+    EXPECT_TRUE(Succeeded(recover(owner, abandoned, alice_.address)));
+    EXPECT_EQ(chain_.TokenBalance(token, abandoned), "0");
+    EXPECT_EQ(chain_.TokenBalance(token, alice_.address), "1000000000");
+    // An address that is no holder of this contract has nothing to give back.
+    EXPECT_FALSE(Succeeded(recover(owner, FreshAddress(), owner.address)));
+
+    // A live swap's holder, with tokens beyond the swap's value sent to it as well: nothing moves
+    // while the swap holds it.
+    const QString claimer = FreshAddress();
+    QString live;
+    const auto terms = MakeTokenSwap(token, claimer, 600, live);
+    ASSERT_FALSE(live.isEmpty());
+    chain_.TransferTokens(alice_, token, live, 25);
+    EXPECT_FALSE(Succeeded(recover(owner, live, owner.address)));
+    EXPECT_EQ(chain_.TokenBalance(token, live), "625");
+    ASSERT_TRUE(Succeeded(Mined(alice_, SharedSwapContract::SetReadyCall(terms))));
+    EXPECT_FALSE(Succeeded(recover(owner, live, owner.address)));
+    ASSERT_TRUE(Succeeded(Mined(bob_, SharedSwapContract::ClaimCall(terms, bob_secret_.hex))));
+    EXPECT_EQ(chain_.TokenBalance(token, claimer), "600");
+
+    // Back in the pool, what the swap did not take is stray.
+    EXPECT_TRUE(Succeeded(recover(owner, live, alice_.address)));
+    EXPECT_EQ(chain_.TokenBalance(token, live), "0");
+    EXPECT_EQ(chain_.TokenBalance(token, alice_.address), "999999400");
 }
 
 }  // namespace

@@ -614,7 +614,7 @@ TEST_F(XmrEthFundChainTest, BobLocksNothingUnlessTheContractHoldsTheSwapHeComput
 class XmrEthTokenFundChainTest : public XmrEthFundChainTest {
 protected:
     core::coins::CoinPtr XxxCoin() override {
-        token_ = chain_.DeployToken(chain_.Accounts()[0], 1000000000);
+        token_ = chain_.DeployToken(chain_.Accounts()[0], 1000000000, TokenContract());
         auto coin = std::make_shared<core::coins::Coin>(*Coin("USDT"));
         coin->contract_address = token_.toStdString();
         auto entry = wallet_->FindCoinEntry(*coin);
@@ -628,10 +628,21 @@ protected:
         return coin;
     }
 
+    // The compiled test token the swap moves.
+    virtual QString TokenContract() const { return QStringLiteral("TestToken"); }
+
     QString token_;
 };
 
-TEST_F(XmrEthTokenFundChainTest, AliceFillsAnAssetHolderBobChecksItAndHisClaimPaysHimTheTokens) {
+// Tokens of each kind a swap meets: one whose transfer returns true, and one whose transfer
+// returns nothing at all, which the wallet's calls and checks must take alike.
+class XmrEthTokenKindFundChainTest : public XmrEthTokenFundChainTest,
+                                     public ::testing::WithParamInterface<const char*> {
+protected:
+    QString TokenContract() const override { return QString::fromLatin1(GetParam()); }
+};
+
+TEST_P(XmrEthTokenKindFundChainTest, AliceFillsAnAssetHolderBobChecksItAndHisClaimPaysHimTheTokens) {
     ASSERT_EQ(RunUntil(states::kXxxFundWaitVerify), states::kXxxFundWaitVerify);
     const std::string holder = Chain("fund-swap-asset-address");
     ASSERT_EQ(holder.size(), 42u);
@@ -656,6 +667,9 @@ TEST_F(XmrEthTokenFundChainTest, AliceFillsAnAssetHolderBobChecksItAndHisClaimPa
     EXPECT_EQ(chain_.TokenBalance(token_, claimer_), "500000");
     EXPECT_EQ(chain_.TokenBalance(token_, QString::fromStdString(holder)), "0");
 }
+
+INSTANTIATE_TEST_SUITE_P(Tokens, XmrEthTokenKindFundChainTest, ::testing::Values("TestToken", "NoReturnToken"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 // Whether the hex whole spend key's public form is the shared wallet's public spend key.
 bool SpendsSharedWallet(const nlohmann::json& section) {
