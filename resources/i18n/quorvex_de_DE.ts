@@ -1239,6 +1239,13 @@ Das Passwort schützt Ihre Wallet durch Verschlüsselung. Seien Sie beim Ändern
     </message>
 </context>
 <context>
+    <name>SwapContract</name>
+    <message>
+        <source>%1/%2 cannot be swapped: no swap contract is set (&quot;swap-contracts&quot;/&quot;%3&quot; in blockchain-settings.json)</source>
+        <translation>%1/%2 kann nicht per Swap getauscht werden: Es ist kein Swap-Vertrag festgelegt (&quot;swap-contracts&quot;/&quot;%3&quot; in blockchain-settings.json)</translation>
+    </message>
+</context>
+<context>
     <name>velkor::models::SwapsTableModel</name>
     <message>
         <source>From</source>

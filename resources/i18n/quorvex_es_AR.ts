@@ -1239,6 +1239,13 @@ La contraseña protege tu billetera mediante cifrado. Prestá atención al cambi
     </message>
 </context>
 <context>
+    <name>SwapContract</name>
+    <message>
+        <source>%1/%2 cannot be swapped: no swap contract is set (&quot;swap-contracts&quot;/&quot;%3&quot; in blockchain-settings.json)</source>
+        <translation>%1/%2 no se puede intercambiar por swap: no hay ningún contrato de swap configurado (&quot;swap-contracts&quot;/&quot;%3&quot; en blockchain-settings.json)</translation>
+    </message>
+</context>
+<context>
     <name>velkor::models::SwapsTableModel</name>
     <message>
         <source>From</source>

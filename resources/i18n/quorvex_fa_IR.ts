@@ -1239,6 +1239,13 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
     </message>
 </context>
 <context>
+    <name>SwapContract</name>
+    <message>
+        <source>%1/%2 cannot be swapped: no swap contract is set (&quot;swap-contracts&quot;/&quot;%3&quot; in blockchain-settings.json)</source>
+        <translation>مبادلهٔ %1/%2 ممکن نیست: هیچ قرارداد مبادله‌ای تنظیم نشده است (&quot;swap-contracts&quot;/&quot;%3&quot; در blockchain-settings.json)</translation>
+    </message>
+</context>
+<context>
     <name>velkor::models::SwapsTableModel</name>
     <message>
         <source>From</source>

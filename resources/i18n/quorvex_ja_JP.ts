@@ -1239,6 +1239,13 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
     </message>
 </context>
 <context>
+    <name>SwapContract</name>
+    <message>
+        <source>%1/%2 cannot be swapped: no swap contract is set (&quot;swap-contracts&quot;/&quot;%3&quot; in blockchain-settings.json)</source>
+        <translation>%1/%2 はスワップできません：スワップコントラクトが設定されていません（blockchain-settings.json の &quot;swap-contracts&quot;/&quot;%3&quot;）</translation>
+    </message>
+</context>
+<context>
     <name>velkor::models::SwapsTableModel</name>
     <message>
         <source>From</source>

@@ -1239,6 +1239,13 @@ Het wachtwoord beschermt je wallet met versleuteling. Let goed op bij het wijzig
     </message>
 </context>
 <context>
+    <name>SwapContract</name>
+    <message>
+        <source>%1/%2 cannot be swapped: no swap contract is set (&quot;swap-contracts&quot;/&quot;%3&quot; in blockchain-settings.json)</source>
+        <translation>%1/%2 kan niet worden geswapt: er is geen swapcontract ingesteld (&quot;swap-contracts&quot;/&quot;%3&quot; in blockchain-settings.json)</translation>
+    </message>
+</context>
+<context>
     <name>velkor::models::SwapsTableModel</name>
     <message>
         <source>From</source>

@@ -1239,6 +1239,13 @@ A senha protege sua carteira por meio de criptografia. Tenha atenção ao altera
     </message>
 </context>
 <context>
+    <name>SwapContract</name>
+    <message>
+        <source>%1/%2 cannot be swapped: no swap contract is set (&quot;swap-contracts&quot;/&quot;%3&quot; in blockchain-settings.json)</source>
+        <translation>Não é possível fazer swap de %1/%2: nenhum contrato de swap está definido (&quot;swap-contracts&quot;/&quot;%3&quot; em blockchain-settings.json)</translation>
+    </message>
+</context>
+<context>
     <name>velkor::models::SwapsTableModel</name>
     <message>
         <source>From</source>

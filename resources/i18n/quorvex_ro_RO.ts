@@ -1239,6 +1239,13 @@ Parola vă protejează portofelul prin criptare. Fiți atent când vă schimbaț
     </message>
 </context>
 <context>
+    <name>SwapContract</name>
+    <message>
+        <source>%1/%2 cannot be swapped: no swap contract is set (&quot;swap-contracts&quot;/&quot;%3&quot; in blockchain-settings.json)</source>
+        <translation>%1/%2 nu poate fi schimbat prin swap: nu este setat niciun contract de swap (&quot;swap-contracts&quot;/&quot;%3&quot; în blockchain-settings.json)</translation>
+    </message>
+</context>
+<context>
     <name>velkor::models::SwapsTableModel</name>
     <message>
         <source>From</source>

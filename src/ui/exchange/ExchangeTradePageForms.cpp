@@ -11,6 +11,7 @@
 #include "core/coins/Coin.h"
 #include "core/currencies/CurrencyPair.h"
 #include "core/orders/LotSizes.h"
+#include "core/swaps/SwapContractCheck.h"
 #include "ui/exchange/ExchangeTradePageFormSide.h"
 #include "ui/exchange/TradeFormsPanel.h"
 #include "ui/widgets/InputLineEdit.h"
@@ -110,6 +111,11 @@ bool ExchangeTradePage::ValidateForm(const FormSide& side, std::optional<std::st
         error = text.toStdString();
         return false;
     };
+    // Nothing typed can make up for a swap that could never fund: said before anything else.
+    if (const QString missing = velkor::core::swaps::MissingSwapContractText(*base_coin, *quote_coin);
+        !missing.isEmpty()) {
+        return refuse(missing);
+    }
     if (!side.price->IsValid()) {
         return refuse(side.price->GetMode() == velkor::widgets::PriceWidget::Floating
                           ? tr("No spot price yet: a floating price needs market data, a fixed one does not")

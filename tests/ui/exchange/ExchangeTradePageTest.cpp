@@ -411,3 +411,90 @@ TEST(ExchangeTradePage, WithoutMarketDataALimitPriceCanBeTypedAndADisabledButton
     }
     ASSERT_TRUE(velkor::i18n::InstallTranslator(velkor::i18n::GetTranslator(), "en_US"));
 }
+
+// Monero against an Ethereum-chain asset locks that asset in the shared swap contract, which is
+// deployed outside the program: while the wallet's settings name none for the network, an order of
+// such a pair is refused at entry, on both sides and in the user's language, before any dialog
+// opens, since the swap it leads to could never fund. The other pairs go on as before.
+TEST(ExchangeTradePage, AMoneroPairWithAnEthereumAssetIsRefusedWhileNoSwapContractIsSet) {
+    const char* english =
+        "%1/%2 cannot be swapped: no swap contract is set (\"swap-contracts\"/\"%3\" in blockchain-settings.json)";
+    struct Case {
+        const char* pair;
+        const char* price;
+        const char* amount;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"XMR/ETH", "0.05", "1", true},
+        {"XMR/USDT", "150", "1", true},
+        {"XMR/BTC", "0.005", "0.2", false},
+        {"ETH/BTC", "0.05", "0.5", false},
+    };
+    for (const char* language : {"en_US", "de_DE"}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(velkor::i18n::InstallTranslator(velkor::i18n::GetTranslator(), language));
+        QApplication::processEvents();
+        Page p;
+        p.w.window.show();
+        // Enough of every coin for each order below.
+        p.xmr->EmitBalanceFromPool(Balance{5000000000000ULL, 0});
+        p.btc->EmitBalanceFromPool(Balance{10000000, 0});
+        p.eth->EmitBalanceFromPool(Balance{5000000000000000000ULL, 0});
+        p.usdt->EmitBalanceFromPool(Balance{1000000000, 0});
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.pair);
+            p.Select(c.pair);
+            auto* buy = p.Child<QPushButton>("buy_push_button");
+            auto* sell = p.Child<QPushButton>("sell_push_button");
+            // Typed as a user types them.
+            for (const std::string side : {"buy", "sell"}) {
+                auto* price = p.Child<PriceWidget>((side + "_price_edit").c_str())->findChild<QLineEdit*>("limit_price_line_edit");
+                auto* amount = p.Child<InputLineEdit>((side + "_amount_line_edit").c_str());
+                ASSERT_NE(price, nullptr);
+                price->clear();
+                amount->clear();
+                QTest::keyClicks(price, c.price);
+                QTest::keyClicks(amount, c.amount);
+            }
+            const QStringList codes = QString(c.pair).split('/');
+            const QString refusal =
+                QCoreApplication::translate("SwapContract", english).arg(codes[0], codes[1], "testnet");
+            if (std::string(language) != "en_US") {
+                EXPECT_NE(refusal.toStdString(), QString::fromUtf8(english).arg(codes[0], codes[1], "testnet").toStdString());
+            }
+            if (!c.refused) {
+                // Every balance read has come: both orders can go.
+                EXPECT_TRUE(WaitUntil([&] { return buy->isEnabled() && sell->isEnabled(); }, 3000))
+                    << buy->toolTip().toStdString() << " / " << sell->toolTip().toStdString();
+                continue;
+            }
+            EXPECT_TRUE(WaitUntil([&] { return buy->toolTip() == refusal && sell->toolTip() == refusal; }, 3000))
+                << buy->toolTip().toStdString() << " / " << sell->toolTip().toStdString();
+            EXPECT_FALSE(buy->isEnabled());
+            EXPECT_FALSE(sell->isEnabled());
+
+            // A click that reaches the button all the same says why and opens nothing: no order
+            // dialog, no order.
+            for (QPushButton* action : {buy, sell}) {
+                QSignalSpy banners(&Informer::Instance(), &Informer::newMessage);
+                QStringList dialogs;
+                velkor::test::WhenModalRuns(&p.w.window, [&dialogs] {
+                    if (QWidget* dialog = QApplication::activeModalWidget()) {
+                        dialogs << dialog->metaObject()->className();
+                        dialog->close();
+                    }
+                });
+                action->setEnabled(true);
+                action->click();
+                QApplication::processEvents();
+                EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(", ").toStdString();
+                const QString said = banners.isEmpty() ? QString() : banners.takeFirst().at(0).value<Notification>().text;
+                EXPECT_EQ(said.toStdString(), refusal.toStdString());
+                EXPECT_TRUE(banners.isEmpty());
+            }
+            velkor::test::GrabForReview(p.w.window, QStringLiteral("trade-page-no-swap-contract-%1").arg(language));
+        }
+    }
+    ASSERT_TRUE(velkor::i18n::InstallTranslator(velkor::i18n::GetTranslator(), "en_US"));
+}

@@ -16,6 +16,7 @@
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorXmrBtc.h"
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorXmrBtcSteps.h"
 #include "core/swaps/FeeCalculator.h"
+#include "core/swaps/SwapContractCheck.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/DataPart.h"
 #include "core/swaps/coinswap/Role.h"
@@ -390,8 +391,23 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XmrEnd() const {
 WorkerCreator::Handler WorkerCreatorXmrEth::CheckBalance() const {
     return [](IState& state) {
         return OrGoTo(state, states::kCheckBalanceError, [&state] {
-            return state.SetNextState(SwapOf(state).GetRole() == Role::Alice ? states::kXxxCheckBalance
-                                                                             : states::kXmrCheckBalance);
+            CoinSwap& swap = SwapOf(state);
+            const bool alice = swap.GetRole() == Role::Alice;
+            // Without the shared swap contract of the asset's network Alice could never lock and
+            // Bob never check her lock: the swap ends here, before either side locks anything,
+            // and the peer is told at once as for a balance that cannot pay.
+            const auto alpha = swap.GetAlphaCoin();
+            const auto beta = swap.GetBetaCoin();
+            const QString missing =
+                alpha && beta ? velkor::core::swaps::MissingSwapContractText(*alpha, *beta) : QString();
+            if (!missing.isEmpty()) {
+                AppendSwapLog(swap, SwapLog::kFailure, missing.toStdString());
+                HelperOf(state).PeerTwoPeerSend(nlohmann::json{{"status", "failed"}},
+                                                alice ? actions::kXxxCheckBalance : actions::kXmrCheckBalance, swap, true);
+                SaveAndSignal(state, swap);
+                return state.SetNextState(states::kCheckBalanceError);
+            }
+            return state.SetNextState(alice ? states::kXxxCheckBalance : states::kXmrCheckBalance);
         });
     };
 }
