@@ -988,6 +988,14 @@ Vertrag: %8</translation>
         <source>Message:</source>
         <translation>Nachricht:</translation>
     </message>
+    <message>
+        <source>The capital letters of this address do not match its checksum: a character is mistyped.</source>
+        <translation>Die Großbuchstaben dieser Adresse passen nicht zu ihrer Prüfsumme: ein Zeichen ist falsch eingegeben.</translation>
+    </message>
+    <message>
+        <source>This is the zero address: nobody can spend what is sent to it.</source>
+        <translation>Dies ist die Nulladresse: Was an sie gesendet wird, kann niemand ausgeben.</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

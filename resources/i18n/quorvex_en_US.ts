@@ -988,6 +988,14 @@ Contract: %8</translation>
         <source>Message:</source>
         <translation>Message:</translation>
     </message>
+    <message>
+        <source>The capital letters of this address do not match its checksum: a character is mistyped.</source>
+        <translation>The capital letters of this address do not match its checksum: a character is mistyped.</translation>
+    </message>
+    <message>
+        <source>This is the zero address: nobody can spend what is sent to it.</source>
+        <translation>This is the zero address: nobody can spend what is sent to it.</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

@@ -988,6 +988,14 @@ Contrato: %8</translation>
         <source>Message:</source>
         <translation>Mensaje:</translation>
     </message>
+    <message>
+        <source>The capital letters of this address do not match its checksum: a character is mistyped.</source>
+        <translation>Las mayúsculas de esta dirección no coinciden con su suma de verificación: hay un carácter mal escrito.</translation>
+    </message>
+    <message>
+        <source>This is the zero address: nobody can spend what is sent to it.</source>
+        <translation>Esta es la dirección cero: nadie puede gastar lo que se envíe a ella.</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

@@ -988,6 +988,14 @@ Contract: %8</source>
         <source>Message:</source>
         <translation>پیام:</translation>
     </message>
+    <message>
+        <source>The capital letters of this address do not match its checksum: a character is mistyped.</source>
+        <translation>حروف بزرگ این نشانی با جمع‌آزمای آن همخوانی ندارد: یک نویسه اشتباه تایپ شده است.</translation>
+    </message>
+    <message>
+        <source>This is the zero address: nobody can spend what is sent to it.</source>
+        <translation>این نشانی صفر است: هیچ‌کس نمی‌تواند آنچه به آن فرستاده می‌شود را خرج کند.</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

@@ -988,6 +988,14 @@ Contract: %8</source>
         <source>Message:</source>
         <translation>メッセージ:</translation>
     </message>
+    <message>
+        <source>The capital letters of this address do not match its checksum: a character is mistyped.</source>
+        <translation>このアドレスの大文字がチェックサムと一致しません。入力を誤った文字があります。</translation>
+    </message>
+    <message>
+        <source>This is the zero address: nobody can spend what is sent to it.</source>
+        <translation>これはゼロアドレスです。ここに送られたものは誰も使えません。</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

@@ -988,6 +988,14 @@ Contract: %8</translation>
         <source>Message:</source>
         <translation>Bericht:</translation>
     </message>
+    <message>
+        <source>The capital letters of this address do not match its checksum: a character is mistyped.</source>
+        <translation>De hoofdletters van dit adres passen niet bij de controlesom: er is een teken verkeerd getypt.</translation>
+    </message>
+    <message>
+        <source>This is the zero address: nobody can spend what is sent to it.</source>
+        <translation>Dit is het nuladres: niemand kan uitgeven wat ernaartoe wordt gestuurd.</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

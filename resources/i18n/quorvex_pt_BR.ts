@@ -988,6 +988,14 @@ Contrato: %8</translation>
         <source>Message:</source>
         <translation>Mensagem:</translation>
     </message>
+    <message>
+        <source>The capital letters of this address do not match its checksum: a character is mistyped.</source>
+        <translation>As letras maiúsculas deste endereço não correspondem à sua soma de verificação: há um caractere digitado errado.</translation>
+    </message>
+    <message>
+        <source>This is the zero address: nobody can spend what is sent to it.</source>
+        <translation>Este é o endereço zero: ninguém pode gastar o que for enviado a ele.</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

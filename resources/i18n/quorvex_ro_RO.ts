@@ -988,6 +988,14 @@ Contract: %8</translation>
         <source>Message:</source>
         <translation>Mesaj:</translation>
     </message>
+    <message>
+        <source>The capital letters of this address do not match its checksum: a character is mistyped.</source>
+        <translation>Majusculele acestei adrese nu corespund sumei de control: un caracter este greșit tastat.</translation>
+    </message>
+    <message>
+        <source>This is the zero address: nobody can spend what is sent to it.</source>
+        <translation>Aceasta este adresa zero: nimeni nu poate cheltui ce se trimite la ea.</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

@@ -988,6 +988,14 @@ ID сети: %6
         <source>Message:</source>
         <translation>Сообщение:</translation>
     </message>
+    <message>
+        <source>The capital letters of this address do not match its checksum: a character is mistyped.</source>
+        <translation>Заглавные буквы этого адреса не соответствуют его контрольной сумме: один символ введён с ошибкой.</translation>
+    </message>
+    <message>
+        <source>This is the zero address: nobody can spend what is sent to it.</source>
+        <translation>Это нулевой адрес: никто не сможет потратить то, что на него отправлено.</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

@@ -988,6 +988,14 @@ ID мережі: %6
         <source>Message:</source>
         <translation>Повідомлення:</translation>
     </message>
+    <message>
+        <source>The capital letters of this address do not match its checksum: a character is mistyped.</source>
+        <translation>Великі літери цієї адреси не відповідають її контрольній сумі: один символ введено з помилкою.</translation>
+    </message>
+    <message>
+        <source>This is the zero address: nobody can spend what is sent to it.</source>
+        <translation>Це нульова адреса: ніхто не зможе витратити те, що на неї надіслано.</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

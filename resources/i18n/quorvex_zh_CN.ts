@@ -988,6 +988,14 @@ Contract: %8</source>
         <source>Message:</source>
         <translation>消息:</translation>
     </message>
+    <message>
+        <source>The capital letters of this address do not match its checksum: a character is mistyped.</source>
+        <translation>此地址的大写字母与其校验和不符：有字符输入错误。</translation>
+    </message>
+    <message>
+        <source>This is the zero address: nobody can spend what is sent to it.</source>
+        <translation>这是零地址：发送到此地址的资金任何人都无法花费。</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

@@ -988,6 +988,14 @@ Inkontileka: %8</translation>
         <source>Message:</source>
         <translation>Umlayezo:</translation>
     </message>
+    <message>
+        <source>The capital letters of this address do not match its checksum: a character is mistyped.</source>
+        <translation>Izinhlamvu ezinkulu zaleli kheli azihambisani ne-checksum yalo: kukhona uhlamvu olubhalwe ngephutha.</translation>
+    </message>
+    <message>
+        <source>This is the zero address: nobody can spend what is sent to it.</source>
+        <translation>Leli yikheli eliyiziro: akekho ongasebenzisa lokho okuthunyelwa kulo.</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>
