@@ -790,6 +790,17 @@ protected:
         ExpectBothTookTheirCoinsBack(id);
     }
 
+    // `node` is the wallet of `phrase` opened again, not started, with swap `id` in error mode: its
+    // record set so while the wallet was closed.
+    void OpenInErrorMode(std::unique_ptr<XmrBtcSwapNode>& node, int phrase, const std::string& id) {
+        node = Open(phrase);
+        std::optional<CoinSwap> stored = node->StoredSwap(id);
+        ASSERT_TRUE(stored);
+        stored->SetErrorMode(true);
+        stored->SetStatesData("state-machine-history", core::statemachine::swaps::coinswap::states::kProcessErrorState);
+        ASSERT_TRUE(node->GetWallet().GetDatabase()->AddOrUpdateCoinSwap(*stored));
+    }
+
     // Both took their coins back: Alice refunded and lost only fees, Bob swept his Monero back
     // less fees and neither redeemed nor punished.
     void ExpectBothTookTheirCoinsBack(const std::string& id) {
@@ -889,12 +900,7 @@ TEST_P(XmrOrvSwapWaysBack, MakerInErrorModeAfterBothLocksSweepsHisMoneroBackFrom
         },
         std::chrono::seconds(400)));
     AdvanceTime(700);
-    maker_ = Open(0);
-    std::optional<CoinSwap> stored = maker_->StoredSwap(id);
-    ASSERT_TRUE(stored);
-    stored->SetErrorMode(true);
-    stored->SetStatesData("state-machine-history", core::statemachine::swaps::coinswap::states::kProcessErrorState);
-    ASSERT_TRUE(maker_->GetWallet().GetDatabase()->AddOrUpdateCoinSwap(*stored));
+    ASSERT_NO_FATAL_FAILURE(OpenInErrorMode(maker_, 0, id));
     maker_->Start();
 
     ASSERT_TRUE(RunToEnd(id, std::chrono::seconds(600)));
