@@ -226,9 +226,18 @@ TEST(WorkerCreatorXmrBtcTest, RelativeLocksCountUnitsOf512SecondsFromTheirBlock)
 
     // Without Alice's lock time the swap was never set up: the check is an error, not a yes.
     EXPECT_THROW(f.creator.IsLocktime1Expired(state), json::type_error);
+    EXPECT_THROW(f.creator.IsRedeemMarginReached(state), json::type_error);
     SetJsonValue(f.swap->GetCommunication().data, "alice", "locktime-1", 4194346);
     SetJsonValue(f.swap->GetCommunication().data, "alice", "locktime-2", 4194346);
+    // Bob sends a redeem only while a quarter of the first lock, 5376 of its 21504 s, is left.
+    f.SetChain("alice", "fund-tx-blocktime", kNowSeconds - 16128 + 1);
+    EXPECT_FALSE(f.creator.IsRedeemMarginReached(state));
+    f.now += 1000;
+    EXPECT_TRUE(f.creator.IsRedeemMarginReached(state));
+    EXPECT_FALSE(f.creator.IsLocktime1Expired(state));
+    f.now = kNowSeconds * 1000;
     f.SetChain("alice", "fund-tx-blocktime", kNowSeconds - 21504 + 1);
+    EXPECT_TRUE(f.creator.IsRedeemMarginReached(state));
     EXPECT_FALSE(f.creator.IsLocktime1Expired(state));
     f.now += 1000;
     EXPECT_TRUE(f.creator.IsLocktime1Expired(state));

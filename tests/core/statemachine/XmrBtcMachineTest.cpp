@@ -67,7 +67,7 @@ std::set<std::string> NextStates(const IStateMachine& machine, const std::string
 TEST(XmrBtcMachine, HoldsEveryStateAndMoveOfItsTableAndStartsAtStart) {
     const Table table = ReadTable();
     ASSERT_EQ(table.states.size(), 106u);
-    ASSERT_EQ(table.moveCount, 192u);
+    ASSERT_EQ(table.moveCount, 195u);
 
     const auto machine = NewMachine();
     ASSERT_TRUE(machine);
@@ -130,14 +130,14 @@ TEST(XmrBtcMachine, AMoveThatIsNotWiredIsRefused) {
     const auto machine = NewMachine();
     ASSERT_TRUE(Factory().BuildXmrBtcStateMachine(machine));
     // Once the sweep is out, Bob cannot turn to punishing; once the punish is out, there is no
-    // way back to the refund.
+    // way back to the refund; once his redeem is confirmed, no cancel.
     const struct {
         const char* from;
         const char* to;
     } refused[] = {{"xmr-refund-send", "xmr-punish-send"},
                    {"xmr-refund-wait-confirm", "xmr-punish-send"},
                    {"xmr-punish-wait-confirm", "xmr-refund-scan"},
-                   {"xmr-redeem-wait-confirm", "xmr-cancel-send"},
+                   {"xmr-redeem-success", "xmr-cancel-send"},
                    {"btc-refund-wait-confirm", "btc-redeem-scan"},
                    {"start-swap", "xmr-fund-send"}};
     for (const auto& move : refused) {

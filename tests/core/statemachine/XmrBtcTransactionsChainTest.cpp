@@ -182,6 +182,10 @@ protected:
         if (fee_rate_fixed_) {
             Chain().SetFeeRate(0);
         }
+        if (broadcasts_refused_) {
+            RefuseBroadcasts(false);
+        }
+        core::swaps::coinswap::SwapClock::SetClock(nullptr);
     }
 
     // The wallet's connection to the server of the swap's coin, stopped until the account knows it
@@ -221,6 +225,18 @@ protected:
         }
         fee_rate_fixed_ = true;
         Chain().SetFeeRate(coinsPerKvB);
+    }
+
+    // Makes the Electrum front refuse every broadcast, as a node refuses a transaction it will
+    // not take, or take them again; the chain is shared by the cases, so TearDown lifts it.
+    void RefuseBroadcasts(bool refuse) {
+        broadcasts_refused_ = refuse;
+        Chain().SetFaults(refuse, false);
+    }
+
+    // Runs the swap clock `seconds` ahead of the system clock.
+    static void ClockAhead(int64_t seconds) {
+        core::swaps::coinswap::SwapClock::SetClock([seconds] { return QDateTime::currentMSecsSinceEpoch() + seconds * 1000; });
     }
 
     // The BTC-like chain of this case: btcd or the Orvelle test chain, behind the Electrum front.
@@ -360,11 +376,15 @@ protected:
     void ExpectAliceRefusesBobsAnswer(const std::function<void(json&)>& change, const std::string& text);
     // Whether the lock Alice built (her record's signed one) is known to the chain.
     bool AlicesLockOnChain();
+    // LockWithSecretsKept, then Bob's Monero recorded as locked and confirmed (it is on no chain
+    // here) and Alice's secret handed over: Bob stands at his redeem.
+    void BobAtHisRedeem();
 
     static std::map<ElectrumChain::Kind, std::unique_ptr<ElectrumChain>> chains_;
     std::unique_ptr<AccountWallet> wallet_;
     std::unique_ptr<ElectrumTestClient> client_;
     bool fee_rate_fixed_ = false;
+    bool broadcasts_refused_ = false;
     TestKey alice_redeem_ = TestKey::Random();
     TestKey bob_redeem_ = TestKey::Random();
     TestKey alice_refund_ = TestKey::Random();
@@ -1128,6 +1148,20 @@ void XmrBtcTransactionsChain::LockedPastBothLocks() {
     core::swaps::coinswap::SwapClock::SetClock([later] { return QDateTime::currentMSecsSinceEpoch() + later; });
 }
 
+void XmrBtcTransactionsChain::BobAtHisRedeem() {
+    LockWithSecretsKept();
+    Side& alice = *alice_;
+    Side& bob = *bob_;
+    json& bobChain = bob.swap->GetBlockchainState().data;
+    SetJsonValue(bobChain, "bob", "fund-txid", std::string(64, 'b'));
+    SetJsonValue(bobChain, "bob", "fund-tx-confirmations", 10);
+    EXPECT_EQ(alice.Run("btc-secret-send"), "btc-secret-wait-verify");
+    alice.DeliverTo(bob);
+    EXPECT_EQ(bob.Run("xmr-secret-wait"), "xmr-secret-verify");
+    EXPECT_EQ(bob.Run("xmr-secret-verify"), "xmr-secret-success");
+    EXPECT_EQ(bob.Run("xmr-secret-success"), "xmr-redeem-send");
+}
+
 std::string XmrBtcTransactionsChain::AliceCancelsAndRefunds() {
     Side& alice = *alice_;
     EXPECT_EQ(alice.Run("btc-fund-wait-verify"), "btc-cancel-send");
@@ -1296,17 +1330,10 @@ TEST_P(XmrBtcTransactionsChain, BobWhoseRedeemNeverWentOutTurnsToTheCancelThatTo
     enum class At { RedeemSend, RedeemWaitConfirm, ErrorMode };
     for (const At at : {At::RedeemSend, At::RedeemWaitConfirm, At::ErrorMode}) {
         SCOPED_TRACE(at == At::RedeemSend ? "redeem send" : at == At::RedeemWaitConfirm ? "redeem wait" : "error mode");
-        LockWithSecretsKept();
+        BobAtHisRedeem();
         Side& alice = *alice_;
         Side& bob = *bob_;
         json& bobChain = bob.swap->GetBlockchainState().data;
-        SetJsonValue(bobChain, "bob", "fund-txid", std::string(64, 'b'));
-        SetJsonValue(bobChain, "bob", "fund-tx-confirmations", 10);
-        EXPECT_EQ(alice.Run("btc-secret-send"), "btc-secret-wait-verify");
-        alice.DeliverTo(bob);
-        EXPECT_EQ(bob.Run("xmr-secret-wait"), "xmr-secret-verify");
-        EXPECT_EQ(bob.Run("xmr-secret-verify"), "xmr-secret-success");
-        EXPECT_EQ(bob.Run("xmr-secret-success"), "xmr-redeem-send");
         const auto built = bob.Build("redeem-tx");
         core::statemachine::swaps::coinswap::v1::LegTransaction::Update(bobChain, "bob", "redeem", [&](auto& recorded) {
             recorded.txid = core::bitcoin::chain::HashToHex(built->GetTransaction()->Txid());
@@ -1328,7 +1355,8 @@ TEST_P(XmrBtcTransactionsChain, BobWhoseRedeemNeverWentOutTurnsToTheCancelThatTo
             EXPECT_EQ(bob.Run("xmr-cancel-send"), "xmr-cancel-wait-confirm");
             break;
         case At::RedeemWaitConfirm:
-            EXPECT_EQ(bob.Run("xmr-redeem-wait-confirm"), "xmr-redeem-error");
+            EXPECT_EQ(bob.Run("xmr-redeem-wait-confirm"), "xmr-cancel-send");
+            EXPECT_EQ(bob.Run("xmr-cancel-send"), "xmr-cancel-wait-confirm");
             break;
         case At::ErrorMode:
             for (int step = 1; step <= 4 && Text(bobChain, "bob", "cancel-txid").empty(); ++step) {
@@ -1339,9 +1367,7 @@ TEST_P(XmrBtcTransactionsChain, BobWhoseRedeemNeverWentOutTurnsToTheCancelThatTo
             break;
         }
         EXPECT_TRUE(Text(bobChain, "bob", "redeem-txid").empty());
-        if (at != At::RedeemWaitConfirm) {
-            EXPECT_EQ(Text(bobChain, "bob", "cancel-txid"), cancelTxid);
-        }
+        EXPECT_EQ(Text(bobChain, "bob", "cancel-txid"), cancelTxid);
         core::swaps::coinswap::SwapClock::SetClock(nullptr);
     }
 }
@@ -1437,6 +1463,119 @@ TEST_P(XmrBtcTransactionsChain, BobInErrorModeAfterTheSecondLockTakesAlicesShare
         EXPECT_EQ(Text(bob.swap->GetCommunication().data, "alice", "xmr-prv-spend-key"), ShareHex(alice_share_));
         EXPECT_TRUE(bob.swap->GetCommonData("timestamp::bob::refund-send").has_value());
         EXPECT_TRUE(Text(bobChain, "bob", "punish-txid").empty());
+        core::swaps::coinswap::SwapClock::SetClock(nullptr);
+    }
+}
+
+// The first lock here is two units, 1024 s; a quarter of it is Bob's margin for his redeem.
+constexpr int64_t kInsideTheRedeemMargin = 850;
+constexpr int64_t kPastBothLocks = 2 * 42 * 512;
+
+// Bob's redeem shows Alice his Monero share, so it must be mined before her cancel can be: once less
+// than a quarter of her first lock is left he sends none, neither a first one nor one recorded and
+// refused, and turns to the cancel, which goes out once the lock has passed. A redeem the node
+// refused must not keep him from the cancel either: it used to be sent again for ever on his track,
+// and again past the margin in error mode.
+TEST_P(XmrBtcTransactionsChain, BobSendsNoRedeemCloseToTheFirstLockAndTurnsToTheCancel) {
+    enum class Case { InsideTheMargin, RefusedUntilTheFirstLock, RefusedThenErrorMode };
+    const auto run = [&](Case at) {
+        BobAtHisRedeem();
+        Side& bob = *bob_;
+        const json& bobChain = bob.swap->GetBlockchainState().data;
+        std::string refused;
+        if (at == Case::InsideTheMargin) {
+            ClockAhead(kInsideTheRedeemMargin);
+            EXPECT_EQ(bob.Run("xmr-redeem-send"), "xmr-cancel-send");
+        } else {
+            RefuseBroadcasts(true);
+            EXPECT_EQ(bob.Run("xmr-redeem-send"), "xmr-redeem-send");
+            refused = Text(bobChain, "bob", "redeem-txid");
+            ASSERT_EQ(refused.size(), 64u);
+            if (at == Case::RefusedUntilTheFirstLock) {
+                ClockAhead(kPastBothLocks);
+                EXPECT_EQ(bob.Run("xmr-redeem-send"), "xmr-cancel-send");
+                RefuseBroadcasts(false);
+            } else {
+                RefuseBroadcasts(false);
+                ClockAhead(kInsideTheRedeemMargin);
+                EXPECT_EQ(bob.Run("process-error-state"), "process-error-state");
+            }
+        }
+        EXPECT_TRUE(Text(bobChain, "bob", "redeem-txid").empty());
+        EXPECT_TRUE(HasLog(*bob.swap, WorkerCreatorXmrBtc().GetTradeSideName(*bob.state, false) + " " +
+                                          Btc().GetCoin()->code +
+                                          " redeem transaction not sent: too little of the first lock is left for it "
+                                          "to be mined ahead of the cancel"));
+
+        ClockAhead(kPastBothLocks + 61);
+        if (at == Case::RefusedThenErrorMode) {
+            for (int step = 2; step <= 4 && Text(bobChain, "bob", "cancel-txid").empty(); ++step) {
+                EXPECT_EQ(bob.Run("process-error-state"), "process-error-state");
+                ClockAhead(kPastBothLocks + step * 61);
+            }
+        } else {
+            EXPECT_EQ(bob.Run("xmr-cancel-send"), "xmr-cancel-wait-confirm");
+        }
+        // The cancel, not a redeem, spent the lock output; the refused redeem never reached the node.
+        const std::string cancelTxid = Text(bobChain, "bob", "cancel-txid");
+        ASSERT_EQ(cancelTxid.size(), 64u);
+        const auto cancel = client_->Call("blockchain.transaction.get", {QString::fromStdString(cancelTxid), true});
+        ASSERT_FALSE(cancel.isError) << cancel.message.toStdString();
+        EXPECT_EQ(cancel.result.toObject().value("vin").toArray().at(0).toObject().value("txid").toString().toStdString(),
+                  Text(bobChain, "alice", "fund-txid"));
+        if (!refused.empty()) {
+            EXPECT_TRUE(client_->Call("blockchain.transaction.get", {QString::fromStdString(refused)}).isError);
+        }
+    };
+    for (const Case at : {Case::InsideTheMargin, Case::RefusedUntilTheFirstLock, Case::RefusedThenErrorMode}) {
+        SCOPED_TRACE(at == Case::InsideTheMargin            ? "inside the margin"
+                     : at == Case::RefusedUntilTheFirstLock ? "refused until the first lock"
+                                                            : "refused, then error mode");
+        run(at);
+        RefuseBroadcasts(false);
+        core::swaps::coinswap::SwapClock::SetClock(nullptr);
+    }
+}
+
+// Bob's redeem went out but is not mined when the first lock passes: it may never be, so Bob turns
+// to the cancel, which races it, on his track or in error mode. Here the node keeps the redeem
+// and refuses the cancel, and the redeem is mined: the lock output is Bob's, and he waits for his
+// redeem again rather than for a cancel that can never confirm.
+TEST_P(XmrBtcTransactionsChain, BobsRedeemNotMinedByTheFirstLockIsRacedByTheCancelAndKeptOnceMined) {
+    for (const bool errorMode : {false, true}) {
+        SCOPED_TRACE(errorMode ? "error mode" : "on his track");
+        BobAtHisRedeem();
+        Side& bob = *bob_;
+        const json& bobChain = bob.swap->GetBlockchainState().data;
+        EXPECT_EQ(bob.Run("xmr-redeem-send"), "xmr-redeem-wait-confirm");
+        const std::string redeemTxid = Text(bobChain, "bob", "redeem-txid");
+        ASSERT_EQ(redeemTxid.size(), 64u);
+
+        ClockAhead(kPastBothLocks);
+        if (!errorMode) {
+            EXPECT_EQ(bob.Run("xmr-redeem-wait-confirm"), "xmr-cancel-send");
+            EXPECT_EQ(Text(bobChain, "bob", "redeem-txid"), redeemTxid);
+            EXPECT_EQ(bob.Run("xmr-cancel-send"), "xmr-cancel-send");
+            Chain().Mine(6);
+            ClockAhead(kPastBothLocks + 61);
+            EXPECT_EQ(bob.Run("xmr-cancel-send"), "xmr-redeem-wait-confirm");
+            ClockAhead(kPastBothLocks + 122);
+            EXPECT_EQ(bob.Run("xmr-redeem-wait-confirm"), "xmr-redeem-success");
+        } else {
+            // The cancel is tried, and refused while the redeem holds the lock output.
+            EXPECT_EQ(bob.Run("process-error-state"), "process-error-state");
+            EXPECT_EQ(Text(bobChain, "bob", "cancel-txid").size(), 64u);
+            Chain().Mine(6);
+            std::string at;
+            for (int step = 1; step <= 4 && at != "swap-keys-free"; ++step) {
+                ClockAhead(kPastBothLocks + step * 61);
+                at = bob.Run("process-error-state");
+            }
+            EXPECT_EQ(at, "swap-keys-free");
+        }
+        EXPECT_TRUE(Text(bobChain, "bob", "cancel-txid").empty());
+        EXPECT_EQ(Text(bobChain, "bob", "redeem-txid"), redeemTxid);
+        EXPECT_TRUE(bobChain["bob"].contains("redeem-tx-confirmations"));
         core::swaps::coinswap::SwapClock::SetClock(nullptr);
     }
 }

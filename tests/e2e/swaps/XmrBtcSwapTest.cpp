@@ -7,6 +7,7 @@
 #include "XmrBtcSwapNode.h"
 
 #include "chains/ElectrumChain.h"
+#include "chains/HttpJson.h"
 #include "common/TestLength.h"
 #include "SwapOrderDesk.h"
 #include "XmrSwapChains.h"
@@ -14,6 +15,7 @@
 #include "core/accounts/MoneroAccount.h"
 #include "core/bitcoin/chain/Script.h"
 #include "core/bitcoin/chain/SegwitAddress.h"
+#include "core/bitcoin/chain/Transaction.h"
 #include "core/database/IVelkorDatabase.h"
 #include "core/p2p/waku/RelayNetwork.h"
 #include "core/statemachine/swaps/coinswap/StateNames.h"
@@ -27,6 +29,7 @@
 #include "support/SwapTestNode.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
@@ -684,9 +687,9 @@ INSTANTIATE_TEST_SUITE_P(Chains, XmrBtcSwapLyingPeer,
 // The cases whose relative locks must pass run on the Orvelle chain, whose clock the test moves.
 class XmrOrvSwapWaysBack : public XmrBtcSwap {
 protected:
-    // Starts the trade of one XMR for 0.001 ORV with locks of one unit.
-    void StartTrade(const std::string& id) {
-        OpenWallets(1);
+    // Starts the trade of one XMR for 0.001 ORV with locks of `lockUnits` units.
+    void StartTrade(const std::string& id, uint32_t lockUnits = 1) {
+        OpenWallets(lockUnits);
         taker_sats_ = taker_->BtcBalance();
         maker_sats_ = maker_->BtcBalance();
         maker_xmr_ = maker_->XmrBalance();
@@ -820,6 +823,70 @@ protected:
         EXPECT_LE(maker_->XmrBalance(), maker_xmr_);
     }
 
+    // ExpectBothTookTheirCoinsBack, to the unit: Alice's wallet, whose one payment of kStartSats
+    // her lock spent, holds what her lock's change and her refund paid her, so she lost the lock's
+    // fee and the agreed cancel and refund fees; Bob's BTC-like balance did not move; and Bob has
+    // his Monero back less exactly the fees of his lock and of his sweep as the daemon shows them.
+    void ExpectBothTookTheirCoinsBackToTheUnit(const std::string& id) {
+        ExpectBothTookTheirCoinsBack(id);
+        const auto bob = maker_->StoredSwap(id);
+        const auto alice = taker_->StoredSwap(id);
+        ASSERT_TRUE(bob && alice);
+        ASSERT_EQ(taker_sats_, kStartSats);
+        const auto signedFund = alice->GetTransactionData("btc-fund-signed-tx");
+        ASSERT_TRUE(signedFund && signedFund->is_string());
+        const auto fund = core::bitcoin::chain::Transaction::FromHex(signedFund->get<std::string>());
+        ASSERT_TRUE(fund);
+        int64_t paidOut = 0;
+        for (const auto& output : fund->outputs) {
+            paidOut += int64_t(output.value);
+        }
+        const auto fee = [&](const char* key) {
+            const auto text = alice->GetTransactionData(key);
+            return text && text->is_string() ? std::stoll(text->get<std::string>()) : -1;
+        };
+        ASSERT_GT(fee("cancel-tx-fee"), 0);
+        ASSERT_GT(fee("refund-tx-fee"), 0);
+        const int64_t aliceHas = paidOut - fee("cancel-tx-fee") - fee("refund-tx-fee");
+        WaitFor([&] { return taker_->BtcBalance() == aliceHas; }, std::chrono::seconds(60));
+        EXPECT_EQ(taker_->BtcBalance(), aliceHas);
+
+        std::vector<std::string> moneroTxids = {ChainText(*bob, "bob", "fund-txid")};
+        const nlohmann::json& chain = bob->GetBlockchainState().data;
+        const nlohmann::json sweeps = chain["bob"].value("refund-txids", nlohmann::json());
+        if (sweeps.is_array() && !sweeps.empty()) {
+            for (const auto& txid : sweeps) {
+                moneroTxids.push_back(txid.get<std::string>());
+            }
+        } else {
+            moneroTxids.push_back(ChainText(*bob, "bob", "refund-txid"));
+        }
+        const uint64_t fees = MoneroFees(moneroTxids);
+        ASSERT_GT(fees, 0u);
+        WaitFor([&] { return maker_->XmrBalance() + fees == maker_xmr_; }, std::chrono::seconds(120));
+        EXPECT_EQ(maker_->XmrBalance() + fees, maker_xmr_);
+    }
+
+    // The fees the Monero daemon shows for the transactions, summed; a transaction it does not
+    // know fails the case.
+    uint64_t MoneroFees(const std::vector<std::string>& txids) {
+        QJsonArray hashes;
+        for (const std::string& txid : txids) {
+            hashes.append(QString::fromStdString(txid));
+        }
+        const QJsonObject reply =
+            PostJson(monero_->Chain().RpcUrl() + "/get_transactions", {{"txs_hashes", hashes}, {"decode_as_json", true}});
+        const QJsonArray txs = reply.value("txs").toArray();
+        EXPECT_EQ(txs.size(), hashes.size()) << QJsonDocument(reply).toJson().toStdString();
+        uint64_t fees = 0;
+        for (const QJsonValue& tx : txs) {
+            const QJsonObject decoded =
+                QJsonDocument::fromJson(tx.toObject().value("as_json").toString().toUtf8()).object();
+            fees += static_cast<uint64_t>(decoded.value("rct_signatures").toObject().value("txnFee").toInteger());
+        }
+        return fees;
+    }
+
     int64_t taker_sats_ = 0;
     int64_t maker_sats_ = 0;
     uint64_t maker_xmr_ = 0;
@@ -908,6 +975,50 @@ TEST_P(XmrOrvSwapWaysBack, MakerInErrorModeAfterBothLocksSweepsHisMoneroBackFrom
     ASSERT_TRUE(bob);
     EXPECT_TRUE(bob->IsErrorMode());
     ExpectBothTookTheirCoinsBack(id);
+}
+
+// Bob's redeem is refused by the node until Alice's first lock has passed, and Alice, who handed
+// over her secret, is away. Bob must not hold to the refused redeem, sent again for ever, while
+// only the cancel can give him anything back: he turns to the cancel, which goes out once the node
+// takes transactions again, Alice comes back and refunds, and Bob sweeps his Monero back.
+TEST_P(XmrOrvSwapWaysBack, MakerWhoseRedeemTheNodeRefusesCancelsAfterTheFirstLockAndSweepsHisMoneroBack) {
+    const std::string id = "xmr-orv-redeem-refused";
+    // Locks of two units: Bob's redeem, due before the last quarter of the first lock, comes well
+    // inside the rest.
+    StartTrade(id, 2);
+    // Once Bob's Monero lock is out, no BTC-like transaction is due before his redeem: from here
+    // the node refuses every one.
+    ASSERT_TRUE(WaitForOrShow(
+        id,
+        [&] {
+            return InState(*maker_, id, "xmr-fund-wait-confirm") || InState(*maker_, id, "xmr-fund-wait-verify") ||
+                   InState(*maker_, id, "xmr-secret-wait");
+        },
+        std::chrono::seconds(400)));
+    chain_->SetFaults(true, false);
+    // Bob's redeem is recorded and refused; Alice, who took his word that her secret is right,
+    // watches her lock for it, and then her wallet stops.
+    ASSERT_TRUE(WaitForOrShow(
+        id,
+        [&] {
+            const auto bob = maker_->StoredSwap(id);
+            return bob && SavedState(*bob) == "xmr-redeem-send" && !ChainText(*bob, "bob", "redeem-txid").empty() &&
+                   (InState(*taker_, id, "btc-redeem-scan") || InState(*taker_, id, "btc-redeem-wait"));
+        },
+        std::chrono::seconds(400)));
+    taker_.reset();
+    AdvanceTime(1100);
+    const bool cancelling = WaitForOrShow(id, [&] { return InState(*maker_, id, "xmr-cancel-send"); },
+                                          std::chrono::seconds(180));
+    chain_->SetFaults(false, false);
+    ASSERT_TRUE(cancelling);
+    ASSERT_TRUE(WaitForOrShow(
+        id, [&] { return InState(*maker_, id, "xmr-refund-wait") || InState(*maker_, id, "xmr-refund-scan"); },
+        std::chrono::seconds(300)));
+    taker_ = Open(1);
+    taker_->Start();
+    ASSERT_TRUE(RunToEnd(id, std::chrono::seconds(900)));
+    ExpectBothTookTheirCoinsBackToTheUnit(id);
 }
 
 // A lying Bob's notice names a payment of half the agreed Monero to the shared address as his lock.

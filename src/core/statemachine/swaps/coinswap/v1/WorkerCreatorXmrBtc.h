@@ -247,6 +247,10 @@ public:
     // True once Alice's lock may be cancelled: now is at least the lock's block time plus the
     // units of "locktime-1". An absent block time counts as 0; an absent lock time throws.
     virtual bool IsLocktime1Expired(IState& state) const;
+    // True once Bob may no longer send a redeem: less than a quarter of "locktime-1" is left
+    // before it passes, too little for the redeem to be mined surely ahead of Alice's cancel.
+    // Absent values as above.
+    virtual bool IsRedeemMarginReached(IState& state) const;
     // True once Bob may punish: now is at least the cancel's block time (own section) plus the
     // units of "locktime-2". Absent values as above.
     virtual bool IsLocktime2Expired(IState& state) const;

@@ -46,6 +46,7 @@ namespace xmrbtcredeem {
 namespace {
 
 constexpr int64_t kSendPaceMs = 10'000;
+constexpr int64_t kDeadlinePaceMs = 30'000;
 
 std::string Text(const nlohmann::json& data, const char* section, const char* key) {
     return GetJsonValue(data, section, key).get<std::string>();
@@ -164,6 +165,38 @@ std::shared_ptr<BtcBuildResult> SignedRedeem(IState& state, BitcoinAccount& acco
     return built;
 }
 
+// Past the redeem margin Bob sends no redeem, since one mined late would race Alice's cancel with
+// his share shown. A recorded redeem that is out (it is the spend of the lock output on the
+// server) is waited for; one that is not is forgotten, so that no later step sends it, and he
+// turns to the cancel. `account` may be null when nothing is recorded.
+bool StopRedeeming(IState& state, BitcoinAccount* account) {
+    CoinSwap& swap = SwapOf(state);
+    const std::optional<std::string> recorded =
+        LegTransaction::Read(swap.GetBlockchainState().data, "bob", LegTransaction::kRedeem).txid;
+    if (recorded) {
+        if (account == nullptr) {
+            return state.SetNextState(states::xmrbtc::kXmrRedeemError);
+        }
+        std::optional<TransactionVerbose> spend;
+        try {
+            spend = xmrbtc::LockSpend(state, *account);
+        } catch (const std::exception& error) {
+            VLOG_VERBOSE(velkor::log::Main) << "monero/btc-like lock spend lookup: " << error.what();
+            return false;
+        }
+        if (spend && velkor::utils::ToLower(spend->txid) == velkor::utils::ToLower(*recorded)) {
+            btcbtc::AdoptSpend(state, "bob", LegTransaction::kRedeem, *spend);
+            return state.SetNextState(states::xmrbtc::kXmrRedeemWaitConfirm);
+        }
+        btcbtc::DropRecorded(state, "bob", LegTransaction::kRedeem);
+    }
+    xmrbtc::LogStep(state, SwapLog::kFailure,
+                    xmrbtc::SideCoin(state, false, false) +
+                        " redeem transaction not sent: too little of the first lock is left for it to be mined "
+                        "ahead of the cancel");
+    return xmrbtc::TurnToCancel(state, states::xmrbtc::kXmrCancelSend);
+}
+
 }  // namespace
 }  // namespace xmrbtcredeem
 
@@ -181,9 +214,11 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrRedeemSend() const {
             CoinSwap& swap = SwapOf(state);
             const bool recorded =
                 LegTransaction::Read(swap.GetBlockchainState().data, "bob", LegTransaction::kRedeem).txid.has_value();
-            // Once the redeem is out, the lock output is Bob's: no cancel any more.
-            if (!recorded && WorkerCreatorXmrBtc().IsLocktime1Expired(state)) {
-                return xmrbtc::TurnToCancel(state, states::xmrbtc::kXmrCancelSend);
+            // Looked at on every step, a redeem recorded or not: one refused until the margin
+            // must not hold Bob here past the first lock, where only the cancel is his way back.
+            const bool late = WorkerCreatorXmrBtc().IsRedeemMarginReached(state);
+            if (late && !recorded) {
+                return xmrbtcredeem::StopRedeeming(state, nullptr);
             }
             if (!HelperOf(state).CheckInterval("bob", "redeem-send", xmrbtcredeem::kSendPaceMs, swap)) {
                 return false;
@@ -191,6 +226,9 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrRedeemSend() const {
             BitcoinAccount* account = xmrbtc::BtcAccount(state);
             if (account == nullptr) {
                 return state.SetNextState(states::xmrbtc::kXmrRedeemError);
+            }
+            if (late) {
+                return xmrbtcredeem::StopRedeeming(state, account);
             }
             btcbtc::SendOutcome outcome;
             try {
@@ -222,6 +260,29 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrRedeemSend() const {
 WorkerCreator::Handler WorkerCreatorXmrBtc::XmrRedeemWaitConfirm() const {
     return [](IState& state) {
         return OrGoTo(state, states::xmrbtc::kXmrRedeemError, [&] {
+            // A redeem not mined when the first lock passed may never be (its fee too low, the
+            // nodes dropped it), and waiting for it would keep Bob from his way back: he turns to
+            // the cancel, which races it. A mined one holds the lock output and is waited for.
+            if (WorkerCreatorXmrBtc().IsLocktime1Expired(state)) {
+                CoinSwap& swap = SwapOf(state);
+                if (!HelperOf(state).CheckInterval("bob", "redeem-deadline", xmrbtcredeem::kDeadlinePaceMs, swap)) {
+                    return false;
+                }
+                BitcoinAccount* account = xmrbtc::BtcAccount(state);
+                if (account == nullptr) {
+                    return state.SetNextState(states::xmrbtc::kXmrRedeemError);
+                }
+                const std::optional<bool> mined = xmrbtc::IsRedeemMined(state, *account);
+                if (!mined) {
+                    return false;
+                }
+                if (!*mined) {
+                    xmrbtc::LogStep(state, SwapLog::kFailure,
+                                    xmrbtc::SideCoin(state, false, false) +
+                                        " redeem transaction not mined before the first lock passed: canceling");
+                    return xmrbtc::TurnToCancel(state, states::xmrbtc::kXmrCancelSend);
+                }
+            }
             // Once the cancel took the lock output the redeem can never confirm; the error mode
             // then cancels and refunds.
             return xmrbtc::WaitBtcConfirmed(state, LegTransaction::kRedeem, xmrbtc::RedeemConfirmations(state, false),

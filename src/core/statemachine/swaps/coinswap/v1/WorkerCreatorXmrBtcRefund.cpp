@@ -98,7 +98,10 @@ std::shared_ptr<BtcBuildResult> SignedCancel(IState& state) {
 }
 
 // One look at the own cancel while it waits for its confirmations; `success` once there are enough.
-bool WaitCancelConfirmed(IState& state, const std::string& own, const char* error, const char* success) {
+// While the server does not know the cancel and `outrun` finds the lock output taken by another
+// spend that settles this side's coins, the side moves to `outrunState` instead.
+bool WaitCancelConfirmed(IState& state, const std::string& own, const char* error, const char* success,
+                         const xmrbtc::Outrun& outrun = nullptr, const char* outrunState = nullptr) {
     return OrGoTo(state, error, [&] {
         CoinSwap& swap = SwapOf(state);
         if (!HelperOf(state).CheckInterval(own, "cancel-wait-confirm", kWaitConfirmPaceMs, swap)) {
@@ -112,6 +115,9 @@ bool WaitCancelConfirmed(IState& state, const std::string& own, const char* erro
             btcbtc::PollRecordedConfirmation(state, *account, own, kCancel, xmrbtc::RefundConfirmations(state, false), false);
         HelperOf(state).UpdateDatabase(swap);
         if (poll.status != btcbtc::ConfirmationPoll::Status::Confirmed) {
+            if (!poll.known && outrun && outrun(state, *account)) {
+                return WorkerCreatorXmrBtc().SetNextState(state, outrunState, std::string("Redeeming"));
+            }
             return false;
         }
         // The second lock counts from the cancel's block: without its time the steps after this
@@ -154,10 +160,15 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrCancelSend() const {
                 VLOG_ERROR(velkor::log::Main) << "monero/btc-like cancel: " << error.what();
                 return false;
             }
-            // A lock output already spent is taken as cancelled: Alice published it, or redeemed.
-            // A cancel the server has is out, whatever words its node refused it with.
-            if (!outcome.sent && !outcome.spent_inputs &&
-                !btcbtc::MarkSentIfKnown(state, *account, "bob", xmrbtcrefund::kCancel)) {
+            // A cancel the server has is out, whatever words its node refused it with (Alice may
+            // have published it). Otherwise the lock output tells: a redeem of Bob's that went out
+            // before he turned here may be mined ahead of the cancel, and then the coins are his.
+            // While it is only in the mempool the cancel races it and is tried again.
+            if (!outcome.sent && !btcbtc::MarkSentIfKnown(state, *account, "bob", xmrbtcrefund::kCancel)) {
+                if (xmrbtc::RedeemWonTheLock(state, *account)) {
+                    return WorkerCreatorXmrBtc().SetNextState(state, states::xmrbtc::kXmrRedeemWaitConfirm,
+                                                              std::string("Redeeming"));
+                }
                 HelperOf(state).UpdateDatabase(swap);
                 return false;
             }
@@ -226,7 +237,8 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcCancelWaitConfirm() const {
 WorkerCreator::Handler WorkerCreatorXmrBtc::XmrCancelWaitConfirm() const {
     return [](IState& state) {
         return xmrbtcrefund::WaitCancelConfirmed(state, "bob", states::xmrbtc::kXmrCancelError,
-                                                 states::xmrbtc::kXmrCancelSuccess);
+                                                 states::xmrbtc::kXmrCancelSuccess, xmrbtc::RedeemWonTheLock,
+                                                 states::xmrbtc::kXmrRedeemWaitConfirm);
     };
 }
 

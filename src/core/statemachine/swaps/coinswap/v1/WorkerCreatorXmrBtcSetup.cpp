@@ -13,6 +13,7 @@
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorBtcBtc.h"
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorBtcEth.h"
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorCommon.h"
+#include "core/statemachine/swaps/coinswap/v1/WorkerCreatorXmrBtcSteps.h"
 #include "core/swaps/SwapCoins.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/DataPart.h"
@@ -24,6 +25,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <optional>
 
 // Roles, road map and time rules of the Monero/BTC-like swap, its balance check and swap keys,
 // and the settling of a swap that failed.
@@ -62,14 +64,26 @@ velkor::core::orders::OrderPtr OwnOrder(IState& state) {
     return nullptr;
 }
 
-// Whether now, in seconds, has reached the block time under `timeKey` in `section` of the
-// blockchain state plus the units of `lockKey` of Alice's setup data.
-bool IsRelativeLockPassed(IState& state, const char* lockKey, const std::string& section, const char* timeKey) {
-    const CoinSwap& swap = SwapOf(state);
+// Bob starts or sends again a redeem only while at least this part of the first lock is left
+// (one quarter: an hour and a half of the default six hours, some nine blocks of bitcoin). His
+// redeem shows Alice his Monero share, so it must be mined before her cancel can be: sent later,
+// it races her cancel, and should the cancel win she holds her coins back and his share too.
+constexpr int64_t kRedeemMarginDivisor = 4;
+
+// The seconds of the relative lock `lockKey` of Alice's setup data.
+int64_t RelativeLockSeconds(IState& state, const char* lockKey) {
     // An absent lock time is the JSON library's type error: a swap without one was never set up.
-    const uint32_t lock = GetJsonValue(swap.GetCommunication().data, "alice", lockKey).get<uint32_t>();
-    const int64_t blockTime = GetJsonInt64(swap.GetBlockchainState().data, section, timeKey);
-    return SwapClock::NowMs() / 1000 >= blockTime + int64_t(lock & 0xFFFF) * kLockUnitSeconds;
+    const uint32_t lock = GetJsonValue(SwapOf(state).GetCommunication().data, "alice", lockKey).get<uint32_t>();
+    return int64_t(lock & 0xFFFF) * kLockUnitSeconds;
+}
+
+// Whether now, in seconds, has reached the block time under `timeKey` in `section` of the
+// blockchain state plus the units of `lockKey` of Alice's setup data, less `marginSeconds`.
+bool IsRelativeLockPassed(IState& state, const char* lockKey, const std::string& section, const char* timeKey,
+                          int64_t marginSeconds = 0) {
+    const int64_t lock = RelativeLockSeconds(state, lockKey);
+    const int64_t blockTime = GetJsonInt64(SwapOf(state).GetBlockchainState().data, section, timeKey);
+    return SwapClock::NowMs() / 1000 >= blockTime + lock - marginSeconds;
 }
 
 }  // namespace
@@ -183,6 +197,11 @@ bool WorkerCreatorXmrBtc::IsFundTimeoutExpired(IState& state) const {
 
 bool WorkerCreatorXmrBtc::IsLocktime1Expired(IState& state) const {
     return IsRelativeLockPassed(state, "locktime-1", "alice", "fund-tx-blocktime");
+}
+
+bool WorkerCreatorXmrBtc::IsRedeemMarginReached(IState& state) const {
+    return IsRelativeLockPassed(state, "locktime-1", "alice", "fund-tx-blocktime",
+                                RelativeLockSeconds(state, "locktime-1") / kRedeemMarginDivisor);
 }
 
 bool WorkerCreatorXmrBtc::IsLocktime2Expired(IState& state) const {
@@ -333,7 +352,26 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::ProcessErrorState() const {
                     }
                 }
             } else if (has("redeem-txid")) {
-                has("redeem-tx-confirmations") ? void(finish = true) : run(X::kXmrRedeemWaitConfirm);
+                // Bob's redeem: one never known to be out is sent again only while the margin
+                // before the first lock allows (else dropped). One out but not mined when that
+                // lock passed is raced by the cancel, whose record then leads the next rounds;
+                // the server is asked about it every half minute.
+                if (has("redeem-tx-confirmations")) {
+                    finish = true;
+                } else if (!has("redeem-send-timestamp-ms")) {
+                    run(X::kXmrRedeemSend);
+                } else if (!creator.IsLocktime1Expired(state)) {
+                    run(X::kXmrRedeemWaitConfirm);
+                } else if (HelperOf(state).CheckInterval("bob", "redeem-race", 30'000, SwapOf(state))) {
+                    auto* account = xmrbtc::BtcAccount(state);
+                    const std::optional<bool> mined =
+                        account != nullptr ? xmrbtc::IsRedeemMined(state, *account) : std::nullopt;
+                    if (mined == true) {
+                        run(X::kXmrRedeemWaitConfirm);
+                    } else if (mined == false) {
+                        run(X::kXmrCancelSend);
+                    }
+                }
             } else if (has("fund-txid")) {
                 if (!has("fund-tx-confirmations")) {
                     run(alice ? X::kBtcFundWaitConfirm : X::kXmrFundWaitConfirm);

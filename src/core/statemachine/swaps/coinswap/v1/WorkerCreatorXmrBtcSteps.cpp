@@ -335,6 +335,64 @@ bool CancelOnChain(IState& state, velkor::core::accounts::BitcoinAccount& accoun
     return seen && seen->confirmations.value_or(0) > 0;
 }
 
+std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> LockSpend(
+    IState& state, velkor::core::accounts::BitcoinAccount& account) {
+    const nlohmann::json fund = GetJsonValue(SwapOf(state).GetBlockchainState().data, "alice", "fund-txid");
+    if (!fund.is_string() || fund.get_ref<const std::string&>().empty()) {
+        throw std::runtime_error("no lock of alice recorded");
+    }
+    return FindSpendOf(state, account, WorkerCreatorXmrBtc().BuildLockScriptBtc(state), fund.get<std::string>(),
+                       [](const velkor::core::bitcoin::electrum::TransactionVerbose&) { return true; });
+}
+
+std::optional<bool> IsRedeemMined(IState& state, velkor::core::accounts::BitcoinAccount& account) {
+    const std::string recorded = velkor::utils::ToLower(
+        LegTransaction::Read(SwapOf(state).GetBlockchainState().data, "bob", LegTransaction::kRedeem).txid.value_or(""));
+    std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> spend;
+    try {
+        spend = LockSpend(state, account);
+    } catch (const std::exception& error) {
+        VLOG_VERBOSE(velkor::log::Main) << "monero/btc-like lock spend lookup: " << error.what();
+        return std::nullopt;
+    }
+    if (spend && velkor::utils::ToLower(spend->txid) == recorded) {
+        return spend->confirmations.value_or(0) > 0;
+    }
+    if (spend) {
+        btcbtc::DropRecorded(state, "bob", LegTransaction::kRedeem);
+    }
+    return false;
+}
+
+bool RedeemWonTheLock(IState& state, velkor::core::accounts::BitcoinAccount& account) {
+    std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> spend;
+    try {
+        spend = LockSpend(state, account);
+        if (!spend || spend->confirmations.value_or(0) <= 0 ||
+            velkor::utils::ToLower(spend->txid) == velkor::utils::ToLower(CancelTxid(state))) {
+            return false;
+        }
+    } catch (const std::exception& error) {
+        VLOG_VERBOSE(velkor::log::Main) << "monero/btc-like lock spend lookup: " << error.what();
+        return false;
+    }
+    nlohmann::json& chain = SwapOf(state).GetBlockchainState().data;
+    const LegTransaction before = LegTransaction::Read(chain, "bob", LegTransaction::kRedeem);
+    btcbtc::AdoptSpend(state, "bob", LegTransaction::kRedeem, *spend);
+    btcbtc::DropRecorded(state, "bob", "cancel");
+    // Said once: a record that already held this redeem as sent learned nothing new.
+    if (velkor::utils::ToLower(before.txid.value_or("")) != velkor::utils::ToLower(spend->txid) ||
+        !before.send_timestamp_ms) {
+        btcbtc::LogWithTxid(SwapOf(state), SwapLog::kStepReached,
+                            SideCoin(state, false, false) + " redeem transaction mined ahead of the cancel, txid: " +
+                                spend->txid,
+                            spend->txid);
+    }
+    WorkerCreatorXmrBtc().UpdateSwapProgress(state, roads::kRedeem, roadpoints::kRedeem);
+    SaveAndSignal(state, SwapOf(state));
+    return true;
+}
+
 std::optional<std::string> FindAndTake(IState& state, const SpendWatch& watch,
                                        velkor::core::accounts::BitcoinAccount& account) {
     const auto found = watch.find(state, account);

@@ -133,6 +133,21 @@ bool RecordCancelBlocktime(IState& state, velkor::core::accounts::BitcoinAccount
 // Whether the cancel is on the chain with a confirmation: the lock output is then spent by it,
 // and no redeem of it can ever confirm. False too when the server cannot be asked now.
 bool CancelOnChain(IState& state, velkor::core::accounts::BitcoinAccount& account);
+// The spend of Alice's lock output (output 0 of her "fund-txid"), found by following that output
+// on the server, the mempool included; nothing while it is unspent. A record without her lock's
+// id, or a server that cannot be asked, throws std::runtime_error.
+std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> LockSpend(
+    IState& state, velkor::core::accounts::BitcoinAccount& account);
+// Bob's look at his redeem, recorded as sent, once the redeem may no longer wait: whether it is
+// mined, holding the lock output (it is then waited for to its depth). A redeem not mined races
+// the cancel; one whose lock output another spend took (the cancel) can never be mined and its
+// record is dropped. Nothing when the server cannot be asked now.
+std::optional<bool> IsRedeemMined(IState& state, velkor::core::accounts::BitcoinAccount& account);
+// Bob's redeem mined ahead of the cancel he turned to: a mined spend of the lock output that is
+// not the cancel is his redeem, since Alice signed one redeem only. It is taken as his redeem,
+// sent, the cancel recorded in its place is forgotten and the road is the redeem's again. False,
+// with nothing changed, while no such spend is mined or the server cannot be asked.
+bool RedeemWonTheLock(IState& state, velkor::core::accounts::BitcoinAccount& account);
 // Whether the peer's own spend of the input of this side's transaction is on the chain (and
 // taken, with what it shows); false when it is not, or the server cannot be asked now.
 using Outrun = std::function<bool(IState&, velkor::core::accounts::BitcoinAccount&)>;
