@@ -1580,6 +1580,63 @@ TEST_P(XmrBtcTransactionsChain, BobsRedeemNotMinedByTheFirstLockIsRacedByTheCanc
     }
 }
 
+// Alice's cancel output is hers to refund until Bob's punish takes it, also once the second lock
+// has passed: her error mode refunds while the output is unspent (it used to give up at the second
+// lock and leave her coins there for Bob), and once his punish took it, records the punish and
+// stops.
+TEST_P(XmrBtcTransactionsChain, AliceInErrorModeAfterTheSecondLockRefundsUntilBobPunished) {
+    for (const bool bobPunished : {false, true}) {
+        SCOPED_TRACE(bobPunished ? "bob punished" : "bob did not punish");
+        LockedPastBothLocks();
+        Side& alice = *alice_;
+        Side& bob = *bob_;
+        const json& aliceChain = alice.swap->GetBlockchainState().data;
+        const json& bobChain = bob.swap->GetBlockchainState().data;
+        SetJsonValue(bob.swap->GetBlockchainState().data, "bob", "fund-tx-confirmations", 10);
+        EXPECT_EQ(alice.Run("btc-fund-wait-verify"), "btc-cancel-send");
+        EXPECT_EQ(alice.Run("btc-cancel-send"), "btc-cancel-wait-confirm");
+        Chain().Mine(6);
+        EXPECT_EQ(alice.Run("btc-cancel-wait-confirm"), "btc-cancel-success");
+        std::string punishTxid;
+        if (bobPunished) {
+            EXPECT_EQ(bob.Run("xmr-fund-wait-verify"), "xmr-cancel-send");
+            EXPECT_EQ(bob.Run("xmr-cancel-send"), "xmr-cancel-wait-confirm");
+            EXPECT_EQ(bob.Run("xmr-cancel-wait-confirm"), "xmr-cancel-success");
+            EXPECT_EQ(bob.Run("xmr-cancel-success"), "xmr-refund-scan");
+            EXPECT_EQ(bob.Run("xmr-refund-scan"), "xmr-punish-send");
+            EXPECT_EQ(bob.Run("xmr-punish-send"), "xmr-punish-wait-confirm");
+            punishTxid = Text(bobChain, "bob", "punish-txid");
+            ASSERT_EQ(punishTxid.size(), 64u);
+            Chain().Mine(6);
+        }
+        ASSERT_TRUE(SpinUntil([&] { return Await(Btc().UpdateBalance()).unconfirmed == 0; }, 30000));
+        const auto before = Await(Btc().UpdateBalance()).confirmed;
+
+        std::string at;
+        for (int step = 1; step <= 6 && at != "swap-keys-free"; ++step) {
+            ClockAhead(kPastBothLocks + step * 61);
+            at = alice.Run("process-error-state");
+            Chain().Mine(6);
+        }
+        EXPECT_EQ(at, "swap-keys-free");
+        if (bobPunished) {
+            EXPECT_EQ(Text(aliceChain, "bob", "punish-txid"), punishTxid);
+            EXPECT_TRUE(Text(aliceChain, "alice", "refund-txid").empty());
+            EXPECT_EQ(Await(Btc().UpdateBalance()).confirmed, before);
+        } else {
+            EXPECT_EQ(Text(aliceChain, "alice", "refund-txid").size(), 64u);
+            EXPECT_TRUE(aliceChain["alice"].contains("refund-tx-confirmations"));
+            // Her coins came back less the cancel's and the refund's fees, to the unit.
+            const uint64_t cancelAmount =
+                std::stoull(alice.swap->GetTransactionData("btc-cancel-tx-amount")->get<std::string>());
+            const uint64_t fee = std::stoull(alice.swap->GetTransactionData("refund-tx-fee")->get<std::string>());
+            EXPECT_TRUE(SpinUntil([&] { return Await(Btc().UpdateBalance()).confirmed == before + cancelAmount - fee; },
+                                  30000));
+        }
+        core::swaps::coinswap::SwapClock::SetClock(nullptr);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Chains, XmrBtcTransactionsChain,
                          ::testing::Values(ElectrumChain::Kind::Bitcoin, ElectrumChain::Kind::Orvelle),
                          [](const auto& info) { return info.param == ElectrumChain::Kind::Bitcoin ? "Btc" : "Orv"; });

@@ -1021,6 +1021,31 @@ TEST_P(XmrOrvSwapWaysBack, MakerWhoseRedeemTheNodeRefusesCancelsAfterTheFirstLoc
     ExpectBothTookTheirCoinsBackToTheUnit(id);
 }
 
+// Alice's wallet is away from both locks until after Bob cancelled, and Bob's wallet stops before
+// her second lock passes; she comes back in error mode after it. The cancel output is still hers
+// to refund while Bob has not punished: her error mode refunds (it used to give up at the second
+// lock, leaving her coins to Bob's punish), and Bob, back, sweeps his Monero with her share.
+TEST_P(XmrOrvSwapWaysBack, TakerInErrorModeAfterTheSecondLockStillRefundsAndTheMakerSweepsHisMoneroBack) {
+    const std::string id = "xmr-orv-error-late-refund";
+    StartTrade(id);
+    StopTakerOnceBothLocked(id);
+    PassFirstLockUntilBobCancelled(id);
+    maker_.reset();
+    AdvanceTime(700);
+    ASSERT_NO_FATAL_FAILURE(OpenInErrorMode(taker_, 1, id));
+    taker_->Start();
+    ASSERT_TRUE(WaitForOrShow(id, [&] { return Finished(*taker_, id); }, std::chrono::seconds(600)));
+    const auto alice = taker_->StoredSwap(id);
+    ASSERT_TRUE(alice);
+    EXPECT_TRUE(alice->IsErrorMode());
+    ASSERT_FALSE(ChainText(*alice, "alice", "refund-txid").empty());
+
+    maker_ = Open(0);
+    maker_->Start();
+    ASSERT_TRUE(RunToEnd(id, std::chrono::seconds(600)));
+    ExpectBothTookTheirCoinsBackToTheUnit(id);
+}
+
 // A lying Bob's notice names a payment of half the agreed Monero to the shared address as his lock.
 TEST_P(XmrOrvSwapWaysBack, TakerRefusesANoticeNamingTooLittleMoneroAndRefunds) {
     RunLyingLockNotice("xmr-orv-lie-amount", true, kPiconero / 2);

@@ -66,6 +66,32 @@ bool LockSpentElsewhere(IState& state, BitcoinAccount& account) {
     }
 }
 
+// Bob's punish of the cancel output, mined as deep as Alice would take her refund: a spend of that
+// output other than her refund (only her refund and his punish can spend it). Kept in Bob's section
+// of her record as "punish-txid": the cancel output is then his, and her refund can never go out.
+// False while there is none, or the server cannot be asked now.
+bool PunishTookTheCancel(IState& state, BitcoinAccount& account) {
+    try {
+        nlohmann::json& chain = SwapOf(state).GetBlockchainState().data;
+        const std::string refund = velkor::utils::ToLower(
+            LegTransaction::Read(chain, "alice", LegTransaction::kRefund).txid.value_or(std::string()));
+        const auto punish = xmrbtc::FindSpendOf(state, account, WorkerCreatorXmrBtc().BuildCancelScriptBtc(state),
+                                                xmrbtc::CancelTxid(state),
+                                                [&](const velkor::core::bitcoin::electrum::TransactionVerbose& tx) {
+                                                    return velkor::utils::ToLower(tx.txid) != refund;
+                                                });
+        if (!punish || punish->confirmations.value_or(0) < xmrbtc::RefundConfirmations(state, false)) {
+            return false;
+        }
+        SetJsonString(chain, "bob", "punish-txid", punish->txid);
+        HelperOf(state).UpdateDatabase(SwapOf(state));
+        return true;
+    } catch (const std::exception& error) {
+        VLOG_VERBOSE(velkor::log::Main) << "monero/btc-like cancel spend lookup: " << error.what();
+        return false;
+    }
+}
+
 constexpr char kCancel[] = "cancel";
 constexpr int64_t kSendPaceMs = 10'000;
 constexpr int64_t kWaitConfirmPaceMs = 30'000;
@@ -290,11 +316,14 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcRefundSend() const {
             }
             const btcbtc::SendOutcome outcome = btcbtc::SendRecorded(state, *account, "alice", LegTransaction::kRefund, built);
             if (!outcome.sent) {
-                if (!outcome.spent_inputs || btcbtc::MarkSentIfKnown(state, *account, "alice", LegTransaction::kRefund)) {
+                // Refused, the refund is tried again while the cancel output is unspent, also
+                // after the second lock: until Bob punishes the output is hers. Whether he did is
+                // read from the output, whatever words the node refused the refund with.
+                if (btcbtc::MarkSentIfKnown(state, *account, "alice", LegTransaction::kRefund) ||
+                    !xmrbtcrefund::PunishTookTheCancel(state, *account)) {
                     HelperOf(state).UpdateDatabase(swap);
                     return false;
                 }
-                // The cancel output went elsewhere: Bob punished.
                 btcbtc::DropRecorded(state, "alice", LegTransaction::kRefund);
                 AppendSwapLog(swap, SwapLog::kFailure, "Failed to send refund transaction (inputs missing or spent)");
                 AppendSwapLog(swap, SwapLog::kFailure,
@@ -314,9 +343,11 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcRefundSend() const {
 WorkerCreator::Handler WorkerCreatorXmrBtc::BtcRefundWaitConfirm() const {
     return [](IState& state) {
         return OrGoTo(state, states::xmrbtc::kBtcRefundError, [&] {
+            // A refund that Bob's punish outran can never confirm: its wait ends in the error mode,
+            // which finds the punish recorded and stops.
             return xmrbtc::WaitBtcConfirmed(state, LegTransaction::kRefund, xmrbtc::RefundConfirmations(state, false),
                                             "btc-refund-send", "refund-txid", states::xmrbtc::kBtcRefundError,
-                                            states::xmrbtc::kBtcRefundSuccess);
+                                            states::xmrbtc::kBtcRefundSuccess, xmrbtcrefund::PunishTookTheCancel);
         });
     };
 }

@@ -206,7 +206,7 @@ bool WorkerCreatorXmrBtc::IsRedeemMarginReached(IState& state) const {
 
 bool WorkerCreatorXmrBtc::IsLocktime2Expired(IState& state) const {
     // Not known to have passed before the cancel's block time is recorded: counted from nothing,
-    // it passed at once, Bob punished too early and Alice's error mode gave up her refund.
+    // it passed at once and Bob punished too early.
     const std::string own = SwapOf(state).GetRole() == Role::Alice ? "alice" : "bob";
     if (!JsonHasKey(SwapOf(state).GetBlockchainState().data, own, "cancel-tx-blocktime")) {
         return false;
@@ -340,7 +340,13 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::ProcessErrorState() const {
                 if (!has("cancel-tx-confirmations") || !has("cancel-tx-blocktime")) {
                     run(alice ? X::kBtcCancelWaitConfirm : X::kXmrCancelWaitConfirm);
                 } else if (alice) {
-                    creator.IsLocktime2Expired(state) ? void(finish = true) : run(X::kBtcRefundSend);
+                    // The cancel output is hers to refund until Bob's punish spends it, also after
+                    // the second lock: tried until her refund or his punish (then recorded) has it.
+                    const auto punished = [&] { return JsonHasKey(chain, "bob", "punish-txid"); };
+                    if (!punished()) {
+                        run(X::kBtcRefundSend);
+                    }
+                    finish = punished();
                 } else {
                     if (!taken()) {
                         run(X::kXmrRefundScan);
