@@ -1,5 +1,6 @@
 #include "core/monero/MoneroSwapSteps.h"
 
+#include "app/utils/TextUtils.h"
 #include "core/Error.h"
 #include "core/monero/Address.h"
 #include "core/monero/MoneroWallet.h"
@@ -216,20 +217,39 @@ MoneroSwapSteps::LockStatus MoneroSwapSteps::CheckLock(MoneroWallet& wallet, con
     });
 }
 
-std::vector<MoneroSwapSteps::PreparedSweep> MoneroSwapSteps::PrepareSweep(MoneroWallet& wallet,
-                                                                         const SharedWallet& shared,
-                                                                         const std::string& spend_key,
-                                                                         const std::string& destination) {
-    OpenFull(wallet, shared, spend_key);
-    // A sweep takes only the coins already spendable: with another payment at the shared address
-    // spendable before the lock is, it would sweep that payment alone, the swap would end, and the
-    // lock would stay behind. So nothing is swept while a coin there is still locked; a balance
-    // that cannot be read (it reads as none) holds the sweep back as well. The step is tried again.
-    const Balance balance = wallet.GetBalance(shared.timeout_ms).get();
-    if (balance.unconfirmed != 0 || balance.confirmed == 0) {
-        throw std::runtime_error("the shared wallet holds coins not spendable yet");
+namespace {
+
+// One output the full shared wallet received, as "incoming_transfers" lists it.
+struct SharedCoin {
+    std::string txid;
+    uint64_t height = 0;
+    bool spent = false;
+    bool unlocked = false;
+};
+
+// Every output the open full wallet received, spent or not. An entry that cannot be read is a
+// failure: a coin overlooked could be one the sweep has to wait for.
+std::vector<SharedCoin> ReadCoins(MoneroWallet& wallet, const MoneroSwapSteps::SharedWallet& shared) {
+    std::vector<SharedCoin> coins;
+    for (const nlohmann::json& entry : Answer(wallet.GetIncomingTransfers(shared.timeout_ms))) {
+        const auto text = entry.is_object() ? entry.find("tx_hash") : entry.end();
+        const auto height = entry.is_object() ? entry.find("block_height") : entry.end();
+        const auto spent = entry.is_object() ? entry.find("spent") : entry.end();
+        const auto unlocked = entry.is_object() ? entry.find("unlocked") : entry.end();
+        if (text == entry.end() || !text->is_string() || height == entry.end() || !height->is_number_unsigned() ||
+            spent == entry.end() || !spent->is_boolean() || unlocked == entry.end() || !unlocked->is_boolean()) {
+            throw std::runtime_error("invalid incoming transfers");
+        }
+        coins.push_back({velkor::utils::ToLower(text->get<std::string>()), height->get<uint64_t>(), spent->get<bool>(),
+                         unlocked->get<bool>()});
     }
-    std::vector<PreparedSweep> sweep;
+    return coins;
+}
+
+// The sweep of every coin the open full wallet can spend now, built and not published.
+std::vector<MoneroSwapSteps::PreparedSweep> BuildSweep(MoneroWallet& wallet, const MoneroSwapSteps::SharedWallet& shared,
+                                                       const std::string& destination) {
+    std::vector<MoneroSwapSteps::PreparedSweep> sweep;
     for (auto& [txid, metadata] : Answer(wallet.SweepAllUnrelayed(destination, shared.timeout_ms))) {
         if (!IsTxid(txid) || metadata.empty()) {
             throw std::runtime_error("the shared wallet swept nothing");
@@ -240,6 +260,75 @@ std::vector<MoneroSwapSteps::PreparedSweep> MoneroSwapSteps::PrepareSweep(Monero
         throw std::runtime_error("the shared wallet swept nothing");
     }
     return sweep;
+}
+
+}  // namespace
+
+std::vector<MoneroSwapSteps::PreparedSweep> MoneroSwapSteps::PrepareSweep(MoneroWallet& wallet,
+                                                                         const SharedWallet& shared,
+                                                                         const std::string& spend_key,
+                                                                         const std::string& destination,
+                                                                         const std::string& lock_txid) {
+    if (!IsTxid(lock_txid)) {
+        throw std::runtime_error("no lock to sweep");
+    }
+    OpenFull(wallet, shared, spend_key);
+    // A sweep takes only the coins spendable now. Were it made before the lock's coins are, a
+    // payment at the shared address that unlocked earlier (a third party's, or one the other side
+    // sent early) would be swept alone, the swap would end, and the lock would stay behind. So it
+    // waits for the lock, and for nothing else: coins still locked then, which anyone can keep
+    // paying, are left to a later pass.
+    const std::string lock = velkor::utils::ToLower(lock_txid);
+    bool seen = false;
+    for (const SharedCoin& coin : ReadCoins(wallet, shared)) {
+        if (coin.txid != lock) {
+            continue;
+        }
+        seen = true;
+        if (!coin.spent && !coin.unlocked) {
+            throw std::runtime_error("the swap's lock is not spendable yet");
+        }
+    }
+    if (!seen) {
+        throw std::runtime_error("the shared wallet does not see the swap's lock yet");
+    }
+    return BuildSweep(wallet, shared, destination);
+}
+
+std::vector<MoneroSwapSteps::PreparedSweep> MoneroSwapSteps::PrepareLaterSweep(MoneroWallet& wallet,
+                                                                              const SharedWallet& shared,
+                                                                              const std::string& spend_key,
+                                                                              const std::string& destination) {
+    OpenFull(wallet, shared, spend_key);
+    return BuildSweep(wallet, shared, destination);
+}
+
+MoneroSwapSteps::Leftover MoneroSwapSteps::FindLeftover(MoneroWallet& wallet, const SharedWallet& shared,
+                                                       const std::string& spend_key,
+                                                       std::optional<uint64_t>& up_to_height) {
+    OpenFull(wallet, shared, spend_key);
+    const uint64_t height = Answer(wallet.GetHeight(shared.timeout_ms));
+    if (height == 0) {
+        throw std::runtime_error("invalid wallet height");
+    }
+    if (!up_to_height) {
+        up_to_height = height;
+    }
+    bool locked = false;
+    bool spendable = false;
+    for (const SharedCoin& coin : ReadCoins(wallet, shared)) {
+        // Past its wait a coin is not looked at any more: one still locked is time-locked by its
+        // payer, one spendable but never swept could not pay its own sweep.
+        if (coin.spent || coin.height >= *up_to_height || height >= coin.height + kLeftoverWaitBlocks) {
+            continue;
+        }
+        spendable = spendable || coin.unlocked;
+        locked = locked || !coin.unlocked;
+    }
+    if (spendable) {
+        return Leftover::Spendable;
+    }
+    return locked ? Leftover::Locked : Leftover::None;
 }
 
 std::vector<std::string> MoneroSwapSteps::RelaySweep(MoneroWallet& wallet, const SharedWallet& shared,
@@ -291,8 +380,9 @@ bool MoneroSwapSteps::CloseKept(const WalletId& id, MoneroObserver* observer, co
 }
 
 std::vector<std::string> MoneroSwapSteps::Sweep(MoneroWallet& wallet, const SharedWallet& shared,
-                                                const std::string& spend_key, const std::string& destination) {
-    return RelaySweep(wallet, shared, spend_key, PrepareSweep(wallet, shared, spend_key, destination));
+                                                const std::string& spend_key, const std::string& destination,
+                                                const std::string& lock_txid) {
+    return RelaySweep(wallet, shared, spend_key, PrepareSweep(wallet, shared, spend_key, destination, lock_txid));
 }
 
 nlohmann::json MoneroSwapSteps::SweepToJson(const std::vector<PreparedSweep>& sweep) {

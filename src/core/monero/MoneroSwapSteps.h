@@ -15,6 +15,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -95,15 +96,53 @@ public:
 
     // Builds, without publishing them, the transactions that sweep every unlocked coin of the
     // shared address to `destination` with the full wallet made from the view key and
-    // `spend_key`, in the order they are to be published. Coins that do not fit into one
-    // transaction take several, and every one of them must be kept and published: the coins of
-    // one left out stay at the shared address. Refuses (std::runtime_error "spend key does not
-    // match the shared address", nothing made) a spend key whose public form is not the
-    // address's spend key. `shared.name` must not be that of a view-only wallet made earlier,
-    // which a restore would find and reuse. Throws std::runtime_error when the wallet cannot be
-    // made, opened or refreshed, or nothing is unlocked to sweep.
+    // `spend_key`, in the order they are to be published, once the coins the swap's own lock
+    // `lock_txid` paid there are spendable: the lock is then always among what is swept, however
+    // many other coins the address holds, spendable or still locked (those are for a later pass,
+    // see FindLeftover). Coins that do not fit into one transaction take several, and every one
+    // of them must be kept and published: the coins of one left out stay at the shared address.
+    // Refuses (std::runtime_error "spend key does not match the shared address", nothing made) a
+    // spend key whose public form is not the address's spend key. `shared.name` must not be that
+    // of a view-only wallet made earlier, which a restore would find and reuse. Throws
+    // std::runtime_error when `lock_txid` is no transaction id, the wallet cannot be made, opened
+    // or refreshed, the wallet sees no coin of the lock yet or one of them still locked, or
+    // nothing could be built. Leaves the wallet open, for the publication that follows or for the
+    // next try; RelaySweep closes it (with `wallet`) whether it publishes or fails.
     static std::vector<PreparedSweep> PrepareSweep(MoneroWallet& wallet, const SharedWallet& shared,
-                                                   const std::string& spend_key, const std::string& destination);
+                                                   const std::string& spend_key, const std::string& destination,
+                                                   const std::string& lock_txid);
+    // A later pass of the sweep, once the swap's own lock is swept: builds, as PrepareSweep does,
+    // the transactions that sweep every coin spendable now, without regard to any lock. Throws
+    // as PrepareSweep.
+    static std::vector<PreparedSweep> PrepareLaterSweep(MoneroWallet& wallet, const SharedWallet& shared,
+                                                        const std::string& spend_key, const std::string& destination);
+
+    // What the shared wallet still holds of the coins that reached it before the swap's own sweep
+    // was found deep enough, to be swept by a later pass.
+    enum class Leftover {
+        // Nothing of them is left unspent, or the wait for them is over: the sweeping is done.
+        None,
+        // Some are left, none of them spendable yet: look again later.
+        Locked,
+        // Some can be spent now: PrepareLaterSweep sweeps them (and what else is spendable).
+        Spendable,
+    };
+    // How many blocks after the block that holds it a coin is waited for and swept at most: a
+    // coin unlocks 10 blocks after its block, a mined one 60, and a later pass then has a few
+    // looks and its sweeps' confirmations to take it. A coin still locked after that is
+    // time-locked by its payer, one still unspent could not pay its own sweep: neither is waited
+    // for, since anyone can pay the shared address and no payment of theirs may hold the swap's
+    // end.
+    static constexpr uint64_t kLeftoverWaitBlocks = 100;
+    // Opens the full shared wallet as PrepareSweep does and reads the coins that reached it
+    // below `up_to_height` (a wallet height) and are not spent, each until its wait is over.
+    // When `up_to_height` is not set, it becomes the wallet's height now, which the caller keeps
+    // for every later look: a payment that arrives after it is swept only along with those coins,
+    // never waited for, so that payments that keep coming cannot hold the swap's end. Throws as
+    // PrepareSweep.
+    static Leftover FindLeftover(MoneroWallet& wallet, const SharedWallet& shared, const std::string& spend_key,
+                                 std::optional<uint64_t>& up_to_height);
+
     // Publishes every transaction of the prepared sweep, in order, through the same full wallet
     // and returns their ids. One published before (a restart part of the way through) goes out
     // again as the same transaction, or is found sent already, never as a second sweep. Refuses
@@ -111,12 +150,9 @@ public:
     // not sent; the ones before it are out then, and a later call publishes the rest.
     static std::vector<std::string> RelaySweep(MoneroWallet& wallet, const SharedWallet& shared,
                                                const std::string& spend_key, const std::vector<PreparedSweep>& sweep);
-    // Leaves the wallet open, for the publication that follows or for the next try when nothing
-    // is unlocked yet. RelaySweep closes it (with `wallet`) whether it publishes or fails.
-    //
     // PrepareSweep and RelaySweep at once, for a caller with nothing to keep in between.
     static std::vector<std::string> Sweep(MoneroWallet& wallet, const SharedWallet& shared, const std::string& spend_key,
-                                          const std::string& destination);
+                                          const std::string& destination, const std::string& lock_txid);
 
     // Closes the shared wallet `name` when a check left it open in the swaps' wallet-rpc of main
     // wallet `id`, so that its files can go: a wallet still open there would be written back to

@@ -11,6 +11,8 @@
 #include "core/monero/rpcserver/GetBalanceRequest.h"
 #include "core/monero/rpcserver/GetTransferByTxidRequest.h"
 #include "core/monero/rpcserver/GetTransfersRequest.h"
+#include "core/monero/rpcserver/GetWalletHeightRequest.h"
+#include "core/monero/rpcserver/IncomingTransfersRequest.h"
 #include "core/monero/rpcserver/OpenWalletRequest.h"
 #include "core/monero/rpcserver/RefreshRequest.h"
 #include "core/monero/rpcserver/RelayTxRequest.h"
@@ -399,6 +401,41 @@ std::future<nlohmann::json> MoneroWallet::GetTransferByTxid(const std::string& t
                                                                                              timeout_ms, txid);
             },
             nlohmann::json());
+    });
+}
+
+std::future<nlohmann::json> MoneroWallet::GetIncomingTransfers(int64_t timeout_ms) {
+    return Submit([=, this] {
+        return LoggedRead(
+            [&] {
+                const nlohmann::json result = observer_->SendRequestWithTimeout<rpcserver::IncomingTransfersRequest>(
+                    Recipient::RpcServer, timeout_ms, "all", 0);
+                const auto transfers = result.find("transfers");
+                if (transfers == result.end()) {
+                    return nlohmann::json::array();
+                }
+                if (!transfers->is_array()) {
+                    throw std::runtime_error("invalid incoming transfers");
+                }
+                return *transfers;
+            },
+            nlohmann::json::array());
+    });
+}
+
+std::future<uint64_t> MoneroWallet::GetHeight(int64_t timeout_ms) {
+    return Submit([=, this] {
+        return LoggedRead(
+            [&] {
+                const nlohmann::json result =
+                    observer_->SendRequestWithTimeout<rpcserver::GetWalletHeightRequest>(Recipient::RpcServer, timeout_ms);
+                const auto height = result.find("height");
+                if (height == result.end() || !height->is_number_unsigned()) {
+                    throw std::runtime_error("invalid wallet height");
+                }
+                return height->get<uint64_t>();
+            },
+            uint64_t(0));
     });
 }
 

@@ -81,6 +81,13 @@ public:
                                                               const std::optional<uint64_t>& max_height,
                                                               int64_t timeout_ms);
     std::future<nlohmann::json> GetTransferByTxid(const std::string& txid, int64_t timeout_ms);
+    // Every output the wallet received, spent or not, as the "transfers" entries of
+    // "incoming_transfers" ("amount", "spent", "tx_hash", "block_height", "unlocked"); an empty
+    // array when it received none. "invalid incoming transfers" for a malformed answer.
+    std::future<nlohmann::json> GetIncomingTransfers(int64_t timeout_ms);
+    // The number of blocks the wallet has read (its height); "invalid wallet height" for a
+    // malformed answer.
+    std::future<uint64_t> GetHeight(int64_t timeout_ms);
     // Sweeps every unlocked output to `address`; the id of the first sweeping transaction, or
     // "failed to broadcast tx" when none was made.
     std::future<std::string> SwapAll(const std::string& address, int64_t timeout_ms);

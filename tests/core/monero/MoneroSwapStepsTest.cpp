@@ -181,7 +181,7 @@ TEST_F(MoneroSwapWallet, LockIsJudgedByItsViewOnlyWalletAndSweptOnlyWithTheRight
     const auto sweep = [&](const Shared& wallet, const std::string& spend) {
         return Await(std::async(std::launch::async, [&] {
             MoneroWallet swapWallet(id, observer_.get(), 2);
-            return MoneroSwapSteps::Sweep(swapWallet, wallet, spend, destination.address).front();
+            return MoneroSwapSteps::Sweep(swapWallet, wallet, spend, destination.address, lockTxid).front();
         }));
     };
     const Shared full = SharedOf(shared, "44444444-28ae-4d2a-9f15-88095cf4f3c1");
@@ -194,7 +194,7 @@ TEST_F(MoneroSwapWallet, LockIsJudgedByItsViewOnlyWalletAndSweptOnlyWithTheRight
     // restart before its publication was noted) it is the same transaction.
     const auto prepared = Await(std::async(std::launch::async, [&] {
         MoneroWallet swapWallet(id, observer_.get(), 2);
-        return MoneroSwapSteps::PrepareSweep(swapWallet, full, Hex(shared.spend), destination.address);
+        return MoneroSwapSteps::PrepareSweep(swapWallet, full, Hex(shared.spend), destination.address, lockTxid);
     }));
     ASSERT_EQ(prepared.size(), 1u);
     ASSERT_EQ(prepared.front().txid.size(), 64u);
@@ -394,7 +394,7 @@ TEST_F(MoneroSwapWallet, ASweepOfMoreCoinsThanOneTransactionSpendsPublishesThemA
     ASSERT_TRUE(SpinUntil([&] { return (before = total(full, false)) > 0; }, 120000));
 
     const auto prepared = onWorker([&](MoneroWallet& swapWallet) {
-        return MoneroSwapSteps::PrepareSweep(swapWallet, full, Hex(shared.spend), destination.address);
+        return MoneroSwapSteps::PrepareLaterSweep(swapWallet, full, Hex(shared.spend), destination.address);
     });
     ASSERT_GE(prepared.size(), 2u);
     std::vector<std::string> txids;
@@ -436,37 +436,152 @@ TEST_F(MoneroSwapWallet, ASweepOfMoreCoinsThanOneTransactionSpendsPublishesThemA
         << "arrived " << arrived << " fees " << fees << " of " << before;
 }
 
-// Coins at the shared address that are spendable already (a third party's) must not let a sweep
-// leave a payment that is still locked behind: the sweep waits until every coin there unlocks.
-TEST_F(MoneroSwapWallet, ASweepWaitsForEveryCoinAtTheSharedAddressToUnlock) {
+// Coins at the shared address that are spendable already (a third party's) must not be swept
+// without the swap's lock, which would leave the lock behind; but payments that keep reaching the
+// address (a block's coinbase each, locked for 60 blocks) must not hold the sweep either. The
+// sweep waits for the lock alone; a later pass sweeps what had arrived before the lock's sweep
+// was confirmed as it unlocks, and then ends although payments still come.
+TEST_F(MoneroSwapWallet, TheSweepTakesTheLockOnceItUnlocksAndLaterPassesWhatCameBeforeItWasConfirmed) {
     const Keys funder = FunderKeys();
     const Keys shared = ThirdPartyKeys();
     StartChain(PaidStart());
     observer_->Start();
     ASSERT_TRUE(SpinUntil([&] { return Connected() && RpcAnswers(); }, 90000));
     const WalletId id = TestWalletId();
+    std::string lockTxid;
     {
         MoneroWallet wallet(id, observer_.get(), 2);
         const std::string name = "88888888-28ae-4d2a-9f15-88095cf4f3c1";
         ASSERT_NO_FATAL_FAILURE(OpenFromKeys(wallet, name, funder));
-        ASSERT_EQ(Await(wallet.SwapAll(shared.address, 60000)).size(), 64u);
+        lockTxid = Await(wallet.SwapAll(shared.address, 60000));
+        ASSERT_EQ(lockTxid.size(), 64u);
     }
-    chain_->Mine(1);
+    // Every block from now on pays the shared address its coinbase.
+    const auto drip = [&](int blocks) { chain_->Mine(blocks, QString::fromStdString(shared.address)); };
+    drip(1);
     Shared full = SharedOf(shared, "99999999-28ae-4d2a-9f15-88095cf4f3c1");
     full.timeout_ms = 300000;
     const Keys destination = RandomKeys();
-    const auto prepare = [&] {
+    const auto onWorker = [&](auto work) {
         return Await(std::async(std::launch::async,
                                 [&] {
                                     MoneroWallet swapWallet(id, observer_.get(), 2);
-                                    return MoneroSwapSteps::PrepareSweep(swapWallet, full, Hex(shared.spend),
-                                                                         destination.address);
+                                    return work(swapWallet);
                                 }),
                      600000);
     };
+    const auto prepare = [&] {
+        return onWorker([&](MoneroWallet& wallet) {
+            return MoneroSwapSteps::PrepareSweep(wallet, full, Hex(shared.spend), destination.address, lockTxid);
+        });
+    };
+    const auto relay = [&](const std::vector<MoneroSwapSteps::PreparedSweep>& sweep) {
+        onWorker([&](MoneroWallet& wallet) { return MoneroSwapSteps::RelaySweep(wallet, full, Hex(shared.spend), sweep); });
+    };
+    // The lock is not spendable yet: nothing is swept, however much else is.
     EXPECT_THROW(prepare(), std::runtime_error);
-    chain_->Mine(10);
-    EXPECT_GE(prepare().size(), 2u);
+    EXPECT_THROW(onWorker([&](MoneroWallet& wallet) {
+                     return MoneroSwapSteps::PrepareSweep(wallet, full, Hex(shared.spend), destination.address,
+                                                          "../" + lockTxid);
+                 }),
+                 std::runtime_error);
+    // Ten blocks later it is, while the coinbases paid meanwhile are all still locked.
+    drip(10);
+    const auto first = prepare();
+    ASSERT_GE(first.size(), 2u);
+    relay(first);
+    drip(1);
+
+    // What the full wallet holds: the unspent coins by height, and the fees of its sweeps.
+    struct Coins {
+        std::vector<std::pair<uint64_t, uint64_t>> unspent;  // height, amount
+        uint256_t fees = 0;
+        uint256_t received = 0;
+    };
+    const auto read = [&](const std::vector<std::string>& sweeps) {
+        return onWorker([&](MoneroWallet& wallet) {
+            Coins coins;
+            if (!wallet.OpenKept(full.name, full.password, full.timeout_ms).get() ||
+                !wallet.RefreshWallet(0, full.timeout_ms).get()) {
+                throw std::runtime_error("cannot read the shared wallet");
+            }
+            for (const nlohmann::json& coin : wallet.GetIncomingTransfers(full.timeout_ms).get()) {
+                coins.received += coin.at("amount").get<uint64_t>();
+                if (!coin.at("spent").get<bool>()) {
+                    coins.unspent.emplace_back(coin.at("block_height").get<uint64_t>(), coin.at("amount").get<uint64_t>());
+                }
+            }
+            for (const std::string& txid : sweeps) {
+                coins.fees += wallet.GetTransferByTxid(txid, 60000).get().at("transfer").at("fee").get<uint64_t>();
+            }
+            return coins;
+        });
+    };
+    std::vector<std::string> sweeps;
+    for (const auto& transaction : first) {
+        sweeps.push_back(transaction.txid);
+    }
+    // After the lock's sweep only the coinbases of the blocks since the lock are left, all locked.
+    const Coins afterFirst = read(sweeps);
+    ASSERT_EQ(afterFirst.unspent.size(), 12u);
+
+    // Later passes: the first look fixes the height up to which arrivals are waited for.
+    std::optional<uint64_t> upTo;
+    const auto look = [&] {
+        return onWorker([&](MoneroWallet& wallet) {
+            return MoneroSwapSteps::FindLeftover(wallet, full, Hex(shared.spend), upTo);
+        });
+    };
+    EXPECT_EQ(look(), MoneroSwapSteps::Leftover::Locked);
+    ASSERT_TRUE(upTo);
+    int passes = 0;
+    for (int block = 0; block < 120; ++block) {
+        const MoneroSwapSteps::Leftover leftover = look();
+        if (leftover == MoneroSwapSteps::Leftover::None) {
+            break;
+        }
+        if (leftover == MoneroSwapSteps::Leftover::Spendable) {
+            const auto later = onWorker([&](MoneroWallet& wallet) {
+                return MoneroSwapSteps::PrepareLaterSweep(wallet, full, Hex(shared.spend), destination.address);
+            });
+            relay(later);
+            for (const auto& transaction : later) {
+                sweeps.push_back(transaction.txid);
+            }
+            ++passes;
+        }
+        drip(1);
+    }
+    EXPECT_EQ(look(), MoneroSwapSteps::Leftover::None);
+    EXPECT_GE(passes, 1);
+    // Every coin below that height is swept and every later one is left: the payments went on.
+    const Coins end = read(sweeps);
+    ASSERT_FALSE(end.unspent.empty());
+    uint256_t left = 0;
+    for (const auto& [height, amount] : end.unspent) {
+        EXPECT_GE(height, *upTo);
+        left += amount;
+    }
+    // The destination received everything else less the sweeps' fees.
+    const Shared receiver = SharedOf(destination, "77777777-28ae-4d2a-9f15-88095cf4f3c1");
+    uint256_t arrived = 0;
+    EXPECT_TRUE(SpinUntil(
+        [&] {
+            arrived = onWorker([&](MoneroWallet& wallet) {
+                if (!wallet.RestoreFromKeysViewOnly(receiver.name, receiver.password, receiver.address,
+                                                    receiver.view_key, 0, receiver.timeout_ms)
+                         .get() ||
+                    !wallet.OpenKept(receiver.name, receiver.password, receiver.timeout_ms).get() ||
+                    !wallet.RefreshWallet(0, receiver.timeout_ms).get()) {
+                    throw std::runtime_error("cannot read the destination");
+                }
+                const auto balance = wallet.GetBalance(receiver.timeout_ms).get();
+                return balance.confirmed + uint256_t(balance.unconfirmed);
+            });
+            return arrived + end.fees + left == end.received;
+        },
+        60000))
+        << "arrived " << arrived << " fees " << end.fees << " left " << left << " of " << end.received;
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include "core/coins/Coin.h"
 #include "core/coins/Coins.h"
 #include "core/monero/MoneroObserver.h"
+#include "core/monero/MoneroSwapSteps.h"
+#include "core/monero/MoneroWallet.h"
 #include "core/monero/MoneroWalletRpcServer.h"
 #include "core/orders/LimitOrder.h"
 #include "core/orders/OrderAsset.h"
@@ -605,6 +607,88 @@ TEST_F(XmrEthMoneroChainTest, TheSharedWalletIsSweptOnlyWithItsWholeKeyToTheSwee
     ASSERT_EQ(received.value("type", ""), "in");
     EXPECT_LT(received["amount"].get<uint64_t>(), uint64_t(kLocked));
     EXPECT_GT(received["amount"].get<uint64_t>(), uint64_t(kLocked - kLocked / 100));
+}
+
+// Payments keep reaching the shared address from Bob's lock on: every block pays it its coinbase,
+// which stays locked for 60 blocks. Alice sweeps the lock as soon as it unlocks instead of waiting
+// for a moment with nothing locked there, which never comes; a later pass sweeps what had come
+// before her sweep was confirmed, as it unlocks, and her swap ends while the payments still come.
+// What is left at the address is exactly what came after.
+TEST_F(XmrEthMoneroChainTest, PaymentsThatKeepComingToTheSharedAddressDoNotHoldAlicesSweep) {
+    Side& bob = LockedBob();
+    const std::string address = SharedAddress(bob);
+    Side& alice = AliceTold(bob);
+    alice.Talk("alice")["comm-xmr-prv-spend-key"] = sharedSpend_;
+    // Alice's machine from `from`, once a second, each second mining a block that pays the address.
+    const auto paying = [&](const char* from, int ticks) {
+        alice.machine->SetCurrentState(alice.machine->GetState(from));
+        for (int tick = 0; tick < ticks && alice.State() == from; ++tick) {
+            OnWorker([&] { alice.machine->Process(); });
+            if (alice.State() != from) {
+                break;
+            }
+            chain_.Mine(1, QString::fromStdString(address));
+            SpinUntil([] { return false; }, 1000);
+        }
+        return alice.State();
+    };
+    ASSERT_EQ(paying(states::kXxxRedeemSend, 60), states::kXxxRedeemWaitConfirm);
+    ASSERT_EQ(paying(states::kXxxRedeemWaitConfirm, 500), states::kXxxRedeemSuccess);
+    chain_.Mine(3, QString::fromStdString(address));
+    const nlohmann::json& record = alice.Chain("alice");
+    ASSERT_TRUE(record.value("redeem-leftover-height", nlohmann::json()).is_number_unsigned());
+    const uint64_t upTo = record["redeem-leftover-height"].get<uint64_t>();
+    const std::vector<std::string> sweeps = record.value("redeem-txids", std::vector<std::string>());
+    // The lock's sweep and at least one later pass.
+    ASSERT_GE(sweeps.size(), 2u);
+    EXPECT_EQ(sweeps.front(), record.value("redeem-txid", ""));
+
+    // The shared address as the chain shows it to a wallet of its whole key.
+    struct Coins {
+        uint256_t received = 0;
+        uint256_t left = 0;
+        uint256_t fees = 0;
+        std::vector<uint64_t> leftHeights;
+        bool lockSpent = false;
+    };
+    const std::string lock = bob.Chain("bob")["fund-txid"];
+    const Coins coins = OnWorker([&] {
+        core::monero::MoneroWallet wallet(wallet_->GetWalletId(), wallet_->GetMoneroSwapsObserver(), 2);
+        const std::string name = "3c0ffee0-28ae-4d2a-9f15-88095cf4f3c1";
+        const std::string password = "check";
+        if (!wallet.RestoreFromKeys(name, password, address, sharedView_, sharedSpend_, 0, 60000).get() ||
+            !wallet.Open(name, password, 60000).get() || !wallet.RefreshWallet(0, 120000).get()) {
+            throw std::runtime_error("cannot read the shared address");
+        }
+        Coins read;
+        for (const nlohmann::json& coin : wallet.GetIncomingTransfers(60000).get()) {
+            const uint64_t amount = coin.at("amount").get<uint64_t>();
+            read.received += amount;
+            if (coin.at("tx_hash") == lock) {
+                read.lockSpent = coin.at("spent").get<bool>();
+            }
+            if (!coin.at("spent").get<bool>()) {
+                read.left += amount;
+                read.leftHeights.push_back(coin.at("block_height").get<uint64_t>());
+            }
+        }
+        for (const std::string& txid : sweeps) {
+            read.fees += wallet.GetTransferByTxid(txid, 60000).get().at("transfer").at("fee").get<uint64_t>();
+        }
+        return read;
+    });
+    EXPECT_TRUE(coins.lockSpent);
+    ASSERT_FALSE(coins.leftHeights.empty());
+    for (const uint64_t height : coins.leftHeights) {
+        EXPECT_GE(height, upTo);
+    }
+    // Alice's own address received all the rest less the sweeps' fees.
+    uint256_t arrived = 0;
+    for (const std::string& txid : sweeps) {
+        arrived += Arrived(txid).value("amount", uint64_t(0));
+    }
+    EXPECT_EQ(arrived + coins.fees + coins.left, coins.received)
+        << "arrived " << arrived << " fees " << coins.fees << " left " << coins.left;
 }
 
 TEST_F(XmrEthMoneroChainTest, BobSweepsHisLockBackWithTheKeyAlicesRefundShowed) {

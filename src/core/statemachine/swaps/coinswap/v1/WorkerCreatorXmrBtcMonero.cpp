@@ -200,83 +200,215 @@ std::vector<std::string> SweepTxids(const nlohmann::json& chain, const std::stri
     return txids;
 }
 
+// Where a side's record keeps its sweep of the shared wallet: "<kind>-txid" the first
+// transaction, "<kind>-txids" every one (those of later passes after the first), and what they
+// are published from under the transaction data "xmr-<kind>-sweep-metadata".
+struct SweepKeys {
+    explicit SweepKeys(const std::string& kind)
+        : txid(kind + "-txid"), txids(kind + "-txids"), metadata("xmr-" + kind + "-sweep-metadata") {}
+    std::string txid;
+    std::string txids;
+    std::string metadata;
+};
+
+// The transactions of the side's sweep that its record keeps, in the order they were made.
+std::vector<MoneroSwapSteps::PreparedSweep> KeptSweep(CoinSwap& swap, const std::string& own, const SweepKeys& keys) {
+    return MoneroSwapSteps::SweepFromJson(swap.GetTransactionData(keys.metadata).value_or(nlohmann::json()),
+                                          Text(swap.GetBlockchainState().data, own, keys.txid.c_str()));
+}
+
+// Adds `made` to the side's kept sweep and stores the record, before any of it leaves, so that a
+// restart publishes these transactions again instead of making others from coins they may
+// already have spent. False, with the record as it was, when it could not be stored: none of
+// them may go out then.
+bool KeepSweep(IState& state, const std::string& own, const SweepKeys& keys,
+               const std::vector<MoneroSwapSteps::PreparedSweep>& made) {
+    CoinSwap& swap = SwapOf(state);
+    nlohmann::json& chain = swap.GetBlockchainState().data;
+    const bool first = Text(chain, own, keys.txid.c_str()).empty();
+    std::vector<MoneroSwapSteps::PreparedSweep> all = first ? std::vector<MoneroSwapSteps::PreparedSweep>{}
+                                                            : KeptSweep(swap, own, keys);
+    const nlohmann::json before = GetJsonValue(chain, own, keys.txids);
+    const std::optional<nlohmann::json> keptBefore = swap.GetTransactionData(keys.metadata);
+    all.insert(all.end(), made.begin(), made.end());
+    nlohmann::json txids = nlohmann::json::array();
+    for (const auto& transaction : all) {
+        txids.push_back(transaction.txid);
+    }
+    if (first) {
+        SetJsonString(chain, own, keys.txid, made.front().txid);
+    }
+    SetJsonValue(chain, own, keys.txids, txids);
+    swap.SetTransactionData(keys.metadata, MoneroSwapSteps::SweepToJson(all));
+    if (HelperOf(state).UpdateDatabase(swap)) {
+        return true;
+    }
+    if (first) {
+        chain[own].erase(keys.txid);
+        chain[own].erase(keys.txids);
+    } else {
+        SetJsonValue(chain, own, keys.txids, before);
+    }
+    swap.SetTransactionData(keys.metadata, keptBefore.value_or(nlohmann::json()));
+    return false;
+}
+
+// Publishes each transaction of `sweep` that this side's own wallet, which each of them pays,
+// does not know yet; one published before goes out again as the same transaction or is found
+// sent. Throws when the wallet cannot be asked or a transaction is refused.
+void PublishUnknown(MoneroAccount& account, const velkor::core::WalletId& walletId,
+                    velkor::core::monero::MoneroObserver* observer, const MoneroSwapSteps::SharedWallet& shared,
+                    const std::string& spendKey, const std::vector<MoneroSwapSteps::PreparedSweep>& sweep) {
+    std::vector<MoneroSwapSteps::PreparedSweep> unpublished;
+    for (const auto& transaction : sweep) {
+        if (account.FindTransfer(transaction.txid).get().is_null()) {
+            unpublished.push_back(transaction);
+        }
+    }
+    if (!unpublished.empty()) {
+        MoneroWallet wallet(walletId, observer, kWalletThreads);
+        (void)MoneroSwapSteps::RelaySweep(wallet, shared, spendKey, unpublished);
+    }
+}
+
+void LogSwept(IState& state, const char* kind, const std::vector<MoneroSwapSteps::PreparedSweep>& sweep) {
+    for (const auto& transaction : sweep) {
+        xmrbtc::LogStepTxid(state, xmrbtc::SideCoin(state, false, true) + " " + kind + " transaction broadcasted, txid: ",
+                            transaction.txid);
+    }
+}
+
+// What a sweep step of this side needs of the swap's wallets: the Monero account, the swaps'
+// wallet service and the shared wallet with the whole spend key and the side's own address.
+struct SweepParts {
+    MoneroAccount* account = nullptr;
+    velkor::core::monero::MoneroObserver* observer = nullptr;
+    velkor::core::WalletId walletId;
+    MoneroSwapSteps::SharedWallet shared;
+    std::string spendKey;
+    std::string destination;
+};
+
+// Nothing while the account or the swaps' wallet service is missing (`missing` set) or another
+// swap holds the service (try again).
+std::optional<SweepParts> PartsOf(IState& state, const char* destinationKey, bool& missing) {
+    SweepParts parts;
+    parts.account = xmrbtc::XmrAccount(state);
+    parts.observer = SwapsObserver(state);
+    missing = parts.account == nullptr || parts.observer == nullptr;
+    if (missing) {
+        return std::nullopt;
+    }
+    parts.walletId = ContextOf(state).WalletContext()->GetWalletId();
+    if (MoneroWallet::IsWalletLocked(parts.walletId)) {
+        return std::nullopt;
+    }
+    const CoinSwap& swap = SwapOf(state);
+    const std::string own = OwnSection(state);
+    const nlohmann::json& talk = swap.GetCommunication().data;
+    parts.spendKey = Text(talk, own, "comm-xmr-prv-spend-key");
+    parts.destination = Text(talk, own, destinationKey);
+    if (parts.destination.empty()) {
+        throw std::runtime_error("invalid sweep destination");
+    }
+    parts.shared = SharedWalletOf(state, *parts.account, swap.GetSwapId());
+    return parts;
+}
+
 // One try of sweeping the shared wallet to this side's own Monero address, with the full spend key
-// the side completed. Every transaction of the sweep is kept ("<kind>-txid" the first,
-// "<kind>-txids" all) before any leaves, and all of them are out before the side moves on to `next`.
+// the side completed, once the swap's own lock there is spendable. Every transaction of the sweep
+// is kept before any leaves, and all of them are out before the side moves on to `next`.
 bool SweepShared(IState& state, const char* kind, const char* destinationKey, const char* error, const char* next) {
     CoinSwap& swap = SwapOf(state);
     const std::string own = OwnSection(state);
     if (!HelperOf(state).CheckInterval(own, std::string(kind) + "-send", kSweepPaceMs, swap)) {
         return false;
     }
-    MoneroAccount* account = xmrbtc::XmrAccount(state);
-    velkor::core::monero::MoneroObserver* observer = SwapsObserver(state);
-    if (account == nullptr || observer == nullptr) {
+    bool missing = false;
+    const std::optional<SweepParts> parts = PartsOf(state, destinationKey, missing);
+    if (missing) {
         return state.SetNextState(error);
     }
-    const velkor::core::WalletId& walletId = ContextOf(state).WalletContext()->GetWalletId();
-    if (MoneroWallet::IsWalletLocked(walletId)) {
+    if (!parts) {
         return false;
     }
-    const nlohmann::json& talk = swap.GetCommunication().data;
-    const std::string spendKey = Text(talk, own, "comm-xmr-prv-spend-key");
-    const std::string destination = Text(talk, own, destinationKey);
-    if (destination.empty()) {
-        throw std::runtime_error("invalid sweep destination");
-    }
-    const MoneroSwapSteps::SharedWallet shared = SharedWalletOf(state, *account, swap.GetSwapId());
+    const SweepKeys keys(kind);
     nlohmann::json& chain = swap.GetBlockchainState().data;
-    const std::string txidKey = std::string(kind) + "-txid";
-    const std::string txidsKey = std::string(kind) + "-txids";
-    const std::string metadataKey = std::string("xmr-") + kind + "-sweep-metadata";
     std::vector<MoneroSwapSteps::PreparedSweep> sweep;
     try {
-        if (Text(chain, own, txidKey.c_str()).empty()) {
-            // Kept before any of it leaves, so a restart publishes this sweep again instead of
-            // making another one from a wallet it may already have emptied.
-            MoneroWallet wallet(walletId, observer, kWalletThreads);
-            sweep = MoneroSwapSteps::PrepareSweep(wallet, shared, spendKey, destination);
-            nlohmann::json txids = nlohmann::json::array();
-            for (const auto& transaction : sweep) {
-                txids.push_back(transaction.txid);
-            }
-            SetJsonString(chain, own, txidKey, sweep.front().txid);
-            SetJsonValue(chain, own, txidsKey, txids);
-            swap.SetTransactionData(metadataKey, MoneroSwapSteps::SweepToJson(sweep));
-            if (!HelperOf(state).UpdateDatabase(swap)) {
-                // Unsaved, none of it may go out.
-                chain[own].erase(txidKey);
-                chain[own].erase(txidsKey);
+        if (Text(chain, own, keys.txid.c_str()).empty()) {
+            MoneroWallet wallet(parts->walletId, parts->observer, kWalletThreads);
+            sweep = MoneroSwapSteps::PrepareSweep(wallet, parts->shared, parts->spendKey, parts->destination,
+                                                  velkor::utils::ToLower(Text(chain, "bob", "fund-txid")));
+            if (!KeepSweep(state, own, keys, sweep)) {
                 return false;
             }
         } else {
-            sweep = MoneroSwapSteps::SweepFromJson(swap.GetTransactionData(metadataKey).value_or(nlohmann::json()),
-                                                   Text(chain, own, txidKey.c_str()));
+            sweep = KeptSweep(swap, own, keys);
         }
-        // Published before: this side's own wallet, which each of them pays, has it.
-        std::vector<MoneroSwapSteps::PreparedSweep> unpublished;
-        for (const auto& transaction : sweep) {
-            if (account->FindTransfer(transaction.txid).get().is_null()) {
-                unpublished.push_back(transaction);
-            }
-        }
-        if (!unpublished.empty()) {
-            MoneroWallet wallet(walletId, observer, kWalletThreads);
-            (void)MoneroSwapSteps::RelaySweep(wallet, shared, spendKey, unpublished);
-        }
+        PublishUnknown(*parts->account, parts->walletId, parts->observer, parts->shared, parts->spendKey, sweep);
     } catch (const std::exception& failure) {
-        // Not unlocked yet, or the swaps' wallet process busy: the next round tries again. A
-        // spend key that does not match the address is refused here every time, and nothing
-        // is made from it.
+        // The lock not spendable yet, or the swaps' wallet process busy: the next round tries
+        // again. A spend key that does not match the address is refused here every time, and
+        // nothing is made from it.
         VLOG_VERBOSE(velkor::log::Main) << "monero/btc-like sweep: " << failure.what();
         return false;
     }
     SetJsonInt64(chain, own, std::string(kind) + "-send-timestamp-ms", SwapClock::NowMs());
-    for (const auto& transaction : sweep) {
-        xmrbtc::LogStepTxid(state, xmrbtc::SideCoin(state, false, true) + " " + kind + " transaction broadcasted, txid: ",
-                            transaction.txid);
-    }
+    LogSwept(state, kind, sweep);
     return state.SetNextState(next);
+}
+
+// A later pass of the sweep, once every transaction of it so far is deep enough: what reached the
+// shared address before the swap's own sweep was found confirmed (that height is kept as
+// "<kind>-leftover-height") is swept as it unlocks, in transactions added to the kept sweep. True
+// once nothing of it is left to wait for; false while a later sweep went out now or coins are
+// still locked, or the wallets cannot be asked (the next look tries again).
+bool SweepLeftover(IState& state, const char* kind, const char* destinationKey) {
+    CoinSwap& swap = SwapOf(state);
+    const std::string own = OwnSection(state);
+    bool missing = false;
+    const std::optional<SweepParts> parts = PartsOf(state, destinationKey, missing);
+    if (!parts) {
+        return false;
+    }
+    nlohmann::json& chain = swap.GetBlockchainState().data;
+    const std::string heightKey = std::string(kind) + "-leftover-height";
+    const nlohmann::json kept = GetJsonValue(chain, own, heightKey);
+    std::optional<uint64_t> upTo;
+    if (kept.is_number_unsigned()) {
+        upTo = kept.get<uint64_t>();
+    }
+    try {
+        std::vector<MoneroSwapSteps::PreparedSweep> later;
+        {
+            MoneroWallet wallet(parts->walletId, parts->observer, kWalletThreads);
+            const MoneroSwapSteps::Leftover leftover =
+                MoneroSwapSteps::FindLeftover(wallet, parts->shared, parts->spendKey, upTo);
+            if (!kept.is_number_unsigned()) {
+                SetJsonValue(chain, own, heightKey, *upTo);
+                if (!HelperOf(state).UpdateDatabase(swap)) {
+                    chain[own].erase(heightKey);
+                    return false;
+                }
+            }
+            if (leftover == MoneroSwapSteps::Leftover::None) {
+                return true;
+            }
+            if (leftover == MoneroSwapSteps::Leftover::Locked) {
+                return false;
+            }
+            later = MoneroSwapSteps::PrepareLaterSweep(wallet, parts->shared, parts->spendKey, parts->destination);
+        }
+        if (!KeepSweep(state, own, SweepKeys(kind), later)) {
+            return false;
+        }
+        PublishUnknown(*parts->account, parts->walletId, parts->observer, parts->shared, parts->spendKey, later);
+        LogSwept(state, kind, later);
+    } catch (const std::exception& failure) {
+        VLOG_VERBOSE(velkor::log::Main) << "monero/btc-like later sweep: " << failure.what();
+    }
+    return false;
 }
 
 // The confirmations of a transfer record of the own Monero wallet: 0 while unconfirmed, or for
@@ -287,25 +419,13 @@ uint64_t TransferConfirmations(const nlohmann::json& transfer) {
                : 0;
 }
 
-// How deep a transfer of the own Monero wallet is: 0 while the wallet knows it unconfirmed or not
-// at all; nothing while the wallet cannot be asked (the caller asks again at its next step).
-std::optional<uint64_t> TransferDepth(MoneroAccount& account, const std::string& txid) {
-    nlohmann::json transfer;
-    try {
-        transfer = account.FindTransfer(txid).get();
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-    return TransferConfirmations(transfer);
-}
-
-// Bob's main wallet's record of his lock `txid` (null JSON when it knows no such transaction);
-// nothing, logged, while the wallet cannot be asked.
-std::optional<nlohmann::json> LockRecord(MoneroAccount& account, const std::string& txid) {
+// The own main wallet's record of transaction `txid` (Bob's lock, a sweep to this side; null JSON
+// when it knows no such transaction); nothing, logged, while the wallet cannot be asked.
+std::optional<nlohmann::json> OwnTransfer(MoneroAccount& account, const std::string& txid) {
     try {
         return account.FindTransfer(txid).get();
     } catch (const std::exception& error) {
-        VLOG_ERROR(velkor::log::Main) << "monero/btc-like xmr fund-tx lookup: " << error.what();
+        VLOG_ERROR(velkor::log::Main) << "monero/btc-like transfer lookup: " << error.what();
         return std::nullopt;
     }
 }
@@ -339,9 +459,12 @@ bool WaitUnknownLock(IState& state, MoneroAccount& account, const std::string& t
     return state.SetNextState(states::xmrbtc::kXmrFundError);
 }
 
-// One look at the sweep, which pays this side's own wallet: once every transaction of it is deep
-// enough there, the shared wallet's files go.
-bool WaitSweepConfirmed(IState& state, const char* kind, const char* error, const char* next) {
+// One look at the sweep, which pays this side's own wallet. A transaction of it that the wallet
+// does not know was kept but not published (a restart, a refused relay): it goes out again. Once
+// every transaction is deep enough, a later pass sweeps what came to the shared address meanwhile;
+// once nothing is left to wait for there, the shared wallet's files go.
+bool WaitSweepConfirmed(IState& state, const char* kind, const char* destinationKey, const char* error,
+                        const char* next) {
     CoinSwap& swap = SwapOf(state);
     const std::string own = OwnSection(state);
     if (!HelperOf(state).CheckInterval(own, std::string(kind) + "-wait-confirm", kSweepWaitConfirmPaceMs, swap)) {
@@ -354,16 +477,34 @@ bool WaitSweepConfirmed(IState& state, const char* kind, const char* error, cons
     nlohmann::json& chain = swap.GetBlockchainState().data;
     // The least deep of them counts.
     std::optional<uint64_t> confirmations;
+    bool unknown = false;
     for (const std::string& txid : SweepTxids(chain, own, kind)) {
-        const std::optional<uint64_t> depth = TransferDepth(*account, txid);
-        if (!depth) {
+        const std::optional<nlohmann::json> record = OwnTransfer(*account, txid);
+        if (!record) {
             return false;
         }
-        confirmations = std::min(*depth, confirmations.value_or(*depth));
+        unknown = unknown || record->is_null();
+        const uint64_t depth = TransferConfirmations(*record);
+        confirmations = std::min(depth, confirmations.value_or(depth));
+    }
+    if (unknown) {
+        try {
+            bool missing = false;
+            if (const std::optional<SweepParts> parts = PartsOf(state, destinationKey, missing)) {
+                PublishUnknown(*account, parts->walletId, parts->observer, parts->shared, parts->spendKey,
+                               KeptSweep(swap, own, SweepKeys(kind)));
+            }
+        } catch (const std::exception& failure) {
+            VLOG_VERBOSE(velkor::log::Main) << "monero/btc-like sweep: " << failure.what();
+        }
+        return false;
     }
     const int64_t required = std::string(kind) == "redeem" ? xmrbtc::RedeemConfirmations(state, true)
                                                            : xmrbtc::RefundConfirmations(state, true);
     if (!confirmations || *confirmations < static_cast<uint64_t>(required)) {
+        return false;
+    }
+    if (!SweepLeftover(state, kind, destinationKey)) {
         return false;
     }
     // A shared wallet left open is closed before its files go; while another swap keeps it from
@@ -387,8 +528,10 @@ IState::Handler Sweeping(const char* kind, const char* destinationKey, const cha
     };
 }
 
-IState::Handler SweepConfirming(const char* kind, const char* error, const char* next) {
-    return [=](IState& state) { return OrGoTo(state, error, [&] { return WaitSweepConfirmed(state, kind, error, next); }); };
+IState::Handler SweepConfirming(const char* kind, const char* destinationKey, const char* error, const char* next) {
+    return [=](IState& state) {
+        return OrGoTo(state, error, [&] { return WaitSweepConfirmed(state, kind, destinationKey, error, next); });
+    };
 }
 
 }  // namespace
@@ -417,7 +560,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrFundSend() const {
             std::string txid = xmrbtcmonero::Text(chain, "bob", "fund-txid");
             // Published before (a restart after the broadcast): the wallet has it, and it is not
             // published a second time.
-            std::optional<nlohmann::json> known = xmrbtcmonero::LockRecord(*account, txid);
+            std::optional<nlohmann::json> known = xmrbtcmonero::OwnTransfer(*account, txid);
             if (!known) {
                 return false;
             }
@@ -448,7 +591,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrFundSend() const {
                     // A relay without an answer in time may have gone out all the same. The wallet,
                     // which answers one request at a time, knows it once the relay is over;
                     // otherwise the next look decides.
-                    known = xmrbtcmonero::LockRecord(*account, txid);
+                    known = xmrbtcmonero::OwnTransfer(*account, txid);
                     if (!known || known->is_null()) {
                         return false;
                     }
@@ -474,7 +617,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrFundWaitConfirm() const {
             }
             nlohmann::json& chain = swap.GetBlockchainState().data;
             const std::string txid = xmrbtcmonero::Text(chain, "bob", "fund-txid");
-            const std::optional<nlohmann::json> transfer = xmrbtcmonero::LockRecord(*account, txid);
+            const std::optional<nlohmann::json> transfer = xmrbtcmonero::OwnTransfer(*account, txid);
             if (!transfer) {
                 return false;
             }
@@ -601,7 +744,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcRedeemSend() const {
 }
 
 WorkerCreator::Handler WorkerCreatorXmrBtc::BtcRedeemWaitConfirm() const {
-    return xmrbtcmonero::SweepConfirming("redeem", states::xmrbtc::kBtcRedeemError, states::xmrbtc::kBtcRedeemSuccess);
+    return xmrbtcmonero::SweepConfirming("redeem", "wallet-redeem-identity", states::xmrbtc::kBtcRedeemError, states::xmrbtc::kBtcRedeemSuccess);
 }
 
 WorkerCreator::Handler WorkerCreatorXmrBtc::XmrRefundSend() const {
@@ -610,7 +753,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrRefundSend() const {
 }
 
 WorkerCreator::Handler WorkerCreatorXmrBtc::XmrRefundWaitConfirm() const {
-    return xmrbtcmonero::SweepConfirming("refund", states::xmrbtc::kXmrRefundError, states::xmrbtc::kXmrRefundSuccess);
+    return xmrbtcmonero::SweepConfirming("refund", "wallet-refund-identity", states::xmrbtc::kXmrRefundError, states::xmrbtc::kXmrRefundSuccess);
 }
 
 }  // namespace velkor::core::statemachine::swaps::coinswap::v1

@@ -1,6 +1,7 @@
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorXmrEth.h"
 
 #include "app/utils/Log.h"
+#include "app/utils/TextUtils.h"
 #include "core/IWalletContext.h"
 #include "core/accounts/MoneroAccount.h"
 #include "core/coins/Coin.h"
@@ -225,7 +226,9 @@ std::optional<std::vector<std::string>> XmrEthSweep(IState& state, MoneroAccount
         }
         try {
             if (kept.empty()) {
-                const auto prepared = MoneroSwapSteps::PrepareSweep(*wallet, shared, spendKey, destination);
+                const auto prepared = MoneroSwapSteps::PrepareSweep(
+                    *wallet, shared, spendKey, destination,
+                    velkor::utils::ToLower(GetJsonString(chain, "bob", "fund-txid")));
                 SetJsonString(chain, own, kind + "-sweep-txid", prepared.front().txid);
                 SetJsonValue(chain, own, kind + "-sweep-metadata", MoneroSwapSteps::SweepToJson(prepared));
                 if (!HelperOf(state).UpdateDatabase(swap)) {
@@ -291,6 +294,99 @@ bool XmrEthSweepStep(IState& state, const char* step, const char* destinationKey
     });
 }
 
+// Publishes again every transaction of this side's kept sweep: one the shared wallet cannot find
+// was kept but not published (a restart, a refused relay). One published before goes out as the
+// same transaction or is found sent; a failure is left to the next look.
+void XmrEthRelayKept(IState& state, MoneroAccount& account) {
+    CoinSwap& swap = SwapOf(state);
+    const char* own = XmrEthOwnSection(swap);
+    const std::string kind = swap.GetRole() == Role::Alice ? "redeem" : "refund";
+    const nlohmann::json& chain = swap.GetBlockchainState().data;
+    auto wallet = XmrEthTakeSwapWallet(state);
+    if (!wallet) {
+        return;
+    }
+    try {
+        (void)MoneroSwapSteps::RelaySweep(
+            *wallet, XmrEthSharedWallet(state, account, XmrEthSwapWalletName(swap, false)),
+            GetJsonString(swap.GetCommunication().data, own, "comm-xmr-prv-spend-key"),
+            MoneroSwapSteps::SweepFromJson(GetJsonValue(chain, own, kind + "-sweep-metadata"),
+                                           GetJsonString(chain, own, kind + "-sweep-txid")));
+    } catch (...) {
+        LogHandlerFailure(state, std::current_exception());
+    }
+}
+
+// A later pass of this side's sweep, once every transaction of it so far is deep enough: what
+// reached the shared address before the swap's own sweep was found confirmed (that height is kept
+// as "<kind>-leftover-height") is swept as it unlocks, in transactions added to the kept sweep
+// and kept before they leave. True once nothing of it is left to wait for; false while a later
+// sweep went out now, coins are still locked, or the wallets cannot be asked.
+bool XmrEthSweepLeftover(IState& state, MoneroAccount& account) {
+    CoinSwap& swap = SwapOf(state);
+    const char* own = XmrEthOwnSection(swap);
+    const bool alice = swap.GetRole() == Role::Alice;
+    const std::string kind = alice ? "redeem" : "refund";
+    const nlohmann::json& talk = swap.GetCommunication().data;
+    nlohmann::json& chain = swap.GetBlockchainState().data;
+    const std::string spendKey = GetJsonString(talk, own, "comm-xmr-prv-spend-key");
+    const std::string destination = GetJsonString(talk, own, alice ? "wallet-redeem-identity" : "wallet-refund-identity");
+    const auto shared = XmrEthSharedWallet(state, account, XmrEthSwapWalletName(swap, false));
+    const std::string heightKey = kind + "-leftover-height";
+    const nlohmann::json kept = GetJsonValue(chain, own, heightKey);
+    std::optional<uint64_t> upTo;
+    if (kept.is_number_unsigned()) {
+        upTo = kept.get<uint64_t>();
+    }
+    auto wallet = XmrEthTakeSwapWallet(state);
+    if (!wallet) {
+        return false;
+    }
+    try {
+        const MoneroSwapSteps::Leftover leftover = MoneroSwapSteps::FindLeftover(*wallet, shared, spendKey, upTo);
+        if (!kept.is_number_unsigned()) {
+            chain[own][heightKey] = *upTo;
+            if (!HelperOf(state).UpdateDatabase(swap)) {
+                chain[own].erase(heightKey);
+                return false;
+            }
+        }
+        if (leftover != MoneroSwapSteps::Leftover::Spendable) {
+            return leftover == MoneroSwapSteps::Leftover::None;
+        }
+        const auto later = MoneroSwapSteps::PrepareLaterSweep(*wallet, shared, spendKey, destination);
+        const std::string first = GetJsonString(chain, own, kind + "-sweep-txid");
+        std::vector<MoneroSwapSteps::PreparedSweep> all =
+            MoneroSwapSteps::SweepFromJson(GetJsonValue(chain, own, kind + "-sweep-metadata"), first);
+        all.insert(all.end(), later.begin(), later.end());
+        const nlohmann::json metadataBefore = GetJsonValue(chain, own, kind + "-sweep-metadata");
+        const nlohmann::json txidsBefore = GetJsonValue(chain, own, kind + "-txids");
+        std::vector<std::string> txids;
+        for (const auto& transaction : all) {
+            txids.push_back(transaction.txid);
+        }
+        SetJsonValue(chain, own, kind + "-sweep-metadata", MoneroSwapSteps::SweepToJson(all));
+        SetJsonValue(chain, own, kind + "-txids", txids);
+        if (!HelperOf(state).UpdateDatabase(swap)) {
+            // Unsaved, none of it may go out.
+            chain[own][kind + "-sweep-metadata"] = metadataBefore;
+            chain[own][kind + "-txids"] = txidsBefore;
+            return false;
+        }
+        (void)MoneroSwapSteps::RelaySweep(*wallet, shared, spendKey, later);
+        for (const auto& transaction : later) {
+            swap.AddSwapLog(SwapLog(SwapLog::kStepReached,
+                                    XmrEthMoneroWho(state, false) + " " + kind +
+                                        " transaction broadcasted, txid: " + transaction.txid,
+                                    {{"txid", transaction.txid}}, SwapClock::NowMs()));
+        }
+        SaveAndSignal(state, swap);
+    } catch (...) {
+        LogHandlerFailure(state, std::current_exception());
+    }
+    return false;
+}
+
 // Looks at this side's sweep and, once deep enough, records it, lets the shared wallet's files go
 // and moves on.
 bool XmrEthConfirmSweep(IState& state, const char* step, const char* error, const char* next) {
@@ -309,8 +405,13 @@ bool XmrEthConfirmSweep(IState& state, const char* step, const char* error, cons
         const char* kind = alice ? "redeem" : "refund";
         nlohmann::json& chain = swap.GetBlockchainState().data;
         const auto count = XmrEthSweepConfirmations(state, *account, XmrEthSweepTxids(chain, own, kind));
+        if (!count) {
+            XmrEthRelayKept(state, *account);
+            return false;
+        }
         const velkor::config::Confirmations needed = creator.GetXmrConfirmations(state);
-        if (!count || *count < uint64_t(std::max(alice ? needed.redeem : needed.refund, 1))) {
+        if (*count < uint64_t(std::max(alice ? needed.redeem : needed.refund, 1)) ||
+            !XmrEthSweepLeftover(state, *account)) {
             return false;
         }
         // The shared wallet, left open by the looks, is closed before its files go; while another
