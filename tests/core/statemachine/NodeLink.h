@@ -25,7 +25,9 @@ namespace velkor::test {
 // node has answered (the node took it, the sender learns only of a broken link), pass on and answer
 // the sender with a JSON-RPC error in place of the node's answer (the node took it, the sender is
 // told it failed), or not pass on at all and close the connection (the node cannot be reached for
-// it). It injects faults of the link; every other answer comes from the node.
+// it). It injects faults of the link; every other answer comes from the node. It can also hold back
+// monerod's answers to a wallet's fetches of blocks for a while, so that a wallet cannot catch up
+// with the node meanwhile.
 class NodeLink {
 public:
     enum class Submit { Pass, AnswerLate, AnswerLost, AnswerError, Cut };
@@ -44,6 +46,8 @@ public:
         submit_ = submit;
         late_ms_ = lateMs;
     }
+    // The node's answers to fetches of blocks come only `ms` from now (those asked for before then).
+    void HoldBlocks(int ms) { blocks_until_ms_ = QDateTime::currentMSecsSinceEpoch() + ms; }
     // Transactions submitted to the node through the link so far, passed on or not.
     int Submitted() const { return submitted_; }
 
@@ -113,6 +117,11 @@ private:
             const QByteArray body = request.mid(headerEnd + 4);
             const bool submission = target.contains("sendrawtransaction") || target.contains("send_raw_transaction") ||
                                     body.contains("\"eth_sendRawTransaction\"");
+            const bool blocks = target.contains("getblocks") || target.contains("get_blocks") ||
+                                target.contains("gethashes") || target.contains("get_hashes");
+            if (blocks && blocks_until_ms_ > QDateTime::currentMSecsSinceEpoch()) {
+                pair.holdUntilMs = blocks_until_ms_;
+            }
             if (submission) {
                 ++submitted_;
                 if (submit_ == Submit::Cut) {
@@ -197,6 +206,7 @@ private:
     Submit submit_ = Submit::Pass;
     int late_ms_ = 0;
     int submitted_ = 0;
+    qint64 blocks_until_ms_ = 0;
 };
 
 }  // namespace velkor::test

@@ -11,6 +11,7 @@
 #include "core/coins/Coin.h"
 #include "core/coins/Coins.h"
 #include "core/monero/MoneroObserver.h"
+#include "core/monero/MoneroWalletRpcServer.h"
 #include "core/orders/LimitOrder.h"
 #include "core/orders/OrderAsset.h"
 #include "core/private/crypto/ec/Ed25519.h"
@@ -27,6 +28,8 @@
 #include "core/trades/Trade.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QTcpSocket>
@@ -36,8 +39,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <csignal>
 #include <future>
 #include <list>
+#include <sys/types.h>
 
 namespace velkor::test {
 namespace {
@@ -170,6 +175,43 @@ protected:
     std::unique_ptr<core::swaps::coinswap::SwapWorker> worker_;
     std::shared_ptr<IStateMachine> machine_;
 };
+
+// Bob's wallet process is killed (SIGKILL) before it ever stored the wallet's state, as a program
+// killed in its first minute leaves it, and comes back: until it has read the chain again it
+// answers a balance of 0, and it reads no blocks for a while here. The balance check waits for
+// the wallet to catch up with the node, then finds his XMR and lets the swap go on, instead of
+// ending it for want of coins he has.
+TEST_F(XmrBtcMoneroChainTest, TheBalanceCheckWaitsForAWalletReopenedAfterItsProcessWasKilledToCatchUp) {
+    MakeBob();
+    core::monero::MoneroWalletRpcServer* server = wallet_->GetMoneroObserver()->GetRpcServer();
+    const qint64 first = server->ProcessId();
+    ASSERT_GT(first, 0);
+    link_.HoldBlocks(40000);
+    ::kill(static_cast<pid_t>(first), SIGKILL);
+    ASSERT_TRUE(SpinUntil([&] { return !server->IsRunning(); }, 10000));
+    // What an earlier store left goes with it; the keys stay.
+    QFile::remove(QDir(server->GetWalletDir()).filePath(QStringLiteral("main")));
+    ASSERT_TRUE(SpinUntil([&] { return server->IsRunning() && server->ProcessId() != first; }, 30000));
+    core::Balance reopened;
+    ASSERT_TRUE(SpinUntil(
+        [&] {
+            try {
+                reopened = Await(account_->UpdateBalance());
+                return true;
+            } catch (const std::exception&) {
+                return false;
+            }
+        },
+        60000));
+    ASSERT_EQ(reopened.confirmed, 0);
+
+    EXPECT_EQ(Pass(states::kXmrCheckBalance, 240000), states::kXmrWaitCheckBalance);
+    for (const auto& entry : swap_->GetSwapLogs()) {
+        EXPECT_EQ(entry.log.find("insufficient funds"), std::string::npos) << entry.log;
+    }
+    // The coins the check found are the wallet's own.
+    EXPECT_TRUE(SpinUntil([&] { return AwaitBalance(*account_).confirmed > kLocked * 2; }, 120000));
+}
 
 // The node's height, which Bob keeps with his lock, is refused while monerod is away (the
 // connection to it closed, as by a node too busy to answer in time): nothing is locked yet, so the lock is tried again

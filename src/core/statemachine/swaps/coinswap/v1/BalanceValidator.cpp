@@ -413,12 +413,17 @@ std::optional<Result> CheckEthReceive(BalanceValidator& validator, velkor::core:
 }
 
 // The XMR send side of the Monero pairs: the amount plus one transaction's fee against the
-// unlocked balance, and an amount above that fee.
+// unlocked balance, and an amount above that fee. A wallet process just started (after a kill,
+// say) answers from the wallet's last stored state, or from none, until it has read the chain up
+// to the node's tip: its balance is judged only once it has, and asked for again until then.
 std::optional<Result> CheckXmrSend(BalanceValidator& validator, velkor::core::wallet::Wallet* wallet,
                                    const Sides& sides, const std::vector<std::string>& items) {
     IAccount* account = validator.FindAccount(sides.send_coin, wallet);
     if (account == nullptr) {
         return Refused("failed to get coin account");
+    }
+    if (!account->IsSynced()) {
+        return Result{false, true, "the " + sides.send_coin->code + " wallet has not caught up with the node yet"};
     }
     const int256_t unlocked = Available(BalanceOf(*account), true);
     const uint256_t fee = FeeOf(*account).value;
