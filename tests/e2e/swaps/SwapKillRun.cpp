@@ -165,13 +165,14 @@ std::vector<Kill> SwapKillDriver::MakePlan(int index, int runs, std::mt19937& ra
     std::vector<Kill> plan;
     // A lone run is all a short run has: it kills both wallets, the maker at the moment the pair
     // names. Several runs share the kills out: both wallets get killed across them, and in one run
-    // both may be.
+    // both may be; every fourth of them kills the maker at the named moment first.
     const bool lone = runs == 1;
+    const bool namedRun = lone || index % 4 == 0;
     const int kills = lone ? 2 : 1 + index % 2;
     for (int k = 0; k < kills; ++k) {
         Kill kill;
         kill.maker = lone ? k == 0 : (index / 2 + k) % 2 == 0;
-        const bool named = lone && kill.maker && !lone_run_maker_states_.empty();
+        const bool named = namedRun && k == 0 && kill.maker && !lone_run_maker_states_.empty();
         if (named || between(0, 9) < 6) {
             const auto& states = named ? lone_run_maker_states_ : Path(kill.maker);
             kill.state = states[size_t(between(0, int(states.size()) - 1))];
@@ -180,7 +181,8 @@ std::vector<Kill> SwapKillDriver::MakePlan(int index, int runs, std::mt19937& ra
             kill.delay_ms = between(2000, std::max(2000, int(longest_delay_.count())));
         }
         // Now and then the wallet stays down long enough for a lock time to pass meanwhile.
-        kill.pause_ms = between(0, 9) < 8 ? between(0, 4000) : between(20000, 60000);
+        kill.pause_ms = between(0, 9) < 8 ? between(0, 4000)
+                                          : between(int(long_pause_low_.count()), int(long_pause_high_.count()));
         plan.push_back(kill);
     }
     return plan;
@@ -324,8 +326,11 @@ void SwapKillDriver::RunAll(const std::string& name, const Pair& pair) {
             EXPECT_NE(outcome, "failed") << "run " << run->index << ": " << run->failure;
         }
     }
-    std::printf("[ kill ] seed %d: %d runs, %d kills; completed %d, refunded %d, failed %d\n", seed, runs, kills,
-                outcomes["completed"], outcomes["refunded"], outcomes["failed"]);
+    std::string tally;
+    for (const auto& [outcome, count] : outcomes) {
+        tally += (tally.empty() ? "" : ", ") + outcome + " " + std::to_string(count);
+    }
+    std::printf("[ kill ] seed %d: %d runs, %d kills; %s\n", seed, runs, kills, tally.c_str());
     // A kill the swap outran does not count; some must have hit a running swap.
     EXPECT_GT(kills, 0);
 }

@@ -123,7 +123,17 @@ public:
     // The states of the maker one of which the kill of the maker in a lone run takes (by default
     // any state of its way): the moment of the pair that a short run must not leave out, such as
     // the maker's lock going out. A pair that names them runs one swap by default instead of three.
+    // In a run of several, every fourth run (the first among them) kills the maker first at one
+    // of them as well, so that the long runs keep that moment too.
     void SetLoneRunMakerStates(std::vector<std::string> states) { lone_run_maker_states_ = std::move(states); }
+    // How long a wallet stays down in the kills that keep it down long (one in five): by default
+    // 20 to 60 s, so that the shorter windows of a swap pass meanwhile; a pair whose lock times
+    // are longer sets a range past them, so that the cancel, the refund or the punishment comes
+    // while a wallet is down.
+    void SetLongPauses(std::chrono::milliseconds low, std::chrono::milliseconds high) {
+        long_pause_low_ = low;
+        long_pause_high_ = high;
+    }
 
     // The kills for run `index` of `runs`. In a lone run both wallets are killed, the maker first
     // at one of the lone-run states; otherwise one or two kills, across the runs both wallets get
@@ -162,6 +172,8 @@ private:
     std::chrono::seconds run_limit_;
     std::chrono::milliseconds longest_delay_;
     std::vector<std::string> lone_run_maker_states_;
+    std::chrono::milliseconds long_pause_low_ = std::chrono::seconds(20);
+    std::chrono::milliseconds long_pause_high_ = std::chrono::seconds(60);
 };
 
 }  // namespace velkor::test

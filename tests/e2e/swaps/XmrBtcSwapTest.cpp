@@ -329,20 +329,7 @@ protected:
         if (shared.empty()) {
             return 0;
         }
-        const qint64 first = monero_->Chain().Height();
-        monero_->Pay(shared, coins);
-        const QJsonArray headers =
-            monero_->Chain()
-                .Call("get_block_headers_range", {{"start_height", first}, {"end_height", first + coins - 1}})
-                .toObject()
-                .value("headers")
-                .toArray();
-        EXPECT_EQ(headers.size(), coins);
-        uint64_t paid = 0;
-        for (const QJsonValue& header : headers) {
-            paid += static_cast<uint64_t>(header.toObject().value("reward").toInteger());
-        }
-        return paid;
+        return monero_->Pay(shared, coins);
     }
 
     std::unique_ptr<XmrSwapChains> monero_;

@@ -3,13 +3,20 @@
 // process; its chains are the test's btcd behind the Electrum front and its regtest monerod,
 // reached through the wallet's own monero-wallet-rpc processes on the ports of its "monero" entry.
 //
-// Usage: xmr_btc_swap_wallet CONFIG (prepare|run)
+// Usage: xmr_btc_swap_wallet CONFIG (prepare|run|shared)
 //   prepare  opens the wallet and prints "ready {client, btc-address, xmr-address}": its client id
 //            and a receive address of each of its accounts; then exits.
 //   run      resumes the stored swap, or starts the configured trade; prints the swap's states
 //            as SwapWalletProgram.h says and, at the stop, "result {...}" (the swap's chain facts,
-//            how it ended and both balances: "btc-sats" and "xmr-atomic").
-// Exit codes: 0 done, 2 no stored swap at the stop, 4 bad usage or configuration.
+//            how it ended, both balances: "btc-sats" and "xmr-atomic", the latter read once the
+//            Monero wallet has caught up with the node, and "xmr-keys": the side's share of the
+//            shared spend key, the shared view key and both shared public keys, once agreed).
+//   shared   reads the address of the configuration's "shared" keys {address, view, spend} from
+//            the chain through a wallet of those keys in the wallet's own swaps' wallet-rpc and
+//            prints "shared {received, unspent}": what that address ever received and what of it
+//            is not spent, in atomic units.
+// Exit codes: 0 done, 2 no stored swap at the stop, 3 the shared address could not be read, 4 bad
+// usage or configuration.
 
 #include "FolderRelayGateway.h"
 #include "SwapWalletProgram.h"
@@ -17,11 +24,17 @@
 
 #include "chains/SpinUntil.h"
 #include "core/accounts/MoneroAccount.h"
+#include "core/monero/MoneroObserver.h"
+#include "core/monero/MoneroWallet.h"
 #include "core/monero/MoneroWalletRpcServer.h"
+#include "core/swaps/coinswap/DataPart.h"
 
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
+#include <future>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -98,13 +111,89 @@ int Run(XmrBtcSwapNode& node, const nlohmann::json& config) {
                 },
                 60000);
             result["btc-sats"] = sats;
+            // A wallet process started again answers from the wallet's last stored state, or
+            // from none, until it has read the chain up to the node's tip.
+            velkor::test::SpinUntil(
+                [&] {
+                    return velkor::test::Await(std::async(std::launch::async, [&] { return node.Xmr().IsSynced(); }),
+                                               30000);
+                },
+                120000);
             result["xmr-atomic"] = node.XmrBalance();
+            const std::string own = swap.GetRole() == velkor::core::swaps::coinswap::Role::Alice ? "alice" : "bob";
+            const nlohmann::json talk = swap.GetCommunication().data.value(own, nlohmann::json::object());
+            nlohmann::json keys = nlohmann::json::object();
+            for (const char* key : {"xmr-prv-spend-key", "comm-xmr-prv-view-key", "comm-xmr-pub-spend-key",
+                                    "comm-xmr-pub-view-key"}) {
+                if (talk.contains(key) && talk[key].is_string()) {
+                    keys[key] = talk[key];
+                }
+            }
+            result["xmr-keys"] = keys;
             return result;
         });
+}
+
+// What the shared address of the configured keys received and kept, read from the chain by a
+// wallet of its whole key made from the chain's start.
+int ReadShared(XmrBtcSwapNode& node, const nlohmann::json& config) {
+    using velkor::core::monero::MoneroWallet;
+    velkor::core::monero::MoneroWalletRpcServer::KillRunningProcesses();
+    velkor::core::monero::MoneroObserver* observer = node.GetWallet().GetMoneroSwapsObserver();
+    observer->Start();
+    const nlohmann::json& shared = config.at("shared");
+    const std::string name = "5a4e0c1e-28ae-4d2a-9f15-88095cf4f3c1";
+    const std::string password = "judge";
+    const auto read = [&] {
+        MoneroWallet wallet(node.GetWallet().GetWalletId(), observer, 2);
+        if (!wallet.RestoreFromKeys(name, password, shared.at("address"), shared.at("view"), shared.at("spend"), 0, 120000)
+                 .get() ||
+            !wallet.Open(name, password, 120000).get() || !wallet.RefreshWallet(0, 300000).get()) {
+            throw std::runtime_error("cannot read the shared address");
+        }
+        uint64_t received = 0;
+        uint64_t unspent = 0;
+        for (const nlohmann::json& coin : wallet.GetIncomingTransfers(120000).get()) {
+            received += coin.at("amount").get<uint64_t>();
+            unspent += coin.at("spent").get<bool>() ? 0 : coin.at("amount").get<uint64_t>();
+        }
+        return nlohmann::json{{"received", received}, {"unspent", unspent}};
+    };
+    nlohmann::json coins;
+    // The process answers a moment after its start.
+    velkor::test::SpinUntil(
+        [&] {
+            try {
+                coins = velkor::test::Await(std::async(std::launch::async, read), 600000);
+                return true;
+            } catch (const std::exception& error) {
+                std::fprintf(stderr, "shared: %s\n", error.what());
+                return false;
+            }
+        },
+        600000);
+    if (coins.is_null()) {
+        return 3;
+    }
+    velkor::test::PrintLine("shared " + coins.dump());
+    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    return velkor::test::WalletProgramMain(argc, argv, "xmr_btc_swap_wallet", OpenNode, Prepare, Run);
+    return velkor::test::WalletProgramMain(
+        argc, argv, "xmr_btc_swap_wallet", [](const nlohmann::json& config, const std::string& mode) {
+            auto node = OpenNode(config);
+            if (mode == "prepare") {
+                return Prepare(*node);
+            }
+            if (mode == "run") {
+                return Run(*node, config);
+            }
+            if (mode == "shared") {
+                return ReadShared(*node, config);
+            }
+            return 4;
+        });
 }

@@ -2,10 +2,12 @@
 
 #include "chains/LocalPort.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 
 #include <algorithm>
 #include <chrono>
+#include <stdexcept>
 #include <string>
 
 namespace velkor::test {
@@ -24,7 +26,7 @@ MoneroChain::Start StartOf(const std::vector<std::pair<std::string, int>>& prepa
 }  // namespace
 
 XmrSwapChains::XmrSwapChains(std::vector<std::pair<std::string, int>> prepaid)
-    : prepaid_(std::move(prepaid)), chain_(StartOf(prepaid_)) {}
+    : start_(prepaid), prepaid_(std::move(prepaid)), chain_(StartOf(prepaid_)) {}
 
 XmrSwapChains::~XmrSwapChains() {
     StopMining();
@@ -43,18 +45,28 @@ qint64 XmrSwapChains::Mine(int blocks, const std::string& address) {
     return chain_.Mine(blocks, QString::fromStdString(address));
 }
 
-bool XmrSwapChains::ClaimPrepaid(const std::string& address, int blocks) {
-    std::lock_guard lock(mine_mutex_);
-    const auto found = std::find(prepaid_.begin(), prepaid_.end(), std::pair(address, blocks));
-    if (found == prepaid_.end()) {
-        return false;
+std::optional<uint64_t> XmrSwapChains::ClaimPrepaid(const std::string& address, int blocks) {
+    {
+        std::lock_guard lock(mine_mutex_);
+        const auto found = std::find(prepaid_.begin(), prepaid_.end(), std::pair(address, blocks));
+        if (found == prepaid_.end()) {
+            return std::nullopt;
+        }
+        prepaid_.erase(found);
     }
-    prepaid_.erase(found);
-    return true;
+    // Blocks 1, 2, ... paid the start's addresses in turn.
+    qint64 first = 1;
+    for (const auto& [paid, count] : start_) {
+        if (paid == address && count == blocks) {
+            break;
+        }
+        first += count;
+    }
+    return Rewards(first, blocks);
 }
 
-void XmrSwapChains::Pay(const std::string& address, int blocks) {
-    Mine(blocks, address);
+uint64_t XmrSwapChains::Pay(const std::string& address, int blocks) {
+    const qint64 after = Mine(blocks, address);
     // Then up to the height from which a payment finds its decoys, before any wallet pays: a
     // payment asked for on a shorter chain never answered, and its wallet-rpc answered nothing else
     // after.
@@ -62,6 +74,23 @@ void XmrSwapChains::Pay(const std::string& address, int blocks) {
     if (height < kSpendableHeight) {
         Mine(static_cast<int>(kSpendableHeight - height));
     }
+    return Rewards(after - blocks, blocks);
+}
+
+uint64_t XmrSwapChains::Rewards(qint64 first, int blocks) const {
+    const QJsonArray headers = chain_.Call(QStringLiteral("get_block_headers_range"),
+                                           {{"start_height", first}, {"end_height", first + blocks - 1}})
+                                   .toObject()
+                                   .value("headers")
+                                   .toArray();
+    if (headers.size() != blocks) {
+        throw std::runtime_error("no headers of the paying blocks");
+    }
+    uint64_t paid = 0;
+    for (const QJsonValue& header : headers) {
+        paid += static_cast<uint64_t>(header.toObject().value("reward").toInteger());
+    }
+    return paid;
 }
 
 bool XmrSwapChains::MineIfUnsettled() {

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -31,12 +32,15 @@ public:
     nlohmann::json ServerEntry() const;
 
     // Mines `blocks` to `address`, then the 60 blocks after which they can be spent, and more up
-    // to kSpendableHeight.
-    void Pay(const std::string& address, int blocks);
-    // Whether the chain started with `blocks` coinbases to `address` not claimed before; claims
-    // them. A wallet that sees coins at its first address already shows the next one as its receive
-    // address, so a test asks by the address the chain paid.
-    bool ClaimPrepaid(const std::string& address, int blocks);
+    // to kSpendableHeight; what the blocks paid `address`, in atomic units.
+    uint64_t Pay(const std::string& address, int blocks);
+    // What the chain's start paid in `blocks` coinbases to `address` when they were not claimed
+    // before; claims them. Nothing when it did not or they were claimed. A wallet that sees coins
+    // at its first address already shows the next one as its receive address, so a test asks by
+    // the address the chain paid.
+    std::optional<uint64_t> ClaimPrepaid(const std::string& address, int blocks);
+    // The coinbase rewards (fees included) of `blocks` blocks from height `first` on.
+    uint64_t Rewards(qint64 first, int blocks) const;
     // Mines a block when the chain has something to settle: a transaction in the pool, or one
     // mined fewer than kSettleBlocks blocks ago; or while it is shorter than kSpendableHeight.
     // Returns whether it mined. Every block costs the daemon its proof of work (a large share of
@@ -57,7 +61,8 @@ public:
     static constexpr int kSpendableHeight = 100;
 
 private:
-    std::vector<std::pair<std::string, int>> prepaid_;  // not yet claimed by a Pay
+    const std::vector<std::pair<std::string, int>> start_;  // in the order the start paid them
+    std::vector<std::pair<std::string, int>> prepaid_;       // not yet claimed by a Pay
     MoneroChain chain_;
     std::mutex mine_mutex_;
     int unsettled_blocks_ = 0;  // blocks still to mine after the pool was last seen non-empty

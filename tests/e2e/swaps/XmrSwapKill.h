@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,11 +35,15 @@ inline nlohmann::json MoneroSide(const XmrSwapChains& chains, const SwapRun& run
 }
 
 // Two unlocked coinbases to the maker: those of the chain's start for the first run's maker, mined
-// with the blocks after them for a later one (at the address his wallet named).
-inline void PayMaker(XmrSwapChains& chains, const SwapRun& run, const nlohmann::json& ready) {
-    if (run.index != 0 || !chains.ClaimPrepaid(kAbandonArtAddress, 2)) {
-        chains.Pay(ready.at("xmr-address").get<std::string>(), 2);
+// with the blocks after them for a later one (at the address his wallet named). What they paid
+// him, in atomic units.
+inline uint64_t PayMaker(XmrSwapChains& chains, const SwapRun& run, const nlohmann::json& ready) {
+    if (run.index == 0) {
+        if (const std::optional<uint64_t> paid = chains.ClaimPrepaid(kAbandonArtAddress, 2)) {
+            return *paid;
+        }
     }
+    return chains.Pay(ready.at("xmr-address").get<std::string>(), 2);
 }
 
 }  // namespace velkor::test
