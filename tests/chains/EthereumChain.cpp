@@ -134,6 +134,14 @@ QString EthereumChain::DeployToken(const Account& owner, quint64 supply, const Q
     return Deploy(owner, contract, QByteArray::fromHex(arguments));
 }
 
+void EthereumChain::PauseToken(const Account& owner, const QString& token, bool paused) const {
+    // setPaused(bool)
+    const QByteArray data = QByteArray::fromHex("16c38b3c" + Word(paused ? 1 : 0));
+    if (WaitForReceipt(Send(owner, token, "0", data, 100000))["status"].toString() != "0x1") {
+        throw std::runtime_error("setting the token's pause failed");
+    }
+}
+
 QString EthereumChain::TransferTokens(const Account& from, const QString& token, const QString& to,
                                       quint64 amount) const {
     const QByteArray data = QByteArray::fromHex("a9059cbb" + HolderWord(to).toLatin1() + Word(amount));

@@ -44,9 +44,12 @@ public:
     // constructor arguments; its address (and the creating transaction's hash through `hash`).
     QString Deploy(const Account& from, const QString& contract, const QByteArray& arguments = {},
                    QString* hash = nullptr) const;
-    // Deploys a test token ("Test Token", "TTK", 6 decimals) with the whole supply at `owner`:
-    // `contract` names its kind ("TestToken", "NoReturnToken", "FalseReturnToken").
+    // Deploys the test token ("Test Token", "TTK", 6 decimals) with the whole supply at `owner`:
+    // `contract` names its kind ("TestToken", "NoReturnToken", "FalseReturnToken", or the
+    // "PausableToken" whose transfers `owner` can stop).
     QString DeployToken(const Account& owner, quint64 supply, const QString& contract = QStringLiteral("TestToken")) const;
+    // Stops (or lets again) every transfer of a PausableToken deployed by `owner`, mined.
+    void PauseToken(const Account& owner, const QString& token, bool paused) const;
     // Moves `amount` units of the token from a pre-funded account to `to`, mined; the hash.
     QString TransferTokens(const Account& from, const QString& token, const QString& to, quint64 amount) const;
     // The token balance of `holder` at "latest", as a decimal text.

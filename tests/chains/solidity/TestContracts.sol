@@ -35,7 +35,7 @@ abstract contract TokenLedger {
         _move(from, to, value);
     }
 
-    function _move(address from, address to, uint256 value) internal {
+    function _move(address from, address to, uint256 value) internal virtual {
         require(balanceOf[from] >= value, "balance");
         balanceOf[from] -= value;
         balanceOf[to] += value;
@@ -107,6 +107,28 @@ contract FalseReturnToken is TokenLedger {
         }
         _move(msg.sender, to, value);
         return true;
+    }
+}
+
+// The plain token whose deployer can stop every transfer for a while, as the issuers of some stable
+// coins can: a contract's call that moves it then fails inside that contract, which goes on.
+contract PausableToken is TestToken {
+    address public immutable owner;
+    bool public paused;
+
+    constructor(string memory name_, string memory symbol_, uint8 decimals_, uint256 supply)
+        TestToken(name_, symbol_, decimals_, supply) {
+        owner = msg.sender;
+    }
+
+    function setPaused(bool value) external {
+        require(msg.sender == owner, "owner");
+        paused = value;
+    }
+
+    function _move(address from, address to, uint256 value) internal override {
+        require(!paused, "paused");
+        super._move(from, to, value);
     }
 }
 

@@ -9,8 +9,10 @@
 #include "ScriptRedeemByHand.h"
 #include "SwapChains.h"
 #include "SwapOrderDesk.h"
+#include "SwapPairRun.h"
 
 #include "app/utils/Log.h"
+#include "chains/EthRpcForwarder.h"
 #include "chains/EthereumChain.h"
 #include "common/TempHome.h"
 #include "core/accounts/EthereumAccount.h"
@@ -61,6 +63,10 @@ const nlohmann::json kSettings = ShortBtcEthSwapSettings(300, 90, 120);
 // (wide enough for him to fund on a loaded machine; Alice's lock ends 12 s after the latest end of
 // his).
 const nlohmann::json kShortSettings = ShortBtcEthSwapSettings(60, 16, 32);
+// The cases of a funding the node lost: Alice's lock 100 s, Bob's 20 s, his window 60 s, wide
+// enough for his funding to go out again after his wallet was closed and opened again.
+constexpr uint32_t kLostFundAliceLock = 100;
+constexpr uint32_t kLostFundWindow = 60;
 const cpp_int kWei("1000000000000000000");
 // What a side may pay in fees for its fund (with a child) and its redeem or refund of a
 // BTC-like script, in sats, and on geth for its contract's transactions, in wei.
@@ -114,8 +120,10 @@ protected:
         return OpenNode(SwapRelay::Loopback(network_, address), phrase);
     }
     std::unique_ptr<BtcEthSwapNode> OpenNode(SwapRelay relay, int phrase) {
+        const auto rpc = rpcUrls_.find(phrase);
         return std::make_unique<BtcEthSwapNode>(std::move(relay), phrase, chains_->Endpoints(),
-                                                geth_->RpcUrl().toStdString(), geth_->ExplorerUrl().toStdString(),
+                                                (rpc == rpcUrls_.end() ? geth_->RpcUrl() : rpc->second).toStdString(),
+                                                geth_->ExplorerUrl().toStdString(),
                                                 std::map<std::string, std::string>{{"USDT", usdt_.toStdString()}},
                                                 phrase == 0 && makerSettings_ ? *makerSettings_ : settings_);
     }
@@ -190,30 +198,57 @@ protected:
                                    const std::string& ethAddress) {
         std::unique_ptr<BtcEthSwapNode>& node = taker ? taker_ : maker_;
         node = OpenNode(taker ? "taker-node" : "maker-node", taker ? 1 : 0);
-        std::optional<CoinSwap> swap = node->StoredSwap(id);
-        if (!swap) {
-            ADD_FAILURE() << "no stored swap";
+        const std::string section = taker ? "alice" : "bob";
+        const std::string lost = "0x" + std::string(64, 'e');
+        StoreInErrorMode(*node, id, [&](CoinSwap& swap) {
+            EXPECT_FALSE(HasChain(swap, section, kind + "-txid"));
+            swap.GetBlockchainState().data[section][kind + "-txid"] = lost;
+            namespace v1 = core::statemachine::swaps::coinswap::v1;
+            nlohmann::json sent = swap.GetTransactionData(v1::SentTxInfoKey).value_or(nlohmann::json::object());
+            const QString nonce =
+                geth_->Call("eth_getTransactionCount", {QString::fromStdString(ethAddress), "pending"}).toString();
+            v1::AppendSentEthTransaction(
+                section, kind + "-tx",
+                v1::SentEthTransactionToJson({QDateTime::currentMSecsSinceEpoch(), 2'000'000'000,
+                                              boost::multiprecision::uint256_t(nonce.toStdString()), lost}),
+                sent);
+            swap.SetTransactionData(v1::SentTxInfoKey, sent);
+        });
+        if (::testing::Test::HasFatalFailure()) {
             return {};
         }
-        const std::string section = taker ? "alice" : "bob";
-        EXPECT_FALSE(HasChain(*swap, section, kind + "-txid"));
-        const std::string lost = "0x" + std::string(64, 'e');
-        swap->SetErrorMode(true);
-        swap->SetStatesData("state-machine-history", core::statemachine::swaps::coinswap::states::kProcessErrorState);
-        swap->GetBlockchainState().data[section][kind + "-txid"] = lost;
-        namespace v1 = core::statemachine::swaps::coinswap::v1;
-        nlohmann::json sent = swap->GetTransactionData(v1::SentTxInfoKey).value_or(nlohmann::json::object());
-        const QString nonce =
-            geth_->Call("eth_getTransactionCount", {QString::fromStdString(ethAddress), "pending"}).toString();
-        v1::AppendSentEthTransaction(
-            section, kind + "-tx",
-            v1::SentEthTransactionToJson({QDateTime::currentMSecsSinceEpoch(), 2'000'000'000,
-                                          boost::multiprecision::uint256_t(nonce.toStdString()), lost}),
-            sent);
-        swap->SetTransactionData(v1::SentTxInfoKey, sent);
-        EXPECT_TRUE(node->GetWallet().GetDatabase()->AddOrUpdateCoinSwap(*swap));
         node->Start();
         return lost;
+    }
+
+    // Runs the maker's 0.5 ETH for the taker's 0.01 BTC as swap `id` on the lost-funding settings,
+    // Alice never told of Bob's contract, until Bob's funding has gone out through a stand-in of
+    // the node that holds it back, and closes his wallet: his record holds as sent a funding geth
+    // never saw (its txid through `lost`). What Alice's bitcoin and Bob's ether came to before the
+    // swap through `takerSats` and `makerWei`. Call it under ASSERT_NO_FATAL_FAILURE.
+    void CloseBobWithHisFundingLost(const std::string& id, int64_t& takerSats, cpp_int& makerWei, std::string& lost) {
+        settings_ = ShortBtcEthSwapSettings(kLostFundAliceLock, 20, kLostFundWindow);
+        Withhold("xxx-fund-send");
+        EthRpcForwarder bobRpc(geth_->RpcUrl());
+        // Bob's one contract creation is his funding.
+        bobRpc.SetRule([](const EthRpcForwarder::RawTransaction& tx) {
+            return tx.to.isEmpty() ? EthRpcForwarder::Verdict::Hold : EthRpcForwarder::Verdict::Pass;
+        });
+        rpcUrls_[0] = bobRpc.Url();
+        OpenWallets(std::nullopt, CoinType::Bitcoin);
+        rpcUrls_.erase(0);
+        ASSERT_FALSE(HasFatalFailure());
+        takerSats = Sats(*taker_, CoinType::Bitcoin);
+        makerWei = Wei(*maker_);
+        Start(MakeBtcEthTrade(id, *maker_, *taker_, "ETH", "0.5", "BTC", "0.01"));
+        std::optional<CoinSwap> bob;
+        ASSERT_TRUE(WaitForCondition(
+            [&] { return (bob = maker_->StoredSwap(id)) && HasChain(*bob, "bob", "fund-txid"); },
+            std::chrono::seconds(120)));
+        maker_.reset();
+        lost = ChainValue(*bob, "bob", "fund-txid");
+        ASSERT_EQ(bobRpc.Held(), std::vector<QString>{QString::fromStdString(lost)});
+        ASSERT_TRUE(geth_->Call("eth_getTransactionByHash", {QString::fromStdString(lost)}).isNull());
     }
 
     // No notice of `action` reaches either wallet.
@@ -324,6 +359,9 @@ protected:
     }
 
     nlohmann::json settings_ = kSettings;
+    // Where the wallet of a phrase (0 the maker's, 1 the taker's) reaches geth, where not at the
+    // node itself.
+    std::map<int, QString> rpcUrls_;
     std::optional<nlohmann::json> makerSettings_;  // the maker's own, when they differ
     std::unique_ptr<SwapChains> chains_;
     std::unique_ptr<EthereumChain> geth_;
@@ -897,6 +935,80 @@ TEST_F(BtcEthSwap, ErrorModeSendsAgainARefundTheNodeLost) {
     EXPECT_EQ(geth_->WaitForReceipt(QString::fromStdString(refund))["status"].toString(), "0x1");
     EXPECT_EQ(geth_->Balance(QString::fromStdString(ChainValue(*bob, "bob", "fund-address"))), "0");
     ExpectRefunds("lost-refund", true, takerSats, makerWei);
+}
+
+// Bob's swap is put in error mode while the funding of his ether contract is on its way, and the
+// node has lost it: his stand-in of the node held it back, so geth never saw it, and his wallet,
+// closed meanwhile, is opened again on the node itself. The error mode finds the funding gone and
+// sends it again in place (its machine is locked there, so asking for the send step would only
+// note a resend on every pass), follows it to its confirmation and refunds the contract at his
+// lock. Alice, never told of his contract, takes her bitcoin back at hers.
+TEST_F(BtcEthSwap, ErrorModeSendsAgainAFundingTheNodeLostAndRefundsItAtTheLock) {
+    const std::string id = "lost-fund";
+    int64_t takerSats = 0;
+    cpp_int makerWei;
+    std::string lost;
+    ASSERT_NO_FATAL_FAILURE(CloseBobWithHisFundingLost(id, takerSats, makerWei, lost));
+    maker_ = OpenNode("maker-node", 0);
+    ASSERT_NO_FATAL_FAILURE(StoreInErrorMode(*maker_, id));
+    maker_->Start();
+
+    ASSERT_TRUE(RunToEnd(id, std::chrono::seconds(300)));
+    const auto bob = maker_->StoredSwap(id);
+    ASSERT_TRUE(bob);
+    EXPECT_TRUE(bob->IsErrorMode());
+    EXPECT_TRUE(HasSwapLog(*bob, "Transaction not found, txid: " + lost));
+    // Sent again once, not announced for resending on every pass.
+    EXPECT_EQ(CountSwapLogs(*bob, "Resend transaction"), 1);
+    // The funding sent again (the same nonce and price: the very transaction the node lost) is
+    // mined and recorded as confirmed.
+    const std::string fund = ChainValue(*bob, "bob", "fund-txid");
+    ASSERT_FALSE(fund.empty());
+    ASSERT_TRUE(HasChain(*bob, "bob", "fund-tx-confirmations"));
+    EXPECT_EQ(geth_->WaitForReceipt(QString::fromStdString(fund))["status"].toString(), "0x1");
+    const std::string refund = ChainValue(*bob, "bob", "refund-txid");
+    ASSERT_FALSE(refund.empty());
+    EXPECT_EQ(geth_->WaitForReceipt(QString::fromStdString(refund))["status"].toString(), "0x1");
+    EXPECT_EQ(geth_->Balance(QString::fromStdString(ChainValue(*bob, "bob", "fund-address"))), "0");
+    ExpectRefunds(id, true, takerSats, makerWei);
+}
+
+// The same lost funding, with Bob's wallet opened again only once his time to fund has passed: the
+// error mode must lock none of his ether any more (Alice takes her bitcoin back at her lock either
+// way), nor note a resend on every pass. Nothing of his is on its way, so it releases the swap's
+// keys and ends, his ether untouched.
+TEST_F(BtcEthSwap, ErrorModeOpenedAfterTheTimeToFundSendsNoLostFundingAgainAndEnds) {
+    const std::string id = "lost-late-fund";
+    int64_t takerSats = 0;
+    cpp_int makerWei;
+    std::string lost;
+    ASSERT_NO_FATAL_FAILURE(CloseBobWithHisFundingLost(id, takerSats, makerWei, lost));
+    maker_ = OpenNode("maker-node", 0);
+    std::optional<CoinSwap> bob = maker_->StoredSwap(id);
+    ASSERT_TRUE(bob);
+    // Bob's time to fund ends his window after Alice's set-up, which her lock dates.
+    const int64_t fundBy = bob->GetCommunication().data["alice"]["locktime-expiration"].get<int64_t>() -
+                           kLostFundAliceLock + kLostFundWindow;
+    WaitForCondition([&] { return std::chrono::system_clock::now() > std::chrono::system_clock::time_point(
+                                                                        std::chrono::seconds(fundBy + 1)); },
+                     std::chrono::seconds(kLostFundWindow));
+    ASSERT_NO_FATAL_FAILURE(StoreInErrorMode(*maker_, id));
+    maker_->Start();
+
+    ASSERT_TRUE(RunToEnd(id, std::chrono::seconds(300)));
+    bob = maker_->StoredSwap(id);
+    const auto alice = taker_->StoredSwap(id);
+    ASSERT_TRUE(bob && alice);
+    EXPECT_TRUE(bob->IsErrorMode());
+    EXPECT_TRUE(HasSwapLog(*bob, "Transaction not found, txid: " + lost));
+    EXPECT_LE(CountSwapLogs(*bob, "Resend transaction"), 1);
+    EXPECT_FALSE(HasChain(*bob, "bob", "fund-tx-confirmations"));
+    EXPECT_TRUE(geth_->Call("eth_getTransactionByHash", {QString::fromStdString(lost)}).isNull());
+    EXPECT_EQ(Wei(*maker_), makerWei);
+    EXPECT_TRUE(HasChain(*alice, "alice", "refund-tx-confirmations"));
+    const int64_t spent = takerSats - Sats(*taker_, CoinType::Bitcoin);
+    EXPECT_GT(spent, 0);
+    EXPECT_LT(spent, kSatFees);
 }
 
 // Alice's swap is in error mode after her redeem of Bob's contract went out and the node lost it

@@ -9,6 +9,7 @@
 #include "SwapOrderDesk.h"
 #include "SwapPairRun.h"
 
+#include "chains/EthRpcForwarder.h"
 #include "chains/EthereumChain.h"
 #include "core/accounts/EthereumAccount.h"
 #include "core/coins/Coin.h"
@@ -37,6 +38,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -658,6 +660,134 @@ TEST_F(EthEthSwap, AFundingNamedOnAnotherChainEndsInBothRefunds) {
     ExpectBothRefunded("other-chain", makerWei, takerWei);
 }
 
+
+// Alice's swap is put in error mode while her token funding is on its way, and the node has lost
+// that funding: her stand-in of the node held it back, so geth never saw it, and her wallet, closed
+// meanwhile, is opened again on the node itself. The error mode finds the funding gone and sends it
+// again (its machine is locked there, so the send runs in place instead of being asked for on every
+// pass), follows it to its confirmation and refunds the contract at her lock. Bob never hears of
+// her funding and locks nothing. Alice ends with her tokens to the unit and her ether less the fees.
+TEST_F(EthEthSwap, ErrorModeSendsAgainAFundingTheNodeLostAndRefundsItAtTheLock) {
+    const std::string id = "lost-fund";
+    settings_ = kRefundSettings;
+    network_.SetFilter([](const std::string&, const std::string&, std::string& payload) {
+        return SwapActionOf(payload) != "xxx-fund-send";
+    });
+    EthRpcForwarder aliceRpc(chain_->RpcUrl());
+    aliceRpc.SetRule([token = usdt_.toLower()](const EthRpcForwarder::RawTransaction& tx) {
+        return tx.to == token ? EthRpcForwarder::Verdict::Hold : EthRpcForwarder::Verdict::Pass;
+    });
+    rpcUrls_[1] = aliceRpc.Url();
+    cpp_int makerWei;
+    cpp_int takerWei;
+    ASSERT_NO_FATAL_FAILURE(StartHalfAnEtherFor100Usdt(id, makerWei, takerWei));
+    std::optional<CoinSwap> alice;
+    ASSERT_TRUE(WaitForCondition(
+        [&] { return (alice = taker_->StoredSwap(id)) && !ChainText(*alice, "alice", "fund-txid").empty(); },
+        std::chrono::seconds(120)));
+    taker_.reset();
+    const std::string lost = ChainText(*alice, "alice", "fund-txid");
+    ASSERT_EQ(aliceRpc.Held(), std::vector<QString>{QString::fromStdString(lost)});
+    ASSERT_TRUE(chain_->Call("eth_getTransactionByHash", {QString::fromStdString(lost)}).isNull());
+    rpcUrls_.erase(1);
+    taker_ = OpenNode("taker-node", 1);
+    ASSERT_NO_FATAL_FAILURE(StoreInErrorMode(*taker_, id));
+    taker_->Start();
+
+    ASSERT_TRUE(RunToEnd(id, std::chrono::seconds(300)));
+    alice = taker_->StoredSwap(id);
+    const auto bob = maker_->StoredSwap(id);
+    ASSERT_TRUE(alice && bob);
+    EXPECT_TRUE(alice->IsErrorMode());
+    EXPECT_TRUE(HasSwapLog(*alice, "Transaction not found, txid: " + lost));
+    // Sent again once, not announced for resending on every pass.
+    EXPECT_EQ(CountSwapLogs(*alice, "Resend transaction"), 1);
+    // The funding sent again (the same nonce and price: the very transaction the node lost) is
+    // mined and recorded as confirmed.
+    const std::string fund = ChainText(*alice, "alice", "fund-txid");
+    ASSERT_FALSE(fund.empty());
+    ASSERT_FALSE(ChainText(*alice, "alice", "fund-tx-confirmations").empty());
+    EXPECT_EQ(chain_->WaitForReceipt(QString::fromStdString(fund))["status"].toString(), "0x1");
+    const std::string refund = ChainText(*alice, "alice", "refund-txid");
+    ASSERT_FALSE(refund.empty());
+    EXPECT_FALSE(ChainText(*alice, "alice", "refund-tx-confirmations").empty());
+    EXPECT_EQ(chain_->WaitForReceipt(QString::fromStdString(refund))["status"].toString(), "0x1");
+    EXPECT_TRUE(ChainText(*alice, "alice", "redeem-txid").empty());
+    EXPECT_TRUE(ChainText(*bob, "bob", "fund-txid").empty());
+    EXPECT_EQ(Tokens(ChainText(*alice, "alice", "deploy-address"), usdt_), 0);
+    EXPECT_EQ(Tokens(takerAddress_, usdt_), cpp_int(kStartTokens));
+    EXPECT_GT(takerWei - Wei(takerAddress_), 0);
+    EXPECT_LT(takerWei - Wei(takerAddress_), kWeiFees);
+    EXPECT_EQ(Wei(makerAddress_), makerWei);
+}
+
+// Bob sells 50 of a token whose issuer can stop its transfers for a while, for Alice's 49 USDT.
+// Alice's first redeem of his contract is mined while the token's transfers are stopped: it shows
+// the secret and succeeds with the contract's log, but moves nothing, and the contract still holds
+// the tokens. (Nothing makes a redeem of the swap contract revert once its secret is right: its
+// gas is fixed, and the contract does not check the token's transfer; this is how a redeem fails.)
+// Alice sends the redeem again at once: Bob has the secret now and takes her tokens, and once his
+// lock has passed he could take his own back as well. Her paying redeem is mined before his lock.
+TEST_F(EthEthSwap, ARedeemThatMovedNothingIsSentAgainWhileTheContractCanStillPay) {
+    const std::string id = "paused-token";
+    settings_ = kRefundSettings;
+    const auto funder = chain_->Accounts().at(0);
+    try {
+        usdc_ = chain_->DeployToken(funder, 100 * kStartTokens, "PausableToken");
+    } catch (const std::exception& error) {
+        FAIL() << error.what();
+    }
+    // Alice's redeem is her only call with 32 bytes of call data: the secret.
+    EthRpcForwarder aliceRpc(chain_->RpcUrl());
+    aliceRpc.SetRule([](const EthRpcForwarder::RawTransaction& tx) {
+        return tx.data.size() == 32 ? EthRpcForwarder::Verdict::Hold : EthRpcForwarder::Verdict::Pass;
+    });
+    rpcUrls_[1] = aliceRpc.Url();
+    ASSERT_NO_FATAL_FAILURE(OpenWallets("USDC", "USDT"));
+    const auto trade = MakeEthTrade(id, *maker_, *taker_, "USDC", "50", "USDT", "49");
+    maker_->GetProcessor().StartNewSwap(trade);
+    taker_->GetProcessor().StartNewSwap(trade);
+    const bool redeeming = WaitForCondition([&] { return !aliceRpc.Held().empty(); }, std::chrono::seconds(180));
+    if (!redeeming) {
+        PrintStoredSwap(*maker_, id);
+        PrintStoredSwap(*taker_, id);
+    }
+    ASSERT_TRUE(redeeming) << "Alice sent no redeem";
+    const auto bob = maker_->StoredSwap(id);
+    ASSERT_TRUE(bob);
+    const std::string bobContract = ChainText(*bob, "bob", "deploy-address");
+    ASSERT_FALSE(bobContract.empty());
+    const std::string first = aliceRpc.Held().front().toStdString();
+    ASSERT_NO_THROW(chain_->PauseToken(funder, usdc_, true));
+    aliceRpc.SetRule({});
+    const auto released = aliceRpc.ReleaseHeld();
+    ASSERT_FALSE(released.empty());
+    ASSERT_TRUE(released.front().contains("result")) << released.front().value("message").toString().toStdString();
+    const QJsonObject moved = chain_->WaitForReceipt(QString::fromStdString(first));
+    ASSERT_EQ(moved["status"].toString(), "0x1");
+    ASSERT_FALSE(moved["logs"].toArray().isEmpty());
+    ASSERT_EQ(Tokens(bobContract, usdc_), cpp_int(50'000'000));
+    ASSERT_NO_THROW(chain_->PauseToken(funder, usdc_, false));
+
+    ASSERT_TRUE(RunToEnd(id, std::chrono::seconds(300)));
+    const auto alice = taker_->StoredSwap(id);
+    const auto bobEnd = maker_->StoredSwap(id);
+    ASSERT_TRUE(alice && bobEnd);
+    EXPECT_FALSE(alice->IsErrorMode());
+    EXPECT_FALSE(bobEnd->IsErrorMode());
+    EXPECT_TRUE(ChainText(*alice, "alice", "refund-txid").empty());
+    const std::string redeem = ChainText(*alice, "alice", "redeem-txid");
+    ASSERT_FALSE(redeem.empty());
+    EXPECT_NE(redeem, first);
+    EXPECT_FALSE(ChainText(*alice, "alice", "redeem-tx-confirmations").empty());
+    EXPECT_EQ(chain_->WaitForReceipt(QString::fromStdString(redeem))["status"].toString(), "0x1");
+    EXPECT_LE(BlockTime(redeem), alice->GetCommunication().data["bob"]["locktime-expiration"].get<int64_t>());
+    // Each side holds the other's tokens to the unit, and both contracts are empty.
+    EXPECT_EQ(Tokens(*taker_, usdc_), cpp_int(50'000'000));
+    EXPECT_EQ(Tokens(bobContract, usdc_), 0);
+    EXPECT_EQ(Tokens(*maker_, usdt_), cpp_int(49'000'000));
+    EXPECT_EQ(Tokens(ChainText(*alice, "alice", "deploy-address"), usdt_), 0);
+}
 
 // One wallet stops as soon as its swap has reached a state, and a new one opens its store again:
 // the swap goes on from where it was saved and still ends in the exchange, with nothing sent twice.

@@ -7,6 +7,9 @@
 
 #include "BtcOrvSwapNode.h"
 
+#include "app/wallet/Wallet.h"
+#include "core/database/IVelkorDatabase.h"
+#include "core/statemachine/swaps/coinswap/StateNames.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/DataPart.h"
 #include "core/swaps/coinswap/SwapClock.h"
@@ -18,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace velkor::test {
@@ -101,6 +105,22 @@ bool RunBothToEnd(Node& maker, Node& taker, const std::string& id, std::chrono::
     PrintStoredSwap(maker, id);
     PrintStoredSwap(taker, id);
     return finished;
+}
+
+// Saves the stored swap `id` of the open, not yet started wallet as a swap in error mode is saved,
+// so that its machine resumes in the error processing once the wallet starts; `change` (may be
+// empty) edits the record first. Call it under ASSERT_NO_FATAL_FAILURE.
+template <typename Node>
+void StoreInErrorMode(Node& node, const std::string& id,
+                      const std::function<void(core::swaps::coinswap::CoinSwap&)>& change = {}) {
+    std::optional<core::swaps::coinswap::CoinSwap> swap = node.StoredSwap(id);
+    ASSERT_TRUE(swap) << "no stored swap " << id;
+    if (change) {
+        change(*swap);
+    }
+    swap->SetErrorMode(true);
+    swap->SetStatesData("state-machine-history", core::statemachine::swaps::coinswap::states::kProcessErrorState);
+    ASSERT_TRUE(node.GetWallet().GetDatabase()->AddOrUpdateCoinSwap(*swap));
 }
 
 }  // namespace velkor::test

@@ -264,12 +264,15 @@ bool WaitForLastingCondition(const std::function<bool()>& condition, std::chrono
 }
 
 bool HasSwapLog(const CoinSwap& swap, const std::string& text) {
+    return CountSwapLogs(swap, text) > 0;
+}
+
+int CountSwapLogs(const CoinSwap& swap, const std::string& text) {
+    int count = 0;
     for (const auto& entry : swap.GetSwapLogs()) {
-        if (entry.log == text) {
-            return true;
-        }
+        count += entry.log == text ? 1 : 0;
     }
-    return false;
+    return count;
 }
 
 std::vector<int64_t> ReceivedSteps(const CoinSwap& swap) {

@@ -83,6 +83,8 @@ bool WaitForLastingCondition(const std::function<bool()>& condition, std::chrono
 
 // Whether the swap's step log holds an entry with the text.
 bool HasSwapLog(const core::swaps::coinswap::CoinSwap& swap, const std::string& text);
+// How many entries of the swap's step log have the text.
+int CountSwapLogs(const core::swaps::coinswap::CoinSwap& swap, const std::string& text);
 
 // The numbers a node's swap received on the scripted track, in ascending order (the relay keeps
 // no order between messages, so they may have come in any).

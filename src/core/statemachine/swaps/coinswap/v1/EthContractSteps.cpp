@@ -454,12 +454,23 @@ bool ConfirmContractSpend(IState& state, const ContractSpend& spend, const Spend
             return false;
         }
         if (!*paid) {
+            // A spend that moved nothing while the contract still holds what it pays (a token
+            // whose transfer failed inside the call, which the contract does not check) took
+            // nothing from it: it is sent again as a reverted one is, the more so as a redeem has
+            // shown the secret all the same. Only a contract that no longer holds it was taken.
+            const auto canPay = ContractCanPay(state, spend.to_coin_account);
+            if (!canPay) {
+                // The node cannot tell what the contract holds: asked again on the next pass.
+                return false;
+            }
             ArchiveEthTransactions(role, spend.book, swap);
             AppendLog(swap, SwapLog::kFailure,
-                      title + " transaction moved nothing: the contract had already paid out, txid: " + found.txid,
+                      title + " transaction moved nothing: " +
+                          (*canPay ? "the contract still holds its value" : "the contract had already paid out") +
+                          ", txid: " + found.txid,
                       {{"txid", found.txid}});
             SaveAndSignal(state, swap);
-            return moves.taken();
+            return *canPay ? moves.reverted() : moves.taken();
         }
         nlohmann::json& chain = Chain(state);
         SetJsonString(chain, role, kind + "-txid", found.txid);

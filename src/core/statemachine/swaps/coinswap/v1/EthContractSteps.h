@@ -139,7 +139,8 @@ struct ContractSpend {
 struct SpendMoves {
     // Confirmed, and it paid the contract's value to this side: recorded, with its hash.
     std::function<bool(const std::string&)> paid;
-    // Reverted while the contract still holds its value: it may be sent again.
+    // Reverted, or mined without moving anything, while the contract still holds its value: it
+    // may be sent again.
     std::function<bool()> reverted;
     // The contract paid its value out to the other payee before this spend (or holds nothing a
     // spend could take): this spend moved nothing, whatever its status and log say.
