@@ -13,14 +13,7 @@
 #include <secp256k1.h>
 #include <secp256k1_recovery.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -28,9 +21,6 @@
 namespace velkor::test {
 
 namespace {
-
-// The largest request a wallet sends is a batch of a few dozen calls.
-constexpr size_t kMaxRequest = 8 * 1024 * 1024;
 
 QString PrefixedHex(const dev::bytes& data) {
     return QString::fromStdString("0x" + dev::toHex(data));
@@ -123,63 +113,22 @@ std::optional<EthRpcForwarder::RawTransaction> DecodeRaw(const QString& raw) {
     return tx;
 }
 
-bool SendWhole(int socket, const QByteArray& data) {
-    qsizetype sent = 0;
-    while (sent < data.size()) {
-        const ssize_t n = ::send(socket, data.constData() + sent, size_t(data.size() - sent), MSG_NOSIGNAL);
-        if (n <= 0) {
-            return false;
-        }
-        sent += n;
-    }
-    return true;
-}
-
 QString BatchIdKey(const QJsonValue& id) {
     return QString::fromUtf8(QJsonDocument(QJsonArray{id}).toJson(QJsonDocument::Compact));
 }
 
 }  // namespace
 
-EthRpcForwarder::EthRpcForwarder(QString upstream) : upstream_(std::move(upstream)) {
-    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (listener_ < 0) {
-        throw std::runtime_error("no socket for the forwarder");
-    }
-    const int one = 1;
-    ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one));
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
-        ::listen(listener_, 64) != 0 || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        ::close(listener_);
-        throw std::runtime_error("the forwarder cannot listen on loopback");
-    }
-    port_ = ntohs(address.sin_port);
-    server_ = std::thread([this] { Serve(); });
-}
+EthRpcForwarder::EthRpcForwarder(QString upstream)
+    : upstream_(std::move(upstream)),
+      server_(std::make_unique<LoopbackHttpServer>([this](const LoopbackHttpServer::Request& request) {
+          return LoopbackHttpServer::Reply{200, "application/json", Answer(request.body)};
+      })) {}
 
-EthRpcForwarder::~EthRpcForwarder() {
-    stopping_ = true;
-    server_.join();
-    ::close(listener_);
-    std::vector<std::thread> talks;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        for (const int socket : sockets_) {
-            ::shutdown(socket, SHUT_RDWR);
-        }
-        talks.swap(talks_);
-    }
-    for (auto& talk : talks) {
-        talk.join();
-    }
-}
+EthRpcForwarder::~EthRpcForwarder() = default;
 
 QString EthRpcForwarder::Url() const {
-    return QStringLiteral("http://127.0.0.1:%1").arg(port_);
+    return QStringLiteral("http://127.0.0.1:%1").arg(server_->Port());
 }
 
 void EthRpcForwarder::SetRule(Rule rule) {
@@ -217,79 +166,6 @@ std::vector<QJsonObject> EthRpcForwarder::ReleaseHeld() {
                                                    : QJsonObject{{"result", answer.value("result")}});
     }
     return answers;
-}
-
-void EthRpcForwarder::Serve() {
-    while (!stopping_) {
-        pollfd wait{listener_, POLLIN, 0};
-        if (::poll(&wait, 1, 100) <= 0) {
-            continue;
-        }
-        const int socket = ::accept(listener_, nullptr, nullptr);
-        if (socket < 0) {
-            continue;
-        }
-        std::lock_guard<std::mutex> lock(mutex_);
-        sockets_.insert(socket);
-        talks_.emplace_back([this, socket] { Talk(socket); });
-    }
-}
-
-// One connection of the wallet: HTTP/1.1 requests with a Content-Length body, kept alive until
-// the wallet closes it.
-void EthRpcForwarder::Talk(int socket) {
-    QByteArray buffer;
-    char chunk[65536];
-    bool open = true;
-    while (open && !stopping_) {
-        const qsizetype end = buffer.indexOf("\r\n\r\n");
-        if (end < 0) {
-            const ssize_t n = ::recv(socket, chunk, sizeof(chunk), 0);
-            if (n <= 0 || size_t(buffer.size()) > kMaxRequest) {
-                break;
-            }
-            buffer.append(chunk, qsizetype(n));
-            continue;
-        }
-        const QByteArray head = buffer.left(end).toLower();
-        qsizetype length = 0;
-        for (const QByteArray& line : head.split('\n')) {
-            if (line.startsWith("content-length:")) {
-                length = line.mid(15).trimmed().toLongLong();
-            }
-        }
-        if (length < 0 || size_t(length) > kMaxRequest) {
-            break;
-        }
-        while (buffer.size() < end + 4 + length) {
-            const ssize_t n = ::recv(socket, chunk, sizeof(chunk), 0);
-            if (n <= 0) {
-                open = false;
-                break;
-            }
-            buffer.append(chunk, qsizetype(n));
-        }
-        if (!open) {
-            break;
-        }
-        const QByteArray body = buffer.mid(end + 4, length);
-        buffer.remove(0, end + 4 + length);
-        const bool close = head.contains("connection: close");
-        QByteArray response;
-        try {
-            const QByteArray answer = Answer(body);
-            response = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
-                       QByteArray::number(answer.size()) + "\r\n\r\n" + answer;
-        } catch (const std::exception&) {
-            // The node did not answer: the wallet sees what it sees of a node gone.
-            response = "HTTP/1.1 502 Bad Gateway\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
-            open = false;
-        }
-        open = SendWhole(socket, response) && open && !close;
-    }
-    std::lock_guard<std::mutex> lock(mutex_);
-    sockets_.erase(socket);
-    ::close(socket);
 }
 
 QByteArray EthRpcForwarder::Answer(const QByteArray& body) {

@@ -1,15 +1,14 @@
 #pragma once
 
+#include "chains/LoopbackHttpServer.h"
+
 #include <QByteArray>
 #include <QJsonObject>
 #include <QString>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <set>
-#include <thread>
 #include <vector>
 
 namespace velkor::test {
@@ -53,23 +52,17 @@ public:
     std::vector<QJsonObject> ReleaseHeld();
 
 private:
-    void Serve();
-    void Talk(int socket);
     QByteArray Answer(const QByteArray& body);
     // The local answer to one request, or an empty object when it goes to the node.
     QJsonObject AnswerLocally(const QJsonObject& request);
 
     QString upstream_;
-    int listener_ = -1;
-    quint16 port_ = 0;
-    std::atomic<bool> stopping_{false};
-    std::thread server_;
     mutable std::mutex mutex_;
     Rule rule_;
     std::vector<RawTransaction> held_;
     std::vector<QString> dropped_;
-    std::set<int> sockets_;
-    std::vector<std::thread> talks_;
+    // Last, so that its connections end before the members they use.
+    std::unique_ptr<LoopbackHttpServer> server_;
 };
 
 }  // namespace velkor::test
