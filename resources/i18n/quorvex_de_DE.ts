@@ -996,6 +996,14 @@ Vertrag: %8</translation>
         <source>This is the zero address: nobody can spend what is sent to it.</source>
         <translation>Dies ist die Nulladresse: Was an sie gesendet wird, kann niemand ausgeben.</translation>
     </message>
+    <message>
+        <source>The network fee of up to %1 is paid in %2, and this address holds %3. Add %2 to it first.</source>
+        <translation>Die Netzwerkgebühr von bis zu %1 wird in %2 bezahlt, und diese Adresse hält %3. Senden Sie zuerst %2 an sie.</translation>
+    </message>
+    <message>
+        <source>The %1 wallet could not tell whether the payment went out. Try again: a repeated SEND broadcasts the same transaction, never a second one.</source>
+        <translation>Die %1-Wallet konnte nicht feststellen, ob die Zahlung hinausging. Versuchen Sie es erneut: Ein erneutes SENDEN überträgt dieselbe Transaktion, nie eine zweite.</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

@@ -996,6 +996,14 @@ Contract: %8</translation>
         <source>This is the zero address: nobody can spend what is sent to it.</source>
         <translation>This is the zero address: nobody can spend what is sent to it.</translation>
     </message>
+    <message>
+        <source>The network fee of up to %1 is paid in %2, and this address holds %3. Add %2 to it first.</source>
+        <translation>The network fee of up to %1 is paid in %2, and this address holds %3. Add %2 to it first.</translation>
+    </message>
+    <message>
+        <source>The %1 wallet could not tell whether the payment went out. Try again: a repeated SEND broadcasts the same transaction, never a second one.</source>
+        <translation>The %1 wallet could not tell whether the payment went out. Try again: a repeated SEND broadcasts the same transaction, never a second one.</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

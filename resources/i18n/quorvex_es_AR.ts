@@ -996,6 +996,14 @@ Contrato: %8</translation>
         <source>This is the zero address: nobody can spend what is sent to it.</source>
         <translation>Esta es la dirección cero: nadie puede gastar lo que se envíe a ella.</translation>
     </message>
+    <message>
+        <source>The network fee of up to %1 is paid in %2, and this address holds %3. Add %2 to it first.</source>
+        <translation>La comisión de red de hasta %1 se paga en %2, y esta dirección tiene %3. Primero agregale %2.</translation>
+    </message>
+    <message>
+        <source>The %1 wallet could not tell whether the payment went out. Try again: a repeated SEND broadcasts the same transaction, never a second one.</source>
+        <translation>La billetera de %1 no pudo saber si el pago salió. Probá de nuevo: un nuevo ENVIAR transmite la misma transacción, nunca una segunda.</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

@@ -996,6 +996,14 @@ Contract: %8</source>
         <source>This is the zero address: nobody can spend what is sent to it.</source>
         <translation>این نشانی صفر است: هیچ‌کس نمی‌تواند آنچه به آن فرستاده می‌شود را خرج کند.</translation>
     </message>
+    <message>
+        <source>The network fee of up to %1 is paid in %2, and this address holds %3. Add %2 to it first.</source>
+        <translation>کارمزد شبکه تا %1 به %2 پرداخت می‌شود و این آدرس %3 دارد. ابتدا به آن %2 اضافه کنید.</translation>
+    </message>
+    <message>
+        <source>The %1 wallet could not tell whether the payment went out. Try again: a repeated SEND broadcasts the same transaction, never a second one.</source>
+        <translation>کیف پول %1 نتوانست تشخیص دهد که پرداخت انجام شد یا نه. دوباره تلاش کنید: ارسال دوباره همان تراکنش را پخش می‌کند، هرگز تراکنش دومی را.</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

@@ -996,6 +996,14 @@ Contract: %8</source>
         <source>This is the zero address: nobody can spend what is sent to it.</source>
         <translation>これはゼロアドレスです。ここに送られたものは誰も使えません。</translation>
     </message>
+    <message>
+        <source>The network fee of up to %1 is paid in %2, and this address holds %3. Add %2 to it first.</source>
+        <translation>最大 %1 のネットワーク手数料は %2 で支払われますが、このアドレスの残高は %3 です。先にこのアドレスへ %2 を追加してください。</translation>
+    </message>
+    <message>
+        <source>The %1 wallet could not tell whether the payment went out. Try again: a repeated SEND broadcasts the same transaction, never a second one.</source>
+        <translation>%1 ウォレットは支払いが送信されたかどうかを確認できませんでした。再試行してください。再度の送金は同じトランザクションを送信し、二重に送ることはありません。</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

@@ -996,6 +996,14 @@ Contract: %8</translation>
         <source>This is the zero address: nobody can spend what is sent to it.</source>
         <translation>Dit is het nuladres: niemand kan uitgeven wat ernaartoe wordt gestuurd.</translation>
     </message>
+    <message>
+        <source>The network fee of up to %1 is paid in %2, and this address holds %3. Add %2 to it first.</source>
+        <translation>De netwerkkosten van maximaal %1 worden in %2 betaald, en dit adres heeft %3. Voeg er eerst %2 aan toe.</translation>
+    </message>
+    <message>
+        <source>The %1 wallet could not tell whether the payment went out. Try again: a repeated SEND broadcasts the same transaction, never a second one.</source>
+        <translation>De %1-wallet kon niet vaststellen of de betaling is verstuurd. Probeer het opnieuw: nogmaals VERSTUREN zendt dezelfde transactie uit, nooit een tweede.</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

@@ -996,6 +996,14 @@ Contrato: %8</translation>
         <source>This is the zero address: nobody can spend what is sent to it.</source>
         <translation>Este é o endereço zero: ninguém pode gastar o que for enviado a ele.</translation>
     </message>
+    <message>
+        <source>The network fee of up to %1 is paid in %2, and this address holds %3. Add %2 to it first.</source>
+        <translation>A taxa de rede de até %1 é paga em %2, e este endereço tem %3. Adicione %2 a ele primeiro.</translation>
+    </message>
+    <message>
+        <source>The %1 wallet could not tell whether the payment went out. Try again: a repeated SEND broadcasts the same transaction, never a second one.</source>
+        <translation>A carteira de %1 não conseguiu saber se o pagamento saiu. Tente novamente: um novo ENVIAR transmite a mesma transação, nunca uma segunda.</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

@@ -996,6 +996,14 @@ Contract: %8</translation>
         <source>This is the zero address: nobody can spend what is sent to it.</source>
         <translation>Aceasta este adresa zero: nimeni nu poate cheltui ce se trimite la ea.</translation>
     </message>
+    <message>
+        <source>The network fee of up to %1 is paid in %2, and this address holds %3. Add %2 to it first.</source>
+        <translation>Comisionul de rețea de până la %1 se plătește în %2, iar această adresă deține %3. Adăugați mai întâi %2 la ea.</translation>
+    </message>
+    <message>
+        <source>The %1 wallet could not tell whether the payment went out. Try again: a repeated SEND broadcasts the same transaction, never a second one.</source>
+        <translation>Portofelul %1 nu a putut afla dacă plata a plecat. Încercați din nou: un nou TRIMITE difuzează aceeași tranzacție, niciodată o a doua.</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

@@ -996,6 +996,14 @@ ID сети: %6
         <source>This is the zero address: nobody can spend what is sent to it.</source>
         <translation>Это нулевой адрес: никто не сможет потратить то, что на него отправлено.</translation>
     </message>
+    <message>
+        <source>The network fee of up to %1 is paid in %2, and this address holds %3. Add %2 to it first.</source>
+        <translation>Комиссия сети до %1 оплачивается в %2, а на этом адресе %3. Сначала отправьте на него %2.</translation>
+    </message>
+    <message>
+        <source>The %1 wallet could not tell whether the payment went out. Try again: a repeated SEND broadcasts the same transaction, never a second one.</source>
+        <translation>Кошелёк %1 не смог определить, ушёл ли платёж. Повторите попытку: повторная ОТПРАВКА рассылает ту же транзакцию, а не вторую.</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

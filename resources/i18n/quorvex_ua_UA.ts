@@ -996,6 +996,14 @@ ID мережі: %6
         <source>This is the zero address: nobody can spend what is sent to it.</source>
         <translation>Це нульова адреса: ніхто не зможе витратити те, що на неї надіслано.</translation>
     </message>
+    <message>
+        <source>The network fee of up to %1 is paid in %2, and this address holds %3. Add %2 to it first.</source>
+        <translation>Комісія мережі до %1 сплачується в %2, а на цій адресі %3. Спочатку надішліть на неї %2.</translation>
+    </message>
+    <message>
+        <source>The %1 wallet could not tell whether the payment went out. Try again: a repeated SEND broadcasts the same transaction, never a second one.</source>
+        <translation>Гаманець %1 не зміг визначити, чи пішов платіж. Спробуйте ще раз: повторне НАДСИЛАННЯ розсилає ту саму транзакцію, а не другу.</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

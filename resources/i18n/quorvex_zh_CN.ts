@@ -996,6 +996,14 @@ Contract: %8</source>
         <source>This is the zero address: nobody can spend what is sent to it.</source>
         <translation>这是零地址：发送到此地址的资金任何人都无法花费。</translation>
     </message>
+    <message>
+        <source>The network fee of up to %1 is paid in %2, and this address holds %3. Add %2 to it first.</source>
+        <translation>最高 %1 的网络费用以 %2 支付，而此地址持有 %3。请先向其添加 %2。</translation>
+    </message>
+    <message>
+        <source>The %1 wallet could not tell whether the payment went out. Try again: a repeated SEND broadcasts the same transaction, never a second one.</source>
+        <translation>%1 钱包无法确定付款是否已发出。请重试：再次发送会广播同一笔交易，绝不会发送第二笔。</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

@@ -996,6 +996,14 @@ Inkontileka: %8</translation>
         <source>This is the zero address: nobody can spend what is sent to it.</source>
         <translation>Leli yikheli eliyiziro: akekho ongasebenzisa lokho okuthunyelwa kulo.</translation>
     </message>
+    <message>
+        <source>The network fee of up to %1 is paid in %2, and this address holds %3. Add %2 to it first.</source>
+        <translation>Imali yenethiwekhi efika ku-%1 ikhokhwa nge-%2, futhi leli kheli linokungu-%3. Qala ngokufaka i-%2 kulo.</translation>
+    </message>
+    <message>
+        <source>The %1 wallet could not tell whether the payment went out. Try again: a repeated SEND broadcasts the same transaction, never a second one.</source>
+        <translation>Isikhwama se-%1 asikwazanga ukubona ukuthi inkokhelo iphumile yini. Zama futhi: ukuTHUMELA futhi kusakaza ukuthengiselana okufanayo, hhayi okwesibili.</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

@@ -150,6 +150,11 @@ std::vector<QString> EthRpcForwarder::Dropped() const {
     return dropped_;
 }
 
+std::vector<QString> EthRpcForwarder::Lost() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return lost_;
+}
+
 std::vector<QJsonObject> EthRpcForwarder::ReleaseHeld() {
     std::vector<RawTransaction> held;
     {
@@ -237,6 +242,13 @@ QJsonObject EthRpcForwarder::AnswerLocally(const QJsonObject& request) {
     lock.lock();
     if (verdict == Verdict::Pass) {
         return {};
+    }
+    if (verdict == Verdict::Lose) {
+        lost_.push_back(tx->hash);
+        lock.unlock();
+        // The node takes it (whatever it answers); the wallet hears nothing.
+        (void)PostBody(upstream_, QJsonDocument(request).toJson(QJsonDocument::Compact));
+        throw LoopbackHttpServer::NoAnswer();
     }
     if (verdict == Verdict::Hold) {
         held_.push_back(*tx);

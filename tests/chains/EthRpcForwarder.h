@@ -15,11 +15,12 @@ namespace velkor::test {
 
 // A local HTTP JSON-RPC stand-in in front of an Ethereum node, for one wallet: it passes every
 // request (single or batch) to the node as it is and answers with the node's reply, except the
-// raw transactions its rule drops or holds. A dropped or held transaction is answered as the node
-// answers a transaction it took into its pool (with its hash): a dropped one is forgotten, as a
-// node that lost it; a held one stays in the stand-in's pool, is shown as pending to
-// eth_getTransactionByHash, and goes to the node only when released. Listens on 127.0.0.1 only.
-// Every operation throws std::runtime_error on failure.
+// raw transactions its rule drops, holds or loses. A dropped or held transaction is answered as
+// the node answers a transaction it took into its pool (with its hash): a dropped one is
+// forgotten, as a node that lost it; a held one stays in the stand-in's pool, is shown as pending
+// to eth_getTransactionByHash, and goes to the node only when released. A lost one goes to the
+// node, and the wallet gets no answer (the connection closes), as when the node's answer is lost
+// on the way. Listens on 127.0.0.1 only. Every operation throws std::runtime_error on failure.
 class EthRpcForwarder {
 public:
     // A raw transaction the wallet sent, decoded (a legacy one, the only kind the wallets send).
@@ -31,7 +32,7 @@ public:
         QByteArray data;
         QJsonObject pending;  // the node's eth_getTransactionByHash answer for it while pending
     };
-    enum class Verdict { Pass, Drop, Hold };
+    enum class Verdict { Pass, Drop, Hold, Lose };
     using Rule = std::function<Verdict(const RawTransaction&)>;
 
     // Forwards to the node at `upstream` (an http:// URL).
@@ -47,6 +48,8 @@ public:
     std::vector<QString> Held() const;
     // The hashes of the dropped ones, in the order they came.
     std::vector<QString> Dropped() const;
+    // The hashes of the lost ones, in the order they came.
+    std::vector<QString> Lost() const;
     // Sends the held transactions to the node in the order they came and forgets them; the node's
     // answer to each (its "result", or its "error" object).
     std::vector<QJsonObject> ReleaseHeld();
@@ -61,6 +64,7 @@ private:
     Rule rule_;
     std::vector<RawTransaction> held_;
     std::vector<QString> dropped_;
+    std::vector<QString> lost_;
     // Last, so that its connections end before the members they use.
     std::unique_ptr<LoopbackHttpServer> server_;
 };

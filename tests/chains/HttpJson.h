@@ -8,6 +8,18 @@
 
 namespace velkor::test {
 
+// The reply of a local HTTP endpoint as it came.
+struct HttpReply {
+    long status = 0;
+    QByteArray content_type;
+    QByteArray body;
+};
+
+// Sends `body` of type `contentType` with `method` (POST, GET, ...) to a local HTTP endpoint.
+// Blocks the calling thread. Throws std::runtime_error when no reply comes.
+HttpReply SendHttp(const QString& url, const QByteArray& method, const QByteArray& body, const QByteArray& contentType,
+                   int timeoutMs = 60000);
+
 // Posts a body (JSON text) to a local HTTP endpoint and returns the reply's body as it came. Blocks
 // the calling thread. Throws std::runtime_error when the request fails.
 QByteArray PostBody(const QString& url, const QByteArray& body, int timeoutMs = 60000);

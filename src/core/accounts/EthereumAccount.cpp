@@ -23,6 +23,7 @@
 #include "core/ethereum/web3/RequestEstimateGas.h"
 #include "core/ethereum/web3/RequestSimulatedGas.h"
 #include "core/ethereum/web3/RequestGasPriceResult.h"
+#include "core/ethereum/web3/RequestTransactionByHash.h"
 #include "core/ethereum/web3/RequestNonceResultLatest.h"
 #include "core/ethereum/web3/RequestNonceResultPending.h"
 #include "core/hdwallet/AddressState.h"
@@ -342,20 +343,22 @@ std::future<Balance> EthereumAccount::UpdateBalance() {
     return tasks.submit([this] { return UpdateBalanceBody(); });
 }
 
+Balance EthereumAccount::ReadEtherBalance(const std::string& holder) {
+    // Both in one request: the balance is read every few seconds while the wallet is open.
+    const auto [pending, latest] =
+        observer->SendPairWithTimeout<ethereum::web3::RequestBalancePending, ethereum::web3::RequestBalanceLatest>(
+            -1, std::tuple{holder}, std::tuple{holder});
+    Balance read;
+    read.unconfirmed = int256_t(pending);
+    read.confirmed = latest;
+    return read;
+}
+
 Balance EthereumAccount::UpdateBalanceBody() {
     AtExit closing{[this] { FinishScheduledBalanceUpdate(); }};
     CheckObserver();
     const std::string from = RequireAddress();
-    const Balance balance = ReadBalanceWithRetries([&] {
-        // Both in one request: the balance is read every few seconds while the wallet is open.
-        const auto [pending, latest] =
-            observer->SendPairWithTimeout<ethereum::web3::RequestBalancePending, ethereum::web3::RequestBalanceLatest>(
-                -1, std::tuple{from}, std::tuple{from});
-        Balance read;
-        read.unconfirmed = int256_t(pending);
-        read.confirmed = latest;
-        return read;
-    });
+    const Balance balance = ReadBalanceWithRetries([&] { return ReadEtherBalance(from); });
     if (balance != GetLastBalance().value_or(Balance{})) {
         UpdateAddress();
     }
@@ -719,11 +722,45 @@ std::future<std::shared_ptr<transaction::ISendResult>> EthereumAccount::SendTran
     });
 }
 
+bool EthereumAccount::IsAlreadyKnownError(const std::string& message) const {
+    const std::string lower = utils::ToLower(message);
+    return lower.find("already known") != std::string::npos || lower.find("known transaction") != std::string::npos ||
+           lower.find("already imported") != std::string::npos || lower.find("already exists") != std::string::npos;
+}
+
+std::string EthereumAccount::BroadcastOnce(const dev::eth::TransactionBase& transaction) {
+    const std::string hash = "0x" + dev::toHex(transaction.hash().AsBytes());
+    std::string raw;
+    try {
+        return Broadcast(transaction, raw);
+    } catch (const std::exception& refusal) {
+        const std::exception_ptr failure = std::current_exception();
+        // A repeated broadcast of a transaction the node took before is answered as a refusal:
+        // "already known" while it waits in the pool, "nonce too low" once it is mined. Only the
+        // node's record of this very hash tells that apart from another transaction of the nonce.
+        if (!IsAlreadyKnownError(refusal.what()) && !IsNonceTooLowError(refusal.what())) {
+            throw;
+        }
+        ethereum::web3::EthGetTransactionByHash known;
+        try {
+            known = observer->SendRequestWithTimeout<ethereum::web3::RequestTransactionByHash>(-1, hash);
+        } catch (const std::exception& lookup) {
+            VLOG_WARN(log::Accounts) << "Transaction " << hash << " not found after \"" << refusal.what()
+                                     << "\": " << lookup.what();
+            std::rethrow_exception(failure);
+        }
+        if (utils::ToLower(known.hash) != hash) {
+            throw;
+        }
+        VLOG_INFO(log::Accounts) << "Transaction " << hash << " was broadcast before: " << refusal.what();
+        return hash;
+    }
+}
+
 std::future<std::string> EthereumAccount::SendTransaction(const TransactionData& data) {
     return tasks.submit([this, data] {
         CheckObserver();
-        std::string raw;
-        return Broadcast(data.transaction, raw);
+        return BroadcastOnce(data.transaction);
     });
 }
 

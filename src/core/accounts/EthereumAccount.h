@@ -58,7 +58,13 @@ public:
         bool has_error = false;
         std::string error;
         SendBuildParams params;
+        // Set with the failure kNoEtherForGas of a token transfer: the ETH the address holds,
+        // below `fee`, the most the transfer's gas may cost.
+        std::optional<uint256_t> fee_coin_balance;
     };
+
+    // The failure of a token transfer whose gas costs more ETH than the address holds.
+    static constexpr const char* kNoEtherForGas = "not enough ether for the network fee";
 
     // `observer` is not owned and may be null; the Wallet passes itself as owner and parent.
     EthereumAccount(wallet::Wallet* wallet, hdwallet::HDWalletWrapper* hdWallet, std::shared_ptr<coins::Coin> coin,
@@ -103,6 +109,8 @@ public:
     virtual std::future<uint256_t> GetNonceConfirmed();
     // Whether a broadcast failure text says the nonce was already used (any letter case).
     virtual bool IsNonceTooLowError(const std::string& message) const;
+    // Whether a broadcast failure text says the node has the transaction already (any letter case).
+    bool IsAlreadyKnownError(const std::string& message) const;
 
     // Task: the ETH balance of any address at "pending", as the unconfirmed amount.
     std::future<Balance> BalanceOf(const std::string& address);
@@ -114,7 +122,8 @@ public:
 
     // Task: the send dialog's ETH transfer; failures arrive as `has_error` and `error`.
     std::future<SendBuildResult> BuildTransactionForSend(const SendBuildParams& params);
-    // Task: broadcasts the transaction; the value is its hash, failures arrive as exceptions.
+    // Task: broadcasts the transaction; the value is its hash, failures arrive as exceptions. The
+    // same transaction sent again (an earlier answer lost) is its hash too when the node has it.
     std::future<std::string> SendTransaction(const TransactionData& data);
     // The send dialog's gas price: the node's times 1.15, at most MaxGasPrice. Blocks on the
     // network; call from a task.
@@ -199,6 +208,12 @@ protected:
                                    const std::shared_ptr<hdwallet::KeyDataGuard>& guard) const;
     // Broadcasts the transaction and returns its hash; throws on failure.
     std::string Broadcast(const dev::eth::TransactionBase& transaction, std::string& raw);
+    // Broadcast, where a refusal as "already known" or "nonce too low" is success when the node
+    // has a transaction of this very hash; throws the refusal otherwise. Blocks on the network.
+    std::string BroadcastOnce(const dev::eth::TransactionBase& transaction);
+    // The ETH of `holder` at "latest" (confirmed) and "pending" (unconfirmed), in one request.
+    // Blocks on the network.
+    Balance ReadEtherBalance(const std::string& holder);
     // The larger of the counts at "pending" and "latest" of the address.
     uint256_t FetchNonce(const std::string& address, std::optional<uint256_t>* pending = nullptr,
                          std::optional<uint256_t>* latest = nullptr);

@@ -108,6 +108,8 @@ std::future<EthereumAccount::SendBuildResult> EthereumErc20Account::BuildTransac
     const SendBuildParams& request) {
     return tasks.submit([this, request] {
         SendBuildResult result;
+        // The most the gas may cost and the ETH the address holds, when the second is short.
+        std::optional<std::pair<uint256_t, uint256_t>> shortOfEther;
         try {
             CheckObserver();
             const std::string from = RequireAddress();
@@ -135,6 +137,15 @@ std::future<EthereumAccount::SendBuildResult> EthereumErc20Account::BuildTransac
             draft.gasPrice = params.fee_info->value;
             draft.gas = EstimateGasBody(AddressBytesToHex(draft.to), AddressBytesToHex(draft.from), std::nullopt,
                                         std::nullopt, std::nullopt, utils::ToHex(draft.data), std::nullopt);
+            // The gas is paid in ETH, and a node takes the transfer only while the address holds
+            // its whole limit at the price: without that, the token balance does not matter.
+            const uint256_t gasCost = draft.gas * draft.gasPrice;
+            const Balance ether = ReadEtherBalance(from);
+            const uint256_t spendable = std::min(SpendableBalance(ether), ether.confirmed);
+            if (gasCost > spendable) {
+                shortOfEther.emplace(gasCost, spendable);
+                throw std::runtime_error(kNoEtherForGas);
+            }
             result.transaction = Sign(draft, GetKeyData(coins::CategoryIndexType::Receive));
             result.params = request;
             // The fee shown is what the transfer will pay: the estimate is a limit with room to
@@ -146,6 +157,10 @@ std::future<EthereumAccount::SendBuildResult> EthereumErc20Account::BuildTransac
             result = SendBuildResult{};
             result.has_error = true;
             result.error = FailureText(std::current_exception());
+            if (shortOfEther) {
+                result.fee = shortOfEther->first;
+                result.fee_coin_balance = shortOfEther->second;
+            }
         }
         return result;
     });

@@ -27,6 +27,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velkor::core {
@@ -61,6 +62,9 @@ public:
         std::optional<FeeInfo> fee_info;
     };
 
+    // A payment built and signed but not published: the responses hold the id and metadata of
+    // each of its transactions (one for a transfer, one or more for a sweep), which the send
+    // relays; the parameters are those of the build.
     struct TransactionData {
         bool is_sweep = false;
         uint256_t fee = 0;
@@ -115,9 +119,12 @@ public:
 
     // Task: the daemon's current height.
     std::future<uint64_t> GetNodeBlockHeight();
-    // Task: builds a transfer or a sweep without publishing it; the send repeats it.
+    // Task: builds and signs a transfer or a sweep without publishing it.
     std::future<SendBuildResult> BuildTransactionForSend(const SendBuildParams& params);
-    // Task: publishes a built transfer or sweep; the transaction id, or the error as exception.
+    // Task: publishes the transactions of a build, from their metadata; the id of the first, or the
+    // error as exception. Sent again, it publishes the same transactions (a relay that failed but
+    // left one with the wallet counts as done), never new ones; data without the build's ids and
+    // metadata is refused ("no prepared transaction to send").
     std::future<std::string> SendTransaction(const TransactionData& data);
     // Task: publishes the transaction a build made without relaying it, given by that build's
     // "tx_metadata"; its id, or std::runtime_error with the failure's text. Publishing the same
@@ -233,6 +240,13 @@ private:
     // caller has checked the amount.
     TransactionData BuildWithWallet(const SendBuildParams& params, uint64_t amount);
     std::string SendBody(const TransactionData& data);
+    // The id and metadata of each transaction of a build, in the order they are published; throws
+    // "no prepared transaction to send" when the build holds none or one is not whole.
+    static std::vector<std::pair<std::string, std::string>> PreparedTransactions(const TransactionData& data);
+    // Relays the transaction of `metadata` through the wallet; its id, or std::runtime_error.
+    std::string RelayBody(const std::string& metadata);
+    // The wallet's record of `txid`, null JSON when it has none; std::runtime_error without answer.
+    nlohmann::json FindTransferBody(const std::string& txid);
     std::shared_ptr<transaction::IBuildResult> BuildTransactionBody(
         const std::shared_ptr<transaction::IBuildParams>& params);
     std::shared_ptr<transaction::ISendResult> SendTransactionBody(

@@ -1,7 +1,8 @@
 // Building and sending Monero payments. A build runs "transfer" (one destination) or "sweep_all"
-// (every unlocked output of account 0) with do_not_relay set, so the wallet computes amount and
-// fee without publishing anything; the send repeats the same request with do_not_relay cleared,
-// and the wallet builds, signs and relays a fresh transaction.
+// (every unlocked output of account 0) with do_not_relay set, so the wallet builds and signs the
+// transactions without publishing them and hands back their ids and metadata; the send relays
+// exactly those transactions from their metadata. A send repeated after a lost answer relays the
+// same transactions again, never a new build: a second build would be a second payment.
 
 #include "core/accounts/MoneroAccount.h"
 
@@ -17,7 +18,11 @@
 #include "core/transaction/XmrBuildResult.h"
 #include "core/transaction/XmrSendResult.h"
 
+#include <algorithm>
+#include <exception>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace velkor::core::accounts {
 
@@ -128,78 +133,98 @@ std::future<std::string> MoneroAccount::SendTransaction(const TransactionData& d
     return tasks.submit([this, data] { return SendBody(data); });
 }
 
+std::vector<std::pair<std::string, std::string>> MoneroAccount::PreparedTransactions(const TransactionData& data) {
+    std::vector<std::pair<std::string, std::string>> prepared;
+    if (data.is_sweep) {
+        if (data.sweep_response && data.sweep_response->tx_hash_list.size() == data.sweep_response->tx_metadata_list.size()) {
+            for (size_t i = 0; i < data.sweep_response->tx_hash_list.size(); ++i) {
+                prepared.emplace_back(data.sweep_response->tx_hash_list[i], data.sweep_response->tx_metadata_list[i]);
+            }
+        }
+    } else if (data.transfer_response) {
+        prepared.emplace_back(data.transfer_response->tx_hash, data.transfer_response->tx_metadata);
+    }
+    if (prepared.empty() || std::any_of(prepared.begin(), prepared.end(), [](const auto& transaction) {
+            return transaction.first.empty() || transaction.second.empty();
+        })) {
+        throw std::runtime_error("no prepared transaction to send");
+    }
+    return prepared;
+}
+
 std::string MoneroAccount::SendBody(const TransactionData& data) {
     CheckConnected();
-    std::string txid;
-    if (data.is_sweep) {
-        if (!data.sweep_params) {
-            throw std::runtime_error("invalid swepp all params");
+    const auto prepared = PreparedTransactions(data);
+    for (const auto& [txid, metadata] : prepared) {
+        try {
+            if (RelayBody(metadata) != txid) {
+                throw std::runtime_error("the wallet relayed another transaction");
+            }
+        } catch (const std::exception&) {
+            // A relay whose answer was lost may have gone out: the wallet then keeps the
+            // transaction as its own, and the node took it.
+            const std::exception_ptr failure = std::current_exception();
+            bool known = false;
+            try {
+                known = !FindTransferBody(txid).is_null();
+            } catch (const std::exception&) {
+            }
+            if (!known) {
+                std::rethrow_exception(failure);
+            }
         }
-        auto params = *data.sweep_params;
-        params.do_not_relay = false;
-        params.unlock_time = 0;
-        const auto response = observer_->SendRequestWithTimeout<monero::rpcserver::SweepAllRequest>(
-            Recipient::RpcServer, kSendTimeoutMs, params);
-        if (response.tx_hash_list.empty()) {
-            throw std::runtime_error("failed to broadcast tx");
-        }
-        txid = response.tx_hash_list.front();
-    } else {
-        if (!data.transfer_params) {
-            throw std::runtime_error("invalid transfer params");
-        }
-        auto params = *data.transfer_params;
-        params.do_not_relay = false;
-        params.unlock_time = 0;
-        const auto response = observer_->SendRequestWithTimeout<monero::rpcserver::TransferRequest>(
-            Recipient::RpcServer, kSendTimeoutMs, params);
-        if (response.tx_hash.empty()) {
-            throw std::runtime_error("failed to broadcast tx");
-        }
-        txid = response.tx_hash;
     }
     (void)UpdateBalance();
-    return txid;
+    return prepared.front().first;
+}
+
+std::string MoneroAccount::RelayBody(const std::string& metadata) {
+    if (metadata.empty()) {
+        throw std::runtime_error("invalid tx metadata");
+    }
+    nlohmann::json response;
+    try {
+        response = observer_->SendRequestWithTimeout<monero::rpcserver::RelayTxRequest>(Recipient::RpcServer,
+                                                                                      kSendTimeoutMs, metadata);
+    } catch (const Error& error) {
+        throw std::runtime_error(error.message);
+    }
+    const auto hash = response.find("tx_hash");
+    if (hash == response.end() || !hash->is_string() || hash->get<std::string>().empty()) {
+        throw std::runtime_error("failed to broadcast tx");
+    }
+    return hash->get<std::string>();
 }
 
 std::future<std::string> MoneroAccount::RelayTransaction(const std::string& metadata) {
     return tasks.submit([this, metadata] {
         CheckConnected();
-        if (metadata.empty()) {
-            throw std::runtime_error("invalid tx metadata");
-        }
-        nlohmann::json response;
-        try {
-            response = observer_->SendRequestWithTimeout<monero::rpcserver::RelayTxRequest>(Recipient::RpcServer,
-                                                                                          kSendTimeoutMs, metadata);
-        } catch (const Error& error) {
-            throw std::runtime_error(error.message);
-        }
-        const auto hash = response.find("tx_hash");
-        if (hash == response.end() || !hash->is_string() || hash->get<std::string>().empty()) {
-            throw std::runtime_error("failed to broadcast tx");
-        }
+        const std::string txid = RelayBody(metadata);
         (void)UpdateBalance();
-        return hash->get<std::string>();
+        return txid;
     });
+}
+
+nlohmann::json MoneroAccount::FindTransferBody(const std::string& txid) {
+    try {
+        const nlohmann::json response = observer_->SendRequestWithTimeout<monero::rpcserver::GetTransferByTxidRequest>(
+            Recipient::RpcServer, kSendTimeoutMs, txid);
+        const auto transfer = response.find("transfer");
+        return transfer != response.end() && transfer->is_object() ? *transfer : nlohmann::json();
+    } catch (const Error& error) {
+        // The wallet-rpc refuses (negative code) a transaction it has no record of; any other
+        // failure (no answer, no connection) is no verdict.
+        if (error.code < 0) {
+            return nlohmann::json();
+        }
+        throw std::runtime_error(error.message);
+    }
 }
 
 std::future<nlohmann::json> MoneroAccount::FindTransfer(const std::string& txid) {
     return tasks.submit([this, txid] {
         CheckConnected();
-        try {
-            const nlohmann::json response = observer_->SendRequestWithTimeout<monero::rpcserver::GetTransferByTxidRequest>(
-                Recipient::RpcServer, kSendTimeoutMs, txid);
-            const auto transfer = response.find("transfer");
-            return transfer != response.end() && transfer->is_object() ? *transfer : nlohmann::json();
-        } catch (const Error& error) {
-            // The wallet-rpc refuses (negative code) a transaction it has no record of; any other
-            // failure (no answer, no connection) is no verdict.
-            if (error.code < 0) {
-                return nlohmann::json();
-            }
-            throw std::runtime_error(error.message);
-        }
+        return FindTransferBody(txid);
     });
 }
 
@@ -292,7 +317,9 @@ std::shared_ptr<transaction::ISendResult> MoneroAccount::SendTransactionBody(
         TransactionData data;
         data.is_sweep = params != nullptr && params->sweep.value_or(false);
         data.transfer_params = xmr->GetTransferParams();
+        data.transfer_response = xmr->GetTransferResponse();
         data.sweep_params = xmr->GetSweepParams();
+        data.sweep_response = xmr->GetSweepResponse();
         result->SetTxid(SendBody(data));
     } catch (const Error& error) {
         result->SetHasError(true);

@@ -39,7 +39,9 @@ namespace velkor::widgets {
 // (destination and amount, with the network fee estimated while typing), Summary (the very
 // transaction the account built, with its fee and total) and Done (its hash as a link to the
 // coin's block explorer). SEND broadcasts exactly the transaction the Summary showed, and only
-// once per press; nothing is built again in between.
+// once per press; nothing is built again in between. Once SEND was pressed, Back is off for that
+// Summary: its transaction may be out although no answer said so, and a new one built for the same
+// payment would be a second payment. A repeated SEND sends the same transaction.
 //
 // Every wait on the account runs as a task on Qt's global pool, at most one of each kind at a
 // time, and reports by one queued signal. Closing hides the dialog at once; it deletes itself
@@ -88,6 +90,8 @@ public:
     struct TransactionData {
         bool has_error = false;
         std::string error;
+        // With an error: the fee coin's balance, when the fee (at most `fee`) is more than it.
+        std::optional<uint256_t> fee_coin_balance;
         uint256_t requested_amount = 0;
         std::string address;
         uint256_t fee = 0;

@@ -314,6 +314,10 @@ QString SendCoinsDialog::CheckAmount(const QString& text) const {
 }
 
 void SendCoinsDialog::OnAmountContinuePushButtonClicked() {
+    // Only the Amount page prepares a payment; the Summary's stays the one shown.
+    if (ui->steps_stacked_widget->currentWidget() != ui->amount_page) {
+        return;
+    }
     if (!currency_data) {
         PostError(QObject::tr("Currency data not found"));
         return;
@@ -365,6 +369,20 @@ void SendCoinsDialog::OnTxFeeSummaryReceived(TransactionData data) {
         DeleteLaterIfIdle();
         return;
     }
+    if (data.has_error && data.fee_coin_balance) {
+        // A token's fee is paid in the parent coin: the token balance is not what falls short.
+        PostError(Text(data.error));
+        const core::coins::Coin& coin = *account->GetCoin();
+        const core::coins::Coin& feeCoin = coin.GetParent() ? *coin.GetParent() : coin;
+        const int digits = static_cast<int>(feeCoin.coin_value.scale_digits);
+        SetFieldError(ui->amount_coin_line_edit, ui->amount_coin_error_label,
+                      QObject::tr("The network fee of up to %1 is paid in %2, and this address holds %3. "
+                                  "Add %2 to it first.")
+                          .arg(AmountText(feeCoin, data.fee, digits), Text(feeCoin.code),
+                               AmountText(feeCoin, *data.fee_coin_balance, digits)));
+        SetBusy(false);
+        return;
+    }
     if (data.has_error) {
         PostError(Text(data.error));
         const send_error::Field field = send_error::FieldOf(data.error);
@@ -379,6 +397,7 @@ void SendCoinsDialog::OnTxFeeSummaryReceived(TransactionData data) {
         return;
     }
     tx_data = std::make_unique<TransactionData>(std::move(data));
+    ui->summary_back_push_button->setEnabled(true);
     ui->summary_error_label->hide();
     ui->steps_stacked_widget->setCurrentWidget(ui->summary_page);
     UpdateStepLine(Summary);
@@ -423,6 +442,11 @@ void SendCoinsDialog::ClearSummaryLabels() {
 }
 
 void SendCoinsDialog::OnSummaryBackPushButtonClicked() {
+    // Once SEND was pressed the transaction may be out whatever the answer said: a new one for
+    // the same payment would pay twice, so Back stays off until the dialog closes.
+    if (!ui->summary_back_push_button->isEnabled()) {
+        return;
+    }
     // The prepared transaction is dropped here and never sent; CONTINUE prepares a new one.
     tx_data.reset();
     ui->steps_stacked_widget->setCurrentWidget(ui->amount_page);
@@ -437,6 +461,7 @@ void SendCoinsDialog::OnSummarySendPushButtonClicked() {
         return;
     }
     ui->summary_error_label->hide();
+    ui->summary_back_push_button->setEnabled(false);
     lock_screen->SetStatusText(QObject::tr("Broadcasting transaction..."));
     SetBusy(true);
     SendTxData(*tx_data);

@@ -331,6 +331,12 @@ SendCoinsDialog::TransactionData SendCoinsDialog::BuildForFee(const FeeRequest& 
                                  : ethereum->BuildTransactionForSend(p);
                 },
                 [](const EthereumAccount::SendBuildResult& result) {
+                    if (result.has_error && result.fee_coin_balance) {
+                        SendCoinsDialog::TransactionData data = Failure(result.error);
+                        data.fee = result.fee;
+                        data.fee_coin_balance = result.fee_coin_balance;
+                        return data;
+                    }
                     if (result.has_error) {
                         throw std::runtime_error(result.error);
                     }

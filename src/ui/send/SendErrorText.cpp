@@ -37,9 +37,17 @@ QString UserText(const std::string& error, const QString& code) {
         return QObject::tr("The wallet is not connected to the %1 server. Try again once the account is online.")
             .arg(code);
     }
-    if (HasAny(lower, {"timeout", "timed out"})) {
+    // No answer, or one that was lost on the way: the transaction may be out.
+    if (HasAny(lower, {"timeout", "timed out", "malformed json rpc answer", "message expired",
+                       "no connection to daemon"})) {
         return QObject::tr("The %1 server did not answer in time. Try again: a repeated SEND broadcasts the same "
                            "transaction, never a second one.")
+            .arg(code);
+    }
+    // The wallet-rpc's only word for any failed relay: a lost answer of the node as well as a refusal.
+    if (HasAny(lower, {"failed to commit tx"})) {
+        return QObject::tr("The %1 wallet could not tell whether the payment went out. Try again: a repeated SEND "
+                           "broadcasts the same transaction, never a second one.")
             .arg(code);
     }
     if (IsAddressFailure(lower)) {

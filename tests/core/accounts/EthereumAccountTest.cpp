@@ -142,6 +142,43 @@ TEST_F(EthereumAccountTest, SendsAreMinedWithTheirValueFeeAndConsecutiveNonces) 
     EXPECT_TRUE(account->IsNonceTooLowError(again->GetError())) << again->GetError();
 }
 
+// The send dialog's broadcast of a transaction the node has already (its first answer lost) is
+// that transaction's hash; another transaction of the same nonce stays refused, since the node
+// has no transaction of its hash.
+TEST_F(EthereumAccountTest, ASendRepeatedAfterItWentOutIsItsHashAndAnotherOfItsNonceStaysRefused) {
+    Connect();
+    auto* account = Make<EthereumAccount>(Coin("ETH"));
+    const QString own = QString::fromStdString(*account->GetCurrentAddress());
+    const auto funders = chain_.Accounts();
+    Fund(funders[0], own, kEther);
+    const QString recipient = funders[1].address;
+    const uint256_t recipientBefore = EthBalance(recipient);
+    // Both built before either is sent: the same nonce, two payments.
+    const auto build = [&](const uint256_t& amount) {
+        EthereumAccount::SendBuildParams params;
+        params.amount = amount;
+        params.address = recipient.toStdString();
+        const EthereumAccount::SendBuildResult built = Await(account->BuildTransactionForSend(params));
+        EXPECT_FALSE(built.has_error) << built.error;
+        return built;
+    };
+    const auto first = build(kEther / 10);
+    const auto other = build(kEther / 5);
+    ASSERT_EQ(first.transaction.nonce(), other.transaction.nonce());
+
+    const std::string hash = Await(account->SendTransaction(first));
+    ASSERT_EQ(Receipt(QString::fromStdString(hash))["status"].toString(), "0x1");
+    EXPECT_EQ(Await(account->SendTransaction(first)), hash);
+    try {
+        Await(account->SendTransaction(other));
+        ADD_FAILURE() << "another transaction of a used nonce counted as sent";
+    } catch (const std::exception& refusal) {
+        EXPECT_TRUE(account->IsNonceTooLowError(refusal.what())) << refusal.what();
+    }
+    EXPECT_EQ(Quantity(chain_.Call("eth_getTransactionCount", {own, "latest"})), uint256_t(1));
+    EXPECT_EQ(EthBalance(recipient), recipientBefore + kEther / 10);
+}
+
 TEST_F(EthereumAccountTest, FeeSubtractingSendSendsTheBalanceLessTheFee) {
     Connect();
     auto* account = Make<EthereumAccount>(Coin("ETH"));

@@ -1,11 +1,13 @@
 // The send dialog driven through its widgets over ETH and token accounts connected to geth in dev
-// mode: the payment the Summary shows is the one mined, with the fee it showed, and a token's fee
-// is shown and paid in ETH.
+// mode: the payment the Summary shows is the one mined, with the fee it showed, a token's fee is
+// shown and paid in ETH, a broadcast whose answer is lost is paid once however often SEND is
+// pressed, and a token payment without the ETH for its gas is refused before the Summary.
 
 #include "AccountWalletFixture.h"
 #include "EthereumWalletTest.h"
 #include "SendDialogDriver.h"
 
+#include "chains/EthRpcForwarder.h"
 #include "core/accounts/EthereumAccount.h"
 #include "core/accounts/EthereumErc20Account.h"
 #include "ui/common/HistoryRows.h"
@@ -23,6 +25,7 @@ namespace {
 
 using velkor::core::accounts::EthereumAccount;
 using velkor::core::accounts::EthereumErc20Account;
+using velkor::test::EthRpcForwarder;
 using velkor::test::WaitUntil;
 using velkor::widgets::SendCoinsDialog;
 
@@ -59,20 +62,53 @@ protected:
                   "0x1");
     }
 
-    // Sends `amount` to `to` through the dialog's three steps; the Summary's fee in the fee coin's
-    // smallest units and the hash the Done step shows.
-    std::pair<uint256_t, QString> Send(velkor::core::accounts::IAccount* account, const QString& available,
-                                       const QString& to, const QString& amount, const QString& feeCode) {
+    // Connects (through `node` when given), makes the ETH and the token account, funds their
+    // address with `ether` wei and 250 tokens, reads their balances and shows the window.
+    void MakeAccounts(const QString& node, const uint256_t& ether) {
+        Connect(node);
+        const auto funders = chain_.Accounts();
+        contract_ = chain_.DeployToken(funders[0], 1000000000);
+        auto tokenCoin = std::make_shared<velkor::core::coins::Coin>(*Coin("USDT"));
+        tokenCoin->contract_address = contract_.toStdString();
+        eth_ = Make<EthereumAccount>(Coin("ETH"));
+        token_ = Make<EthereumErc20Account>(tokenCoin);
+        own_ = QString::fromStdString(*eth_->GetCurrentAddress());
+        if (ether > 0) {
+            Fund(own_, ether);
+        }
+        chain_.TransferTokens(funders[0], contract_, own_, 250000000);
+        velkor::test::Await(eth_->UpdateBalance());
+        velkor::test::Await(token_->UpdateBalance());
+        window_.resize(800, 600);
+        window_.show();
+    }
+
+    // Opens the dialog, waits for `available` and types the payment.
+    void OpenAndType(velkor::core::accounts::IAccount* account, const QString& available, const QString& to,
+                     const QString& amount) {
         driver_.Open(account, &window_);
         EXPECT_TRUE(WaitUntil(
             [&] { return driver_.Label("amount_available_label")->text() == available && !driver_.Busy(); }, 60000))
             << driver_.Label("amount_available_label")->text().toStdString();
         driver_.Type(to.toStdString(), amount);
+    }
+
+    // Prepares the payment up to its Summary, after the fee estimate in `feeCode` has shown.
+    void Prepare(velkor::core::accounts::IAccount* account, const QString& available, const QString& to,
+                 const QString& amount, const QString& feeCode) {
+        OpenAndType(account, available, to, amount);
         EXPECT_TRUE(WaitUntil([&] { return !driver_.Label("amount_fee_coin_label")->text().startsWith("0 "); }, 30000))
             << driver_.Label("amount_fee_coin_label")->text().toStdString();
         EXPECT_TRUE(driver_.Label("amount_fee_coin_label")->text().endsWith(" " + feeCode));
         driver_.Button("amount_continue_push_button")->click();
         EXPECT_TRUE(WaitUntil([&] { return driver_.Step() == SendCoinsDialog::Summary && !driver_.Busy(); }, 60000));
+    }
+
+    // Sends `amount` to `to` through the dialog's three steps; the Summary's fee in the fee coin's
+    // smallest units and the hash the Done step shows.
+    std::pair<uint256_t, QString> Send(velkor::core::accounts::IAccount* account, const QString& available,
+                                       const QString& to, const QString& amount, const QString& feeCode) {
+        Prepare(account, available, to, amount, feeCode);
         const QString code = QString::fromStdString(account->GetCoin()->code);
         EXPECT_EQ(driver_.Label("summary_coin_amount_label")->text(), amount + " " + code);
         const QString feeTip = driver_.Label("summary_coin_txfee_label")->toolTip();
@@ -91,23 +127,19 @@ protected:
 
     QWidget window_;
     velkor::test::SendDialogDriver driver_;
+    EthereumAccount* eth_ = nullptr;
+    EthereumErc20Account* token_ = nullptr;
+    QString contract_;
+    QString own_;
 };
 
 TEST_F(SendCoinsDialogEthereum, EthAndTokenPaymentsAreMinedWithTheShownAmountAndFee) {
-    Connect();
+    MakeAccounts({}, kEther);
+    auto* eth = eth_;
+    auto* token = token_;
+    const QString& contract = contract_;
+    const QString& own = own_;
     const auto funders = chain_.Accounts();
-    const QString contract = chain_.DeployToken(funders[0], 1000000000);
-    auto tokenCoin = std::make_shared<velkor::core::coins::Coin>(*Coin("USDT"));
-    tokenCoin->contract_address = contract.toStdString();
-    auto* eth = Make<EthereumAccount>(Coin("ETH"));
-    auto* token = Make<EthereumErc20Account>(tokenCoin);
-    const QString own = QString::fromStdString(*eth->GetCurrentAddress());
-    Fund(own, kEther);
-    chain_.TransferTokens(funders[0], contract, own, 250000000);
-    velkor::test::Await(eth->UpdateBalance());
-    velkor::test::Await(token->UpdateBalance());
-    window_.resize(800, 600);
-    window_.show();
 
     const QString recipient = funders[2].address;
     const uint256_t recipientBefore = uint256_t(chain_.Balance(recipient).toStdString());
@@ -201,6 +233,113 @@ TEST_F(SendCoinsDialogEthereum, AnAddressWhoseLetterCaseIsNotItsChecksumIsRefuse
         driver_.Button("summary_back_push_button")->click();
         ASSERT_EQ(driver_.Step(), SendCoinsDialog::Amount);
     }
+}
+
+// The node takes the broadcast but its answer is lost. The dialog says so and keeps the same
+// transaction: Back stays off, CONTINUE builds nothing, and SEND again sends that transaction,
+// which the node knows by then (in its pool or mined): the payment is made once, for ETH and for
+// a token alike.
+TEST_F(SendCoinsDialogEthereum, ALostBroadcastAnswerAndASecondSendPayOnce) {
+    EthRpcForwarder node(chain_.RpcUrl());
+    MakeAccounts(node.Url(), kEther);
+    auto* eth = eth_;
+    const QString& contract = contract_;
+    const QString& own = own_;
+    const QString recipient = chain_.Accounts()[3].address;
+
+    const struct {
+        velkor::core::accounts::IAccount* account;
+        QString available;
+        QString amount;
+        // What the recipient holds of the coin sent.
+        std::function<uint256_t()> received;
+        uint256_t paid;
+    } cases[] = {
+        {eth, "1 ETH", "0.25", [&] { return uint256_t(chain_.Balance(recipient).toStdString()); }, kEther / 4},
+        {token_, "250 USDT", "1.5", [&] { return uint256_t(chain_.TokenBalance(contract, recipient).toStdString()); },
+         uint256_t(1500000)},
+    };
+    for (const auto& c : cases) {
+        const QString code = QString::fromStdString(c.account->GetCoin()->code);
+        SCOPED_TRACE(code.toStdString());
+        const uint256_t receivedBefore = c.received();
+        const uint256_t etherBefore = uint256_t(chain_.Balance(own).toStdString());
+        const uint256_t nonceBefore = Quantity(chain_.Call("eth_getTransactionCount", {own, "latest"}));
+        velkor::test::Await(c.account->UpdateBalance());
+        Prepare(c.account, c.available, recipient, c.amount, "ETH");
+        const QString summaryFee = driver_.Label("summary_coin_txfee_label")->toolTip();
+        // Every answer to the account's broadcasts is lost (the network stack sends a request
+        // again once when its connection closes), until the node answers again.
+        const size_t lostBefore = node.Lost().size();
+        node.SetRule([&](const EthRpcForwarder::RawTransaction& tx) {
+            return tx.from.compare(own, Qt::CaseInsensitive) == 0 ? EthRpcForwarder::Verdict::Lose
+                                                                  : EthRpcForwarder::Verdict::Pass;
+        });
+        driver_.Button("summary_send_push_button")->click();
+        ASSERT_TRUE(WaitUntil([&] { return !driver_.Busy(); }, 60000));
+        node.SetRule(nullptr);
+        const std::vector<QString> lostAll = node.Lost();
+        const std::vector<QString> lostNow(lostAll.begin() + qsizetype(lostBefore), lostAll.end());
+        ASSERT_FALSE(lostNow.empty());
+        const QString lost = lostNow.front();
+        EXPECT_EQ(std::count(lostNow.begin(), lostNow.end(), lost), std::ptrdiff_t(lostNow.size()));
+        EXPECT_EQ(driver_.Step(), SendCoinsDialog::Summary);
+        EXPECT_TRUE(driver_.Label("summary_error_label")->text().contains("did not answer in time"))
+            << driver_.Label("summary_error_label")->text().toStdString();
+        driver_.Grab("send_" + code + "_answer_lost");
+
+        // Back is off: this Summary's transaction may be out, and no other is built for it.
+        EXPECT_FALSE(driver_.Button("summary_back_push_button")->isEnabled());
+        driver_.Button("summary_back_push_button")->click();
+        driver_.Button("amount_continue_push_button")->click();
+        QApplication::processEvents();
+        EXPECT_TRUE(WaitUntil([&] { return !driver_.Busy(); }, 60000));
+        EXPECT_EQ(driver_.Step(), SendCoinsDialog::Summary);
+        EXPECT_EQ(driver_.Label("summary_coin_txfee_label")->toolTip().toStdString(), summaryFee.toStdString());
+
+        driver_.Button("summary_send_push_button")->click();
+        ASSERT_TRUE(WaitUntil([&] { return driver_.Step() == SendCoinsDialog::Done && !driver_.Busy(); }, 60000))
+            << driver_.Label("summary_error_label")->text().toStdString();
+        EXPECT_EQ(driver_.Label("done_tx_ref_label")->toolTip().toLower().toStdString(), lost.toLower().toStdString());
+        driver_.Close();
+
+        // One transaction of the account, the lost one, and one payment.
+        const QJsonObject receipt = chain_.WaitForReceipt(lost);
+        ASSERT_EQ(receipt["status"].toString(), "0x1");
+        EXPECT_EQ(Quantity(chain_.Call("eth_getTransactionCount", {own, "latest"})), nonceBefore + 1);
+        EXPECT_EQ(Quantity(chain_.Call("eth_getTransactionCount", {own, "pending"})), nonceBefore + 1);
+        EXPECT_EQ(c.received(), receivedBefore + c.paid);
+        const uint256_t fee = Quantity(receipt["gasUsed"]) * Quantity(receipt["effectiveGasPrice"]);
+        EXPECT_EQ(uint256_t(chain_.Balance(own).toStdString()),
+                  etherBefore - fee - (c.account == eth ? c.paid : uint256_t(0)));
+    }
+}
+
+// The token's gas is paid in ETH: an address with tokens but without ETH is told so at CONTINUE,
+// with the fee and its ETH, and no Summary is offered.
+TEST_F(SendCoinsDialogEthereum, ATokenSendWithoutEtherForGasIsRefusedBeforeTheSummary) {
+    MakeAccounts({}, 0);
+    const QString& own = own_;
+    ASSERT_EQ(chain_.Balance(own), "0");
+
+    OpenAndType(token_, "250 USDT", chain_.Accounts()[2].address, "1.5");
+    driver_.Button("amount_continue_push_button")->click();
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return !driver_.Busy() &&
+                   (driver_.Label("amount_coin_error_label")->isVisible() || driver_.Step() != SendCoinsDialog::Amount);
+        },
+        60000));
+    ASSERT_EQ(driver_.Step(), SendCoinsDialog::Amount);
+    const QString said = driver_.Label("amount_coin_error_label")->text();
+    EXPECT_TRUE(QRegularExpression("^The network fee of up to 0\\.0*[1-9][0-9]* ETH is paid in ETH, and this address "
+                                   "holds 0 ETH\\. Add ETH to it first\\.$")
+                    .match(said)
+                    .hasMatch())
+        << said.toStdString();
+    EXPECT_FALSE(said.contains("more than the balance"));
+    driver_.Grab("send_USDT_no_ether_for_gas");
+    EXPECT_EQ(Quantity(chain_.Call("eth_getTransactionCount", {own, "pending"})), uint256_t(0));
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 // The send dialog driven through its widgets over the XMR account of a Wallet that runs against
 // monerod in regtest and the monero-wallet-rpc the Wallet starts: the transfer the Summary shows
-// reaches the node's pool once, with the fee it showed, and leaves the wallet with amount and fee.
+// reaches the node's pool once, with the fee it showed, and leaves the wallet with amount and fee,
+// also when the answer to its broadcast is lost and SEND is pressed again.
 
 #include "SendDialogDriver.h"
 
 #include "app/notifications/Informer.h"
 #include "app/wallet/Wallet.h"
 #include "chains/MoneroChain.h"
+#include "chains/HttpJson.h"
+#include "chains/MoneroDaemonForwarder.h"
 #include "core/orders/OrderAsset.h"
 #include "ui/common/MoneroTestWallet.h"
 #include "ui/common/HistoryRows.h"
@@ -15,6 +18,7 @@
 #include "core/accounts/MoneroAccount.h"
 #include "core/monero/MoneroObserver.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
@@ -32,31 +36,57 @@ uint64_t Piconero(const QString& text) {
            number.section('.', 1, 1).leftJustified(12, '0').toULongLong();
 }
 
+// The wallet's XMR account, started and read every second, once it has its address and a
+// confirmed balance; null when it gets neither in time.
+MoneroAccount* StartFunded(velkor::test::MoneroTestWallet& opened) {
+    MoneroAccount* account = opened.Account();
+    if (account == nullptr) {
+        return nullptr;
+    }
+    MoneroAccount::Timings timings;
+    timings.balance_period_ms = 1000;
+    account->SetTimings(timings);
+    opened.GetWallet().GetMoneroObserver()->Start();
+    const bool ready =
+        WaitUntil([&] { return account->GetCurrentAddress().has_value(); }, 120000) &&
+        WaitUntil([&] { return account->GetLastBalance() && account->GetLastBalance()->confirmed > 0; }, 300000);
+    return ready ? account : nullptr;
+}
+
+// Opens the dialog of `account` over `window` as the side bar does; true once its balance shows.
+bool OpenDialog(QWidget& window, velkor::test::SendDialogDriver& driver, MoneroAccount* account) {
+    window.resize(800, 600);
+    Informer::Instance().Attach(&window);
+    window.show();
+    driver.Open(account, &window);
+    return WaitUntil(
+        [&] { return driver.Label("amount_available_label")->text().endsWith(" XMR") && !driver.Busy(); }, 120000);
+}
+
+// True once the account's whole balance is `before` less `paid` (amount and fee, once).
+bool PaidOnce(MoneroAccount& account, const velkor::core::Balance& before, uint64_t paid) {
+    return WaitUntil(
+        [&] {
+            const auto balance = account.GetLastBalance();
+            return balance && int256_t(balance->confirmed) + balance->unconfirmed ==
+                                  int256_t(before.confirmed) + before.unconfirmed - int256_t(paid);
+        },
+        120000);
+}
+
 TEST(SendCoinsDialogMonero, TheShownTransferReachesTheNodeOnceWithTheShownFee) {
     // Coinbase outputs of the wallet, unlocked after 60 blocks.
     velkor::test::MoneroChain chain(velkor::test::AbandonArtStart());
     velkor::test::MoneroTestWallet opened(
         chain, {{"block-explorer", {{"be-url", "https://explorer.test"}, {"tx-url", "/search?value="}}}});
     velkor::core::wallet::Wallet* wallet = &opened.GetWallet();
-    MoneroAccount* account = opened.Account();
+    MoneroAccount* account = StartFunded(opened);
     ASSERT_NE(account, nullptr);
-    MoneroAccount::Timings timings;
-    timings.balance_period_ms = 1000;
-    account->SetTimings(timings);
-    wallet->GetMoneroObserver()->Start();
-    ASSERT_TRUE(WaitUntil([&] { return account->GetCurrentAddress().has_value(); }, 120000));
-    ASSERT_TRUE(WaitUntil([&] { return account->GetLastBalance() && account->GetLastBalance()->confirmed > 0; },
-                          300000));
     const velkor::core::Balance before = *account->GetLastBalance();
 
     QWidget window;
-    window.resize(800, 600);
-    Informer::Instance().Attach(&window);
-    window.show();
     velkor::test::SendDialogDriver driver;
-    driver.Open(account, &window);
-    ASSERT_TRUE(WaitUntil(
-        [&] { return driver.Label("amount_available_label")->text().endsWith(" XMR") && !driver.Busy(); }, 120000));
+    ASSERT_TRUE(OpenDialog(window, driver, account));
     EXPECT_EQ(Piconero(driver.Label("amount_available_label")->toolTip()), uint64_t(before.confirmed));
     // A standard main-network address of other keys.
     const std::string destination =
@@ -86,13 +116,7 @@ TEST(SendCoinsDialogMonero, TheShownTransferReachesTheNodeOnceWithTheShownFee) {
     const QJsonObject info = chain.Call("get_info").toObject();
     EXPECT_EQ(info.value("tx_pool_size").toInteger(), 1);
     chain.Mine(1);
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            const auto balance = account->GetLastBalance();
-            return balance && int256_t(balance->confirmed) + balance->unconfirmed ==
-                                  int256_t(before.confirmed) + before.unconfirmed - 1500000000000LL - int64_t(fee);
-        },
-        120000));
+    ASSERT_TRUE(PaidOnce(*account, before, 1500000000000ULL + fee));
 
     // The history page lists the transfer as sent to the destination.
     HistoryPageWidget page(wallet, &window);
@@ -113,6 +137,66 @@ TEST(SendCoinsDialogMonero, TheShownTransferReachesTheNodeOnceWithTheShownFee) {
     EXPECT_EQ(model->index(rowOfTransfer(), Model::kAmountColumn).data().toString(), "1.5 XMR");
     EXPECT_EQ(model->index(rowOfTransfer(), Model::kAddressColumn).data().toString().toStdString(), destination);
     driver.Close();
+    Informer::Instance().Clear();
+}
+
+// The daemon takes the broadcast but the wallet-rpc never hears its answer. The dialog says so
+// and keeps the Summary's transaction: Back stays off, and SEND again relays that same
+// transaction, which the node has already. One transaction reaches the pool, and the wallet pays
+// amount and fee once.
+TEST(SendCoinsDialogMonero, ALostBroadcastAnswerAndASecondSendPayOnce) {
+    velkor::test::MoneroChain chain(velkor::test::AbandonArtStart());
+    velkor::test::MoneroDaemonForwarder daemon(chain.RpcUrl());
+    velkor::test::MoneroTestWallet opened(chain, {{"nodes", {daemon.Url().toStdString()}}});
+    MoneroAccount* account = StartFunded(opened);
+    ASSERT_NE(account, nullptr);
+    const velkor::core::Balance before = *account->GetLastBalance();
+
+    QWidget window;
+    velkor::test::SendDialogDriver driver;
+    ASSERT_TRUE(OpenDialog(window, driver, account));
+    driver.Type("44AFFq5kSiGBoZ4NMDwYtN18obc8AemS33DBLWs3H7otXft3XjrpDtQGv7SqSsaBYBb98uNbr2VBBEt7f2wfn3RVGQBEP3A", "1.5");
+    ASSERT_TRUE(WaitUntil([&] { return !driver.Label("amount_fee_coin_label")->text().startsWith("0 "); }, 120000));
+    driver.Button("amount_continue_push_button")->click();
+    ASSERT_TRUE(WaitUntil([&] { return driver.Step() == SendCoinsDialog::Summary && !driver.Busy(); }, 120000));
+    const uint64_t fee = Piconero(driver.Label("summary_coin_txfee_label")->toolTip());
+    const auto poolSize = [&] { return chain.Call("get_info").toObject().value("tx_pool_size").toInteger(); };
+    EXPECT_EQ(poolSize(), 0);
+
+    daemon.SetRule([first = std::make_shared<bool>(true)](const QJsonObject&) {
+        const bool lose = *first;
+        *first = false;
+        return lose ? velkor::test::MoneroDaemonForwarder::Verdict::Lose
+                    : velkor::test::MoneroDaemonForwarder::Verdict::Pass;
+    });
+    driver.Button("summary_send_push_button")->click();
+    ASSERT_TRUE(WaitUntil([&] { return !driver.Busy(); }, 180000));
+    EXPECT_EQ(daemon.Lost(), 1);
+    EXPECT_EQ(driver.Step(), SendCoinsDialog::Summary);
+    EXPECT_TRUE(driver.Label("summary_error_label")->text().contains("a repeated SEND broadcasts the same transaction"))
+        << driver.Label("summary_error_label")->text().toStdString();
+    driver.Grab("send_XMR_answer_lost");
+    // The lost broadcast reached the node.
+    EXPECT_EQ(poolSize(), 1);
+    EXPECT_FALSE(driver.Button("summary_back_push_button")->isEnabled());
+    driver.Button("summary_back_push_button")->click();
+    EXPECT_EQ(driver.Step(), SendCoinsDialog::Summary);
+
+    driver.Button("summary_send_push_button")->click();
+    ASSERT_TRUE(WaitUntil([&] { return driver.Step() == SendCoinsDialog::Done && !driver.Busy(); }, 180000))
+        << driver.Label("summary_error_label")->text().toStdString();
+    // The pool holds one transaction, the one the Done step names.
+    const QJsonArray pool =
+        velkor::test::PostJson(chain.RpcUrl() + "/get_transaction_pool_hashes", {}).value("tx_hashes").toArray();
+    EXPECT_EQ(pool, QJsonArray{driver.Label("done_tx_ref_label")->toolTip()});
+    driver.Close();
+
+    chain.Mine(1);
+    ASSERT_TRUE(PaidOnce(*account, before, 1500000000000ULL + fee));
+    // Mined: the pool is empty, and no second transaction follows.
+    QTest::qWait(3000);
+    EXPECT_EQ(poolSize(), 0);
+    EXPECT_EQ(daemon.Lost(), 1);
     Informer::Instance().Clear();
 }
 
