@@ -398,6 +398,7 @@ void SendCoinsDialog::OnTxFeeSummaryReceived(TransactionData data) {
     }
     tx_data = std::make_unique<TransactionData>(std::move(data));
     ui->summary_back_push_button->setEnabled(true);
+    ui->summary_back_push_button->show();
     ui->summary_error_label->hide();
     ui->steps_stacked_widget->setCurrentWidget(ui->summary_page);
     UpdateStepLine(Summary);
@@ -461,7 +462,9 @@ void SendCoinsDialog::OnSummarySendPushButtonClicked() {
         return;
     }
     ui->summary_error_label->hide();
+    // Its style draws no disabled look: a Back that does nothing is hidden as well.
     ui->summary_back_push_button->setEnabled(false);
+    ui->summary_back_push_button->hide();
     lock_screen->SetStatusText(QObject::tr("Broadcasting transaction..."));
     SetBusy(true);
     SendTxData(*tx_data);

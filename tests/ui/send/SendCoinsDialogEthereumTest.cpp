@@ -290,6 +290,7 @@ TEST_F(SendCoinsDialogEthereum, ALostBroadcastAnswerAndASecondSendPayOnce) {
 
         // Back is off: this Summary's transaction may be out, and no other is built for it.
         EXPECT_FALSE(driver_.Button("summary_back_push_button")->isEnabled());
+        EXPECT_FALSE(driver_.Button("summary_back_push_button")->isVisible());
         driver_.Button("summary_back_push_button")->click();
         driver_.Button("amount_continue_push_button")->click();
         QApplication::processEvents();

@@ -179,6 +179,7 @@ TEST(SendCoinsDialogMonero, ALostBroadcastAnswerAndASecondSendPayOnce) {
     // The lost broadcast reached the node.
     EXPECT_EQ(poolSize(), 1);
     EXPECT_FALSE(driver.Button("summary_back_push_button")->isEnabled());
+    EXPECT_FALSE(driver.Button("summary_back_push_button")->isVisible());
     driver.Button("summary_back_push_button")->click();
     EXPECT_EQ(driver.Step(), SendCoinsDialog::Summary);
 
