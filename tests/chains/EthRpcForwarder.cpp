@@ -250,6 +250,11 @@ QJsonObject EthRpcForwarder::AnswerLocally(const QJsonObject& request) {
         (void)PostBody(upstream_, QJsonDocument(request).toJson(QJsonDocument::Compact));
         throw LoopbackHttpServer::NoAnswer();
     }
+    if (verdict == Verdict::Refuse) {
+        QJsonObject answer = reply;
+        answer.insert("error", QJsonObject{{"code", -32000}, {"message", "transaction refused by the node's stand-in"}});
+        return answer;
+    }
     if (verdict == Verdict::Hold) {
         held_.push_back(*tx);
     } else {

@@ -20,7 +20,9 @@ namespace velkor::test {
 // forgotten, as a node that lost it; a held one stays in the stand-in's pool, is shown as pending
 // to eth_getTransactionByHash, and goes to the node only when released. A lost one goes to the
 // node, and the wallet gets no answer (the connection closes), as when the node's answer is lost
-// on the way. Listens on 127.0.0.1 only. Every operation throws std::runtime_error on failure.
+// on the way. A refused one never reaches the node and is answered with the error a node gives a
+// transaction it does not take, so the wallet knows it was not sent. Listens on 127.0.0.1 only.
+// Every operation throws std::runtime_error on failure.
 class EthRpcForwarder {
 public:
     // A raw transaction the wallet sent, decoded (a legacy one, the only kind the wallets send).
@@ -32,7 +34,7 @@ public:
         QByteArray data;
         QJsonObject pending;  // the node's eth_getTransactionByHash answer for it while pending
     };
-    enum class Verdict { Pass, Drop, Hold, Lose };
+    enum class Verdict { Pass, Drop, Hold, Lose, Refuse };
     using Rule = std::function<Verdict(const RawTransaction&)>;
 
     // Forwards to the node at `upstream` (an http:// URL).

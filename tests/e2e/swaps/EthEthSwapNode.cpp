@@ -44,6 +44,13 @@ nlohmann::json ShortEthSwapSettings(uint32_t aliceLock, uint32_t bobLock, uint32
     return ShortPairSwapSettings("eth-eth", aliceLock, bobLock, fundTimeout);
 }
 
+void StartGethWithTwoTokens(std::unique_ptr<EthereumChain>& chain, QString& usdt, QString& usdc, quint64 supply) {
+    chain = std::make_unique<EthereumChain>();
+    const auto funder = chain->Accounts().at(0);
+    usdt = chain->DeployToken(funder, supply);
+    usdc = chain->DeployToken(funder, supply);
+}
+
 nlohmann::json EthereumServerEntry(const std::string& rpcUrl, const std::string& explorerUrl) {
     return {{"nodes", {rpcUrl}}, {"block-explorer", {{"be-api-url", explorerUrl}, {"api-key", "test-key"}}}};
 }

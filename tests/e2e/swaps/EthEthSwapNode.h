@@ -8,6 +8,7 @@
 #include "BtcOrvSwapNode.h"
 
 #include "AccountWalletFixture.h"
+#include "chains/EthereumChain.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/SwapProcessor.h"
 #include "core/trades/ITrade.h"
@@ -36,6 +37,9 @@ nlohmann::json ShortPairSwapSettings(const std::string& pair, uint32_t aliceLock
                                      uint32_t fundTimeout);
 // The same for an Ethereum/Ethereum run.
 nlohmann::json ShortEthSwapSettings(uint32_t aliceLock, uint32_t bobLock, uint32_t fundTimeout);
+// Starts a geth node as `chain` and deploys two test tokens on it, the ones the cases let stand for
+// USDT and USDC, with `supply` units of each at the node's first account.
+void StartGethWithTwoTokens(std::unique_ptr<EthereumChain>& chain, QString& usdt, QString& usdc, quint64 supply);
 // The wallet's server entry of the local geth node and its explorer stand-in.
 nlohmann::json EthereumServerEntry(const std::string& rpcUrl, const std::string& explorerUrl);
 

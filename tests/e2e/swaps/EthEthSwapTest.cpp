@@ -65,24 +65,9 @@ int64_t Quantity(const QJsonValue& value) {
     return value.toString().mid(2).toLongLong(nullptr, 16);
 }
 
-class EthEthSwap : public ::testing::Test {
+class EthEthSwap : public SwapPairCase<EthEthSwapNode> {
 protected:
-    void SetUp() override {
-        try {
-            chain_ = std::make_unique<EthereumChain>();
-            const auto funder = chain_->Accounts().at(0);
-            usdt_ = chain_->DeployToken(funder, 100 * kStartTokens);
-            usdc_ = chain_->DeployToken(funder, 100 * kStartTokens);
-        } catch (const std::exception& error) {
-            FAIL() << error.what();
-        }
-        ShortenSwapPauses(5);
-    }
-    void TearDown() override {
-        maker_.reset();
-        taker_.reset();
-        core::swaps::coinswap::SwapClock::SetTimings({});
-    }
+    void StartChains() override { StartGethWithTwoTokens(chain_, usdt_, usdc_, 100 * kStartTokens); }
 
     // The wallet of `phrase` on `relay`; a second one of the same phrase opens the store the first
     // left, as the program does after a restart.
@@ -225,18 +210,22 @@ protected:
         EXPECT_LT(takerWei - Wei(takerAddress_), kWeiFees);
     }
 
-    // Waits until Alice's record of swap `id` holds her secret, and has `gate` withhold from then
-    // on every transaction of hers that shows it; then waits until she has sent Bob her verdict on
-    // his contract and stops her wallet, so that no redeem of hers reaches the node either way.
-    // Her secret's hex through `secret`. Call it under ASSERT_NO_FATAL_FAILURE.
-    void StopAliceAfterHerVerdict(const std::string& id, EthRpcGate& gate, std::string& secret) {
+    // Waits until Alice's record of swap `id` holds her secret, and has her node's stand-in `rpc`
+    // refuse from then on every transaction of hers that shows it; then waits until she has sent
+    // Bob her verdict on his contract and stops her wallet, so that no redeem of hers reaches the
+    // node either way. Her secret's hex through `secret`. Call it under ASSERT_NO_FATAL_FAILURE.
+    void StopAliceAfterHerVerdict(const std::string& id, EthRpcForwarder& rpc, std::string& secret) {
         ASSERT_TRUE(WaitForCondition(
             [&] {
                 const auto alice = taker_->StoredSwap(id);
                 return alice && !(secret = TalkText(*alice, "alice", "secret-plain")).empty();
             },
             std::chrono::seconds(60)));
-        gate.Withhold(secret);
+        // Refused rather than dropped: her record then holds no redeem she believes sent.
+        const QByteArray shown = QByteArray::fromStdString(secret).toLower();
+        rpc.SetRule([shown](const EthRpcForwarder::RawTransaction& tx) {
+            return tx.data.toHex().contains(shown) ? EthRpcForwarder::Verdict::Refuse : EthRpcForwarder::Verdict::Pass;
+        });
         // The verdict is sent before the record that notes it is saved.
         const bool verdict = WaitForCondition(
             [&] {
@@ -313,8 +302,6 @@ protected:
     std::unique_ptr<EthereumChain> chain_;
     QString usdt_;
     QString usdc_;
-    std::unique_ptr<EthEthSwapNode> maker_;
-    std::unique_ptr<EthEthSwapNode> taker_;
 };
 
 // The maker sells 0.5 ETH for 100 USDT: Alice (the taker) deploys and funds a token contract,
@@ -527,11 +514,11 @@ TEST_P(EthEthSwapUnannouncedRedeem, BobTakesTheSecretFromHisContractsLogAndRedee
     network_.SetFilter([](const std::string&, const std::string&, std::string& payload) {
         return SwapActionOf(payload) != "xxx-redeem-send";
     });
-    std::unique_ptr<EthRpcGate> gate;
+    std::unique_ptr<EthRpcForwarder> aliceRpc;
     std::unique_ptr<LocalHttpsServer> explorer;
     if (relayed) {
-        gate = std::make_unique<EthRpcGate>(chain_->RpcUrl());
-        rpcUrls_[1] = gate->Url();
+        aliceRpc = std::make_unique<EthRpcForwarder>(chain_->RpcUrl());
+        rpcUrls_[1] = aliceRpc->Url();
     } else {
         explorer = StartEmptyExplorer();
         explorerUrls_[0] = explorer->BaseUrl();
@@ -541,7 +528,7 @@ TEST_P(EthEthSwapUnannouncedRedeem, BobTakesTheSecretFromHisContractsLogAndRedee
     ASSERT_NO_FATAL_FAILURE(StartHalfAnEtherFor100Usdt("unannounced", makerWei, takerWei));
     if (relayed) {
         std::string secret;
-        ASSERT_NO_FATAL_FAILURE(StopAliceAfterHerVerdict("unannounced", *gate, secret));
+        ASSERT_NO_FATAL_FAILURE(StopAliceAfterHerVerdict("unannounced", *aliceRpc, secret));
         const auto bob = maker_->StoredSwap("unannounced");
         ASSERT_TRUE(bob);
         const std::string contract = ChainText(*bob, "bob", "fund-address");
@@ -582,13 +569,13 @@ INSTANTIATE_TEST_SUITE_P(Ways, EthEthSwapUnannouncedRedeem,
 // lock she takes her tokens back.
 TEST_F(EthEthSwap, ALateAliceNeverRedeemsARefundedContractAndTakesHerOwnBack) {
     settings_ = kRefundSettings;
-    EthRpcGate gate(chain_->RpcUrl());
-    rpcUrls_[1] = gate.Url();
+    EthRpcForwarder aliceRpc(chain_->RpcUrl());
+    rpcUrls_[1] = aliceRpc.Url();
     cpp_int makerWei;
     cpp_int takerWei;
     ASSERT_NO_FATAL_FAILURE(StartHalfAnEtherFor100Usdt("late", makerWei, takerWei));
     std::string secret;
-    ASSERT_NO_FATAL_FAILURE(StopAliceAfterHerVerdict("late", gate, secret));
+    ASSERT_NO_FATAL_FAILURE(StopAliceAfterHerVerdict("late", aliceRpc, secret));
     ASSERT_TRUE(RunBobToEnd("late", std::chrono::seconds(180)));
     const auto bob = maker_->StoredSwap("late");
     ASSERT_TRUE(bob);

@@ -130,26 +130,18 @@ bool WaitForBobsRedeem(Node& maker, Node& taker, const std::string& id, std::chr
 // What the cases of both pairs share: the geth node, each wallet's stand-in in front of it, the
 // relay stand-in, the two wallets, and the swap engine's short pauses.
 template <typename Node>
-class SpendRun : public ::testing::Test {
+class SpendRun : public SwapPairCase<Node> {
 protected:
-    void SetUp() override {
-        try {
-            StartChains();
-            bobRpc_ = std::make_unique<EthRpcForwarder>(chain_->RpcUrl());
-            aliceRpc_ = std::make_unique<EthRpcForwarder>(chain_->RpcUrl());
-        } catch (const std::exception& error) {
-            FAIL() << error.what();
-        }
-        ShortenSwapPauses(5);
-    }
-    void TearDown() override {
-        maker_.reset();
-        taker_.reset();
-        core::swaps::coinswap::SwapClock::SetTimings({});
-    }
+    using SwapPairCase<Node>::maker_;
+    using SwapPairCase<Node>::taker_;
 
+    void StartChains() final {
+        StartPairChains();
+        bobRpc_ = std::make_unique<EthRpcForwarder>(chain_->RpcUrl());
+        aliceRpc_ = std::make_unique<EthRpcForwarder>(chain_->RpcUrl());
+    }
     // Starts geth as `chain_`, and the pair's other chains.
-    virtual void StartChains() = 0;
+    virtual void StartPairChains() = 0;
     // Starts both wallets and pays each its ether.
     void StartAndPayEther() {
         ASSERT_NO_FATAL_FAILURE(StartBoth(*maker_, *taker_));
@@ -180,18 +172,11 @@ protected:
     // Each wallet's way to the node.
     std::unique_ptr<EthRpcForwarder> bobRpc_;
     std::unique_ptr<EthRpcForwarder> aliceRpc_;
-    std::unique_ptr<Node> maker_;
-    std::unique_ptr<Node> taker_;
 };
 
 class EthSwapSpend : public SpendRun<EthEthSwapNode> {
 protected:
-    void StartChains() override {
-        chain_ = std::make_unique<EthereumChain>();
-        const auto funder = chain_->Accounts().at(0);
-        usdt_ = chain_->DeployToken(funder, 100 * kStartTokens);
-        usdc_ = chain_->DeployToken(funder, 100 * kStartTokens);
-    }
+    void StartPairChains() override { StartGethWithTwoTokens(chain_, usdt_, usdc_, 100 * kStartTokens); }
 
     // Bob (the maker) and Alice (the taker), each on its own node stand-in and settings, paid
     // ether and `makerToken` / `takerToken` (empty for none) of the tokens.
@@ -371,7 +356,7 @@ TEST_F(EthSwapSpend, AnUnderfundedTokenContractToppedUpOnlyInAnUnconfirmedBlockI
 // The same attack where Alice gives bitcoin and Bob's contract holds his ether.
 class BtcEthSwapSpend : public SpendRun<BtcEthSwapNode> {
 protected:
-    void StartChains() override {
+    void StartPairChains() override {
         chains_ = std::make_unique<SwapChains>();
         chain_ = std::make_unique<EthereumChain>();
     }

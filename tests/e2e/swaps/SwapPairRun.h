@@ -20,7 +20,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -74,6 +76,34 @@ void StartBoth(Node& maker, Node& taker, const std::function<void()>& beforeStar
     ASSERT_TRUE(maker.WaitConnected(60000));
     ASSERT_TRUE(taker.WaitConnected(60000));
 }
+
+// The frame of the cases of two in-process wallets of one pair: the chains the case starts (a
+// failure to start them fails the case), the swap engine's short pauses, and both wallets closed
+// before the chains stop and the engine's own timings come back.
+template <typename Node>
+class SwapPairCase : public ::testing::Test {
+protected:
+    void SetUp() override {
+        try {
+            StartChains();
+        } catch (const std::exception& error) {
+            FAIL() << error.what();
+        }
+        ShortenSwapPauses(5);
+    }
+    void TearDown() override {
+        maker_.reset();
+        taker_.reset();
+        core::swaps::coinswap::SwapClock::SetTimings({});
+    }
+
+    // Starts the case's chains and whatever else stands in for the outside world; throws
+    // std::runtime_error on failure.
+    virtual void StartChains() = 0;
+
+    std::unique_ptr<Node> maker_;
+    std::unique_ptr<Node> taker_;
+};
 
 // Prints the node's stored swap `id` as the user would follow it: its state and its steps.
 template <typename Node>
