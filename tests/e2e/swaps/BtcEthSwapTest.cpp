@@ -973,44 +973,6 @@ TEST_F(BtcEthSwap, ErrorModeSendsAgainAFundingTheNodeLostAndRefundsItAtTheLock) 
     ExpectRefunds(id, true, takerSats, makerWei);
 }
 
-// The same lost funding, with Bob's wallet opened again only once his time to fund has passed: the
-// error mode must lock none of his ether any more (Alice takes her bitcoin back at her lock either
-// way), nor note a resend on every pass. Nothing of his is on its way, so it releases the swap's
-// keys and ends, his ether untouched.
-TEST_F(BtcEthSwap, ErrorModeOpenedAfterTheTimeToFundSendsNoLostFundingAgainAndEnds) {
-    const std::string id = "lost-late-fund";
-    int64_t takerSats = 0;
-    cpp_int makerWei;
-    std::string lost;
-    ASSERT_NO_FATAL_FAILURE(CloseBobWithHisFundingLost(id, takerSats, makerWei, lost));
-    maker_ = OpenNode("maker-node", 0);
-    std::optional<CoinSwap> bob = maker_->StoredSwap(id);
-    ASSERT_TRUE(bob);
-    // Bob's time to fund ends his window after Alice's set-up, which her lock dates.
-    const int64_t fundBy = bob->GetCommunication().data["alice"]["locktime-expiration"].get<int64_t>() -
-                           kLostFundAliceLock + kLostFundWindow;
-    WaitForCondition([&] { return std::chrono::system_clock::now() > std::chrono::system_clock::time_point(
-                                                                        std::chrono::seconds(fundBy + 1)); },
-                     std::chrono::seconds(kLostFundWindow));
-    ASSERT_NO_FATAL_FAILURE(StoreInErrorMode(*maker_, id));
-    maker_->Start();
-
-    ASSERT_TRUE(RunToEnd(id, std::chrono::seconds(300)));
-    bob = maker_->StoredSwap(id);
-    const auto alice = taker_->StoredSwap(id);
-    ASSERT_TRUE(bob && alice);
-    EXPECT_TRUE(bob->IsErrorMode());
-    EXPECT_TRUE(HasSwapLog(*bob, "Transaction not found, txid: " + lost));
-    EXPECT_LE(CountSwapLogs(*bob, "Resend transaction"), 1);
-    EXPECT_FALSE(HasChain(*bob, "bob", "fund-tx-confirmations"));
-    EXPECT_TRUE(geth_->Call("eth_getTransactionByHash", {QString::fromStdString(lost)}).isNull());
-    EXPECT_EQ(Wei(*maker_), makerWei);
-    EXPECT_TRUE(HasChain(*alice, "alice", "refund-tx-confirmations"));
-    const int64_t spent = takerSats - Sats(*taker_, CoinType::Bitcoin);
-    EXPECT_GT(spent, 0);
-    EXPECT_LT(spent, kSatFees);
-}
-
 // Alice's swap is in error mode after her redeem of Bob's contract went out and the node lost it
 // (her record is set so while her wallet is closed; till then her redeem could not go out, for want
 // of gas). Opened again, the error mode sends the redeem anew with the secret it knows and follows

@@ -217,12 +217,6 @@ WorkerCreator::Handler WorkerCreatorBtcEth::ProcessErrorState() const {
             } else if (fund.sent) {
                 if (!fund.confirmed) {
                     run(xxx ? states::kXxxFundWaitConfirm : states::kBtcFundWaitConfirm);
-                    // The wait sends an Ethereum-side funding the node lost again in place. When
-                    // it could not (this side's time to fund has passed) or the funding reverted,
-                    // nothing of this side's is locked or on its way: the keys go, instead of a
-                    // resend being noted on every pass for ever.
-                    release = xxx && !ethPending("fund-tx") &&
-                              !RecordedOf(swap.GetBlockchainState().data, section, "fund").confirmed;
                 } else {
                     // This side's coins are locked. With the counterparty's funding found sound
                     // and the secret known, its coins are taken before its lock runs out (Bob
