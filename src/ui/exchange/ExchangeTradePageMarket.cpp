@@ -302,10 +302,26 @@ void ExchangeTradePage::OnActiveOrdersTableModelDataChanged() {
 
 namespace {
 // The list's empty page without rows, its table page with them; switched only when it differs.
+// Only the page shown gives the list its height: a stack is otherwise as tall as its tallest page,
+// and the empty line stood in a panel as tall as the cards that had gone.
 void ShowSwapsPage(QStackedWidget* stack, const QAbstractItemModel* model) {
     const int page = model->rowCount() < 1 ? 0 : 1;
+    bool changed = false;
+    for (int index = 0; index < stack->count(); ++index) {
+        QWidget* widget = stack->widget(index);
+        const auto policy = index == page ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+        if (widget->sizePolicy().verticalPolicy() != policy) {
+            widget->setSizePolicy(widget->sizePolicy().horizontalPolicy(), policy);
+            changed = true;
+        }
+    }
     if (stack->currentIndex() != page) {
         stack->setCurrentIndex(page);
+        changed = true;
+    }
+    if (changed) {
+        // A hidden page's new policy reaches no layout by itself.
+        stack->updateGeometry();
     }
 }
 }  // namespace

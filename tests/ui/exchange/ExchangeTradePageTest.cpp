@@ -1,14 +1,19 @@
+#include "ui/common/SwapRecords.h"
 #include "ui/common/TestWallet.h"
 #include "ui/common/UiTestHelpers.h"
 
 #include "app/languages/Languages.h"
 #include "app/notifications/Informer.h"
+#include "common/FastWalletKey.h"
 #include "core/coins/Coin.h"
 #include "core/orders/LimitOrder.h"
 #include "core/quotes/MarketInfo.h"
 #include "core/trades/ITrade.h"
 #include "ui/exchange/ExchangePageWidget.h"
 #include "ui/exchange/ExchangeTradePage.h"
+#include "ui/overlays/LockScreen.h"
+#include "ui/views/SwapWidget.h"
+#include "ui/views/SwapsTableView.h"
 #include "ui/widgets/InputLineEdit.h"
 #include "ui/widgets/PriceWidget.h"
 
@@ -497,4 +502,69 @@ TEST(ExchangeTradePage, AMoneroPairWithAnEthereumAssetIsRefusedWhileNoSwapContra
         }
     }
     ASSERT_TRUE(velkor::i18n::InstallTranslator(velkor::i18n::GetTranslator(), "en_US"));
+}
+
+// The card of a swap in progress may be open, its steps shown, when the swap ends. The list then
+// shows the swaps still running, at their own height, or its short "no swaps" line when none is
+// left: never a large empty panel where the open card was.
+TEST(ExchangeTradePage, TheSwapsInProgressListShrinksWhenTheSwapOfItsOpenCardEnds) {
+    velkor::test::UseFastWalletKey();
+    velkor::test::Swaps s;
+    ExchangePageWidget container{s.wallet.get(), &s.window};
+    container.resize(s.window.size());
+    s.window.show();
+    ExchangeTradePage* page = container.GetTradePage();
+    auto* stack = page->findChild<QStackedWidget*>("swaps_in_progress_stacked_widget");
+    auto* view = page->findChild<velkor::views::SwapsTableView*>("swaps_in_progress_table_view");
+    ASSERT_NE(stack, nullptr);
+    ASSERT_NE(view, nullptr);
+    auto* lists = page->findChild<QWidget*>("tables_widget");
+    ASSERT_NE(lists, nullptr);
+    // The relay of this wallet is not started: its wait covers the page, and the lists are clicked
+    // under it.
+    for (LockScreen* wait : page->findChildren<LockScreen*>()) {
+        wait->hide();
+    }
+    const auto settled = [&] {
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QTest::qWait(300);
+    };
+    settled();
+    const int emptyHeight = stack->height();
+
+    for (int left : {1, 0}) {
+        SCOPED_TRACE(left);
+        // Ids of their own in each round: the view would open again a card of the swap it had open.
+        const auto update = [&](const std::string& name, bool finished, const char* status) {
+            const std::string id = name + std::to_string(left);
+            s.Processor()->OnCoinSwapUpdated(s.Make(id, name == "open" ? 2000 : 1000, finished, status));
+        };
+        update("open", false, "Funding");
+        if (left == 1) {
+            update("other", false, "Waiting for funding");
+        }
+        ASSERT_TRUE(WaitUntil([&] { return view->Cards().size() == 1 + left; }, 5000));
+        settled();
+        velkor::widgets::SwapWidget* card = view->Cards().front();
+        QTest::mouseClick(card, Qt::LeftButton, {}, card->ColumnLabel(3)->geometry().center());
+        ASSERT_TRUE(card->IsLogsVisible());
+        settled();
+        const int openHeight = stack->height();
+        ASSERT_GT(openHeight, emptyHeight);
+
+        update("open", true, "Completed");
+        ASSERT_TRUE(WaitUntil([&] { return view->Cards().size() == left; }, 5000));
+        settled();
+        for (const auto* rest : view->Cards()) {
+            EXPECT_FALSE(rest->IsLogsVisible());
+        }
+        velkor::test::GrabForReview(*lists, QStringLiteral("swaps-in-progress-after-open-swap-ended-%1-left").arg(left));
+        // The list is as tall as what it shows: the short empty line, or the closed cards left.
+        EXPECT_EQ(stack->currentIndex(), left == 0 ? 0 : 1);
+        EXPECT_EQ(stack->height(), left == 0 ? emptyHeight : view->sizeHint().height());
+        EXPECT_LT(stack->height(), openHeight);
+        update("other", true, "Completed");
+        ASSERT_TRUE(WaitUntil([&] { return view->Cards().isEmpty(); }, 5000));
+    }
 }
