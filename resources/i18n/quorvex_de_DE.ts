@@ -877,10 +877,6 @@ Vertrag: %8</translation>
         <translation>Geben Sie die Zieladresse ein.</translation>
     </message>
     <message>
-        <source>This is not a %1 address, or it is mistyped.</source>
-        <translation>Das ist keine %1-Adresse, oder sie ist vertippt.</translation>
-    </message>
-    <message>
         <source>This is a main network %1 address; this wallet runs on the test network.</source>
         <translation>Das ist eine %1-Adresse des Hauptnetzes; diese Wallet läuft im Testnetz.</translation>
     </message>
@@ -1003,6 +999,10 @@ Vertrag: %8</translation>
     <message>
         <source>The %1 wallet could not tell whether the payment went out. Try again: a repeated SEND broadcasts the same transaction, never a second one.</source>
         <translation>Die %1-Wallet konnte nicht feststellen, ob die Zahlung hinausging. Versuchen Sie es erneut: Ein erneutes SENDEN überträgt dieselbe Transaktion, nie eine zweite.</translation>
+    </message>
+    <message>
+        <source>This is not a valid %1 address, or it is mistyped.</source>
+        <translation>Das ist keine gültige %1-Adresse, oder sie ist vertippt.</translation>
     </message>
 </context>
 <context>

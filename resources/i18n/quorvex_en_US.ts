@@ -877,10 +877,6 @@ Contract: %8</translation>
         <translation>Enter the address to send to.</translation>
     </message>
     <message>
-        <source>This is not a %1 address, or it is mistyped.</source>
-        <translation>This is not a %1 address, or it is mistyped.</translation>
-    </message>
-    <message>
         <source>This is a main network %1 address; this wallet runs on the test network.</source>
         <translation>This is a main network %1 address; this wallet runs on the test network.</translation>
     </message>
@@ -1003,6 +999,10 @@ Contract: %8</translation>
     <message>
         <source>The %1 wallet could not tell whether the payment went out. Try again: a repeated SEND broadcasts the same transaction, never a second one.</source>
         <translation>The %1 wallet could not tell whether the payment went out. Try again: a repeated SEND broadcasts the same transaction, never a second one.</translation>
+    </message>
+    <message>
+        <source>This is not a valid %1 address, or it is mistyped.</source>
+        <translation>This is not a valid %1 address, or it is mistyped.</translation>
     </message>
 </context>
 <context>

@@ -877,10 +877,6 @@ Contrato: %8</translation>
         <translation>Ingresá la dirección de destino.</translation>
     </message>
     <message>
-        <source>This is not a %1 address, or it is mistyped.</source>
-        <translation>No es una dirección de %1, o está mal escrita.</translation>
-    </message>
-    <message>
         <source>This is a main network %1 address; this wallet runs on the test network.</source>
         <translation>Es una dirección de %1 de la red principal; esta billetera funciona en la red de prueba.</translation>
     </message>
@@ -1003,6 +999,10 @@ Contrato: %8</translation>
     <message>
         <source>The %1 wallet could not tell whether the payment went out. Try again: a repeated SEND broadcasts the same transaction, never a second one.</source>
         <translation>La billetera de %1 no pudo saber si el pago salió. Probá de nuevo: un nuevo ENVIAR transmite la misma transacción, nunca una segunda.</translation>
+    </message>
+    <message>
+        <source>This is not a valid %1 address, or it is mistyped.</source>
+        <translation>No es una dirección de %1 válida, o está mal escrita.</translation>
     </message>
 </context>
 <context>

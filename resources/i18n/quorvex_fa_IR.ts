@@ -877,10 +877,6 @@ Contract: %8</source>
         <translation>نشانی مقصد را وارد کنید.</translation>
     </message>
     <message>
-        <source>This is not a %1 address, or it is mistyped.</source>
-        <translation>این نشانی %1 نیست، یا اشتباه تایپ شده است.</translation>
-    </message>
-    <message>
         <source>This is a main network %1 address; this wallet runs on the test network.</source>
         <translation>این نشانی %1 شبکهٔ اصلی است؛ این کیف پول روی شبکهٔ آزمایشی کار می‌کند.</translation>
     </message>
@@ -1003,6 +999,10 @@ Contract: %8</source>
     <message>
         <source>The %1 wallet could not tell whether the payment went out. Try again: a repeated SEND broadcasts the same transaction, never a second one.</source>
         <translation>کیف پول %1 نتوانست تشخیص دهد که پرداخت انجام شد یا نه. دوباره تلاش کنید: ارسال دوباره همان تراکنش را پخش می‌کند، هرگز تراکنش دومی را.</translation>
+    </message>
+    <message>
+        <source>This is not a valid %1 address, or it is mistyped.</source>
+        <translation>این نشانی معتبر %1 نیست، یا اشتباه تایپ شده است.</translation>
     </message>
 </context>
 <context>

@@ -877,10 +877,6 @@ Contract: %8</source>
         <translation>送金先アドレスを入力してください。</translation>
     </message>
     <message>
-        <source>This is not a %1 address, or it is mistyped.</source>
-        <translation>%1 のアドレスではないか、入力ミスがあります。</translation>
-    </message>
-    <message>
         <source>This is a main network %1 address; this wallet runs on the test network.</source>
         <translation>メインネットの %1 アドレスです。このウォレットはテストネットで動作しています。</translation>
     </message>
@@ -1003,6 +999,10 @@ Contract: %8</source>
     <message>
         <source>The %1 wallet could not tell whether the payment went out. Try again: a repeated SEND broadcasts the same transaction, never a second one.</source>
         <translation>%1 ウォレットは支払いが送信されたかどうかを確認できませんでした。再試行してください。再度の送金は同じトランザクションを送信し、二重に送ることはありません。</translation>
+    </message>
+    <message>
+        <source>This is not a valid %1 address, or it is mistyped.</source>
+        <translation>有効な %1 のアドレスではないか、入力ミスがあります。</translation>
     </message>
 </context>
 <context>

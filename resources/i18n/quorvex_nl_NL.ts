@@ -877,10 +877,6 @@ Contract: %8</translation>
         <translation>Voer het adres in waarheen u wilt versturen.</translation>
     </message>
     <message>
-        <source>This is not a %1 address, or it is mistyped.</source>
-        <translation>Dit is geen %1-adres, of het is verkeerd getypt.</translation>
-    </message>
-    <message>
         <source>This is a main network %1 address; this wallet runs on the test network.</source>
         <translation>Dit is een %1-adres van het hoofdnetwerk; deze wallet draait op het testnetwerk.</translation>
     </message>
@@ -1003,6 +999,10 @@ Contract: %8</translation>
     <message>
         <source>The %1 wallet could not tell whether the payment went out. Try again: a repeated SEND broadcasts the same transaction, never a second one.</source>
         <translation>De %1-wallet kon niet vaststellen of de betaling is verstuurd. Probeer het opnieuw: nogmaals VERSTUREN zendt dezelfde transactie uit, nooit een tweede.</translation>
+    </message>
+    <message>
+        <source>This is not a valid %1 address, or it is mistyped.</source>
+        <translation>Dit is geen geldig %1-adres, of het is verkeerd getypt.</translation>
     </message>
 </context>
 <context>

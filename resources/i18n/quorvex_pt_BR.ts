@@ -877,10 +877,6 @@ Contrato: %8</translation>
         <translation>Informe o endereço de destino.</translation>
     </message>
     <message>
-        <source>This is not a %1 address, or it is mistyped.</source>
-        <translation>Este não é um endereço de %1, ou foi digitado errado.</translation>
-    </message>
-    <message>
         <source>This is a main network %1 address; this wallet runs on the test network.</source>
         <translation>Este é um endereço de %1 da rede principal; esta carteira roda na rede de teste.</translation>
     </message>
@@ -1003,6 +999,10 @@ Contrato: %8</translation>
     <message>
         <source>The %1 wallet could not tell whether the payment went out. Try again: a repeated SEND broadcasts the same transaction, never a second one.</source>
         <translation>A carteira de %1 não conseguiu saber se o pagamento saiu. Tente novamente: um novo ENVIAR transmite a mesma transação, nunca uma segunda.</translation>
+    </message>
+    <message>
+        <source>This is not a valid %1 address, or it is mistyped.</source>
+        <translation>Este não é um endereço de %1 válido, ou foi digitado errado.</translation>
     </message>
 </context>
 <context>

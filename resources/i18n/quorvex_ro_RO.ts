@@ -877,10 +877,6 @@ Contract: %8</translation>
         <translation>Introduceți adresa destinatarului.</translation>
     </message>
     <message>
-        <source>This is not a %1 address, or it is mistyped.</source>
-        <translation>Aceasta nu este o adresă %1 sau este scrisă greșit.</translation>
-    </message>
-    <message>
         <source>This is a main network %1 address; this wallet runs on the test network.</source>
         <translation>Aceasta este o adresă %1 a rețelei principale; acest portofel rulează pe rețeaua de test.</translation>
     </message>
@@ -1003,6 +999,10 @@ Contract: %8</translation>
     <message>
         <source>The %1 wallet could not tell whether the payment went out. Try again: a repeated SEND broadcasts the same transaction, never a second one.</source>
         <translation>Portofelul %1 nu a putut afla dacă plata a plecat. Încercați din nou: un nou TRIMITE difuzează aceeași tranzacție, niciodată o a doua.</translation>
+    </message>
+    <message>
+        <source>This is not a valid %1 address, or it is mistyped.</source>
+        <translation>Aceasta nu este o adresă %1 validă sau este scrisă greșit.</translation>
     </message>
 </context>
 <context>

@@ -877,10 +877,6 @@ ID сети: %6
         <translation>Введите адрес получателя.</translation>
     </message>
     <message>
-        <source>This is not a %1 address, or it is mistyped.</source>
-        <translation>Это не адрес %1, или в нём опечатка.</translation>
-    </message>
-    <message>
         <source>This is a main network %1 address; this wallet runs on the test network.</source>
         <translation>Это адрес %1 основной сети; этот кошелёк работает в тестовой сети.</translation>
     </message>
@@ -1003,6 +999,10 @@ ID сети: %6
     <message>
         <source>The %1 wallet could not tell whether the payment went out. Try again: a repeated SEND broadcasts the same transaction, never a second one.</source>
         <translation>Кошелёк %1 не смог определить, ушёл ли платёж. Повторите попытку: повторная ОТПРАВКА рассылает ту же транзакцию, а не вторую.</translation>
+    </message>
+    <message>
+        <source>This is not a valid %1 address, or it is mistyped.</source>
+        <translation>Это не действительный адрес %1, или в нём опечатка.</translation>
     </message>
 </context>
 <context>

@@ -877,10 +877,6 @@ ID мережі: %6
         <translation>Введіть адресу одержувача.</translation>
     </message>
     <message>
-        <source>This is not a %1 address, or it is mistyped.</source>
-        <translation>Це не адреса %1, або в ній помилка.</translation>
-    </message>
-    <message>
         <source>This is a main network %1 address; this wallet runs on the test network.</source>
         <translation>Це адреса %1 основної мережі; цей гаманець працює в тестовій мережі.</translation>
     </message>
@@ -1003,6 +999,10 @@ ID мережі: %6
     <message>
         <source>The %1 wallet could not tell whether the payment went out. Try again: a repeated SEND broadcasts the same transaction, never a second one.</source>
         <translation>Гаманець %1 не зміг визначити, чи пішов платіж. Спробуйте ще раз: повторне НАДСИЛАННЯ розсилає ту саму транзакцію, а не другу.</translation>
+    </message>
+    <message>
+        <source>This is not a valid %1 address, or it is mistyped.</source>
+        <translation>Це не дійсна адреса %1, або в ній помилка.</translation>
     </message>
 </context>
 <context>

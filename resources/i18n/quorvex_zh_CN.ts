@@ -877,10 +877,6 @@ Contract: %8</source>
         <translation>请输入收款地址。</translation>
     </message>
     <message>
-        <source>This is not a %1 address, or it is mistyped.</source>
-        <translation>这不是 %1 地址，或输入有误。</translation>
-    </message>
-    <message>
         <source>This is a main network %1 address; this wallet runs on the test network.</source>
         <translation>这是主网的 %1 地址；此钱包运行在测试网上。</translation>
     </message>
@@ -1003,6 +999,10 @@ Contract: %8</source>
     <message>
         <source>The %1 wallet could not tell whether the payment went out. Try again: a repeated SEND broadcasts the same transaction, never a second one.</source>
         <translation>%1 钱包无法确定付款是否已发出。请重试：再次发送会广播同一笔交易，绝不会发送第二笔。</translation>
+    </message>
+    <message>
+        <source>This is not a valid %1 address, or it is mistyped.</source>
+        <translation>这不是有效的 %1 地址，或输入有误。</translation>
     </message>
 </context>
 <context>

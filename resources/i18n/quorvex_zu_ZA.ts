@@ -877,10 +877,6 @@ Inkontileka: %8</translation>
         <translation>Faka ikheli okuthunyelwa kulo.</translation>
     </message>
     <message>
-        <source>This is not a %1 address, or it is mistyped.</source>
-        <translation>Leli akulona ikheli le-%1, noma libhalwe kabi.</translation>
-    </message>
-    <message>
         <source>This is a main network %1 address; this wallet runs on the test network.</source>
         <translation>Leli ikheli le-%1 lenethiwekhi eyinhloko; lesi sikhwama sisebenza kunethiwekhi yokuhlola.</translation>
     </message>
@@ -1003,6 +999,10 @@ Inkontileka: %8</translation>
     <message>
         <source>The %1 wallet could not tell whether the payment went out. Try again: a repeated SEND broadcasts the same transaction, never a second one.</source>
         <translation>Isikhwama se-%1 asikwazanga ukubona ukuthi inkokhelo iphumile yini. Zama futhi: ukuTHUMELA futhi kusakaza ukuthengiselana okufanayo, hhayi okwesibili.</translation>
+    </message>
+    <message>
+        <source>This is not a valid %1 address, or it is mistyped.</source>
+        <translation>Leli akulona ikheli le-%1 elivumelekile, noma libhalwe kabi.</translation>
     </message>
 </context>
 <context>
