@@ -308,16 +308,32 @@ Verificați conexiunea la internet și nodurile de pornire (&quot;bootstrap-node
         <translation>Activul de cotare al perechii este necunoscut</translation>
     </message>
     <message>
-        <source>The %1 amount is below the minimum</source>
-        <translation>Cantitatea de %1 este sub minim</translation>
-    </message>
-    <message>
         <source>The %1 balance is not known yet</source>
         <translation>Soldul de %1 nu este încă cunoscut</translation>
     </message>
     <message>
-        <source>Not enough %1 for this order</source>
-        <translation>Nu aveți destul %1 pentru acest ordin</translation>
+        <source>Cannot read &quot;%1&quot; as an amount: use digits and one point, such as 0.05</source>
+        <translation>„%1” nu poate fi citit ca o cantitate: folosiți cifre și un singur punct, de exemplu 0.05</translation>
+    </message>
+    <message>
+        <source>Below the minimum order of %1 %2</source>
+        <translation>Sub ordinul minim de %1 %2</translation>
+    </message>
+    <message>
+        <source>Not a whole number of lots: use a multiple of %1 %2</source>
+        <translation>Nu este un număr întreg de loturi: folosiți un multiplu de %1 %2</translation>
+    </message>
+    <message>
+        <source>The total is below the minimum of %1 %2</source>
+        <translation>Totalul este sub minimul de %1 %2</translation>
+    </message>
+    <message>
+        <source>Above your balance of %1 %2</source>
+        <translation>Peste soldul dvs. de %1 %2</translation>
+    </message>
+    <message>
+        <source>Above your balance of %1 %2 once the network fee of %3 %2 is added</source>
+        <translation>Peste soldul dvs. de %1 %2 după adăugarea comisionului de rețea de %3 %2</translation>
     </message>
 </context>
 <context>

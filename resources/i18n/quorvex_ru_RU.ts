@@ -308,16 +308,32 @@ Check the internet connection and the bootstrap nodes (&quot;bootstrap-nodes&quo
         <translation>Котируемый актив пары неизвестен</translation>
     </message>
     <message>
-        <source>The %1 amount is below the minimum</source>
-        <translation>Количество %1 меньше минимального</translation>
-    </message>
-    <message>
         <source>The %1 balance is not known yet</source>
         <translation>Баланс %1 пока неизвестен</translation>
     </message>
     <message>
-        <source>Not enough %1 for this order</source>
-        <translation>Недостаточно %1 для этого ордера</translation>
+        <source>Cannot read &quot;%1&quot; as an amount: use digits and one point, such as 0.05</source>
+        <translation>«%1» не читается как количество: используйте цифры и одну точку, например 0.05</translation>
+    </message>
+    <message>
+        <source>Below the minimum order of %1 %2</source>
+        <translation>Меньше минимального ордера %1 %2</translation>
+    </message>
+    <message>
+        <source>Not a whole number of lots: use a multiple of %1 %2</source>
+        <translation>Не целое число лотов: укажите количество, кратное %1 %2</translation>
+    </message>
+    <message>
+        <source>The total is below the minimum of %1 %2</source>
+        <translation>Сумма меньше минимальной: %1 %2</translation>
+    </message>
+    <message>
+        <source>Above your balance of %1 %2</source>
+        <translation>Больше вашего баланса %1 %2</translation>
+    </message>
+    <message>
+        <source>Above your balance of %1 %2 once the network fee of %3 %2 is added</source>
+        <translation>Больше вашего баланса %1 %2 с учётом сетевой комиссии %3 %2</translation>
     </message>
 </context>
 <context>

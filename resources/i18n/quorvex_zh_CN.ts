@@ -308,16 +308,32 @@ Check the internet connection and the bootstrap nodes (&quot;bootstrap-nodes&quo
         <translation>该交易对的计价资产未知</translation>
     </message>
     <message>
-        <source>The %1 amount is below the minimum</source>
-        <translation>%1 数量低于最小值</translation>
-    </message>
-    <message>
         <source>The %1 balance is not known yet</source>
         <translation>%1 余额尚不可知</translation>
     </message>
     <message>
-        <source>Not enough %1 for this order</source>
-        <translation>%1 不足以下此订单</translation>
+        <source>Cannot read &quot;%1&quot; as an amount: use digits and one point, such as 0.05</source>
+        <translation>无法将“%1”识别为数量：请只用数字和一个小数点，例如 0.05</translation>
+    </message>
+    <message>
+        <source>Below the minimum order of %1 %2</source>
+        <translation>低于最小订单量 %1 %2</translation>
+    </message>
+    <message>
+        <source>Not a whole number of lots: use a multiple of %1 %2</source>
+        <translation>不是整数手：请使用 %1 %2 的整数倍</translation>
+    </message>
+    <message>
+        <source>The total is below the minimum of %1 %2</source>
+        <translation>总额低于最小值 %1 %2</translation>
+    </message>
+    <message>
+        <source>Above your balance of %1 %2</source>
+        <translation>超出您的余额 %1 %2</translation>
+    </message>
+    <message>
+        <source>Above your balance of %1 %2 once the network fee of %3 %2 is added</source>
+        <translation>加上网络手续费 %3 %2 后超出您的余额 %1 %2</translation>
     </message>
 </context>
 <context>

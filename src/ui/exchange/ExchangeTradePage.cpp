@@ -564,6 +564,7 @@ ExchangeTradePage::FormSide ExchangeTradePage::BuySide() const {
     side.lot_combo = forms_ui->buy_lot_size_combo_box;
     side.action = forms_ui->buy_push_button;
     side.available = forms_ui->buy_available_balance_label;
+    side.reason = forms_ui->buy_reason_label;
     side.lots = self->buy_lot_sizes.get();
     side.percent = &self->buy_percent;
     return side;
@@ -583,6 +584,7 @@ ExchangeTradePage::FormSide ExchangeTradePage::SellSide() const {
     side.lot_combo = forms_ui->sell_lot_size_combo_box;
     side.action = forms_ui->sell_push_button;
     side.available = forms_ui->sell_available_balance_label;
+    side.reason = forms_ui->sell_reason_label;
     side.lots = self->sell_lot_sizes.get();
     side.percent = &self->sell_percent;
     return side;
