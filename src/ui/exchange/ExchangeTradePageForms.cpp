@@ -494,13 +494,17 @@ void ExchangeTradePage::OnLotSizeComboBoxChanged(const FormSide& side) {
     if (combo->currentIndex() == 0) {
         return;
     }
-    const QString amountText = side.amount->text();
-    if (!IsNonZero(amountText)) {
+    // Text the form cannot read stays as typed, with its reason, rather than becoming some amount.
+    const auto amountText = ReadAmount(side.amount->text());
+    if (!amountText || !base_coin) {
+        return;
+    }
+    if (!IsDecimalNumber(*amountText, true)) {
         side.amount->clear();
         return;
     }
     try {
-        const float100_t amount = ParseFloat100(amountText.toStdString());
+        const float100_t amount = ParseFloat100(*amountText);
         const float100_t lot = ParseFloat100(combo->currentText().toStdString());
         if (lot <= 0 || amount < lot) {
             side.amount->clear();
@@ -510,7 +514,9 @@ void ExchangeTradePage::OnLotSizeComboBoxChanged(const FormSide& side) {
         const float100_t snapped = lots * lot;
         if (snapped != amount) {
             const QSignalBlocker blocker(side.amount);
-            side.amount->setText(QString::fromStdString(velkor::utils::ToString(snapped)));
+            // In plain digits, as the form reads amounts: a small multiple written as "3e-05"
+            // would be refused as unreadable.
+            side.amount->setText(QString::fromStdString(base_coin->coin_value.ToString(snapped)));
         }
     } catch (const std::exception&) {
         side.amount->clear();

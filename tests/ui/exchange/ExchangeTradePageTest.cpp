@@ -260,6 +260,18 @@ TEST(ExchangeTradePage, PercentagesFillTheAmountAndLotSizesCutIt) {
     p.Child<PriceWidget>("buy_price_edit")->SetLimitPriceText("0.005");
     p.Child<QPushButton>("buy_75_percents_push_button")->click();
     EXPECT_EQ(p.Child<InputLineEdit>("buy_amount_line_edit")->text(), "0.15");
+
+    // A cut to a small lot is written in plain digits, as the form reads amounts; text the form
+    // cannot read stays as it is.
+    p.Select("BTC/USDT");
+    auto* btc = p.Child<InputLineEdit>("sell_amount_line_edit");
+    auto* btcLots = p.Child<QComboBox>("sell_lot_size_combo_box");
+    btc->setText("0.000035");
+    btcLots->setCurrentIndex(btcLots->findText("0.00001"));
+    EXPECT_EQ(btc->text(), "0.00003");
+    btc->setText("3e-5");
+    btcLots->setCurrentIndex(btcLots->findText("0.0001"));
+    EXPECT_EQ(btc->text(), "3e-5");
 }
 
 TEST(ExchangeTradePage, AllWithoutAKnownFeeRefusesAtOnceNamingTheServerThatCannotBeReached) {
