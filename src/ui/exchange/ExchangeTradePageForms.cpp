@@ -165,7 +165,11 @@ bool ExchangeTradePage::ValidateForm(const FormSide& side, std::optional<std::st
     // What the user just typed and the form cannot read is said first, and never rewritten into
     // some other amount.
     if (!typed.isEmpty() && !amountText) {
-        return refuseAmount(tr("Cannot read \"%1\" as an amount: use digits and one point, such as 0.05").arg(typed));
+        // A long paste (an address, say) is quoted by its start, so the line stays short.
+        constexpr int kQuoted = 24;
+        const QString quoted = typed.size() > kQuoted ? typed.left(kQuoted - 1) + QChar(0x2026) : typed;
+        return refuseAmount(
+            tr("Cannot read \"%1\" as an amount: use digits and one point, such as 0.05").arg(quoted));
     }
     if (!side.price->IsValid()) {
         return refuse(side.price->GetMode() == velkor::widgets::PriceWidget::Floating

@@ -178,6 +178,9 @@ TEST(ExchangeTradePage, EachFormSaysUnderItsAmountWhyItsOrderCannotGoAndKeepsWha
          true},
         {"sell", "0.005", "0.1.2", "0.1.2",
          "Cannot read \"0.1.2\" as an amount: use digits and one point, such as 0.05", true},
+        // A pasted address is kept whole and quoted by its start.
+        {"sell", "0.005", "0x8ba1f109551bD432803012645Ac136ddd64DBA72", "0x8ba1f109551bD432803012645Ac136ddd64DBA72",
+         "Cannot read \"0x8ba1f109551bD43280301\u2026\" as an amount: use digits and one point, such as 0.05", true},
         {"sell", "", "0.05", "0.05", "Enter a valid limit price", false},
         {"buy", "0.005", "0.3", "0.3", "Above your balance of 0.001 BTC", true},
         {"buy", "0.005", "0.12", "0.12", "", false},
