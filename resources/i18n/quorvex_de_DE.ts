@@ -308,16 +308,32 @@ Prüfen Sie die Internetverbindung und die Bootstrap-Knoten („bootstrap-nodes�
         <translation>Das Kurs-Asset des Paares ist unbekannt</translation>
     </message>
     <message>
-        <source>The %1 amount is below the minimum</source>
-        <translation>Die %1-Menge liegt unter dem Minimum</translation>
-    </message>
-    <message>
         <source>The %1 balance is not known yet</source>
         <translation>Das %1-Guthaben ist noch nicht bekannt</translation>
     </message>
     <message>
-        <source>Not enough %1 for this order</source>
-        <translation>Nicht genug %1 für diesen Auftrag</translation>
+        <source>Cannot read &quot;%1&quot; as an amount: use digits and one point, such as 0.05</source>
+        <translation>„%1“ ist keine lesbare Menge: nur Ziffern und ein Punkt, z. B. 0.05</translation>
+    </message>
+    <message>
+        <source>Below the minimum order of %1 %2</source>
+        <translation>Unter dem Mindestauftrag von %1 %2</translation>
+    </message>
+    <message>
+        <source>Not a whole number of lots: use a multiple of %1 %2</source>
+        <translation>Keine ganze Zahl von Losen: verwenden Sie ein Vielfaches von %1 %2</translation>
+    </message>
+    <message>
+        <source>The total is below the minimum of %1 %2</source>
+        <translation>Der Gesamtbetrag liegt unter dem Minimum von %1 %2</translation>
+    </message>
+    <message>
+        <source>Above your balance of %1 %2</source>
+        <translation>Mehr als Ihr Guthaben von %1 %2</translation>
+    </message>
+    <message>
+        <source>Above your balance of %1 %2 once the network fee of %3 %2 is added</source>
+        <translation>Mehr als Ihr Guthaben von %1 %2, sobald die Netzwerkgebühr von %3 %2 hinzukommt</translation>
     </message>
 </context>
 <context>
@@ -877,10 +893,6 @@ Vertrag: %8</translation>
         <translation>Geben Sie die Zieladresse ein.</translation>
     </message>
     <message>
-        <source>This is not a %1 address, or it is mistyped.</source>
-        <translation>Das ist keine %1-Adresse, oder sie ist vertippt.</translation>
-    </message>
-    <message>
         <source>This is a main network %1 address; this wallet runs on the test network.</source>
         <translation>Das ist eine %1-Adresse des Hauptnetzes; diese Wallet läuft im Testnetz.</translation>
     </message>
@@ -1003,6 +1015,10 @@ Vertrag: %8</translation>
     <message>
         <source>The %1 wallet could not tell whether the payment went out. Try again: a repeated SEND broadcasts the same transaction, never a second one.</source>
         <translation>Die %1-Wallet konnte nicht feststellen, ob die Zahlung hinausging. Versuchen Sie es erneut: Ein erneutes SENDEN überträgt dieselbe Transaktion, nie eine zweite.</translation>
+    </message>
+    <message>
+        <source>This is not a valid %1 address, or it is mistyped.</source>
+        <translation>Das ist keine gültige %1-Adresse, oder sie ist vertippt.</translation>
     </message>
 </context>
 <context>

@@ -308,16 +308,32 @@ Check the internet connection and the bootstrap nodes (&quot;bootstrap-nodes&quo
         <translation>The pair&apos;s quote asset is unknown</translation>
     </message>
     <message>
-        <source>The %1 amount is below the minimum</source>
-        <translation>The %1 amount is below the minimum</translation>
-    </message>
-    <message>
         <source>The %1 balance is not known yet</source>
         <translation>The %1 balance is not known yet</translation>
     </message>
     <message>
-        <source>Not enough %1 for this order</source>
-        <translation>Not enough %1 for this order</translation>
+        <source>Cannot read &quot;%1&quot; as an amount: use digits and one point, such as 0.05</source>
+        <translation>Cannot read "%1" as an amount: use digits and one point, such as 0.05</translation>
+    </message>
+    <message>
+        <source>Below the minimum order of %1 %2</source>
+        <translation>Below the minimum order of %1 %2</translation>
+    </message>
+    <message>
+        <source>Not a whole number of lots: use a multiple of %1 %2</source>
+        <translation>Not a whole number of lots: use a multiple of %1 %2</translation>
+    </message>
+    <message>
+        <source>The total is below the minimum of %1 %2</source>
+        <translation>The total is below the minimum of %1 %2</translation>
+    </message>
+    <message>
+        <source>Above your balance of %1 %2</source>
+        <translation>Above your balance of %1 %2</translation>
+    </message>
+    <message>
+        <source>Above your balance of %1 %2 once the network fee of %3 %2 is added</source>
+        <translation>Above your balance of %1 %2 once the network fee of %3 %2 is added</translation>
     </message>
 </context>
 <context>
@@ -877,10 +893,6 @@ Contract: %8</translation>
         <translation>Enter the address to send to.</translation>
     </message>
     <message>
-        <source>This is not a %1 address, or it is mistyped.</source>
-        <translation>This is not a %1 address, or it is mistyped.</translation>
-    </message>
-    <message>
         <source>This is a main network %1 address; this wallet runs on the test network.</source>
         <translation>This is a main network %1 address; this wallet runs on the test network.</translation>
     </message>
@@ -1003,6 +1015,10 @@ Contract: %8</translation>
     <message>
         <source>The %1 wallet could not tell whether the payment went out. Try again: a repeated SEND broadcasts the same transaction, never a second one.</source>
         <translation>The %1 wallet could not tell whether the payment went out. Try again: a repeated SEND broadcasts the same transaction, never a second one.</translation>
+    </message>
+    <message>
+        <source>This is not a valid %1 address, or it is mistyped.</source>
+        <translation>This is not a valid %1 address, or it is mistyped.</translation>
     </message>
 </context>
 <context>

@@ -308,16 +308,32 @@ Revisá la conexión a internet y los nodos de arranque (&quot;bootstrap-nodes&q
         <translation>El activo de cotización del par es desconocido</translation>
     </message>
     <message>
-        <source>The %1 amount is below the minimum</source>
-        <translation>La cantidad de %1 está por debajo del mínimo</translation>
-    </message>
-    <message>
         <source>The %1 balance is not known yet</source>
         <translation>El saldo de %1 todavía no se conoce</translation>
     </message>
     <message>
-        <source>Not enough %1 for this order</source>
-        <translation>No hay suficiente %1 para esta orden</translation>
+        <source>Cannot read &quot;%1&quot; as an amount: use digits and one point, such as 0.05</source>
+        <translation>No se puede leer «%1» como cantidad: usá dígitos y un solo punto, por ejemplo 0.05</translation>
+    </message>
+    <message>
+        <source>Below the minimum order of %1 %2</source>
+        <translation>Por debajo de la orden mínima de %1 %2</translation>
+    </message>
+    <message>
+        <source>Not a whole number of lots: use a multiple of %1 %2</source>
+        <translation>No es un número entero de lotes: usá un múltiplo de %1 %2</translation>
+    </message>
+    <message>
+        <source>The total is below the minimum of %1 %2</source>
+        <translation>El total está por debajo del mínimo de %1 %2</translation>
+    </message>
+    <message>
+        <source>Above your balance of %1 %2</source>
+        <translation>Supera tu saldo de %1 %2</translation>
+    </message>
+    <message>
+        <source>Above your balance of %1 %2 once the network fee of %3 %2 is added</source>
+        <translation>Supera tu saldo de %1 %2 al sumar la comisión de red de %3 %2</translation>
     </message>
 </context>
 <context>
@@ -877,10 +893,6 @@ Contrato: %8</translation>
         <translation>Ingresá la dirección de destino.</translation>
     </message>
     <message>
-        <source>This is not a %1 address, or it is mistyped.</source>
-        <translation>No es una dirección de %1, o está mal escrita.</translation>
-    </message>
-    <message>
         <source>This is a main network %1 address; this wallet runs on the test network.</source>
         <translation>Es una dirección de %1 de la red principal; esta billetera funciona en la red de prueba.</translation>
     </message>
@@ -1003,6 +1015,10 @@ Contrato: %8</translation>
     <message>
         <source>The %1 wallet could not tell whether the payment went out. Try again: a repeated SEND broadcasts the same transaction, never a second one.</source>
         <translation>La billetera de %1 no pudo saber si el pago salió. Probá de nuevo: un nuevo ENVIAR transmite la misma transacción, nunca una segunda.</translation>
+    </message>
+    <message>
+        <source>This is not a valid %1 address, or it is mistyped.</source>
+        <translation>No es una dirección de %1 válida, o está mal escrita.</translation>
     </message>
 </context>
 <context>

@@ -308,16 +308,32 @@ Check the internet connection and the bootstrap nodes (&quot;bootstrap-nodes&quo
         <translation>دارایی مظنه این جفت نامعلوم است</translation>
     </message>
     <message>
-        <source>The %1 amount is below the minimum</source>
-        <translation>مقدار %1 کمتر از حداقل است</translation>
-    </message>
-    <message>
         <source>The %1 balance is not known yet</source>
         <translation>موجودی %1 هنوز معلوم نیست</translation>
     </message>
     <message>
-        <source>Not enough %1 for this order</source>
-        <translation>برای این سفارش %1 کافی ندارید</translation>
+        <source>Cannot read &quot;%1&quot; as an amount: use digits and one point, such as 0.05</source>
+        <translation>«%1» به‌عنوان مقدار خوانده نمی‌شود: فقط رقم و یک نقطه به کار ببرید، مانند 0.05</translation>
+    </message>
+    <message>
+        <source>Below the minimum order of %1 %2</source>
+        <translation>کمتر از حداقل سفارش %1 %2</translation>
+    </message>
+    <message>
+        <source>Not a whole number of lots: use a multiple of %1 %2</source>
+        <translation>تعداد لات‌ها عدد صحیح نیست: مضربی از %1 %2 وارد کنید</translation>
+    </message>
+    <message>
+        <source>The total is below the minimum of %1 %2</source>
+        <translation>مجموع کمتر از حداقل %1 %2 است</translation>
+    </message>
+    <message>
+        <source>Above your balance of %1 %2</source>
+        <translation>بیشتر از موجودی شما، %1 %2</translation>
+    </message>
+    <message>
+        <source>Above your balance of %1 %2 once the network fee of %3 %2 is added</source>
+        <translation>با افزودن کارمزد شبکه %3 %2 بیشتر از موجودی شما، %1 %2</translation>
     </message>
 </context>
 <context>
@@ -877,10 +893,6 @@ Contract: %8</source>
         <translation>نشانی مقصد را وارد کنید.</translation>
     </message>
     <message>
-        <source>This is not a %1 address, or it is mistyped.</source>
-        <translation>این نشانی %1 نیست، یا اشتباه تایپ شده است.</translation>
-    </message>
-    <message>
         <source>This is a main network %1 address; this wallet runs on the test network.</source>
         <translation>این نشانی %1 شبکهٔ اصلی است؛ این کیف پول روی شبکهٔ آزمایشی کار می‌کند.</translation>
     </message>
@@ -1003,6 +1015,10 @@ Contract: %8</source>
     <message>
         <source>The %1 wallet could not tell whether the payment went out. Try again: a repeated SEND broadcasts the same transaction, never a second one.</source>
         <translation>کیف پول %1 نتوانست تشخیص دهد که پرداخت انجام شد یا نه. دوباره تلاش کنید: ارسال دوباره همان تراکنش را پخش می‌کند، هرگز تراکنش دومی را.</translation>
+    </message>
+    <message>
+        <source>This is not a valid %1 address, or it is mistyped.</source>
+        <translation>این نشانی معتبر %1 نیست، یا اشتباه تایپ شده است.</translation>
     </message>
 </context>
 <context>

@@ -308,16 +308,32 @@ Check the internet connection and the bootstrap nodes (&quot;bootstrap-nodes&quo
         <translation>このペアの決済資産が不明です</translation>
     </message>
     <message>
-        <source>The %1 amount is below the minimum</source>
-        <translation>%1 の数量が最小値を下回っています</translation>
-    </message>
-    <message>
         <source>The %1 balance is not known yet</source>
         <translation>%1 の残高はまだわかりません</translation>
     </message>
     <message>
-        <source>Not enough %1 for this order</source>
-        <translation>この注文には %1 が足りません</translation>
+        <source>Cannot read &quot;%1&quot; as an amount: use digits and one point, such as 0.05</source>
+        <translation>「%1」は数量として読めません：数字と小数点1つで入力してください（例：0.05）</translation>
+    </message>
+    <message>
+        <source>Below the minimum order of %1 %2</source>
+        <translation>最小注文量 %1 %2 を下回っています</translation>
+    </message>
+    <message>
+        <source>Not a whole number of lots: use a multiple of %1 %2</source>
+        <translation>ロットの整数倍ではありません：%1 %2 の倍数にしてください</translation>
+    </message>
+    <message>
+        <source>The total is below the minimum of %1 %2</source>
+        <translation>合計が最小値 %1 %2 を下回っています</translation>
+    </message>
+    <message>
+        <source>Above your balance of %1 %2</source>
+        <translation>残高 %1 %2 を超えています</translation>
+    </message>
+    <message>
+        <source>Above your balance of %1 %2 once the network fee of %3 %2 is added</source>
+        <translation>ネットワーク手数料 %3 %2 を加えると残高 %1 %2 を超えます</translation>
     </message>
 </context>
 <context>
@@ -877,10 +893,6 @@ Contract: %8</source>
         <translation>送金先アドレスを入力してください。</translation>
     </message>
     <message>
-        <source>This is not a %1 address, or it is mistyped.</source>
-        <translation>%1 のアドレスではないか、入力ミスがあります。</translation>
-    </message>
-    <message>
         <source>This is a main network %1 address; this wallet runs on the test network.</source>
         <translation>メインネットの %1 アドレスです。このウォレットはテストネットで動作しています。</translation>
     </message>
@@ -1003,6 +1015,10 @@ Contract: %8</source>
     <message>
         <source>The %1 wallet could not tell whether the payment went out. Try again: a repeated SEND broadcasts the same transaction, never a second one.</source>
         <translation>%1 ウォレットは支払いが送信されたかどうかを確認できませんでした。再試行してください。再度の送金は同じトランザクションを送信し、二重に送ることはありません。</translation>
+    </message>
+    <message>
+        <source>This is not a valid %1 address, or it is mistyped.</source>
+        <translation>有効な %1 のアドレスではないか、入力ミスがあります。</translation>
     </message>
 </context>
 <context>

@@ -308,16 +308,32 @@ Controleer de internetverbinding en de bootstrap-knooppunten (&quot;bootstrap-no
         <translation>Het noteringsactivum van het paar is onbekend</translation>
     </message>
     <message>
-        <source>The %1 amount is below the minimum</source>
-        <translation>De hoeveelheid %1 ligt onder het minimum</translation>
-    </message>
-    <message>
         <source>The %1 balance is not known yet</source>
         <translation>Het %1-saldo is nog niet bekend</translation>
     </message>
     <message>
-        <source>Not enough %1 for this order</source>
-        <translation>Niet genoeg %1 voor deze order</translation>
+        <source>Cannot read &quot;%1&quot; as an amount: use digits and one point, such as 0.05</source>
+        <translation>„%1” is niet te lezen als hoeveelheid: gebruik cijfers en één punt, zoals 0.05</translation>
+    </message>
+    <message>
+        <source>Below the minimum order of %1 %2</source>
+        <translation>Onder de minimale order van %1 %2</translation>
+    </message>
+    <message>
+        <source>Not a whole number of lots: use a multiple of %1 %2</source>
+        <translation>Geen heel aantal lots: gebruik een veelvoud van %1 %2</translation>
+    </message>
+    <message>
+        <source>The total is below the minimum of %1 %2</source>
+        <translation>Het totaal ligt onder het minimum van %1 %2</translation>
+    </message>
+    <message>
+        <source>Above your balance of %1 %2</source>
+        <translation>Meer dan uw saldo van %1 %2</translation>
+    </message>
+    <message>
+        <source>Above your balance of %1 %2 once the network fee of %3 %2 is added</source>
+        <translation>Meer dan uw saldo van %1 %2 zodra de netwerkkosten van %3 %2 erbij komen</translation>
     </message>
 </context>
 <context>
@@ -877,10 +893,6 @@ Contract: %8</translation>
         <translation>Voer het adres in waarheen u wilt versturen.</translation>
     </message>
     <message>
-        <source>This is not a %1 address, or it is mistyped.</source>
-        <translation>Dit is geen %1-adres, of het is verkeerd getypt.</translation>
-    </message>
-    <message>
         <source>This is a main network %1 address; this wallet runs on the test network.</source>
         <translation>Dit is een %1-adres van het hoofdnetwerk; deze wallet draait op het testnetwerk.</translation>
     </message>
@@ -1003,6 +1015,10 @@ Contract: %8</translation>
     <message>
         <source>The %1 wallet could not tell whether the payment went out. Try again: a repeated SEND broadcasts the same transaction, never a second one.</source>
         <translation>De %1-wallet kon niet vaststellen of de betaling is verstuurd. Probeer het opnieuw: nogmaals VERSTUREN zendt dezelfde transactie uit, nooit een tweede.</translation>
+    </message>
+    <message>
+        <source>This is not a valid %1 address, or it is mistyped.</source>
+        <translation>Dit is geen geldig %1-adres, of het is verkeerd getypt.</translation>
     </message>
 </context>
 <context>

@@ -308,16 +308,32 @@ Verifique a conexão com a internet e os nós de inicialização (&quot;bootstra
         <translation>O ativo de cotação do par é desconhecido</translation>
     </message>
     <message>
-        <source>The %1 amount is below the minimum</source>
-        <translation>A quantidade de %1 está abaixo do mínimo</translation>
-    </message>
-    <message>
         <source>The %1 balance is not known yet</source>
         <translation>O saldo de %1 ainda não é conhecido</translation>
     </message>
     <message>
-        <source>Not enough %1 for this order</source>
-        <translation>Não há %1 suficiente para esta ordem</translation>
+        <source>Cannot read &quot;%1&quot; as an amount: use digits and one point, such as 0.05</source>
+        <translation>Não é possível ler "%1" como quantidade: use dígitos e um só ponto, como 0.05</translation>
+    </message>
+    <message>
+        <source>Below the minimum order of %1 %2</source>
+        <translation>Abaixo da ordem mínima de %1 %2</translation>
+    </message>
+    <message>
+        <source>Not a whole number of lots: use a multiple of %1 %2</source>
+        <translation>Não é um número inteiro de lotes: use um múltiplo de %1 %2</translation>
+    </message>
+    <message>
+        <source>The total is below the minimum of %1 %2</source>
+        <translation>O total está abaixo do mínimo de %1 %2</translation>
+    </message>
+    <message>
+        <source>Above your balance of %1 %2</source>
+        <translation>Acima do seu saldo de %1 %2</translation>
+    </message>
+    <message>
+        <source>Above your balance of %1 %2 once the network fee of %3 %2 is added</source>
+        <translation>Acima do seu saldo de %1 %2 ao somar a taxa de rede de %3 %2</translation>
     </message>
 </context>
 <context>
@@ -877,10 +893,6 @@ Contrato: %8</translation>
         <translation>Informe o endereço de destino.</translation>
     </message>
     <message>
-        <source>This is not a %1 address, or it is mistyped.</source>
-        <translation>Este não é um endereço de %1, ou foi digitado errado.</translation>
-    </message>
-    <message>
         <source>This is a main network %1 address; this wallet runs on the test network.</source>
         <translation>Este é um endereço de %1 da rede principal; esta carteira roda na rede de teste.</translation>
     </message>
@@ -1003,6 +1015,10 @@ Contrato: %8</translation>
     <message>
         <source>The %1 wallet could not tell whether the payment went out. Try again: a repeated SEND broadcasts the same transaction, never a second one.</source>
         <translation>A carteira de %1 não conseguiu saber se o pagamento saiu. Tente novamente: um novo ENVIAR transmite a mesma transação, nunca uma segunda.</translation>
+    </message>
+    <message>
+        <source>This is not a valid %1 address, or it is mistyped.</source>
+        <translation>Este não é um endereço de %1 válido, ou foi digitado errado.</translation>
     </message>
 </context>
 <context>

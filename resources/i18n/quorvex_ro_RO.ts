@@ -308,16 +308,32 @@ Verificați conexiunea la internet și nodurile de pornire (&quot;bootstrap-node
         <translation>Activul de cotare al perechii este necunoscut</translation>
     </message>
     <message>
-        <source>The %1 amount is below the minimum</source>
-        <translation>Cantitatea de %1 este sub minim</translation>
-    </message>
-    <message>
         <source>The %1 balance is not known yet</source>
         <translation>Soldul de %1 nu este încă cunoscut</translation>
     </message>
     <message>
-        <source>Not enough %1 for this order</source>
-        <translation>Nu aveți destul %1 pentru acest ordin</translation>
+        <source>Cannot read &quot;%1&quot; as an amount: use digits and one point, such as 0.05</source>
+        <translation>„%1” nu poate fi citit ca o cantitate: folosiți cifre și un singur punct, de exemplu 0.05</translation>
+    </message>
+    <message>
+        <source>Below the minimum order of %1 %2</source>
+        <translation>Sub ordinul minim de %1 %2</translation>
+    </message>
+    <message>
+        <source>Not a whole number of lots: use a multiple of %1 %2</source>
+        <translation>Nu este un număr întreg de loturi: folosiți un multiplu de %1 %2</translation>
+    </message>
+    <message>
+        <source>The total is below the minimum of %1 %2</source>
+        <translation>Totalul este sub minimul de %1 %2</translation>
+    </message>
+    <message>
+        <source>Above your balance of %1 %2</source>
+        <translation>Peste soldul dvs. de %1 %2</translation>
+    </message>
+    <message>
+        <source>Above your balance of %1 %2 once the network fee of %3 %2 is added</source>
+        <translation>Peste soldul dvs. de %1 %2 după adăugarea comisionului de rețea de %3 %2</translation>
     </message>
 </context>
 <context>
@@ -877,10 +893,6 @@ Contract: %8</translation>
         <translation>Introduceți adresa destinatarului.</translation>
     </message>
     <message>
-        <source>This is not a %1 address, or it is mistyped.</source>
-        <translation>Aceasta nu este o adresă %1 sau este scrisă greșit.</translation>
-    </message>
-    <message>
         <source>This is a main network %1 address; this wallet runs on the test network.</source>
         <translation>Aceasta este o adresă %1 a rețelei principale; acest portofel rulează pe rețeaua de test.</translation>
     </message>
@@ -1003,6 +1015,10 @@ Contract: %8</translation>
     <message>
         <source>The %1 wallet could not tell whether the payment went out. Try again: a repeated SEND broadcasts the same transaction, never a second one.</source>
         <translation>Portofelul %1 nu a putut afla dacă plata a plecat. Încercați din nou: un nou TRIMITE difuzează aceeași tranzacție, niciodată o a doua.</translation>
+    </message>
+    <message>
+        <source>This is not a valid %1 address, or it is mistyped.</source>
+        <translation>Aceasta nu este o adresă %1 validă sau este scrisă greșit.</translation>
     </message>
 </context>
 <context>

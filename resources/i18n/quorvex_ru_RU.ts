@@ -308,16 +308,32 @@ Check the internet connection and the bootstrap nodes (&quot;bootstrap-nodes&quo
         <translation>Котируемый актив пары неизвестен</translation>
     </message>
     <message>
-        <source>The %1 amount is below the minimum</source>
-        <translation>Количество %1 меньше минимального</translation>
-    </message>
-    <message>
         <source>The %1 balance is not known yet</source>
         <translation>Баланс %1 пока неизвестен</translation>
     </message>
     <message>
-        <source>Not enough %1 for this order</source>
-        <translation>Недостаточно %1 для этого ордера</translation>
+        <source>Cannot read &quot;%1&quot; as an amount: use digits and one point, such as 0.05</source>
+        <translation>«%1» не читается как количество: используйте цифры и одну точку, например 0.05</translation>
+    </message>
+    <message>
+        <source>Below the minimum order of %1 %2</source>
+        <translation>Меньше минимального ордера %1 %2</translation>
+    </message>
+    <message>
+        <source>Not a whole number of lots: use a multiple of %1 %2</source>
+        <translation>Не целое число лотов: укажите количество, кратное %1 %2</translation>
+    </message>
+    <message>
+        <source>The total is below the minimum of %1 %2</source>
+        <translation>Сумма меньше минимальной: %1 %2</translation>
+    </message>
+    <message>
+        <source>Above your balance of %1 %2</source>
+        <translation>Больше вашего баланса %1 %2</translation>
+    </message>
+    <message>
+        <source>Above your balance of %1 %2 once the network fee of %3 %2 is added</source>
+        <translation>Больше вашего баланса %1 %2 с учётом сетевой комиссии %3 %2</translation>
     </message>
 </context>
 <context>
@@ -877,10 +893,6 @@ ID сети: %6
         <translation>Введите адрес получателя.</translation>
     </message>
     <message>
-        <source>This is not a %1 address, or it is mistyped.</source>
-        <translation>Это не адрес %1, или в нём опечатка.</translation>
-    </message>
-    <message>
         <source>This is a main network %1 address; this wallet runs on the test network.</source>
         <translation>Это адрес %1 основной сети; этот кошелёк работает в тестовой сети.</translation>
     </message>
@@ -1003,6 +1015,10 @@ ID сети: %6
     <message>
         <source>The %1 wallet could not tell whether the payment went out. Try again: a repeated SEND broadcasts the same transaction, never a second one.</source>
         <translation>Кошелёк %1 не смог определить, ушёл ли платёж. Повторите попытку: повторная ОТПРАВКА рассылает ту же транзакцию, а не вторую.</translation>
+    </message>
+    <message>
+        <source>This is not a valid %1 address, or it is mistyped.</source>
+        <translation>Это не действительный адрес %1, или в нём опечатка.</translation>
     </message>
 </context>
 <context>

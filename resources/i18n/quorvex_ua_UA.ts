@@ -308,16 +308,32 @@ Check the internet connection and the bootstrap nodes (&quot;bootstrap-nodes&quo
         <translation>Котируваний актив пари невідомий</translation>
     </message>
     <message>
-        <source>The %1 amount is below the minimum</source>
-        <translation>Кількість %1 менша за мінімальну</translation>
-    </message>
-    <message>
         <source>The %1 balance is not known yet</source>
         <translation>Баланс %1 ще невідомий</translation>
     </message>
     <message>
-        <source>Not enough %1 for this order</source>
-        <translation>Недостатньо %1 для цього ордера</translation>
+        <source>Cannot read &quot;%1&quot; as an amount: use digits and one point, such as 0.05</source>
+        <translation>«%1» не читається як кількість: використовуйте цифри й одну крапку, наприклад 0.05</translation>
+    </message>
+    <message>
+        <source>Below the minimum order of %1 %2</source>
+        <translation>Менше за мінімальний ордер %1 %2</translation>
+    </message>
+    <message>
+        <source>Not a whole number of lots: use a multiple of %1 %2</source>
+        <translation>Не ціле число лотів: вкажіть кількість, кратну %1 %2</translation>
+    </message>
+    <message>
+        <source>The total is below the minimum of %1 %2</source>
+        <translation>Сума менша за мінімальну: %1 %2</translation>
+    </message>
+    <message>
+        <source>Above your balance of %1 %2</source>
+        <translation>Більше за ваш баланс %1 %2</translation>
+    </message>
+    <message>
+        <source>Above your balance of %1 %2 once the network fee of %3 %2 is added</source>
+        <translation>Більше за ваш баланс %1 %2 з урахуванням мережевої комісії %3 %2</translation>
     </message>
 </context>
 <context>
@@ -877,10 +893,6 @@ ID мережі: %6
         <translation>Введіть адресу одержувача.</translation>
     </message>
     <message>
-        <source>This is not a %1 address, or it is mistyped.</source>
-        <translation>Це не адреса %1, або в ній помилка.</translation>
-    </message>
-    <message>
         <source>This is a main network %1 address; this wallet runs on the test network.</source>
         <translation>Це адреса %1 основної мережі; цей гаманець працює в тестовій мережі.</translation>
     </message>
@@ -1003,6 +1015,10 @@ ID мережі: %6
     <message>
         <source>The %1 wallet could not tell whether the payment went out. Try again: a repeated SEND broadcasts the same transaction, never a second one.</source>
         <translation>Гаманець %1 не зміг визначити, чи пішов платіж. Спробуйте ще раз: повторне НАДСИЛАННЯ розсилає ту саму транзакцію, а не другу.</translation>
+    </message>
+    <message>
+        <source>This is not a valid %1 address, or it is mistyped.</source>
+        <translation>Це не дійсна адреса %1, або в ній помилка.</translation>
     </message>
 </context>
 <context>

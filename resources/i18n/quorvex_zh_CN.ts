@@ -308,16 +308,32 @@ Check the internet connection and the bootstrap nodes (&quot;bootstrap-nodes&quo
         <translation>该交易对的计价资产未知</translation>
     </message>
     <message>
-        <source>The %1 amount is below the minimum</source>
-        <translation>%1 数量低于最小值</translation>
-    </message>
-    <message>
         <source>The %1 balance is not known yet</source>
         <translation>%1 余额尚不可知</translation>
     </message>
     <message>
-        <source>Not enough %1 for this order</source>
-        <translation>%1 不足以下此订单</translation>
+        <source>Cannot read &quot;%1&quot; as an amount: use digits and one point, such as 0.05</source>
+        <translation>无法将“%1”识别为数量：请只用数字和一个小数点，例如 0.05</translation>
+    </message>
+    <message>
+        <source>Below the minimum order of %1 %2</source>
+        <translation>低于最小订单量 %1 %2</translation>
+    </message>
+    <message>
+        <source>Not a whole number of lots: use a multiple of %1 %2</source>
+        <translation>不是整数手：请使用 %1 %2 的整数倍</translation>
+    </message>
+    <message>
+        <source>The total is below the minimum of %1 %2</source>
+        <translation>总额低于最小值 %1 %2</translation>
+    </message>
+    <message>
+        <source>Above your balance of %1 %2</source>
+        <translation>超出您的余额 %1 %2</translation>
+    </message>
+    <message>
+        <source>Above your balance of %1 %2 once the network fee of %3 %2 is added</source>
+        <translation>加上网络手续费 %3 %2 后超出您的余额 %1 %2</translation>
     </message>
 </context>
 <context>
@@ -877,10 +893,6 @@ Contract: %8</source>
         <translation>请输入收款地址。</translation>
     </message>
     <message>
-        <source>This is not a %1 address, or it is mistyped.</source>
-        <translation>这不是 %1 地址，或输入有误。</translation>
-    </message>
-    <message>
         <source>This is a main network %1 address; this wallet runs on the test network.</source>
         <translation>这是主网的 %1 地址；此钱包运行在测试网上。</translation>
     </message>
@@ -1003,6 +1015,10 @@ Contract: %8</source>
     <message>
         <source>The %1 wallet could not tell whether the payment went out. Try again: a repeated SEND broadcasts the same transaction, never a second one.</source>
         <translation>%1 钱包无法确定付款是否已发出。请重试：再次发送会广播同一笔交易，绝不会发送第二笔。</translation>
+    </message>
+    <message>
+        <source>This is not a valid %1 address, or it is mistyped.</source>
+        <translation>这不是有效的 %1 地址，或输入有误。</translation>
     </message>
 </context>
 <context>

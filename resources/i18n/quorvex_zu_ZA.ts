@@ -308,16 +308,32 @@ Hlola ukuxhumeka kwe-inthanethi nama-node okuqalisa (&quot;bootstrap-nodes&quot;
         <translation>Impahla yokucaphuna yalesi sibhangqa ayaziwa</translation>
     </message>
     <message>
-        <source>The %1 amount is below the minimum</source>
-        <translation>Inani le-%1 lingaphansi kwelincane</translation>
-    </message>
-    <message>
         <source>The %1 balance is not known yet</source>
         <translation>Ibhalansi ye-%1 ayikaziwa</translation>
     </message>
     <message>
-        <source>Not enough %1 for this order</source>
-        <translation>Ayikho i-%1 eyanele yale oda</translation>
+        <source>Cannot read &quot;%1&quot; as an amount: use digits and one point, such as 0.05</source>
+        <translation>Angikwazi ukufunda u-"%1" njengenani: sebenzisa izinombolo nephoyinti elilodwa, njengo-0.05</translation>
+    </message>
+    <message>
+        <source>Below the minimum order of %1 %2</source>
+        <translation>Ngaphansi kwe-oda elincane le-%1 %2</translation>
+    </message>
+    <message>
+        <source>Not a whole number of lots: use a multiple of %1 %2</source>
+        <translation>Akusiyo inani eliphelele lamalothi: sebenzisa iphindaphindo le-%1 %2</translation>
+    </message>
+    <message>
+        <source>The total is below the minimum of %1 %2</source>
+        <translation>Isamba singaphansi kwesincane se-%1 %2</translation>
+    </message>
+    <message>
+        <source>Above your balance of %1 %2</source>
+        <translation>Ngaphezu kwebhalansi yakho ye-%1 %2</translation>
+    </message>
+    <message>
+        <source>Above your balance of %1 %2 once the network fee of %3 %2 is added</source>
+        <translation>Ngaphezu kwebhalansi yakho ye-%1 %2 uma kwengezwa imali yenethiwekhi ye-%3 %2</translation>
     </message>
 </context>
 <context>
@@ -877,10 +893,6 @@ Inkontileka: %8</translation>
         <translation>Faka ikheli okuthunyelwa kulo.</translation>
     </message>
     <message>
-        <source>This is not a %1 address, or it is mistyped.</source>
-        <translation>Leli akulona ikheli le-%1, noma libhalwe kabi.</translation>
-    </message>
-    <message>
         <source>This is a main network %1 address; this wallet runs on the test network.</source>
         <translation>Leli ikheli le-%1 lenethiwekhi eyinhloko; lesi sikhwama sisebenza kunethiwekhi yokuhlola.</translation>
     </message>
@@ -1003,6 +1015,10 @@ Inkontileka: %8</translation>
     <message>
         <source>The %1 wallet could not tell whether the payment went out. Try again: a repeated SEND broadcasts the same transaction, never a second one.</source>
         <translation>Isikhwama se-%1 asikwazanga ukubona ukuthi inkokhelo iphumile yini. Zama futhi: ukuTHUMELA futhi kusakaza ukuthengiselana okufanayo, hhayi okwesibili.</translation>
+    </message>
+    <message>
+        <source>This is not a valid %1 address, or it is mistyped.</source>
+        <translation>Leli akulona ikheli le-%1 elivumelekile, noma libhalwe kabi.</translation>
     </message>
 </context>
 <context>

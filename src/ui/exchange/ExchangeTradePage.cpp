@@ -216,11 +216,14 @@ void ExchangeTradePage::SetupTables() {
                                    void (ExchangeTradePage::*changed)()) {
         // The view owns the model it shows.
         auto* model = new velkor::models::SwapsTableModel(wallet, kind);
+        // The view hears the model first: it takes away the card of a swap that ended while its
+        // page is still shown, and a shown page passes its new height up. Shrunk after the page
+        // had made way for the empty one, the list kept the height of the card that was open.
+        view->SetModel(model);
         // Rows come and go without a change of data.
         connect(model, &QAbstractItemModel::dataChanged, this, changed);
         connect(model, &QAbstractItemModel::rowsInserted, this, changed);
         connect(model, &QAbstractItemModel::rowsRemoved, this, changed);
-        view->SetModel(model);
         view->SetMinimumColumnWidths({100, 100, 100, 100});
         return model;
     };
@@ -229,6 +232,8 @@ void ExchangeTradePage::SetupTables() {
                                          &ExchangeTradePage::OnSwapsInProgressTableModelDataChanged);
     recent_swaps_model = setupSwaps(lists_ui->recent_swaps_table_view, velkor::models::SwapsTableModel::kFinishedSwaps,
                                     &ExchangeTradePage::OnRecentSwapsTableModelDataChanged);
+    OnSwapsInProgressTableModelDataChanged();
+    OnRecentSwapsTableModelDataChanged();
 
     const std::pair<QPushButton*, double> percents[] = {
         {forms_ui->buy_25_percents_push_button, 0.25},  {forms_ui->sell_25_percents_push_button, 0.25},
@@ -559,6 +564,7 @@ ExchangeTradePage::FormSide ExchangeTradePage::BuySide() const {
     side.lot_combo = forms_ui->buy_lot_size_combo_box;
     side.action = forms_ui->buy_push_button;
     side.available = forms_ui->buy_available_balance_label;
+    side.reason = forms_ui->buy_reason_label;
     side.lots = self->buy_lot_sizes.get();
     side.percent = &self->buy_percent;
     return side;
@@ -578,6 +584,7 @@ ExchangeTradePage::FormSide ExchangeTradePage::SellSide() const {
     side.lot_combo = forms_ui->sell_lot_size_combo_box;
     side.action = forms_ui->sell_push_button;
     side.available = forms_ui->sell_available_balance_label;
+    side.reason = forms_ui->sell_reason_label;
     side.lots = self->sell_lot_sizes.get();
     side.percent = &self->sell_percent;
     return side;

@@ -194,7 +194,13 @@ private:
     void ShowRelayWaitText();
 
     // Forms.
-    bool ValidateForm(const FormSide& side, std::optional<std::string>& error) const;
+    // `amount_refused`, when given, tells whether the reason is about the amount typed.
+    bool ValidateForm(const FormSide& side, std::optional<std::string>& error, bool* amount_refused = nullptr) const;
+    // The typed amount read strictly: digits with at most one point ("5." reads as "5"); nothing
+    // for any other text, which is refused with a reason rather than guessed at.
+    static std::optional<std::string> ReadAmount(const QString& text);
+    // Shows a form's refusal under its amount, and marks the amount when the reason is about it.
+    void ShowFormReason(const FormSide& side, const QString& reason, bool amount_refused);
     void UpdateForms();
     void ApplyPercentSelection(bool snap_to_lot);
     bool ApplyPercentToForm(const FormSide& side, bool snap_to_lot);

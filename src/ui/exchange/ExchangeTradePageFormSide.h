@@ -27,6 +27,8 @@ struct ExchangeTradePage::FormSide {
     QComboBox* lot_combo = nullptr;
     QPushButton* action = nullptr;
     QLabel* available = nullptr;
+    // Says under the amount why the order cannot go.
+    QLabel* reason = nullptr;
     velkor::core::orders::LotSizes* lots = nullptr;
     std::optional<std::pair<std::string, double>>* percent = nullptr;
 };

@@ -21,9 +21,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QStringList>
+#include <QStyle>
 
 using velkor::utils::IsDecimalNumber;
 using velkor::utils::ParseFloat100;
@@ -49,6 +51,23 @@ bool IsNonZero(const QString& text) {
 
 bool IsFinite(const float100_t& value) {
     return boost::multiprecision::isfinite(value);
+}
+
+// Writes a typed decimal comma as the point and gives a leading point its zero: the same number,
+// in the form the rest of the page reads. Any other text stays as typed, to be refused with a
+// reason.
+void TakeTypedAmount(QLineEdit* field) {
+    QString text = field->text();
+    text.replace(QLatin1Char(','), QLatin1Char('.'));
+    int cursor = field->cursorPosition();
+    if (text.startsWith(QLatin1Char('.'))) {
+        text.prepend(QLatin1Char('0'));
+        ++cursor;
+    }
+    if (text != field->text()) {
+        field->setText(text);
+        field->setCursorPosition(std::min(cursor, static_cast<int>(text.size())));
+    }
 }
 
 }  // namespace
@@ -101,33 +120,65 @@ bool ExchangeTradePage::ValidateSellForm(std::optional<std::string>& error) cons
     return ValidateForm(SellSide(), error);
 }
 
-bool ExchangeTradePage::ValidateForm(const FormSide& side, std::optional<std::string>& error) const {
+std::optional<std::string> ExchangeTradePage::ReadAmount(const QString& text) {
+    // Only plain decimals: the number parser would also take "1e5" or "-1", which no user means
+    // as an amount of coins.
+    static const QRegularExpression kPlainDecimal(QStringLiteral("^[0-9]+(\\.[0-9]*)?$"));
+    if (!kPlainDecimal.match(text).hasMatch()) {
+        return std::nullopt;
+    }
+    QString read = text;
+    if (read.endsWith(QLatin1Char('.'))) {
+        read.chop(1);
+    }
+    return read.toStdString();
+}
+
+bool ExchangeTradePage::ValidateForm(const FormSide& side, std::optional<std::string>& error,
+                                     bool* amount_refused) const {
     error.reset();
+    if (amount_refused != nullptr) {
+        *amount_refused = false;
+    }
     if (!base_coin || !quote_coin || !currency_pair) {
         return false;
     }
-    // Each refusal is what the disabled button's tool tip tells the user, in the user's language.
+    // Each refusal is what the disabled button's tool tip and the line under the amount tell the
+    // user, in the user's language.
     const auto refuse = [&error](const QString& text) {
         error = text.toStdString();
         return false;
+    };
+    const auto refuseAmount = [&](const QString& text) {
+        if (amount_refused != nullptr) {
+            *amount_refused = true;
+        }
+        return refuse(text);
     };
     // Nothing typed can make up for a swap that could never fund: said before anything else.
     if (const QString missing = velkor::core::swaps::MissingSwapContractText(*base_coin, *quote_coin);
         !missing.isEmpty()) {
         return refuse(missing);
     }
+    const QString typed = side.amount->text();
+    const auto amountText = ReadAmount(typed);
+    // What the user just typed and the form cannot read is said first, and never rewritten into
+    // some other amount.
+    if (!typed.isEmpty() && !amountText) {
+        // A long paste (an address, say) is quoted by its start, so the line stays short.
+        constexpr int kQuoted = 24;
+        const QString quoted = typed.size() > kQuoted ? typed.left(kQuoted - 1) + QChar(0x2026) : typed;
+        return refuseAmount(
+            tr("Cannot read \"%1\" as an amount: use digits and one point, such as 0.05").arg(quoted));
+    }
     if (!side.price->IsValid()) {
         return refuse(side.price->GetMode() == velkor::widgets::PriceWidget::Floating
                           ? tr("No spot price yet: a floating price needs market data, a fixed one does not")
                           : tr("Enter a valid limit price"));
     }
-    const std::string amountText = side.amount->text().toStdString();
     const std::string totalText = side.total->text().toStdString();
-    if (!IsDecimalNumber(amountText, true)) {
+    if (!amountText) {
         return refuse(tr("Enter a valid amount"));
-    }
-    if (!IsDecimalNumber(totalText, true)) {
-        return refuse(tr("Enter a valid total"));
     }
     if (!currency_pair->alpha_asset) {
         return refuse(tr("The pair's base asset is unknown"));
@@ -135,14 +186,29 @@ bool ExchangeTradePage::ValidateForm(const FormSide& side, std::optional<std::st
     if (!currency_pair->beta_asset) {
         return refuse(tr("The pair's quote asset is unknown"));
     }
+    const QString baseCode = QString::fromStdString(base_coin->code);
+    const QString quoteCode = QString::fromStdString(quote_coin->code);
     try {
-        const float100_t amount = ParseFloat100(amountText);
-        const float100_t total = ParseFloat100(totalText);
-        if (amount < ParseFloat100(currency_pair->alpha_asset->min_amount)) {
-            return refuse(tr("The %1 amount is below the minimum").arg(QString::fromStdString(base_coin->code)));
+        const float100_t amount = ParseFloat100(*amountText);
+        const std::string& minAmount = currency_pair->alpha_asset->min_amount;
+        if (amount < ParseFloat100(minAmount)) {
+            return refuseAmount(
+                tr("Below the minimum order of %1 %2").arg(QString::fromStdString(minAmount), baseCode));
         }
-        if (total < ParseFloat100(currency_pair->beta_asset->min_amount)) {
-            return refuse(tr("The %1 amount is below the minimum").arg(QString::fromStdString(quote_coin->code)));
+        // An order is placed as whole lots; an amount they cannot make up would be refused only at
+        // the click.
+        if (side.lots != nullptr && !side.lots->GetEntries().empty() && !side.lots->AmountToLots(*amountText)) {
+            const QString smallest = QString::fromStdString(side.lots->GetEntries().back().text);
+            return refuseAmount(tr("Not a whole number of lots: use a multiple of %1 %2").arg(smallest, baseCode));
+        }
+        if (!IsDecimalNumber(totalText, true)) {
+            return refuse(tr("Enter a valid total"));
+        }
+        const float100_t total = ParseFloat100(totalText);
+        const std::string& minTotal = currency_pair->beta_asset->min_amount;
+        if (total < ParseFloat100(minTotal)) {
+            return refuseAmount(
+                tr("The total is below the minimum of %1 %2").arg(QString::fromStdString(minTotal), quoteCode));
         }
         const CoinPtr& paying = side.buy ? quote_coin : base_coin;
         const QString payingCode = QString::fromStdString(paying->code);
@@ -151,34 +217,62 @@ bool ExchangeTradePage::ValidateForm(const FormSide& side, std::optional<std::st
             // No balance read has come from the account yet (its server may be unreachable).
             return refuse(tr("The %1 balance is not known yet").arg(payingCode));
         }
+        const float100_t spendable = ParseFloat100(*available);
+        const QString availableText = QString::fromStdString(paying->coin_value.ToString(spendable));
+        float100_t required = side.buy ? total : amount;
+        if (!IsFinite(required) || !IsFinite(spendable) || required > spendable) {
+            return refuseAmount(tr("Above your balance of %1 %2").arg(availableText, payingCode));
+        }
         // The swap's own fee comes out of the same balance when the paying coin is the chain's
         // native coin, so the order must leave room for it.
-        float100_t required = side.buy ? total : amount;
         if (paying->token_type == velkor::core::coins::TokenType::Native) {
             if (const auto fee = SwapFeeOfCoin(side.operation, paying->coin_uid)) {
-                required += paying->coin_value.FromSmallestUnits(uint256_t(*fee));
+                const float100_t feeAmount = paying->coin_value.FromSmallestUnits(uint256_t(*fee));
+                required += feeAmount;
+                if (!IsFinite(required) || required > spendable) {
+                    return refuseAmount(tr("Above your balance of %1 %2 once the network fee of %3 %2 is added")
+                                            .arg(availableText, payingCode,
+                                                 QString::fromStdString(paying->coin_value.ToString(feeAmount))));
+                }
             }
         }
-        const float100_t spendable = ParseFloat100(*available);
-        if (!IsFinite(required) || !IsFinite(spendable) || required > spendable) {
-            return refuse(tr("Not enough %1 for this order").arg(payingCode));
-        }
     } catch (const std::exception&) {
-        return refuse(tr("Enter a valid amount"));
+        return refuseAmount(tr("Enter a valid amount"));
     }
     return true;
 }
 
+void ExchangeTradePage::ShowFormReason(const FormSide& side, const QString& reason, bool amount_refused) {
+    // Every balance read of every account comes here: a widget is changed only when what it shows
+    // changes, since each change repaints the forms.
+    if (side.reason->text() != reason) {
+        side.reason->setText(reason);
+    }
+    if (side.reason->isHidden() != reason.isEmpty()) {
+        side.reason->setHidden(reason.isEmpty());
+    }
+    QWidget* box = side.amount->parentWidget();
+    if (box->property("refused").toBool() != amount_refused) {
+        box->setProperty("refused", amount_refused);
+        // A dynamic property takes effect in the style sheet only once the widget is polished again.
+        box->style()->unpolish(box);
+        box->style()->polish(box);
+    }
+}
+
 void ExchangeTradePage::UpdateForms() {
     if (!base_coin || !quote_coin) {
+        for (const FormSide& side : {BuySide(), SellSide()}) {
+            ShowFormReason(side, QString(), false);
+        }
         return;
     }
     for (const FormSide& side : {BuySide(), SellSide()}) {
         std::string price;
         std::string factor;
-        const QString amountText = side.amount->text();
-        if (GetPriceAndFactor(side.price, price, factor) && IsNonZero(amountText)) {
-            const float100_t total = ParseFloat100(price) * ParseFloat100(amountText.toStdString());
+        const auto amountText = ReadAmount(side.amount->text());
+        if (GetPriceAndFactor(side.price, price, factor) && amountText && IsDecimalNumber(*amountText, true)) {
+            const float100_t total = ParseFloat100(price) * ParseFloat100(*amountText);
             side.total->setText(QString::fromStdString(
                 quote_coin->coin_value.ToString(total, side.total->GetMaxDecimalDigits())));
         } else {
@@ -187,15 +281,17 @@ void ExchangeTradePage::UpdateForms() {
     }
     for (const FormSide& side : {BuySide(), SellSide()}) {
         std::optional<std::string> error;
-        const bool valid = ValidateForm(side, error);
-        // Every balance read of every account comes here: a button is changed only when its state
-        // changes, since each change repaints the forms.
+        bool amountRefused = false;
+        const bool valid = ValidateForm(side, error, &amountRefused);
         side.action->setEnabled(valid);
         // A disabled button takes no click that could say why: its tool tip does.
         const QString tip = valid || !error ? QString() : QString::fromStdString(*error);
         if (side.action->toolTip() != tip) {
             side.action->setToolTip(tip);
         }
+        // Under the amount the reason shows once something is typed: an untouched form is not
+        // refused, only not yet filled in.
+        ShowFormReason(side, side.amount->text().isEmpty() ? QString() : tip, amountRefused);
     }
 }
 
@@ -402,13 +498,17 @@ void ExchangeTradePage::OnLotSizeComboBoxChanged(const FormSide& side) {
     if (combo->currentIndex() == 0) {
         return;
     }
-    const QString amountText = side.amount->text();
-    if (!IsNonZero(amountText)) {
+    // Text the form cannot read stays as typed, with its reason, rather than becoming some amount.
+    const auto amountText = ReadAmount(side.amount->text());
+    if (!amountText || !base_coin) {
+        return;
+    }
+    if (!IsDecimalNumber(*amountText, true)) {
         side.amount->clear();
         return;
     }
     try {
-        const float100_t amount = ParseFloat100(amountText.toStdString());
+        const float100_t amount = ParseFloat100(*amountText);
         const float100_t lot = ParseFloat100(combo->currentText().toStdString());
         if (lot <= 0 || amount < lot) {
             side.amount->clear();
@@ -418,7 +518,9 @@ void ExchangeTradePage::OnLotSizeComboBoxChanged(const FormSide& side) {
         const float100_t snapped = lots * lot;
         if (snapped != amount) {
             const QSignalBlocker blocker(side.amount);
-            side.amount->setText(QString::fromStdString(velkor::utils::ToString(snapped)));
+            // In plain digits, as the form reads amounts: a small multiple written as "3e-05"
+            // would be refused as unreadable.
+            side.amount->setText(QString::fromStdString(base_coin->coin_value.ToString(snapped)));
         }
     } catch (const std::exception&) {
         side.amount->clear();
@@ -524,6 +626,7 @@ void ExchangeTradePage::OnBuyAmountLineEditTextChanged(QString) {
 }
 
 void ExchangeTradePage::OnBuyAmountLineEditTextEdited(QString text) {
+    TakeTypedAmount(forms_ui->buy_amount_line_edit);
     OnBuyAmountLineEditTextChanged(text);
 }
 
@@ -534,6 +637,7 @@ void ExchangeTradePage::OnSellAmountLineEditTextChanged(QString) {
 }
 
 void ExchangeTradePage::OnSellAmountLineEditTextEdited(QString text) {
+    TakeTypedAmount(forms_ui->sell_amount_line_edit);
     OnSellAmountLineEditTextChanged(text);
 }
 

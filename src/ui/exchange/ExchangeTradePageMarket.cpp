@@ -34,6 +34,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTableView>
 
@@ -87,9 +88,14 @@ void ExchangeTradePage::OnCurrencyComboBoxChanged() {
         forms_ui->buy_amount_code_label->setText(code);
         forms_ui->sell_amount_code_label->setText(code);
         const auto& precision = base_coin->coin_value;
+        // Any text stands as typed: the form reads it and says why an amount cannot go. A
+        // keystroke-by-keystroke filter cut at the pair's lot decimals turned "0.05" XMR into a
+        // silent "0.0". The decimals remain what a percentage of the balance is cut to.
+        static const QList<QRegularExpression> kAnyText{QRegularExpression(QStringLiteral("^"))};
         for (velkor::widgets::InputLineEdit* edit : {forms_ui->buy_amount_line_edit, forms_ui->sell_amount_line_edit}) {
             edit->SetMaxIntegerDigits(int(precision.precision_digits) - int(precision.scale_digits));
             edit->SetMaxDecimalDigits(std::min(int(precision.scale_digits), currency_pair->amount_precision));
+            edit->SetPatterns(1, kAnyText);
         }
         forms_ui->buy_push_button->setText(tr("BUY %1").arg(code));
         forms_ui->sell_push_button->setText(tr("SELL %1").arg(code));
@@ -302,10 +308,26 @@ void ExchangeTradePage::OnActiveOrdersTableModelDataChanged() {
 
 namespace {
 // The list's empty page without rows, its table page with them; switched only when it differs.
+// Only the page shown gives the list its height: a stack is otherwise as tall as its tallest page,
+// and the empty line stood in a panel as tall as the cards that had gone.
 void ShowSwapsPage(QStackedWidget* stack, const QAbstractItemModel* model) {
     const int page = model->rowCount() < 1 ? 0 : 1;
+    bool changed = false;
+    for (int index = 0; index < stack->count(); ++index) {
+        QWidget* widget = stack->widget(index);
+        const auto policy = index == page ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+        if (widget->sizePolicy().verticalPolicy() != policy) {
+            widget->setSizePolicy(widget->sizePolicy().horizontalPolicy(), policy);
+            changed = true;
+        }
+    }
     if (stack->currentIndex() != page) {
         stack->setCurrentIndex(page);
+        changed = true;
+    }
+    if (changed) {
+        // A hidden page's new policy reaches no layout by itself.
+        stack->updateGeometry();
     }
 }
 }  // namespace

@@ -213,9 +213,13 @@ void ExchangeTradePage::OnActionPushButtonClicked(const FormSide& side) {
         Informer::Post(4, tr("Invalid lot"));
         return;
     }
+    // The amount as the form read it ("5." goes as "5").
+    const auto amount = ReadAmount(side.amount->text());
+    if (!amount) {
+        return;
+    }
     const int type = side.price->GetMode() == velkor::widgets::PriceWidget::Floating ? 2 : 1;
-    PlaceOrders(type, side.operation, price, side.amount->text().toStdString(), side.total->text().toStdString(),
-                *lot, factor, *side.lots);
+    PlaceOrders(type, side.operation, price, *amount, side.total->text().toStdString(), *lot, factor, *side.lots);
 }
 
 void ExchangeTradePage::PlaceOrders(int order_type, int operation, const std::string& price, const std::string& amount,

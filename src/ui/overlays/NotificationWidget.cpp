@@ -3,7 +3,10 @@
 #include "ui_NotificationWidget.h"
 
 #include <QFontMetrics>
+#include <QLabel>
+#include <QLayout>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QTimer>
 
 namespace {
@@ -19,6 +22,36 @@ QString BannerStyleSheet(int level) {
     }
 }
 
+// A zero-width space: a place where a line may break, drawn as nothing.
+constexpr char16_t kLineBreakChance = 0x200B;
+
+// `text` with a chance to break a line after every character of each word wider than `width`: a
+// swap id, a transaction id or an address has no space to wrap at, and a label cuts off what it
+// cannot wrap. Words that fit are left whole.
+QString WithBreaksInLongWords(const QString& text, const QFontMetrics& metrics, int width) {
+    static const QRegularExpression kWord(QStringLiteral("\\S+"));
+    QString shown;
+    qsizetype done = 0;
+    for (auto words = kWord.globalMatch(text); words.hasNext();) {
+        const QRegularExpressionMatch word = words.next();
+        shown += text.mid(done, word.capturedStart() - done);
+        const QString token = word.captured();
+        if (metrics.horizontalAdvance(token) <= width) {
+            shown += token;
+        } else {
+            for (qsizetype i = 0; i < token.size(); ++i) {
+                shown += token[i];
+                // Never between the two halves of a surrogate pair.
+                if (i + 1 < token.size() && !token[i].isHighSurrogate()) {
+                    shown += QChar(kLineBreakChance);
+                }
+            }
+        }
+        done = word.capturedEnd();
+    }
+    return shown + text.mid(done);
+}
+
 }  // namespace
 
 NotificationWidget::NotificationWidget(const Notification& notification, QWidget* parent)
@@ -29,15 +62,14 @@ NotificationWidget::NotificationWidget(const Notification& notification, QWidget
       time_(notification.time) {
     ui_->setupUi(this);
     ui_->background->setStyleSheet(BannerStyleSheet(level_));
-    // The label is plain text: notification texts may come from servers and peers.
-    ui_->labelMessage->setText(text_);
-
-    // Measure with the label's own (style-sheet) font, within its fixed width.
-    ui_->labelMessage->ensurePolished();
-    const QFontMetrics metrics(ui_->labelMessage->font());
-    const QRect bounds = metrics.boundingRect(QRect(QPoint(0, 0), ui_->labelMessage->size()),
-                                              Qt::TextWordWrap | Qt::AlignCenter, text_);
-    resize(width(), bounds.height() + 16);
+    // The label is plain text: notification texts may come from servers and peers. Measured with
+    // its own (style-sheet) font within its fixed width, the text wraps at spaces and inside words
+    // too long for a line, and the banner takes the height of all its lines.
+    QLabel* label = ui_->labelMessage;
+    label->ensurePolished();
+    label->setText(WithBreaksInLongWords(text_, QFontMetrics(label->font()), label->maximumWidth()));
+    const QMargins margins = ui_->background->layout()->contentsMargins();
+    resize(width(), label->heightForWidth(label->maximumWidth()) + margins.top() + margins.bottom());
 
     QTimer::singleShot(kLifetimeMs, this, [this] { Q_EMIT clicked(this); });
 }

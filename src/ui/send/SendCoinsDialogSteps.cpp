@@ -241,7 +241,7 @@ QString SendCoinsDialog::CheckDestination(const QString& address) const {
     if (IsBitcoinFamily(coin)) {
         const auto* bitcoin = dynamic_cast<const core::accounts::BitcoinAccount*>(account);
         if (bitcoin == nullptr) {
-            return QObject::tr("This is not a %1 address, or it is mistyped.").arg(code);
+            return QObject::tr("This is not a valid %1 address, or it is mistyped.").arg(code);
         }
         // Both networks' forms pass the patterns; only the account's own network can be paid.
         switch (send_destination::CheckBitcoinAddress(address.toStdString(),
@@ -258,7 +258,7 @@ QString SendCoinsDialog::CheckDestination(const QString& address) const {
             case send_destination::Verdict::Invalid:
                 break;
         }
-        return QObject::tr("This is not a %1 address, or it is mistyped.").arg(code);
+        return QObject::tr("This is not a valid %1 address, or it is mistyped.").arg(code);
     }
     if (formed && coin.coin_type == CoinType::Monero) {
         return QString();
@@ -275,7 +275,7 @@ QString SendCoinsDialog::CheckDestination(const QString& address) const {
         case dev::RecipientCheck::Malformed:
             break;
     }
-    return QObject::tr("This is not a %1 address, or it is mistyped.").arg(code);
+    return QObject::tr("This is not a valid %1 address, or it is mistyped.").arg(code);
 }
 
 QString SendCoinsDialog::CheckAmount(const QString& text) const {

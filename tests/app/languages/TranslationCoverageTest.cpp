@@ -264,3 +264,41 @@ TEST(TranslationCoverage, EveryTranslatedTextIsDrawnWithoutMissingGlyphs) {
         EXPECT_EQ(MissingGlyphs(everything).toStdString(), "");
     }
 }
+
+// A placeholder is often a coin code, and a code takes "a" or "an" by how it sounds: a BTC address,
+// an XMR, ETH or ORV address. An English text that sets "a" or "an" right before a placeholder
+// reads wrong for some coin (and for numbers: "a %1-day wait" with 8); such a text is phrased so
+// that no article depends on what is set in ("a valid %1 address").
+TEST(TranslationCoverage, NoEnglishTextSetsAnArticleRightBeforeAPlaceholder) {
+    static const QRegularExpression kArticleBeforePlaceholder(QStringLiteral("\\b[Aa]n? %(\\d+|n|L\\d+)"));
+    const auto offending = [](const Catalogue& catalogue, bool translations) {
+        QStringList found;
+        for (const auto& [key, message] : catalogue) {
+            for (const QString& text : translations ? message.forms : QStringList{message.source}) {
+                if (kArticleBeforePlaceholder.match(text).hasMatch()) {
+                    found << Describe(message) + (translations ? " -> \"" + text + "\"" : QString());
+                }
+            }
+        }
+        return found;
+    };
+    // The check itself: the forms that read wrong for some coin are found, the others are not.
+    const Catalogue sample = Sample(
+        "<message><source>This is not a %1 address.</source><translation>x</translation></message>"
+        "<message><source>An %1 wallet</source><translation>x</translation></message>"
+        "<message><source>Add a %n-day wait</source><translation>x</translation></message>"
+        "<message><source>This is not a valid %1 address.</source><translation>x</translation></message>"
+        "<message><source>Pay %1 to a %2 address? Data %3</source><translation>x</translation></message>");
+    EXPECT_EQ(offending(sample, false).size(), 4) << offending(sample, false).join("\n").toStdString();
+
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const Catalogue marked = CollectMarkedTexts(scratch);
+    ASSERT_GT(marked.size(), 100u);
+    const QStringList sources = offending(marked, false);
+    EXPECT_TRUE(sources.isEmpty()) << sources.join("\n").toStdString();
+    // The English catalogue may word a text anew; it must not bring the article back.
+    const QStringList english = offending(
+        ParseCatalogue(ReadFile(QStringLiteral(VELKOR_SOURCE_DIR "/resources/i18n/quorvex_en_US.ts"))), true);
+    EXPECT_TRUE(english.isEmpty()) << english.join("\n").toStdString();
+}

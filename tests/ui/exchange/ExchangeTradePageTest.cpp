@@ -1,14 +1,19 @@
+#include "ui/common/SwapRecords.h"
 #include "ui/common/TestWallet.h"
 #include "ui/common/UiTestHelpers.h"
 
 #include "app/languages/Languages.h"
 #include "app/notifications/Informer.h"
+#include "common/FastWalletKey.h"
 #include "core/coins/Coin.h"
 #include "core/orders/LimitOrder.h"
 #include "core/quotes/MarketInfo.h"
 #include "core/trades/ITrade.h"
 #include "ui/exchange/ExchangePageWidget.h"
 #include "ui/exchange/ExchangeTradePage.h"
+#include "ui/overlays/LockScreen.h"
+#include "ui/views/SwapWidget.h"
+#include "ui/views/SwapsTableView.h"
 #include "ui/widgets/InputLineEdit.h"
 #include "ui/widgets/PriceWidget.h"
 
@@ -112,10 +117,10 @@ TEST(ExchangeTradePage, TheFormsValidateAmountsAgainstMinimaAndTheSpendableBalan
     price->SetLimitPriceText("0.005");
     amount->setText("0.001");
     EXPECT_EQ(total->text(), "0.000005");
-    EXPECT_EQ(p.BuyError(), "The XMR amount is below the minimum");
+    EXPECT_EQ(p.BuyError(), "Below the minimum order of 0.01 XMR");
     amount->setText("1");
     EXPECT_EQ(total->text(), "0.005");
-    EXPECT_EQ(p.BuyError(), "Not enough BTC for this order");
+    EXPECT_EQ(p.BuyError(), "Above your balance of 0.001 BTC");
     EXPECT_FALSE(p.Child<QPushButton>("buy_push_button")->isEnabled());
 
     // Clicking BUY on an invalid form says why.
@@ -123,7 +128,7 @@ TEST(ExchangeTradePage, TheFormsValidateAmountsAgainstMinimaAndTheSpendableBalan
     p.Child<QPushButton>("buy_push_button")->setEnabled(true);
     p.Child<QPushButton>("buy_push_button")->click();
     ASSERT_EQ(banners.count(), 1);
-    EXPECT_EQ(banners.at(0).at(0).value<Notification>().text, "Not enough BTC for this order");
+    EXPECT_EQ(banners.at(0).at(0).value<Notification>().text, "Above your balance of 0.001 BTC");
     p.Child<InputLineEdit>("sell_amount_line_edit")->setText("0.001");
     QTest::qWait(300);
     velkor::test::GrabForReview(p.w.window, "trade-page-form-errors");
@@ -137,12 +142,85 @@ TEST(ExchangeTradePage, TheFormsValidateAmountsAgainstMinimaAndTheSpendableBalan
     p.Child<InputLineEdit>("sell_amount_line_edit")->setText("0.6");
     std::optional<std::string> error;
     EXPECT_FALSE(p.page->ValidateSellForm(error));
-    EXPECT_EQ(error, "Not enough XMR for this order");
+    EXPECT_EQ(error, "Above your balance of 0.5 XMR");
 }
 
 // Each side shows the balance of its own paying coin once that account has answered, whatever the
 // other account of the pair does; a balance no read has brought is shown as missing, never as the
 // amount the side showed for the pair before.
+// What a user types stays as typed, and a form whose order cannot go says why under the amount,
+// on the grey button's tool tip too. An amount below the pair's minimum order or above the balance
+// names that minimum or balance; a text the form cannot read is refused, never rewritten into
+// another amount.
+TEST(ExchangeTradePage, EachFormSaysUnderItsAmountWhyItsOrderCannotGoAndKeepsWhatWasTyped) {
+    Page p;
+    p.w.window.show();
+    p.Select("XMR/BTC");
+    p.Fund(p.btc, 100000, "buy_available_balance_label", "0.00100000");
+    p.Fund(p.xmr, 500000000000ULL, "sell_available_balance_label", "0.50000000");
+    struct Case {
+        const char* side;
+        const char* price;  // typed into the limit price; empty leaves it empty
+        const char* typed;
+        const char* shown;   // the amount field afterwards
+        const char* reason;  // under the amount and on the button; empty when the order can go
+        bool aboutAmount;    // the amount's box is marked
+    };
+    const Case cases[] = {
+        {"sell", "0.005", "0.05", "0.05", "", false},
+        {"sell", "0.005", "0,05", "0.05", "", false},  // a decimal comma is the point
+        {"sell", "0.005", "0.005", "0.005", "Below the minimum order of 0.01 XMR", true},
+        {"sell", "0.005", "0.6", "0.6", "Above your balance of 0.5 XMR", true},
+        {"sell", "0.005", "0.015", "0.015", "Not a whole number of lots: use a multiple of 0.01 XMR", true},
+        {"sell", "0.005", "0.05 XMR", "0.05 XMR",
+         "Cannot read \"0.05 XMR\" as an amount: use digits and one point, such as 0.05", true},
+        {"sell", "0.005", "1e-2", "1e-2", "Cannot read \"1e-2\" as an amount: use digits and one point, such as 0.05",
+         true},
+        {"sell", "0.005", "0.1.2", "0.1.2",
+         "Cannot read \"0.1.2\" as an amount: use digits and one point, such as 0.05", true},
+        // A pasted address is kept whole and quoted by its start.
+        {"sell", "0.005", "0x8ba1f109551bD432803012645Ac136ddd64DBA72", "0x8ba1f109551bD432803012645Ac136ddd64DBA72",
+         "Cannot read \"0x8ba1f109551bD43280301\u2026\" as an amount: use digits and one point, such as 0.05", true},
+        {"sell", "", "0.05", "0.05", "Enter a valid limit price", false},
+        {"buy", "0.005", "0.3", "0.3", "Above your balance of 0.001 BTC", true},
+        {"buy", "0.005", "0.12", "0.12", "", false},
+        {"buy", "0.0001", "0.05", "0.05", "The total is below the minimum of 0.00001 BTC", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.side) + " " + c.typed);
+        const std::string side = c.side;
+        auto* price = p.Child<PriceWidget>((side + "_price_edit").c_str())->findChild<QLineEdit*>("limit_price_line_edit");
+        auto* amount = p.Child<InputLineEdit>((side + "_amount_line_edit").c_str());
+        auto* reason = p.Child<QLabel>((side + "_reason_label").c_str());
+        auto* action = p.Child<QPushButton>((side + "_push_button").c_str());
+        ASSERT_NE(price, nullptr);
+        price->clear();
+        amount->clear();
+        QTest::keyClicks(price, c.price);
+        QTest::keyClicks(amount, c.typed);
+        EXPECT_EQ(amount->text().toStdString(), c.shown);
+        EXPECT_EQ(action->isEnabled(), std::string(c.reason).empty());
+        EXPECT_EQ(action->toolTip().toStdString(), c.reason);
+        EXPECT_EQ(reason->text().toStdString(), c.reason);
+        EXPECT_EQ(reason->isVisible(), !std::string(c.reason).empty());
+        EXPECT_EQ(amount->parentWidget()->property("refused").toBool(), c.aboutAmount);
+        if (!std::string(c.reason).empty()) {
+            QTest::qWait(20);
+            velkor::test::GrabForReview(
+                *p.Child<QWidget>("input_widgets"),
+                QStringLiteral("trade-form-reason-%1-%2").arg(c.side, QString(c.typed).replace(' ', '_')));
+        }
+    }
+    // An emptied amount takes the line away: an untouched form is not refused, only not filled in.
+    auto* amount = p.Child<InputLineEdit>("sell_amount_line_edit");
+    amount->selectAll();
+    QTest::keyClick(amount, Qt::Key_Delete);
+    EXPECT_TRUE(amount->text().isEmpty());
+    EXPECT_FALSE(p.Child<QLabel>("sell_reason_label")->isVisible());
+    EXPECT_FALSE(amount->parentWidget()->property("refused").toBool());
+    EXPECT_FALSE(p.Child<QPushButton>("sell_push_button")->isEnabled());
+}
+
 TEST(ExchangeTradePage, EachAvailableAmountIsOfItsOwnCoinAndAnUnknownOneIsShownAsMissing) {
     Page p;
     p.eth->SetFailure(std::make_exception_ptr(std::runtime_error("the server does not answer")));
@@ -185,6 +263,18 @@ TEST(ExchangeTradePage, PercentagesFillTheAmountAndLotSizesCutIt) {
     p.Child<PriceWidget>("buy_price_edit")->SetLimitPriceText("0.005");
     p.Child<QPushButton>("buy_75_percents_push_button")->click();
     EXPECT_EQ(p.Child<InputLineEdit>("buy_amount_line_edit")->text(), "0.15");
+
+    // A cut to a small lot is written in plain digits, as the form reads amounts; text the form
+    // cannot read stays as it is.
+    p.Select("BTC/USDT");
+    auto* btc = p.Child<InputLineEdit>("sell_amount_line_edit");
+    auto* btcLots = p.Child<QComboBox>("sell_lot_size_combo_box");
+    btc->setText("0.000035");
+    btcLots->setCurrentIndex(btcLots->findText("0.00001"));
+    EXPECT_EQ(btc->text(), "0.00003");
+    btc->setText("3e-5");
+    btcLots->setCurrentIndex(btcLots->findText("0.0001"));
+    EXPECT_EQ(btc->text(), "3e-5");
 }
 
 TEST(ExchangeTradePage, AllWithoutAKnownFeeRefusesAtOnceNamingTheServerThatCannotBeReached) {
@@ -339,7 +429,7 @@ TEST(ExchangeTradePage, ABalanceReadThatChangesNoFormLeavesTheButtonsAlone) {
     QTest::keyClicks(p.Child<PriceWidget>("buy_price_edit")->findChild<QLineEdit*>("limit_price_line_edit"), "0.005");
     p.Child<InputLineEdit>("buy_amount_line_edit")->setText("0.3");
     ASSERT_FALSE(buy->isEnabled());
-    EXPECT_EQ(buy->toolTip(), "Not enough BTC for this order");
+    EXPECT_EQ(buy->toolTip(), "Above your balance of 0.001 BTC");
     events.counts.clear();
     p.Fund(p.btc, 10000000, "buy_available_balance_label", "0.10000000");
     EXPECT_TRUE(buy->isEnabled()) << buy->toolTip().toStdString();
@@ -497,4 +587,69 @@ TEST(ExchangeTradePage, AMoneroPairWithAnEthereumAssetIsRefusedWhileNoSwapContra
         }
     }
     ASSERT_TRUE(velkor::i18n::InstallTranslator(velkor::i18n::GetTranslator(), "en_US"));
+}
+
+// The card of a swap in progress may be open, its steps shown, when the swap ends. The list then
+// shows the swaps still running, at their own height, or its short "no swaps" line when none is
+// left: never a large empty panel where the open card was.
+TEST(ExchangeTradePage, TheSwapsInProgressListShrinksWhenTheSwapOfItsOpenCardEnds) {
+    velkor::test::UseFastWalletKey();
+    velkor::test::Swaps s;
+    ExchangePageWidget container{s.wallet.get(), &s.window};
+    container.resize(s.window.size());
+    s.window.show();
+    ExchangeTradePage* page = container.GetTradePage();
+    auto* stack = page->findChild<QStackedWidget*>("swaps_in_progress_stacked_widget");
+    auto* view = page->findChild<velkor::views::SwapsTableView*>("swaps_in_progress_table_view");
+    ASSERT_NE(stack, nullptr);
+    ASSERT_NE(view, nullptr);
+    auto* lists = page->findChild<QWidget*>("tables_widget");
+    ASSERT_NE(lists, nullptr);
+    // The relay of this wallet is not started: its wait covers the page, and the lists are clicked
+    // under it.
+    for (LockScreen* wait : page->findChildren<LockScreen*>()) {
+        wait->hide();
+    }
+    const auto settled = [&] {
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QTest::qWait(300);
+    };
+    settled();
+    const int emptyHeight = stack->height();
+
+    for (int left : {1, 0}) {
+        SCOPED_TRACE(left);
+        // Ids of their own in each round: the view would open again a card of the swap it had open.
+        const auto update = [&](const std::string& name, bool finished, const char* status) {
+            const std::string id = name + std::to_string(left);
+            s.Processor()->OnCoinSwapUpdated(s.Make(id, name == "open" ? 2000 : 1000, finished, status));
+        };
+        update("open", false, "Funding");
+        if (left == 1) {
+            update("other", false, "Waiting for funding");
+        }
+        ASSERT_TRUE(WaitUntil([&] { return view->Cards().size() == 1 + left; }, 5000));
+        settled();
+        velkor::widgets::SwapWidget* card = view->Cards().front();
+        QTest::mouseClick(card, Qt::LeftButton, {}, card->ColumnLabel(3)->geometry().center());
+        ASSERT_TRUE(card->IsLogsVisible());
+        settled();
+        const int openHeight = stack->height();
+        ASSERT_GT(openHeight, emptyHeight);
+
+        update("open", true, "Completed");
+        ASSERT_TRUE(WaitUntil([&] { return view->Cards().size() == left; }, 5000));
+        settled();
+        for (const auto* rest : view->Cards()) {
+            EXPECT_FALSE(rest->IsLogsVisible());
+        }
+        velkor::test::GrabForReview(*lists, QStringLiteral("swaps-in-progress-after-open-swap-ended-%1-left").arg(left));
+        // The list is as tall as what it shows: the short empty line, or the closed cards left.
+        EXPECT_EQ(stack->currentIndex(), left == 0 ? 0 : 1);
+        EXPECT_EQ(stack->height(), left == 0 ? emptyHeight : view->sizeHint().height());
+        EXPECT_LT(stack->height(), openHeight);
+        update("other", true, "Completed");
+        ASSERT_TRUE(WaitUntil([&] { return view->Cards().isEmpty(); }, 5000));
+    }
 }

@@ -332,12 +332,12 @@ TEST_P(SendCoinsDialogChain, EveryRefusalAtContinueIsSaidNextToItsField) {
     };
     const std::vector<Case> cases = {
         {"other network", ForeignAddress(coin.otherHrp), "0.001", true, "main network"},
-        {"other coin", ForeignAddress(coin.otherCoin), "0.001", true, "not a " + code + " address"},
+        {"other coin", ForeignAddress(coin.otherCoin), "0.001", true, "not a valid " + code + " address"},
         {"mistyped", [&] {
              std::string a = ForeignAddress(coin.hrp);
              a.back() = a.back() == 'q' ? 'p' : 'q';
              return a;
-         }(), "0.001", true, "not a " + code + " address"},
+         }(), "0.001", true, "not a valid " + code + " address"},
         {"empty address", "", "0.001", true, "Enter the address"},
         {"own address, answered no", own_, "0.001", true, "address of this account", false, true},
         // The field lets no other character stand: a bare point is the nearest to a non-number.
