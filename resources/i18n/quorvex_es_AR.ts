@@ -965,10 +965,6 @@ Contrato: %8</translation>
         <translation>Monedas que gasta este pago ya se gastaron mientras tanto. Volvé atrás y prepará el pago de nuevo.</translation>
     </message>
     <message>
-        <source>The %1 network refused the payment: %2</source>
-        <translation>La red de %1 rechazó el pago: %2</translation>
-    </message>
-    <message>
         <source>Send coins...</source>
         <translation>Enviando monedas...</translation>
     </message>
@@ -1003,6 +999,34 @@ Contrato: %8</translation>
     <message>
         <source>The %1 wallet could not tell whether the payment went out. Try again: a repeated SEND broadcasts the same transaction, never a second one.</source>
         <translation>La billetera de %1 no pudo saber si el pago salió. Probá de nuevo: un nuevo ENVIAR transmite la misma transacción, nunca una segunda.</translation>
+    </message>
+    <message>
+        <source>Enter the amount in plain digits, such as 0.5, without an exponent.</source>
+        <translation>Ingresá el monto con dígitos simples, por ejemplo 0.5, sin exponente.</translation>
+    </message>
+    <message>
+        <source>Enter the amount without a sign, such as 0.5.</source>
+        <translation>Ingresá el monto sin signo, por ejemplo 0.5.</translation>
+    </message>
+    <message>
+        <source>%1 has at most %2 digits after the decimal point.</source>
+        <translation>%1 admite como máximo %2 decimales.</translation>
+    </message>
+    <message>
+        <source>The amount is too large.</source>
+        <translation>El monto es demasiado grande.</translation>
+    </message>
+    <message>
+        <source>This is not a valid %1 address for this network.</source>
+        <translation>Esta no es una dirección %1 válida para esta red.</translation>
+    </message>
+    <message>
+        <source>The %1 balance is held in outputs too small to pay this amount in one transaction. Send a smaller amount, or first send the whole balance to your own address with 100% to join them, then try again.</source>
+        <translation>El saldo de %1 está en salidas demasiado chicas para pagar este monto en una sola transacción. Enviá un monto menor, o primero enviá todo el saldo a tu propia dirección con 100% para juntarlas, y después probá de nuevo.</translation>
+    </message>
+    <message>
+        <source>The %1 network refused the payment. Check the address and the amount, and try again.</source>
+        <translation>La red %1 rechazó el pago. Revisá la dirección y el monto, y probá de nuevo.</translation>
     </message>
 </context>
 <context>
