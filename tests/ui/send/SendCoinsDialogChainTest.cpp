@@ -420,10 +420,10 @@ TEST_P(SendCoinsDialogChain, AnAmountThatCannotBeReadIsSaidAsTypedAndEveryRefusa
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
         Type(payee, c.typed);
-        EXPECT_EQ(Edit("amount_coin_line_edit")->text(), c.shown);
+        EXPECT_EQ(Edit("amount_coin_line_edit")->text().toStdString(), c.shown.toStdString());
         EXPECT_EQ(Button("amount_continue_push_button")->isEnabled(), c.said.isEmpty());
         EXPECT_EQ(said->isVisible(), !c.said.isEmpty());
-        EXPECT_EQ(said->text(), c.said);
+        EXPECT_EQ(said->text().toStdString(), c.said.toStdString());
         EXPECT_FALSE(Label("amount_address_error_label")->isVisible());
         if (c.typed == "1e5") {
             Grab("amount_unreadable");
@@ -438,7 +438,7 @@ TEST_P(SendCoinsDialogChain, AnAmountThatCannotBeReadIsSaidAsTypedAndEveryRefusa
     EXPECT_TRUE(Button("amount_continue_push_button")->isEnabled());
     Button("amount_continue_push_button")->click();
     ASSERT_TRUE(WaitUntil([&] { return Step() == SendCoinsDialog::Summary && !Busy(); }, 30000));
-    EXPECT_EQ(Label("summary_coin_amount_label")->text(), "0.004 " + code);
+    EXPECT_EQ(Label("summary_coin_amount_label")->text().toStdString(), "0.004 " + GetParam().code);
     Button("summary_back_push_button")->click();
 
     // A refusal at CONTINUE stays until its own field changes, and only then.
@@ -464,7 +464,7 @@ TEST_P(SendCoinsDialogChain, AnAmountThatCannotBeReadIsSaidAsTypedAndEveryRefusa
         QTest::keyClick(Edit(r.other), Qt::Key_End);
         QTest::keyClick(Edit(r.other), Qt::Key_Backspace);
         EXPECT_TRUE(error->isVisible());
-        EXPECT_EQ(error->text(), text);
+        EXPECT_EQ(error->text().toStdString(), text.toStdString());
         QTest::keyClick(Edit(r.field), Qt::Key_End);
         QTest::keyClick(Edit(r.field), Qt::Key_Backspace);
         EXPECT_FALSE(error->isVisible()) << error->text().toStdString();

@@ -250,13 +250,13 @@ TEST_F(SendCoinsDialogEthereum, TheSummaryShowsOneGweiAndTheFeeToTheLastWei) {
     const uint256_t recipientBefore = uint256_t(chain_.Balance(recipient).toStdString());
     Prepare(eth_, "1 ETH", recipient, "0.000000001", "ETH");
     ASSERT_EQ(driver_.Step(), SendCoinsDialog::Summary);
-    EXPECT_EQ(driver_.Label("summary_coin_amount_label")->text(), "0.000000001 ETH");
+    EXPECT_EQ(driver_.Label("summary_coin_amount_label")->text().toStdString(), "0.000000001 ETH");
     const QString feeText = driver_.Label("summary_coin_txfee_label")->text();
     const QString totalText = driver_.Label("summary_coin_total_amount_label")->text();
     EXPECT_TRUE(QRegularExpression("^0\\.[0-9]*[1-9] ETH$").match(feeText).hasMatch()) << feeText.toStdString();
     const uint256_t fee = Units(feeText, 18);
     EXPECT_EQ(Units(totalText, 18), fee + uint256_t(1000000000)) << totalText.toStdString();
-    EXPECT_EQ(driver_.Child<QTextEdit>("summary_address_view")->toPlainText(), recipient);
+    EXPECT_EQ(driver_.Child<QTextEdit>("summary_address_view")->toPlainText().toStdString(), recipient.toStdString());
     driver_.Grab("send_ETH_1gwei_summary");
 
     driver_.Button("summary_send_push_button")->click();
