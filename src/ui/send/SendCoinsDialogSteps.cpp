@@ -91,7 +91,9 @@ void ShowWholeAddress(QTextEdit& view, const QString& address) {
     view.setWordWrapMode(QTextOption::WrapAnywhere);
     view.document()->setDocumentMargin(0);
     view.setPlainText(address);
-    view.setAlignment(Qt::AlignRight);
+    // At the far side from its caption, as the value labels beside it are; an address reads left to
+    // right whatever the language, so the side follows the layout, not the text.
+    view.setAlignment(view.layoutDirection() == Qt::RightToLeft ? Qt::AlignLeft : Qt::AlignRight);
     if (QWidget* page = view.parentWidget(); page != nullptr && page->layout() != nullptr) {
         page->layout()->activate();
     }

@@ -149,6 +149,8 @@ TEST(SendCoinsDialogMonero, TheShownTransferReachesTheNodeOnceWithTheShownFee) {
     auto* recipient = driver.Child<QTextEdit>("summary_address_view");
     EXPECT_EQ(recipient->toPlainText().toStdString(), destination);
     EXPECT_FALSE(recipient->toPlainText().contains("..."));
+    EXPECT_TRUE(recipient->isReadOnly());
+    EXPECT_TRUE(recipient->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
     EXPECT_GE(recipient->height(), static_cast<int>(recipient->document()->size().height()));
     // Building published nothing.
     EXPECT_EQ(chain.Call("get_info").toObject().value("tx_pool_size").toInteger(), 0);
