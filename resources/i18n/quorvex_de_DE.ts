@@ -977,10 +977,6 @@ Vertrag: %8</translation>
         <translation>Coins, die diese Zahlung ausgibt, wurden inzwischen ausgegeben. Gehen Sie zurück und bereiten Sie sie neu vor.</translation>
     </message>
     <message>
-        <source>The %1 network refused the payment: %2</source>
-        <translation>Das %1-Netzwerk hat die Zahlung abgelehnt: %2</translation>
-    </message>
-    <message>
         <source>Send coins...</source>
         <translation>Coins senden...</translation>
     </message>
@@ -1019,6 +1015,34 @@ Vertrag: %8</translation>
     <message>
         <source>This is not a valid %1 address, or it is mistyped.</source>
         <translation>Das ist keine gültige %1-Adresse, oder sie ist vertippt.</translation>
+    </message>
+    <message>
+        <source>Enter the amount in plain digits, such as 0.5, without an exponent.</source>
+        <translation>Geben Sie den Betrag in einfachen Ziffern ein, zum Beispiel 0.5, ohne Exponent.</translation>
+    </message>
+    <message>
+        <source>Enter the amount without a sign, such as 0.5.</source>
+        <translation>Geben Sie den Betrag ohne Vorzeichen ein, zum Beispiel 0.5.</translation>
+    </message>
+    <message>
+        <source>%1 has at most %2 digits after the decimal point.</source>
+        <translation>%1 hat höchstens %2 Nachkommastellen.</translation>
+    </message>
+    <message>
+        <source>The amount is too large.</source>
+        <translation>Der Betrag ist zu groß.</translation>
+    </message>
+    <message>
+        <source>This is not a valid %1 address for this network.</source>
+        <translation>Dies ist keine gültige %1-Adresse für dieses Netzwerk.</translation>
+    </message>
+    <message>
+        <source>The %1 balance is held in outputs too small to pay this amount in one transaction. Send a smaller amount, or first send the whole balance to your own address with 100% to join them, then try again.</source>
+        <translation>Das %1-Guthaben liegt in Outputs, die zu klein sind, um diesen Betrag in einer Transaktion zu zahlen. Senden Sie einen kleineren Betrag, oder senden Sie zuerst mit 100% das ganze Guthaben an Ihre eigene Adresse, um sie zusammenzuführen, und versuchen Sie es dann erneut.</translation>
+    </message>
+    <message>
+        <source>The %1 network refused the payment. Check the address and the amount, and try again.</source>
+        <translation>Das %1-Netzwerk hat die Zahlung abgelehnt. Prüfen Sie Adresse und Betrag und versuchen Sie es erneut.</translation>
     </message>
 </context>
 <context>

@@ -977,10 +977,6 @@ Contract: %8</translation>
         <translation>Coins this payment spends were spent meanwhile. Go back and prepare it again.</translation>
     </message>
     <message>
-        <source>The %1 network refused the payment: %2</source>
-        <translation>The %1 network refused the payment: %2</translation>
-    </message>
-    <message>
         <source>Send coins...</source>
         <translation>Send coins...</translation>
     </message>
@@ -1019,6 +1015,34 @@ Contract: %8</translation>
     <message>
         <source>This is not a valid %1 address, or it is mistyped.</source>
         <translation>This is not a valid %1 address, or it is mistyped.</translation>
+    </message>
+    <message>
+        <source>Enter the amount in plain digits, such as 0.5, without an exponent.</source>
+        <translation>Enter the amount in plain digits, such as 0.5, without an exponent.</translation>
+    </message>
+    <message>
+        <source>Enter the amount without a sign, such as 0.5.</source>
+        <translation>Enter the amount without a sign, such as 0.5.</translation>
+    </message>
+    <message>
+        <source>%1 has at most %2 digits after the decimal point.</source>
+        <translation>%1 has at most %2 digits after the decimal point.</translation>
+    </message>
+    <message>
+        <source>The amount is too large.</source>
+        <translation>The amount is too large.</translation>
+    </message>
+    <message>
+        <source>This is not a valid %1 address for this network.</source>
+        <translation>This is not a valid %1 address for this network.</translation>
+    </message>
+    <message>
+        <source>The %1 balance is held in outputs too small to pay this amount in one transaction. Send a smaller amount, or first send the whole balance to your own address with 100% to join them, then try again.</source>
+        <translation>The %1 balance is held in outputs too small to pay this amount in one transaction. Send a smaller amount, or first send the whole balance to your own address with 100% to join them, then try again.</translation>
+    </message>
+    <message>
+        <source>The %1 network refused the payment. Check the address and the amount, and try again.</source>
+        <translation>The %1 network refused the payment. Check the address and the amount, and try again.</translation>
     </message>
 </context>
 <context>

@@ -977,10 +977,6 @@ Contrato: %8</translation>
         <translation>Monedas que gasta este pago ya se gastaron mientras tanto. Volvé atrás y prepará el pago de nuevo.</translation>
     </message>
     <message>
-        <source>The %1 network refused the payment: %2</source>
-        <translation>La red de %1 rechazó el pago: %2</translation>
-    </message>
-    <message>
         <source>Send coins...</source>
         <translation>Enviando monedas...</translation>
     </message>
@@ -1019,6 +1015,34 @@ Contrato: %8</translation>
     <message>
         <source>This is not a valid %1 address, or it is mistyped.</source>
         <translation>No es una dirección de %1 válida, o está mal escrita.</translation>
+    </message>
+    <message>
+        <source>Enter the amount in plain digits, such as 0.5, without an exponent.</source>
+        <translation>Ingresá el monto con dígitos simples, por ejemplo 0.5, sin exponente.</translation>
+    </message>
+    <message>
+        <source>Enter the amount without a sign, such as 0.5.</source>
+        <translation>Ingresá el monto sin signo, por ejemplo 0.5.</translation>
+    </message>
+    <message>
+        <source>%1 has at most %2 digits after the decimal point.</source>
+        <translation>%1 admite como máximo %2 decimales.</translation>
+    </message>
+    <message>
+        <source>The amount is too large.</source>
+        <translation>El monto es demasiado grande.</translation>
+    </message>
+    <message>
+        <source>This is not a valid %1 address for this network.</source>
+        <translation>Esta no es una dirección %1 válida para esta red.</translation>
+    </message>
+    <message>
+        <source>The %1 balance is held in outputs too small to pay this amount in one transaction. Send a smaller amount, or first send the whole balance to your own address with 100% to join them, then try again.</source>
+        <translation>El saldo de %1 está en salidas demasiado chicas para pagar este monto en una sola transacción. Enviá un monto menor, o primero enviá todo el saldo a tu propia dirección con 100% para juntarlas, y después probá de nuevo.</translation>
+    </message>
+    <message>
+        <source>The %1 network refused the payment. Check the address and the amount, and try again.</source>
+        <translation>La red %1 rechazó el pago. Revisá la dirección y el monto, y probá de nuevo.</translation>
     </message>
 </context>
 <context>

@@ -977,10 +977,6 @@ Contract: %8</source>
         <translation>کوین‌هایی که این پرداخت خرج می‌کند در این میان خرج شده‌اند. برگردید و آن را دوباره آماده کنید.</translation>
     </message>
     <message>
-        <source>The %1 network refused the payment: %2</source>
-        <translation>شبکهٔ %1 پرداخت را رد کرد: %2</translation>
-    </message>
-    <message>
         <source>Send coins...</source>
         <translation>در حال ارسال کوین‌ها...</translation>
     </message>
@@ -1019,6 +1015,34 @@ Contract: %8</source>
     <message>
         <source>This is not a valid %1 address, or it is mistyped.</source>
         <translation>این نشانی معتبر %1 نیست، یا اشتباه تایپ شده است.</translation>
+    </message>
+    <message>
+        <source>Enter the amount in plain digits, such as 0.5, without an exponent.</source>
+        <translation>مبلغ را با رقم‌های ساده و بدون توان وارد کنید، مثلاً 0.5.</translation>
+    </message>
+    <message>
+        <source>Enter the amount without a sign, such as 0.5.</source>
+        <translation>مبلغ را بدون علامت وارد کنید، مثلاً 0.5.</translation>
+    </message>
+    <message>
+        <source>%1 has at most %2 digits after the decimal point.</source>
+        <translation>%1 حداکثر %2 رقم بعد از ممیز دارد.</translation>
+    </message>
+    <message>
+        <source>The amount is too large.</source>
+        <translation>مبلغ بیش از حد بزرگ است.</translation>
+    </message>
+    <message>
+        <source>This is not a valid %1 address for this network.</source>
+        <translation>این یک آدرس %1 معتبر برای این شبکه نیست.</translation>
+    </message>
+    <message>
+        <source>The %1 balance is held in outputs too small to pay this amount in one transaction. Send a smaller amount, or first send the whole balance to your own address with 100% to join them, then try again.</source>
+        <translation>موجودی %1 در خروجی‌هایی نگه داشته شده که برای پرداخت این مبلغ در یک تراکنش بیش از حد کوچک‌اند. مبلغ کمتری بفرستید، یا ابتدا با 100% کل موجودی را به آدرس خودتان بفرستید تا یکی شوند، سپس دوباره تلاش کنید.</translation>
+    </message>
+    <message>
+        <source>The %1 network refused the payment. Check the address and the amount, and try again.</source>
+        <translation>شبکه %1 پرداخت را رد کرد. آدرس و مبلغ را بررسی کنید و دوباره تلاش کنید.</translation>
     </message>
 </context>
 <context>

@@ -977,10 +977,6 @@ Contract: %8</source>
         <translation>この支払いが使うコインはその間に使われました。戻ってもう一度準備してください。</translation>
     </message>
     <message>
-        <source>The %1 network refused the payment: %2</source>
-        <translation>%1 ネットワークが支払いを拒否しました: %2</translation>
-    </message>
-    <message>
         <source>Send coins...</source>
         <translation>コインを送金中...</translation>
     </message>
@@ -1019,6 +1015,34 @@ Contract: %8</source>
     <message>
         <source>This is not a valid %1 address, or it is mistyped.</source>
         <translation>有効な %1 のアドレスではないか、入力ミスがあります。</translation>
+    </message>
+    <message>
+        <source>Enter the amount in plain digits, such as 0.5, without an exponent.</source>
+        <translation>金額は指数を使わず、普通の数字で入力してください（例: 0.5）。</translation>
+    </message>
+    <message>
+        <source>Enter the amount without a sign, such as 0.5.</source>
+        <translation>金額は符号を付けずに入力してください（例: 0.5）。</translation>
+    </message>
+    <message>
+        <source>%1 has at most %2 digits after the decimal point.</source>
+        <translation>%1 の小数点以下は最大 %2 桁です。</translation>
+    </message>
+    <message>
+        <source>The amount is too large.</source>
+        <translation>金額が大きすぎます。</translation>
+    </message>
+    <message>
+        <source>This is not a valid %1 address for this network.</source>
+        <translation>これはこのネットワークで有効な %1 アドレスではありません。</translation>
+    </message>
+    <message>
+        <source>The %1 balance is held in outputs too small to pay this amount in one transaction. Send a smaller amount, or first send the whole balance to your own address with 100% to join them, then try again.</source>
+        <translation>%1 の残高は小さすぎる出力に分かれており、この金額を 1 回の取引で支払えません。少ない金額を送るか、まず 100% で残高全体を自分のアドレスに送ってまとめてから、もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>The %1 network refused the payment. Check the address and the amount, and try again.</source>
+        <translation>%1 ネットワークが支払いを拒否しました。アドレスと金額を確認して、もう一度お試しください。</translation>
     </message>
 </context>
 <context>

@@ -977,10 +977,6 @@ Contract: %8</translation>
         <translation>Munten die deze betaling uitgeeft zijn intussen uitgegeven. Ga terug en bereid haar opnieuw voor.</translation>
     </message>
     <message>
-        <source>The %1 network refused the payment: %2</source>
-        <translation>Het %1-netwerk weigerde de betaling: %2</translation>
-    </message>
-    <message>
         <source>Send coins...</source>
         <translation>Munten versturen...</translation>
     </message>
@@ -1019,6 +1015,34 @@ Contract: %8</translation>
     <message>
         <source>This is not a valid %1 address, or it is mistyped.</source>
         <translation>Dit is geen geldig %1-adres, of het is verkeerd getypt.</translation>
+    </message>
+    <message>
+        <source>Enter the amount in plain digits, such as 0.5, without an exponent.</source>
+        <translation>Voer het bedrag in gewone cijfers in, bijvoorbeeld 0.5, zonder exponent.</translation>
+    </message>
+    <message>
+        <source>Enter the amount without a sign, such as 0.5.</source>
+        <translation>Voer het bedrag in zonder teken, bijvoorbeeld 0.5.</translation>
+    </message>
+    <message>
+        <source>%1 has at most %2 digits after the decimal point.</source>
+        <translation>%1 heeft hoogstens %2 cijfers achter de komma.</translation>
+    </message>
+    <message>
+        <source>The amount is too large.</source>
+        <translation>Het bedrag is te groot.</translation>
+    </message>
+    <message>
+        <source>This is not a valid %1 address for this network.</source>
+        <translation>Dit is geen geldig %1-adres voor dit netwerk.</translation>
+    </message>
+    <message>
+        <source>The %1 balance is held in outputs too small to pay this amount in one transaction. Send a smaller amount, or first send the whole balance to your own address with 100% to join them, then try again.</source>
+        <translation>Het %1-saldo zit in outputs die te klein zijn om dit bedrag in één transactie te betalen. Stuur een kleiner bedrag, of stuur eerst met 100% het hele saldo naar uw eigen adres om ze samen te voegen, en probeer het dan opnieuw.</translation>
+    </message>
+    <message>
+        <source>The %1 network refused the payment. Check the address and the amount, and try again.</source>
+        <translation>Het %1-netwerk heeft de betaling geweigerd. Controleer het adres en het bedrag en probeer het opnieuw.</translation>
     </message>
 </context>
 <context>

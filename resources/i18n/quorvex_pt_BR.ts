@@ -977,10 +977,6 @@ Contrato: %8</translation>
         <translation>Moedas que este pagamento gasta foram gastas nesse meio-tempo. Volte e prepare-o novamente.</translation>
     </message>
     <message>
-        <source>The %1 network refused the payment: %2</source>
-        <translation>A rede de %1 recusou o pagamento: %2</translation>
-    </message>
-    <message>
         <source>Send coins...</source>
         <translation>Enviando moedas...</translation>
     </message>
@@ -1019,6 +1015,34 @@ Contrato: %8</translation>
     <message>
         <source>This is not a valid %1 address, or it is mistyped.</source>
         <translation>Este não é um endereço de %1 válido, ou foi digitado errado.</translation>
+    </message>
+    <message>
+        <source>Enter the amount in plain digits, such as 0.5, without an exponent.</source>
+        <translation>Digite o valor em dígitos simples, por exemplo 0.5, sem expoente.</translation>
+    </message>
+    <message>
+        <source>Enter the amount without a sign, such as 0.5.</source>
+        <translation>Digite o valor sem sinal, por exemplo 0.5.</translation>
+    </message>
+    <message>
+        <source>%1 has at most %2 digits after the decimal point.</source>
+        <translation>%1 tem no máximo %2 casas decimais.</translation>
+    </message>
+    <message>
+        <source>The amount is too large.</source>
+        <translation>O valor é grande demais.</translation>
+    </message>
+    <message>
+        <source>This is not a valid %1 address for this network.</source>
+        <translation>Este não é um endereço %1 válido para esta rede.</translation>
+    </message>
+    <message>
+        <source>The %1 balance is held in outputs too small to pay this amount in one transaction. Send a smaller amount, or first send the whole balance to your own address with 100% to join them, then try again.</source>
+        <translation>O saldo de %1 está em saídas pequenas demais para pagar este valor em uma só transação. Envie um valor menor, ou primeiro envie todo o saldo para o seu próprio endereço com 100% para juntá-las, e tente de novo.</translation>
+    </message>
+    <message>
+        <source>The %1 network refused the payment. Check the address and the amount, and try again.</source>
+        <translation>A rede %1 recusou o pagamento. Confira o endereço e o valor e tente de novo.</translation>
     </message>
 </context>
 <context>

@@ -977,10 +977,6 @@ Contract: %8</translation>
         <translation>Monede cheltuite de această plată au fost cheltuite între timp. Reveniți și pregătiți-o din nou.</translation>
     </message>
     <message>
-        <source>The %1 network refused the payment: %2</source>
-        <translation>Rețeaua %1 a refuzat plata: %2</translation>
-    </message>
-    <message>
         <source>Send coins...</source>
         <translation>Se trimit monedele...</translation>
     </message>
@@ -1019,6 +1015,34 @@ Contract: %8</translation>
     <message>
         <source>This is not a valid %1 address, or it is mistyped.</source>
         <translation>Aceasta nu este o adresă %1 validă sau este scrisă greșit.</translation>
+    </message>
+    <message>
+        <source>Enter the amount in plain digits, such as 0.5, without an exponent.</source>
+        <translation>Introduceți suma în cifre simple, de exemplu 0.5, fără exponent.</translation>
+    </message>
+    <message>
+        <source>Enter the amount without a sign, such as 0.5.</source>
+        <translation>Introduceți suma fără semn, de exemplu 0.5.</translation>
+    </message>
+    <message>
+        <source>%1 has at most %2 digits after the decimal point.</source>
+        <translation>%1 are cel mult %2 zecimale.</translation>
+    </message>
+    <message>
+        <source>The amount is too large.</source>
+        <translation>Suma este prea mare.</translation>
+    </message>
+    <message>
+        <source>This is not a valid %1 address for this network.</source>
+        <translation>Aceasta nu este o adresă %1 validă pentru această rețea.</translation>
+    </message>
+    <message>
+        <source>The %1 balance is held in outputs too small to pay this amount in one transaction. Send a smaller amount, or first send the whole balance to your own address with 100% to join them, then try again.</source>
+        <translation>Soldul %1 este ținut în ieșiri prea mici pentru a plăti această sumă într-o singură tranzacție. Trimiteți o sumă mai mică sau trimiteți mai întâi tot soldul la propria adresă cu 100% pentru a le uni, apoi încercați din nou.</translation>
+    </message>
+    <message>
+        <source>The %1 network refused the payment. Check the address and the amount, and try again.</source>
+        <translation>Rețeaua %1 a refuzat plata. Verificați adresa și suma, apoi încercați din nou.</translation>
     </message>
 </context>
 <context>

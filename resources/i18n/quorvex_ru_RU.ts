@@ -977,10 +977,6 @@ ID сети: %6
         <translation>Монеты, которые тратит этот платёж, тем временем уже потрачены. Вернитесь и подготовьте его заново.</translation>
     </message>
     <message>
-        <source>The %1 network refused the payment: %2</source>
-        <translation>Сеть %1 отклонила платёж: %2</translation>
-    </message>
-    <message>
         <source>Send coins...</source>
         <translation>Отправка монет...</translation>
     </message>
@@ -1019,6 +1015,34 @@ ID сети: %6
     <message>
         <source>This is not a valid %1 address, or it is mistyped.</source>
         <translation>Это не действительный адрес %1, или в нём опечатка.</translation>
+    </message>
+    <message>
+        <source>Enter the amount in plain digits, such as 0.5, without an exponent.</source>
+        <translation>Введите сумму обычными цифрами, например 0.5, без показателя степени.</translation>
+    </message>
+    <message>
+        <source>Enter the amount without a sign, such as 0.5.</source>
+        <translation>Введите сумму без знака, например 0.5.</translation>
+    </message>
+    <message>
+        <source>%1 has at most %2 digits after the decimal point.</source>
+        <translation>У %1 не больше %2 знаков после запятой.</translation>
+    </message>
+    <message>
+        <source>The amount is too large.</source>
+        <translation>Сумма слишком велика.</translation>
+    </message>
+    <message>
+        <source>This is not a valid %1 address for this network.</source>
+        <translation>Это недействительный адрес %1 для этой сети.</translation>
+    </message>
+    <message>
+        <source>The %1 balance is held in outputs too small to pay this amount in one transaction. Send a smaller amount, or first send the whole balance to your own address with 100% to join them, then try again.</source>
+        <translation>Баланс %1 состоит из слишком мелких выходов, чтобы оплатить эту сумму одной транзакцией. Отправьте меньшую сумму или сначала отправьте весь баланс на свой адрес кнопкой 100%, чтобы объединить их, и попробуйте снова.</translation>
+    </message>
+    <message>
+        <source>The %1 network refused the payment. Check the address and the amount, and try again.</source>
+        <translation>Сеть %1 отклонила платёж. Проверьте адрес и сумму и попробуйте снова.</translation>
     </message>
 </context>
 <context>

@@ -977,10 +977,6 @@ ID мережі: %6
         <translation>Монети, які витрачає цей платіж, тим часом уже витрачено. Поверніться та підготуйте його знову.</translation>
     </message>
     <message>
-        <source>The %1 network refused the payment: %2</source>
-        <translation>Мережа %1 відхилила платіж: %2</translation>
-    </message>
-    <message>
         <source>Send coins...</source>
         <translation>Надсилання монет...</translation>
     </message>
@@ -1019,6 +1015,34 @@ ID мережі: %6
     <message>
         <source>This is not a valid %1 address, or it is mistyped.</source>
         <translation>Це не дійсна адреса %1, або в ній помилка.</translation>
+    </message>
+    <message>
+        <source>Enter the amount in plain digits, such as 0.5, without an exponent.</source>
+        <translation>Введіть суму звичайними цифрами, наприклад 0.5, без показника степеня.</translation>
+    </message>
+    <message>
+        <source>Enter the amount without a sign, such as 0.5.</source>
+        <translation>Введіть суму без знака, наприклад 0.5.</translation>
+    </message>
+    <message>
+        <source>%1 has at most %2 digits after the decimal point.</source>
+        <translation>У %1 не більше %2 знаків після коми.</translation>
+    </message>
+    <message>
+        <source>The amount is too large.</source>
+        <translation>Сума завелика.</translation>
+    </message>
+    <message>
+        <source>This is not a valid %1 address for this network.</source>
+        <translation>Це недійсна адреса %1 для цієї мережі.</translation>
+    </message>
+    <message>
+        <source>The %1 balance is held in outputs too small to pay this amount in one transaction. Send a smaller amount, or first send the whole balance to your own address with 100% to join them, then try again.</source>
+        <translation>Баланс %1 складається із занадто дрібних виходів, щоб сплатити цю суму однією транзакцією. Надішліть меншу суму або спершу надішліть увесь баланс на власну адресу кнопкою 100%, щоб об’єднати їх, і спробуйте знову.</translation>
+    </message>
+    <message>
+        <source>The %1 network refused the payment. Check the address and the amount, and try again.</source>
+        <translation>Мережа %1 відхилила платіж. Перевірте адресу й суму та спробуйте знову.</translation>
     </message>
 </context>
 <context>

@@ -977,10 +977,6 @@ Contract: %8</source>
         <translation>此付款所花费的币已在此期间被花费。请返回并重新准备。</translation>
     </message>
     <message>
-        <source>The %1 network refused the payment: %2</source>
-        <translation>%1 网络拒绝了付款：%2</translation>
-    </message>
-    <message>
         <source>Send coins...</source>
         <translation>正在发送币...</translation>
     </message>
@@ -1019,6 +1015,34 @@ Contract: %8</source>
     <message>
         <source>This is not a valid %1 address, or it is mistyped.</source>
         <translation>这不是有效的 %1 地址，或输入有误。</translation>
+    </message>
+    <message>
+        <source>Enter the amount in plain digits, such as 0.5, without an exponent.</source>
+        <translation>请用普通数字输入金额，例如 0.5，不要使用指数。</translation>
+    </message>
+    <message>
+        <source>Enter the amount without a sign, such as 0.5.</source>
+        <translation>请输入不带正负号的金额，例如 0.5。</translation>
+    </message>
+    <message>
+        <source>%1 has at most %2 digits after the decimal point.</source>
+        <translation>%1 小数点后最多 %2 位。</translation>
+    </message>
+    <message>
+        <source>The amount is too large.</source>
+        <translation>金额太大。</translation>
+    </message>
+    <message>
+        <source>This is not a valid %1 address for this network.</source>
+        <translation>这不是此网络上有效的 %1 地址。</translation>
+    </message>
+    <message>
+        <source>The %1 balance is held in outputs too small to pay this amount in one transaction. Send a smaller amount, or first send the whole balance to your own address with 100% to join them, then try again.</source>
+        <translation>%1 余额由过小的输出组成，无法在一笔交易中支付此金额。请发送较小的金额，或先用 100% 将全部余额发送到您自己的地址以合并它们，然后重试。</translation>
+    </message>
+    <message>
+        <source>The %1 network refused the payment. Check the address and the amount, and try again.</source>
+        <translation>%1 网络拒绝了这笔付款。请检查地址和金额，然后重试。</translation>
     </message>
 </context>
 <context>

@@ -977,10 +977,6 @@ Inkontileka: %8</translation>
         <translation>Izinhlamvu zemali lokhu kukhokha okuzisebenzisayo sezisetshenzisiwe phakathi nalokho. Buyela emuva uphinde ukulungiselele.</translation>
     </message>
     <message>
-        <source>The %1 network refused the payment: %2</source>
-        <translation>Inethiwekhi ye-%1 yenqabe ukukhokha: %2</translation>
-    </message>
-    <message>
         <source>Send coins...</source>
         <translation>Ithumela izinhlamvu zemali...</translation>
     </message>
@@ -1019,6 +1015,34 @@ Inkontileka: %8</translation>
     <message>
         <source>This is not a valid %1 address, or it is mistyped.</source>
         <translation>Leli akulona ikheli le-%1 elivumelekile, noma libhalwe kabi.</translation>
+    </message>
+    <message>
+        <source>Enter the amount in plain digits, such as 0.5, without an exponent.</source>
+        <translation>Faka inani ngezinombolo ezijwayelekile, njengo-0.5, ngaphandle kwe-exponent.</translation>
+    </message>
+    <message>
+        <source>Enter the amount without a sign, such as 0.5.</source>
+        <translation>Faka inani ngaphandle kophawu, njengo-0.5.</translation>
+    </message>
+    <message>
+        <source>%1 has at most %2 digits after the decimal point.</source>
+        <translation>I-%1 inezinombolo ezingaba ngu-%2 kuphela ngemuva kwephoyinti ledesimali.</translation>
+    </message>
+    <message>
+        <source>The amount is too large.</source>
+        <translation>Inani likhulu kakhulu.</translation>
+    </message>
+    <message>
+        <source>This is not a valid %1 address for this network.</source>
+        <translation>Leli akulona ikheli le-%1 elivumelekile kule nethiwekhi.</translation>
+    </message>
+    <message>
+        <source>The %1 balance is held in outputs too small to pay this amount in one transaction. Send a smaller amount, or first send the whole balance to your own address with 100% to join them, then try again.</source>
+        <translation>Ibhalansi ye-%1 igcinwe kuma-output amancane kakhulu ukuthi akhokhe leli nani ngokuthengiselana okukodwa. Thumela inani elincane, noma uqale uthumele yonke ibhalansi ekhelini lakho nge-100% ukuze uwahlanganise, bese uzama futhi.</translation>
+    </message>
+    <message>
+        <source>The %1 network refused the payment. Check the address and the amount, and try again.</source>
+        <translation>Inethiwekhi ye-%1 yenqabe ukukhokha. Hlola ikheli nenani, bese uzama futhi.</translation>
     </message>
 </context>
 <context>

@@ -103,6 +103,8 @@ void SendCoinsDialog::ConnectSignals() {
     connect(ui->summary_send_push_button, &QPushButton::clicked, this,
             &SendCoinsDialog::OnSummarySendPushButtonClicked);
     connect(ui->done_got_it_push_button, &QPushButton::clicked, this, &SendCoinsDialog::OnDoneGotItPushButtonClicked);
+    connect(ui->amount_address_line_edit, &QLineEdit::textChanged, this,
+            &SendCoinsDialog::OnAmountAddressLineEditTextChanged);
     connect(ui->amount_coin_line_edit, &QLineEdit::textChanged, this,
             &SendCoinsDialog::OnAmountCoinLineEditTextChanged);
     connect(ui->amount_coin_line_edit, &QLineEdit::textEdited, this,
@@ -127,9 +129,8 @@ void SendCoinsDialog::InitWidgets() {
     }
     ui->coin_icon_label->setStyleSheet(QString::fromStdString(core::coins::GetCoinIconStyleSheet(account->GetCoin())));
     ui->coin_name_label->setText(QObject::tr("SEND %1").arg(QString::fromStdString(coin.name).toUpper()));
-    const int scale = static_cast<int>(coin.coin_value.scale_digits);
-    ui->amount_coin_line_edit->SetMaxIntegerDigits(static_cast<int>(coin.coin_value.precision_digits) - scale);
-    ui->amount_coin_line_edit->SetMaxDecimalDigits(scale);
+    // The amount stands as typed: what cannot be read is said next to it, never silently dropped.
+    ui->amount_coin_line_edit->SetPatterns(1, {QRegularExpression(QStringLiteral("^"))});
     ui->amount_equivalent_line_edit->SetMaxIntegerDigits(77);
     ui->amount_equivalent_line_edit->SetMaxDecimalDigits(2);
     SetFieldError(ui->amount_address_line_edit, ui->amount_address_error_label, QString());

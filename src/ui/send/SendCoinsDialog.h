@@ -149,6 +149,7 @@ private Q_SLOTS:
     void OnAmount50PushButtonClicked();
     void OnAmount75PushButtonClicked();
     void OnAmount100PushButtonClicked();
+    void OnAmountAddressLineEditTextChanged();
     void OnAmountCoinLineEditTextChanged();
     void OnAmountCoinLineEditTextEdited();
     void OnAmountEquivalentLineEditTextChanged();
@@ -194,6 +195,8 @@ private:
     QString CheckDestination(const QString& address) const;
     // The amount's refusal in the user's words; empty when it may be sent.
     QString CheckAmount(const QString& text) const;
+    // Why the amount field's text cannot be read as an amount of the coin; empty when it can.
+    QString AmountFormatRefusal() const;
     void ShowSummary(const TransactionData& data);
     void ShowDone(const SendTransactionData& data);
     void ClearSummaryLabels();

@@ -11,6 +11,7 @@
 #include "core/ethereum/aleth/Address.h"
 #include "core/network/service/ICoinNetworkObserver.h"
 #include "ui/overlays/LockScreen.h"
+#include "ui/send/SendAmountText.h"
 #include "ui/send/SendDestination.h"
 #include "ui/send/SendErrorText.h"
 #include "ui/widgets/ElideMiddle.h"
@@ -18,10 +19,12 @@
 #include "ui_SendCoinsDialog.h"
 
 #include <QFontMetrics>
+#include <QTextEdit>
 #include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
+#include <cmath>
 
 namespace velkor::widgets {
 
@@ -38,6 +41,9 @@ const char* const kFieldErrorStyle =
     "background-color: transparent;\nborder-top: 1px solid rgba(255, 0, 0, 150);\n"
     "border-left: 1px solid rgba(255, 0, 0, 150);\nborder-right: 1px solid rgba(255, 0, 0, 150);\n"
     "border-bottom: 1px solid rgba(255, 0, 0, 150);\n}\n";
+
+// The property of an error label that holds the field text its message was said of.
+const char* const kSaidOf = "said-of";
 
 bool IsBitcoinFamily(const core::coins::Coin& coin) {
     return coin.coin_type == CoinType::Bitcoin || coin.coin_type == CoinType::Orvelle;
@@ -66,21 +72,33 @@ void PostError(const QString& text) {
     VLOG_ERROR(velkor::log::Main) << text.toStdString();
 }
 
-// The text shortened in the middle so that it fits the label, with "..." where characters went.
-QString ShortenForLabel(const QString& text, const QLabel& label) {
-    const QFontMetrics metrics(label.font());
-    const int room = std::max(label.width() - 12, 0);
-    if (text.isEmpty() || metrics.horizontalAdvance(text) < room) {
-        return text;
+// An account's or a server's own words go to the log only: the user is told in a sentence next
+// to the field it concerns, and the notifications would keep the raw text long after.
+void LogError(const std::string& text) {
+    VLOG_ERROR(velkor::log::Main) << "send: " << text;
+}
+
+// The exact amount with its code: the Summary is the last look before the coins leave, so no
+// digit of the smallest units is cut.
+QString ExactAmountText(const core::coins::Coin& coin, const uint256_t& units) {
+    return QStringLiteral("%1 %2").arg(send_amount::ExactText(units, static_cast<int>(coin.coin_value.scale_digits)),
+                                       Text(coin.code));
+}
+
+// The recipient in full, wrapped anywhere (an address has no spaces to wrap at) and selectable,
+// its view as high as its lines at the width the page's layout gives it.
+void ShowWholeAddress(QTextEdit& view, const QString& address) {
+    view.setWordWrapMode(QTextOption::WrapAnywhere);
+    view.document()->setDocumentMargin(0);
+    view.setPlainText(address);
+    // At the far side from its caption, as the value labels beside it are; an address reads left to
+    // right whatever the language, so the side follows the layout, not the text.
+    view.setAlignment(view.layoutDirection() == Qt::RightToLeft ? Qt::AlignLeft : Qt::AlignRight);
+    if (QWidget* page = view.parentWidget(); page != nullptr && page->layout() != nullptr) {
+        page->layout()->activate();
     }
-    QString shortened = text;
-    const int dots = metrics.horizontalAdvance(QStringLiteral("..."));
-    while (!shortened.isEmpty() && metrics.horizontalAdvance(shortened) >= std::max(room - dots, 0)) {
-        shortened.remove(static_cast<int>(shortened.size()) / 2, 1);
-    }
-    shortened.insert(std::min(static_cast<int>(shortened.size()) - 1, static_cast<int>(shortened.size()) / 2 + 1),
-                     QStringLiteral("..."));
-    return shortened;
+    view.document()->setTextWidth(view.viewport()->width());
+    view.setFixedHeight(static_cast<int>(std::ceil(view.document()->size().height())) + 2 * view.frameWidth());
 }
 
 }  // namespace
@@ -163,11 +181,30 @@ void SendCoinsDialog::SetAmountPercent(QAbstractButton* button, double fraction)
     ui->amount_coin_line_edit->setFocus();
 }
 
+void SendCoinsDialog::OnAmountAddressLineEditTextChanged() {
+    // What was said of the address was said of the text it replaced.
+    SetFieldError(ui->amount_address_line_edit, ui->amount_address_error_label, QString());
+}
+
+QString SendCoinsDialog::AmountFormatRefusal() const {
+    const core::coins::CoinPrecision& precision = account->GetCoin()->coin_value;
+    const int decimals = static_cast<int>(precision.scale_digits);
+    return send_amount::Refusal(ui->amount_coin_line_edit->text(),
+                                static_cast<int>(precision.precision_digits) - decimals, decimals,
+                                Text(account->GetCoin()->code));
+}
+
 void SendCoinsDialog::OnAmountCoinLineEditTextChanged() {
     const QString text = ui->amount_coin_line_edit->text();
+    // Any change ends what was said of the former amount; an amount that cannot be read is said
+    // at once, since CONTINUE stays off for it.
+    const QString refusal = AmountFormatRefusal();
+    if (ui->amount_coin_error_label->property(kSaidOf).toString() != text) {
+        SetFieldError(ui->amount_coin_line_edit, ui->amount_coin_error_label, refusal);
+    }
     QString dollars = QStringLiteral("0");
     const auto price = SentCoinPrice();
-    if (price && utils::IsDecimalNumber(text.toStdString(), true)) {
+    if (price && refusal.isEmpty() && utils::IsDecimalNumber(text.toStdString(), true)) {
         dollars = Text(utils::DecimalToString(float100_t(text.toStdString()) * float100_t(*price), 2, true));
     }
     const bool blocked = ui->amount_equivalent_line_edit->blockSignals(true);
@@ -176,7 +213,7 @@ void SendCoinsDialog::OnAmountCoinLineEditTextChanged() {
     }
     ui->amount_equivalent_line_edit->blockSignals(blocked);
     UpdateContinueButton();
-    if (!input_amount_timer->isActive()) {
+    if (refusal.isEmpty() && !input_amount_timer->isActive()) {
         input_amount_timer->start();
     }
 }
@@ -197,10 +234,21 @@ void SendCoinsDialog::OnAmountEquivalentLineEditTextChanged() {
         ui->amount_coin_line_edit->setText(coins);
     }
     ui->amount_coin_line_edit->blockSignals(blocked);
+    if (ui->amount_coin_error_label->property(kSaidOf).toString() != coins) {
+        SetFieldError(ui->amount_coin_line_edit, ui->amount_coin_error_label, AmountFormatRefusal());
+    }
     UpdateContinueButton();
 }
 
 void SendCoinsDialog::OnAmountCoinLineEditTextEdited() {
+    // A typed comma is the decimal separator of many languages; every other character stands as
+    // typed, and what cannot be read is said next to the field instead of being dropped.
+    QLineEdit* field = ui->amount_coin_line_edit;
+    if (field->text().contains(QLatin1Char(','))) {
+        const int cursor = field->cursorPosition();
+        field->setText(field->text().replace(QLatin1Char(','), QLatin1Char('.')));
+        field->setCursorPosition(cursor);
+    }
     for (QPushButton* each : {ui->amount_25_push_button, ui->amount_50_push_button, ui->amount_75_push_button,
                               ui->amount_100_push_button}) {
         each->setChecked(false);
@@ -217,13 +265,17 @@ void SendCoinsDialog::OnAmountEquivalentLineEditTextEdited() {
 }
 
 void SendCoinsDialog::UpdateContinueButton() {
-    // Whatever is wrong with a typed amount is said at CONTINUE, next to the field: a button that
-    // stays grey tells nobody why.
+    // An amount that cannot be read is said next to the field while CONTINUE is off; whatever
+    // else is wrong with it is said at CONTINUE: a button that stays grey tells nobody why.
     ui->amount_continue_push_button->setEnabled(currency_data != nullptr &&
-                                                !ui->amount_coin_line_edit->text().isEmpty());
+                                                !ui->amount_coin_line_edit->text().isEmpty() &&
+                                                AmountFormatRefusal().isEmpty());
 }
 
 void SendCoinsDialog::SetFieldError(QLineEdit* field, QLabel* label, const QString& message) {
+    // What the message was said of: the periodic refreshes run the amount's handlers again, and
+    // a refusal stands until the text it concerns changes.
+    label->setProperty(kSaidOf, field->text());
     field->setStyleSheet(message.isEmpty() ? kFieldStyle : kFieldErrorStyle);
     label->setText(message);
     label->setVisible(!message.isEmpty());
@@ -281,6 +333,9 @@ QString SendCoinsDialog::CheckDestination(const QString& address) const {
 QString SendCoinsDialog::CheckAmount(const QString& text) const {
     const core::coins::Coin& coin = *account->GetCoin();
     const QString code = Text(coin.code);
+    if (const QString refusal = AmountFormatRefusal(); !refusal.isEmpty()) {
+        return refusal;
+    }
     if (!utils::IsDecimalNumber(text.toStdString())) {
         return QObject::tr("Enter the amount as a number, such as 0.5.");
     }
@@ -371,7 +426,7 @@ void SendCoinsDialog::OnTxFeeSummaryReceived(TransactionData data) {
     }
     if (data.has_error && data.fee_coin_balance) {
         // A token's fee is paid in the parent coin: the token balance is not what falls short.
-        PostError(Text(data.error));
+        LogError(data.error);
         const core::coins::Coin& coin = *account->GetCoin();
         const core::coins::Coin& feeCoin = coin.GetParent() ? *coin.GetParent() : coin;
         const int digits = static_cast<int>(feeCoin.coin_value.scale_digits);
@@ -384,7 +439,7 @@ void SendCoinsDialog::OnTxFeeSummaryReceived(TransactionData data) {
         return;
     }
     if (data.has_error) {
-        PostError(Text(data.error));
+        LogError(data.error);
         const send_error::Field field = send_error::FieldOf(data.error);
         if (field == send_error::Field::Address) {
             SetFieldError(ui->amount_address_line_edit, ui->amount_address_error_label,
@@ -415,28 +470,27 @@ void SendCoinsDialog::ShowSummary(const TransactionData& data) {
     };
     set(ui->summary_coin_name_label, Text(coin.name), Text(coin.name));
     set(ui->summary_coin_code_label, Text(coin.code), Text(coin.code));
-    const QString address = Text(data.address);
-    set(ui->summary_address_label, ShortenForLabel(address, *ui->summary_address_label), address);
-    const int scale = static_cast<int>(coin.coin_value.scale_digits);
-    const int feeScale = static_cast<int>(feeCoin.coin_value.scale_digits);
-    set(ui->summary_coin_amount_label, AmountText(coin, data.amount, 8), AmountText(coin, data.amount, scale));
+    ShowWholeAddress(*ui->summary_address_view, Text(data.address));
+    const QString amount = ExactAmountText(coin, data.amount);
+    set(ui->summary_coin_amount_label, amount, amount);
     const QString amountDollars = DollarText(coin, data.amount, SentCoinPrice());
     set(ui->summary_equivalent_amount_label, amountDollars, amountDollars);
-    set(ui->summary_coin_txfee_label, AmountText(feeCoin, data.fee, 8), AmountText(feeCoin, data.fee, feeScale));
+    const QString fee = ExactAmountText(feeCoin, data.fee);
+    set(ui->summary_coin_txfee_label, fee, fee);
     const QString feeDollars = DollarText(feeCoin, data.fee, FeeCoinPrice());
     set(ui->summary_equivalent_txfee_label, feeDollars, feeDollars);
-    set(ui->summary_coin_total_amount_label, AmountText(coin, data.total_amount, 8),
-        AmountText(coin, data.total_amount, scale));
+    const QString total = ExactAmountText(coin, data.total_amount);
+    set(ui->summary_coin_total_amount_label, total, total);
     const QString totalDollars = DollarText(coin, data.total_amount, SentCoinPrice());
     set(ui->summary_equivalent_total_amount_label, totalDollars, totalDollars);
 }
 
 void SendCoinsDialog::ClearSummaryLabels() {
+    ui->summary_address_view->clear();
     for (QLabel* label :
-         {ui->summary_coin_name_label, ui->summary_coin_code_label, ui->summary_address_label,
-          ui->summary_coin_amount_label, ui->summary_equivalent_amount_label, ui->summary_coin_txfee_label,
-          ui->summary_equivalent_txfee_label, ui->summary_coin_total_amount_label,
-          ui->summary_equivalent_total_amount_label}) {
+         {ui->summary_coin_name_label, ui->summary_coin_code_label, ui->summary_coin_amount_label,
+          ui->summary_equivalent_amount_label, ui->summary_coin_txfee_label, ui->summary_equivalent_txfee_label,
+          ui->summary_coin_total_amount_label, ui->summary_equivalent_total_amount_label}) {
         label->clear();
         label->setToolTip(QString());
     }
@@ -478,7 +532,7 @@ void SendCoinsDialog::OnSendTxReceived(SendTransactionData data) {
     }
     if (data.has_error) {
         // The same transaction stays prepared: a second SEND broadcasts it again, never another.
-        PostError(Text(data.error));
+        LogError(data.error);
         ui->summary_error_label->setText(send_error::UserText(data.error, Text(account->GetCoin()->code)));
         ui->summary_error_label->show();
         SetBusy(false);

@@ -20,9 +20,15 @@ bool HasAny(const std::string& text, std::initializer_list<const char*> parts) {
                        [&](const char* part) { return text.find(part) != std::string::npos; });
 }
 
-bool IsAddressFailure(const std::string& lower) {
-    return HasAny(lower, {"destination address", "address type", "incorrect address", "invalid address",
+// A text that is no address of the account's network: the wallet-rpc's WRONG_ADDRESS (another
+// network's address, or a mistyped one) and the Ethereum accounts' dev::InvalidAddress.
+bool IsNotAnAddress(const std::string& lower) {
+    return HasAny(lower, {"wrong_address", "wrong address", "invalidaddress", "invalid address", "incorrect address",
                           "empty address"});
+}
+
+bool IsAddressFailure(const std::string& lower) {
+    return IsNotAnAddress(lower) || HasAny(lower, {"destination address", "address type"});
 }
 
 }  // namespace
@@ -50,10 +56,22 @@ QString UserText(const std::string& error, const QString& code) {
                            "broadcasts the same transaction, never a second one.")
             .arg(code);
     }
+    if (IsNotAnAddress(lower)) {
+        return QObject::tr("This is not a valid %1 address for this network.").arg(code);
+    }
     if (IsAddressFailure(lower)) {
         return QObject::tr("This account cannot pay to this address.");
     }
-    if (HasAny(lower, {"utxos amount", "after tx fee subtraction", "insufficient", "not enough"})) {
+    // The wallet-rpc's not_enough_outs_to_mix ("not enough outputs to use Please use sweep_dust"):
+    // the balance is there, but its outputs cannot be spent in one transaction of this size.
+    if (HasAny(lower, {"not enough outputs", "not_enough_outs", "sweep_dust"})) {
+        return QObject::tr("The %1 balance is held in outputs too small to pay this amount in one transaction. "
+                           "Send a smaller amount, or first send the whole balance to your own address with 100% "
+                           "to join them, then try again.")
+            .arg(code);
+    }
+    if (HasAny(lower, {"utxos amount", "after tx fee subtraction", "insufficient", "not enough",
+                       "transaction not possible", "tx_not_possible"})) {
         return QObject::tr("The amount and the network fee together are more than the balance.");
     }
     if (HasAny(lower, {"zero amount", "amount is zero"})) {
@@ -62,15 +80,10 @@ QString UserText(const std::string& error, const QString& code) {
     if (HasAny(lower, {"missingorspent", "missing inputs", "already spent", "double spend"})) {
         return QObject::tr("Coins this payment spends were spent meanwhile. Go back and prepare it again.");
     }
-    // The task's own prefix says nothing to the user; the server's reason does.
-    std::string reason = error;
-    for (const char* prefix : {"Got exception in send transaction: ", "Got error in send transaction: ",
-                               "Failed in send transaction: ", "Failed request tx fee: "}) {
-        if (reason.rfind(prefix, 0) == 0) {
-            reason.erase(0, std::string(prefix).size());
-        }
-    }
-    return QObject::tr("The %1 network refused the payment: %2").arg(code, QString::fromStdString(reason));
+    // Anything else is told in general terms only: the raw text may carry source paths, exception
+    // types and error codes, which help nobody here and go to the log instead.
+    return QObject::tr("The %1 network refused the payment. Check the address and the amount, and try again.")
+        .arg(code);
 }
 
 }  // namespace velkor::widgets::send_error

@@ -15,8 +15,9 @@ enum class Field { Address, Amount };
 
 // Address for failures that concern the destination, Amount for all others.
 Field FieldOf(const std::string& error);
-// The failure told for a user of the coin `code`; an unknown failure keeps its own text after
-// a plain sentence.
+// The failure told for a user of the coin `code` in one sentence of their language; an unknown
+// failure gets a general one. Never any part of the raw text: it may hold a source path, an
+// exception type or an RPC error code.
 QString UserText(const std::string& error, const QString& code);
 
 }  // namespace velkor::widgets::send_error

@@ -33,6 +33,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStackedWidget>
+#include <QTextEdit>
 #include <QTranslator>
 
 #include <gtest/gtest.h>
@@ -182,7 +183,7 @@ TEST_P(SendCoinsDialogChain, SendsExactlyTheSummaryOnceAndARefusedBroadcastCanBe
     const QString code = QString::fromStdString(GetParam().code);
     EXPECT_EQ(Label("summary_coin_amount_label")->text(), "0.004 " + code);
     EXPECT_EQ(Label("summary_equivalent_amount_label")->text(), "$200");
-    EXPECT_EQ(Label("summary_address_label")->toolTip().toStdString(), payee);
+    EXPECT_EQ(Child<QTextEdit>("summary_address_view")->toPlainText().toStdString(), payee);
     const qint64 fee = Units(Label("summary_coin_txfee_label")->text());
     EXPECT_GT(fee, 0);
     EXPECT_EQ(Units(Label("summary_coin_total_amount_label")->text()), 400'000 + fee);
@@ -340,8 +341,6 @@ TEST_P(SendCoinsDialogChain, EveryRefusalAtContinueIsSaidNextToItsField) {
          }(), "0.001", true, "not a valid " + code + " address"},
         {"empty address", "", "0.001", true, "Enter the address"},
         {"own address, answered no", own_, "0.001", true, "address of this account", false, true},
-        // The field lets no other character stand: a bare point is the nearest to a non-number.
-        {"a bare point", ForeignAddress(coin.hrp), ".", false, "above zero", false, false, "0."},
         {"zero", ForeignAddress(coin.hrp), "0.000", false, "above zero"},
         {"dust", ForeignAddress(coin.hrp), "0.00000293", false, "does not relay payments below 0.00000294 " + code},
         // A key hash output costs more to spend than a witness one, and so its limit is higher.
@@ -393,6 +392,83 @@ TEST_P(SendCoinsDialogChain, EveryRefusalAtContinueIsSaidNextToItsField) {
     EXPECT_TRUE(Label("summary_coin_amount_label")->text().isEmpty());
     QApplication::removeTranslator(&persian);
     QApplication::setLayoutDirection(Qt::LeftToRight);
+}
+
+// The amount stands in the field as typed: what cannot be read is said next to it at once and
+// CONTINUE stays off, never rewritten into another number; a typed comma is the decimal point.
+// What was said of a field goes when that field changes.
+TEST_P(SendCoinsDialogChain, AnAmountThatCannotBeReadIsSaidAsTypedAndEveryRefusalGoesWithItsText) {
+    Open();
+    const QString code = QString::fromStdString(GetParam().code);
+    const std::string payee = ForeignAddress(GetParam().hrp);
+    const struct {
+        QString typed;
+        QString shown;  // what the field holds
+        QString said;   // empty: CONTINUE is on
+    } cases[] = {
+        {"-1", "-1", "Enter the amount without a sign, such as 0.5."},
+        {"1e5", "1e5", "Enter the amount in plain digits, such as 0.5, without an exponent."},
+        {"abc", "abc", "Enter the amount as a number, such as 0.5."},
+        {".", ".", "Enter the amount as a number, such as 0.5."},
+        {"0.001.5", "0.001.5", "Enter the amount as a number, such as 0.5."},
+        {"0.123456789", "0.123456789", code + " has at most 8 digits after the decimal point."},
+        {"0,004", "0.004", ""},
+        {".004", ".004", ""},
+        {"0.00400000", "0.00400000", ""},
+    };
+    QLabel* said = Label("amount_coin_error_label");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        Type(payee, c.typed);
+        EXPECT_EQ(Edit("amount_coin_line_edit")->text().toStdString(), c.shown.toStdString());
+        EXPECT_EQ(Button("amount_continue_push_button")->isEnabled(), c.said.isEmpty());
+        EXPECT_EQ(said->isVisible(), !c.said.isEmpty());
+        EXPECT_EQ(said->text().toStdString(), c.said.toStdString());
+        EXPECT_FALSE(Label("amount_address_error_label")->isVisible());
+        if (c.typed == "1e5") {
+            Grab("amount_unreadable");
+        }
+    }
+    // A readable amount after an unreadable one: the reason goes, and CONTINUE takes it.
+    Type(payee, "-1");
+    ASSERT_TRUE(said->isVisible());
+    Edit("amount_coin_line_edit")->selectAll();
+    QTest::keyClicks(Edit("amount_coin_line_edit"), "0.004");
+    EXPECT_FALSE(said->isVisible());
+    EXPECT_TRUE(Button("amount_continue_push_button")->isEnabled());
+    Button("amount_continue_push_button")->click();
+    ASSERT_TRUE(WaitUntil([&] { return Step() == SendCoinsDialog::Summary && !Busy(); }, 30000));
+    EXPECT_EQ(Label("summary_coin_amount_label")->text().toStdString(), "0.004 " + GetParam().code);
+    Button("summary_back_push_button")->click();
+
+    // A refusal at CONTINUE stays until its own field changes, and only then.
+    const struct {
+        std::string address;
+        QString amount;
+        const char* field;
+        const char* other;
+    } refusals[] = {
+        {ForeignAddress(GetParam().otherHrp), "0.001", "amount_address_line_edit", "amount_coin_line_edit"},
+        {payee, "0.02", "amount_coin_line_edit", "amount_address_line_edit"},
+    };
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.field);
+        Type(r.address, r.amount);
+        Button("amount_continue_push_button")->click();
+        QApplication::processEvents();
+        const QString labelName = QString(r.field).replace("line_edit", "error_label");
+        QLabel* error = Label(labelName.toLatin1().constData());
+        ASSERT_TRUE(error->isVisible());
+        const QString text = error->text();
+        // The other field changing leaves it be.
+        QTest::keyClick(Edit(r.other), Qt::Key_End);
+        QTest::keyClick(Edit(r.other), Qt::Key_Backspace);
+        EXPECT_TRUE(error->isVisible());
+        EXPECT_EQ(error->text().toStdString(), text.toStdString());
+        QTest::keyClick(Edit(r.field), Qt::Key_End);
+        QTest::keyClick(Edit(r.field), Qt::Key_Backspace);
+        EXPECT_FALSE(error->isVisible()) << error->text().toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BtcLike, SendCoinsDialogChain,

@@ -18,6 +18,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
+#include <QTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -226,6 +227,12 @@ TEST_F(SendCoinsDialogEthereum, AnAddressWhoseLetterCaseIsNotItsChecksumIsRefuse
             EXPECT_EQ(driver_.Step(), SendCoinsDialog::Amount);
             EXPECT_TRUE(error->isVisible());
             EXPECT_TRUE(error->text().contains(c.said)) << error->text().toStdString();
+            if (&c == &cases[0]) {
+                driver_.Grab("send_ETH_address_error");
+            }
+            // Said of the text it was said of: it goes once the address changes.
+            QTest::keyClick(driver_.Edit("amount_address_line_edit"), Qt::Key_Backspace);
+            EXPECT_FALSE(error->isVisible()) << error->text().toStdString();
             continue;
         }
         EXPECT_FALSE(error->isVisible()) << error->text().toStdString();
@@ -233,6 +240,32 @@ TEST_F(SendCoinsDialogEthereum, AnAddressWhoseLetterCaseIsNotItsChecksumIsRefuse
         driver_.Button("summary_back_push_button")->click();
         ASSERT_EQ(driver_.Step(), SendCoinsDialog::Amount);
     }
+}
+
+// The Summary is the last look before the coins leave: one gwei shows as such, not as "0 ETH",
+// and the fee and the total to the last wei, which is what the mined transaction moved.
+TEST_F(SendCoinsDialogEthereum, TheSummaryShowsOneGweiAndTheFeeToTheLastWei) {
+    MakeAccounts({}, kEther);
+    const QString recipient = chain_.Accounts()[2].address;
+    const uint256_t recipientBefore = uint256_t(chain_.Balance(recipient).toStdString());
+    Prepare(eth_, "1 ETH", recipient, "0.000000001", "ETH");
+    ASSERT_EQ(driver_.Step(), SendCoinsDialog::Summary);
+    EXPECT_EQ(driver_.Label("summary_coin_amount_label")->text().toStdString(), "0.000000001 ETH");
+    const QString feeText = driver_.Label("summary_coin_txfee_label")->text();
+    const QString totalText = driver_.Label("summary_coin_total_amount_label")->text();
+    EXPECT_TRUE(QRegularExpression("^0\\.[0-9]*[1-9] ETH$").match(feeText).hasMatch()) << feeText.toStdString();
+    const uint256_t fee = Units(feeText, 18);
+    EXPECT_EQ(Units(totalText, 18), fee + uint256_t(1000000000)) << totalText.toStdString();
+    EXPECT_EQ(driver_.Child<QTextEdit>("summary_address_view")->toPlainText().toStdString(), recipient.toStdString());
+    driver_.Grab("send_ETH_1gwei_summary");
+
+    driver_.Button("summary_send_push_button")->click();
+    ASSERT_TRUE(WaitUntil([&] { return driver_.Step() == SendCoinsDialog::Done && !driver_.Busy(); }, 60000));
+    const QString hash = driver_.Label("done_tx_ref_label")->toolTip();
+    const QJsonObject receipt = chain_.WaitForReceipt(hash);
+    ASSERT_EQ(receipt["status"].toString(), "0x1");
+    EXPECT_EQ(Quantity(receipt["gasUsed"]) * Quantity(receipt["effectiveGasPrice"]), fee);
+    EXPECT_EQ(uint256_t(chain_.Balance(recipient).toStdString()), recipientBefore + uint256_t(1000000000));
 }
 
 // The node takes the broadcast but its answer is lost. The dialog says so and keeps the same

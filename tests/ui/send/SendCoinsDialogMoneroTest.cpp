@@ -1,7 +1,8 @@
 // The send dialog driven through its widgets over the XMR account of a Wallet that runs against
-// monerod in regtest and the monero-wallet-rpc the Wallet starts: the transfer the Summary shows
-// reaches the node's pool once, with the fee it showed, and leaves the wallet with amount and fee,
-// also when the answer to its broadcast is lost and SEND is pressed again.
+// monerod in regtest and the monero-wallet-rpc the Wallet starts: what the wallet-rpc refuses is
+// told next to its field in a sentence, the transfer the Summary shows (to its last digit and its
+// whole recipient) reaches the node's pool once, with the fee it showed, and leaves the wallet
+// with amount and fee, also when the answer to its broadcast is lost and SEND is pressed again.
 
 #include "SendDialogDriver.h"
 
@@ -20,6 +21,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -91,15 +93,65 @@ TEST(SendCoinsDialogMonero, TheShownTransferReachesTheNodeOnceWithTheShownFee) {
     // A standard main-network address of other keys.
     const std::string destination =
         "44AFFq5kSiGBoZ4NMDwYtN18obc8AemS33DBLWs3H7otXft3XjrpDtQGv7SqSsaBYBb98uNbr2VBBEt7f2wfn3RVGQBEP3A";
+
+    // The wallet-rpc's refusals, each told in a sentence next to the field it concerns (never its
+    // error code, nor in the notifications), and gone once that field changes.
+    QStringList posted;
+    QObject::connect(&Informer::Instance(), &Informer::newMessage, &window,
+                     [&posted](const Notification& notification) { posted << notification.text; });
+    const QString available = driver.Label("amount_available_label")->toolTip().section(' ', 0, 0);
+    const struct {
+        std::string address;
+        QString amount;
+        const char* field;
+        const char* label;
+        const char* quiet;
+        QString said;
+    } refusals[] = {
+        // A test network address: this wallet runs on the main network's.
+        {"9zK2gLjqDa88bGCsFjpd2XXfSKMnK2EC12rsuLJQLbWPCsRAygU9d2LbfDUpgHNAyhAQjx25PcRmce7FFAzz1ouiPGf1AY6", "1.5",
+         "amount_address_line_edit", "amount_address_error_label", "amount_coin_error_label",
+         "This is not a valid XMR address for this network."},
+        // The whole balance leaves nothing for the fee.
+        {destination, available, "amount_coin_line_edit", "amount_coin_error_label", "amount_address_error_label",
+         "The amount and the network fee together are more than the balance."},
+    };
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.field);
+        driver.Type(r.address, r.amount);
+        driver.Button("amount_continue_push_button")->click();
+        ASSERT_TRUE(WaitUntil([&] { return !driver.Busy() && driver.Label(r.label)->isVisible(); }, 120000));
+        EXPECT_EQ(driver.Step(), SendCoinsDialog::Amount);
+        EXPECT_EQ(driver.Label(r.label)->text().toStdString(), r.said.toStdString());
+        EXPECT_FALSE(driver.Label(r.quiet)->isVisible()) << driver.Label(r.quiet)->text().toStdString();
+        if (r.field == std::string("amount_address_line_edit")) {
+            driver.Grab("send_XMR_address_refused");
+        }
+        QTest::keyClick(driver.Edit(r.field), Qt::Key_Backspace);
+        EXPECT_FALSE(driver.Label(r.label)->isVisible());
+    }
+    for (const QString& text : posted) {
+        EXPECT_FALSE(text.contains("WALLET_RPC") || text.contains("Failed request")) << text.toStdString();
+    }
+
     driver.Type(destination, "1.5");
     ASSERT_TRUE(WaitUntil([&] { return !driver.Label("amount_fee_coin_label")->text().startsWith("0 "); }, 120000));
     driver.Grab("send_XMR_amount_typed");
     driver.Button("amount_continue_push_button")->click();
     ASSERT_TRUE(WaitUntil([&] { return driver.Step() == SendCoinsDialog::Summary && !driver.Busy(); }, 120000));
     EXPECT_EQ(driver.Label("summary_coin_amount_label")->text(), "1.5 XMR");
-    const uint64_t fee = Piconero(driver.Label("summary_coin_txfee_label")->toolTip());
+    // Every piconero of the fee and the total is shown, not only in the tooltip.
+    const uint64_t fee = Piconero(driver.Label("summary_coin_txfee_label")->text());
     EXPECT_GT(fee, 0u);
-    EXPECT_EQ(Piconero(driver.Label("summary_coin_total_amount_label")->toolTip()), 1500000000000ULL + fee);
+    EXPECT_EQ(Piconero(driver.Label("summary_coin_txfee_label")->toolTip()), fee);
+    EXPECT_EQ(Piconero(driver.Label("summary_coin_total_amount_label")->text()), 1500000000000ULL + fee);
+    // The whole recipient, on as many lines as it needs, every one of them in view.
+    auto* recipient = driver.Child<QTextEdit>("summary_address_view");
+    EXPECT_EQ(recipient->toPlainText().toStdString(), destination);
+    EXPECT_FALSE(recipient->toPlainText().contains("..."));
+    EXPECT_TRUE(recipient->isReadOnly());
+    EXPECT_TRUE(recipient->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
+    EXPECT_GE(recipient->height(), static_cast<int>(recipient->document()->size().height()));
     // Building published nothing.
     EXPECT_EQ(chain.Call("get_info").toObject().value("tx_pool_size").toInteger(), 0);
     driver.Grab("send_XMR_summary");

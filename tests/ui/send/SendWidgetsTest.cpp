@@ -1,11 +1,15 @@
 // The send dialog's pieces that need no chain: which destinations a BTC-like account accepts,
-// the step line's painting and the confirmation box.
+// how amounts are read and shown, how failures are told, the step line's painting and the
+// confirmation box.
 
 #include "chains/TestKey.h"
 #include "core/bitcoin/chain/PaymentAddress.h"
 #include "core/bitcoin/chain/SegwitAddress.h"
+#include "core/ethereum/aleth/Address.h"
+#include "ui/send/SendAmountText.h"
 #include "ui/send/SendConfirmationDialog.h"
 #include "ui/send/SendDestination.h"
+#include "ui/send/SendErrorText.h"
 #include "ui/widgets/StateLine.h"
 
 #include <QApplication>
@@ -69,6 +73,132 @@ TEST(SendDestination, OnlyTheAccountsOwnNetworkIsPaidAndEveryFormIsDecodedInFull
                                                                      : Verdict::Invalid;
         EXPECT_EQ(velkor::widgets::send_destination::CheckBitcoinAddress(c.address, bitcoin, false), mainnet)
             << c.address;
+    }
+}
+
+// What the amount field takes as it stands, and why it refuses the rest, for BTC (8 decimals),
+// ETH (18) and XMR (12).
+TEST(SendAmountText, AnAmountIsReadAsTypedOrRefusedWithItsReason) {
+    namespace send_amount = velkor::widgets::send_amount;
+    const struct {
+        QString text;
+        int decimals;
+        QString said;  // empty: read as it stands
+    } cases[] = {
+        {"", 8, ""},
+        {"1", 8, ""},
+        {"0.5", 8, ""},
+        {".5", 8, ""},
+        {"5.", 8, ""},
+        {"0.12345678", 8, ""},
+        {"0.000000001", 18, ""},
+        {"0.000000000001", 12, ""},
+        {"0.123456789", 8, "BTC has at most 8 digits after the decimal point."},
+        {"0.0000000000001", 12, "BTC has at most 12 digits after the decimal point."},
+        {"-1", 8, "Enter the amount without a sign, such as 0.5."},
+        {"+1", 8, "Enter the amount without a sign, such as 0.5."},
+        {"1-", 8, "Enter the amount without a sign, such as 0.5."},
+        {"1e5", 8, "Enter the amount in plain digits, such as 0.5, without an exponent."},
+        {"1E-5", 8, "Enter the amount in plain digits, such as 0.5, without an exponent."},
+        {"-.5e3", 8, "Enter the amount in plain digits, such as 0.5, without an exponent."},
+        {"hello", 8, "Enter the amount as a number, such as 0.5."},
+        {"1e", 8, "Enter the amount as a number, such as 0.5."},
+        {"abc", 8, "Enter the amount as a number, such as 0.5."},
+        {".", 8, "Enter the amount as a number, such as 0.5."},
+        {"1.2.3", 8, "Enter the amount as a number, such as 0.5."},
+        {"1,5", 8, "Enter the amount as a number, such as 0.5."},
+        {" 1", 8, "Enter the amount as a number, such as 0.5."},
+        {"0x10", 8, "Enter the amount as a number, such as 0.5."},
+        {"\u0661", 8, "Enter the amount as a number, such as 0.5."},
+        {"12345678", 8, ""},
+        {"00012345678.5", 8, ""},
+        {"123456789", 8, "The amount is too large."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(send_amount::Refusal(c.text, 8, c.decimals, "BTC").toStdString(), c.said.toStdString());
+    }
+}
+
+TEST(SendAmountText, TheSummaryShowsEveryDigitOfTheSmallestUnits) {
+    namespace send_amount = velkor::widgets::send_amount;
+    const struct {
+        uint256_t units;
+        int decimals;
+        const char* shown;
+    } cases[] = {
+        {uint256_t(1000000000), 18, "0.000000001"},
+        {uint256_t("1000000000000000001"), 18, "1.000000000000000001"},
+        {uint256_t("1000000000000000000"), 18, "1"},
+        {uint256_t(1), 18, "0.000000000000000001"},
+        {uint256_t(0), 18, "0"},
+        {uint256_t(150000000), 8, "1.5"},
+        {uint256_t(1), 8, "0.00000001"},
+        {uint256_t(1500000000123ULL), 12, "1.500000000123"},
+        {uint256_t(1500000), 6, "1.5"},
+        {uint256_t(42), 0, "42"},
+        {uint256_t("123456789012345678901234567890"), 18, "123456789012.34567890123456789"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        EXPECT_EQ(send_amount::ExactText(c.units, c.decimals).toStdString(), c.shown);
+    }
+}
+
+// Failures as the accounts and their servers word them, each told as a sentence next to the field
+// it concerns: no source path, exception type or RPC error code reaches the user.
+TEST(SendErrorText, EveryFailureIsASentenceOnItsFieldWithoutInternals) {
+    namespace send_error = velkor::widgets::send_error;
+    // The Ethereum account's own refusal of a mistyped recipient, as its build throws it.
+    std::string invalidAddress;
+    try {
+        (void)dev::toRecipientAddress("0x5aAeb6053F3E94C9b9A09f33669435E7Ef1BeAeD");
+    } catch (const std::exception& e) {
+        invalidAddress = std::string("Failed request tx fee: ") + e.what();
+    }
+    ASSERT_NE(invalidAddress.find("InvalidAddress"), std::string::npos) << invalidAddress;
+    using Field = send_error::Field;
+    const struct {
+        std::string error;
+        QString code;
+        Field field;
+        QString said;
+    } cases[] = {
+        {invalidAddress, "ETH", Field::Address, "This is not a valid ETH address for this network."},
+        {"Failed request tx fee: WALLET_RPC_ERROR_CODE_WRONG_ADDRESS: "
+         "9zK2gLjqDa88bGCsFjpd2XXfSKMnK2EC12rsuLJQLbWPCsRAygU9d2LbfDUpgHNAyhAQjx25PcRmce7FFAzz1ouiPGf1AY6",
+         "XMR", Field::Address, "This is not a valid XMR address for this network."},
+        {"Failed request tx fee: not enough outputs to use Please use sweep_dust.", "XMR", Field::Amount,
+         "The XMR balance is held in outputs too small to pay this amount in one transaction. Send a smaller "
+         "amount, or first send the whole balance to your own address with 100% to join them, then try again."},
+        {"Failed request tx fee: not enough money", "XMR", Field::Amount,
+         "The amount and the network fee together are more than the balance."},
+        {"Failed request tx fee: Transaction not possible. Available only 1.000000000000, transaction amount "
+         "1.000000000000 = 1.000000000000 + 0.000030620000 (fee)",
+         "XMR", Field::Amount, "The amount and the network fee together are more than the balance."},
+        {"Failed request tx fee: insufficient funds for gas * price + value", "ETH", Field::Amount,
+         "The amount and the network fee together are more than the balance."},
+        {"Got exception in send transaction: timeout", "BTC", Field::Amount,
+         "The BTC server did not answer in time. Try again: a repeated SEND broadcasts the same transaction, never "
+         "a second one."},
+        {"Failed request tx fee: invalid destination address", "BTC", Field::Address,
+         "This account cannot pay to this address."},
+        {"Got exception in send transaction: /home/build/src/core/ethereum/Rlp.cpp(91): Throw in function "
+         "dev::RLP::toInt: boost::wrapexcept<dev::BadCast>",
+         "ETH", Field::Amount, "The ETH network refused the payment. Check the address and the amount, and try again."},
+        {"Got error in send transaction: WALLET_RPC_ERROR_CODE_UNKNOWN_ERROR: -1", "XMR", Field::Amount,
+         "The XMR network refused the payment. Check the address and the amount, and try again."},
+        {"", "BTC", Field::Amount,
+         "The BTC network refused the payment. Check the address and the amount, and try again."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        EXPECT_EQ(send_error::FieldOf(c.error), c.field);
+        const QString said = send_error::UserText(c.error, c.code);
+        EXPECT_EQ(said.toStdString(), c.said.toStdString());
+        for (const char* internal : {"/", "::", "(", "WALLET_RPC", "Throw", "exception", "wrapexcept", "sweep_dust"}) {
+            EXPECT_FALSE(said.contains(internal)) << internal;
+        }
     }
 }
 
