@@ -313,7 +313,7 @@ Check the internet connection and the bootstrap nodes (&quot;bootstrap-nodes&quo
     </message>
     <message>
         <source>Cannot read &quot;%1&quot; as an amount: use digits and one point, such as 0.05</source>
-        <translation>Cannot read "%1" as an amount: use digits and one point, such as 0.05</translation>
+        <translation>Cannot read &quot;%1&quot; as an amount: use digits and one point, such as 0.05</translation>
     </message>
     <message>
         <source>Below the minimum order of %1 %2</source>

@@ -313,7 +313,7 @@ Verifique a conexão com a internet e os nós de inicialização (&quot;bootstra
     </message>
     <message>
         <source>Cannot read &quot;%1&quot; as an amount: use digits and one point, such as 0.05</source>
-        <translation>Não é possível ler "%1" como quantidade: use dígitos e um só ponto, como 0.05</translation>
+        <translation>Não é possível ler &quot;%1&quot; como quantidade: use dígitos e um só ponto, como 0.05</translation>
     </message>
     <message>
         <source>Below the minimum order of %1 %2</source>

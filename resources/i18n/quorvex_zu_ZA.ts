@@ -313,7 +313,7 @@ Hlola ukuxhumeka kwe-inthanethi nama-node okuqalisa (&quot;bootstrap-nodes&quot;
     </message>
     <message>
         <source>Cannot read &quot;%1&quot; as an amount: use digits and one point, such as 0.05</source>
-        <translation>Angikwazi ukufunda u-"%1" njengenani: sebenzisa izinombolo nephoyinti elilodwa, njengo-0.05</translation>
+        <translation>Angikwazi ukufunda u-&quot;%1&quot; njengenani: sebenzisa izinombolo nephoyinti elilodwa, njengo-0.05</translation>
     </message>
     <message>
         <source>Below the minimum order of %1 %2</source>
