@@ -86,18 +86,22 @@ WakuDecoded ReadDecoded(const std::string& result, const char* source) {
 // source names its logger by pointer, and a log sink may keep that pointer past the call. The
 // library has a handful of loggers; should it ever name more, the rest go under its own name rather
 // than grow the table without end. Never destroyed, as the library may log while the process ends.
+struct LoggerNames {
+    static constexpr size_t kMax = 256;
+    velkor::utils::Mutex mutex;
+    std::set<std::string, std::less<>> names GUARDED_BY(mutex);
+};
+
 const char* LoggerName(std::string_view name) {
-    constexpr size_t kMaxNames = 256;
-    static auto* mutex = new std::mutex;
-    static auto* names = new std::set<std::string, std::less<>>;
-    std::lock_guard lock(*mutex);
-    if (const auto found = names->find(name); found != names->end()) {
+    static auto* table = new LoggerNames;
+    velkor::utils::LockGuard lock(table->mutex);
+    if (const auto found = table->names.find(name); found != table->names.end()) {
         return found->c_str();
     }
-    if (names->size() >= kMaxNames) {
+    if (table->names.size() >= LoggerNames::kMax) {
         return "gowaku";
     }
-    return names->emplace(name).first->c_str();
+    return table->names.emplace(name).first->c_str();
 }
 
 // Takes the library's log records into the relay's log lines once per process, before its first
