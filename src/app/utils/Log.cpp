@@ -56,15 +56,17 @@ struct HeldRecord {
     std::chrono::steady_clock::time_point since;  // when it was last written
     uint64_t count = 0;                            // repeats since then, not written
     Severity severity = Severity::Error;
-    const char* function = nullptr;
+    // Owned: a record is kept past the call that brought it, and a caller's function name may be
+    // a string of its own that is gone by the time the count is written (the relay library's).
+    std::string function;
     int line = 0;
     std::string message;
 };
 
-// A line to write once the repeat table's lock is let go.
+// A line to write once the repeat table's lock is let go; owned for the same reason.
 struct PendingLine {
     Severity severity;
-    const char* function;
+    std::string function;
     int line;
     std::string message;
 };
@@ -104,11 +106,12 @@ std::vector<PendingLine> AdmitRepeatable(int channel, Severity severity, const c
     std::vector<PendingLine> lines;
     utils::LockGuard guard(table.mutex);
     if (table.window.count() <= 0) {
-        lines.push_back({severity, function, line, message});
+        lines.push_back({severity, function ? function : "", line, message});
         return lines;
     }
     const auto now = std::chrono::steady_clock::now();
-    const std::string key = fmt::format("{}\x1f{}\x1f{}\x1f{}", int(severity), function ? function : "", line, message);
+    const std::string name = function ? function : "";
+    const std::string key = fmt::format("{}\x1f{}\x1f{}\x1f{}", int(severity), name, line, message);
     const auto found = table.held.find(key);
     if (found == table.held.end()) {
         if (table.held.size() >= RepeatTable::kMaxHeld) {
@@ -123,8 +126,8 @@ std::vector<PendingLine> AdmitRepeatable(int channel, Severity severity, const c
             }
             table.held.erase(oldest);
         }
-        table.held.emplace(key, HeldRecord{now, 0, severity, function, line, message});
-        lines.push_back({severity, function, line, message});
+        table.held.emplace(key, HeldRecord{now, 0, severity, name, line, message});
+        lines.push_back({severity, name, line, message});
         return lines;
     }
     HeldRecord& record = found->second;
@@ -132,7 +135,7 @@ std::vector<PendingLine> AdmitRepeatable(int channel, Severity severity, const c
         ++record.count;
         return lines;
     }
-    lines.push_back(record.count > 0 ? CountLine(record, now) : PendingLine{severity, function, line, message});
+    lines.push_back(record.count > 0 ? CountLine(record, now) : PendingLine{severity, name, line, message});
     record.since = now;
     record.count = 0;
     return lines;
@@ -335,7 +338,7 @@ void Write(int channel, Severity severity, const char* function, int line, const
     if (severity == Severity::Error || severity == Severity::Warning) {
         try {
             for (const PendingLine& pending : AdmitRepeatable(channel, severity, function, line, message)) {
-                WriteLine(*logger, pending.severity, pending.function, pending.line, pending.message);
+                WriteLine(*logger, pending.severity, pending.function.c_str(), pending.line, pending.message);
             }
         } catch (...) {
             // A log record must never take its caller down.
@@ -467,7 +470,7 @@ void ResetLogging() {
         const auto logger = std::atomic_load(&log::Channels()[size_t(channel)].logger);
         for (const auto& line : owed) {
             if (logger) {
-                log::WriteLine(*logger, line.severity, line.function, line.line, line.message);
+                log::WriteLine(*logger, line.severity, line.function.c_str(), line.line, line.message);
             }
         }
     }

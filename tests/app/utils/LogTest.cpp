@@ -340,6 +340,52 @@ TEST_F(LogTest, AnIdenticalErrorIsWrittenOnceAWindowAndThenWithTheCountOfItsRepe
     EXPECT_EQ(Lines(second + "/indexservice.log").size(), 3u);
 }
 
+// A record's function name may be a string of its caller's that is gone once the call returned,
+// as the relay library's logger names are. Every line the repeat filter writes later still names
+// it: the count after the window, the count of a record a full table lets go, and the count a
+// reset writes.
+TEST_F(LogTest, ACountWrittenLaterNamesTheFunctionOfARecordWhoseNameWasATemporary) {
+    LogLimits limits;
+    limits.repeat_window = std::chrono::milliseconds(300);
+    SetupLogging(3, Folder().toStdString(), limits);
+    // Too long to be kept inside the string itself: each call's copy is on the heap and freed
+    // right after the call.
+    const std::string kName = "velkor::relay::PeerExchange::Dial";
+    const auto warn = [&](const std::string& text) {
+        Write(PeerToPeer, Severity::Warning, std::string(kName).c_str(), 77, text);
+    };
+    for (int i = 0; i < 3; ++i) {
+        warn("peer unreachable");
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    warn("peer unreachable");  // past the window: written with the count of the two before
+    warn("store full");
+    warn("store full");
+    // New texts until the table is full and lets the two oldest go, the one with a count owed.
+    for (size_t i = 0; i < 256; ++i) {
+        WarningAt(PeerToPeer, "distinct " + std::to_string(i));
+    }
+    warn("relay slow");
+    warn("relay slow");
+    ResetLogging();  // writes the count owed for the last one
+
+    std::vector<std::string> counted;
+    for (const std::string& line : Lines(Folder() + "/peertopeer.log")) {
+        if (line.find(" (repeated ") != std::string::npos) {
+            counted.push_back(line);
+        }
+    }
+    ASSERT_EQ(counted.size(), 3u);
+    const char* texts[] = {"] peer unreachable (repeated 2 more times", "] store full (repeated 1 more time ",
+                           "] relay slow (repeated 1 more time "};
+    for (size_t i = 0; i < counted.size(); ++i) {
+        EXPECT_TRUE(std::regex_match(counted[i], kLine)) << counted[i];
+        EXPECT_NE(counted[i].find(" WARN  ["), std::string::npos) << counted[i];
+        EXPECT_NE(counted[i].find("[" + kName + "@77] "), std::string::npos) << counted[i];
+        EXPECT_NE(counted[i].find(texts[i]), std::string::npos) << counted[i];
+    }
+}
+
 TEST_F(LogTest, FilesRotateAtTheCapKeepingTheirNamesTheNewestRecordsAndTheOwnerOnlyMode) {
     ASSERT_TRUE(QDir().mkpath(Folder()));
     {

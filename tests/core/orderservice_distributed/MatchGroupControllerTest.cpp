@@ -21,17 +21,28 @@ using velkor::test::ScriptedComSender;
 
 namespace {
 
+// What the group reports from the pool's threads, read on the test's thread.
+template <typename T>
+class Reported {
+public:
+    void Add(T item) {
+        std::lock_guard lock(mutex_);
+        items_.push_back(std::move(item));
+    }
+    std::vector<T> Items() {
+        std::lock_guard lock(mutex_);
+        return items_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<T> items_;
+};
+
 struct TradeRecorder : INewTradeListener {
-    void OnNewTrade(velkor::core::trades::TradePtr trade) override {
-        std::lock_guard lock(mutex);
-        trades.push_back(trade);
-    }
-    std::vector<velkor::core::trades::TradePtr> Trades() {
-        std::lock_guard lock(mutex);
-        return trades;
-    }
-    std::mutex mutex;
-    std::vector<velkor::core::trades::TradePtr> trades;
+    void OnNewTrade(velkor::core::trades::TradePtr trade) override { made.Add(std::move(trade)); }
+    std::vector<velkor::core::trades::TradePtr> Trades() { return made.Items(); }
+    Reported<velkor::core::trades::TradePtr> made;
 };
 
 class MatchGroupTest : public ::testing::Test {
@@ -45,7 +56,7 @@ protected:
         mine = tables.Order(OrderOperation::Buy, "mine", "10", "1", "0.01", "me", "04me");
         own.SendOrders({mine}, false);
         group = MatchGroupController::Create(
-            "mine", &pool, &sender, &own, &notifier, tables.xmrBtc, [this](const std::string& id) { removed.push_back(id); },
+            "mine", &pool, &sender, &own, &notifier, tables.xmrBtc, [this](const std::string& id) { removed.Add(id); },
             {}, NegotiationTimeouts{300ms, 1s});
         group->SetListener(&trades);
     }
@@ -75,7 +86,7 @@ protected:
     ScriptedComSender sender;
     Notifier<IMatchStateChangeNotificationListener> notifier;
     TradeRecorder trades;
-    std::vector<std::string> removed;
+    Reported<std::string> removed;  // the ids of orders the group took out
     OrderPtr mine;
     thread_pool pool;
     std::shared_ptr<MatchGroupController> group;
@@ -88,7 +99,9 @@ TEST_F(MatchGroupTest, ABatchThatFillsTheOrderMakesEveryTradeAndDeletesIt) {
     ASSERT_TRUE(Eventually([&] { return own.GetOrder("mine") == nullptr; }, 10s));
     const auto made = trades.Trades();
     ASSERT_EQ(made.size(), 2u);
-    EXPECT_EQ(removed, (std::vector<std::string>{"mine"}));
+    // The order is told removed after it was deleted, on the pool's thread.
+    ASSERT_TRUE(Eventually([&] { return !removed.Items().empty(); }, 10s));
+    EXPECT_EQ(removed.Items(), (std::vector<std::string>{"mine"}));
     EXPECT_TRUE(group->IsFilled());
     EXPECT_EQ(next.Lines().back(), "delete mine");
     // The trade carries the match id, the amount and the amount times the maker's price.

@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <mutex>
+#include <set>
 #include <string_view>
 
 namespace {
@@ -79,6 +80,28 @@ WakuDecoded ReadDecoded(const std::string& result, const char* source) {
         WAKU_LOG_ERROR(source, "Error parsing encoded message JSON: {}", e.what());
         return WakuDecoded{};
     }
+}
+
+// The names of the library's loggers, each kept once for the rest of the process: a record's
+// source names its logger by pointer, and a log sink may keep that pointer past the call. The
+// library has a handful of loggers; should it ever name more, the rest go under its own name rather
+// than grow the table without end. Never destroyed, as the library may log while the process ends.
+struct LoggerNames {
+    static constexpr size_t kMax = 256;
+    velkor::utils::Mutex mutex;
+    std::set<std::string, std::less<>> names GUARDED_BY(mutex);
+};
+
+const char* LoggerName(std::string_view name) {
+    static auto* table = new LoggerNames;
+    velkor::utils::LockGuard lock(table->mutex);
+    if (const auto found = table->names.find(name); found != table->names.end()) {
+        return found->c_str();
+    }
+    if (table->names.size() >= LoggerNames::kMax) {
+        return "gowaku";
+    }
+    return table->names.emplace(name).first->c_str();
 }
 
 // Takes the library's log records into the relay's log lines once per process, before its first
@@ -253,13 +276,13 @@ void WakuNode::OnLibraryLog(int code, const char* text, void* /*userData*/) {
         WAKU_LOG(LibraryLevel(code), "gowaku", "{}", record);
         return;
     }
-    const std::string name(record.substr(0, nameEnd));
+    const char* name = LoggerName(record.substr(0, nameEnd));
     const std::string file(record.substr(nameEnd + 1, sourceEnd - nameEnd - 1));
     int line = 0;
     if (const size_t colon = file.rfind(':'); colon != std::string::npos) {
         std::from_chars(file.data() + colon + 1, file.data() + file.size(), line);
     }
-    spdlog::default_logger_raw()->log(spdlog::source_loc{file.c_str(), line, name.c_str()}, LibraryLevel(code), "{}",
+    spdlog::default_logger_raw()->log(spdlog::source_loc{file.c_str(), line, name}, LibraryLevel(code), "{}",
                                       record.substr(sourceEnd + 1));
 }
 

@@ -19,6 +19,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 TEST(RelayFormats, MessageJsonWritesTheTimestampAsTextAndOptionalMembersOnlyWhenSet) {
@@ -162,6 +163,36 @@ TEST(RelayFormats, TheLibrarysOwnWarningsReachTheRelayLogAndNoConsoleOfTheirOwn)
     EXPECT_NE(logged[0].find(R"("record": "enr:not-a-record")"), std::string::npos) << logged[0];
     EXPECT_EQ(LinesWith(stdoutText, warning), logged) << stdoutText;
     EXPECT_TRUE(LinesWith(stderrText, warning).empty()) << stderrText;
+}
+
+// A library record names its logger; the repeat filter writes the count of a repeated warning long
+// after the callback returned, and it still names that logger.
+TEST(RelayFormats, ARepeatedLibraryWarningIsCountedUnderItsLoggersName) {
+    const QTemporaryDir folder;
+    const std::string path = folder.path().toStdString();
+    velkor::LogLimits limits;
+    limits.repeat_window = std::chrono::milliseconds(300);
+    velkor::SetupLogging(3, path + "/logs", limits);
+    // A logger name longer than a string holds without the heap.
+    const std::string record = "gowaku.node2.relay\tnode/relay.go:88\tpeer 16Uiu2HAm unreachable";
+    for (int i = 0; i < 3; ++i) {
+        WakuNode::OnLibraryLog(1, record.c_str(), nullptr);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    WakuNode::OnLibraryLog(1, record.c_str(), nullptr);
+    velkor::ResetLogging();
+    std::ifstream file(path + "/logs/peertopeer.log");
+    const std::string logText{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+
+    const auto logged = LinesWith(logText, "peer 16Uiu2HAm unreachable");
+    ASSERT_EQ(logged.size(), 2u) << logText;
+    for (const std::string& line : logged) {
+        EXPECT_NE(line.find(" WARN  ["), std::string::npos) << line;
+        EXPECT_NE(line.find("] [gowaku.node2.relay@88] peer 16Uiu2HAm unreachable"), std::string::npos)
+            << line;
+    }
+    EXPECT_NE(logged[1].find("unreachable (repeated 2 more times in the last "), std::string::npos)
+        << logged[1];
 }
 
 TEST(RelayFormats, Base64IsStrict) {
