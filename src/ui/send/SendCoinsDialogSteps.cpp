@@ -88,8 +88,12 @@ QString ShortenForLabel(const QString& text, const QLabel& label) {
 // ---- Amount step ---------------------------------------------------------------------------
 
 float100_t SendCoinsDialog::GetAvailableAmount() const {
+    return KnownAvailableAmount().value_or(float100_t(0));
+}
+
+std::optional<float100_t> SendCoinsDialog::KnownAvailableAmount() const {
     if (!currency_data) {
-        return 0;
+        return std::nullopt;
     }
     const core::coins::Coin& coin = *account->GetCoin();
     const QVariant& data = currency_data->coin_data;
@@ -113,10 +117,10 @@ float100_t SendCoinsDialog::GetAvailableAmount() const {
             units = std::min(int256_t(balance->confirmed), balance->unconfirmed);
         }
     }
-    if (!balance || units < 0) {
-        return 0;
+    if (!balance) {
+        return std::nullopt;
     }
-    return coin.coin_value.FromSmallestUnits(units);
+    return units < 0 ? float100_t(0) : coin.coin_value.FromSmallestUnits(units);
 }
 
 QList<QRegularExpression> SendCoinsDialog::GetAddressPatterns(bool complete) const {
@@ -175,6 +179,7 @@ void SendCoinsDialog::OnAmountCoinLineEditTextChanged() {
         ui->amount_equivalent_line_edit->setText(dollars);
     }
     ui->amount_equivalent_line_edit->blockSignals(blocked);
+    KeepAmountMessageInStep(false);
     UpdateContinueButton();
     if (!input_amount_timer->isActive()) {
         input_amount_timer->start();
@@ -197,6 +202,7 @@ void SendCoinsDialog::OnAmountEquivalentLineEditTextChanged() {
         ui->amount_coin_line_edit->setText(coins);
     }
     ui->amount_coin_line_edit->blockSignals(blocked);
+    KeepAmountMessageInStep(false);
     UpdateContinueButton();
 }
 
@@ -219,14 +225,42 @@ void SendCoinsDialog::OnAmountEquivalentLineEditTextEdited() {
 void SendCoinsDialog::UpdateContinueButton() {
     // Whatever is wrong with a typed amount is said at CONTINUE, next to the field: a button that
     // stays grey tells nobody why.
+    // An account that cannot send says why under the fields instead (UpdateSendingState).
     ui->amount_continue_push_button->setEnabled(currency_data != nullptr &&
-                                                !ui->amount_coin_line_edit->text().isEmpty());
+                                                !ui->amount_coin_line_edit->text().isEmpty() &&
+                                                SendingProblem().isEmpty());
 }
 
 void SendCoinsDialog::SetFieldError(QLineEdit* field, QLabel* label, const QString& message) {
     field->setStyleSheet(message.isEmpty() ? kFieldStyle : kFieldErrorStyle);
     label->setText(message);
     label->setVisible(!message.isEmpty());
+    if (field == ui->amount_coin_line_edit) {
+        amount_message_amount = field->text();
+        amount_message_checked = false;
+        amount_message_fee.reset();
+    }
+}
+
+void SendCoinsDialog::KeepAmountMessageInStep(bool recheck) {
+    if (ui->amount_coin_error_label->text().isEmpty()) {
+        return;
+    }
+    const QString amount = ui->amount_coin_line_edit->text();
+    if (amount != amount_message_amount) {
+        SetFieldError(ui->amount_coin_line_edit, ui->amount_coin_error_label, QString());
+        return;
+    }
+    if (!recheck) {
+        return;
+    }
+    if (amount_message_checked) {
+        SetFieldError(ui->amount_coin_line_edit, ui->amount_coin_error_label, CheckAmount(amount));
+        amount_message_checked = true;
+    } else if (amount_message_fee && *amount_message_fee != last_estimated_fee) {
+        // The account's refusal quoted a fee the footer no longer shows.
+        SetFieldError(ui->amount_coin_line_edit, ui->amount_coin_error_label, QString());
+    }
 }
 
 QString SendCoinsDialog::CheckDestination(const QString& address) const {
@@ -308,7 +342,7 @@ QString SendCoinsDialog::CheckAmount(const QString& text) const {
         coin.coin_value.FromSmallestUnits(units + last_estimated_fee) > available) {
         return QObject::tr("The amount and the network fee of %1 are more than the %2 available. "
                            "Lower the amount, or press 100% to send everything less the fee.")
-            .arg(AmountText(coin, last_estimated_fee, coin.coin_value.scale_digits), availableText);
+            .arg(FeeText(last_estimated_fee), availableText);
     }
     return QString();
 }
@@ -318,19 +352,14 @@ void SendCoinsDialog::OnAmountContinuePushButtonClicked() {
     if (ui->steps_stacked_widget->currentWidget() != ui->amount_page) {
         return;
     }
-    if (!currency_data) {
-        PostError(QObject::tr("Currency data not found"));
+    // CONTINUE is off then; a press that came before the account's state changed does nothing.
+    if (!currency_data || !SendingProblem().isEmpty()) {
+        UpdateSendingState();
         return;
     }
     const QString address = ui->amount_address_line_edit->text();
     if (const QString refusal = CheckDestination(address); !refusal.isEmpty()) {
         SetFieldError(ui->amount_address_line_edit, ui->amount_address_error_label, refusal);
-        return;
-    }
-    if (currency_data->used_addresses.empty()) {
-        Informer::Post(4, QObject::tr("Used addresses list is empty"));
-        SetFieldError(ui->amount_address_line_edit, ui->amount_address_error_label,
-                      QObject::tr("The account's own addresses are not known yet. Try again in a moment."));
         return;
     }
     const std::string utf8 = address.toStdString();
@@ -353,6 +382,7 @@ void SendCoinsDialog::OnAmountContinuePushButtonClicked() {
     const QString amount = ui->amount_coin_line_edit->text();
     if (const QString refusal = CheckAmount(amount); !refusal.isEmpty()) {
         SetFieldError(ui->amount_coin_line_edit, ui->amount_coin_error_label, refusal);
+        amount_message_checked = true;
         return;
     }
     SetFieldError(ui->amount_coin_line_edit, ui->amount_coin_error_label, QString());
@@ -364,7 +394,7 @@ void SendCoinsDialog::OnAmountContinuePushButtonClicked() {
 // ---- Summary step --------------------------------------------------------------------------
 
 void SendCoinsDialog::OnTxFeeSummaryReceived(TransactionData data) {
-    tx_fee_summary_future = QFuture<void>();
+    Retire(tx_fee_summary_future);
     if (is_closing) {
         DeleteLaterIfIdle();
         return;
@@ -375,11 +405,17 @@ void SendCoinsDialog::OnTxFeeSummaryReceived(TransactionData data) {
         const core::coins::Coin& coin = *account->GetCoin();
         const core::coins::Coin& feeCoin = coin.GetParent() ? *coin.GetParent() : coin;
         const int digits = static_cast<int>(feeCoin.coin_value.scale_digits);
+        // The fee of the payment itself is the better estimate: the footer shows it too.
+        last_estimated_fee = data.fee;
+        if (!sending_blocked) {
+            ShowFee(last_estimated_fee);
+        }
         SetFieldError(ui->amount_coin_line_edit, ui->amount_coin_error_label,
                       QObject::tr("The network fee of up to %1 is paid in %2, and this address holds %3. "
                                   "Add %2 to it first.")
-                          .arg(AmountText(feeCoin, data.fee, digits), Text(feeCoin.code),
+                          .arg(FeeText(data.fee), Text(feeCoin.code),
                                AmountText(feeCoin, *data.fee_coin_balance, digits)));
+        amount_message_fee = data.fee;
         SetBusy(false);
         return;
     }
@@ -471,8 +507,9 @@ void SendCoinsDialog::OnSummarySendPushButtonClicked() {
 }
 
 void SendCoinsDialog::OnSendTxReceived(SendTransactionData data) {
-    send_tx_future = QFuture<void>();
+    Retire(send_tx_future);
     if (is_closing) {
+        NotifyClosedOutcome(data);
         DeleteLaterIfIdle();
         return;
     }
@@ -490,6 +527,29 @@ void SendCoinsDialog::OnSendTxReceived(SendTransactionData data) {
     UpdateStepLine(Done);
     ShowDone(data);
     SetBusy(false);
+}
+
+void SendCoinsDialog::NotifyClosedOutcome(const SendTransactionData& data) {
+    const QString code = Text(account->GetCoin()->code);
+    if (!data.has_error) {
+        tx_data.reset();
+        account->UpdateBalance();
+        Informer::Post(2, QObject::tr("%1 %2 sent to %3. Transaction: %4")
+                              .arg(Text(data.amount_text), code, Text(data.address), Text(data.txid)));
+        return;
+    }
+    VLOG_ERROR(velkor::log::Main) << data.error;
+    // The failure may be a lost answer: the payment may be out although nothing said so.
+    QString payment = code;
+    if (tx_data) {
+        const core::coins::Coin& coin = *account->GetCoin();
+        payment = QObject::tr("%1 to %2")
+                      .arg(AmountText(coin, tx_data->amount, static_cast<int>(coin.coin_value.scale_digits)),
+                           Text(tx_data->address));
+    }
+    Informer::Post(4, QObject::tr("The payment of %1 may not have gone out. Look for it in the history before "
+                                  "sending it again.")
+                          .arg(payment));
 }
 
 // ---- Done step -----------------------------------------------------------------------------
