@@ -360,8 +360,17 @@ void SendCoinsDialog::OnAccountConnectionStateChanged(bool) {
     RequestCurrencyData();
 }
 
+std::optional<bool> SendCoinsDialog::ConnectionState() const {
+    const std::optional<bool> reported = account->GetConnectionState();
+    // An account made after its observer had connected holds the flag without a report.
+    if (!reported && account->IsConnected()) {
+        return true;
+    }
+    return reported;
+}
+
 QString SendCoinsDialog::SendingProblem() const {
-    const std::optional<bool> connected = account->GetConnectionState();
+    const std::optional<bool> connected = ConnectionState();
     if (connected != true) {
         const core::network::ICoinNetworkObserver* observer = account->GetNetworkObserver();
         if (observer != nullptr && observer->GetServerSettings().nodes.empty()) {

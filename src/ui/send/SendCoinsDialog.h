@@ -124,6 +124,8 @@ public:
     float100_t GetAvailableAmount() const;
     // Why the account cannot send now, in the user's words; empty when it can.
     QString SendingProblem() const;
+    // Whether the account reaches its server; empty before it has said so. Any thread.
+    std::optional<bool> ConnectionState() const;
     // The address forms of the coin: complete ones decide CONTINUE, the others guard typing.
     QList<QRegularExpression> GetAddressPatterns(bool complete) const;
     Step GetStep() const;

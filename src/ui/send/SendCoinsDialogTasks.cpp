@@ -213,7 +213,7 @@ void SendCoinsDialog::RunCurrencyData() {
             data.used_addresses.push_back(*current);
         }
         // Asks the account's server where the account has one: this runs off the GUI thread.
-        data.synced = account->GetConnectionState() == true && account->IsSynced();
+        data.synced = ConnectionState() == true && account->IsSynced();
     } catch (const core::Error& e) {
         data = CurrencyData{true, QStringLiteral("Got error in get currency data: %1").arg(QString::fromStdString(e.message)),
                             {}, {}, false};
