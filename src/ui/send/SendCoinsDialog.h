@@ -208,6 +208,8 @@ private:
     // Drops the amount's message once the amount it spoke of has changed; with `recheck`, a
     // refusal found here is worked out again from the current balance and fee.
     void KeepAmountMessageInStep(bool recheck);
+    // Says under the amount that the footer's fee is more than the fee coin's `balance`.
+    void ShowFeeCoinShortfall(const uint256_t& balance);
     // Keeps the finished task's future for the destructor, which waits for the task's very end.
     void Retire(QFuture<void>& future);
     // The outcome of a broadcast whose dialog was closed, told through the notifications.
@@ -261,8 +263,9 @@ private:
     // (else the account's build did, which only a new CONTINUE repeats).
     QString amount_message_amount;
     bool amount_message_checked = false;
-    // The fee the shown amount message quotes, where the account's build found it.
-    std::optional<uint256_t> amount_message_fee;
+    // The fee coin's balance the shown amount message speaks of (a token payment that lacks the
+    // fee coin); the message quotes the footer's fee and follows it.
+    std::optional<uint256_t> amount_message_fee_coin_balance;
     // Set once the account has had its time to make its first connection.
     bool first_connection_over = false;
     // The Amount step shows a reason the account cannot send.

@@ -238,7 +238,7 @@ void SendCoinsDialog::SetFieldError(QLineEdit* field, QLabel* label, const QStri
     if (field == ui->amount_coin_line_edit) {
         amount_message_amount = field->text();
         amount_message_checked = false;
-        amount_message_fee.reset();
+        amount_message_fee_coin_balance.reset();
     }
 }
 
@@ -257,10 +257,25 @@ void SendCoinsDialog::KeepAmountMessageInStep(bool recheck) {
     if (amount_message_checked) {
         SetFieldError(ui->amount_coin_line_edit, ui->amount_coin_error_label, CheckAmount(amount));
         amount_message_checked = true;
-    } else if (amount_message_fee && *amount_message_fee != last_estimated_fee) {
-        // The account's refusal quoted a fee the footer no longer shows.
-        SetFieldError(ui->amount_coin_line_edit, ui->amount_coin_error_label, QString());
+    } else if (const std::optional<uint256_t> balance = amount_message_fee_coin_balance) {
+        // Said again with the footer's new fee while that is still more than the balance.
+        if (last_estimated_fee > *balance) {
+            ShowFeeCoinShortfall(*balance);
+        } else {
+            SetFieldError(ui->amount_coin_line_edit, ui->amount_coin_error_label, QString());
+        }
     }
+}
+
+void SendCoinsDialog::ShowFeeCoinShortfall(const uint256_t& balance) {
+    const core::coins::Coin& coin = *account->GetCoin();
+    const core::coins::Coin& feeCoin = coin.GetParent() ? *coin.GetParent() : coin;
+    SetFieldError(ui->amount_coin_line_edit, ui->amount_coin_error_label,
+                  QObject::tr("The network fee of up to %1 is paid in %2, and this address holds %3. "
+                              "Add %2 to it first.")
+                      .arg(FeeText(last_estimated_fee), Text(feeCoin.code),
+                           AmountText(feeCoin, balance, static_cast<int>(feeCoin.coin_value.scale_digits))));
+    amount_message_fee_coin_balance = balance;
 }
 
 QString SendCoinsDialog::CheckDestination(const QString& address) const {
@@ -402,20 +417,12 @@ void SendCoinsDialog::OnTxFeeSummaryReceived(TransactionData data) {
     if (data.has_error && data.fee_coin_balance) {
         // A token's fee is paid in the parent coin: the token balance is not what falls short.
         PostError(Text(data.error));
-        const core::coins::Coin& coin = *account->GetCoin();
-        const core::coins::Coin& feeCoin = coin.GetParent() ? *coin.GetParent() : coin;
-        const int digits = static_cast<int>(feeCoin.coin_value.scale_digits);
         // The fee of the payment itself is the better estimate: the footer shows it too.
         last_estimated_fee = data.fee;
         if (!sending_blocked) {
             ShowFee(last_estimated_fee);
         }
-        SetFieldError(ui->amount_coin_line_edit, ui->amount_coin_error_label,
-                      QObject::tr("The network fee of up to %1 is paid in %2, and this address holds %3. "
-                                  "Add %2 to it first.")
-                          .arg(FeeText(data.fee), Text(feeCoin.code),
-                               AmountText(feeCoin, *data.fee_coin_balance, digits)));
-        amount_message_fee = data.fee;
+        ShowFeeCoinShortfall(*data.fee_coin_balance);
         SetBusy(false);
         return;
     }
