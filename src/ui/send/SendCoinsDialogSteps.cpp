@@ -18,6 +18,7 @@
 #include "ui_SendCoinsDialog.h"
 
 #include <QFontMetrics>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 
@@ -382,10 +383,15 @@ void SendCoinsDialog::OnAmountContinuePushButtonClicked() {
     if (std::find(own.begin(), own.end(), utf8) != own.end()) {
         lock_screen->SetStatusText(QString());
         ShowLockScreen(true);
+        // The box runs an event loop of its own: the dialog may be closed, and deleted, meanwhile.
+        const QPointer<SendCoinsDialog> self(this);
         const bool yes = Informer::Instance().ShowMessageBox(
             QObject::tr("WARNING"),
             QObject::tr("You are trying to send coins to your address. Do you really want to do this?"),
             QObject::tr("YES"), QObject::tr("NO"));
+        if (!self || is_closing) {
+            return;
+        }
         ShowLockScreen(false);
         if (!yes) {
             SetFieldError(ui->amount_address_line_edit, ui->amount_address_error_label,

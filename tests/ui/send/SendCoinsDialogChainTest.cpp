@@ -578,6 +578,25 @@ TEST_P(SendCoinsDialogChain, LongAddressesAndRefusalsNeitherWidenNorShiftTheDial
     Grab("taproot_summary");
 }
 
+// The warning about an own address runs a loop of its own; the dialog closed meanwhile is gone
+// when the warning is answered, and nothing is prepared.
+TEST_P(SendCoinsDialogChain, ClosedWhileItWarnsOfAnOwnAddressItGoesWithoutPreparingAnything) {
+    Open();
+    Type(own_, "0.001");
+    bool answered = false;
+    velkor::test::WhenModalRuns(&window_, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        dialog_->close();
+        EXPECT_TRUE(WaitUntil([&] { return dialog_.isNull(); }, 30000));
+        box->findChild<QPushButton*>("green_push_button")->click();
+        answered = true;
+    });
+    Button("amount_continue_push_button")->click();
+    EXPECT_TRUE(answered);
+    EXPECT_TRUE(dialog_.isNull());
+}
+
 TEST_P(SendCoinsDialogChain, AnAmountMessageFollowsTheFieldsAndQuotesTheFooterFee) {
     Open();
     const Coin& coin = GetParam();
