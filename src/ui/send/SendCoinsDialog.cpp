@@ -1,6 +1,5 @@
 #include "ui/send/SendCoinsDialog.h"
 
-#include "app/notifications/Informer.h"
 #include "app/utils/DecimalUtils.h"
 #include "app/utils/Log.h"
 #include "app/wallet/Wallet.h"

@@ -120,12 +120,10 @@ public:
     // Waits for the running tasks.
     ~SendCoinsDialog() override;
 
-    // The amount the account can send, in coin units: 0 until the first snapshot arrives.
+    // The amount the account can send, in coin units: 0 until its balance is known.
     float100_t GetAvailableAmount() const;
     // Why the account cannot send now, in the user's words; empty when it can.
     QString SendingProblem() const;
-    // Whether the account reaches its server; empty before it has said so. Any thread.
-    std::optional<bool> ConnectionState() const;
     // The address forms of the coin: complete ones decide CONTINUE, the others guard typing.
     QList<QRegularExpression> GetAddressPatterns(bool complete) const;
     Step GetStep() const;
@@ -199,6 +197,8 @@ private:
     void SetAmountPercent(QAbstractButton* button, double fraction);
     // The amount the account can send, in coin units; none while its balance is not known.
     std::optional<float100_t> KnownAvailableAmount() const;
+    // Whether the account reaches its server; empty before it has said so. Any thread.
+    std::optional<bool> ConnectionState() const;
     void UpdateContinueButton();
     // Shows or clears the reason the account cannot send, and what depends on it.
     void UpdateSendingState();
