@@ -921,18 +921,6 @@ Vertrag: %8</translation>
         <translation>Betrag und Netzwerkgebühr von %1 übersteigen die verfügbaren %2. Senken Sie den Betrag oder wählen Sie 100 %, um alles abzüglich der Gebühr zu senden.</translation>
     </message>
     <message>
-        <source>Currency data not found</source>
-        <translation>Währungsdaten nicht gefunden</translation>
-    </message>
-    <message>
-        <source>Used addresses list is empty</source>
-        <translation>Die Liste der verwendeten Adressen ist leer</translation>
-    </message>
-    <message>
-        <source>The account&apos;s own addresses are not known yet. Try again in a moment.</source>
-        <translation>Die eigenen Adressen des Kontos sind noch nicht bekannt. Versuchen Sie es gleich noch einmal.</translation>
-    </message>
-    <message>
         <source>You are trying to send coins to your address. Do you really want to do this?</source>
         <translation>Sie versuchen, Coins an Ihre eigene Adresse zu senden. Möchten Sie das wirklich?</translation>
     </message>
@@ -1043,6 +1031,38 @@ Vertrag: %8</translation>
     <message>
         <source>The %1 network refused the payment. Check the address and the amount, and try again.</source>
         <translation>Das %1-Netzwerk hat die Zahlung abgelehnt. Prüfen Sie Adresse und Betrag und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>This account is offline: no server is set for its network.</source>
+        <translation>Dieses Konto ist offline: Für sein Netzwerk ist kein Server eingetragen.</translation>
+    </message>
+    <message>
+        <source>This account is offline: its server does not answer. Sending is possible here as soon as it does.</source>
+        <translation>Dieses Konto ist offline: Sein Server antwortet nicht. Senden ist hier möglich, sobald er antwortet.</translation>
+    </message>
+    <message>
+        <source>Connecting to the server of this account...</source>
+        <translation>Verbindung zum Server dieses Kontos wird hergestellt...</translation>
+    </message>
+    <message>
+        <source>The balance of this account could not be read. Trying again...</source>
+        <translation>Das Guthaben dieses Kontos konnte nicht gelesen werden. Neuer Versuch läuft...</translation>
+    </message>
+    <message>
+        <source>This account is still syncing with its network. Sending is possible here as soon as it is done.</source>
+        <translation>Dieses Konto synchronisiert sich noch mit seinem Netzwerk. Senden ist hier möglich, sobald das abgeschlossen ist.</translation>
+    </message>
+    <message>
+        <source>%1 %2 sent to %3. Transaction: %4</source>
+        <translation>%1 %2 an %3 gesendet. Transaktion: %4</translation>
+    </message>
+    <message>
+        <source>%1 to %2</source>
+        <translation>%1 an %2</translation>
+    </message>
+    <message>
+        <source>The payment of %1 may not have gone out. Look for it in the history before sending it again.</source>
+        <translation>Die Zahlung von %1 ist möglicherweise nicht hinausgegangen. Sehen Sie im Verlauf nach, bevor Sie sie erneut senden.</translation>
     </message>
 </context>
 <context>

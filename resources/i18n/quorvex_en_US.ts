@@ -921,18 +921,6 @@ Contract: %8</translation>
         <translation>The amount and the network fee of %1 are more than the %2 available. Lower the amount, or press 100% to send everything less the fee.</translation>
     </message>
     <message>
-        <source>Currency data not found</source>
-        <translation>Currency data not found</translation>
-    </message>
-    <message>
-        <source>Used addresses list is empty</source>
-        <translation>Used addresses list is empty</translation>
-    </message>
-    <message>
-        <source>The account&apos;s own addresses are not known yet. Try again in a moment.</source>
-        <translation>The account&apos;s own addresses are not known yet. Try again in a moment.</translation>
-    </message>
-    <message>
         <source>You are trying to send coins to your address. Do you really want to do this?</source>
         <translation>You are trying to send coins to your address. Do you really want to do this?</translation>
     </message>
@@ -1043,6 +1031,38 @@ Contract: %8</translation>
     <message>
         <source>The %1 network refused the payment. Check the address and the amount, and try again.</source>
         <translation>The %1 network refused the payment. Check the address and the amount, and try again.</translation>
+    </message>
+    <message>
+        <source>This account is offline: no server is set for its network.</source>
+        <translation>This account is offline: no server is set for its network.</translation>
+    </message>
+    <message>
+        <source>This account is offline: its server does not answer. Sending is possible here as soon as it does.</source>
+        <translation>This account is offline: its server does not answer. Sending is possible here as soon as it does.</translation>
+    </message>
+    <message>
+        <source>Connecting to the server of this account...</source>
+        <translation>Connecting to the server of this account...</translation>
+    </message>
+    <message>
+        <source>The balance of this account could not be read. Trying again...</source>
+        <translation>The balance of this account could not be read. Trying again...</translation>
+    </message>
+    <message>
+        <source>This account is still syncing with its network. Sending is possible here as soon as it is done.</source>
+        <translation>This account is still syncing with its network. Sending is possible here as soon as it is done.</translation>
+    </message>
+    <message>
+        <source>%1 %2 sent to %3. Transaction: %4</source>
+        <translation>%1 %2 sent to %3. Transaction: %4</translation>
+    </message>
+    <message>
+        <source>%1 to %2</source>
+        <translation>%1 to %2</translation>
+    </message>
+    <message>
+        <source>The payment of %1 may not have gone out. Look for it in the history before sending it again.</source>
+        <translation>The payment of %1 may not have gone out. Look for it in the history before sending it again.</translation>
     </message>
 </context>
 <context>

@@ -921,18 +921,6 @@ Contrato: %8</translation>
         <translation>El monto y la comisión de red de %1 superan los %2 disponibles. Bajá el monto o tocá 100% para enviar todo menos la comisión.</translation>
     </message>
     <message>
-        <source>Currency data not found</source>
-        <translation>No se encontraron los datos de la moneda</translation>
-    </message>
-    <message>
-        <source>Used addresses list is empty</source>
-        <translation>La lista de direcciones usadas está vacía</translation>
-    </message>
-    <message>
-        <source>The account&apos;s own addresses are not known yet. Try again in a moment.</source>
-        <translation>Todavía no se conocen las direcciones propias de la cuenta. Probá de nuevo en un momento.</translation>
-    </message>
-    <message>
         <source>You are trying to send coins to your address. Do you really want to do this?</source>
         <translation>Estás por enviar monedas a tu propia dirección. ¿Realmente querés hacerlo?</translation>
     </message>
@@ -1043,6 +1031,38 @@ Contrato: %8</translation>
     <message>
         <source>The %1 network refused the payment. Check the address and the amount, and try again.</source>
         <translation>La red %1 rechazó el pago. Revisá la dirección y el monto, y probá de nuevo.</translation>
+    </message>
+    <message>
+        <source>This account is offline: no server is set for its network.</source>
+        <translation>Esta cuenta está sin conexión: no hay ningún servidor configurado para su red.</translation>
+    </message>
+    <message>
+        <source>This account is offline: its server does not answer. Sending is possible here as soon as it does.</source>
+        <translation>Esta cuenta está sin conexión: su servidor no responde. Vas a poder enviar desde acá en cuanto responda.</translation>
+    </message>
+    <message>
+        <source>Connecting to the server of this account...</source>
+        <translation>Conectando con el servidor de esta cuenta...</translation>
+    </message>
+    <message>
+        <source>The balance of this account could not be read. Trying again...</source>
+        <translation>No se pudo leer el saldo de esta cuenta. Reintentando...</translation>
+    </message>
+    <message>
+        <source>This account is still syncing with its network. Sending is possible here as soon as it is done.</source>
+        <translation>Esta cuenta todavía se está sincronizando con su red. Vas a poder enviar desde acá en cuanto termine.</translation>
+    </message>
+    <message>
+        <source>%1 %2 sent to %3. Transaction: %4</source>
+        <translation>%1 %2 enviados a %3. Transacción: %4</translation>
+    </message>
+    <message>
+        <source>%1 to %2</source>
+        <translation>%1 a %2</translation>
+    </message>
+    <message>
+        <source>The payment of %1 may not have gone out. Look for it in the history before sending it again.</source>
+        <translation>Es posible que el pago de %1 no haya salido. Buscalo en el historial antes de volver a enviarlo.</translation>
     </message>
 </context>
 <context>

@@ -921,18 +921,6 @@ Contract: %8</source>
         <translation>مبلغ و کارمزد شبکهٔ %1 بیشتر از %2 موجود است. مبلغ را کم کنید، یا 100% را بزنید تا همه چیز منهای کارمزد ارسال شود.</translation>
     </message>
     <message>
-        <source>Currency data not found</source>
-        <translation>داده‌های ارز یافت نشد</translation>
-    </message>
-    <message>
-        <source>Used addresses list is empty</source>
-        <translation>فهرست نشانی‌های استفاده‌شده خالی است</translation>
-    </message>
-    <message>
-        <source>The account&apos;s own addresses are not known yet. Try again in a moment.</source>
-        <translation>نشانی‌های خود این حساب هنوز معلوم نیست. کمی بعد دوباره تلاش کنید.</translation>
-    </message>
-    <message>
         <source>You are trying to send coins to your address. Do you really want to do this?</source>
         <translation>شما در حال ارسال کوین به نشانی خودتان هستید. آیا واقعاً می‌خواهید این کار را انجام دهید؟</translation>
     </message>
@@ -1043,6 +1031,38 @@ Contract: %8</source>
     <message>
         <source>The %1 network refused the payment. Check the address and the amount, and try again.</source>
         <translation>شبکه %1 پرداخت را رد کرد. آدرس و مبلغ را بررسی کنید و دوباره تلاش کنید.</translation>
+    </message>
+    <message>
+        <source>This account is offline: no server is set for its network.</source>
+        <translation>این حساب آفلاین است: هیچ سروری برای شبکه آن تنظیم نشده است.</translation>
+    </message>
+    <message>
+        <source>This account is offline: its server does not answer. Sending is possible here as soon as it does.</source>
+        <translation>این حساب آفلاین است: سرور آن پاسخ نمی‌دهد. به محض پاسخ دادن آن، ارسال از اینجا ممکن است.</translation>
+    </message>
+    <message>
+        <source>Connecting to the server of this account...</source>
+        <translation>در حال اتصال به سرور این حساب...</translation>
+    </message>
+    <message>
+        <source>The balance of this account could not be read. Trying again...</source>
+        <translation>موجودی این حساب خوانده نشد. تلاش دوباره...</translation>
+    </message>
+    <message>
+        <source>This account is still syncing with its network. Sending is possible here as soon as it is done.</source>
+        <translation>این حساب هنوز در حال همگام‌سازی با شبکه خود است. به محض پایان آن، ارسال از اینجا ممکن است.</translation>
+    </message>
+    <message>
+        <source>%1 %2 sent to %3. Transaction: %4</source>
+        <translation>%1 %2 به %3 ارسال شد. تراکنش: %4</translation>
+    </message>
+    <message>
+        <source>%1 to %2</source>
+        <translation>%1 به %2</translation>
+    </message>
+    <message>
+        <source>The payment of %1 may not have gone out. Look for it in the history before sending it again.</source>
+        <translation>ممکن است پرداخت %1 انجام نشده باشد. پیش از ارسال دوباره، آن را در تاریخچه جستجو کنید.</translation>
     </message>
 </context>
 <context>

@@ -921,18 +921,6 @@ Contract: %8</source>
         <translation>金額とネットワーク手数料 %1 の合計が利用可能な %2 を超えています。金額を減らすか、100% を押して手数料を差し引いた全額を送金してください。</translation>
     </message>
     <message>
-        <source>Currency data not found</source>
-        <translation>通貨データが見つかりません</translation>
-    </message>
-    <message>
-        <source>Used addresses list is empty</source>
-        <translation>使用済みアドレスの一覧が空です</translation>
-    </message>
-    <message>
-        <source>The account&apos;s own addresses are not known yet. Try again in a moment.</source>
-        <translation>このアカウント自身のアドレスがまだ分かりません。しばらくしてからもう一度お試しください。</translation>
-    </message>
-    <message>
         <source>You are trying to send coins to your address. Do you really want to do this?</source>
         <translation>自分のアドレスにコインを送ろうとしています。本当に実行しますか？</translation>
     </message>
@@ -1043,6 +1031,38 @@ Contract: %8</source>
     <message>
         <source>The %1 network refused the payment. Check the address and the amount, and try again.</source>
         <translation>%1 ネットワークが支払いを拒否しました。アドレスと金額を確認して、もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>This account is offline: no server is set for its network.</source>
+        <translation>このアカウントはオフラインです: ネットワークのサーバーが設定されていません。</translation>
+    </message>
+    <message>
+        <source>This account is offline: its server does not answer. Sending is possible here as soon as it does.</source>
+        <translation>このアカウントはオフラインです: サーバーが応答しません。応答があり次第、ここから送金できます。</translation>
+    </message>
+    <message>
+        <source>Connecting to the server of this account...</source>
+        <translation>このアカウントのサーバーに接続しています...</translation>
+    </message>
+    <message>
+        <source>The balance of this account could not be read. Trying again...</source>
+        <translation>このアカウントの残高を読み取れませんでした。再試行しています...</translation>
+    </message>
+    <message>
+        <source>This account is still syncing with its network. Sending is possible here as soon as it is done.</source>
+        <translation>このアカウントはまだネットワークと同期中です。完了し次第、ここから送金できます。</translation>
+    </message>
+    <message>
+        <source>%1 %2 sent to %3. Transaction: %4</source>
+        <translation>%1 %2 を %3 に送金しました。トランザクション: %4</translation>
+    </message>
+    <message>
+        <source>%1 to %2</source>
+        <translation>%1 を %2 へ</translation>
+    </message>
+    <message>
+        <source>The payment of %1 may not have gone out. Look for it in the history before sending it again.</source>
+        <translation>%1 の支払いは送信されていない可能性があります。もう一度送金する前に履歴を確認してください。</translation>
     </message>
 </context>
 <context>

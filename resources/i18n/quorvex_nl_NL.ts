@@ -921,18 +921,6 @@ Contract: %8</translation>
         <translation>Het bedrag en de netwerkkosten van %1 zijn meer dan de beschikbare %2. Verlaag het bedrag, of kies 100% om alles min de kosten te versturen.</translation>
     </message>
     <message>
-        <source>Currency data not found</source>
-        <translation>Valutagegevens niet gevonden</translation>
-    </message>
-    <message>
-        <source>Used addresses list is empty</source>
-        <translation>Lijst met gebruikte adressen is leeg</translation>
-    </message>
-    <message>
-        <source>The account&apos;s own addresses are not known yet. Try again in a moment.</source>
-        <translation>De eigen adressen van het account zijn nog niet bekend. Probeer het zo opnieuw.</translation>
-    </message>
-    <message>
         <source>You are trying to send coins to your address. Do you really want to do this?</source>
         <translation>U probeert munten naar uw eigen adres te versturen. Wilt u dit echt?</translation>
     </message>
@@ -1043,6 +1031,38 @@ Contract: %8</translation>
     <message>
         <source>The %1 network refused the payment. Check the address and the amount, and try again.</source>
         <translation>Het %1-netwerk heeft de betaling geweigerd. Controleer het adres en het bedrag en probeer het opnieuw.</translation>
+    </message>
+    <message>
+        <source>This account is offline: no server is set for its network.</source>
+        <translation>Dit account is offline: er is geen server ingesteld voor zijn netwerk.</translation>
+    </message>
+    <message>
+        <source>This account is offline: its server does not answer. Sending is possible here as soon as it does.</source>
+        <translation>Dit account is offline: de server antwoordt niet. Verzenden kan hier zodra hij antwoordt.</translation>
+    </message>
+    <message>
+        <source>Connecting to the server of this account...</source>
+        <translation>Verbinding maken met de server van dit account...</translation>
+    </message>
+    <message>
+        <source>The balance of this account could not be read. Trying again...</source>
+        <translation>Het saldo van dit account kon niet worden gelezen. Opnieuw proberen...</translation>
+    </message>
+    <message>
+        <source>This account is still syncing with its network. Sending is possible here as soon as it is done.</source>
+        <translation>Dit account synchroniseert nog met zijn netwerk. Verzenden kan hier zodra dat klaar is.</translation>
+    </message>
+    <message>
+        <source>%1 %2 sent to %3. Transaction: %4</source>
+        <translation>%1 %2 verzonden naar %3. Transactie: %4</translation>
+    </message>
+    <message>
+        <source>%1 to %2</source>
+        <translation>%1 naar %2</translation>
+    </message>
+    <message>
+        <source>The payment of %1 may not have gone out. Look for it in the history before sending it again.</source>
+        <translation>De betaling van %1 is mogelijk niet verzonden. Zoek haar op in de geschiedenis voordat u haar opnieuw verzendt.</translation>
     </message>
 </context>
 <context>

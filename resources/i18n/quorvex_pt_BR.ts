@@ -921,18 +921,6 @@ Contrato: %8</translation>
         <translation>O valor e a taxa de rede de %1 superam os %2 disponíveis. Diminua o valor ou toque em 100% para enviar tudo menos a taxa.</translation>
     </message>
     <message>
-        <source>Currency data not found</source>
-        <translation>Dados da moeda não encontrados</translation>
-    </message>
-    <message>
-        <source>Used addresses list is empty</source>
-        <translation>A lista de endereços usados está vazia</translation>
-    </message>
-    <message>
-        <source>The account&apos;s own addresses are not known yet. Try again in a moment.</source>
-        <translation>Os endereços da própria conta ainda não são conhecidos. Tente novamente em instantes.</translation>
-    </message>
-    <message>
         <source>You are trying to send coins to your address. Do you really want to do this?</source>
         <translation>Você está tentando enviar moedas para o seu próprio endereço. Deseja mesmo fazer isso?</translation>
     </message>
@@ -1043,6 +1031,38 @@ Contrato: %8</translation>
     <message>
         <source>The %1 network refused the payment. Check the address and the amount, and try again.</source>
         <translation>A rede %1 recusou o pagamento. Confira o endereço e o valor e tente de novo.</translation>
+    </message>
+    <message>
+        <source>This account is offline: no server is set for its network.</source>
+        <translation>Esta conta está offline: nenhum servidor está configurado para a rede dela.</translation>
+    </message>
+    <message>
+        <source>This account is offline: its server does not answer. Sending is possible here as soon as it does.</source>
+        <translation>Esta conta está offline: o servidor dela não responde. O envio será possível aqui assim que ele responder.</translation>
+    </message>
+    <message>
+        <source>Connecting to the server of this account...</source>
+        <translation>Conectando ao servidor desta conta...</translation>
+    </message>
+    <message>
+        <source>The balance of this account could not be read. Trying again...</source>
+        <translation>Não foi possível ler o saldo desta conta. Tentando novamente...</translation>
+    </message>
+    <message>
+        <source>This account is still syncing with its network. Sending is possible here as soon as it is done.</source>
+        <translation>Esta conta ainda está sincronizando com a rede dela. O envio será possível aqui assim que terminar.</translation>
+    </message>
+    <message>
+        <source>%1 %2 sent to %3. Transaction: %4</source>
+        <translation>%1 %2 enviados para %3. Transação: %4</translation>
+    </message>
+    <message>
+        <source>%1 to %2</source>
+        <translation>%1 para %2</translation>
+    </message>
+    <message>
+        <source>The payment of %1 may not have gone out. Look for it in the history before sending it again.</source>
+        <translation>O pagamento de %1 pode não ter saído. Procure-o no histórico antes de enviá-lo novamente.</translation>
     </message>
 </context>
 <context>

@@ -921,18 +921,6 @@ Contract: %8</translation>
         <translation>Suma și comisionul de rețea de %1 depășesc cei %2 disponibili. Micșorați suma sau apăsați 100% pentru a trimite tot, mai puțin comisionul.</translation>
     </message>
     <message>
-        <source>Currency data not found</source>
-        <translation>Datele monedei nu au fost găsite</translation>
-    </message>
-    <message>
-        <source>Used addresses list is empty</source>
-        <translation>Lista adreselor folosite este goală</translation>
-    </message>
-    <message>
-        <source>The account&apos;s own addresses are not known yet. Try again in a moment.</source>
-        <translation>Adresele proprii ale contului nu sunt încă cunoscute. Încercați din nou peste puțin timp.</translation>
-    </message>
-    <message>
         <source>You are trying to send coins to your address. Do you really want to do this?</source>
         <translation>Încercați să trimiteți monede la propria adresă. Sigur doriți acest lucru?</translation>
     </message>
@@ -1043,6 +1031,38 @@ Contract: %8</translation>
     <message>
         <source>The %1 network refused the payment. Check the address and the amount, and try again.</source>
         <translation>Rețeaua %1 a refuzat plata. Verificați adresa și suma, apoi încercați din nou.</translation>
+    </message>
+    <message>
+        <source>This account is offline: no server is set for its network.</source>
+        <translation>Acest cont este offline: nu este setat niciun server pentru rețeaua sa.</translation>
+    </message>
+    <message>
+        <source>This account is offline: its server does not answer. Sending is possible here as soon as it does.</source>
+        <translation>Acest cont este offline: serverul său nu răspunde. Trimiterea va fi posibilă aici imediat ce răspunde.</translation>
+    </message>
+    <message>
+        <source>Connecting to the server of this account...</source>
+        <translation>Se conectează la serverul acestui cont...</translation>
+    </message>
+    <message>
+        <source>The balance of this account could not be read. Trying again...</source>
+        <translation>Soldul acestui cont nu a putut fi citit. Se încearcă din nou...</translation>
+    </message>
+    <message>
+        <source>This account is still syncing with its network. Sending is possible here as soon as it is done.</source>
+        <translation>Acest cont încă se sincronizează cu rețeaua sa. Trimiterea va fi posibilă aici imediat ce termină.</translation>
+    </message>
+    <message>
+        <source>%1 %2 sent to %3. Transaction: %4</source>
+        <translation>%1 %2 trimiși către %3. Tranzacție: %4</translation>
+    </message>
+    <message>
+        <source>%1 to %2</source>
+        <translation>%1 către %2</translation>
+    </message>
+    <message>
+        <source>The payment of %1 may not have gone out. Look for it in the history before sending it again.</source>
+        <translation>Este posibil ca plata de %1 să nu fi plecat. Căutați-o în istoric înainte de a o trimite din nou.</translation>
     </message>
 </context>
 <context>

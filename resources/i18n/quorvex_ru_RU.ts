@@ -921,18 +921,6 @@ ID сети: %6
         <translation>Сумма и сетевая комиссия %1 больше доступных %2. Уменьшите сумму или нажмите 100%, чтобы отправить всё за вычетом комиссии.</translation>
     </message>
     <message>
-        <source>Currency data not found</source>
-        <translation>Данные валюты не найдены</translation>
-    </message>
-    <message>
-        <source>Used addresses list is empty</source>
-        <translation>Список использованных адресов пуст</translation>
-    </message>
-    <message>
-        <source>The account&apos;s own addresses are not known yet. Try again in a moment.</source>
-        <translation>Собственные адреса счёта ещё не известны. Повторите попытку через мгновение.</translation>
-    </message>
-    <message>
         <source>You are trying to send coins to your address. Do you really want to do this?</source>
         <translation>Вы пытаетесь отправить монеты на свой собственный адрес. Вы действительно хотите это сделать?</translation>
     </message>
@@ -1043,6 +1031,38 @@ ID сети: %6
     <message>
         <source>The %1 network refused the payment. Check the address and the amount, and try again.</source>
         <translation>Сеть %1 отклонила платёж. Проверьте адрес и сумму и попробуйте снова.</translation>
+    </message>
+    <message>
+        <source>This account is offline: no server is set for its network.</source>
+        <translation>Этот счёт не в сети: для его сети не задан сервер.</translation>
+    </message>
+    <message>
+        <source>This account is offline: its server does not answer. Sending is possible here as soon as it does.</source>
+        <translation>Этот счёт не в сети: его сервер не отвечает. Отправить отсюда можно будет, как только он ответит.</translation>
+    </message>
+    <message>
+        <source>Connecting to the server of this account...</source>
+        <translation>Подключение к серверу этого счёта...</translation>
+    </message>
+    <message>
+        <source>The balance of this account could not be read. Trying again...</source>
+        <translation>Не удалось прочитать баланс этого счёта. Повторная попытка...</translation>
+    </message>
+    <message>
+        <source>This account is still syncing with its network. Sending is possible here as soon as it is done.</source>
+        <translation>Этот счёт ещё синхронизируется со своей сетью. Отправить отсюда можно будет, как только синхронизация закончится.</translation>
+    </message>
+    <message>
+        <source>%1 %2 sent to %3. Transaction: %4</source>
+        <translation>%1 %2 отправлено на %3. Транзакция: %4</translation>
+    </message>
+    <message>
+        <source>%1 to %2</source>
+        <translation>%1 на %2</translation>
+    </message>
+    <message>
+        <source>The payment of %1 may not have gone out. Look for it in the history before sending it again.</source>
+        <translation>Платёж %1 мог не уйти. Проверьте историю, прежде чем отправлять его снова.</translation>
     </message>
 </context>
 <context>

@@ -921,18 +921,6 @@ ID мережі: %6
         <translation>Сума та мережева комісія %1 більші за доступні %2. Зменште суму або натисніть 100%, щоб надіслати все за вирахуванням комісії.</translation>
     </message>
     <message>
-        <source>Currency data not found</source>
-        <translation>Дані валюти не знайдено</translation>
-    </message>
-    <message>
-        <source>Used addresses list is empty</source>
-        <translation>Список використаних адрес порожній</translation>
-    </message>
-    <message>
-        <source>The account&apos;s own addresses are not known yet. Try again in a moment.</source>
-        <translation>Власні адреси рахунку ще не відомі. Спробуйте ще раз за мить.</translation>
-    </message>
-    <message>
         <source>You are trying to send coins to your address. Do you really want to do this?</source>
         <translation>Ви намагаєтеся надіслати монети на власну адресу. Ви справді хочете це зробити?</translation>
     </message>
@@ -1043,6 +1031,38 @@ ID мережі: %6
     <message>
         <source>The %1 network refused the payment. Check the address and the amount, and try again.</source>
         <translation>Мережа %1 відхилила платіж. Перевірте адресу й суму та спробуйте знову.</translation>
+    </message>
+    <message>
+        <source>This account is offline: no server is set for its network.</source>
+        <translation>Цей рахунок не в мережі: для його мережі не задано сервер.</translation>
+    </message>
+    <message>
+        <source>This account is offline: its server does not answer. Sending is possible here as soon as it does.</source>
+        <translation>Цей рахунок не в мережі: його сервер не відповідає. Надіслати звідси можна буде, щойно він відповість.</translation>
+    </message>
+    <message>
+        <source>Connecting to the server of this account...</source>
+        <translation>Підключення до сервера цього рахунку...</translation>
+    </message>
+    <message>
+        <source>The balance of this account could not be read. Trying again...</source>
+        <translation>Не вдалося прочитати баланс цього рахунку. Повторна спроба...</translation>
+    </message>
+    <message>
+        <source>This account is still syncing with its network. Sending is possible here as soon as it is done.</source>
+        <translation>Цей рахунок ще синхронізується зі своєю мережею. Надіслати звідси можна буде, щойно синхронізація завершиться.</translation>
+    </message>
+    <message>
+        <source>%1 %2 sent to %3. Transaction: %4</source>
+        <translation>%1 %2 надіслано на %3. Транзакція: %4</translation>
+    </message>
+    <message>
+        <source>%1 to %2</source>
+        <translation>%1 на %2</translation>
+    </message>
+    <message>
+        <source>The payment of %1 may not have gone out. Look for it in the history before sending it again.</source>
+        <translation>Платіж %1 міг не піти. Перевірте історію, перш ніж надсилати його знову.</translation>
     </message>
 </context>
 <context>

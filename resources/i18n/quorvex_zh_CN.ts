@@ -921,18 +921,6 @@ Contract: %8</source>
         <translation>金额加上 %1 的网络手续费超过可用的 %2。请减少金额，或点击 100% 发送扣除手续费后的全部余额。</translation>
     </message>
     <message>
-        <source>Currency data not found</source>
-        <translation>未找到币种数据</translation>
-    </message>
-    <message>
-        <source>Used addresses list is empty</source>
-        <translation>已用地址列表为空</translation>
-    </message>
-    <message>
-        <source>The account&apos;s own addresses are not known yet. Try again in a moment.</source>
-        <translation>尚不知道此账户自己的地址。请稍后再试。</translation>
-    </message>
-    <message>
         <source>You are trying to send coins to your address. Do you really want to do this?</source>
         <translation>您正在向自己的地址发送币。确定要这样做吗？</translation>
     </message>
@@ -1043,6 +1031,38 @@ Contract: %8</source>
     <message>
         <source>The %1 network refused the payment. Check the address and the amount, and try again.</source>
         <translation>%1 网络拒绝了这笔付款。请检查地址和金额，然后重试。</translation>
+    </message>
+    <message>
+        <source>This account is offline: no server is set for its network.</source>
+        <translation>此账户处于离线状态：其网络未设置服务器。</translation>
+    </message>
+    <message>
+        <source>This account is offline: its server does not answer. Sending is possible here as soon as it does.</source>
+        <translation>此账户处于离线状态：其服务器没有响应。服务器一响应，即可在此发送。</translation>
+    </message>
+    <message>
+        <source>Connecting to the server of this account...</source>
+        <translation>正在连接此账户的服务器...</translation>
+    </message>
+    <message>
+        <source>The balance of this account could not be read. Trying again...</source>
+        <translation>无法读取此账户的余额。正在重试...</translation>
+    </message>
+    <message>
+        <source>This account is still syncing with its network. Sending is possible here as soon as it is done.</source>
+        <translation>此账户仍在与其网络同步。同步完成后即可在此发送。</translation>
+    </message>
+    <message>
+        <source>%1 %2 sent to %3. Transaction: %4</source>
+        <translation>%1 %2 已发送至 %3。交易：%4</translation>
+    </message>
+    <message>
+        <source>%1 to %2</source>
+        <translation>%1 至 %2</translation>
+    </message>
+    <message>
+        <source>The payment of %1 may not have gone out. Look for it in the history before sending it again.</source>
+        <translation>%1 的付款可能未发出。再次发送前，请先在历史记录中查找。</translation>
     </message>
 </context>
 <context>

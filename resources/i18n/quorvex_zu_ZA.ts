@@ -921,18 +921,6 @@ Inkontileka: %8</translation>
         <translation>Inani nemali yenethiwekhi ka-%1 kudlula u-%2 okhona. Yehlisa inani, noma cindezela u-100% ukuze uthumele konke ngaphandle kwemali.</translation>
     </message>
     <message>
-        <source>Currency data not found</source>
-        <translation>Idatha yemali ayitholakalanga</translation>
-    </message>
-    <message>
-        <source>Used addresses list is empty</source>
-        <translation>Uhlu lwamakheli asetshenzisiwe alunalutho</translation>
-    </message>
-    <message>
-        <source>The account&apos;s own addresses are not known yet. Try again in a moment.</source>
-        <translation>Amakheli e-akhawunti uqobo awakaziwa. Zama futhi emzuzwini.</translation>
-    </message>
-    <message>
         <source>You are trying to send coins to your address. Do you really want to do this?</source>
         <translation>Uzama ukuthumela izinhlamvu zemali ekhelini lakho. Ingabe ufuna ngempela ukwenza lokhu?</translation>
     </message>
@@ -1043,6 +1031,38 @@ Inkontileka: %8</translation>
     <message>
         <source>The %1 network refused the payment. Check the address and the amount, and try again.</source>
         <translation>Inethiwekhi ye-%1 yenqabe ukukhokha. Hlola ikheli nenani, bese uzama futhi.</translation>
+    </message>
+    <message>
+        <source>This account is offline: no server is set for its network.</source>
+        <translation>Le akhawunti ayixhunyiwe: ayikho iseva esethelwe inethiwekhi yayo.</translation>
+    </message>
+    <message>
+        <source>This account is offline: its server does not answer. Sending is possible here as soon as it does.</source>
+        <translation>Le akhawunti ayixhunyiwe: iseva yayo ayiphenduli. Ungathumela lapha uma isiphendula.</translation>
+    </message>
+    <message>
+        <source>Connecting to the server of this account...</source>
+        <translation>Kuxhunywa neseva yale akhawunti...</translation>
+    </message>
+    <message>
+        <source>The balance of this account could not be read. Trying again...</source>
+        <translation>Ibhalansi yale akhawunti ayikwazanga ukufundwa. Kuzanywa futhi...</translation>
+    </message>
+    <message>
+        <source>This account is still syncing with its network. Sending is possible here as soon as it is done.</source>
+        <translation>Le akhawunti isavumelanisa nenethiwekhi yayo. Ungathumela lapha uma isiqedile.</translation>
+    </message>
+    <message>
+        <source>%1 %2 sent to %3. Transaction: %4</source>
+        <translation>%1 %2 kuthunyelwe ku-%3. Umsebenzi: %4</translation>
+    </message>
+    <message>
+        <source>%1 to %2</source>
+        <translation>%1 ku-%2</translation>
+    </message>
+    <message>
+        <source>The payment of %1 may not have gone out. Look for it in the history before sending it again.</source>
+        <translation>Inkokhelo ka-%1 kungenzeka ukuthi ayiphumanga. Yibheke emlandweni ngaphambi kokuyithumela futhi.</translation>
     </message>
 </context>
 <context>

@@ -1,12 +1,12 @@
 #include "ui/send/SendCoinsDialog.h"
 
-#include "app/notifications/Informer.h"
 #include "app/utils/DecimalUtils.h"
 #include "app/utils/Log.h"
 #include "app/wallet/Wallet.h"
 #include "core/accounts/IAccount.h"
 #include "core/coins/Coin.h"
 #include "core/coins/CoinIcons.h"
+#include "core/network/service/ICoinNetworkObserver.h"
 #include "core/orders/IOrder.h"
 #include "core/orders/OrderAsset.h"
 #include "core/quotes/QuotesManager.h"
@@ -16,6 +16,7 @@
 #include "ui_SendCoinsDialog.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QTimer>
 
 #include <algorithm>
@@ -32,6 +33,28 @@ constexpr int kCurrencyDataPeriodMs = 15000;
 constexpr int kMarketInfoPeriodMs = 60000;
 constexpr int kInputAmountDelayMs = 1000;
 constexpr int kFirstRequestDelayMs = 1000;
+// While the account cannot send, its snapshot is taken more often, so that the dialog is ready
+// soon after the account is.
+constexpr int kBlockedCurrencyDataPeriodMs = 5000;
+// How long an account that has not reported its first connection counts as connecting.
+constexpr int kFirstConnectionGraceMs = 20000;
+// The least widths of the fields: the line edits ask for the width of their whole text, and a
+// long address (Monero, taproot) would otherwise widen the dialog; they scroll instead.
+constexpr int kAddressFieldMinWidth = 100;
+constexpr int kAmountFieldMinWidth = 40;
+
+// The decimals that show a fee below 1 down to its first significant digit, and at least `least`.
+int SendFeeDigits(const float100_t& fee, int least) {
+    int firstDigit = 0;
+    if (fee > 0 && fee < 1) {
+        float100_t scaled = fee;
+        while (scaled < 1) {
+            scaled *= 10;
+            ++firstDigit;
+        }
+    }
+    return std::max(least, firstDigit);
+}
 
 const QColor kYellow(236, 195, 14);
 const QColor kGrey(178, 178, 192);
@@ -58,6 +81,10 @@ SendCoinsDialog::SendCoinsDialog(core::accounts::IAccount* account, QWidget* par
     ConnectSignals();
     InitWidgets();
     SetBusy(true);
+    QTimer::singleShot(kFirstConnectionGraceMs, this, [this] {
+        first_connection_over = true;
+        UpdateSendingState();
+    });
     currency_data_timer->start(kCurrencyDataPeriodMs);
     input_amount_timer->setInterval(kInputAmountDelayMs);
     market_info_timer->start(kMarketInfoPeriodMs);
@@ -71,6 +98,9 @@ SendCoinsDialog::~SendCoinsDialog() {
     // The tasks read the account through this dialog; none may outlive it.
     for (QFuture<void>* future : {&currency_data_future, &tx_fee_future, &tx_fee_summary_future, &send_tx_future}) {
         future->waitForFinished();
+    }
+    for (QFuture<void>& future : retired_futures) {
+        future.waitForFinished();
     }
     tx_data.reset();
     token_market_info.reset();
@@ -91,6 +121,8 @@ void SendCoinsDialog::ConnectSignals() {
     connect(this, &SendCoinsDialog::SendTxReceived, this, &SendCoinsDialog::OnSendTxReceived, Qt::QueuedConnection);
     connect(core::quotes::QuotesManager::Instance(), &core::quotes::QuotesManager::QuotesRequestComplete, this,
             &SendCoinsDialog::OnCurrencyMarketInfoReceived, Qt::QueuedConnection);
+    connect(account, &core::accounts::IAccount::ConnectionStateChanged, this,
+            &SendCoinsDialog::OnAccountConnectionStateChanged, Qt::QueuedConnection);
     connect(ui->close_push_button, &QPushButton::clicked, this, &SendCoinsDialog::OnClosePushButtonClicked);
     connect(ui->amount_25_push_button, &QPushButton::clicked, this, &SendCoinsDialog::OnAmount25PushButtonClicked);
     connect(ui->amount_50_push_button, &QPushButton::clicked, this, &SendCoinsDialog::OnAmount50PushButtonClicked);
@@ -133,6 +165,27 @@ void SendCoinsDialog::InitWidgets() {
     ui->amount_coin_line_edit->SetPatterns(1, {QRegularExpression(QStringLiteral("^"))});
     ui->amount_equivalent_line_edit->SetMaxIntegerDigits(77);
     ui->amount_equivalent_line_edit->SetMaxDecimalDigits(2);
+    ui->amount_address_line_edit->setMinimumWidth(kAddressFieldMinWidth);
+    ui->amount_coin_line_edit->setMinimumWidth(kAmountFieldMinWidth);
+    ui->amount_equivalent_line_edit->setMinimumWidth(kAmountFieldMinWidth);
+    // A word longer than a message line (a server's reason) is cut rather than widening the
+    // dialog. The address's message keeps the room of two lines while hidden, so that the amount
+    // under it never moves; the amount's message and the account's state take the free room
+    // above the footer, which stays where it is.
+    for (QLabel* label : {ui->amount_address_error_label, ui->amount_coin_error_label, ui->amount_state_label}) {
+        label->setMinimumWidth(1);
+    }
+    ui->amount_address_error_label->ensurePolished();
+    ui->amount_address_error_label->setMinimumHeight(
+        2 * QFontMetrics(ui->amount_address_error_label->font()).lineSpacing());
+    QSizePolicy addressErrorPolicy = ui->amount_address_error_label->sizePolicy();
+    addressErrorPolicy.setRetainSizeWhenHidden(true);
+    ui->amount_address_error_label->setSizePolicy(addressErrorPolicy);
+    // The free room holds a message of three lines: showing one never makes the dialog taller.
+    ui->amount_coin_error_label->ensurePolished();
+    const int messageRoom = 3 * QFontMetrics(ui->amount_coin_error_label->font()).lineSpacing() +
+                            ui->gridLayout_6->verticalSpacing();
+    setMinimumHeight(minimumSizeHint().height() + messageRoom);
     SetFieldError(ui->amount_address_line_edit, ui->amount_address_error_label, QString());
     SetFieldError(ui->amount_coin_line_edit, ui->amount_coin_error_label, QString());
     ui->amount_coin_code_label->setText(QStringLiteral(" %1").arg(QString::fromStdString(coin.code)));
@@ -264,29 +317,118 @@ void SendCoinsDialog::OnCurrencyMarketInfoTimerTimeout() {
 }
 
 void SendCoinsDialog::OnCurrencyDataReceived(CurrencyData data) {
-    currency_data_future = QFuture<void>();
+    Retire(currency_data_future);
     if (is_closing) {
         DeleteLaterIfIdle();
         return;
     }
     if (data.has_error) {
-        Informer::Post(4, data.error);
+        // The account's own words name its insides; the Amount step says what it means instead.
         VLOG_ERROR(velkor::log::Main) << data.error.toStdString();
+        currency_data_failed = true;
+        UnlockIfIdle();
+        UpdateSendingState();
         return;
     }
+    currency_data_failed = false;
     if (!currency_data) {
         UnlockIfIdle();
     }
     currency_data = std::make_unique<CurrencyData>(std::move(data));
     const core::coins::Coin& coin = *account->GetCoin();
-    const float100_t available = GetAvailableAmount();
     const QString code = QString::fromStdString(coin.code);
-    ui->amount_available_label->setText(
-        QStringLiteral("%1 %2").arg(QString::fromStdString(utils::DecimalToString(available, 8, true)), code));
-    ui->amount_available_label->setToolTip(
-        QStringLiteral("%1 %2").arg(QString::fromStdString(coin.coin_value.ToString(available)), code));
-    UpdateContinueButton();
+    if (const std::optional<float100_t> available = KnownAvailableAmount()) {
+        ui->amount_available_label->setText(
+            QStringLiteral("%1 %2").arg(QString::fromStdString(utils::DecimalToString(*available, 8, true)), code));
+        ui->amount_available_label->setToolTip(
+            QStringLiteral("%1 %2").arg(QString::fromStdString(coin.coin_value.ToString(*available)), code));
+    } else {
+        // No balance known yet: not a balance of 0.
+        ui->amount_available_label->setText(QStringLiteral("\u2013 %1").arg(code));
+        ui->amount_available_label->setToolTip(QString());
+    }
+    UpdateSendingState();
     ConvertDrivingAmount();
+    KeepAmountMessageInStep(true);
+}
+
+void SendCoinsDialog::OnAccountConnectionStateChanged(bool) {
+    if (is_closing) {
+        return;
+    }
+    UpdateSendingState();
+    RequestCurrencyData();
+}
+
+std::optional<bool> SendCoinsDialog::ConnectionState() const {
+    const std::optional<bool> reported = account->GetConnectionState();
+    // An account made after its observer had connected holds the flag without a report.
+    if (!reported && account->IsConnected()) {
+        return true;
+    }
+    return reported;
+}
+
+QString SendCoinsDialog::SendingProblem() const {
+    const std::optional<bool> connected = ConnectionState();
+    if (connected != true) {
+        const core::network::ICoinNetworkObserver* observer = account->GetNetworkObserver();
+        if (observer != nullptr && observer->GetServerSettings().nodes.empty()) {
+            return QObject::tr("This account is offline: no server is set for its network.");
+        }
+        if (connected == false || first_connection_over) {
+            return QObject::tr("This account is offline: its server does not answer. Sending is possible here "
+                               "as soon as it does.");
+        }
+        return QObject::tr("Connecting to the server of this account...");
+    }
+    if (!currency_data) {
+        // Before the first snapshot the lock screen says it is loading.
+        return currency_data_failed ? QObject::tr("The balance of this account could not be read. Trying again...")
+                                    : QString();
+    }
+    if (!currency_data->synced || account->IsScanningBlockchain() || !KnownAvailableAmount()) {
+        return QObject::tr("This account is still syncing with its network. Sending is possible here as soon as "
+                           "it is done.");
+    }
+    return QString();
+}
+
+void SendCoinsDialog::UpdateSendingState() {
+    const QString problem = SendingProblem();
+    const bool blocked = !problem.isEmpty();
+    ui->amount_state_label->setText(problem);
+    if (blocked) {
+        // A refusal of the amount spoke of a balance and fee that are not known now.
+        SetFieldError(ui->amount_coin_line_edit, ui->amount_coin_error_label, QString());
+        // An estimate needs the account: none is shown rather than a fee of 0.
+        const core::coins::Coin& coin = *account->GetCoin();
+        const core::coins::Coin& feeCoin = IsToken() && coin.GetParent() ? *coin.GetParent() : coin;
+        ui->amount_fee_coin_label->setText(QStringLiteral("\u2013 %1").arg(QString::fromStdString(feeCoin.code)));
+        ui->amount_fee_coin_label->setToolTip(QString());
+        ui->amount_fee_equivalent_label->setText(QStringLiteral("$\u2013"));
+        ui->amount_fee_equivalent_label->setToolTip(QString());
+    } else if (sending_blocked) {
+        ShowFee(last_estimated_fee);
+        if (!ui->amount_coin_line_edit->text().isEmpty()) {
+            RequestTxFee();
+        }
+    }
+    if (blocked != sending_blocked && !is_closing) {
+        currency_data_timer->start(blocked ? kBlockedCurrencyDataPeriodMs : kCurrencyDataPeriodMs);
+    }
+    sending_blocked = blocked;
+    UpdateContinueButton();
+}
+
+void SendCoinsDialog::Retire(QFuture<void>& future) {
+    retired_futures.erase(std::remove_if(retired_futures.begin(), retired_futures.end(),
+                                         [](const QFuture<void>& each) { return each.isFinished(); }),
+                          retired_futures.end());
+    if (!future.isFinished()) {
+        retired_futures.append(future);
+    }
+    future = QFuture<void>();
 }
 
 void SendCoinsDialog::ConvertDrivingAmount() {
@@ -355,30 +497,36 @@ void SendCoinsDialog::OnInputAmountTimerTimeout() {
 }
 
 void SendCoinsDialog::OnTxFeeReceived(TransactionData data) {
-    tx_fee_future = QFuture<void>();
+    Retire(tx_fee_future);
     if (is_closing) {
         DeleteLaterIfIdle();
         return;
     }
-    const core::coins::Coin& coin = *account->GetCoin();
-    const core::coins::Coin& feeCoin = IsToken() && coin.GetParent() ? *coin.GetParent() : coin;
     // A failed estimate carries a fee of 0.
     last_estimated_fee = data.has_error ? uint256_t(0) : data.fee;
-    const float100_t fee = feeCoin.coin_value.FromSmallestUnits(last_estimated_fee);
-    int firstDigit = 0;
-    if (fee > 0 && fee < 1) {
-        float100_t scaled = fee;
-        while (scaled < 1) {
-            scaled *= 10;
-            ++firstDigit;
-        }
+    if (!sending_blocked) {
+        ShowFee(last_estimated_fee);
     }
+    KeepAmountMessageInStep(true);
+}
+
+QString SendCoinsDialog::FeeText(const uint256_t& units) const {
+    const core::coins::Coin& coin = *account->GetCoin();
+    const core::coins::Coin& feeCoin = IsToken() && coin.GetParent() ? *coin.GetParent() : coin;
+    const float100_t fee = feeCoin.coin_value.FromSmallestUnits(units);
+    return QStringLiteral("%1 %2").arg(QString::fromStdString(utils::DecimalToString(fee, SendFeeDigits(fee, 8), true)),
+                                       QString::fromStdString(feeCoin.code));
+}
+
+void SendCoinsDialog::ShowFee(const uint256_t& units) {
+    const core::coins::Coin& coin = *account->GetCoin();
+    const core::coins::Coin& feeCoin = IsToken() && coin.GetParent() ? *coin.GetParent() : coin;
+    const float100_t fee = feeCoin.coin_value.FromSmallestUnits(units);
     const QString code = QString::fromStdString(feeCoin.code);
-    ui->amount_fee_coin_label->setText(QStringLiteral("%1 %2").arg(
-        QString::fromStdString(utils::DecimalToString(fee, std::max(8, firstDigit), true)), code));
+    ui->amount_fee_coin_label->setText(FeeText(units));
     ui->amount_fee_coin_label->setToolTip(QStringLiteral("%1 %2").arg(
         QString::fromStdString(utils::DecimalToString(
-            fee, std::max(static_cast<int>(feeCoin.coin_value.scale_digits), firstDigit), true)),
+            fee, SendFeeDigits(fee, static_cast<int>(feeCoin.coin_value.scale_digits)), true)),
         code));
     QString dollars = QStringLiteral("$0.00");
     if (const auto price = FeeCoinPrice()) {

@@ -45,7 +45,11 @@ namespace velkor::widgets {
 //
 // Every wait on the account runs as a task on Qt's global pool, at most one of each kind at a
 // time, and reports by one queued signal. Closing hides the dialog at once; it deletes itself
-// when its last task has reported, so the opener never deletes it.
+// when its last task has reported, so the opener never deletes it. A broadcast still running when
+// the dialog was closed goes on, and its outcome reaches the user as a notification.
+//
+// While the account cannot send (offline, still connecting or syncing) the Amount step says so
+// and keeps CONTINUE off; it follows the account's connection and recovers by itself.
 class SendCoinsDialog : public QDialog {
     Q_OBJECT
 
@@ -83,6 +87,8 @@ public:
         QString error;
         std::vector<std::string> used_addresses;
         QVariant coin_data;
+        // The account's view of its chain was current when the snapshot was taken.
+        bool synced = false;
     };
     // A transaction the account built: the fee in the fee coin's smallest units (a token's
     // parent coin), the amounts in the account coin's; account_tx_data holds the account's own
@@ -114,8 +120,10 @@ public:
     // Waits for the running tasks.
     ~SendCoinsDialog() override;
 
-    // The amount the account can send, in coin units: 0 until the first snapshot arrives.
+    // The amount the account can send, in coin units: 0 until its balance is known.
     float100_t GetAvailableAmount() const;
+    // Why the account cannot send now, in the user's words; empty when it can.
+    QString SendingProblem() const;
     // The address forms of the coin: complete ones decide CONTINUE, the others guard typing.
     QList<QRegularExpression> GetAddressPatterns(bool complete) const;
     Step GetStep() const;
@@ -144,6 +152,7 @@ private Q_SLOTS:
     void OnTxFeeSummaryReceived(velkor::widgets::SendCoinsDialog::TransactionData data);
     void OnSendTxReceived(velkor::widgets::SendCoinsDialog::SendTransactionData data);
     void OnCurrencyMarketInfoReceived(velkor::core::quotes::MarketInfo info);
+    void OnAccountConnectionStateChanged(bool connected);
     void OnClosePushButtonClicked();
     void OnAmount25PushButtonClicked();
     void OnAmount50PushButtonClicked();
@@ -187,7 +196,25 @@ private:
     void SendTxData(const TransactionData& data);
 
     void SetAmountPercent(QAbstractButton* button, double fraction);
+    // The amount the account can send, in coin units; none while its balance is not known.
+    std::optional<float100_t> KnownAvailableAmount() const;
+    // Whether the account reaches its server; empty before it has said so. Any thread.
+    std::optional<bool> ConnectionState() const;
     void UpdateContinueButton();
+    // Shows or clears the reason the account cannot send, and what depends on it.
+    void UpdateSendingState();
+    // The footer's network fee; the fee a message quotes is this same one.
+    void ShowFee(const uint256_t& fee);
+    QString FeeText(const uint256_t& fee) const;
+    // Drops the amount's message once the amount it spoke of has changed; with `recheck`, a
+    // refusal found here is worked out again from the current balance and fee.
+    void KeepAmountMessageInStep(bool recheck);
+    // Says under the amount that the footer's fee is more than the fee coin's `balance`.
+    void ShowFeeCoinShortfall(const uint256_t& balance);
+    // Keeps the finished task's future for the destructor, which waits for the task's very end.
+    void Retire(QFuture<void>& future);
+    // The outcome of a broadcast whose dialog was closed, told through the notifications.
+    void NotifyClosedOutcome(const SendTransactionData& data);
     void ConvertDrivingAmount();
     // Marks the field red with `message` under it, or back to normal with an empty message.
     void SetFieldError(QLineEdit* field, QLabel* label, const QString& message);
@@ -231,6 +258,21 @@ private:
     QLineEdit* last_edited_amount = nullptr;
     // The fee of the last estimate, in the fee coin's smallest units.
     uint256_t last_estimated_fee = 0;
+    // Futures of tasks that have reported but whose thread may still be leaving the task.
+    QList<QFuture<void>> retired_futures;
+    // The last snapshot failed; the one before (if any) stays in use.
+    bool currency_data_failed = false;
+    // The amount the shown amount message speaks of, and whether the dialog's own check found it
+    // (else the account's build did, which only a new CONTINUE repeats).
+    QString amount_message_amount;
+    bool amount_message_checked = false;
+    // The fee coin's balance the shown amount message speaks of (a token payment that lacks the
+    // fee coin); the message quotes the footer's fee and follows it.
+    std::optional<uint256_t> amount_message_fee_coin_balance;
+    // Set once the account has had its time to make its first connection.
+    bool first_connection_over = false;
+    // The Amount step shows a reason the account cannot send.
+    bool sending_blocked = false;
 };
 
 }  // namespace velkor::widgets

@@ -19,6 +19,7 @@
 #include "ui_SendCoinsDialog.h"
 
 #include <QFontMetrics>
+#include <QPointer>
 #include <QTextEdit>
 #include <QTimer>
 #include <QUrl>
@@ -67,11 +68,6 @@ QString DollarText(const core::coins::Coin& coin, const uint256_t& units, std::o
     return QStringLiteral("$%1").arg(Text(utils::DecimalToString(value, 2, true)));
 }
 
-void PostError(const QString& text) {
-    Informer::Post(4, text);
-    VLOG_ERROR(velkor::log::Main) << text.toStdString();
-}
-
 // An account's or a server's own words go to the log only: the user is told in a sentence next
 // to the field it concerns, and the notifications would keep the raw text long after.
 void LogError(const std::string& text) {
@@ -106,8 +102,12 @@ void ShowWholeAddress(QTextEdit& view, const QString& address) {
 // ---- Amount step ---------------------------------------------------------------------------
 
 float100_t SendCoinsDialog::GetAvailableAmount() const {
+    return KnownAvailableAmount().value_or(float100_t(0));
+}
+
+std::optional<float100_t> SendCoinsDialog::KnownAvailableAmount() const {
     if (!currency_data) {
-        return 0;
+        return std::nullopt;
     }
     const core::coins::Coin& coin = *account->GetCoin();
     const QVariant& data = currency_data->coin_data;
@@ -131,10 +131,10 @@ float100_t SendCoinsDialog::GetAvailableAmount() const {
             units = std::min(int256_t(balance->confirmed), balance->unconfirmed);
         }
     }
-    if (!balance || units < 0) {
-        return 0;
+    if (!balance) {
+        return std::nullopt;
     }
-    return coin.coin_value.FromSmallestUnits(units);
+    return units < 0 ? float100_t(0) : coin.coin_value.FromSmallestUnits(units);
 }
 
 QList<QRegularExpression> SendCoinsDialog::GetAddressPatterns(bool complete) const {
@@ -212,6 +212,7 @@ void SendCoinsDialog::OnAmountCoinLineEditTextChanged() {
         ui->amount_equivalent_line_edit->setText(dollars);
     }
     ui->amount_equivalent_line_edit->blockSignals(blocked);
+    KeepAmountMessageInStep(false);
     UpdateContinueButton();
     if (refusal.isEmpty() && !input_amount_timer->isActive()) {
         input_amount_timer->start();
@@ -237,6 +238,7 @@ void SendCoinsDialog::OnAmountEquivalentLineEditTextChanged() {
     if (ui->amount_coin_error_label->property(kSaidOf).toString() != coins) {
         SetFieldError(ui->amount_coin_line_edit, ui->amount_coin_error_label, AmountFormatRefusal());
     }
+    KeepAmountMessageInStep(false);
     UpdateContinueButton();
 }
 
@@ -267,9 +269,10 @@ void SendCoinsDialog::OnAmountEquivalentLineEditTextEdited() {
 void SendCoinsDialog::UpdateContinueButton() {
     // An amount that cannot be read is said next to the field while CONTINUE is off; whatever
     // else is wrong with it is said at CONTINUE: a button that stays grey tells nobody why.
+    // An account that cannot send says why under the fields instead (UpdateSendingState).
     ui->amount_continue_push_button->setEnabled(currency_data != nullptr &&
                                                 !ui->amount_coin_line_edit->text().isEmpty() &&
-                                                AmountFormatRefusal().isEmpty());
+                                                AmountFormatRefusal().isEmpty() && SendingProblem().isEmpty());
 }
 
 void SendCoinsDialog::SetFieldError(QLineEdit* field, QLabel* label, const QString& message) {
@@ -279,6 +282,47 @@ void SendCoinsDialog::SetFieldError(QLineEdit* field, QLabel* label, const QStri
     field->setStyleSheet(message.isEmpty() ? kFieldStyle : kFieldErrorStyle);
     label->setText(message);
     label->setVisible(!message.isEmpty());
+    if (field == ui->amount_coin_line_edit) {
+        amount_message_amount = field->text();
+        amount_message_checked = false;
+        amount_message_fee_coin_balance.reset();
+    }
+}
+
+void SendCoinsDialog::KeepAmountMessageInStep(bool recheck) {
+    if (ui->amount_coin_error_label->text().isEmpty()) {
+        return;
+    }
+    const QString amount = ui->amount_coin_line_edit->text();
+    if (amount != amount_message_amount) {
+        SetFieldError(ui->amount_coin_line_edit, ui->amount_coin_error_label, QString());
+        return;
+    }
+    if (!recheck) {
+        return;
+    }
+    if (amount_message_checked) {
+        SetFieldError(ui->amount_coin_line_edit, ui->amount_coin_error_label, CheckAmount(amount));
+        amount_message_checked = true;
+    } else if (const std::optional<uint256_t> balance = amount_message_fee_coin_balance) {
+        // Said again with the footer's new fee while that is still more than the balance.
+        if (last_estimated_fee > *balance) {
+            ShowFeeCoinShortfall(*balance);
+        } else {
+            SetFieldError(ui->amount_coin_line_edit, ui->amount_coin_error_label, QString());
+        }
+    }
+}
+
+void SendCoinsDialog::ShowFeeCoinShortfall(const uint256_t& balance) {
+    const core::coins::Coin& coin = *account->GetCoin();
+    const core::coins::Coin& feeCoin = coin.GetParent() ? *coin.GetParent() : coin;
+    SetFieldError(ui->amount_coin_line_edit, ui->amount_coin_error_label,
+                  QObject::tr("The network fee of up to %1 is paid in %2, and this address holds %3. "
+                              "Add %2 to it first.")
+                      .arg(FeeText(last_estimated_fee), Text(feeCoin.code),
+                           AmountText(feeCoin, balance, static_cast<int>(feeCoin.coin_value.scale_digits))));
+    amount_message_fee_coin_balance = balance;
 }
 
 QString SendCoinsDialog::CheckDestination(const QString& address) const {
@@ -363,7 +407,7 @@ QString SendCoinsDialog::CheckAmount(const QString& text) const {
         coin.coin_value.FromSmallestUnits(units + last_estimated_fee) > available) {
         return QObject::tr("The amount and the network fee of %1 are more than the %2 available. "
                            "Lower the amount, or press 100% to send everything less the fee.")
-            .arg(AmountText(coin, last_estimated_fee, coin.coin_value.scale_digits), availableText);
+            .arg(FeeText(last_estimated_fee), availableText);
     }
     return QString();
 }
@@ -373,8 +417,9 @@ void SendCoinsDialog::OnAmountContinuePushButtonClicked() {
     if (ui->steps_stacked_widget->currentWidget() != ui->amount_page) {
         return;
     }
-    if (!currency_data) {
-        PostError(QObject::tr("Currency data not found"));
+    // CONTINUE is off then; a press that came before the account's state changed does nothing.
+    if (!currency_data || !SendingProblem().isEmpty()) {
+        UpdateSendingState();
         return;
     }
     const QString address = ui->amount_address_line_edit->text();
@@ -382,21 +427,20 @@ void SendCoinsDialog::OnAmountContinuePushButtonClicked() {
         SetFieldError(ui->amount_address_line_edit, ui->amount_address_error_label, refusal);
         return;
     }
-    if (currency_data->used_addresses.empty()) {
-        Informer::Post(4, QObject::tr("Used addresses list is empty"));
-        SetFieldError(ui->amount_address_line_edit, ui->amount_address_error_label,
-                      QObject::tr("The account's own addresses are not known yet. Try again in a moment."));
-        return;
-    }
     const std::string utf8 = address.toStdString();
     const auto& own = currency_data->used_addresses;
     if (std::find(own.begin(), own.end(), utf8) != own.end()) {
         lock_screen->SetStatusText(QString());
         ShowLockScreen(true);
+        // The box runs an event loop of its own: the dialog may be closed, and deleted, meanwhile.
+        const QPointer<SendCoinsDialog> self(this);
         const bool yes = Informer::Instance().ShowMessageBox(
             QObject::tr("WARNING"),
             QObject::tr("You are trying to send coins to your address. Do you really want to do this?"),
             QObject::tr("YES"), QObject::tr("NO"));
+        if (!self || is_closing) {
+            return;
+        }
         ShowLockScreen(false);
         if (!yes) {
             SetFieldError(ui->amount_address_line_edit, ui->amount_address_error_label,
@@ -408,6 +452,7 @@ void SendCoinsDialog::OnAmountContinuePushButtonClicked() {
     const QString amount = ui->amount_coin_line_edit->text();
     if (const QString refusal = CheckAmount(amount); !refusal.isEmpty()) {
         SetFieldError(ui->amount_coin_line_edit, ui->amount_coin_error_label, refusal);
+        amount_message_checked = true;
         return;
     }
     SetFieldError(ui->amount_coin_line_edit, ui->amount_coin_error_label, QString());
@@ -419,7 +464,7 @@ void SendCoinsDialog::OnAmountContinuePushButtonClicked() {
 // ---- Summary step --------------------------------------------------------------------------
 
 void SendCoinsDialog::OnTxFeeSummaryReceived(TransactionData data) {
-    tx_fee_summary_future = QFuture<void>();
+    Retire(tx_fee_summary_future);
     if (is_closing) {
         DeleteLaterIfIdle();
         return;
@@ -427,14 +472,12 @@ void SendCoinsDialog::OnTxFeeSummaryReceived(TransactionData data) {
     if (data.has_error && data.fee_coin_balance) {
         // A token's fee is paid in the parent coin: the token balance is not what falls short.
         LogError(data.error);
-        const core::coins::Coin& coin = *account->GetCoin();
-        const core::coins::Coin& feeCoin = coin.GetParent() ? *coin.GetParent() : coin;
-        const int digits = static_cast<int>(feeCoin.coin_value.scale_digits);
-        SetFieldError(ui->amount_coin_line_edit, ui->amount_coin_error_label,
-                      QObject::tr("The network fee of up to %1 is paid in %2, and this address holds %3. "
-                                  "Add %2 to it first.")
-                          .arg(AmountText(feeCoin, data.fee, digits), Text(feeCoin.code),
-                               AmountText(feeCoin, *data.fee_coin_balance, digits)));
+        // The fee of the payment itself is the better estimate: the footer shows it too.
+        last_estimated_fee = data.fee;
+        if (!sending_blocked) {
+            ShowFee(last_estimated_fee);
+        }
+        ShowFeeCoinShortfall(*data.fee_coin_balance);
         SetBusy(false);
         return;
     }
@@ -525,8 +568,9 @@ void SendCoinsDialog::OnSummarySendPushButtonClicked() {
 }
 
 void SendCoinsDialog::OnSendTxReceived(SendTransactionData data) {
-    send_tx_future = QFuture<void>();
+    Retire(send_tx_future);
     if (is_closing) {
+        NotifyClosedOutcome(data);
         DeleteLaterIfIdle();
         return;
     }
@@ -544,6 +588,29 @@ void SendCoinsDialog::OnSendTxReceived(SendTransactionData data) {
     UpdateStepLine(Done);
     ShowDone(data);
     SetBusy(false);
+}
+
+void SendCoinsDialog::NotifyClosedOutcome(const SendTransactionData& data) {
+    const QString code = Text(account->GetCoin()->code);
+    if (!data.has_error) {
+        tx_data.reset();
+        account->UpdateBalance();
+        Informer::Post(2, QObject::tr("%1 %2 sent to %3. Transaction: %4")
+                              .arg(Text(data.amount_text), code, Text(data.address), Text(data.txid)));
+        return;
+    }
+    VLOG_ERROR(velkor::log::Main) << data.error;
+    // The failure may be a lost answer: the payment may be out although nothing said so.
+    QString payment = code;
+    if (tx_data) {
+        const core::coins::Coin& coin = *account->GetCoin();
+        payment = QObject::tr("%1 to %2")
+                      .arg(AmountText(coin, tx_data->amount, static_cast<int>(coin.coin_value.scale_digits)),
+                           Text(tx_data->address));
+    }
+    Informer::Post(4, QObject::tr("The payment of %1 may not have gone out. Look for it in the history before "
+                                  "sending it again.")
+                          .arg(payment));
 }
 
 // ---- Done step -----------------------------------------------------------------------------

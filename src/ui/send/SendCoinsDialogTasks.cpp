@@ -208,13 +208,19 @@ void SendCoinsDialog::RunCurrencyData() {
             }
         }
         data.used_addresses = account->GetAllAddresses().get();
+        // A new account has used no key yet; paying its own receive address is still worth a word.
+        if (const std::optional<std::string> current = account->GetCurrentAddress(); current && !current->empty()) {
+            data.used_addresses.push_back(*current);
+        }
+        // Asks the account's server where the account has one: this runs off the GUI thread.
+        data.synced = ConnectionState() == true && account->IsSynced();
     } catch (const core::Error& e) {
         data = CurrencyData{true, QStringLiteral("Got error in get currency data: %1").arg(QString::fromStdString(e.message)),
-                            {}, {}};
+                            {}, {}, false};
     } catch (const std::exception& e) {
-        data = CurrencyData{true, QStringLiteral("Got exception in get currency data: %1").arg(e.what()), {}, {}};
+        data = CurrencyData{true, QStringLiteral("Got exception in get currency data: %1").arg(e.what()), {}, {}, false};
     } catch (...) {
-        data = CurrencyData{true, QStringLiteral("Got exception in get currency data: unknown error"), {}, {}};
+        data = CurrencyData{true, QStringLiteral("Got exception in get currency data: unknown error"), {}, {}, false};
     }
     Q_EMIT CurrencyDataReceived(data);
 }

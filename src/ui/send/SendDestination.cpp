@@ -4,6 +4,8 @@
 #include "core/bitcoin/chain/PaymentAddress.h"
 #include "core/bitcoin/chain/SegwitAddress.h"
 
+#include <algorithm>
+
 namespace velkor::widgets::send_destination {
 
 namespace {
@@ -39,8 +41,11 @@ bool DecodesOn(const std::string& address, const std::string& hrp, bool testnet)
 
 QList<QRegularExpression> BitcoinPatterns(const Bech32Parts& parts, bool complete) {
     if (!complete) {
-        return Optimized({"^([123]|n|m)[a-zA-HJ-NP-Z0-9]{0,39}$", "^[a-zA-HJ-NP-Z0-9]{0,42}$",
-                          "^[a-zA-HJ-NP-Z0-9]{0,62}$"});
+        // As long as the longest complete form: a coin whose prefix is longer than "bc" has longer
+        // addresses (a taproot address with "torv" has 64 characters).
+        const int prefix = static_cast<int>(std::max({parts.mainnet.size(), parts.testnet.size(), std::size_t(2)})) + 1;
+        return Optimized({"^([123]|n|m)[a-zA-HJ-NP-Z0-9]{0,39}$",
+                          QStringLiteral("^[a-zA-HJ-NP-Z0-9]{0,%1}$").arg(prefix + 59)});
     }
     const QString head = QStringLiteral("^(%1|%2)")
                              .arg(QRegularExpression::escape(QString::fromStdString(parts.mainnet) + "1"),

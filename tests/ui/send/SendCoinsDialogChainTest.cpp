@@ -1,6 +1,8 @@
 // The send dialog driven through its widgets over a Wallet whose BTC-like account runs against a
 // local regtest chain: what the Summary shows is what arrives, SEND never sends twice, a refused
-// broadcast can be tried again, and every refusal at CONTINUE is said next to its field.
+// broadcast can be tried again, and every refusal at CONTINUE is said next to its field. An
+// account that cannot send says so and recovers in the open dialog; a broadcast whose dialog was
+// closed still tells its outcome; long addresses and refusals neither widen nor shift the dialog.
 
 #include "AccountWalletFixture.h"
 
@@ -67,6 +69,51 @@ std::string LegacyKeyHashAddress() {
     std::copy(hash.begin(), hash.end(), address.hash.begin());
     return address.ToString();
 }
+
+// A taproot (witness version 1) address of this network: the longest form the account pays.
+std::string TaprootAddress(const std::string& hrp) {
+    const QByteArray key = velkor::test::TestKey::Random().PubKeyHash().repeated(2).left(32);
+    return velkor::core::bitcoin::chain::EncodeSegwitAddress(hrp, 1,
+                                                             velkor::core::bitcoin::chain::Bytes(key.begin(), key.end()));
+}
+
+// Every notification posted while it lives.
+class PostedNotifications {
+public:
+    PostedNotifications() {
+        connection_ = QObject::connect(&Informer::Instance(), &Informer::newMessage, &Informer::Instance(),
+                                       [this](const Notification& posted) { posted_.push_back(posted); },
+                                       Qt::DirectConnection);
+    }
+    ~PostedNotifications() { QObject::disconnect(connection_); }
+    const std::vector<Notification>& All() const { return posted_; }
+    std::string Texts() const {
+        std::string texts;
+        for (const Notification& each : posted_) {
+            texts += std::to_string(each.level) + ": " + each.text.toStdString() + "\n";
+        }
+        return texts;
+    }
+
+private:
+    QMetaObject::Connection connection_;
+    std::vector<Notification> posted_;
+};
+
+// The texts of the dialog's labels that are shown, joined.
+QString ShownTexts(QWidget& dialog) {
+    QStringList texts;
+    for (QLabel* label : dialog.findChildren<QLabel*>()) {
+        if (label->isVisible()) {
+            texts << label->text();
+        }
+    }
+    return texts.join('\n');
+}
+
+// The words of the account's insides that once reached the user.
+const QStringList kInternalTexts = {"Used addresses", "not known yet", "currency data", "Got error", "Got exception",
+                                    "dynamic cast"};
 
 struct Coin {
     ElectrumChain::Kind kind;
@@ -306,12 +353,19 @@ TEST_P(SendCoinsDialogChain, ASilentServerLeavesTheSameTransactionToSendAgainAnd
         funds.chop(1);
     }
     prepare(other, funds);
+    PostedNotifications posted;
     chain_->SetFaults(false, true);
     Button("summary_send_push_button")->click();
     dialog_->close();
     EXPECT_FALSE(dialog_.isNull());
     EXPECT_FALSE(dialog_->isVisible());
     ASSERT_TRUE(WaitUntil([&] { return dialog_.isNull(); }, 60000));
+    // The user hears that the payment may not have gone out, and of which payment.
+    ASSERT_EQ(posted.All().size(), 1u) << posted.Texts();
+    EXPECT_EQ(posted.All().front().level, 4);
+    EXPECT_TRUE(posted.All().front().text.contains("0.004 " + QString::fromStdString(GetParam().code) + " to " +
+                                                   QString::fromStdString(other) + " may not have gone out"))
+        << posted.Texts();
     chain_->SetFaults(false, false);
     QTest::qWait(3000);
     EXPECT_EQ(PaymentsTo(server, *account_, other), 0);
@@ -471,9 +525,237 @@ TEST_P(SendCoinsDialogChain, AnAmountThatCannotBeReadIsSaidAsTypedAndEveryRefusa
     }
 }
 
+TEST_P(SendCoinsDialogChain, AnOfflineAccountSaysSoAndTheOpenDialogRecoversWhenItIsBack) {
+    PostedNotifications posted;
+    Start(false);
+    ASSERT_TRUE(WaitUntil([&] { return account_->GetConnectionState() == false; }, 30000));
+    driver_.Open(account_, &window_);
+    ASSERT_TRUE(WaitUntil([&] { return !Busy() && !Label("amount_state_label")->text().isEmpty(); }, 30000));
+    EXPECT_TRUE(Label("amount_state_label")->text().contains("offline")) << Label("amount_state_label")->text().toStdString();
+    const std::string payee = ForeignAddress(GetParam().hrp);
+    Type(payee, "0.004");
+    EXPECT_FALSE(Button("amount_continue_push_button")->isEnabled());
+    // No fee of 0 while none can be estimated.
+    EXPECT_FALSE(Label("amount_fee_coin_label")->text().startsWith("0 ")) << Label("amount_fee_coin_label")->text().toStdString();
+    Grab("offline_typed");
+
+    // Back online, the same dialog takes the balance and lets the payment go on.
+    Start(true);
+    const QString available = "0.01 " + QString::fromStdString(GetParam().code);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return Label("amount_state_label")->text().isEmpty() && Label("amount_available_label")->text() == available &&
+                   Button("amount_continue_push_button")->isEnabled();
+        },
+        60000))
+        << Label("amount_state_label")->text().toStdString() << " / " << Label("amount_available_label")->text().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return !Label("amount_fee_coin_label")->text().startsWith("0 "); }, 20000));
+    Button("amount_continue_push_button")->click();
+    ASSERT_TRUE(WaitUntil([&] { return Step() == SendCoinsDialog::Summary && !Busy(); }, 30000));
+    EXPECT_EQ(Label("summary_coin_amount_label")->text(), "0.004 " + QString::fromStdString(GetParam().code));
+    for (const Notification& each : posted.All()) {
+        for (const QString& internal : kInternalTexts) {
+            EXPECT_FALSE(each.text.contains(internal)) << posted.Texts();
+        }
+    }
+}
+
+TEST_P(SendCoinsDialogChain, ClosedWhileBroadcastingThePaymentStillReachesTheNotificationsAndTheHistory) {
+    PostedNotifications posted;
+    Open();
+    const std::string payee = ForeignAddress(GetParam().hrp);
+    Type(payee, "0.004");
+    ASSERT_TRUE(WaitUntil([&] { return !Label("amount_fee_coin_label")->text().startsWith("0 "); }, 20000));
+    Button("amount_continue_push_button")->click();
+    ASSERT_TRUE(WaitUntil([&] { return Step() == SendCoinsDialog::Summary && !Busy(); }, 30000));
+    Button("summary_send_push_button")->click();
+    ASSERT_TRUE(Busy());
+    dialog_->close();
+    ASSERT_TRUE(WaitUntil([&] { return dialog_.isNull(); }, 60000));
+    // The outcome arrives as a notification once the server answered, with the transaction's id.
+    const QString code = QString::fromStdString(GetParam().code);
+    QString txid;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            for (const Notification& each : posted.All()) {
+                const QRegularExpressionMatch match =
+                    QRegularExpression(QStringLiteral("^0\\.004 %1 sent to %2\\. Transaction: ([0-9a-f]{64})$")
+                                           .arg(code, QString::fromStdString(payee)))
+                        .match(each.text);
+                if (each.level == 2 && match.hasMatch()) {
+                    txid = match.captured(1);
+                }
+            }
+            return !txid.isEmpty();
+        },
+        30000))
+        << posted.Texts();
+    velkor::test::ElectrumTestClient server(chain_->ElectrumUrl(), chain_->CaFile());
+    EXPECT_EQ(PaymentsTo(server, *account_, payee), 1);
+    chain_->Mine(1);
+    HistoryPageWidget page(&wallet_->GetWallet(), &window_);
+    auto* model = page.TransactionsModel();
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            if (velkor::test::RowOfTransaction(*model, txid) < 0) {
+                velkor::test::Await(account_->UpdateHistory());
+                QApplication::processEvents();
+            }
+            return velkor::test::RowOfTransaction(*model, txid) >= 0;
+        },
+        60000));
+    EXPECT_EQ(model->GetTransaction(velkor::test::RowOfTransaction(*model, txid))->direction, 1);
+}
+
+TEST_P(SendCoinsDialogChain, LongAddressesAndRefusalsNeitherWidenNorShiftTheDialog) {
+    Open();
+    // Where the widgets below the fields sit, in the dialog's frame.
+    const auto top = [&](const char* name) { return Child(name)->mapTo(dialog_.data(), QPoint(0, 0)); };
+    const QPoint amount = top("amount_coin_line_edit");
+    const QPoint proceed = top("amount_continue_push_button");
+    const QSize size = dialog_->size();
+    ASSERT_EQ(size.width(), 430);
+    const std::string taproot = TaprootAddress(GetParam().hrp);
+    Type(taproot, "0.004");
+    ASSERT_EQ(Edit("amount_address_line_edit")->text().toStdString(), taproot);
+    QApplication::processEvents();
+    EXPECT_EQ(dialog_->width(), 430);
+    Grab("taproot");
+    struct Case {
+        std::string name;
+        std::string address;
+        QString amount;
+        const char* label;
+    };
+    const std::vector<Case> cases = {
+        {"amount above the balance", taproot, "0.02", "amount_coin_error_label"},
+        {"mistyped address", taproot.substr(0, taproot.size() - 1) + (taproot.back() == 'q' ? "p" : "q"), "0.004",
+         "amount_address_error_label"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Type(c.address, c.amount);
+        Button("amount_continue_push_button")->click();
+        QApplication::processEvents();
+        ASSERT_TRUE(Label(c.label)->isVisible());
+        EXPECT_EQ(dialog_->size(), size);
+        EXPECT_EQ(top("amount_coin_line_edit"), amount);
+        EXPECT_EQ(top("amount_continue_push_button"), proceed);
+        if (c.label == std::string("amount_coin_error_label")) {
+            Grab("error");
+        }
+    }
+    Type(taproot, "0.004");
+    ASSERT_TRUE(WaitUntil([&] { return !Label("amount_fee_coin_label")->text().startsWith("0 "); }, 20000));
+    Button("amount_continue_push_button")->click();
+    ASSERT_TRUE(WaitUntil([&] { return Step() == SendCoinsDialog::Summary && !Busy(); }, 30000));
+    EXPECT_EQ(dialog_->width(), 430);
+    EXPECT_EQ(Child<QTextEdit>("summary_address_view")->toPlainText().toStdString(), taproot);
+    Grab("taproot_summary");
+}
+
+// The warning about an own address runs a loop of its own; the dialog closed meanwhile is gone
+// when the warning is answered, and nothing is prepared.
+TEST_P(SendCoinsDialogChain, ClosedWhileItWarnsOfAnOwnAddressItGoesWithoutPreparingAnything) {
+    Open();
+    Type(own_, "0.001");
+    bool answered = false;
+    velkor::test::WhenModalRuns(&window_, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        dialog_->close();
+        EXPECT_TRUE(WaitUntil([&] { return dialog_.isNull(); }, 30000));
+        box->findChild<QPushButton*>("green_push_button")->click();
+        answered = true;
+    });
+    Button("amount_continue_push_button")->click();
+    EXPECT_TRUE(answered);
+    EXPECT_TRUE(dialog_.isNull());
+}
+
+TEST_P(SendCoinsDialogChain, AnAmountMessageFollowsTheFieldsAndQuotesTheFooterFee) {
+    Open();
+    const Coin& coin = GetParam();
+    const QString code = QString::fromStdString(coin.code);
+    const std::string payee = ForeignAddress(coin.hrp);
+    QLabel* message = Label("amount_coin_error_label");
+
+    // The message goes when the amount changes, also through the dollar field.
+    Type(payee, "0.02");
+    Button("amount_continue_push_button")->click();
+    ASSERT_TRUE(message->isVisible());
+    ASSERT_TRUE(message->text().contains("more than the 0.01 " + code + " available")) << message->text().toStdString();
+    QLineEdit* dollars = Edit("amount_equivalent_line_edit");
+    dollars->selectAll();
+    QTest::keyClick(dollars, Qt::Key_Delete);
+    QTest::keyClicks(dollars, "0");
+    EXPECT_EQ(Edit("amount_coin_line_edit")->text().toDouble(), 0.0) << Edit("amount_coin_line_edit")->text().toStdString();
+    EXPECT_FALSE(message->isVisible()) << message->text().toStdString();
+
+    // The fee it quotes is the footer's.
+    Type(payee, "0.009999");
+    ASSERT_TRUE(WaitUntil([&] { return !Label("amount_fee_coin_label")->text().startsWith("0 "); }, 20000));
+    Button("amount_continue_push_button")->click();
+    ASSERT_TRUE(message->isVisible());
+    const QString footer = Label("amount_fee_coin_label")->text();
+    EXPECT_TRUE(message->text().contains("network fee of " + footer + " are more")) << message->text().toStdString()
+                                                                                     << " / " << footer.toStdString();
+
+    // More coins arrive: the message is worked out again from the new balance, and goes.
+    const auto program = velkor::core::bitcoin::chain::DecodeSegwitAddress(coin.hrp, own_);
+    ASSERT_TRUE(program);
+    const auto script = velkor::core::bitcoin::chain::Script::PayToWitness(program->version, program->program).GetBytes();
+    chain_->FundScript(QByteArray(reinterpret_cast<const char*>(script.data()), qsizetype(script.size())), kFunds);
+    ASSERT_TRUE(WaitUntil([&] { return Label("amount_available_label")->text() == "0.02 " + code; }, 60000))
+        << Label("amount_available_label")->text().toStdString();
+    EXPECT_FALSE(message->isVisible()) << message->text().toStdString();
+    EXPECT_EQ(Edit("amount_coin_line_edit")->text(), "0.009999");
+    EXPECT_TRUE(Button("amount_continue_push_button")->isEnabled());
+}
+
 INSTANTIATE_TEST_SUITE_P(BtcLike, SendCoinsDialogChain,
                          ::testing::Values(Coin{ElectrumChain::Kind::Bitcoin, "bitcoin", "BTC", "tb", "bc", "torv"},
                                            Coin{ElectrumChain::Kind::Orvelle, "orvelle", "ORV", "torv", "orv", "tb"}),
                          [](const auto& info) { return info.param.code; });
+
+// An account whose network has no server configured: the dialog says it is offline, keeps
+// CONTINUE off, and neither pops a box nor names the account's insides.
+TEST(SendCoinsDialogOffline, AnAccountWithoutAServerSaysItIsOfflineAndPopsNothing) {
+    const nlohmann::json config = {{"common", {{"net-type", "testnet"}}},
+                                   {"testnet", {{"servers", {{"bitcoin", {{"nodes", nlohmann::json::array()}}}}}}}};
+    velkor::test::AccountWallet wallet(Phrase(), config);
+    auto& account = dynamic_cast<BitcoinAccount&>(wallet.Account(velkor::core::coins::CoinType::Bitcoin));
+    QWidget window;
+    window.resize(1280, 720);
+    Informer::Instance().Attach(&window);
+    window.installEventFilter(&Informer::Instance());
+    window.show();
+    PostedNotifications posted;
+    velkor::test::SendDialogDriver driver;
+    driver.Open(&account, &window);
+    ASSERT_TRUE(WaitUntil([&] { return !driver.Busy(); }, 30000));
+    driver.Type(ForeignAddress("tb"), "0.001");
+    QTest::qWait(2000);
+    EXPECT_FALSE(driver.Button("amount_continue_push_button")->isEnabled());
+    driver.Button("amount_continue_push_button")->click();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(posted.All().empty()) << posted.Texts();
+    const QString shown = ShownTexts(*driver.dialog_);
+    for (const QString& internal : kInternalTexts) {
+        EXPECT_FALSE(shown.contains(internal)) << shown.toStdString();
+    }
+    QLabel* state = driver.dialog_->findChild<QLabel*>("amount_state_label");
+    ASSERT_NE(state, nullptr);
+    EXPECT_TRUE(state->isVisible());
+    EXPECT_TRUE(state->text().contains("offline")) << state->text().toStdString();
+    // Nothing is known of its balance or fee: neither shows as 0.
+    EXPECT_FALSE(driver.Label("amount_available_label")->text().startsWith("0")) << driver.Label("amount_available_label")->text().toStdString();
+    EXPECT_FALSE(driver.Label("amount_fee_coin_label")->text().startsWith("0")) << driver.Label("amount_fee_coin_label")->text().toStdString();
+    EXPECT_EQ(driver.dialog_->width(), 430);
+    driver.Grab("send_BTC_offline");
+    driver.Close();
+    Informer::Instance().Clear();
+}
 
 }  // namespace

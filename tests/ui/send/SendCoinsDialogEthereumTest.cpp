@@ -372,6 +372,9 @@ TEST_F(SendCoinsDialogEthereum, ATokenSendWithoutEtherForGasIsRefusedBeforeTheSu
                     .hasMatch())
         << said.toStdString();
     EXPECT_FALSE(said.contains("more than the balance"));
+    // The fee it quotes is the footer's.
+    const QString footer = driver_.Label("amount_fee_coin_label")->text();
+    EXPECT_TRUE(said.contains("up to " + footer + " is paid")) << said.toStdString() << " / " << footer.toStdString();
     driver_.Grab("send_USDT_no_ether_for_gas");
     EXPECT_EQ(Quantity(chain_.Call("eth_getTransactionCount", {own, "pending"})), uint256_t(0));
 }

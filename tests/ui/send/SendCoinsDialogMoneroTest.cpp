@@ -136,6 +136,9 @@ TEST(SendCoinsDialogMonero, TheShownTransferReachesTheNodeOnceWithTheShownFee) {
 
     driver.Type(destination, "1.5");
     ASSERT_TRUE(WaitUntil([&] { return !driver.Label("amount_fee_coin_label")->text().startsWith("0 "); }, 120000));
+    // The 95 characters of the address scroll in the field: the dialog keeps its width.
+    EXPECT_EQ(driver.Edit("amount_address_line_edit")->text().toStdString(), destination);
+    EXPECT_EQ(driver.dialog_->width(), 430);
     driver.Grab("send_XMR_amount_typed");
     driver.Button("amount_continue_push_button")->click();
     ASSERT_TRUE(WaitUntil([&] { return driver.Step() == SendCoinsDialog::Summary && !driver.Busy(); }, 120000));
@@ -154,6 +157,7 @@ TEST(SendCoinsDialogMonero, TheShownTransferReachesTheNodeOnceWithTheShownFee) {
     EXPECT_GE(recipient->height(), static_cast<int>(recipient->document()->size().height()));
     // Building published nothing.
     EXPECT_EQ(chain.Call("get_info").toObject().value("tx_pool_size").toInteger(), 0);
+    EXPECT_EQ(driver.dialog_->width(), 430);
     driver.Grab("send_XMR_summary");
     driver.Button("summary_send_push_button")->click();
     driver.Button("summary_send_push_button")->click();
