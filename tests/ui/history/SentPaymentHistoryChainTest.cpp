@@ -22,6 +22,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <ostream>
+#include <vector>
+
 namespace {
 
 using velkor::core::accounts::BitcoinAccount;
@@ -36,6 +41,11 @@ struct Coin {
     std::string code;
     std::string hrp;
 };
+
+// The coin's code names the case in the test list, not the struct's bytes.
+void PrintTo(const Coin& coin, std::ostream* out) {
+    *out << coin.code;
+}
 
 class SentPaymentHistoryChain : public ::testing::TestWithParam<Coin> {
 protected:
@@ -105,9 +115,10 @@ TEST_P(SentPaymentHistoryChain, ASentPaymentIsListedBeforeTheNextHistoryPassAndC
     // The next start of the window reads the same row back from the store.
     {
         HistoryPageWidget later(&wallet_->GetWallet(), &window_);
-        ASSERT_TRUE(WaitUntil([&] { return velkor::test::RowOfTransaction(*later.TransactionsModel(), txid) >= 0; }, 5000));
-        EXPECT_EQ(velkor::test::CountRowsOfTransaction(*later.TransactionsModel(), txid), 1);
-        EXPECT_FALSE(later.TransactionsModel()->GetTransaction(0)->mined);
+        const auto& log = *later.TransactionsModel();
+        ASSERT_TRUE(WaitUntil([&] { return velkor::test::RowOfTransaction(log, txid) >= 0; }, 5000));
+        EXPECT_EQ(velkor::test::CountRowsOfTransaction(log, txid), 1);
+        EXPECT_FALSE(log.GetTransaction(velkor::test::RowOfTransaction(log, txid))->mined);
     }
 
     // Mined: the account's pass confirms the row, which stays one row in the log and the store.
@@ -122,12 +133,11 @@ TEST_P(SentPaymentHistoryChain, ASentPaymentIsListedBeforeTheNextHistoryPassAndC
     std::optional<velkor::core::AddressHistory> stored;
     ASSERT_TRUE(wallet_->GetWallet().GetDatabase()->GetAllTxHistory(stored));
     ASSERT_TRUE(stored);
-    EXPECT_EQ(std::count_if(stored->items.begin(), stored->items.end(),
-                            [&](const auto& item) { return QString::fromStdString(item.tx_hash) == txid && item.mined; }),
-              1);
-    EXPECT_EQ(std::count_if(stored->items.begin(), stored->items.end(),
-                            [&](const auto& item) { return QString::fromStdString(item.tx_hash) == txid; }),
-              1);
+    std::vector<velkor::core::TxHistoryItem> rows;
+    std::copy_if(stored->items.begin(), stored->items.end(), std::back_inserter(rows),
+                 [&](const auto& item) { return QString::fromStdString(item.tx_hash) == txid; });
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_TRUE(rows.front().mined);
 }
 
 INSTANTIATE_TEST_SUITE_P(BtcLike, SentPaymentHistoryChain,
