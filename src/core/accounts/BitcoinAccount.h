@@ -329,6 +329,20 @@ private:
     AddressKind ClassifyDestination(const std::string& address) const;
     OutputFiller FillerFor(AddressKind kind) const;
     std::string BroadcastTransaction(const bitcoin::chain::Transaction& tx, const KeyGuards& guards);
+    // The own key an output script pays (a key-hash witness script of a derived key); none for
+    // any other script.
+    std::optional<hdwallet::KeyData> FindOwnKey(const bitcoin::chain::Script& script) const;
+    // The address the wallet writes for an output script: a witness program in this network's
+    // segwit form, a key or script hash in Base58Check; none for another script.
+    std::optional<std::string> OutputAddress(const bitcoin::chain::Script& script) const;
+    // The history row of a payment this account signed, as a history pass lists it once the
+    // server has it: sent from the own keys it spends, to the outputs that pay no own key, for
+    // their sum, not mined. None when it spends no own key's output (a swap's redeem or refund,
+    // which the chain tells) or pays only own keys.
+    std::optional<TxHistoryItem> SentPaymentItem(const bitcoin::chain::Transaction& tx) const;
+    // Lists a payment just broadcast in the history at once (RecordSentPayment); a failure is
+    // only logged.
+    void RecordSent(const bitcoin::chain::Transaction& tx);
     hdwallet::KeyStore::UpdateResult UpdateKeyFunc(const hdwallet::KeyData& key);
     std::vector<std::string> GetUsedAddresses(bool includeLocked);
     std::string GetKeyScriptHash(const hdwallet::KeyData& key) const;

@@ -8,9 +8,12 @@
 #include "core/accounts/FailureText.h"
 #include "core/bitcoin/chain/Endorsement.h"
 #include "core/bitcoin/chain/OutPoint.h"
+#include "core/bitcoin/chain/PaymentAddress.h"
 #include "core/bitcoin/chain/Script.h"
+#include "core/bitcoin/chain/SegwitAddress.h"
 #include "core/bitcoin/electrum/SendTransactionMessage.h"
 #include "core/bitcoin/observer/BitcoinObserver.h"
+#include "core/coins/Coin.h"
 #include "core/hdwallet/HDWallet.h"
 #include "core/hdwallet/HDWalletWrapper.h"
 #include "core/hdwallet/KeyDataGuard.h"
@@ -194,6 +197,83 @@ bool BitcoinAccount::CheckBroadcastError(bool inputsSpent, const std::string& er
 
 // ---- sending -------------------------------------------------------------------------------
 
+std::optional<KeyData> BitcoinAccount::FindOwnKey(const Script& script) const {
+    // The account's keys are paid only through key-hash witness scripts.
+    const auto program = script.GetWitnessProgram();
+    if (!program || program->version != 0 || program->program.size() != 20) {
+        return std::nullopt;
+    }
+    hdwallet::KeyRequest request;
+    request.SetFilter(
+        [&script](const KeyData& key) { return Script::PayToWitnessPublicKeyHash(key.public_key) == script; });
+    auto lock = hd_wallet->Lock();
+    return lock->FindKeyData(request);
+}
+
+std::optional<std::string> BitcoinAccount::OutputAddress(const Script& script) const {
+    if (const auto program = script.GetWitnessProgram()) {
+        std::string address = bitcoin::chain::EncodeSegwitAddress(GetNetworkBech32Hrp(), program->version, program->program);
+        return address.empty() ? std::nullopt : std::optional(std::move(address));
+    }
+    const Bytes& bytes = script.GetBytes();
+    const UtxoType type = script.Type();
+    // OP_DUP OP_HASH160 <20> ... and OP_HASH160 <20> ...: the hash follows the push opcode.
+    const size_t offset = type == UtxoType::PUBKEYHASH ? 3 : type == UtxoType::SCRIPTHASH ? 2 : 0;
+    if (offset == 0 || bytes.size() < offset + 20) {
+        return std::nullopt;
+    }
+    const bool testnet = IsTestnet();
+    bitcoin::chain::PaymentAddress address;
+    address.version = type == UtxoType::PUBKEYHASH
+                          ? (testnet ? bitcoin::chain::PaymentAddress::kTestnetKeyHash
+                                     : bitcoin::chain::PaymentAddress::kMainnetKeyHash)
+                          : (testnet ? bitcoin::chain::PaymentAddress::kTestnetScriptHash
+                                     : bitcoin::chain::PaymentAddress::kMainnetScriptHash);
+    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(offset), 20, address.hash.begin());
+    return address.ToString();
+}
+
+std::optional<TxHistoryItem> BitcoinAccount::SentPaymentItem(const Transaction& tx) const {
+    TxHistoryItem item;
+    item.direction = 1;
+    item.coin_uid = coin->coin_uid;
+    item.tx_hash = bitcoin::chain::HashToHex(tx.Txid());
+    std::vector<std::string> from;
+    for (const auto& input : tx.inputs) {
+        // An own key's input carries its signature and then the key, whose script it spends.
+        if (input.witness.size() != 2 || input.witness[1].size() != 33) {
+            continue;
+        }
+        if (const auto key = FindOwnKey(Script::PayToWitnessPublicKeyHash(input.witness[1]))) {
+            from.push_back(GetAddressByKey(*key));
+        }
+    }
+    if (from.empty()) {
+        return std::nullopt;
+    }
+    bool paysOthers = false;
+    uint256_t paid = 0;
+    std::vector<std::string> to;
+    for (const auto& output : tx.outputs) {
+        if (FindOwnKey(output.script)) {
+            continue;
+        }
+        paysOthers = true;
+        paid += output.value;
+        const auto address = OutputAddress(output.script);
+        if (address && std::find(to.begin(), to.end(), *address) == to.end()) {
+            to.push_back(*address);
+        }
+    }
+    if (!paysOthers) {
+        return std::nullopt;
+    }
+    item.from = std::move(from);
+    item.to = std::move(to);
+    item.amount = coin->coin_value.ToString(coin->coin_value.FromSmallestUnits(paid));
+    return item;
+}
+
 std::string BitcoinAccount::BroadcastTransaction(const Transaction& tx, const KeyGuards& guards) {
     RequireConnected();
     std::vector<KeyData> keys;
@@ -212,21 +292,7 @@ std::string BitcoinAccount::BroadcastTransaction(const Transaction& tx, const Ke
     // the keys in between finds that key still without history. Nothing would look at it again,
     // so its coins counted in no balance.
     for (const auto& output : tx.outputs) {
-        // The account's keys are paid only through key-hash witness scripts.
-        const auto program = output.script.GetWitnessProgram();
-        if (!program || program->version != 0 || program->program.size() != 20) {
-            continue;
-        }
-        hdwallet::KeyRequest request;
-        request.SetFilter([&output](const KeyData& key) {
-            return Script::PayToWitnessPublicKeyHash(key.public_key) == output.script;
-        });
-        std::optional<KeyData> own;
-        {
-            auto lock = hd_wallet->Lock();
-            own = lock->FindKeyData(request);
-        }
-        if (own) {
+        if (const auto own = FindOwnKey(output.script)) {
             add(*own);
         }
     }
@@ -238,6 +304,7 @@ std::string BitcoinAccount::BroadcastTransaction(const Transaction& tx, const Ke
     VLOG_VERBOSE(log::Accounts) << "Send transaction " << bitcoin::chain::HashToHex(tx.Txid());
     const std::string txid = observer->SendRequestWithTimeout<bitcoin::electrum::SendTransactionMessage>(hex);
     VLOG_VERBOSE(log::Accounts) << "Transaction broadcasted, txhash: " << txid;
+    RecordSent(tx);
     tasks.submit([this, keys] {
         // A change key stays locked while its guard lives, and a locked key counts in the balance
         // only once it is known to be used. Its notification can come late or not at all, so it is
@@ -274,11 +341,28 @@ std::future<std::shared_ptr<transaction::ISendResult>> BitcoinAccount::SendTrans
     });
 }
 
+void BitcoinAccount::RecordSent(const Transaction& tx) {
+    // The history passes come minutes apart; the payment is listed now, from what was signed.
+    try {
+        if (auto sent = SentPaymentItem(tx)) {
+            RecordSentPayment(AddressHistory{0, {std::move(*sent)}});
+        }
+    } catch (const std::exception& e) {
+        VLOG_WARN(log::Accounts) << "Sent payment left to the next history pass: " << e.what();
+    }
+}
+
 std::future<std::string> BitcoinAccount::SendTransaction(const TransactionData& data) {
     return tasks.submit([this, data] {
         try {
             return BroadcastTransaction(data.transaction, data.key_guards);
         } catch (const Error& e) {
+            // Sent again after an answer was lost, the payment is refused as one the node has:
+            // it is out all the same.
+            if (e.message.find("already have transaction") != std::string::npos ||
+                e.message.find("txn-already-in-mempool") != std::string::npos || CheckBroadcastError(false, e.message)) {
+                RecordSent(data.transaction);
+            }
             // The send dialog catches standard exceptions: the server's text travels in one.
             throw std::runtime_error(e.message);
         }

@@ -714,6 +714,7 @@ std::future<std::shared_ptr<transaction::ISendResult>> EthereumAccount::SendTran
             std::string raw;
             const std::string hash = Broadcast(*eth->GetTransaction(), raw);
             result->SetTxid(hash).SetRawTransaction(raw);
+            RecordSent(*eth->GetTransaction());
         } catch (...) {
             result->SetHasError(true);
             result->SetError(FailureText(std::current_exception()));
@@ -760,8 +761,34 @@ std::string EthereumAccount::BroadcastOnce(const dev::eth::TransactionBase& tran
 std::future<std::string> EthereumAccount::SendTransaction(const TransactionData& data) {
     return tasks.submit([this, data] {
         CheckObserver();
-        return BroadcastOnce(data.transaction);
+        std::string hash = BroadcastOnce(data.transaction);
+        RecordSent(data.transaction);
+        return hash;
     });
+}
+
+std::optional<TxHistoryItem> EthereumAccount::SentPaymentItem(const dev::eth::TransactionBase& transaction) const {
+    if (transaction.value() == 0 || transaction.receiveAddress().IsZero()) {
+        return std::nullopt;
+    }
+    TxHistoryItem item;
+    item.tx_hash = "0x" + dev::toHex(transaction.hash().AsBytes());
+    item.coin_uid = coin->coin_uid;
+    item.direction = 1;
+    item.amount = coin->coin_value.ToString(coin->coin_value.FromSmallestUnits(transaction.value()));
+    item.from = std::vector<std::string>{RequireAddress()};
+    item.to = std::vector<std::string>{"0x" + AddressBytesToHex(transaction.receiveAddress())};
+    return item;
+}
+
+void EthereumAccount::RecordSent(const dev::eth::TransactionBase& transaction) {
+    try {
+        if (auto sent = SentPaymentItem(transaction)) {
+            RecordSentPayment(AddressHistory{0, {std::move(*sent)}});
+        }
+    } catch (const std::exception& e) {
+        VLOG_WARN(log::Accounts) << "Sent transaction left to the next history pass: " << e.what();
+    }
 }
 
 }  // namespace velkor::core::accounts

@@ -211,6 +211,13 @@ protected:
     // Broadcast, where a refusal as "already known" or "nonce too low" is success when the node
     // has a transaction of this very hash; throws the refusal otherwise. Blocks on the network.
     std::string BroadcastOnce(const dev::eth::TransactionBase& transaction);
+    // The history row of a transaction this account signed, as the explorer lists it once mined:
+    // its ether sent from the own address to its recipient, not mined. None for a transaction
+    // that moves no ether or creates a contract (the explorer's rows tell those).
+    virtual std::optional<TxHistoryItem> SentPaymentItem(const dev::eth::TransactionBase& transaction) const;
+    // Lists a transaction just broadcast in the history at once (RecordSentPayment) instead of at
+    // the next history pass, minutes later; a failure is only logged.
+    void RecordSent(const dev::eth::TransactionBase& transaction);
     // The ETH of `holder` at "latest" (confirmed) and "pending" (unconfirmed), in one request.
     // Blocks on the network.
     Balance ReadEtherBalance(const std::string& holder);

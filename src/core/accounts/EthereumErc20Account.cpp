@@ -104,6 +104,34 @@ void EthereumErc20Account::BuildSend(const transaction::EthBuildParams& params, 
         .SetTransaction(transaction);
 }
 
+std::optional<TxHistoryItem> EthereumErc20Account::SentPaymentItem(const dev::eth::TransactionBase& transaction) const {
+    // transfer(address,uint256): a 4-byte selector and two 32-byte words, the recipient's 20 bytes
+    // right-aligned in the first.
+    constexpr size_t kWord = 32;
+    constexpr size_t kSelector = 4;
+    const dev::bytes& data = transaction.data();
+    if (data.size() != kSelector + 2 * kWord || transaction.receiveAddress() != dev::toAddress(Contract())) {
+        return std::nullopt;
+    }
+    const dev::Address recipient(dev::bytes(data.begin() + kSelector + kWord - 20, data.begin() + kSelector + kWord));
+    uint256_t amount = 0;
+    for (auto byte = data.begin() + kSelector + kWord; byte != data.end(); ++byte) {
+        amount = (amount << 8) | *byte;
+    }
+    // What was decoded must encode back to the very call: anything else is not a transfer.
+    if (Erc20TransferData(recipient, amount) != data) {
+        return std::nullopt;
+    }
+    TxHistoryItem item;
+    item.tx_hash = "0x" + dev::toHex(transaction.hash().AsBytes());
+    item.coin_uid = coin->coin_uid;
+    item.direction = 1;
+    item.amount = coin->coin_value.ToString(coin->coin_value.FromSmallestUnits(amount));
+    item.from = std::vector<std::string>{RequireAddress()};
+    item.to = std::vector<std::string>{"0x" + AddressBytesToHex(recipient)};
+    return item;
+}
+
 std::future<EthereumAccount::SendBuildResult> EthereumErc20Account::BuildTransactionForSend(
     const SendBuildParams& request) {
     return tasks.submit([this, request] {

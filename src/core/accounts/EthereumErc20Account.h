@@ -28,6 +28,9 @@ protected:
     // The node's gas price in wei; fails with "Gas price update failed: ERC20" when offline.
     FeeInfo UpdateNetworkFeeBody() override;
     void BuildSend(const transaction::EthBuildParams& params, transaction::EthBuildResult& result) override;
+    // The row of a call of the token's transfer function, as the explorer's token transfers list
+    // it: the tokens to their recipient, not mined. None for any other call (an approval, a swap).
+    std::optional<TxHistoryItem> SentPaymentItem(const dev::eth::TransactionBase& transaction) const override;
 
 private:
     // The token contract; throws "empty contract address" when the coin has none.

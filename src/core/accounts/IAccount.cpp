@@ -3,6 +3,7 @@
 #include "app/utils/Log.h"
 #include "core/IWalletContext.h"
 #include "core/coins/Coin.h"
+#include "core/database/IVelkorDatabase.h"
 #include "core/network/service/INetworkService.h"
 
 namespace velkor::core::accounts {
@@ -19,6 +20,30 @@ IAccount::~IAccount() {
 
 wallet::IWalletContext* IAccount::WalletContext() const {
     return wallet::IWalletContext::Of(wallet);
+}
+
+void IAccount::RecordSentPayment(const AddressHistory& sent) {
+    try {
+        const auto database = wallet != nullptr ? WalletContext()->GetDatabase() : nullptr;
+        if (!database) {
+            VLOG_ERROR(log::Database) << "Sent payment not recorded: no database";
+            return;
+        }
+        AddressHistory added;
+        for (const TxHistoryItem& item : sent.items) {
+            bool stored = false;
+            if (!database->AddTxHistoryIfAbsent(item, stored)) {
+                VLOG_ERROR(log::Database) << "Sent payment " << item.tx_hash << " not recorded";
+            } else if (stored) {
+                added.items.push_back(item);
+            }
+        }
+        if (!added.items.empty()) {
+            Q_EMIT HistoryUpdated(added);
+        }
+    } catch (const std::exception& e) {
+        VLOG_ERROR(log::Database) << "Sent payment not recorded: " << e.what();
+    }
 }
 
 bool IAccount::IsTestnet() const {

@@ -135,7 +135,8 @@ Q_SIGNALS:
     void AddressUpdated(std::string address);
     // An UpdateBalance task has computed the balance.
     void BalanceUpdated(velkor::core::Balance balance);
-    // An UpdateHistory task found history items.
+    // An UpdateHistory task found history items, or the account recorded a payment it has just
+    // sent (RecordSentPayment).
     void HistoryUpdated(velkor::core::AddressHistory history);
     // An UpdateNetworkFee task obtained a fee rate.
     void NetworkFeeUpdated(velkor::core::FeeInfo fee_info);
@@ -154,6 +155,12 @@ protected:
     // its connects, its losses and, while not connected, its error notifications (the reason).
     void FollowConnection(network::INetworkService* service);
 
+    // Hands the history the rows of a payment this account has just broadcast, so that the user
+    // sees it at once rather than at the next history pass, minutes later: each row is stored
+    // unless the store holds its transaction already (a pass found it first, perhaps mined), and
+    // the stored ones are announced by HistoryUpdated. Any thread; never throws, since the
+    // payment is out whatever becomes of its rows.
+    void RecordSentPayment(const AddressHistory& sent);
     // What the account uses of `wallet` (store, wallet id, settings); null without a wallet.
     wallet::IWalletContext* WalletContext() const;
 

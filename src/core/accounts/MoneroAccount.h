@@ -240,6 +240,10 @@ private:
     // caller has checked the amount.
     TransactionData BuildWithWallet(const SendBuildParams& params, uint64_t amount);
     std::string SendBody(const TransactionData& data);
+    // The history rows of a relayed transfer or sweep, one per transaction, as a history pass
+    // lists them: sent from the account's address to the destinations, for the amount they get
+    // (the fee apart), not mined.
+    AddressHistory SentPaymentItems(const TransactionData& data) const;
     // The id and metadata of each transaction of a build, in the order they are published; throws
     // "no prepared transaction to send" when the build holds none or one is not whole.
     static std::vector<std::pair<std::string, std::string>> PreparedTransactions(const TransactionData& data);

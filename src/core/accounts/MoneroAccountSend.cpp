@@ -6,6 +6,7 @@
 
 #include "core/accounts/MoneroAccount.h"
 
+#include "app/utils/Log.h"
 #include "app/utils/ThreadPool.h"
 #include "core/coins/Coin.h"
 #include "core/monero/MoneroObserver.h"
@@ -174,8 +175,47 @@ std::string MoneroAccount::SendBody(const TransactionData& data) {
             }
         }
     }
+    // The history passes come minutes apart; the payment is listed now, from what was relayed.
+    try {
+        RecordSentPayment(SentPaymentItems(data));
+    } catch (const std::exception& e) {
+        VLOG_WARN(log::Accounts) << "Sent transfer left to the next history pass: " << e.what();
+    }
     (void)UpdateBalance();
     return prepared.front().first;
+}
+
+AddressHistory MoneroAccount::SentPaymentItems(const TransactionData& data) const {
+    const std::optional<std::string> own = GetCurrentAddress();
+    const auto row = [&](const std::string& txid, uint64_t amount, std::vector<std::string> to) {
+        TxHistoryItem item;
+        item.tx_hash = txid;
+        item.coin_uid = coin->coin_uid;
+        item.direction = 1;
+        item.amount = coin->coin_value.ToString(coin->coin_value.FromSmallestUnits(uint256_t(amount)));
+        item.from = std::vector<std::string>{own.value_or(std::string())};
+        item.to = std::move(to);
+        return item;
+    };
+    AddressHistory sent;
+    if (data.is_sweep) {
+        if (data.sweep_response && data.sweep_params &&
+            data.sweep_response->amount_list.size() == data.sweep_response->tx_hash_list.size()) {
+            for (size_t i = 0; i < data.sweep_response->tx_hash_list.size(); ++i) {
+                sent.items.push_back(row(data.sweep_response->tx_hash_list[i], data.sweep_response->amount_list[i],
+                                         {data.sweep_params->address}));
+            }
+        }
+    } else if (data.transfer_response && data.transfer_params) {
+        std::vector<std::string> to;
+        for (const auto& destination : data.transfer_params->destinations) {
+            if (destination.is_object() && destination.contains("address") && destination.at("address").is_string()) {
+                to.push_back(destination.at("address").get<std::string>());
+            }
+        }
+        sent.items.push_back(row(data.transfer_response->tx_hash, data.transfer_response->amount, std::move(to)));
+    }
+    return sent;
 }
 
 std::string MoneroAccount::RelayBody(const std::string& metadata) {

@@ -78,6 +78,9 @@ public:
     virtual bool AddOrUpdateTxHistory(const AddressHistory& history);
     // Stores one history row keyed by coin uid and transaction hash; false on failure.
     virtual bool AddOrUpdateTxHistory(const TxHistoryItem& item) = 0;
+    // Stores the row unless the store holds one of its coin uid and transaction hash already,
+    // which then stays as it is; `added` tells whether it was stored. False on failure.
+    virtual bool AddTxHistoryIfAbsent(const TxHistoryItem& item, bool& added) = 0;
     // The first row with the hash (of any coin); false on a database failure.
     virtual bool GetTxHistory(const std::string& txHash, std::optional<TxHistoryItem>& item) = 0;
     // Appends every row to the history (made with reload 0 when absent); false on a database failure.

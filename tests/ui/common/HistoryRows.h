@@ -20,4 +20,16 @@ inline int RowOfTransaction(const velkor::models::TransactionsHistoryTableModel&
     return -1;
 }
 
+// How many rows of the log name the transaction `hash` (letter case aside).
+inline int CountRowsOfTransaction(const velkor::models::TransactionsHistoryTableModel& model, const QString& hash) {
+    int count = 0;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const auto item = model.GetTransaction(row);
+        if (item && QString::fromStdString(item->tx_hash).compare(hash, Qt::CaseInsensitive) == 0) {
+            ++count;
+        }
+    }
+    return count;
+}
+
 }  // namespace velkor::test

@@ -31,6 +31,7 @@ public:
 
     bool AddOrUpdateTxHistory(const AddressHistory& history) override;
     bool AddOrUpdateTxHistory(const TxHistoryItem& item) override;
+    bool AddTxHistoryIfAbsent(const TxHistoryItem& item, bool& added) override;
     bool GetTxHistory(const std::string& txHash, std::optional<TxHistoryItem>& item) override;
     bool GetAllTxHistory(std::optional<AddressHistory>& history) override;
     bool RemoveTxHistory(const std::string& coinUid) override;

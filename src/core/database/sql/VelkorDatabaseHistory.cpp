@@ -58,16 +58,21 @@ TxHistoryItem ReadItem(const QSqlQuery& query) {
     return item;
 }
 
+Binds ItemKey(const TxHistoryItem& item) {
+    return {{QStringLiteral(":coin_uid"), Text(item.coin_uid)}, {QStringLiteral(":tx_hash"), Text(item.tx_hash)}};
+}
+
+Binds ItemColumns(const TxHistoryItem& item) {
+    return {{QStringLiteral(":amount"), Text(item.amount)},
+            {QStringLiteral(":direction"), QVariant(item.direction != 0)},
+            {QStringLiteral(":from"), EncodeAddresses(item.from)},
+            {QStringLiteral(":to"), EncodeAddresses(item.to)},
+            {QStringLiteral(":timestamp"), QVariant(static_cast<qint64>(item.timestamp))},
+            {QStringLiteral(":mined"), QVariant(item.mined)}};
+}
+
 bool UpsertItem(Database& database, const TxHistoryItem& item) {
-    return Upsert(database, kTxHistoryUpsert,
-                  {{QStringLiteral(":coin_uid"), Text(item.coin_uid)},
-                   {QStringLiteral(":tx_hash"), Text(item.tx_hash)}},
-                  {{QStringLiteral(":amount"), Text(item.amount)},
-                   {QStringLiteral(":direction"), QVariant(item.direction != 0)},
-                   {QStringLiteral(":from"), EncodeAddresses(item.from)},
-                   {QStringLiteral(":to"), EncodeAddresses(item.to)},
-                   {QStringLiteral(":timestamp"), QVariant(static_cast<qint64>(item.timestamp))},
-                   {QStringLiteral(":mined"), QVariant(item.mined)}});
+    return Upsert(database, kTxHistoryUpsert, ItemKey(item), ItemColumns(item));
 }
 
 }  // namespace
@@ -88,6 +93,28 @@ bool VelkorDatabase::AddOrUpdateTxHistory(const AddressHistory& history) {
 
 bool VelkorDatabase::AddOrUpdateTxHistory(const TxHistoryItem& item) {
     return RunInTransaction(settings_, [&](Database& database) { return UpsertItem(database, item); });
+}
+
+bool VelkorDatabase::AddTxHistoryIfAbsent(const TxHistoryItem& item, bool& added) {
+    added = false;
+    return RunInTransaction(settings_, [&](Database& database) {
+        QSqlQuery query = database.CreateQuery();
+        if (!Execute(query, kTxHistoryUpsert.probe, ItemKey(item))) {
+            return false;
+        }
+        if (query.next()) {
+            return true;
+        }
+        query.clear();
+        Binds all = ItemKey(item);
+        const Binds columns = ItemColumns(item);
+        all.insert(all.end(), columns.begin(), columns.end());
+        if (!Execute(query, kTxHistoryUpsert.insert, all)) {
+            return false;
+        }
+        added = true;
+        return true;
+    });
 }
 
 bool VelkorDatabase::GetTxHistory(const std::string& txHash, std::optional<TxHistoryItem>& item) {

@@ -125,5 +125,28 @@ TEST_F(TxHistoryTest, ListWriteThatFailsOnItsSecondRowStoresNothing) {
     EXPECT_TRUE(store.AddOrUpdateTxHistory(AddressHistory{}));
 }
 
+// The row of a payment just sent is written only where no row of its transaction is: a history
+// pass that stored it first (perhaps mined) keeps its row, and the same hash of another coin is
+// another row.
+TEST_F(TxHistoryTest, AnAbsentRowIsAddedAndAStoredOneKeptAsItIs) {
+    TxHistoryItem sent = Item("btc", "h");
+    sent.mined = false;
+    sent.timestamp = 0;
+    bool added = false;
+    ASSERT_TRUE(store.AddTxHistoryIfAbsent(sent, added));
+    EXPECT_TRUE(added);
+    EXPECT_EQ(Sql(QStringLiteral("SELECT coin_uid, mined, timestamp FROM tx_history;")), "btc|0|0");
+
+    // A pass confirms it; the record of the send, handed again, changes nothing.
+    ASSERT_TRUE(store.AddOrUpdateTxHistory(Item("btc", "h")));
+    ASSERT_TRUE(store.AddTxHistoryIfAbsent(sent, added));
+    EXPECT_FALSE(added);
+    EXPECT_EQ(Sql(QStringLiteral("SELECT coin_uid, mined, timestamp FROM tx_history;")), "btc|1|1700000000");
+
+    ASSERT_TRUE(store.AddTxHistoryIfAbsent(Item("eth", "h"), added));
+    EXPECT_TRUE(added);
+    EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM tx_history;")), "2");
+}
+
 }  // namespace
 }  // namespace velkor::test
