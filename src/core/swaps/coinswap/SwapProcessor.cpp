@@ -10,6 +10,7 @@
 #include "core/p2p/NetworkStatusRelay.h"
 #include "core/statemachine/swaps/coinswap/SwapSignalProvider.h"
 #include "core/statemachine/swaps/coinswap/v1/Factory.h"
+#include "core/statemachine/swaps/coinswap/v1/MoneroSwapWalletFiles.h"
 #include "core/swaps/coinswap/SwapClock.h"
 #include "core/swaps/coinswap/SwapWorker.h"
 #include "core/trades/ITrade.h"
@@ -422,6 +423,11 @@ void SwapProcessor::LoadSwaps() {
     }
     if (!swaps) {
         return;
+    }
+    // Before any swap is resumed, so that none has a wallet open whose files go.
+    if (context_ != nullptr) {
+        statemachine::swaps::coinswap::v1::MoneroSwapWalletFiles::RemoveLeftovers(context_->GetWalletId(),
+                                                                                  context_->IsTestnet(), *swaps);
     }
     for (const CoinSwap& stored : *swaps) {
         // One record that cannot be resumed must not keep the others from resuming.

@@ -1,9 +1,12 @@
 #pragma once
 
 // The files of a Monero swap's temporary wallets in the swaps' wallet-rpc folder: the names each
-// Monero pair gives them.
+// Monero pair gives them, and their removal once a swap no longer needs them.
+
+#include "core/identity/WalletId.h"
 
 #include <string>
+#include <vector>
 
 namespace velkor::core::swaps::coinswap {
 class CoinSwap;
@@ -19,8 +22,23 @@ public:
     // under its name.
     static std::string XmrEthName(const velkor::core::swaps::coinswap::CoinSwap& swap, bool viewOnly);
     // The view-only wallet of a Monero/BTC-like swap's lock check has a name of its own, so the
-    // full wallet of a later sweep is never mistaken for it.
+    // full wallet of a later sweep is never mistaken for it, nor the lock check of another swap.
+    // (The full wallet of its sweeps is named by the swap id itself.)
     static std::string XmrBtcLockCheckName(const velkor::core::swaps::coinswap::CoinSwap& swap);
+
+    // The names of the wallets of `swap` whose files may go now: none while the swap runs or for
+    // a swap of no Monero pair; once it is finished, the view-only wallet of the lock check, which
+    // holds no spend key, and the full shared wallet only when this side's sweep of it was found
+    // deep enough. A finished swap whose sweep never got that far keeps its full wallet: the
+    // shared address may still hold coins that wallet can spend.
+    static std::vector<std::string> Removable(const velkor::core::swaps::coinswap::CoinSwap& swap);
+
+    // Deletes what the finished Monero swaps among `swaps` left of their wallets (a removal that
+    // failed, or a swap that ended before its wallets' files were removed), as Removable allows,
+    // and the view-only wallet every Monero/BTC-like lock check once shared. Call it before any
+    // swap of the wallet `id` is resumed, so that none of them has such a wallet open.
+    static void RemoveLeftovers(const velkor::core::WalletId& id, bool testnet,
+                                const std::vector<velkor::core::swaps::coinswap::CoinSwap>& swaps);
 };
 
 }  // namespace velkor::core::statemachine::swaps::coinswap::v1
