@@ -1004,6 +1004,14 @@ Contract: %8</source>
         <source>The %1 wallet could not tell whether the payment went out. Try again: a repeated SEND broadcasts the same transaction, never a second one.</source>
         <translation>%1 ウォレットは支払いが送信されたかどうかを確認できませんでした。再試行してください。再度の送金は同じトランザクションを送信し、二重に送ることはありません。</translation>
     </message>
+    <message>
+        <source>config.json gives both Monero wallet processes the same port, %1 (rpc-bind-port-main and rpc-bind-port-swaps under servers/monero/rpc-server). That is refused: the swaps&apos; process takes a free port for now. Set two different free ports there.</source>
+        <translation>config.json が Monero ウォレットの両方のプロセスに同じポート %1 を指定しています（servers/monero/rpc-server の rpc-bind-port-main と rpc-bind-port-swaps）。この設定は受け付けられません。スワップ用のプロセスは当面、空いているポートを使います。そこに異なる空きポートを2つ設定してください。</translation>
+    </message>
+    <message>
+        <source>Port %1 of the Monero wallet (%2 under servers/monero/rpc-server in config.json) is in use by another program, perhaps another copy of this program. The Monero wallet uses port %3 for now; to keep a port of its own, set a free one there.</source>
+        <translation>Monero ウォレットのポート %1（config.json の servers/monero/rpc-server にある %2）は別のプログラム（このプログラムの別のコピーかもしれません）が使用中です。Monero ウォレットは当面ポート %3 を使います。専用のポートを保つには、そこに空いているポートを設定してください。</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

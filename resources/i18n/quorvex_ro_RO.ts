@@ -1004,6 +1004,14 @@ Contract: %8</translation>
         <source>The %1 wallet could not tell whether the payment went out. Try again: a repeated SEND broadcasts the same transaction, never a second one.</source>
         <translation>Portofelul %1 nu a putut afla dacă plata a plecat. Încercați din nou: un nou TRIMITE difuzează aceeași tranzacție, niciodată o a doua.</translation>
     </message>
+    <message>
+        <source>config.json gives both Monero wallet processes the same port, %1 (rpc-bind-port-main and rpc-bind-port-swaps under servers/monero/rpc-server). That is refused: the swaps&apos; process takes a free port for now. Set two different free ports there.</source>
+        <translation>config.json dă ambelor procese ale portofelului Monero același port, %1 (rpc-bind-port-main și rpc-bind-port-swaps în servers/monero/rpc-server). Acest lucru este refuzat: deocamdată procesul schimburilor folosește un port liber. Setați acolo două porturi libere diferite.</translation>
+    </message>
+    <message>
+        <source>Port %1 of the Monero wallet (%2 under servers/monero/rpc-server in config.json) is in use by another program, perhaps another copy of this program. The Monero wallet uses port %3 for now; to keep a port of its own, set a free one there.</source>
+        <translation>Portul %1 al portofelului Monero (%2 în servers/monero/rpc-server din config.json) este folosit de alt program, poate de o altă copie a acestui program. Deocamdată portofelul Monero folosește portul %3; pentru a avea un port propriu, setați acolo unul liber.</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

@@ -1004,6 +1004,14 @@ ID мережі: %6
         <source>The %1 wallet could not tell whether the payment went out. Try again: a repeated SEND broadcasts the same transaction, never a second one.</source>
         <translation>Гаманець %1 не зміг визначити, чи пішов платіж. Спробуйте ще раз: повторне НАДСИЛАННЯ розсилає ту саму транзакцію, а не другу.</translation>
     </message>
+    <message>
+        <source>config.json gives both Monero wallet processes the same port, %1 (rpc-bind-port-main and rpc-bind-port-swaps under servers/monero/rpc-server). That is refused: the swaps&apos; process takes a free port for now. Set two different free ports there.</source>
+        <translation>У config.json обом процесам гаманця Monero задано той самий порт, %1 (rpc-bind-port-main і rpc-bind-port-swaps у servers/monero/rpc-server). Це відхилено: процес обмінів поки використовує вільний порт. Вкажіть там два різні вільні порти.</translation>
+    </message>
+    <message>
+        <source>Port %1 of the Monero wallet (%2 under servers/monero/rpc-server in config.json) is in use by another program, perhaps another copy of this program. The Monero wallet uses port %3 for now; to keep a port of its own, set a free one there.</source>
+        <translation>Порт %1 гаманця Monero (%2 у servers/monero/rpc-server у config.json) зайнятий іншою програмою, можливо, іншою копією цієї програми. Гаманець Monero поки використовує порт %3; щоб мати власний порт, вкажіть там вільний.</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>
