@@ -36,15 +36,15 @@ const core::WalletId kWallet(QUuid::fromString(QStringLiteral("{7a1d9e20-5b3c-4e
 constexpr char kSwapId[] = "Qm7Rk2Xp9TzL4vB8nW1cY6hJ3sD5fG0a";
 constexpr char kOtherSwapId[] = "Hs3Kd8Lq1Zx6Vn2Bm9Pw4Rt7Yc0Fj5Ge";
 
-QString Folder() {
-    return filesystem::GetWalletsPath(kWallet.text, false) + "/monero";
+QString Folder(const core::WalletId& id = kWallet) {
+    return filesystem::GetWalletsPath(id.text, false) + "/monero";
 }
 
 // The three files a wallet-rpc keeps of wallet `name`, as the path `name` leads to.
-void MakeWallet(const QString& name) {
-    QDir().mkpath(Folder());
+void MakeWallet(const QString& name, const core::WalletId& id = kWallet) {
+    QDir().mkpath(Folder(id));
     for (const char* suffix : {"", ".keys", ".address.txt"}) {
-        QFile file(Folder() + "/" + name + suffix);
+        QFile file(Folder(id) + "/" + name + suffix);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << file.fileName().toStdString();
         file.write("wallet");
     }
@@ -191,6 +191,14 @@ TEST(MoneroSwapWalletFiles, EachLockCheckHasAWalletOfItsOwnAndTheOnceSharedOneGo
     EXPECT_TRUE(MoneroWallet::IsSwapWalletName(name));
 
     const QString shared = QStringLiteral("9de6d87e-845a-546e-ba84-93b16ab3598a");
+    // A start reads the finished swaps only when a swap wallet's file is there.
+    const core::WalletId fresh(QUuid::fromString(QStringLiteral("{c41e6b2a-8d07-4f95-b3a1-6e2d9c0f4b58}")));
+    EXPECT_FALSE(MoneroSwapWalletFiles::AnyLeft(fresh, false));
+    MakeWallet("main", fresh);
+    MakeWallet("xmr-btc-happy", fresh);
+    EXPECT_FALSE(MoneroSwapWalletFiles::AnyLeft(fresh, false));
+    MakeWallet(shared, fresh);
+    EXPECT_TRUE(MoneroSwapWalletFiles::AnyLeft(fresh, false));
     MakeWallet(shared);
     MakeWallet(QString::fromStdString(name));
     MoneroSwapWalletFiles::RemoveLeftovers(kWallet, false, {first, second});

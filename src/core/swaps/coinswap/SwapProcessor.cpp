@@ -421,13 +421,10 @@ void SwapProcessor::LoadSwaps() {
     if (!database->GetAllCoinSwaps(swaps, client, false)) {
         VLOG_ERROR(log::Database) << "Failed to get all coin swaps";
     }
+    // Before any swap is resumed, so that none has a wallet open whose files go.
+    RemoveSwapWalletLeftovers(*database, client);
     if (!swaps) {
         return;
-    }
-    // Before any swap is resumed, so that none has a wallet open whose files go.
-    if (context_ != nullptr) {
-        statemachine::swaps::coinswap::v1::MoneroSwapWalletFiles::RemoveLeftovers(context_->GetWalletId(),
-                                                                                  context_->IsTestnet(), *swaps);
     }
     for (const CoinSwap& stored : *swaps) {
         // One record that cannot be resumed must not keep the others from resuming.
@@ -445,6 +442,21 @@ void SwapProcessor::LoadSwaps() {
             VLOG_ERROR(log::Main) << "Failed to resume swap " << stored.GetSwapId();
         }
     }
+}
+
+void SwapProcessor::RemoveSwapWalletLeftovers(database::IVelkorDatabase& database, const std::optional<std::string>& client) {
+    using statemachine::swaps::coinswap::v1::MoneroSwapWalletFiles;
+    // The finished swaps are read only when some swap wallet's files are there at all.
+    if (context_ == nullptr || !MoneroSwapWalletFiles::AnyLeft(context_->GetWalletId(), context_->IsTestnet())) {
+        return;
+    }
+    std::optional<std::vector<CoinSwap>> finished;
+    if (!database.GetAllCoinSwaps(finished, client, true)) {
+        VLOG_ERROR(log::Database) << "Failed to get the finished coin swaps";
+        return;
+    }
+    MoneroSwapWalletFiles::RemoveLeftovers(context_->GetWalletId(), context_->IsTestnet(),
+                                           finished.value_or(std::vector<CoinSwap>()));
 }
 
 void SwapProcessor::SaveSwaps() {

@@ -1,5 +1,6 @@
 #include "core/statemachine/swaps/coinswap/v1/MoneroSwapWalletFiles.h"
 
+#include "app/utils/FileSystem.h"
 #include "app/utils/Log.h"
 #include "core/coins/Coin.h"
 #include "core/monero/MoneroWallet.h"
@@ -7,6 +8,7 @@
 #include "core/swaps/coinswap/DataPart.h"
 #include "core/swaps/coinswap/Role.h"
 
+#include <QDir>
 #include <QString>
 #include <QUuid>
 
@@ -91,6 +93,22 @@ std::vector<std::string> MoneroSwapWalletFiles::Removable(const CoinSwap& swap) 
         names.push_back(pair == MoneroPair::XmrBtc ? swap.GetSwapId() : XmrEthName(swap, false));
     }
     return names;
+}
+
+bool MoneroSwapWalletFiles::AnyLeft(const WalletId& id, bool testnet) {
+    const QDir folder(velkor::filesystem::GetWalletsPath(id.text, testnet) + QStringLiteral("/monero"));
+    for (QString name : folder.entryList(QDir::Files)) {
+        for (const QString& suffix : {QStringLiteral(".keys"), QStringLiteral(".address.txt")}) {
+            if (name.endsWith(suffix)) {
+                name.chop(suffix.size());
+                break;
+            }
+        }
+        if (MoneroWallet::IsSwapWalletName(name.toStdString())) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void MoneroSwapWalletFiles::RemoveLeftovers(const WalletId& id, bool testnet, const std::vector<CoinSwap>& swaps) {

@@ -33,6 +33,9 @@ public:
     // shared address may still hold coins that wallet can spend.
     static std::vector<std::string> Removable(const velkor::core::swaps::coinswap::CoinSwap& swap);
 
+    // Whether the Monero wallet folder of the wallet `id` holds a file of a swap wallet's name at
+    // all (the main wallet's files are not).
+    static bool AnyLeft(const velkor::core::WalletId& id, bool testnet);
     // Deletes what the finished Monero swaps among `swaps` left of their wallets (a removal that
     // failed, or a swap that ended before its wallets' files were removed), as Removable allows,
     // and the view-only wallet every Monero/BTC-like lock check once shared. Call it before any
