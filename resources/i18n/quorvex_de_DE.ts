@@ -1064,6 +1064,14 @@ Vertrag: %8</translation>
         <source>The payment of %1 may not have gone out. Look for it in the history before sending it again.</source>
         <translation>Die Zahlung von %1 ist möglicherweise nicht hinausgegangen. Sehen Sie im Verlauf nach, bevor Sie sie erneut senden.</translation>
     </message>
+    <message>
+        <source>config.json gives both Monero wallet processes the same port, %1 (rpc-bind-port-main and rpc-bind-port-swaps under servers/monero/rpc-server). That is refused: the swaps&apos; process takes a free port for now. Set two different free ports there.</source>
+        <translation>config.json gibt beiden Monero-Wallet-Prozessen denselben Port, %1 (rpc-bind-port-main und rpc-bind-port-swaps unter servers/monero/rpc-server). Das wird abgelehnt: Der Prozess der Swaps nimmt vorerst einen freien Port. Tragen Sie dort zwei verschiedene freie Ports ein.</translation>
+    </message>
+    <message>
+        <source>Port %1 of the Monero wallet (%2 under servers/monero/rpc-server in config.json) is in use by another program, perhaps another copy of this program. The Monero wallet uses port %3 for now; to keep a port of its own, set a free one there.</source>
+        <translation>Port %1 der Monero-Wallet (%2 unter servers/monero/rpc-server in config.json) wird von einem anderen Programm belegt, vielleicht von einer weiteren Kopie dieses Programms. Die Monero-Wallet nutzt vorerst Port %3; damit sie einen eigenen Port behält, tragen Sie dort einen freien ein.</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

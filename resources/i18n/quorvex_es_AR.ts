@@ -1064,6 +1064,14 @@ Contrato: %8</translation>
         <source>The payment of %1 may not have gone out. Look for it in the history before sending it again.</source>
         <translation>Es posible que el pago de %1 no haya salido. Buscalo en el historial antes de volver a enviarlo.</translation>
     </message>
+    <message>
+        <source>config.json gives both Monero wallet processes the same port, %1 (rpc-bind-port-main and rpc-bind-port-swaps under servers/monero/rpc-server). That is refused: the swaps&apos; process takes a free port for now. Set two different free ports there.</source>
+        <translation>config.json asigna el mismo puerto, %1, a los dos procesos de la billetera Monero (rpc-bind-port-main y rpc-bind-port-swaps en servers/monero/rpc-server). Eso se rechaza: por ahora el proceso de los intercambios toma un puerto libre. Poné ahí dos puertos libres distintos.</translation>
+    </message>
+    <message>
+        <source>Port %1 of the Monero wallet (%2 under servers/monero/rpc-server in config.json) is in use by another program, perhaps another copy of this program. The Monero wallet uses port %3 for now; to keep a port of its own, set a free one there.</source>
+        <translation>El puerto %1 de la billetera Monero (%2 en servers/monero/rpc-server de config.json) está en uso por otro programa, quizás otra copia de este programa. Por ahora la billetera Monero usa el puerto %3; para que tenga un puerto propio, poné ahí uno libre.</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

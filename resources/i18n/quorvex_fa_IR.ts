@@ -1064,6 +1064,14 @@ Contract: %8</source>
         <source>The payment of %1 may not have gone out. Look for it in the history before sending it again.</source>
         <translation>ممکن است پرداخت %1 انجام نشده باشد. پیش از ارسال دوباره، آن را در تاریخچه جستجو کنید.</translation>
     </message>
+    <message>
+        <source>config.json gives both Monero wallet processes the same port, %1 (rpc-bind-port-main and rpc-bind-port-swaps under servers/monero/rpc-server). That is refused: the swaps&apos; process takes a free port for now. Set two different free ports there.</source>
+        <translation>config.json به هر دو فرایند کیف پول مونرو یک درگاه یکسان، %1، داده است (rpc-bind-port-main و rpc-bind-port-swaps در servers/monero/rpc-server). این پذیرفته نمی‌شود: فرایند مبادله‌ها فعلاً یک درگاه آزاد می‌گیرد. در آنجا دو درگاه آزاد متفاوت تعیین کنید.</translation>
+    </message>
+    <message>
+        <source>Port %1 of the Monero wallet (%2 under servers/monero/rpc-server in config.json) is in use by another program, perhaps another copy of this program. The Monero wallet uses port %3 for now; to keep a port of its own, set a free one there.</source>
+        <translation>درگاه %1 کیف پول مونرو (%2 در servers/monero/rpc-server در config.json) در دست برنامهٔ دیگری است، شاید نسخهٔ دیگری از همین برنامه. کیف پول مونرو فعلاً از درگاه %3 استفاده می‌کند؛ برای داشتن درگاهی از آنِ خود، در آنجا یک درگاه آزاد تعیین کنید.</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

@@ -1064,6 +1064,14 @@ Contract: %8</source>
         <source>The payment of %1 may not have gone out. Look for it in the history before sending it again.</source>
         <translation>%1 の支払いは送信されていない可能性があります。もう一度送金する前に履歴を確認してください。</translation>
     </message>
+    <message>
+        <source>config.json gives both Monero wallet processes the same port, %1 (rpc-bind-port-main and rpc-bind-port-swaps under servers/monero/rpc-server). That is refused: the swaps&apos; process takes a free port for now. Set two different free ports there.</source>
+        <translation>config.json が Monero ウォレットの両方のプロセスに同じポート %1 を指定しています（servers/monero/rpc-server の rpc-bind-port-main と rpc-bind-port-swaps）。この設定は受け付けられません。スワップ用のプロセスは当面、空いているポートを使います。そこに異なる空きポートを2つ設定してください。</translation>
+    </message>
+    <message>
+        <source>Port %1 of the Monero wallet (%2 under servers/monero/rpc-server in config.json) is in use by another program, perhaps another copy of this program. The Monero wallet uses port %3 for now; to keep a port of its own, set a free one there.</source>
+        <translation>Monero ウォレットのポート %1（config.json の servers/monero/rpc-server にある %2）は別のプログラム（このプログラムの別のコピーかもしれません）が使用中です。Monero ウォレットは当面ポート %3 を使います。専用のポートを保つには、そこに空いているポートを設定してください。</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

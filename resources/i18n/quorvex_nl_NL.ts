@@ -1064,6 +1064,14 @@ Contract: %8</translation>
         <source>The payment of %1 may not have gone out. Look for it in the history before sending it again.</source>
         <translation>De betaling van %1 is mogelijk niet verzonden. Zoek haar op in de geschiedenis voordat u haar opnieuw verzendt.</translation>
     </message>
+    <message>
+        <source>config.json gives both Monero wallet processes the same port, %1 (rpc-bind-port-main and rpc-bind-port-swaps under servers/monero/rpc-server). That is refused: the swaps&apos; process takes a free port for now. Set two different free ports there.</source>
+        <translation>config.json geeft beide Monero-walletprocessen dezelfde poort, %1 (rpc-bind-port-main en rpc-bind-port-swaps onder servers/monero/rpc-server). Dat wordt geweigerd: het proces van de swaps neemt voorlopig een vrije poort. Stel daar twee verschillende vrije poorten in.</translation>
+    </message>
+    <message>
+        <source>Port %1 of the Monero wallet (%2 under servers/monero/rpc-server in config.json) is in use by another program, perhaps another copy of this program. The Monero wallet uses port %3 for now; to keep a port of its own, set a free one there.</source>
+        <translation>Poort %1 van de Monero-wallet (%2 onder servers/monero/rpc-server in config.json) is in gebruik door een ander programma, misschien een andere kopie van dit programma. De Monero-wallet gebruikt voorlopig poort %3; stel daar een vrije poort in om een eigen poort te houden.</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

@@ -1064,6 +1064,14 @@ Contrato: %8</translation>
         <source>The payment of %1 may not have gone out. Look for it in the history before sending it again.</source>
         <translation>O pagamento de %1 pode não ter saído. Procure-o no histórico antes de enviá-lo novamente.</translation>
     </message>
+    <message>
+        <source>config.json gives both Monero wallet processes the same port, %1 (rpc-bind-port-main and rpc-bind-port-swaps under servers/monero/rpc-server). That is refused: the swaps&apos; process takes a free port for now. Set two different free ports there.</source>
+        <translation>O config.json dá a mesma porta, %1, aos dois processos da carteira Monero (rpc-bind-port-main e rpc-bind-port-swaps em servers/monero/rpc-server). Isso é recusado: por enquanto o processo das trocas usa uma porta livre. Defina ali duas portas livres diferentes.</translation>
+    </message>
+    <message>
+        <source>Port %1 of the Monero wallet (%2 under servers/monero/rpc-server in config.json) is in use by another program, perhaps another copy of this program. The Monero wallet uses port %3 for now; to keep a port of its own, set a free one there.</source>
+        <translation>A porta %1 da carteira Monero (%2 em servers/monero/rpc-server no config.json) está em uso por outro programa, talvez outra cópia deste programa. Por enquanto a carteira Monero usa a porta %3; para ter uma porta própria, defina ali uma porta livre.</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

@@ -1064,6 +1064,14 @@ Contract: %8</translation>
         <source>The payment of %1 may not have gone out. Look for it in the history before sending it again.</source>
         <translation>Este posibil ca plata de %1 să nu fi plecat. Căutați-o în istoric înainte de a o trimite din nou.</translation>
     </message>
+    <message>
+        <source>config.json gives both Monero wallet processes the same port, %1 (rpc-bind-port-main and rpc-bind-port-swaps under servers/monero/rpc-server). That is refused: the swaps&apos; process takes a free port for now. Set two different free ports there.</source>
+        <translation>config.json dă ambelor procese ale portofelului Monero același port, %1 (rpc-bind-port-main și rpc-bind-port-swaps în servers/monero/rpc-server). Acest lucru este refuzat: deocamdată procesul schimburilor folosește un port liber. Setați acolo două porturi libere diferite.</translation>
+    </message>
+    <message>
+        <source>Port %1 of the Monero wallet (%2 under servers/monero/rpc-server in config.json) is in use by another program, perhaps another copy of this program. The Monero wallet uses port %3 for now; to keep a port of its own, set a free one there.</source>
+        <translation>Portul %1 al portofelului Monero (%2 în servers/monero/rpc-server din config.json) este folosit de alt program, poate de o altă copie a acestui program. Deocamdată portofelul Monero folosește portul %3; pentru a avea un port propriu, setați acolo unul liber.</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

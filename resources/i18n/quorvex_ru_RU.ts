@@ -1064,6 +1064,14 @@ ID сети: %6
         <source>The payment of %1 may not have gone out. Look for it in the history before sending it again.</source>
         <translation>Платёж %1 мог не уйти. Проверьте историю, прежде чем отправлять его снова.</translation>
     </message>
+    <message>
+        <source>config.json gives both Monero wallet processes the same port, %1 (rpc-bind-port-main and rpc-bind-port-swaps under servers/monero/rpc-server). That is refused: the swaps&apos; process takes a free port for now. Set two different free ports there.</source>
+        <translation>В config.json обоим процессам кошелька Monero задан один и тот же порт, %1 (rpc-bind-port-main и rpc-bind-port-swaps в servers/monero/rpc-server). Это отклонено: процесс обменов пока использует свободный порт. Укажите там два разных свободных порта.</translation>
+    </message>
+    <message>
+        <source>Port %1 of the Monero wallet (%2 under servers/monero/rpc-server in config.json) is in use by another program, perhaps another copy of this program. The Monero wallet uses port %3 for now; to keep a port of its own, set a free one there.</source>
+        <translation>Порт %1 кошелька Monero (%2 в servers/monero/rpc-server в config.json) занят другой программой, возможно, другой копией этой программы. Кошелёк Monero пока использует порт %3; чтобы у него был свой порт, укажите там свободный.</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

@@ -1064,6 +1064,14 @@ ID мережі: %6
         <source>The payment of %1 may not have gone out. Look for it in the history before sending it again.</source>
         <translation>Платіж %1 міг не піти. Перевірте історію, перш ніж надсилати його знову.</translation>
     </message>
+    <message>
+        <source>config.json gives both Monero wallet processes the same port, %1 (rpc-bind-port-main and rpc-bind-port-swaps under servers/monero/rpc-server). That is refused: the swaps&apos; process takes a free port for now. Set two different free ports there.</source>
+        <translation>У config.json обом процесам гаманця Monero задано той самий порт, %1 (rpc-bind-port-main і rpc-bind-port-swaps у servers/monero/rpc-server). Це відхилено: процес обмінів поки використовує вільний порт. Вкажіть там два різні вільні порти.</translation>
+    </message>
+    <message>
+        <source>Port %1 of the Monero wallet (%2 under servers/monero/rpc-server in config.json) is in use by another program, perhaps another copy of this program. The Monero wallet uses port %3 for now; to keep a port of its own, set a free one there.</source>
+        <translation>Порт %1 гаманця Monero (%2 у servers/monero/rpc-server у config.json) зайнятий іншою програмою, можливо, іншою копією цієї програми. Гаманець Monero поки використовує порт %3; щоб мати власний порт, вкажіть там вільний.</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

@@ -1064,6 +1064,14 @@ Contract: %8</source>
         <source>The payment of %1 may not have gone out. Look for it in the history before sending it again.</source>
         <translation>%1 的付款可能未发出。再次发送前，请先在历史记录中查找。</translation>
     </message>
+    <message>
+        <source>config.json gives both Monero wallet processes the same port, %1 (rpc-bind-port-main and rpc-bind-port-swaps under servers/monero/rpc-server). That is refused: the swaps&apos; process takes a free port for now. Set two different free ports there.</source>
+        <translation>config.json 为 Monero 钱包的两个进程设置了同一个端口 %1（servers/monero/rpc-server 下的 rpc-bind-port-main 和 rpc-bind-port-swaps）。此设置被拒绝：兑换进程暂时使用一个空闲端口。请在那里设置两个不同的空闲端口。</translation>
+    </message>
+    <message>
+        <source>Port %1 of the Monero wallet (%2 under servers/monero/rpc-server in config.json) is in use by another program, perhaps another copy of this program. The Monero wallet uses port %3 for now; to keep a port of its own, set a free one there.</source>
+        <translation>Monero 钱包的端口 %1（config.json 中 servers/monero/rpc-server 下的 %2）正被另一个程序占用，可能是本程序的另一个副本。Monero 钱包暂时使用端口 %3；若要保留自己的端口，请在那里设置一个空闲端口。</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

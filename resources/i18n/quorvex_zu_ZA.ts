@@ -1064,6 +1064,14 @@ Inkontileka: %8</translation>
         <source>The payment of %1 may not have gone out. Look for it in the history before sending it again.</source>
         <translation>Inkokhelo ka-%1 kungenzeka ukuthi ayiphumanga. Yibheke emlandweni ngaphambi kokuyithumela futhi.</translation>
     </message>
+    <message>
+        <source>config.json gives both Monero wallet processes the same port, %1 (rpc-bind-port-main and rpc-bind-port-swaps under servers/monero/rpc-server). That is refused: the swaps&apos; process takes a free port for now. Set two different free ports there.</source>
+        <translation>I-config.json inika zombili izinqubo ze-wallet ye-Monero ichweba elifanayo, %1 (rpc-bind-port-main ne-rpc-bind-port-swaps ngaphansi kwe-servers/monero/rpc-server). Lokho kuyenqatshwa: okwamanje inqubo yokushintshana ithatha ichweba elikhululekile. Setha lapho amachweba amabili ahlukene akhululekile.</translation>
+    </message>
+    <message>
+        <source>Port %1 of the Monero wallet (%2 under servers/monero/rpc-server in config.json) is in use by another program, perhaps another copy of this program. The Monero wallet uses port %3 for now; to keep a port of its own, set a free one there.</source>
+        <translation>Ichweba %1 le-wallet ye-Monero (%2 ngaphansi kwe-servers/monero/rpc-server ku-config.json) lisetshenziswa olunye uhlelo, mhlawumbe elinye ikhophi lalolu hlelo. Okwamanje i-wallet ye-Monero isebenzisa ichweba %3; ukuze ibe nechweba layo, setha lapho elikhululekile.</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

@@ -613,11 +613,11 @@ std::optional<ServerSettings> VelkorConfigurator::GetServerSettings(const json& 
             settings.nodes.push_back(ToUrl(node));
         }
     }
-    if (const auto port = AsUnsigned(Find(*entry, {"rpc-server", "rpc-bind-port-main"}))) {
-        settings.rpc_ports["main"] = static_cast<uint16_t>(*port);
-    }
-    if (const auto port = AsUnsigned(Find(*entry, {"rpc-server", "rpc-bind-port-swaps"}))) {
-        settings.rpc_ports["swaps"] = static_cast<uint16_t>(*port);
+    // A value that is no port (0, or above 65535, which would wrap to another port) is left out.
+    for (const auto& [name, key] : {std::pair{"main", "rpc-bind-port-main"}, std::pair{"swaps", "rpc-bind-port-swaps"}}) {
+        if (const auto port = AsUnsigned(Find(*entry, {"rpc-server", key})); port && *port >= 1 && *port <= 65535) {
+            settings.rpc_ports[name] = static_cast<uint16_t>(*port);
+        }
     }
     if (auto files = AsTextArray(Find(*entry, {"tls", "ca-files"}))) {
         settings.ca_files = std::move(*files);

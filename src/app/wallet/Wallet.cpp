@@ -35,6 +35,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <utility>
+
 namespace velkor::core::wallet {
 
 namespace {
@@ -133,13 +135,46 @@ void Wallet::CreateServices() {
         const auto found = monero->rpc_ports.find(name);
         return found == monero->rpc_ports.end() ? 0 : found->second;
     };
+    uint16_t swapsPort = port("swaps");
+    if (swapsPort != 0 && swapsPort == port("main")) {
+        // Whichever process started second could never listen. The account's keeps the port; the
+        // swaps' takes a free one (port 0) rather than none, so that running swaps still reach
+        // their Monero.
+        VLOG_ERROR(log::Main) << "config.json gives both Monero wallet-rpc processes port " << swapsPort
+                              << "; the swaps' one takes a free port";
+        port_refusal_ = QObject::tr("config.json gives both Monero wallet processes the same port, %1 "
+                                    "(rpc-bind-port-main and rpc-bind-port-swaps under servers/monero/rpc-server). "
+                                    "That is refused: the swaps' process takes a free port for now. Set two "
+                                    "different free ports there.")
+                            .arg(swapsPort);
+        swapsPort = 0;
+    }
     monero_main_ = MakeMoneroObserver(port("main"));
-    monero_swaps_ = MakeMoneroObserver(port("swaps"));
+    monero_swaps_ = MakeMoneroObserver(swapsPort);
     monero_swaps_->SetRpcServerOnDemand(kSwapWalletProcessLingerMs);
+    for (const auto& [observer, setting] : {std::pair{monero_main_.get(), "rpc-bind-port-main"},
+                                            std::pair{monero_swaps_.get(), "rpc-bind-port-swaps"}}) {
+        const QString key = QString::fromLatin1(setting);
+        connect(observer->GetRpcServer(), &monero::MoneroWalletRpcServer::PortTaken, this,
+                [this, key](quint16 configured, quint16 used) {
+                    // Shown as a warning: the wallet works, on a port that may change at its next start.
+                    Q_EMIT WalletNotification(
+                        velkor::common::NotificationType::Disconnected,
+                        QObject::tr("Port %1 of the Monero wallet (%2 under servers/monero/rpc-server in "
+                                    "config.json) is in use by another program, perhaps another copy of this "
+                                    "program. The Monero wallet uses port %3 for now; to keep a port of its own, "
+                                    "set a free one there.")
+                            .arg(configured)
+                            .arg(key)
+                            .arg(used));
+                },
+                Qt::QueuedConnection);
+    }
     services_.Set(WalletServices::Slot::MoneroMain, monero_main_.get());
     services_.Set(WalletServices::Slot::MoneroSwaps, monero_swaps_.get());
-    // Wallet-rpc processes an earlier run left behind would hold the ports and the wallet files.
-    services_.SetBeforeStart([] { monero::MoneroWalletRpcServer::KillRunningProcesses(); });
+    // Wallet-rpc processes an earlier run of this wallet left behind would hold the ports and the
+    // wallet files; those of another wallet belong to another copy of the program.
+    services_.SetBeforeStart([id = wallet_id_.text] { monero::MoneroWalletRpcServer::KillRunningProcesses(id); });
     const std::string folder = config::VelkorConfigurator::GetWalletFolderPath(wallet_id_.text).toStdString();
     waku_gateway_ = CreateWakuGateway(config::VelkorConfigurator::GetBootstrapNodes(config, std::nullopt), folder,
                                       config::VelkorConfigurator::GetRelaySharedKey(config).value_or(std::string()));
@@ -298,6 +333,10 @@ std::shared_ptr<Wallet::CoinEntry> Wallet::FindCoinEntry(const coins::Coin& coin
 
 void Wallet::StartServices() {
     services_.Start();
+    // Told once the program shows its window; the Wallet is built before anyone listens.
+    if (!port_refusal_.isEmpty()) {
+        Q_EMIT WalletNotification(velkor::common::NotificationType::Error, std::exchange(port_refusal_, QString()));
+    }
 }
 
 void Wallet::StopServices() {

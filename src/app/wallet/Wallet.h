@@ -101,7 +101,8 @@ public:
     // domain tables.
     ~Wallet() override;
 
-    // Starts the services in their fixed order; called once, when the main window is set up.
+    // Starts the services in their fixed order; called once, when the main window is set up. Tells
+    // the user then (WalletNotification) when config.json's Monero wallet-rpc ports were refused.
     void StartServices();
     // Stops the services in their fixed order; a second call is harmless.
     void StopServices();
@@ -230,6 +231,8 @@ private:
     std::shared_ptr<swaps::coinswap::SwapProcessor> swap_processor_;
     std::unique_ptr<updater::Updater> updater_;
     WalletServices services_;
+    // Why config.json's Monero wallet-rpc ports were refused, until StartServices tells the user.
+    QString port_refusal_;
 };
 
 }  // namespace velkor::core::wallet

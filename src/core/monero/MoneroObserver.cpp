@@ -63,7 +63,6 @@ MoneroObserver::MoneroObserver(const WalletId& wallet, const database::DatabaseS
       wallet_id_(wallet),
       database_(database),
       settings_name_(settings_name),
-      bind_port_(bind_port),
       manager_(manager),
       rpc_server_(new MoneroWalletRpcServer(wallet.text, settings_name, configurator, bind_port, this)),
       reconnect_helper_(new velkor::core::misc::ReconnectHelper(this)),
@@ -328,7 +327,7 @@ QNetworkReply* MoneroObserver::SendGetDaemonImpl(const QUrl& destination, const 
 }
 
 QNetworkReply* MoneroObserver::SendPostRpcServerImpl(const QByteArray& payload, const QUuid& request_id) {
-    const QUrl url(QStringLiteral("http://127.0.0.1:%1/json_rpc").arg(bind_port_));
+    const QUrl url(QStringLiteral("http://127.0.0.1:%1/json_rpc").arg(rpc_server_->BindPort()));
     VLOG_VERBOSE(kObserverLog) << "Sent to RPC server [HTTP-POST]: " << rpcserver::RedactSecrets(payload.toStdString());
     return Send(url, request_id, Recipient::RpcServer, &payload);
 }
@@ -337,7 +336,7 @@ QNetworkReply* MoneroObserver::SendGetRpcServerImpl(const QUrl& destination, con
     QUrl url = destination;
     url.setScheme(QStringLiteral("http"));
     url.setHost(QStringLiteral("127.0.0.1"));
-    url.setPort(static_cast<int>(bind_port_));
+    url.setPort(static_cast<int>(rpc_server_->BindPort()));
     VLOG_VERBOSE(kObserverLog) << "Sent to RPC server [HTTP-GET]: " << url.toString().toStdString();
     return Send(url, request_id, Recipient::RpcServer, nullptr);
 }
@@ -593,7 +592,7 @@ bool MoneroObserver::AwaitRpcServer(int64_t timeout_ms) {
             // Started is not listening yet: the process opens its port a moment later. A bare
             // connection tells, where a request refused meanwhile would be logged as an error.
             QTcpSocket probe;
-            probe.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(bind_port_));
+            probe.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(rpc_server_->BindPort()));
             if (probe.waitForConnected(static_cast<int>(std::min<int64_t>(left.count(), 1000)))) {
                 probe.abort();
                 ready_generation_ = generation;

@@ -171,7 +171,6 @@ private:
     WalletId wallet_id_;
     database::DatabaseSettings database_;
     std::string settings_name_;
-    uint64_t bind_port_;
     QNetworkAccessManager* manager_;
     velkor::config::ServerSettings settings_;
     mutable utils::Mutex pending_mutex_;

@@ -20,7 +20,7 @@
 #include "core/private/crypto/ec/Ed25519.h"
 
 #include <QDir>
-#include <QUuid>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <atomic>
@@ -531,14 +531,22 @@ bool MoneroWallet::IsWalletLocked(const WalletId& id) {
     return FindOrCreateLock(id.text)->in_use.load();
 }
 
+bool MoneroWallet::IsSwapWalletName(const std::string& name) {
+    // Exactly the names the swaps give their wallets: a swap id as the order book draws it (32
+    // letters and digits), or a UUID as QUuid::toString(QUuid::WithoutBraces) writes one. Neither
+    // holds a separator or a dot, and neither can be the main wallet's name.
+    static const QRegularExpression kNames(QStringLiteral(
+        "\\A(?:[0-9A-Za-z]{32}|[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12})\\z"));
+    return kNames.match(QString::fromStdString(name)).hasMatch();
+}
+
 bool MoneroWallet::RemoveWalletFiles(const WalletId& id, const std::string& name, bool testnet) {
-    // Swap wallets are named by their swap's UUID; any other name could lead outside the folder
-    // or to the main wallet.
-    const QString text = QString::fromStdString(name);
-    if (QUuid::fromString(text).isNull() || text.contains('/') || text.contains('\\') || text.contains("..")) {
+    // Any other name could lead outside the folder or to the main wallet.
+    if (!IsSwapWalletName(name)) {
         VLOG_ERROR(kSwapWalletLog) << "Refused to remove swap wallet files of an invalid name";
         return false;
     }
+    const QString text = QString::fromStdString(name);
     const QString base = QDir::toNativeSeparators(velkor::filesystem::GetWalletsPath(id.text, testnet) + "/monero/" +
                                                   text);
     velkor::filesystem::File& file = velkor::filesystem::GetContext()->file;

@@ -107,9 +107,13 @@ public:
     static uint64_t RestoreHeightFor(const nlohmann::json& fund_node_block_height, uint64_t floor);
     // Whether a MoneroWallet of that main wallet exists now.
     static bool IsWalletLocked(const WalletId& id);
+    // Whether `name` is one the swaps give their wallets: a swap id of 32 letters and digits, or
+    // a UUID in lower case without braces. No such name leaves the wallet folder or is the main
+    // wallet's.
+    static bool IsSwapWalletName(const std::string& name);
     // Deletes the swap wallet's three files ("<name>", "<name>.keys", "<name>.address.txt") in the
     // main wallet's Monero wallet folder; true when none is left. Refuses (false, nothing deleted)
-    // a name that is not a UUID, so no other file can be reached.
+    // a name that IsSwapWalletName refuses, so no other file can be reached.
     static bool RemoveWalletFiles(const WalletId& id, const std::string& name, bool testnet);
 
 private:

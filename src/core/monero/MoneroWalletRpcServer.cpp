@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMetaEnum>
@@ -27,6 +28,7 @@
 #include <QPointer>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QTcpServer>
 #include <QTimer>
 
 #ifdef Q_OS_UNIX
@@ -188,20 +190,35 @@ QString MoneroWalletRpcServer::ProgramPath(const QString& configured) {
     return QStandardPaths::findExecutable(QStringLiteral("monero-wallet-rpc"));
 }
 
-void MoneroWalletRpcServer::KillRunningProcesses() {
+void MoneroWalletRpcServer::KillRunningProcesses(const std::string& wallet_id) {
     const std::vector<PidEntry> entries = ReadPidFile();
-#ifdef Q_OS_UNIX
+    // Another copy of the program that shares this data folder lists its own processes here: one
+    // serving another wallet is that copy's and goes on running (a wallet is open in one copy at a
+    // time, so a process in this wallet's folder is a leftover).
+    const QString own = wallet_id.empty() ? QString()
+                                          : QDir::toNativeSeparators(QDir(velkor::filesystem::GetAppDataPath())
+                                                                         .filePath(QString::fromStdString(wallet_id)) +
+                                                                     QDir::separator());
+    std::vector<PidEntry> kept;
     for (const PidEntry& entry : entries) {
-        if (IsOurChild(entry)) {
+        const bool ours = IsOurChild(entry);
+        if (!own.isEmpty() && !QDir::toNativeSeparators(entry.wallet_dir).startsWith(own)) {
+            if (ours) {
+                kept.push_back(entry);
+            }
+            continue;
+        }
+#ifdef Q_OS_UNIX
+        if (ours) {
             VLOG_VERBOSE(log::MoneroWalletRpcServer) << "Ending stale process " << entry.pid;
             ::kill(static_cast<pid_t>(entry.pid), SIGKILL);
         }
-    }
 #endif
+    }
     // A file that lists no process has nothing to forget: rewriting it (a synced write) was a
     // wait on the disk for the GUI thread at every opening of a wallet.
-    if (!entries.empty()) {
-        WritePidFile({});
+    if (kept.size() != entries.size()) {
+        WritePidFile(kept);
     }
 }
 
@@ -290,6 +307,10 @@ void MoneroWalletRpcServer::Start() {
         VLOG_ERROR(log::MoneroWalletRpcServer) << "monero-wallet-rpc not found";
         return;
     }
+    if (!TakeFreePort()) {
+        VLOG_ERROR(log::MoneroWalletRpcServer) << "No free port on " << kRpcBindIp << " for the wallet-rpc";
+        return;
+    }
     if (!WriteConfigFile()) {
         VLOG_ERROR(log::MoneroWalletRpcServer) << "Failed to write the wallet-rpc config file";
         return;
@@ -334,6 +355,34 @@ void MoneroWalletRpcServer::Start() {
     }
     restart_helper_->enabled = true;
     process_->start(program_path_, arguments, QIODevice::ReadWrite);
+}
+
+bool MoneroWalletRpcServer::TakeFreePort() {
+    const uint64_t current = bind_port_.load();
+    if (current > 0 && current <= 65535) {
+        QTcpServer probe;
+        if (probe.listen(QHostAddress(QString::fromLatin1(kRpcBindIp)), static_cast<quint16>(current))) {
+            return true;
+        }
+    }
+    // Held by another program, often another copy of this one with the same configuration: the
+    // process could not listen and the wallet would stay offline. The system names a free port,
+    // which this process keeps while it stays free.
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress(QString::fromLatin1(kRpcBindIp)), 0)) {
+        return false;
+    }
+    const quint16 chosen = probe.serverPort();
+    probe.close();
+    // The config file is named by the port.
+    RemoveConfigFile();
+    bind_port_ = chosen;
+    VLOG_WARN(log::MoneroWalletRpcServer) << "Port " << current << " on " << kRpcBindIp
+                                          << " is in use by another program; the wallet-rpc listens on port " << chosen;
+    if (current != 0) {
+        Q_EMIT PortTaken(static_cast<quint16>(std::min<uint64_t>(current, 65535)), chosen);
+    }
+    return true;
 }
 
 void MoneroWalletRpcServer::Stop() {

@@ -8,6 +8,7 @@
 #include <QSslCertificate>
 #include <QUrl>
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -37,9 +38,12 @@ public:
                           velkor::config::IConfigurator* configurator, uint64_t bind_port, QObject* parent);
     ~MoneroWalletRpcServer() override;
 
-    // Ends the wallet-rpc processes that earlier runs started and left behind, as listed in the
-    // pid file; an entry whose process is no longer that program in that wallet folder is skipped.
-    static void KillRunningProcesses();
+    // Ends the wallet-rpc processes that earlier runs of wallet `wallet_id` started and left
+    // behind, as listed in the pid file shared by every wallet of this data folder; an entry whose
+    // process is no longer that program in that wallet folder is skipped. A running process of
+    // another wallet (another copy of the program) stays, and stays listed. Without a wallet id,
+    // every listed process is ended.
+    static void KillRunningProcesses(const std::string& wallet_id = std::string());
     // The user name of the process's login; the password is GetRpcLoginPassword.
     static constexpr const char* kRpcLoginUser = "monero";
     // The program: `configured` when set (must be absolute), else monero/monero-wallet-rpc beside
@@ -72,7 +76,9 @@ public:
     qint64 ProcessId() const;
     // The process is starting, running or ending.
     bool IsRunning() const { return process_->state() != QProcess::NotRunning; }
-    uint64_t BindPort() const { return bind_port_; }
+    // The port the process listens on: the configured one, or the free one Start took instead
+    // when another program held it. Any thread.
+    uint64_t BindPort() const { return bind_port_.load(); }
     // Grace time of Stop before the kill, in milliseconds.
     int stop_grace_ms = 20000;
 
@@ -81,6 +87,8 @@ Q_SIGNALS:
     void Stopped() override;
     void ServiceStateChanged(velkor::common::IService::ServiceState state) override;
     void ServiceNotification(velkor::common::NotificationType type, QString msg) override;
+    // Start found `configured` held by another program on 127.0.0.1 and took the free port `used`.
+    void PortTaken(quint16 configured, quint16 used);
 
 private Q_SLOTS:
     void OnProcessStarted();
@@ -93,10 +101,13 @@ private:
     bool WriteConfigFile();
     void RemoveConfigFile() const;
     void KillNow();
+    // Keeps the bind port while it can be bound on 127.0.0.1, else takes a free one; false when
+    // no port can be bound at all.
+    bool TakeFreePort();
 
     std::string wallet_id_;
     std::string settings_name_;
-    uint64_t bind_port_;
+    std::atomic<uint64_t> bind_port_;
     bool testnet_ = false;
     std::optional<velkor::config::ServerSettings> settings_;
     QString program_path_;

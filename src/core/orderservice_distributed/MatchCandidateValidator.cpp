@@ -6,6 +6,8 @@
 
 #include <boost/math/special_functions/fpclassify.hpp>
 
+#include <algorithm>
+
 namespace velkor::orderservice_distributed {
 
 using core::orders::OrderOperation;
@@ -20,7 +22,12 @@ MatchCandidateValidator::MatchCandidateValidator(const MatchCandidate& candidate
 bool MatchCandidateValidator::Validate() const {
     const auto& maker = candidate_.makerOrder;
     const auto& taker = candidate_.takerOrder;
-    if (!maker || !taker || !pair_ || candidate_.id.size() != 32) {
+    // The id becomes the swap's id, which names the Monero/BTC-like sweep's wallet files in the
+    // wallet-rpc folder: 32 letters and digits, as the order book draws it, and nothing that could
+    // name a path.
+    if (!maker || !taker || !pair_ || candidate_.id.size() != 32 ||
+        !std::all_of(candidate_.id.begin(), candidate_.id.end(),
+                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); })) {
         return false;
     }
     if (maker->GetAlphaAsset().coin_uid != taker->GetAlphaAsset().coin_uid ||

@@ -501,9 +501,10 @@ TEST(VelkorConfiguratorTest, ReadersConvertPathsAndFallBack) {
     EXPECT_EQ(ethereum->explorer_api_url, QUrl("http://127.0.0.1:8082/api"));
     EXPECT_EQ(ethereum->api_key, "LOCALTESTKEY");
 
-    // Ports keep their low 16 bits; a number among the node texts empties the whole list.
+    // A number that is no port (65541 here) is left out, where its low 16 bits would name another
+    // port; a number among the node texts empties the whole list.
     const auto monero = VelkorConfigurator::GetServerSettings(config, "monero");
-    EXPECT_EQ(monero->rpc_ports, (std::map<std::string, uint16_t>{{"main", 28088}, {"swaps", 5}}));
+    EXPECT_EQ(monero->rpc_ports, (std::map<std::string, uint16_t>{{"main", 28088}}));
     EXPECT_TRUE(VelkorConfigurator::GetServerSettings(config, "orvelle")->nodes.empty());
 
     const auto absent = VelkorConfigurator::GetServerSettings(config, "no-such-server");

@@ -18,7 +18,10 @@
 #include "core/bitcoin/chain/Transaction.h"
 #include "core/database/IVelkorDatabase.h"
 #include "core/p2p/waku/RelayNetwork.h"
+#include "core/monero/MoneroObserver.h"
+#include "core/monero/MoneroWalletRpcServer.h"
 #include "core/statemachine/swaps/coinswap/StateNames.h"
+#include "core/statemachine/swaps/coinswap/v1/MoneroSwapWalletFiles.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/DataPart.h"
 #include "core/swaps/coinswap/SwapClock.h"
@@ -28,6 +31,8 @@
 #include "support/LoopbackNetwork.h"
 #include "support/SwapTestNode.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -49,6 +54,7 @@
 namespace velkor::test {
 namespace {
 
+using core::statemachine::swaps::coinswap::v1::MoneroSwapWalletFiles;
 using core::swaps::coinswap::CoinSwap;
 using core::swaps::coinswap::SwapClock;
 
@@ -87,6 +93,30 @@ void EditActionData(std::string& payload,
     }
     action->set_data(data.dump());
     payload = envelope.SerializeAsString();
+}
+
+// Swap ids as the order book draws them (32 letters and digits): the Monero/BTC-like sweep's
+// wallet is named by the id.
+constexpr char kHappyId[] = "XmrBtcHappy7Qm2Rk9Tz4Lv8Bn1Wc6Yh";
+constexpr char kUnfinishedId[] = "XmrBtcUnfinished3Kd8Lq1Zx6Vn2Bmq";
+static_assert(sizeof(kHappyId) == 33 && sizeof(kUnfinishedId) == 33);
+
+// How many of the three files a wallet-rpc keeps of wallet `name` are in `folder`.
+int WalletFiles(const QString& folder, const QString& name) {
+    int found = 0;
+    for (const char* suffix : {"", ".keys", ".address.txt"}) {
+        found += QFile::exists(QDir(folder).filePath(name + suffix)) ? 1 : 0;
+    }
+    return found;
+}
+
+void MakeWalletFiles(const QString& folder, const QString& name) {
+    for (const char* suffix : {"", ".keys", ".address.txt"}) {
+        QFile file(QDir(folder).filePath(name + suffix));
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write("left behind");
+        }
+    }
 }
 
 // The swap clock of both wallets runs ahead of the system clock by what the test moved the
@@ -348,7 +378,10 @@ protected:
 // third party also pays the shared address 200 coins meanwhile, more than one transaction can
 // spend: Alice's sweep takes several transactions, every one goes out and is confirmed before her
 // swap ends, and she receives the whole of the shared wallet. On the Orvelle chain the peers talk
-// over the real relay (a local relay node), on BTC over the in-process one.
+// over the real relay (a local relay node), on BTC over the in-process one. The swap's id is one
+// as the order book draws it: once the swap ended, Alice's wallets of it (the view-only one of her
+// lock check, the full one she swept) are gone from her folder; files of them that a run left
+// behind go at her next start, and the files of a swap that is not finished stay.
 TEST_P(XmrBtcSwap, TakerBuyingMoneroEndsInTheExchange) {
     std::unique_ptr<WakuNodeProgram> bootstrap;
     if (GetParam() == ElectrumChain::Kind::Orvelle) {
@@ -363,21 +396,38 @@ TEST_P(XmrBtcSwap, TakerBuyingMoneroEndsInTheExchange) {
         return;
     }
     const Balances before = Read();
-    const auto trade = MakeXmrBtcTrade("xmr-btc-happy", *maker_, *taker_, "1", kTradeSats);
+    const auto trade = MakeXmrBtcTrade(kHappyId, *maker_, *taker_, "1", kTradeSats);
     maker_->GetProcessor().StartNewSwap(trade);
     taker_->GetProcessor().StartNewSwap(trade);
     const bool crowded = GetParam() == ElectrumChain::Kind::Bitcoin;
-    const uint64_t thirdParty = crowded ? PayTheSharedAddress("xmr-btc-happy", 200) : 0;
+    const uint64_t thirdParty = crowded ? PayTheSharedAddress(kHappyId, 200) : 0;
     ASSERT_TRUE(!crowded || thirdParty > 0);
-    ASSERT_TRUE(RunToEnd("xmr-btc-happy", std::chrono::seconds(900)));
+    ASSERT_TRUE(RunToEnd(kHappyId, std::chrono::seconds(900)));
     if (crowded) {
-        const auto alice = taker_->StoredSwap("xmr-btc-happy");
+        const auto alice = taker_->StoredSwap(kHappyId);
         ASSERT_TRUE(alice);
         const nlohmann::json swept = alice->GetBlockchainState().data["alice"].value("redeem-txids", nlohmann::json());
         ASSERT_TRUE(swept.is_array());
         EXPECT_GE(swept.size(), 2u);
     }
-    ExpectExchange("xmr-btc-happy", before, thirdParty);
+    ExpectExchange(kHappyId, before, thirdParty);
+
+    const auto alice = taker_->StoredSwap(kHappyId);
+    ASSERT_TRUE(alice);
+    const QString folder = taker_->GetWallet().GetMoneroSwapsObserver()->GetRpcServer()->GetWalletDir();
+    const QString lockCheck = QString::fromStdString(MoneroSwapWalletFiles::XmrBtcLockCheckName(*alice));
+    EXPECT_EQ(WalletFiles(folder, kHappyId), 0);
+    EXPECT_EQ(WalletFiles(folder, lockCheck), 0);
+    // Left by a run whose removal failed, as every run before the removal took such ids did.
+    MakeWalletFiles(folder, kHappyId);
+    MakeWalletFiles(folder, lockCheck);
+    MakeWalletFiles(folder, kUnfinishedId);
+    taker_.reset();
+    taker_ = Open(1);
+    taker_->Start();
+    EXPECT_TRUE(WaitFor([&] { return WalletFiles(folder, kHappyId) == 0 && WalletFiles(folder, lockCheck) == 0; },
+                        std::chrono::seconds(60)));
+    EXPECT_EQ(WalletFiles(folder, kUnfinishedId), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Chains, XmrBtcSwap, ::testing::Values(ElectrumChain::Kind::Bitcoin, ElectrumChain::Kind::Orvelle),

@@ -17,6 +17,9 @@
 #include "core/accounts/EthereumAccount.h"
 #include "core/accounts/MoneroAccount.h"
 #include "core/p2p/waku/RelayNetwork.h"
+#include "core/monero/MoneroObserver.h"
+#include "core/monero/MoneroWalletRpcServer.h"
+#include "core/statemachine/swaps/coinswap/v1/MoneroSwapWalletFiles.h"
 #include "core/statemachine/swaps/coinswap/v1/SharedSwapContract.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/DataPart.h"
@@ -26,6 +29,7 @@
 #include "support/SwapTestNode.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -45,6 +49,7 @@ namespace velkor::test {
 namespace {
 
 using boost::multiprecision::cpp_int;
+using core::statemachine::swaps::coinswap::v1::MoneroSwapWalletFiles;
 using core::swaps::coinswap::CoinSwap;
 
 const char* const kStartWei = "20000000000000000000";  // 20 ETH
@@ -191,7 +196,8 @@ protected:
 
 // The maker sells 2 XMR for 0.5 ETH: Alice (the taker) locks the ether in the shared contract,
 // Bob the XMR at the shared address; Bob claims the ether, which shows Alice his secret, and she
-// sweeps the XMR to her own wallet.
+// sweeps the XMR to her own wallet. Her wallets of the swap, the view-only one of her lock check
+// and the full one she swept, are gone from her folder once it ended.
 TEST_F(XmrEthSwap, XmrAgainstEtherEndsInTheExchange) {
     OpenWallets();
     const cpp_int makerWei = Wei(*maker_);
@@ -212,6 +218,16 @@ TEST_F(XmrEthSwap, XmrAgainstEtherEndsInTheExchange) {
     EXPECT_LT(Piconero(*taker_) - takerXmr, 2 * kPiconero);
     EXPECT_GT(makerXmr - Piconero(*maker_), 2 * kPiconero);
     EXPECT_LT(makerXmr - Piconero(*maker_), 2 * kPiconero + kPiconero / 100);
+
+    const auto alice = taker_->StoredSwap("xmr-eth");
+    ASSERT_TRUE(alice);
+    const QDir folder(taker_->GetWallet().GetMoneroSwapsObserver()->GetRpcServer()->GetWalletDir());
+    for (const bool viewOnly : {false, true}) {
+        const QString name = QString::fromStdString(MoneroSwapWalletFiles::XmrEthName(*alice, viewOnly));
+        for (const char* suffix : {"", ".keys", ".address.txt"}) {
+            EXPECT_FALSE(QFile::exists(folder.filePath(name + suffix))) << (name + suffix).toStdString();
+        }
+    }
 }
 
 // The same with 100 test tokens standing for USDT: Alice fills the contract's asset holder first.

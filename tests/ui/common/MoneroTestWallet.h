@@ -29,11 +29,15 @@ namespace velkor::test {
 
 class MoneroTestWallet {
 public:
-    // `entry` adds to (or replaces keys of) the configuration's "monero" server entry.
-    explicit MoneroTestWallet(MoneroChain& chain, const nlohmann::json& entry = nlohmann::json::object()) {
+    // `entry` adds to (or replaces keys of) the configuration's "monero" server entry; `phrase`
+    // replaces the all-"abandon" one, for a second wallet (a second copy of the program).
+    explicit MoneroTestWallet(MoneroChain& chain, const nlohmann::json& entry = nlohmann::json::object(),
+                              std::vector<std::string> phrase = {}) {
         UseFastWalletKey();
-        std::vector<std::string> phrase(23, "abandon");
-        phrase.push_back("art");
+        if (phrase.empty()) {
+            phrase.assign(23, "abandon");
+            phrase.push_back("art");
+        }
         id_ = core::MakeWalletUuid(phrase);
         using core::appdata::AppData;
         if (!AppData::Create(id_, "password", false) || !AppData::Load(id_, "password").first) {

@@ -5,9 +5,11 @@
 #include "app/notifications/Informer.h"
 #include "app/utils/Log.h"
 #include "app/wallet/Wallet.h"
+#include "chains/LocalPort.h"
 #include "chains/MoneroChain.h"
 #include "core/accounts/MoneroAccount.h"
 #include "core/monero/MoneroObserver.h"
+#include "core/monero/MoneroWalletRpcServer.h"
 #include "ui/common/MoneroTestWallet.h"
 #include "ui/common/UiTestHelpers.h"
 #include "ui/sidebar/CurWalletWidget.h"
@@ -18,6 +20,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -101,6 +104,126 @@ TEST(SideBarMonero, ShowsTheRegtestBalanceOfTheXmrAccountWithoutStallingTheGuiTh
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString written = QString::fromUtf8(file.readAll());
     EXPECT_FALSE(written.contains("key data")) << written.toStdString();
+}
+
+using velkor::core::monero::MoneroObserver;
+
+// Shows the wallet's notifications as the program does (a warning, an error for a refusal) and
+// keeps their texts.
+void ShowNotifications(velkor::core::wallet::Wallet& wallet, QStringList& told) {
+    QObject::connect(&wallet, &velkor::core::wallet::Wallet::WalletNotification,
+                     [&told](velkor::common::NotificationType type, const QString& text) {
+                         told << text;
+                         Informer::Post(type == velkor::common::NotificationType::Error ? 4 : 3, text);
+                     });
+}
+
+// Banners last five seconds: a grab waits for them to be on screen and is taken at once.
+bool BannersShown(QWidget& window, int count) {
+    int shown = 0;
+    for (QWidget* child : window.findChildren<QWidget*>()) {
+        shown += QLatin1String(child->metaObject()->className()) == QLatin1String("NotificationWidget") &&
+                 child->isVisible();
+    }
+    return shown >= count;
+}
+
+bool Online(velkor::test::MoneroTestWallet& opened) {
+    return opened.Account()->GetConnectionState().value_or(false) && opened.Account()->GetCurrentAddress() &&
+           !opened.Account()->GetCurrentAddress()->empty();
+}
+
+bool SwapsProcessUp(velkor::core::wallet::Wallet& wallet) {
+    return wallet.GetMoneroSwapsObserver()->GetConnectionState() ==
+           velkor::core::network::INetworkService::ConnectionState::Connected;
+}
+
+// Two copies of the program on one machine, each with its own wallet (its own folder in the same
+// data folder) and the same config.json, start at once: the second copy's start ends none of the
+// first one's wallet processes, each copy's processes listen on ports of their own, and both show
+// their XMR online. The user of a copy that found a configured port taken is told which setting
+// to change.
+TEST(SideBarMonero, TwoCopiesWithTheSamePortsBothGetXmrOnlineAndAreToldWhichSettingToChange) {
+    velkor::test::MoneroChain chain;
+    const nlohmann::json entry = {{"rpc-server",
+                                   {{"rpc-bind-port-main", velkor::test::UnusedLocalPort()},
+                                    {"rpc-bind-port-swaps", velkor::test::UnusedLocalPort()}}}};
+    velkor::test::MoneroTestWallet first(chain, entry);
+    std::vector<std::string> zoo(23, "zoo");
+    zoo.push_back("vote");
+    velkor::test::MoneroTestWallet second(chain, entry, zoo);
+
+    QWidget window;
+    window.resize(1280, 720);
+    Informer::Instance().Attach(&window);
+    SideBar bar(&second.GetWallet(), &window);
+    bar.resize(360, 720);
+    window.show();
+    QStringList told;
+    ShowNotifications(first.GetWallet(), told);
+    ShowNotifications(second.GetWallet(), told);
+
+    first.GetWallet().StartServices();
+    second.GetWallet().StartServices();
+    // Both swaps' processes run too, as while a swap of each copy uses them.
+    first.GetWallet().GetMoneroSwapsObserver()->HoldRpcServer();
+    second.GetWallet().GetMoneroSwapsObserver()->HoldRpcServer();
+    // The copy that found a port taken says so at once, while its XMR comes online on another.
+    ASSERT_TRUE(WaitUntil([&] { return told.join(' ').contains("rpc-bind-port-main") &&
+                                       told.join(' ').contains("rpc-bind-port-swaps"); }, 120000))
+        << told.join('\n').toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return BannersShown(window, 2); }, 3000));
+    velkor::test::GrabForReview(window, "two_copies_port_taken_notice");
+    ASSERT_TRUE(WaitUntil([&] { return Online(first) && Online(second); }, 300000)) << told.join('\n').toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return SwapsProcessUp(first.GetWallet()) && SwapsProcessUp(second.GetWallet()); },
+                          120000));
+    // Each account reads its own wallet, not the other copy's.
+    EXPECT_NE(*first.Account()->GetCurrentAddress(), *second.Account()->GetCurrentAddress());
+    std::vector<uint64_t> ports;
+    for (velkor::test::MoneroTestWallet* opened : {&first, &second}) {
+        ports.push_back(opened->GetWallet().GetMoneroObserver()->GetRpcServer()->BindPort());
+        ports.push_back(opened->GetWallet().GetMoneroSwapsObserver()->GetRpcServer()->BindPort());
+    }
+    std::sort(ports.begin(), ports.end());
+    EXPECT_EQ(std::unique(ports.begin(), ports.end()), ports.end());
+
+    CurWalletWidget* xmr = nullptr;
+    for (CurWalletWidget* candidate : bar.GetEntries()) {
+        xmr = candidate->GetAccount() == second.Account() ? candidate : xmr;
+    }
+    ASSERT_NE(xmr, nullptr);
+    EXPECT_TRUE(WaitUntil([&] { return !xmr->findChild<QLabel*>("connectionStateLabel")->isVisible(); }, 30000));
+    velkor::test::GrabForReview(window, "two_copies_second_copy_xmr_online");
+    Informer::Instance().Clear();
+}
+
+// A hand-edited config.json that gives both wallet processes one port is refused with a message
+// the user sees: the account's process keeps the port, the swaps' one takes a free one, and both
+// run.
+TEST(SideBarMonero, EqualWalletPortsInTheConfigurationAreRefusedWithAMessageTheUserSees) {
+    velkor::test::MoneroChain chain;
+    const uint16_t port = velkor::test::UnusedLocalPort();
+    velkor::test::MoneroTestWallet opened(chain, {{"rpc-server", {{"rpc-bind-port-main", port}, {"rpc-bind-port-swaps", port}}}});
+    QWidget window;
+    window.resize(1280, 720);
+    Informer::Instance().Attach(&window);
+    window.show();
+    QStringList told;
+    ShowNotifications(opened.GetWallet(), told);
+
+    opened.GetWallet().StartServices();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told.front().contains(QString::number(port)) && told.front().contains("rpc-bind-port-swaps"))
+        << told.front().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return BannersShown(window, 1); }, 3000));
+    velkor::test::GrabForReview(window, "equal_wallet_ports_refused");
+    opened.GetWallet().GetMoneroSwapsObserver()->HoldRpcServer();
+    ASSERT_TRUE(WaitUntil([&] { return Online(opened) && SwapsProcessUp(opened.GetWallet()); }, 300000));
+    EXPECT_EQ(opened.GetWallet().GetMoneroObserver()->GetRpcServer()->BindPort(), port);
+    EXPECT_NE(opened.GetWallet().GetMoneroSwapsObserver()->GetRpcServer()->BindPort(), port);
+    // No second message: the swaps' process was given no port to find taken.
+    EXPECT_EQ(told.size(), 1);
+    Informer::Instance().Clear();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "core/p2p/NetworkStatusRelay.h"
 #include "core/statemachine/swaps/coinswap/SwapSignalProvider.h"
 #include "core/statemachine/swaps/coinswap/v1/Factory.h"
+#include "core/statemachine/swaps/coinswap/v1/MoneroSwapWalletFiles.h"
 #include "core/swaps/coinswap/SwapClock.h"
 #include "core/swaps/coinswap/SwapWorker.h"
 #include "core/trades/ITrade.h"
@@ -420,6 +421,8 @@ void SwapProcessor::LoadSwaps() {
     if (!database->GetAllCoinSwaps(swaps, client, false)) {
         VLOG_ERROR(log::Database) << "Failed to get all coin swaps";
     }
+    // Before any swap is resumed, so that none has a wallet open whose files go.
+    RemoveSwapWalletLeftovers(*database, client);
     if (!swaps) {
         return;
     }
@@ -439,6 +442,21 @@ void SwapProcessor::LoadSwaps() {
             VLOG_ERROR(log::Main) << "Failed to resume swap " << stored.GetSwapId();
         }
     }
+}
+
+void SwapProcessor::RemoveSwapWalletLeftovers(database::IVelkorDatabase& database, const std::optional<std::string>& client) {
+    using statemachine::swaps::coinswap::v1::MoneroSwapWalletFiles;
+    // The finished swaps are read only when some swap wallet's files are there at all.
+    if (context_ == nullptr || !MoneroSwapWalletFiles::AnyLeft(context_->GetWalletId(), context_->IsTestnet())) {
+        return;
+    }
+    std::optional<std::vector<CoinSwap>> finished;
+    if (!database.GetAllCoinSwaps(finished, client, true)) {
+        VLOG_ERROR(log::Database) << "Failed to get the finished coin swaps";
+        return;
+    }
+    MoneroSwapWalletFiles::RemoveLeftovers(context_->GetWalletId(), context_->IsTestnet(),
+                                           finished.value_or(std::vector<CoinSwap>()));
 }
 
 void SwapProcessor::SaveSwaps() {

@@ -35,6 +35,9 @@ class IWalletContext;
 namespace velkor::core::statemachine {
 class IFactory;
 }
+namespace velkor::core::database {
+class IVelkorDatabase;
+}
 namespace velkor::core::statemachine::swaps::coinswap {
 class SwapSignalProvider;
 }
@@ -120,6 +123,9 @@ private:
     void ProcessMessages() REQUIRES(workers_mutex_);
     void AddNewSwap(const std::shared_ptr<trades::ITrade>& trade) REQUIRES(workers_mutex_);
     void LoadSwaps();
+    // Removes the files that finished Monero swaps left of their wallets (see
+    // MoneroSwapWalletFiles::RemoveLeftovers); reads the finished swaps only when such files exist.
+    void RemoveSwapWalletLeftovers(database::IVelkorDatabase& database, const std::optional<std::string>& client);
     void SaveSwaps() REQUIRES(workers_mutex_);
     // The stored acknowledgement of the action `uuid` from `address`, ready to send again.
     std::optional<GenericP2pMessage> CheckConfirmedMessage(const std::string& address, const std::string& uuid);

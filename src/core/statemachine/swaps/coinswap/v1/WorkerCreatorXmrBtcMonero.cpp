@@ -16,6 +16,7 @@
 #include "core/statemachine/swaps/coinswap/v1/BtcBtcSwapSupport.h"
 #include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
 #include "core/statemachine/swaps/coinswap/v1/MoneroLockSeen.h"
+#include "core/statemachine/swaps/coinswap/v1/MoneroSwapWalletFiles.h"
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorXmrBtcSteps.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/DataPart.h"
@@ -23,8 +24,6 @@
 #include "core/swaps/coinswap/SwapLog.h"
 #include "core/transaction/XmrBuildParams.h"
 #include "core/transaction/XmrBuildResult.h"
-
-#include <QUuid>
 
 #include <nlohmann/json.hpp>
 
@@ -93,14 +92,6 @@ MoneroSwapSteps::SharedWallet SharedWalletOf(IState& state, MoneroAccount& accou
     return shared;
 }
 
-// The view-only wallet of the lock check has a name of its own, so the full wallet of a later
-// sweep is never mistaken for it.
-std::string LockCheckWalletName(const CoinSwap& swap) {
-    return QUuid::createUuidV5(QUuid::fromString(QString::fromStdString(swap.GetSwapId())), QStringLiteral("lock-check"))
-        .toString(QUuid::WithoutBraces)
-        .toStdString();
-}
-
 velkor::core::monero::MoneroObserver* SwapsObserver(IState& state) {
     const auto* wallet = ContextOf(state).WalletContext();
     return wallet != nullptr ? wallet->GetMoneroSwapsObserver() : nullptr;
@@ -112,7 +103,7 @@ void DropLockCheckWallet(IState& state) {
     try {
         MoneroAccount* account = xmrbtc::XmrAccount(state);
         const auto* wallet = ContextOf(state).WalletContext();
-        const std::string name = LockCheckWalletName(SwapOf(state));
+        const std::string name = MoneroSwapWalletFiles::XmrBtcLockCheckName(SwapOf(state));
         if (account != nullptr && wallet != nullptr &&
             MoneroSwapSteps::CloseKept(wallet->GetWalletId(), SwapsObserver(state), name)) {
             MoneroWallet::RemoveWalletFiles(wallet->GetWalletId(), name, account->IsTestnet());
@@ -695,7 +686,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcFundVerify() const {
             }
             // The lock is judged at the address Alice forms from the agreed keys, whatever address
             // Bob named: a payment anywhere else is no lock she could ever sweep.
-            const std::string name = xmrbtcmonero::LockCheckWalletName(swap);
+            const std::string name = MoneroSwapWalletFiles::XmrBtcLockCheckName(swap);
             const MoneroSwapSteps::SharedWallet shared = xmrbtcmonero::SharedWalletOf(state, *account, name);
             const std::string txid = xmrbtcmonero::Text(swap.GetBlockchainState().data, "bob", "fund-txid");
             MoneroSwapSteps::LockStatus status;

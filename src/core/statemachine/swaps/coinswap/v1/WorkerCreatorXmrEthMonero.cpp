@@ -16,6 +16,7 @@
 #include "core/statemachine/swaps/coinswap/StateNames.h"
 #include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
 #include "core/statemachine/swaps/coinswap/v1/MoneroLockSeen.h"
+#include "core/statemachine/swaps/coinswap/v1/MoneroSwapWalletFiles.h"
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorXmrBtc.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/DataPart.h"
@@ -25,8 +26,6 @@
 #include "core/trades/ITrade.h"
 #include "core/transaction/XmrBuildParams.h"
 #include "core/transaction/XmrBuildResult.h"
-
-#include <QUuid>
 
 #include <nlohmann/json.hpp>
 
@@ -76,16 +75,6 @@ std::string XmrEthMoneroWho(IState& state, bool counterparty) {
 
 MoneroAccount* XmrEthMoneroAccount(IState& state) {
     return dynamic_cast<MoneroAccount*>(AccountOf(state, WorkerCreatorXmrEth().GetXmrCoin(state)));
-}
-
-// The names of the swap's two wallets in the swaps' wallet-rpc: UUIDs made from the swap id, so
-// that whatever text the trade's id is, it never reaches the wallet-rpc as a file name, and the
-// full wallet of the sweep never finds the view-only one of the lock check under its name.
-std::string XmrEthSwapWalletName(const CoinSwap& swap, bool viewOnly) {
-    static const QUuid kNames = QUuid::fromString(QStringLiteral("{5b0e8d55-7a3c-4f31-9a6e-2f4c1d9b7e60}"));
-    return QUuid::createUuidV5(kNames, QString::fromStdString((viewOnly ? "view-only:" : "full:") + swap.GetSwapId()))
-        .toString(QUuid::WithoutBraces)
-        .toStdString();
 }
 
 // The shared wallet of this swap under `name`, with this side's own keys and address; restored
@@ -157,7 +146,7 @@ bool XmrEthGiveUpLock(IState& state) {
 std::optional<uint64_t> XmrEthSweepConfirmations(IState& state, MoneroAccount& account,
                                                  const std::vector<std::string>& txids) {
     const CoinSwap& swap = SwapOf(state);
-    const auto shared = XmrEthSharedWallet(state, account, XmrEthSwapWalletName(swap, false));
+    const auto shared = XmrEthSharedWallet(state, account, MoneroSwapWalletFiles::XmrEthName(swap, false));
     auto wallet = XmrEthTakeSwapWallet(state);
     if (!wallet || txids.empty()) {
         return std::nullopt;
@@ -217,7 +206,7 @@ std::optional<std::vector<std::string>> XmrEthSweep(IState& state, MoneroAccount
     const std::string kind = swap.GetRole() == Role::Alice ? "redeem" : "refund";
     const std::string spendKey = GetJsonString(talk, own, "comm-xmr-prv-spend-key");
     const std::string destination = GetJsonValue(talk, own, destinationKey).get<std::string>();
-    const auto shared = XmrEthSharedWallet(state, account, XmrEthSwapWalletName(swap, false));
+    const auto shared = XmrEthSharedWallet(state, account, MoneroSwapWalletFiles::XmrEthName(swap, false));
     std::string kept = GetJsonString(chain, own, kind + "-sweep-txid");
     {
         auto wallet = XmrEthTakeSwapWallet(state);
@@ -308,7 +297,7 @@ void XmrEthRelayKept(IState& state, MoneroAccount& account) {
     }
     try {
         (void)MoneroSwapSteps::RelaySweep(
-            *wallet, XmrEthSharedWallet(state, account, XmrEthSwapWalletName(swap, false)),
+            *wallet, XmrEthSharedWallet(state, account, MoneroSwapWalletFiles::XmrEthName(swap, false)),
             GetJsonString(swap.GetCommunication().data, own, "comm-xmr-prv-spend-key"),
             MoneroSwapSteps::SweepFromJson(GetJsonValue(chain, own, kind + "-sweep-metadata"),
                                            GetJsonString(chain, own, kind + "-sweep-txid")));
@@ -331,7 +320,7 @@ bool XmrEthSweepLeftover(IState& state, MoneroAccount& account) {
     nlohmann::json& chain = swap.GetBlockchainState().data;
     const std::string spendKey = GetJsonString(talk, own, "comm-xmr-prv-spend-key");
     const std::string destination = GetJsonString(talk, own, alice ? "wallet-redeem-identity" : "wallet-refund-identity");
-    const auto shared = XmrEthSharedWallet(state, account, XmrEthSwapWalletName(swap, false));
+    const auto shared = XmrEthSharedWallet(state, account, MoneroSwapWalletFiles::XmrEthName(swap, false));
     const std::string heightKey = kind + "-leftover-height";
     const nlohmann::json kept = GetJsonValue(chain, own, heightKey);
     std::optional<uint64_t> upTo;
@@ -418,7 +407,7 @@ bool XmrEthConfirmSweep(IState& state, const char* step, const char* error, cons
         // swap keeps it from being closed, the next look tries again.
         if (!MoneroSwapSteps::CloseKept(ContextOf(state).WalletContext()->GetWalletId(),
                                         ContextOf(state).WalletContext()->GetMoneroSwapsObserver(),
-                                        XmrEthSwapWalletName(swap, false))) {
+                                        MoneroSwapWalletFiles::XmrEthName(swap, false))) {
             return false;
         }
         chain[own][std::string(kind) + "-tx-confirmations"] = *count;
@@ -429,7 +418,7 @@ bool XmrEthConfirmSweep(IState& state, const char* step, const char* error, cons
                           " transaction confirmed, confirmations count: " + std::to_string(*count));
         SaveAndSignal(state, swap);
         MoneroWallet::RemoveWalletFiles(ContextOf(state).WalletContext()->GetWalletId(),
-                                        XmrEthSwapWalletName(swap, false), account->IsTestnet());
+                                        MoneroSwapWalletFiles::XmrEthName(swap, false), account->IsTestnet());
         return state.SetNextState(next);
     });
 }
@@ -626,7 +615,7 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XxxFundVerify() const {
             // Alice's own keys.
             bool verified = GetJsonString(chain, "bob", "fund-address") == address;
             if (verified) {
-                const std::string viewName = XmrEthSwapWalletName(swap, true);
+                const std::string viewName = MoneroSwapWalletFiles::XmrEthName(swap, true);
                 const auto shared = XmrEthSharedWallet(state, *account, viewName);
                 MoneroSwapSteps::LockStatus status;
                 {
