@@ -379,6 +379,10 @@ protected:
     // LockWithSecretsKept, then Bob's Monero recorded as locked and confirmed (it is on no chain
     // here) and Alice's secret handed over: Bob stands at his redeem.
     void BobAtHisRedeem();
+    // Bob's redeem `redeemTxid` is mined and Alice's cancel cannot be had: from `at` on her track
+    // (nullptr: in error mode) she finds the redeem, takes Bob's share from it and goes on to the
+    // sweep; on her track the cancel's record is dropped on the way.
+    void AliceTakesBobsShareFromHisRedeem(const std::string& redeemTxid, const char* at);
 
     static std::map<ElectrumChain::Kind, std::unique_ptr<ElectrumChain>> chains_;
     std::unique_ptr<AccountWallet> wallet_;
@@ -1278,6 +1282,24 @@ TEST_P(XmrBtcTransactionsChain, BobTakesAlicesShareFromHerRefundOrPunishesWhenNo
     }
 }
 
+void XmrBtcTransactionsChain::AliceTakesBobsShareFromHisRedeem(const std::string& redeemTxid, const char* at) {
+    Side& alice = *alice_;
+    const json& aliceChain = alice.swap->GetBlockchainState().data;
+    if (at == nullptr) {
+        // One step finds the redeem and takes the share; the next goes on to the sweep.
+        EXPECT_EQ(alice.Run("process-error-state"), "process-error-state");
+        EXPECT_EQ(Text(aliceChain, "bob", "redeem-txid"), redeemTxid);
+        EXPECT_EQ(alice.Run("process-error-state"), "process-error-state");
+        EXPECT_TRUE(alice.swap->GetCommonData("timestamp::alice::redeem-send").has_value());
+    } else {
+        EXPECT_EQ(alice.Run(at), "btc-redeem-scan");
+        EXPECT_TRUE(Text(aliceChain, "alice", "cancel-txid").empty());
+        EXPECT_EQ(alice.Run("btc-redeem-scan"), "btc-redeem-send");
+        EXPECT_EQ(Text(aliceChain, "bob", "redeem-txid"), redeemTxid);
+    }
+    EXPECT_EQ(Text(alice.swap->GetCommunication().data, "bob", "xmr-prv-spend-key"), ShareHex(bob_share_));
+}
+
 // Bob redeems Alice's lock only after her first lock passed, which his redeem branch allows while
 // her cancel is not out. Her cancel is then refused, as the lock output is spent: she must look
 // for his redeem and take his share from it, both on her track and in error mode, instead of
@@ -1302,21 +1324,9 @@ TEST_P(XmrBtcTransactionsChain, AliceWhoseCancelComesAfterBobsRedeemTakesHisShar
 
         const int64_t later = 2 * 42 * 512 * 1000;
         core::swaps::coinswap::SwapClock::SetClock([later] { return QDateTime::currentMSecsSinceEpoch() + later; });
-        const json& aliceChain = alice.swap->GetBlockchainState().data;
-        if (errorMode) {
-            // One step finds the redeem and takes the share; the next goes on to the sweep.
-            EXPECT_EQ(alice.Run("process-error-state"), "process-error-state");
-            EXPECT_EQ(Text(aliceChain, "bob", "redeem-txid"), redeemTxid);
-            EXPECT_EQ(alice.Run("process-error-state"), "process-error-state");
-            EXPECT_TRUE(alice.swap->GetCommonData("timestamp::alice::redeem-send").has_value());
-        } else {
-            EXPECT_EQ(alice.Run("btc-cancel-send"), "btc-redeem-scan");
-            EXPECT_EQ(alice.Run("btc-redeem-scan"), "btc-redeem-send");
-            EXPECT_EQ(Text(aliceChain, "bob", "redeem-txid"), redeemTxid);
-        }
+        AliceTakesBobsShareFromHisRedeem(redeemTxid, errorMode ? nullptr : "btc-cancel-send");
         // No cancel of hers is left to wait for: the lock output is Bob's.
-        EXPECT_TRUE(Text(aliceChain, "alice", "cancel-txid").empty());
-        EXPECT_EQ(Text(alice.swap->GetCommunication().data, "bob", "xmr-prv-spend-key"), ShareHex(bob_share_));
+        EXPECT_TRUE(Text(alice.swap->GetBlockchainState().data, "alice", "cancel-txid").empty());
         core::swaps::coinswap::SwapClock::SetClock(nullptr);
     }
 }
@@ -1633,6 +1643,42 @@ TEST_P(XmrBtcTransactionsChain, AliceInErrorModeAfterTheSecondLockRefundsUntilBo
             EXPECT_TRUE(SpinUntil([&] { return Await(Btc().UpdateBalance()).confirmed == before + cancelAmount - fee; },
                                   30000));
         }
+        core::swaps::coinswap::SwapClock::SetClock(nullptr);
+    }
+}
+
+// Alice's cancel was recorded and taken as out, but the server lost it while Bob's redeem, which
+// spends the same lock output, was mined (another node had the redeem first, or it replaced the
+// cancel). Her cancel can never confirm: waiting for it, she waited for ever and left the Monero
+// his redeem gives her in the shared wallet. She drops the cancel and takes his share from the
+// redeem, on her track and in error mode.
+TEST_P(XmrBtcTransactionsChain, AliceWhoseCancelTheServerLostWhileBobsRedeemWasMinedTakesHisShareFromIt) {
+    for (const bool errorMode : {false, true}) {
+        SCOPED_TRACE(errorMode ? "error mode" : "on her track");
+        BobAtHisRedeem();
+        Side& alice = *alice_;
+        Side& bob = *bob_;
+        json& aliceChain = alice.swap->GetBlockchainState().data;
+
+        // The cancel is recorded before it leaves; the server takes none here, and the record is
+        // then marked out, as a send the server answered and later lost leaves it.
+        RefuseBroadcasts(true);
+        EXPECT_EQ(alice.Run("btc-cancel-send"), "btc-cancel-send");
+        RefuseBroadcasts(false);
+        const std::string cancelTxid = Text(aliceChain, "alice", "cancel-txid");
+        ASSERT_EQ(cancelTxid.size(), 64u);
+        core::statemachine::swaps::coinswap::v1::LegTransaction::Update(
+            aliceChain, "alice", "cancel",
+            [](auto& recorded) { recorded.send_timestamp_ms = QDateTime::currentMSecsSinceEpoch(); });
+        EXPECT_TRUE(client_->Call("blockchain.transaction.get", {QString::fromStdString(cancelTxid)}).isError);
+
+        EXPECT_EQ(bob.Run("xmr-redeem-send"), "xmr-redeem-wait-confirm");
+        const std::string redeemTxid = Text(bob.swap->GetBlockchainState().data, "bob", "redeem-txid");
+        ASSERT_EQ(redeemTxid.size(), 64u);
+        Chain().Mine(6);
+
+        ClockAhead(kPastBothLocks);
+        AliceTakesBobsShareFromHisRedeem(redeemTxid, errorMode ? nullptr : "btc-cancel-wait-confirm");
         core::swaps::coinswap::SwapClock::SetClock(nullptr);
     }
 }

@@ -273,6 +273,7 @@ bool Factory::BuildXmrBtcStateMachine(const std::shared_ptr<IStateMachine>& mach
         {X::kBtcCancelSend, X::kBtcRedeemScan},
         {X::kBtcCancelSend, X::kBtcCancelError},
         {X::kBtcCancelWaitConfirm, X::kBtcCancelSuccess},
+        {X::kBtcCancelWaitConfirm, X::kBtcRedeemScan},
         {X::kBtcCancelWaitConfirm, X::kBtcCancelError},
         {X::kBtcCancelSuccess, X::kBtcRefundSend},
         {X::kBtcCancelError, states::kSetErrorState},

@@ -96,6 +96,18 @@ constexpr char kCancel[] = "cancel";
 constexpr int64_t kSendPaceMs = 10'000;
 constexpr int64_t kWaitConfirmPaceMs = 30'000;
 
+// Alice's cancel that the server does not know, while another spend holds her lock output: Bob's
+// redeem, mined or kept ahead of the cancel by the network, which leaves the Monero to her. The
+// cancel can never confirm then; its record is dropped so that no later step waits for it or
+// sends it again, and she looks for his redeem.
+bool CancelOutrunByRedeem(IState& state, BitcoinAccount& account) {
+    if (!LockSpentElsewhere(state, account)) {
+        return false;
+    }
+    btcbtc::DropRecorded(state, "alice", kCancel);
+    return true;
+}
+
 Bytes StoredBytes(const CoinSwap& swap, const char* key) {
     const nlohmann::json value = swap.GetTransactionData(key).value_or(nlohmann::json());
     if (!value.is_string() || value.get_ref<const std::string&>().size() % 2 != 0 ||
@@ -125,7 +137,8 @@ std::shared_ptr<BtcBuildResult> SignedCancel(IState& state) {
 
 // One look at the own cancel while it waits for its confirmations; `success` once there are enough.
 // While the server does not know the cancel and `outrun` finds the lock output taken by another
-// spend that settles this side's coins, the side moves to `outrunState` instead.
+// spend that settles this side's coins (and drops the cancel's record), the side moves to
+// `outrunState` instead.
 bool WaitCancelConfirmed(IState& state, const std::string& own, const char* error, const char* success,
                          const xmrbtc::Outrun& outrun = nullptr, const char* outrunState = nullptr) {
     return OrGoTo(state, error, [&] {
@@ -256,7 +269,8 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcCancelSend() const {
 WorkerCreator::Handler WorkerCreatorXmrBtc::BtcCancelWaitConfirm() const {
     return [](IState& state) {
         return xmrbtcrefund::WaitCancelConfirmed(state, "alice", states::xmrbtc::kBtcCancelError,
-                                                 states::xmrbtc::kBtcCancelSuccess);
+                                                 states::xmrbtc::kBtcCancelSuccess, xmrbtcrefund::CancelOutrunByRedeem,
+                                                 states::xmrbtc::kBtcRedeemScan);
     };
 }
 
