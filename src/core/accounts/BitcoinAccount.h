@@ -181,6 +181,9 @@ public:
     // Whether a broadcast error text says the inputs are already spent (`inputsSpent`) or the
     // transaction is already mined (otherwise).
     virtual bool CheckBroadcastError(bool inputsSpent, const std::string& error) const;
+    // Whether a broadcast error text says the network already has the transaction (in its pool
+    // or mined): a send whose answer was lost and that is sent again is out all the same.
+    bool IsAlreadyKnownError(const std::string& error) const;
 
     // Address prefix lengths compared with the hrp + "1q" / "1p" when classifying a destination.
     virtual unsigned GetBech32PrefixLength() const { return 4; }

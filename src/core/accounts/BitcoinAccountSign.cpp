@@ -195,6 +195,14 @@ bool BitcoinAccount::CheckBroadcastError(bool inputsSpent, const std::string& er
     return lower.find("transaction already in block chain") != std::string::npos;
 }
 
+bool BitcoinAccount::IsAlreadyKnownError(const std::string& error) const {
+    std::string lower = error;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    return CheckBroadcastError(false, error) || lower.find("already have transaction") != std::string::npos ||
+           lower.find("txn-already") != std::string::npos || lower.find("already in the mempool") != std::string::npos ||
+           lower.find("already known") != std::string::npos;
+}
+
 // ---- sending -------------------------------------------------------------------------------
 
 std::optional<KeyData> BitcoinAccount::FindOwnKey(const Script& script) const {
@@ -359,8 +367,7 @@ std::future<std::string> BitcoinAccount::SendTransaction(const TransactionData& 
         } catch (const Error& e) {
             // Sent again after an answer was lost, the payment is refused as one the node has:
             // it is out all the same.
-            if (e.message.find("already have transaction") != std::string::npos ||
-                e.message.find("txn-already-in-mempool") != std::string::npos || CheckBroadcastError(false, e.message)) {
+            if (IsAlreadyKnownError(e.message)) {
                 RecordSent(data.transaction);
             }
             // The send dialog catches standard exceptions: the server's text travels in one.

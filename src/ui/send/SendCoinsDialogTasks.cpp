@@ -406,9 +406,7 @@ void SendCoinsDialog::RunSendTx(TransactionData data) {
                         // A broadcast that timed out may still have reached the node; the same
                         // transaction sent again is then known there, and that is its success.
                         const std::string text = e.what();
-                        if (text.find("already have transaction") == std::string::npos &&
-                            text.find("txn-already-in-mempool") == std::string::npos &&
-                            !bitcoin->CheckBroadcastError(false, text)) {
+                        if (!bitcoin->IsAlreadyKnownError(text)) {
                             throw;
                         }
                         txid = core::bitcoin::chain::HashToHex(record.transaction.Txid());

@@ -43,14 +43,6 @@ using velkor::core::swaps::coinswap::SwapLog;
 
 namespace {
 
-// Refusals that mean the network already has the transaction.
-bool AlreadyKnown(const BitcoinAccount& account, const std::string& error) {
-    const std::string text = velkor::utils::ToLower(error);
-    return account.CheckBroadcastError(false, error) || text.find("already have transaction") != std::string::npos ||
-           text.find("txn-already") != std::string::npos || text.find("already in the mempool") != std::string::npos ||
-           text.find("already known") != std::string::npos;
-}
-
 SendOutcome Broadcast(IState& state, BitcoinAccount& account, const std::string& own, const std::string& kind,
                       const std::shared_ptr<velkor::core::transaction::BtcBuildResult>& built,
                       const std::string& txid) {
@@ -61,7 +53,7 @@ SendOutcome Broadcast(IState& state, BitcoinAccount& account, const std::string&
         outcome.error = "no send result";
     } else if (!result->HasError()) {
         outcome.sent = true;
-    } else if (AlreadyKnown(account, result->GetError())) {
+    } else if (account.IsAlreadyKnownError(result->GetError())) {
         outcome.sent = true;
     } else {
         outcome.error = result->GetError();
