@@ -19,12 +19,9 @@ using velkor::core::statemachine::swaps::coinswap::SwapPair;
 
 namespace {
 
-// The actions whose tables hold numbers, and the numbers' keys.
+// The actions whose tables hold numbers.
 const char* const kNumberedActions[] = {"utc-timestamp", "communication-data-request", "xxx-fund-send",
                                         "btc-fund-send",  "xmr-fund-send",              "btc-init-tx-send"};
-const char* const kThirtyTwoBitKeys[] = {"locktime-expiration", "alice-locktime-expiration", "alice-locktime-1",
-                                         "alice-locktime-2",    "alice-locktime-1-sec",      "alice-locktime-2-sec",
-                                         "fund-vout",           "fund-node-block-height"};
 
 // A peer message's data as the arrival check takes it, in every pair: the check never throws, and
 // whatever it lets through holds each of its 32-bit numbers whole, read one way by every handler.
@@ -34,9 +31,13 @@ void CheckArrival(const std::string& action, const nlohmann::json& data) {
             continue;
         }
         FUZZ_CHECK(data.is_object());
-        for (const char* key : kThirtyTwoBitKeys) {
-            const auto found = data.find(key);
-            if (found != data.end() && !found->is_null()) {
+        using Kind = SwapMessageValidator::Kind;
+        for (const SwapMessageValidator::Field& field : *SwapMessageValidator::FieldsOf(pair, action)) {
+            const bool thirtyTwoBits = field.kind == Kind::LockTime || field.kind == Kind::Seconds ||
+                                       field.kind == Kind::RelativeLock || field.kind == Kind::Index ||
+                                       field.kind == Kind::Height;
+            const auto found = data.find(field.key);
+            if (thirtyTwoBits && found != data.end() && !found->is_null()) {
                 bool whole = true;
                 try {
                     velkor::core::statemachine::swaps::coinswap::v1::JsonToUInt32(*found);

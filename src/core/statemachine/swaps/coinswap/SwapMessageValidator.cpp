@@ -256,17 +256,6 @@ const std::initializer_list<Message>& MessagesOf(SwapPair pair) {
     return kXmrEth;
 }
 
-const Fields* FieldsOf(SwapPair pair, const std::string& action) {
-    for (const auto* messages : {&kCommon, &MessagesOf(pair)}) {
-        for (const Message& message : *messages) {
-            if (action == message.action) {
-                return &message.fields;
-            }
-        }
-    }
-    return nullptr;
-}
-
 // A JSON integer (never a floating-point number, whose fraction or exponent an honest sender
 // never writes) within [least, most].
 bool IsWholeIn(const nlohmann::json& value, uint64_t least, uint64_t most) {
@@ -388,6 +377,17 @@ SwapPair SwapMessageValidator::PairOf(CoinType alphaChain, CoinType betaChain) {
     default:
         return b == CoinType::Orvelle ? SwapPair::BtcEth : SwapPair::EthEth;
     }
+}
+
+const Fields* SwapMessageValidator::FieldsOf(SwapPair pair, const std::string& action) {
+    for (const auto* messages : {&kCommon, &MessagesOf(pair)}) {
+        for (const Message& message : *messages) {
+            if (action == message.action) {
+                return &message.fields;
+            }
+        }
+    }
+    return nullptr;
 }
 
 CoinType SwapMessageValidator::ChainOf(const velkor::core::coins::Coin& coin) {

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 
@@ -56,6 +57,8 @@ public:
     // The kind of chain a coin lives on: a token's is its parent's.
     static velkor::core::coins::CoinType ChainOf(const velkor::core::coins::Coin& coin);
 
+    // The table of `action` in `pair`; null for an action the pair never takes.
+    static const std::initializer_list<Field>* FieldsOf(SwapPair pair, const std::string& action);
     // Nothing when `data` is an object whose fields fit the table of `action` in `pair`; otherwise
     // the reason it is refused (also for an action the pair never takes). Never throws.
     static std::optional<std::string> Check(SwapPair pair, const std::string& action, const nlohmann::json& data);
