@@ -23,10 +23,6 @@ TEST(HandlerUtilsTest, GettersGiveTheirDefaultForAbsentOrForeignValues) {
                         {"huge", 1e300},
                         {"int", 42}}},
                       {"flat", 3}};
-    EXPECT_EQ(GetJsonUInt(doc, "s", "big"), 0u);
-    EXPECT_EQ(GetJsonUInt(doc, "s", "yes"), 1u);
-    EXPECT_EQ(GetJsonUInt(doc, "s", "text"), 0u);
-    EXPECT_EQ(GetJsonUInt(doc, "s", "int"), 42u);
     EXPECT_EQ(GetJsonInt64(doc, "s", "yes"), 0);
     EXPECT_EQ(GetJsonInt64(doc, "s", "float"), 1);
     EXPECT_EQ(GetJsonInt64(doc, "s", "negative"), -2);
@@ -42,6 +38,33 @@ TEST(HandlerUtilsTest, GettersGiveTheirDefaultForAbsentOrForeignValues) {
     EXPECT_FALSE(JsonHasKey(doc, "flat", "int"));
     EXPECT_TRUE(JsonEqualsString(json("a"), "a"));
     EXPECT_FALSE(JsonEqualsString(json(1), "1"));
+}
+
+// A lock time is read one way by every reader: whole and within 32 bits, or not at all. A value cut
+// to its low 32 bits by one reader and read whole by another would be two lock times.
+TEST(HandlerUtilsTest, AThirtyTwoBitNumberIsReadWholeOrRefused) {
+    const json doc = {{"s",
+                       {{"lock", 1765000000},
+                        {"top", 4294967295ULL},
+                        {"stored-float", 1765000000.0},
+                        {"null", nullptr},
+                        {"wide", (int64_t(1) << 32) + 1765000000},
+                        {"negative", -1},
+                        {"fraction", 1765000000.5},
+                        {"text", "1765000000"},
+                        {"yes", true},
+                        {"huge", 1e300}}}};
+    EXPECT_EQ(GetJsonUInt32(doc, "s", "lock"), 1765000000u);
+    EXPECT_EQ(GetJsonUInt32(doc, "s", "top"), 4294967295u);
+    EXPECT_EQ(GetJsonUInt32(doc, "s", "stored-float"), 1765000000u);
+    EXPECT_EQ(GetJsonUInt32(doc, "s", "null"), 0u);
+    EXPECT_EQ(GetJsonUInt32(doc, "s", "absent"), 0u);
+    EXPECT_EQ(GetJsonUInt32(doc, "absent", "lock"), 0u);
+    for (const char* key : {"wide", "negative", "fraction", "text", "yes", "huge"}) {
+        EXPECT_THROW(GetJsonUInt32(doc, "s", key), std::runtime_error) << key;
+        EXPECT_THROW(JsonToUInt32(doc["s"][key]), std::runtime_error) << key;
+    }
+    EXPECT_THROW(JsonToUInt32(json()), std::runtime_error);
 }
 
 TEST(HandlerUtilsTest, SettersCreateTheSectionAndRefuseForeignDocuments) {

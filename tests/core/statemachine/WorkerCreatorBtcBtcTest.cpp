@@ -103,7 +103,7 @@ TEST(WorkerCreatorBtcBtcTest, AliceProposalIsAcceptedOnlyWithTheProtocolLocksAnd
     const std::vector<Case> cases = {
         {43200, 10800, 0, true},      {43200, 10800, 300, true},   {43200, 10800, -300, true},
         {43200, 10800, 301, false},   {43200, 10800, -301, false}, {43201, 10800, 0, false},
-        {43200, 10801, 0, false},     {43200.7, 10800, 0, true},
+        {43200, 10801, 0, false},
     };
     for (const auto& c : cases) {
         f.SetCommunication("alice", "locktime-1", c.locktime1);
@@ -111,11 +111,14 @@ TEST(WorkerCreatorBtcBtcTest, AliceProposalIsAcceptedOnlyWithTheProtocolLocksAnd
         f.SetCommunication("alice", "locktime-expiration", kNowSeconds + 43200 + c.expirationOffset);
         EXPECT_EQ(f.creator.IsLocktimeValid(*f.state), c.valid) << c.locktime1 << " " << c.expirationOffset;
     }
-    // A lock time that is no number at all is an error the caller reports, not a silent zero.
-    f.SetCommunication("alice", "locktime-1", "43200");
-    EXPECT_THROW(f.creator.IsLocktimeValid(*f.state), json::type_error);
+    // A lock length that is no whole 32-bit number is an error the caller reports, neither a silent
+    // zero nor a value cut to fit.
+    for (const json& length : {json(43200.7), json("43200"), json((int64_t(1) << 32) + 43200)}) {
+        f.SetCommunication("alice", "locktime-1", length);
+        EXPECT_THROW(f.creator.IsLocktimeValid(*f.state), std::runtime_error) << length;
+    }
     f.swap->GetCommunication().data["alice"].erase("locktime-1");
-    EXPECT_THROW(f.creator.IsLocktimeValid(*f.state), json::type_error);
+    EXPECT_THROW(f.creator.IsLocktimeValid(*f.state), std::runtime_error);
 }
 
 TEST(WorkerCreatorBtcBtcTest, FundingAndLockDeadlines) {

@@ -8,6 +8,8 @@
 #include "core/accounts/EthereumAccount.h"
 #include "core/private/crypto/Crypto.h"
 #include "core/statemachine/swaps/coinswap/v1/EthTransactionBuilder.h"
+#include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
+#include "protocol/coin-swap-action.pb.h"
 #include "core/transaction/EthBuildParams.h"
 #include "core/transaction/EthBuildResult.h"
 #include "core/transaction/EthSendResult.h"
@@ -34,6 +36,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <future>
 #include <memory>
@@ -450,6 +453,55 @@ TEST(WorkerCreatorBtcEth, TheTakerFundsFirstAndTheMakerWaitsOnEitherTrack) {
                   onMaker ? "btc-fund-wait" : "btc-fund-send");
         EXPECT_EQ(f->Run(creator.XxxFund(), {"xxx-deploy-send", "xxx-fund-send", "xxx-fund-wait", "xxx-fund-error"}),
                   onMaker ? "xxx-fund-wait" : "xxx-fund-send");
+    }
+}
+
+// Bob's notice of his script's funding names its lock time; Alice takes it only as a whole number
+// that fits the 32 bits of a BTC-like lock. A lock of 2^32 + T, which a reader that cuts it to 32
+// bits takes for T while one that reads it whole takes for a time far ahead, is refused where it
+// arrives: the refusal is in the swap's log, nothing of the notice is kept, and her funding's error
+// leads her to her own refund at her lock.
+TEST(WorkerCreatorBtcEth, AliceRefusesABobsLockTimeOfAnotherWidthWhereItArrives) {
+    const WorkerCreatorBtcEth creator;
+    const int64_t lock = QDateTime::currentSecsSinceEpoch() + 3600;
+    struct Case {
+        const char* name;
+        nlohmann::json lock;
+        const char* next;
+    };
+    const std::vector<Case> cases = {
+        {"within 32 bits", lock, "xxx-fund-verify"},
+        {"2^32 past it", (int64_t(1) << 32) + lock, "xxx-fund-error"},
+        {"with a fraction", double(lock) + 0.5, "xxx-fund-error"},
+        {"as text", std::to_string(lock), "xxx-fund-error"},
+        {"negative", -lock, "xxx-fund-error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto f = CreatorFixture::Against("ETH", false);  // the taker, Alice, locks the ether
+        ASSERT_EQ(f->Run(creator.SetSwapRoles(), {"utc-time-check"}), "utc-time-check");
+        f->swap->GetCommunication().data["alice"]["locktime-expiration"] = lock + 3600;
+        velkor::swaps::coinswap::protocol::CoinSwapAction action;
+        action.set_uuid(QUuid::createUuid().toString(QUuid::WithBraces).toStdString());
+        action.set_action("btc-fund-send");
+        action.set_swap_id("swap");
+        action.set_data(nlohmann::json({{"status", "success"},
+                                        {"locktime-expiration", c.lock},
+                                        {"fund-txid", std::string(64, 'a')},
+                                        {"fund-vout", 0},
+                                        {"fund-address", "bcrt1qcontract"}})
+                            .dump());
+        f->worker->AddSwapAction(action);
+        EXPECT_EQ(f->Run(creator.XxxFundWait(), {"xxx-fund-verify", "xxx-fund-error", "xxx-refund", "xxx-end"}), c.next);
+        const bool taken = std::string(c.next) == "xxx-fund-verify";
+        const nlohmann::json& bob = f->swap->GetCommunication().data["bob"];
+        EXPECT_EQ(bob.is_object() && bob.contains("locktime-expiration"), taken);
+        EXPECT_EQ(smc::v1::JsonHasKey(f->swap->GetBlockchainState().data, "bob", "fund-txid"), taken);
+        const auto& logs = f->swap->GetSwapLogs();
+        const bool logged = std::any_of(logs.begin(), logs.end(), [](const auto& entry) {
+            return entry.log.rfind("Counterparty's btc-fund-send message refused: locktime-expiration is not ", 0) == 0;
+        });
+        EXPECT_EQ(logged, !taken);
     }
 }
 

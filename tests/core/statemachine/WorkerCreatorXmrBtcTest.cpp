@@ -225,8 +225,8 @@ TEST(WorkerCreatorXmrBtcTest, RelativeLocksCountUnitsOf512SecondsFromTheirBlock)
     EXPECT_EQ(f.creator.GetLocktime2(state), 4194346u);
 
     // Without Alice's lock time the swap was never set up: the check is an error, not a yes.
-    EXPECT_THROW(f.creator.IsLocktime1Expired(state), json::type_error);
-    EXPECT_THROW(f.creator.IsRedeemMarginReached(state), json::type_error);
+    EXPECT_THROW(f.creator.IsLocktime1Expired(state), std::runtime_error);
+    EXPECT_THROW(f.creator.IsRedeemMarginReached(state), std::runtime_error);
     SetJsonValue(f.swap->GetCommunication().data, "alice", "locktime-1", 4194346);
     SetJsonValue(f.swap->GetCommunication().data, "alice", "locktime-2", 4194346);
     // Bob sends a redeem only while a quarter of the first lock, 5376 of its 21504 s, is left.

@@ -747,7 +747,6 @@ TEST_P(XmrBtcTransactionsChain, FeesOutsideTheirBoundsEndTheSwapBeforeAnythingIs
         {"The cancel fee of 178 is below its floor of 179 (179 virtual bytes at the relay rate or 50% of this "
          "wallet's fee estimate)",
          [](json& data) { data["cancel-tx-fee"] = "178"; }},
-        {"The refund fee is no amount", [](json& data) { data["refund-tx-fee"] = "-1"; }},
         // A redeem at 1 per virtual byte while the going rate is 20 races Alice's cancel.
         {"The redeem fee of 176 is below its floor of 1760 (176 virtual bytes at the relay rate or 50% of this "
          "wallet's fee estimate)",
@@ -774,6 +773,16 @@ TEST_P(XmrBtcTransactionsChain, FeesOutsideTheirBoundsEndTheSwapBeforeAnythingIs
         ExpectBobRefusedAndAliceTold(*alice_, *bob_, kFeeRefusal + c.refusal);
         EXPECT_FALSE(LockSent());
     }
+    // A fee that is no decimal amount of 64 bits is refused where Alice's message arrives, before
+    // Bob judges any fee: he signs and locks nothing.
+    NewSwap();
+    EXPECT_EQ(alice_->Run("btc-init-tx-send"), "btc-init-tx-wait");
+    alice_->DeliverTo(*bob_, [](const std::string&, json& data) { data["refund-tx-fee"] = "-1"; });
+    EXPECT_EQ(bob_->Run("xmr-init-tx-wait"), "xmr-init-tx-error");
+    EXPECT_TRUE(HasLog(*bob_->swap, "Counterparty's btc-init-tx-send message refused: refund-tx-fee is not a decimal "
+                                    "amount of at most 64 bits"));
+    EXPECT_FALSE(bob_->swap->GetTransactionData("btc-cancel-tx-sig-bob").has_value());
+    EXPECT_FALSE(LockSent());
     if (!bitcoin) {
         return;
     }

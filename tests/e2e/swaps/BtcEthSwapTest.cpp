@@ -346,6 +346,40 @@ protected:
         EXPECT_LT(lost, kSatFees);
     }
 
+    // Alice locked 0.01 BTC from one payment and Bob ether in his contract, and each took them back:
+    // to the unit, Alice holds her start less her fund's and her refund's fees, Bob his less the gas
+    // of his fund and his refund (his only sends on geth), Alice's ether is untouched and Bob's
+    // contract is empty.
+    void ExpectExactRefunds(const CoinSwap& alice, const CoinSwap& bob, int64_t takerSats, const cpp_int& makerWei,
+                            const cpp_int& takerWei) {
+        const auto fund = chains_->ConfirmedTransaction(CoinType::Bitcoin, ChainValue(alice, "alice", "fund-txid"));
+        const auto refund = chains_->ConfirmedTransaction(CoinType::Bitcoin, ChainValue(alice, "alice", "refund-txid"));
+        ASSERT_TRUE(fund && refund);
+        ASSERT_EQ(fund->inputs.size(), 1u);
+        ASSERT_EQ(refund->outputs.size(), 1u);
+        int64_t fundOut = 0;
+        for (const auto& output : fund->outputs) {
+            fundOut += output.value;
+        }
+        const int64_t fundFee = takerSats - fundOut;
+        const int64_t refundFee = 1'000'000 - refund->outputs[0].value;
+        EXPECT_GT(fundFee, 0);
+        EXPECT_GT(refundFee, 0);
+        EXPECT_LT(fundFee + refundFee, kSatFees);
+        EXPECT_EQ(Sats(*taker_, CoinType::Bitcoin), takerSats - fundFee - refundFee);
+        EXPECT_EQ(Sats(*maker_, CoinType::Bitcoin), 0);
+        EXPECT_EQ(Wei(*taker_), takerWei);
+        const auto gas = [&](const std::string& txid) {
+            const QJsonObject receipt = geth_->WaitForReceipt(QString::fromStdString(txid));
+            return cpp_int(receipt["gasUsed"].toString().toStdString()) *
+                   cpp_int(receipt["effectiveGasPrice"].toString().toStdString());
+        };
+        EXPECT_EQ(geth_->Call("eth_getTransactionCount", {QString::fromStdString(maker_->EthAddress()), "latest"}).toString(),
+                  "0x2");
+        EXPECT_EQ(Wei(*maker_), makerWei - gas(ChainValue(bob, "bob", "fund-txid")) - gas(ChainValue(bob, "bob", "refund-txid")));
+        EXPECT_EQ(geth_->Balance(QString::fromStdString(ChainValue(bob, "bob", "fund-address"))), "0");
+    }
+
     // The record finished out of error mode, with the status that says so and every point of
     // `road` (the road it ended on) passed.
     void ExpectEndedOn(const CoinSwap& swap, const std::vector<std::string>& road) {
@@ -626,6 +660,35 @@ TEST_P(BtcEthSwapLie, IsRefusedAndEachSideKeepsItsCoins) {
 INSTANTIATE_TEST_SUITE_P(Lies, BtcEthSwapLie, ::testing::Range<size_t>(0, 3),
                          [](const ::testing::TestParamInfo<size_t>& info) { return Lies().at(info.param).name; });
 
+// Bob names his contract's lock as 2^32 + T, where T is the lock his contract holds (the template
+// takes 4 bytes). Read cut to 32 bits by her check of his lock and whole by her late-redeem guard,
+// it would let Alice redeem past his lock: her redeem would move nothing and show him the secret.
+// Alice refuses the notice where it arrives, shows no secret, and each side takes its coins back
+// at its own lock, to the unit.
+TEST_F(BtcEthSwap, BobsLockTimePast32BitsIsRefusedWhereItArrivesAndEachSideTakesItsCoinsBack) {
+    settings_ = kShortSettings;
+    Rewrite(network_, "taker-node", "xxx-fund-send", [](nlohmann::json& data) {
+        if (data.contains("locktime-expiration")) {
+            data["locktime-expiration"] = data["locktime-expiration"].get<int64_t>() + (int64_t(1) << 32);
+        }
+    });
+    OpenWallets(std::nullopt, CoinType::Bitcoin);
+    const int64_t takerSats = Sats(*taker_, CoinType::Bitcoin);
+    const cpp_int makerWei = Wei(*maker_);
+    const cpp_int takerWei = Wei(*taker_);
+    Start(MakeBtcEthTrade("wide-lock", *maker_, *taker_, "ETH", "0.5", "BTC", "0.01"));
+    ASSERT_TRUE(RunToEnd("wide-lock", std::chrono::seconds(600)));
+    const auto alice = taker_->StoredSwap("wide-lock");
+    const auto bob = maker_->StoredSwap("wide-lock");
+    ASSERT_TRUE(alice && bob);
+    EXPECT_TRUE(HasSwapLog(*alice, "Counterparty's xxx-fund-send message refused: locktime-expiration is not a lock "
+                                   "time in seconds of at most 32 bits"));
+    EXPECT_FALSE(alice->GetCommunication().data["bob"].contains("locktime-expiration"));
+    EXPECT_FALSE(bob->GetCommunication().data["alice"].contains("secret-plain"));
+    ExpectRefunds("wide-lock", true, takerSats, makerWei);
+    ExpectExactRefunds(*alice, *bob, takerSats, makerWei, takerWei);
+}
+
 // Bob's wallet locks his ether for 6 s where Alice's expects 16 s (he told her his wallet agreed
 // to hers): however far his lock lies before hers, Alice refuses a contract that leaves her too
 // little time to redeem it before Bob may take it back, and never shows the secret; each side
@@ -705,35 +768,7 @@ TEST_F(BtcEthSwap, AliceBackWithLessThanHalfOfBobsLockLeftRefusesAndBothEndRefun
         ExpectEndedOn(*swap, {"start", "fund", "refund", "finish"});
     }
 
-    // Alice's bitcoin: the one payment she had went into her fund; she holds its change and her
-    // refund's output, the start less the two fees.
-    const auto fund = chains_->ConfirmedTransaction(CoinType::Bitcoin, ChainValue(*alice, "alice", "fund-txid"));
-    const auto refund = chains_->ConfirmedTransaction(CoinType::Bitcoin, ChainValue(*alice, "alice", "refund-txid"));
-    ASSERT_TRUE(fund && refund);
-    ASSERT_EQ(fund->inputs.size(), 1u);
-    ASSERT_EQ(refund->outputs.size(), 1u);
-    int64_t fundOut = 0;
-    for (const auto& output : fund->outputs) {
-        fundOut += output.value;
-    }
-    const int64_t fundFee = takerSats - fundOut;
-    const int64_t refundFee = 1'000'000 - refund->outputs[0].value;
-    EXPECT_GT(fundFee, 0);
-    EXPECT_GT(refundFee, 0);
-    EXPECT_LT(fundFee + refundFee, kSatFees);
-    EXPECT_EQ(Sats(*taker_, CoinType::Bitcoin), takerSats - fundFee - refundFee);
-    EXPECT_EQ(Sats(*maker_, CoinType::Bitcoin), 0);
-    // The ether: Alice sent nothing on geth; Bob sent his fund and his refund, and pays their gas.
-    EXPECT_EQ(Wei(*taker_), takerWei);
-    const auto gas = [&](const std::string& txid) {
-        const QJsonObject receipt = geth_->WaitForReceipt(QString::fromStdString(txid));
-        return cpp_int(receipt["gasUsed"].toString().toStdString()) *
-               cpp_int(receipt["effectiveGasPrice"].toString().toStdString());
-    };
-    EXPECT_EQ(geth_->Call("eth_getTransactionCount", {QString::fromStdString(maker_->EthAddress()), "latest"}).toString(),
-              "0x2");
-    EXPECT_EQ(Wei(*maker_), makerWei - gas(ChainValue(*bob, "bob", "fund-txid")) - gas(ChainValue(*bob, "bob", "refund-txid")));
-    EXPECT_EQ(geth_->Balance(QString::fromStdString(ChainValue(*bob, "bob", "fund-address"))), "0");
+    ExpectExactRefunds(*alice, *bob, takerSats, makerWei, takerWei);
 }
 
 // Alice checked Bob's contract with enough of his lock left, but her redeem cannot go out (she has

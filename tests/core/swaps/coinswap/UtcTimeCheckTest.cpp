@@ -90,7 +90,9 @@ TEST(UtcTimeCheckTest, ThePeersTimeDecidesTheCheckAndUnusableTimesAreInvalidData
         {"behind-limit", nlohmann::json{{"timestamp-ms", kNow - 300000}}.dump(), "UTC time checking successfully passed"},
         {"over-limit", nlohmann::json{{"timestamp-ms", kNow + 300001}}.dump(),
          "UTC time checking failed. The time difference is too big."},
-        {"float-time", R"({"timestamp-ms": 1800000000123.75})", "UTC time checking successfully passed"},
+        // An honest side writes its time as a whole number: one with a fraction is refused where
+        // it arrives, as every number of another type or width.
+        {"float-time", R"({"timestamp-ms": 1800000000123.75})", "Invalid data"},
         {"text-time", R"({"timestamp-ms": "1800000000000"})", "Invalid data"},
         {"huge-time", R"({"timestamp-ms": 1e300})", "Invalid data"},
         {"beyond-int64", R"({"timestamp-ms": 18446744073709551615})", "Invalid data"},
@@ -112,8 +114,7 @@ TEST(UtcTimeCheckTest, ThePeersTimeDecidesTheCheckAndUnusableTimesAreInvalidData
     EXPECT_EQ(passed.GetSwapStatusText(), std::optional<std::string>("Balance checking"));
     ASSERT_TRUE(WaitForCondition([&] { return fixture.taker.StoredSwap("over-limit")->IsErrorMode(); }));
     // The peer's time is kept as it was sent.
-    CoinSwap floating = *fixture.taker.StoredSwap("float-time");
-    EXPECT_EQ(floating.GetCommunication().data["maker-node"]["utc-timestamp-ms"], nlohmann::json(1800000000123.75));
+    EXPECT_EQ(passed.GetCommunication().data["maker-node"]["utc-timestamp-ms"], nlohmann::json(kNow + 300000));
 }
 
 TEST(UtcTimeCheckTest, ATimeArrivingAfterFiveHoursIsNotReadAndTheCheckTimesOut) {

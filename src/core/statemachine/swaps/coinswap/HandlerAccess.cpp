@@ -6,6 +6,7 @@
 #include "core/statemachine/swaps/coinswap/Context.h"
 #include "core/statemachine/swaps/coinswap/StateContextHelper.h"
 #include "core/statemachine/swaps/coinswap/StateNames.h"
+#include "core/statemachine/swaps/coinswap/SwapMessageValidator.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/SwapClock.h"
 #include "core/swaps/coinswap/SwapLog.h"
@@ -17,10 +18,13 @@
 #include "core/IWalletContext.h"
 #include "core/accounts/IAccount.h"
 #include "core/coins/Coin.h"
+#include "core/coins/Coins.h"
 #include "core/identity/WalletId.h"
 #include "core/orders/IOrder.h"
+#include "core/orders/OrderAsset.h"
 #include "core/trades/ITrade.h"
 
+#include <optional>
 #include <stdexcept>
 
 namespace velkor::core::statemachine::swaps::coinswap {
@@ -82,14 +86,56 @@ void SaveAndSignal(const IState& state, velkor::core::swaps::coinswap::CoinSwap&
     helper.EmitSwapUpdated(swap);
 }
 
+namespace {
+
+// The pair the swap runs between, from its coins (or, before they are resolved, the wallet's
+// coins of its trade); nothing when a coin is unknown.
+std::optional<SwapPair> PairOfSwap(const IState& state) {
+    const Context& context = ContextOf(state);
+    const velkor::core::swaps::coinswap::CoinSwap& swap = SwapOf(state);
+    auto alpha = swap.GetAlphaCoin();
+    auto beta = swap.GetBetaCoin();
+    if ((!alpha || !beta) && context.wallet != nullptr && swap.GetTrade()) {
+        if (const auto& coins = context.WalletContext()->GetCoins()) {
+            alpha = coins->FindByUid(swap.GetTrade()->GetAlphaAsset().coin_uid);
+            beta = coins->FindByUid(swap.GetTrade()->GetBetaAsset().coin_uid);
+        }
+    }
+    if (!alpha || !beta) {
+        return std::nullopt;
+    }
+    return SwapMessageValidator::PairOf(SwapMessageValidator::ChainOf(*alpha), SwapMessageValidator::ChainOf(*beta));
+}
+
+}  // namespace
+
 Received ReceiveAction(const IState& state, const std::string& name, nlohmann::json& data) {
     StateContextHelper& helper = HelperOf(state);
     const auto action = helper.PopSwapAction(name);
     if (!action) {
         return Received::None;
     }
-    helper.SendMessageConfirmToPeer(action->uuid(), true, SwapOf(state));
-    return helper.ParseActionData(*action, data) ? Received::Data : Received::Unreadable;
+    velkor::core::swaps::coinswap::CoinSwap& swap = SwapOf(state);
+    helper.SendMessageConfirmToPeer(action->uuid(), true, swap);
+    nlohmann::json parsed;
+    if (!helper.ParseActionData(*action, parsed)) {
+        return Received::Unreadable;
+    }
+    // Every value the handlers read from the peer is checked here, once, against its message's
+    // table: a handler never sees a message that does not fit, so no two readers of one field can
+    // take it two ways (a lock time cut to 32 bits by one and read whole by another).
+    const std::optional<SwapPair> pair = PairOfSwap(state);
+    const std::optional<std::string> refusal =
+        pair ? SwapMessageValidator::Check(*pair, name, parsed) : std::optional<std::string>("the swap's coins are unknown");
+    if (refusal) {
+        VLOG_ERROR(velkor::log::Main) << "swap " << swap.GetSwapId() << ": peer message " << name << " refused: " << *refusal;
+        AppendSwapLog(swap, velkor::core::swaps::coinswap::SwapLog::kFailure,
+                      "Counterparty's " + name + " message refused: " + *refusal);
+        SaveAndSignal(state, swap);
+        return Received::Unreadable;
+    }
+    data = std::move(parsed);
+    return Received::Data;
 }
 
 bool TakeSetupRefusal(const IState& state) {

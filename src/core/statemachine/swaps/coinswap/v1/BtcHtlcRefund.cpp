@@ -122,7 +122,7 @@ bool SendHtlcRefund(IState& state, const HtlcRefundTrack& track) {
     // After a refused fund this road is taken before this side's lock: the chain would refuse the
     // refund till then, so none is built or sent (the spend of the script is followed above).
     const nlohmann::json& chain = swap.GetBlockchainState().data;
-    const int64_t lock = GetJsonUInt(swap.GetCommunication().data, own, "locktime-expiration");
+    const int64_t lock = GetJsonUInt32(swap.GetCommunication().data, own, "locktime-expiration");
     if (!LegTransaction::Read(chain, own, LegTransaction::kRefund).txid && SwapClock::NowMs() / 1000 < lock) {
         return false;
     }

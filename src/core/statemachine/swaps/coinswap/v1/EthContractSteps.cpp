@@ -735,18 +735,12 @@ bool TakeContractNotice(IState& state, const TheirContract& their) {
         return state.SetNextState(their.error);
     }
     const std::string counterparty = creator.GetSwapRoleName(state, true);
-    const nlohmann::json expiration = FieldOf(data, "locktime-expiration");
-    int64_t seconds = 0;
-    if (!JsonNumberToInt64(expiration, seconds)) {
-        throw std::runtime_error("invalid lock time");
-    }
+    const uint32_t seconds = JsonToUInt32(FieldOf(data, "locktime-expiration"));
     // Alice's lock was agreed, and checked, at setup: a contract under another one is not the
     // swap Bob agreed to (an earlier lock would let her take her coins back before he can use
     // the secret she shows).
     if (role != Role::Alice) {
-        int64_t agreed = 0;
-        const nlohmann::json stored = GetJsonValue(Communication(state), counterparty, "locktime-expiration");
-        if (!JsonNumberToInt64(stored, agreed) || agreed != seconds) {
+        if (GetJsonUInt32(Communication(state), counterparty, "locktime-expiration") != seconds) {
             AppendLog(swap, SwapLog::kFailure, side + " " + code + " fund transaction has another lock time than agreed");
             SaveAndSignal(state, swap);
             return state.SetNextState(their.error);
@@ -970,7 +964,7 @@ bool ConfirmTheirRedeem(IState& state, const TheirContract& their) {
 }
 
 bool LeavesRedeemTime(IState& state, int64_t bobLockSeconds) {
-    const int64_t bob = GetJsonInt64(SwapOf(state).GetCommunication().data, "bob", "locktime-expiration");
+    const int64_t bob = GetJsonUInt32(SwapOf(state).GetCommunication().data, "bob", "locktime-expiration");
     return SwapClock::NowMs() / 1000 + bobLockSeconds / 4 <= bob;
 }
 

@@ -13,6 +13,7 @@
 #include "core/statemachine/swaps/coinswap/StateContextHelper.h"
 #include "core/statemachine/swaps/coinswap/StateMachine.h"
 #include "core/statemachine/swaps/coinswap/StateNames.h"
+#include "core/statemachine/swaps/coinswap/SwapMessageValidator.h"
 #include "core/statemachine/swaps/coinswap/v1/StateRows.h"
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorBtcBtc.h"
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorCommon.h"
@@ -41,15 +42,6 @@ std::pair<CoinPtr, CoinPtr> TradeCoins(const IContext* context) {
         return {};
     }
     return {coins->FindByUid(trade->GetAlphaAsset().coin_uid), coins->FindByUid(trade->GetBetaAsset().coin_uid)};
-}
-
-using velkor::core::coins::CoinType;
-
-CoinType ChainType(const CoinPtr& coin) {
-    if (coin->token_type == velkor::core::coins::TokenType::Token && coin->parent) {
-        return coin->parent->coin_type;
-    }
-    return coin->coin_type;
 }
 
 }  // namespace
@@ -135,27 +127,19 @@ bool Factory::BuildCoinSwapStates(const std::shared_ptr<IStateMachine>& machine)
     if (!alphaCoin || !betaCoin) {
         return false;
     }
-    const CoinType a = ChainType(alphaCoin);
-    const CoinType b = ChainType(betaCoin);
-    const auto btcLike = [](CoinType type) { return type == CoinType::Bitcoin || type == CoinType::Orvelle; };
-    switch (a) {
-    case CoinType::Monero:
-        return btcLike(b) ? BuildXmrBtcStateMachine(machine) : BuildXmrEthStateMachine(machine);
-    case CoinType::Bitcoin:
-        return b == CoinType::Monero    ? BuildXmrBtcStateMachine(machine)
-               : b == CoinType::Orvelle ? BuildBtcBtcStates(machine)
-                                        : BuildBtcEthStates(machine);
-    case CoinType::Orvelle:
-        return b == CoinType::Monero    ? BuildXmrBtcStateMachine(machine)
-               : b == CoinType::Bitcoin ? BuildBtcBtcStates(machine)
-                                        : BuildBtcEthStates(machine);
-    case CoinType::Ethereum:
-        return b == CoinType::Monero ? BuildXmrEthStateMachine(machine)
-               : btcLike(b)          ? BuildBtcEthStates(machine)
-                                     : BuildEthEthStates(machine);
-    default:
-        return b == CoinType::Orvelle ? BuildBtcEthStates(machine) : BuildEthEthStates(machine);
+    switch (SwapMessageValidator::PairOf(SwapMessageValidator::ChainOf(*alphaCoin), SwapMessageValidator::ChainOf(*betaCoin))) {
+    case SwapPair::BtcBtc:
+        return BuildBtcBtcStates(machine);
+    case SwapPair::BtcEth:
+        return BuildBtcEthStates(machine);
+    case SwapPair::EthEth:
+        return BuildEthEthStates(machine);
+    case SwapPair::XmrBtc:
+        return BuildXmrBtcStateMachine(machine);
+    case SwapPair::XmrEth:
+        break;
     }
+    return BuildXmrEthStateMachine(machine);
 }
 
 bool Factory::BuildBtcBtcStates(const std::shared_ptr<IStateMachine>& machine) {

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <stdexcept>
 
 namespace velkor::core::statemachine::swaps::coinswap::v1 {
 
@@ -73,24 +74,27 @@ T FloatTo(double value) {
 
 }  // namespace
 
-uint32_t GetJsonUInt(const nlohmann::json& json, const std::string& section, const std::string& key) {
+uint32_t JsonToUInt32(const nlohmann::json& value) {
+    if (value.is_number_unsigned() && value.get<uint64_t>() <= std::numeric_limits<uint32_t>::max()) {
+        return static_cast<uint32_t>(value.get<uint64_t>());
+    }
+    if (value.is_number_integer() && value.get<int64_t>() >= 0 &&
+        value.get<int64_t>() <= int64_t(std::numeric_limits<uint32_t>::max())) {
+        return static_cast<uint32_t>(value.get<int64_t>());
+    }
+    if (value.is_number_float()) {
+        const double number = value.get<double>();
+        if (std::isfinite(number) && std::trunc(number) == number && number >= 0 &&
+            number <= double(std::numeric_limits<uint32_t>::max())) {
+            return static_cast<uint32_t>(number);
+        }
+    }
+    throw std::runtime_error("invalid 32-bit number");
+}
+
+uint32_t GetJsonUInt32(const nlohmann::json& json, const std::string& section, const std::string& key) {
     const nlohmann::json* value = FindValue(json, section, key);
-    if (value == nullptr) {
-        return 0;
-    }
-    if (value->is_boolean()) {
-        return value->get<bool>() ? 1 : 0;
-    }
-    if (value->is_number_unsigned()) {
-        return static_cast<uint32_t>(value->get<uint64_t>());
-    }
-    if (value->is_number_integer()) {
-        return static_cast<uint32_t>(static_cast<uint64_t>(value->get<int64_t>()));
-    }
-    if (value->is_number_float()) {
-        return static_cast<uint32_t>(FloatTo<uint64_t>(value->get<double>()));
-    }
-    return 0;
+    return value == nullptr || value->is_null() ? 0 : JsonToUInt32(*value);
 }
 
 int64_t GetJsonInt64(const nlohmann::json& json, const std::string& section, const std::string& key) {

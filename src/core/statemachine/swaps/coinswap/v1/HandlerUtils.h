@@ -41,9 +41,13 @@ class EthBuildParams;
 
 namespace velkor::core::statemachine::swaps::coinswap::v1 {
 
-// Integers, unsigned and floating numbers (converted), booleans as 0 or 1; wider values keep
-// their low 32 bits; 0 otherwise.
-uint32_t GetJsonUInt(const nlohmann::json& json, const std::string& section, const std::string& key);
+// A lock time, lock length or other 32-bit number of a swap as every reader takes it: a whole
+// number from 0 to 2^32 - 1 (a floating number of an older record counts when it has no
+// fraction). Anything else throws std::runtime_error "invalid 32-bit number": a value cut to 32
+// bits by one reader and read whole by another would be two different lock times.
+uint32_t JsonToUInt32(const nlohmann::json& value);
+// JsonToUInt32 of the value; 0 when it is absent or null.
+uint32_t GetJsonUInt32(const nlohmann::json& json, const std::string& section, const std::string& key);
 // Integers, unsigned and floating numbers (converted; a non-finite or out-of-range float gives 0);
 // 0 otherwise, booleans included.
 int64_t GetJsonInt64(const nlohmann::json& json, const std::string& section, const std::string& key);

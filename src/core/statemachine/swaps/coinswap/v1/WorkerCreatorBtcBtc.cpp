@@ -219,14 +219,14 @@ velkor::config::SwapTimings WorkerCreatorBtcBtc::GetTimings(IState& state) const
 bool WorkerCreatorBtcBtc::IsLocktimeValid(IState& state) const {
     const velkor::config::SwapTimings timings = GetTimings(state);
     const nlohmann::json& communication = SwapCommunication(state);
-    // A missing or non-numeric value is the JSON library's type error, which the caller reports.
-    const auto locktime1 = GetJsonValue(communication, "alice", "locktime-1").get<int32_t>();
-    const auto locktime2 = GetJsonValue(communication, "alice", "locktime-2").get<int32_t>();
+    // A missing value or one that is no 32-bit whole number throws, which the caller reports.
+    const auto locktime1 = JsonToUInt32(GetJsonValue(communication, "alice", "locktime-1"));
+    const auto locktime2 = JsonToUInt32(GetJsonValue(communication, "alice", "locktime-2"));
     if (static_cast<int64_t>(locktime1) != timings.btc_btc_locktime_1 ||
         static_cast<int64_t>(locktime2) != timings.btc_btc_locktime_2) {
         return false;
     }
-    const int64_t expiration = GetJsonUInt(communication, "alice", "locktime-expiration");
+    const int64_t expiration = GetJsonUInt32(communication, "alice", "locktime-expiration");
     const int64_t expected = NowSeconds() + timings.btc_btc_locktime_1;
     return std::llabs(expiration - expected) <= static_cast<int64_t>(timings.locktime_tolerance);
 }
@@ -237,7 +237,7 @@ bool WorkerCreatorBtcBtc::IsStartTimeoutExpired(IState& state) const {
 
 bool WorkerCreatorBtcBtc::IsFundsBlockingTimeExpired(IState& state, int32_t role) const {
     const velkor::config::SwapTimings timings = GetTimings(state);
-    const int64_t aliceExpiration = GetJsonUInt(SwapCommunication(state), "alice", "locktime-expiration");
+    const int64_t aliceExpiration = GetJsonUInt32(SwapCommunication(state), "alice", "locktime-expiration");
     if (Role(role) == Role::Alice) {
         const std::optional<nlohmann::json> start = SwapOf(state).GetCommonData("start-timestamp-ms");
         int64_t startMs = 0;
@@ -254,7 +254,7 @@ bool WorkerCreatorBtcBtc::IsFundsBlockingTimeExpired(IState& state, int32_t role
 }
 
 bool WorkerCreatorBtcBtc::IsLocktimeExpired(IState& state, int32_t role) const {
-    const int64_t expiration = GetJsonUInt(SwapCommunication(state), SwapRoleToString(role), "locktime-expiration");
+    const int64_t expiration = GetJsonUInt32(SwapCommunication(state), SwapRoleToString(role), "locktime-expiration");
     return NowSeconds() >= expiration;
 }
 

@@ -128,8 +128,8 @@ btcbtc::HtlcTheirFund TheirFund() {
     track.lock_sound = [](IState& s) {
         const WorkerCreatorBtcBtc creator;
         const nlohmann::json& communication = SwapOf(s).GetCommunication().data;
-        const int64_t mine = GetJsonUInt(communication, "alice", "locktime-expiration");
-        const int64_t theirs = GetJsonUInt(communication, "bob", "locktime-expiration");
+        const int64_t mine = GetJsonUInt32(communication, "alice", "locktime-expiration");
+        const int64_t theirs = GetJsonUInt32(communication, "bob", "locktime-expiration");
         return mine > theirs && mine - theirs >= creator.GetTimings(s).btc_btc_locktime_2;
     };
     return track;

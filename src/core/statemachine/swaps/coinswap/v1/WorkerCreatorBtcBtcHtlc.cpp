@@ -146,7 +146,7 @@ Script WorkerCreatorBtcBtc::GetHtlcScript(IState& state, bool counterparty) cons
     const nlohmann::json redeemIdentity = GetJsonValue(communication, redeemer, "wallet-redeem-identity");
     const nlohmann::json refundIdentity = GetJsonValue(communication, funder, "wallet-refund-identity");
     const Bytes secretHash = Decode32(GetJsonValue(communication, "alice", "secret-hash"), "secret hash");
-    const uint32_t locktime = GetJsonUInt(communication, funder, "locktime-expiration");
+    const uint32_t locktime = GetJsonUInt32(communication, funder, "locktime-expiration");
     const CoinPtr coin = counterparty ? GetToCoin(state) : GetFromCoin(state);
     const bool testnet = IsFromAccountTestnet(state);
     // Both identities are key hashes of the coin's own network: 20-byte version-0 programs.
@@ -256,7 +256,7 @@ WorkerCreatorBtcBtc::BuildParamsPtr WorkerCreatorBtcBtc::GetBuildParams(const st
     const Script script = GetHtlcScript(state, false);
     params->tx_size_vbytes = GetRefundTxVsize(state);
     params->address = GetJsonString(communication, own, "wallet-refund-identity");
-    params->lock_time = GetJsonUInt(communication, own, "locktime-expiration");
+    params->lock_time = GetJsonUInt32(communication, own, "locktime-expiration");
     params->sequence = kReplaceableSequence;
     params->data_stack = std::vector<Bytes>{Bytes(kSignatureRoom, 0), PublicKey(keys.refund_key), Bytes{}, script.GetBytes()};
     params->script = script;

@@ -92,7 +92,7 @@ bool WorkerCreatorBtcBtc::IsRedeemTimeLeft(IState& state) const {
     // with the secret it reveals, Alice's too. A margin as long as Bob's whole lock would leave
     // no moment to redeem, so it is at most half of it.
     const int64_t margin = std::min<int64_t>(timings.btc_btc_spare_locktime, timings.btc_btc_locktime_2 / 2);
-    const int64_t bobLock = GetJsonUInt(SwapOf(state).GetCommunication().data, "bob", "locktime-expiration");
+    const int64_t bobLock = GetJsonUInt32(SwapOf(state).GetCommunication().data, "bob", "locktime-expiration");
     return SwapClock::NowMs() / 1000 + margin <= bobLock;
 }
 

@@ -55,7 +55,7 @@ SwapContract::Terms ContractTerms(IState& state, const std::string& funder, cons
     const nlohmann::json& data = SwapOf(state).GetCommunication().data;
     SwapContract::Terms terms;
     terms.secretHash = GetJsonString(data, "alice", "secret-hash");
-    terms.lockTime = GetJsonUInt(data, funder, "locktime-expiration");
+    terms.lockTime = GetJsonUInt32(data, funder, "locktime-expiration");
     terms.redeemAddress = GetJsonString(data, other, "wallet-redeem-identity");
     terms.refundAddress = GetJsonString(data, funder, "wallet-refund-identity");
     if (!IsHexOfWidth(terms.secretHash, 64) || !IsHexOfWidth(terms.redeemAddress, 40) ||

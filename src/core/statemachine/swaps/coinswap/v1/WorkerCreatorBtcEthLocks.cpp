@@ -47,13 +47,13 @@ uint32_t WorkerCreatorBtcEth::GetFundTimeout(IState& state) const {
 bool WorkerCreatorBtcEth::ValidateLocktimes(IState& state) const {
     const velkor::config::SwapTimings timings = GetTimings(state);
     const nlohmann::json& communication = SwapOf(state).GetCommunication().data;
-    // A missing or non-numeric length is the JSON library's type error, which the caller reports.
-    const auto locktime1 = GetJsonValue(communication, "alice", "locktime-1").get<uint32_t>();
-    const auto locktime2 = GetJsonValue(communication, "alice", "locktime-2").get<uint32_t>();
+    // A missing length or one that is no 32-bit whole number throws, which the caller reports.
+    const auto locktime1 = JsonToUInt32(GetJsonValue(communication, "alice", "locktime-1"));
+    const auto locktime2 = JsonToUInt32(GetJsonValue(communication, "alice", "locktime-2"));
     if (locktime1 != timings.btc_eth_locktime_1 || locktime2 != timings.btc_eth_locktime_2) {
         return false;
     }
-    const int64_t expiration = GetJsonUInt(communication, "alice", "locktime-expiration");
+    const int64_t expiration = GetJsonUInt32(communication, "alice", "locktime-expiration");
     const int64_t expected = SwapClock::NowMs() / 1000 + timings.btc_eth_locktime_1;
     return std::llabs(expiration - expected) <= static_cast<int64_t>(timings.locktime_tolerance);
 }
@@ -70,14 +70,14 @@ bool WorkerCreatorBtcEth::IsFundTimeoutExpired(IState& state, int32_t role) cons
             return true;
         }
     }
-    const int64_t aliceExpiration = GetJsonUInt(SwapOf(state).GetCommunication().data, "alice", "locktime-expiration");
+    const int64_t aliceExpiration = GetJsonUInt32(SwapOf(state).GetCommunication().data, "alice", "locktime-expiration");
     const int64_t deadline = aliceExpiration - static_cast<int64_t>(timings.btc_eth_locktime_1) +
                              static_cast<int64_t>(timings.btc_eth_fund_timeout);
     return SwapClock::NowMs() / 1000 >= deadline;
 }
 
 bool WorkerCreatorBtcEth::IsLocktimeExpired(IState& state, int32_t role) const {
-    const int64_t expiration = GetJsonUInt(SwapOf(state).GetCommunication().data, SwapRoleToString(role), "locktime-expiration");
+    const int64_t expiration = GetJsonUInt32(SwapOf(state).GetCommunication().data, SwapRoleToString(role), "locktime-expiration");
     return SwapClock::NowMs() / 1000 >= expiration;
 }
 

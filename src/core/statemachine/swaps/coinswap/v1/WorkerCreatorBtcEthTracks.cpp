@@ -146,8 +146,8 @@ bool TooLateToFund(IState& state, Role role) {
 bool BobsLockIsSound(IState& state) {
     const velkor::config::SwapTimings timings = WorkerCreatorBtcEth().GetTimings(state);
     const nlohmann::json& communication = SwapOf(state).GetCommunication().data;
-    const int64_t alice = GetJsonUInt(communication, "alice", "locktime-expiration");
-    const int64_t bob = GetJsonUInt(communication, "bob", "locktime-expiration");
+    const int64_t alice = GetJsonUInt32(communication, "alice", "locktime-expiration");
+    const int64_t bob = GetJsonUInt32(communication, "bob", "locktime-expiration");
     const int64_t gap = static_cast<int64_t>(timings.btc_eth_locktime_1) - static_cast<int64_t>(timings.btc_eth_fund_timeout) -
                         static_cast<int64_t>(timings.btc_eth_locktime_2);
     const int64_t left = bob - SwapClock::NowMs() / 1000;

@@ -182,9 +182,9 @@ velkor::config::SwapTimings WorkerCreatorEthEth::GetTimings(IState& state) const
 bool WorkerCreatorEthEth::ValidateLocktimes(IState& state) const {
     const velkor::config::SwapTimings timings = GetTimings(state);
     const nlohmann::json& communication = SwapOf(state).GetCommunication().data;
-    // A missing or non-numeric value is the JSON library's type error, which the caller reports.
-    const auto locktime1 = GetJsonValue(communication, "alice", "locktime-1").get<int64_t>();
-    const auto locktime2 = GetJsonValue(communication, "alice", "locktime-2").get<int64_t>();
+    // A missing value or one that is no 32-bit whole number throws, which the caller reports.
+    const auto locktime1 = int64_t(JsonToUInt32(GetJsonValue(communication, "alice", "locktime-1")));
+    const auto locktime2 = int64_t(JsonToUInt32(GetJsonValue(communication, "alice", "locktime-2")));
     if (locktime1 != static_cast<int64_t>(timings.eth_eth_locktime_1) ||
         locktime2 != static_cast<int64_t>(timings.eth_eth_locktime_2)) {
         return false;
@@ -195,7 +195,7 @@ bool WorkerCreatorEthEth::ValidateLocktimes(IState& state) const {
     if (static_cast<int64_t>(timings.eth_eth_fund_timeout) + timings.eth_eth_locktime_2 >= timings.eth_eth_locktime_1) {
         return false;
     }
-    const int64_t expiration = GetJsonInt64(communication, "alice", "locktime-expiration");
+    const int64_t expiration = GetJsonUInt32(communication, "alice", "locktime-expiration");
     const int64_t expected = EthEthNowSeconds() + timings.eth_eth_locktime_1;
     return std::llabs(expiration - expected) <= static_cast<int64_t>(timings.locktime_tolerance);
 }
@@ -216,7 +216,7 @@ bool WorkerCreatorEthEth::IsFundTimeoutExpired(IState& state, int32_t role) cons
             return true;
         }
     }
-    const int64_t aliceExpiration = GetJsonInt64(SwapOf(state).GetCommunication().data, "alice", "locktime-expiration");
+    const int64_t aliceExpiration = GetJsonUInt32(SwapOf(state).GetCommunication().data, "alice", "locktime-expiration");
     const int64_t deadline = aliceExpiration - static_cast<int64_t>(timings.eth_eth_locktime_1) +
                              static_cast<int64_t>(timings.eth_eth_fund_timeout);
     return EthEthNowSeconds() >= deadline;
@@ -224,7 +224,7 @@ bool WorkerCreatorEthEth::IsFundTimeoutExpired(IState& state, int32_t role) cons
 
 bool WorkerCreatorEthEth::IsLocktimeExpired(IState& state, int32_t role) const {
     const int64_t expiration =
-        GetJsonInt64(SwapOf(state).GetCommunication().data, SwapRoleToString(role), "locktime-expiration");
+        GetJsonUInt32(SwapOf(state).GetCommunication().data, SwapRoleToString(role), "locktime-expiration");
     // The contract pays its refund only in a block whose time is past its lock time, and a block
     // made at once may carry this very second: a refund sent earlier is refused and costs its gas.
     return EthEthNowSeconds() > expiration;

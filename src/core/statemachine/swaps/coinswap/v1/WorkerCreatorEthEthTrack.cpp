@@ -100,8 +100,8 @@ ethcontract::TheirContract EthEthTheirContract() {
         // still has time to redeem hers, and late enough that she can redeem his first.
         const WorkerCreatorEthEth creator;
         const velkor::config::SwapTimings timings = creator.GetTimings(s);
-        const int64_t ownExpiration = GetJsonInt64(ethcontract::Communication(s), "alice", "locktime-expiration");
-        const int64_t theirExpiration = GetJsonInt64(ethcontract::Communication(s), "bob", "locktime-expiration");
+        const int64_t ownExpiration = GetJsonUInt32(ethcontract::Communication(s), "alice", "locktime-expiration");
+        const int64_t theirExpiration = GetJsonUInt32(ethcontract::Communication(s), "bob", "locktime-expiration");
         const int64_t margin = static_cast<int64_t>(timings.eth_eth_locktime_1) -
                                static_cast<int64_t>(timings.eth_eth_fund_timeout) -
                                static_cast<int64_t>(timings.eth_eth_locktime_2);
@@ -367,7 +367,7 @@ WorkerCreator::Handler WorkerCreatorEthEth::XxxFundWaitConfirm() const {
             // The counterparty learns where to look; it checks everything on the chain itself.
             nlohmann::json notice = {{"status", "success"},
                                      {"fund-txid", confirmed.txid},
-                                     {"locktime-expiration", GetJsonInt64(Communication(state), role, "locktime-expiration")}};
+                                     {"locktime-expiration", GetJsonUInt32(Communication(state), role, "locktime-expiration")}};
             if (token) {
                 notice["deploy-txid"] = GetJsonString(chain, role, "deploy-txid");
                 notice["deploy-address"] = address;

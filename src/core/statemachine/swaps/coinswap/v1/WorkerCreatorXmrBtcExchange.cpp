@@ -131,8 +131,8 @@ using xmrbtc::Text;
 
 bool WorkerCreatorXmrBtc::CheckRelativeLocktimes(IState& state) const {
     const nlohmann::json& data = SwapOf(state).GetCommunication().data;
-    const auto locktime1 = GetJsonValue(data, "alice", "locktime-1").get<uint32_t>();
-    const auto locktime2 = GetJsonValue(data, "alice", "locktime-2").get<uint32_t>();
+    const auto locktime1 = JsonToUInt32(GetJsonValue(data, "alice", "locktime-1"));
+    const auto locktime2 = JsonToUInt32(GetJsonValue(data, "alice", "locktime-2"));
     return locktime1 == GetLocktime1(state) && locktime2 == locktime1;
 }
 

@@ -72,8 +72,8 @@ constexpr int64_t kRedeemMarginDivisor = 4;
 
 // The seconds of the relative lock `lockKey` of Alice's setup data.
 int64_t RelativeLockSeconds(IState& state, const char* lockKey) {
-    // An absent lock time is the JSON library's type error: a swap without one was never set up.
-    const uint32_t lock = GetJsonValue(SwapOf(state).GetCommunication().data, "alice", lockKey).get<uint32_t>();
+    // An absent lock time throws: a swap without one was never set up.
+    const uint32_t lock = JsonToUInt32(GetJsonValue(SwapOf(state).GetCommunication().data, "alice", lockKey));
     return int64_t(lock & 0xFFFF) * kLockUnitSeconds;
 }
 

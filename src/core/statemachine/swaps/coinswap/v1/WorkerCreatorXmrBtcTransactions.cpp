@@ -152,7 +152,7 @@ std::shared_ptr<BtcBuildParams> WorkerCreatorXmrBtc::BuildTransactionParams(ISta
         key.private_key = xmrbtc::StoredKey(data, own, "btc-prv-redeem-key");
     } else if (name == "cancel-tx") {
         params->fee = xmrbtc::StoredAmount(swap, "cancel-tx-fee");
-        params->sequence = GetJsonValue(data, "alice", "locktime-1").get<uint32_t>();
+        params->sequence = JsonToUInt32(GetJsonValue(data, "alice", "locktime-1"));
         params->address = xmrbtc::ScriptAddress(*account, cancel);
         if (params->address->empty()) {
             return nullptr;
@@ -170,7 +170,7 @@ std::shared_ptr<BtcBuildParams> WorkerCreatorXmrBtc::BuildTransactionParams(ISta
         key.private_key = xmrbtc::StoredKey(data, own, "btc-prv-refund-key");
     } else {
         params->fee = xmrbtc::StoredAmount(swap, "punish-tx-fee");
-        params->sequence = GetJsonValue(data, "alice", "locktime-2").get<uint32_t>();
+        params->sequence = JsonToUInt32(GetJsonValue(data, "alice", "locktime-2"));
         params->address = GetJsonValue(data, "bob", "wallet-redeem-identity").get<std::string>();
         params->script = cancel;
         params->data_stack = std::vector<Bytes>{xmrbtc::kSignatureSpace, {}, cancel.GetBytes()};

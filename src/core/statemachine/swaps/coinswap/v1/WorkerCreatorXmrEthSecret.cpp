@@ -392,9 +392,10 @@ bool XmrEthWaitSpend(IState& state, const XmrEthSpendWatch& watch) {
         nlohmann::json data;
         switch (ReceiveAction(state, watch.action, data)) {
         case Received::None:
-            return XmrEthNothingSpent(state, watch, watch.scan_state, true);
+        // A notice that is no notice changes nothing: the chain shows the call, if there is one,
+        // and this side's own way out still runs on its time.
         case Received::Unreadable:
-            return state.SetNextState(watch.error_state);
+            return XmrEthNothingSpent(state, watch, watch.scan_state, true);
         case Received::Data:
             break;
         }

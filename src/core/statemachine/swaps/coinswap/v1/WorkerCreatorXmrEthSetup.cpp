@@ -236,8 +236,8 @@ velkor::config::Confirmations WorkerCreatorXmrEth::GetXmrConfirmations(IState& s
 
 bool WorkerCreatorXmrEth::CheckLocktimes(IState& state) const {
     const nlohmann::json& talk = SwapOf(state).GetCommunication().data;
-    const int64_t first = GetJsonValue(talk, "alice", "locktime-1-sec").get<int64_t>();
-    const int64_t second = GetJsonValue(talk, "alice", "locktime-2-sec").get<int64_t>();
+    const int64_t first = int64_t(JsonToUInt32(GetJsonValue(talk, "alice", "locktime-1-sec")));
+    const int64_t second = int64_t(JsonToUInt32(GetJsonValue(talk, "alice", "locktime-2-sec")));
     const auto timings = GetTimings(state);
     return first == int64_t(timings.xmr_eth_window_1) && second == int64_t(timings.xmr_eth_window_2);
 }
