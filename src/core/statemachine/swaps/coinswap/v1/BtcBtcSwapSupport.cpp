@@ -408,14 +408,14 @@ void BumpFeeIfStuck(IState& state, BitcoinAccount& account, const std::string& o
 
 namespace {
 
-// A child that spends output `vout` (worth `value`) of `fundTxid` and pays what is left after
+// A child that spends output `vout` (worth `value`) of `parentTxid` and pays what is left after
 // `fee` back to the key's own script, signed and replaceable; nothing when it cannot be signed.
-std::optional<velkor::core::bitcoin::chain::Transaction> SignFundChild(
-    const BitcoinAccount& account, const velkor::core::hdwallet::KeyData& key, const std::string& fundTxid,
+std::optional<velkor::core::bitcoin::chain::Transaction> SignChild(
+    const BitcoinAccount& account, const velkor::core::hdwallet::KeyData& key, const std::string& parentTxid,
     uint32_t vout, uint64_t value, uint64_t fee) {
     using velkor::core::bitcoin::chain::Script;
     const velkor::core::bitcoin::UtxoData selection{velkor::core::bitcoin::KeyUtxos{
-        key, {velkor::core::bitcoin::BtcUtxo{vout, static_cast<int64_t>(value), fundTxid, 0,
+        key, {velkor::core::bitcoin::BtcUtxo{vout, static_cast<int64_t>(value), parentTxid, 0,
                                              velkor::core::bitcoin::UtxoType::WITNESS_V0_KEYHASH}}}};
     velkor::core::bitcoin::chain::Transaction tx;
     tx.version = 2;
@@ -473,7 +473,7 @@ bool SendLiftingChild(IState& state, BitcoinAccount& account, const std::string&
         }
         oldChildFee = value - old->outputs[0].value;
     }
-    const auto trial = SignFundChild(account, lift.key, parentTxid, lift.vout, value, 0);
+    const auto trial = SignChild(account, lift.key, parentTxid, lift.vout, value, 0);
     if (!trial) {
         return refuse("the child cannot be signed");
     }
@@ -493,7 +493,7 @@ bool SendLiftingChild(IState& state, BitcoinAccount& account, const std::string&
         return refuse("the fee ceiling or the output leaves no room for a higher fee");
     }
     const uint64_t childFee = packageFee - lift.parent_fee;
-    const auto child = SignFundChild(account, lift.key, parentTxid, lift.vout, value, childFee);
+    const auto child = SignChild(account, lift.key, parentTxid, lift.vout, value, childFee);
     if (!child) {
         return refuse("the child cannot be signed");
     }
