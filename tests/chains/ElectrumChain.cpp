@@ -51,6 +51,13 @@ int ElectrumChain::Mine(int blocks) {
     return process_.Control("mine", {{"blocks", blocks}}).toInt();
 }
 
+QString ElectrumChain::MineWith(const QStringList& transactions) {
+    if (kind_ != Kind::Bitcoin) {
+        throw std::runtime_error("only the btcd chain mines a block of given transactions");
+    }
+    return process_.Control("mine_with", {{"transactions", QJsonArray::fromStringList(transactions)}}).toString();
+}
+
 int ElectrumChain::Height() const {
     return process_.Control("height").toInt();
 }

@@ -42,6 +42,11 @@ public:
 
     // Mines blocks and returns the new height.
     int Mine(int blocks = 1);
+    // Bitcoin only: mines one block holding these raw transactions (hex), in order, as a miner
+    // does who takes what btcd's pool refuses by its relay rules (which it applies in regtest too:
+    // a branch selector other than 0x01, say); the block is judged by consensus alone. Returns the
+    // block's hash.
+    QString MineWith(const QStringList& transactions);
     int Height() const;
 
     struct Payment {

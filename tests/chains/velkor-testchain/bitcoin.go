@@ -120,6 +120,7 @@ func startBitcoin(ctx context.Context, o options) (chain, error) {
 		}
 	}
 	handlers["fund"] = fundControl(walletTestnetParams, w, b.ix, b.broadcast, b.mine)
+	handlers["mine_with"] = b.mineWithControl
 	handlers["set_fee_rate"] = func(p json.RawMessage) (any, error) {
 		var f struct {
 			Rate float64 `json:"rate"`

@@ -200,24 +200,11 @@ func (c *orvelleChain) fee(tx *wire.MsgTx) int64 {
 }
 
 func merkleRoot(txs []*wire.MsgTx) chainhash.Hash {
-	level := make([]chainhash.Hash, len(txs))
+	hashes := make([]chainhash.Hash, len(txs))
 	for i, tx := range txs {
-		level[i] = tx.TxHash()
+		hashes[i] = tx.TxHash()
 	}
-	for len(level) > 1 {
-		if len(level)%2 == 1 {
-			level = append(level, level[len(level)-1])
-		}
-		next := make([]chainhash.Hash, 0, len(level)/2)
-		for i := 0; i < len(level); i += 2 {
-			var both [64]byte
-			copy(both[:32], level[i][:])
-			copy(both[32:], level[i+1][:])
-			next = append(next, chainhash.DoubleHashH(both[:]))
-		}
-		level = next
-	}
-	return level[0]
+	return merkleRootOf(hashes)
 }
 
 // broadcast checks a transaction as a node's mempool would and accepts it, or refuses it with

@@ -16,6 +16,7 @@
 #include "core/bitcoin/observer/BitcoinObserver.h"
 #include "core/coins/Coin.h"
 #include "core/coins/Coins.h"
+#include "core/hdwallet/KeyDataGuard.h"
 #include "core/orvelle/OrvelleObserver.h"
 #include "core/private/crypto/ec/AdaptorSignature.h"
 #include "core/private/crypto/ec/Ed25519.h"
@@ -312,6 +313,20 @@ protected:
         shared["alice"]["locktime-2"] = 2;
         shared["alice"]["wallet-refund-identity"] = address;
         shared["bob"]["wallet-redeem-identity"] = address;
+        // As the setup makes them: Bob's redeem pays the redeem key his swap holds, Alice's refund
+        // the refund key hers holds.
+        for (auto [pays, side, section, key] :
+             {std::tuple{spends_pay_swap_keys_, bob_.get(), "bob", "wallet-redeem-identity"},
+              std::tuple{spends_pay_swap_keys_, alice_.get(), "alice", "wallet-refund-identity"}}) {
+            if (!pays) {
+                continue;
+            }
+            auto& account = dynamic_cast<core::accounts::BitcoinAccount&>(Btc());
+            const auto guard = Await(account.GetSwapKeyDataGuard(core::coins::CategoryIndexType::Receive));
+            ASSERT_TRUE(guard && guard->GetKeyData());
+            side->swap->GetSwapKeys() = core::swaps::coinswap::SwapKeys(guard, guard);
+            shared[section][key] = account.GetAddressByKey(*guard->GetKeyData());
+        }
         for (Side* side : {alice_.get(), bob_.get()}) {
             side->swap->GetCommunication().data = shared;
             for (const char* fee : {"redeem-tx-fee", "cancel-tx-fee", "refund-tx-fee", "punish-tx-fee"}) {
@@ -389,6 +404,9 @@ protected:
     std::unique_ptr<ElectrumTestClient> client_;
     bool fee_rate_fixed_ = false;
     bool broadcasts_refused_ = false;
+    // NewSwap makes Bob's redeem and Alice's refund pay a swap key of each instead of the wallet's
+    // receive address.
+    bool spends_pay_swap_keys_ = false;
     TestKey alice_redeem_ = TestKey::Random();
     TestKey bob_redeem_ = TestKey::Random();
     TestKey alice_refund_ = TestKey::Random();
@@ -747,10 +765,19 @@ TEST_P(XmrBtcTransactionsChain, FeesOutsideTheirBoundsEndTheSwapBeforeAnythingIs
         {"The cancel fee of 178 is below its floor of 179 (179 virtual bytes at the relay rate or 50% of this "
          "wallet's fee estimate)",
          [](json& data) { data["cancel-tx-fee"] = "178"; }},
-        // A redeem at 1 per virtual byte while the going rate is 20 races Alice's cancel.
-        {"The redeem fee of 176 is below its floor of 1760 (176 virtual bytes at the relay rate or 50% of this "
-         "wallet's fee estimate)",
+        // A cancel at the ceiling over a redeem at the going rate: a node that keeps the better
+        // paying of the two would mine the cancel in place of Bob's redeem.
+        {"The cancel fee of 5000 for 179 virtual bytes pays a higher rate than the redeem fee of 176 for 176, so the "
+         "cancel could be mined in place of a waiting redeem",
+         [](json& data) { data["cancel-tx-fee"] = "5000"; }},
+        // A redeem at 1 per virtual byte while the going rate is 20 waits in the pool with Bob's
+        // share shown; so does one at half the going rate, which the other fees may pay.
+        {"The redeem fee of 176 is below its floor of 3520 (176 virtual bytes at the relay rate or this wallet's "
+         "whole fee estimate)",
          [](json&) {}, 0.0002},
+        {"The redeem fee of 176 is below its floor of 352 (176 virtual bytes at the relay rate or this wallet's "
+         "whole fee estimate)",
+         [](json&) {}, 0.00002},
     };
     for (const Case& c : cases) {
         if (c.bobsRate > 0 && !bitcoin) {
@@ -1695,6 +1722,190 @@ TEST_P(XmrBtcTransactionsChain, AliceWhoseCancelTheServerLostWhileBobsRedeemWasM
 INSTANTIATE_TEST_SUITE_P(Chains, XmrBtcTransactionsChain,
                          ::testing::Values(ElectrumChain::Kind::Bitcoin, ElectrumChain::Kind::Orvelle),
                          [](const auto& info) { return info.param == ElectrumChain::Kind::Bitcoin ? "Btc" : "Orv"; });
+
+// The branch selectors a block may hold where nodes relay only 0x01: true by consensus all the same.
+const std::vector<Bytes> kTrueSelectors = {{0x02}, {0x00, 0x01}, {0x81}};
+
+std::string SelectorHex(const Bytes& selector) {
+    return Hex(QByteArray(reinterpret_cast<const char*>(selector.data()), qsizetype(selector.size())));
+}
+
+// Bob's redeem carries a branch selector other than 0x01, which btcd's pool refuses even in regtest
+// but a block may hold, since any true item opens the redeem branch. Alice must see it as his redeem
+// all the same and take his share from it: she paid her coins, and the Monero is hers only with that
+// share. The test mines the block itself, as a miner who takes such spends would.
+TEST_P(XmrBtcTransactionsChain, AliceTakesBobsShareFromHisRedeemWhateverTrueBranchSelectorItCarries) {
+    if (GetParam() != ElectrumChain::Kind::Bitcoin) {
+        GTEST_SKIP() << "only btcd mines a block the test makes";
+    }
+    for (const Bytes& selector : kTrueSelectors) {
+        SCOPED_TRACE(SelectorHex(selector));
+        BobAtHisRedeem();
+        Side& alice = *alice_;
+        Side& bob = *bob_;
+        // Bob's handler records his redeem; the node is kept from taking the 0x01 form of it.
+        RefuseBroadcasts(true);
+        EXPECT_EQ(bob.Run("xmr-redeem-send"), "xmr-redeem-send");
+        RefuseBroadcasts(false);
+        const auto recorded = core::statemachine::swaps::coinswap::v1::LegTransaction::Read(
+            bob.swap->GetBlockchainState().data, "bob", "redeem");
+        auto redeem = Transaction::FromHex(recorded.hex.value_or(""));
+        ASSERT_TRUE(redeem);
+        ASSERT_EQ(redeem->inputs.at(0).witness.size(), 6u);
+        redeem->inputs[0].witness[4] = selector;
+        EXPECT_TRUE(TryBroadcast(*redeem).isError);
+        const auto before = Await(Btc().UpdateBalance()).confirmed;
+        Chain().MineWith({QString::fromStdString(redeem->ToHex())});
+        Chain().Mine(5);
+
+        EXPECT_EQ(alice.Run("btc-redeem-scan"), "btc-redeem-send");
+        const std::string redeemTxid = core::bitcoin::chain::HashToHex(redeem->Txid());
+        EXPECT_EQ(Text(alice.swap->GetBlockchainState().data, "bob", "redeem-txid"), redeemTxid);
+        EXPECT_EQ(Text(alice.swap->GetCommunication().data, "bob", "xmr-prv-spend-key"), ShareHex(bob_share_));
+        const std::string whole = Text(alice.swap->GetCommunication().data, "alice", "comm-xmr-prv-spend-key");
+        ASSERT_EQ(whole.size(), 64u);
+        EXPECT_FALSE(ed25519::KeysDiffer(
+            ed25519::ScalarToPoint(ed25519::KeyFromHex(whole, false)),
+            ed25519::KeyFromHex(Text(alice.swap->GetCommunication().data, "alice", "comm-xmr-pub-spend-key"), false)));
+        // The lock paid Bob its amount less the redeem's fee.
+        const uint64_t fee = std::stoull(bob.swap->GetTransactionData("redeem-tx-fee")->get<std::string>());
+        EXPECT_TRUE(SpinUntil([&] { return Await(Btc().UpdateBalance()).confirmed == before + kLockSats - fee; }, 30000));
+    }
+}
+
+// Alice's refund carries a branch selector other than 0x01 and is mined by a miner who takes it. It
+// is her refund all the same: Bob takes her share from it and goes on to take his Monero back,
+// rather than punish a cancel output that is spent and wait there for ever with his Monero in the
+// shared wallet.
+TEST_P(XmrBtcTransactionsChain, BobTakesAlicesShareFromHerRefundWhateverTrueBranchSelectorItCarries) {
+    if (GetParam() != ElectrumChain::Kind::Bitcoin) {
+        GTEST_SKIP() << "only btcd mines a block the test makes";
+    }
+    for (const Bytes& selector : kTrueSelectors) {
+        SCOPED_TRACE(SelectorHex(selector));
+        LockedPastBothLocks();
+        Side& alice = *alice_;
+        Side& bob = *bob_;
+        EXPECT_EQ(bob.Run("xmr-fund-wait-verify"), "xmr-cancel-send");
+        EXPECT_EQ(bob.Run("xmr-cancel-send"), "xmr-cancel-wait-confirm");
+        Chain().Mine(6);
+        EXPECT_EQ(bob.Run("xmr-cancel-wait-confirm"), "xmr-cancel-success");
+        EXPECT_EQ(bob.Run("xmr-cancel-success"), "xmr-refund-scan");
+        EXPECT_EQ(alice.Run("btc-fund-wait-verify"), "btc-cancel-send");
+        EXPECT_EQ(alice.Run("btc-cancel-send"), "btc-cancel-wait-confirm");
+        EXPECT_EQ(alice.Run("btc-cancel-wait-confirm"), "btc-cancel-success");
+        EXPECT_EQ(alice.Run("btc-cancel-success"), "btc-refund-send");
+        // Alice's handler records her refund; the node is kept from taking the 0x01 form of it.
+        RefuseBroadcasts(true);
+        EXPECT_EQ(alice.Run("btc-refund-send"), "btc-refund-send");
+        RefuseBroadcasts(false);
+        const auto recorded = core::statemachine::swaps::coinswap::v1::LegTransaction::Read(
+            alice.swap->GetBlockchainState().data, "alice", "refund");
+        auto refund = Transaction::FromHex(recorded.hex.value_or(""));
+        ASSERT_TRUE(refund);
+        ASSERT_EQ(refund->inputs.at(0).witness.size(), 5u);
+        refund->inputs[0].witness[3] = selector;
+        EXPECT_TRUE(TryBroadcast(*refund).isError);
+        const auto before = Await(Btc().UpdateBalance()).confirmed;
+        Chain().MineWith({QString::fromStdString(refund->ToHex())});
+        Chain().Mine(5);
+
+        EXPECT_EQ(bob.Run("xmr-refund-scan"), "xmr-refund-send");
+        EXPECT_EQ(Text(bob.swap->GetCommunication().data, "alice", "xmr-prv-spend-key"), ShareHex(alice_share_));
+        EXPECT_EQ(Text(bob.swap->GetBlockchainState().data, "alice", "refund-txid"),
+                  core::bitcoin::chain::HashToHex(refund->Txid()));
+        const std::string whole = Text(bob.swap->GetCommunication().data, "bob", "comm-xmr-prv-spend-key");
+        ASSERT_EQ(whole.size(), 64u);
+        EXPECT_FALSE(ed25519::KeysDiffer(
+            ed25519::ScalarToPoint(ed25519::KeyFromHex(whole, false)),
+            ed25519::KeyFromHex(Text(bob.swap->GetCommunication().data, "bob", "comm-xmr-pub-spend-key"), false)));
+        // Alice got the cancel's output back less the refund's fee; Bob punished nothing.
+        const uint64_t cancelAmount = std::stoull(bob.swap->GetTransactionData("btc-cancel-tx-amount")->get<std::string>());
+        const uint64_t fee = std::stoull(alice.swap->GetTransactionData("refund-tx-fee")->get<std::string>());
+        EXPECT_TRUE(SpinUntil([&] { return Await(Btc().UpdateBalance()).confirmed == before + cancelAmount - fee; }, 30000));
+        EXPECT_TRUE(Text(bob.swap->GetBlockchainState().data, "bob", "punish-txid").empty());
+        core::swaps::coinswap::SwapClock::SetClock(nullptr);
+    }
+}
+
+// Bob's redeem went out but is still unconfirmed once less than his margin of the first lock is
+// left: his share shows in it, and once the lock passes a node may mine Alice's cancel instead. Its
+// fee is fixed by her signature, but its output is his: he sends a child that pays for both, says
+// so in the swap's log, and the child is mined with the redeem.
+// The redeem or refund as `side` recorded it and the child that lifts it, both from the record;
+// the child spends the spend's output back to the same key and the two pay half as much again as
+// the spend alone.
+void ExpectChildLifts(Side& side, const char* section, const std::string& kind) {
+    const json& chain = side.swap->GetBlockchainState().data;
+    const auto spend = Transaction::FromHex(Text(chain, section, (kind + "-tx-hex").c_str()));
+    const auto child = Transaction::FromHex(Text(chain, section, (kind + "-child-tx-hex").c_str()));
+    ASSERT_TRUE(spend && child);
+    ASSERT_EQ(child->inputs.size(), 1u);
+    EXPECT_EQ(core::bitcoin::chain::HashToHex(child->inputs[0].previous.hash), Text(chain, section, (kind + "-txid").c_str()));
+    EXPECT_EQ(child->inputs[0].previous.index, 0u);
+    ASSERT_EQ(child->outputs.size(), 1u);
+    EXPECT_EQ(child->outputs[0].script, spend->outputs.at(0).script);
+    const uint64_t spendFee = std::stoull(side.swap->GetTransactionData(kind + "-tx-fee")->get<std::string>());
+    const uint64_t childFee = spend->outputs[0].value - child->outputs[0].value;
+    EXPECT_GE(spendFee + childFee, spendFee + spendFee / 2);
+    EXPECT_TRUE(HasLog(*side.swap, "The " + kind + " transaction waits unconfirmed: a child paying a higher fee was sent, "
+                                   "txid: " + Text(chain, section, (kind + "-child-txid").c_str())));
+}
+
+TEST_P(XmrBtcTransactionsChain, BobsRedeemStillUnconfirmedInsideTheMarginIsLiftedByAChild) {
+    spends_pay_swap_keys_ = true;
+    BobAtHisRedeem();
+    Side& bob = *bob_;
+    const json& bobChain = bob.swap->GetBlockchainState().data;
+    EXPECT_EQ(bob.Run("xmr-redeem-send"), "xmr-redeem-wait-confirm");
+    const std::string redeemTxid = Text(bobChain, "bob", "redeem-txid");
+    ASSERT_EQ(redeemTxid.size(), 64u);
+    // Outside the margin nothing is lifted.
+    EXPECT_EQ(bob.Run("xmr-redeem-wait-confirm"), "xmr-redeem-wait-confirm");
+    EXPECT_TRUE(Text(bobChain, "bob", "redeem-child-txid").empty());
+
+    ClockAhead(kInsideTheRedeemMargin);
+    EXPECT_EQ(bob.Run("xmr-redeem-wait-confirm"), "xmr-redeem-wait-confirm");
+    const std::string childTxid = Text(bobChain, "bob", "redeem-child-txid");
+    ASSERT_EQ(childTxid.size(), 64u);
+    ExpectChildLifts(bob, "bob", "redeem");
+
+    Chain().Mine(6);
+    ClockAhead(kInsideTheRedeemMargin + 31);
+    EXPECT_EQ(bob.Run("xmr-redeem-wait-confirm"), "xmr-redeem-success");
+    const auto mined = client_->Call("blockchain.transaction.get", {QString::fromStdString(childTxid), true});
+    ASSERT_FALSE(mined.isError) << mined.message.toStdString();
+    EXPECT_GE(mined.result.toObject().value("confirmations").toInt(), 1);
+    core::swaps::coinswap::SwapClock::SetClock(nullptr);
+}
+
+// Alice's refund likewise shows her share, and once the second lock passed Bob's punish may be
+// mined in its place: still unconfirmed inside her margin of that lock, it is lifted by a child.
+TEST_P(XmrBtcTransactionsChain, AlicesRefundStillUnconfirmedInsideTheMarginIsLiftedByAChild) {
+    spends_pay_swap_keys_ = true;
+    LockWithSecretsKept();
+    Side& alice = *alice_;
+    const json& aliceChain = alice.swap->GetBlockchainState().data;
+    ClockAhead(kPastBothLocks);
+    EXPECT_EQ(alice.Run("btc-fund-wait-verify"), "btc-cancel-send");
+    EXPECT_EQ(alice.Run("btc-cancel-send"), "btc-cancel-wait-confirm");
+    Chain().Mine(6);
+    EXPECT_EQ(alice.Run("btc-cancel-wait-confirm"), "btc-cancel-success");
+    EXPECT_EQ(alice.Run("btc-cancel-success"), "btc-refund-send");
+    EXPECT_EQ(alice.Run("btc-refund-send"), "btc-refund-wait-confirm");
+    EXPECT_EQ(alice.Run("btc-refund-wait-confirm"), "btc-refund-wait-confirm");
+    const std::string childTxid = Text(aliceChain, "alice", "refund-child-txid");
+    ASSERT_EQ(childTxid.size(), 64u);
+    ExpectChildLifts(alice, "alice", "refund");
+
+    Chain().Mine(6);
+    ClockAhead(kPastBothLocks + 31);
+    EXPECT_EQ(alice.Run("btc-refund-wait-confirm"), "btc-refund-success");
+    const auto mined = client_->Call("blockchain.transaction.get", {QString::fromStdString(childTxid), true});
+    ASSERT_FALSE(mined.isError) << mined.message.toStdString();
+    EXPECT_GE(mined.result.toObject().value("confirmations").toInt(), 1);
+    core::swaps::coinswap::SwapClock::SetClock(nullptr);
+}
 
 }  // namespace
 }  // namespace velkor::test

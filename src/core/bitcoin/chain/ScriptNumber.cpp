@@ -44,4 +44,13 @@ std::optional<int64_t> DecodeScriptNumber(const Bytes& item, size_t maxSize, boo
     return (item.back() & 0x80) ? -value : value;
 }
 
+bool StackItemIsTrue(const Bytes& item) {
+    for (size_t i = 0; i < item.size(); ++i) {
+        if (item[i] != 0) {
+            return !(i + 1 == item.size() && item[i] == 0x80);
+        }
+    }
+    return false;
+}
+
 }  // namespace velkor::core::bitcoin::chain

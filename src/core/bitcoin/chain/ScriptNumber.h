@@ -21,4 +21,10 @@ Bytes EncodeScriptNumber(int64_t value);
 // checks), or, when `requireMinimal` is set, when it is not the minimal encoding.
 std::optional<int64_t> DecodeScriptNumber(const Bytes& item, size_t maxSize, bool requireMinimal);
 
+// Whether a stack item is true where a script branches on it (OP_IF) or checks it, as every node
+// judges it in a block: any byte that is not zero makes it true, except a last byte of 0x80 after
+// zeros (negative zero). Nodes relay a witness version 0 spend only with a branch selector of
+// exactly 0x01 or empty, but that is their relay policy: a miner may mine any true or false item.
+bool StackItemIsTrue(const Bytes& item);
+
 }  // namespace velkor::core::bitcoin::chain

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
+#include <utility>
 
 namespace velkor::core::bitcoin::chain {
 namespace {
@@ -49,6 +51,17 @@ TEST(ScriptNumberTest, DecodingRefusesWhatTheInterpreterRefuses) {
              // A zero or sign byte the magnitude needs is minimal.
              Case{"ff00", 4, true, 255}, Case{"ff80", 4, true, -255}}) {
         EXPECT_EQ(DecodeScriptNumber(Hex(std::string(c.hex)), c.maxSize, c.requireMinimal), c.value) << c.hex;
+    }
+}
+
+// The truth of a branch selector as a block's check takes it, not as nodes relay it: a miner may
+// mine a spend whose selector is any true item, and one that judged only 0x01 true would miss it.
+TEST(ScriptNumberTest, AStackItemIsTrueWhenAnyByteIsNotZeroSaveANegativeZero) {
+    for (const auto& [hex, truth] : std::initializer_list<std::pair<const char*, bool>>{
+             {"01", true}, {"02", true}, {"ff", true}, {"81", true}, {"0001", true}, {"8000", true},
+             {"000000000000000001", true}, {"0180", true}, {"", false}, {"00", false}, {"0000", false},
+             {"80", false}, {"0080", false}, {"00000080", false}}) {
+        EXPECT_EQ(StackItemIsTrue(Hex(std::string(hex))), truth) << hex;
     }
 }
 

@@ -408,14 +408,14 @@ void BumpFeeIfStuck(IState& state, BitcoinAccount& account, const std::string& o
 
 namespace {
 
-// A child that spends output `vout` (worth `value`) of `fundTxid` and pays what is left after
+// A child that spends output `vout` (worth `value`) of `parentTxid` and pays what is left after
 // `fee` back to the key's own script, signed and replaceable; nothing when it cannot be signed.
-std::optional<velkor::core::bitcoin::chain::Transaction> SignFundChild(
-    const BitcoinAccount& account, const velkor::core::hdwallet::KeyData& key, const std::string& fundTxid,
+std::optional<velkor::core::bitcoin::chain::Transaction> SignChild(
+    const BitcoinAccount& account, const velkor::core::hdwallet::KeyData& key, const std::string& parentTxid,
     uint32_t vout, uint64_t value, uint64_t fee) {
     using velkor::core::bitcoin::chain::Script;
     const velkor::core::bitcoin::UtxoData selection{velkor::core::bitcoin::KeyUtxos{
-        key, {velkor::core::bitcoin::BtcUtxo{vout, static_cast<int64_t>(value), fundTxid, 0,
+        key, {velkor::core::bitcoin::BtcUtxo{vout, static_cast<int64_t>(value), parentTxid, 0,
                                              velkor::core::bitcoin::UtxoType::WITNESS_V0_KEYHASH}}}};
     velkor::core::bitcoin::chain::Transaction tx;
     tx.version = 2;
@@ -433,6 +433,108 @@ std::optional<velkor::core::bitcoin::chain::Transaction> SignFundChild(
     return tx;
 }
 
+}  // namespace
+
+bool RecordedChildWaits(IState& state, BitcoinAccount& account, const std::string& own, const std::string& childKind) {
+    if (!LegTransaction::Read(SwapOf(state).GetBlockchainState().data, own, childKind).txid) {
+        return true;
+    }
+    // The recorded child first: sent again while the server does not have it (a crash before its
+    // broadcast), its earlier version taken back when the network kept that one, and forgotten
+    // when the output it spends went elsewhere.
+    const ConfirmationPoll poll = PollRecordedConfirmation(state, account, own, childKind, 1, true);
+    return poll.known && poll.status == ConfirmationPoll::Status::Waiting;
+}
+
+bool SendLiftingChild(IState& state, BitcoinAccount& account, const std::string& own, const LiftingChild& lift) {
+    using velkor::core::bitcoin::chain::Transaction;
+    CoinSwap& swap = SwapOf(state);
+    nlohmann::json& chain = swap.GetBlockchainState().data;
+    const LegTransaction childRecord = LegTransaction::Read(chain, own, lift.child_kind);
+    const bool hasChild = childRecord.txid.has_value();
+    const std::string parentTxid = velkor::core::bitcoin::chain::HashToHex(lift.parent.Txid());
+    const auto refuse = [&](const std::string& why) {
+        VLOG_WARN(velkor::log::Main) << "The " << lift.what << " transaction " << parentTxid
+                                     << " cannot be lifted by a child: " << why;
+        Save(state);
+        return false;
+    };
+    if (lift.vout >= lift.parent.outputs.size()) {
+        return refuse("it has no such output");
+    }
+    const uint64_t value = lift.parent.outputs[lift.vout].value;
+    uint64_t oldChildFee = 0;
+    const std::string oldTxid = childRecord.txid.value_or(std::string());
+    const std::string oldHex = childRecord.hex.value_or(std::string());
+    if (hasChild) {
+        const auto old = Transaction::FromHex(oldHex);
+        if (!old || old->outputs.size() != 1 || old->outputs[0].value > value) {
+            return refuse("its recorded child is unreadable");
+        }
+        oldChildFee = value - old->outputs[0].value;
+    }
+    const auto trial = SignChild(account, lift.key, parentTxid, lift.vout, value, 0);
+    if (!trial) {
+        return refuse("the child cannot be signed");
+    }
+    const uint64_t childVsize = trial->VirtualSize();
+    const uint64_t packageVsize = lift.parent.VirtualSize() + childVsize;
+    const uint64_t rate = Low64(account.UpdateNetworkFee().get().value);
+    const uint64_t oldPackageFee = lift.parent_fee + oldChildFee;
+    // Half as much again over both, at least two units per virtual byte of both more, at least
+    // the network's rate for both; within the ceiling and what the output holds above dust.
+    uint64_t packageFee = std::max(oldPackageFee + std::max(oldPackageFee / 2, 2 * packageVsize),
+                                   velkor::core::accounts::CalculateTxFee(rate, packageVsize));
+    packageFee = std::min(packageFee, lift.max_package_fee);
+    packageFee = std::min(packageFee, lift.parent_fee + value - std::min(value, BitcoinAccount::kDustLimit));
+    // Nodes take a child that replaces another only for more than that one paid, plus a relay fee
+    // for its own size; a first child below that rate lifts nothing worth a transaction.
+    if (packageFee < oldPackageFee + 2 * childVsize) {
+        return refuse("the fee ceiling or the output leaves no room for a higher fee");
+    }
+    const uint64_t childFee = packageFee - lift.parent_fee;
+    const auto child = SignChild(account, lift.key, parentTxid, lift.vout, value, childFee);
+    if (!child) {
+        return refuse("the child cannot be signed");
+    }
+    auto built = std::make_shared<velkor::core::transaction::BtcBuildResult>();
+    built->SetTransaction(*child).SetSignedTransaction(*child).SetSendTxFee(childFee).SetKeyDataGuards({lift.guard});
+    nlohmann::json replaced = childRecord.replaced.value_or(nlohmann::json());
+    if (!replaced.is_array()) {
+        replaced = nlohmann::json::array();
+    }
+    if (hasChild) {
+        replaced.push_back({{"txid", oldTxid}, {"hex", oldHex}});
+        LegTransaction::Update(chain, own, lift.child_kind, [&](LegTransaction& tx) { tx.replaced = replaced; });
+    }
+    const SendOutcome outcome = SendRecorded(state, account, own, lift.child_kind, built);
+    // A refusal after which the server has it anyway (a broadcast that timed out) counts as sent.
+    if (outcome.sent || MarkSentIfKnown(state, account, own, lift.child_kind)) {
+        LogWithTxid(swap, SwapLog::kNotice,
+                    "The " + lift.what + " transaction waits unconfirmed: a child paying a higher fee was sent, txid: " +
+                        outcome.txid,
+                    outcome.txid);
+        Save(state);
+        return true;
+    }
+    if (!hasChild) {
+        // It never went out (the server does not have it); the next try builds anew.
+        DropRecorded(state, own, lift.child_kind);
+        return false;
+    }
+    // Refused (the old child may be mined already): the old one stays the recorded one.
+    replaced.erase(replaced.end() - 1);
+    LegTransaction::Update(chain, own, lift.child_kind, [&](LegTransaction& tx) {
+        tx.replaced = replaced;
+        tx.txid = oldTxid;
+        tx.hex = oldHex;
+    });
+    Save(state);
+    return false;
+}
+
+namespace {
+
 // The body of BumpFundIfStuck; throws what the account's requests throw.
 void LiftFund(IState& state, BitcoinAccount& account, const std::string& own) {
     using velkor::core::bitcoin::chain::Script;
@@ -440,15 +542,8 @@ void LiftFund(IState& state, BitcoinAccount& account, const std::string& own) {
     const WorkerCreatorBtcBtc creator;
     CoinSwap& swap = SwapOf(state);
     nlohmann::json& chain = swap.GetBlockchainState().data;
-    const bool hasChild = LegTransaction::Read(chain, own, LegTransaction::kFundChild).txid.has_value();
-    if (hasChild) {
-        // The recorded child first: sent again while the server does not have it (a crash before
-        // its broadcast), its earlier version taken back when the network kept that one, and
-        // forgotten when the change it spends went elsewhere.
-        const ConfirmationPoll poll = PollRecordedConfirmation(state, account, own, LegTransaction::kFundChild, 1, true);
-        if (!poll.known || poll.status != ConfirmationPoll::Status::Waiting) {
-            return;
-        }
+    if (!RecordedChildWaits(state, account, own, LegTransaction::kFundChild)) {
+        return;
     }
     // Read after the look above, which may have taken back an earlier child.
     LegTransaction fundRecord = LegTransaction::Read(chain, own, LegTransaction::kFund);
@@ -474,7 +569,6 @@ void LiftFund(IState& state, BitcoinAccount& account, const std::string& own) {
         *contractVout >= fund->outputs.size() || !fundRecord.fee || !fundRecord.change_path) {
         return refuse("it was recorded without its fee or change key");
     }
-    const uint64_t fundFee = *fundRecord.fee;
     const auto path = velkor::core::hdwallet::DerivationPath::FromString(*fundRecord.change_path);
     const auto guard = account.FindSwapKeyDataGuard(path).get();
     if (!guard || !guard->GetKeyData()) {
@@ -492,74 +586,9 @@ void LiftFund(IState& state, BitcoinAccount& account, const std::string& own) {
     if (!changeVout) {
         return refuse("it has no change output");
     }
-    const uint64_t changeValue = fund->outputs[*changeVout].value;
-    uint64_t oldChildFee = 0;
-    const std::string oldTxid = childRecord.txid.value_or(std::string());
-    const std::string oldHex = childRecord.hex.value_or(std::string());
-    if (hasChild) {
-        const auto old = Transaction::FromHex(oldHex);
-        if (!old || old->outputs.size() != 1 || old->outputs[0].value > changeValue) {
-            return refuse("its recorded child is unreadable");
-        }
-        oldChildFee = changeValue - old->outputs[0].value;
-    }
-    const auto trial = SignFundChild(account, key, fundTxid, *changeVout, changeValue, 0);
-    if (!trial) {
-        return refuse("the child cannot be signed");
-    }
-    const uint64_t childVsize = trial->VirtualSize();
-    const uint64_t packageVsize = fund->VirtualSize() + childVsize;
-    const uint64_t rate = Low64(account.UpdateNetworkFee().get().value);
-    const uint64_t oldPackageFee = fundFee + oldChildFee;
-    // Half as much again over both, at least two units per virtual byte of both more, at least
-    // the network's rate for both; within the ceiling and what the change holds above dust.
-    uint64_t packageFee = std::max(oldPackageFee + std::max(oldPackageFee / 2, 2 * packageVsize),
-                                   velkor::core::accounts::CalculateTxFee(rate, packageVsize));
-    packageFee = std::min(packageFee, MaxFee(state, fund->outputs[*contractVout].value));
-    packageFee = std::min(packageFee, fundFee + changeValue - std::min(changeValue, BitcoinAccount::kDustLimit));
-    // Nodes take a child that replaces another only for more than that one paid, plus a relay fee
-    // for its own size; a first child below that rate lifts nothing worth a transaction.
-    if (packageFee < oldPackageFee + 2 * childVsize) {
-        return refuse("the fee ceiling or the change leaves no room for a higher fee");
-    }
-    const uint64_t childFee = packageFee - fundFee;
-    const auto child = SignFundChild(account, key, fundTxid, *changeVout, changeValue, childFee);
-    if (!child) {
-        return refuse("the child cannot be signed");
-    }
-    auto built = std::make_shared<velkor::core::transaction::BtcBuildResult>();
-    built->SetTransaction(*child).SetSignedTransaction(*child).SetSendTxFee(childFee).SetKeyDataGuards({guard});
-    nlohmann::json replaced = childRecord.replaced.value_or(nlohmann::json());
-    if (!replaced.is_array()) {
-        replaced = nlohmann::json::array();
-    }
-    if (hasChild) {
-        replaced.push_back({{"txid", oldTxid}, {"hex", oldHex}});
-        LegTransaction::Update(chain, own, LegTransaction::kFundChild, [&](LegTransaction& tx) { tx.replaced = replaced; });
-    }
-    const SendOutcome outcome = SendRecorded(state, account, own, LegTransaction::kFundChild, built);
-    // A refusal after which the server has it anyway (a broadcast that timed out) counts as sent.
-    if (outcome.sent || MarkSentIfKnown(state, account, own, LegTransaction::kFundChild)) {
-        LogWithTxid(swap, SwapLog::kNotice,
-                    "The fund transaction waits unconfirmed: a child paying a higher fee was sent, txid: " +
-                        outcome.txid,
-                    outcome.txid);
-        Save(state);
-        return;
-    }
-    if (!hasChild) {
-        // It never went out (the server does not have it); the next try builds anew.
-        DropRecorded(state, own, LegTransaction::kFundChild);
-        return;
-    }
-    // Refused (the old child may be mined already): the old one stays the recorded one.
-    replaced.erase(replaced.end() - 1);
-    LegTransaction::Update(chain, own, LegTransaction::kFundChild, [&](LegTransaction& tx) {
-        tx.replaced = replaced;
-        tx.txid = oldTxid;
-        tx.hex = oldHex;
-    });
-    Save(state);
+    SendLiftingChild(state, account, own,
+                     {LegTransaction::kFundChild, "fund", *fund, *fundRecord.fee, *changeVout, key, guard,
+                      MaxFee(state, fund->outputs[*contractVout].value)});
 }
 
 }  // namespace

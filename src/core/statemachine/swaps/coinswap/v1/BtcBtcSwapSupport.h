@@ -4,6 +4,8 @@
 // of a coin, the step log, saving, the server's view of a transaction, and the broadcast of a
 // swap transaction that is recorded before it leaves.
 
+#include "core/bitcoin/chain/Transaction.h"
+#include "core/hdwallet/KeyData.h"
 #include "core/statemachine/IState.h"
 #include "core/statemachine/swaps/coinswap/HandlerAccess.h"
 #include "core/swaps/coinswap/Role.h"
@@ -30,6 +32,9 @@ struct VoutElement;
 }
 namespace velkor::core::coins {
 struct Coin;
+}
+namespace velkor::core::hdwallet {
+class KeyDataGuard;
 }
 namespace velkor::core::swaps {
 class SwapRoadMap;
@@ -212,5 +217,33 @@ void BumpFeeIfStuck(IState& state, velkor::core::accounts::BitcoinAccount& accou
 // change the ceiling leaves nothing to pay from, is left as it is (logged). Call it only while
 // the fund waits for its confirmations.
 void BumpFundIfStuck(IState& state, velkor::core::accounts::BitcoinAccount& account, const std::string& own);
+
+// A child that lifts an unconfirmed transaction of this side (its "parent") by spending an output
+// of it that pays one of this side's own keys back to that key, paying for both: recorded under
+// `child_kind` in the own section. `what` names the parent in the log ("fund", "redeem").
+struct LiftingChild {
+    std::string child_kind;
+    std::string what;
+    velkor::core::bitcoin::chain::Transaction parent;
+    uint64_t parent_fee = 0;
+    uint32_t vout = 0;
+    velkor::core::hdwallet::KeyData key;
+    std::shared_ptr<velkor::core::hdwallet::KeyDataGuard> guard;
+    // The most parent and child may pay together.
+    uint64_t max_package_fee = 0;
+};
+// One look at the recorded child of `childKind`, if there is one: sent again while the server does
+// not have it, taken back in its earlier version when the network kept that one, and forgotten
+// when the output it spends went elsewhere. Whether a (new) child may be made now: there is none,
+// or the recorded one waits unconfirmed. Throws what the account's requests throw.
+bool RecordedChildWaits(IState& state, velkor::core::accounts::BitcoinAccount& account, const std::string& own,
+                        const std::string& childKind);
+// Sends a child as BumpFundIfStuck describes it (the package at half as much again as before, at
+// least two units per virtual byte more, at least the network's rate, within `max_package_fee` and
+// what the output holds above dust), replacing the recorded one if any; recorded before it leaves,
+// the replaced one kept, and logged in the swap's log. Whether a child went out now; a refusal
+// keeps the recorded one (logged). Throws what the account's requests throw.
+bool SendLiftingChild(IState& state, velkor::core::accounts::BitcoinAccount& account, const std::string& own,
+                      const LiftingChild& lift);
 
 }  // namespace velkor::core::statemachine::swaps::coinswap::v1::btcbtc

@@ -27,6 +27,10 @@ struct LegTransaction {
     static constexpr char kDeploy[] = "deploy";
     // The child that lifts a fund waiting unconfirmed by spending its change.
     static constexpr char kFundChild[] = "fund-child";
+    // The children that lift a redeem or a refund waiting unconfirmed by spending its output, which
+    // the spender receives.
+    static constexpr char kRedeemChild[] = "redeem-child";
+    static constexpr char kRefundChild[] = "refund-child";
 
     std::optional<std::string> txid;              // "txid": recorded before it is sent
     std::optional<std::string> hex;               // "tx-hex": the signed transaction

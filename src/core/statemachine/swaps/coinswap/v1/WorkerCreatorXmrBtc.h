@@ -251,6 +251,10 @@ public:
     // before it passes, too little for the redeem to be mined surely ahead of Alice's cancel.
     // Absent values as above.
     virtual bool IsRedeemMarginReached(IState& state) const;
+    // True once Alice's refund, sent and still unconfirmed, is to be lifted: less than a quarter of
+    // "locktime-2" is left before Bob may punish, counted from the cancel's block time (own
+    // section); false while that time is not recorded. An absent lock time throws.
+    virtual bool IsRefundMarginReached(IState& state) const;
     // True once Bob may punish: now is at least the cancel's block time (own section) plus the
     // units of "locktime-2". Absent values as above.
     virtual bool IsLocktime2Expired(IState& state) const;

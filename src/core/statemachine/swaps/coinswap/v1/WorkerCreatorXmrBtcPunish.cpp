@@ -4,6 +4,7 @@
 #include "app/utils/TextUtils.h"
 #include "core/accounts/BitcoinAccount.h"
 #include "core/bitcoin/chain/Script.h"
+#include "core/bitcoin/chain/ScriptNumber.h"
 #include "core/bitcoin/chain/Transaction.h"
 #include "core/bitcoin/electrum/TransactionVerbose.h"
 #include "core/statemachine/swaps/coinswap/HandlerAccess.h"
@@ -50,11 +51,13 @@ std::string Text(const nlohmann::json& data, const char* section, const char* ke
     return GetJsonValue(data, section, key).get<std::string>();
 }
 
-// Whether the input is Alice's refund from the cancel output: the witness layout of the refund
-// branch of the cancel script.
-bool IsRefundInput(const velkor::core::bitcoin::electrum::VinElement& input, const std::string& cancelTxid) {
-    return input.txinwitness && input.txinwitness->size() == 5 && (*input.txinwitness)[3] == "01" &&
-           velkor::utils::ToLower(input.txid) == cancelTxid && input.vout == 0;
+// Whether the input is Alice's refund from the cancel output, judged as a block's check judges
+// it: the cancel script, the five items of its refund branch and a true branch selector (any that
+// a miner may mine, not only the 0x01 nodes relay). The punish takes three items.
+bool IsRefundInput(const velkor::core::bitcoin::electrum::VinElement& input, const std::string& cancelTxid,
+                   const velkor::core::bitcoin::chain::Script& cancelScript) {
+    const auto witness = xmrbtc::ScriptSpendWitness(input, cancelTxid, cancelScript, 5);
+    return witness && velkor::core::bitcoin::chain::StackItemIsTrue((*witness)[3]);
 }
 
 // Takes Alice's refund in `tx`: Bob's signature in it completes his adaptor signature of her
@@ -65,8 +68,9 @@ bool TakeRefund(IState& state, BitcoinAccount& account, const TransactionVerbose
     CoinSwap& swap = SwapOf(state);
     const std::string cancelTxid = velkor::utils::ToLower(xmrbtc::CancelTxid(state));
     const nlohmann::json adaptor = swap.GetTransactionData("btc-refund-tx-adaptor-signature-bob").value_or(nlohmann::json());
+    const velkor::core::bitcoin::chain::Script cancelScript = WorkerCreatorXmrBtc().BuildCancelScriptBtc(state);
     for (const auto& input : tx.vin) {
-        if (!IsRefundInput(input, cancelTxid)) {
+        if (!IsRefundInput(input, cancelTxid, cancelScript)) {
             continue;
         }
         auto share = xmrbtc::RecoverShare(account, (*input.txinwitness)[2], adaptor.is_string() ? adaptor.get<std::string>() : "",
@@ -116,10 +120,11 @@ xmrbtc::SpendWatch Watch() {
     // The refund is found by following the cancel output, wherever it pays.
     watch.find = [](IState& state, BitcoinAccount& account) {
         const std::string cancelTxid = velkor::utils::ToLower(xmrbtc::CancelTxid(state));
-        return xmrbtc::FindSpendOf(state, account, WorkerCreatorXmrBtc().BuildCancelScriptBtc(state), cancelTxid,
-                                   [cancelTxid](const TransactionVerbose& tx) {
+        const velkor::core::bitcoin::chain::Script cancelScript = WorkerCreatorXmrBtc().BuildCancelScriptBtc(state);
+        return xmrbtc::FindSpendOf(state, account, cancelScript, cancelTxid,
+                                   [cancelTxid, cancelScript](const TransactionVerbose& tx) {
                                        return std::any_of(tx.vin.begin(), tx.vin.end(), [&](const auto& input) {
-                                           return IsRefundInput(input, cancelTxid);
+                                           return IsRefundInput(input, cancelTxid, cancelScript);
                                        });
                                    });
     };

@@ -4,6 +4,7 @@
 #include "app/utils/TextUtils.h"
 #include "core/accounts/BitcoinAccount.h"
 #include "core/bitcoin/chain/Script.h"
+#include "core/bitcoin/chain/ScriptNumber.h"
 #include "core/bitcoin/chain/Transaction.h"
 #include "core/bitcoin/electrum/TransactionVerbose.h"
 #include "core/private/crypto/Crypto.h"
@@ -59,16 +60,17 @@ Bytes HexBytes(const std::string& hex, size_t size, const char* what) {
     return velkor::utils::FromHex(hex);
 }
 
-// Whether the input is Bob's redeem of the lock output: the witness layout of the redeem branch
-// and the secret that opens it.
-bool IsRedeemInput(const CoinSwap& swap, const velkor::core::bitcoin::electrum::VinElement& input) {
-    const std::string fundTxid = velkor::utils::ToLower(
-        GetJsonValue(swap.GetBlockchainState().data, "alice", "fund-txid").get<std::string>());
-    if (!input.txinwitness || input.txinwitness->size() != 6 || (*input.txinwitness)[4] != "01" ||
-        velkor::utils::ToLower(input.txid) != fundTxid || input.vout != 0) {
+// Whether the input is Bob's redeem of the lock output, judged as a block's check judges it: the
+// lock script, the six items of its redeem branch, a true branch selector (any that a miner may
+// mine, not only the 0x01 nodes relay) and the secret that hashes to the agreed hash.
+bool IsRedeemInput(const CoinSwap& swap, const velkor::core::bitcoin::chain::Script& lock,
+                   const velkor::core::bitcoin::electrum::VinElement& input) {
+    const std::string fundTxid = GetJsonValue(swap.GetBlockchainState().data, "alice", "fund-txid").get<std::string>();
+    const auto witness = xmrbtc::ScriptSpendWitness(input, fundTxid, lock, 6);
+    if (!witness || !velkor::core::bitcoin::chain::StackItemIsTrue((*witness)[4])) {
         return false;
     }
-    const Bytes secret = HexBytes(velkor::utils::ToLower((*input.txinwitness)[3]), 32, "secret");
+    const Bytes& secret = (*witness)[3];
     const Bytes hash = HexBytes(Text(swap.GetCommunication().data, "alice", "secret-hash"), 32, "secret hash");
     const auto digest = velkor::core::crypto::Sha256(secret.data(), secret.size());
     return std::equal(digest.begin(), digest.end(), hash.begin(), hash.end());
@@ -81,10 +83,11 @@ bool TakeRedeem(IState& state, BitcoinAccount& account, const TransactionVerbose
     CoinSwap& swap = SwapOf(state);
     const nlohmann::json& talk = swap.GetCommunication().data;
     const nlohmann::json adaptor = swap.GetTransactionData("btc-redeem-tx-adaptor-signature-alice").value_or(nlohmann::json());
+    const velkor::core::bitcoin::chain::Script lock = WorkerCreatorXmrBtc().BuildLockScriptBtc(state);
     for (const auto& input : tx.vin) {
         bool redeem = false;
         try {
-            redeem = IsRedeemInput(swap, input);
+            redeem = IsRedeemInput(swap, lock, input);
         } catch (const std::exception&) {
             redeem = false;
         }
@@ -260,6 +263,9 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrRedeemSend() const {
 WorkerCreator::Handler WorkerCreatorXmrBtc::XmrRedeemWaitConfirm() const {
     return [](IState& state) {
         return OrGoTo(state, states::xmrbtc::kXmrRedeemError, [&] {
+            if (BitcoinAccount* account = xmrbtc::BtcAccount(state)) {
+                xmrbtc::LiftSpendIfLate(state, *account, LegTransaction::kRedeem);
+            }
             // A redeem not mined when the first lock passed may never be (its fee too low, the
             // nodes dropped it), and waiting for it would keep Bob from his way back: he turns to
             // the cancel, which races it. A mined one holds the lock output and is waited for.

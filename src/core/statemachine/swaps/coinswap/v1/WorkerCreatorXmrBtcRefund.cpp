@@ -192,6 +192,8 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrCancelSend() const {
             if (account == nullptr) {
                 return state.SetNextState(states::xmrbtc::kXmrCancelError);
             }
+            // A redeem of Bob's that went out races the cancel: lifted, it may still win the lock.
+            xmrbtc::LiftSpendIfLate(state, *account, LegTransaction::kRedeem);
             btcbtc::SendOutcome outcome;
             try {
                 outcome = btcbtc::SendRecorded(state, *account, "bob", xmrbtcrefund::kCancel, xmrbtcrefund::SignedCancel(state));
@@ -276,6 +278,9 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcCancelWaitConfirm() const {
 
 WorkerCreator::Handler WorkerCreatorXmrBtc::XmrCancelWaitConfirm() const {
     return [](IState& state) {
+        if (BitcoinAccount* account = xmrbtc::BtcAccount(state)) {
+            xmrbtc::LiftSpendIfLate(state, *account, LegTransaction::kRedeem);
+        }
         return xmrbtcrefund::WaitCancelConfirmed(state, "bob", states::xmrbtc::kXmrCancelError,
                                                  states::xmrbtc::kXmrCancelSuccess, xmrbtc::RedeemWonTheLock,
                                                  states::xmrbtc::kXmrRedeemWaitConfirm);
@@ -357,6 +362,9 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcRefundSend() const {
 WorkerCreator::Handler WorkerCreatorXmrBtc::BtcRefundWaitConfirm() const {
     return [](IState& state) {
         return OrGoTo(state, states::xmrbtc::kBtcRefundError, [&] {
+            if (BitcoinAccount* account = xmrbtc::BtcAccount(state)) {
+                xmrbtc::LiftSpendIfLate(state, *account, LegTransaction::kRefund);
+            }
             // A refund that Bob's punish outran can never confirm: its wait ends in the error mode,
             // which finds the punish recorded and stops.
             return xmrbtc::WaitBtcConfirmed(state, LegTransaction::kRefund, xmrbtc::RefundConfirmations(state, false),

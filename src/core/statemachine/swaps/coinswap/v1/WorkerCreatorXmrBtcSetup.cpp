@@ -214,6 +214,15 @@ bool WorkerCreatorXmrBtc::IsLocktime2Expired(IState& state) const {
     return IsRelativeLockPassed(state, "locktime-2", own, "cancel-tx-blocktime");
 }
 
+bool WorkerCreatorXmrBtc::IsRefundMarginReached(IState& state) const {
+    const std::string own = SwapOf(state).GetRole() == Role::Alice ? "alice" : "bob";
+    if (!JsonHasKey(SwapOf(state).GetBlockchainState().data, own, "cancel-tx-blocktime")) {
+        return false;
+    }
+    return IsRelativeLockPassed(state, "locktime-2", own, "cancel-tx-blocktime",
+                                RelativeLockSeconds(state, "locktime-2") / kRedeemMarginDivisor);
+}
+
 WorkerCreator::Handler WorkerCreatorXmrBtc::SetSwapRoles() const {
     return [](IState& state) {
         return OrGoTo(state, states::kSetErrorState, [&state] {

@@ -25,11 +25,16 @@
 #include "core/statemachine/swaps/coinswap/StateContextHelper.h"
 #include "core/statemachine/swaps/coinswap/StateNames.h"
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorXmrBtc.h"
+#include "core/statemachine/swaps/coinswap/v1/XmrBtcFeeBounds.h"
+#include "core/hdwallet/KeyDataGuard.h"
+#include "core/swaps/coinswap/SwapClock.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/DataPart.h"
 #include "core/swaps/coinswap/SwapLog.h"
 
 #include <nlohmann/json.hpp>
+
+#include <cstdlib>
 
 namespace velkor::core::statemachine::swaps::coinswap::v1::xmrbtc {
 
@@ -282,6 +287,27 @@ std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> FindSpendOf(
                                          spends, since);
 }
 
+std::optional<std::vector<std::vector<uint8_t>>> ScriptSpendWitness(
+    const velkor::core::bitcoin::electrum::VinElement& input, const std::string& txid,
+    const velkor::core::bitcoin::chain::Script& script, size_t items) {
+    if (!input.txinwitness || input.txinwitness->size() != items || input.vout != 0 ||
+        velkor::utils::ToLower(input.txid) != velkor::utils::ToLower(txid)) {
+        return std::nullopt;
+    }
+    std::vector<std::vector<uint8_t>> witness;
+    witness.reserve(items);
+    for (const std::string& item : *input.txinwitness) {
+        if (item.size() % 2 != 0 || !velkor::utils::IsPlainHex(item)) {
+            return std::nullopt;
+        }
+        witness.push_back(velkor::utils::FromHex(item));
+    }
+    if (witness.empty() || witness.back() != script.GetBytes()) {
+        return std::nullopt;
+    }
+    return witness;
+}
+
 namespace {
 
 bool GiveUpOrMove(IState& state, const SpendWatch& watch, const char* next) {
@@ -391,6 +417,64 @@ bool RedeemWonTheLock(IState& state, velkor::core::accounts::BitcoinAccount& acc
     WorkerCreatorXmrBtc().UpdateSwapProgress(state, roads::kRedeem, roadpoints::kRedeem);
     SaveAndSignal(state, SwapOf(state));
     return true;
+}
+
+namespace {
+// How often a spend that waits inside its margin is looked at, and how long a child that lifts it
+// is given before one paying more replaces it.
+constexpr int64_t kLiftLookPaceMs = 30'000;
+constexpr int64_t kLiftPaceMs = 600'000;
+}  // namespace
+
+void LiftSpendIfLate(IState& state, velkor::core::accounts::BitcoinAccount& account, const std::string& kind) {
+    CoinSwap& swap = SwapOf(state);
+    nlohmann::json& chain = swap.GetBlockchainState().data;
+    const bool redeem = kind == LegTransaction::kRedeem;
+    const std::string own = redeem ? "bob" : "alice";
+    const std::string childKind = redeem ? LegTransaction::kRedeemChild : LegTransaction::kRefundChild;
+    const LegTransaction spend = LegTransaction::Read(chain, own, kind);
+    if (!spend.txid || !spend.send_timestamp_ms) {
+        return;
+    }
+    try {
+        const WorkerCreatorXmrBtc creator;
+        const bool late = redeem ? creator.IsRedeemMarginReached(state) : creator.IsRefundMarginReached(state);
+        if (!late || !HelperOf(state).CheckInterval(own, kind + "-lift", kLiftLookPaceMs, swap) ||
+            !btcbtc::RecordedChildWaits(state, account, own, childKind)) {
+            return;
+        }
+        const auto seen = btcbtc::RequestTransaction(account, *spend.txid);
+        if (!seen || seen->confirmations.value_or(0) > 0) {
+            return;
+        }
+        // Read after the look above, which may have taken back an earlier child.
+        const std::optional<int64_t> childSent = LegTransaction::Read(chain, own, childKind).send_timestamp_ms;
+        if (childSent && std::llabs(velkor::core::swaps::coinswap::SwapClock::NowMs() - *childSent) < kLiftPaceMs) {
+            return;
+        }
+        const auto parent = velkor::core::bitcoin::chain::Transaction::FromHex(spend.hex.value_or(std::string()));
+        const auto& keys = swap.GetSwapKeys();
+        const auto guard = account.FindSwapKeyDataGuard(redeem ? keys.htlc_redeem_path : keys.htlc_refund_path).get();
+        const nlohmann::json fee = swap.GetTransactionData(kind + "-tx-fee").value_or(nlohmann::json());
+        if (!parent || parent->outputs.size() != 1 || !guard || !guard->GetKeyData() || !fee.is_string()) {
+            VLOG_WARN(velkor::log::Main) << "The " << kind << " transaction " << *spend.txid
+                                         << " cannot be lifted by a child: its output or key is not known";
+            return;
+        }
+        const velkor::core::hdwallet::KeyData key = *guard->GetKeyData();
+        if (parent->outputs[0].script != velkor::core::bitcoin::chain::Script::PayToWitnessPublicKeyHash(key.public_key)) {
+            VLOG_WARN(velkor::log::Main) << "The " << kind << " transaction " << *spend.txid
+                                         << " cannot be lifted by a child: it does not pay the swap's key";
+            return;
+        }
+        const uint64_t spendFee = std::stoull(fee.get<std::string>());
+        // Parent and child together pay no more than the spend alone may.
+        const uint64_t spent = parent->outputs[0].value + spendFee;
+        btcbtc::SendLiftingChild(state, account, own,
+                                 {childKind, kind, *parent, spendFee, 0, key, guard, XmrBtcFeeBounds::Ceiling(spent)});
+    } catch (const std::exception& error) {
+        VLOG_WARN(velkor::log::Main) << "The " << kind << " transaction was not lifted: " << error.what();
+    }
 }
 
 std::optional<std::string> FindAndTake(IState& state, const SpendWatch& watch,

@@ -21,7 +21,8 @@ class Script;
 }
 namespace velkor::core::bitcoin::electrum {
 struct TransactionVerbose;
-}
+struct VinElement;
+}  // namespace velkor::core::bitcoin::electrum
 
 namespace velkor::core::statemachine::swaps::coinswap::v1::xmrbtc {
 
@@ -91,6 +92,14 @@ bool TakeSpendKey(IState& state, const MoneroShare& peerShare);
 std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> FindSpendOf(
     IState& state, velkor::core::accounts::BitcoinAccount& account, const velkor::core::bitcoin::chain::Script& script,
     const std::string& txid, const std::function<bool(const velkor::core::bitcoin::electrum::TransactionVerbose&)>& accept);
+// The items of the witness with which `input` spends output 0 of `txid` through the witness script
+// `script`, when the witness holds `items` items and the last one is that script; nothing otherwise
+// (an item that is no hex included). The number of items is fixed by the branch the spend takes,
+// since the script must leave nothing but its result; which bytes stand for a branch's selector is
+// not (see StackItemIsTrue), so the caller judges those by their truth.
+std::optional<std::vector<std::vector<uint8_t>>> ScriptSpendWitness(
+    const velkor::core::bitcoin::electrum::VinElement& input, const std::string& txid,
+    const velkor::core::bitcoin::chain::Script& script, size_t items);
 // How a side waits for the peer's spend of an output that holds the swap's BTC-like coins: Alice
 // for Bob's redeem of her lock (which shows her his Monero share), Bob for Alice's refund from
 // the cancel (which shows him hers). The spend is found by following the output on the chain at
@@ -143,6 +152,15 @@ std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> LockSpend(
 // the cancel; one whose lock output another spend took (the cancel) can never be mined and its
 // record is dropped. Nothing when the server cannot be asked now.
 std::optional<bool> IsRedeemMined(IState& state, velkor::core::accounts::BitcoinAccount& account);
+// This side's spend that shows its key share, out but still unconfirmed once less than a quarter of
+// its lock is left: Bob's redeem (`kind` "redeem") against Alice's cancel after the first lock,
+// Alice's refund ("refund") against Bob's punish after the second. Its fee is fixed by the
+// peer's signature, but its output pays this side's swap key: a child that spends it back to
+// that key and pays for both lifts it (btcbtc::SendLiftingChild; recorded as "<kind>-child"
+// before it leaves, sent again after a restart, replaced by one paying more after ten minutes
+// while the spend still waits, and logged in the swap's log). Looked at every 30 seconds at most;
+// a failure leaves the spend as it is, logged, and the next look tries again.
+void LiftSpendIfLate(IState& state, velkor::core::accounts::BitcoinAccount& account, const std::string& kind);
 // Bob's redeem mined ahead of the cancel he turned to: a mined spend of the lock output that is
 // not the cancel is his redeem, since Alice signed one redeem only. It is taken as his redeem,
 // sent, the cancel recorded in its place is forgotten and the road is the redeem's again. False,

@@ -18,11 +18,13 @@ uint64_t Percent(uint64_t value, uint64_t percent) {
 std::optional<std::string> CheckSpend(const char* name, uint64_t fee, uint64_t vsize, uint64_t value,
                                       uint64_t ownRate) {
     const std::string what = std::string("The ") + name + " fee of " + std::to_string(fee);
-    const uint64_t floor = XmrBtcFeeBounds::Floor(vsize, ownRate);
+    const bool redeem = std::string(name) == "redeem";
+    const uint64_t floor = redeem ? XmrBtcFeeBounds::RedeemFloor(vsize, ownRate) : XmrBtcFeeBounds::Floor(vsize, ownRate);
     if (fee < floor) {
         return what + " is below its floor of " + std::to_string(floor) + " (" + std::to_string(vsize) +
-               " virtual bytes at the relay rate or " + std::to_string(XmrBtcFeeBounds::kFloorPercentOfEstimate) +
-               "% of this wallet's fee estimate)";
+               " virtual bytes at the relay rate or " +
+               (redeem ? std::string("this wallet's whole fee estimate)")
+                       : std::to_string(XmrBtcFeeBounds::kFloorPercentOfEstimate) + "% of this wallet's fee estimate)");
     }
     const uint64_t ceiling = XmrBtcFeeBounds::Ceiling(value);
     if (fee > ceiling) {
@@ -36,6 +38,16 @@ std::optional<std::string> CheckSpend(const char* name, uint64_t fee, uint64_t v
                " the spend takes, less than the " + std::to_string(least) + " an output keeps well above dust";
     }
     return std::nullopt;
+}
+
+std::optional<std::string> CheckOrder(const char* outrunning, uint64_t fee, uint64_t vsize, const char* shown,
+                                      uint64_t shownFee, uint64_t shownVsize) {
+    if (!XmrBtcFeeBounds::PaysHigherRate(fee, vsize, shownFee, shownVsize)) {
+        return std::nullopt;
+    }
+    return std::string("The ") + outrunning + " fee of " + std::to_string(fee) + " for " + std::to_string(vsize) +
+           " virtual bytes pays a higher rate than the " + shown + " fee of " + std::to_string(shownFee) + " for " +
+           std::to_string(shownVsize) + ", so the " + outrunning + " could be mined in place of a waiting " + shown;
 }
 
 }  // namespace
@@ -62,6 +74,24 @@ uint64_t XmrBtcFeeBounds::Floor(uint64_t vsize, uint64_t ownRate) {
     return velkor::core::bitcoin::CalculateTxFee(rate, vsize);
 }
 
+uint64_t XmrBtcFeeBounds::RedeemFloor(uint64_t vsize, uint64_t ownRate) {
+    return velkor::core::bitcoin::CalculateTxFee(std::max(kMinRelayRate, ownRate), vsize);
+}
+
+bool XmrBtcFeeBounds::PaysHigherRate(uint64_t fee, uint64_t vsize, uint64_t otherFee, uint64_t otherVsize) {
+    // fee / vsize > otherFee / otherVsize without a product of fees, which could overflow: the
+    // whole parts first, then the remainders, whose products stay below vsize * otherVsize.
+    if (vsize == 0 || otherVsize == 0) {
+        return vsize == 0 && otherVsize != 0;
+    }
+    const uint64_t whole = fee / vsize;
+    const uint64_t otherWhole = otherFee / otherVsize;
+    if (whole != otherWhole) {
+        return whole > otherWhole;
+    }
+    return (fee % vsize) * otherVsize > (otherFee % otherVsize) * vsize;
+}
+
 uint64_t XmrBtcFeeBounds::Ceiling(uint64_t value) {
     return Percent(value, kCeilingPercent);
 }
@@ -83,7 +113,13 @@ std::optional<std::string> XmrBtcFeeBounds::Check(uint64_t locked, const Spends&
     if (auto refusal = CheckSpend("refund", fees.refund, vsizes.refund, cancelOutput, ownRate)) {
         return refusal;
     }
-    return CheckSpend("punish", fees.punish, vsizes.punish, cancelOutput, ownRate);
+    if (auto refusal = CheckSpend("punish", fees.punish, vsizes.punish, cancelOutput, ownRate)) {
+        return refusal;
+    }
+    // Bob's redeem shows his key share and the cancel spends the same output. Alice's refund shows
+    // hers against Bob's punish, but she names both fees, and her own naming (every spend at one
+    // rate) keeps the punish from outbidding the refund.
+    return CheckOrder("cancel", fees.cancel, vsizes.cancel, "redeem", fees.redeem, vsizes.redeem);
 }
 
 }  // namespace velkor::core::statemachine::swaps::coinswap::v1

@@ -48,14 +48,24 @@ public:
     // The lowest fee of a spend of `vsize` virtual bytes for a side whose own estimate is
     // `ownRate`: at the relay rate or the estimate's share, whichever is higher, rounded up.
     static uint64_t Floor(uint64_t vsize, uint64_t ownRate);
+    // The lowest fee of the redeem of `vsize` virtual bytes: at the relay rate or this side's
+    // whole estimate `ownRate`, whichever is higher, rounded up. Bob's redeem shows his key share
+    // while it waits in the pool, so it must not wait there long.
+    static uint64_t RedeemFloor(uint64_t vsize, uint64_t ownRate);
+    // Whether a spend paying `fee` for `vsize` pays a higher rate than one paying `otherFee` for
+    // `otherVsize`.
+    static bool PaysHigherRate(uint64_t fee, uint64_t vsize, uint64_t otherFee, uint64_t otherVsize);
     // The highest fee of a spend that takes `value`.
     static uint64_t Ceiling(uint64_t value);
     // The least a spend may pay out.
     static uint64_t LeastOutput();
 
     // Nothing when every fee of a swap that locks `locked` lies within its bounds for spends of
-    // `vsizes`; otherwise the text of the first one that does not, naming the spend, its fee and
-    // the bound it broke. The refund and the punish spend what the cancel leaves of the lock.
+    // `vsizes` and the cancel pays no higher a rate than the redeem; otherwise the text of the
+    // first rule broken, naming the spend, its fee and the bound. The refund and the punish spend
+    // what the cancel leaves of the lock. The redeem and the cancel spend the same output, and a
+    // node that keeps the higher-paying of two conflicting spends would mine a cancel that
+    // outbids a redeem waiting in its pool, after which Alice holds Bob's share and the cancel.
     static std::optional<std::string> Check(uint64_t locked, const Spends& fees, const Spends& vsizes,
                                             uint64_t ownRate);
 };

@@ -1,0 +1,160 @@
+package main
+
+import (
+	"bytes"
+	"encoding/hex"
+	"encoding/json"
+	"errors"
+	"fmt"
+	"math/big"
+	"strconv"
+	"time"
+
+	"github.com/btcsuite/btcd/chainhash/v2"
+	"github.com/btcsuite/btcd/txscript/v2"
+	"github.com/btcsuite/btcd/wire/v2"
+)
+
+// mineWith mines one block on the node's tip that holds the given transactions, in that order, as
+// a miner does who takes transactions the node's own pool refuses: btcd checks every spend against
+// its relay rules (a branch selector other than 0x01 among them) even in regtest, while a block is
+// judged by consensus alone. Returns the new block's hash.
+func (b *bitcoinChain) mineWith(raws [][]byte) (string, error) {
+	b.mineMu.Lock()
+	defer b.mineMu.Unlock()
+	var tipHash string
+	if err := b.rpc.call("getbestblockhash", nil, &tipHash); err != nil {
+		return "", err
+	}
+	var tip struct {
+		Height int64  `json:"height"`
+		Time   int64  `json:"time"`
+		Bits   string `json:"bits"`
+	}
+	if err := b.rpc.call("getblockheader", []any{tipHash, true}, &tip); err != nil {
+		return "", err
+	}
+	bits, err := strconv.ParseUint(tip.Bits, 16, 32)
+	if err != nil {
+		return "", fmt.Errorf("tip bits %q: %w", tip.Bits, err)
+	}
+	prev, err := chainhash.NewHashFromStr(tipHash)
+	if err != nil {
+		return "", err
+	}
+	txs := make([]*wire.MsgTx, 0, len(raws)+1)
+	txs = append(txs, nil) // the coinbase, made once the witness commitment is known
+	for _, raw := range raws {
+		var tx wire.MsgTx
+		if err := tx.Deserialize(bytes.NewReader(raw)); err != nil {
+			return "", fmt.Errorf("transaction %d: %w", len(txs)-1, err)
+		}
+		txs = append(txs, &tx)
+	}
+	height := tip.Height + 1
+	sigScript, err := txscript.NewScriptBuilder().AddInt64(height).AddInt64(time.Now().UnixNano() & 0x7fffffff).Script()
+	if err != nil {
+		return "", err
+	}
+	// The coinbase claims nothing: a block may pay less than its subsidy and fees.
+	coinbase := wire.NewMsgTx(1)
+	coinbase.AddTxIn(&wire.TxIn{PreviousOutPoint: wire.OutPoint{Index: wire.MaxPrevOutIndex}, SignatureScript: sigScript,
+		Sequence: wire.MaxTxInSequenceNum, Witness: wire.TxWitness{make([]byte, 32)}})
+	coinbase.AddTxOut(wire.NewTxOut(0, b.wallet.script))
+	txs[0] = coinbase
+	// The witness commitment: the merkle root of the witness hashes (the coinbase's counts as zero)
+	// hashed with the coinbase's witness nonce of 32 zero bytes.
+	witnessHashes := make([]chainhash.Hash, len(txs))
+	for i := 1; i < len(txs); i++ {
+		witnessHashes[i] = txs[i].WitnessHash()
+	}
+	witnessRoot := merkleRootOf(witnessHashes)
+	commitment := chainhash.DoubleHashB(append(witnessRoot[:], make([]byte, 32)...))
+	commitScript, err := txscript.NewScriptBuilder().AddOp(txscript.OP_RETURN).
+		AddData(append([]byte{0xaa, 0x21, 0xa9, 0xed}, commitment...)).Script()
+	if err != nil {
+		return "", err
+	}
+	coinbase.AddTxOut(wire.NewTxOut(0, commitScript))
+	block := wire.MsgBlock{Header: wire.BlockHeader{Version: 0x20000000, PrevBlock: *prev, MerkleRoot: merkleRoot(txs),
+		Timestamp: time.Unix(max(time.Now().Unix(), tip.Time+1), 0), Bits: uint32(bits)}, Transactions: txs}
+	target := compactToBig(uint32(bits))
+	for !hashBelow(block.Header.BlockHash(), target) {
+		if block.Header.Nonce == ^uint32(0) {
+			return "", errors.New("no nonce meets the target")
+		}
+		block.Header.Nonce++
+	}
+	var raw bytes.Buffer
+	if err := block.Serialize(&raw); err != nil {
+		return "", err
+	}
+	var refusal *string
+	if err := b.rpc.call("submitblock", []any{hex.EncodeToString(raw.Bytes())}, &refusal); err != nil {
+		return "", err
+	}
+	if refusal != nil && *refusal != "" {
+		return "", fmt.Errorf("block refused: %s", *refusal)
+	}
+	hash := block.Header.BlockHash().String()
+	return hash, b.sync()
+}
+
+// mineWithControl serves "mine_with": {"transactions": [hex, ...]} mines one block holding them.
+func (b *bitcoinChain) mineWithControl(p json.RawMessage) (any, error) {
+	var m struct {
+		Transactions []string `json:"transactions"`
+	}
+	if err := json.Unmarshal(p, &m); err != nil {
+		return nil, err
+	}
+	raws := make([][]byte, 0, len(m.Transactions))
+	for _, text := range m.Transactions {
+		raw, err := hex.DecodeString(text)
+		if err != nil {
+			return nil, err
+		}
+		raws = append(raws, raw)
+	}
+	return b.mineWith(raws)
+}
+
+// merkleRootOf is the root of the hash tree over the hashes, the last of an odd level paired with
+// itself.
+func merkleRootOf(hashes []chainhash.Hash) chainhash.Hash {
+	level := append([]chainhash.Hash(nil), hashes...)
+	for len(level) > 1 {
+		if len(level)%2 == 1 {
+			level = append(level, level[len(level)-1])
+		}
+		next := make([]chainhash.Hash, 0, len(level)/2)
+		for i := 0; i < len(level); i += 2 {
+			var both [64]byte
+			copy(both[:32], level[i][:])
+			copy(both[32:], level[i+1][:])
+			next = append(next, chainhash.DoubleHashH(both[:]))
+		}
+		level = next
+	}
+	return level[0]
+}
+
+// compactToBig reads the header's compact form of the target.
+func compactToBig(compact uint32) *big.Int {
+	mantissa := int64(compact & 0x007fffff)
+	exponent := uint(compact >> 24)
+	n := big.NewInt(mantissa)
+	if exponent <= 3 {
+		return n.Rsh(n, 8*(3-exponent))
+	}
+	return n.Lsh(n, 8*(exponent-3))
+}
+
+// hashBelow: whether the block hash, read as a little-endian number, is at most the target.
+func hashBelow(hash chainhash.Hash, target *big.Int) bool {
+	reversed := make([]byte, len(hash))
+	for i := range hash {
+		reversed[len(hash)-1-i] = hash[i]
+	}
+	return new(big.Int).SetBytes(reversed).Cmp(target) <= 0
+}
