@@ -1001,6 +1001,10 @@ Vertrag: %8</translation>
         <translation>Die %1-Wallet konnte nicht feststellen, ob die Zahlung hinausging. Versuchen Sie es erneut: Ein erneutes SENDEN überträgt dieselbe Transaktion, nie eine zweite.</translation>
     </message>
     <message>
+        <source>This is an address for %1; this account sends %2.</source>
+        <translation>Das ist eine Adresse für %1; dieses Konto sendet %2.</translation>
+    </message>
+    <message>
         <source>This is not a valid %1 address, or it is mistyped.</source>
         <translation>Das ist keine gültige %1-Adresse, oder sie ist vertippt.</translation>
     </message>

@@ -1001,6 +1001,10 @@ Contract: %8</translation>
         <translation>The %1 wallet could not tell whether the payment went out. Try again: a repeated SEND broadcasts the same transaction, never a second one.</translation>
     </message>
     <message>
+        <source>This is an address for %1; this account sends %2.</source>
+        <translation>This is an address for %1; this account sends %2.</translation>
+    </message>
+    <message>
         <source>This is not a valid %1 address, or it is mistyped.</source>
         <translation>This is not a valid %1 address, or it is mistyped.</translation>
     </message>

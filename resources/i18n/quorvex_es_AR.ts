@@ -1001,6 +1001,10 @@ Contrato: %8</translation>
         <translation>La billetera de %1 no pudo saber si el pago salió. Probá de nuevo: un nuevo ENVIAR transmite la misma transacción, nunca una segunda.</translation>
     </message>
     <message>
+        <source>This is an address for %1; this account sends %2.</source>
+        <translation>Esta es una dirección de %1; esta cuenta envía %2.</translation>
+    </message>
+    <message>
         <source>This is not a valid %1 address, or it is mistyped.</source>
         <translation>No es una dirección de %1 válida, o está mal escrita.</translation>
     </message>

@@ -1001,6 +1001,10 @@ Contract: %8</source>
         <translation>کیف پول %1 نتوانست تشخیص دهد که پرداخت انجام شد یا نه. دوباره تلاش کنید: ارسال دوباره همان تراکنش را پخش می‌کند، هرگز تراکنش دومی را.</translation>
     </message>
     <message>
+        <source>This is an address for %1; this account sends %2.</source>
+        <translation>این یک آدرس %1 است؛ این حساب %2 می‌فرستد.</translation>
+    </message>
+    <message>
         <source>This is not a valid %1 address, or it is mistyped.</source>
         <translation>این نشانی معتبر %1 نیست، یا اشتباه تایپ شده است.</translation>
     </message>

@@ -1001,6 +1001,10 @@ Contract: %8</source>
         <translation>%1 ウォレットは支払いが送信されたかどうかを確認できませんでした。再試行してください。再度の送金は同じトランザクションを送信し、二重に送ることはありません。</translation>
     </message>
     <message>
+        <source>This is an address for %1; this account sends %2.</source>
+        <translation>これは%1のアドレスです。このアカウントが送るのは%2です。</translation>
+    </message>
+    <message>
         <source>This is not a valid %1 address, or it is mistyped.</source>
         <translation>有効な %1 のアドレスではないか、入力ミスがあります。</translation>
     </message>

@@ -1001,6 +1001,10 @@ Contract: %8</translation>
         <translation>De %1-wallet kon niet vaststellen of de betaling is verstuurd. Probeer het opnieuw: nogmaals VERSTUREN zendt dezelfde transactie uit, nooit een tweede.</translation>
     </message>
     <message>
+        <source>This is an address for %1; this account sends %2.</source>
+        <translation>Dit is een adres voor %1; dit account verstuurt %2.</translation>
+    </message>
+    <message>
         <source>This is not a valid %1 address, or it is mistyped.</source>
         <translation>Dit is geen geldig %1-adres, of het is verkeerd getypt.</translation>
     </message>

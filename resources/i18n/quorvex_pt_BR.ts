@@ -1001,6 +1001,10 @@ Contrato: %8</translation>
         <translation>A carteira de %1 não conseguiu saber se o pagamento saiu. Tente novamente: um novo ENVIAR transmite a mesma transação, nunca uma segunda.</translation>
     </message>
     <message>
+        <source>This is an address for %1; this account sends %2.</source>
+        <translation>Este é um endereço de %1; esta conta envia %2.</translation>
+    </message>
+    <message>
         <source>This is not a valid %1 address, or it is mistyped.</source>
         <translation>Este não é um endereço de %1 válido, ou foi digitado errado.</translation>
     </message>

@@ -1001,6 +1001,10 @@ Contract: %8</translation>
         <translation>Portofelul %1 nu a putut afla dacă plata a plecat. Încercați din nou: un nou TRIMITE difuzează aceeași tranzacție, niciodată o a doua.</translation>
     </message>
     <message>
+        <source>This is an address for %1; this account sends %2.</source>
+        <translation>Aceasta este o adresă pentru %1; acest cont trimite %2.</translation>
+    </message>
+    <message>
         <source>This is not a valid %1 address, or it is mistyped.</source>
         <translation>Aceasta nu este o adresă %1 validă sau este scrisă greșit.</translation>
     </message>

@@ -1001,6 +1001,10 @@ ID сети: %6
         <translation>Кошелёк %1 не смог определить, ушёл ли платёж. Повторите попытку: повторная ОТПРАВКА рассылает ту же транзакцию, а не вторую.</translation>
     </message>
     <message>
+        <source>This is an address for %1; this account sends %2.</source>
+        <translation>Это адрес %1; этот счёт отправляет %2.</translation>
+    </message>
+    <message>
         <source>This is not a valid %1 address, or it is mistyped.</source>
         <translation>Это не действительный адрес %1, или в нём опечатка.</translation>
     </message>

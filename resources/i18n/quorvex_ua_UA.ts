@@ -1001,6 +1001,10 @@ ID мережі: %6
         <translation>Гаманець %1 не зміг визначити, чи пішов платіж. Спробуйте ще раз: повторне НАДСИЛАННЯ розсилає ту саму транзакцію, а не другу.</translation>
     </message>
     <message>
+        <source>This is an address for %1; this account sends %2.</source>
+        <translation>Це адреса %1; цей рахунок надсилає %2.</translation>
+    </message>
+    <message>
         <source>This is not a valid %1 address, or it is mistyped.</source>
         <translation>Це не дійсна адреса %1, або в ній помилка.</translation>
     </message>

@@ -1001,6 +1001,10 @@ Contract: %8</source>
         <translation>%1 钱包无法确定付款是否已发出。请重试：再次发送会广播同一笔交易，绝不会发送第二笔。</translation>
     </message>
     <message>
+        <source>This is an address for %1; this account sends %2.</source>
+        <translation>这是%1的地址；此账户发送的是%2。</translation>
+    </message>
+    <message>
         <source>This is not a valid %1 address, or it is mistyped.</source>
         <translation>这不是有效的 %1 地址，或输入有误。</translation>
     </message>

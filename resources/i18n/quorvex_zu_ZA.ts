@@ -1001,6 +1001,10 @@ Inkontileka: %8</translation>
         <translation>Isikhwama se-%1 asikwazanga ukubona ukuthi inkokhelo iphumile yini. Zama futhi: ukuTHUMELA futhi kusakaza ukuthengiselana okufanayo, hhayi okwesibili.</translation>
     </message>
     <message>
+        <source>This is an address for %1; this account sends %2.</source>
+        <translation>Leli ikheli le-%1; le akhawunti ithumela i-%2.</translation>
+    </message>
+    <message>
         <source>This is not a valid %1 address, or it is mistyped.</source>
         <translation>Leli akulona ikheli le-%1 elivumelekile, noma libhalwe kabi.</translation>
     </message>

@@ -100,6 +100,9 @@ public:
     // The dust limit of the account's own outputs (native segwit key hashes): change that small
     // is left to the fee. A payment's limit is its recipient's (GetDustLimit).
     static constexpr uint64_t kDustLimit = 294;
+    // The human-readable parts of BTC's segwit addresses on the main and the test network.
+    static constexpr const char* kMainnetHrp = "bc";
+    static constexpr const char* kTestnetHrp = "tb";
 
     // None of the pointers is owned. The observer's signals reach the account through queued
     // connections.

@@ -47,7 +47,7 @@ constexpr auto kPrefetchLifetime = std::chrono::seconds(5);
 // ---- keys and addresses --------------------------------------------------------------------
 
 std::string BitcoinAccount::GetBech32Hrp(bool testnet) const {
-    return testnet ? "tb" : "bc";
+    return testnet ? kTestnetHrp : kMainnetHrp;
 }
 
 std::string BitcoinAccount::GetAddressByKey(const KeyData& key) const {

@@ -22,7 +22,7 @@ FeeInfo OrvelleAccount::UpdateNetworkFeeBody() {
 }
 
 std::string OrvelleAccount::GetBech32Hrp(bool testnet) const {
-    return testnet ? "torv" : "orv";
+    return testnet ? kTestnetHrp : kMainnetHrp;
 }
 
 bool OrvelleAccount::CheckBroadcastError(bool inputsSpent, const std::string& error) const {

@@ -13,6 +13,10 @@ class OrvelleAccount : public BitcoinAccount {
 public:
     using BitcoinAccount::BitcoinAccount;
 
+    // The human-readable parts of the fork's segwit addresses on the main and the test network.
+    static constexpr const char* kMainnetHrp = "orv";
+    static constexpr const char* kTestnetHrp = "torv";
+
     std::string GetBech32Hrp(bool testnet) const override;
     bool CheckBroadcastError(bool inputsSpent, const std::string& error) const override;
     // The length of "torv1q" on the test network, of "orv1q" otherwise (also for "1p").

@@ -191,7 +191,9 @@ void SendCoinsDialog::InitWidgets() {
     ui->amount_coin_code_label->setText(QStringLiteral(" %1").arg(QString::fromStdString(coin.code)));
     const core::coins::Coin& feeCoin = IsToken() && coin.GetParent() ? *coin.GetParent() : coin;
     ui->amount_fee_coin_label->setText(QStringLiteral("0 %1").arg(QString::fromStdString(feeCoin.code)));
-    ui->amount_address_line_edit->SetPatterns(1, GetAddressPatterns(false));
+    // The address stands as typed or pasted: one that cannot be this coin's is said beside it
+    // (another coin's is named), never cut to the characters a pattern lets through.
+    ui->amount_address_line_edit->SetPatterns(1, {QRegularExpression(QStringLiteral("^"))});
     ui->amount_equivalent_line_edit->setEnabled(false);
     ui->amount_continue_push_button->setEnabled(false);
 }

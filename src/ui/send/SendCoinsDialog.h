@@ -124,7 +124,8 @@ public:
     float100_t GetAvailableAmount() const;
     // Why the account cannot send now, in the user's words; empty when it can.
     QString SendingProblem() const;
-    // The address forms of the coin: complete ones decide CONTINUE, the others guard typing.
+    // The address forms of the coin: complete ones decide CONTINUE; the others are what can still
+    // become one, and text outside them is said to be no address of the coin while it is typed.
     QList<QRegularExpression> GetAddressPatterns(bool complete) const;
     Step GetStep() const;
 
@@ -220,6 +221,11 @@ private:
     void SetFieldError(QLineEdit* field, QLabel* label, const QString& message);
     // The destination's refusal in the user's words; empty when the coin's network takes it.
     QString CheckDestination(const QString& address) const;
+    // "This is an address for X; ..." when `address` is another coin's complete address; empty otherwise.
+    QString ForeignAddressRefusal(const QString& address) const;
+    // What is wrong with the address field's text whatever is typed after it: another coin's
+    // address, or text no address of the coin begins with; empty otherwise (and for no text).
+    QString AddressFormRefusal(const QString& address) const;
     // The amount's refusal in the user's words; empty when it may be sent.
     QString CheckAmount(const QString& text) const;
     // Why the amount field's text cannot be read as an amount of the coin; empty when it can.

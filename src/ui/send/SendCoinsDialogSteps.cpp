@@ -182,8 +182,38 @@ void SendCoinsDialog::SetAmountPercent(QAbstractButton* button, double fraction)
 }
 
 void SendCoinsDialog::OnAmountAddressLineEditTextChanged() {
-    // What was said of the address was said of the text it replaced.
-    SetFieldError(ui->amount_address_line_edit, ui->amount_address_error_label, QString());
+    // What was said of the address was said of the text it replaced; what is wrong with the new
+    // text whatever comes after it is said at once.
+    SetFieldError(ui->amount_address_line_edit, ui->amount_address_error_label,
+                  AddressFormRefusal(ui->amount_address_line_edit->text()));
+}
+
+QString SendCoinsDialog::ForeignAddressRefusal(const QString& address) const {
+    const core::coins::Coin& coin = *account->GetCoin();
+    const std::string family = IsBitcoinFamily(coin)                 ? coin.code
+                               : coin.coin_type == CoinType::Monero ? std::string("XMR")
+                                                                     : std::string("ETH");
+    const std::string other = send_destination::AddressCoin(address.toStdString());
+    if (other.empty() || other == family) {
+        return QString();
+    }
+    return QObject::tr("This is an address for %1; this account sends %2.")
+        .arg(QString::fromStdString(other), Text(coin.code));
+}
+
+QString SendCoinsDialog::AddressFormRefusal(const QString& address) const {
+    if (address.isEmpty()) {
+        return QString();
+    }
+    if (const QString foreign = ForeignAddressRefusal(address); !foreign.isEmpty()) {
+        return foreign;
+    }
+    const QList<QRegularExpression> beginnings = GetAddressPatterns(false);
+    const bool possible = std::any_of(beginnings.begin(), beginnings.end(), [&](const QRegularExpression& pattern) {
+        return pattern.match(address).hasMatch();
+    });
+    return possible ? QString()
+                    : QObject::tr("This is not a valid %1 address, or it is mistyped.").arg(Text(account->GetCoin()->code));
 }
 
 QString SendCoinsDialog::AmountFormatRefusal() const {
@@ -330,6 +360,9 @@ QString SendCoinsDialog::CheckDestination(const QString& address) const {
     const QString code = Text(coin.code);
     if (address.isEmpty()) {
         return QObject::tr("Enter the address to send to.");
+    }
+    if (const QString foreign = ForeignAddressRefusal(address); !foreign.isEmpty()) {
+        return foreign;
     }
     const QList<QRegularExpression> patterns = GetAddressPatterns(true);
     const bool formed = std::any_of(patterns.begin(), patterns.end(),

@@ -1,6 +1,7 @@
 #include "ui/send/SendDestination.h"
 
 #include "core/accounts/BitcoinAccount.h"
+#include "core/accounts/OrvelleAccount.h"
 #include "core/bitcoin/chain/PaymentAddress.h"
 #include "core/bitcoin/chain/SegwitAddress.h"
 
@@ -71,6 +72,35 @@ Verdict CheckBitcoinAddress(const std::string& address, const Bech32Parts& parts
         return Verdict::OtherNetwork;
     }
     return Verdict::Invalid;
+}
+
+std::string AddressCoin(const std::string& address) {
+    using core::accounts::BitcoinAccount;
+    using core::accounts::OrvelleAccount;
+    const struct {
+        const char* code;
+        const char* hrps[2];
+    } segwitCoins[] = {{"BTC", {BitcoinAccount::kMainnetHrp, BitcoinAccount::kTestnetHrp}},
+                       {"ORV", {OrvelleAccount::kMainnetHrp, OrvelleAccount::kTestnetHrp}}};
+    for (const auto& coin : segwitCoins) {
+        for (const char* hrp : coin.hrps) {
+            if (core::bitcoin::chain::DecodeSegwitAddress(hrp, address)) {
+                return coin.code;
+            }
+        }
+    }
+    const QString text = QString::fromStdString(address);
+    const auto matches = [&text](const QList<QRegularExpression>& patterns) {
+        return std::any_of(patterns.begin(), patterns.end(),
+                           [&text](const QRegularExpression& pattern) { return pattern.match(text).hasMatch(); });
+    };
+    if (matches(EthereumPatterns(true))) {
+        return "ETH";
+    }
+    if (matches(MoneroPatterns(true))) {
+        return "XMR";
+    }
+    return std::string();
 }
 
 uint64_t DustLimit(const core::accounts::BitcoinAccount& account, const std::string& address) {

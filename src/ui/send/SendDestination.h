@@ -39,6 +39,12 @@ enum class Verdict { Valid, OtherNetwork, Invalid };
 // network's version byte; OtherNetwork when it decodes that way for the other network only.
 Verdict CheckBitcoinAddress(const std::string& address, const Bech32Parts& parts, bool testnet);
 
+// The code of the coin whose complete address form `address` has, among the coins of this
+// wallet: "BTC" or "ORV" for a segwit address that decodes (checksum included) with either network's
+// prefix of that coin, "ETH" for "0x" and 40 hexadecimal digits, "XMR" for 95 base58 characters;
+// empty for anything else, legacy BTC-like addresses included (both coins share their forms).
+std::string AddressCoin(const std::string& address);
+
 // The smallest amount the network relays in a payment of the account to `address`: the dust limit
 // of the address's output type, or that of the account's own outputs for an address the account
 // cannot pay (which the destination check refuses before the amount is looked at).

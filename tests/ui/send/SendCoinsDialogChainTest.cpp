@@ -26,6 +26,7 @@
 #include "SendDialogDriver.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -387,7 +388,8 @@ TEST_P(SendCoinsDialogChain, EveryRefusalAtContinueIsSaidNextToItsField) {
     };
     const std::vector<Case> cases = {
         {"other network", ForeignAddress(coin.otherHrp), "0.001", true, "main network"},
-        {"other coin", ForeignAddress(coin.otherCoin), "0.001", true, "not a valid " + code + " address"},
+        {"other coin", ForeignAddress(coin.otherCoin), "0.001", true,
+         "This is an address for " + QString(code == "BTC" ? "ORV" : "BTC") + "; this account sends " + code + "."},
         {"mistyped", [&] {
              std::string a = ForeignAddress(coin.hrp);
              a.back() = a.back() == 'q' ? 'p' : 'q';
@@ -756,6 +758,68 @@ TEST(SendCoinsDialogOffline, AnAccountWithoutAServerSaysItIsOfflineAndPopsNothin
     driver.Grab("send_BTC_offline");
     driver.Close();
     Informer::Instance().Clear();
+}
+
+}  // namespace
+
+namespace {
+
+// Another coin's address typed or pasted into an account's address field stays whole, and the field
+// says whose address it is; text that cannot begin an address of the coin is said at once too.
+TEST(SendCoinsDialogOffline, AnAddressTypedOrPastedStaysWholeAndAnotherCoinsAddressIsNamed) {
+    const nlohmann::json config = {{"common", {{"net-type", "testnet"}}},
+                                   {"testnet", {{"servers", {{"bitcoin", {{"nodes", nlohmann::json::array()}}}}}}}};
+    velkor::test::AccountWallet wallet(Phrase(), config);
+    QWidget window;
+    window.resize(1280, 720);
+    window.show();
+    const std::string btc = ForeignAddress("tb");
+    const std::string orv = ForeignAddress("torv");
+    const std::string eth = "0x52908400098527886E0F7030069857D2E4169EE7";
+    const std::string xmr = "4" + std::string(94, 'A');
+    using velkor::core::coins::CoinType;
+    const struct {
+        CoinType account;
+        std::string text;
+        QString said;  // empty: nothing is said of it while it is typed
+    } cases[] = {
+        {CoinType::Ethereum, btc, "This is an address for BTC; this account sends ETH."},
+        {CoinType::Ethereum, orv, "This is an address for ORV; this account sends ETH."},
+        {CoinType::Ethereum, xmr, "This is an address for XMR; this account sends ETH."},
+        {CoinType::Ethereum, eth, QString()},
+        {CoinType::Ethereum, "0x12g4", "This is not a valid ETH address, or it is mistyped."},
+        {CoinType::Bitcoin, orv, "This is an address for ORV; this account sends BTC."},
+        {CoinType::Bitcoin, eth, "This is an address for ETH; this account sends BTC."},
+        {CoinType::Bitcoin, btc, QString()},
+        {CoinType::Bitcoin, "tb1q-", "This is not a valid BTC address, or it is mistyped."},
+        {CoinType::Orvelle, btc, "This is an address for BTC; this account sends ORV."},
+        {CoinType::Orvelle, xmr, "This is an address for XMR; this account sends ORV."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text + " into the account of type " + std::to_string(static_cast<int>(c.account)));
+        velkor::test::SendDialogDriver driver;
+        driver.Open(&wallet.Account(c.account), &window);
+        ASSERT_TRUE(WaitUntil([&] { return !driver.Busy(); }, 30000));
+        QLineEdit* field = driver.Edit("amount_address_line_edit");
+        QLabel* said = driver.Label("amount_address_error_label");
+        // Typed key by key, as a user does.
+        QTest::keyClicks(field, QString::fromStdString(c.text));
+        EXPECT_EQ(field->text().toStdString(), c.text);
+        EXPECT_EQ(said->isVisibleTo(driver.dialog_), !c.said.isEmpty());
+        EXPECT_EQ(said->text(), c.said);
+        // Pasted over what stands there.
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Delete);
+        EXPECT_TRUE(said->text().isEmpty());
+        QApplication::clipboard()->setText(QString::fromStdString(c.text));
+        field->paste();
+        EXPECT_EQ(field->text().toStdString(), c.text);
+        EXPECT_EQ(said->text(), c.said);
+        if (c.account == CoinType::Ethereum && c.text == btc) {
+            driver.Grab("send_ETH_btc_address");
+        }
+        driver.Close();
+    }
 }
 
 }  // namespace

@@ -76,6 +76,35 @@ TEST(SendDestination, OnlyTheAccountsOwnNetworkIsPaidAndEveryFormIsDecodedInFull
     }
 }
 
+// Whose address a text is, among the wallet's coins: decoded in full for segwit forms, by form for
+// the others; legacy BTC-like forms belong to both BTC-like coins and name neither.
+TEST(SendDestination, AnotherCoinsAddressIsNamedByItsCoin) {
+    const QByteArray hash = velkor::test::TestKey::Random().PubKeyHash();
+    std::string mistyped = chain::EncodeSegwitAddress("orv", 0, Bytes(hash));
+    mistyped.back() = mistyped.back() == 'q' ? 'p' : 'q';
+    chain::PaymentAddress legacy;
+    std::copy(hash.begin(), hash.end(), legacy.hash.begin());
+    const struct {
+        std::string address;
+        std::string coin;
+    } cases[] = {
+        {chain::EncodeSegwitAddress("bc", 0, Bytes(hash)), "BTC"},
+        {chain::EncodeSegwitAddress("tb", 1, Bytes(hash.repeated(2).left(32))), "BTC"},
+        {chain::EncodeSegwitAddress("orv", 0, Bytes(hash)), "ORV"},
+        {chain::EncodeSegwitAddress("torv", 0, Bytes(hash)), "ORV"},
+        {mistyped, ""},
+        {legacy.ToString(), ""},
+        {"0x52908400098527886E0F7030069857D2E4169EE7", "ETH"},
+        {"0x52908400098527886E0F7030069857D2E4169EE", ""},
+        {"4" + std::string(94, 'A'), "XMR"},
+        {"4" + std::string(93, 'A'), ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(velkor::widgets::send_destination::AddressCoin(c.address), c.coin) << c.address;
+    }
+}
+
 // What the amount field takes as it stands, and why it refuses the rest, for BTC (8 decimals),
 // ETH (18) and XMR (12).
 TEST(SendAmountText, AnAmountIsReadAsTypedOrRefusedWithItsReason) {
