@@ -112,7 +112,7 @@ bool Factory::BuildXmrEthStateMachine(const std::shared_ptr<IStateMachine>& mach
         {kXmrFundWaitConfirm, pair.XmrFundWaitConfirm(), {kXmrFundWaitVerify, kXmrFundError}},
         {kXmrFundWaitVerify, pair.XmrFundWaitVerify(), {kXmrFundSuccess, kXmrRedeemSend, kXmrRefundScan, kXmrFundError}},
         {kXmrFundWait, pair.XmrFundWait(), {kXmrFundVerify, kXmrEnd, kXmrFundError}},
-        {kXmrFundVerify, pair.XmrFundVerify(), {kXmrFundSend, kXmrFundError}},
+        {kXmrFundVerify, pair.XmrFundVerify(), {kXmrFundSend, kXmrEnd, kXmrFundError}},
         {kXmrFundSuccess, pair.XmrFundSuccess(), {kXmrSetReadyScan}},
         {kXmrFundError, pair.XmrFundError(), {kSetErrorState}},
         {kXmrSetReadyScan, pair.XmrSetReadyScan(),
