@@ -164,7 +164,7 @@ std::vector<StateRow> Factory::BtcBtcRows() {
     using D = StateDeadline;
     // Every state, in the order of creation, with its handler, the states it may move to and what ends its
     // wait.
-    return {
+    std::vector<StateRow> rows = {
         {states::kStart, shared.Start(), {states::kSetSwapInfo}, D::NoWait()},
         {states::kEnd, shared.End(), {}, D::NoWait()},
         {states::kSetSwapInfo, shared.SetSwapInfo(), {states::kSetSwapRoles}, D::NoWait()},
@@ -190,43 +190,10 @@ std::vector<StateRow> Factory::BtcBtcRows() {
         {states::kCheckBalanceError, pair.CheckBalanceError(), {states::kSetErrorState}, D::NoWait()},
         {states::kRestore, pair.Restore(), {}, D::NoWait()},
         {states::kSwapKeysRestore, pair.SwapKeysRestore(), {}, D::NoWait()},
-        {states::kSetupSwap, pair.SetupSwap(), {states::kSwapKeysGenerate, states::kSwapInit, states::kSetupSwapError},
-         D::NoWait()},
-        {states::kSetupSwapSuccess, pair.SetupSwapSuccess(), {states::kSetupCommunicationData, states::kSetupSwapError},
-         D::NoWait()},
-        {states::kSetupSwapError, pair.SetupSwapError(), {states::kSetErrorState}, D::NoWait()},
-        {states::kSwapKeysGenerate, pair.SwapKeysGenerate(), {states::kSwapInit, states::kSetupSwapError},
-         D::NoWait()},
-        {states::kSwapKeysFree, pair.SwapKeysFree(), {states::kSetFinishedState}, D::NoWait()},
-        {states::kSwapInit, pair.SwapInit(), {states::kSetupSwapSuccess, states::kSetupSwapError},
-         D::NoWait()},
-        {states::kSetupCommunicationData, pair.SetupCommunicationData(),
-         {states::kCommunicationDataSendRequest, states::kCommunicationDataWaitRequest, states::kSetupCommunicationDataError},
-         D::NoWait()},
-        {states::kSetupCommunicationDataSuccess, pair.SetupCommunicationDataSuccess(), {states::kStartSwap},
-         D::NoWait()},
-        {states::kSetupCommunicationDataError, pair.SetupCommunicationDataError(), {states::kSetErrorState},
-         D::NoWait()},
-        {states::kCommunicationDataSendRequest, pair.CommunicationDataSendRequest(),
-         {states::kCommunicationDataWaitResponse, states::kSetupCommunicationDataError}, D::NoWait()},
-        {states::kCommunicationDataSendResponse, pair.CommunicationDataSendResponse(),
-         {states::kCommunicationDataWaitApprove, states::kSetupCommunicationDataError}, D::NoWait()},
-        {states::kCommunicationDataWaitRequest, pair.CommunicationDataWaitRequest(),
-         {states::kCommunicationDataValidateRequest, states::kSetupCommunicationDataError},
-         D::OwnTimeout("the setup time-out (a day)", states::kSetupCommunicationDataError)},
-        {states::kCommunicationDataWaitResponse, pair.CommunicationDataWaitResponse(),
-         {states::kCommunicationDataValidateResponse, states::kSetupCommunicationDataError},
-         D::OwnTimeout("the setup time-out (a day)", states::kSetupCommunicationDataError)},
-        {states::kCommunicationDataValidateRequest, pair.CommunicationDataValidateRequest(),
-         {states::kCommunicationDataSendResponse, states::kSetupCommunicationDataError}, D::NoWait()},
-        {states::kCommunicationDataValidateResponse, pair.CommunicationDataValidateResponse(),
-         {states::kCommunicationDataWaitAccept, states::kSetupCommunicationDataError}, D::NoWait()},
-        {states::kCommunicationDataWaitAccept, pair.CommunicationDataWaitAccept(),
-         {states::kSetupCommunicationDataSuccess, states::kSetupCommunicationDataError},
-         D::OwnTimeout("the setup time-out (a day)", states::kSetupCommunicationDataError)},
-        {states::kCommunicationDataWaitApprove, pair.CommunicationDataWaitApprove(),
-         {states::kSetupCommunicationDataSuccess, states::kSetupCommunicationDataError},
-         D::OwnTimeout("the setup time-out (a day)", states::kSetupCommunicationDataError)},
+    };
+    const std::vector<StateRow> setup = SetupRows(pair);
+    rows.insert(rows.end(), setup.begin(), setup.end());
+    rows.insert(rows.end(), {
         {states::kXxxStart, pair.XxxStart(), {states::kXxxFund}, D::NoWait()},
         {states::kXxxEnd, pair.XxxEnd(), {states::kEndSwap}, D::NoWait()},
         {states::kXxxFund, pair.XxxFund(), {states::kXxxFundSend, states::kXxxFundWait, states::kXxxFundError},
@@ -269,7 +236,8 @@ std::vector<StateRow> Factory::BtcBtcRows() {
          D::Blocks("its confirmations; bumped while stuck", states::kXxxRefundSuccess)},
         {states::kXxxRefundSuccess, pair.XxxRefundSuccess(), {states::kXxxEnd}, D::NoWait()},
         {states::kXxxRefundError, pair.XxxRefundError(), {states::kSetErrorState}, D::NoWait()},
-    };
+    });
+    return rows;
 }
 
 bool Factory::BuildBtcBtcStates(const std::shared_ptr<IStateMachine>& machine) {

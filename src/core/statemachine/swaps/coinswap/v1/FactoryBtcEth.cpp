@@ -17,7 +17,7 @@ std::vector<StateRow> Factory::BtcEthRows() {
     // first) or end (Bob, who locked nothing) while the funding they wait for does not confirm or once they
     // refuse it, and a redeem of the counterparty's script that can never confirm (the script was refunded)
     // turns to the refund of this side's contract.
-    return {
+    std::vector<StateRow> rows = {
         {kStart, shared.Start(), {kSetSwapInfo}, D::NoWait()},
         {kEnd, shared.End(), {}, D::NoWait()},
         {kSetSwapInfo, shared.SetSwapInfo(), {kSetSwapRoles}, D::NoWait()},
@@ -46,37 +46,10 @@ std::vector<StateRow> Factory::BtcEthRows() {
         {kCheckBalanceError, pair.CheckBalanceError(), {kSetErrorState}, D::NoWait()},
         {kRestore, pair.Restore(), {}, D::NoWait()},
         {kSwapKeysRestore, pair.SwapKeysRestore(), {}, D::NoWait()},
-        {kSetupSwap, pair.SetupSwap(), {kSwapKeysGenerate, kSwapInit, kSetupSwapError}, D::NoWait()},
-        {kSetupSwapSuccess, pair.SetupSwapSuccess(), {kSetupCommunicationData, kSetupSwapError}, D::NoWait()},
-        {kSetupSwapError, pair.SetupSwapError(), {kSetErrorState}, D::NoWait()},
-        {kSwapKeysGenerate, pair.SwapKeysGenerate(), {kSwapInit, kSetupSwapError}, D::NoWait()},
-        {kSwapKeysFree, pair.SwapKeysFree(), {kSetFinishedState}, D::NoWait()},
-        {kSwapInit, pair.SwapInit(), {kSetupSwapSuccess, kSetupSwapError}, D::NoWait()},
-        {kSetupCommunicationData, pair.SetupCommunicationData(),
-         {kCommunicationDataSendRequest, kCommunicationDataWaitRequest, kSetupCommunicationDataError},
-         D::NoWait()},
-        {kSetupCommunicationDataSuccess, pair.SetupCommunicationDataSuccess(), {kStartSwap}, D::NoWait()},
-        {kSetupCommunicationDataError, pair.SetupCommunicationDataError(), {kSetErrorState}, D::NoWait()},
-        {kCommunicationDataSendRequest, pair.CommunicationDataSendRequest(),
-         {kCommunicationDataWaitResponse, kSetupCommunicationDataError}, D::NoWait()},
-        {kCommunicationDataSendResponse, pair.CommunicationDataSendResponse(),
-         {kCommunicationDataWaitApprove, kSetupCommunicationDataError}, D::NoWait()},
-        {kCommunicationDataWaitRequest, pair.CommunicationDataWaitRequest(),
-         {kCommunicationDataValidateRequest, kSetupCommunicationDataError},
-         D::OwnTimeout("the setup time-out (a day)", kSetupCommunicationDataError)},
-        {kCommunicationDataWaitResponse, pair.CommunicationDataWaitResponse(),
-         {kCommunicationDataValidateResponse, kSetupCommunicationDataError},
-         D::OwnTimeout("the setup time-out (a day)", kSetupCommunicationDataError)},
-        {kCommunicationDataValidateRequest, pair.CommunicationDataValidateRequest(),
-         {kCommunicationDataSendResponse, kSetupCommunicationDataError}, D::NoWait()},
-        {kCommunicationDataValidateResponse, pair.CommunicationDataValidateResponse(),
-         {kCommunicationDataWaitAccept, kSetupCommunicationDataError}, D::NoWait()},
-        {kCommunicationDataWaitAccept, pair.CommunicationDataWaitAccept(),
-         {kSetupCommunicationDataSuccess, kSetupCommunicationDataError},
-         D::OwnTimeout("the setup time-out (a day)", kSetupCommunicationDataError)},
-        {kCommunicationDataWaitApprove, pair.CommunicationDataWaitApprove(),
-         {kSetupCommunicationDataSuccess, kSetupCommunicationDataError},
-         D::OwnTimeout("the setup time-out (a day)", kSetupCommunicationDataError)},
+    };
+    const std::vector<StateRow> setup = SetupRows(pair);
+    rows.insert(rows.end(), setup.begin(), setup.end());
+    rows.insert(rows.end(), {
         {kBtcStart, pair.BtcStart(), {kBtcFund}, D::NoWait()},
         {kBtcEnd, pair.BtcEnd(), {kEndSwap}, D::NoWait()},
         {kBtcFund, pair.BtcFund(), {kBtcFundSend, kBtcFundWait, kBtcFundError}, D::NoWait()},
@@ -150,7 +123,8 @@ std::vector<StateRow> Factory::BtcEthRows() {
          D::Blocks("its confirmations; bumped while stuck", kXxxRefundSuccess)},
         {kXxxRefundSuccess, pair.XxxRefundSuccess(), {kXxxEnd}, D::NoWait()},
         {kXxxRefundError, pair.XxxRefundError(), {kSetErrorState}, D::NoWait()},
-    };
+    });
+    return rows;
 }
 
 bool Factory::BuildBtcEthStates(const std::shared_ptr<IStateMachine>& machine) {

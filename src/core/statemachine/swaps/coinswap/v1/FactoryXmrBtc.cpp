@@ -18,7 +18,7 @@ std::vector<StateRow> Factory::XmrBtcRows() {
     const WorkerCreatorCommon shared;
     const WorkerCreatorXmrBtc pair;
     using D = StateDeadline;
-    return {
+    std::vector<StateRow> rows = {
         {states::kStart, shared.Start(), {states::kSetSwapInfo}, D::NoWait()},
         {states::kEnd, shared.End(), {}, D::NoWait()},
         {states::kSetSwapInfo, shared.SetSwapInfo(), {states::kSetSwapRoles}, D::NoWait()},
@@ -51,50 +51,10 @@ std::vector<StateRow> Factory::XmrBtcRows() {
         {states::kCheckBalanceError, pair.CheckBalanceError(), {states::kSetErrorState}, D::NoWait()},
         {states::kRestore, pair.Restore(), {}, D::NoWait()},
         {states::kSwapKeysRestore, pair.SwapKeysRestore(), {}, D::NoWait()},
-        {states::kSetupSwap, pair.SetupSwap(),
-         {states::kSwapKeysGenerate, states::kSwapInit, states::kSetupSwapError},
-         D::NoWait()},
-        {states::kSetupSwapSuccess, pair.SetupSwapSuccess(),
-         {states::kSetupCommunicationData, states::kSetupSwapError},
-         D::NoWait()},
-        {states::kSetupSwapError, pair.SetupSwapError(), {states::kSetErrorState}, D::NoWait()},
-        {states::kSwapKeysGenerate, pair.SwapKeysGenerate(), {states::kSwapInit, states::kSetupSwapError},
-         D::NoWait()},
-        {states::kSwapKeysFree, pair.SwapKeysFree(), {states::kSetFinishedState}, D::NoWait()},
-        {states::kSwapInit, pair.SwapInit(), {states::kSetupSwapSuccess, states::kSetupSwapError},
-         D::NoWait()},
-        {states::kSetupCommunicationData, pair.SetupCommunicationData(),
-         {states::kCommunicationDataSendRequest, states::kCommunicationDataWaitRequest,
-          states::kSetupCommunicationDataError},
-         D::NoWait()},
-        {states::kSetupCommunicationDataSuccess, pair.SetupCommunicationDataSuccess(), {states::kStartSwap},
-         D::NoWait()},
-        {states::kSetupCommunicationDataError, pair.SetupCommunicationDataError(), {states::kSetErrorState},
-         D::NoWait()},
-        {states::kCommunicationDataSendRequest, pair.CommunicationDataSendRequest(),
-         {states::kCommunicationDataWaitResponse, states::kSetupCommunicationDataError},
-         D::NoWait()},
-        {states::kCommunicationDataSendResponse, pair.CommunicationDataSendResponse(),
-         {states::kCommunicationDataWaitApprove, states::kSetupCommunicationDataError},
-         D::NoWait()},
-        {states::kCommunicationDataWaitRequest, pair.CommunicationDataWaitRequest(),
-         {states::kCommunicationDataValidateRequest, states::kSetupCommunicationDataError},
-         D::OwnTimeout("the setup time-out (a day)", states::kSetupCommunicationDataError)},
-        {states::kCommunicationDataWaitResponse, pair.CommunicationDataWaitResponse(),
-         {states::kCommunicationDataValidateResponse, states::kSetupCommunicationDataError},
-         D::OwnTimeout("the setup time-out (a day)", states::kSetupCommunicationDataError)},
-        {states::kCommunicationDataValidateRequest, pair.CommunicationDataValidateRequest(),
-         {states::kCommunicationDataSendResponse, states::kSetupCommunicationDataError},
-         D::NoWait()},
-        {states::kCommunicationDataValidateResponse, pair.CommunicationDataValidateResponse(),
-         {states::kCommunicationDataWaitAccept, states::kSetupCommunicationDataError},
-         D::NoWait()},
-        {states::kCommunicationDataWaitAccept, pair.CommunicationDataWaitAccept(),
-         {states::kSetupCommunicationDataSuccess, states::kSetupCommunicationDataError},
-         D::OwnTimeout("the setup time-out (a day)", states::kSetupCommunicationDataError)},
-        {states::kCommunicationDataWaitApprove, pair.CommunicationDataWaitApprove(),
-         {states::kSetupCommunicationDataSuccess, states::kSetupCommunicationDataError},
-         D::OwnTimeout("the setup time-out (a day)", states::kSetupCommunicationDataError)},
+    };
+    const std::vector<StateRow> setup = SetupRows(pair);
+    rows.insert(rows.end(), setup.begin(), setup.end());
+    rows.insert(rows.end(), {
         {X::kBtcStart, pair.BtcStart(), {X::kBtcInitTxSend}, D::NoWait()},
         {X::kBtcEnd, pair.BtcEnd(), {states::kEndSwap}, D::NoWait()},
         {X::kBtcInitTxSend, pair.BtcInitTxSend(), {X::kBtcInitTxWait, X::kBtcInitTxError},
@@ -222,7 +182,8 @@ std::vector<StateRow> Factory::XmrBtcRows() {
          D::Blocks("its confirmations; resent while unmined", X::kXmrPunishSuccess)},
         {X::kXmrPunishSuccess, pair.XmrPunishSuccess(), {X::kXmrEnd}, D::NoWait()},
         {X::kXmrPunishError, pair.XmrPunishError(), {states::kSetErrorState}, D::NoWait()},
-    };
+    });
+    return rows;
 }
 
 // The two restore states may move to every state, since a saved swap resumes wherever it stood.

@@ -16,7 +16,7 @@ std::vector<StateRow> Factory::XmrEthRows() {
     using D = StateDeadline;
     // Every state, in the order of creation, with its handler, the states it may move to and what ends its
     // wait. Alice runs the "xxx-" track (the contract on the Ethereum chain), Bob the "xmr-" track.
-    return {
+    std::vector<StateRow> rows = {
         {kStart, shared.Start(), {kSetSwapInfo}, D::NoWait()},
         {kEnd, shared.End(), {}, D::NoWait()},
         {kSetSwapInfo, shared.SetSwapInfo(), {kSetSwapRoles}, D::NoWait()},
@@ -47,40 +47,10 @@ std::vector<StateRow> Factory::XmrEthRows() {
 
         {kRestore, pair.Restore(), {}, D::NoWait()},
         {kSwapKeysRestore, pair.SwapKeysRestore(), {}, D::NoWait()},
-
-        {kSetupSwap, pair.SetupSwap(), {kSwapKeysGenerate, kSwapInit, kSetupSwapError}, D::NoWait()},
-        {kSetupSwapSuccess, pair.SetupSwapSuccess(), {kSetupCommunicationData, kSetupSwapError}, D::NoWait()},
-        {kSetupSwapError, pair.SetupSwapError(), {kSetErrorState}, D::NoWait()},
-        {kSwapKeysGenerate, pair.SwapKeysGenerate(), {kSwapInit, kSetupSwapError}, D::NoWait()},
-        {kSwapKeysFree, pair.SwapKeysFree(), {kSetFinishedState}, D::NoWait()},
-        {kSwapInit, pair.SwapInit(), {kSetupSwapSuccess, kSetupSwapError}, D::NoWait()},
-
-        {kSetupCommunicationData, pair.SetupCommunicationData(),
-         {kCommunicationDataSendRequest, kCommunicationDataWaitRequest, kSetupCommunicationDataError},
-         D::NoWait()},
-        {kSetupCommunicationDataSuccess, pair.SetupCommunicationDataSuccess(), {kStartSwap}, D::NoWait()},
-        {kSetupCommunicationDataError, pair.SetupCommunicationDataError(), {kSetErrorState}, D::NoWait()},
-        {kCommunicationDataSendRequest, pair.CommunicationDataSendRequest(),
-         {kCommunicationDataWaitResponse, kSetupCommunicationDataError}, D::NoWait()},
-        {kCommunicationDataSendResponse, pair.CommunicationDataSendResponse(),
-         {kCommunicationDataWaitApprove, kSetupCommunicationDataError}, D::NoWait()},
-        {kCommunicationDataWaitRequest, pair.CommunicationDataWaitRequest(),
-         {kCommunicationDataValidateRequest, kSetupCommunicationDataError},
-         D::OwnTimeout("the setup time-out (a day)", kSetupCommunicationDataError)},
-        {kCommunicationDataWaitResponse, pair.CommunicationDataWaitResponse(),
-         {kCommunicationDataValidateResponse, kSetupCommunicationDataError},
-         D::OwnTimeout("the setup time-out (a day)", kSetupCommunicationDataError)},
-        {kCommunicationDataValidateRequest, pair.CommunicationDataValidateRequest(),
-         {kCommunicationDataSendResponse, kSetupCommunicationDataError}, D::NoWait()},
-        {kCommunicationDataValidateResponse, pair.CommunicationDataValidateResponse(),
-         {kCommunicationDataWaitAccept, kSetupCommunicationDataError}, D::NoWait()},
-        {kCommunicationDataWaitAccept, pair.CommunicationDataWaitAccept(),
-         {kSetupCommunicationDataSuccess, kSetupCommunicationDataError},
-         D::OwnTimeout("the setup time-out (a day)", kSetupCommunicationDataError)},
-        {kCommunicationDataWaitApprove, pair.CommunicationDataWaitApprove(),
-         {kSetupCommunicationDataSuccess, kSetupCommunicationDataError},
-         D::OwnTimeout("the setup time-out (a day)", kSetupCommunicationDataError)},
-
+    };
+    const std::vector<StateRow> setup = SetupRows(pair);
+    rows.insert(rows.end(), setup.begin(), setup.end());
+    rows.insert(rows.end(), {
         {kXxxStart, pair.XxxStart(), {kXxxFund}, D::NoWait()},
         {kXxxEnd, pair.XxxEnd(), {kEndSwap}, D::NoWait()},
         {kXxxFund, pair.XxxFund(), {kXxxFundGetAssetSend, kXxxFundCreateSend, kXxxFundError}, D::NoWait()},
@@ -173,7 +143,8 @@ std::vector<StateRow> Factory::XmrEthRows() {
          D::Blocks("the sweep's confirmations", kXmrRefundSuccess)},
         {kXmrRefundSuccess, pair.XmrRefundSuccess(), {kXmrEnd}, D::NoWait()},
         {kXmrRefundError, pair.XmrRefundError(), {kSetErrorState}, D::NoWait()},
-    };
+    });
+    return rows;
 }
 
 bool Factory::BuildXmrEthStateMachine(const std::shared_ptr<IStateMachine>& machine) {

@@ -3,6 +3,7 @@
 #include "core/statemachine/IState.h"
 #include "core/statemachine/IStateContext.h"
 #include "core/statemachine/IStateMachine.h"
+#include "core/statemachine/swaps/coinswap/StateNames.h"
 
 #include <memory>
 #include <vector>
@@ -50,6 +51,59 @@ struct StateRow {
     std::vector<const char*> next;
     StateDeadline deadline{};
 };
+
+// The rows every pair shares from the setup of the swap's keys to the exchange of the setup data,
+// with the pair's own handlers.
+template <typename Pair>
+std::vector<StateRow> SetupRows(const Pair& pair) {
+    using D = StateDeadline;
+    return {
+        {states::kSetupSwap, pair.SetupSwap(),
+         {states::kSwapKeysGenerate, states::kSwapInit, states::kSetupSwapError},
+         D::NoWait()},
+        {states::kSetupSwapSuccess, pair.SetupSwapSuccess(),
+         {states::kSetupCommunicationData, states::kSetupSwapError},
+         D::NoWait()},
+        {states::kSetupSwapError, pair.SetupSwapError(), {states::kSetErrorState}, D::NoWait()},
+        {states::kSwapKeysGenerate, pair.SwapKeysGenerate(), {states::kSwapInit, states::kSetupSwapError},
+         D::NoWait()},
+        {states::kSwapKeysFree, pair.SwapKeysFree(), {states::kSetFinishedState}, D::NoWait()},
+        {states::kSwapInit, pair.SwapInit(), {states::kSetupSwapSuccess, states::kSetupSwapError},
+         D::NoWait()},
+        {states::kSetupCommunicationData, pair.SetupCommunicationData(),
+         {states::kCommunicationDataSendRequest, states::kCommunicationDataWaitRequest,
+          states::kSetupCommunicationDataError},
+         D::NoWait()},
+        {states::kSetupCommunicationDataSuccess, pair.SetupCommunicationDataSuccess(), {states::kStartSwap},
+         D::NoWait()},
+        {states::kSetupCommunicationDataError, pair.SetupCommunicationDataError(), {states::kSetErrorState},
+         D::NoWait()},
+        {states::kCommunicationDataSendRequest, pair.CommunicationDataSendRequest(),
+         {states::kCommunicationDataWaitResponse, states::kSetupCommunicationDataError},
+         D::NoWait()},
+        {states::kCommunicationDataSendResponse, pair.CommunicationDataSendResponse(),
+         {states::kCommunicationDataWaitApprove, states::kSetupCommunicationDataError},
+         D::NoWait()},
+        {states::kCommunicationDataWaitRequest, pair.CommunicationDataWaitRequest(),
+         {states::kCommunicationDataValidateRequest, states::kSetupCommunicationDataError},
+         D::OwnTimeout("the setup time-out (a day)", states::kSetupCommunicationDataError)},
+        {states::kCommunicationDataWaitResponse, pair.CommunicationDataWaitResponse(),
+         {states::kCommunicationDataValidateResponse, states::kSetupCommunicationDataError},
+         D::OwnTimeout("the setup time-out (a day)", states::kSetupCommunicationDataError)},
+        {states::kCommunicationDataValidateRequest, pair.CommunicationDataValidateRequest(),
+         {states::kCommunicationDataSendResponse, states::kSetupCommunicationDataError},
+         D::NoWait()},
+        {states::kCommunicationDataValidateResponse, pair.CommunicationDataValidateResponse(),
+         {states::kCommunicationDataWaitAccept, states::kSetupCommunicationDataError},
+         D::NoWait()},
+        {states::kCommunicationDataWaitAccept, pair.CommunicationDataWaitAccept(),
+         {states::kSetupCommunicationDataSuccess, states::kSetupCommunicationDataError},
+         D::OwnTimeout("the setup time-out (a day)", states::kSetupCommunicationDataError)},
+        {states::kCommunicationDataWaitApprove, pair.CommunicationDataWaitApprove(),
+         {states::kSetupCommunicationDataSuccess, states::kSetupCommunicationDataError},
+         D::OwnTimeout("the setup time-out (a day)", states::kSetupCommunicationDataError)},
+    };
+}
 
 // Adds the states in row order, then their moves, then lets each restore state move to every
 // state; the machine starts at "start". False at the first refusal.
