@@ -25,6 +25,7 @@
 #include "core/statemachine/IState.h"
 #include "core/statemachine/swaps/coinswap/Context.h"
 #include "core/statemachine/swaps/coinswap/State.h"
+#include "core/statemachine/swaps/coinswap/v1/BtcBtcSwapSupport.h"
 #include "core/statemachine/swaps/coinswap/v1/Factory.h"
 #include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
 #include "core/statemachine/swaps/coinswap/v1/LegTransaction.h"
@@ -374,6 +375,17 @@ protected:
         const Bytes bobSignature = fromBob->GetSignatures()->at(0);
         EXPECT_NE(aliceSignature, bobSignature);
         return {*fromAlice->GetTransaction(), {aliceSignature, bobSignature}};
+    }
+
+    // The side's record read back from its stored form into a new record, worker and machine: a
+    // restart, after which nothing the old ones held in memory is left.
+    std::unique_ptr<Side> Restarted(Side& side) {
+        json stored;
+        side.swap->ToJson(stored);
+        auto restarted = std::make_unique<Side>(wallet_->GetWallet(), side.swap->GetTrade(), side.swap->GetRole());
+        restarted->swap->FromJson(stored);
+        EXPECT_TRUE(restarted->swap->ResolveCoins(wallet_->GetWallet().GetCoins()));
+        return restarted;
     }
 
     // A new swap whose records hold the agreed shared spend key, Alice's secret and Bob's share,
@@ -1097,6 +1109,82 @@ TEST_P(XmrBtcTransactionsChain, BobLocksNothingForALockReportedAsAnotherTransact
     }));
     bob.DeliverTo(alice);
     EXPECT_EQ(alice.Run("btc-fund-wait-verify"), "btc-fund-error");
+}
+
+// Alice reports her lock, but it never confirms (the node refused it: it is on no chain). Bob, who
+// has locked nothing, checks it only until the funding window closes, then ends the swap as one
+// that did not happen, with no verdict sent and nothing spent. The window counts from the swap's
+// stored start: a Bob restarted from his record while he checks ends the same.
+TEST_P(XmrBtcTransactionsChain, BobEndsTheSwapAtTheFundingWindowWhenAlicesReportedLockNeverConfirms) {
+    FundWallet();
+    NewSwap();
+    Side& alice = *alice_;
+    Side& bob = *bob_;
+    RunExchange(alice, bob);
+    const auto confirmed = [&] { return Await(Btc().UpdateBalance()).confirmed; };
+    const auto before = confirmed();
+    RefuseBroadcasts(true);
+    EXPECT_EQ(alice.Run("btc-fund-send"), "btc-fund-send");
+    RefuseBroadcasts(false);
+    ASSERT_FALSE(LockSent());
+    const auto lock = Transaction::FromHex(alice.swap->GetTransactionData("btc-fund-signed-tx")->get<std::string>());
+    ASSERT_TRUE(lock);
+    // Her notice as her handler sends it once her lock is confirmed.
+    core::statemachine::swaps::coinswap::v1::btcbtc::SendChainNotice(
+        *alice.state,
+        {{"status", "success"},
+         {"fund-txid", core::bitcoin::chain::HashToHex(lock->Txid())},
+         {"fund-vout", 0},
+         {"fund-tx-address", *alice.swap->GetTransactionData("btc-fund-tx-address")},
+         {"btc-redeem-tx", *alice.swap->GetTransactionData("btc-redeem-tx")},
+         {"btc-redeem-tx-adaptor-signature-alice", *alice.swap->GetTransactionData("btc-redeem-tx-adaptor-signature-alice")}},
+        "btc-fund-send");
+    alice.DeliverTo(bob);
+    bob.swap->SetCommonData("start-timestamp-ms", QDateTime::currentMSecsSinceEpoch());
+    EXPECT_EQ(bob.Run("xmr-fund-wait"), "xmr-fund-verify");
+    EXPECT_EQ(bob.Run("xmr-fund-verify"), "xmr-fund-verify");
+    const auto restarted = Restarted(bob);
+
+    // Past the funding window (three hours by default).
+    ClockAhead(3 * 3600 + 1);
+    for (Side* side : {&bob, restarted.get()}) {
+        EXPECT_EQ(side->Run("xmr-fund-verify"), "xmr-end");
+        const auto& logs = side->swap->GetSwapLogs();
+        EXPECT_TRUE(std::any_of(logs.begin(), logs.end(),
+                                [](const auto& entry) { return entry.log == "Funds blocking time has expired"; }));
+        EXPECT_FALSE(side->swap->GetBlockchainState().data["bob"].contains("fund-txid"));
+        for (const auto& entry : side->swap->GetSendQueue().messages()) {
+            EXPECT_NE(entry.message_data().coin_swap_action().action(), "btc-fund-verify");
+        }
+    }
+    core::swaps::coinswap::SwapClock::SetClock(nullptr);
+    EXPECT_FALSE(LockSent());
+    EXPECT_EQ(confirmed(), before);
+}
+
+// Alice's lock that never went out (her server cannot be reached) is not sent once the funding
+// window is over, when Bob no longer waits for it: her swap ends as one that did not happen, with
+// nothing spent.
+TEST_P(XmrBtcTransactionsChain, AliceSendsNoLockPastTheFundingWindowAndEndsTheSwap) {
+    FundWallet();
+    NewSwap();
+    Side& alice = *alice_;
+    RunExchange(alice, *bob_);
+    const auto confirmed = [&] { return Await(Btc().UpdateBalance()).confirmed; };
+    const auto before = confirmed();
+    alice.swap->SetCommonData("start-timestamp-ms", QDateTime::currentMSecsSinceEpoch());
+    ASSERT_TRUE(Disconnect());
+    EXPECT_EQ(alice.Run("btc-fund-send"), "btc-fund-send");
+    ClockAhead(3 * 3600 + 1);
+    EXPECT_EQ(alice.Run("btc-fund-send"), "btc-end");
+    core::swaps::coinswap::SwapClock::SetClock(nullptr);
+    ASSERT_TRUE(Reconnect());
+    const auto& logs = alice.swap->GetSwapLogs();
+    EXPECT_TRUE(std::any_of(logs.begin(), logs.end(),
+                            [](const auto& entry) { return entry.log == "Funds blocking time has expired"; }));
+    EXPECT_FALSE(alice.swap->GetBlockchainState().data["alice"].contains("fund-txid"));
+    EXPECT_FALSE(LockSent());
+    EXPECT_EQ(confirmed(), before);
 }
 
 TEST(XmrBtcLockUnits, TheWalletsLockUnitsMakeAlicesLocksAndBobsCheckOfHers) {

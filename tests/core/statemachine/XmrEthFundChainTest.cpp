@@ -41,6 +41,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <future>
 #include <set>
 
@@ -128,6 +129,12 @@ protected:
         talk["alice"]["comm-xmr-pub-spend-key"] = talk["bob"]["comm-xmr-pub-spend-key"] =
             core::crypto::ed25519::KeyToHex(spend, false);
 
+        BuildMachine();
+        machine_->SetCurrentState(machine_->GetState(states::kXxxFund));
+    }
+
+    // A worker and a machine over the swap's record, as a start of the wallet makes them.
+    void BuildMachine() {
         // A worker without a machine of its own holds the actions the peer sends.
         worker_ = std::make_unique<core::swaps::coinswap::SwapWorker>(nullptr, swap_);
         machine_ = Factory().MakeMachine("coin-swap", std::make_shared<Context>(worker_.get(), wallet_.get(), swap_, nullptr));
@@ -209,7 +216,7 @@ protected:
             {states::kXmrRedeemWaitConfirm,
              {states::kXmrRedeemSend, states::kXmrRefundScan, states::kXmrRedeemSuccess, states::kXmrRedeemError}},
             {states::kXmrFundWait, {states::kXmrFundVerify, states::kXmrEnd, states::kXmrFundError}},
-            {states::kXmrFundVerify, {states::kXmrFundSend, states::kXmrFundError}},
+            {states::kXmrFundVerify, {states::kXmrFundSend, states::kXmrEnd, states::kXmrFundError}},
             {states::kXxxRedeemWait,
              {states::kXxxRedeemSend, states::kXxxRedeemScan, states::kXxxRefundSend, states::kXxxRedeemError}},
             {states::kXmrRefundWait, {states::kXmrRefundScan, states::kXmrRefundSend, states::kXmrRefundError}},
@@ -233,7 +240,21 @@ protected:
                 machine_->GetState(from)->AddNextState(machine_->GetState(to));
             }
         }
-        machine_->SetCurrentState(machine_->GetState(states::kXxxFund));
+    }
+
+    // A restart at `at`: the swap read back from its stored form into a new record, with a new
+    // worker and machine over it; what only the old ones held in memory is gone.
+    void Restart(const char* at) {
+        nlohmann::json stored;
+        swap_->ToJson(stored);
+        machine_.reset();
+        worker_.reset();
+        auto restored = std::make_shared<CoinSwap>(swap_->GetTrade(), 1);
+        restored->FromJson(stored);
+        ASSERT_TRUE(restored->ResolveCoins(wallet_->GetCoins()));
+        swap_ = restored;
+        BuildMachine();
+        machine_->SetCurrentState(machine_->GetState(at));
     }
 
     // The Ethereum-side coin of the swap, with the wallet's account of it holding what the swap
@@ -1178,6 +1199,152 @@ TEST_P(XmrEthEarlyClaimChainTest, NoClaimShowsBobsSecretBeforeTheChainHasPassedT
 INSTANTIATE_TEST_SUITE_P(Alice, XmrEthEarlyClaimChainTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "RefundsMeanwhile" : "StaysAway");
+                         });
+
+// Bob's claim shows his secret: mined after the second window's end it reverts, and Alice, who may
+// refund then, takes her ether back and sweeps his XMR with it. He claims only while a quarter of
+// the second window is left after the chain's newest block; later nothing of his goes out, and he
+// takes his XMR back with the secret Alice's refund shows. Rows: the chain early in the second
+// window (the claim goes and pays him), the chain in its last quarter (no claim; Alice refunds once
+// the window is over and Bob holds the shared wallet's spend key).
+class XmrEthClaimMarginChainTest : public XmrEthFundChainTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(XmrEthClaimMarginChainTest, BobClaimsOnlyWhileAQuarterOfTheSecondWindowIsLeftOnTheChain) {
+    const bool late = GetParam();
+    ShortWindows(12, 40);
+    ASSERT_EQ(RunUntil(states::kXxxFundWaitVerify), states::kXxxFundWaitVerify);
+    const int64_t first = std::stoll(Chain("fund-swap-timeout-1-sec"));
+    const int64_t second = std::stoll(Chain("fund-swap-timeout-2-sec"));
+    ASSERT_EQ(second - first, 40);
+    swap_->SetRole(Role::Bob);
+    auto& bob = swap_->GetBlockchainState().data["bob"];
+    bob["fund-txid"] = std::string(64, 'a');
+    bob["fund-tx-confirmations"] = 10;
+    const std::string secret = core::crypto::ed25519::KeyToHex(core::crypto::ed25519::KeyFromHex(bob_.hex, false), true);
+    const uint256_t sent = NodeQuantity("eth_getTransactionCount", {own_, "latest"});
+    const uint256_t held = uint256_t(chain_.Balance(own_).toStdString());
+
+    // The newest block past the first window: early in the second, or 8 s before its end, inside
+    // the last quarter (10 s).
+    const int64_t at = late ? second - 8 : first + 1;
+    ASSERT_TRUE(SpinUntil([&] { return QDateTime::currentSecsSinceEpoch() >= at; }, 120000));
+    ASSERT_NO_FATAL_FAILURE(MineABlock());
+    const int64_t tip = LatestBlockTime();
+    ASSERT_GE(tip, at);
+    ASSERT_LT(tip, late ? second : second - 10);
+
+    machine_->SetCurrentState(machine_->GetState(states::kXmrRedeemSend));
+    if (!late) {
+        ASSERT_EQ(RunUntil(states::kXmrRedeemSuccess), states::kXmrRedeemSuccess);
+        const auto claims = MinedWithData(secret);
+        ASSERT_EQ(claims.size(), 1u);
+        EXPECT_LT(claims[0].second, second);
+        EXPECT_EQ(chain_.Balance(claimer_), "500000000000000000");
+        EXPECT_EQ(chain_.Balance(contract_), "0");
+        EXPECT_EQ(uint256_t(chain_.Balance(own_).toStdString()), held - GasPaid(claims[0].first));
+        return;
+    }
+    for (int tick = 0; tick < 3; ++tick) {
+        OnWorker([&] {
+            while (machine_->Process()) {
+            }
+        });
+        SpinUntil([] { return false; }, 1000);
+    }
+    ASSERT_LT(LatestBlockTime(), second);
+    EXPECT_EQ(machine_->GetCurrentState()->GetName(), states::kXmrRefundWait);
+    EXPECT_TRUE(MinedWithData(secret).empty());
+    EXPECT_FALSE(bob.contains("redeem-txid"));
+    EXPECT_EQ(NodeQuantity("eth_getTransactionCount", {own_, "pending"}), sent);
+    const auto& logs = swap_->GetSwapLogs();
+    EXPECT_TRUE(std::any_of(logs.begin(), logs.end(), [](const auto& entry) {
+        return entry.log.find("redeem transaction not sent: less than a quarter") != std::string::npos;
+    }));
+
+    // Past the second window Alice takes her ether back, and her refund shows Bob her secret.
+    ASSERT_NO_FATAL_FAILURE(PassWindow("fund-swap-timeout-2-sec"));
+    ASSERT_NO_FATAL_FAILURE(MineABlock());
+    swap_->SetRole(Role::Alice);
+    ASSERT_EQ(RunUntil(states::kXxxRefundSuccess, states::kXxxRefundSend), states::kXxxRefundSuccess);
+    const std::string refund = Chain("refund-txid");
+    auto& talk = swap_->GetCommunication().data;
+    talk["alice"].erase("xxx-prv-key");
+    talk["alice"].erase("xmr-prv-spend-key");
+    swap_->SetRole(Role::Bob);
+    swap_->SetCommonData("timestamp::bob::refund-scan", 0);
+    ASSERT_EQ(RunUntil(states::kXmrRefundSend, states::kXmrRefundScan), states::kXmrRefundSend);
+    EXPECT_TRUE(SpendsSharedWallet(talk["bob"]));
+    EXPECT_TRUE(MinedWithData(secret).empty());
+    EXPECT_EQ(NodeQuantity("eth_getTransactionCount", {own_, "latest"}), sent + 1);
+    EXPECT_EQ(chain_.Balance(claimer_), "0");
+    EXPECT_EQ(chain_.Balance(contract_), "0");
+    EXPECT_EQ(uint256_t(chain_.Balance(own_).toStdString()), held + uint256_t("500000000000000000") - GasPaid(refund));
+}
+
+INSTANTIATE_TEST_SUITE_P(Chain, XmrEthClaimMarginChainTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "InTheLastQuarter" : "EarlyInTheSecondWindow");
+                         });
+
+// Alice reports a funding call that never confirms (one the node never saw): Bob, who has locked nothing, checks it only until the funding window closes, then ends the
+// swap as one that did not happen, with nothing sent. The window counts from the swap's stored
+// start, so a restart in between ends it the same. Rows: without and with a restart.
+class XmrEthUnconfirmedFundingChainTest : public XmrEthFundChainTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(XmrEthUnconfirmedFundingChainTest, BobEndsTheSwapAtTheFundingWindowWithNothingLocked) {
+    const bool restart = GetParam();
+    ASSERT_EQ(RunUntil(states::kXxxFundWaitVerify), states::kXxxFundWaitVerify);
+    const auto& queue = swap_->GetSendQueue();
+    auto notice = queue.messages(queue.messages_size() - 1).message_data().coin_swap_action();
+    ASSERT_EQ(notice.action(), "xxx-fund-send");
+    nlohmann::json data = nlohmann::json::parse(notice.data());
+    data["fund-create-txid"] = "0x" + std::string(64, 'c');
+    notice.set_data(data.dump());
+    notice.set_uuid("unconfirmed-funding");
+    swap_->GetSendQueue().clear_messages();
+    const QString held = chain_.Balance(own_);
+    const QString locked = chain_.Balance(contract_);
+    const uint256_t sent = NodeQuantity("eth_getTransactionCount", {own_, "pending"});
+
+    swap_->SetRole(Role::Bob);
+    swap_->SetCommonData("start-timestamp-ms", QDateTime::currentMSecsSinceEpoch());
+    worker_->AddSwapAction(notice);
+    machine_->SetCurrentState(machine_->GetState(states::kXmrFundWait));
+    for (int tick = 0; tick < 2; ++tick) {
+        OnWorker([&] {
+            while (machine_->Process()) {
+            }
+        });
+    }
+    ASSERT_EQ(machine_->GetCurrentState()->GetName(), states::kXmrFundVerify);
+    if (restart) {
+        ASSERT_NO_FATAL_FAILURE(Restart(states::kXmrFundVerify));
+    }
+
+    // Past the funding window (three hours by default), and after the check's own pause.
+    const int64_t later = 3 * 3600 * 1000 + 1000;
+    core::swaps::coinswap::SwapClock::SetClock([later] { return QDateTime::currentMSecsSinceEpoch() + later; });
+    for (int tick = 0; tick < 2 && machine_->GetCurrentState()->GetName() != states::kXmrEnd; ++tick) {
+        OnWorker([&] {
+            while (machine_->Process()) {
+            }
+        });
+    }
+    EXPECT_EQ(machine_->GetCurrentState()->GetName(), states::kXmrEnd);
+    const auto& logs = swap_->GetSwapLogs();
+    EXPECT_TRUE(std::any_of(logs.begin(), logs.end(),
+                            [](const auto& entry) { return entry.log == "Funds blocking time has expired"; }));
+    EXPECT_FALSE(swap_->GetBlockchainState().data["bob"].contains("fund-txid"));
+    // No verdict went to Alice, and nothing left this account: the funding never came.
+    EXPECT_EQ(swap_->GetSendQueue().messages_size(), 0);
+    EXPECT_EQ(NodeQuantity("eth_getTransactionCount", {own_, "pending"}), sent);
+    EXPECT_EQ(chain_.Balance(own_), held);
+    EXPECT_EQ(chain_.Balance(contract_), locked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bob, XmrEthUnconfirmedFundingChainTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "AfterARestart" : "Running");
                          });
 
 // Alice's error path with her last funding call allowed still unmined: ending there would leave

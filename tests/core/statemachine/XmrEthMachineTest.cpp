@@ -97,7 +97,7 @@ const std::vector<std::pair<std::string, std::set<std::string>>>& ExpectedMachin
         {"xmr-fund-wait-confirm", {"xmr-fund-wait-verify", "xmr-fund-error"}},
         {"xmr-fund-wait-verify", {"xmr-fund-success", "xmr-redeem-send", "xmr-refund-scan", "xmr-fund-error"}},
         {"xmr-fund-wait", {"xmr-fund-verify", "xmr-end", "xmr-fund-error"}},
-        {"xmr-fund-verify", {"xmr-fund-send", "xmr-fund-error"}},
+        {"xmr-fund-verify", {"xmr-fund-send", "xmr-end", "xmr-fund-error"}},
         {"xmr-fund-success", {"xmr-set-ready-scan"}},
         {"xmr-fund-error", {"set-error-state"}},
         {"xmr-set-ready-scan",
@@ -168,8 +168,8 @@ TEST(XmrEthMachine, HoldsEveryStateWithItsMovesAndTheRestoreLoops) {
             ++entered[to];
         }
     }
-    EXPECT_EQ(single, 182u);
-    EXPECT_EQ(allowed, 360u);
+    EXPECT_EQ(single, 183u);
+    EXPECT_EQ(allowed, 361u);
     // Only the restore loops lead into "start" and the two restore states.
     for (const auto& name : all) {
         const bool entry = name == "start" || name == "restore-[r]" || name == "swap-keys-restore-[r]";

@@ -142,89 +142,94 @@ bool Factory::BuildCoinSwapStates(const std::shared_ptr<IStateMachine>& machine)
     return BuildXmrEthStateMachine(machine);
 }
 
+std::vector<StateRow> Factory::BtcBtcRows() {
+    const WorkerCreatorCommon shared;
+    const WorkerCreatorBtcBtc pair;
+    using D = StateDeadline;
+    // Every state, in the order of creation, with its handler, the states it may move to and what ends its
+    // wait.
+    std::vector<StateRow> rows = {
+        {states::kStart, shared.Start(), {states::kSetSwapInfo}, D::NoWait()},
+        {states::kEnd, shared.End(), {}, D::NoWait()},
+        {states::kSetSwapInfo, shared.SetSwapInfo(), {states::kSetSwapRoles}, D::NoWait()},
+        {states::kUtcTimeCheck, shared.UtcTimeCheck(), {states::kCheckBalance, states::kSetErrorState},
+         D::OwnTimeout("the clock check's time-out", states::kSetErrorState)},
+        {states::kStartSwap, pair.StartSwap(), {states::kXxxStart}, D::NoWait()},
+        {states::kEndSwap, pair.EndSwap(), {states::kSwapKeysFree}, D::NoWait()},
+        {states::kSetSwapRoles, pair.SetSwapRoles(), {states::kUtcTimeCheck, states::kSetErrorState},
+         D::NoWait()},
+        {states::kSetErrorState, pair.SetErrorState(), {states::kProcessErrorState}, D::NoWait()},
+        {states::kProcessErrorState, pair.ProcessErrorState(), {states::kSwapKeysFree},
+         D::LockTime("this side's lock time, then its refund", states::kSwapKeysFree)},
+        {states::kSetFinishedState, pair.SetFinishedState(), {states::kWaitSendMessages}, D::NoWait()},
+        {states::kWaitSendMessages, pair.WaitSendMessages(), {states::kEnd},
+         D::OwnTimeout("a message's lifetime (a day)", states::kEnd)},
+        {states::kCheckBalance, pair.CheckBalance(), {states::kXxxCheckBalance, states::kCheckBalanceError},
+         D::NoWait()},
+        {states::kXxxCheckBalance, pair.XxxCheckBalance(), {states::kXxxWaitCheckBalance, states::kCheckBalanceError},
+         D::OwnTimeout("the setup time-out (a day)", states::kCheckBalanceError)},
+        {states::kXxxWaitCheckBalance, pair.XxxWaitCheckBalance(), {states::kCheckBalanceSuccess, states::kCheckBalanceError},
+         D::OwnTimeout("the setup time-out (a day)", states::kCheckBalanceError)},
+        {states::kCheckBalanceSuccess, pair.CheckBalanceSuccess(), {states::kSetupSwap}, D::NoWait()},
+        {states::kCheckBalanceError, pair.CheckBalanceError(), {states::kSetErrorState}, D::NoWait()},
+        {states::kRestore, pair.Restore(), {}, D::NoWait()},
+        {states::kSwapKeysRestore, pair.SwapKeysRestore(), {}, D::NoWait()},
+    };
+    const std::vector<StateRow> setup = SetupRows(pair);
+    rows.insert(rows.end(), setup.begin(), setup.end());
+    rows.insert(rows.end(), {
+        {states::kXxxStart, pair.XxxStart(), {states::kXxxFund}, D::NoWait()},
+        {states::kXxxEnd, pair.XxxEnd(), {states::kEndSwap}, D::NoWait()},
+        {states::kXxxFund, pair.XxxFund(), {states::kXxxFundSend, states::kXxxFundWait, states::kXxxFundError},
+         D::NoWait()},
+        {states::kXxxFundSend, pair.XxxFundSend(), {states::kXxxFundWaitConfirm, states::kXxxEnd, states::kXxxFundError},
+         D::FundingWindow("the funding window", states::kXxxEnd)},
+        {states::kXxxFundWaitConfirm, pair.XxxFundWaitConfirm(), {states::kXxxFundWaitVerify, states::kXxxFundError},
+         D::Blocks("its confirmations; bumped while stuck", states::kXxxFundWaitVerify)},
+        {states::kXxxFundWaitVerify, pair.XxxFundWaitVerify(),
+         {states::kXxxFundWait, states::kXxxRefund, states::kXxxFundSuccess, states::kXxxFundError},
+         D::LockTime("this side's lock time", states::kXxxRefund)},
+        {states::kXxxFundWait, pair.XxxFundWait(), {states::kXxxFundVerify, states::kXxxRefund, states::kXxxEnd, states::kXxxFundError},
+         D::FundingWindow("the funding window (Alice: her lock time)", states::kXxxEnd)},
+        {states::kXxxFundVerify, pair.XxxFundVerify(),
+         {states::kXxxFundSend, states::kXxxFundSuccess, states::kXxxRefund, states::kXxxEnd, states::kXxxFundError},
+         D::FundingWindow("the funding window (Alice: her lock time)", states::kXxxEnd)},
+        {states::kXxxFundSuccess, pair.XxxFundSuccess(), {states::kXxxRedeem}, D::NoWait()},
+        {states::kXxxFundError, pair.XxxFundError(), {states::kSetErrorState}, D::NoWait()},
+        {states::kXxxRedeem, pair.XxxRedeem(), {states::kXxxRedeemScan, states::kXxxRedeemSend, states::kXxxRedeemError},
+         D::NoWait()},
+        {states::kXxxRedeemScan, pair.XxxRedeemScan(),
+         {states::kXxxRedeemWait, states::kXxxRedeemSend, states::kXxxRefund, states::kXxxRedeemError},
+         D::LockTime("this side's lock time", states::kXxxRefund)},
+        {states::kXxxRedeemWait, pair.XxxRedeemWait(),
+         {states::kXxxRedeemSend, states::kXxxRedeemScan, states::kXxxRefund, states::kXxxRedeemError},
+         D::LockTime("this side's lock time", states::kXxxRefund)},
+        {states::kXxxRedeemSend, pair.XxxRedeemSend(), {states::kXxxRedeemWaitConfirm, states::kXxxRefund, states::kXxxRedeemError},
+         D::LockTime("the lock times (Alice: Bob's, less a margin)", states::kXxxRefund)},
+        {states::kXxxRedeemWaitConfirm, pair.XxxRedeemWaitConfirm(),
+         {states::kXxxRedeemSuccess, states::kXxxRefund, states::kXxxRedeemError},
+         D::Blocks("its confirmations; bumped while stuck", states::kXxxRedeemSuccess)},
+        {states::kXxxRedeemSuccess, pair.XxxRedeemSuccess(), {states::kXxxEnd}, D::NoWait()},
+        {states::kXxxRedeemError, pair.XxxRedeemError(), {states::kSetErrorState}, D::NoWait()},
+        {states::kXxxRefund, pair.XxxRefund(), {states::kXxxRefundSend, states::kXxxRefundError},
+         D::NoWait()},
+        {states::kXxxRefundSend, pair.XxxRefundSend(), {states::kXxxRefundWaitConfirm, states::kXxxRedeem, states::kXxxRefundError},
+         D::LockTime("this side's lock time, when the refund may go", states::kXxxRefundWaitConfirm)},
+        {states::kXxxRefundWaitConfirm, pair.XxxRefundWaitConfirm(),
+         {states::kXxxRefundSuccess, states::kXxxRedeem, states::kXxxRefundError},
+         D::Blocks("its confirmations; bumped while stuck", states::kXxxRefundSuccess)},
+        {states::kXxxRefundSuccess, pair.XxxRefundSuccess(), {states::kXxxEnd}, D::NoWait()},
+        {states::kXxxRefundError, pair.XxxRefundError(), {states::kSetErrorState}, D::NoWait()},
+    });
+    return rows;
+}
+
 bool Factory::BuildBtcBtcStates(const std::shared_ptr<IStateMachine>& machine) {
     const std::shared_ptr<IStateContext> common = machine ? machine->GetContext(machines::kCommonContext) : nullptr;
     if (!common) {
         return false;
     }
-    const WorkerCreatorCommon shared;
-    const WorkerCreatorBtcBtc pair;
-    // Every state, in the order of creation, with its handler and the states it may move to.
-    const std::vector<StateRow> rows = {
-        {states::kStart, shared.Start(), {states::kSetSwapInfo}},
-        {states::kEnd, shared.End(), {}},
-        {states::kSetSwapInfo, shared.SetSwapInfo(), {states::kSetSwapRoles}},
-        {states::kUtcTimeCheck, shared.UtcTimeCheck(), {states::kCheckBalance, states::kSetErrorState}},
-        {states::kStartSwap, pair.StartSwap(), {states::kXxxStart}},
-        {states::kEndSwap, pair.EndSwap(), {states::kSwapKeysFree}},
-        {states::kSetSwapRoles, pair.SetSwapRoles(), {states::kUtcTimeCheck, states::kSetErrorState}},
-        {states::kSetErrorState, pair.SetErrorState(), {states::kProcessErrorState}},
-        {states::kProcessErrorState, pair.ProcessErrorState(), {states::kSwapKeysFree}},
-        {states::kSetFinishedState, pair.SetFinishedState(), {states::kWaitSendMessages}},
-        {states::kWaitSendMessages, pair.WaitSendMessages(), {states::kEnd}},
-        {states::kCheckBalance, pair.CheckBalance(), {states::kXxxCheckBalance, states::kCheckBalanceError}},
-        {states::kXxxCheckBalance, pair.XxxCheckBalance(), {states::kXxxWaitCheckBalance, states::kCheckBalanceError}},
-        {states::kXxxWaitCheckBalance, pair.XxxWaitCheckBalance(), {states::kCheckBalanceSuccess, states::kCheckBalanceError}},
-        {states::kCheckBalanceSuccess, pair.CheckBalanceSuccess(), {states::kSetupSwap}},
-        {states::kCheckBalanceError, pair.CheckBalanceError(), {states::kSetErrorState}},
-        {states::kRestore, pair.Restore(), {}},
-        {states::kSwapKeysRestore, pair.SwapKeysRestore(), {}},
-        {states::kSetupSwap, pair.SetupSwap(), {states::kSwapKeysGenerate, states::kSwapInit, states::kSetupSwapError}},
-        {states::kSetupSwapSuccess, pair.SetupSwapSuccess(), {states::kSetupCommunicationData, states::kSetupSwapError}},
-        {states::kSetupSwapError, pair.SetupSwapError(), {states::kSetErrorState}},
-        {states::kSwapKeysGenerate, pair.SwapKeysGenerate(), {states::kSwapInit, states::kSetupSwapError}},
-        {states::kSwapKeysFree, pair.SwapKeysFree(), {states::kSetFinishedState}},
-        {states::kSwapInit, pair.SwapInit(), {states::kSetupSwapSuccess, states::kSetupSwapError}},
-        {states::kSetupCommunicationData, pair.SetupCommunicationData(),
-         {states::kCommunicationDataSendRequest, states::kCommunicationDataWaitRequest, states::kSetupCommunicationDataError}},
-        {states::kSetupCommunicationDataSuccess, pair.SetupCommunicationDataSuccess(), {states::kStartSwap}},
-        {states::kSetupCommunicationDataError, pair.SetupCommunicationDataError(), {states::kSetErrorState}},
-        {states::kCommunicationDataSendRequest, pair.CommunicationDataSendRequest(),
-         {states::kCommunicationDataWaitResponse, states::kSetupCommunicationDataError}},
-        {states::kCommunicationDataSendResponse, pair.CommunicationDataSendResponse(),
-         {states::kCommunicationDataWaitApprove, states::kSetupCommunicationDataError}},
-        {states::kCommunicationDataWaitRequest, pair.CommunicationDataWaitRequest(),
-         {states::kCommunicationDataValidateRequest, states::kSetupCommunicationDataError}},
-        {states::kCommunicationDataWaitResponse, pair.CommunicationDataWaitResponse(),
-         {states::kCommunicationDataValidateResponse, states::kSetupCommunicationDataError}},
-        {states::kCommunicationDataValidateRequest, pair.CommunicationDataValidateRequest(),
-         {states::kCommunicationDataSendResponse, states::kSetupCommunicationDataError}},
-        {states::kCommunicationDataValidateResponse, pair.CommunicationDataValidateResponse(),
-         {states::kCommunicationDataWaitAccept, states::kSetupCommunicationDataError}},
-        {states::kCommunicationDataWaitAccept, pair.CommunicationDataWaitAccept(),
-         {states::kSetupCommunicationDataSuccess, states::kSetupCommunicationDataError}},
-        {states::kCommunicationDataWaitApprove, pair.CommunicationDataWaitApprove(),
-         {states::kSetupCommunicationDataSuccess, states::kSetupCommunicationDataError}},
-        {states::kXxxStart, pair.XxxStart(), {states::kXxxFund}},
-        {states::kXxxEnd, pair.XxxEnd(), {states::kEndSwap}},
-        {states::kXxxFund, pair.XxxFund(), {states::kXxxFundSend, states::kXxxFundWait, states::kXxxFundError}},
-        {states::kXxxFundSend, pair.XxxFundSend(), {states::kXxxFundWaitConfirm, states::kXxxEnd, states::kXxxFundError}},
-        {states::kXxxFundWaitConfirm, pair.XxxFundWaitConfirm(), {states::kXxxFundWaitVerify, states::kXxxFundError}},
-        {states::kXxxFundWaitVerify, pair.XxxFundWaitVerify(),
-         {states::kXxxFundWait, states::kXxxRefund, states::kXxxFundSuccess, states::kXxxFundError}},
-        {states::kXxxFundWait, pair.XxxFundWait(), {states::kXxxFundVerify, states::kXxxRefund, states::kXxxEnd, states::kXxxFundError}},
-        {states::kXxxFundVerify, pair.XxxFundVerify(),
-         {states::kXxxFundSend, states::kXxxFundSuccess, states::kXxxRefund, states::kXxxEnd, states::kXxxFundError}},
-        {states::kXxxFundSuccess, pair.XxxFundSuccess(), {states::kXxxRedeem}},
-        {states::kXxxFundError, pair.XxxFundError(), {states::kSetErrorState}},
-        {states::kXxxRedeem, pair.XxxRedeem(), {states::kXxxRedeemScan, states::kXxxRedeemSend, states::kXxxRedeemError}},
-        {states::kXxxRedeemScan, pair.XxxRedeemScan(),
-         {states::kXxxRedeemWait, states::kXxxRedeemSend, states::kXxxRefund, states::kXxxRedeemError}},
-        {states::kXxxRedeemWait, pair.XxxRedeemWait(),
-         {states::kXxxRedeemSend, states::kXxxRedeemScan, states::kXxxRefund, states::kXxxRedeemError}},
-        {states::kXxxRedeemSend, pair.XxxRedeemSend(), {states::kXxxRedeemWaitConfirm, states::kXxxRefund, states::kXxxRedeemError}},
-        {states::kXxxRedeemWaitConfirm, pair.XxxRedeemWaitConfirm(),
-         {states::kXxxRedeemSuccess, states::kXxxRefund, states::kXxxRedeemError}},
-        {states::kXxxRedeemSuccess, pair.XxxRedeemSuccess(), {states::kXxxEnd}},
-        {states::kXxxRedeemError, pair.XxxRedeemError(), {states::kSetErrorState}},
-        {states::kXxxRefund, pair.XxxRefund(), {states::kXxxRefundSend, states::kXxxRefundError}},
-        {states::kXxxRefundSend, pair.XxxRefundSend(), {states::kXxxRefundWaitConfirm, states::kXxxRedeem, states::kXxxRefundError}},
-        {states::kXxxRefundWaitConfirm, pair.XxxRefundWaitConfirm(),
-         {states::kXxxRefundSuccess, states::kXxxRedeem, states::kXxxRefundError}},
-        {states::kXxxRefundSuccess, pair.XxxRefundSuccess(), {states::kXxxEnd}},
-        {states::kXxxRefundError, pair.XxxRefundError(), {states::kSetErrorState}},
-    };
-    return BuildStates(machine, common, rows, {states::kRestore, states::kSwapKeysRestore});
+    return BuildStates(machine, common, BtcBtcRows(), {states::kRestore, states::kSwapKeysRestore});
 }
 
 }  // namespace velkor::core::statemachine::swaps::coinswap::v1

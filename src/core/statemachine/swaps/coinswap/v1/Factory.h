@@ -4,9 +4,11 @@
 #include "core/statemachine/IStateContextHelper.h"
 #include "core/statemachine/IStateMachine.h"
 #include "core/statemachine/swaps/coinswap/BaseFactory.h"
+#include "core/statemachine/swaps/coinswap/v1/StateRows.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace velkor::core::statemachine::swaps::coinswap::v1 {
 
@@ -33,6 +35,14 @@ public:
     virtual bool BuildBtcBtcStates(const std::shared_ptr<IStateMachine>& machine);
     virtual bool BuildBtcEthStates(const std::shared_ptr<IStateMachine>& machine);
     virtual bool BuildEthEthStates(const std::shared_ptr<IStateMachine>& machine);
+
+    // Each pair's table, from which its builder makes the machine: every state in the order of
+    // creation with its handler, the states it may move to and what ends its wait.
+    static std::vector<StateRow> BtcBtcRows();
+    static std::vector<StateRow> BtcEthRows();
+    static std::vector<StateRow> EthEthRows();
+    static std::vector<StateRow> XmrBtcRows();
+    static std::vector<StateRow> XmrEthRows();
 
     // The machine and its "common" state context with a new helper; empty when the context is
     // refused.

@@ -186,7 +186,9 @@ WorkerCreator::Handler WorkerCreatorCommon::CheckOwnBalance(const char* action, 
                     ok = true;
                     break;
                 }
-                if (!result.retry) {
+                // A back end that keeps failing holds the check no longer than the setup may last:
+                // nothing is locked yet, and the peer waits only as long.
+                if (!result.retry || WorkerCreatorCommon().IsStartTimeoutExpired(state)) {
                     AppendSwapLog(swap, SwapLog::kFailure, "Failed to check balance: " + result.message);
                     SaveAndSignal(state, swap);
                     break;

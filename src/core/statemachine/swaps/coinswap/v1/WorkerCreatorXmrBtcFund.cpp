@@ -101,6 +101,28 @@ void RecordFundBlocktime(IState& state, const velkor::core::bitcoin::electrum::T
     }
 }
 
+// Ends, at `end`, a swap whose funding window closed before this side locked anything: as one
+// that did not happen, without the error path.
+bool EndUnlocked(IState& state, const char* end) {
+    const WorkerCreatorXmrBtc creator;
+    CoinSwap& swap = SwapOf(state);
+    AppendSwapLog(swap, SwapLog::kFailure, "Funds blocking time has expired");
+    creator.UpdateSwapProgress(state, roads::kNoSwap, roadpoints::kFinish);
+    SaveAndSignal(state, swap);
+    return state.SetNextState(end);
+}
+
+// Bob's wait for Alice's lock ends with the funding window unless his own lock is on record: he
+// has locked nothing, so the swap ends as one that did not happen, without the error path. What
+// she locked she takes back with the cancel and refund she holds; nothing of his answers it.
+std::optional<bool> FundingWindowOver(IState& state) {
+    if (!WorkerCreatorXmrBtc().IsFundTimeoutExpired(state) ||
+        !GetJsonString(SwapOf(state).GetBlockchainState().data, "bob", "fund-txid").empty()) {
+        return std::nullopt;
+    }
+    return EndUnlocked(state, states::xmrbtc::kXmrEnd);
+}
+
 }  // namespace
 }  // namespace xmrbtcfund
 
@@ -108,6 +130,16 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcFundSend() const {
     return [](IState& state) {
         return OrGoTo(state, states::xmrbtc::kBtcFundError, [&] {
             CoinSwap& swap = SwapOf(state);
+            const bool sent = btcbtc::IsPending(state, "alice", LegTransaction::kFund) ||
+                              LegTransaction::Read(swap.GetBlockchainState().data, "alice", LegTransaction::kFund)
+                                  .send_timestamp_ms.has_value();
+            // A lock never built or sent (her server could not be reached, or the build kept
+            // failing) is not sent once the funding window is over: Bob no longer waits for it, and
+            // it would only hold her coins until the first lock. The swap ends as one that did not
+            // happen.
+            if (!sent && WorkerCreatorXmrBtc().IsFundTimeoutExpired(state)) {
+                return xmrbtcfund::EndUnlocked(state, states::xmrbtc::kBtcEnd);
+            }
             if (!HelperOf(state).CheckInterval("alice", "fund-send", xmrbtcfund::kFundSendPaceMs, swap)) {
                 return false;
             }
@@ -120,8 +152,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::BtcFundSend() const {
             }
             const WorkerCreatorXmrBtc creator;
             // A lock already sent (a restart after the broadcast) is not sent a second time.
-            if (btcbtc::IsPending(state, "alice", LegTransaction::kFund) ||
-                LegTransaction::Read(swap.GetBlockchainState().data, "alice", LegTransaction::kFund).send_timestamp_ms) {
+            if (sent) {
                 const btcbtc::SendOutcome again = btcbtc::ResendRecorded(state, *account, "alice", LegTransaction::kFund);
                 if (!again.sent) {
                     return false;
@@ -322,11 +353,8 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrFundWait() const {
         return OrGoTo(state, states::xmrbtc::kXmrFundError, [&] {
             const WorkerCreatorXmrBtc creator;
             CoinSwap& swap = SwapOf(state);
-            if (creator.IsFundTimeoutExpired(state)) {
-                AppendSwapLog(swap, SwapLog::kFailure, "Funds blocking time has expired");
-                creator.UpdateSwapProgress(state, roads::kNoSwap, roadpoints::kFinish);
-                SaveAndSignal(state, swap);
-                return state.SetNextState(states::xmrbtc::kXmrEnd);
+            if (const auto ended = xmrbtcfund::FundingWindowOver(state)) {
+                return *ended;
             }
             nlohmann::json data;
             const Received got = ReceiveAction(state, "btc-fund-send", data);
@@ -371,6 +399,10 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrFundVerify() const {
         return OrGoTo(state, states::xmrbtc::kXmrFundError, [&] {
             const WorkerCreatorXmrBtc creator;
             CoinSwap& swap = SwapOf(state);
+            // A lock reported but never confirmed holds Bob no longer than a lock never reported.
+            if (const auto ended = xmrbtcfund::FundingWindowOver(state)) {
+                return *ended;
+            }
             if (!HelperOf(state).CheckInterval("bob", "fund-verify", xmrbtcfund::kFundVerifyPaceMs, swap)) {
                 return false;
             }

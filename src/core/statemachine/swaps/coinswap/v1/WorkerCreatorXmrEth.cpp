@@ -346,7 +346,7 @@ WorkerCreator::Handler WorkerCreatorXmrEth::ProcessErrorState() const {
                     }
                 } else if (confirmed("fund")) {
                     scanForRefund();
-                    if (!secretTaken() && creator.IsSwapTimeout1Expired(state) && !creator.IsSwapTimeout2Expired(state) &&
+                    if (!secretTaken() && creator.IsSwapTimeout1Expired(state) && !creator.IsClaimMarginExpired(state) &&
                         creator.MayClaimWithoutReadiness(state)) {
                         run({states::kXmrRedeemSend});
                     }
@@ -679,6 +679,16 @@ bool WorkerCreatorXmrEth::IsSwapTimeout1MarginExpired(IState& state) const {
 
 bool WorkerCreatorXmrEth::IsSwapTimeout2Expired(IState& state) const {
     return XmrEthNowSec() >= XmrEthStoredWindow(state, "fund-swap-timeout-2-sec");
+}
+
+WorkerCreatorXmrEth::uint256_t WorkerCreatorXmrEth::ClaimMarginSec(const uint256_t& window1, const uint256_t& window2) {
+    return window2 > window1 ? (window2 - window1) / 4 : uint256_t(0);
+}
+
+bool WorkerCreatorXmrEth::IsClaimMarginExpired(IState& state) const {
+    const uint256_t first = XmrEthStoredWindow(state, "fund-swap-timeout-1-sec");
+    const uint256_t second = XmrEthStoredWindow(state, "fund-swap-timeout-2-sec");
+    return XmrEthNowSec() + ClaimMarginSec(first, second) >= second;
 }
 
 uint32_t WorkerCreatorXmrEth::GetSwapTimeout1Sec() const {

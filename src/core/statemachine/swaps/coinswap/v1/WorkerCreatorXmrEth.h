@@ -179,6 +179,13 @@ public:
     virtual bool IsSwapTimeout1Expired(IState& state) const;
     virtual bool IsSwapTimeout1MarginExpired(IState& state) const;
     virtual bool IsSwapTimeout2Expired(IState& state) const;
+    // Bob's claim shows his secret: mined after the second window's end it reverts, and Alice
+    // refunds and sweeps the XMR with it. He sends a claim only while a quarter of the second
+    // window (from the first window's end to the second's) is left, the margin that
+    // ClaimMarginSec gives for the two absolute windows. Passed here by this machine's clock; the
+    // claim itself is judged against the chain's newest block.
+    static uint256_t ClaimMarginSec(const uint256_t& window1, const uint256_t& window2);
+    virtual bool IsClaimMarginExpired(IState& state) const;
     virtual uint32_t GetSwapTimeout1Sec() const;
     virtual uint32_t GetSwapTimeout2Sec() const;
 

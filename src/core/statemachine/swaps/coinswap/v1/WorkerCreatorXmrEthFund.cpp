@@ -487,12 +487,15 @@ std::optional<uint256_t> XmrEthWindowOnRecord(IState& state, const char* key) {
 // Bob's claim carries his secret in its call data. Mined while the contract refuses it, it would
 // show Alice the secret while she may still take her asset back, and she would sweep his XMR as
 // well. Nothing goes out unless the contract takes the claim now: the swap made ready (a readiness
-// Bob verified) or the chain's newest block at or past the first window's end, and before the
-// second; and the claim, simulated against the newest block, goes through. Only then does the
-// secret reach the node at all, when Alice can no longer refund with it. While the chain is still
-// early the claim waits, whatever Bob's clock says; once the chain has passed the second window, or
-// the contract refuses the simulated claim (Alice may have refunded first), Bob watches for her
-// refund.
+// Bob verified) or the chain's newest block at or past the first window's end, and a quarter of
+// the second window still ahead of that block; and the claim, simulated against the newest block,
+// goes through. Only then does the secret reach the node at all, when Alice can no longer refund
+// with it, and early enough that a claim mined some blocks later still lands inside the window.
+// While the chain is still early the claim waits, whatever Bob's clock says. Inside the last
+// quarter nothing goes out any more, neither a new claim nor one sent again or replaced: a claim
+// already sent is followed to its end, and without one, or once the chain has passed the second
+// window, or when the contract refuses the simulated claim (Alice may have refunded first), Bob
+// watches for her refund.
 std::optional<bool> XmrEthClaimMayGo(IState& state, velkor::core::accounts::EthereumAccount& account) {
     const WorkerCreatorXmrEth creator;
     CoinSwap& swap = SwapOf(state);
@@ -514,6 +517,13 @@ std::optional<bool> XmrEthClaimMayGo(IState& state, velkor::core::accounts::Ethe
     };
     if (*latest >= *second) {
         return refused("the claim window is over on the chain");
+    }
+    if (*latest + WorkerCreatorXmrEth::ClaimMarginSec(*first, *second) >= *second) {
+        const auto sent = swap.GetTransactionData(SentTxInfoKey);
+        if (sent && GetLastSentEthTransaction("bob", "redeem-tx", *sent)) {
+            return state.SetNextState(states::kXmrRedeemWaitConfirm);
+        }
+        return refused("less than a quarter of the claim window is left on the chain");
     }
     if (*latest < *first && !XmrEthReadinessVerified(state)) {
         return false;
@@ -781,7 +791,11 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XmrRedeemSend() const {
                 return WorkerCreatorXmrEth().TurnTo(state, roads::kRefund, roadpoints::kRefund,
                                                     states::kXmrRefundScan, "Refunding");
             }
-            return XmrEthSendTx(state, kXmrEthClaim);
+            // It pays up to the higher price cap, to be mined in the next blocks: once past the
+            // margin it is no longer replaced.
+            return XmrEthSendTx(state, kXmrEthClaim, [](velkor::core::transaction::EthBuildParams& params) {
+                params.SetHighGasPriceCap(1);
+            });
         });
     };
 }

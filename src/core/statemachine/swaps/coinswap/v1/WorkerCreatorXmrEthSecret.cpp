@@ -374,7 +374,7 @@ bool XmrEthNothingSpent(IState& state, const XmrEthSpendWatch& watch, const char
         return creator.TurnTo(state, roads::kRefund, roadpoints::kRefund, states::kXxxRefundSend, "Refunding");
     }
     if (watch.claim_between_windows && !gated && creator.IsSwapTimeout1Expired(state) &&
-        !creator.IsSwapTimeout2Expired(state) && creator.MayClaimWithoutReadiness(state)) {
+        !creator.IsClaimMarginExpired(state) && creator.MayClaimWithoutReadiness(state)) {
         return creator.TurnTo(state, roads::kRedeem, roadpoints::kRedeem, states::kXmrRedeemSend, "Redeeming");
     }
     if (gated && !HelperOf(state).CheckInterval(watch.own, watch.step, 300000, SwapOf(state))) {
@@ -466,11 +466,11 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XmrRefundScan() const {
 
 namespace {
 
-// Bob's windows while he waits for Alice's readiness: after the second he sweeps back once her
-// refund shows, after the first he claims without it.
+// Bob's windows while he waits for Alice's readiness: in the last quarter of the second (and after
+// it) he sweeps back once her refund shows, after the first he claims without it.
 std::optional<bool> XmrEthBobWindows(IState& state) {
     const WorkerCreatorXmrEth creator;
-    if (creator.IsSwapTimeout2Expired(state)) {
+    if (creator.IsSwapTimeout2Expired(state) || creator.IsClaimMarginExpired(state)) {
         return creator.TurnTo(state, roads::kRefund, roadpoints::kRefund, states::kXmrRefundScan,
                               "Refunding");
     }

@@ -23,6 +23,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <optional>
 
 // Bob takes Alice's word that she funded the swap contract, then checks it on the chain before he
 // locks any Monero: the transaction is the call of the agreed terms to the configured contract,
@@ -123,18 +124,28 @@ bool XmrEthTransferMatches(IState& state, velkor::core::accounts::EthereumAccoun
     return held.unconfirmed >= 0 && uint256_t(held.unconfirmed) >= creator.GetXxxAmount(state);
 }
 
+// Bob's wait for Alice's funding ends with the funding window: he has locked nothing, so the swap
+// ends as one that did not happen, without the error path. Whatever she locked is hers to take
+// back; nothing of his answers it.
+std::optional<bool> XmrEthFundingWindowOver(IState& state) {
+    if (!WorkerCreatorXmrBtc().IsFundTimeoutExpired(state)) {
+        return std::nullopt;
+    }
+    CoinSwap& swap = SwapOf(state);
+    AppendSwapLog(swap, SwapLog::kFailure, "Funds blocking time has expired");
+    WorkerCreatorXmrEth().UpdateSwapProgress(state, roads::kNoSwap, roadpoints::kFinish);
+    SaveAndSignal(state, swap);
+    return state.SetNextState(states::kXmrEnd);
+}
+
 }  // namespace
 
 WorkerCreator::Handler WorkerCreatorXmrEth::XmrFundWait() const {
     return [](IState& state) {
         return OrGoTo(state, states::kXmrFundError, [&state] {
             CoinSwap& swap = SwapOf(state);
-            if (WorkerCreatorXmrBtc().IsFundTimeoutExpired(state)) {
-                // Bob locked nothing: the swap ends without the error path.
-                AppendSwapLog(swap, SwapLog::kFailure, "Funds blocking time has expired");
-                WorkerCreatorXmrEth().UpdateSwapProgress(state, roads::kNoSwap, roadpoints::kFinish);
-                SaveAndSignal(state, swap);
-                return state.SetNextState(states::kXmrEnd);
+            if (const auto ended = XmrEthFundingWindowOver(state)) {
+                return *ended;
             }
             nlohmann::json data;
             if (const auto moved = WorkerCreatorXmrEth().TakePeerAction(state, actions::kXxxFundSend, states::kXmrFundError, data)) {
@@ -178,6 +189,11 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XmrFundVerify() const {
         return OrGoTo(state, states::kXmrFundError, [&state] {
             const WorkerCreatorXmrEth creator;
             CoinSwap& swap = SwapOf(state);
+            // A funding call reported but never confirmed holds Bob no longer than a funding call
+            // never reported.
+            if (const auto ended = XmrEthFundingWindowOver(state)) {
+                return *ended;
+            }
             if (!HelperOf(state).CheckInterval("bob", "fund-verify", 10000, swap)) {
                 return false;
             }
