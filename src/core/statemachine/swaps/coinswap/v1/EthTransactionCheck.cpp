@@ -254,6 +254,14 @@ bool CanResendEthTransaction(const std::string& role, const std::string& key, co
     return entry->gas_price < maxGasPrice && leastAccepted <= maxGasPrice;
 }
 
+int64_t EthWayBackPaceMs(int64_t attempts, int64_t freeAttempts, int64_t baseMs, int64_t maxMs) {
+    int64_t pace = std::max<int64_t>(baseMs, 0);
+    for (int64_t doubled = 0; doubled <= attempts - freeAttempts && pace < maxMs; ++doubled) {
+        pace *= 2;
+    }
+    return std::min(pace, maxMs);
+}
+
 bool IsEthTransactionKnown(accounts::EthereumAccount& account, const std::string& txid) {
     try {
         const auto transaction =
@@ -362,7 +370,8 @@ bool ArchiveEthTransactions(const std::string& role, const std::string& key, Coi
 
 bool GetResendNonceAndGasPrice(const std::string& role, const std::string& key, accounts::EthereumAccount& account,
                                const CoinSwap& swap, std::optional<uint256_t>& nonce,
-                               std::optional<uint256_t>& gasPrice, const float100_t& multiplier) {
+                               std::optional<uint256_t>& gasPrice, const float100_t& multiplier,
+                               const uint256_t& maxGasPrice) {
     nonce.reset();
     gasPrice.reset();
     const auto value = swap.GetTransactionData(SentTxInfoKey);
@@ -380,7 +389,7 @@ bool GetResendNonceAndGasPrice(const std::string& role, const std::string& key, 
         const uint256_t sentPrice = ethereum::web3::ReadQuantity(transaction.gasPrice);
         if (sentNonce == entry->nonce && sentPrice == entry->gas_price) {
             uint256_t price = accounts::MultipliedGasPrice(sentPrice, multiplier);
-            price = std::min(std::max(price, networkFee), ethereum::MaxGasPrice());
+            price = std::max(std::min(std::max(price, networkFee), maxGasPrice), sentPrice);
             nonce = sentNonce;
             gasPrice = price;
         }

@@ -107,16 +107,24 @@ bool ArchiveEthTransactions(const std::string& role, const std::string& key,
                             velkor::core::swaps::coinswap::CoinSwap& swap);
 // The nonce and gas price of a replacement for the last entry of [role][key]: when the node still
 // holds exactly that transaction, its nonce and its price times `multiplier` (at least the network
-// fee, at most MaxGasPrice); otherwise both empty (also without an entry). False when the node
+// fee, at most `maxGasPrice`, and never less than the price it replaces: a node refuses a
+// replacement that pays less); otherwise both empty (also without an entry). False when the node
 // could not be asked or answered something unreadable.
 bool GetResendNonceAndGasPrice(const std::string& role, const std::string& key,
                                velkor::core::accounts::EthereumAccount& account,
                                const velkor::core::swaps::coinswap::CoinSwap& swap, std::optional<uint256_t>& nonce,
-                               std::optional<uint256_t>& gasPrice, const float100_t& multiplier);
+                               std::optional<uint256_t>& gasPrice, const float100_t& multiplier,
+                               const uint256_t& maxGasPrice);
 // False once the last readable entry's price has reached `maxGasPrice`, or is so close to it that
 // no replacement within `maxGasPrice` pays the 10% more that nodes require; true otherwise.
 bool CanResendEthTransaction(const std::string& role, const std::string& key,
                              const velkor::core::swaps::coinswap::CoinSwap& swap, const uint256_t& maxGasPrice);
+// The pause before a way back is sent again after `attempts` sends at new nonces: `baseMs` for
+// the first `freeAttempts`, then doubled with each further one, at most `maxMs`. A way back is
+// never given up, but a spend that keeps being dropped or reverting must not be sent as fast as
+// the node answers.
+int64_t EthWayBackPaceMs(int64_t attempts, int64_t freeAttempts, int64_t baseMs, int64_t maxMs);
+
 // Whether the node returns the transaction under exactly this hash. Its "Transaction not found"
 // answer gives false; every other failure (time-out, lost connection) is thrown.
 bool IsEthTransactionKnown(velkor::core::accounts::EthereumAccount& account, const std::string& txid);

@@ -17,6 +17,7 @@
 #include "core/statemachine/swaps/coinswap/HandlerAccess.h"
 #include "core/statemachine/swaps/coinswap/StateContextHelper.h"
 #include "core/statemachine/swaps/coinswap/StateNames.h"
+#include "core/statemachine/swaps/coinswap/v1/EthTransactionBuilder.h"
 #include "core/statemachine/swaps/coinswap/v1/EthTransactionCheck.h"
 #include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
 #include "core/swaps/coinswap/CoinSwap.h"
@@ -131,7 +132,12 @@ bool XmrEthSendTx(IState& state, const XmrEthTxStep& step,
     const std::string side = XmrEthOwnSide(swap);
     velkor::core::accounts::EthereumAccount* account = nullptr;
     try {
-        if (!helper.CheckInterval(side, step.send_step, kXmrEthStepIntervalMs, swap)) {
+        // A refund or claim is never given up: its pause grows with each new nonce instead.
+        const int64_t pause = IsEthWayBack(step.kind)
+                                  ? EthWayBackPaceMs(helper.CountAttempts(side, step.send_step, swap),
+                                                     kXmrEthSendAttempts, kXmrEthStepIntervalMs, kXmrEthResendAfterMs)
+                                  : kXmrEthStepIntervalMs;
+        if (!helper.CheckInterval(side, step.send_step, pause, swap)) {
             return false;
         }
         account = &creator.GetXxxAccount(state);
@@ -194,7 +200,8 @@ bool XmrEthSendTx(IState& state, const XmrEthTxStep& step,
         if (sameNonceOnly && !sameAttempt) {
             return false;
         }
-        if (!sameAttempt && !helper.CheckAttempts(side, step.send_step, kXmrEthSendAttempts, swap)) {
+        if (!sameAttempt && !IsEthWayBack(step.kind) &&
+            !helper.CheckAttempts(side, step.send_step, kXmrEthSendAttempts, swap)) {
             return state.SetNextState(step.error_state);
         }
         if (step.written != nullptr) {
@@ -242,8 +249,8 @@ bool XmrEthWaitTx(IState& state, const XmrEthTxStep& step, int32_t minConfirmati
             return false;
         }
         auto& account = creator.GetXxxAccount(state);
-        const EthTransactionCheck check = CheckEthTransaction(side, step.kind, account, swap, kXmrEthResendAfterMs,
-                                                              velkor::core::ethereum::MaxGasPrice());
+        const EthTransactionCheck check =
+            CheckEthTransaction(side, step.kind, account, swap, kXmrEthResendAfterMs, EthGasPriceCap(step.kind));
         if (check.changed) {
             SaveAndSignal(state, swap);
         }
