@@ -829,14 +829,18 @@ protected:
     std::shared_ptr<core::transaction::EthSendResult> sent_;
 };
 
-// Bob's refund had failed seven times (dropped, or reverted in blocks short of his lock): it is
-// still his way back, paced rather than given up. His clock runs ahead of the chain: while the
-// newest block is before his lock the refund does not go out (it would revert), and once the chain
-// has passed it the refund goes and pays his refund address the whole 0.5 ETH.
-TEST_F(EthWayBackChainTest, ARefundThatFailedMoreThanFiveTimesGoesOnceTheChainHasPassedTheLock) {
+// Bob's clock runs ahead of the chain: while the newest block is before his lock his refund does
+// not go out (it would revert), and once the chain has passed it the refund goes and pays his
+// refund address the whole 0.5 ETH. Rows: his first refund, and one after seven that failed
+// (dropped, or reverted in blocks short of his lock), which is still his way back, paced rather
+// than given up.
+class EthWayBackAttemptsChainTest : public EthWayBackChainTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EthWayBackAttemptsChainTest, ARefundGoesOnlyOnceTheChainHasPassedTheLockHoweverOftenItFailed) {
+    const int attempts = GetParam();
     const int64_t lock = QDateTime::currentSecsSinceEpoch() + 6;
     ASSERT_NO_FATAL_FAILURE(FundBobsContract(lock));
-    swap_->SetCommonData("attempt::bob::refund-send", 7);
+    swap_->SetCommonData("attempt::bob::refund-send", attempts);
     const int64_t ahead = 120'000;
     core::swaps::coinswap::SwapClock::SetClock([ahead] { return QDateTime::currentMSecsSinceEpoch() + ahead; });
 
@@ -852,10 +856,15 @@ TEST_F(EthWayBackChainTest, ARefundThatFailedMoreThanFiveTimesGoesOnceTheChainHa
     ASSERT_NO_FATAL_FAILURE(MineABlock());
     ASSERT_GE(NewestBlockTime(), lock);
     EXPECT_EQ(RunUntil(states::kXxxRefundSuccess, states::kXxxRefundSend), states::kXxxRefundSuccess);
-    EXPECT_EQ(swap_->GetCommonData("attempt::bob::refund-send").value_or(nlohmann::json()), 8);
+    EXPECT_EQ(swap_->GetCommonData("attempt::bob::refund-send").value_or(nlohmann::json()), attempts + 1);
     EXPECT_EQ(chain_.Balance(QString::fromStdString(refundTo_)), kAmount);
     EXPECT_EQ(chain_.Balance(contract_), "0");
 }
+
+INSTANTIATE_TEST_SUITE_P(Refunds, EthWayBackAttemptsChainTest, ::testing::Values(0, 7),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "AfterFailing" + std::to_string(info.param);
+                         });
 
 // Bob's refund waits in the node's pool behind a gap in his account's nonces (a transaction of his
 // at the nonce before it was dropped): the gap is found and filled with a transfer of nothing to
