@@ -46,6 +46,7 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <chrono>
 #include <future>
 #include <memory>
 #include <string>
@@ -786,7 +787,8 @@ protected:
     // state, or `seconds` have passed; the state it is in then.
     std::string RunUntil(const char* target, const char* from, int seconds = 60) {
         machine_->SetCurrentState(machine_->GetState(from));
-        for (int tick = 0; tick < seconds * 4; ++tick) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (std::chrono::steady_clock::now() < deadline) {
             bool moved = true;
             while (moved) {
                 moved = OnWorker([&] { return machine_->Process(); });

@@ -188,65 +188,6 @@ void NoteGasPriceCap(CoinSwap& swap, EthereumAccount& account, const std::string
                   " wei the network asks: the " + book.substr(0, book.find('-')) + " transaction may wait");
 }
 
-// Sends a transaction of nothing to the account itself at `nonce`, at the way backs' price: it
-// fills a nonce whose transaction the pools dropped. The hash; throws when it could not be sent.
-std::string SendNonceFiller(EthereumAccount& account, const uint256_t& nonce) {
-    const auto own = account.GetCurrentAddress();
-    if (!own) {
-        throw std::runtime_error("no address");
-    }
-    auto params = std::make_shared<EthBuildParams>("nonce-gap-tx");
-    params->SetChainId(std::stoull(account.GetCoin()->chain_id))
-        .SetTo(RecipientOf(dev::toAddress(*own)))
-        .SetGasLimit(21000)
-        .SetNonce(nonce)
-        .SetHighGasPriceCap(1);
-    const auto built = BuildTransactionEth(&account, params);
-    if (built->HasError() || !built->GetTransaction()) {
-        throw std::runtime_error(built->GetError());
-    }
-    const auto sent =
-        std::dynamic_pointer_cast<velkor::core::transaction::EthSendResult>(account.SendTransaction(built).get());
-    if (!sent || sent->HasError() || !sent->GetTxid()) {
-        throw std::runtime_error(sent ? sent->GetError() : std::string("no send result"));
-    }
-    return *sent->GetTxid();
-}
-
-// The last transaction of `book` waits in the pool behind a gap in the account's nonces (a
-// transaction of this account at a lower nonce, of this swap or another, was dropped): nothing
-// of the account is mined until the gap is filled. The gap is found from the account's pending
-// nonce (the next after those the node can mine) below the spend's nonce, and filled with
-// transactions of nothing to the account itself; logged.
-void FillNonceGap(IState& state, const std::string& book, EthereumAccount& account) {
-    CoinSwap& swap = SwapOf(state);
-    const std::string role = WorkerCreatorEthEth().GetSwapRoleName(state, false);
-    const auto stored = swap.GetTransactionData(SentTxInfoKey);
-    const auto last = stored ? GetLastSentEthTransaction(role, book, *stored) : std::nullopt;
-    const auto entry = last ? ParseSentEthTransaction(*last) : std::nullopt;
-    if (!entry) {
-        return;
-    }
-    const int64_t pace = std::clamp<int64_t>(SwapClock::GetTimings().retry_pace_percent, 0, 100);
-    if (SwapClock::NowMs() - entry->timestamp_ms < kEthEthNonceGapAfterMs * pace / 100) {
-        return;
-    }
-    try {
-        const uint256_t confirmed = account.GetNonceConfirmed().get();
-        const uint256_t pending = std::max(confirmed, account.GetNonceUnconfirmed().get());
-        for (uint256_t nonce = pending; nonce < entry->nonce; ++nonce) {
-            const std::string txid = SendNonceFiller(account, nonce);
-            AppendLog(swap, SwapLog::kNotice,
-                      "Nonce gap before the " + book.substr(0, book.find('-')) + " transaction at nonce " +
-                          entry->nonce.str() + " filled at nonce " + nonce.str() + ", txid: " + txid,
-                      {{"txid", txid}});
-            SaveAndSignal(state, swap);
-        }
-    } catch (...) {
-        LogHandlerFailure(state, std::current_exception());
-    }
-}
-
 }  // namespace
 
 std::optional<int64_t> NewestBlockTime(EthereumAccount& account) {
@@ -386,8 +327,9 @@ ConfirmOutcome CheckEthConfirmation(IState& state, const char* book, EthereumAcc
         return ConfirmOutcome::Resend;
     }
     if (check.txid.empty() || check.confirmations < uint256_t(std::max<int32_t>(minimum, 1))) {
-        if (!check.txid.empty() && check.confirmations == 0) {
-            FillNonceGap(state, book, account);
+        if (!check.txid.empty() && check.confirmations == 0 &&
+            FillEthNonceGap(role, book, account, swap, kEthEthNonceGapAfterMs) > 0) {
+            SaveAndSignal(state, swap);
         }
         return ConfirmOutcome::Wait;
     }

@@ -9,9 +9,13 @@
 #include "core/ethereum/web3/RequestTransactionByHash.h"
 #include "core/ethereum/web3/RequestTransactionReceiptByHash.h"
 #include "core/ethereum/web3/RequestTxBlockNumberByHash.h"
+#include "core/coins/Coin.h"
+#include "core/ethereum/aleth/Address.h"
+#include "core/statemachine/swaps/coinswap/v1/EthTransactionBuilder.h"
 #include "core/statemachine/swaps/coinswap/v1/SentEthTransaction.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/SwapClock.h"
+#include "core/transaction/EthBuildParams.h"
 #include "core/transaction/EthBuildResult.h"
 #include "core/transaction/EthSendResult.h"
 
@@ -118,7 +122,65 @@ std::optional<std::string> FirstSucceeded(const std::vector<SentEthTransaction>&
     return std::nullopt;
 }
 
+// Sends a transaction of nothing to the account itself at `nonce`, at the way backs' price: it
+// takes a nonce whose transaction the pools dropped. The hash; throws when it could not be sent.
+std::string SendEthNonceFiller(accounts::EthereumAccount& account, const uint256_t& nonce) {
+    const auto own = account.GetCurrentAddress();
+    if (!own) {
+        throw std::runtime_error("no address");
+    }
+    const dev::Address address = dev::toAddress(*own);
+    transaction::EthBuildParams::Recipient recipient{};
+    std::copy(address.data(), address.data() + recipient.size(), recipient.begin());
+    auto params = std::make_shared<transaction::EthBuildParams>("nonce-gap-tx");
+    params->SetChainId(std::stoull(account.GetCoin()->chain_id))
+        .SetTo(recipient)
+        .SetGasLimit(21000)
+        .SetNonce(nonce)
+        .SetHighGasPriceCap(1);
+    const auto built = BuildTransactionEth(&account, params);
+    if (built->HasError() || !built->GetTransaction()) {
+        throw std::runtime_error(built->GetError());
+    }
+    const auto sent = std::dynamic_pointer_cast<transaction::EthSendResult>(account.SendTransaction(built).get());
+    if (!sent || sent->HasError() || !sent->GetTxid()) {
+        throw std::runtime_error(sent ? sent->GetError() : std::string("no send result"));
+    }
+    return *sent->GetTxid();
+}
+
 }  // namespace
+
+int FillEthNonceGap(const std::string& role, const std::string& key, accounts::EthereumAccount& account,
+                    CoinSwap& swap, int64_t waitMs) {
+    const auto stored = swap.GetTransactionData(SentTxInfoKey);
+    const auto last = stored ? GetLastSentEthTransaction(role, key, *stored) : std::nullopt;
+    const auto entry = last ? ParseSentEthTransaction(*last) : std::nullopt;
+    if (!entry) {
+        return 0;
+    }
+    const int64_t pace = std::clamp<int64_t>(SwapClock::GetTimings().retry_pace_percent, 0, 100);
+    if (SwapClock::NowMs() - entry->timestamp_ms < waitMs * pace / 100) {
+        return 0;
+    }
+    int filled = 0;
+    try {
+        const uint256_t confirmed = account.GetNonceConfirmed().get();
+        const uint256_t pending = std::max(confirmed, account.GetNonceUnconfirmed().get());
+        for (uint256_t nonce = pending; nonce < entry->nonce; ++nonce) {
+            const std::string txid = SendEthNonceFiller(account, nonce);
+            ++filled;
+            swap.AddSwapLog(SwapLog(SwapLog::kNotice,
+                                    "Nonce gap before the " + key.substr(0, key.find('-')) +
+                                        " transaction at nonce " + entry->nonce.str() + " filled at nonce " +
+                                        nonce.str() + ", txid: " + txid,
+                                    {{"txid", txid}}, SwapClock::NowMs()));
+        }
+    } catch (...) {
+        // The node could not be asked or refused a filler: tried again on the next check.
+    }
+    return filled;
+}
 
 bool RecordEthTransaction(const std::string& role, const std::string& key,
                           const std::shared_ptr<transaction::EthSendResult>& sent, CoinSwap& swap) {

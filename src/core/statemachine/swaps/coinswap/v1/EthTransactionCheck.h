@@ -125,6 +125,16 @@ bool CanResendEthTransaction(const std::string& role, const std::string& key,
 // the node answers.
 int64_t EthWayBackPaceMs(int64_t attempts, int64_t freeAttempts, int64_t baseMs, int64_t maxMs);
 
+// When the last entry of [role][key], unmined, waits behind a gap in the account's nonces (a
+// transaction of the account at a lower nonce, of this swap or another, was dropped from the
+// pools), fills the gap: a transaction of nothing to the account itself at each missing nonce, at
+// the way backs' price, each noted in the step log. The gap is the account's pending nonce (the
+// next after those the node can mine) below the entry's nonce, and is filled only once the entry
+// has waited `waitMs` (the retry pace applied): until then a send of this wallet at the missing
+// nonce may still be on its way. The number of transactions sent; never throws.
+int FillEthNonceGap(const std::string& role, const std::string& key, velkor::core::accounts::EthereumAccount& account,
+                    velkor::core::swaps::coinswap::CoinSwap& swap, int64_t waitMs);
+
 // Whether the node returns the transaction under exactly this hash. Its "Transaction not found"
 // answer gives false; every other failure (time-out, lost connection) is thrown.
 bool IsEthTransactionKnown(velkor::core::accounts::EthereumAccount& account, const std::string& txid);

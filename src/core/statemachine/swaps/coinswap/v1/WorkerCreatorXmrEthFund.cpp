@@ -52,6 +52,8 @@ using velkor::core::swaps::coinswap::SwapLog;
 constexpr int64_t kXmrEthStepIntervalMs = 10000;
 constexpr int64_t kXmrEthResendAfterMs = 600000;
 constexpr int64_t kXmrEthSendAttempts = 5;
+// How long a transaction waits behind a gap in the account's nonces before the gap is filled.
+constexpr int64_t kXmrEthNonceGapAfterMs = 60000;
 
 // What the error path sends when a step's transaction is lost, or stuck under its price.
 enum class XmrEthErrorPathResend {
@@ -308,6 +310,10 @@ bool XmrEthWaitTx(IState& state, const XmrEthTxStep& step, int32_t minConfirmati
             return false;
         }
         if (check.txid.empty() || check.confirmations < uint256_t(minConfirmations)) {
+            if (!check.txid.empty() && check.confirmations == 0 &&
+                FillEthNonceGap(side, step.kind, account, swap, kXmrEthNonceGapAfterMs) > 0) {
+                SaveAndSignal(state, swap);
+            }
             return false;
         }
         const auto receipt = receiptOf(check.txid);
