@@ -790,7 +790,7 @@ protected:
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
         while (std::chrono::steady_clock::now() < deadline) {
             bool moved = true;
-            while (moved) {
+            while (moved && std::chrono::steady_clock::now() < deadline) {
                 moved = OnWorker([&] { return machine_->Process(); });
                 const std::string name = machine_->GetCurrentState()->GetName();
                 if (name == target || name.find("-error") != std::string::npos) {
@@ -974,11 +974,9 @@ TEST_F(EthWayBackPendingChainTest, BobRefundsAfterHisLockWhileAlicesRedeemOnlySi
         return tx.from == aliceAccount || refund ? EthRpcForwarder::Verdict::Hold : EthRpcForwarder::Verdict::Pass;
     });
     rpc_->CountHeldAsPending(true);
-    const QString redeem = JsonRpcCall(rpc_->Url(), "eth_sendRawTransaction",
-                                       QJsonArray{chain_.Sign(chain_.Accounts()[1], contract_, "0",
-                                                              QByteArray::fromHex(QByteArray::fromStdString(kSecret)),
-                                                              200000)})
-                               .toString();
+    const QString raw = chain_.Sign(chain_.Accounts()[1], contract_, "0",
+                                    QByteArray::fromHex(QByteArray::fromStdString(kSecret)), 200000);
+    const QString redeem = JsonRpcCall(rpc_->Url(), "eth_sendRawTransaction", QJsonArray{raw}).toString();
     ASSERT_EQ(JsonRpcCall(rpc_->Url(), "eth_getBalance", QJsonArray{contract_, "pending"}).toString(), "0x0");
     ASSERT_EQ(chain_.Balance(contract_), kAmount);
 
@@ -991,9 +989,11 @@ TEST_F(EthWayBackPendingChainTest, BobRefundsAfterHisLockWhileAlicesRedeemOnlySi
     // The redeem is mined first and takes Bob's contract; his refund after it moves nothing.
     rpc_->SetRule({});
     rpc_->CountHeldAsPending(false);
+    ASSERT_EQ(chain_.Call("eth_sendRawTransaction", {raw}).toString(), redeem);
+    EXPECT_EQ(chain_.WaitForReceipt(redeem)["status"].toString(), "0x1");
     const auto released = rpc_->ReleaseHeld();
     ASSERT_EQ(released.size(), 2u);
-    EXPECT_EQ(chain_.WaitForReceipt(redeem)["status"].toString(), "0x1");
+    ASSERT_TRUE(released[1].contains("result")) << released[1].value("message").toString().toStdString();
     EXPECT_EQ(chain_.WaitForReceipt(released[1].value("result").toString())["status"].toString(), "0x1");
     EXPECT_EQ(RunUntil(states::kXxxRedeemSuccess, states::kXxxRefundWaitConfirm), states::kXxxRedeemSuccess);
 

@@ -174,22 +174,6 @@ bool EndWithoutFunding(IState& state) {
 }
 
 
-namespace {
-
-// Logs a spend whose price the cap of its kind holds below what the node asks: it may wait in the
-// pool, and the log tells why.
-void NoteGasPriceCap(CoinSwap& swap, EthereumAccount& account, const std::string& book, const uint256_t& price) {
-    const auto fee = account.GetLastNetworkFee();
-    if (!fee || price >= fee->value) {
-        return;
-    }
-    AppendLog(swap, SwapLog::kNotice,
-              "Gas price held at the cap of " + EthGasPriceCap(book).str() + " wei, below the " + fee->value.str() +
-                  " wei the network asks: the " + book.substr(0, book.find('-')) + " transaction may wait");
-}
-
-}  // namespace
-
 std::optional<int64_t> NewestBlockTime(EthereumAccount& account) {
     try {
         const uint256_t time =
@@ -278,7 +262,7 @@ bool SendEthTransaction(IState& state, const EthSend& send) {
             return false;
         }
         const std::string txid = "0x" + dev::toHex(built->GetTransaction()->hash().AsBytes());
-        NoteGasPriceCap(swap, *account, send.book, built->GetTransaction()->gasPrice());
+        NoteEthGasPriceCap(send.book, *account, swap, built->GetTransaction()->gasPrice());
         auto planned = std::make_shared<velkor::core::transaction::EthSendResult>();
         planned->SetBuildResult(built).SetTxid(txid);
         const bool replacement = IsEthNonceRecorded(role, send.book, planned, swap);

@@ -151,6 +151,17 @@ std::string SendEthNonceFiller(accounts::EthereumAccount& account, const uint256
 
 }  // namespace
 
+void NoteEthGasPriceCap(const std::string& key, accounts::EthereumAccount& account, CoinSwap& swap,
+                        const uint256_t& price) {
+    const auto fee = account.GetLastNetworkFee();
+    if (!fee || price >= fee->value) {
+        return;
+    }
+    AddNotice(swap, "Gas price held at the cap of " + EthGasPriceCap(key).str() + " wei, below the " +
+                        fee->value.str() + " wei the network asks: the " + key.substr(0, key.find('-')) +
+                        " transaction may wait");
+}
+
 int FillEthNonceGap(const std::string& role, const std::string& key, accounts::EthereumAccount& account,
                     CoinSwap& swap, int64_t waitMs) {
     const auto stored = swap.GetTransactionData(SentTxInfoKey);

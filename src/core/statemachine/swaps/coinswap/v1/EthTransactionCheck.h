@@ -125,6 +125,11 @@ bool CanResendEthTransaction(const std::string& role, const std::string& key,
 // the node answers.
 int64_t EthWayBackPaceMs(int64_t attempts, int64_t freeAttempts, int64_t baseMs, int64_t maxMs);
 
+// Notes in the step log a transaction of `key` whose price `price` the cap of its kind holds
+// below what the node last asked (the account's last network fee): it may wait in the pool.
+void NoteEthGasPriceCap(const std::string& key, velkor::core::accounts::EthereumAccount& account,
+                        velkor::core::swaps::coinswap::CoinSwap& swap, const uint256_t& price);
+
 // When the last entry of [role][key], unmined, waits behind a gap in the account's nonces (a
 // transaction of the account at a lower nonce, of this swap or another, was dropped from the
 // pools), fills the gap: a transaction of nothing to the account itself at each missing nonce, at

@@ -209,6 +209,7 @@ bool XmrEthSendTx(IState& state, const XmrEthTxStep& step,
         if (step.written != nullptr) {
             step.written(swap, *account, *ethBuilt);
         }
+        NoteEthGasPriceCap(step.kind, *account, swap, ethBuilt->GetTransaction()->gasPrice());
         const auto txid = RecordEthBroadcast(side, step.kind, *ethBuilt, swap);
         if (!txid) {
             return false;
