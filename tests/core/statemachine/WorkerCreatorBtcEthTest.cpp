@@ -481,6 +481,28 @@ nlohmann::json AgreedTerms(const std::string& aliceRefund, const std::string& bo
 
 const std::string kSecretPlain(64, '7');
 
+// Runs `work` on a thread of its own, as the swap worker does, while this thread serves the
+// observer; waits two minutes at the most before it fails the test (and waits on).
+template <typename Work>
+auto OnWorkerThread(Work&& work) {
+    auto future = std::async(std::launch::async, std::forward<Work>(work));
+    EXPECT_TRUE(SpinUntil([&] { return future.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; },
+                          120000));
+    return future.get();
+}
+
+// Signs the parameters with the account and broadcasts them; the send result, or null (the test
+// failed) when nothing went out.
+std::shared_ptr<core::transaction::EthSendResult> SignAndSend(core::accounts::EthereumAccount* account,
+                                                              const std::shared_ptr<core::transaction::EthBuildParams>& params) {
+    const auto built = OnWorkerThread([&] { return smc::v1::BuildTransactionEth(account, params); });
+    EXPECT_FALSE(built->HasError()) << built->GetError();
+    const auto sent = std::dynamic_pointer_cast<core::transaction::EthSendResult>(
+        OnWorkerThread([&] { return account->SendTransaction(built).get(); }));
+    EXPECT_TRUE(sent && !sent->HasError() && sent->GetTxid()) << (sent ? sent->GetError() : "no send result");
+    return sent && !sent->HasError() && sent->GetTxid() ? sent : nullptr;
+}
+
 TEST(WorkerCreatorBtcEth, EachEthereumTransactionKindCarriesItsRecipientValueDataAndGas) {
     const WorkerCreatorBtcEth creator;
     auto alice = CreatorFixture::Against("ETH", false);
@@ -578,20 +600,13 @@ protected:
 
     template <typename Work>
     auto OnWorker(Work&& work) {
-        auto future = std::async(std::launch::async, std::forward<Work>(work));
-        EXPECT_TRUE(SpinUntil([&] { return future.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; },
-                              120000));
-        return future.get();
+        return OnWorkerThread(std::forward<Work>(work));
     }
 
     // Signs the parameters with the test account and broadcasts them; the mined receipt.
     QJsonObject SendMined(const std::shared_ptr<core::transaction::EthBuildParams>& params, QString* hash = nullptr) {
-        const auto built = OnWorker([&] { return smc::v1::BuildTransactionEth(account_, params); });
-        EXPECT_FALSE(built->HasError()) << built->GetError();
-        const auto sent = std::dynamic_pointer_cast<core::transaction::EthSendResult>(
-            OnWorker([&] { return account_->SendTransaction(built).get(); }));
-        EXPECT_TRUE(sent && !sent->HasError() && sent->GetTxid()) << (sent ? sent->GetError() : "no send result");
-        if (!sent || !sent->GetTxid()) {
+        const auto sent = SignAndSend(account_, params);
+        if (!sent) {
             return {};
         }
         const QString txid = QString::fromStdString(*sent->GetTxid());
@@ -671,13 +686,8 @@ protected:
         }
         eth_ = Coin("ETH");
         ASSERT_TRUE(eth_);
-        // The account belongs to the Wallet, where the handlers look for it.
-        auto entry = wallet_->FindCoinEntry(*eth_);
-        account_ = new core::accounts::EthereumAccount(wallet_.get(), std::get<0>(*entry).get(), eth_, observer_.get(),
-                                                       &wallet_->GetThreadPool());
-        wallet_->AddAccount(account_);
-        account_->OnEthereumObserverConnected();
-        ASSERT_TRUE(SpinUntil([&] { return account_->GetCurrentAddress().has_value(); }, 15000));
+        account_ = AddToWallet(eth_);
+        ASSERT_TRUE(account_);
         own_ = QString::fromStdString(*account_->GetCurrentAddress());
         ASSERT_EQ(chain_.WaitForReceipt(chain_.Send(chain_.Accounts()[0], own_, "5000000000000000000"))["status"], "0x1");
 
@@ -724,10 +734,7 @@ protected:
 
     template <typename Work>
     auto OnWorker(Work&& work) {
-        auto future = std::async(std::launch::async, std::forward<Work>(work));
-        EXPECT_TRUE(SpinUntil([&] { return future.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; },
-                              120000));
-        return future.get();
+        return OnWorkerThread(std::forward<Work>(work));
     }
 
     // Where Bob's wallet reaches the node: empty for the node's own address.
@@ -754,12 +761,8 @@ protected:
     // Signs the parameters with Bob's account and broadcasts them; the mined receipt, or (with
     // `mined` false) the hash's only entry.
     QJsonObject SendBuilt(const std::shared_ptr<core::transaction::EthBuildParams>& params, bool mined = true) {
-        const auto built = OnWorker([&] { return smc::v1::BuildTransactionEth(account_, params); });
-        EXPECT_FALSE(built->HasError()) << built->GetError();
-        const auto sent = std::dynamic_pointer_cast<core::transaction::EthSendResult>(
-            OnWorker([&] { return account_->SendTransaction(built).get(); }));
-        EXPECT_TRUE(sent && !sent->HasError() && sent->GetTxid()) << (sent ? sent->GetError() : "no send result");
-        if (!sent || !sent->GetTxid()) {
+        const auto sent = SignAndSend(account_, params);
+        if (!sent) {
             return {};
         }
         sent_ = sent;
