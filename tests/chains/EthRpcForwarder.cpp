@@ -214,6 +214,11 @@ QByteArray EthRpcForwarder::Answer(const QByteArray& body) {
     return QJsonDocument(answers).toJson(QJsonDocument::Compact);
 }
 
+void EthRpcForwarder::CountHeldAsPending(bool counted) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    held_pending_ = counted;
+}
+
 QJsonObject EthRpcForwarder::AnswerLocally(const QJsonObject& request) {
     const QString method = request.value("method").toString();
     const QJsonValue first = request.value("params").toArray().at(0);
@@ -228,6 +233,46 @@ QJsonObject EthRpcForwarder::AnswerLocally(const QJsonObject& request) {
             }
         }
         return {};
+    }
+    if (method == "eth_getBalance" && held_pending_ && !held_.empty() &&
+        request.value("params").toArray().at(1).toString() == "pending") {
+        QJsonArray calls;
+        for (const auto& tx : held_) {
+            calls.append(QJsonObject{{"from", tx.from},
+                                     {"to", tx.to},
+                                     {"input", tx.pending.value("input")},
+                                     {"value", tx.pending.value("value")},
+                                     {"gas", tx.pending.value("gas")}});
+        }
+        lock.unlock();
+        // A probe contract returns the balance of the address in its call data:
+        // PUSH1 0 CALLDATALOAD BALANCE PUSH1 0 MSTORE PUSH1 32 PUSH1 0 RETURN.
+        const QString probe = "0x00000000000000000000000000000000000000fe";
+        const QString word = first.toString().mid(2).rightJustified(64, '0');
+        const QJsonObject read{{"stateOverrides", QJsonObject{{probe, QJsonObject{{"code", "0x6000353160005260206000f3"}}}}},
+                               {"calls", QJsonArray{QJsonObject{{"to", probe}, {"input", "0x" + word}}}}};
+        const QJsonObject simulate{
+            {"jsonrpc", "2.0"},
+            {"id", 1},
+            {"method", "eth_simulateV1"},
+            {"params", QJsonArray{QJsonObject{{"blockStateCalls", QJsonArray{QJsonObject{{"calls", calls}}, read}},
+                                              {"validation", false}},
+                                  "latest"}}};
+        const QJsonObject simulated =
+            QJsonDocument::fromJson(PostBody(upstream_, QJsonDocument(simulate).toJson(QJsonDocument::Compact))).object();
+        const QString data = simulated.value("result").toArray().at(1).toObject().value("calls").toArray().at(0).toObject().value(
+            "returnData").toString();
+        QJsonObject answer = reply;
+        if (data.size() != 66) {
+            answer.insert("error", QJsonObject{{"code", -32000}, {"message", "pending state not simulated"}});
+            return answer;
+        }
+        QString digits = data.mid(2);
+        while (digits.size() > 1 && digits.startsWith('0')) {
+            digits.remove(0, 1);
+        }
+        answer.insert("result", "0x" + digits);
+        return answer;
     }
     if (method != "eth_sendRawTransaction" || !rule_) {
         return {};

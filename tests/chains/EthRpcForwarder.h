@@ -55,6 +55,10 @@ public:
     // Sends the held transactions to the node in the order they came and forgets them; the node's
     // answer to each (its "result", or its "error" object).
     std::vector<QJsonObject> ReleaseHeld();
+    // From now on answers eth_getBalance at "pending" as a node whose pending state holds the held
+    // transactions (as some nodes count their pool there): the balance after them, as the node
+    // simulates them (eth_simulateV1) on its newest block. Off by default.
+    void CountHeldAsPending(bool counted);
 
 private:
     QByteArray Answer(const QByteArray& body);
@@ -67,6 +71,7 @@ private:
     std::vector<RawTransaction> held_;
     std::vector<QString> dropped_;
     std::vector<QString> lost_;
+    bool held_pending_ = false;
     // Last, so that its connections end before the members they use.
     std::unique_ptr<LoopbackHttpServer> server_;
 };

@@ -4,12 +4,14 @@
 
 #include "core/ethereum/aleth/TransactionBase.h"
 
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QThread>
 
+#include <chrono>
 #include <stdexcept>
 
 namespace velkor::test {
@@ -17,6 +19,46 @@ namespace velkor::test {
 EthereumChain::EthereumChain(quint64 chainId, int accounts)
     : chainId_(chainId),
       process_("ethereum", {"--chain-id", QString::number(chainId), "--accounts", QString::number(accounts)}) {}
+
+EthereumChain::~EthereumChain() {
+    StopBlocks();
+}
+
+void EthereumChain::KeepBlocksComing(int maxAgeSeconds) {
+    StopBlocks();
+    ticking_ = true;
+    ticker_ = std::thread([this, url = RpcUrl(), maxAgeSeconds] {
+        quint64 index = 0;
+        while (ticking_) {
+            try {
+                const QJsonObject newest =
+                    JsonRpcCall(url, "eth_getBlockByNumber", QJsonArray{"latest", false}).toObject();
+                const qint64 time = newest.value("timestamp").toString().toLongLong(nullptr, 16);
+                if (QDateTime::currentSecsSinceEpoch() - time >= maxAgeSeconds) {
+                    // A withdrawal of nothing makes the dev node seal a block without a transaction,
+                    // so no account's nonces are touched.
+                    JsonRpcCall(url, "dev_addWithdrawal",
+                                QJsonArray{QJsonObject{{"index", "0x" + QString::number(index++, 16)},
+                                                       {"validatorIndex", "0x0"},
+                                                       {"address", "0x0000000000000000000000000000000000000001"},
+                                                       {"amount", "0x0"}}});
+                }
+            } catch (...) {
+                // A node that is stopped or starting again: tried on the next round.
+            }
+            for (int waited = 0; ticking_ && waited < 250; waited += 10) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        }
+    });
+}
+
+void EthereumChain::StopBlocks() {
+    ticking_ = false;
+    if (ticker_.joinable()) {
+        ticker_.join();
+    }
+}
 
 QString EthereumChain::RpcUrl() const {
     return process_.Endpoint("rpc");
@@ -71,6 +113,11 @@ QString HolderWord(const QString& address) {
 
 QString EthereumChain::Send(const Account& from, const QString& to, const QString& wei, const QByteArray& data,
                             quint64 gas) const {
+    return Call("eth_sendRawTransaction", {Sign(from, to, wei, data, gas)}).toString();
+}
+
+QString EthereumChain::Sign(const Account& from, const QString& to, const QString& wei, const QByteArray& data,
+                            quint64 gas) const {
     dev::eth::TransactionDraft draft;
     draft.creation = to.isEmpty();
     if (!to.isEmpty()) {
@@ -83,7 +130,7 @@ QString EthereumChain::Send(const Account& from, const QString& to, const QStrin
     draft.gas = gas;
     const dev::eth::TransactionBase tx(draft, dev::Secret(dev::bytes(from.secret.begin(), from.secret.end())),
                                        chainId_);
-    return Call("eth_sendRawTransaction", {QString::fromStdString("0x" + dev::toHex(tx.rlp()))}).toString();
+    return QString::fromStdString("0x" + dev::toHex(tx.rlp()));
 }
 
 QJsonObject EthereumChain::WaitForReceipt(const QString& hash, int timeoutMs) const {

@@ -8,6 +8,9 @@
 #include <QList>
 #include <QString>
 
+#include <atomic>
+#include <thread>
+
 namespace velkor::test {
 
 // geth in dev mode, initialised from a genesis with the given chain id, with the first accounts
@@ -21,6 +24,7 @@ public:
     };
 
     explicit EthereumChain(quint64 chainId = 11155111, int accounts = 4);
+    ~EthereumChain();
 
     QString RpcUrl() const;
     // The explorer stand-in: an Etherscan-style REST API answered from the node's blocks.
@@ -36,6 +40,9 @@ public:
     // Signs a legacy transaction from a pre-funded account (its next nonce, the node's gas price)
     // and broadcasts it; an empty `to` creates a contract. `wei` is a decimal text. The hash.
     QString Send(const Account& from, const QString& to, const QString& wei, const QByteArray& data = {},
+                 quint64 gas = 21000) const;
+    // The raw transaction Send would broadcast ("0x" and hex), signed and not sent.
+    QString Sign(const Account& from, const QString& to, const QString& wei, const QByteArray& data = {},
                  quint64 gas = 21000) const;
     // The receipt of a mined transaction, waiting for it and for the node's "latest" block to
     // hold it; throws when none comes in time.
@@ -57,6 +64,13 @@ public:
     // The ETH balance of `address` at "latest" in wei, as a decimal text.
     QString Balance(const QString& address) const;
 
+    // Keeps a recent block on the chain, as a live chain always has one: whenever the newest block
+    // is `maxAgeSeconds` old or more, an empty block is made. Without it the dev node makes blocks
+    // only for transactions, and the chain's time stands still while nothing is sent. Stopped by
+    // StopBlocks or the destructor.
+    void KeepBlocksComing(int maxAgeSeconds = 2);
+    void StopBlocks();
+
     // Stops the node, and starts it again on the same ports and data (waiting until it answers).
     void StopNode() const;
     void StartNode() const;
@@ -67,6 +81,8 @@ public:
 private:
     quint64 chainId_;
     ChainProcess process_;
+    std::atomic<bool> ticking_{false};
+    std::thread ticker_;
 };
 
 }  // namespace velkor::test

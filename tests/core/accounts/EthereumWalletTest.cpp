@@ -4,6 +4,7 @@
 #include "app/utils/WalletRunState.h"
 #include "chains/SpinUntil.h"
 #include "common/FastWalletKey.h"
+#include "core/accounts/EthereumAccount.h"
 #include "core/coins/Coins.h"
 #include "core/database/IVelkorDatabase.h"
 #include "core/database/sql/MakeVelkorDatabase.h"
@@ -60,6 +61,15 @@ void EthereumWalletTest::Connect(const QString& nodeUrl) {
     ASSERT_TRUE(SpinUntil(
         [&] { return observer_->GetConnectionState() == core::ethereum::EthereumObserver::ConnectionState::Connected; },
         15000));
+}
+
+core::accounts::EthereumAccount* EthereumWalletTest::AddToWallet(const core::coins::CoinPtr& coin) {
+    auto entry = wallet_->FindCoinEntry(*coin);
+    auto* account = new core::accounts::EthereumAccount(wallet_.get(), std::get<0>(*entry).get(), coin, observer_.get(),
+                                                        &wallet_->GetThreadPool());
+    wallet_->AddAccount(account);
+    account->OnEthereumObserverConnected();
+    return WaitForAddress(*account) ? account : nullptr;
 }
 
 bool EthereumWalletTest::WaitForAddress(const core::accounts::IAccount& account) {

@@ -21,6 +21,10 @@
 #include <string>
 #include <vector>
 
+namespace velkor::core::accounts {
+class EthereumAccount;
+}
+
 namespace velkor::test {
 
 class EthereumWalletTest : public ::testing::Test {
@@ -47,6 +51,11 @@ protected:
         EXPECT_TRUE(WaitForAddress(*raw));
         return raw;
     }
+
+    // The ETH account of the coin on the observer, owned by the Wallet, where the swap handlers
+    // look for it; told that it is connected and with its address (null, the test failed,
+    // without one).
+    core::accounts::EthereumAccount* AddToWallet(const core::coins::CoinPtr& coin);
 
     NoNetworkConfig config_;
     core::database::DatabaseSettings settings_;

@@ -503,19 +503,25 @@ TEST_P(BtcBtcHtlcChain, BuildsRefuseWhatCouldNotBeSpentOrWouldLoseCoins) {
         return OffThread([&] { return creator.BuildSwapTransaction(params, *alice_->state); });
     };
 
-    // The server's rate for the fixed refund size would take more than 5 % of so small an amount:
-    // the fee is held to that ceiling. What is left must still be worth an output.
+    // The server's rate for the fixed refund size would take more than the wallet's 5 % of so
+    // small an amount: a way back pays it all the same, up to a quarter of the amount (a refund
+    // held below the rate could lose it all), and the swap's log says when even that holds it
+    // below the rate. What is left must still be worth an output.
     const uint64_t fee = core::accounts::CalculateTxFee(bitcoin ? 10'000 : 1'000, 135);
     ASSERT_GT(fee, 100u);
     auto params = OffThread([&] { return creator.GetBuildParams("refund-tx", *alice_->state); });
     params->amount = 2'000;
     const auto capped = build(params);
     ASSERT_FALSE(capped->HasError()) << capped->GetError();
-    EXPECT_EQ(*capped->GetSendTxFee(), 100u);
-    EXPECT_EQ(capped->GetSignedTransaction()->outputs.at(0).value, 1'900u);
-    params->amount = 308;
+    const uint64_t paid = std::min<uint64_t>(fee, 500);
+    EXPECT_EQ(*capped->GetSendTxFee(), paid);
+    EXPECT_EQ(capped->GetSignedTransaction()->outputs.at(0).value, 2'000u - paid);
+    const std::string held = "Fee held at the cap of 500 sat, below the " + std::to_string(fee) +
+                             " sat the chain asks: the refund transaction may wait";
+    EXPECT_EQ(!alice_->swap->GetSwapLogs().empty() && alice_->swap->GetSwapLogs().back().log == held, fee > 500);
+    params->amount = 390;
     EXPECT_EQ(build(params)->GetError(), "amount after the fee is below the dust limit");
-    params->amount = 309;
+    params->amount = 391;
     EXPECT_FALSE(build(params)->HasError());
     params->keys.reset();
     EXPECT_EQ(build(params)->GetError(), "invalid keys");

@@ -279,12 +279,51 @@ protected:
 
 }  // namespace
 
+// A redeem or refund that waits in the pool while the node asks more than the standard cap is
+// replaced up to the high cap; and no replacement pays less than the transaction it replaces (the
+// node would refuse it and the spend would wait below its price for good).
+TEST_F(EthTransactionCheckTest, AWayBackIsRepricedPastTheStandardCapAndNoReplacementPaysLess) {
+    const uint256_t next = NodeQuantity("eth_getTransactionCount", {own_, "pending"});
+    const auto stuck = Send(next + 1, 150 * kGwei);
+    for (const char* key : {"refund-tx", "fund-tx"}) {
+        ASSERT_TRUE(RecordEthTransaction("alice", key, stuck, swap_));
+    }
+    std::optional<uint256_t> nonce, price;
+    ASSERT_TRUE(OnWorker([&] {
+        return GetResendNonceAndGasPrice("alice", "refund-tx", *account_, swap_, nonce, price, float100_t("1.2"),
+                                         EthGasPriceCap("refund-tx"));
+    }));
+    EXPECT_EQ(nonce, uint256_t(next + 1));
+    EXPECT_EQ(price, 180 * kGwei);
+    ASSERT_TRUE(OnWorker([&] {
+        return GetResendNonceAndGasPrice("alice", "fund-tx", *account_, swap_, nonce, price, float100_t("1.2"),
+                                         EthGasPriceCap("fund-tx"));
+    }));
+    EXPECT_EQ(price, 150 * kGwei);
+    EXPECT_FALSE(CanResendEthTransaction("alice", "fund-tx", swap_, EthGasPriceCap("fund-tx")));
+    EXPECT_TRUE(CanResendEthTransaction("alice", "refund-tx", swap_, EthGasPriceCap("refund-tx")));
+
+    // The swap's builder marks a way back for the high cap and the node takes its replacement.
+    transaction::EthBuildParams params = CallParams(chain_.Accounts()[1].address);
+    OnWorker([&] { RequestEthNonceAndGasPrice("alice", "refund-tx", *account_, swap_, params); });
+    EXPECT_EQ(params.high_gas_price_cap, std::optional<uint8_t>(1));
+    EXPECT_EQ(params.nonce, uint256_t(next + 1));
+    EXPECT_EQ(params.gas_price, 180 * kGwei);
+    const auto replacement = Broadcast(Build(params));
+    ASSERT_TRUE(replacement && !replacement->HasError()) << (replacement ? replacement->GetError() : "no send result");
+    EXPECT_EQ(uint256_t(chain_.Call("eth_getTransactionByHash", {QString::fromStdString(*replacement->GetTxid())})
+                            .toObject()["gasPrice"]
+                            .toString()
+                            .toStdString()),
+              180 * kGwei);
+}
+
 TEST_F(EthTransactionCheckTest, AnUnminedTransactionIsReplacedWithItsNonceAtAHigherCappedPrice) {
     // Without bookkeeping nothing is decided and nothing is replaced.
     EXPECT_EQ(Check(), EthTransactionCheck{});
     std::optional<uint256_t> nonce = 1, price = 1;
     EXPECT_TRUE(OnWorker([&] {
-        return GetResendNonceAndGasPrice("alice", "fund-tx", *account_, swap_, nonce, price, float100_t("1.2"));
+        return GetResendNonceAndGasPrice("alice", "fund-tx", *account_, swap_, nonce, price, float100_t("1.2"), ethereum::MaxGasPrice());
     }));
     EXPECT_FALSE(nonce || price);
     EXPECT_FALSE(ArchiveEthTransactions("alice", "fund-tx", swap_));
@@ -308,7 +347,7 @@ TEST_F(EthTransactionCheckTest, AnUnminedTransactionIsReplacedWithItsNonceAtAHig
     EXPECT_EQ(Check(), (EthTransactionCheck{"", 0, true, true}));
     EXPECT_EQ(StepLog(), std::vector<std::string>{"Resend transaction"});
     ASSERT_TRUE(OnWorker([&] {
-        return GetResendNonceAndGasPrice("alice", "fund-tx", *account_, swap_, nonce, price, float100_t("1.2"));
+        return GetResendNonceAndGasPrice("alice", "fund-tx", *account_, swap_, nonce, price, float100_t("1.2"), ethereum::MaxGasPrice());
     }));
     EXPECT_EQ(nonce, uint256_t(next + 1));
     EXPECT_EQ(price, NodeQuantity("eth_gasPrice"));
@@ -325,7 +364,7 @@ TEST_F(EthTransactionCheckTest, AnUnminedTransactionIsReplacedWithItsNonceAtAHig
     now_ += kDelayMs;
     EXPECT_EQ(Check(), (EthTransactionCheck{"", 0, true, true}));
     ASSERT_TRUE(OnWorker([&] {
-        return GetResendNonceAndGasPrice("alice", "fund-tx", *account_, swap_, nonce, price, float100_t("1.2"));
+        return GetResendNonceAndGasPrice("alice", "fund-tx", *account_, swap_, nonce, price, float100_t("1.2"), ethereum::MaxGasPrice());
     }));
     EXPECT_EQ(nonce, uint256_t(next + 1));
     EXPECT_EQ(price, 100 * kGwei);
@@ -365,7 +404,7 @@ TEST_F(EthTransactionCheckTest, AnUnminedTransactionIsReplacedWithItsNonceAtAHig
     nonce = 1;
     price = 1;
     EXPECT_TRUE(OnWorker([&] {
-        return GetResendNonceAndGasPrice("bob", "deploy-tx", *account_, swap_, nonce, price, float100_t("1.2"));
+        return GetResendNonceAndGasPrice("bob", "deploy-tx", *account_, swap_, nonce, price, float100_t("1.2"), ethereum::MaxGasPrice());
     }));
     EXPECT_FALSE(nonce || price);
 
@@ -397,7 +436,7 @@ TEST_F(EthTransactionCheckTest, ANodeThatCannotBeAskedDecidesNothingAndRemovesNo
     std::optional<uint256_t> nonce, price;
     EXPECT_EQ(Check("alice", "deploy-tx"), EthTransactionCheck{});
     EXPECT_FALSE(OnWorker([&] {
-        return GetResendNonceAndGasPrice("alice", "deploy-tx", *account_, swap_, nonce, price, float100_t("1.2"));
+        return GetResendNonceAndGasPrice("alice", "deploy-tx", *account_, swap_, nonce, price, float100_t("1.2"), ethereum::MaxGasPrice());
     }));
     EXPECT_EQ(*swap_.GetTransactionData(SentTxInfoKey), before);
     EXPECT_TRUE(swap_.GetSwapLogs().empty());

@@ -2,6 +2,8 @@
 #include "support/LoopbackNetwork.h"
 #include "support/SwapTestNode.h"
 
+#include "chains/EthRpcForwarder.h"
+#include "chains/HttpJson.h"
 #include "chains/SpinUntil.h"
 #include "common/FastWalletKey.h"
 #include "app/utils/TextUtils.h"
@@ -24,12 +26,21 @@
 #include "core/statemachine/swaps/coinswap/StateContext.h"
 #include "core/statemachine/swaps/coinswap/StateContextHelper.h"
 #include "core/statemachine/swaps/coinswap/StateMachine.h"
+#include "core/statemachine/swaps/coinswap/StateNames.h"
+#include "core/statemachine/swaps/coinswap/v1/EthTransactionCheck.h"
+#include "core/statemachine/swaps/coinswap/v1/Factory.h"
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorBtcEth.h"
+#include "core/statemachine/swaps/coinswap/v1/WorkerCreatorEthEth.h"
+#include "core/accounts/EthereumTransfer.h"
+#include "core/orders/LimitOrder.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/DataPart.h"
+#include "core/swaps/coinswap/SwapClock.h"
 #include "core/swaps/coinswap/SwapWorker.h"
+#include "core/trades/Trade.h"
 
 #include <QDateTime>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QUuid>
 
@@ -38,6 +49,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <future>
 #include <memory>
 #include <string>
@@ -521,6 +533,28 @@ nlohmann::json AgreedTerms(const std::string& aliceRefund, const std::string& bo
 
 const std::string kSecretPlain(64, '7');
 
+// Runs `work` on a thread of its own, as the swap worker does, while this thread serves the
+// observer; waits two minutes at the most before it fails the test (and waits on).
+template <typename Work>
+auto OnWorkerThread(Work&& work) {
+    auto future = std::async(std::launch::async, std::forward<Work>(work));
+    EXPECT_TRUE(SpinUntil([&] { return future.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; },
+                          120000));
+    return future.get();
+}
+
+// Signs the parameters with the account and broadcasts them; the send result, or null (the test
+// failed) when nothing went out.
+std::shared_ptr<core::transaction::EthSendResult> SignAndSend(core::accounts::EthereumAccount* account,
+                                                              const std::shared_ptr<core::transaction::EthBuildParams>& params) {
+    const auto built = OnWorkerThread([&] { return smc::v1::BuildTransactionEth(account, params); });
+    EXPECT_FALSE(built->HasError()) << built->GetError();
+    const auto sent = std::dynamic_pointer_cast<core::transaction::EthSendResult>(
+        OnWorkerThread([&] { return account->SendTransaction(built).get(); }));
+    EXPECT_TRUE(sent && !sent->HasError() && sent->GetTxid()) << (sent ? sent->GetError() : "no send result");
+    return sent && !sent->HasError() && sent->GetTxid() ? sent : nullptr;
+}
+
 TEST(WorkerCreatorBtcEth, EachEthereumTransactionKindCarriesItsRecipientValueDataAndGas) {
     const WorkerCreatorBtcEth creator;
     auto alice = CreatorFixture::Against("ETH", false);
@@ -618,20 +652,13 @@ protected:
 
     template <typename Work>
     auto OnWorker(Work&& work) {
-        auto future = std::async(std::launch::async, std::forward<Work>(work));
-        EXPECT_TRUE(SpinUntil([&] { return future.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; },
-                              120000));
-        return future.get();
+        return OnWorkerThread(std::forward<Work>(work));
     }
 
     // Signs the parameters with the test account and broadcasts them; the mined receipt.
     QJsonObject SendMined(const std::shared_ptr<core::transaction::EthBuildParams>& params, QString* hash = nullptr) {
-        const auto built = OnWorker([&] { return smc::v1::BuildTransactionEth(account_, params); });
-        EXPECT_FALSE(built->HasError()) << built->GetError();
-        const auto sent = std::dynamic_pointer_cast<core::transaction::EthSendResult>(
-            OnWorker([&] { return account_->SendTransaction(built).get(); }));
-        EXPECT_TRUE(sent && !sent->HasError() && sent->GetTxid()) << (sent ? sent->GetError() : "no send result");
-        if (!sent || !sent->GetTxid()) {
+        const auto sent = SignAndSend(account_, params);
+        if (!sent) {
             return {};
         }
         const QString txid = QString::fromStdString(*sent->GetTxid());
@@ -685,6 +712,353 @@ TEST_F(BtcEthContractChainTest, BobRebuildsAlicesContractAndHisRedeemTakesItWhil
     EXPECT_EQ(SendMined(creator.GetEthBuildParams("redeem-tx", *bob->here, false))["status"].toString(), "0x1");
     EXPECT_EQ(chain_.Balance(QString::fromStdString(bobRedeem)), "10000000000000000000");
     EXPECT_EQ(chain_.Balance(QString::fromStdString(contract)), "0");
+}
+
+}  // namespace
+}  // namespace velkor::test
+
+namespace velkor::test {
+namespace {
+
+namespace states = smc::states;
+using core::statemachine::swaps::coinswap::v1::WorkerCreatorEthEth;
+using uint256_t = boost::multiprecision::uint256_t;
+
+// Bob's way back from his own ether contract, with the real handlers of the Ethereum-side track in
+// the pair's machine and his wallet's account on geth in dev mode: his refund is never given up,
+// waits for the chain (not his clock) to pass his lock, pays what the node asks past the standard
+// cap, and is not held behind a gap in his account's nonces.
+class EthWayBackChainTest : public EthereumWalletTest {
+protected:
+    void SetUp() override {
+        EthereumWalletTest::SetUp();
+        Connect(NodeUrl());
+        if (HasFatalFailure()) {
+            return;
+        }
+        eth_ = Coin("ETH");
+        ASSERT_TRUE(eth_);
+        account_ = AddToWallet(eth_);
+        ASSERT_TRUE(account_);
+        own_ = QString::fromStdString(*account_->GetCurrentAddress());
+        ASSERT_EQ(chain_.WaitForReceipt(chain_.Send(chain_.Accounts()[0], own_, "5000000000000000000"))["status"], "0x1");
+
+        // Bob is the maker, on the relay address of the node whose processor runs his worker; he
+        // gives and receives ether of this chain.
+        using namespace core::orders;
+        const OrderAsset asset(eth_->coin_uid, "ETH", float100_t("0.5"), float100_t("0.5"), float100_t(0));
+        const auto maker = std::make_shared<LimitOrder>(OrderOperation::Sell, "maker-order", asset, asset, float100_t(1),
+                                                        OrderMaker("maker", "maker-node"), 1);
+        const auto taker = std::make_shared<LimitOrder>(OrderOperation::Buy, "taker-order", asset, asset, float100_t(1),
+                                                        OrderMaker("taker", "taker-node"), 1);
+        swap_ = std::make_shared<CoinSwap>(std::make_shared<core::trades::Trade>("way-back", asset, asset, maker, taker), 1);
+        swap_->SetRole(core::swaps::coinswap::Role::Bob);
+        swap_->GetAlphaCoin() = eth_;
+        swap_->GetBetaCoin() = eth_;
+        swap_->SetCommonData("from-coin-uid", eth_->coin_uid);
+        swap_->SetCommonData("to-coin-uid", eth_->coin_uid);
+        const auto digest = core::crypto::Sha256(utils::FromHex(kSecret));
+        refundTo_ = "0x" + utils::ToHex(core::crypto::RandomBytes(20));
+        swap_->GetCommunication().data = {
+            {"alice",
+             {{"secret-hash", utils::ToHex(utils::Bytes(digest.begin(), digest.end()))},
+              {"locktime-expiration", QDateTime::currentSecsSinceEpoch() + 3600},
+              {"wallet-refund-identity", "0x" + utils::ToHex(core::crypto::RandomBytes(20))},
+              {"wallet-redeem-identity", "0x" + utils::ToHex(core::crypto::RandomBytes(20))}}},
+            {"bob",
+             {{"wallet-refund-identity", refundTo_},
+              {"wallet-redeem-identity", "0x" + utils::ToHex(core::crypto::RandomBytes(20))}}}};
+
+        worker_ = std::make_unique<SwapWorker>(node_.processor.get(), swap_);
+        machine_ = smc::v1::Factory().MakeMachine("coin-swap", std::make_shared<smc::Context>(worker_.get(), wallet_.get(),
+                                                                                             swap_, nullptr));
+        ASSERT_TRUE(machine_ && smc::v1::Factory().BuildEthEthStates(machine_));
+        auto timings = core::swaps::coinswap::SwapClock::GetTimings();
+        timings.retry_pace_percent = 5;
+        core::swaps::coinswap::SwapClock::SetTimings(timings);
+    }
+
+    void TearDown() override {
+        core::swaps::coinswap::SwapClock::SetTimings({});
+        core::swaps::coinswap::SwapClock::SetClock({});
+        EthereumWalletTest::TearDown();
+    }
+
+    template <typename Work>
+    auto OnWorker(Work&& work) {
+        return OnWorkerThread(std::forward<Work>(work));
+    }
+
+    // Where Bob's wallet reaches the node: empty for the node's own address.
+    virtual QString NodeUrl() { return QString(); }
+
+    IState& Here() { return *machine_->GetCurrentState(); }
+
+    // Bob's contract, locked until `lock`, funded with the 0.5 ETH from his account as his
+    // funding step builds it, and on record as confirmed.
+    void FundBobsContract(int64_t lock) {
+        swap_->GetCommunication().data["bob"]["locktime-expiration"] = lock;
+        machine_->SetCurrentState(machine_->GetState(states::kXxxFundSend));
+        const auto params = OnWorker([&] { return WorkerCreatorEthEth().GetXxxTransactionParams("fund-tx", Here()); });
+        const QJsonObject receipt = SendBuilt(params);
+        ASSERT_EQ(receipt["status"].toString(), "0x1");
+        auto& bob = swap_->GetBlockchainState().data["bob"];
+        bob["fund-txid"] = receipt["transactionHash"].toString().toStdString();
+        bob["fund-address"] = receipt["contractAddress"].toString().toStdString();
+        bob["fund-tx-confirmations"] = "1";
+        contract_ = receipt["contractAddress"].toString();
+        ASSERT_EQ(chain_.Balance(contract_), kAmount);
+    }
+
+    // Signs the parameters with Bob's account and broadcasts them; the mined receipt, or (with
+    // `mined` false) the hash's only entry.
+    QJsonObject SendBuilt(const std::shared_ptr<core::transaction::EthBuildParams>& params, bool mined = true) {
+        const auto sent = SignAndSend(account_, params);
+        if (!sent) {
+            return {};
+        }
+        sent_ = sent;
+        const QString txid = QString::fromStdString(*sent->GetTxid());
+        return mined ? chain_.WaitForReceipt(txid) : QJsonObject{{"transactionHash", txid}};
+    }
+
+    // A block mined now, as a chain that mines all the time has one: a transfer between two
+    // accounts the swap does not use.
+    void MineABlock() const {
+        ASSERT_EQ(chain_.WaitForReceipt(chain_.Send(chain_.Accounts()[2], chain_.Accounts()[3].address, "1"))["status"],
+                  "0x1");
+    }
+
+    int64_t NewestBlockTime() const {
+        const QJsonObject block = chain_.Call("eth_getBlockByNumber", {"latest", false}).toObject();
+        return int64_t(uint256_t(block["timestamp"].toString().toStdString()));
+    }
+
+    uint256_t NodeQuantity(const QString& method, const QJsonArray& params) const {
+        return uint256_t(chain_.Call(method, params).toString().toStdString());
+    }
+
+    // Steps the machine from `from`, as the worker does, until it reaches `target` or an error
+    // state, or `seconds` have passed; the state it is in then.
+    std::string RunUntil(const char* target, const char* from, int seconds = 60) {
+        machine_->SetCurrentState(machine_->GetState(from));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (std::chrono::steady_clock::now() < deadline) {
+            bool moved = true;
+            while (moved && std::chrono::steady_clock::now() < deadline) {
+                moved = OnWorker([&] { return machine_->Process(); });
+                const std::string name = machine_->GetCurrentState()->GetName();
+                if (name == target || name.find("-error") != std::string::npos) {
+                    return name;
+                }
+            }
+            SpinUntil([] { return false; }, 250);
+        }
+        return machine_->GetCurrentState()->GetName();
+    }
+
+    std::string ChainOf(const char* key) const {
+        const auto& bob = swap_->GetBlockchainState().data["bob"];
+        return bob.contains(key) && bob[key].is_string() ? bob[key].get<std::string>() : std::string();
+    }
+
+    bool HasLogStarting(const std::string& text) const {
+        for (const auto& entry : swap_->GetSwapLogs()) {
+            if (entry.log.rfind(text, 0) == 0) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    static constexpr const char* kAmount = "500000000000000000";
+    static inline const std::string kSecret = std::string(64, '7');
+    LoopbackNetwork network_;
+    SwapTestNode node_{network_, "maker-node", TemporaryHome() + "/maker", QUuid::createUuid()};
+    core::coins::CoinPtr eth_;
+    core::accounts::EthereumAccount* account_ = nullptr;
+    QString own_;
+    QString contract_;
+    std::string refundTo_;
+    std::shared_ptr<CoinSwap> swap_;
+    std::unique_ptr<SwapWorker> worker_;
+    std::shared_ptr<core::statemachine::IStateMachine> machine_;
+    std::shared_ptr<core::transaction::EthSendResult> sent_;
+};
+
+// Bob's clock runs ahead of the chain: while the newest block is before his lock his refund does
+// not go out (it would revert), and once the chain has passed it the refund goes and pays his
+// refund address the whole 0.5 ETH. Rows: his first refund, and one after seven that failed
+// (dropped, or reverted in blocks short of his lock), which is still his way back, paced rather
+// than given up.
+class EthWayBackAttemptsChainTest : public EthWayBackChainTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EthWayBackAttemptsChainTest, ARefundGoesOnlyOnceTheChainHasPassedTheLockHoweverOftenItFailed) {
+    const int attempts = GetParam();
+    const int64_t lock = QDateTime::currentSecsSinceEpoch() + 6;
+    ASSERT_NO_FATAL_FAILURE(FundBobsContract(lock));
+    swap_->SetCommonData("attempt::bob::refund-send", attempts);
+    const int64_t ahead = 120'000;
+    core::swaps::coinswap::SwapClock::SetClock([ahead] { return QDateTime::currentMSecsSinceEpoch() + ahead; });
+
+    machine_->SetCurrentState(machine_->GetState(states::kXxxRefundSend));
+    OnWorker([&] { return machine_->Process(); });
+    ASSERT_LT(NewestBlockTime(), lock);
+    EXPECT_EQ(machine_->GetCurrentState()->GetName(), states::kXxxRefundSend);
+    EXPECT_TRUE(ChainOf("refund-txid").empty());
+    EXPECT_EQ(chain_.Balance(contract_), kAmount);
+
+    core::swaps::coinswap::SwapClock::SetClock({});
+    ASSERT_TRUE(SpinUntil([&] { return QDateTime::currentSecsSinceEpoch() > lock + 1; }, 30000));
+    ASSERT_NO_FATAL_FAILURE(MineABlock());
+    ASSERT_GE(NewestBlockTime(), lock);
+    EXPECT_EQ(RunUntil(states::kXxxRefundSuccess, states::kXxxRefundSend), states::kXxxRefundSuccess);
+    EXPECT_EQ(swap_->GetCommonData("attempt::bob::refund-send").value_or(nlohmann::json()), attempts + 1);
+    EXPECT_EQ(chain_.Balance(QString::fromStdString(refundTo_)), kAmount);
+    EXPECT_EQ(chain_.Balance(contract_), "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Refunds, EthWayBackAttemptsChainTest, ::testing::Values(0, 7),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "AfterFailing" + std::to_string(info.param);
+                         });
+
+// Bob's refund waits in the node's pool behind a gap in his account's nonces (a transaction of his
+// at the nonce before it was dropped): the gap is found and filled with a transfer of nothing to
+// himself, and the refund is mined and pays his refund address the whole 0.5 ETH.
+TEST_F(EthWayBackChainTest, ANonceGapInFrontOfTheRefundIsFilledAndTheRefundIsMined) {
+    const int64_t lock = QDateTime::currentSecsSinceEpoch() + 3;
+    ASSERT_NO_FATAL_FAILURE(FundBobsContract(lock));
+    ASSERT_TRUE(SpinUntil([&] { return QDateTime::currentSecsSinceEpoch() > lock + 1; }, 30000));
+    ASSERT_NO_FATAL_FAILURE(MineABlock());
+
+    machine_->SetCurrentState(machine_->GetState(states::kXxxRefundSend));
+    const uint256_t gap = NodeQuantity("eth_getTransactionCount", {own_, "pending"});
+    const auto params = OnWorker([&] { return WorkerCreatorEthEth().GetXxxTransactionParams("refund-tx", Here()); });
+    params->SetNonce(gap + 1);
+    const std::string refund = SendBuilt(params, false)["transactionHash"].toString().toStdString();
+    ASSERT_FALSE(refund.empty());
+    ASSERT_TRUE(smc::v1::RecordEthTransaction("bob", "refund-tx", sent_, *swap_));
+    swap_->GetBlockchainState().data["bob"]["refund-txid"] = refund;
+    EXPECT_TRUE(chain_.Call("eth_getTransactionByHash", {QString::fromStdString(refund)})
+                    .toObject()["blockNumber"]
+                    .isNull());
+
+    EXPECT_EQ(RunUntil(states::kXxxRefundSuccess, states::kXxxRefundWaitConfirm), states::kXxxRefundSuccess);
+    EXPECT_EQ(chain_.WaitForReceipt(QString::fromStdString(refund))["status"].toString(), "0x1");
+    EXPECT_TRUE(HasLogStarting("Nonce gap before the refund transaction at nonce " + (gap + 1).str() +
+                               " filled at nonce " + gap.str()));
+    EXPECT_EQ(NodeQuantity("eth_getTransactionCount", {own_, "latest"}), uint256_t(gap + 2));
+    EXPECT_EQ(chain_.Balance(QString::fromStdString(refundTo_)), kAmount);
+    EXPECT_EQ(chain_.Balance(contract_), "0");
+}
+
+// The node asks more than the standard cap of 100 gwei (blocks full of transactions paying 300
+// gwei): Bob's refund pays what the node asks, within the high cap, rather than waiting in the pool
+// below it, and pays his refund address the whole 0.5 ETH.
+TEST_F(EthWayBackChainTest, ARefundPaysPastTheStandardCapWhenTheNodeAsksMore) {
+    const int64_t lock = QDateTime::currentSecsSinceEpoch() + 3;
+    ASSERT_NO_FATAL_FAILURE(FundBobsContract(lock));
+    const uint256_t dear("300000000000");
+    for (int block = 0; block < 24; ++block) {
+        auto params = std::make_shared<core::transaction::EthBuildParams>("send");
+        params->address = chain_.Accounts()[1].address.toStdString();
+        params->amount = uint256_t(1000);
+        params->gas_price = dear;
+        const auto sent = OnWorker([&] {
+            return std::dynamic_pointer_cast<core::transaction::EthSendResult>(
+                account_->SendTransaction(account_->BuildTransaction(params).get()).get());
+        });
+        ASSERT_TRUE(sent && sent->GetTxid()) << (sent ? sent->GetError() : "nothing sent");
+        ASSERT_EQ(chain_.WaitForReceipt(QString::fromStdString(*sent->GetTxid()))["status"], "0x1");
+    }
+    const uint256_t asked = NodeQuantity("eth_gasPrice", {});
+    ASSERT_GT(asked, uint256_t("150000000000"));
+    ASSERT_TRUE(SpinUntil([&] { return QDateTime::currentSecsSinceEpoch() > lock + 1; }, 30000));
+    ASSERT_NO_FATAL_FAILURE(MineABlock());
+
+    EXPECT_EQ(RunUntil(states::kXxxRefundSuccess, states::kXxxRefundSend), states::kXxxRefundSuccess);
+    const std::string refund = ChainOf("refund-txid");
+    ASSERT_FALSE(refund.empty());
+    const uint256_t paid(chain_.Call("eth_getTransactionByHash", {QString::fromStdString(refund)})
+                             .toObject()["gasPrice"]
+                             .toString()
+                             .toStdString());
+    EXPECT_GE(paid, asked);
+    EXPECT_LE(paid, core::ethereum::HighMaxGasPrice());
+    EXPECT_FALSE(HasLogStarting("Gas price held at the cap"));
+    EXPECT_EQ(chain_.Balance(QString::fromStdString(refundTo_)), kAmount);
+    EXPECT_EQ(chain_.Balance(contract_), "0");
+}
+
+// Bob's node counts the transactions of its pool in its pending state, and there Alice keeps a
+// redeem of his contract with her secret that is never mined: read at "pending" his contract
+// looks empty. Once his lock has passed on the chain he refunds all the same. Alice's redeem is
+// mined just ahead of his refund, which then moves nothing: Bob takes her secret from the mined
+// redeem and redeems her contract, so that he ends with her 0.5 ETH instead of neither coin.
+class EthWayBackPendingChainTest : public EthWayBackChainTest {
+protected:
+    QString NodeUrl() override {
+        rpc_ = std::make_unique<EthRpcForwarder>(chain_.RpcUrl());
+        return rpc_->Url();
+    }
+
+    std::unique_ptr<EthRpcForwarder> rpc_;
+};
+
+TEST_F(EthWayBackPendingChainTest, BobRefundsAfterHisLockWhileAlicesRedeemOnlySitsInHisNodesPendingState) {
+    const int64_t lock = QDateTime::currentSecsSinceEpoch() + 6;
+    ASSERT_NO_FATAL_FAILURE(FundBobsContract(lock));
+    // Alice's contract, funded from an account of hers, which Bob has found sound.
+    const auto aliceCode = OnWorker([&] { return WorkerCreatorEthEth().GetSwapContractCode(Here(), true); });
+    const QJsonObject aliceFund = chain_.WaitForReceipt(chain_.Send(
+        chain_.Accounts()[2], {}, kAmount, QByteArray(reinterpret_cast<const char*>(aliceCode.data()), aliceCode.size()),
+        300000));
+    ASSERT_EQ(aliceFund["status"].toString(), "0x1");
+    const QString aliceContract = aliceFund["contractAddress"].toString();
+    auto& alice = swap_->GetBlockchainState().data["alice"];
+    alice["fund-txid"] = aliceFund["transactionHash"].toString().toStdString();
+    alice["fund-address"] = aliceContract.toStdString();
+    alice["fund-verified"] = true;
+
+    // Alice's redeem reaches only Bob's node, which holds it in its pool; so will his refund.
+    const QString aliceAccount = chain_.Accounts()[1].address;
+    const QString bobsContract = contract_.toLower();
+    rpc_->SetRule([aliceAccount, bobsContract](const EthRpcForwarder::RawTransaction& tx) {
+        const bool refund = tx.to == bobsContract && tx.data.isEmpty();
+        return tx.from == aliceAccount || refund ? EthRpcForwarder::Verdict::Hold : EthRpcForwarder::Verdict::Pass;
+    });
+    rpc_->CountHeldAsPending(true);
+    const QString raw = chain_.Sign(chain_.Accounts()[1], contract_, "0",
+                                    QByteArray::fromHex(QByteArray::fromStdString(kSecret)), 200000);
+    const QString redeem = JsonRpcCall(rpc_->Url(), "eth_sendRawTransaction", QJsonArray{raw}).toString();
+    ASSERT_EQ(JsonRpcCall(rpc_->Url(), "eth_getBalance", QJsonArray{contract_, "pending"}).toString(), "0x0");
+    ASSERT_EQ(chain_.Balance(contract_), kAmount);
+
+    ASSERT_TRUE(SpinUntil([&] { return QDateTime::currentSecsSinceEpoch() > lock + 1; }, 30000));
+    ASSERT_NO_FATAL_FAILURE(MineABlock());
+    ASSERT_EQ(RunUntil(states::kXxxRefundWaitConfirm, states::kXxxRedeemScan, 30), states::kXxxRefundWaitConfirm);
+    ASSERT_EQ(rpc_->Held().size(), 2u);
+    EXPECT_EQ(rpc_->Held().front(), redeem);
+
+    // The redeem is mined first and takes Bob's contract; his refund after it moves nothing.
+    rpc_->SetRule({});
+    rpc_->CountHeldAsPending(false);
+    ASSERT_EQ(chain_.Call("eth_sendRawTransaction", {raw}).toString(), redeem);
+    EXPECT_EQ(chain_.WaitForReceipt(redeem)["status"].toString(), "0x1");
+    const auto released = rpc_->ReleaseHeld();
+    ASSERT_EQ(released.size(), 2u);
+    ASSERT_TRUE(released[1].contains("result")) << released[1].value("message").toString().toStdString();
+    EXPECT_EQ(chain_.WaitForReceipt(released[1].value("result").toString())["status"].toString(), "0x1");
+    EXPECT_EQ(RunUntil(states::kXxxRedeemSuccess, states::kXxxRefundWaitConfirm), states::kXxxRedeemSuccess);
+
+    const std::string bobRedeems = swap_->GetCommunication().data["bob"]["wallet-redeem-identity"].get<std::string>();
+    const std::string aliceRedeems = swap_->GetCommunication().data["alice"]["wallet-redeem-identity"].get<std::string>();
+    EXPECT_EQ(chain_.Balance(QString::fromStdString(bobRedeems)), kAmount);
+    EXPECT_EQ(chain_.Balance(QString::fromStdString(aliceRedeems)), kAmount);
+    EXPECT_EQ(chain_.Balance(QString::fromStdString(refundTo_)), "0");
+    EXPECT_EQ(chain_.Balance(contract_), "0");
+    EXPECT_EQ(chain_.Balance(aliceContract), "0");
 }
 
 }  // namespace

@@ -81,13 +81,8 @@ protected:
         const auto eth = Coin("ETH");
         const auto xmr = Coin("XMR");
         ASSERT_TRUE(eth && xmr);
-        // The account belongs to the Wallet, where the handlers look for it.
-        auto entry = wallet_->FindCoinEntry(*eth);
-        account_ = new core::accounts::EthereumAccount(wallet_.get(), std::get<0>(*entry).get(), eth, observer_.get(),
-                                                       &wallet_->GetThreadPool());
-        wallet_->AddAccount(account_);
-        account_->OnEthereumObserverConnected();
-        ASSERT_TRUE(SpinUntil([&] { return account_->GetCurrentAddress().has_value(); }, 15000));
+        account_ = AddToWallet(eth);
+        ASSERT_TRUE(account_);
         own_ = QString::fromStdString(*account_->GetCurrentAddress());
         ASSERT_EQ(chain_.WaitForReceipt(chain_.Send(chain_.Accounts()[0], own_, "5000000000000000000"))["status"], "0x1");
         contract_ = chain_.Deploy(chain_.Accounts()[0], "SharedSwap");

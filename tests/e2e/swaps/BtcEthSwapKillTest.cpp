@@ -207,6 +207,7 @@ TEST(BtcEthSwapKill, WalletsKilledAtRandomStatesAndRestartedStillExchangeOrRefun
     try {
         chains = std::make_unique<SwapChains>();
         geth = std::make_unique<EthereumChain>();
+        geth->KeepBlocksComing();
     } catch (const std::exception& error) {
         FAIL() << error.what();
     }

@@ -100,6 +100,7 @@ protected:
         try {
             chains_ = std::make_unique<SwapChains>();
             geth_ = std::make_unique<EthereumChain>();
+            geth_->KeepBlocksComing();
             usdt_ = geth_->DeployToken(geth_->Accounts().at(0), 100 * kStartTokens);
         } catch (const std::exception& error) {
             FAIL() << error.what();

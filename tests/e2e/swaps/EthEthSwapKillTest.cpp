@@ -144,6 +144,7 @@ TEST(EthEthSwapKill, WalletsKilledAtRandomStatesAndRestartedStillExchangeOrRefun
     QString token;
     try {
         chain = std::make_unique<EthereumChain>();
+        chain->KeepBlocksComing();
         token = chain->DeployToken(chain->Accounts().at(0), 100 * kStartTokens);
     } catch (const std::exception& error) {
         FAIL() << error.what();

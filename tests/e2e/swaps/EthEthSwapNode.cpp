@@ -46,6 +46,7 @@ nlohmann::json ShortEthSwapSettings(uint32_t aliceLock, uint32_t bobLock, uint32
 
 void StartGethWithTwoTokens(std::unique_ptr<EthereumChain>& chain, QString& usdt, QString& usdc, quint64 supply) {
     chain = std::make_unique<EthereumChain>();
+    chain->KeepBlocksComing();
     const auto funder = chain->Accounts().at(0);
     usdt = chain->DeployToken(funder, supply);
     usdc = chain->DeployToken(funder, supply);

@@ -359,6 +359,7 @@ protected:
     void StartPairChains() override {
         chains_ = std::make_unique<SwapChains>();
         chain_ = std::make_unique<EthereumChain>();
+        chain_->KeepBlocksComing();
     }
 
     // Bob (the maker) paid ether, Alice (the taker) ether for her gas and `kStartSats` of bitcoin,

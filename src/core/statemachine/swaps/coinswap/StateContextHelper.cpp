@@ -207,6 +207,10 @@ bool StateContextHelper::CheckAttempts(const std::string& first, const std::stri
     return ReadCounter(*this, CounterKey("attempt", first, second), swap) < limit;
 }
 
+int64_t StateContextHelper::CountAttempts(const std::string& first, const std::string& second, CoinSwap& swap) const {
+    return ReadCounter(*this, CounterKey("attempt", first, second), swap);
+}
+
 void StateContextHelper::IncrementAttempts(const std::string& first, const std::string& second,
                                            CoinSwap& swap) const {
     const std::string key = CounterKey("attempt", first, second);

@@ -59,6 +59,8 @@ public:
     void WaitFor(int64_t timeoutMs, int64_t stepMs) const;
     // Whether the counter "attempt::first::second" is below the limit (created as 0).
     bool CheckAttempts(const std::string& first, const std::string& second, int64_t limit, CoinSwap& swap) const;
+    // The counter "attempt::first::second" (created as 0).
+    int64_t CountAttempts(const std::string& first, const std::string& second, CoinSwap& swap) const;
     void IncrementAttempts(const std::string& first, const std::string& second, CoinSwap& swap) const;
     // True, storing now, when at least the interval (its share kept by the swap timings' retry
     // pace) lies between now and "timestamp::first::second".

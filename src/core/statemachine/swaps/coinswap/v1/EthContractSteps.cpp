@@ -13,6 +13,7 @@
 #include "core/ethereum/etherscan/RequestEthHistoryResult.h"
 #include "core/ethereum/web3/EthGetTransactionByHash.h"
 #include "core/ethereum/web3/RequestBalanceAt.h"
+#include "core/ethereum/web3/RequestBlockTimestamp.h"
 #include "core/ethereum/web3/RequestBlockNumberResult.h"
 #include "core/ethereum/web3/RequestContractBalanceAt.h"
 #include "core/ethereum/web3/RequestContractLogs.h"
@@ -173,6 +174,29 @@ bool EndWithoutFunding(IState& state) {
 }
 
 
+std::optional<int64_t> NewestBlockTime(EthereumAccount& account) {
+    try {
+        const uint256_t time =
+            ObserverOf(account).SendRequestWithTimeout<velkor::core::ethereum::web3::RequestBlockTimestamp>(-1, "latest");
+        return static_cast<int64_t>(time);
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+std::string ConfirmedBlockTag(EthereumAccount& account, int32_t confirmations) {
+    const uint256_t head =
+        ObserverOf(account).SendRequestWithTimeout<velkor::core::ethereum::web3::RequestBlockNumberResult>(-1);
+    const uint256_t depth(std::max<int32_t>(confirmations, 1) - 1);
+    const uint256_t block = head > depth ? head - depth : uint256_t(0);
+    return "0x" + block.str(0, std::ios_base::hex);
+}
+
+bool ChainPastLock(EthereumAccount& account, int64_t lockSeconds) {
+    const auto newest = NewestBlockTime(account);
+    return newest && *newest >= lockSeconds;
+}
+
 // Sends the transaction of `send`. The broadcast transaction is recorded in the bookkeeping
 // before it goes out: after a crash between the two the next pass replaces it (the same nonce)
 // rather than sending a second one beside it, which for a funding would lock the coins twice.
@@ -184,10 +208,18 @@ bool SendEthTransaction(IState& state, const EthSend& send) {
     EthereumAccount* account = nullptr;
     std::shared_ptr<EthBuildParams> params;
     try {
-        if (!helper.CheckInterval(role, send.step, kEthEthStepMs, swap)) {
+        // A way back is never given up (a spend dropped or reverted, by a fee spike or a chain
+        // still short of the lock, is the side's only road to its coins): it is sent again after a
+        // pause that grows with each new nonce and is kept in the record across restarts. Only a
+        // funding, which locks new coins, has a limit.
+        const bool wayBack = IsEthWayBack(send.book);
+        const int64_t pause = wayBack ? EthWayBackPaceMs(helper.CountAttempts(role, send.step, swap), kEthEthAttempts,
+                                                         kEthEthStepMs, kEthEthMaxPaceMs)
+                                      : kEthEthStepMs;
+        if (!helper.CheckInterval(role, send.step, pause, swap)) {
             return false;
         }
-        if (!helper.CheckAttempts(role, send.step, kEthEthAttempts, swap)) {
+        if (!wayBack && !helper.CheckAttempts(role, send.step, kEthEthAttempts, swap)) {
             return state.SetNextState(send.error);
         }
         account = EthEthAccountOf(state, send.to_coin_account);
@@ -230,6 +262,7 @@ bool SendEthTransaction(IState& state, const EthSend& send) {
             return false;
         }
         const std::string txid = "0x" + dev::toHex(built->GetTransaction()->hash().AsBytes());
+        NoteEthGasPriceCap(send.book, *account, swap, built->GetTransaction()->gasPrice());
         auto planned = std::make_shared<velkor::core::transaction::EthSendResult>();
         planned->SetBuildResult(built).SetTxid(txid);
         const bool replacement = IsEthNonceRecorded(role, send.book, planned, swap);
@@ -270,7 +303,7 @@ ConfirmOutcome CheckEthConfirmation(IState& state, const char* book, EthereumAcc
     CoinSwap& swap = SwapOf(state);
     const std::string role = WorkerCreatorEthEth().GetSwapRoleName(state, false);
     const EthTransactionCheck check =
-        CheckEthTransaction(role, book, account, swap, kEthEthResendAfterMs, velkor::core::ethereum::MaxGasPrice());
+        CheckEthTransaction(role, book, account, swap, kEthEthResendAfterMs, EthGasPriceCap(book));
     if (check.changed) {
         SaveAndSignal(state, swap);
     }
@@ -278,6 +311,10 @@ ConfirmOutcome CheckEthConfirmation(IState& state, const char* book, EthereumAcc
         return ConfirmOutcome::Resend;
     }
     if (check.txid.empty() || check.confirmations < uint256_t(std::max<int32_t>(minimum, 1))) {
+        if (!check.txid.empty() && check.confirmations == 0 &&
+            FillEthNonceGap(role, book, account, swap, kEthEthNonceGapAfterMs) > 0) {
+            SaveAndSignal(state, swap);
+        }
         return ConfirmOutcome::Wait;
     }
     const auto receipt = ReceiptOf(account, check.txid);
@@ -577,29 +614,32 @@ void LogSecretFound(IState& state, const std::string& txid) {
     AppendLog(swap, SwapLog::kStepReached, Side(state, false) + " extracted secrets successfully");
 }
 
-// What a side's own contract still holds of the asset it locked; nothing when it cannot be told
-// (no contract address yet, no account, the node not answering).
-std::optional<boost::multiprecision::int256_t> OwnContractHolding(IState& state) {
-    try {
-        const auto coin = WorkerCreatorEthEth().GetFromCoin(state);
-        const std::string contract = ContractAddressOfSide(state, false);
-        EthereumAccount* account = EthEthAccountOf(state, false);
-        if (!coin || contract.empty() || account == nullptr) {
-            return std::nullopt;
-        }
-        const auto balance = IsToken(coin) ? account->BalanceOfErc20(coin->contract_address, contract).get()
-                                           : account->BalanceOf(contract).get();
-        return balance.unconfirmed;
-    } catch (...) {
-        return std::nullopt;
-    }
-}
-
 // Whether the counterparty has emptied this side's contract: a refund would still succeed (the
-// contract pays out what it holds, nothing) and would hide that the secret is on the chain.
+// contract pays out what it holds, nothing) and would hide that the secret is on the chain. Read
+// at the depth this side asks of a redeem, never at "pending": a counterparty that keeps a redeem
+// in the node's pending state without letting it be mined would hold this side's refund back
+// until its own lock has passed. A refund sent while such a redeem is mined first moves nothing,
+// and the redeem's secret is found on the chain.
 bool IsOwnContractTaken(IState& state) {
-    const auto holding = OwnContractHolding(state);
-    return holding && *holding <= 0;
+    try {
+        EthereumAccount* account = EthEthAccountOf(state, false);
+        if (account == nullptr) {
+            return false;
+        }
+        const WorkerCreatorEthEth creator;
+        const std::string tag = ConfirmedBlockTag(*account, creator.GetXxxConfirmations(state, false).redeem);
+        // Before the block that created it the contract held nothing, and nothing was taken.
+        const std::string creation = GetJsonString(Chain(state), creator.GetSwapRoleName(state, false),
+                                                   IsToken(creator.GetFromCoin(state)) ? "deploy-txid" : "fund-txid");
+        const auto created = creation.empty() ? std::nullopt : ReceiptOf(*account, creation);
+        if (!created || created->blockNumber.empty() || uint256_t(created->blockNumber) > uint256_t(tag)) {
+            return false;
+        }
+        const auto holding = ContractHoldingAt(state, false, tag);
+        return holding && *holding <= 0;
+    } catch (...) {
+        return false;
+    }
 }
 
 // Bob, once his own lock has run out, turns to taking his coins back, unless Alice has taken
@@ -842,11 +882,7 @@ bool VerifyTheirContract(IState& state, const TheirContract& their) {
         // replaced, funds nothing.
         std::optional<uint256_t> holding;
         try {
-            const uint256_t head = ObserverOf(*account).SendRequestWithTimeout<
-                velkor::core::ethereum::web3::RequestBlockNumberResult>(-1);
-            const uint256_t depth(std::max<int32_t>(minimum.fund, 1) - 1);
-            const uint256_t block = head > depth ? head - depth : uint256_t(0);
-            holding = ContractHoldingAt(state, true, "0x" + block.str(0, std::ios_base::hex));
+            holding = ContractHoldingAt(state, true, ConfirmedBlockTag(*account, minimum.fund));
         } catch (...) {
             holding.reset();
         }
@@ -950,7 +986,7 @@ bool ConfirmTheirRedeem(IState& state, const TheirContract& their) {
         return state.SetNextState(their.redeem_success);
     };
     // A redeem that reverted showed its secret all the same (in its call data): it is sent again
-    // while the contract can still pay, within the send step's own limits of time and attempts.
+    // while the contract can still pay, paced by the send step.
     moves.reverted = [&state, &their] { return MoveOrRunInPlace(state, their.redeem_send); };
     moves.taken = [&state, &their] {
         // The counterparty took its contract back first. Alice's own coins are what is left to

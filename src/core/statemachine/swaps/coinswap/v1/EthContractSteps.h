@@ -43,12 +43,18 @@ namespace velkor::core::statemachine::swaps::coinswap::v1::ethcontract {
 
 using velkor::core::accounts::EthereumAccount;
 
-// Pacing of the chain steps and the number of transactions with a new nonce each may send.
+// Pacing of the chain steps, and the number of transactions with a new nonce a funding (which
+// locks new coins) may send. A way back (redeem, refund) has no such limit: its pause doubles with
+// each new nonce past kEthEthAttempts, up to kEthEthMaxPaceMs.
 constexpr int64_t kEthEthStepMs = 10'000;
 constexpr int64_t kEthEthScanMs = 60'000;
 constexpr int64_t kEthEthScanAgainMs = 300'000;
 constexpr int64_t kEthEthResendAfterMs = 600'000;
 constexpr int64_t kEthEthAttempts = 5;
+constexpr int64_t kEthEthMaxPaceMs = 600'000;
+// How long a spend waits behind a gap in the account's nonces before the gap is filled: a send of
+// this wallet at the missing nonce may still be on its way to the node.
+constexpr int64_t kEthEthNonceGapAfterMs = 60'000;
 
 inline const char* const kEthEthSuccessStatus = "0x1";
 
@@ -102,8 +108,19 @@ struct EthSend {
 };
 
 // Sends the transaction of `send`, recorded in the bookkeeping before it goes out. Moves to
-// `wait` once the node has it; false while it tries again.
+// `wait` once the node has it; false while it tries again. A funding goes to `error` once its
+// attempts are used up; a way back (IsEthWayBack of its book) is tried again for ever, paced.
 bool SendEthTransaction(IState& state, const EthSend& send);
+
+// The time stamp of the node's newest block; nothing when the node cannot tell.
+std::optional<int64_t> NewestBlockTime(EthereumAccount& account);
+// The block tag ("0x" and hex) of the deepest block `confirmations` accepts (the newest for 1 or
+// less); throws when the node cannot be asked.
+std::string ConfirmedBlockTag(EthereumAccount& account, int32_t confirmations);
+// Whether the chain lets a refund of a lock at `lockSeconds` be mined: the newest block's time is
+// at or past it, so the next block's, the earliest the refund can be in, is past it. The local
+// clock is no measure: a refund mined in a block that is not past the lock reverts.
+bool ChainPastLock(EthereumAccount& account, int64_t lockSeconds);
 
 // What a wait-confirm pass found.
 struct EthConfirmed {
@@ -178,9 +195,9 @@ std::string ContractAddressOfSide(IState& state, bool counterparty);
 bool TakeSecretFromRedeem(IState& state, EthereumAccount& account, const std::string& txid, const std::string& to,
                           const std::string& input);
 void LogSecretFound(IState& state, const std::string& txid);
-// What a side's own contract still holds of the asset it locked; nothing when it cannot be told.
-std::optional<boost::multiprecision::int256_t> OwnContractHolding(IState& state);
-// Whether the counterparty has emptied this side's contract.
+// Whether the counterparty has emptied this side's contract, judged at the depth this side asks
+// of a redeem: a spend only in the node's pending state, or in a block that may still be replaced,
+// has taken nothing yet.
 bool IsOwnContractTaken(IState& state);
 // Bob, once his own lock has run out, turns to taking his coins back, unless Alice has taken
 // them: then her redeem shows the secret, and the search for it goes on.

@@ -23,11 +23,23 @@ uint256_t GetEthGasPrice(accounts::EthereumAccount& account, bool standardCap) {
     return accounts::SendGasPrice(nodePrice, standardCap ? ethereum::MaxGasPrice() : ethereum::HighMaxGasPrice());
 }
 
+bool IsEthWayBack(const std::string& key) {
+    return key == "redeem-tx" || key == "refund-tx";
+}
+
+uint256_t EthGasPriceCap(const std::string& key) {
+    return IsEthWayBack(key) ? ethereum::HighMaxGasPrice() : ethereum::MaxGasPrice();
+}
+
 void RequestEthNonceAndGasPrice(const std::string& role, const std::string& key, accounts::EthereumAccount& account,
                                 const velkor::core::swaps::coinswap::CoinSwap& swap, EthBuildParams& params) {
+    if (IsEthWayBack(key)) {
+        params.SetHighGasPriceCap(1);
+    }
     std::optional<uint256_t> nonce;
     std::optional<uint256_t> gasPrice;
-    if (!GetResendNonceAndGasPrice(role, key, account, swap, nonce, gasPrice, float100_t(EthResendGasPriceFactor))) {
+    if (!GetResendNonceAndGasPrice(role, key, account, swap, nonce, gasPrice, float100_t(EthResendGasPriceFactor),
+                                   EthGasPriceCap(key))) {
         throw std::runtime_error("failed to request nonce and gas price");
     }
     if (nonce) {

@@ -32,10 +32,18 @@ inline constexpr const char* EthResendGasPriceFactor = "1.2";
 // account's fee request throws.
 uint256_t GetEthGasPrice(velkor::core::accounts::EthereumAccount& account, bool standardCap);
 
+// Whether transactions recorded under `key` are a side's way back to coins ("redeem-tx" and
+// "refund-tx" in every Ethereum-side pair): they may pay up to HighMaxGasPrice, since a spend
+// held in the pool by a low cap shows its secret, or lets the counterparty's spend go first.
+bool IsEthWayBack(const std::string& key);
+// The highest gas price a transaction recorded under `key` may pay.
+uint256_t EthGasPriceCap(const std::string& key);
+
 // When the last transaction recorded under [role][key] of the swap is still held by the node as
 // recorded, puts its nonce and its price times EthResendGasPriceFactor (at least the network
-// fee, at most MaxGasPrice) into `params`, so the build replaces it; otherwise leaves both as they
-// are. Throws "failed to request nonce and gas price" when the node could not be asked.
+// fee, at most EthGasPriceCap(key), and never less than the price it replaces) into `params`, so
+// the build replaces it; otherwise leaves both as they are. A way back is marked for the high cap.
+// Throws "failed to request nonce and gas price" when the node could not be asked.
 void RequestEthNonceAndGasPrice(const std::string& role, const std::string& key,
                                 velkor::core::accounts::EthereumAccount& account,
                                 const velkor::core::swaps::coinswap::CoinSwap& swap,

@@ -9,9 +9,13 @@
 #include "core/ethereum/web3/RequestTransactionByHash.h"
 #include "core/ethereum/web3/RequestTransactionReceiptByHash.h"
 #include "core/ethereum/web3/RequestTxBlockNumberByHash.h"
+#include "core/coins/Coin.h"
+#include "core/ethereum/aleth/Address.h"
+#include "core/statemachine/swaps/coinswap/v1/EthTransactionBuilder.h"
 #include "core/statemachine/swaps/coinswap/v1/SentEthTransaction.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/SwapClock.h"
+#include "core/transaction/EthBuildParams.h"
 #include "core/transaction/EthBuildResult.h"
 #include "core/transaction/EthSendResult.h"
 
@@ -118,7 +122,76 @@ std::optional<std::string> FirstSucceeded(const std::vector<SentEthTransaction>&
     return std::nullopt;
 }
 
+// Sends a transaction of nothing to the account itself at `nonce`, at the way backs' price: it
+// takes a nonce whose transaction the pools dropped. The hash; throws when it could not be sent.
+std::string SendEthNonceFiller(accounts::EthereumAccount& account, const uint256_t& nonce) {
+    const auto own = account.GetCurrentAddress();
+    if (!own) {
+        throw std::runtime_error("no address");
+    }
+    const dev::Address address = dev::toAddress(*own);
+    transaction::EthBuildParams::Recipient recipient{};
+    std::copy(address.data(), address.data() + recipient.size(), recipient.begin());
+    auto params = std::make_shared<transaction::EthBuildParams>("nonce-gap-tx");
+    params->SetChainId(std::stoull(account.GetCoin()->chain_id))
+        .SetTo(recipient)
+        .SetGasLimit(21000)
+        .SetNonce(nonce)
+        .SetHighGasPriceCap(1);
+    const auto built = BuildTransactionEth(&account, params);
+    if (built->HasError() || !built->GetTransaction()) {
+        throw std::runtime_error(built->GetError());
+    }
+    const auto sent = std::dynamic_pointer_cast<transaction::EthSendResult>(account.SendTransaction(built).get());
+    if (!sent || sent->HasError() || !sent->GetTxid()) {
+        throw std::runtime_error(sent ? sent->GetError() : std::string("no send result"));
+    }
+    return *sent->GetTxid();
+}
+
 }  // namespace
+
+void NoteEthGasPriceCap(const std::string& key, accounts::EthereumAccount& account, CoinSwap& swap,
+                        const uint256_t& price) {
+    const auto fee = account.GetLastNetworkFee();
+    if (!fee || price >= fee->value) {
+        return;
+    }
+    AddNotice(swap, "Gas price held at the cap of " + EthGasPriceCap(key).str() + " wei, below the " +
+                        fee->value.str() + " wei the network asks: the " + key.substr(0, key.find('-')) +
+                        " transaction may wait");
+}
+
+int FillEthNonceGap(const std::string& role, const std::string& key, accounts::EthereumAccount& account,
+                    CoinSwap& swap, int64_t waitMs) {
+    const auto stored = swap.GetTransactionData(SentTxInfoKey);
+    const auto last = stored ? GetLastSentEthTransaction(role, key, *stored) : std::nullopt;
+    const auto entry = last ? ParseSentEthTransaction(*last) : std::nullopt;
+    if (!entry) {
+        return 0;
+    }
+    const int64_t pace = std::clamp<int64_t>(SwapClock::GetTimings().retry_pace_percent, 0, 100);
+    if (SwapClock::NowMs() - entry->timestamp_ms < waitMs * pace / 100) {
+        return 0;
+    }
+    int filled = 0;
+    try {
+        const uint256_t confirmed = account.GetNonceConfirmed().get();
+        const uint256_t pending = std::max(confirmed, account.GetNonceUnconfirmed().get());
+        for (uint256_t nonce = pending; nonce < entry->nonce; ++nonce) {
+            const std::string txid = SendEthNonceFiller(account, nonce);
+            ++filled;
+            swap.AddSwapLog(SwapLog(SwapLog::kNotice,
+                                    "Nonce gap before the " + key.substr(0, key.find('-')) +
+                                        " transaction at nonce " + entry->nonce.str() + " filled at nonce " +
+                                        nonce.str() + ", txid: " + txid,
+                                    {{"txid", txid}}, SwapClock::NowMs()));
+        }
+    } catch (...) {
+        // The node could not be asked or refused a filler: tried again on the next check.
+    }
+    return filled;
+}
 
 bool RecordEthTransaction(const std::string& role, const std::string& key,
                           const std::shared_ptr<transaction::EthSendResult>& sent, CoinSwap& swap) {
@@ -254,6 +327,14 @@ bool CanResendEthTransaction(const std::string& role, const std::string& key, co
     return entry->gas_price < maxGasPrice && leastAccepted <= maxGasPrice;
 }
 
+int64_t EthWayBackPaceMs(int64_t attempts, int64_t freeAttempts, int64_t baseMs, int64_t maxMs) {
+    int64_t pace = std::max<int64_t>(baseMs, 0);
+    for (int64_t doubled = 0; doubled <= attempts - freeAttempts && pace < maxMs; ++doubled) {
+        pace *= 2;
+    }
+    return std::min(pace, maxMs);
+}
+
 bool IsEthTransactionKnown(accounts::EthereumAccount& account, const std::string& txid) {
     try {
         const auto transaction =
@@ -362,7 +443,8 @@ bool ArchiveEthTransactions(const std::string& role, const std::string& key, Coi
 
 bool GetResendNonceAndGasPrice(const std::string& role, const std::string& key, accounts::EthereumAccount& account,
                                const CoinSwap& swap, std::optional<uint256_t>& nonce,
-                               std::optional<uint256_t>& gasPrice, const float100_t& multiplier) {
+                               std::optional<uint256_t>& gasPrice, const float100_t& multiplier,
+                               const uint256_t& maxGasPrice) {
     nonce.reset();
     gasPrice.reset();
     const auto value = swap.GetTransactionData(SentTxInfoKey);
@@ -380,7 +462,7 @@ bool GetResendNonceAndGasPrice(const std::string& role, const std::string& key, 
         const uint256_t sentPrice = ethereum::web3::ReadQuantity(transaction.gasPrice);
         if (sentNonce == entry->nonce && sentPrice == entry->gas_price) {
             uint256_t price = accounts::MultipliedGasPrice(sentPrice, multiplier);
-            price = std::min(std::max(price, networkFee), ethereum::MaxGasPrice());
+            price = std::max(std::min(std::max(price, networkFee), maxGasPrice), sentPrice);
             nonce = sentNonce;
             gasPrice = price;
         }

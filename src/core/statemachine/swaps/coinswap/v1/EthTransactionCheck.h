@@ -107,16 +107,39 @@ bool ArchiveEthTransactions(const std::string& role, const std::string& key,
                             velkor::core::swaps::coinswap::CoinSwap& swap);
 // The nonce and gas price of a replacement for the last entry of [role][key]: when the node still
 // holds exactly that transaction, its nonce and its price times `multiplier` (at least the network
-// fee, at most MaxGasPrice); otherwise both empty (also without an entry). False when the node
+// fee, at most `maxGasPrice`, and never less than the price it replaces: a node refuses a
+// replacement that pays less); otherwise both empty (also without an entry). False when the node
 // could not be asked or answered something unreadable.
 bool GetResendNonceAndGasPrice(const std::string& role, const std::string& key,
                                velkor::core::accounts::EthereumAccount& account,
                                const velkor::core::swaps::coinswap::CoinSwap& swap, std::optional<uint256_t>& nonce,
-                               std::optional<uint256_t>& gasPrice, const float100_t& multiplier);
+                               std::optional<uint256_t>& gasPrice, const float100_t& multiplier,
+                               const uint256_t& maxGasPrice);
 // False once the last readable entry's price has reached `maxGasPrice`, or is so close to it that
 // no replacement within `maxGasPrice` pays the 10% more that nodes require; true otherwise.
 bool CanResendEthTransaction(const std::string& role, const std::string& key,
                              const velkor::core::swaps::coinswap::CoinSwap& swap, const uint256_t& maxGasPrice);
+// The pause before a way back is sent again after `attempts` sends at new nonces: `baseMs` for
+// the first `freeAttempts`, then doubled with each further one, at most `maxMs`. A way back is
+// never given up, but a spend that keeps being dropped or reverting must not be sent as fast as
+// the node answers.
+int64_t EthWayBackPaceMs(int64_t attempts, int64_t freeAttempts, int64_t baseMs, int64_t maxMs);
+
+// Notes in the step log a transaction of `key` whose price `price` the cap of its kind holds
+// below what the node last asked (the account's last network fee): it may wait in the pool.
+void NoteEthGasPriceCap(const std::string& key, velkor::core::accounts::EthereumAccount& account,
+                        velkor::core::swaps::coinswap::CoinSwap& swap, const uint256_t& price);
+
+// When the last entry of [role][key], unmined, waits behind a gap in the account's nonces (a
+// transaction of the account at a lower nonce, of this swap or another, was dropped from the
+// pools), fills the gap: a transaction of nothing to the account itself at each missing nonce, at
+// the way backs' price, each noted in the step log. The gap is the account's pending nonce (the
+// next after those the node can mine) below the entry's nonce, and is filled only once the entry
+// has waited `waitMs` (the retry pace applied): until then a send of this wallet at the missing
+// nonce may still be on its way. The number of transactions sent; never throws.
+int FillEthNonceGap(const std::string& role, const std::string& key, velkor::core::accounts::EthereumAccount& account,
+                    velkor::core::swaps::coinswap::CoinSwap& swap, int64_t waitMs);
+
 // Whether the node returns the transaction under exactly this hash. Its "Transaction not found"
 // answer gives false; every other failure (time-out, lost connection) is thrown.
 bool IsEthTransactionKnown(velkor::core::accounts::EthereumAccount& account, const std::string& txid);

@@ -21,6 +21,8 @@
 #include "core/swaps/SwapTxConstants.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/DataPart.h"
+#include "core/swaps/coinswap/SwapClock.h"
+#include "core/swaps/coinswap/SwapLog.h"
 #include "core/transaction/BtcBuildParams.h"
 #include "core/transaction/BtcBuildResult.h"
 
@@ -430,7 +432,16 @@ WorkerCreatorBtcBtc::BuildResultPtr WorkerCreatorBtcBtc::BuildRedeemTransactionX
     if (p.min_fee) {
         fee = std::max(fee, Low64(*p.min_fee));
     }
-    fee = std::min(fee, btcbtc::MaxFee(state, amount));
+    const uint64_t asked = fee;
+    fee = std::min(fee, btcbtc::WayBackMaxFee(state, amount));
+    if (fee < asked) {
+        SwapOf(state).AddSwapLog(velkor::core::swaps::coinswap::SwapLog(
+            velkor::core::swaps::coinswap::SwapLog::kNotice,
+            "Fee held at the cap of " + std::to_string(fee) + " sat, below the " + std::to_string(asked) +
+                " sat the chain asks: the " + params->GetType().substr(0, params->GetType().find('-')) +
+                " transaction may wait",
+            {}, velkor::core::swaps::coinswap::SwapClock::NowMs()));
+    }
     if (fee >= amount) {
         FailLogged("commission fee exceeds amount");
     }

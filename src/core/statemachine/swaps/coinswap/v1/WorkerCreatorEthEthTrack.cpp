@@ -563,8 +563,16 @@ WorkerCreator::Handler WorkerCreatorEthEth::XxxRefundSend() const {
         return OrGoTo(state, states::kXxxRefundError, [&state] {
             const WorkerCreatorEthEth creator;
             CoinSwap& swap = SwapOf(state);
-            // The contract refuses a refund before its lock time; nothing is spent trying.
+            // The contract refuses a refund before its lock time; nothing is spent trying. Its
+            // check is the block's time, not this machine's clock: the refund waits until the
+            // chain has reached the lock.
             if (!creator.IsLocktimeExpired(state, swap.GetRole())) {
+                return false;
+            }
+            EthereumAccount* account = EthEthAccountOf(state, false);
+            const int64_t lock = GetJsonInt64(Communication(state), creator.GetSwapRoleName(state, false),
+                                              "locktime-expiration");
+            if (account == nullptr || !ChainPastLock(*account, lock)) {
                 return false;
             }
             // Already emptied by the counterparty's redeem: the secret is on the chain, and the
@@ -669,12 +677,12 @@ WorkerCreator::Handler WorkerCreatorEthEth::ProcessErrorState() const {
                     run(states::kXxxRedeemScan);
                 }
                 const bool secretKnown = JsonHasKey(swap.GetCommunication().data, "alice", "secret-plain");
+                // A redeem or refund is tried for as long as it takes, paced by its send step: a
+                // way back that gave up would leave this side's coins in a contract for good.
                 if (theirsFunded && secretKnown && !has(own, "redeem-txid") &&
-                    HelperOf(state).CheckAttempts(own, "redeem-send", kEthEthAttempts, swap) &&
                     !creator.IsLocktimeExpired(state, swap.GetRole() == Role::Alice ? Role::Bob : Role::Alice)) {
                     run(states::kXxxRedeemSend);
-                } else if (creator.IsLocktimeExpired(state, swap.GetRole()) && !IsOwnContractTaken(state) &&
-                           HelperOf(state).CheckAttempts(own, "refund-send", kEthEthAttempts, swap)) {
+                } else if (creator.IsLocktimeExpired(state, swap.GetRole()) && !IsOwnContractTaken(state)) {
                     run(states::kXxxRefundSend);
                 }
             } else if (has(own, "fund-txid") && pending("fund-tx")) {

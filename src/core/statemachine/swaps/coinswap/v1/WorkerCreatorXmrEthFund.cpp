@@ -17,6 +17,7 @@
 #include "core/statemachine/swaps/coinswap/HandlerAccess.h"
 #include "core/statemachine/swaps/coinswap/StateContextHelper.h"
 #include "core/statemachine/swaps/coinswap/StateNames.h"
+#include "core/statemachine/swaps/coinswap/v1/EthTransactionBuilder.h"
 #include "core/statemachine/swaps/coinswap/v1/EthTransactionCheck.h"
 #include "core/statemachine/swaps/coinswap/v1/HandlerUtils.h"
 #include "core/swaps/coinswap/CoinSwap.h"
@@ -51,6 +52,8 @@ using velkor::core::swaps::coinswap::SwapLog;
 constexpr int64_t kXmrEthStepIntervalMs = 10000;
 constexpr int64_t kXmrEthResendAfterMs = 600000;
 constexpr int64_t kXmrEthSendAttempts = 5;
+// How long a transaction waits behind a gap in the account's nonces before the gap is filled.
+constexpr int64_t kXmrEthNonceGapAfterMs = 60000;
 
 // What the error path sends when a step's transaction is lost, or stuck under its price.
 enum class XmrEthErrorPathResend {
@@ -131,7 +134,12 @@ bool XmrEthSendTx(IState& state, const XmrEthTxStep& step,
     const std::string side = XmrEthOwnSide(swap);
     velkor::core::accounts::EthereumAccount* account = nullptr;
     try {
-        if (!helper.CheckInterval(side, step.send_step, kXmrEthStepIntervalMs, swap)) {
+        // A refund or claim is never given up: its pause grows with each new nonce instead.
+        const int64_t pause = IsEthWayBack(step.kind)
+                                  ? EthWayBackPaceMs(helper.CountAttempts(side, step.send_step, swap),
+                                                     kXmrEthSendAttempts, kXmrEthStepIntervalMs, kXmrEthResendAfterMs)
+                                  : kXmrEthStepIntervalMs;
+        if (!helper.CheckInterval(side, step.send_step, pause, swap)) {
             return false;
         }
         account = &creator.GetXxxAccount(state);
@@ -194,12 +202,14 @@ bool XmrEthSendTx(IState& state, const XmrEthTxStep& step,
         if (sameNonceOnly && !sameAttempt) {
             return false;
         }
-        if (!sameAttempt && !helper.CheckAttempts(side, step.send_step, kXmrEthSendAttempts, swap)) {
+        if (!sameAttempt && !IsEthWayBack(step.kind) &&
+            !helper.CheckAttempts(side, step.send_step, kXmrEthSendAttempts, swap)) {
             return state.SetNextState(step.error_state);
         }
         if (step.written != nullptr) {
             step.written(swap, *account, *ethBuilt);
         }
+        NoteEthGasPriceCap(step.kind, *account, swap, ethBuilt->GetTransaction()->gasPrice());
         const auto txid = RecordEthBroadcast(side, step.kind, *ethBuilt, swap);
         if (!txid) {
             return false;
@@ -242,8 +252,8 @@ bool XmrEthWaitTx(IState& state, const XmrEthTxStep& step, int32_t minConfirmati
             return false;
         }
         auto& account = creator.GetXxxAccount(state);
-        const EthTransactionCheck check = CheckEthTransaction(side, step.kind, account, swap, kXmrEthResendAfterMs,
-                                                              velkor::core::ethereum::MaxGasPrice());
+        const EthTransactionCheck check =
+            CheckEthTransaction(side, step.kind, account, swap, kXmrEthResendAfterMs, EthGasPriceCap(step.kind));
         if (check.changed) {
             SaveAndSignal(state, swap);
         }
@@ -301,6 +311,10 @@ bool XmrEthWaitTx(IState& state, const XmrEthTxStep& step, int32_t minConfirmati
             return false;
         }
         if (check.txid.empty() || check.confirmations < uint256_t(minConfirmations)) {
+            if (!check.txid.empty() && check.confirmations == 0 &&
+                FillEthNonceGap(side, step.kind, account, swap, kXmrEthNonceGapAfterMs) > 0) {
+                SaveAndSignal(state, swap);
+            }
             return false;
         }
         const auto receipt = receiptOf(check.txid);
