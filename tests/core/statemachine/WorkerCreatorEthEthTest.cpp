@@ -67,7 +67,6 @@ TEST_F(EthEthLocktimes, BobAcceptsOnlyTheAgreedLocksAndAnExpiryWithinTheToleranc
         {"301 s early", 32400, 10800, kNow + 32400 - 301, false},
         {"Alice's lock one longer", 32401, 10800, kNow + 32401, false},
         {"Bob's lock one shorter", 32400, 10799, kNow + 32400, false},
-        {"expiry beyond 32 bits", 32400, 10800, kNow + 32400 + (int64_t(1) << 32), false},
     };
     for (const Case& c : cases) {
         Alice()["locktime-1"] = c.locktime1;
@@ -75,12 +74,17 @@ TEST_F(EthEthLocktimes, BobAcceptsOnlyTheAgreedLocksAndAnExpiryWithinTheToleranc
         Alice()["locktime-expiration"] = c.expiration;
         EXPECT_EQ(creator.ValidateLocktimes(*state_), c.valid) << c.name;
     }
-    // A lock time that is missing or not a number is refused by the JSON library, which the
-    // handler turns into the end of the setup.
+    // A lock time that is missing, not a number or no 32-bit whole number throws, which the
+    // handler turns into the end of the setup; an expiry past 32 bits is never cut to its low bits.
+    Alice()["locktime-1"] = 32400;
+    Alice()["locktime-2"] = 10800;
+    Alice()["locktime-expiration"] = kNow + 32400 + (int64_t(1) << 32);
+    EXPECT_THROW(creator.ValidateLocktimes(*state_), std::runtime_error);
+    Alice()["locktime-expiration"] = kNow + 32400;
     Alice().erase("locktime-1");
-    EXPECT_THROW(creator.ValidateLocktimes(*state_), nlohmann::json::exception);
+    EXPECT_THROW(creator.ValidateLocktimes(*state_), std::runtime_error);
     Alice()["locktime-1"] = "32400";
-    EXPECT_THROW(creator.ValidateLocktimes(*state_), nlohmann::json::exception);
+    EXPECT_THROW(creator.ValidateLocktimes(*state_), std::runtime_error);
 }
 
 TEST_F(EthEthLocktimes, FundingStopsWhenItsWindowClosesAndARefundWaitsForTheContractsExpiry) {

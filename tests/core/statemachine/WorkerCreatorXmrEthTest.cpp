@@ -411,6 +411,12 @@ class ExchangeSide {
 public:
     explicit ExchangeSide(Role role) : swap_(std::make_shared<CoinSwap>()) {
         swap_->SetRole(role);
+        // The pair decides which messages and fields the peer may send.
+        core::coins::Coin xmr;
+        xmr.coin_type = core::coins::CoinType::Monero;
+        xmr.code = "XMR";
+        swap_->GetAlphaCoin() = std::make_shared<core::coins::Coin>(xmr);
+        swap_->GetBetaCoin() = std::make_shared<core::coins::Coin>(Ether());
         worker_ = std::make_unique<core::swaps::coinswap::SwapWorker>(nullptr, swap_);
         machine_ = Factory().MakeMachine("coin-swap", std::make_shared<Context>(worker_.get(), nullptr, swap_, nullptr));
         const auto common = machine_->GetContext("common");
