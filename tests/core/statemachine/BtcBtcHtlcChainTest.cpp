@@ -504,24 +504,24 @@ TEST_P(BtcBtcHtlcChain, BuildsRefuseWhatCouldNotBeSpentOrWouldLoseCoins) {
     };
 
     // The server's rate for the fixed refund size would take more than the wallet's 5 % of so
-    // small an amount: a way back pays it all the same, up to a quarter of the amount (a refund
-    // held below the rate could lose it all), and the swap's log says when even that holds it
-    // below the rate. What is left must still be worth an output.
+    // small an amount: the fee is held to that ceiling (a server that lies about the rate must not
+    // make the spend burn the coins), and the swap's log says so. What is left must still be worth
+    // an output.
     const uint64_t fee = core::accounts::CalculateTxFee(bitcoin ? 10'000 : 1'000, 135);
     ASSERT_GT(fee, 100u);
     auto params = OffThread([&] { return creator.GetBuildParams("refund-tx", *alice_->state); });
     params->amount = 2'000;
     const auto capped = build(params);
     ASSERT_FALSE(capped->HasError()) << capped->GetError();
-    const uint64_t paid = std::min<uint64_t>(fee, 500);
-    EXPECT_EQ(*capped->GetSendTxFee(), paid);
-    EXPECT_EQ(capped->GetSignedTransaction()->outputs.at(0).value, 2'000u - paid);
-    const std::string held = "Fee held at the cap of 500 sat, below the " + std::to_string(fee) +
+    EXPECT_EQ(*capped->GetSendTxFee(), 100u);
+    EXPECT_EQ(capped->GetSignedTransaction()->outputs.at(0).value, 1'900u);
+    const std::string held = "Fee held at the cap of 100 sat, below the " + std::to_string(fee) +
                              " sat the chain asks: the refund transaction may wait";
-    EXPECT_EQ(!alice_->swap->GetSwapLogs().empty() && alice_->swap->GetSwapLogs().back().log == held, fee > 500);
-    params->amount = 390;
+    ASSERT_FALSE(alice_->swap->GetSwapLogs().empty());
+    EXPECT_EQ(alice_->swap->GetSwapLogs().back().log, held);
+    params->amount = 308;
     EXPECT_EQ(build(params)->GetError(), "amount after the fee is below the dust limit");
-    params->amount = 391;
+    params->amount = 309;
     EXPECT_FALSE(build(params)->HasError());
     params->keys.reset();
     EXPECT_EQ(build(params)->GetError(), "invalid keys");

@@ -101,12 +101,6 @@ uint64_t MaxFee(IState& state, uint64_t amount) {
     return static_cast<uint64_t>((boost::multiprecision::uint256_t(amount) * percent) / 100);
 }
 
-uint64_t WayBackMaxFee(IState& state, uint64_t amount) {
-    constexpr uint64_t kWayBackFeePercent = 25;
-    return std::max(MaxFee(state, amount),
-                    static_cast<uint64_t>((boost::multiprecision::uint256_t(amount) * kWayBackFeePercent) / 100));
-}
-
 void LogWithTxid(CoinSwap& swap, int32_t kind, const std::string& text, const std::string& txid) {
     swap.AddSwapLog(SwapLog(kind, text, {{"txid", txid}}, SwapClock::NowMs()));
 }

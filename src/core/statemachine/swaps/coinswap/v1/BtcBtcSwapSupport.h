@@ -82,11 +82,6 @@ velkor::core::accounts::BitcoinAccount* AccountOf(IState& state, const CoinPtr& 
 // The most a swap transaction (or a fund with its child) moving `amount` may pay in fees under the
 // wallet's setting.
 uint64_t MaxFee(IState& state, uint64_t amount);
-// The most a way back (the contract's redeem or refund) moving `amount` may pay: MaxFee, or a
-// quarter of the amount where that is more. A way back held in the mempool below what the chain
-// asks shows its secret (a redeem) or lets the counterparty's spend go first, and then the whole
-// amount is lost: paying a larger share of it is the lesser loss.
-uint64_t WayBackMaxFee(IState& state, uint64_t amount);
 
 // Appends a step-log entry, stamped now, that names a transaction: the pair ("txid", id).
 void LogWithTxid(velkor::core::swaps::coinswap::CoinSwap& swap, int32_t kind, const std::string& text,

@@ -433,7 +433,9 @@ WorkerCreatorBtcBtc::BuildResultPtr WorkerCreatorBtcBtc::BuildRedeemTransactionX
         fee = std::max(fee, Low64(*p.min_fee));
     }
     const uint64_t asked = fee;
-    fee = std::min(fee, btcbtc::WayBackMaxFee(state, amount));
+    // The wallet's ceiling holds even here: the rate comes from a server, and one that lies must
+    // not make a spend burn the coins. The swap's log says when it holds a spend below the rate.
+    fee = std::min(fee, btcbtc::MaxFee(state, amount));
     if (fee < asked) {
         SwapOf(state).AddSwapLog(velkor::core::swaps::coinswap::SwapLog(
             velkor::core::swaps::coinswap::SwapLog::kNotice,
