@@ -15,6 +15,7 @@
 #include "core/statemachine/swaps/coinswap/v1/LegTransaction.h"
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorBtcBtc.h"
 #include "core/swaps/coinswap/CoinSwap.h"
+#include "core/swaps/coinswap/SwapClaims.h"
 #include "core/swaps/coinswap/DataPart.h"
 #include "core/swaps/coinswap/Role.h"
 #include "core/swaps/coinswap/SwapLog.h"
@@ -26,6 +27,7 @@ namespace velkor::core::statemachine::swaps::coinswap::v1::btcbtc {
 namespace {
 
 using velkor::core::swaps::coinswap::CoinSwap;
+using velkor::core::swaps::coinswap::SwapClaims;
 using velkor::core::swaps::coinswap::Role;
 using velkor::core::swaps::coinswap::SwapLog;
 
@@ -151,6 +153,12 @@ bool VerifyHtlcFund(IState& state, const HtlcTheirFund& track) {
             to->coin_value.ToSmallestUnits(creator.GetTradeAmount(state, to).total_amount);
         verified = paysContract && ToSmallestUnitsRounded(*to, output.value) == amount;
     } else {
+        verified = false;
+    }
+    // The output is this swap's alone: one another swap of the wallet names as its funding too
+    // would be taken as payment twice.
+    if (verified && !ClaimForSwap(state, {SwapClaims::Funding(txid, *vout)})) {
+        AppendSwapLog(swap, SwapLog::kFailure, kFundingHeldElsewhere);
         verified = false;
     }
     const std::string prefix = creator.GetTradeSideName(state, true) + " " + to->code;
