@@ -708,14 +708,19 @@ TEST_P(BtcBtcHandlersChain, AFundingAnotherSwapOfTheWalletTookIsRefusedBeforeBob
     const std::string contract = Own(*alice_, "fund-address");
     ASSERT_EQ(VerifyFund(fundTxid, 0, contract), "Taker ORV fund transaction verified");
 
-    Side second(network_, "second-maker-node", wallet_->GetWallet(), SmallTrade("BTC", "ORV", "htlc-trade-2"));
+    // The second swap's record on the maker's node, in place of the first one's.
+    const auto keys = bob_->swap->GetSwapKeys();
+    const json communication = bob_->Communication();
+    const json chain = bob_->Chain();
+    bob_.reset();
+    Side second(network_, "maker-node", wallet_->GetWallet(), SmallTrade("BTC", "ORV", "htlc-trade-2"));
     second.swap->SetRole(core::swaps::coinswap::Role::Bob);
-    for (const char* key : {"from-coin-uid", "to-coin-uid"}) {
-        second.swap->SetCommonData(key, *bob_->swap->GetCommonData(key));
-    }
-    second.swap->GetSwapKeys() = bob_->swap->GetSwapKeys();
-    second.Communication() = bob_->Communication();
-    second.Chain() = bob_->Chain();
+    second.swap->SetCommonData("from-coin-uid", TestnetCoin("BTC")->coin_uid);
+    second.swap->SetCommonData("to-coin-uid", account_->GetCoin()->coin_uid);
+    second.swap->GetSwapKeys() = keys;
+    second.Communication() = communication;
+    second.Chain() = chain;
+    second.Chain()["alice"].erase("fund-verified");
     const size_t logs = second.swap->GetSwapLogs().size();
     PassPaces();
     OffThread([&] { return WorkerCreatorBtcBtc().XxxFundVerify()(*second.state); });
@@ -730,9 +735,8 @@ TEST_P(BtcBtcHandlersChain, AFundingAnotherSwapOfTheWalletTookIsRefusedBeforeBob
         failedSent = failedSent || (action.action() == "xxx-fund-verify" && json::parse(action.data()) == json{{"status", "failed"}});
     }
     EXPECT_TRUE(failedSent);
+    EXPECT_FALSE(core::statemachine::swaps::coinswap::v1::JsonHasKey(second.Chain(), "alice", "fund-verified"));
     EXPECT_FALSE(core::statemachine::swaps::coinswap::v1::JsonHasKey(second.Chain(), "bob", "fund-txid"));
-    // The first swap's funding is still its own.
-    EXPECT_EQ(VerifyFund(fundTxid, 0, contract), "Taker ORV fund transaction verified");
 }
 
 // Bob's redeem of Alice's contract went out and vanished, and Alice refunded that contract

@@ -377,14 +377,14 @@ TEST_F(EthSwapSpend, ASecondSwapNamingTheFirstSwapsSecretHashIsRefusedBeforeBobL
         const std::string swap = envelope.coin_swap_action().swap_id();
         nlohmann::json data = nlohmann::json::parse(envelope.coin_swap_action().data());
         std::lock_guard<std::mutex> lock(copied->mutex);
-        if (swap == firstId) {
+        if (swap == firstId && data.contains("alice-secret-hash")) {
             copied->first = data;
             return true;
         }
         if (swap != secondId || copied->first.is_null()) {
             return swap != secondId;
         }
-        for (const char* key : {"secret-hash", "locktime-expiration", "wallet-refund-identity"}) {
+        for (const char* key : {"alice-secret-hash", "alice-locktime-expiration", "alice-wallet-refund-identity"}) {
             data[key] = copied->first[key];
         }
         copied->rewritten = true;
