@@ -353,23 +353,25 @@ TEST_F(EthSwapSpend, AnUnderfundedTokenContractToppedUpOnlyInAnUnconfirmedBlockI
     EXPECT_EQ(TokensAt(aliceContract, usdt_), cpp_int(0));
 }
 
-// Alice runs two swaps with the same Bob and gives the second the secret hash, lock and refund
-// address of the first: Bob's redeem address is the same in every swap, so her one contract would
-// answer both of his checks while one secret opens both of his contracts. Bob refuses the second
-// setup before he locks anything and its log says why; the first runs to its end, and Bob has paid
-// his ether once and holds her tokens once.
+// Alice runs two swaps with the same Bob, gives the second the secret hash, lock and refund address
+// of the first and names the first one's contract in the second one's notice: Bob's redeem address
+// is the same in every swap, so her one contract would answer both of his checks while one secret
+// opens both of his contracts. Bob refuses the second setup before he locks anything and its log
+// says why; the first runs to its end, and Bob has paid his ether once and holds her tokens once.
 TEST_F(EthSwapSpend, ASecondSwapNamingTheFirstSwapsSecretHashIsRefusedBeforeBobLocks) {
     ASSERT_NO_FATAL_FAILURE(OpenWallets("", "USDT"));
     const std::string firstId = "first-swap";
     const std::string secondId = "second-swap";
     struct Copied {
         std::mutex mutex;
-        nlohmann::json first;  // Alice's first request, as Bob got it
+        nlohmann::json first;  // Alice's first request and notice of her contract, as Bob got them
+        nlohmann::json notice;
         bool rewritten = false;
     };
     const auto copied = std::make_shared<Copied>();
     network_.SetFilter([copied, firstId, secondId](const std::string&, const std::string& to, std::string& payload) {
-        if (to != "maker-node" || SwapActionOf(payload) != "communication-data-request") {
+        const std::string action = SwapActionOf(payload);
+        if (to != "maker-node" || (action != "communication-data-request" && action != "xxx-fund-send")) {
             return true;
         }
         velkor::swaps::coinswap::protocol::GenericP2pMessage envelope;
@@ -377,6 +379,21 @@ TEST_F(EthSwapSpend, ASecondSwapNamingTheFirstSwapsSecretHashIsRefusedBeforeBobL
         const std::string swap = envelope.coin_swap_action().swap_id();
         nlohmann::json data = nlohmann::json::parse(envelope.coin_swap_action().data());
         std::lock_guard<std::mutex> lock(copied->mutex);
+        if (action == "xxx-fund-send") {
+            if (swap == firstId) {
+                copied->notice = data;
+                return true;
+            }
+            // The second notice names the first contract, once there is one to name.
+            if (swap == secondId && copied->notice.is_null()) {
+                return false;
+            }
+            if (swap == secondId) {
+                envelope.mutable_coin_swap_action()->set_data(copied->notice.dump());
+                payload = envelope.SerializeAsString();
+            }
+            return true;
+        }
         if (swap == firstId && data.contains("alice-secret-hash")) {
             copied->first = data;
             return true;
