@@ -594,6 +594,20 @@ protected:
         OffThread([&] { return WorkerCreatorBtcBtc().XxxFundVerify()(*bob_->state); });
         return logs < bob_->swap->GetSwapLogs().size() ? bob_->swap->GetSwapLogs().back().log : std::string();
     }
+    // Pays the wallet `sats`, makes a swap whose lock leaves Bob's funding window open, and has
+    // Alice's handler fund her contract; its txid, once it has a confirmation. Call under
+    // ASSERT_NO_FATAL_FAILURE.
+    void FundConfirmed(uint64_t sats, std::string& txid) {
+        Pay(sats);
+        MakeSwap(static_cast<uint32_t>(chain_->MedianTimePast() + 30000));
+        alice_->swap->SetRole(core::swaps::coinswap::Role::Alice);
+        bob_->swap->SetRole(core::swaps::coinswap::Role::Bob);
+        OffThread([&] { return WorkerCreatorBtcBtc().XxxFundSend()(*alice_->state); });
+        txid = Own(*alice_, "fund-txid");
+        ASSERT_EQ(txid.size(), 64u);
+        chain_->Mine(1);
+        ASSERT_TRUE(SpinUntil([&] { return Confirmations(txid) >= 1; }, 60000));
+    }
     int64_t offset_ = 0;
 };
 
@@ -696,15 +710,8 @@ TEST_P(BtcBtcHandlersChain, FundingIsRecordedFirstAndARefundOfATakenContractRede
 // the swap's log says why.
 TEST_P(BtcBtcHandlersChain, AFundingAnotherSwapOfTheWalletTookIsRefusedBeforeBobLocks) {
     using core::statemachine::swaps::coinswap::kFundingHeldElsewhere;
-    Pay(kOrvAmount * 3);
-    MakeSwap(static_cast<uint32_t>(chain_->MedianTimePast() + 30000));
-    alice_->swap->SetRole(core::swaps::coinswap::Role::Alice);
-    bob_->swap->SetRole(core::swaps::coinswap::Role::Bob);
-    OffThread([&] { return WorkerCreatorBtcBtc().XxxFundSend()(*alice_->state); });
-    const std::string fundTxid = Own(*alice_, "fund-txid");
-    ASSERT_EQ(fundTxid.size(), 64u);
-    chain_->Mine(1);
-    ASSERT_TRUE(SpinUntil([&] { return Confirmations(fundTxid) >= 1; }, 60000));
+    std::string fundTxid;
+    ASSERT_NO_FATAL_FAILURE(FundConfirmed(kOrvAmount * 3, fundTxid));
     const std::string contract = Own(*alice_, "fund-address");
     ASSERT_EQ(VerifyFund(fundTxid, 0, contract), "Taker ORV fund transaction verified");
 
@@ -883,15 +890,8 @@ protected:
 };
 
 TEST_P(BtcBtcFundVerifyOnElectrumX, AContractIsRecognisedByItsScriptWhateverAddressFormTheServerWrites) {
-    Pay(kBtcAmount * 3);
-    MakeSwap(static_cast<uint32_t>(chain_->MedianTimePast() + 30000));
-    alice_->swap->SetRole(core::swaps::coinswap::Role::Alice);
-    bob_->swap->SetRole(core::swaps::coinswap::Role::Bob);
-    OffThread([&] { return WorkerCreatorBtcBtc().XxxFundSend()(*alice_->state); });
-    const std::string fundTxid = Own(*alice_, "fund-txid");
-    ASSERT_EQ(fundTxid.size(), 64u);
-    chain_->Mine(1);
-    ASSERT_TRUE(SpinUntil([&] { return Confirmations(fundTxid) >= 1; }, 60000));
+    std::string fundTxid;
+    ASSERT_NO_FATAL_FAILURE(FundConfirmed(kBtcAmount * 3, fundTxid));
 
     const std::string contract = Own(*alice_, "fund-address");
     ASSERT_EQ(contract.rfind("tb1", 0), 0u) << contract;
