@@ -15,9 +15,9 @@
 #include "core/statemachine/swaps/coinswap/v1/LegTransaction.h"
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorBtcBtc.h"
 #include "core/swaps/coinswap/CoinSwap.h"
-#include "core/swaps/coinswap/SwapClaims.h"
 #include "core/swaps/coinswap/DataPart.h"
 #include "core/swaps/coinswap/Role.h"
+#include "core/swaps/coinswap/SwapClaims.h"
 #include "core/swaps/coinswap/SwapLog.h"
 
 #include <nlohmann/json.hpp>
@@ -27,8 +27,8 @@ namespace velkor::core::statemachine::swaps::coinswap::v1::btcbtc {
 namespace {
 
 using velkor::core::swaps::coinswap::CoinSwap;
-using velkor::core::swaps::coinswap::SwapClaims;
 using velkor::core::swaps::coinswap::Role;
+using velkor::core::swaps::coinswap::SwapClaims;
 using velkor::core::swaps::coinswap::SwapLog;
 
 constexpr int64_t kFundVerifyPaceMs = 10'000;

@@ -34,8 +34,8 @@
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorBtcEth.h"
 #include "core/swaps/SwapTxConstants.h"
 #include "core/swaps/coinswap/CoinSwap.h"
-#include "core/swaps/coinswap/SwapClaims.h"
 #include "core/swaps/coinswap/DataPart.h"
+#include "core/swaps/coinswap/SwapClaims.h"
 #include "core/swaps/coinswap/SwapClock.h"
 #include "core/swaps/coinswap/SwapLog.h"
 #include "core/transaction/EthBuildParams.h"
@@ -56,8 +56,8 @@ namespace velkor::core::statemachine::swaps::coinswap::v1::ethcontract {
 
 using velkor::core::accounts::EthereumAccount;
 using velkor::core::swaps::coinswap::CoinSwap;
-using velkor::core::swaps::coinswap::SwapClaims;
 using velkor::core::swaps::coinswap::Role;
+using velkor::core::swaps::coinswap::SwapClaims;
 using velkor::core::swaps::coinswap::SwapClock;
 using velkor::core::swaps::coinswap::SwapLog;
 using velkor::core::transaction::EthBuildParams;
