@@ -35,6 +35,9 @@ class IAccount;
 namespace velkor::core::monero {
 class MoneroObserver;
 }
+namespace velkor::core::swaps::coinswap {
+class SwapClaims;
+}
 
 namespace velkor::core::wallet {
 
@@ -66,6 +69,9 @@ public:
     // The observer of the "swaps" monero-wallet-rpc process, where the swaps' shared Monero
     // wallets are made; null when the wallet has no Monero back end.
     virtual monero::MoneroObserver* GetMoneroSwapsObserver() const = 0;
+    // What the wallet's swaps have claimed for themselves alone (secret hashes, fundings named by
+    // a peer), over every stored swap of the wallet; one per wallet, shared by all its swaps.
+    virtual swaps::coinswap::SwapClaims& GetSwapClaims() = 0;
 
     // The context of `wallet`; null for a null wallet. Constructors that take the Wallet itself
     // reach its context this way.

@@ -17,6 +17,7 @@
 #include "core/assets/Assets.h"
 #include "core/coins/Coins.h"
 #include "core/currencies/CurrencyPairs.h"
+#include "core/database/IVelkorDatabase.h"
 #include "core/database/sql/MakeVelkorDatabase.h"
 #include "core/hdwallet/HDWallet.h"
 #include "core/hdwallet/HDWalletWrapper.h"
@@ -28,6 +29,8 @@
 #include "core/p2p/P2PGatewayProxy.h"
 #include "core/p2p/waku/CreateWakuGateway.h"
 #include "core/swaps/FeeCalculator.h"
+#include "core/swaps/coinswap/CoinSwap.h"
+#include "core/swaps/coinswap/SwapClaims.h"
 #include "core/swaps/coinswap/SwapClock.h"
 #include "core/swaps/coinswap/SwapProcessor.h"
 #include "core/trades/ITrade.h"
@@ -83,6 +86,19 @@ Wallet::Wallet(const WalletId& walletId, const database::DatabaseSettings& setti
     coins_ = std::make_shared<coins::Coins>(true);
     assets_ = std::make_shared<assets::Assets>(coins_);
     pairs_ = std::make_shared<currencies::CurrencyPairs>(assets_);
+    // Every record of the store, whichever client made it: a value one of them holds must not be
+    // taken by another swap. A store without its key holds no swap record.
+    swap_claims_ = std::make_unique<swaps::coinswap::SwapClaims>([this]() {
+        std::optional<std::vector<swaps::coinswap::CoinSwap>> swaps;
+        if (!settings_.HasRowKeys()) {
+            return std::optional<std::vector<swaps::coinswap::CoinSwap>>(std::vector<swaps::coinswap::CoinSwap>());
+        }
+        const auto database = GetDatabase();
+        if (!database || !database->GetAllCoinSwaps(swaps, std::nullopt, std::nullopt)) {
+            return std::optional<std::vector<swaps::coinswap::CoinSwap>>();
+        }
+        return std::optional<std::vector<swaps::coinswap::CoinSwap>>(swaps.value_or(std::vector<swaps::coinswap::CoinSwap>()));
+    });
     CreateServices();
     CreateAccounts();
 }

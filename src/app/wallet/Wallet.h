@@ -70,6 +70,7 @@ class MoneroObserver;
 namespace velkor::core::swaps {
 class ISwapProcessor;
 namespace coinswap {
+class SwapClaims;
 class SwapProcessor;
 }
 }  // namespace velkor::core::swaps
@@ -143,6 +144,7 @@ public:
     // (the swap wallets', run on demand); null when the configuration has no network type.
     monero::MoneroObserver* GetMoneroObserver() const { return monero_main_.get(); }
     monero::MoneroObserver* GetMoneroSwapsObserver() const override { return monero_swaps_.get(); }
+    swaps::coinswap::SwapClaims& GetSwapClaims() override { return *swap_claims_; }
     // The swap processor; null when the wallet runs without the relay.
     swaps::ISwapProcessor* GetSwapProcessor() const;
     // The updater; null when the wallet runs without the relay.
@@ -229,6 +231,8 @@ private:
     QString client_uuid_;
     std::unique_ptr<orderservice::IOrderServiceClient> order_service_;
     std::shared_ptr<swaps::coinswap::SwapProcessor> swap_processor_;
+    // Read from the store at the first claim, so building it costs nothing.
+    std::unique_ptr<swaps::coinswap::SwapClaims> swap_claims_;
     std::unique_ptr<updater::Updater> updater_;
     WalletServices services_;
     // Why config.json's Monero wallet-rpc ports were refused, until StartServices tells the user.

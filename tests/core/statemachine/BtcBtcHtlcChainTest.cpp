@@ -26,6 +26,7 @@
 #include "core/orvelle/OrvelleObserver.h"
 #include "core/statemachine/IStateMachine.h"
 #include "core/statemachine/swaps/coinswap/Context.h"
+#include "core/statemachine/swaps/coinswap/HandlerAccess.h"
 #include "core/statemachine/swaps/coinswap/State.h"
 #include "core/statemachine/swaps/coinswap/v1/BtcBtcSwapSupport.h"
 #include "core/statemachine/swaps/coinswap/v1/Factory.h"
@@ -43,6 +44,7 @@
 #include "core/transaction/BtcBuildResult.h"
 #include "core/transaction/ISendResult.h"
 #include "protocol/coin-swap-action.pb.h"
+#include "protocol/coin-swap-msg-queue.pb.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -92,7 +94,8 @@ core::coins::CoinPtr TestnetCoin(const std::string& code) {
 
 // A trade of 0.001 of the alpha coin against 0.002 of the beta coin.
 std::shared_ptr<core::trades::ITrade> SmallTrade(const std::string& alphaCode = "BTC",
-                                                 const std::string& betaCode = "ORV") {
+                                                 const std::string& betaCode = "ORV",
+                                                 const std::string& id = "htlc-trade") {
     using namespace core::orders;
     const auto first = TestnetCoin(alphaCode);
     const auto second = TestnetCoin(betaCode);
@@ -102,7 +105,7 @@ std::shared_ptr<core::trades::ITrade> SmallTrade(const std::string& alphaCode = 
                                                     OrderMaker("{maker}", "maker-node"), 1700000000000);
     const auto taker = std::make_shared<LimitOrder>(OrderOperation::Buy, "taker-order", alpha, beta, float100_t("2"),
                                                     OrderMaker("{taker}", "taker-node"), 1700000000000);
-    return std::make_shared<core::trades::Trade>("htlc-trade", alpha, beta, maker, taker);
+    return std::make_shared<core::trades::Trade>(id, alpha, beta, maker, taker);
 }
 
 // Builds no machine: the workers here only carry a swap's context.
@@ -597,6 +600,20 @@ protected:
         OffThread([&] { return WorkerCreatorBtcBtc().XxxFundVerify()(*bob_->state); });
         return logs < bob_->swap->GetSwapLogs().size() ? bob_->swap->GetSwapLogs().back().log : std::string();
     }
+    // Pays the wallet `sats`, makes a swap whose lock leaves Bob's funding window open, and has
+    // Alice's handler fund her contract; its txid, once it has a confirmation. Call under
+    // ASSERT_NO_FATAL_FAILURE.
+    void FundConfirmed(uint64_t sats, std::string& txid) {
+        Pay(sats);
+        MakeSwap(static_cast<uint32_t>(chain_->MedianTimePast() + 30000));
+        alice_->swap->SetRole(core::swaps::coinswap::Role::Alice);
+        bob_->swap->SetRole(core::swaps::coinswap::Role::Bob);
+        OffThread([&] { return WorkerCreatorBtcBtc().XxxFundSend()(*alice_->state); });
+        txid = Own(*alice_, "fund-txid");
+        ASSERT_EQ(txid.size(), 64u);
+        chain_->Mine(1);
+        ASSERT_TRUE(SpinUntil([&] { return Confirmations(txid) >= 1; }, 60000));
+    }
     int64_t offset_ = 0;
 };
 
@@ -691,6 +708,48 @@ TEST_P(BtcBtcHandlersChain, FundingIsRecordedFirstAndARefundOfATakenContractRede
     EXPECT_EQ(core::statemachine::swaps::coinswap::v1::GetJsonString(alice_->Chain(), "bob", "redeem-txid"), redeemTxid);
     EXPECT_EQ(core::statemachine::swaps::coinswap::v1::GetJsonString(alice_->Communication(), "bob", "secret-plain"),
               secret_.toHex().toStdString());
+}
+
+// In a second swap with the same wallet, the counterparty names as its funding the output Bob
+// took as funding in the first (with the same terms the script is the same): the one output would
+// be taken as payment twice. Bob refuses it before he locks anything, tells the counterparty, and
+// the swap's log says why.
+TEST_P(BtcBtcHandlersChain, AFundingAnotherSwapOfTheWalletTookIsRefusedBeforeBobLocks) {
+    using core::statemachine::swaps::coinswap::kFundingHeldElsewhere;
+    std::string fundTxid;
+    ASSERT_NO_FATAL_FAILURE(FundConfirmed(kOrvAmount * 3, fundTxid));
+    const std::string contract = Own(*alice_, "fund-address");
+    ASSERT_EQ(VerifyFund(fundTxid, 0, contract), "Taker ORV fund transaction verified");
+
+    // The second swap's record on the maker's node, in place of the first one's.
+    const auto keys = bob_->swap->GetSwapKeys();
+    const json communication = bob_->Communication();
+    const json chain = bob_->Chain();
+    bob_.reset();
+    Side second(network_, "maker-node", wallet_->GetWallet(), SmallTrade("BTC", "ORV", "htlc-trade-2"));
+    second.swap->SetRole(core::swaps::coinswap::Role::Bob);
+    second.swap->SetCommonData("from-coin-uid", TestnetCoin("BTC")->coin_uid);
+    second.swap->SetCommonData("to-coin-uid", account_->GetCoin()->coin_uid);
+    second.swap->GetSwapKeys() = keys;
+    second.Communication() = communication;
+    second.Chain() = chain;
+    second.Chain()["alice"].erase("fund-verified");
+    const size_t logs = second.swap->GetSwapLogs().size();
+    PassPaces();
+    OffThread([&] { return WorkerCreatorBtcBtc().XxxFundVerify()(*second.state); });
+    std::vector<std::string> written;
+    for (size_t i = logs; i < second.swap->GetSwapLogs().size(); ++i) {
+        written.push_back(second.swap->GetSwapLogs()[i].log);
+    }
+    EXPECT_EQ(written, (std::vector<std::string>{kFundingHeldElsewhere, "Taker ORV fund transaction not verified"}));
+    bool failedSent = false;
+    for (const auto& entry : second.swap->GetSendQueue().messages()) {
+        const auto& action = entry.message_data().coin_swap_action();
+        failedSent = failedSent || (action.action() == "xxx-fund-verify" && json::parse(action.data()) == json{{"status", "failed"}});
+    }
+    EXPECT_TRUE(failedSent);
+    EXPECT_FALSE(core::statemachine::swaps::coinswap::v1::JsonHasKey(second.Chain(), "alice", "fund-verified"));
+    EXPECT_FALSE(core::statemachine::swaps::coinswap::v1::JsonHasKey(second.Chain(), "bob", "fund-txid"));
 }
 
 // Bob's redeem of Alice's contract went out and vanished, and Alice refunded that contract
@@ -837,15 +896,8 @@ protected:
 };
 
 TEST_P(BtcBtcFundVerifyOnElectrumX, AContractIsRecognisedByItsScriptWhateverAddressFormTheServerWrites) {
-    Pay(kBtcAmount * 3);
-    MakeSwap(static_cast<uint32_t>(chain_->MedianTimePast() + 30000));
-    alice_->swap->SetRole(core::swaps::coinswap::Role::Alice);
-    bob_->swap->SetRole(core::swaps::coinswap::Role::Bob);
-    OffThread([&] { return WorkerCreatorBtcBtc().XxxFundSend()(*alice_->state); });
-    const std::string fundTxid = Own(*alice_, "fund-txid");
-    ASSERT_EQ(fundTxid.size(), 64u);
-    chain_->Mine(1);
-    ASSERT_TRUE(SpinUntil([&] { return Confirmations(fundTxid) >= 1; }, 60000));
+    std::string fundTxid;
+    ASSERT_NO_FATAL_FAILURE(FundConfirmed(kBtcAmount * 3, fundTxid));
 
     const std::string contract = Own(*alice_, "fund-address");
     ASSERT_EQ(contract.rfind("tb1", 0), 0u) << contract;

@@ -10,7 +10,9 @@
 #include "core/orders/LimitOrder.h"
 #include "core/statemachine/IState.h"
 #include "core/statemachine/IStateMachine.h"
+#include "core/database/IVelkorDatabase.h"
 #include "core/statemachine/swaps/coinswap/Context.h"
+#include "core/statemachine/swaps/coinswap/HandlerAccess.h"
 #include "core/statemachine/swaps/coinswap/v1/Factory.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/DataPart.h"
@@ -23,7 +25,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <future>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,17 +55,23 @@ std::vector<std::string> Phrase() {
     return words;
 }
 
+std::shared_ptr<AccountWallet> OpenWallet() {
+    return std::make_shared<AccountWallet>(Phrase(), json{{"common", {{"net-type", "testnet"}}}});
+}
+
 // One side of a swap in which the maker (Bob) gives BTC for the taker's (Alice's) ETH, with the
-// other side's setup data stored as it arrived.
+// other side's setup data stored as it arrived; the swap `id` in the `shared` wallet, or in a
+// wallet of its own over the store of the phrase.
 struct SetupFixture {
-    AccountWallet wallet{Phrase(), {{"common", {{"net-type", "testnet"}}}}};
+    std::shared_ptr<AccountWallet> wallet;
     std::shared_ptr<CoinSwap> swap;
     std::shared_ptr<IStateMachine> machine;
 
-    explicit SetupFixture(Role role) {
+    explicit SetupFixture(Role role, const std::string& id = "swap", std::shared_ptr<AccountWallet> shared = nullptr)
+        : wallet(shared ? std::move(shared) : OpenWallet()) {
         SwapClock::SetClock([] { return kNow * 1000; });
-        const auto btc = wallet.Account(CoinType::Bitcoin).GetCoin();
-        const auto eth = wallet.Account(CoinType::Ethereum).GetCoin();
+        const auto btc = wallet->Account(CoinType::Bitcoin).GetCoin();
+        const auto eth = wallet->Account(CoinType::Ethereum).GetCoin();
         using namespace core::orders;
         const OrderAsset alpha(btc->coin_uid, btc->code, float100_t("0.1"), float100_t("0.1"), float100_t("0.1"));
         const OrderAsset beta(eth->coin_uid, eth->code, float100_t("2"), float100_t("2"), float100_t(0));
@@ -70,10 +80,10 @@ struct SetupFixture {
                                                 OrderMaker("client", address), 1700000000000);
         };
         swap = std::make_shared<CoinSwap>(
-            std::make_shared<core::trades::Trade>("swap", alpha, beta, order(OrderOperation::Sell, "maker"),
+            std::make_shared<core::trades::Trade>(id, alpha, beta, order(OrderOperation::Sell, "maker"),
                                                   order(OrderOperation::Buy, "taker")),
             1);
-        EXPECT_TRUE(swap->ResolveCoins(wallet.GetWallet().GetCoins()));
+        EXPECT_TRUE(swap->ResolveCoins(wallet->GetWallet().GetCoins()));
         swap->SetRole(role);
         const bool bob = role == Role::Bob;
         swap->SetCommonData("from-coin-uid", bob ? btc->coin_uid : eth->coin_uid);
@@ -88,7 +98,7 @@ struct SetupFixture {
         data["bob"] = {{"wallet-redeem-identity", kEthAddress}, {"wallet-refund-identity", SegwitAddress("tb", 20)}};
         core::statemachine::swaps::coinswap::v1::Factory factory;
         machine = factory.MakeMachine(
-            "coin-swap", std::make_shared<core::statemachine::swaps::coinswap::Context>(nullptr, &wallet.GetWallet(),
+            "coin-swap", std::make_shared<core::statemachine::swaps::coinswap::Context>(nullptr, &wallet->GetWallet(),
                                                                                        swap, nullptr));
         EXPECT_TRUE(factory.BuildBtcEthStates(machine));
     }
@@ -179,6 +189,48 @@ TEST(BtcEthSetup, AliceApprovesOnlyIdentitiesHerContractAndHisScriptCanUse) {
                                     {"communication-data-approve", json{{"state", "approved"}}}}));
         }
     }
+}
+
+constexpr const char* kValidate = "communication-data-validate-request";
+constexpr const char* kGoesOn = "communication-data-send-response";
+
+// In a second swap with the same Bob, Alice names the secret hash of a swap he took on already
+// (with its lock and refund address his contract for her would be the same twice): one secret
+// would open both of his contracts while he can take hers only once. Bob refuses it before he
+// locks anything, the swap's log says why, and so does a wallet built again over the same store
+// once the first swap has finished; the first swap's own check, run again, still passes.
+TEST(BtcEthSetup, BobRefusesASecretHashAnotherSwapOfHisWalletHolds) {
+    using core::statemachine::swaps::coinswap::kSecretHashHeldElsewhere;
+    const std::string hash(64, 'c');
+    const Case first{"the first swap", "secret-hash", hash, nullptr};
+    {
+        SetupFixture one(Role::Bob, "hash-first");
+        SetupFixture two(Role::Bob, "hash-second", one.wallet);
+        one.swap->GetCommunication().data["alice"]["secret-hash"] = hash;
+        two.swap->GetCommunication().data["alice"]["secret-hash"] = std::string(64, 'C');
+        Expect(one, kValidate, kGoesOn, first);
+        Expect(two, kValidate, kGoesOn, {"the second swap", "secret-hash", {}, kSecretHashHeldElsewhere});
+        Expect(one, kValidate, kGoesOn, first);
+        one.swap->SetCommonData("state-machine-finished", true);
+        ASSERT_TRUE(one.wallet->GetWallet().GetDatabase()->AddOrUpdateCoinSwap(*one.swap));
+    }
+    SetupFixture three(Role::Bob, "hash-third");
+    three.swap->GetCommunication().data["alice"]["secret-hash"] = hash;
+    Expect(three, kValidate, kGoesOn, {"after a restart", "secret-hash", {}, kSecretHashHeldElsewhere});
+}
+
+// Two setups of one wallet naming the same hash, checked at the same moment: one goes on, the
+// other is refused.
+TEST(BtcEthSetup, OfTwoSetupsNamingOneHashAtOnceOnlyOneGoesOn) {
+    SetupFixture one(Role::Bob, "race-first");
+    SetupFixture two(Role::Bob, "race-second", one.wallet);
+    for (SetupFixture* f : {&one, &two}) {
+        f->swap->GetCommunication().data["alice"]["secret-hash"] = std::string(64, 'd');
+    }
+    auto a = std::async(std::launch::async, [&one] { return one.Run(kValidate); });
+    auto b = std::async(std::launch::async, [&two] { return two.Run(kValidate); });
+    const std::multiset<std::string> ends = {a.get(), b.get()};
+    EXPECT_EQ(ends, (std::multiset<std::string>{kGoesOn, "setup-communication-data-error"}));
 }
 
 }  // namespace

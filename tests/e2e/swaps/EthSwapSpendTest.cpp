@@ -353,6 +353,99 @@ TEST_F(EthSwapSpend, AnUnderfundedTokenContractToppedUpOnlyInAnUnconfirmedBlockI
     EXPECT_EQ(TokensAt(aliceContract, usdt_), cpp_int(0));
 }
 
+// Alice runs two swaps with the same Bob, gives the second the secret hash, lock and refund address
+// of the first and names the first one's contract in the second one's notice: Bob's redeem address
+// is the same in every swap, so her one contract would answer both of his checks while one secret
+// opens both of his contracts. Bob refuses the second setup before he locks anything and its log
+// says why; the first runs to its end, and Bob has paid his ether once and holds her tokens once.
+TEST_F(EthSwapSpend, ASecondSwapNamingTheFirstSwapsSecretHashIsRefusedBeforeBobLocks) {
+    ASSERT_NO_FATAL_FAILURE(OpenWallets("", "USDT"));
+    const std::string firstId = "first-swap";
+    const std::string secondId = "second-swap";
+    struct Copied {
+        std::mutex mutex;
+        nlohmann::json first;  // Alice's first request and notice of her contract, as Bob got them
+        nlohmann::json notice;
+        bool rewritten = false;
+    };
+    const auto copied = std::make_shared<Copied>();
+    network_.SetFilter([copied, firstId, secondId](const std::string&, const std::string& to, std::string& payload) {
+        const std::string action = SwapActionOf(payload);
+        if (to != "maker-node" || (action != "communication-data-request" && action != "xxx-fund-send")) {
+            return true;
+        }
+        velkor::swaps::coinswap::protocol::GenericP2pMessage envelope;
+        envelope.ParseFromString(payload);
+        const std::string swap = envelope.coin_swap_action().swap_id();
+        nlohmann::json data = nlohmann::json::parse(envelope.coin_swap_action().data());
+        std::lock_guard<std::mutex> lock(copied->mutex);
+        if (action == "xxx-fund-send") {
+            if (swap == firstId) {
+                copied->notice = data;
+                return true;
+            }
+            // The second notice names the first contract, once there is one to name.
+            if (swap == secondId && copied->notice.is_null()) {
+                return false;
+            }
+            if (swap == secondId) {
+                envelope.mutable_coin_swap_action()->set_data(copied->notice.dump());
+                payload = envelope.SerializeAsString();
+            }
+            return true;
+        }
+        if (swap == firstId && data.contains("alice-secret-hash")) {
+            copied->first = data;
+            return true;
+        }
+        if (swap != secondId || copied->first.is_null()) {
+            return swap != secondId;
+        }
+        for (const char* key : {"alice-secret-hash", "alice-locktime-expiration", "alice-wallet-refund-identity"}) {
+            data[key] = copied->first[key];
+        }
+        copied->rewritten = true;
+        envelope.mutable_coin_swap_action()->set_data(data.dump());
+        payload = envelope.SerializeAsString();
+        return true;
+    });
+    const QString bobAddress = QString::fromStdString(maker_->Address());
+    const cpp_int bobWei(chain_->Balance(bobAddress).toStdString());
+    const auto first = MakeEthTrade(firstId, *maker_, *taker_, "ETH", "0.5", "USDT", "100");
+    maker_->GetProcessor().StartNewSwap(first);
+    taker_->GetProcessor().StartNewSwap(first);
+    ASSERT_TRUE(WaitForCondition(
+        [&] {
+            const auto bob = maker_->StoredSwap(firstId);
+            return bob && !Told(*bob, "alice", "secret-hash").empty();
+        },
+        std::chrono::seconds(120)));
+    const auto second = MakeEthTrade(secondId, *maker_, *taker_, "ETH", "0.5", "USDT", "100");
+    maker_->GetProcessor().StartNewSwap(second);
+    taker_->GetProcessor().StartNewSwap(second);
+    EXPECT_TRUE(RunBothToEnd(*maker_, *taker_, secondId, std::chrono::seconds(300)));
+    EXPECT_TRUE(RunBothToEnd(*maker_, *taker_, firstId, std::chrono::seconds(400)));
+    {
+        std::lock_guard<std::mutex> lock(copied->mutex);
+        ASSERT_TRUE(copied->rewritten) << "the second request never reached Bob";
+    }
+    const auto bobSecond = maker_->StoredSwap(secondId);
+    const auto bobFirst = maker_->StoredSwap(firstId);
+    ASSERT_TRUE(bobSecond && bobFirst);
+    bool refused = false;
+    for (const auto& entry : bobSecond->GetSwapLogs()) {
+        refused = refused || entry.log == "Secret hash is used by another swap";
+    }
+    EXPECT_TRUE(refused);
+    EXPECT_TRUE(ChainText(*bobSecond, "bob", "fund-txid").empty()) << "Bob funded the second swap";
+    EXPECT_FALSE(ChainText(*bobFirst, "bob", "redeem-txid").empty()) << "Bob did not redeem in the first swap";
+    // Bob holds Alice's tokens once and paid 0.5 ETH once, plus gas.
+    EXPECT_EQ(Tokens(*maker_, usdt_), cpp_int(100'000'000));
+    const cpp_int spent = bobWei - cpp_int(chain_->Balance(bobAddress).toStdString());
+    EXPECT_GE(spent, cpp_int("500000000000000000"));
+    EXPECT_LT(spent, cpp_int("600000000000000000"));
+}
+
 // The same attack where Alice gives bitcoin and Bob's contract holds his ether.
 class BtcEthSwapSpend : public SpendRun<BtcEthSwapNode> {
 protected:

@@ -8,6 +8,8 @@
 #include "core/statemachine/swaps/coinswap/StateNames.h"
 #include "core/statemachine/swaps/coinswap/SwapMessageValidator.h"
 #include "core/swaps/coinswap/CoinSwap.h"
+#include "core/swaps/coinswap/DataPart.h"
+#include "core/swaps/coinswap/SwapClaims.h"
 #include "core/swaps/coinswap/SwapClock.h"
 #include "core/swaps/coinswap/SwapLog.h"
 #include "protocol/coin-swap-action.pb.h"
@@ -208,6 +210,27 @@ bool IsHexDigest(const nlohmann::json& value) {
     }
     const auto& text = value.get_ref<const std::string&>();
     return text.size() == 64 && velkor::utils::IsPlainHex(text);
+}
+
+bool ClaimForSwap(const IState& state, const std::vector<std::string>& values) {
+    const Context& context = ContextOf(state);
+    if (context.wallet == nullptr) {
+        throw std::runtime_error("no wallet to claim in");
+    }
+    velkor::core::swaps::coinswap::CoinSwap& swap = SwapOf(state);
+    const bool claimed = context.WalletContext()->GetSwapClaims().Claim(swap, values);
+    HelperOf(state).UpdateDatabase(swap);
+    return claimed;
+}
+
+bool ClaimSecretHash(const IState& state) {
+    const nlohmann::json& data = SwapOf(state).GetCommunication().data;
+    if (!velkor::core::swaps::coinswap::HasSectionKey(data, "alice", "secret-hash") ||
+        !IsHexDigest(data["alice"]["secret-hash"])) {
+        return false;
+    }
+    using velkor::core::swaps::coinswap::SwapClaims;
+    return ClaimForSwap(state, {SwapClaims::SecretHash(data["alice"]["secret-hash"].get<std::string>())});
 }
 
 void LogHandlerFailure(const IState& state, const std::exception_ptr& failure) {

@@ -11,6 +11,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace velkor::core::swaps::coinswap {
 class CoinSwap;
@@ -85,6 +86,19 @@ void SendFundVerified(const IState& state, const std::string& action);
 bool RefuseSetupData(IState& state, const std::string& reason);
 // Whether the value is text of 64 hexadecimal digits (a SHA-256 digest).
 bool IsHexDigest(const nlohmann::json& value);
+
+// What a side tells its peer, and writes in the log, when the peer names what another swap of the
+// wallet holds.
+inline constexpr const char* kSecretHashHeldElsewhere = "Secret hash is used by another swap";
+inline constexpr const char* kFundingHeldElsewhere = "Funding is named by another swap";
+// Claims the values (SwapClaims' forms) for this swap alone among every swap of the wallet, running
+// or finished, and saves the record: false, with none claimed, when another swap holds one. A
+// secret hash or a funding the peer names is claimed before this side locks anything against it,
+// or before it takes the funding as sound. Throws without a wallet, or when the wallet's stored
+// swaps could not be read.
+bool ClaimForSwap(const IState& state, const std::vector<std::string>& values);
+// ClaimForSwap of the secret hash of Alice's setup data; false also when it is no digest.
+bool ClaimSecretHash(const IState& state);
 
 // The body's result; when it throws, the failure is logged with its cause and the state moves to
 // `error`. Every handler that turns a failure into a move to its error state does it this way, so

@@ -17,6 +17,7 @@
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/DataPart.h"
 #include "core/swaps/coinswap/Role.h"
+#include "core/swaps/coinswap/SwapClaims.h"
 #include "core/swaps/coinswap/SwapLog.h"
 
 #include <nlohmann/json.hpp>
@@ -27,6 +28,7 @@ namespace {
 
 using velkor::core::swaps::coinswap::CoinSwap;
 using velkor::core::swaps::coinswap::Role;
+using velkor::core::swaps::coinswap::SwapClaims;
 using velkor::core::swaps::coinswap::SwapLog;
 
 constexpr int64_t kFundVerifyPaceMs = 10'000;
@@ -151,6 +153,12 @@ bool VerifyHtlcFund(IState& state, const HtlcTheirFund& track) {
             to->coin_value.ToSmallestUnits(creator.GetTradeAmount(state, to).total_amount);
         verified = paysContract && ToSmallestUnitsRounded(*to, output.value) == amount;
     } else {
+        verified = false;
+    }
+    // The output is this swap's alone: one another swap of the wallet names as its funding too
+    // would be taken as payment twice.
+    if (verified && !ClaimForSwap(state, {SwapClaims::Funding(txid, *vout)})) {
+        AppendSwapLog(swap, SwapLog::kFailure, kFundingHeldElsewhere);
         verified = false;
     }
     const std::string prefix = creator.GetTradeSideName(state, true) + " " + to->code;

@@ -36,6 +36,7 @@
 #include "core/swaps/SwapTxConstants.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/DataPart.h"
+#include "core/swaps/coinswap/SwapClaims.h"
 #include "core/swaps/coinswap/SwapClock.h"
 #include "core/swaps/coinswap/SwapLog.h"
 #include "core/transaction/EthBuildParams.h"
@@ -57,6 +58,7 @@ namespace velkor::core::statemachine::swaps::coinswap::v1::ethcontract {
 using velkor::core::accounts::EthereumAccount;
 using velkor::core::swaps::coinswap::CoinSwap;
 using velkor::core::swaps::coinswap::Role;
+using velkor::core::swaps::coinswap::SwapClaims;
 using velkor::core::swaps::coinswap::SwapClock;
 using velkor::core::swaps::coinswap::SwapLog;
 using velkor::core::transaction::EthBuildParams;
@@ -892,9 +894,17 @@ bool VerifyTheirContract(IState& state, const TheirContract& their) {
         }
         verified = *holding >= amount;
     }
+    // A contract is the same for every swap built from the same hash, lock and addresses, and
+    // this side's address is the same in every swap: one named by another swap of the wallet as
+    // well would be taken as payment twice.
+    const bool heldElsewhere = verified && !ClaimForSwap(state, {SwapClaims::Funding(*contract)});
     const std::string code = toCoin->code;
     const std::string side = Side(state, true);
     const std::string what = token ? " deploy and fund transactions" : " fund transaction";
+    if (heldElsewhere) {
+        AppendLog(swap, SwapLog::kFailure, kFundingHeldElsewhere);
+        verified = false;
+    }
     if (!verified) {
         HelperOf(state).PeerTwoPeerSend(nlohmann::json{{"status", "failed"}}, actions::kXxxFundVerify, swap, true);
         AppendLog(swap, SwapLog::kFailure, side + " " + code + what + " not verified");

@@ -179,6 +179,10 @@ bool btcbtc::InitSwap(IState& state, uint32_t locktime1, uint32_t locktime2) {
             SetJsonInt64(data, "alice", "locktime-expiration", expiration);
             SetJsonString(data, "alice", "secret-plain", velkor::utils::ToHex(secret));
             SetJsonString(data, "alice", "secret-hash", velkor::utils::ToHex(velkor::utils::Bytes(hash.begin(), hash.end())));
+            // A fresh hash is no other swap's; held so that no peer can name it in another one.
+            if (!ClaimSecretHash(state)) {
+                return state.SetNextState(states::kSetupSwapError);
+            }
         } else {
             SetJsonString(data, "bob", "wallet-redeem-identity", redeemIdentity);
             SetJsonString(data, "bob", "wallet-refund-identity", refundIdentity);
@@ -200,6 +204,11 @@ bool btcbtc::ValidateAliceSetup(IState& state, bool (*locktimesValid)(IState& st
         }
         if (const auto refusal = CheckPeerIdentities(state, "alice")) {
             return RefuseSetupData(state, *refusal);
+        }
+        // Last, so that only a setup Bob goes on with holds the hash: one another swap of the
+        // wallet holds would open two of his contracts with one secret.
+        if (!ClaimSecretHash(state)) {
+            return RefuseSetupData(state, kSecretHashHeldElsewhere);
         }
         return state.SetNextState(states::kCommunicationDataSendResponse);
     });

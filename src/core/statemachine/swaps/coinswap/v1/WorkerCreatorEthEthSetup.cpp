@@ -165,6 +165,10 @@ WorkerCreator::Handler WorkerCreatorEthEth::SwapInit() const {
                 SetJsonString(data, "alice", "secret-plain", velkor::utils::ToHex(secret));
                 SetJsonString(data, "alice", "secret-hash",
                               velkor::utils::ToHex(velkor::utils::Bytes(hash.begin(), hash.end())));
+                // A fresh hash is no other swap's; held so that no peer can name it in another one.
+                if (!ClaimSecretHash(state)) {
+                    return state.SetNextState(states::kSetupSwapError);
+                }
             } else {
                 SetJsonString(data, "bob", "wallet-redeem-identity", redeemIdentity);
                 SetJsonString(data, "bob", "wallet-refund-identity", refundIdentity);
@@ -187,6 +191,11 @@ WorkerCreator::Handler WorkerCreatorEthEth::CommunicationDataValidateRequest() c
             }
             if (!AreEthIdentitiesValid(state, "alice")) {
                 return RefuseSetupData(state, "Identity check failed");
+            }
+            // Last, so that only a setup Bob goes on with holds the hash: his redeem address is the
+            // same in every swap, so a hash another swap holds would open two of his contracts.
+            if (!ClaimSecretHash(state)) {
+                return RefuseSetupData(state, kSecretHashHeldElsewhere);
             }
             return state.SetNextState(states::kCommunicationDataSendResponse);
         });

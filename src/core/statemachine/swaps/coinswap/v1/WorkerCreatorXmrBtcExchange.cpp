@@ -285,6 +285,10 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::SwapInit() const {
                 SetJsonString(data, section, "secret-plain", velkor::utils::ToHex(secret));
                 SetJsonString(data, section, "secret-hash", Hex(hash));
                 std::fill(secret.begin(), secret.end(), uint8_t(0));
+                // A fresh hash is no other swap's; held so that no peer can name it in another one.
+                if (!ClaimSecretHash(state)) {
+                    return state.SetNextState(states::kSetupSwapError);
+                }
             }
             HelperOf(state).UpdateDatabase(swap);
             return state.SetNextState(swap.IsValid() ? states::kSetupSwapSuccess : states::kSetupSwapError);
@@ -320,6 +324,10 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::CommunicationDataValidateRequest() c
             }
             if (const auto refusal = creator.CheckPeerSetupData(state)) {
                 return RefuseSetupData(state, *refusal);
+            }
+            // Last, so that only a setup Bob goes on with holds the hash.
+            if (!ClaimSecretHash(state)) {
+                return RefuseSetupData(state, kSecretHashHeldElsewhere);
             }
             return state.SetNextState(states::kCommunicationDataSendResponse);
         });

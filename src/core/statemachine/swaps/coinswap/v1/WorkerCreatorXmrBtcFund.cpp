@@ -23,6 +23,7 @@
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorXmrBtcSteps.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/DataPart.h"
+#include "core/swaps/coinswap/SwapClaims.h"
 #include "core/swaps/coinswap/SwapLog.h"
 #include "core/transaction/BtcBuildParams.h"
 #include "core/transaction/BtcBuildResult.h"
@@ -44,6 +45,7 @@ using velkor::core::bitcoin::chain::Script;
 using velkor::core::bitcoin::chain::ScriptVersion;
 using velkor::core::bitcoin::chain::Transaction;
 using velkor::core::swaps::coinswap::CoinSwap;
+using velkor::core::swaps::coinswap::SwapClaims;
 using velkor::core::swaps::coinswap::SwapLog;
 using velkor::core::transaction::BtcBuildParams;
 using velkor::core::transaction::BtcBuildResult;
@@ -481,7 +483,14 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrFundVerify() const {
             if (txidHolds && addressHolds && amountHolds) {
                 xmrbtcfund::RecordFundBlocktime(state, *seen);
             }
-            if (redeemHolds && signatureHolds && txidHolds && addressHolds && amountHolds) {
+            bool verified = redeemHolds && signatureHolds && txidHolds && addressHolds && amountHolds;
+            // The lock is this swap's alone: one another swap of the wallet names too would be
+            // taken as payment twice.
+            if (verified && !ClaimForSwap(state, {SwapClaims::Funding(lockTxid, 0)})) {
+                AppendSwapLog(swap, SwapLog::kFailure, kFundingHeldElsewhere);
+                verified = false;
+            }
+            if (verified) {
                 btcbtc::SendChainNotice(state, {{"status", "verified"}}, "btc-fund-verify");
                 xmrbtc::LogStep(state, SwapLog::kStepReached, xmrbtc::SideCoin(state, true, false) + " fund transaction verified");
                 return state.SetNextState(states::xmrbtc::kXmrFundSend);

@@ -16,6 +16,7 @@
 #include "core/statemachine/swaps/coinswap/v1/WorkerCreatorXmrBtc.h"
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/DataPart.h"
+#include "core/swaps/coinswap/SwapClaims.h"
 #include "core/swaps/coinswap/SwapClock.h"
 #include "core/swaps/coinswap/SwapLog.h"
 #include "core/transaction/EthBuildParams.h"
@@ -34,6 +35,7 @@ namespace velkor::core::statemachine::swaps::coinswap::v1 {
 namespace {
 
 using velkor::core::swaps::coinswap::CoinSwap;
+using velkor::core::swaps::coinswap::SwapClaims;
 using velkor::core::swaps::coinswap::SwapClock;
 using velkor::core::swaps::coinswap::SwapLog;
 namespace web3 = velkor::core::ethereum::web3;
@@ -231,6 +233,19 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XmrFundVerify() const {
                     verified = XmrEthTransferMatches(state, account, transferTx, transferReceipt);
                 } catch (...) {
                     return false;
+                }
+            }
+            // The swap of the shared contract, and a token swap's holder of the tokens, are this
+            // swap's alone: named by another swap of the wallet too, they would be taken as payment
+            // twice.
+            if (verified) {
+                std::vector<std::string> fundings = {SwapClaims::Funding(GetJsonString(chain, "alice", "fund-swap-id"))};
+                if (token) {
+                    fundings.push_back(SwapClaims::Funding(GetJsonString(chain, "alice", "fund-swap-asset-address")));
+                }
+                if (!ClaimForSwap(state, fundings)) {
+                    AppendSwapLog(swap, SwapLog::kFailure, kFundingHeldElsewhere);
+                    verified = false;
                 }
             }
             HelperOf(state).PeerTwoPeerSend(nlohmann::json{{"status", verified ? "verified" : "failed"}},
