@@ -1,6 +1,7 @@
 #include "core/monero/MoneroWalletRpcServer.h"
 
 #include "app/config/VelkorConfigurator.h"
+#include "app/utils/ChildProcesses.h"
 #include "app/utils/Context.h"
 #include "app/utils/FileSystem.h"
 #include "app/utils/Log.h"
@@ -11,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <csignal>
 
 #include <QAuthenticator>
 #include <QCryptographicHash>
@@ -32,7 +34,6 @@
 #include <QTimer>
 
 #ifdef Q_OS_UNIX
-#include <csignal>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -150,10 +151,15 @@ MoneroWalletRpcServer::MoneroWalletRpcServer(const std::string& wallet_id, const
 
     velkor::filesystem::EnsureWalletsPath(wallet_id_, testnet_);
     velkor::filesystem::GetContext()->dir.MakePath(GetWalletDir());
+    // The process ends with the program, however the program ends: one left running would keep
+    // the wallet open and its port taken until the next start of this wallet, or for ever. It gets
+    // the termination signal, on which it stores its wallet and exits within seconds. The wallet
+    // files and logs it writes are its owner's alone.
+    velkor::utils::EndWithProgram(*process_, SIGTERM, [] {
 #ifdef Q_OS_UNIX
-    // The wallet files and logs the process writes are its owner's alone.
-    process_->setChildProcessModifier([] { ::umask(077); });
+        ::umask(077);
 #endif
+    });
 
     connect(this, &MoneroWalletRpcServer::Started, restart_helper_, &velkor::core::misc::RestartHelper::OnStarted,
             Qt::QueuedConnection);
