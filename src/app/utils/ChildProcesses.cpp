@@ -70,8 +70,8 @@ void EndWithProgram(QProcess& process, int unix_signal, std::function<void()> in
     // leaves it to the start-up clean-up of its owner.
     QObject::connect(&process, &QProcess::started, &process, [&process] {
         const HANDLE job = ProgramJob();
-        const HANDLE child =
-            ::OpenProcess(PROCESS_SET_QUOTA | PROCESS_TERMINATE, FALSE, static_cast<DWORD>(process.processId()));
+        const DWORD pid = static_cast<DWORD>(process.processId());
+        const HANDLE child = ::OpenProcess(PROCESS_SET_QUOTA | PROCESS_TERMINATE, FALSE, pid);
         if (job != nullptr && child != nullptr) {
             ::AssignProcessToJobObject(job, child);
         }

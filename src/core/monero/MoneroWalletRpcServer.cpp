@@ -31,6 +31,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTcpServer>
+#include <QThread>
 #include <QTimer>
 
 #ifdef Q_OS_UNIX
@@ -358,6 +359,12 @@ void MoneroWalletRpcServer::Start() {
     }
     if (testnet_) {
         arguments << "--testnet";
+    }
+    const QCoreApplication* application = QCoreApplication::instance();
+    if (application != nullptr && QThread::currentThread() != application->thread()) {
+        // The parent-death signal follows the thread that starts the process: this one's end
+        // would end the process while the program runs on.
+        VLOG_ERROR(log::MoneroWalletRpcServer) << "Started off the main thread: ends with this thread";
     }
     restart_helper_->enabled = true;
     process_->start(program_path_, arguments, QIODevice::ReadWrite);

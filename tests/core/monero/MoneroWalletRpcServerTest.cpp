@@ -248,7 +248,7 @@ std::multimap<QString, qint64> ProcessesMentioning(const QString& text) {
         const qint64 pid = entry.toLongLong(&number);
         if (number && pid != QCoreApplication::applicationPid() && test::ProcessAlive(pid)) {
             const QList<QByteArray> args = Arguments(pid);
-            if (CommandLine(pid).contains(text.toUtf8())) {
+            if (args.join(' ').contains(text.toUtf8())) {
                 found.emplace(QFileInfo(QString::fromUtf8(args.value(0))).fileName(), pid);
             }
         }
@@ -302,21 +302,21 @@ TEST(MoneroWalletRpcServer, BothProcessesEndWithAKilledProgramAndTheNextStartOpe
     });
     const QStringList wallets = {"account", "swaps"};
     for (std::size_t i = 0; i < hosted.size(); ++i) {
-        ASSERT_TRUE(WaitFor([&] { return CallWithLogin(hosted[i].port, hosted[i].password).contains("\"version\""); },
-                            90000));
+        const HostedProcess& process = hosted[i];
+        const auto answers = [&] { return CallWithLogin(process.port, process.password).contains("\"version\""); };
+        ASSERT_TRUE(WaitFor(answers, 90000));
         const QString create = QString(R"({"jsonrpc":"2.0","id":"0","method":"create_wallet","params":)"
                                        R"({"filename":"%1","password":"","language":"English"}})")
                                    .arg(wallets[static_cast<qsizetype>(i)]);
-        ASSERT_TRUE(CallWithLogin(hosted[i].port, hosted[i].password, create).contains("\"result\"")) << i;
+        ASSERT_TRUE(CallWithLogin(process.port, process.password, create).contains("\"result\"")) << i;
     }
 
     QElapsedTimer clock;
     clock.start();
     ::kill(static_cast<pid_t>(host.processId()), SIGKILL);
     ASSERT_TRUE(host.waitForFinished(10000));
-    const bool ended = WaitFor(
-        [&] { return std::none_of(hosted.begin(), hosted.end(), [](const HostedProcess& p) { return Alive(p.pid); }); },
-        15000);
+    const auto alive = [](const HostedProcess& process) { return Alive(process.pid); };
+    const bool ended = WaitFor([&] { return std::none_of(hosted.begin(), hosted.end(), alive); }, 15000);
     EXPECT_TRUE(ended) << "still running " << clock.elapsed() << " ms after the kill";
 
     // The next start: the clean-up the Wallet runs first, then a process that opens both wallets.
@@ -354,8 +354,8 @@ TEST(MoneroWalletRpcServer, ATestProgramThatAbortsOrIsKilledHalfWayLeavesNoProce
     for (const bool killed : {false, true}) {
         QProcess run;
         run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        run.start(VELKOR_LOOPBACK_ONLY,
-                  QStringList{VELKOR_WALLET_RPC_HOST} + HostArguments("6f1c2d3e-0000-4000-8000-000000000006", "-"));
+        const std::string walletId = "6f1c2d3e-0000-4000-8000-000000000006";
+        run.start(VELKOR_LOOPBACK_ONLY, QStringList{VELKOR_WALLET_RPC_HOST} + HostArguments(walletId, "-"));
         ASSERT_EQ(WaitForHost(run).size(), 2u) << killed;
         const std::multimap<QString, qint64> started = ProcessesMentioning(home);
         EXPECT_EQ(started.count("monerod"), 1u) << killed;
