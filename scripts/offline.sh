@@ -12,8 +12,9 @@
 # The command also gets a process-id namespace of its own: when it ends, however it ends (a
 # failed test, a crash, ctest's timeout, kill -9 of this script), every process it started ends
 # with it, those it no longer waits for (a node of a killed wallet) included. It sees only its
-# own processes. The script ends with the command's status, or by its signal; TERM, INT and HUP
-# sent to the script are passed on to the command.
+# own processes. The script ends with the command's status, or by its signal. TERM and HUP sent
+# to the script are passed on to the command; INT and QUIT from the terminal reach the command
+# directly (it stays in the terminal's process group), and the script itself ignores them.
 #
 # As root it uses plain namespaces; otherwise a user namespace in which the caller counts as
 # root, which is enough to bring loopback up and to mount the namespace's own /proc.
@@ -27,14 +28,15 @@ if [[ $(id -u) -ne 0 ]]; then
   flags=(-r "${flags[@]}")
 fi
 # The first process of the namespace, whose end the kernel turns into the end of every other
-# one. It runs the command with this script's input (a background command would get none),
-# passes the ending signals on and exits with the command's status.
+# one. It runs the command with this script's input and INT and QUIT at their defaults (a
+# background command would get no input and ignore both), passes the ending signals on and exits
+# with the command's status.
 init='ip link set lo up || exit 1
 exec 3<&0
-"$@" <&3 3<&- &
+env --default-signal=INT,QUIT "$@" <&3 3<&- &
 command=$!
 exec 3<&-
-for signal in TERM INT HUP; do
+for signal in TERM HUP; do
   trap "kill -s $signal $command 2>/dev/null" "$signal"
 done
 while :; do
@@ -42,10 +44,12 @@ while :; do
   status=$?
   kill -0 "$command" 2>/dev/null || exit "$status"
 done'
-# unshare ignores TERM and INT while it waits: this script takes them and hands them to the
-# first process. unshare gets SIGKILL when this script dies, so kill -9 of the script reaches
-# everything too.
-exec 3<&0
+# unshare ignores TERM and INT while it waits: this script takes TERM and HUP and hands them to
+# the first process. unshare gets SIGKILL when this script dies, so kill -9 of the script reaches
+# everything too; the terminal's INT and QUIT must not end the script before the command.
+trap '' INT QUIT
+# (No input at all when the caller closed it: nothing to read then.)
+{ exec 3<&0; } 2>/dev/null || exec 3</dev/null
 setpriv --pdeathsig KILL -- unshare "${flags[@]}" -- sh -c "$init" sh "$@" <&3 3<&- &
 namespace=$!
 exec 3<&-
@@ -56,7 +60,7 @@ forward() {
     kill -s "$1" $first 2>/dev/null || true
   fi
 }
-for signal in TERM INT HUP; do
+for signal in TERM HUP; do
   trap "forward $signal" "$signal"
 done
 while :; do
