@@ -66,8 +66,8 @@ void EndWithProgram(QProcess& process, int unix_signal, std::function<void()> in
     Q_UNUSED(in_child);
 #endif
 #ifdef Q_OS_WIN
-    // The process runs a moment before it joins the job; a program that ends within that moment
-    // leaves it to the start-up clean-up of its owner.
+    // The process runs from its start until the call below puts it in the job: only a program
+    // that ends within that moment leaves it running.
     QObject::connect(&process, &QProcess::started, &process, [&process] {
         const HANDLE job = ProgramJob();
         const DWORD pid = static_cast<DWORD>(process.processId());
