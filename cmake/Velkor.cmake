@@ -104,7 +104,7 @@ function(velkor_add_gtest target)
     VELKOR_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
     VELKOR_BINARY_DIR="${CMAKE_BINARY_DIR}")
   # Every test process runs with loopback as its only network (a wallet that opens starts its
-  # relay node).
+  # relay node), and whatever it started ends with it, however it ends.
   set_target_properties(${target} PROPERTIES
     CROSSCOMPILING_EMULATOR "${CMAKE_SOURCE_DIR}/scripts/offline.sh")
   # Listing a program's tests is quick, but on a loaded machine it can take longer than the

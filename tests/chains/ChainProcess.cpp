@@ -35,19 +35,45 @@ void CopyFolder(const QString& from, const QString& to) {
     }
 }
 
+namespace {
+
+// The fields of /proc/PID/stat after the command name: state, parent, process group, ...; empty
+// when the process is gone.
+QList<QByteArray> StatFields(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    // The command name, in parentheses, may hold spaces and parentheses itself.
+    const QByteArray line = stat.readAll();
+    const int close = line.lastIndexOf(')');
+    return close < 0 ? QList<QByteArray>{QByteArray("?")} : line.mid(close + 2).split(' ');
+}
+
+}  // namespace
+
 bool ProcessAlive(qint64 pid) {
     if (pid <= 0) {
         return false;
     }
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly)) {
-        return false;
+    // Z is a zombie, which has ended and only waits for its parent to collect it.
+    const QList<QByteArray> fields = StatFields(pid);
+    return !fields.isEmpty() && fields[0] != "Z";
+}
+
+bool ProcessGroupAlive(qint64 group) {
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (!number) {
+            continue;
+        }
+        const QList<QByteArray> fields = StatFields(pid);
+        if (fields.size() > 2 && fields[0] != "Z" && fields[2].toLongLong() == group) {
+            return true;
+        }
     }
-    // The state letter follows the command name in parentheses; Z is a zombie, which has
-    // ended and only waits for its parent to collect it.
-    const QByteArray line = stat.readAll();
-    const int close = line.lastIndexOf(')');
-    return close < 0 || close + 2 >= line.size() || line.at(close + 2) != 'Z';
+    return false;
 }
 
 ChainProcess::ChainProcess(const QString& kind, const QStringList& extraArgs, int readyTimeoutMs, const QString& seed)

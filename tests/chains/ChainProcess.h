@@ -53,6 +53,8 @@ void CopyFolder(const QString& from, const QString& to);
 
 // Whether a process with this id still exists (zombies of other parents count as gone).
 bool ProcessAlive(qint64 pid);
+// Whether a process of the process group `group` still exists, zombies counting as gone.
+bool ProcessGroupAlive(qint64 group);
 
 // Path of the launcher program in this build.
 QString TestChainProgram();

@@ -1,6 +1,7 @@
 #include "core/monero/MoneroWalletRpcServer.h"
 
 #include "app/config/VelkorConfigurator.h"
+#include "app/utils/ChildProcesses.h"
 #include "app/utils/Context.h"
 #include "app/utils/FileSystem.h"
 #include "app/utils/Log.h"
@@ -11,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <csignal>
 
 #include <QAuthenticator>
 #include <QCryptographicHash>
@@ -29,10 +31,10 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTcpServer>
+#include <QThread>
 #include <QTimer>
 
 #ifdef Q_OS_UNIX
-#include <csignal>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -150,10 +152,15 @@ MoneroWalletRpcServer::MoneroWalletRpcServer(const std::string& wallet_id, const
 
     velkor::filesystem::EnsureWalletsPath(wallet_id_, testnet_);
     velkor::filesystem::GetContext()->dir.MakePath(GetWalletDir());
+    // The process ends with the program, however the program ends: one left running would keep
+    // the wallet open and its port taken until the next start of this wallet, or for ever. It gets
+    // the termination signal, on which it stores its wallet and exits within seconds. The wallet
+    // files and logs it writes are its owner's alone.
+    velkor::utils::EndWithProgram(*process_, SIGTERM, [] {
 #ifdef Q_OS_UNIX
-    // The wallet files and logs the process writes are its owner's alone.
-    process_->setChildProcessModifier([] { ::umask(077); });
+        ::umask(077);
 #endif
+    });
 
     connect(this, &MoneroWalletRpcServer::Started, restart_helper_, &velkor::core::misc::RestartHelper::OnStarted,
             Qt::QueuedConnection);
@@ -352,6 +359,12 @@ void MoneroWalletRpcServer::Start() {
     }
     if (testnet_) {
         arguments << "--testnet";
+    }
+    const QCoreApplication* application = QCoreApplication::instance();
+    if (application != nullptr && QThread::currentThread() != application->thread()) {
+        // The parent-death signal follows the thread that starts the process: this one's end
+        // would end the process while the program runs on.
+        VLOG_ERROR(log::MoneroWalletRpcServer) << "Started off the main thread: ends with this thread";
     }
     restart_helper_->enabled = true;
     process_->start(program_path_, arguments, QIODevice::ReadWrite);

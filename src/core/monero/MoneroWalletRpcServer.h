@@ -27,8 +27,9 @@ namespace velkor::core::monero {
 
 // One monero-wallet-rpc child process bound to 127.0.0.1 at the bind port, pointed at the chosen
 // daemon node, restarted 3 s after it dies while started. Its login never appears on a command
-// line: it goes to a config file that only the user may read. Every child is recorded in a pid
-// file so that a later run ends exactly its own leftovers.
+// line: it goes to a config file that only the user may read. The child ends with the program,
+// however the program ends. Every child is also recorded in a pid file so that a later run ends
+// exactly its own leftovers (those of older versions, which did not end with the program).
 class MoneroWalletRpcServer : public QObject, public velkor::common::IService {
     Q_OBJECT
     Q_INTERFACES(velkor::common::IService)

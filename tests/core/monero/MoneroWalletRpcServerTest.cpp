@@ -2,9 +2,11 @@
 
 #include "app/utils/FileSystem.h"
 #include "app/utils/Log.h"
+#include "chains/ChainProcess.h"
 #include "chains/LocalPort.h"
 #include "chains/MoneroChain.h"
 #include "common/FixedConfigurator.h"
+#include "common/TempHome.h"
 #include "common/TestCertificates.h"
 
 #include <QCoreApplication>
@@ -24,6 +26,7 @@
 #include <algorithm>
 #include <csignal>
 #include <functional>
+#include <map>
 #include <vector>
 #include <memory>
 #include <sys/stat.h>
@@ -235,6 +238,154 @@ TEST(MoneroWalletRpcServer, AProcessAskedToEndTwiceIsSignalledOnceAndExitsNormal
 // The arguments of a command line, as /proc gives them.
 QList<QByteArray> Arguments(qint64 pid) {
     return CommandLine(pid).split('\0');
+}
+
+// The processes, other than this one, whose command line holds `text`, by program name.
+std::multimap<QString, qint64> ProcessesMentioning(const QString& text) {
+    std::multimap<QString, qint64> found;
+    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (number && pid != QCoreApplication::applicationPid() && test::ProcessAlive(pid)) {
+            const QList<QByteArray> args = Arguments(pid);
+            if (args.join(' ').contains(text.toUtf8())) {
+                found.emplace(QFileInfo(QString::fromUtf8(args.value(0))).fileName(), pid);
+            }
+        }
+    }
+    return found;
+}
+
+// The host program's ready lines, one per launcher: pid, port and login of its process.
+struct HostedProcess {
+    qint64 pid = 0;
+    quint16 port = 0;
+    std::string password;
+};
+
+std::vector<HostedProcess> WaitForHost(QProcess& host) {
+    std::vector<HostedProcess> hosted;
+    WaitFor(
+        [&] {
+            while (host.canReadLine()) {
+                const QList<QByteArray> fields = host.readLine().trimmed().split(' ');
+                if (fields.size() == 4 && fields[0] == "READY") {
+                    hosted.push_back({fields[1].toLongLong(), fields[2].toUShort(), fields[3].toStdString()});
+                }
+            }
+            return hosted.size() == 2 || host.state() == QProcess::NotRunning;
+        },
+        90000);
+    return hosted;
+}
+
+QStringList HostArguments(const std::string& wallet_id, const QString& daemon) {
+    return {QCoreApplication::organizationName(), QCoreApplication::applicationName(),
+            QString::fromStdString(wallet_id), daemon};
+}
+
+// kill -9 of the program, here one that hosts the launchers the Wallet starts (the account's and
+// the swaps', each with a wallet open): both processes end with it within seconds instead of
+// keeping the wallets open and the ports taken, and the next start opens both wallets as usual.
+TEST(MoneroWalletRpcServer, BothProcessesEndWithAKilledProgramAndTheNextStartOpensTheirWallets) {
+    test::MoneroChain chain;
+    const std::string walletId = "6f1c2d3e-0000-4000-8000-000000000005";
+    QProcess host;
+    host.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    host.start(VELKOR_WALLET_RPC_HOST, HostArguments(walletId, chain.DaemonAddress()));
+    const std::vector<HostedProcess> hosted = WaitForHost(host);
+    ASSERT_EQ(hosted.size(), 2u);
+    const auto cleanup = qScopeGuard([&] {
+        for (const HostedProcess& process : hosted) {
+            ::kill(static_cast<pid_t>(process.pid), SIGKILL);
+        }
+    });
+    const QStringList wallets = {"account", "swaps"};
+    for (std::size_t i = 0; i < hosted.size(); ++i) {
+        const HostedProcess& process = hosted[i];
+        const auto answers = [&] { return CallWithLogin(process.port, process.password).contains("\"version\""); };
+        ASSERT_TRUE(WaitFor(answers, 90000));
+        const QString create = QString(R"({"jsonrpc":"2.0","id":"0","method":"create_wallet","params":)"
+                                       R"({"filename":"%1","password":"","language":"English"}})")
+                                   .arg(wallets[static_cast<qsizetype>(i)]);
+        ASSERT_TRUE(CallWithLogin(process.port, process.password, create).contains("\"result\"")) << i;
+    }
+
+    QElapsedTimer clock;
+    clock.start();
+    ::kill(static_cast<pid_t>(host.processId()), SIGKILL);
+    ASSERT_TRUE(host.waitForFinished(10000));
+    const auto alive = [](const HostedProcess& process) { return Alive(process.pid); };
+    const bool ended = WaitFor([&] { return std::none_of(hosted.begin(), hosted.end(), alive); }, 15000);
+    EXPECT_TRUE(ended) << "still running " << clock.elapsed() << " ms after the kill";
+
+    // The next start: the clean-up the Wallet runs first, then a process that opens both wallets.
+    MoneroWalletRpcServer::KillRunningProcesses(walletId);
+    const nlohmann::json config = {
+        {"common", {{"net-type", "mainnet"}}},
+        {"mainnet", {{"servers", {{"monero", {{"nodes", {("http://" + chain.DaemonAddress()).toStdString()}}}}}}}}};
+    velkor::test::FixedConfigurator configurator(config);
+    const quint16 port = velkor::test::UnusedLocalPort();
+    MoneroWalletRpcServer server(walletId, "monero", &configurator, port, nullptr);
+    server.SetNodeIndex(0);
+    server.Start();
+    ASSERT_TRUE(WaitFor([&] { return server.GetServiceState() == common::IService::ServiceState::Started; }, 20000));
+    const std::string password = server.GetRpcLoginPassword();
+    ASSERT_TRUE(WaitFor([&] { return CallWithLogin(port, password).contains("\"version\""); }, 90000));
+    for (const QString& wallet : wallets) {
+        const QByteArray opened = CallWithLogin(
+            port, password,
+            QString(R"({"jsonrpc":"2.0","id":"0","method":"open_wallet","params":{"filename":"%1","password":""}})")
+                .arg(wallet));
+        EXPECT_TRUE(opened.contains("\"result\"") && !opened.contains("\"error\"")) << opened.toStdString();
+    }
+    const qint64 pid = server.ProcessId();
+    server.Stop();
+    EXPECT_TRUE(WaitFor([&] { return !Alive(pid); }, 30000));
+}
+
+// A test program that fails half-way with a daemon, the launchers' wallet processes and one that
+// nothing watches running (detached, as one of an older version's that outlived its program), be
+// it that it aborts or is killed as a case past its time limit is: the loopback-only wrapper each
+// test runs in ends everything it started, and reports how it ended.
+TEST(MoneroWalletRpcServer, ATestProgramThatAbortsOrIsKilledHalfWayLeavesNoProcessBehind) {
+    // The folders of the host's chain and wallets lie below this case's home.
+    const QString home = test::TemporaryHome();
+    for (const bool killed : {false, true}) {
+        QProcess run;
+        run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        const std::string walletId = "6f1c2d3e-0000-4000-8000-000000000006";
+        run.start(VELKOR_LOOPBACK_ONLY, QStringList{VELKOR_WALLET_RPC_HOST} + HostArguments(walletId, "-"));
+        ASSERT_EQ(WaitForHost(run).size(), 2u) << killed;
+        const std::multimap<QString, qint64> started = ProcessesMentioning(home);
+        EXPECT_EQ(started.count("monerod"), 1u) << killed;
+        EXPECT_EQ(started.count("monero-wallet-rpc"), 3u) << killed;
+        const auto running = [&] {
+            QStringList names;
+            for (const auto& [name, pid] : started) {
+                if (Alive(pid)) {
+                    names << name;
+                }
+            }
+            return names;
+        };
+        const auto cleanup = qScopeGuard([&] {
+            for (const auto& entry : started) {
+                ::kill(static_cast<pid_t>(entry.second), SIGKILL);
+            }
+        });
+
+        if (killed) {
+            ::kill(static_cast<pid_t>(run.processId()), SIGKILL);
+        } else {
+            run.closeWriteChannel();  // the host aborts
+        }
+        ASSERT_TRUE(run.waitForFinished(30000)) << killed;
+        EXPECT_EQ(run.exitStatus(), QProcess::CrashExit) << killed;
+        EXPECT_TRUE(WaitFor([&] { return running().isEmpty(); }, 10000))
+            << killed << ": " << running().join(' ').toStdString();
+        EXPECT_TRUE(ProcessesMentioning(home).empty()) << killed;
+    }
 }
 
 TEST(MoneroWalletRpcServer, NodesWithoutAPortGetTheirSchemesPortAndTlsNodesAreVerified) {

@@ -1,8 +1,15 @@
 #include "SwapWalletProcess.h"
 
+#include "chains/ChainProcess.h"
 #include "common/TempHome.h"
 
 #include <QFile>
+
+#include <algorithm>
+#include <csignal>
+#include <thread>
+#include <sys/types.h>
+#include <unistd.h>
 
 namespace velkor::test {
 
@@ -15,6 +22,21 @@ WalletProcess::WalletProcess(const QString& program, const QString& folder, nloh
 
 WalletProcess::~WalletProcess() {
     Kill();
+    EndGroups();
+}
+
+void WalletProcess::EndGroups() {
+    for (const qint64 group : groups_) {
+        if (ProcessGroupAlive(group)) {
+            ::kill(static_cast<pid_t>(-group), SIGKILL);
+        }
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::any_of(groups_.begin(), groups_.end(), ProcessGroupAlive) &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    groups_.clear();
 }
 
 void WalletProcess::WriteConfig() {
@@ -28,8 +50,14 @@ void WalletProcess::Start(const char* mode) {
     process_->setProcessEnvironment(HomeEnvironment(folder_ + "/home"));
     process_->setStandardOutputFile(folder_ + "/out.log", QIODevice::Append);
     process_->setStandardErrorFile(folder_ + "/err.log", QIODevice::Append);
+    // A process group of its own, which the wallet-rpc processes the wallet starts join.
+    process_->setChildProcessModifier([] { ::setpgid(0, 0); });
     process_->start(program_, {folder_ + "/config.json", QString(mode)});
-    process_->waitForStarted(30000);
+    // A group that has ended is forgotten before its number can come round again for another.
+    std::erase_if(groups_, [](qint64 group) { return !ProcessGroupAlive(group); });
+    if (process_->waitForStarted(30000)) {
+        groups_.push_back(process_->processId());
+    }
     started_ = std::chrono::steady_clock::now();
 }
 

@@ -29,7 +29,8 @@ public:
     bool Running() const;
     int ExitCode() const;
     bool WaitFinished(int ms);
-    // SIGKILL: nothing of the wallet gets to run.
+    // SIGKILL: nothing of the wallet gets to run. The processes the wallet started are left to
+    // end as they do when the program is killed.
     void Kill();
     void RequestStop();
     std::chrono::steady_clock::time_point Started() const { return started_; }
@@ -41,10 +42,17 @@ public:
     QString ErrorLog() const;
 
 private:
+    // Kills what is left of every run's process group (a killed run's wallet-rpc processes may
+    // still be storing their wallets) and waits until it has ended, so that nothing writes to the
+    // wallet's folder once the test removes it.
+    void EndGroups();
+
     QString program_;
     QString folder_;
     nlohmann::json config_;
     std::unique_ptr<QProcess> process_;
+    // The process group of each run: its wallet program's id.
+    std::vector<qint64> groups_;
     std::chrono::steady_clock::time_point started_;
     qint64 offset_ = 0;
     std::string pending_;
