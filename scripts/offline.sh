@@ -23,7 +23,15 @@ if (($# == 0)); then
   echo "usage: $0 COMMAND [ARGS...]" >&2
   exit 2
 fi
-flags=(-n --pid --fork --kill-child --mount-proc)
+# VELKOR_OFFLINE_SHARED_PIDS=1 keeps the caller's process-id namespace (a network of its own
+# only), for runs that judge each other's lock files by process id: in a namespace of its own
+# every run gets the same small ids, and a crashed run's lock would name a live process of the
+# next one. What such a run starts still ends with the namespace of the test around it.
+if [[ ${VELKOR_OFFLINE_SHARED_PIDS:-} == 1 ]]; then
+  flags=(-n --fork --kill-child)
+else
+  flags=(-n --pid --fork --kill-child --mount-proc)
+fi
 if [[ $(id -u) -ne 0 ]]; then
   flags=(-r "${flags[@]}")
 fi

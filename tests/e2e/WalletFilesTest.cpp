@@ -118,6 +118,8 @@ DriverRun Drive(const Home& home, const QStringList& args, const QProcessEnviron
     for (const QString& key : extra.keys()) {
         env.insert(key, extra.value(key));
     }
+    // Runs judge each other's lock files by process id, so they share the test's process ids.
+    env.insert("VELKOR_OFFLINE_SHARED_PIDS", "1");
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::SeparateChannels);
     // Each run has a loopback-only network of its own, so that runs side by side never meet on
