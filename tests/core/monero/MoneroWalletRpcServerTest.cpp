@@ -60,14 +60,19 @@ QByteArray CommandLine(qint64 pid) {
 
 // A call (get_version unless `body` names another) through the digest login; the login goes to
 // curl on its standard input, never on a command line.
+constexpr int kCreateWaitMs = 240000;
+
+// The answer to one call, waited for `waitMs`: a wallet's creation derives and stores its keys,
+// which on a machine busy with other nodes and wallets takes minutes rather than seconds.
 QByteArray CallWithLogin(quint16 port, const std::string& password,
-                         const QString& body = R"({"jsonrpc":"2.0","id":"0","method":"get_version"})") {
+                         const QString& body = R"({"jsonrpc":"2.0","id":"0","method":"get_version"})",
+                         int waitMs = 30000) {
     QProcess curl;
     curl.start("curl", {"-s", "--digest", "-K", "-", "-H", "Content-Type: application/json", "-d", body,
                         QString("http://127.0.0.1:%1/json_rpc").arg(port)});
     curl.write(QByteArray("user = \"monero:") + QByteArray::fromStdString(password) + "\"\n");
     curl.closeWriteChannel();
-    curl.waitForFinished(30000);
+    curl.waitForFinished(waitMs);
     return curl.readAllStandardOutput();
 }
 
@@ -222,7 +227,7 @@ TEST(MoneroWalletRpcServer, AProcessAskedToEndTwiceIsSignalledOnceAndExitsNormal
         const QString create = QString(R"({"jsonrpc":"2.0","id":"0","method":"create_wallet","params":)"
                                        R"({"filename":"w%1","password":"","language":"English"}})")
                                    .arg(round);
-        ASSERT_TRUE(CallWithLogin(port, password, create).contains("\"result\"")) << round;
+        ASSERT_TRUE(CallWithLogin(port, password, create, kCreateWaitMs).contains("\"result\"")) << round;
         const qint64 pid = server->ProcessId();
         server->Terminate();
         QThread::msleep(2 + round);
@@ -308,7 +313,7 @@ TEST(MoneroWalletRpcServer, BothProcessesEndWithAKilledProgramAndTheNextStartOpe
         const QString create = QString(R"({"jsonrpc":"2.0","id":"0","method":"create_wallet","params":)"
                                        R"({"filename":"%1","password":"","language":"English"}})")
                                    .arg(wallets[static_cast<qsizetype>(i)]);
-        ASSERT_TRUE(CallWithLogin(process.port, process.password, create).contains("\"result\"")) << i;
+        ASSERT_TRUE(CallWithLogin(process.port, process.password, create, kCreateWaitMs).contains("\"result\"")) << i;
     }
 
     QElapsedTimer clock;
