@@ -62,7 +62,7 @@ QByteArray CommandLine(qint64 pid) {
 // curl on its standard input, never on a command line.
 constexpr int kCreateWaitMs = 240000;
 
-// The answer to one call, waited for `waitMs`: a wallet's creation derives and stores its keys,
+// The answer to one call, waited for `waitMs`: a wallet's creation or opening derives its keys,
 // which on a machine busy with other nodes and wallets takes minutes rather than seconds.
 QByteArray CallWithLogin(quint16 port, const std::string& password,
                          const QString& body = R"({"jsonrpc":"2.0","id":"0","method":"get_version"})",
@@ -341,7 +341,8 @@ TEST(MoneroWalletRpcServer, BothProcessesEndWithAKilledProgramAndTheNextStartOpe
         const QByteArray opened = CallWithLogin(
             port, password,
             QString(R"({"jsonrpc":"2.0","id":"0","method":"open_wallet","params":{"filename":"%1","password":""}})")
-                .arg(wallet));
+                .arg(wallet),
+            kCreateWaitMs);
         EXPECT_TRUE(opened.contains("\"result\"") && !opened.contains("\"error\"")) << opened.toStdString();
     }
     const qint64 pid = server.ProcessId();
