@@ -1,5 +1,7 @@
 #include "chains/HttpJson.h"
 
+#include "chains/SpinUntil.h"
+
 #include <QJsonDocument>
 
 #include <curl/curl.h>
@@ -41,7 +43,7 @@ HttpReply SendHttp(const QString& url, const QByteArray& method, const QByteArra
         }
     }
     curl_easy_setopt(curl.get(), CURLOPT_HTTPHEADER, headers.get());
-    curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutMs));
+    curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT_MS, static_cast<long>(ScaledTimeout(timeoutMs)));
     curl_easy_setopt(curl.get(), CURLOPT_NOPROXY, "*");
     curl_easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, Collect);
@@ -73,9 +75,9 @@ QJsonObject PostJson(const QString& url, const QJsonObject& body, int timeoutMs)
     return doc.object();
 }
 
-QJsonValue JsonRpcCall(const QString& url, const QString& method, const QJsonValue& params) {
-    const QJsonObject reply =
-        PostJson(url, QJsonObject{{"jsonrpc", "2.0"}, {"id", 1}, {"method", method}, {"params", params}});
+QJsonValue JsonRpcCall(const QString& url, const QString& method, const QJsonValue& params, int timeoutMs) {
+    const QJsonObject reply = PostJson(
+        url, QJsonObject{{"jsonrpc", "2.0"}, {"id", 1}, {"method", method}, {"params", params}}, timeoutMs);
     const QJsonValue error = reply.value("error");
     if (error.isObject()) {
         throw std::runtime_error(method.toStdString() + ": " + error.toObject().value("message").toString().toStdString());

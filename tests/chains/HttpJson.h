@@ -30,6 +30,7 @@ QByteArray PostBody(const QString& url, const QByteArray& body, int timeoutMs = 
 QJsonObject PostJson(const QString& url, const QJsonObject& body, int timeoutMs = 60000);
 
 // Calls a JSON-RPC 2.0 method; returns "result", throws with the reply's "error" message.
-QJsonValue JsonRpcCall(const QString& url, const QString& method, const QJsonValue& params = QJsonArray());
+QJsonValue JsonRpcCall(const QString& url, const QString& method, const QJsonValue& params = QJsonArray(),
+                       int timeoutMs = 60000);
 
 }  // namespace velkor::test

@@ -40,7 +40,10 @@ namespace velkor::core::accounts {
 namespace {
 
 using Recipient = monero::MoneroObserver::Recipient;
-constexpr int64_t kScheduledTimeoutMs = 60000;
+// The wallet's own lifecycle calls to its wallet-rpc (open, restore, store, refresh settings):
+// waited for as long as that process may take, never given up and asked again on top.
+constexpr int64_t kScheduledTimeoutMs = monero::MoneroWalletRpcServer::kCallWaitMs;
+constexpr int64_t kNodeTimeoutMs = 60000;
 constexpr int64_t kRescanTimeoutMs = 1800000;
 constexpr uint64_t kMainnetRestoreHeight = 3109737;
 constexpr uint64_t kTestnetRestoreHeight = 2250000;
@@ -95,6 +98,14 @@ MoneroAccount::MoneroAccount(wallet::Wallet* owner, hdwallet::HDWalletWrapper* h
                 Qt::QueuedConnection);
         connect(observer_, &network::INetworkService::Disconnected, this,
                 &MoneroAccount::OnMoneroObserverDisconnected, Qt::QueuedConnection);
+        connect(
+            observer_, &network::INetworkService::ConnectionNotification, this,
+            [this](common::NotificationType type, const QString& text) {
+                if (type == common::NotificationType::Error && !connected_.load()) {
+                    ReportConnection(false, text.toStdString());
+                }
+            },
+            Qt::QueuedConnection);
     }
     connect(this, &MoneroAccount::ScheduleOperation, this, &MoneroAccount::OnScheduleOperation, Qt::QueuedConnection);
 }
@@ -393,12 +404,12 @@ std::future<bool> MoneroAccount::GetDaemonInfo() {
         return LogFailure(
             [&] {
                 const nlohmann::json height = observer_->SendRequestWithTimeout<monero::rpcserver::GetHeightRequest>(
-                    Recipient::Daemon, kScheduledTimeoutMs);
+                    Recipient::Daemon, kNodeTimeoutMs);
                 if (!height.is_object() || !height.contains("height") || !height.at("height").is_number()) {
                     throw std::runtime_error("invalid node current height");
                 }
                 const nlohmann::json fork = observer_->SendRequestWithTimeout<monero::rpcserver::HardForkInfoRequest>(
-                    Recipient::Daemon, kScheduledTimeoutMs);
+                    Recipient::Daemon, kNodeTimeoutMs);
                 if (!fork.is_object() || !fork.contains("earliest_height") || !fork.at("earliest_height").is_number()) {
                     throw std::runtime_error("invalid hard fork info");
                 }

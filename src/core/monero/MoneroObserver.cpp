@@ -478,6 +478,17 @@ void MoneroObserver::OnDaemonPingReply(QNetworkReply* reply) {
                                           MakeStatusText("daemon unconnected"));
         }
     }
+    // A node that closes connections unanswered or refuses them keeps the wallet process from
+    // starting at all: the account says why instead of waiting with nothing on screen.
+    if (!verdict) {
+        const std::optional<QUrl> node = GetCurrentNodeUrl();
+        QString reason = QStringLiteral("the Monero node %1 does not answer")
+                             .arg(node ? node->toString(QUrl::RemoveUserInfo | QUrl::RemovePath) : QString());
+        if (reply->error() != QNetworkReply::NoError) {
+            reason += QStringLiteral(": ") + reply->errorString();
+        }
+        Q_EMIT ConnectionNotification(velkor::common::NotificationType::Error, reason);
+    }
     ping_helper_->OnPong(verdict);
     CompletePendingRequest(reply);
 }

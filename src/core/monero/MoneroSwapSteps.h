@@ -11,6 +11,7 @@
 
 #include "core/accounts/Balance.h"
 #include "core/identity/WalletId.h"
+#include "core/monero/MoneroWalletRpcServer.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -34,7 +35,8 @@ public:
         std::string address;
         std::string view_key;
         uint64_t restore_height = 0;
-        int64_t timeout_ms = 60000;
+        // The wait for each call of the step to the swaps' wallet-rpc.
+        int64_t timeout_ms = MoneroWalletRpcServer::kCallWaitMs;
     };
 
     enum class LockCheck {

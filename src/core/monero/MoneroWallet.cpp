@@ -36,7 +36,7 @@ using Recipient = MoneroObserver::Recipient;
 constexpr auto kSwapWalletLog = velkor::log::Main;
 // How long an operation waits for a wallet process that its wallet's hold started: it opens its
 // port about a second after its start, longer on a loaded machine.
-constexpr int64_t kProcessStartWaitMs = 30000;
+constexpr int64_t kProcessStartWaitMs = 120000;
 const char kAlreadyExists[] = "Wallet already exists.";
 
 struct MoneroWalletLock {

@@ -46,6 +46,7 @@ namespace {
 constexpr int kRestartDelayMs = 3000;
 // The only address the wallet process's RPC port listens on: never reachable from elsewhere.
 constexpr const char* kRpcBindIp = "127.0.0.1";
+constexpr qint64 kLogFileBytes = 10'000'000;
 
 QString PidFilePath() {
     return QDir(velkor::filesystem::GetAppDataPath()).filePath(QStringLiteral("monero-wallet-rpc.pids"));
@@ -327,7 +328,12 @@ void MoneroWalletRpcServer::Start() {
     QStringList arguments = {"--rpc-bind-ip", kRpcBindIp, "--rpc-bind-port", QString::number(bind_port_),
                              "--config-file", ConfigFilePath(), "--wallet-dir", GetWalletDir(),
                              "--daemon-address", node->host(QUrl::FullyDecoded) + ':' + QString::number(port),
-                             "--non-interactive"};
+                             "--non-interactive",
+                             // Its log goes beside its wallets, bounded: by default it is written
+                             // beside the program (not writable for a user, shared by every wallet
+                             // process of the machine) and kept up to 50 files of 100 MB.
+                             "--log-file", QDir(GetWalletDir()).filePath(QStringLiteral("monero-wallet-rpc.log")),
+                             "--max-log-file-size", QString::number(kLogFileBytes), "--max-log-files", "2"};
     // The process's own RPC port listens on loopback only and this program speaks plain HTTP to
     // it: a TLS certificate made at every start would only cost a second of CPU. The connection
     // to the daemon, which may leave the machine, keeps its TLS (below).

@@ -47,6 +47,12 @@ public:
     static void KillRunningProcesses(const std::string& wallet_id = std::string());
     // The user name of the process's login; the password is GetRpcLoginPassword.
     static constexpr const char* kRpcLoginUser = "monero";
+    // How long a call of this program to its own wallet-rpc is waited for. The process serves one
+    // call at a time, and every wallet it opens or makes costs it a 4096-bit RSA key (see Start):
+    // on a loaded machine a call waits minutes behind such work. A call given up is not withdrawn,
+    // the process still does it, so giving up early and asking again only queues the same work
+    // twice and the caller never catches up.
+    static constexpr int64_t kCallWaitMs = 600000;
     // The program: `configured` when set (must be absolute), else monero/monero-wallet-rpc beside
     // this program, else the one on PATH; empty when none exists.
     static QString ProgramPath(const QString& configured = {});

@@ -84,7 +84,11 @@ func startMonero(ctx context.Context, o options) (chain, error) {
 	args := []string{"--regtest", "--keep-fakechain", "--offline", "--no-igd", "--no-zmq", "--fixed-difficulty", "1", "--non-interactive",
 		"--data-dir", filepath.Join(o.dir, "monerod"), "--log-file", filepath.Join(o.dir, "monerod.log"),
 		"--rpc-bind-ip", "127.0.0.1", "--rpc-bind-port", strconv.Itoa(ports[0]),
-		"--p2p-bind-ip", "127.0.0.1", "--p2p-bind-port", strconv.Itoa(ports[1])}
+		"--p2p-bind-ip", "127.0.0.1", "--p2p-bind-port", strconv.Itoa(ports[1]),
+		// Every wallet of a test, its wallet-rpc processes and the test itself reach the daemon
+		// from 127.0.0.1: at the default of 25 connections per private address, a case with many
+		// wallets at once has new connections closed unanswered.
+		"--rpc-max-connections-per-private-ip", "1000", "--rpc-max-connections", "1000"}
 	scheme := "http"
 	var roots *x509.CertPool
 	if o.rpcSSLCert != "" || o.rpcSSLKey != "" || o.rpcSSLCA != "" {

@@ -93,7 +93,7 @@ core::Balance AwaitBalance(core::accounts::IAccount& account, int ms) {
             if (std::chrono::steady_clock::now() + std::chrono::seconds(1) >= deadline) {
                 throw std::runtime_error(std::string("balance read failed: ") + error.what());
             }
-            SpinUntil([] { return false; }, 1000);
+            SpinFor(1000);
         }
     }
 }

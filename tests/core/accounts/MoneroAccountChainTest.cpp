@@ -55,6 +55,7 @@ namespace velkor::core::accounts {
 namespace {
 
 using velkor::core::wallet::Wallet;
+using velkor::test::SpinFor;
 using velkor::test::SpinUntil;
 using velkor::test::UnusedLocalPort;
 namespace ed25519 = velkor::core::crypto::ed25519;
@@ -424,7 +425,7 @@ TEST_F(MoneroAccountChain, ACloseStoresTheWalletOnceAndLogsNoError) {
         ASSERT_TRUE(QFile::exists(walletFile));
         // Let the first round's restore-time store and refreshes settle, so that only the close
         // can write the file from here on.
-        SpinUntil([] { return false; }, 1500);
+        SpinFor(1500);
         const auto before = logSizes();
         const QDateTime closing = QDateTime::currentDateTime();
         Close(wallet);
@@ -580,9 +581,13 @@ TEST_F(MoneroAccountTlsChain, TheWalletReachesTheDaemonOnlyThroughTheConfiguredT
         MoneroAccount* account = Account(*wallet);
         ASSERT_NE(account, nullptr);
         if (!c.connects) {
-            SpinUntil([] { return false; }, 8000);
+            SpinFor(8000);
             EXPECT_FALSE(account->GetCurrentAddress().has_value());
             EXPECT_FALSE(account->IsConnected());
+            // The wallet process never starts without a node that answers: the account says why.
+            EXPECT_NE(account->GetConnectionProblem().find("the Monero node " + node_ + " does not answer"),
+                      std::string::npos)
+                << account->GetConnectionProblem();
             continue;
         }
         ASSERT_TRUE(SpinUntil([&] { return account->GetCurrentAddress().has_value(); }, 120000));

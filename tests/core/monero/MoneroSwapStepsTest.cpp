@@ -47,7 +47,7 @@ void OpenFromKeys(MoneroWallet& wallet, const std::string& name, const Keys& key
 }
 
 Shared SharedOf(const Keys& keys, const std::string& name) {
-    return Shared{name, "swap-password", keys.address, Hex(keys.view), 0, 60000};
+    return Shared{name, "swap-password", keys.address, Hex(keys.view), 0};
 }
 
 // The address of the wallet the swaps' wallet-rpc has open now; nothing when none is open.
@@ -359,9 +359,9 @@ TEST_F(MoneroSwapWallet, ASweepOfMoreCoinsThanOneTransactionSpendsPublishesThemA
     ASSERT_TRUE(SpinUntil([&] { return Connected() && RpcAnswers(); }, 90000));
     const WalletId id = TestWalletId();
 
-    Shared full = SharedOf(shared, "66666666-28ae-4d2a-9f15-88095cf4f3c1");
-    // Building and signing a few hundred inputs takes a while on a loaded machine.
-    full.timeout_ms = 300000;
+    // Building and signing a few hundred inputs takes a while on a loaded machine: the default
+    // wait for the wallet-rpc covers it.
+    const Shared full = SharedOf(shared, "66666666-28ae-4d2a-9f15-88095cf4f3c1");
     const Keys destination = RandomKeys();
     const Shared receiver = SharedOf(destination, "77777777-28ae-4d2a-9f15-88095cf4f3c1");
     const auto onWorker = [&](auto work) {
@@ -459,8 +459,7 @@ TEST_F(MoneroSwapWallet, TheSweepTakesTheLockOnceItUnlocksAndLaterPassesWhatCame
     // Every block from now on pays the shared address its coinbase.
     const auto drip = [&](int blocks) { chain_->Mine(blocks, QString::fromStdString(shared.address)); };
     drip(1);
-    Shared full = SharedOf(shared, "99999999-28ae-4d2a-9f15-88095cf4f3c1");
-    full.timeout_ms = 300000;
+    const Shared full = SharedOf(shared, "99999999-28ae-4d2a-9f15-88095cf4f3c1");
     const Keys destination = RandomKeys();
     const auto onWorker = [&](auto work) {
         return Await(std::async(std::launch::async,

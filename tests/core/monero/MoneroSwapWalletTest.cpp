@@ -35,6 +35,7 @@
 namespace velkor::core::monero {
 namespace {
 
+using velkor::test::SpinFor;
 using velkor::test::SpinUntil;
 using Recipient = MoneroObserver::Recipient;
 namespace ed25519 = velkor::core::crypto::ed25519;
@@ -213,7 +214,7 @@ TEST_F(MoneroSwapWallet, StartingNeverWaitsForTheStoreAndGoesStraightToTheRememb
         clock.start();
         observer_->Start();
         EXPECT_LT(clock.elapsed(), 100);
-        SpinUntil([] { return false; }, 300);
+        SpinFor(300);
         EXPECT_FALSE(observer_->GetCurrentNodeUrl().has_value());
         EXPECT_FALSE(Connected());
     }
@@ -243,7 +244,7 @@ TEST_F(MoneroSwapWallet, AProcessOnDemandRunsOnlyWhileASwapWalletNeedsIt) {
     observer_->Start();
     ASSERT_TRUE(SpinUntil([&] { return noted("daemon connected") == 1; }, 30000));
     MoneroWalletRpcServer* server = observer_->GetRpcServer();
-    SpinUntil([] { return false; }, 2000);
+    SpinFor(2000);
     EXPECT_EQ(server->ProcessId(), 0);
     EXPECT_FALSE(Connected());
     const QString pidsPath = QDir(filesystem::GetAppDataPath()).filePath("monero-wallet-rpc.pids");
@@ -268,14 +269,14 @@ TEST_F(MoneroSwapWallet, AProcessOnDemandRunsOnlyWhileASwapWalletNeedsIt) {
     }
     EXPECT_TRUE(MoneroWallet::IsKeptOpen(id, name));
     // Kept for the linger time, then stopped for good.
-    SpinUntil([] { return false; }, kLingerMs / 2);
+    SpinFor(kLingerMs / 2);
     EXPECT_EQ(server->ProcessId(), first);
     ASSERT_TRUE(SpinUntil([&] { return server->ProcessId() == 0; }, kLingerMs + 30000));
     EXPECT_NE(::kill(static_cast<pid_t>(first), 0), 0);
     EXPECT_FALSE(listed(first));
     EXPECT_FALSE(MoneroWallet::IsKeptOpen(id, name));
     // No reconnection and no other node: the process is simply not needed.
-    SpinUntil([] { return false; }, 7000);
+    SpinFor(7000);
     EXPECT_EQ(noted("reconnect"), 0);
     EXPECT_EQ(server->ProcessId(), 0);
     EXPECT_EQ(observer_->GetCurrentNodeUrl()->toString().toStdString(), node);

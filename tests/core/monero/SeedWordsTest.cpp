@@ -132,8 +132,10 @@ public:
         }
     }
 
+    // A wallet the process makes or restores costs it a fresh 4096-bit RSA key: minutes on a
+    // loaded machine.
     QJsonValue Call(const QString& method, const QJsonObject& params = {}) const {
-        return test::JsonRpcCall(QString("http://127.0.0.1:%1/json_rpc").arg(port_), method, params);
+        return test::JsonRpcCall(QString("http://127.0.0.1:%1/json_rpc").arg(port_), method, params, 600000);
     }
 
 private:

@@ -224,7 +224,7 @@ protected:
                         }
                     }
                 }
-                SpinUntil([] { return false; }, 1000);
+                SpinFor(1000);
                 return false;
             },
             60000);

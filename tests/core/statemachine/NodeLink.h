@@ -13,6 +13,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
+#include <limits>
 #include <list>
 #include <optional>
 
@@ -48,6 +50,16 @@ public:
     }
     // The node's answers to fetches of blocks come only `ms` from now (those asked for before then).
     void HoldBlocks(int ms) { blocks_until_ms_ = QDateTime::currentMSecsSinceEpoch() + ms; }
+    // Until ReleaseBlocks: a hold that must outlast a wallet's reopening, however slow the machine.
+    void HoldBlocks() { blocks_until_ms_ = kUntilReleased; }
+    void ReleaseBlocks() {
+        blocks_until_ms_ = 0;
+        for (Pair& pair : pairs_) {
+            if (pair.holdUntilMs == kUntilReleased) {
+                Flush(pair);
+            }
+        }
+    }
     // Transactions submitted to the node through the link so far, passed on or not.
     int Submitted() const { return submitted_; }
 
@@ -167,17 +179,20 @@ private:
             pair.client->write(bytes);
             return;
         }
-        if (pair.held.isEmpty()) {
-            QTimer::singleShot(std::max<qint64>(wait, 0), pair.client, [&pair] {
-                pair.client->write(pair.held);
-                pair.held.clear();
-                pair.holdUntilMs = 0;
-                if (pair.node->state() != QAbstractSocket::ConnectedState) {
-                    pair.client->disconnectFromHost();
-                }
-            });
+        if (pair.held.isEmpty() && pair.holdUntilMs != kUntilReleased) {
+            QTimer::singleShot(std::chrono::milliseconds(std::max<qint64>(wait, 0)), pair.client,
+                               [this, &pair] { Flush(pair); });
         }
         pair.held += bytes;
+    }
+
+    void Flush(Pair& pair) {
+        pair.client->write(pair.held);
+        pair.held.clear();
+        pair.holdUntilMs = 0;
+        if (pair.node->state() != QAbstractSocket::ConnectedState) {
+            pair.client->disconnectFromHost();
+        }
     }
 
     // Whether the bytes hold an HTTP answer's head and as much body as it announces.
@@ -206,6 +221,7 @@ private:
     Submit submit_ = Submit::Pass;
     int late_ms_ = 0;
     int submitted_ = 0;
+    static constexpr qint64 kUntilReleased = std::numeric_limits<qint64>::max();
     qint64 blocks_until_ms_ = 0;
 };
 

@@ -852,7 +852,7 @@ protected:
                     return name;
                 }
             }
-            SpinUntil([] { return false; }, 250);
+            SpinFor(250);
         }
         return machine_->GetCurrentState()->GetName();
     }

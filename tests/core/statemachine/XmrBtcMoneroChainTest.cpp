@@ -186,7 +186,7 @@ TEST_F(XmrBtcMoneroChainTest, TheBalanceCheckWaitsForAWalletReopenedAfterItsProc
     core::monero::MoneroWalletRpcServer* server = wallet_->GetMoneroObserver()->GetRpcServer();
     const qint64 first = server->ProcessId();
     ASSERT_GT(first, 0);
-    link_.HoldBlocks(40000);
+    link_.HoldBlocks();
     ::kill(static_cast<pid_t>(first), SIGKILL);
     ASSERT_TRUE(SpinUntil([&] { return !server->IsRunning(); }, 10000));
     // What an earlier store left goes with it; the keys stay.
@@ -202,13 +202,20 @@ TEST_F(XmrBtcMoneroChainTest, TheBalanceCheckWaitsForAWalletReopenedAfterItsProc
                 return false;
             }
         },
-        60000));
+        // The restarted process opens the wallet again first: minutes on a loaded machine.
+        600000));
     ASSERT_EQ(reopened.confirmed, 0);
 
+    // The blocks come a while into the check, however long the reopening took.
+    QTimer release;
+    release.setSingleShot(true);
+    QObject::connect(&release, &QTimer::timeout, [this] { link_.ReleaseBlocks(); });
+    release.start(20000);
     EXPECT_EQ(Pass(states::kXmrCheckBalance, 240000), states::kXmrWaitCheckBalance);
     for (const auto& entry : swap_->GetSwapLogs()) {
         EXPECT_EQ(entry.log.find("insufficient funds"), std::string::npos) << entry.log;
     }
+    link_.ReleaseBlocks();
     // The coins the check found are the wallet's own.
     EXPECT_TRUE(SpinUntil([&] { return AwaitBalance(*account_).confirmed > kLocked * 2; }, 120000));
 }

@@ -1591,7 +1591,7 @@ TEST_P(XmrBtcTransactionsChain, BobInErrorModeAfterTheSecondLockTakesAlicesShare
             EXPECT_EQ(bob.Run("process-error-state"), "process-error-state");
             core::swaps::coinswap::SwapClock::SetClock(
                 [later, step] { return QDateTime::currentMSecsSinceEpoch() + later + step * 61'000; });
-            SpinUntil([] { return false; }, 1000);
+            SpinFor(1000);
         }
         EXPECT_EQ(Text(bobChain, "alice", "refund-txid"), refundTxid);
         EXPECT_EQ(Text(bob.swap->GetCommunication().data, "alice", "xmr-prv-spend-key"), ShareHex(alice_share_));

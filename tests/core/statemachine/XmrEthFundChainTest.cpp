@@ -314,7 +314,7 @@ protected:
             if (name == target || (name.size() > 6 && name.compare(name.size() - 6, 6, "-error") == 0)) {
                 return name;
             }
-            SpinUntil([] { return false; }, 1000);
+            SpinFor(1000);
         }
         return machine_->GetCurrentState()->GetName();
     }
@@ -325,7 +325,7 @@ protected:
         for (int tick = 0; tick < ticks && reached_.count(reached) == 0; ++tick) {
             OnWorker([&] { return machine_->Process(); });
             if (reached_.count(reached) == 0) {
-                SpinUntil([] { return false; }, 1000);
+                SpinFor(1000);
             }
         }
         return reached_.count(reached) != 0;
@@ -1141,7 +1141,7 @@ TEST_P(XmrEthEarlyClaimChainTest, NoClaimShowsBobsSecretBeforeTheChainHasPassedT
             while (machine_->Process()) {
             }
         });
-        SpinUntil([] { return false; }, 1000);
+        SpinFor(1000);
     }
     ASSERT_LT(LatestBlockTime(), first);
     EXPECT_EQ(machine_->GetCurrentState()->GetName(), states::kXmrRedeemSend);
@@ -1244,7 +1244,7 @@ TEST_P(XmrEthClaimMarginChainTest, BobClaimsOnlyWhileAQuarterOfTheSecondWindowIs
             while (machine_->Process()) {
             }
         });
-        SpinUntil([] { return false; }, 1000);
+        SpinFor(1000);
     }
     ASSERT_LT(LatestBlockTime(), second);
     EXPECT_EQ(machine_->GetCurrentState()->GetName(), states::kXmrRefundWait);
@@ -1706,7 +1706,7 @@ TEST_F(XmrEthTokenLostAnswerChainTest, ATokenTransferWhoseBroadcastAnswerIsLostM
     // One state at a time, so that the machine stops before the transfer's broadcast.
     for (int step = 0; step < 60 && machine_->GetCurrentState()->GetName() != states::kXxxFundErc20Send; ++step) {
         OnWorker([&] { return machine_->Process(); });
-        SpinUntil([] { return false; }, 250);
+        SpinFor(250);
     }
     ASSERT_EQ(machine_->GetCurrentState()->GetName(), states::kXxxFundErc20Send);
     ASSERT_NO_FATAL_FAILURE(RunWithAnswerSpoilt(NodeLink::Submit::AnswerError, 0));

@@ -273,7 +273,7 @@ protected:
             if (mineEvery > 0 && tick % mineEvery == mineEvery - 1) {
                 chain_.Mine(1);
             }
-            SpinUntil([] { return false; }, 1000);
+            SpinFor(1000);
         }
         return side.State();
     }
@@ -628,7 +628,7 @@ TEST_F(XmrEthMoneroChainTest, PaymentsThatKeepComingToTheSharedAddressDoNotHoldA
                 break;
             }
             chain_.Mine(1, QString::fromStdString(address));
-            SpinUntil([] { return false; }, 1000);
+            SpinFor(1000);
         }
         return alice.State();
     };

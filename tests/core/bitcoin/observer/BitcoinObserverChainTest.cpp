@@ -46,6 +46,7 @@ namespace {
 
 constexpr const char* kWallet = "bitcoin-observer-test-wallet";
 
+using velkor::test::SpinFor;
 using velkor::test::SpinUntil;
 
 class FixedConfigurator : public velkor::config::IConfigurator {
@@ -292,7 +293,7 @@ TEST_F(BitcoinObserverChain, RequestsNotificationsLostConnectionsAndReconnection
 
     // Stopped, it stays down.
     observer.Stop();
-    SpinUntil([] { return false; }, BitcoinObserver::kReconnectDelayMs + 1000);
+    SpinFor(BitcoinObserver::kReconnectDelayMs + 1000);
     EXPECT_EQ(connected.count(), 2);
 }
 
@@ -321,7 +322,7 @@ TEST_F(BitcoinObserverChain, AClosedPortMovesToTheNextNodeAndTheChoiceIsRemember
     {
         const database::sql::FileLock held(MakeDatabaseSettings().GetFilePath());
         observer.Start();
-        SpinUntil([] { return false; }, 300);
+        SpinFor(300);
         EXPECT_EQ(connected.count(), 0);
     }
     ASSERT_TRUE(SpinUntil([&] { return connected.count() == 1; }, 15000));
@@ -428,7 +429,7 @@ TEST_F(BitcoinObserverChain, AServerThatStopsAnsweringIsLeftForTheNextNode) {
     EXPECT_EQ(observer.NodeIndex(), 0);
 
     // A server that answers its pings keeps the connection.
-    SpinUntil([] { return false; }, kPingMs * 8);
+    SpinFor(kPingMs * 8);
     EXPECT_EQ(disconnected.count(), 0);
 
     // It reads requests and answers none: the pings go unanswered and the connection is dropped.
@@ -500,7 +501,7 @@ TEST_F(BitcoinObserverChain, ManyRequestsGoOutWithoutWaitingForEachAnswerAndCome
         return observer.SendRequestsWithTimeout<electrum::RequestBalanceMessage>(hashes);
     });
     ASSERT_TRUE(SpinUntil([&] { return observer.PendingCount() == BitcoinObserver::kPipelineWindow; }, 5000));
-    SpinUntil([] { return false; }, 500);
+    SpinFor(500);
     EXPECT_EQ(observer.PendingCount(), BitcoinObserver::kPipelineWindow);
     chain_->DropConnections();
     ASSERT_TRUE(SpinUntil([&] { return stalled.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 5000));

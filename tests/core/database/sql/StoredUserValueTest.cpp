@@ -13,6 +13,7 @@ namespace {
 using core::database::sql::FileLock;
 using core::database::sql::StoredUserValue;
 using core::database::sql::VelkorDatabase;
+using velkor::test::SpinFor;
 using velkor::test::SpinUntil;
 
 const std::string kKey = "bitcoin-observer::bitcoin::last-node-url";
@@ -44,7 +45,7 @@ TEST_F(StoredUserValueTest, TheReadNeverWaitsOnTheOwnersThreadAndArrivesOnceTheF
         value.Load();
         value.Load();
         EXPECT_LT(clock.elapsed(), 100);
-        SpinUntil([] { return false; }, 300);
+        SpinFor(300);
         EXPECT_FALSE(value.IsLoaded());
         EXPECT_EQ(loaded.count(), 0);
         EXPECT_FALSE(value.Value().has_value());
@@ -90,7 +91,7 @@ TEST_F(StoredUserValueTest, WritesLandInOrderBeforeTheObjectGoesAndAnEarlySetWin
     ASSERT_TRUE(SpinUntil([&] { return value.IsLoaded(); }, 5000));
     EXPECT_EQ(value.Value(), "wss://three");
     value.Set("wss://three");
-    SpinUntil([] { return false; }, 100);
+    SpinFor(100);
     EXPECT_EQ(Stored(settings_), "wss://three");
 }
 

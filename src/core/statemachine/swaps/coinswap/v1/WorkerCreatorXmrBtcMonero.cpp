@@ -56,7 +56,9 @@ constexpr int64_t kFundWaitConfirmPaceMs = 30'000;
 constexpr int64_t kFundVerifyPaceMs = 300'000;
 constexpr int64_t kSweepPaceMs = 10'000;
 constexpr int64_t kSweepWaitConfirmPaceMs = 30'000;
-constexpr int64_t kWalletTimeoutMs = 60'000;
+// The node's answer about its pool; the shared wallet's calls to the swaps' wallet-rpc wait
+// MoneroWalletRpcServer::kCallWaitMs (SharedWallet's default).
+constexpr int64_t kNodeTimeoutMs = 60'000;
 constexpr unsigned kWalletThreads = 2;
 constexpr char kLockMetadata[] = "xmr-fund-tx-metadata";
 // Looks at Bob's recorded lock, one a fund-wait-confirm pace apart (five minutes at the full
@@ -85,7 +87,6 @@ MoneroSwapSteps::SharedWallet SharedWalletOf(IState& state, MoneroAccount& accou
     shared.view_key = Text(swap.GetCommunication().data, OwnSection(state), "comm-xmr-prv-view-key");
     shared.restore_height = MoneroWallet::RestoreHeightFor(
         GetJsonValue(swap.GetBlockchainState().data, "bob", "fund-node-block-height"), account.GetSwapRestoreHeight());
-    shared.timeout_ms = kWalletTimeoutMs;
     if (shared.view_key.empty()) {
         throw std::runtime_error("invalid shared view key");
     }
@@ -428,7 +429,7 @@ std::optional<nlohmann::json> OwnTransfer(MoneroAccount& account, const std::str
 bool WaitUnknownLock(IState& state, MoneroAccount& account, const std::string& txid) {
     CoinSwap& swap = SwapOf(state);
     nlohmann::json& chain = swap.GetBlockchainState().data;
-    const LockSeen seen = MoneroLockSeen(state, account, txid, kWalletTimeoutMs);
+    const LockSeen seen = MoneroLockSeen(state, account, txid, kNodeTimeoutMs);
     if (seen == LockSeen::Out) {
         chain["bob"].erase("fund-unknown-looks");
         return false;
@@ -561,7 +562,7 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrFundSend() const {
                 // a lock while the wallet's answer is late or lost. Only a lock that is out nowhere
                 // ends the swap with nothing locked; one that is out goes on to the steps that watch
                 // it.
-                switch (MoneroLockSeen(state, *account, txid, xmrbtcmonero::kWalletTimeoutMs)) {
+                switch (MoneroLockSeen(state, *account, txid, xmrbtcmonero::kNodeTimeoutMs)) {
                 case LockSeen::Unsure:
                     return false;
                 case LockSeen::NotOut:

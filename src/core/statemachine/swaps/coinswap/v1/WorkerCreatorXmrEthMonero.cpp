@@ -60,7 +60,9 @@ constexpr int64_t kFundConfirmGateMs = 60000;
 constexpr int64_t kLockCheckGateMs = 300000;
 constexpr int64_t kSweepGateMs = 10000;
 constexpr int64_t kSweepConfirmGateMs = 300000;
-constexpr int64_t kWalletTimeoutMs = 60000;
+// The node's answer about its pool; the shared wallet's calls to the swaps' wallet-rpc wait
+// MoneroWalletRpcServer::kCallWaitMs (SharedWallet's default).
+constexpr int64_t kNodeTimeoutMs = 60'000;
 
 const char* XmrEthOwnSection(const CoinSwap& swap) {
     return swap.GetRole() == Role::Alice ? "alice" : "bob";
@@ -89,7 +91,6 @@ MoneroSwapSteps::SharedWallet XmrEthSharedWallet(IState& state, MoneroAccount& a
                           .get<std::string>();
     shared.restore_height = MoneroWallet::RestoreHeightFor(
         GetJsonValue(swap.GetBlockchainState().data, "bob", "fund-node-block-height"), account.GetSwapRestoreHeight());
-    shared.timeout_ms = kWalletTimeoutMs;
     return shared;
 }
 
@@ -488,7 +489,7 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XmrFundSend() const {
                     // Too late to publish it now; but an earlier relay that ended in failure may
                     // have reached the node, and a lock that is out goes on to the steps that watch
                     // it. Only one out nowhere stays unpublished for good.
-                    switch (MoneroLockSeen(state, *account, txid, kWalletTimeoutMs)) {
+                    switch (MoneroLockSeen(state, *account, txid, kNodeTimeoutMs)) {
                     case LockSeen::Unsure:
                         return false;
                     case LockSeen::NotOut:
@@ -549,7 +550,7 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XmrFundWaitConfirm() const {
                     if (failed || XmrEthTooLateToLock(state)) {
                         // A relay that ended in failure may have reached the node all the same:
                         // such a lock is out, and is waited for like one the wallet knows.
-                        const LockSeen seen = MoneroLockSeen(state, *account, txid, kWalletTimeoutMs);
+                        const LockSeen seen = MoneroLockSeen(state, *account, txid, kNodeTimeoutMs);
                         if (seen != LockSeen::NotOut) {
                             return false;
                         }
