@@ -752,6 +752,33 @@ TEST_P(BtcBtcHandlersChain, AFundingAnotherSwapOfTheWalletTookIsRefusedBeforeBob
     EXPECT_FALSE(core::statemachine::swaps::coinswap::v1::JsonHasKey(second.Chain(), "bob", "fund-txid"));
 }
 
+// Alice refunded her contract before Bob came to check it (the chain's time ran past her lock
+// ahead of Bob's clock): its output is spent and holds nothing. Bob refuses it before he locks
+// anything, mined or still in the pool, and tells her.
+TEST_P(BtcBtcHandlersChain, AContractAlreadyRefundedIsRefusedBeforeBobLocks) {
+    std::string fundTxid;
+    ASSERT_NO_FATAL_FAILURE(FundConfirmed(kOrvAmount * 3, fundTxid));
+    const std::string contract = Own(*alice_, "fund-address");
+    chain_->AdvanceTime(30100);
+    const auto refund = Build(*alice_, "refund-tx");
+    ASSERT_FALSE(refund->HasError()) << refund->GetError();
+    const auto refunded = Send(refund);
+    ASSERT_FALSE(refunded->HasError()) << refunded->GetError();
+    for (const bool mined : {false, true}) {
+        SCOPED_TRACE(mined ? "the refund mined" : "the refund in the pool");
+        if (mined) {
+            chain_->Mine(1);
+        }
+        bob_->swap->GetSendQueue().clear_messages();
+        EXPECT_EQ(VerifyFund(fundTxid, 0, contract), "Taker ORV fund transaction not verified");
+        EXPECT_FALSE(core::statemachine::swaps::coinswap::v1::JsonHasKey(bob_->Chain(), "alice", "fund-verified"));
+        ASSERT_EQ(bob_->swap->GetSendQueue().messages_size(), 1);
+        const auto& told = bob_->swap->GetSendQueue().messages(0).message_data().coin_swap_action();
+        EXPECT_EQ(told.action(), "xxx-fund-verify");
+        EXPECT_EQ(json::parse(told.data()), (json{{"status", "failed"}}));
+    }
+}
+
 // Bob's redeem of Alice's contract went out and vanished, and Alice refunded that contract
 // instead: the redeem can never confirm, so Bob stops waiting for it. With his own contract still
 // his, he refunds it; with his own contract taken as well nothing is left, which he records once

@@ -24,6 +24,7 @@
 #include "core/orders/LimitOrder.h"
 #include "core/statemachine/IState.h"
 #include "core/statemachine/swaps/coinswap/Context.h"
+#include "core/statemachine/swaps/coinswap/HandlerAccess.h"
 #include "core/statemachine/swaps/coinswap/State.h"
 #include "core/statemachine/swaps/coinswap/v1/BtcBtcSwapSupport.h"
 #include "core/statemachine/swaps/coinswap/v1/Factory.h"
@@ -1109,6 +1110,55 @@ TEST_P(XmrBtcTransactionsChain, BobLocksNothingForALockReportedAsAnotherTransact
     }));
     bob.DeliverTo(alice);
     EXPECT_EQ(alice.Run("btc-fund-wait-verify"), "btc-fund-error");
+}
+
+// Alice's lock is reported to Bob, but he is away until her first lock passed and she cancelled.
+// Back, he finds her lock output spent, by her cancel still in the pool or mined, and locks nothing
+// against it: not at his check of her lock, nor at his own lock's step after a check made before
+// the cancel. His swap ends as one that did not happen, with no verdict sent; she refunds.
+TEST_P(XmrBtcTransactionsChain, BobLocksNothingAgainstALockAliceHasAlreadyCancelled) {
+    for (const bool checkedBefore : {false, true}) {
+        SCOPED_TRACE(checkedBefore ? "at his lock, the cancel mined" : "at his check, the cancel in the pool");
+        FundWallet();
+        NewSwap();
+        Side& alice = *alice_;
+        Side& bob = *bob_;
+        LockAfterTheExchange(alice, bob, Chain());
+        alice.DeliverTo(bob);
+        EXPECT_EQ(bob.Run("xmr-fund-wait"), "xmr-fund-verify");
+        const char* at = "xmr-fund-verify";
+        if (checkedBefore) {
+            EXPECT_EQ(bob.Run("xmr-fund-verify"), "xmr-fund-send");
+            // His verdict never reached her.
+            bob.swap->GetSendQueue().clear_messages();
+            at = "xmr-fund-send";
+        }
+        ClockAhead(2 * 42 * 512);
+        EXPECT_EQ(alice.Run("btc-fund-wait-verify"), "btc-cancel-send");
+        EXPECT_EQ(alice.Run("btc-cancel-send"), "btc-cancel-wait-confirm");
+        if (checkedBefore) {
+            Chain().Mine(1);
+        }
+        core::swaps::coinswap::SwapClock::SetClock(nullptr);
+
+        EXPECT_EQ(bob.Run(at), "xmr-end");
+        EXPECT_FALSE(bob.swap->GetBlockchainState().data["bob"].contains("fund-txid"));
+        EXPECT_FALSE(bob.swap->GetTransactionData("xmr-fund-tx-metadata").has_value());
+        EXPECT_EQ(bob.swap->GetSendQueue().messages_size(), 0);
+        const auto& logs = bob.swap->GetSwapLogs();
+        EXPECT_TRUE(std::any_of(logs.begin(), logs.end(), [](const auto& entry) {
+            return entry.log == core::statemachine::swaps::coinswap::kLockAlreadySpent;
+        }));
+        // Checked after the cancel, her lock was never taken as verified.
+        EXPECT_EQ(std::any_of(logs.begin(), logs.end(),
+                              [](const auto& entry) {
+                                  const std::string verified = " fund transaction verified";
+                                  return entry.log.size() > verified.size() &&
+                                         entry.log.compare(entry.log.size() - verified.size(), verified.size(),
+                                                           verified) == 0;
+                              }),
+                  checkedBefore);
+    }
 }
 
 // Alice reports her lock, but it never confirms (the node refused it: it is on no chain). Bob, who

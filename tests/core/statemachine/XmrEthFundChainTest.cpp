@@ -15,6 +15,7 @@
 #include "core/private/crypto/ec/Secp256k1.h"
 #include "core/statemachine/IStateMachine.h"
 #include "core/statemachine/swaps/coinswap/Context.h"
+#include "core/statemachine/swaps/coinswap/HandlerAccess.h"
 #include "core/statemachine/swaps/coinswap/State.h"
 #include "core/statemachine/swaps/coinswap/StateNames.h"
 #include "core/statemachine/swaps/coinswap/v1/EthTransactionCheck.h"
@@ -624,6 +625,27 @@ TEST_F(XmrEthFundChainTest, BobLocksNothingUnlessTheContractHoldsTheSwapHeComput
     const auto [reached, status] = check([](nlohmann::json&) {});
     EXPECT_EQ(reached, states::kXmrFundSend);
     EXPECT_EQ(status, "verified");
+}
+
+// Alice funded the swap and told Bob, then took her ether back before he came to check it (her
+// side failed, or gave up on him). Bob, back, finds her refund of the swap on the chain and locks
+// nothing: his swap ends as one that did not happen, with no verdict sent.
+TEST_F(XmrEthFundChainTest, BobLocksNothingAgainstASwapAliceHasAlreadyRefunded) {
+    ASSERT_EQ(RunUntil(states::kXxxFundWaitVerify), states::kXxxFundWaitVerify);
+    const auto& queue = swap_->GetSendQueue();
+    const auto notice = queue.messages(queue.messages_size() - 1).message_data().coin_swap_action();
+    ASSERT_EQ(notice.action(), "xxx-fund-send");
+    ASSERT_EQ(RunUntil(states::kXxxRefundSuccess, states::kXxxRefundSend), states::kXxxRefundSuccess);
+    const int told = queue.messages_size();
+
+    swap_->SetRole(Role::Bob);
+    worker_->AddSwapAction(notice);
+    EXPECT_EQ(RunUntil(states::kXmrEnd, states::kXmrFundWait), states::kXmrEnd);
+    EXPECT_EQ(queue.messages_size(), told);
+    const auto& logs = swap_->GetSwapLogs();
+    EXPECT_TRUE(std::any_of(logs.begin(), logs.end(), [](const auto& entry) {
+        return entry.log == core::statemachine::swaps::coinswap::kLockAlreadySpent;
+    }));
 }
 
 // The same with the test token in place of the testnet token's contract.

@@ -609,6 +609,29 @@ TEST_F(XmrEthMoneroChainTest, TheSharedWalletIsSweptOnlyWithItsWholeKeyToTheSwee
     EXPECT_GT(received["amount"].get<uint64_t>(), uint64_t(kLocked - kLocked / 100));
 }
 
+// Alice's looks at Bob's lock and at her sweep come as often as the other pairs look at theirs:
+// once either is as deep as asked, she sees it within a Monero block time (two minutes, six
+// seconds at the steps' twentieth), not at the next five-minute look.
+TEST_F(XmrEthMoneroChainTest, AliceSeesTheLockAndHerSweepDeepEnoughWithinABlockTime) {
+    Side& bob = MakeSide(Role::Bob);
+    ASSERT_EQ(Run(bob, states::kXmrFundSend), states::kXmrFundWaitConfirm);
+    Side& alice = AliceTold(bob);
+    // The first look finds the lock in the pool.
+    ASSERT_EQ(Run(alice, states::kXxxFundVerify, 1), states::kXxxFundVerify);
+    chain_.Mine(2);
+    EXPECT_EQ(Run(alice, states::kXxxFundVerify, 6), states::kXxxFundSuccess);
+
+    // The lock's output unlocks after 10 blocks.
+    chain_.Mine(10);
+    alice.Talk("alice")["comm-xmr-prv-spend-key"] = sharedSpend_;
+    ASSERT_EQ(Run(alice, states::kXxxRedeemSend), states::kXxxRedeemWaitConfirm);
+    ASSERT_EQ(Run(alice, states::kXxxRedeemWaitConfirm, 1), states::kXxxRedeemWaitConfirm);
+    EXPECT_FALSE(alice.Chain("alice").contains("redeem-tx-confirmations"));
+    chain_.Mine(2);
+    EXPECT_EQ(Run(alice, states::kXxxRedeemWaitConfirm, 6), states::kXxxRedeemSuccess);
+    EXPECT_GE(alice.Chain("alice").value("redeem-tx-confirmations", uint64_t(0)), 2u);
+}
+
 // Payments keep reaching the shared address from Bob's lock on: every block pays it its coinbase,
 // which stays locked for 60 blocks. Alice sweeps the lock as soon as it unlocks instead of waiting
 // for a moment with nothing locked there, which never comes; a later pass sweeps what had come

@@ -91,6 +91,9 @@ bool IsHexDigest(const nlohmann::json& value);
 // wallet holds.
 inline constexpr const char* kSecretHashHeldElsewhere = "Secret hash is used by another swap";
 inline constexpr const char* kFundingHeldElsewhere = "Funding is named by another swap";
+// What a side writes in the log when it finds the peer's lock already taken back (spent by the
+// peer's cancel or refund) before it locked anything against it.
+inline constexpr const char* kLockAlreadySpent = "Counterparty's lock is already spent: nothing was locked against it";
 // Claims the values (SwapClaims' forms) for this swap alone among every swap of the wallet, running
 // or finished, and saves the record: false, with none claimed, when another swap holds one. A
 // secret hash or a funding the peer names is claimed before this side locks anything against it,

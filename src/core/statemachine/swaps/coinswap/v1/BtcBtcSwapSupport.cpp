@@ -7,6 +7,7 @@
 #include "core/bitcoin/UtxoData.h"
 #include "core/bitcoin/chain/OutPoint.h"
 #include "core/bitcoin/chain/Script.h"
+#include "core/bitcoin/electrum/ScriptHash.h"
 #include "core/bitcoin/electrum/TransactionVerbose.h"
 #include "core/bitcoin/observer/BitcoinObserver.h"
 #include "core/coins/Coin.h"
@@ -157,6 +158,22 @@ std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> FindScriptTra
         throw std::runtime_error("the script's history was not read: " + e.message + " (code " + std::to_string(e.code) +
                                  ")");
     }
+}
+
+std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> FindOutputSpend(
+    BitcoinAccount& account, const velkor::core::bitcoin::chain::Script& script, const std::string& txid, uint32_t vout,
+    const std::function<bool(const velkor::core::bitcoin::electrum::TransactionVerbose&)>& accept,
+    std::optional<int64_t> sinceMs) {
+    const std::string spent = velkor::utils::ToLower(txid);
+    const auto spends = [&](const velkor::core::bitcoin::electrum::TransactionVerbose& tx) {
+        return accept(tx) && std::any_of(tx.vin.begin(), tx.vin.end(), [&](const auto& input) {
+                   return velkor::utils::ToLower(input.txid) == spent && input.vout == int64_t(vout);
+               });
+    };
+    return FindScriptTransaction(
+        account,
+        velkor::core::bitcoin::electrum::ScriptHashOf(velkor::core::bitcoin::chain::Script::PayToWitnessScriptHash(script)),
+        spends, sinceMs);
 }
 
 void SendChainNotice(IState& state, const nlohmann::json& data, const std::string& action) {

@@ -119,6 +119,14 @@ std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> FindScriptTra
     velkor::core::accounts::BitcoinAccount& account, const std::string& scriptHash,
     const std::function<bool(const velkor::core::bitcoin::electrum::TransactionVerbose&)>& accept,
     std::optional<int64_t> sinceMs);
+// The newest transaction in the history of the witness script `script` (see FindScriptTransaction)
+// that spends output `vout` of `txid` and passes `accept`, the mempool included; nothing while the
+// output is unspent. Throws std::runtime_error as FindScriptTransaction does.
+std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> FindOutputSpend(
+    velkor::core::accounts::BitcoinAccount& account, const velkor::core::bitcoin::chain::Script& script,
+    const std::string& txid, uint32_t vout,
+    const std::function<bool(const velkor::core::bitcoin::electrum::TransactionVerbose&)>& accept,
+    std::optional<int64_t> sinceMs);
 
 
 // Sends the counterparty a notice about a transaction on a chain ("xxx-fund-send", a failed

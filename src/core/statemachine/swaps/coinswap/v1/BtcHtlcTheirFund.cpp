@@ -22,6 +22,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
+#include <stdexcept>
+
 namespace velkor::core::statemachine::swaps::coinswap::v1::btcbtc {
 
 namespace {
@@ -154,6 +157,21 @@ bool VerifyHtlcFund(IState& state, const HtlcTheirFund& track) {
         verified = paysContract && ToSmallestUnitsRounded(*to, output.value) == amount;
     } else {
         verified = false;
+    }
+    // The output must be unspent still: one the counterparty refunded already (its lock passed
+    // while this side was away) holds nothing to lock against or to redeem.
+    if (verified) {
+        std::optional<bool> spent;
+        try {
+            spent = FindOutputSpend(*account, creator.GetHtlcScript(state, true), txid, uint32_t(*vout),
+                                    [](const velkor::core::bitcoin::electrum::TransactionVerbose&) { return true; },
+                                    std::nullopt)
+                        .has_value();
+        } catch (const std::runtime_error&) {
+            // Not asked: looked at again on the next pass.
+            return false;
+        }
+        verified = !*spent;
     }
     // The output is this swap's alone: one another swap of the wallet names as its funding too
     // would be taken as payment twice.

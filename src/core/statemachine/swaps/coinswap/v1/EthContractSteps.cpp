@@ -893,6 +893,15 @@ bool VerifyTheirContract(IState& state, const TheirContract& their) {
             return false;
         }
         verified = *holding >= amount;
+        // It must hold it now as well: a refund mined since that block (the counterparty took its
+        // coins back while this side was away) leaves nothing to lock against or to redeem.
+        if (verified) {
+            const auto canPay = ContractCanPay(state, true);
+            if (!canPay) {
+                return false;
+            }
+            verified = *canPay;
+        }
     }
     // A contract is the same for every swap built from the same hash, lock and addresses, and
     // this side's address is the same in every swap: one named by another swap of the wallet as

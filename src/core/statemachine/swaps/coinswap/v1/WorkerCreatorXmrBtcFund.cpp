@@ -106,12 +106,7 @@ void RecordFundBlocktime(IState& state, const velkor::core::bitcoin::electrum::T
 // Ends, at `end`, a swap whose funding window closed before this side locked anything: as one
 // that did not happen, without the error path.
 bool EndUnlocked(IState& state, const char* end) {
-    const WorkerCreatorXmrBtc creator;
-    CoinSwap& swap = SwapOf(state);
-    AppendSwapLog(swap, SwapLog::kFailure, "Funds blocking time has expired");
-    creator.UpdateSwapProgress(state, roads::kNoSwap, roadpoints::kFinish);
-    SaveAndSignal(state, swap);
-    return state.SetNextState(end);
+    return xmrbtc::EndWithNothingLocked(state, end, "Funds blocking time has expired");
 }
 
 // Bob's wait for Alice's lock ends with the funding window unless his own lock is on record: he
@@ -455,6 +450,15 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrFundVerify() const {
                 seen = btcbtc::RequestTransaction(*account, lockTxid);
                 if (!seen || seen->confirmations.value_or(0) < xmrbtc::FundConfirmations(state, false)) {
                     return false;
+                }
+                // A lock output already spent (Alice cancelled while Bob was away) is no lock any
+                // more: he locks nothing against it, and her cancel leads her to her refund.
+                const auto spent = xmrbtc::LockOutputSpent(state, *account);
+                if (!spent) {
+                    return false;
+                }
+                if (*spent) {
+                    return xmrbtc::EndWithNothingLocked(state, states::xmrbtc::kXmrEnd, kLockAlreadySpent);
                 }
             }
             // The lock is read from the transaction itself, in smallest units: output 0 pays the

@@ -53,7 +53,9 @@ namespace {
 
 constexpr int64_t kFundSendPaceMs = 10'000;
 constexpr int64_t kFundWaitConfirmPaceMs = 30'000;
-constexpr int64_t kFundVerifyPaceMs = 300'000;
+// Alice's look at Bob's lock, through the view-only wallet the looks keep open: as often as a
+// confirmation is looked at elsewhere, so that a lock deep enough is seen within a block.
+constexpr int64_t kFundVerifyPaceMs = 30'000;
 constexpr int64_t kSweepPaceMs = 10'000;
 constexpr int64_t kSweepWaitConfirmPaceMs = 30'000;
 // The node's answer about its pool; the shared wallet's calls to the swaps' wallet-rpc wait
@@ -127,12 +129,18 @@ void DropUnsentLock(CoinSwap& swap, const std::string& txid) {
 // Bob's lock had no answer from the main wallet yet, or it is refused: once the funding window
 // closed while nothing of it is published, the swap ends with nothing locked.
 bool GiveUpFunding(IState& state) {
-    const WorkerCreatorXmrBtc creator;
-    CoinSwap& swap = SwapOf(state);
-    AppendSwapLog(swap, SwapLog::kFailure, "Funds blocking time has expired");
-    creator.UpdateSwapProgress(state, roads::kNoSwap, roadpoints::kFinish);
-    SaveAndSignal(state, swap);
-    return state.SetNextState(states::xmrbtc::kXmrEnd);
+    return xmrbtc::EndWithNothingLocked(state, states::xmrbtc::kXmrEnd, "Funds blocking time has expired");
+}
+
+// Whether Alice's lock output is spent, asked right before Bob's lock would go out: a stop between
+// his check of her lock and his own lock can be long. False for a record that names no lock of
+// hers, as nothing of it can be spent; nothing when it cannot be told now.
+std::optional<bool> PeerLockSpent(IState& state) {
+    if (Text(SwapOf(state).GetBlockchainState().data, "alice", "fund-txid").empty()) {
+        return false;
+    }
+    auto* account = xmrbtc::BtcAccount(state);
+    return account != nullptr ? xmrbtc::LockOutputSpent(state, *account) : std::nullopt;
 }
 
 // Builds Bob's lock without publishing it and keeps its id, the shared address, the chain height
@@ -542,6 +550,15 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrFundSend() const {
             if (!HelperOf(state).CheckInterval("bob", "fund-send", xmrbtcmonero::kFundSendPaceMs, swap)) {
                 return false;
             }
+            if (!recorded) {
+                const auto spent = xmrbtcmonero::PeerLockSpent(state);
+                if (!spent) {
+                    return false;
+                }
+                if (*spent) {
+                    return xmrbtc::EndWithNothingLocked(state, states::xmrbtc::kXmrEnd, kLockAlreadySpent);
+                }
+            }
             MoneroAccount* account = xmrbtc::XmrAccount(state);
             if (account == nullptr) {
                 return state.SetNextState(states::xmrbtc::kXmrFundError);
@@ -556,18 +573,31 @@ WorkerCreator::Handler WorkerCreatorXmrBtc::XmrFundSend() const {
             if (!known) {
                 return false;
             }
-            if (known->is_null() && JsonHasKey(chain, "bob", "fund-relay-failed-ms") && creator.IsFundTimeoutExpired(state)) {
-                // The window is over and a relay of the lock failed before: it is not tried again,
-                // but the failure alone does not tell that nothing went out, since the node can take
+            // A kept lock the wallet does not know as sent is not sent again once the window is
+            // over after a failed relay, nor once Alice's lock output is spent (a kept lock found
+            // after a restart; a new one was checked above).
+            const bool tooLate =
+                known->is_null() && JsonHasKey(chain, "bob", "fund-relay-failed-ms") && creator.IsFundTimeoutExpired(state);
+            bool peerSpent = false;
+            if (known->is_null() && !tooLate && recorded) {
+                const auto spent = xmrbtcmonero::PeerLockSpent(state);
+                if (!spent) {
+                    return false;
+                }
+                peerSpent = *spent;
+            }
+            if (tooLate || peerSpent) {
+                // A failed relay alone does not tell that nothing went out, since the node can take
                 // a lock while the wallet's answer is late or lost. Only a lock that is out nowhere
-                // ends the swap with nothing locked; one that is out goes on to the steps that watch
-                // it.
+                // ends the swap with nothing locked; one that is out goes on to the steps that
+                // watch it.
                 switch (MoneroLockSeen(state, *account, txid, xmrbtcmonero::kNodeTimeoutMs)) {
                 case LockSeen::Unsure:
                     return false;
                 case LockSeen::NotOut:
                     xmrbtcmonero::DropUnsentLock(swap, txid);
-                    return xmrbtcmonero::GiveUpFunding(state);
+                    return tooLate ? xmrbtcmonero::GiveUpFunding(state)
+                                   : xmrbtc::EndWithNothingLocked(state, states::xmrbtc::kXmrEnd, kLockAlreadySpent);
                 case LockSeen::Out:
                     break;
                 }

@@ -275,16 +275,7 @@ std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> FindSpendOf(
     if (start && start->is_number_integer()) {
         since = start->get<int64_t>();
     }
-    const std::string spent = velkor::utils::ToLower(txid);
-    const auto spends = [spent, accept](const velkor::core::bitcoin::electrum::TransactionVerbose& tx) {
-        return accept(tx) && std::any_of(tx.vin.begin(), tx.vin.end(), [&](const auto& input) {
-                   return velkor::utils::ToLower(input.txid) == spent && input.vout == 0;
-               });
-    };
-    return btcbtc::FindScriptTransaction(account,
-                                         velkor::core::bitcoin::electrum::ScriptHashOf(
-                                             velkor::core::bitcoin::chain::Script::PayToWitnessScriptHash(script)),
-                                         spends, since);
+    return btcbtc::FindOutputSpend(account, script, txid, 0, accept, since);
 }
 
 std::optional<std::vector<std::vector<uint8_t>>> ScriptSpendWitness(
@@ -369,6 +360,23 @@ std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> LockSpend(
     }
     return FindSpendOf(state, account, WorkerCreatorXmrBtc().BuildLockScriptBtc(state), fund.get<std::string>(),
                        [](const velkor::core::bitcoin::electrum::TransactionVerbose&) { return true; });
+}
+
+std::optional<bool> LockOutputSpent(IState& state, velkor::core::accounts::BitcoinAccount& account) {
+    try {
+        return LockSpend(state, account).has_value();
+    } catch (const std::exception& error) {
+        VLOG_VERBOSE(velkor::log::Main) << "monero/btc-like lock spend lookup: " << error.what();
+        return std::nullopt;
+    }
+}
+
+bool EndWithNothingLocked(IState& state, const char* end, const std::string& why) {
+    CoinSwap& swap = SwapOf(state);
+    AppendSwapLog(swap, SwapLog::kFailure, why);
+    WorkerCreatorXmrBtc().UpdateSwapProgress(state, roads::kNoSwap, roadpoints::kFinish);
+    SaveAndSignal(state, swap);
+    return state.SetNextState(end);
 }
 
 std::optional<bool> IsRedeemMined(IState& state, velkor::core::accounts::BitcoinAccount& account) {

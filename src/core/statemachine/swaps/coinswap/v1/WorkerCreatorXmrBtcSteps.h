@@ -147,6 +147,13 @@ bool CancelOnChain(IState& state, velkor::core::accounts::BitcoinAccount& accoun
 // id, or a server that cannot be asked, throws std::runtime_error.
 std::optional<velkor::core::bitcoin::electrum::TransactionVerbose> LockSpend(
     IState& state, velkor::core::accounts::BitcoinAccount& account);
+// Whether Alice's lock output is already spent, the mempool included: her cancel (the one spend
+// of it open to her) took it, and no redeem of Bob's can any more. Asked before anything of Bob's
+// is locked against it. Nothing when the server cannot be asked now or the record holds no lock.
+std::optional<bool> LockOutputSpent(IState& state, velkor::core::accounts::BitcoinAccount& account);
+// Ends this side's swap, with nothing of it locked, at `end` as one that did not happen: `why` is
+// logged as the failure, the road is "no swap" and the record saved. The move's result.
+bool EndWithNothingLocked(IState& state, const char* end, const std::string& why);
 // Bob's look at his redeem, recorded as sent, once the redeem may no longer wait: whether it is
 // mined, holding the lock output (it is then waited for to its depth). A redeem not mined races
 // the cancel; one whose lock output another spend took (the cancel) can never be mined and its

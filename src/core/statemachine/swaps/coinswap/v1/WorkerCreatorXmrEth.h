@@ -201,6 +201,9 @@ public:
     // the chain) and the chain's newest block is now past it. False when the chain's time cannot
     // be read.
     virtual bool MayClaimWithoutReadiness(IState& state) const;
+    // Whether Alice's refund of this swap is mined, at any depth: the contract then holds nothing
+    // of the swap, and Bob locks nothing against it. Nothing when the chain cannot tell now.
+    virtual std::optional<bool> IsRefundOnChain(IState& state) const;
 
     // The Ethereum-side coin's account (the wallet's first account of that coin); throws "invalid
     // account" when the wallet has none or it is not an Ethereum-chain account.

@@ -54,12 +54,14 @@ using velkor::core::swaps::coinswap::Role;
 using velkor::core::swaps::coinswap::SwapClock;
 using velkor::core::swaps::coinswap::SwapLog;
 
-// The pauses between two runs of each Monero step.
+// The pauses between two runs of each Monero step. Bob's lock and a sweep are looked at every 30
+// seconds while they lack confirmations, as the other pairs look at theirs: a few light questions
+// per block to the wallet the looks keep open, and what is deep enough is seen within a block.
 constexpr int64_t kFundSendGateMs = 10000;
 constexpr int64_t kFundConfirmGateMs = 60000;
-constexpr int64_t kLockCheckGateMs = 300000;
+constexpr int64_t kLockCheckGateMs = 30000;
 constexpr int64_t kSweepGateMs = 10000;
-constexpr int64_t kSweepConfirmGateMs = 300000;
+constexpr int64_t kSweepConfirmGateMs = 30000;
 // The node's answer about its pool; the shared wallet's calls to the swaps' wallet-rpc wait
 // MoneroWalletRpcServer::kCallWaitMs (SharedWallet's default).
 constexpr int64_t kNodeTimeoutMs = 60'000;
@@ -134,9 +136,9 @@ void XmrEthDropUnsentLock(CoinSwap& swap, const std::string& txid) {
     chain["bob"].erase("fund-txid");
 }
 
-bool XmrEthGiveUpLock(IState& state) {
+bool XmrEthGiveUpLock(IState& state, const char* why = "Funds blocking time has expired") {
     CoinSwap& swap = SwapOf(state);
-    AppendSwapLog(swap, SwapLog::kFailure, "Funds blocking time has expired");
+    AppendSwapLog(swap, SwapLog::kFailure, why);
     WorkerCreatorXmrEth().UpdateSwapProgress(state, roads::kNoSwap, roadpoints::kFinish);
     SaveAndSignal(state, swap);
     return state.SetNextState(states::kXmrEnd);
@@ -447,6 +449,15 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XmrFundSend() const {
                 return state.SetNextState(states::kXmrFundError);
             }
             if (!built) {
+                // Alice's funding is looked at again right before the lock: a stop since Bob's
+                // check of it can be long, and a swap she refunded meanwhile holds nothing.
+                const auto refunded = creator.IsRefundOnChain(state);
+                if (!refunded) {
+                    return false;
+                }
+                if (*refunded) {
+                    return XmrEthGiveUpLock(state, kLockAlreadySpent);
+                }
                 auto params = std::make_shared<velkor::core::transaction::XmrBuildParams>("fund-tx");
                 params->amount = creator.GetXmrAmount(state);
                 params->address = creator.GetSharedMoneroAddress(state);

@@ -301,6 +301,21 @@ bool XmrEthSecretTaken(IState& state, const std::string& txid, const char* call,
 
 }  // namespace
 
+std::optional<bool> WorkerCreatorXmrEth::IsRefundOnChain(IState& state) const {
+    // Without the swap's id on record nothing of it was funded, so nothing of it was refunded.
+    if (GetJsonString(SwapOf(state).GetBlockchainState().data, "alice", "fund-swap-id").empty()) {
+        return false;
+    }
+    bool failed = false;
+    bool pending = false;
+    if (XmrEthScanSpend(state, false, 0, failed, pending)) {
+        return true;
+    }
+    // A call found whose depth or receipt could not be read is told on a later look; a reverted
+    // one refunded nothing.
+    return pending ? std::nullopt : std::optional<bool>(false);
+}
+
 namespace {
 
 // What one side watches for once the swap may be spent: Alice Bob's claim, Bob Alice's refund.

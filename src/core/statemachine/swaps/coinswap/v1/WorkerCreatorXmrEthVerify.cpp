@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 
 // Bob takes Alice's word that she funded the swap contract, then checks it on the chain before he
 // locks any Monero: the transaction is the call of the agreed terms to the configured contract,
@@ -129,15 +130,19 @@ bool XmrEthTransferMatches(IState& state, velkor::core::accounts::EthereumAccoun
 // Bob's wait for Alice's funding ends with the funding window: he has locked nothing, so the swap
 // ends as one that did not happen, without the error path. Whatever she locked is hers to take
 // back; nothing of his answers it.
+bool XmrEthEndNothingLocked(IState& state, const std::string& why) {
+    CoinSwap& swap = SwapOf(state);
+    AppendSwapLog(swap, SwapLog::kFailure, why);
+    WorkerCreatorXmrEth().UpdateSwapProgress(state, roads::kNoSwap, roadpoints::kFinish);
+    SaveAndSignal(state, swap);
+    return state.SetNextState(states::kXmrEnd);
+}
+
 std::optional<bool> XmrEthFundingWindowOver(IState& state) {
     if (!WorkerCreatorXmrBtc().IsFundTimeoutExpired(state)) {
         return std::nullopt;
     }
-    CoinSwap& swap = SwapOf(state);
-    AppendSwapLog(swap, SwapLog::kFailure, "Funds blocking time has expired");
-    WorkerCreatorXmrEth().UpdateSwapProgress(state, roads::kNoSwap, roadpoints::kFinish);
-    SaveAndSignal(state, swap);
-    return state.SetNextState(states::kXmrEnd);
+    return XmrEthEndNothingLocked(state, "Funds blocking time has expired");
 }
 
 }  // namespace
@@ -233,6 +238,17 @@ WorkerCreator::Handler WorkerCreatorXmrEth::XmrFundVerify() const {
                     verified = XmrEthTransferMatches(state, account, transferTx, transferReceipt);
                 } catch (...) {
                     return false;
+                }
+            }
+            // A swap Alice already refunded (while Bob was away) holds nothing any more: he locks
+            // nothing against it, and her refund is her way back.
+            if (verified) {
+                const auto refunded = creator.IsRefundOnChain(state);
+                if (!refunded) {
+                    return false;
+                }
+                if (*refunded) {
+                    return XmrEthEndNothingLocked(state, kLockAlreadySpent);
                 }
             }
             // The swap of the shared contract, and a token swap's holder of the tokens, are this
