@@ -1334,6 +1334,416 @@ La contraseña protege tu billetera mediante cifrado. Prestá atención al cambi
     </message>
 </context>
 <context>
+    <name>SwapLog</name>
+    <message>
+        <source>Maker</source>
+        <translation>Creador</translation>
+    </message>
+    <message>
+        <source>Taker</source>
+        <translation>Tomador</translation>
+    </message>
+    <message>
+        <source>fund transaction</source>
+        <translation>transacción de financiación</translation>
+    </message>
+    <message>
+        <source>fund create transaction</source>
+        <translation>transacción de creación del swap</translation>
+    </message>
+    <message>
+        <source>fund ERC20 transaction</source>
+        <translation>transacción de financiación ERC20</translation>
+    </message>
+    <message>
+        <source>fund get asset transaction</source>
+        <translation>transacción de obtención del activo</translation>
+    </message>
+    <message>
+        <source>deploy transaction</source>
+        <translation>transacción de despliegue</translation>
+    </message>
+    <message>
+        <source>set ready transaction</source>
+        <translation>transacción de marcado como listo</translation>
+    </message>
+    <message>
+        <source>redeem transaction</source>
+        <translation>transacción de canje</translation>
+    </message>
+    <message>
+        <source>refund transaction</source>
+        <translation>transacción de reembolso</translation>
+    </message>
+    <message>
+        <source>cancel transaction</source>
+        <translation>transacción de cancelación</translation>
+    </message>
+    <message>
+        <source>punish transaction</source>
+        <translation>transacción de penalización</translation>
+    </message>
+    <message>
+        <source>Start swap</source>
+        <translation>Swap iniciado</translation>
+    </message>
+    <message>
+        <source>Finished</source>
+        <translation>Finalizado</translation>
+    </message>
+    <message>
+        <source>Swap created, id: %1</source>
+        <translation>Swap creado, id: %1</translation>
+    </message>
+    <message>
+        <source>Your are %1</source>
+        <translation>Tu rol: %1</translation>
+    </message>
+    <message>
+        <source>UTC time checking</source>
+        <translation>Verificación de la hora UTC</translation>
+    </message>
+    <message>
+        <source>UTC time checking successfully passed</source>
+        <translation>Verificación de la hora UTC superada</translation>
+    </message>
+    <message>
+        <source>UTC time checking failed. The time difference is too big.</source>
+        <translation>La verificación de la hora UTC falló. La diferencia horaria es demasiado grande.</translation>
+    </message>
+    <message>
+        <source>UTC time checking timed out</source>
+        <translation>La verificación de la hora UTC agotó el tiempo de espera</translation>
+    </message>
+    <message>
+        <source>Invalid data</source>
+        <translation>Datos no válidos</translation>
+    </message>
+    <message>
+        <source>Communication data set successfully</source>
+        <translation>Datos de comunicación establecidos correctamente</translation>
+    </message>
+    <message>
+        <source>Failed to setup communication data</source>
+        <translation>No se pudieron establecer los datos de comunicación</translation>
+    </message>
+    <message>
+        <source>Failed to check balance: %1</source>
+        <translation>No se pudo verificar el saldo: %1</translation>
+    </message>
+    <message>
+        <source>%1 has insufficient funds to complete the swap</source>
+        <translation>%1 no tiene fondos suficientes para completar el swap</translation>
+    </message>
+    <message>
+        <source>An error has occurred in the protocol, swap will continue in error mode</source>
+        <translation>Ocurrió un error en el protocolo; el swap continuará en modo de error</translation>
+    </message>
+    <message>
+        <source>Counterparty&apos;s %1 message refused: %2</source>
+        <translation>Mensaje %1 de la contraparte rechazado: %2</translation>
+    </message>
+    <message>
+        <source>Funds blocking time has expired</source>
+        <translation>Expiró el tiempo de bloqueo de los fondos</translation>
+    </message>
+    <message>
+        <source>Funding is named by another swap</source>
+        <translation>La financiación está indicada por otro swap</translation>
+    </message>
+    <message>
+        <source>Locktime of funding expired</source>
+        <translation>Expiró el tiempo de bloqueo de la financiación</translation>
+    </message>
+    <message>
+        <source>Waiting for cancellation</source>
+        <translation>Esperando la cancelación</translation>
+    </message>
+    <message>
+        <source>Secret exchange completed</source>
+        <translation>Intercambio de secretos completado</translation>
+    </message>
+    <message>
+        <source>Failed to verify adaptor signature of the redeem transaction</source>
+        <translation>No se pudo verificar la firma adaptadora de la transacción de canje</translation>
+    </message>
+    <message>
+        <source>The secret taken from the contract does not spend the shared Monero wallet</source>
+        <translation>El secreto tomado del contrato no permite gastar la billetera Monero compartida</translation>
+    </message>
+    <message>
+        <source>The fund transaction was never published</source>
+        <translation>La transacción de financiación nunca se publicó</translation>
+    </message>
+    <message>
+        <source>The swap failed before its fund transaction was sent</source>
+        <translation>El swap falló antes de enviar su transacción de financiación</translation>
+    </message>
+    <message>
+        <source>No funding transaction can be mined any more</source>
+        <translation>Ya no se puede minar ninguna transacción de financiación</translation>
+    </message>
+    <message>
+        <source>Funding transaction can no longer be mined, txid: %1</source>
+        <translation>La transacción de financiación ya no se puede minar, txid: %1</translation>
+    </message>
+    <message>
+        <source>Funding transaction mined after all, txid: %1</source>
+        <translation>La transacción de financiación se minó de todos modos, txid: %1</translation>
+    </message>
+    <message>
+        <source>Transaction mined after all, txid: %1</source>
+        <translation>La transacción se minó de todos modos, txid: %1</translation>
+    </message>
+    <message>
+        <source>Failed to send punish transaction (inputs missing or spent)</source>
+        <translation>No se pudo enviar la transacción de penalización (entradas faltantes o gastadas)</translation>
+    </message>
+    <message>
+        <source>Failed to send refund transaction (inputs missing or spent)</source>
+        <translation>No se pudo enviar la transacción de reembolso (entradas faltantes o gastadas)</translation>
+    </message>
+    <message>
+        <source>Deploy transaction failed</source>
+        <translation>La transacción de despliegue falló</translation>
+    </message>
+    <message>
+        <source>Fund transaction failed</source>
+        <translation>La transacción de financiación falló</translation>
+    </message>
+    <message>
+        <source>Redeem transaction failed</source>
+        <translation>La transacción de canje falló</translation>
+    </message>
+    <message>
+        <source>Refund transaction failed</source>
+        <translation>La transacción de reembolso falló</translation>
+    </message>
+    <message>
+        <source>The blockchain was automatically scanned for the presence of a redeem transaction.</source>
+        <translation>Se examinó automáticamente la blockchain en busca de una transacción de canje.</translation>
+    </message>
+    <message>
+        <source>The blockchain was automatically scanned for the presence of a refund transaction.</source>
+        <translation>Se examinó automáticamente la blockchain en busca de una transacción de reembolso.</translation>
+    </message>
+    <message>
+        <source>Error while funding</source>
+        <translation>Error durante la financiación</translation>
+    </message>
+    <message>
+        <source>Error while redeeming</source>
+        <translation>Error durante el canje</translation>
+    </message>
+    <message>
+        <source>Error while refunding</source>
+        <translation>Error durante el reembolso</translation>
+    </message>
+    <message>
+        <source>%1 funding completed</source>
+        <translation>%1: financiación completada</translation>
+    </message>
+    <message>
+        <source>%1 set ready completed</source>
+        <translation>%1: marcado como listo completado</translation>
+    </message>
+    <message>
+        <source>%1 redeeming completed</source>
+        <translation>%1: canje completado</translation>
+    </message>
+    <message>
+        <source>%1 refunding completed</source>
+        <translation>%1: reembolso completado</translation>
+    </message>
+    <message>
+        <source>%1 canceling completed</source>
+        <translation>%1: cancelación completada</translation>
+    </message>
+    <message>
+        <source>%1 funding error</source>
+        <translation>%1: error de financiación</translation>
+    </message>
+    <message>
+        <source>%1 set ready error</source>
+        <translation>%1: error al marcar como listo</translation>
+    </message>
+    <message>
+        <source>%1 redeeming error</source>
+        <translation>%1: error de canje</translation>
+    </message>
+    <message>
+        <source>%1 refunding error</source>
+        <translation>%1: error de reembolso</translation>
+    </message>
+    <message>
+        <source>%1 redeem error</source>
+        <translation>%1: error de canje</translation>
+    </message>
+    <message>
+        <source>%1 refund error</source>
+        <translation>%1: error de reembolso</translation>
+    </message>
+    <message>
+        <source>%1 sent his secret</source>
+        <translation>%1 envió su secreto</translation>
+    </message>
+    <message>
+        <source>%1 received secret</source>
+        <translation>%1 recibió el secreto</translation>
+    </message>
+    <message>
+        <source>%1 verified secret</source>
+        <translation>%1 verificó el secreto</translation>
+    </message>
+    <message>
+        <source>%1 not verified secret</source>
+        <translation>%1 no pudo verificar el secreto</translation>
+    </message>
+    <message>
+        <source>%1 extracted secrets successfully</source>
+        <translation>%1 extrajo los secretos correctamente</translation>
+    </message>
+    <message>
+        <source>%1 extracted keys successfully</source>
+        <translation>%1 extrajo las claves correctamente</translation>
+    </message>
+    <message>
+        <source>%1 did not complete the refund on time</source>
+        <translation>%1 no completó el reembolso a tiempo</translation>
+    </message>
+    <message>
+        <source>%1 contract is already spent</source>
+        <translation>%1: el contrato ya fue gastado</translation>
+    </message>
+    <message>
+        <source>%1 fund transaction has another lock time than agreed</source>
+        <translation>%1: la transacción de financiación tiene otro tiempo de bloqueo que el acordado</translation>
+    </message>
+    <message>
+        <source>%1 redeem transaction not sent: too little of the first lock is left for it to be mined ahead of the cancel</source>
+        <translation>%1: transacción de canje no enviada: queda muy poco del primer bloqueo para minarla antes de la cancelación</translation>
+    </message>
+    <message>
+        <source>%1 redeem transaction not mined before the first lock passed: canceling</source>
+        <translation>%1: la transacción de canje no se minó antes de que pasara el primer bloqueo: cancelando</translation>
+    </message>
+    <message>
+        <source>%1 redeem transaction mined ahead of the cancel, txid: %2</source>
+        <translation>%1: la transacción de canje se minó antes de la cancelación, txid: %2</translation>
+    </message>
+    <message>
+        <source>%1 redeem transaction not sent: %2</source>
+        <translation>%1: transacción de canje no enviada: %2</translation>
+    </message>
+    <message>
+        <source>%1 %2 dropped: its input was spent by another transaction</source>
+        <translation>%1: %2 descartada: su entrada fue gastada por otra transacción</translation>
+    </message>
+    <message>
+        <source>%1 %2 broadcasted, txid: %3</source>
+        <translation>%1: %2 difundida, txid: %3</translation>
+    </message>
+    <message>
+        <source>%1 %2 confirmed, confirmations count: %3</source>
+        <translation>%1: %2 confirmada, confirmaciones: %3</translation>
+    </message>
+    <message>
+        <source>%1 %2 verified</source>
+        <translation>%1: %2 verificada</translation>
+    </message>
+    <message>
+        <source>%1 %2 not verified</source>
+        <translation>%1: %2 no verificada</translation>
+    </message>
+    <message>
+        <source>%1 %2 failed</source>
+        <translation>%1: %2 fallida</translation>
+    </message>
+</context>
+<context>
+    <name>SwapProgress</name>
+    <message>
+        <source>Initialization</source>
+        <translation>Inicialización</translation>
+    </message>
+    <message>
+        <source>UTC time checking</source>
+        <translation>Verificación de la hora UTC</translation>
+    </message>
+    <message>
+        <source>Balance checking</source>
+        <translation>Verificación del saldo</translation>
+    </message>
+    <message>
+        <source>Prepare transactions</source>
+        <translation>Preparar transacciones</translation>
+    </message>
+    <message>
+        <source>Started</source>
+        <translation>Iniciado</translation>
+    </message>
+    <message>
+        <source>Deploying</source>
+        <translation>Desplegando</translation>
+    </message>
+    <message>
+        <source>Funding</source>
+        <translation>Financiando</translation>
+    </message>
+    <message>
+        <source>Get asset</source>
+        <translation>Obtener activo</translation>
+    </message>
+    <message>
+        <source>Transfer ERC20</source>
+        <translation>Transferencia ERC20</translation>
+    </message>
+    <message>
+        <source>Secret exchange</source>
+        <translation>Intercambio de secretos</translation>
+    </message>
+    <message>
+        <source>Secrets exchange</source>
+        <translation>Intercambio de secretos</translation>
+    </message>
+    <message>
+        <source>Set ready</source>
+        <translation>Marcar como listo</translation>
+    </message>
+    <message>
+        <source>Ready setting</source>
+        <translation>Marcando como listo</translation>
+    </message>
+    <message>
+        <source>Waiting for readiness</source>
+        <translation>Esperando que esté listo</translation>
+    </message>
+    <message>
+        <source>Redeeming</source>
+        <translation>Canjeando</translation>
+    </message>
+    <message>
+        <source>Refunding</source>
+        <translation>Reembolsando</translation>
+    </message>
+    <message>
+        <source>Canceling</source>
+        <translation>Cancelando</translation>
+    </message>
+    <message>
+        <source>Punishing</source>
+        <translation>Penalizando</translation>
+    </message>
+    <message>
+        <source>Finished</source>
+        <translation>Finalizado</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+</context>
+<context>
     <name>velkor::models::SwapsTableModel</name>
     <message>
         <source>From</source>
@@ -1350,6 +1760,13 @@ La contraseña protege tu billetera mediante cifrado. Prestá atención al cambi
     <message>
         <source>Status</source>
         <translation>Estado</translation>
+    </message>
+</context>
+<context>
+    <name>velkor::models::TransactionsHistoryTableModel</name>
+    <message>
+        <source>Not mined</source>
+        <translation>Sin minar</translation>
     </message>
 </context>
 </TS>

@@ -1334,6 +1334,416 @@ Iphasiwedi ivikela isikhwama sakho ngokubethela. Qaphela uma ushintsha iphasiwed
     </message>
 </context>
 <context>
+    <name>SwapLog</name>
+    <message>
+        <source>Maker</source>
+        <translation>Umenzi</translation>
+    </message>
+    <message>
+        <source>Taker</source>
+        <translation>Umthathi</translation>
+    </message>
+    <message>
+        <source>fund transaction</source>
+        <translation>ukuthengiselana kokuxhasa</translation>
+    </message>
+    <message>
+        <source>fund create transaction</source>
+        <translation>ukuthengiselana kokudala ukushintshana</translation>
+    </message>
+    <message>
+        <source>fund ERC20 transaction</source>
+        <translation>ukuthengiselana kokuxhasa kwe-ERC20</translation>
+    </message>
+    <message>
+        <source>fund get asset transaction</source>
+        <translation>ukuthengiselana kokuthola impahla</translation>
+    </message>
+    <message>
+        <source>deploy transaction</source>
+        <translation>ukuthengiselana kokusungula</translation>
+    </message>
+    <message>
+        <source>set ready transaction</source>
+        <translation>ukuthengiselana kokusetha ukulunga</translation>
+    </message>
+    <message>
+        <source>redeem transaction</source>
+        <translation>ukuthengiselana kokuhlenga</translation>
+    </message>
+    <message>
+        <source>refund transaction</source>
+        <translation>ukuthengiselana kokubuyisela</translation>
+    </message>
+    <message>
+        <source>cancel transaction</source>
+        <translation>ukuthengiselana kokukhansela</translation>
+    </message>
+    <message>
+        <source>punish transaction</source>
+        <translation>ukuthengiselana kokujezisa</translation>
+    </message>
+    <message>
+        <source>Start swap</source>
+        <translation>Ukushintshana kuqalile</translation>
+    </message>
+    <message>
+        <source>Finished</source>
+        <translation>Kuqediwe</translation>
+    </message>
+    <message>
+        <source>Swap created, id: %1</source>
+        <translation>Ukushintshana kwakhiwe, i-id: %1</translation>
+    </message>
+    <message>
+        <source>Your are %1</source>
+        <translation>Indima yakho: %1</translation>
+    </message>
+    <message>
+        <source>UTC time checking</source>
+        <translation>Ukuhlola isikhathi se-UTC</translation>
+    </message>
+    <message>
+        <source>UTC time checking successfully passed</source>
+        <translation>Ukuhlola isikhathi se-UTC kuphumelele</translation>
+    </message>
+    <message>
+        <source>UTC time checking failed. The time difference is too big.</source>
+        <translation>Ukuhlola isikhathi se-UTC kuhlulekile. Umehluko wesikhathi mkhulu kakhulu.</translation>
+    </message>
+    <message>
+        <source>UTC time checking timed out</source>
+        <translation>Isikhathi sokuhlola isikhathi se-UTC siphelile</translation>
+    </message>
+    <message>
+        <source>Invalid data</source>
+        <translation>Idatha engavumelekile</translation>
+    </message>
+    <message>
+        <source>Communication data set successfully</source>
+        <translation>Idatha yokuxhumana isethwe ngempumelelo</translation>
+    </message>
+    <message>
+        <source>Failed to setup communication data</source>
+        <translation>Kwehlulekile ukusetha idatha yokuxhumana</translation>
+    </message>
+    <message>
+        <source>Failed to check balance: %1</source>
+        <translation>Kwehlulekile ukuhlola ibhalansi: %1</translation>
+    </message>
+    <message>
+        <source>%1 has insufficient funds to complete the swap</source>
+        <translation>U-%1 akanayo imali eyanele ukuqedela ukushintshana</translation>
+    </message>
+    <message>
+        <source>An error has occurred in the protocol, swap will continue in error mode</source>
+        <translation>Kwenzeke iphutha kuphrothokholi, ukushintshana kuzoqhubeka kwimodi yephutha</translation>
+    </message>
+    <message>
+        <source>Counterparty&apos;s %1 message refused: %2</source>
+        <translation>Umlayezo %1 wohlangothi olunye wenqatshiwe: %2</translation>
+    </message>
+    <message>
+        <source>Funds blocking time has expired</source>
+        <translation>Isikhathi sokuvimba imali siphelile</translation>
+    </message>
+    <message>
+        <source>Funding is named by another swap</source>
+        <translation>Ukuxhaswa kuqanjwe ngokunye ukushintshana</translation>
+    </message>
+    <message>
+        <source>Locktime of funding expired</source>
+        <translation>Isikhathi sokukhiya ukuxhaswa siphelile</translation>
+    </message>
+    <message>
+        <source>Waiting for cancellation</source>
+        <translation>Kulindwe ukukhansela</translation>
+    </message>
+    <message>
+        <source>Secret exchange completed</source>
+        <translation>Ukushintshana izimfihlo kuqediwe</translation>
+    </message>
+    <message>
+        <source>Failed to verify adaptor signature of the redeem transaction</source>
+        <translation>Kwehlulekile ukuhlola isiginesha ye-adaptha yokuthengiselana kokuhlenga</translation>
+    </message>
+    <message>
+        <source>The secret taken from the contract does not spend the shared Monero wallet</source>
+        <translation>Imfihlo ethathwe kunkontileka ayisebenzisi isikhwama se-Monero esabelwanayo</translation>
+    </message>
+    <message>
+        <source>The fund transaction was never published</source>
+        <translation>Ukuthengiselana kokuxhasa akuzange kushicilelwe</translation>
+    </message>
+    <message>
+        <source>The swap failed before its fund transaction was sent</source>
+        <translation>Ukushintshana kuhlulekile ngaphambi kokuthunyelwa kokuthengiselana kwako kokuxhasa</translation>
+    </message>
+    <message>
+        <source>No funding transaction can be mined any more</source>
+        <translation>Akukho ukuthengiselana kokuxhasa okusazombiwa</translation>
+    </message>
+    <message>
+        <source>Funding transaction can no longer be mined, txid: %1</source>
+        <translation>Ukuthengiselana kokuxhasa akusakwazi ukumbiwa, txid: %1</translation>
+    </message>
+    <message>
+        <source>Funding transaction mined after all, txid: %1</source>
+        <translation>Ukuthengiselana kokuxhasa kugcine kumbiwe, txid: %1</translation>
+    </message>
+    <message>
+        <source>Transaction mined after all, txid: %1</source>
+        <translation>Ukuthengiselana kugcine kumbiwe, txid: %1</translation>
+    </message>
+    <message>
+        <source>Failed to send punish transaction (inputs missing or spent)</source>
+        <translation>Kwehlulekile ukuthumela ukuthengiselana kokujezisa (okufakwayo akukho noma sekusetshenzisiwe)</translation>
+    </message>
+    <message>
+        <source>Failed to send refund transaction (inputs missing or spent)</source>
+        <translation>Kwehlulekile ukuthumela ukuthengiselana kokubuyisela (okufakwayo akukho noma sekusetshenzisiwe)</translation>
+    </message>
+    <message>
+        <source>Deploy transaction failed</source>
+        <translation>Ukuthengiselana kokusungula kuhlulekile</translation>
+    </message>
+    <message>
+        <source>Fund transaction failed</source>
+        <translation>Ukuthengiselana kokuxhasa kuhlulekile</translation>
+    </message>
+    <message>
+        <source>Redeem transaction failed</source>
+        <translation>Ukuthengiselana kokuhlenga kuhlulekile</translation>
+    </message>
+    <message>
+        <source>Refund transaction failed</source>
+        <translation>Ukuthengiselana kokubuyisela kuhlulekile</translation>
+    </message>
+    <message>
+        <source>The blockchain was automatically scanned for the presence of a redeem transaction.</source>
+        <translation>I-blockchain iskenwe ngokuzenzakalela ukuthola ukuthengiselana kokuhlenga.</translation>
+    </message>
+    <message>
+        <source>The blockchain was automatically scanned for the presence of a refund transaction.</source>
+        <translation>I-blockchain iskenwe ngokuzenzakalela ukuthola ukuthengiselana kokubuyisela.</translation>
+    </message>
+    <message>
+        <source>Error while funding</source>
+        <translation>Iphutha ngesikhathi sokuxhasa</translation>
+    </message>
+    <message>
+        <source>Error while redeeming</source>
+        <translation>Iphutha ngesikhathi sokuhlenga</translation>
+    </message>
+    <message>
+        <source>Error while refunding</source>
+        <translation>Iphutha ngesikhathi sokubuyisela</translation>
+    </message>
+    <message>
+        <source>%1 funding completed</source>
+        <translation>%1: ukuxhasa kuqediwe</translation>
+    </message>
+    <message>
+        <source>%1 set ready completed</source>
+        <translation>%1: ukusetha ukulunga kuqediwe</translation>
+    </message>
+    <message>
+        <source>%1 redeeming completed</source>
+        <translation>%1: ukuhlenga kuqediwe</translation>
+    </message>
+    <message>
+        <source>%1 refunding completed</source>
+        <translation>%1: ukubuyisela kuqediwe</translation>
+    </message>
+    <message>
+        <source>%1 canceling completed</source>
+        <translation>%1: ukukhansela kuqediwe</translation>
+    </message>
+    <message>
+        <source>%1 funding error</source>
+        <translation>%1: iphutha lokuxhasa</translation>
+    </message>
+    <message>
+        <source>%1 set ready error</source>
+        <translation>%1: iphutha lokusetha ukulunga</translation>
+    </message>
+    <message>
+        <source>%1 redeeming error</source>
+        <translation>%1: iphutha lokuhlenga</translation>
+    </message>
+    <message>
+        <source>%1 refunding error</source>
+        <translation>%1: iphutha lokubuyisela</translation>
+    </message>
+    <message>
+        <source>%1 redeem error</source>
+        <translation>%1: iphutha lokuhlenga</translation>
+    </message>
+    <message>
+        <source>%1 refund error</source>
+        <translation>%1: iphutha lokubuyisela</translation>
+    </message>
+    <message>
+        <source>%1 sent his secret</source>
+        <translation>U-%1 uthumele imfihlo yakhe</translation>
+    </message>
+    <message>
+        <source>%1 received secret</source>
+        <translation>U-%1 uthole imfihlo</translation>
+    </message>
+    <message>
+        <source>%1 verified secret</source>
+        <translation>U-%1 uhlolisise imfihlo</translation>
+    </message>
+    <message>
+        <source>%1 not verified secret</source>
+        <translation>U-%1 akayihlolisisanga imfihlo</translation>
+    </message>
+    <message>
+        <source>%1 extracted secrets successfully</source>
+        <translation>U-%1 ukhiphe izimfihlo ngempumelelo</translation>
+    </message>
+    <message>
+        <source>%1 extracted keys successfully</source>
+        <translation>U-%1 ukhiphe okhiye ngempumelelo</translation>
+    </message>
+    <message>
+        <source>%1 did not complete the refund on time</source>
+        <translation>U-%1 akakuqedanga ukubuyisela ngesikhathi</translation>
+    </message>
+    <message>
+        <source>%1 contract is already spent</source>
+        <translation>%1: inkontileka isisetshenzisiwe</translation>
+    </message>
+    <message>
+        <source>%1 fund transaction has another lock time than agreed</source>
+        <translation>%1: ukuthengiselana kokuxhasa kunesikhathi sokukhiya esehlukile kulesi okuvunyelwene ngaso</translation>
+    </message>
+    <message>
+        <source>%1 redeem transaction not sent: too little of the first lock is left for it to be mined ahead of the cancel</source>
+        <translation>%1: ukuthengiselana kokuhlenga akuthunyelwanga: kusele okuncane kakhulu kokukhiya kokuqala ukuthi kumbiwe ngaphambi kokukhansela</translation>
+    </message>
+    <message>
+        <source>%1 redeem transaction not mined before the first lock passed: canceling</source>
+        <translation>%1: ukuthengiselana kokuhlenga akumbiwanga ngaphambi kokuphela kokukhiya kokuqala: kuyakhanselwa</translation>
+    </message>
+    <message>
+        <source>%1 redeem transaction mined ahead of the cancel, txid: %2</source>
+        <translation>%1: ukuthengiselana kokuhlenga kumbiwe ngaphambi kokukhansela, txid: %2</translation>
+    </message>
+    <message>
+        <source>%1 redeem transaction not sent: %2</source>
+        <translation>%1: ukuthengiselana kokuhlenga akuthunyelwanga: %2</translation>
+    </message>
+    <message>
+        <source>%1 %2 dropped: its input was spent by another transaction</source>
+        <translation>%1: %2 kulahliwe: okufakwayo kwakho kusetshenziswe okunye ukuthengiselana</translation>
+    </message>
+    <message>
+        <source>%1 %2 broadcasted, txid: %3</source>
+        <translation>%1: %2 kuthunyelwe, txid: %3</translation>
+    </message>
+    <message>
+        <source>%1 %2 confirmed, confirmations count: %3</source>
+        <translation>%1: %2 kuqinisekisiwe, inani lokuqinisekisa: %3</translation>
+    </message>
+    <message>
+        <source>%1 %2 verified</source>
+        <translation>%1: %2 kuhlolisisiwe</translation>
+    </message>
+    <message>
+        <source>%1 %2 not verified</source>
+        <translation>%1: %2 akuhlolisisiwe</translation>
+    </message>
+    <message>
+        <source>%1 %2 failed</source>
+        <translation>%1: %2 kuhlulekile</translation>
+    </message>
+</context>
+<context>
+    <name>SwapProgress</name>
+    <message>
+        <source>Initialization</source>
+        <translation>Ukuqalisa</translation>
+    </message>
+    <message>
+        <source>UTC time checking</source>
+        <translation>Ukuhlola isikhathi se-UTC</translation>
+    </message>
+    <message>
+        <source>Balance checking</source>
+        <translation>Ukuhlola ibhalansi</translation>
+    </message>
+    <message>
+        <source>Prepare transactions</source>
+        <translation>Ukulungiselela ukuthengiselana</translation>
+    </message>
+    <message>
+        <source>Started</source>
+        <translation>Kuqalile</translation>
+    </message>
+    <message>
+        <source>Deploying</source>
+        <translation>Kuyasungulwa</translation>
+    </message>
+    <message>
+        <source>Funding</source>
+        <translation>Kuyaxhaswa</translation>
+    </message>
+    <message>
+        <source>Get asset</source>
+        <translation>Thola impahla</translation>
+    </message>
+    <message>
+        <source>Transfer ERC20</source>
+        <translation>Ukudlulisa i-ERC20</translation>
+    </message>
+    <message>
+        <source>Secret exchange</source>
+        <translation>Ukushintshana izimfihlo</translation>
+    </message>
+    <message>
+        <source>Secrets exchange</source>
+        <translation>Ukushintshana izimfihlo</translation>
+    </message>
+    <message>
+        <source>Set ready</source>
+        <translation>Setha ukulunga</translation>
+    </message>
+    <message>
+        <source>Ready setting</source>
+        <translation>Kusethwa ukulunga</translation>
+    </message>
+    <message>
+        <source>Waiting for readiness</source>
+        <translation>Kulindwe ukulunga</translation>
+    </message>
+    <message>
+        <source>Redeeming</source>
+        <translation>Kuyahlengwa</translation>
+    </message>
+    <message>
+        <source>Refunding</source>
+        <translation>Kuyabuyiselwa</translation>
+    </message>
+    <message>
+        <source>Canceling</source>
+        <translation>Kuyakhanselwa</translation>
+    </message>
+    <message>
+        <source>Punishing</source>
+        <translation>Kuyajeziswa</translation>
+    </message>
+    <message>
+        <source>Finished</source>
+        <translation>Kuqediwe</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Iphutha</translation>
+    </message>
+</context>
+<context>
     <name>velkor::models::SwapsTableModel</name>
     <message>
         <source>From</source>
@@ -1350,6 +1760,13 @@ Iphasiwedi ivikela isikhwama sakho ngokubethela. Qaphela uma ushintsha iphasiwed
     <message>
         <source>Status</source>
         <translation>Isimo</translation>
+    </message>
+</context>
+<context>
+    <name>velkor::models::TransactionsHistoryTableModel</name>
+    <message>
+        <source>Not mined</source>
+        <translation>Akumbiwanga</translation>
     </message>
 </context>
 </TS>

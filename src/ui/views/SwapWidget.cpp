@@ -5,6 +5,7 @@
 #include "core/swaps/coinswap/SwapRoadMap.h"
 #include "ui/delegates/IconItemDelegate.h"
 #include "ui/models/SwapLogsTableModel.h"
+#include "ui/models/SwapTexts.h"
 #include "ui/models/SwapsTableModel.h"
 #include "ui/widgets/ElideMiddle.h"
 #include "ui/widgets/StateLine.h"
@@ -165,7 +166,7 @@ void SwapWidget::UpdateFromModel() {
         stateLine_->setProperty("has-road-points", !road.GetRoad().empty());
         for (const SwapRoadPoint& point : road.GetRoad()) {
             if (const auto color = RoadPointColor(point.GetState())) {
-                points.append({QString::fromStdString(point.GetText()), *color, *color, *color});
+                points.append({velkor::models::SwapTexts::Progress(point.GetText()), *color, *color, *color});
             }
         }
     }

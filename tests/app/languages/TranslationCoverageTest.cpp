@@ -302,3 +302,58 @@ TEST(TranslationCoverage, NoEnglishTextSetsAnArticleRightBeforeAPlaceholder) {
         ParseCatalogue(ReadFile(QStringLiteral(VELKOR_SOURCE_DIR "/resources/i18n/quorvex_en_US.ts"))), true);
     EXPECT_TRUE(english.isEmpty()) << english.join("\n").toStdString();
 }
+
+// What the swap views show of a swap record (its status, its road, its step log, all stored in
+// English) and the history's word for a transaction outside any block: each language gives each
+// text a finished translation of its own. A text of more than one word that reads as the English
+// source is a copy, not a translation (one word, such as a side's name, may be the same word in a
+// language).
+TEST(TranslationCoverage, TheSwapAndTransactionStatusTextsAreTranslatedNotCopiedInEveryLanguage) {
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QString history = QStringLiteral("velkor::models::TransactionsHistoryTableModel");
+    Catalogue shown;
+    for (const auto& [key, message] : CollectMarkedTexts(scratch)) {
+        if (message.context == "SwapProgress" || message.context == "SwapLog" ||
+            (message.context == history && message.source == "Not mined")) {
+            shown[key] = message;
+        }
+    }
+    // Marked where the views read them: statuses and road points, the parts and patterns of step
+    // lines, the history's status.
+    const std::pair<QString, QString> required[] = {
+        {"SwapProgress", "Funding"},
+        {"SwapProgress", "Finished"},
+        {"SwapLog", "Maker"},
+        {"SwapLog", "fund transaction"},
+        {"SwapLog", "%1 %2 broadcasted, txid: %3"},
+        {"SwapLog", "Start swap"},
+        {history, "Not mined"},
+    };
+    for (const auto& [context, source] : required) {
+        EXPECT_EQ(shown.count(context + QChar(0x1f) + source + QChar(0x1f)), 1u)
+            << context.toStdString() << ": " << source.toStdString();
+    }
+
+    for (const auto& [code, language] : velkor::i18n::Languages) {
+        SCOPED_TRACE(code.toStdString());
+        const QString file = QStringLiteral(VELKOR_SOURCE_DIR "/resources/i18n/quorvex_%1.ts").arg(code);
+        const Catalogue catalogue = ParseCatalogue(ReadFile(file));
+        const QStringList problems = Problems(shown, catalogue);
+        EXPECT_TRUE(problems.isEmpty()) << problems.join("\n  ").toStdString();
+        if (code == "en_US") {
+            continue;
+        }
+        QStringList copies;
+        for (const auto& [key, wanted] : shown) {
+            const auto found = catalogue.find(key);
+            if (found == catalogue.end() || !wanted.source.trimmed().contains(' ')) {
+                continue;
+            }
+            if (found->second.forms.contains(wanted.source)) {
+                copies << Describe(wanted);
+            }
+        }
+        EXPECT_TRUE(copies.isEmpty()) << copies.join("\n  ").toStdString();
+    }
+}

@@ -360,3 +360,81 @@ TEST(SwapsTableView, ACardInProgressAndFinishedReadsRightToLeftInPersian) {
         velkor::test::GrabForReview(*recent, QString("swap-card-finished-%1").arg(code));
     }
 }
+
+// The swap engine stores its texts in English; with German chosen the card shows the status, the
+// road and every step it knows in German, keeps the ids, codes, counts and the peer's own words of
+// a line, and shows a line it does not know as stored. Another language chosen later is followed.
+TEST(SwapsTableView, WithGermanChosenACardShowsItsStatusRoadAndKnownStepsInGerman) {
+    ASSERT_TRUE(velkor::i18n::InstallTranslator(velkor::i18n::GetTranslator(), "de_DE"));
+    Page p(SwapsTableModel::kAllSwaps);
+    CoinSwap swap = p.Make("german", 1000, false, "Funding");
+    Swaps::SetRoad(swap);
+    const std::string txid(64, 'e');
+    const std::string stored[] = {
+        "Start swap",
+        "Swap created, id: 3f2a-77",
+        "Your are Taker",
+        "Maker BTC fund transaction broadcasted, txid: " + txid,
+        "Taker XMR fund create transaction confirmed, confirmations count: 10",
+        "Taker XMR fund transaction not verified",
+        "XMR funding completed",
+        "Counterparty's fund message refused: amount %1 off",
+        "Maker BTC redeem transaction not sent: too little of the first lock is left for it to be mined ahead of "
+        "the cancel",
+        "Maker BTC redeem transaction not sent: fee %2 too high",
+        "Maker BTC fund transaction exploded",
+        "Finished",
+    };
+    int64_t time = 1010;
+    for (const std::string& line : stored) {
+        swap.AddSwapLog({1, line, {}, time++});
+    }
+    p.Update(swap);
+    ASSERT_TRUE(WaitUntil([&] { return p.view->Cards().size() == 1; }, 5000));
+    SwapWidget* card = p.Card(0);
+    ASSERT_TRUE(WaitUntil([&] { return card->StepsTable()->model()->rowCount() == 14; }, 5000));
+    Click(card);
+    ASSERT_TRUE(card->StepsTable()->isVisible());
+
+    EXPECT_EQ(card->ColumnLabel(3)->text(), "Finanzierung");
+    QStringList road;
+    for (const StateLine::Point& point : card->RoadLine()->GetPoints()) {
+        road << point.text;
+    }
+    EXPECT_EQ(road, (QStringList{"Gestartet", "Finanzierung", "Abgeschlossen"}));
+
+    // Newest first, as the steps table lists them; "Odd state" and "Funded" come from the fixture.
+    QStringList steps;
+    const QAbstractItemModel* table = card->StepsTable()->model();
+    for (int row = 0; row < table->rowCount(); ++row) {
+        steps << table->index(row, 1).data().toString();
+    }
+    const QStringList expected = {
+        "Abgeschlossen",
+        "Maker BTC fund transaction exploded",
+        "Maker BTC: Einlösetransaktion nicht gesendet: fee %2 too high",
+        "Maker BTC: Einlösetransaktion nicht gesendet: von der ersten Sperre ist zu wenig übrig, um sie vor dem "
+        "Abbruch zu minen",
+        "Nachricht fund der Gegenpartei abgelehnt: amount %1 off",
+        "XMR: Finanzierung abgeschlossen",
+        "Taker XMR: Finanzierungstransaktion nicht verifiziert",
+        "Taker XMR: Swap-Anlagetransaktion bestätigt, Anzahl der Bestätigungen: 10",
+        "Maker BTC: Finanzierungstransaktion gesendet, txid: " + QString::fromStdString(txid),
+        "Ihre Rolle: Taker",
+        "Swap erstellt, ID: 3f2a-77",
+        "Swap gestartet",
+        "Odd state",
+        "Funded",
+    };
+    EXPECT_EQ(steps, expected) << steps.join("\n").toStdString();
+    QApplication::processEvents();
+    velkor::test::GrabForReview(*p.view, "swap-card-de_DE");
+
+    // Back to English: the open card reads its row again in the new language.
+    ASSERT_TRUE(velkor::i18n::InstallTranslator(velkor::i18n::GetTranslator(), "en_US"));
+    ASSERT_TRUE(WaitUntil([&] { return card->ColumnLabel(3)->text() == "Funding"; }, 5000))
+        << card->ColumnLabel(3)->text().toStdString();
+    EXPECT_EQ(card->RoadLine()->GetPoints().value(0).text, "Started");
+    EXPECT_EQ(table->index(9, 1).data().toString(), "You are Taker");
+    EXPECT_EQ(table->index(5, 1).data().toString(), "XMR funding completed");
+}
