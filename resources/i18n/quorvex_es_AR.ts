@@ -1659,6 +1659,14 @@ La contraseña protege tu billetera mediante cifrado. Prestá atención al cambi
         <source>%1 %2 failed</source>
         <translation>%1: %2 fallida</translation>
     </message>
+    <message>
+        <source>contract address</source>
+        <translation>dirección del contrato</translation>
+    </message>
+    <message>
+        <source>contract swap id</source>
+        <translation>id del swap en el contrato</translation>
+    </message>
 </context>
 <context>
     <name>SwapProgress</name>
@@ -1741,6 +1749,25 @@ La contraseña protege tu billetera mediante cifrado. Prestá atención al cambi
     <message>
         <source>Error</source>
         <translation>Error</translation>
+    </message>
+</context>
+<context>
+    <name>velkor::models::NotificationsTableModel</name>
+    <message>
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Información</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Advertencia</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Texto</translation>
     </message>
 </context>
 <context>

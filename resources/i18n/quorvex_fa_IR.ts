@@ -1659,6 +1659,14 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
         <source>%1 %2 failed</source>
         <translation>%1: %2 ناموفق بود</translation>
     </message>
+    <message>
+        <source>contract address</source>
+        <translation>آدرس قرارداد</translation>
+    </message>
+    <message>
+        <source>contract swap id</source>
+        <translation>شناسهٔ مبادله در قرارداد</translation>
+    </message>
 </context>
 <context>
     <name>SwapProgress</name>
@@ -1741,6 +1749,25 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
     <message>
         <source>Error</source>
         <translation>خطا</translation>
+    </message>
+</context>
+<context>
+    <name>velkor::models::NotificationsTableModel</name>
+    <message>
+        <source>Error</source>
+        <translation>خطا</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>اطلاعات</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>هشدار</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>متن</translation>
     </message>
 </context>
 <context>

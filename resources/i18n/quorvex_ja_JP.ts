@@ -1659,6 +1659,14 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
         <source>%1 %2 failed</source>
         <translation>%1: %2が失敗しました</translation>
     </message>
+    <message>
+        <source>contract address</source>
+        <translation>コントラクトアドレス</translation>
+    </message>
+    <message>
+        <source>contract swap id</source>
+        <translation>コントラクト内のスワップID</translation>
+    </message>
 </context>
 <context>
     <name>SwapProgress</name>
@@ -1741,6 +1749,25 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
     <message>
         <source>Error</source>
         <translation>エラー</translation>
+    </message>
+</context>
+<context>
+    <name>velkor::models::NotificationsTableModel</name>
+    <message>
+        <source>Error</source>
+        <translation>エラー</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>情報</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>テキスト</translation>
     </message>
 </context>
 <context>

@@ -1659,6 +1659,14 @@ Het wachtwoord beschermt je wallet met versleuteling. Let goed op bij het wijzig
         <source>%1 %2 failed</source>
         <translation>%1: %2 mislukt</translation>
     </message>
+    <message>
+        <source>contract address</source>
+        <translation>contractadres</translation>
+    </message>
+    <message>
+        <source>contract swap id</source>
+        <translation>swap-id in het contract</translation>
+    </message>
 </context>
 <context>
     <name>SwapProgress</name>
@@ -1741,6 +1749,25 @@ Het wachtwoord beschermt je wallet met versleuteling. Let goed op bij het wijzig
     <message>
         <source>Error</source>
         <translation>Fout</translation>
+    </message>
+</context>
+<context>
+    <name>velkor::models::NotificationsTableModel</name>
+    <message>
+        <source>Error</source>
+        <translation>Fout</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Waarschuwing</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Tekst</translation>
     </message>
 </context>
 <context>

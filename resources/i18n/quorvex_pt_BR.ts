@@ -1659,6 +1659,14 @@ A senha protege sua carteira por meio de criptografia. Tenha atenção ao altera
         <source>%1 %2 failed</source>
         <translation>%1: %2 falhou</translation>
     </message>
+    <message>
+        <source>contract address</source>
+        <translation>endereço do contrato</translation>
+    </message>
+    <message>
+        <source>contract swap id</source>
+        <translation>id do swap no contrato</translation>
+    </message>
 </context>
 <context>
     <name>SwapProgress</name>
@@ -1741,6 +1749,25 @@ A senha protege sua carteira por meio de criptografia. Tenha atenção ao altera
     <message>
         <source>Error</source>
         <translation>Erro</translation>
+    </message>
+</context>
+<context>
+    <name>velkor::models::NotificationsTableModel</name>
+    <message>
+        <source>Error</source>
+        <translation>Erro</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Informação</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Aviso</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Texto</translation>
     </message>
 </context>
 <context>

@@ -1659,6 +1659,14 @@ Parola vă protejează portofelul prin criptare. Fiți atent când vă schimbaț
         <source>%1 %2 failed</source>
         <translation>%1: %2 a eșuat</translation>
     </message>
+    <message>
+        <source>contract address</source>
+        <translation>adresa contractului</translation>
+    </message>
+    <message>
+        <source>contract swap id</source>
+        <translation>id-ul swap-ului în contract</translation>
+    </message>
 </context>
 <context>
     <name>SwapProgress</name>
@@ -1741,6 +1749,25 @@ Parola vă protejează portofelul prin criptare. Fiți atent când vă schimbaț
     <message>
         <source>Error</source>
         <translation>Eroare</translation>
+    </message>
+</context>
+<context>
+    <name>velkor::models::NotificationsTableModel</name>
+    <message>
+        <source>Error</source>
+        <translation>Eroare</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Informație</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Avertisment</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
     </message>
 </context>
 <context>

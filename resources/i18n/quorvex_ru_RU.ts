@@ -1659,6 +1659,14 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
         <source>%1 %2 failed</source>
         <translation>%1: %2 не удалась</translation>
     </message>
+    <message>
+        <source>contract address</source>
+        <translation>адрес контракта</translation>
+    </message>
+    <message>
+        <source>contract swap id</source>
+        <translation>id свопа в контракте</translation>
+    </message>
 </context>
 <context>
     <name>SwapProgress</name>
@@ -1741,6 +1749,25 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
     <message>
         <source>Error</source>
         <translation>Ошибка</translation>
+    </message>
+</context>
+<context>
+    <name>velkor::models::NotificationsTableModel</name>
+    <message>
+        <source>Error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Информация</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Предупреждение</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Текст</translation>
     </message>
 </context>
 <context>

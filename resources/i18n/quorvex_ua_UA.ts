@@ -1659,6 +1659,14 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
         <source>%1 %2 failed</source>
         <translation>%1: %2 не вдалася</translation>
     </message>
+    <message>
+        <source>contract address</source>
+        <translation>адреса контракту</translation>
+    </message>
+    <message>
+        <source>contract swap id</source>
+        <translation>id свопу в контракті</translation>
+    </message>
 </context>
 <context>
     <name>SwapProgress</name>
@@ -1741,6 +1749,25 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
     <message>
         <source>Error</source>
         <translation>Помилка</translation>
+    </message>
+</context>
+<context>
+    <name>velkor::models::NotificationsTableModel</name>
+    <message>
+        <source>Error</source>
+        <translation>Помилка</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Інформація</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Попередження</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Текст</translation>
     </message>
 </context>
 <context>

@@ -1659,6 +1659,14 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
         <source>%1 %2 failed</source>
         <translation>%1：%2 失败</translation>
     </message>
+    <message>
+        <source>contract address</source>
+        <translation>合约地址</translation>
+    </message>
+    <message>
+        <source>contract swap id</source>
+        <translation>合约中的兑换 ID</translation>
+    </message>
 </context>
 <context>
     <name>SwapProgress</name>
@@ -1741,6 +1749,25 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
     <message>
         <source>Error</source>
         <translation>错误</translation>
+    </message>
+</context>
+<context>
+    <name>velkor::models::NotificationsTableModel</name>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>信息</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>文本</translation>
     </message>
 </context>
 <context>

@@ -1659,6 +1659,14 @@ Iphasiwedi ivikela isikhwama sakho ngokubethela. Qaphela uma ushintsha iphasiwed
         <source>%1 %2 failed</source>
         <translation>%1: %2 kuhlulekile</translation>
     </message>
+    <message>
+        <source>contract address</source>
+        <translation>ikheli lenkontileka</translation>
+    </message>
+    <message>
+        <source>contract swap id</source>
+        <translation>i-id yokushintshana kunkontileka</translation>
+    </message>
 </context>
 <context>
     <name>SwapProgress</name>
@@ -1741,6 +1749,25 @@ Iphasiwedi ivikela isikhwama sakho ngokubethela. Qaphela uma ushintsha iphasiwed
     <message>
         <source>Error</source>
         <translation>Iphutha</translation>
+    </message>
+</context>
+<context>
+    <name>velkor::models::NotificationsTableModel</name>
+    <message>
+        <source>Error</source>
+        <translation>Iphutha</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Ulwazi</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Isexwayiso</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Umbhalo</translation>
     </message>
 </context>
 <context>

@@ -61,6 +61,12 @@ constexpr const char* kTransactions[] = {
     QT_TRANSLATE_NOOP("SwapLog", "punish transaction"),
 };
 
+// The items a step carries for copying, by the names the swap engine gives them.
+constexpr const char* kMetaDataKeys[] = {
+    QT_TRANSLATE_NOOP("SwapLog", "contract address"),
+    QT_TRANSLATE_NOOP("SwapLog", "contract swap id"),
+};
+
 // A line pattern: the English source with one letter per placeholder, in order, for what it
 // stands for in the stored line:
 //   w  a side and a coin code ("Maker BTC"), the side translated
@@ -246,6 +252,15 @@ QString SwapTexts::Progress(const std::string& stored) {
     for (const char* known : kProgressTexts) {
         if (stored == known) {
             return QCoreApplication::translate(kProgressContext, known);
+        }
+    }
+    return QString::fromStdString(stored);
+}
+
+QString SwapTexts::MetaDataKey(const std::string& stored) {
+    for (const char* known : kMetaDataKeys) {
+        if (stored == known) {
+            return QCoreApplication::translate(kLogContext, known);
         }
     }
     return QString::fromStdString(stored);

@@ -20,6 +20,10 @@ public:
     // coin code, a transaction id, a count or a peer's own words: those parts are kept (a side is
     // translated, the peer's words are not). Unknown lines come back as stored.
     static QString LogLine(const std::string& stored);
+
+    // The name of an item a step carries for copying ("contract address") in the chosen language;
+    // unknown names, and the transaction id's "txid" that the lines show too, as stored.
+    static QString MetaDataKey(const std::string& stored);
 };
 
 }  // namespace velkor::models

@@ -290,8 +290,8 @@ void SwapWidget::OnSwapStepsTableCustomContextMenuRequested(const QPoint& positi
     const QFontMetrics metrics(menu.font());
     for (const auto& [key, whole] : step.meta_data) {
         const QString text = QString::fromStdString(whole);
-        auto* action = new QAction(
-            QObject::tr("Copy %1: %2").arg(QString::fromStdString(key), ElideMiddle(text, "...", metrics, 200)), &menu);
+        const QString name = velkor::models::SwapTexts::MetaDataKey(key);
+        auto* action = new QAction(QObject::tr("Copy %1: %2").arg(name, ElideMiddle(text, "...", metrics, 200)), &menu);
         action->setToolTip(text);
         action->setProperty("meta-data", text);
         connect(action, &QAction::triggered, this, &SwapWidget::OnSwapStepsTableActionTriggered);

@@ -152,8 +152,8 @@ TEST(HistoryPageWidget, AnEmptyHistoryKeepsTheEmptyTransactionsText) {
 }
 
 // With German chosen, a transaction not yet in a block says so in German where a mined one shows
-// its date.
-TEST(HistoryPageWidget, WithGermanChosenAnUnminedTransactionReadsNotMinedInGerman) {
+// its date, and a notification's kind reads in German.
+TEST(HistoryPageWidget, WithGermanChosenAnUnminedTransactionAndTheKindsOfNotificationsReadInGerman) {
     ASSERT_TRUE(velkor::i18n::InstallTranslator(velkor::i18n::GetTranslator(), "de_DE"));
     Page p;
     p.Store({"cafe", "0.5", p.btc, 1, std::vector<std::string>{"tb1qown"}, std::vector<std::string>{"tb1qpayee"}, 0,
@@ -171,9 +171,21 @@ TEST(HistoryPageWidget, WithGermanChosenAnUnminedTransactionReadsNotMinedInGerma
     const auto dateText = [&](int row) {
         return p.Transactions()->model()->index(row, TransactionsHistoryTableModel::kDateColumn).data().toString();
     };
-    EXPECT_EQ(dateText(unmined), "Nicht gemint");
+    EXPECT_EQ(dateText(unmined).toStdString(), "Nicht gemint");
     EXPECT_EQ(dateText(mined), QDateTime::fromSecsSinceEpoch(1000).toString("dd.MM.yyyy hh:mm"));
     velkor::test::GrabForReview(*p.page, "history_transactions_de_DE");
+
+    // The notifications log names each notice's kind in German as well.
+    Informer::Post(3, "Der Bitcoin-Server hat nicht geantwortet");
+    Informer::Post(4, "Der Swap ist fehlgeschlagen");
+    ASSERT_TRUE(WaitUntil([&] { return p.Notifications()->model()->rowCount() == 2; }, 5000));
+    QTest::mouseClick(p.Find<QPushButton>("btnNotifications"), Qt::LeftButton);
+    QStringList kinds;
+    for (int row = 0; row < 2; ++row) {
+        kinds << p.Notifications()->model()->index(row, NotificationsTableModel::kTypeColumn).data().toString();
+    }
+    EXPECT_EQ(kinds, (QStringList{"Fehler", "Warnung"})) << kinds.join(", ").toStdString();
+    velkor::test::GrabForReview(*p.page, "history_notifications_de_DE");
 }
 
 TEST(HistoryPageWidget, ALeftClickOnTheAmountOrAddressCellCopiesItAndNothingElseCopies) {

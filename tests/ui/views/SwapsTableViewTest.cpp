@@ -77,6 +77,31 @@ void Click(SwapWidget* card) {
     QTest::mouseClick(card, Qt::LeftButton, {}, card->ColumnLabel(3)->geometry().center());
 }
 
+// The texts and tool tips of the copy menu of a cell of a steps table; the action `trigger` (none
+// when negative) is triggered before the menu closes.
+std::pair<QStringList, QStringList> StepMenu(QTableView* table, int row, int column, int trigger) {
+    QStringList seen;
+    QStringList tips;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr) {
+            return;
+        }
+        for (QAction* action : menu->actions()) {
+            seen << action->text();
+            tips << action->toolTip();
+        }
+        if (trigger >= 0) {
+            menu->actions().at(trigger)->trigger();
+        }
+        menu->close();
+    });
+    const QRect cell = table->visualRect(table->model()->index(row, column));
+    Q_EMIT table->customContextMenuRequested(cell.center());
+    QApplication::processEvents();
+    return std::make_pair(seen, tips);
+}
+
 }  // namespace
 
 TEST(SwapsTableView, ShowsOneCardPerSwapAndKeepsTheOpenedSwapOpenWhereverItMoves) {
@@ -205,28 +230,7 @@ TEST(SwapsTableView, AnOpenCardShowsItsRoadAndOffersTheMetaDataOfAStepForCopying
     EXPECT_EQ(road.pixelColor(10 + 2 * step, 25), QColor(121, 124, 127));
 
     QTableView* table = card->StepsTable();
-    const auto menuAt = [&](int row, int column, int trigger) {
-        QStringList seen;
-        QStringList tips;
-        QTimer::singleShot(0, [&] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (menu == nullptr) {
-                return;
-            }
-            for (QAction* action : menu->actions()) {
-                seen << action->text();
-                tips << action->toolTip();
-            }
-            if (trigger >= 0) {
-                menu->actions().at(trigger)->trigger();
-            }
-            menu->close();
-        });
-        const QRect cell = table->visualRect(table->model()->index(row, column));
-        Q_EMIT table->customContextMenuRequested(cell.center());
-        QApplication::processEvents();
-        return std::make_pair(seen, tips);
-    };
+    const auto menuAt = [&](int row, int column, int trigger) { return StepMenu(table, row, column, trigger); };
 
     // The time and flag columns offer nothing, nor does a step without meta-data.
     EXPECT_TRUE(menuAt(0, 0, -1).first.isEmpty());
@@ -389,14 +393,16 @@ TEST(SwapsTableView, WithGermanChosenACardShowsItsStatusRoadAndKnownStepsInGerma
     for (const std::string& line : stored) {
         swap.AddSwapLog({1, line, {}, time++});
     }
+    swap.AddSwapLog({1, "Maker ETH deploy transaction confirmed, confirmations count: 2",
+                     {{"contract address", "0xc0ffee"}, {"txid", "ab"}}, time++});
     p.Update(swap);
     ASSERT_TRUE(WaitUntil([&] { return p.view->Cards().size() == 1; }, 5000));
     SwapWidget* card = p.Card(0);
-    ASSERT_TRUE(WaitUntil([&] { return card->StepsTable()->model()->rowCount() == 14; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return card->StepsTable()->model()->rowCount() == 15; }, 5000));
     Click(card);
     ASSERT_TRUE(card->StepsTable()->isVisible());
 
-    EXPECT_EQ(card->ColumnLabel(3)->text(), "Finanzierung");
+    EXPECT_EQ(card->ColumnLabel(3)->text().toStdString(), "Finanzierung");
     QStringList road;
     for (const StateLine::Point& point : card->RoadLine()->GetPoints()) {
         road << point.text;
@@ -410,6 +416,7 @@ TEST(SwapsTableView, WithGermanChosenACardShowsItsStatusRoadAndKnownStepsInGerma
         steps << table->index(row, 1).data().toString();
     }
     const QStringList expected = {
+        "Maker ETH: Bereitstellungstransaktion bestätigt, Anzahl der Bestätigungen: 2",
         "Abgeschlossen",
         "Maker BTC fund transaction exploded",
         "Maker BTC: Einlösetransaktion nicht gesendet: fee %2 too high",
@@ -427,6 +434,9 @@ TEST(SwapsTableView, WithGermanChosenACardShowsItsStatusRoadAndKnownStepsInGerma
         "Funded",
     };
     EXPECT_EQ(steps, expected) << steps.join("\n").toStdString();
+    // The copy menu names a step's items in German too, but for the "txid" every line shows.
+    EXPECT_EQ(StepMenu(card->StepsTable(), 0, 1, -1).first,
+              (QStringList{"Vertragsadresse kopieren: 0xc0ffee", "txid kopieren: ab"}));
     QApplication::processEvents();
     velkor::test::GrabForReview(*p.view, "swap-card-de_DE");
 
@@ -434,7 +444,7 @@ TEST(SwapsTableView, WithGermanChosenACardShowsItsStatusRoadAndKnownStepsInGerma
     ASSERT_TRUE(velkor::i18n::InstallTranslator(velkor::i18n::GetTranslator(), "en_US"));
     ASSERT_TRUE(WaitUntil([&] { return card->ColumnLabel(3)->text() == "Funding"; }, 5000))
         << card->ColumnLabel(3)->text().toStdString();
-    EXPECT_EQ(card->RoadLine()->GetPoints().value(0).text, "Started");
-    EXPECT_EQ(table->index(9, 1).data().toString(), "You are Taker");
-    EXPECT_EQ(table->index(5, 1).data().toString(), "XMR funding completed");
+    EXPECT_EQ(card->RoadLine()->GetPoints().value(0).text.toStdString(), "Started");
+    EXPECT_EQ(table->index(10, 1).data().toString().toStdString(), "You are Taker");
+    EXPECT_EQ(table->index(6, 1).data().toString().toStdString(), "XMR funding completed");
 }
