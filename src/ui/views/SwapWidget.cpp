@@ -291,7 +291,8 @@ void SwapWidget::OnSwapStepsTableCustomContextMenuRequested(const QPoint& positi
     for (const auto& [key, whole] : step.meta_data) {
         const QString text = QString::fromStdString(whole);
         const QString name = velkor::models::SwapTexts::MetaDataKey(key);
-        auto* action = new QAction(QObject::tr("Copy %1: %2").arg(name, ElideMiddle(text, "...", metrics, 200)), &menu);
+        auto* action =
+            new QAction(QObject::tr("Copy %1: %2").arg(name, ElideMiddle(text, "...", metrics, 200)), &menu);
         action->setToolTip(text);
         action->setProperty("meta-data", text);
         connect(action, &QAction::triggered, this, &SwapWidget::OnSwapStepsTableActionTriggered);

@@ -174,6 +174,78 @@ QString MissingGlyphs(const QString& text) {
     return missing;
 }
 
+// The arguments of every call of `function` in `code` (C++ source), each as written; string and
+// character literals and nested brackets are skipped over, so their commas split nothing.
+std::vector<QStringList> CallArguments(const QString& code, const QString& function) {
+    std::vector<QStringList> calls;
+    const QRegularExpression call("(?<![\\w.])" + QRegularExpression::escape(function) + "\\s*\\(|[.>]" +
+                                  QRegularExpression::escape(function) + "\\s*\\(");
+    for (auto it = call.globalMatch(code); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        QStringList arguments;
+        QString current;
+        int depth = 0;
+        for (qsizetype i = match.capturedEnd(); i < code.size(); ++i) {
+            const QChar c = code[i];
+            if (c == '"' || c == '\'') {
+                const qsizetype start = i;
+                for (++i; i < code.size() && code[i] != c; ++i) {
+                    i += code[i] == '\\' ? 1 : 0;
+                }
+                current += code.mid(start, i - start + 1);
+                continue;
+            }
+            if (depth == 0 && (c == ',' || c == ')')) {
+                arguments << current.trimmed();
+                current.clear();
+                if (c == ')') {
+                    break;
+                }
+                continue;
+            }
+            depth += (c == '(' || c == '{' || c == '[') ? 1 : (c == ')' || c == '}' || c == ']') ? -1 : 0;
+            current += c;
+        }
+        calls.push_back(arguments);
+    }
+    return calls;
+}
+
+QStringList StringLiterals(const QString& expression) {
+    static const QRegularExpression literal(QStringLiteral("\"((?:[^\"\\\\]|\\\\.)*)\""));
+    QStringList found;
+    for (auto it = literal.globalMatch(expression); it.hasNext();) {
+        found << it.next().captured(1);
+    }
+    return found;
+}
+
+// The statuses and road-point labels the swap engine in `code` stores in a swap record: the
+// literals it hands to the calls that set them.
+QStringList StoredProgressTexts(const QString& code) {
+    // The call, which argument holds the text (-1: the last), and how many arguments a call that
+    // sets one has at least.
+    const struct {
+        const char* function;
+        int argument;
+        int arguments;
+    } setters[] = {
+        {"SetSwapStatusText", 0, 1}, {"SetNextState", -1, 3},      {"SetPrevState", -1, 3},
+        {"MoveWithStatus", -1, 3},   {"MoveOn", -1, 2},            {"XmrEthCompletePhase", -1, 6},
+        {"MakeRoadPoint", 2, 3},
+    };
+    QStringList texts;
+    for (const auto& setter : setters) {
+        for (const QStringList& arguments : CallArguments(code, setter.function)) {
+            if (arguments.size() >= setter.arguments) {
+                texts << StringLiterals(setter.argument < 0 ? arguments.last() : arguments[setter.argument]);
+            }
+        }
+    }
+    texts.removeDuplicates();
+    return texts;
+}
+
 Catalogue Sample(const char* messages) {
     return ParseCatalogue(QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?><TS version=\"2.1\">"
                                      "<context><name>Page</name>") +
@@ -356,4 +428,45 @@ TEST(TranslationCoverage, TheSwapAndTransactionStatusTextsAreTranslatedNotCopied
         }
         EXPECT_TRUE(copies.isEmpty()) << copies.join("\n  ").toStdString();
     }
+}
+
+// A status or road-point label the swap engine stores is shown through the swap views' table of
+// them: each one the engine's code sets must be marked there, so that it is translated too.
+TEST(TranslationCoverage, EveryStatusAndRoadLabelTheSwapEngineStoresIsMarkedForTheSwapViews) {
+    // The check itself: the literals of the argument that carries the text, in every form a call
+    // takes; calls without a text give none.
+    const QString sample = QStringLiteral(
+        "state.SetNextState(states::kA);\n"
+        "creator.SetNextState(state, states::kB, std::string(\"Prepare, then \\\"go\\\"\"));\n"
+        "return MoveWithStatus(state, next, token ? \"Deploying\" : \"Funding\");\n"
+        "swap.SetSwapStatusText(\"Error\");\n"
+        "MakeRoadPoint(State::Next, roadpoints::kRedeem, \"Redeeming\",\n"
+        "              {finish, MakeRoadPoint(State::Next, \"x\", \"Finished\")});\n"
+        "AppendSwapLog(swap, SwapLog::kFailure, \"Not a status\");\n");
+    const QStringList expected = {"Error", "Prepare, then \\\"go\\\"", "Deploying", "Funding", "Redeeming",
+                                  "Finished"};
+    EXPECT_EQ(StoredProgressTexts(sample), expected);
+
+    QStringList stored;
+    QDirIterator files(QStringLiteral(VELKOR_SOURCE_DIR "/src/core"), {"*.cpp"}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        stored << StoredProgressTexts(QString::fromUtf8(ReadFile(files.next())));
+    }
+    stored.removeDuplicates();
+    // The engine sets its statuses and roads through these calls: finding none means they changed.
+    ASSERT_TRUE(stored.contains("Funding") && stored.contains("Started")) << stored.join(", ").toStdString();
+
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const Catalogue marked = CollectMarkedTexts(scratch);
+    QStringList unmarked;
+    for (const QString& text : stored) {
+        if (marked.count(QStringLiteral("SwapProgress") + QChar(0x1f) + text + QChar(0x1f)) == 0) {
+            unmarked << text;
+        }
+    }
+    EXPECT_TRUE(unmarked.isEmpty()) << "not in the swap views' table of statuses and road labels "
+                                       "(src/ui/models/SwapTexts.cpp): "
+                                    << unmarked.join(", ").toStdString();
 }

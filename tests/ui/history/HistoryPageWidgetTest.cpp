@@ -156,8 +156,8 @@ TEST(HistoryPageWidget, AnEmptyHistoryKeepsTheEmptyTransactionsText) {
 TEST(HistoryPageWidget, WithGermanChosenAnUnminedTransactionAndTheKindsOfNotificationsReadInGerman) {
     ASSERT_TRUE(velkor::i18n::InstallTranslator(velkor::i18n::GetTranslator(), "de_DE"));
     Page p;
-    p.Store({"cafe", "0.5", p.btc, 1, std::vector<std::string>{"tb1qown"}, std::vector<std::string>{"tb1qpayee"}, 0,
-             false});
+    p.Store({"cafe", "0.5", p.btc, 1, std::vector<std::string>{"tb1qown"},
+             std::vector<std::string>{"tb1qpayee"}, 0, false});
     velkor::core::AddressHistory reload;
     reload.reload = 1;
     p.page->TransactionsModel()->OnHistoryUpdated(reload);
@@ -169,7 +169,8 @@ TEST(HistoryPageWidget, WithGermanChosenAnUnminedTransactionAndTheKindsOfNotific
     ASSERT_GE(unmined, 0);
     ASSERT_GE(mined, 0);
     const auto dateText = [&](int row) {
-        return p.Transactions()->model()->index(row, TransactionsHistoryTableModel::kDateColumn).data().toString();
+        const QAbstractItemModel* shown = p.Transactions()->model();
+        return shown->index(row, TransactionsHistoryTableModel::kDateColumn).data().toString();
     };
     EXPECT_EQ(dateText(unmined).toStdString(), "Nicht gemint");
     EXPECT_EQ(dateText(mined), QDateTime::fromSecsSinceEpoch(1000).toString("dd.MM.yyyy hh:mm"));
@@ -182,7 +183,8 @@ TEST(HistoryPageWidget, WithGermanChosenAnUnminedTransactionAndTheKindsOfNotific
     QTest::mouseClick(p.Find<QPushButton>("btnNotifications"), Qt::LeftButton);
     QStringList kinds;
     for (int row = 0; row < 2; ++row) {
-        kinds << p.Notifications()->model()->index(row, NotificationsTableModel::kTypeColumn).data().toString();
+        const QAbstractItemModel* shown = p.Notifications()->model();
+        kinds << shown->index(row, NotificationsTableModel::kTypeColumn).data().toString();
     }
     EXPECT_EQ(kinds, (QStringList{"Fehler", "Warnung"})) << kinds.join(", ").toStdString();
     velkor::test::GrabForReview(*p.page, "history_notifications_de_DE");

@@ -230,7 +230,9 @@ TEST(SwapsTableView, AnOpenCardShowsItsRoadAndOffersTheMetaDataOfAStepForCopying
     EXPECT_EQ(road.pixelColor(10 + 2 * step, 25), QColor(121, 124, 127));
 
     QTableView* table = card->StepsTable();
-    const auto menuAt = [&](int row, int column, int trigger) { return StepMenu(table, row, column, trigger); };
+    const auto menuAt = [&](int row, int column, int trigger) {
+        return StepMenu(table, row, column, trigger);
+    };
 
     // The time and flag columns offer nothing, nor does a step without meta-data.
     EXPECT_TRUE(menuAt(0, 0, -1).first.isEmpty());
@@ -383,8 +385,8 @@ TEST(SwapsTableView, WithGermanChosenACardShowsItsStatusRoadAndKnownStepsInGerma
         "Taker XMR fund transaction not verified",
         "XMR funding completed",
         "Counterparty's fund message refused: amount %1 off",
-        "Maker BTC redeem transaction not sent: too little of the first lock is left for it to be mined ahead of "
-        "the cancel",
+        "Maker BTC redeem transaction not sent: too little of the first lock is left for it to be mined "
+        "ahead of the cancel",
         "Maker BTC redeem transaction not sent: fee %2 too high",
         "Maker BTC fund transaction exploded",
         "Finished",
@@ -420,8 +422,8 @@ TEST(SwapsTableView, WithGermanChosenACardShowsItsStatusRoadAndKnownStepsInGerma
         "Abgeschlossen",
         "Maker BTC fund transaction exploded",
         "Maker BTC: Einlösetransaktion nicht gesendet: fee %2 too high",
-        "Maker BTC: Einlösetransaktion nicht gesendet: von der ersten Sperre ist zu wenig übrig, um sie vor dem "
-        "Abbruch zu minen",
+        "Maker BTC: Einlösetransaktion nicht gesendet: von der ersten Sperre ist zu wenig übrig, um sie "
+        "vor dem Abbruch zu minen",
         "Nachricht fund der Gegenpartei abgelehnt: amount %1 off",
         "XMR: Finanzierung abgeschlossen",
         "Taker XMR: Finanzierungstransaktion nicht verifiziert",
