@@ -1667,6 +1667,50 @@ Das Passwort schützt Ihre Wallet durch Verschlüsselung. Seien Sie beim Ändern
         <source>contract swap id</source>
         <translation>Swap-ID im Vertrag</translation>
     </message>
+    <message>
+        <source>Redeem transaction moved nothing: the contract still holds its value, txid: %1</source>
+        <translation>Einlösetransaktion hat nichts bewegt: Der Vertrag hält seinen Wert noch, txid: %1</translation>
+    </message>
+    <message>
+        <source>Redeem transaction moved nothing: the contract had already paid out, txid: %1</source>
+        <translation>Einlösetransaktion hat nichts bewegt: Der Vertrag hatte bereits ausgezahlt, txid: %1</translation>
+    </message>
+    <message>
+        <source>Refund transaction moved nothing: the contract still holds its value, txid: %1</source>
+        <translation>Rückerstattungstransaktion hat nichts bewegt: Der Vertrag hält seinen Wert noch, txid: %1</translation>
+    </message>
+    <message>
+        <source>Refund transaction moved nothing: the contract had already paid out, txid: %1</source>
+        <translation>Rückerstattungstransaktion hat nichts bewegt: Der Vertrag hatte bereits ausgezahlt, txid: %1</translation>
+    </message>
+    <message>
+        <source>The %1 was replaced with one paying a higher fee, txid: %2</source>
+        <translation>Die %1 wurde durch eine mit höherer Gebühr ersetzt, txid: %2</translation>
+    </message>
+    <message>
+        <source>The %1 waits unconfirmed: a child paying a higher fee was sent, txid: %2</source>
+        <translation>Die %1 wartet unbestätigt: Eine Folgetransaktion mit höherer Gebühr wurde gesendet, txid: %2</translation>
+    </message>
+    <message>
+        <source>Fee held at the cap of %1 sat, below the %2 sat the chain asks: the %3 may wait</source>
+        <translation>Gebühr bei der Obergrenze von %1 sat gehalten, unter den %2 sat, die die Chain verlangt: Die %3 kann sich verzögern</translation>
+    </message>
+    <message>
+        <source>Nonce gap before the %1 at nonce %2 filled at nonce %3, txid: %4</source>
+        <translation>Nonce-Lücke vor der %1 bei Nonce %2 mit Nonce %3 gefüllt, txid: %4</translation>
+    </message>
+    <message>
+        <source>This version cannot run the step &quot;%1&quot; of a Monero swap; nothing was locked</source>
+        <translation>Diese Version kann den Schritt „%1“ eines Monero-Swaps nicht ausführen; es wurde nichts gesperrt</translation>
+    </message>
+    <message>
+        <source>%1 deploy and fund transactions verified</source>
+        <translation>%1: Bereitstellungs- und Finanzierungstransaktionen verifiziert</translation>
+    </message>
+    <message>
+        <source>%1 deploy and fund transactions not verified</source>
+        <translation>%1: Bereitstellungs- und Finanzierungstransaktionen nicht verifiziert</translation>
+    </message>
 </context>
 <context>
     <name>SwapProgress</name>

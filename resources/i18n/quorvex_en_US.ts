@@ -1667,6 +1667,50 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
         <source>contract swap id</source>
         <translation>contract swap id</translation>
     </message>
+    <message>
+        <source>Redeem transaction moved nothing: the contract still holds its value, txid: %1</source>
+        <translation>Redeem transaction moved nothing: the contract still holds its value, txid: %1</translation>
+    </message>
+    <message>
+        <source>Redeem transaction moved nothing: the contract had already paid out, txid: %1</source>
+        <translation>Redeem transaction moved nothing: the contract had already paid out, txid: %1</translation>
+    </message>
+    <message>
+        <source>Refund transaction moved nothing: the contract still holds its value, txid: %1</source>
+        <translation>Refund transaction moved nothing: the contract still holds its value, txid: %1</translation>
+    </message>
+    <message>
+        <source>Refund transaction moved nothing: the contract had already paid out, txid: %1</source>
+        <translation>Refund transaction moved nothing: the contract had already paid out, txid: %1</translation>
+    </message>
+    <message>
+        <source>The %1 was replaced with one paying a higher fee, txid: %2</source>
+        <translation>The %1 was replaced with one paying a higher fee, txid: %2</translation>
+    </message>
+    <message>
+        <source>The %1 waits unconfirmed: a child paying a higher fee was sent, txid: %2</source>
+        <translation>The %1 waits unconfirmed: a child paying a higher fee was sent, txid: %2</translation>
+    </message>
+    <message>
+        <source>Fee held at the cap of %1 sat, below the %2 sat the chain asks: the %3 may wait</source>
+        <translation>Fee held at the cap of %1 sat, below the %2 sat the chain asks: the %3 may wait</translation>
+    </message>
+    <message>
+        <source>Nonce gap before the %1 at nonce %2 filled at nonce %3, txid: %4</source>
+        <translation>Nonce gap before the %1 at nonce %2 filled at nonce %3, txid: %4</translation>
+    </message>
+    <message>
+        <source>This version cannot run the step &quot;%1&quot; of a Monero swap; nothing was locked</source>
+        <translation>This version cannot run the step &quot;%1&quot; of a Monero swap; nothing was locked</translation>
+    </message>
+    <message>
+        <source>%1 deploy and fund transactions verified</source>
+        <translation>%1 deploy and fund transactions verified</translation>
+    </message>
+    <message>
+        <source>%1 deploy and fund transactions not verified</source>
+        <translation>%1 deploy and fund transactions not verified</translation>
+    </message>
 </context>
 <context>
     <name>SwapProgress</name>

@@ -1667,6 +1667,50 @@ La contraseña protege tu billetera mediante cifrado. Prestá atención al cambi
         <source>contract swap id</source>
         <translation>id del swap en el contrato</translation>
     </message>
+    <message>
+        <source>Redeem transaction moved nothing: the contract still holds its value, txid: %1</source>
+        <translation>La transacción de canje no movió nada: el contrato aún conserva su valor, txid: %1</translation>
+    </message>
+    <message>
+        <source>Redeem transaction moved nothing: the contract had already paid out, txid: %1</source>
+        <translation>La transacción de canje no movió nada: el contrato ya había pagado, txid: %1</translation>
+    </message>
+    <message>
+        <source>Refund transaction moved nothing: the contract still holds its value, txid: %1</source>
+        <translation>La transacción de reembolso no movió nada: el contrato aún conserva su valor, txid: %1</translation>
+    </message>
+    <message>
+        <source>Refund transaction moved nothing: the contract had already paid out, txid: %1</source>
+        <translation>La transacción de reembolso no movió nada: el contrato ya había pagado, txid: %1</translation>
+    </message>
+    <message>
+        <source>The %1 was replaced with one paying a higher fee, txid: %2</source>
+        <translation>La %1 fue reemplazada por otra que paga una comisión mayor, txid: %2</translation>
+    </message>
+    <message>
+        <source>The %1 waits unconfirmed: a child paying a higher fee was sent, txid: %2</source>
+        <translation>La %1 espera sin confirmar: se envió una transacción hija que paga una comisión mayor, txid: %2</translation>
+    </message>
+    <message>
+        <source>Fee held at the cap of %1 sat, below the %2 sat the chain asks: the %3 may wait</source>
+        <translation>Comisión limitada al tope de %1 sat, por debajo de los %2 sat que pide la cadena: la %3 puede demorarse</translation>
+    </message>
+    <message>
+        <source>Nonce gap before the %1 at nonce %2 filled at nonce %3, txid: %4</source>
+        <translation>Hueco de nonce antes de la %1 en el nonce %2, cubierto con el nonce %3, txid: %4</translation>
+    </message>
+    <message>
+        <source>This version cannot run the step &quot;%1&quot; of a Monero swap; nothing was locked</source>
+        <translation>Esta versión no puede ejecutar el paso &quot;%1&quot; de un swap de Monero; no se bloqueó nada</translation>
+    </message>
+    <message>
+        <source>%1 deploy and fund transactions verified</source>
+        <translation>%1: transacciones de despliegue y financiación verificadas</translation>
+    </message>
+    <message>
+        <source>%1 deploy and fund transactions not verified</source>
+        <translation>%1: transacciones de despliegue y financiación no verificadas</translation>
+    </message>
 </context>
 <context>
     <name>SwapProgress</name>

@@ -1667,6 +1667,50 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
         <source>contract swap id</source>
         <translation>شناسهٔ مبادله در قرارداد</translation>
     </message>
+    <message>
+        <source>Redeem transaction moved nothing: the contract still holds its value, txid: %1</source>
+        <translation>تراکنش برداشت چیزی جابه‌جا نکرد: قرارداد هنوز ارزش خود را نگه داشته است، txid: %1</translation>
+    </message>
+    <message>
+        <source>Redeem transaction moved nothing: the contract had already paid out, txid: %1</source>
+        <translation>تراکنش برداشت چیزی جابه‌جا نکرد: قرارداد پیش‌تر پرداخت کرده بود، txid: %1</translation>
+    </message>
+    <message>
+        <source>Refund transaction moved nothing: the contract still holds its value, txid: %1</source>
+        <translation>تراکنش بازپرداخت چیزی جابه‌جا نکرد: قرارداد هنوز ارزش خود را نگه داشته است، txid: %1</translation>
+    </message>
+    <message>
+        <source>Refund transaction moved nothing: the contract had already paid out, txid: %1</source>
+        <translation>تراکنش بازپرداخت چیزی جابه‌جا نکرد: قرارداد پیش‌تر پرداخت کرده بود، txid: %1</translation>
+    </message>
+    <message>
+        <source>The %1 was replaced with one paying a higher fee, txid: %2</source>
+        <translation>%1 با تراکنشی با کارمزد بالاتر جایگزین شد، txid: %2</translation>
+    </message>
+    <message>
+        <source>The %1 waits unconfirmed: a child paying a higher fee was sent, txid: %2</source>
+        <translation>%1 بدون تأیید در انتظار است: تراکنش فرزندی با کارمزد بالاتر ارسال شد، txid: %2</translation>
+    </message>
+    <message>
+        <source>Fee held at the cap of %1 sat, below the %2 sat the chain asks: the %3 may wait</source>
+        <translation>کارمزد در سقف %1 ساتوشی نگه داشته شد، کمتر از %2 ساتوشی که زنجیره می‌خواهد: %3 ممکن است معطل بماند</translation>
+    </message>
+    <message>
+        <source>Nonce gap before the %1 at nonce %2 filled at nonce %3, txid: %4</source>
+        <translation>شکاف nonce پیش از %1 در nonce %2 با nonce %3 پر شد، txid: %4</translation>
+    </message>
+    <message>
+        <source>This version cannot run the step &quot;%1&quot; of a Monero swap; nothing was locked</source>
+        <translation>این نسخه نمی‌تواند مرحلهٔ «%1» یک مبادلهٔ مونرو را اجرا کند؛ چیزی قفل نشد</translation>
+    </message>
+    <message>
+        <source>%1 deploy and fund transactions verified</source>
+        <translation>%1: تراکنش‌های استقرار و تأمین وجه تأیید شدند</translation>
+    </message>
+    <message>
+        <source>%1 deploy and fund transactions not verified</source>
+        <translation>%1: تراکنش‌های استقرار و تأمین وجه تأیید نشدند</translation>
+    </message>
 </context>
 <context>
     <name>SwapProgress</name>

@@ -1667,6 +1667,50 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
         <source>contract swap id</source>
         <translation>コントラクト内のスワップID</translation>
     </message>
+    <message>
+        <source>Redeem transaction moved nothing: the contract still holds its value, txid: %1</source>
+        <translation>償還取引は何も移動しませんでした: コントラクトはまだ価値を保持しています、txid: %1</translation>
+    </message>
+    <message>
+        <source>Redeem transaction moved nothing: the contract had already paid out, txid: %1</source>
+        <translation>償還取引は何も移動しませんでした: コントラクトは既に支払い済みでした、txid: %1</translation>
+    </message>
+    <message>
+        <source>Refund transaction moved nothing: the contract still holds its value, txid: %1</source>
+        <translation>返金取引は何も移動しませんでした: コントラクトはまだ価値を保持しています、txid: %1</translation>
+    </message>
+    <message>
+        <source>Refund transaction moved nothing: the contract had already paid out, txid: %1</source>
+        <translation>返金取引は何も移動しませんでした: コントラクトは既に支払い済みでした、txid: %1</translation>
+    </message>
+    <message>
+        <source>The %1 was replaced with one paying a higher fee, txid: %2</source>
+        <translation>%1は、より高い手数料を支払う取引に置き換えられました、txid: %2</translation>
+    </message>
+    <message>
+        <source>The %1 waits unconfirmed: a child paying a higher fee was sent, txid: %2</source>
+        <translation>%1は未承認のままです: より高い手数料を支払う子取引を送信しました、txid: %2</translation>
+    </message>
+    <message>
+        <source>Fee held at the cap of %1 sat, below the %2 sat the chain asks: the %3 may wait</source>
+        <translation>手数料を上限の%1 satに抑えました（チェーンが求める%2 satより低い）: %3は遅れる可能性があります</translation>
+    </message>
+    <message>
+        <source>Nonce gap before the %1 at nonce %2 filled at nonce %3, txid: %4</source>
+        <translation>%1（nonce %2）の前のnonceの欠番をnonce %3で埋めました、txid: %4</translation>
+    </message>
+    <message>
+        <source>This version cannot run the step &quot;%1&quot; of a Monero swap; nothing was locked</source>
+        <translation>このバージョンはMoneroスワップのステップ「%1」を実行できません。何もロックされていません</translation>
+    </message>
+    <message>
+        <source>%1 deploy and fund transactions verified</source>
+        <translation>%1: デプロイ取引と資金供給取引を検証しました</translation>
+    </message>
+    <message>
+        <source>%1 deploy and fund transactions not verified</source>
+        <translation>%1: デプロイ取引と資金供給取引を検証できませんでした</translation>
+    </message>
 </context>
 <context>
     <name>SwapProgress</name>

@@ -1667,6 +1667,50 @@ Het wachtwoord beschermt je wallet met versleuteling. Let goed op bij het wijzig
         <source>contract swap id</source>
         <translation>swap-id in het contract</translation>
     </message>
+    <message>
+        <source>Redeem transaction moved nothing: the contract still holds its value, txid: %1</source>
+        <translation>Inwisseltransactie heeft niets verplaatst: het contract houdt zijn waarde nog vast, txid: %1</translation>
+    </message>
+    <message>
+        <source>Redeem transaction moved nothing: the contract had already paid out, txid: %1</source>
+        <translation>Inwisseltransactie heeft niets verplaatst: het contract had al uitbetaald, txid: %1</translation>
+    </message>
+    <message>
+        <source>Refund transaction moved nothing: the contract still holds its value, txid: %1</source>
+        <translation>Terugbetalingstransactie heeft niets verplaatst: het contract houdt zijn waarde nog vast, txid: %1</translation>
+    </message>
+    <message>
+        <source>Refund transaction moved nothing: the contract had already paid out, txid: %1</source>
+        <translation>Terugbetalingstransactie heeft niets verplaatst: het contract had al uitbetaald, txid: %1</translation>
+    </message>
+    <message>
+        <source>The %1 was replaced with one paying a higher fee, txid: %2</source>
+        <translation>De %1 is vervangen door een met een hogere vergoeding, txid: %2</translation>
+    </message>
+    <message>
+        <source>The %1 waits unconfirmed: a child paying a higher fee was sent, txid: %2</source>
+        <translation>De %1 wacht onbevestigd: een kindtransactie met een hogere vergoeding is verzonden, txid: %2</translation>
+    </message>
+    <message>
+        <source>Fee held at the cap of %1 sat, below the %2 sat the chain asks: the %3 may wait</source>
+        <translation>Vergoeding op het maximum van %1 sat gehouden, onder de %2 sat die de chain vraagt: de %3 kan blijven wachten</translation>
+    </message>
+    <message>
+        <source>Nonce gap before the %1 at nonce %2 filled at nonce %3, txid: %4</source>
+        <translation>Nonce-gat vóór de %1 bij nonce %2 opgevuld met nonce %3, txid: %4</translation>
+    </message>
+    <message>
+        <source>This version cannot run the step &quot;%1&quot; of a Monero swap; nothing was locked</source>
+        <translation>Deze versie kan de stap &quot;%1&quot; van een Monero-swap niet uitvoeren; er is niets vergrendeld</translation>
+    </message>
+    <message>
+        <source>%1 deploy and fund transactions verified</source>
+        <translation>%1: uitrol- en financieringstransacties geverifieerd</translation>
+    </message>
+    <message>
+        <source>%1 deploy and fund transactions not verified</source>
+        <translation>%1: uitrol- en financieringstransacties niet geverifieerd</translation>
+    </message>
 </context>
 <context>
     <name>SwapProgress</name>

@@ -1667,6 +1667,50 @@ A senha protege sua carteira por meio de criptografia. Tenha atenção ao altera
         <source>contract swap id</source>
         <translation>id do swap no contrato</translation>
     </message>
+    <message>
+        <source>Redeem transaction moved nothing: the contract still holds its value, txid: %1</source>
+        <translation>A transação de resgate não moveu nada: o contrato ainda mantém seu valor, txid: %1</translation>
+    </message>
+    <message>
+        <source>Redeem transaction moved nothing: the contract had already paid out, txid: %1</source>
+        <translation>A transação de resgate não moveu nada: o contrato já havia pago, txid: %1</translation>
+    </message>
+    <message>
+        <source>Refund transaction moved nothing: the contract still holds its value, txid: %1</source>
+        <translation>A transação de reembolso não moveu nada: o contrato ainda mantém seu valor, txid: %1</translation>
+    </message>
+    <message>
+        <source>Refund transaction moved nothing: the contract had already paid out, txid: %1</source>
+        <translation>A transação de reembolso não moveu nada: o contrato já havia pago, txid: %1</translation>
+    </message>
+    <message>
+        <source>The %1 was replaced with one paying a higher fee, txid: %2</source>
+        <translation>A %1 foi substituída por outra que paga uma taxa maior, txid: %2</translation>
+    </message>
+    <message>
+        <source>The %1 waits unconfirmed: a child paying a higher fee was sent, txid: %2</source>
+        <translation>A %1 aguarda sem confirmação: foi enviada uma transação filha que paga uma taxa maior, txid: %2</translation>
+    </message>
+    <message>
+        <source>Fee held at the cap of %1 sat, below the %2 sat the chain asks: the %3 may wait</source>
+        <translation>Taxa mantida no teto de %1 sat, abaixo dos %2 sat que a cadeia pede: a %3 pode demorar</translation>
+    </message>
+    <message>
+        <source>Nonce gap before the %1 at nonce %2 filled at nonce %3, txid: %4</source>
+        <translation>Lacuna de nonce antes da %1 no nonce %2 preenchida no nonce %3, txid: %4</translation>
+    </message>
+    <message>
+        <source>This version cannot run the step &quot;%1&quot; of a Monero swap; nothing was locked</source>
+        <translation>Esta versão não pode executar a etapa &quot;%1&quot; de um swap de Monero; nada foi bloqueado</translation>
+    </message>
+    <message>
+        <source>%1 deploy and fund transactions verified</source>
+        <translation>%1: transações de implantação e financiamento verificadas</translation>
+    </message>
+    <message>
+        <source>%1 deploy and fund transactions not verified</source>
+        <translation>%1: transações de implantação e financiamento não verificadas</translation>
+    </message>
 </context>
 <context>
     <name>SwapProgress</name>

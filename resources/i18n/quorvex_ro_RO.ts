@@ -1667,6 +1667,50 @@ Parola vă protejează portofelul prin criptare. Fiți atent când vă schimbaț
         <source>contract swap id</source>
         <translation>id-ul swap-ului în contract</translation>
     </message>
+    <message>
+        <source>Redeem transaction moved nothing: the contract still holds its value, txid: %1</source>
+        <translation>Tranzacția de răscumpărare nu a mutat nimic: contractul își păstrează încă valoarea, txid: %1</translation>
+    </message>
+    <message>
+        <source>Redeem transaction moved nothing: the contract had already paid out, txid: %1</source>
+        <translation>Tranzacția de răscumpărare nu a mutat nimic: contractul plătise deja, txid: %1</translation>
+    </message>
+    <message>
+        <source>Refund transaction moved nothing: the contract still holds its value, txid: %1</source>
+        <translation>Tranzacția de rambursare nu a mutat nimic: contractul își păstrează încă valoarea, txid: %1</translation>
+    </message>
+    <message>
+        <source>Refund transaction moved nothing: the contract had already paid out, txid: %1</source>
+        <translation>Tranzacția de rambursare nu a mutat nimic: contractul plătise deja, txid: %1</translation>
+    </message>
+    <message>
+        <source>The %1 was replaced with one paying a higher fee, txid: %2</source>
+        <translation>%1 — înlocuită cu una care plătește un comision mai mare, txid: %2</translation>
+    </message>
+    <message>
+        <source>The %1 waits unconfirmed: a child paying a higher fee was sent, txid: %2</source>
+        <translation>%1 — neconfirmată: a fost trimisă o tranzacție copil cu un comision mai mare, txid: %2</translation>
+    </message>
+    <message>
+        <source>Fee held at the cap of %1 sat, below the %2 sat the chain asks: the %3 may wait</source>
+        <translation>Comisionul a fost ținut la plafonul de %1 sat, sub cei %2 sat ceruți de lanț: %3 poate întârzia</translation>
+    </message>
+    <message>
+        <source>Nonce gap before the %1 at nonce %2 filled at nonce %3, txid: %4</source>
+        <translation>Gol de nonce umplut la nonce-ul %3 (înainte de: %1, nonce %2), txid: %4</translation>
+    </message>
+    <message>
+        <source>This version cannot run the step &quot;%1&quot; of a Monero swap; nothing was locked</source>
+        <translation>Această versiune nu poate rula pasul „%1” al unui swap Monero; nu a fost blocat nimic</translation>
+    </message>
+    <message>
+        <source>%1 deploy and fund transactions verified</source>
+        <translation>%1: tranzacțiile de implementare și finanțare au fost verificate</translation>
+    </message>
+    <message>
+        <source>%1 deploy and fund transactions not verified</source>
+        <translation>%1: tranzacțiile de implementare și finanțare nu au fost verificate</translation>
+    </message>
 </context>
 <context>
     <name>SwapProgress</name>

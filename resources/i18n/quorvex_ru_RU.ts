@@ -1667,6 +1667,50 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
         <source>contract swap id</source>
         <translation>id свопа в контракте</translation>
     </message>
+    <message>
+        <source>Redeem transaction moved nothing: the contract still holds its value, txid: %1</source>
+        <translation>Транзакция выкупа ничего не перевела: контракт всё ещё хранит свою стоимость, txid: %1</translation>
+    </message>
+    <message>
+        <source>Redeem transaction moved nothing: the contract had already paid out, txid: %1</source>
+        <translation>Транзакция выкупа ничего не перевела: контракт уже выплатил средства, txid: %1</translation>
+    </message>
+    <message>
+        <source>Refund transaction moved nothing: the contract still holds its value, txid: %1</source>
+        <translation>Транзакция возврата ничего не перевела: контракт всё ещё хранит свою стоимость, txid: %1</translation>
+    </message>
+    <message>
+        <source>Refund transaction moved nothing: the contract had already paid out, txid: %1</source>
+        <translation>Транзакция возврата ничего не перевела: контракт уже выплатил средства, txid: %1</translation>
+    </message>
+    <message>
+        <source>The %1 was replaced with one paying a higher fee, txid: %2</source>
+        <translation>%1 — заменена транзакцией с более высокой комиссией, txid: %2</translation>
+    </message>
+    <message>
+        <source>The %1 waits unconfirmed: a child paying a higher fee was sent, txid: %2</source>
+        <translation>%1 — не подтверждена: отправлена дочерняя транзакция с более высокой комиссией, txid: %2</translation>
+    </message>
+    <message>
+        <source>Fee held at the cap of %1 sat, below the %2 sat the chain asks: the %3 may wait</source>
+        <translation>Комиссия удержана на пределе %1 sat, ниже %2 sat, которых требует сеть: %3 может задержаться</translation>
+    </message>
+    <message>
+        <source>Nonce gap before the %1 at nonce %2 filled at nonce %3, txid: %4</source>
+        <translation>Пропуск nonce заполнен на nonce %3 (перед: %1, nonce %2), txid: %4</translation>
+    </message>
+    <message>
+        <source>This version cannot run the step &quot;%1&quot; of a Monero swap; nothing was locked</source>
+        <translation>Эта версия не может выполнить шаг «%1» свопа Monero; ничего не заблокировано</translation>
+    </message>
+    <message>
+        <source>%1 deploy and fund transactions verified</source>
+        <translation>%1: транзакции развёртывания и финансирования проверены</translation>
+    </message>
+    <message>
+        <source>%1 deploy and fund transactions not verified</source>
+        <translation>%1: транзакции развёртывания и финансирования не прошли проверку</translation>
+    </message>
 </context>
 <context>
     <name>SwapProgress</name>

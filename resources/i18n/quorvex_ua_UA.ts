@@ -1667,6 +1667,50 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
         <source>contract swap id</source>
         <translation>id свопу в контракті</translation>
     </message>
+    <message>
+        <source>Redeem transaction moved nothing: the contract still holds its value, txid: %1</source>
+        <translation>Транзакція викупу нічого не перевела: контракт досі зберігає свою вартість, txid: %1</translation>
+    </message>
+    <message>
+        <source>Redeem transaction moved nothing: the contract had already paid out, txid: %1</source>
+        <translation>Транзакція викупу нічого не перевела: контракт уже виплатив кошти, txid: %1</translation>
+    </message>
+    <message>
+        <source>Refund transaction moved nothing: the contract still holds its value, txid: %1</source>
+        <translation>Транзакція повернення нічого не перевела: контракт досі зберігає свою вартість, txid: %1</translation>
+    </message>
+    <message>
+        <source>Refund transaction moved nothing: the contract had already paid out, txid: %1</source>
+        <translation>Транзакція повернення нічого не перевела: контракт уже виплатив кошти, txid: %1</translation>
+    </message>
+    <message>
+        <source>The %1 was replaced with one paying a higher fee, txid: %2</source>
+        <translation>%1 — замінена транзакцією з вищою комісією, txid: %2</translation>
+    </message>
+    <message>
+        <source>The %1 waits unconfirmed: a child paying a higher fee was sent, txid: %2</source>
+        <translation>%1 — не підтверджена: надіслано дочірню транзакцію з вищою комісією, txid: %2</translation>
+    </message>
+    <message>
+        <source>Fee held at the cap of %1 sat, below the %2 sat the chain asks: the %3 may wait</source>
+        <translation>Комісію втримано на межі %1 sat, нижче %2 sat, яких вимагає мережа: %3 може затриматися</translation>
+    </message>
+    <message>
+        <source>Nonce gap before the %1 at nonce %2 filled at nonce %3, txid: %4</source>
+        <translation>Пропуск nonce заповнено на nonce %3 (перед: %1, nonce %2), txid: %4</translation>
+    </message>
+    <message>
+        <source>This version cannot run the step &quot;%1&quot; of a Monero swap; nothing was locked</source>
+        <translation>Ця версія не може виконати крок «%1» свопу Monero; нічого не заблоковано</translation>
+    </message>
+    <message>
+        <source>%1 deploy and fund transactions verified</source>
+        <translation>%1: транзакції розгортання та фінансування перевірені</translation>
+    </message>
+    <message>
+        <source>%1 deploy and fund transactions not verified</source>
+        <translation>%1: транзакції розгортання та фінансування не пройшли перевірку</translation>
+    </message>
 </context>
 <context>
     <name>SwapProgress</name>

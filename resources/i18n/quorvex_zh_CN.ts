@@ -1667,6 +1667,50 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
         <source>contract swap id</source>
         <translation>合约中的兑换 ID</translation>
     </message>
+    <message>
+        <source>Redeem transaction moved nothing: the contract still holds its value, txid: %1</source>
+        <translation>赎回交易未转移任何资金：合约仍持有其价值，txid：%1</translation>
+    </message>
+    <message>
+        <source>Redeem transaction moved nothing: the contract had already paid out, txid: %1</source>
+        <translation>赎回交易未转移任何资金：合约此前已付出，txid：%1</translation>
+    </message>
+    <message>
+        <source>Refund transaction moved nothing: the contract still holds its value, txid: %1</source>
+        <translation>退款交易未转移任何资金：合约仍持有其价值，txid：%1</translation>
+    </message>
+    <message>
+        <source>Refund transaction moved nothing: the contract had already paid out, txid: %1</source>
+        <translation>退款交易未转移任何资金：合约此前已付出，txid：%1</translation>
+    </message>
+    <message>
+        <source>The %1 was replaced with one paying a higher fee, txid: %2</source>
+        <translation>%1 已被支付更高手续费的交易替换，txid：%2</translation>
+    </message>
+    <message>
+        <source>The %1 waits unconfirmed: a child paying a higher fee was sent, txid: %2</source>
+        <translation>%1 尚未确认：已发送支付更高手续费的子交易，txid：%2</translation>
+    </message>
+    <message>
+        <source>Fee held at the cap of %1 sat, below the %2 sat the chain asks: the %3 may wait</source>
+        <translation>手续费保持在上限 %1 sat，低于链要求的 %2 sat：%3 可能会延迟</translation>
+    </message>
+    <message>
+        <source>Nonce gap before the %1 at nonce %2 filled at nonce %3, txid: %4</source>
+        <translation>%1（nonce %2）之前的 nonce 空缺已用 nonce %3 填补，txid：%4</translation>
+    </message>
+    <message>
+        <source>This version cannot run the step &quot;%1&quot; of a Monero swap; nothing was locked</source>
+        <translation>此版本无法运行 Monero 兑换的步骤“%1”；未锁定任何资金</translation>
+    </message>
+    <message>
+        <source>%1 deploy and fund transactions verified</source>
+        <translation>%1：部署交易和注资交易已验证</translation>
+    </message>
+    <message>
+        <source>%1 deploy and fund transactions not verified</source>
+        <translation>%1：部署交易和注资交易未通过验证</translation>
+    </message>
 </context>
 <context>
     <name>SwapProgress</name>

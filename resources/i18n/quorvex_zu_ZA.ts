@@ -1667,6 +1667,50 @@ Iphasiwedi ivikela isikhwama sakho ngokubethela. Qaphela uma ushintsha iphasiwed
         <source>contract swap id</source>
         <translation>i-id yokushintshana kunkontileka</translation>
     </message>
+    <message>
+        <source>Redeem transaction moved nothing: the contract still holds its value, txid: %1</source>
+        <translation>Ukuthengiselana kokuhlenga akuhambisanga lutho: inkontileka isaphethe inani layo, txid: %1</translation>
+    </message>
+    <message>
+        <source>Redeem transaction moved nothing: the contract had already paid out, txid: %1</source>
+        <translation>Ukuthengiselana kokuhlenga akuhambisanga lutho: inkontileka yayisivele ikhokhile, txid: %1</translation>
+    </message>
+    <message>
+        <source>Refund transaction moved nothing: the contract still holds its value, txid: %1</source>
+        <translation>Ukuthengiselana kokubuyisela akuhambisanga lutho: inkontileka isaphethe inani layo, txid: %1</translation>
+    </message>
+    <message>
+        <source>Refund transaction moved nothing: the contract had already paid out, txid: %1</source>
+        <translation>Ukuthengiselana kokubuyisela akuhambisanga lutho: inkontileka yayisivele ikhokhile, txid: %1</translation>
+    </message>
+    <message>
+        <source>The %1 was replaced with one paying a higher fee, txid: %2</source>
+        <translation>%1 kushintshwe ngokunye okukhokha imali ephezulu, txid: %2</translation>
+    </message>
+    <message>
+        <source>The %1 waits unconfirmed: a child paying a higher fee was sent, txid: %2</source>
+        <translation>%1 kulinde kungaqinisekisiwe: kuthunyelwe ingane ekhokha imali ephezulu, txid: %2</translation>
+    </message>
+    <message>
+        <source>Fee held at the cap of %1 sat, below the %2 sat the chain asks: the %3 may wait</source>
+        <translation>Imali igcinwe emkhawulweni we-%1 sat, ngaphansi kwe-%2 sat edingwa yichain: %3 kungase kulinde</translation>
+    </message>
+    <message>
+        <source>Nonce gap before the %1 at nonce %2 filled at nonce %3, txid: %4</source>
+        <translation>Igebe le-nonce ngaphambi kwe-%1 ku-nonce %2 ligcwaliswe ku-nonce %3, txid: %4</translation>
+    </message>
+    <message>
+        <source>This version cannot run the step &quot;%1&quot; of a Monero swap; nothing was locked</source>
+        <translation>Le nguqulo ayikwazi ukwenza isinyathelo esithi &quot;%1&quot; sokushintshana kwe-Monero; akukho okukhiyiwe</translation>
+    </message>
+    <message>
+        <source>%1 deploy and fund transactions verified</source>
+        <translation>%1: ukuthengiselana kokusungula nokuxhasa kuhlolisisiwe</translation>
+    </message>
+    <message>
+        <source>%1 deploy and fund transactions not verified</source>
+        <translation>%1: ukuthengiselana kokusungula nokuxhasa akuhlolisisiwe</translation>
+    </message>
 </context>
 <context>
     <name>SwapProgress</name>

@@ -127,6 +127,29 @@ constexpr LinePattern kLinePatterns[] = {
                        "The blockchain was automatically scanned for the presence of a refund "
                        "transaction."),
      ""},
+    {QT_TRANSLATE_NOOP("SwapLog",
+                       "Redeem transaction moved nothing: the contract still holds its value, txid: %1"),
+     "h"},
+    {QT_TRANSLATE_NOOP("SwapLog",
+                       "Redeem transaction moved nothing: the contract had already paid out, txid: %1"),
+     "h"},
+    {QT_TRANSLATE_NOOP("SwapLog",
+                       "Refund transaction moved nothing: the contract still holds its value, txid: %1"),
+     "h"},
+    {QT_TRANSLATE_NOOP("SwapLog",
+                       "Refund transaction moved nothing: the contract had already paid out, txid: %1"),
+     "h"},
+    {QT_TRANSLATE_NOOP("SwapLog", "The %1 was replaced with one paying a higher fee, txid: %2"), "xh"},
+    {QT_TRANSLATE_NOOP("SwapLog",
+                       "The %1 waits unconfirmed: a child paying a higher fee was sent, txid: %2"),
+     "xh"},
+    {QT_TRANSLATE_NOOP("SwapLog",
+                       "Fee held at the cap of %1 sat, below the %2 sat the chain asks: the %3 may wait"),
+     "nnx"},
+    {QT_TRANSLATE_NOOP("SwapLog", "Nonce gap before the %1 at nonce %2 filled at nonce %3, txid: %4"), "xnnh"},
+    {QT_TRANSLATE_NOOP("SwapLog",
+                       "This version cannot run the step \"%1\" of a Monero swap; nothing was locked"),
+     "h"},
     {QT_TRANSLATE_NOOP("SwapLog", "Error while funding"), ""},
     {QT_TRANSLATE_NOOP("SwapLog", "Error while redeeming"), ""},
     {QT_TRANSLATE_NOOP("SwapLog", "Error while refunding"), ""},
@@ -159,6 +182,8 @@ constexpr LinePattern kLinePatterns[] = {
      "w"},
     {QT_TRANSLATE_NOOP("SwapLog", "%1 redeem transaction mined ahead of the cancel, txid: %2"), "wh"},
     {QT_TRANSLATE_NOOP("SwapLog", "%1 redeem transaction not sent: %2"), "wt"},
+    {QT_TRANSLATE_NOOP("SwapLog", "%1 deploy and fund transactions verified"), "w"},
+    {QT_TRANSLATE_NOOP("SwapLog", "%1 deploy and fund transactions not verified"), "w"},
     {QT_TRANSLATE_NOOP("SwapLog", "%1 %2 dropped: its input was spent by another transaction"), "wx"},
     {QT_TRANSLATE_NOOP("SwapLog", "%1 %2 broadcasted, txid: %3"), "wxh"},
     {QT_TRANSLATE_NOOP("SwapLog", "%1 %2 confirmed, confirmations count: %3"), "wxn"},
@@ -309,8 +334,10 @@ QString SwapTexts::LogLine(const std::string& stored) {
             return translated.arg(args[0]);
         case 2:
             return translated.arg(args[0], args[1]);
-        default:
+        case 3:
             return translated.arg(args[0], args[1], args[2]);
+        default:
+            return translated.arg(args[0], args[1], args[2], args[3]);
     }
 }
 

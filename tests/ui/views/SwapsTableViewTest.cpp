@@ -390,6 +390,7 @@ TEST(SwapsTableView, WithGermanChosenACardShowsItsStatusRoadAndKnownStepsInGerma
         "Maker BTC redeem transaction not sent: fee %2 too high",
         "Maker BTC fund transaction exploded",
         "Finished",
+        "Nonce gap before the refund transaction at nonce 7 filled at nonce 8, txid: 0xab",
     };
     int64_t time = 1010;
     for (const std::string& line : stored) {
@@ -400,7 +401,7 @@ TEST(SwapsTableView, WithGermanChosenACardShowsItsStatusRoadAndKnownStepsInGerma
     p.Update(swap);
     ASSERT_TRUE(WaitUntil([&] { return p.view->Cards().size() == 1; }, 5000));
     SwapWidget* card = p.Card(0);
-    ASSERT_TRUE(WaitUntil([&] { return card->StepsTable()->model()->rowCount() == 15; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return card->StepsTable()->model()->rowCount() == 16; }, 5000));
     Click(card);
     ASSERT_TRUE(card->StepsTable()->isVisible());
 
@@ -419,6 +420,7 @@ TEST(SwapsTableView, WithGermanChosenACardShowsItsStatusRoadAndKnownStepsInGerma
     }
     const QStringList expected = {
         "Maker ETH: Bereitstellungstransaktion bestätigt, Anzahl der Bestätigungen: 2",
+        "Nonce-Lücke vor der Rückerstattungstransaktion bei Nonce 7 mit Nonce 8 gefüllt, txid: 0xab",
         "Abgeschlossen",
         "Maker BTC fund transaction exploded",
         "Maker BTC: Einlösetransaktion nicht gesendet: fee %2 too high",
@@ -447,6 +449,6 @@ TEST(SwapsTableView, WithGermanChosenACardShowsItsStatusRoadAndKnownStepsInGerma
     ASSERT_TRUE(WaitUntil([&] { return card->ColumnLabel(3)->text() == "Funding"; }, 5000))
         << card->ColumnLabel(3)->text().toStdString();
     EXPECT_EQ(card->RoadLine()->GetPoints().value(0).text.toStdString(), "Started");
-    EXPECT_EQ(table->index(10, 1).data().toString().toStdString(), "You are Taker");
-    EXPECT_EQ(table->index(6, 1).data().toString().toStdString(), "XMR funding completed");
+    EXPECT_EQ(table->index(11, 1).data().toString().toStdString(), "You are Taker");
+    EXPECT_EQ(table->index(7, 1).data().toString().toStdString(), "XMR funding completed");
 }
