@@ -1815,6 +1815,21 @@ La contraseña protege tu billetera mediante cifrado. Prestá atención al cambi
     </message>
 </context>
 <context>
+    <name>velkor::models::OrdersTableModel</name>
+    <message>
+        <source>Limit</source>
+        <translation>Límite</translation>
+    </message>
+    <message>
+        <source>Floating</source>
+        <translation>Flotante</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+</context>
+<context>
     <name>velkor::models::SwapsTableModel</name>
     <message>
         <source>From</source>

@@ -1815,6 +1815,21 @@ Parola vă protejează portofelul prin criptare. Fiți atent când vă schimbaț
     </message>
 </context>
 <context>
+    <name>velkor::models::OrdersTableModel</name>
+    <message>
+        <source>Limit</source>
+        <translation>Limită</translation>
+    </message>
+    <message>
+        <source>Floating</source>
+        <translation>Variabil</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Anulează</translation>
+    </message>
+</context>
+<context>
     <name>velkor::models::SwapsTableModel</name>
     <message>
         <source>From</source>

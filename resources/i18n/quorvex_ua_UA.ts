@@ -1815,6 +1815,21 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
     </message>
 </context>
 <context>
+    <name>velkor::models::OrdersTableModel</name>
+    <message>
+        <source>Limit</source>
+        <translation>Лімітний</translation>
+    </message>
+    <message>
+        <source>Floating</source>
+        <translation>Плаваючий</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Скасувати</translation>
+    </message>
+</context>
+<context>
     <name>velkor::models::SwapsTableModel</name>
     <message>
         <source>From</source>

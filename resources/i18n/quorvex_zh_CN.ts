@@ -1815,6 +1815,21 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
     </message>
 </context>
 <context>
+    <name>velkor::models::OrdersTableModel</name>
+    <message>
+        <source>Limit</source>
+        <translation>限价</translation>
+    </message>
+    <message>
+        <source>Floating</source>
+        <translation>浮动</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
     <name>velkor::models::SwapsTableModel</name>
     <message>
         <source>From</source>

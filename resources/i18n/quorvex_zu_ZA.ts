@@ -1815,6 +1815,21 @@ Iphasiwedi ivikela isikhwama sakho ngokubethela. Qaphela uma ushintsha iphasiwed
     </message>
 </context>
 <context>
+    <name>velkor::models::OrdersTableModel</name>
+    <message>
+        <source>Limit</source>
+        <translation>Umkhawulo</translation>
+    </message>
+    <message>
+        <source>Floating</source>
+        <translation>Okuguqukayo</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Khansela</translation>
+    </message>
+</context>
+<context>
     <name>velkor::models::SwapsTableModel</name>
     <message>
         <source>From</source>
