@@ -5,7 +5,6 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <cstring>
 #include <iterator>
 #include <unordered_map>
 #include <vector>
@@ -266,7 +265,8 @@ ParsedLine Parse(const QString& line) {
     return {};
 }
 
-// Lines are read again at every paint of the steps table: each stored line is parsed once.
+// Lines are read again at every paint of the steps table: each stored line is parsed once. The
+// views read them on the GUI thread only.
 const ParsedLine& ParseCached(const std::string& stored) {
     static std::unordered_map<std::string, ParsedLine> cache;
     if (cache.size() > 4096) {
@@ -279,6 +279,17 @@ const ParsedLine& ParseCached(const std::string& stored) {
     return found->second;
 }
 
+// `stored` translated when it is one of `known`, else as it is.
+template <size_t N>
+QString TranslateKnown(const char* context, const char* const (&known)[N], const std::string& stored) {
+    for (const char* text : known) {
+        if (stored == text) {
+            return QCoreApplication::translate(context, text);
+        }
+    }
+    return QString::fromStdString(stored);
+}
+
 QString TranslateLog(const QString& text) {
     return QCoreApplication::translate(kLogContext, text.toUtf8().constData());
 }
@@ -286,21 +297,11 @@ QString TranslateLog(const QString& text) {
 }  // namespace
 
 QString SwapTexts::Progress(const std::string& stored) {
-    for (const char* known : kProgressTexts) {
-        if (stored == known) {
-            return QCoreApplication::translate(kProgressContext, known);
-        }
-    }
-    return QString::fromStdString(stored);
+    return TranslateKnown(kProgressContext, kProgressTexts, stored);
 }
 
 QString SwapTexts::MetaDataKey(const std::string& stored) {
-    for (const char* known : kMetaDataKeys) {
-        if (stored == known) {
-            return QCoreApplication::translate(kLogContext, known);
-        }
-    }
-    return QString::fromStdString(stored);
+    return TranslateKnown(kLogContext, kMetaDataKeys, stored);
 }
 
 QString SwapTexts::LogLine(const std::string& stored) {
