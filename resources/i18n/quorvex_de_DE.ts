@@ -1711,6 +1711,110 @@ Das Passwort schützt Ihre Wallet durch Verschlüsselung. Seien Sie beim Ändern
         <source>%1 deploy and fund transactions not verified</source>
         <translation>%1: Bereitstellungs- und Finanzierungstransaktionen nicht verifiziert</translation>
     </message>
+    <message>
+        <source>%1 punishing completed</source>
+        <translation>%1: Bestrafung abgeschlossen</translation>
+    </message>
+    <message>
+        <source>Locktime check failed</source>
+        <translation>Prüfung der Sperrzeit fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Relative locktime check failed</source>
+        <translation>Prüfung der relativen Sperrzeit fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Secret hash check failed</source>
+        <translation>Prüfung des Geheimnis-Hashs fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Identity check failed</source>
+        <translation>Identitätsprüfung fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Invalid DLEQ proof</source>
+        <translation>Ungültiger DLEQ-Beweis</translation>
+    </message>
+    <message>
+        <source>Secret hash is used by another swap</source>
+        <translation>Der Geheimnis-Hash wird von einem anderen Swap verwendet</translation>
+    </message>
+    <message>
+        <source>Swap refused before anything was locked, a fee is out of bounds: %1</source>
+        <translation>Swap abgelehnt, bevor etwas gesperrt wurde, eine Gebühr liegt außerhalb der Grenzen: %1</translation>
+    </message>
+    <message>
+        <source>Invalid outputs of the fund transaction</source>
+        <translation>Ungültige Outputs der Finanzierungstransaktion</translation>
+    </message>
+    <message>
+        <source>Invalid cancel transaction</source>
+        <translation>Ungültige Abbruchtransaktion</translation>
+    </message>
+    <message>
+        <source>Invalid inputs of the cancel transaction</source>
+        <translation>Ungültige Inputs der Abbruchtransaktion</translation>
+    </message>
+    <message>
+        <source>Invalid outputs of the cancel transaction</source>
+        <translation>Ungültige Outputs der Abbruchtransaktion</translation>
+    </message>
+    <message>
+        <source>Invalid amount of the cancel transaction</source>
+        <translation>Ungültiger Betrag der Abbruchtransaktion</translation>
+    </message>
+    <message>
+        <source>Invalid endorsement of the cancel transaction</source>
+        <translation>Ungültige Bestätigung der Abbruchtransaktion</translation>
+    </message>
+    <message>
+        <source>Invalid signature of the cancel transaction</source>
+        <translation>Ungültige Signatur der Abbruchtransaktion</translation>
+    </message>
+    <message>
+        <source>Invalid refund transaction</source>
+        <translation>Ungültige Rückerstattungstransaktion</translation>
+    </message>
+    <message>
+        <source>Invalid inputs of the refund transaction</source>
+        <translation>Ungültige Inputs der Rückerstattungstransaktion</translation>
+    </message>
+    <message>
+        <source>Invalid amount of the refund transaction</source>
+        <translation>Ungültiger Betrag der Rückerstattungstransaktion</translation>
+    </message>
+    <message>
+        <source>Failed to sign cancel transaction</source>
+        <translation>Abbruchtransaktion konnte nicht signiert werden</translation>
+    </message>
+    <message>
+        <source>Failed to verify adaptor signature of the refund transaction</source>
+        <translation>Die Adaptersignatur der Rückerstattungstransaktion konnte nicht geprüft werden</translation>
+    </message>
+    <message>
+        <source>Fund create transaction failed</source>
+        <translation>Swap-Anlagetransaktion fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Fund ERC20 transaction failed</source>
+        <translation>ERC20-Finanzierungstransaktion fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Fund get asset transaction failed</source>
+        <translation>Asset-Abruftransaktion fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Set ready transaction failed</source>
+        <translation>Bereitschaftstransaktion fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>The blockchain was automatically scanned for the presence of a set ready transaction.</source>
+        <translation>Die Blockchain wurde automatisch nach einer Bereitschaftstransaktion durchsucht.</translation>
+    </message>
+    <message>
+        <source>Error while the secret exchange</source>
+        <translation>Fehler beim Geheimnisaustausch</translation>
+    </message>
 </context>
 <context>
     <name>SwapProgress</name>

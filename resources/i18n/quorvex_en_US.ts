@@ -1711,6 +1711,110 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
         <source>%1 deploy and fund transactions not verified</source>
         <translation>%1 deploy and fund transactions not verified</translation>
     </message>
+    <message>
+        <source>%1 punishing completed</source>
+        <translation>%1 punishing completed</translation>
+    </message>
+    <message>
+        <source>Locktime check failed</source>
+        <translation>Locktime check failed</translation>
+    </message>
+    <message>
+        <source>Relative locktime check failed</source>
+        <translation>Relative locktime check failed</translation>
+    </message>
+    <message>
+        <source>Secret hash check failed</source>
+        <translation>Secret hash check failed</translation>
+    </message>
+    <message>
+        <source>Identity check failed</source>
+        <translation>Identity check failed</translation>
+    </message>
+    <message>
+        <source>Invalid DLEQ proof</source>
+        <translation>Invalid DLEQ proof</translation>
+    </message>
+    <message>
+        <source>Secret hash is used by another swap</source>
+        <translation>Secret hash is used by another swap</translation>
+    </message>
+    <message>
+        <source>Swap refused before anything was locked, a fee is out of bounds: %1</source>
+        <translation>Swap refused before anything was locked, a fee is out of bounds: %1</translation>
+    </message>
+    <message>
+        <source>Invalid outputs of the fund transaction</source>
+        <translation>Invalid outputs of the fund transaction</translation>
+    </message>
+    <message>
+        <source>Invalid cancel transaction</source>
+        <translation>Invalid cancel transaction</translation>
+    </message>
+    <message>
+        <source>Invalid inputs of the cancel transaction</source>
+        <translation>Invalid inputs of the cancel transaction</translation>
+    </message>
+    <message>
+        <source>Invalid outputs of the cancel transaction</source>
+        <translation>Invalid outputs of the cancel transaction</translation>
+    </message>
+    <message>
+        <source>Invalid amount of the cancel transaction</source>
+        <translation>Invalid amount of the cancel transaction</translation>
+    </message>
+    <message>
+        <source>Invalid endorsement of the cancel transaction</source>
+        <translation>Invalid endorsement of the cancel transaction</translation>
+    </message>
+    <message>
+        <source>Invalid signature of the cancel transaction</source>
+        <translation>Invalid signature of the cancel transaction</translation>
+    </message>
+    <message>
+        <source>Invalid refund transaction</source>
+        <translation>Invalid refund transaction</translation>
+    </message>
+    <message>
+        <source>Invalid inputs of the refund transaction</source>
+        <translation>Invalid inputs of the refund transaction</translation>
+    </message>
+    <message>
+        <source>Invalid amount of the refund transaction</source>
+        <translation>Invalid amount of the refund transaction</translation>
+    </message>
+    <message>
+        <source>Failed to sign cancel transaction</source>
+        <translation>Failed to sign cancel transaction</translation>
+    </message>
+    <message>
+        <source>Failed to verify adaptor signature of the refund transaction</source>
+        <translation>Failed to verify adaptor signature of the refund transaction</translation>
+    </message>
+    <message>
+        <source>Fund create transaction failed</source>
+        <translation>Fund create transaction failed</translation>
+    </message>
+    <message>
+        <source>Fund ERC20 transaction failed</source>
+        <translation>Fund ERC20 transaction failed</translation>
+    </message>
+    <message>
+        <source>Fund get asset transaction failed</source>
+        <translation>Fund get asset transaction failed</translation>
+    </message>
+    <message>
+        <source>Set ready transaction failed</source>
+        <translation>Set ready transaction failed</translation>
+    </message>
+    <message>
+        <source>The blockchain was automatically scanned for the presence of a set ready transaction.</source>
+        <translation>The blockchain was automatically scanned for the presence of a set ready transaction.</translation>
+    </message>
+    <message>
+        <source>Error while the secret exchange</source>
+        <translation>Error while the secret exchange</translation>
+    </message>
 </context>
 <context>
     <name>SwapProgress</name>

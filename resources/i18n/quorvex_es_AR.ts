@@ -1711,6 +1711,110 @@ La contraseña protege tu billetera mediante cifrado. Prestá atención al cambi
         <source>%1 deploy and fund transactions not verified</source>
         <translation>%1: transacciones de despliegue y financiación no verificadas</translation>
     </message>
+    <message>
+        <source>%1 punishing completed</source>
+        <translation>%1: penalización completada</translation>
+    </message>
+    <message>
+        <source>Locktime check failed</source>
+        <translation>Falló la verificación del tiempo de bloqueo</translation>
+    </message>
+    <message>
+        <source>Relative locktime check failed</source>
+        <translation>Falló la verificación del tiempo de bloqueo relativo</translation>
+    </message>
+    <message>
+        <source>Secret hash check failed</source>
+        <translation>Falló la verificación del hash del secreto</translation>
+    </message>
+    <message>
+        <source>Identity check failed</source>
+        <translation>Falló la verificación de identidad</translation>
+    </message>
+    <message>
+        <source>Invalid DLEQ proof</source>
+        <translation>Prueba DLEQ no válida</translation>
+    </message>
+    <message>
+        <source>Secret hash is used by another swap</source>
+        <translation>El hash del secreto lo usa otro swap</translation>
+    </message>
+    <message>
+        <source>Swap refused before anything was locked, a fee is out of bounds: %1</source>
+        <translation>Swap rechazado antes de bloquear nada, una comisión está fuera de límites: %1</translation>
+    </message>
+    <message>
+        <source>Invalid outputs of the fund transaction</source>
+        <translation>Salidas no válidas de la transacción de financiación</translation>
+    </message>
+    <message>
+        <source>Invalid cancel transaction</source>
+        <translation>Transacción de cancelación no válida</translation>
+    </message>
+    <message>
+        <source>Invalid inputs of the cancel transaction</source>
+        <translation>Entradas no válidas de la transacción de cancelación</translation>
+    </message>
+    <message>
+        <source>Invalid outputs of the cancel transaction</source>
+        <translation>Salidas no válidas de la transacción de cancelación</translation>
+    </message>
+    <message>
+        <source>Invalid amount of the cancel transaction</source>
+        <translation>Monto no válido de la transacción de cancelación</translation>
+    </message>
+    <message>
+        <source>Invalid endorsement of the cancel transaction</source>
+        <translation>Aval no válido de la transacción de cancelación</translation>
+    </message>
+    <message>
+        <source>Invalid signature of the cancel transaction</source>
+        <translation>Firma no válida de la transacción de cancelación</translation>
+    </message>
+    <message>
+        <source>Invalid refund transaction</source>
+        <translation>Transacción de reembolso no válida</translation>
+    </message>
+    <message>
+        <source>Invalid inputs of the refund transaction</source>
+        <translation>Entradas no válidas de la transacción de reembolso</translation>
+    </message>
+    <message>
+        <source>Invalid amount of the refund transaction</source>
+        <translation>Monto no válido de la transacción de reembolso</translation>
+    </message>
+    <message>
+        <source>Failed to sign cancel transaction</source>
+        <translation>No se pudo firmar la transacción de cancelación</translation>
+    </message>
+    <message>
+        <source>Failed to verify adaptor signature of the refund transaction</source>
+        <translation>No se pudo verificar la firma adaptadora de la transacción de reembolso</translation>
+    </message>
+    <message>
+        <source>Fund create transaction failed</source>
+        <translation>La transacción de creación del swap falló</translation>
+    </message>
+    <message>
+        <source>Fund ERC20 transaction failed</source>
+        <translation>La transacción de financiación ERC20 falló</translation>
+    </message>
+    <message>
+        <source>Fund get asset transaction failed</source>
+        <translation>La transacción de obtención del activo falló</translation>
+    </message>
+    <message>
+        <source>Set ready transaction failed</source>
+        <translation>La transacción de marcado como listo falló</translation>
+    </message>
+    <message>
+        <source>The blockchain was automatically scanned for the presence of a set ready transaction.</source>
+        <translation>Se examinó automáticamente la blockchain en busca de una transacción de marcado como listo.</translation>
+    </message>
+    <message>
+        <source>Error while the secret exchange</source>
+        <translation>Error durante el intercambio de secretos</translation>
+    </message>
 </context>
 <context>
     <name>SwapProgress</name>

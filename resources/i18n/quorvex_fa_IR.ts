@@ -1711,6 +1711,110 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
         <source>%1 deploy and fund transactions not verified</source>
         <translation>%1: تراکنش‌های استقرار و تأمین وجه تأیید نشدند</translation>
     </message>
+    <message>
+        <source>%1 punishing completed</source>
+        <translation>%1: جریمه تکمیل شد</translation>
+    </message>
+    <message>
+        <source>Locktime check failed</source>
+        <translation>بررسی زمان قفل ناموفق بود</translation>
+    </message>
+    <message>
+        <source>Relative locktime check failed</source>
+        <translation>بررسی زمان قفل نسبی ناموفق بود</translation>
+    </message>
+    <message>
+        <source>Secret hash check failed</source>
+        <translation>بررسی هش راز ناموفق بود</translation>
+    </message>
+    <message>
+        <source>Identity check failed</source>
+        <translation>بررسی هویت ناموفق بود</translation>
+    </message>
+    <message>
+        <source>Invalid DLEQ proof</source>
+        <translation>اثبات DLEQ نامعتبر</translation>
+    </message>
+    <message>
+        <source>Secret hash is used by another swap</source>
+        <translation>هش راز را مبادلهٔ دیگری به کار می‌برد</translation>
+    </message>
+    <message>
+        <source>Swap refused before anything was locked, a fee is out of bounds: %1</source>
+        <translation>مبادله پیش از قفل شدن هر چیزی رد شد، یک کارمزد خارج از محدوده است: %1</translation>
+    </message>
+    <message>
+        <source>Invalid outputs of the fund transaction</source>
+        <translation>خروجی‌های نامعتبر تراکنش تأمین وجه</translation>
+    </message>
+    <message>
+        <source>Invalid cancel transaction</source>
+        <translation>تراکنش لغو نامعتبر</translation>
+    </message>
+    <message>
+        <source>Invalid inputs of the cancel transaction</source>
+        <translation>ورودی‌های نامعتبر تراکنش لغو</translation>
+    </message>
+    <message>
+        <source>Invalid outputs of the cancel transaction</source>
+        <translation>خروجی‌های نامعتبر تراکنش لغو</translation>
+    </message>
+    <message>
+        <source>Invalid amount of the cancel transaction</source>
+        <translation>مبلغ نامعتبر تراکنش لغو</translation>
+    </message>
+    <message>
+        <source>Invalid endorsement of the cancel transaction</source>
+        <translation>تأییدیهٔ نامعتبر تراکنش لغو</translation>
+    </message>
+    <message>
+        <source>Invalid signature of the cancel transaction</source>
+        <translation>امضای نامعتبر تراکنش لغو</translation>
+    </message>
+    <message>
+        <source>Invalid refund transaction</source>
+        <translation>تراکنش بازپرداخت نامعتبر</translation>
+    </message>
+    <message>
+        <source>Invalid inputs of the refund transaction</source>
+        <translation>ورودی‌های نامعتبر تراکنش بازپرداخت</translation>
+    </message>
+    <message>
+        <source>Invalid amount of the refund transaction</source>
+        <translation>مبلغ نامعتبر تراکنش بازپرداخت</translation>
+    </message>
+    <message>
+        <source>Failed to sign cancel transaction</source>
+        <translation>امضای تراکنش لغو ناموفق بود</translation>
+    </message>
+    <message>
+        <source>Failed to verify adaptor signature of the refund transaction</source>
+        <translation>تأیید امضای آداپتور تراکنش بازپرداخت ناموفق بود</translation>
+    </message>
+    <message>
+        <source>Fund create transaction failed</source>
+        <translation>تراکنش ایجاد مبادله ناموفق بود</translation>
+    </message>
+    <message>
+        <source>Fund ERC20 transaction failed</source>
+        <translation>تراکنش تأمین وجه ERC20 ناموفق بود</translation>
+    </message>
+    <message>
+        <source>Fund get asset transaction failed</source>
+        <translation>تراکنش دریافت دارایی ناموفق بود</translation>
+    </message>
+    <message>
+        <source>Set ready transaction failed</source>
+        <translation>تراکنش اعلام آمادگی ناموفق بود</translation>
+    </message>
+    <message>
+        <source>The blockchain was automatically scanned for the presence of a set ready transaction.</source>
+        <translation>بلاک‌چین به‌طور خودکار برای یافتن تراکنش اعلام آمادگی بررسی شد.</translation>
+    </message>
+    <message>
+        <source>Error while the secret exchange</source>
+        <translation>خطا هنگام تبادل راز</translation>
+    </message>
 </context>
 <context>
     <name>SwapProgress</name>

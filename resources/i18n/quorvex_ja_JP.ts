@@ -1711,6 +1711,110 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
         <source>%1 deploy and fund transactions not verified</source>
         <translation>%1: デプロイ取引と資金供給取引を検証できませんでした</translation>
     </message>
+    <message>
+        <source>%1 punishing completed</source>
+        <translation>%1: ペナルティが完了しました</translation>
+    </message>
+    <message>
+        <source>Locktime check failed</source>
+        <translation>ロック時間の確認に失敗しました</translation>
+    </message>
+    <message>
+        <source>Relative locktime check failed</source>
+        <translation>相対ロック時間の確認に失敗しました</translation>
+    </message>
+    <message>
+        <source>Secret hash check failed</source>
+        <translation>シークレットハッシュの確認に失敗しました</translation>
+    </message>
+    <message>
+        <source>Identity check failed</source>
+        <translation>本人確認に失敗しました</translation>
+    </message>
+    <message>
+        <source>Invalid DLEQ proof</source>
+        <translation>無効なDLEQ証明</translation>
+    </message>
+    <message>
+        <source>Secret hash is used by another swap</source>
+        <translation>このシークレットハッシュは別のスワップが使用しています</translation>
+    </message>
+    <message>
+        <source>Swap refused before anything was locked, a fee is out of bounds: %1</source>
+        <translation>何もロックされる前にスワップを拒否しました。手数料が範囲外です: %1</translation>
+    </message>
+    <message>
+        <source>Invalid outputs of the fund transaction</source>
+        <translation>資金供給取引の出力が無効です</translation>
+    </message>
+    <message>
+        <source>Invalid cancel transaction</source>
+        <translation>キャンセル取引が無効です</translation>
+    </message>
+    <message>
+        <source>Invalid inputs of the cancel transaction</source>
+        <translation>キャンセル取引の入力が無効です</translation>
+    </message>
+    <message>
+        <source>Invalid outputs of the cancel transaction</source>
+        <translation>キャンセル取引の出力が無効です</translation>
+    </message>
+    <message>
+        <source>Invalid amount of the cancel transaction</source>
+        <translation>キャンセル取引の金額が無効です</translation>
+    </message>
+    <message>
+        <source>Invalid endorsement of the cancel transaction</source>
+        <translation>キャンセル取引の承認署名が無効です</translation>
+    </message>
+    <message>
+        <source>Invalid signature of the cancel transaction</source>
+        <translation>キャンセル取引の署名が無効です</translation>
+    </message>
+    <message>
+        <source>Invalid refund transaction</source>
+        <translation>返金取引が無効です</translation>
+    </message>
+    <message>
+        <source>Invalid inputs of the refund transaction</source>
+        <translation>返金取引の入力が無効です</translation>
+    </message>
+    <message>
+        <source>Invalid amount of the refund transaction</source>
+        <translation>返金取引の金額が無効です</translation>
+    </message>
+    <message>
+        <source>Failed to sign cancel transaction</source>
+        <translation>キャンセル取引に署名できませんでした</translation>
+    </message>
+    <message>
+        <source>Failed to verify adaptor signature of the refund transaction</source>
+        <translation>返金取引のアダプター署名を検証できませんでした</translation>
+    </message>
+    <message>
+        <source>Fund create transaction failed</source>
+        <translation>スワップ作成取引が失敗しました</translation>
+    </message>
+    <message>
+        <source>Fund ERC20 transaction failed</source>
+        <translation>ERC20資金供給取引が失敗しました</translation>
+    </message>
+    <message>
+        <source>Fund get asset transaction failed</source>
+        <translation>資産取得取引が失敗しました</translation>
+    </message>
+    <message>
+        <source>Set ready transaction failed</source>
+        <translation>準備完了取引が失敗しました</translation>
+    </message>
+    <message>
+        <source>The blockchain was automatically scanned for the presence of a set ready transaction.</source>
+        <translation>準備完了取引の有無をブロックチェーンで自動的に確認しました。</translation>
+    </message>
+    <message>
+        <source>Error while the secret exchange</source>
+        <translation>シークレットの交換中にエラーが発生しました</translation>
+    </message>
 </context>
 <context>
     <name>SwapProgress</name>

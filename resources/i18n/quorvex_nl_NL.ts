@@ -1711,6 +1711,110 @@ Het wachtwoord beschermt je wallet met versleuteling. Let goed op bij het wijzig
         <source>%1 deploy and fund transactions not verified</source>
         <translation>%1: uitrol- en financieringstransacties niet geverifieerd</translation>
     </message>
+    <message>
+        <source>%1 punishing completed</source>
+        <translation>%1: bestraffing voltooid</translation>
+    </message>
+    <message>
+        <source>Locktime check failed</source>
+        <translation>Controle van de vergrendeltijd mislukt</translation>
+    </message>
+    <message>
+        <source>Relative locktime check failed</source>
+        <translation>Controle van de relatieve vergrendeltijd mislukt</translation>
+    </message>
+    <message>
+        <source>Secret hash check failed</source>
+        <translation>Controle van de geheim-hash mislukt</translation>
+    </message>
+    <message>
+        <source>Identity check failed</source>
+        <translation>Identiteitscontrole mislukt</translation>
+    </message>
+    <message>
+        <source>Invalid DLEQ proof</source>
+        <translation>Ongeldig DLEQ-bewijs</translation>
+    </message>
+    <message>
+        <source>Secret hash is used by another swap</source>
+        <translation>De geheim-hash wordt door een andere swap gebruikt</translation>
+    </message>
+    <message>
+        <source>Swap refused before anything was locked, a fee is out of bounds: %1</source>
+        <translation>Swap geweigerd voordat er iets werd vergrendeld, een vergoeding valt buiten de grenzen: %1</translation>
+    </message>
+    <message>
+        <source>Invalid outputs of the fund transaction</source>
+        <translation>Ongeldige outputs van de financieringstransactie</translation>
+    </message>
+    <message>
+        <source>Invalid cancel transaction</source>
+        <translation>Ongeldige annuleringstransactie</translation>
+    </message>
+    <message>
+        <source>Invalid inputs of the cancel transaction</source>
+        <translation>Ongeldige inputs van de annuleringstransactie</translation>
+    </message>
+    <message>
+        <source>Invalid outputs of the cancel transaction</source>
+        <translation>Ongeldige outputs van de annuleringstransactie</translation>
+    </message>
+    <message>
+        <source>Invalid amount of the cancel transaction</source>
+        <translation>Ongeldig bedrag van de annuleringstransactie</translation>
+    </message>
+    <message>
+        <source>Invalid endorsement of the cancel transaction</source>
+        <translation>Ongeldige goedkeuring van de annuleringstransactie</translation>
+    </message>
+    <message>
+        <source>Invalid signature of the cancel transaction</source>
+        <translation>Ongeldige handtekening van de annuleringstransactie</translation>
+    </message>
+    <message>
+        <source>Invalid refund transaction</source>
+        <translation>Ongeldige terugbetalingstransactie</translation>
+    </message>
+    <message>
+        <source>Invalid inputs of the refund transaction</source>
+        <translation>Ongeldige inputs van de terugbetalingstransactie</translation>
+    </message>
+    <message>
+        <source>Invalid amount of the refund transaction</source>
+        <translation>Ongeldig bedrag van de terugbetalingstransactie</translation>
+    </message>
+    <message>
+        <source>Failed to sign cancel transaction</source>
+        <translation>Annuleringstransactie kon niet worden ondertekend</translation>
+    </message>
+    <message>
+        <source>Failed to verify adaptor signature of the refund transaction</source>
+        <translation>De adapterhandtekening van de terugbetalingstransactie kon niet worden geverifieerd</translation>
+    </message>
+    <message>
+        <source>Fund create transaction failed</source>
+        <translation>Swap-aanmaaktransactie mislukt</translation>
+    </message>
+    <message>
+        <source>Fund ERC20 transaction failed</source>
+        <translation>ERC20-financieringstransactie mislukt</translation>
+    </message>
+    <message>
+        <source>Fund get asset transaction failed</source>
+        <translation>Asset-ophaaltransactie mislukt</translation>
+    </message>
+    <message>
+        <source>Set ready transaction failed</source>
+        <translation>Gereedmeldingstransactie mislukt</translation>
+    </message>
+    <message>
+        <source>The blockchain was automatically scanned for the presence of a set ready transaction.</source>
+        <translation>De blockchain is automatisch doorzocht op een gereedmeldingstransactie.</translation>
+    </message>
+    <message>
+        <source>Error while the secret exchange</source>
+        <translation>Fout bij de geheimuitwisseling</translation>
+    </message>
 </context>
 <context>
     <name>SwapProgress</name>

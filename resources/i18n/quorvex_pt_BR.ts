@@ -1711,6 +1711,110 @@ A senha protege sua carteira por meio de criptografia. Tenha atenção ao altera
         <source>%1 deploy and fund transactions not verified</source>
         <translation>%1: transações de implantação e financiamento não verificadas</translation>
     </message>
+    <message>
+        <source>%1 punishing completed</source>
+        <translation>%1: penalização concluída</translation>
+    </message>
+    <message>
+        <source>Locktime check failed</source>
+        <translation>A verificação do tempo de bloqueio falhou</translation>
+    </message>
+    <message>
+        <source>Relative locktime check failed</source>
+        <translation>A verificação do tempo de bloqueio relativo falhou</translation>
+    </message>
+    <message>
+        <source>Secret hash check failed</source>
+        <translation>A verificação do hash do segredo falhou</translation>
+    </message>
+    <message>
+        <source>Identity check failed</source>
+        <translation>A verificação de identidade falhou</translation>
+    </message>
+    <message>
+        <source>Invalid DLEQ proof</source>
+        <translation>Prova DLEQ inválida</translation>
+    </message>
+    <message>
+        <source>Secret hash is used by another swap</source>
+        <translation>O hash do segredo é usado por outro swap</translation>
+    </message>
+    <message>
+        <source>Swap refused before anything was locked, a fee is out of bounds: %1</source>
+        <translation>Swap recusado antes de qualquer bloqueio, uma taxa está fora dos limites: %1</translation>
+    </message>
+    <message>
+        <source>Invalid outputs of the fund transaction</source>
+        <translation>Saídas inválidas da transação de financiamento</translation>
+    </message>
+    <message>
+        <source>Invalid cancel transaction</source>
+        <translation>Transação de cancelamento inválida</translation>
+    </message>
+    <message>
+        <source>Invalid inputs of the cancel transaction</source>
+        <translation>Entradas inválidas da transação de cancelamento</translation>
+    </message>
+    <message>
+        <source>Invalid outputs of the cancel transaction</source>
+        <translation>Saídas inválidas da transação de cancelamento</translation>
+    </message>
+    <message>
+        <source>Invalid amount of the cancel transaction</source>
+        <translation>Valor inválido da transação de cancelamento</translation>
+    </message>
+    <message>
+        <source>Invalid endorsement of the cancel transaction</source>
+        <translation>Endosso inválido da transação de cancelamento</translation>
+    </message>
+    <message>
+        <source>Invalid signature of the cancel transaction</source>
+        <translation>Assinatura inválida da transação de cancelamento</translation>
+    </message>
+    <message>
+        <source>Invalid refund transaction</source>
+        <translation>Transação de reembolso inválida</translation>
+    </message>
+    <message>
+        <source>Invalid inputs of the refund transaction</source>
+        <translation>Entradas inválidas da transação de reembolso</translation>
+    </message>
+    <message>
+        <source>Invalid amount of the refund transaction</source>
+        <translation>Valor inválido da transação de reembolso</translation>
+    </message>
+    <message>
+        <source>Failed to sign cancel transaction</source>
+        <translation>Falha ao assinar a transação de cancelamento</translation>
+    </message>
+    <message>
+        <source>Failed to verify adaptor signature of the refund transaction</source>
+        <translation>Falha ao verificar a assinatura adaptadora da transação de reembolso</translation>
+    </message>
+    <message>
+        <source>Fund create transaction failed</source>
+        <translation>A transação de criação do swap falhou</translation>
+    </message>
+    <message>
+        <source>Fund ERC20 transaction failed</source>
+        <translation>A transação de financiamento ERC20 falhou</translation>
+    </message>
+    <message>
+        <source>Fund get asset transaction failed</source>
+        <translation>A transação de obtenção do ativo falhou</translation>
+    </message>
+    <message>
+        <source>Set ready transaction failed</source>
+        <translation>A transação de marcação como pronto falhou</translation>
+    </message>
+    <message>
+        <source>The blockchain was automatically scanned for the presence of a set ready transaction.</source>
+        <translation>A blockchain foi examinada automaticamente em busca de uma transação de marcação como pronto.</translation>
+    </message>
+    <message>
+        <source>Error while the secret exchange</source>
+        <translation>Erro durante a troca de segredos</translation>
+    </message>
 </context>
 <context>
     <name>SwapProgress</name>

@@ -1711,6 +1711,110 @@ Parola vă protejează portofelul prin criptare. Fiți atent când vă schimbaț
         <source>%1 deploy and fund transactions not verified</source>
         <translation>%1: tranzacțiile de implementare și finanțare nu au fost verificate</translation>
     </message>
+    <message>
+        <source>%1 punishing completed</source>
+        <translation>%1: penalizarea s-a încheiat</translation>
+    </message>
+    <message>
+        <source>Locktime check failed</source>
+        <translation>Verificarea timpului de blocare a eșuat</translation>
+    </message>
+    <message>
+        <source>Relative locktime check failed</source>
+        <translation>Verificarea timpului relativ de blocare a eșuat</translation>
+    </message>
+    <message>
+        <source>Secret hash check failed</source>
+        <translation>Verificarea hash-ului secretului a eșuat</translation>
+    </message>
+    <message>
+        <source>Identity check failed</source>
+        <translation>Verificarea identității a eșuat</translation>
+    </message>
+    <message>
+        <source>Invalid DLEQ proof</source>
+        <translation>Dovadă DLEQ nevalidă</translation>
+    </message>
+    <message>
+        <source>Secret hash is used by another swap</source>
+        <translation>Hash-ul secretului este folosit de alt swap</translation>
+    </message>
+    <message>
+        <source>Swap refused before anything was locked, a fee is out of bounds: %1</source>
+        <translation>Swap refuzat înainte de a bloca ceva, un comision este în afara limitelor: %1</translation>
+    </message>
+    <message>
+        <source>Invalid outputs of the fund transaction</source>
+        <translation>Ieșiri nevalide ale tranzacției de finanțare</translation>
+    </message>
+    <message>
+        <source>Invalid cancel transaction</source>
+        <translation>Tranzacție de anulare nevalidă</translation>
+    </message>
+    <message>
+        <source>Invalid inputs of the cancel transaction</source>
+        <translation>Intrări nevalide ale tranzacției de anulare</translation>
+    </message>
+    <message>
+        <source>Invalid outputs of the cancel transaction</source>
+        <translation>Ieșiri nevalide ale tranzacției de anulare</translation>
+    </message>
+    <message>
+        <source>Invalid amount of the cancel transaction</source>
+        <translation>Sumă nevalidă a tranzacției de anulare</translation>
+    </message>
+    <message>
+        <source>Invalid endorsement of the cancel transaction</source>
+        <translation>Avizare nevalidă a tranzacției de anulare</translation>
+    </message>
+    <message>
+        <source>Invalid signature of the cancel transaction</source>
+        <translation>Semnătură nevalidă a tranzacției de anulare</translation>
+    </message>
+    <message>
+        <source>Invalid refund transaction</source>
+        <translation>Tranzacție de rambursare nevalidă</translation>
+    </message>
+    <message>
+        <source>Invalid inputs of the refund transaction</source>
+        <translation>Intrări nevalide ale tranzacției de rambursare</translation>
+    </message>
+    <message>
+        <source>Invalid amount of the refund transaction</source>
+        <translation>Sumă nevalidă a tranzacției de rambursare</translation>
+    </message>
+    <message>
+        <source>Failed to sign cancel transaction</source>
+        <translation>Tranzacția de anulare nu a putut fi semnată</translation>
+    </message>
+    <message>
+        <source>Failed to verify adaptor signature of the refund transaction</source>
+        <translation>Semnătura adaptor a tranzacției de rambursare nu a putut fi verificată</translation>
+    </message>
+    <message>
+        <source>Fund create transaction failed</source>
+        <translation>Tranzacția de creare a swap-ului a eșuat</translation>
+    </message>
+    <message>
+        <source>Fund ERC20 transaction failed</source>
+        <translation>Tranzacția de finanțare ERC20 a eșuat</translation>
+    </message>
+    <message>
+        <source>Fund get asset transaction failed</source>
+        <translation>Tranzacția de obținere a activului a eșuat</translation>
+    </message>
+    <message>
+        <source>Set ready transaction failed</source>
+        <translation>Tranzacția de marcare ca pregătit a eșuat</translation>
+    </message>
+    <message>
+        <source>The blockchain was automatically scanned for the presence of a set ready transaction.</source>
+        <translation>Blockchainul a fost scanat automat pentru a găsi o tranzacție de marcare ca pregătit.</translation>
+    </message>
+    <message>
+        <source>Error while the secret exchange</source>
+        <translation>Eroare la schimbul secretelor</translation>
+    </message>
 </context>
 <context>
     <name>SwapProgress</name>

@@ -1711,6 +1711,110 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
         <source>%1 deploy and fund transactions not verified</source>
         <translation>%1: транзакции развёртывания и финансирования не прошли проверку</translation>
     </message>
+    <message>
+        <source>%1 punishing completed</source>
+        <translation>%1: штраф завершён</translation>
+    </message>
+    <message>
+        <source>Locktime check failed</source>
+        <translation>Проверка времени блокировки не пройдена</translation>
+    </message>
+    <message>
+        <source>Relative locktime check failed</source>
+        <translation>Проверка относительного времени блокировки не пройдена</translation>
+    </message>
+    <message>
+        <source>Secret hash check failed</source>
+        <translation>Проверка хеша секрета не пройдена</translation>
+    </message>
+    <message>
+        <source>Identity check failed</source>
+        <translation>Проверка личности не пройдена</translation>
+    </message>
+    <message>
+        <source>Invalid DLEQ proof</source>
+        <translation>Недопустимое доказательство DLEQ</translation>
+    </message>
+    <message>
+        <source>Secret hash is used by another swap</source>
+        <translation>Хеш секрета используется другим свопом</translation>
+    </message>
+    <message>
+        <source>Swap refused before anything was locked, a fee is out of bounds: %1</source>
+        <translation>Своп отклонён до какой-либо блокировки, комиссия вне допустимых пределов: %1</translation>
+    </message>
+    <message>
+        <source>Invalid outputs of the fund transaction</source>
+        <translation>Недопустимые выходы транзакции финансирования</translation>
+    </message>
+    <message>
+        <source>Invalid cancel transaction</source>
+        <translation>Недопустимая транзакция отмены</translation>
+    </message>
+    <message>
+        <source>Invalid inputs of the cancel transaction</source>
+        <translation>Недопустимые входы транзакции отмены</translation>
+    </message>
+    <message>
+        <source>Invalid outputs of the cancel transaction</source>
+        <translation>Недопустимые выходы транзакции отмены</translation>
+    </message>
+    <message>
+        <source>Invalid amount of the cancel transaction</source>
+        <translation>Недопустимая сумма транзакции отмены</translation>
+    </message>
+    <message>
+        <source>Invalid endorsement of the cancel transaction</source>
+        <translation>Недопустимое одобрение транзакции отмены</translation>
+    </message>
+    <message>
+        <source>Invalid signature of the cancel transaction</source>
+        <translation>Недопустимая подпись транзакции отмены</translation>
+    </message>
+    <message>
+        <source>Invalid refund transaction</source>
+        <translation>Недопустимая транзакция возврата</translation>
+    </message>
+    <message>
+        <source>Invalid inputs of the refund transaction</source>
+        <translation>Недопустимые входы транзакции возврата</translation>
+    </message>
+    <message>
+        <source>Invalid amount of the refund transaction</source>
+        <translation>Недопустимая сумма транзакции возврата</translation>
+    </message>
+    <message>
+        <source>Failed to sign cancel transaction</source>
+        <translation>Не удалось подписать транзакцию отмены</translation>
+    </message>
+    <message>
+        <source>Failed to verify adaptor signature of the refund transaction</source>
+        <translation>Не удалось проверить адаптерную подпись транзакции возврата</translation>
+    </message>
+    <message>
+        <source>Fund create transaction failed</source>
+        <translation>Транзакция создания свопа не удалась</translation>
+    </message>
+    <message>
+        <source>Fund ERC20 transaction failed</source>
+        <translation>Транзакция финансирования ERC20 не удалась</translation>
+    </message>
+    <message>
+        <source>Fund get asset transaction failed</source>
+        <translation>Транзакция получения актива не удалась</translation>
+    </message>
+    <message>
+        <source>Set ready transaction failed</source>
+        <translation>Транзакция установки готовности не удалась</translation>
+    </message>
+    <message>
+        <source>The blockchain was automatically scanned for the presence of a set ready transaction.</source>
+        <translation>Блокчейн автоматически проверен на наличие транзакции установки готовности.</translation>
+    </message>
+    <message>
+        <source>Error while the secret exchange</source>
+        <translation>Ошибка при обмене секретами</translation>
+    </message>
 </context>
 <context>
     <name>SwapProgress</name>

@@ -1711,6 +1711,110 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
         <source>%1 deploy and fund transactions not verified</source>
         <translation>%1: транзакції розгортання та фінансування не пройшли перевірку</translation>
     </message>
+    <message>
+        <source>%1 punishing completed</source>
+        <translation>%1: штраф завершено</translation>
+    </message>
+    <message>
+        <source>Locktime check failed</source>
+        <translation>Перевірку часу блокування не пройдено</translation>
+    </message>
+    <message>
+        <source>Relative locktime check failed</source>
+        <translation>Перевірку відносного часу блокування не пройдено</translation>
+    </message>
+    <message>
+        <source>Secret hash check failed</source>
+        <translation>Перевірку хешу секрету не пройдено</translation>
+    </message>
+    <message>
+        <source>Identity check failed</source>
+        <translation>Перевірку особи не пройдено</translation>
+    </message>
+    <message>
+        <source>Invalid DLEQ proof</source>
+        <translation>Недійсний доказ DLEQ</translation>
+    </message>
+    <message>
+        <source>Secret hash is used by another swap</source>
+        <translation>Хеш секрету використовує інший своп</translation>
+    </message>
+    <message>
+        <source>Swap refused before anything was locked, a fee is out of bounds: %1</source>
+        <translation>Своп відхилено до будь-якого блокування, комісія поза межами: %1</translation>
+    </message>
+    <message>
+        <source>Invalid outputs of the fund transaction</source>
+        <translation>Недійсні виходи транзакції фінансування</translation>
+    </message>
+    <message>
+        <source>Invalid cancel transaction</source>
+        <translation>Недійсна транзакція скасування</translation>
+    </message>
+    <message>
+        <source>Invalid inputs of the cancel transaction</source>
+        <translation>Недійсні входи транзакції скасування</translation>
+    </message>
+    <message>
+        <source>Invalid outputs of the cancel transaction</source>
+        <translation>Недійсні виходи транзакції скасування</translation>
+    </message>
+    <message>
+        <source>Invalid amount of the cancel transaction</source>
+        <translation>Недійсна сума транзакції скасування</translation>
+    </message>
+    <message>
+        <source>Invalid endorsement of the cancel transaction</source>
+        <translation>Недійсне схвалення транзакції скасування</translation>
+    </message>
+    <message>
+        <source>Invalid signature of the cancel transaction</source>
+        <translation>Недійсний підпис транзакції скасування</translation>
+    </message>
+    <message>
+        <source>Invalid refund transaction</source>
+        <translation>Недійсна транзакція повернення</translation>
+    </message>
+    <message>
+        <source>Invalid inputs of the refund transaction</source>
+        <translation>Недійсні входи транзакції повернення</translation>
+    </message>
+    <message>
+        <source>Invalid amount of the refund transaction</source>
+        <translation>Недійсна сума транзакції повернення</translation>
+    </message>
+    <message>
+        <source>Failed to sign cancel transaction</source>
+        <translation>Не вдалося підписати транзакцію скасування</translation>
+    </message>
+    <message>
+        <source>Failed to verify adaptor signature of the refund transaction</source>
+        <translation>Не вдалося перевірити адаптерний підпис транзакції повернення</translation>
+    </message>
+    <message>
+        <source>Fund create transaction failed</source>
+        <translation>Транзакція створення свопу не вдалася</translation>
+    </message>
+    <message>
+        <source>Fund ERC20 transaction failed</source>
+        <translation>Транзакція фінансування ERC20 не вдалася</translation>
+    </message>
+    <message>
+        <source>Fund get asset transaction failed</source>
+        <translation>Транзакція отримання активу не вдалася</translation>
+    </message>
+    <message>
+        <source>Set ready transaction failed</source>
+        <translation>Транзакція встановлення готовності не вдалася</translation>
+    </message>
+    <message>
+        <source>The blockchain was automatically scanned for the presence of a set ready transaction.</source>
+        <translation>Блокчейн автоматично перевірено на наявність транзакції встановлення готовності.</translation>
+    </message>
+    <message>
+        <source>Error while the secret exchange</source>
+        <translation>Помилка під час обміну секретами</translation>
+    </message>
 </context>
 <context>
     <name>SwapProgress</name>

@@ -1711,6 +1711,110 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
         <source>%1 deploy and fund transactions not verified</source>
         <translation>%1：部署交易和注资交易未通过验证</translation>
     </message>
+    <message>
+        <source>%1 punishing completed</source>
+        <translation>%1：惩罚完成</translation>
+    </message>
+    <message>
+        <source>Locktime check failed</source>
+        <translation>锁定时间检查失败</translation>
+    </message>
+    <message>
+        <source>Relative locktime check failed</source>
+        <translation>相对锁定时间检查失败</translation>
+    </message>
+    <message>
+        <source>Secret hash check failed</source>
+        <translation>秘密哈希检查失败</translation>
+    </message>
+    <message>
+        <source>Identity check failed</source>
+        <translation>身份检查失败</translation>
+    </message>
+    <message>
+        <source>Invalid DLEQ proof</source>
+        <translation>无效的 DLEQ 证明</translation>
+    </message>
+    <message>
+        <source>Secret hash is used by another swap</source>
+        <translation>该秘密哈希已被另一笔兑换使用</translation>
+    </message>
+    <message>
+        <source>Swap refused before anything was locked, a fee is out of bounds: %1</source>
+        <translation>在锁定任何资金之前已拒绝兑换，有一项手续费超出范围：%1</translation>
+    </message>
+    <message>
+        <source>Invalid outputs of the fund transaction</source>
+        <translation>注资交易的输出无效</translation>
+    </message>
+    <message>
+        <source>Invalid cancel transaction</source>
+        <translation>取消交易无效</translation>
+    </message>
+    <message>
+        <source>Invalid inputs of the cancel transaction</source>
+        <translation>取消交易的输入无效</translation>
+    </message>
+    <message>
+        <source>Invalid outputs of the cancel transaction</source>
+        <translation>取消交易的输出无效</translation>
+    </message>
+    <message>
+        <source>Invalid amount of the cancel transaction</source>
+        <translation>取消交易的金额无效</translation>
+    </message>
+    <message>
+        <source>Invalid endorsement of the cancel transaction</source>
+        <translation>取消交易的背书无效</translation>
+    </message>
+    <message>
+        <source>Invalid signature of the cancel transaction</source>
+        <translation>取消交易的签名无效</translation>
+    </message>
+    <message>
+        <source>Invalid refund transaction</source>
+        <translation>退款交易无效</translation>
+    </message>
+    <message>
+        <source>Invalid inputs of the refund transaction</source>
+        <translation>退款交易的输入无效</translation>
+    </message>
+    <message>
+        <source>Invalid amount of the refund transaction</source>
+        <translation>退款交易的金额无效</translation>
+    </message>
+    <message>
+        <source>Failed to sign cancel transaction</source>
+        <translation>无法签署取消交易</translation>
+    </message>
+    <message>
+        <source>Failed to verify adaptor signature of the refund transaction</source>
+        <translation>无法验证退款交易的适配器签名</translation>
+    </message>
+    <message>
+        <source>Fund create transaction failed</source>
+        <translation>创建兑换交易失败</translation>
+    </message>
+    <message>
+        <source>Fund ERC20 transaction failed</source>
+        <translation>ERC20 注资交易失败</translation>
+    </message>
+    <message>
+        <source>Fund get asset transaction failed</source>
+        <translation>获取资产交易失败</translation>
+    </message>
+    <message>
+        <source>Set ready transaction failed</source>
+        <translation>设置就绪交易失败</translation>
+    </message>
+    <message>
+        <source>The blockchain was automatically scanned for the presence of a set ready transaction.</source>
+        <translation>已自动扫描区块链以查找设置就绪交易。</translation>
+    </message>
+    <message>
+        <source>Error while the secret exchange</source>
+        <translation>交换秘密时出错</translation>
+    </message>
 </context>
 <context>
     <name>SwapProgress</name>

@@ -1711,6 +1711,110 @@ Iphasiwedi ivikela isikhwama sakho ngokubethela. Qaphela uma ushintsha iphasiwed
         <source>%1 deploy and fund transactions not verified</source>
         <translation>%1: ukuthengiselana kokusungula nokuxhasa akuhlolisisiwe</translation>
     </message>
+    <message>
+        <source>%1 punishing completed</source>
+        <translation>%1: ukujezisa kuqediwe</translation>
+    </message>
+    <message>
+        <source>Locktime check failed</source>
+        <translation>Ukuhlola isikhathi sokukhiya kuhlulekile</translation>
+    </message>
+    <message>
+        <source>Relative locktime check failed</source>
+        <translation>Ukuhlola isikhathi esihlobene sokukhiya kuhlulekile</translation>
+    </message>
+    <message>
+        <source>Secret hash check failed</source>
+        <translation>Ukuhlola i-hash yemfihlo kuhlulekile</translation>
+    </message>
+    <message>
+        <source>Identity check failed</source>
+        <translation>Ukuhlola ubunikazi kuhlulekile</translation>
+    </message>
+    <message>
+        <source>Invalid DLEQ proof</source>
+        <translation>Ubufakazi be-DLEQ obungavumelekile</translation>
+    </message>
+    <message>
+        <source>Secret hash is used by another swap</source>
+        <translation>I-hash yemfihlo isetshenziswa ngokunye ukushintshana</translation>
+    </message>
+    <message>
+        <source>Swap refused before anything was locked, a fee is out of bounds: %1</source>
+        <translation>Ukushintshana kwenqatshwe ngaphambi kokuba kukhiywe lutho, imali ethile ingaphandle kwemingcele: %1</translation>
+    </message>
+    <message>
+        <source>Invalid outputs of the fund transaction</source>
+        <translation>Okukhiphayo okungavumelekile kokuthengiselana kokuxhasa</translation>
+    </message>
+    <message>
+        <source>Invalid cancel transaction</source>
+        <translation>Ukuthengiselana kokukhansela okungavumelekile</translation>
+    </message>
+    <message>
+        <source>Invalid inputs of the cancel transaction</source>
+        <translation>Okufakwayo okungavumelekile kokuthengiselana kokukhansela</translation>
+    </message>
+    <message>
+        <source>Invalid outputs of the cancel transaction</source>
+        <translation>Okukhiphayo okungavumelekile kokuthengiselana kokukhansela</translation>
+    </message>
+    <message>
+        <source>Invalid amount of the cancel transaction</source>
+        <translation>Inani elingavumelekile lokuthengiselana kokukhansela</translation>
+    </message>
+    <message>
+        <source>Invalid endorsement of the cancel transaction</source>
+        <translation>Ukugunyazwa okungavumelekile kokuthengiselana kokukhansela</translation>
+    </message>
+    <message>
+        <source>Invalid signature of the cancel transaction</source>
+        <translation>Isiginesha engavumelekile yokuthengiselana kokukhansela</translation>
+    </message>
+    <message>
+        <source>Invalid refund transaction</source>
+        <translation>Ukuthengiselana kokubuyisela okungavumelekile</translation>
+    </message>
+    <message>
+        <source>Invalid inputs of the refund transaction</source>
+        <translation>Okufakwayo okungavumelekile kokuthengiselana kokubuyisela</translation>
+    </message>
+    <message>
+        <source>Invalid amount of the refund transaction</source>
+        <translation>Inani elingavumelekile lokuthengiselana kokubuyisela</translation>
+    </message>
+    <message>
+        <source>Failed to sign cancel transaction</source>
+        <translation>Kwehlulekile ukusayina ukuthengiselana kokukhansela</translation>
+    </message>
+    <message>
+        <source>Failed to verify adaptor signature of the refund transaction</source>
+        <translation>Kwehlulekile ukuhlola isiginesha ye-adaptha yokuthengiselana kokubuyisela</translation>
+    </message>
+    <message>
+        <source>Fund create transaction failed</source>
+        <translation>Ukuthengiselana kokudala ukushintshana kuhlulekile</translation>
+    </message>
+    <message>
+        <source>Fund ERC20 transaction failed</source>
+        <translation>Ukuthengiselana kokuxhasa kwe-ERC20 kuhlulekile</translation>
+    </message>
+    <message>
+        <source>Fund get asset transaction failed</source>
+        <translation>Ukuthengiselana kokuthola impahla kuhlulekile</translation>
+    </message>
+    <message>
+        <source>Set ready transaction failed</source>
+        <translation>Ukuthengiselana kokusetha ukulunga kuhlulekile</translation>
+    </message>
+    <message>
+        <source>The blockchain was automatically scanned for the presence of a set ready transaction.</source>
+        <translation>I-blockchain iskenwe ngokuzenzakalela ukuthola ukuthengiselana kokusetha ukulunga.</translation>
+    </message>
+    <message>
+        <source>Error while the secret exchange</source>
+        <translation>Iphutha ngesikhathi sokushintshana izimfihlo</translation>
+    </message>
 </context>
 <context>
     <name>SwapProgress</name>

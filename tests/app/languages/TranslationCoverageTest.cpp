@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -230,9 +231,9 @@ QStringList StoredProgressTexts(const QString& code) {
         int argument;
         int arguments;
     } setters[] = {
-        {"SetSwapStatusText", 0, 1}, {"SetNextState", -1, 3},      {"SetPrevState", -1, 3},
-        {"MoveWithStatus", -1, 3},   {"MoveOn", -1, 2},            {"XmrEthCompletePhase", -1, 6},
-        {"MakeRoadPoint", 2, 3},
+        {"SetSwapStatusText", 0, 1}, {"SetNextState", -1, 3}, {"SetPrevState", -1, 3},
+        {"MoveWithStatus", -1, 3},   {"MoveOn", -1, 2},       {"XmrEthCompletePhase", -1, 6},
+        {"TurnTo", -1, 5},           {"Completed", -1, 6},    {"MakeRoadPoint", 2, 3},
     };
     QStringList texts;
     for (const auto& setter : setters) {
@@ -244,6 +245,101 @@ QStringList StoredProgressTexts(const QString& code) {
     }
     texts.removeDuplicates();
     return texts;
+}
+
+// The literal parts of the step-log lines the swap engine in `code` writes: the literals it hands
+// to the calls that write a line or pass its text on, and those of the fields and constants that
+// keep a line or a part of one.
+QStringList StoredLogFragments(const QString& code) {
+    const struct {
+        const char* function;
+        int argument;
+    } writers[] = {
+        {"AppendSwapLog", 2},
+        {"AppendLog", 2},
+        {"XmrEthLog", 2},
+        {"LogStep", 2},
+        {"LogStepTxid", 1},
+        {"LogWithTxid", 2},
+        {"AddLog", 2},
+        {"SwapLog", 1},
+        {"LogAndSetNextState", 1},
+        {"LogTrackEnd", 2},
+        {"LogBroadcast", 3},
+        {"LogConfirmed", 2},
+        {"XmrEthLogConfirmed", 2},
+        {"XmrEthFailPhase", 2},
+        {"XmrEthCompletePhase", 1},
+        {"Completed", 1},
+        {"EndTrackInError", 0},
+        {"PhaseError", 1},
+        {"RefuseSetupData", 1},
+        {"ReportInitTxFailure", 1},
+        {"ReportBtcInitTxVerifyFailure", 1},
+        {"ReportXmrInitTxVerifyFailure", 1},
+        {"ReportXmrInitTxSendFailure", 1},
+        {"XmrEthWaitTx", 3},
+        {"XmrEthSecretTaken", 3},
+        {"XmrEthReadyNoticed", 2},
+    };
+    QStringList fragments;
+    for (const auto& writer : writers) {
+        for (const QStringList& arguments : CallArguments(code, writer.function)) {
+            if (arguments.size() > writer.argument) {
+                fragments << StringLiterals(arguments[writer.argument]);
+            }
+        }
+    }
+    static const QRegularExpression kept(QStringLiteral(
+        "\\.\\w*(?:text|note)\\w*\\s*=\\s*(\"(?:[^\"\\\\]|\\\\.)*\")|"
+        "(?:const std::string|const char\\*) k\\w+ = (\"[A-Z](?:[^\"\\\\]|\\\\.)*\")"));
+    for (auto it = kept.globalMatch(code); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        fragments << StringLiterals(match.captured(1) + match.captured(2));
+    }
+    QStringList found;
+    for (QString fragment : fragments) {
+        fragment.replace(QStringLiteral("\\\""), QStringLiteral("\""));
+        if (fragment.trimmed().size() >= 3) {
+            found << fragment;
+        }
+    }
+    found.removeDuplicates();
+    return found;
+}
+
+// Every line the patterns of `marked` (one context's sources) can show, with each placeholder set
+// to one of the context's lower-case parts (a transaction, an item's name) or to a stand-in
+// character for what the line keeps as stored.
+QStringList PatternInstances(const QStringList& marked) {
+    QStringList parts{QStringLiteral("\x01")};
+    for (const QString& source : marked) {
+        if (!source.contains('%') && source.front().isLower()) {
+            parts << source;
+        }
+    }
+    static const QRegularExpression placeholder(QStringLiteral("%\\d"));
+    QStringList instances;
+    for (const QString& source : marked) {
+        QStringList partial{QString()};
+        qsizetype done = 0;
+        for (auto it = placeholder.globalMatch(source); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            const QString literal = source.mid(done, match.capturedStart() - done);
+            QStringList longer;
+            for (const QString& start : partial) {
+                for (const QString& part : parts) {
+                    longer << start + literal + part;
+                }
+            }
+            partial = longer;
+            done = match.capturedEnd();
+        }
+        for (const QString& start : partial) {
+            instances << start + source.mid(done);
+        }
+    }
+    return instances;
 }
 
 Catalogue Sample(const char* messages) {
@@ -469,4 +565,55 @@ TEST(TranslationCoverage, EveryStatusAndRoadLabelTheSwapEngineStoresIsMarkedForT
     EXPECT_TRUE(unmarked.isEmpty()) << "not in the swap views' table of statuses and road labels "
                                        "(src/ui/models/SwapTexts.cpp): "
                                     << unmarked.join(", ").toStdString();
+}
+
+// A step-log line the swap engine writes is shown through the swap views' patterns: every literal
+// part of every line the engine's code writes must stand in a line some pattern can show, so that
+// the line is translated too.
+TEST(TranslationCoverage, EveryStepLogLineTheSwapEngineWritesHasAPatternInTheSwapViews) {
+    // The check itself: the literals of a line, wherever the engine keeps them.
+    const QString sample = QStringLiteral(
+        "AppendSwapLog(swap, SwapLog::kFailure, side + \" fund transaction failed, \\\"x\\\"\");\n"
+        "swap.AddSwapLog(SwapLog(SwapLog::kStepReached,\n"
+        "                        who + \" redeem transaction broadcasted, txid: \" + txid,\n"
+        "                        {{\"txid\", txid}}, now));\n"
+        "return EndTrackInError(\"funding\");\n"
+        "const XmrEthWatch watch{.what = \"redeem\", .failed_text = \" refund transaction failed\"};\n"
+        "inline constexpr const char* kHeld = \"Funding is held\";\n"
+        "AppendSwapLog(swap, SwapLog::kNotice, message);\n");
+    const QStringList expected = {" fund transaction failed, \"x\"",
+                                  " redeem transaction broadcasted, txid: ", "funding",
+                                  " refund transaction failed", "Funding is held"};
+    EXPECT_EQ(StoredLogFragments(sample), expected);
+
+    QStringList written;
+    QDirIterator files(QStringLiteral(VELKOR_SOURCE_DIR "/src/core/statemachine"), {"*.cpp", "*.h"},
+                       QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        written << StoredLogFragments(QString::fromUtf8(ReadFile(files.next())));
+    }
+    written.removeDuplicates();
+    // The engine writes its lines through these calls: finding few means they changed.
+    ASSERT_TRUE(written.contains("Start swap") && written.contains(" fund transaction verified"))
+        << written.join(" | ").toStdString();
+
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    QStringList patterns;
+    for (const auto& [key, message] : CollectMarkedTexts(scratch)) {
+        if (message.context == "SwapLog") {
+            patterns << message.source;
+        }
+    }
+    const QStringList lines = PatternInstances(patterns);
+    QStringList unknown;
+    for (const QString& fragment : written) {
+        const bool shown = std::any_of(lines.begin(), lines.end(),
+                                       [&](const QString& line) { return line.contains(fragment); });
+        if (!shown) {
+            unknown << "\"" + fragment + "\"";
+        }
+    }
+    EXPECT_TRUE(unknown.isEmpty()) << "no pattern of the swap views (src/ui/models/SwapTexts.cpp) shows: "
+                                   << unknown.join(", ").toStdString();
 }
