@@ -1334,6 +1334,606 @@ Das Passwort schützt Ihre Wallet durch Verschlüsselung. Seien Sie beim Ändern
     </message>
 </context>
 <context>
+    <name>SwapLog</name>
+    <message>
+        <source>Maker</source>
+        <translation>Maker</translation>
+    </message>
+    <message>
+        <source>Taker</source>
+        <translation>Taker</translation>
+    </message>
+    <message>
+        <source>fund transaction</source>
+        <translation>Finanzierungstransaktion</translation>
+    </message>
+    <message>
+        <source>fund create transaction</source>
+        <translation>Swap-Anlagetransaktion</translation>
+    </message>
+    <message>
+        <source>fund ERC20 transaction</source>
+        <translation>ERC20-Finanzierungstransaktion</translation>
+    </message>
+    <message>
+        <source>fund get asset transaction</source>
+        <translation>Asset-Abruftransaktion</translation>
+    </message>
+    <message>
+        <source>deploy transaction</source>
+        <translation>Bereitstellungstransaktion</translation>
+    </message>
+    <message>
+        <source>set ready transaction</source>
+        <translation>Bereitschaftstransaktion</translation>
+    </message>
+    <message>
+        <source>redeem transaction</source>
+        <translation>Einlösetransaktion</translation>
+    </message>
+    <message>
+        <source>refund transaction</source>
+        <translation>Rückerstattungstransaktion</translation>
+    </message>
+    <message>
+        <source>cancel transaction</source>
+        <translation>Abbruchtransaktion</translation>
+    </message>
+    <message>
+        <source>punish transaction</source>
+        <translation>Straftransaktion</translation>
+    </message>
+    <message>
+        <source>Start swap</source>
+        <translation>Swap gestartet</translation>
+    </message>
+    <message>
+        <source>Finished</source>
+        <translation>Abgeschlossen</translation>
+    </message>
+    <message>
+        <source>Swap created, id: %1</source>
+        <translation>Swap erstellt, ID: %1</translation>
+    </message>
+    <message>
+        <source>Your are %1</source>
+        <translation>Ihre Rolle: %1</translation>
+    </message>
+    <message>
+        <source>UTC time checking</source>
+        <translation>UTC-Zeitprüfung</translation>
+    </message>
+    <message>
+        <source>UTC time checking successfully passed</source>
+        <translation>UTC-Zeitprüfung erfolgreich bestanden</translation>
+    </message>
+    <message>
+        <source>UTC time checking failed. The time difference is too big.</source>
+        <translation>UTC-Zeitprüfung fehlgeschlagen. Der Zeitunterschied ist zu groß.</translation>
+    </message>
+    <message>
+        <source>UTC time checking timed out</source>
+        <translation>Zeitüberschreitung bei der UTC-Zeitprüfung</translation>
+    </message>
+    <message>
+        <source>Invalid data</source>
+        <translation>Ungültige Daten</translation>
+    </message>
+    <message>
+        <source>Communication data set successfully</source>
+        <translation>Kommunikationsdaten erfolgreich festgelegt</translation>
+    </message>
+    <message>
+        <source>Failed to setup communication data</source>
+        <translation>Kommunikationsdaten konnten nicht festgelegt werden</translation>
+    </message>
+    <message>
+        <source>Failed to check balance: %1</source>
+        <translation>Saldo konnte nicht geprüft werden: %1</translation>
+    </message>
+    <message>
+        <source>%1 has insufficient funds to complete the swap</source>
+        <translation>%1 hat nicht genug Guthaben, um den Swap abzuschließen</translation>
+    </message>
+    <message>
+        <source>An error has occurred in the protocol, swap will continue in error mode</source>
+        <translation>Im Protokoll ist ein Fehler aufgetreten, der Swap läuft im Fehlermodus weiter</translation>
+    </message>
+    <message>
+        <source>Counterparty&apos;s %1 message refused: %2</source>
+        <translation>Nachricht %1 der Gegenpartei abgelehnt: %2</translation>
+    </message>
+    <message>
+        <source>Funds blocking time has expired</source>
+        <translation>Die Sperrzeit der Mittel ist abgelaufen</translation>
+    </message>
+    <message>
+        <source>Funding is named by another swap</source>
+        <translation>Die Finanzierung wird von einem anderen Swap genannt</translation>
+    </message>
+    <message>
+        <source>Locktime of funding expired</source>
+        <translation>Die Sperrfrist der Finanzierung ist abgelaufen</translation>
+    </message>
+    <message>
+        <source>Waiting for cancellation</source>
+        <translation>Warten auf den Abbruch</translation>
+    </message>
+    <message>
+        <source>Secret exchange completed</source>
+        <translation>Geheimnisaustausch abgeschlossen</translation>
+    </message>
+    <message>
+        <source>Failed to verify adaptor signature of the redeem transaction</source>
+        <translation>Die Adaptersignatur der Einlösetransaktion konnte nicht geprüft werden</translation>
+    </message>
+    <message>
+        <source>The secret taken from the contract does not spend the shared Monero wallet</source>
+        <translation>Das aus dem Vertrag entnommene Geheimnis gibt die gemeinsame Monero-Wallet nicht frei</translation>
+    </message>
+    <message>
+        <source>The fund transaction was never published</source>
+        <translation>Die Finanzierungstransaktion wurde nie veröffentlicht</translation>
+    </message>
+    <message>
+        <source>The swap failed before its fund transaction was sent</source>
+        <translation>Der Swap ist gescheitert, bevor seine Finanzierungstransaktion gesendet wurde</translation>
+    </message>
+    <message>
+        <source>No funding transaction can be mined any more</source>
+        <translation>Keine Finanzierungstransaktion kann mehr gemint werden</translation>
+    </message>
+    <message>
+        <source>Funding transaction can no longer be mined, txid: %1</source>
+        <translation>Finanzierungstransaktion kann nicht mehr gemint werden, txid: %1</translation>
+    </message>
+    <message>
+        <source>Funding transaction mined after all, txid: %1</source>
+        <translation>Finanzierungstransaktion doch noch gemint, txid: %1</translation>
+    </message>
+    <message>
+        <source>Transaction mined after all, txid: %1</source>
+        <translation>Transaktion doch noch gemint, txid: %1</translation>
+    </message>
+    <message>
+        <source>Failed to send punish transaction (inputs missing or spent)</source>
+        <translation>Straftransaktion konnte nicht gesendet werden (Inputs fehlen oder sind ausgegeben)</translation>
+    </message>
+    <message>
+        <source>Failed to send refund transaction (inputs missing or spent)</source>
+        <translation>Rückerstattungstransaktion konnte nicht gesendet werden (Inputs fehlen oder sind ausgegeben)</translation>
+    </message>
+    <message>
+        <source>Deploy transaction failed</source>
+        <translation>Bereitstellungstransaktion fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Fund transaction failed</source>
+        <translation>Finanzierungstransaktion fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Redeem transaction failed</source>
+        <translation>Einlösetransaktion fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Refund transaction failed</source>
+        <translation>Rückerstattungstransaktion fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>The blockchain was automatically scanned for the presence of a redeem transaction.</source>
+        <translation>Die Blockchain wurde automatisch nach einer Einlösetransaktion durchsucht.</translation>
+    </message>
+    <message>
+        <source>The blockchain was automatically scanned for the presence of a refund transaction.</source>
+        <translation>Die Blockchain wurde automatisch nach einer Rückerstattungstransaktion durchsucht.</translation>
+    </message>
+    <message>
+        <source>Error while funding</source>
+        <translation>Fehler bei der Finanzierung</translation>
+    </message>
+    <message>
+        <source>Error while redeeming</source>
+        <translation>Fehler bei der Einlösung</translation>
+    </message>
+    <message>
+        <source>Error while refunding</source>
+        <translation>Fehler bei der Rückerstattung</translation>
+    </message>
+    <message>
+        <source>%1 funding completed</source>
+        <translation>%1: Finanzierung abgeschlossen</translation>
+    </message>
+    <message>
+        <source>%1 set ready completed</source>
+        <translation>%1: Bereitschaft gesetzt</translation>
+    </message>
+    <message>
+        <source>%1 redeeming completed</source>
+        <translation>%1: Einlösung abgeschlossen</translation>
+    </message>
+    <message>
+        <source>%1 refunding completed</source>
+        <translation>%1: Rückerstattung abgeschlossen</translation>
+    </message>
+    <message>
+        <source>%1 canceling completed</source>
+        <translation>%1: Abbruch abgeschlossen</translation>
+    </message>
+    <message>
+        <source>%1 funding error</source>
+        <translation>%1: Fehler bei der Finanzierung</translation>
+    </message>
+    <message>
+        <source>%1 set ready error</source>
+        <translation>%1: Fehler beim Setzen der Bereitschaft</translation>
+    </message>
+    <message>
+        <source>%1 redeeming error</source>
+        <translation>%1: Fehler bei der Einlösung</translation>
+    </message>
+    <message>
+        <source>%1 refunding error</source>
+        <translation>%1: Fehler bei der Rückerstattung</translation>
+    </message>
+    <message>
+        <source>%1 redeem error</source>
+        <translation>%1: Fehler bei der Einlösung</translation>
+    </message>
+    <message>
+        <source>%1 refund error</source>
+        <translation>%1: Fehler bei der Rückerstattung</translation>
+    </message>
+    <message>
+        <source>%1 sent his secret</source>
+        <translation>%1 hat sein Geheimnis gesendet</translation>
+    </message>
+    <message>
+        <source>%1 received secret</source>
+        <translation>%1 hat das Geheimnis erhalten</translation>
+    </message>
+    <message>
+        <source>%1 verified secret</source>
+        <translation>%1 hat das Geheimnis geprüft</translation>
+    </message>
+    <message>
+        <source>%1 not verified secret</source>
+        <translation>%1 konnte das Geheimnis nicht prüfen</translation>
+    </message>
+    <message>
+        <source>%1 extracted secrets successfully</source>
+        <translation>%1 hat die Geheimnisse erfolgreich entnommen</translation>
+    </message>
+    <message>
+        <source>%1 extracted keys successfully</source>
+        <translation>%1 hat die Schlüssel erfolgreich entnommen</translation>
+    </message>
+    <message>
+        <source>%1 did not complete the refund on time</source>
+        <translation>%1 hat die Rückerstattung nicht rechtzeitig abgeschlossen</translation>
+    </message>
+    <message>
+        <source>%1 contract is already spent</source>
+        <translation>%1: Vertrag ist bereits ausgegeben</translation>
+    </message>
+    <message>
+        <source>%1 fund transaction has another lock time than agreed</source>
+        <translation>%1: Finanzierungstransaktion hat eine andere Sperrzeit als vereinbart</translation>
+    </message>
+    <message>
+        <source>%1 redeem transaction not sent: too little of the first lock is left for it to be mined ahead of the cancel</source>
+        <translation>%1: Einlösetransaktion nicht gesendet: von der ersten Sperre ist zu wenig übrig, um sie vor dem Abbruch zu minen</translation>
+    </message>
+    <message>
+        <source>%1 redeem transaction not mined before the first lock passed: canceling</source>
+        <translation>%1: Einlösetransaktion vor Ablauf der ersten Sperre nicht gemint: Abbruch</translation>
+    </message>
+    <message>
+        <source>%1 redeem transaction mined ahead of the cancel, txid: %2</source>
+        <translation>%1: Einlösetransaktion vor dem Abbruch gemint, txid: %2</translation>
+    </message>
+    <message>
+        <source>%1 redeem transaction not sent: %2</source>
+        <translation>%1: Einlösetransaktion nicht gesendet: %2</translation>
+    </message>
+    <message>
+        <source>%1 %2 dropped: its input was spent by another transaction</source>
+        <translation>%1: %2 verworfen: ihr Input wurde von einer anderen Transaktion ausgegeben</translation>
+    </message>
+    <message>
+        <source>%1 %2 broadcasted, txid: %3</source>
+        <translation>%1: %2 gesendet, txid: %3</translation>
+    </message>
+    <message>
+        <source>%1 %2 confirmed, confirmations count: %3</source>
+        <translation>%1: %2 bestätigt, Anzahl der Bestätigungen: %3</translation>
+    </message>
+    <message>
+        <source>%1 %2 verified</source>
+        <translation>%1: %2 verifiziert</translation>
+    </message>
+    <message>
+        <source>%1 %2 not verified</source>
+        <translation>%1: %2 nicht verifiziert</translation>
+    </message>
+    <message>
+        <source>%1 %2 failed</source>
+        <translation>%1: %2 fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>contract address</source>
+        <translation>Vertragsadresse</translation>
+    </message>
+    <message>
+        <source>contract swap id</source>
+        <translation>Swap-ID im Vertrag</translation>
+    </message>
+    <message>
+        <source>Redeem transaction moved nothing: the contract still holds its value, txid: %1</source>
+        <translation>Einlösetransaktion hat nichts bewegt: Der Vertrag hält seinen Wert noch, txid: %1</translation>
+    </message>
+    <message>
+        <source>Redeem transaction moved nothing: the contract had already paid out, txid: %1</source>
+        <translation>Einlösetransaktion hat nichts bewegt: Der Vertrag hatte bereits ausgezahlt, txid: %1</translation>
+    </message>
+    <message>
+        <source>Refund transaction moved nothing: the contract still holds its value, txid: %1</source>
+        <translation>Rückerstattungstransaktion hat nichts bewegt: Der Vertrag hält seinen Wert noch, txid: %1</translation>
+    </message>
+    <message>
+        <source>Refund transaction moved nothing: the contract had already paid out, txid: %1</source>
+        <translation>Rückerstattungstransaktion hat nichts bewegt: Der Vertrag hatte bereits ausgezahlt, txid: %1</translation>
+    </message>
+    <message>
+        <source>The %1 was replaced with one paying a higher fee, txid: %2</source>
+        <translation>Die %1 wurde durch eine mit höherer Gebühr ersetzt, txid: %2</translation>
+    </message>
+    <message>
+        <source>The %1 waits unconfirmed: a child paying a higher fee was sent, txid: %2</source>
+        <translation>Die %1 wartet unbestätigt: Eine Folgetransaktion mit höherer Gebühr wurde gesendet, txid: %2</translation>
+    </message>
+    <message>
+        <source>Fee held at the cap of %1 sat, below the %2 sat the chain asks: the %3 may wait</source>
+        <translation>Gebühr bei der Obergrenze von %1 sat gehalten, unter den %2 sat, die die Chain verlangt: Die %3 kann sich verzögern</translation>
+    </message>
+    <message>
+        <source>Nonce gap before the %1 at nonce %2 filled at nonce %3, txid: %4</source>
+        <translation>Nonce-Lücke vor der %1 bei Nonce %2 mit Nonce %3 gefüllt, txid: %4</translation>
+    </message>
+    <message>
+        <source>This version cannot run the step &quot;%1&quot; of a Monero swap; nothing was locked</source>
+        <translation>Diese Version kann den Schritt „%1“ eines Monero-Swaps nicht ausführen; es wurde nichts gesperrt</translation>
+    </message>
+    <message>
+        <source>%1 deploy and fund transactions verified</source>
+        <translation>%1: Bereitstellungs- und Finanzierungstransaktionen verifiziert</translation>
+    </message>
+    <message>
+        <source>%1 deploy and fund transactions not verified</source>
+        <translation>%1: Bereitstellungs- und Finanzierungstransaktionen nicht verifiziert</translation>
+    </message>
+    <message>
+        <source>%1 punishing completed</source>
+        <translation>%1: Bestrafung abgeschlossen</translation>
+    </message>
+    <message>
+        <source>Locktime check failed</source>
+        <translation>Prüfung der Sperrzeit fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Relative locktime check failed</source>
+        <translation>Prüfung der relativen Sperrzeit fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Secret hash check failed</source>
+        <translation>Prüfung des Geheimnis-Hashs fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Identity check failed</source>
+        <translation>Identitätsprüfung fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Invalid DLEQ proof</source>
+        <translation>Ungültiger DLEQ-Beweis</translation>
+    </message>
+    <message>
+        <source>Secret hash is used by another swap</source>
+        <translation>Der Geheimnis-Hash wird von einem anderen Swap verwendet</translation>
+    </message>
+    <message>
+        <source>Swap refused before anything was locked, a fee is out of bounds: %1</source>
+        <translation>Swap abgelehnt, bevor etwas gesperrt wurde, eine Gebühr liegt außerhalb der Grenzen: %1</translation>
+    </message>
+    <message>
+        <source>Invalid outputs of the fund transaction</source>
+        <translation>Ungültige Outputs der Finanzierungstransaktion</translation>
+    </message>
+    <message>
+        <source>Invalid cancel transaction</source>
+        <translation>Ungültige Abbruchtransaktion</translation>
+    </message>
+    <message>
+        <source>Invalid inputs of the cancel transaction</source>
+        <translation>Ungültige Inputs der Abbruchtransaktion</translation>
+    </message>
+    <message>
+        <source>Invalid outputs of the cancel transaction</source>
+        <translation>Ungültige Outputs der Abbruchtransaktion</translation>
+    </message>
+    <message>
+        <source>Invalid amount of the cancel transaction</source>
+        <translation>Ungültiger Betrag der Abbruchtransaktion</translation>
+    </message>
+    <message>
+        <source>Invalid endorsement of the cancel transaction</source>
+        <translation>Ungültige Bestätigung der Abbruchtransaktion</translation>
+    </message>
+    <message>
+        <source>Invalid signature of the cancel transaction</source>
+        <translation>Ungültige Signatur der Abbruchtransaktion</translation>
+    </message>
+    <message>
+        <source>Invalid refund transaction</source>
+        <translation>Ungültige Rückerstattungstransaktion</translation>
+    </message>
+    <message>
+        <source>Invalid inputs of the refund transaction</source>
+        <translation>Ungültige Inputs der Rückerstattungstransaktion</translation>
+    </message>
+    <message>
+        <source>Invalid amount of the refund transaction</source>
+        <translation>Ungültiger Betrag der Rückerstattungstransaktion</translation>
+    </message>
+    <message>
+        <source>Failed to sign cancel transaction</source>
+        <translation>Abbruchtransaktion konnte nicht signiert werden</translation>
+    </message>
+    <message>
+        <source>Failed to verify adaptor signature of the refund transaction</source>
+        <translation>Die Adaptersignatur der Rückerstattungstransaktion konnte nicht geprüft werden</translation>
+    </message>
+    <message>
+        <source>Fund create transaction failed</source>
+        <translation>Swap-Anlagetransaktion fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Fund ERC20 transaction failed</source>
+        <translation>ERC20-Finanzierungstransaktion fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Fund get asset transaction failed</source>
+        <translation>Asset-Abruftransaktion fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Set ready transaction failed</source>
+        <translation>Bereitschaftstransaktion fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>The blockchain was automatically scanned for the presence of a set ready transaction.</source>
+        <translation>Die Blockchain wurde automatisch nach einer Bereitschaftstransaktion durchsucht.</translation>
+    </message>
+    <message>
+        <source>Error while the secret exchange</source>
+        <translation>Fehler beim Geheimnisaustausch</translation>
+    </message>
+</context>
+<context>
+    <name>SwapProgress</name>
+    <message>
+        <source>Initialization</source>
+        <translation>Initialisierung</translation>
+    </message>
+    <message>
+        <source>UTC time checking</source>
+        <translation>UTC-Zeitprüfung</translation>
+    </message>
+    <message>
+        <source>Balance checking</source>
+        <translation>Saldoprüfung</translation>
+    </message>
+    <message>
+        <source>Prepare transactions</source>
+        <translation>Transaktionen vorbereiten</translation>
+    </message>
+    <message>
+        <source>Started</source>
+        <translation>Gestartet</translation>
+    </message>
+    <message>
+        <source>Deploying</source>
+        <translation>Bereitstellung</translation>
+    </message>
+    <message>
+        <source>Funding</source>
+        <translation>Finanzierung</translation>
+    </message>
+    <message>
+        <source>Get asset</source>
+        <translation>Asset abrufen</translation>
+    </message>
+    <message>
+        <source>Transfer ERC20</source>
+        <translation>ERC20-Überweisung</translation>
+    </message>
+    <message>
+        <source>Secret exchange</source>
+        <translation>Geheimnisaustausch</translation>
+    </message>
+    <message>
+        <source>Secrets exchange</source>
+        <translation>Geheimnisaustausch</translation>
+    </message>
+    <message>
+        <source>Set ready</source>
+        <translation>Bereit setzen</translation>
+    </message>
+    <message>
+        <source>Ready setting</source>
+        <translation>Bereitschaft wird gesetzt</translation>
+    </message>
+    <message>
+        <source>Waiting for readiness</source>
+        <translation>Warten auf Bereitschaft</translation>
+    </message>
+    <message>
+        <source>Redeeming</source>
+        <translation>Einlösung</translation>
+    </message>
+    <message>
+        <source>Refunding</source>
+        <translation>Rückerstattung</translation>
+    </message>
+    <message>
+        <source>Canceling</source>
+        <translation>Abbruch</translation>
+    </message>
+    <message>
+        <source>Punishing</source>
+        <translation>Bestrafung</translation>
+    </message>
+    <message>
+        <source>Finished</source>
+        <translation>Abgeschlossen</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+</context>
+<context>
+    <name>velkor::models::NotificationsTableModel</name>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+</context>
+<context>
+    <name>velkor::models::OrdersTableModel</name>
+    <message>
+        <source>Limit</source>
+        <translation>Limit</translation>
+    </message>
+    <message>
+        <source>Floating</source>
+        <translation>Variabel</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
     <name>velkor::models::SwapsTableModel</name>
     <message>
         <source>From</source>
@@ -1350,6 +1950,13 @@ Das Passwort schützt Ihre Wallet durch Verschlüsselung. Seien Sie beim Ändern
     <message>
         <source>Status</source>
         <translation>Status</translation>
+    </message>
+</context>
+<context>
+    <name>velkor::models::TransactionsHistoryTableModel</name>
+    <message>
+        <source>Not mined</source>
+        <translation>Nicht gemint</translation>
     </message>
 </context>
 </TS>

@@ -1334,6 +1334,606 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
     </message>
 </context>
 <context>
+    <name>SwapLog</name>
+    <message>
+        <source>Maker</source>
+        <translation>Maker</translation>
+    </message>
+    <message>
+        <source>Taker</source>
+        <translation>Taker</translation>
+    </message>
+    <message>
+        <source>fund transaction</source>
+        <translation>fund transaction</translation>
+    </message>
+    <message>
+        <source>fund create transaction</source>
+        <translation>fund create transaction</translation>
+    </message>
+    <message>
+        <source>fund ERC20 transaction</source>
+        <translation>fund ERC20 transaction</translation>
+    </message>
+    <message>
+        <source>fund get asset transaction</source>
+        <translation>fund get asset transaction</translation>
+    </message>
+    <message>
+        <source>deploy transaction</source>
+        <translation>deploy transaction</translation>
+    </message>
+    <message>
+        <source>set ready transaction</source>
+        <translation>set ready transaction</translation>
+    </message>
+    <message>
+        <source>redeem transaction</source>
+        <translation>redeem transaction</translation>
+    </message>
+    <message>
+        <source>refund transaction</source>
+        <translation>refund transaction</translation>
+    </message>
+    <message>
+        <source>cancel transaction</source>
+        <translation>cancel transaction</translation>
+    </message>
+    <message>
+        <source>punish transaction</source>
+        <translation>punish transaction</translation>
+    </message>
+    <message>
+        <source>Start swap</source>
+        <translation>Start swap</translation>
+    </message>
+    <message>
+        <source>Finished</source>
+        <translation>Finished</translation>
+    </message>
+    <message>
+        <source>Swap created, id: %1</source>
+        <translation>Swap created, id: %1</translation>
+    </message>
+    <message>
+        <source>Your are %1</source>
+        <translation>You are %1</translation>
+    </message>
+    <message>
+        <source>UTC time checking</source>
+        <translation>UTC time checking</translation>
+    </message>
+    <message>
+        <source>UTC time checking successfully passed</source>
+        <translation>UTC time checking successfully passed</translation>
+    </message>
+    <message>
+        <source>UTC time checking failed. The time difference is too big.</source>
+        <translation>UTC time checking failed. The time difference is too big.</translation>
+    </message>
+    <message>
+        <source>UTC time checking timed out</source>
+        <translation>UTC time checking timed out</translation>
+    </message>
+    <message>
+        <source>Invalid data</source>
+        <translation>Invalid data</translation>
+    </message>
+    <message>
+        <source>Communication data set successfully</source>
+        <translation>Communication data set successfully</translation>
+    </message>
+    <message>
+        <source>Failed to setup communication data</source>
+        <translation>Failed to setup communication data</translation>
+    </message>
+    <message>
+        <source>Failed to check balance: %1</source>
+        <translation>Failed to check balance: %1</translation>
+    </message>
+    <message>
+        <source>%1 has insufficient funds to complete the swap</source>
+        <translation>%1 has insufficient funds to complete the swap</translation>
+    </message>
+    <message>
+        <source>An error has occurred in the protocol, swap will continue in error mode</source>
+        <translation>An error has occurred in the protocol, swap will continue in error mode</translation>
+    </message>
+    <message>
+        <source>Counterparty&apos;s %1 message refused: %2</source>
+        <translation>Counterparty&apos;s %1 message refused: %2</translation>
+    </message>
+    <message>
+        <source>Funds blocking time has expired</source>
+        <translation>Funds blocking time has expired</translation>
+    </message>
+    <message>
+        <source>Funding is named by another swap</source>
+        <translation>Funding is named by another swap</translation>
+    </message>
+    <message>
+        <source>Locktime of funding expired</source>
+        <translation>Locktime of funding expired</translation>
+    </message>
+    <message>
+        <source>Waiting for cancellation</source>
+        <translation>Waiting for cancellation</translation>
+    </message>
+    <message>
+        <source>Secret exchange completed</source>
+        <translation>Secret exchange completed</translation>
+    </message>
+    <message>
+        <source>Failed to verify adaptor signature of the redeem transaction</source>
+        <translation>Failed to verify adaptor signature of the redeem transaction</translation>
+    </message>
+    <message>
+        <source>The secret taken from the contract does not spend the shared Monero wallet</source>
+        <translation>The secret taken from the contract does not spend the shared Monero wallet</translation>
+    </message>
+    <message>
+        <source>The fund transaction was never published</source>
+        <translation>The fund transaction was never published</translation>
+    </message>
+    <message>
+        <source>The swap failed before its fund transaction was sent</source>
+        <translation>The swap failed before its fund transaction was sent</translation>
+    </message>
+    <message>
+        <source>No funding transaction can be mined any more</source>
+        <translation>No funding transaction can be mined any more</translation>
+    </message>
+    <message>
+        <source>Funding transaction can no longer be mined, txid: %1</source>
+        <translation>Funding transaction can no longer be mined, txid: %1</translation>
+    </message>
+    <message>
+        <source>Funding transaction mined after all, txid: %1</source>
+        <translation>Funding transaction mined after all, txid: %1</translation>
+    </message>
+    <message>
+        <source>Transaction mined after all, txid: %1</source>
+        <translation>Transaction mined after all, txid: %1</translation>
+    </message>
+    <message>
+        <source>Failed to send punish transaction (inputs missing or spent)</source>
+        <translation>Failed to send punish transaction (inputs missing or spent)</translation>
+    </message>
+    <message>
+        <source>Failed to send refund transaction (inputs missing or spent)</source>
+        <translation>Failed to send refund transaction (inputs missing or spent)</translation>
+    </message>
+    <message>
+        <source>Deploy transaction failed</source>
+        <translation>Deploy transaction failed</translation>
+    </message>
+    <message>
+        <source>Fund transaction failed</source>
+        <translation>Fund transaction failed</translation>
+    </message>
+    <message>
+        <source>Redeem transaction failed</source>
+        <translation>Redeem transaction failed</translation>
+    </message>
+    <message>
+        <source>Refund transaction failed</source>
+        <translation>Refund transaction failed</translation>
+    </message>
+    <message>
+        <source>The blockchain was automatically scanned for the presence of a redeem transaction.</source>
+        <translation>The blockchain was automatically scanned for the presence of a redeem transaction.</translation>
+    </message>
+    <message>
+        <source>The blockchain was automatically scanned for the presence of a refund transaction.</source>
+        <translation>The blockchain was automatically scanned for the presence of a refund transaction.</translation>
+    </message>
+    <message>
+        <source>Error while funding</source>
+        <translation>Error while funding</translation>
+    </message>
+    <message>
+        <source>Error while redeeming</source>
+        <translation>Error while redeeming</translation>
+    </message>
+    <message>
+        <source>Error while refunding</source>
+        <translation>Error while refunding</translation>
+    </message>
+    <message>
+        <source>%1 funding completed</source>
+        <translation>%1 funding completed</translation>
+    </message>
+    <message>
+        <source>%1 set ready completed</source>
+        <translation>%1 set ready completed</translation>
+    </message>
+    <message>
+        <source>%1 redeeming completed</source>
+        <translation>%1 redeeming completed</translation>
+    </message>
+    <message>
+        <source>%1 refunding completed</source>
+        <translation>%1 refunding completed</translation>
+    </message>
+    <message>
+        <source>%1 canceling completed</source>
+        <translation>%1 canceling completed</translation>
+    </message>
+    <message>
+        <source>%1 funding error</source>
+        <translation>%1 funding error</translation>
+    </message>
+    <message>
+        <source>%1 set ready error</source>
+        <translation>%1 set ready error</translation>
+    </message>
+    <message>
+        <source>%1 redeeming error</source>
+        <translation>%1 redeeming error</translation>
+    </message>
+    <message>
+        <source>%1 refunding error</source>
+        <translation>%1 refunding error</translation>
+    </message>
+    <message>
+        <source>%1 redeem error</source>
+        <translation>%1 redeem error</translation>
+    </message>
+    <message>
+        <source>%1 refund error</source>
+        <translation>%1 refund error</translation>
+    </message>
+    <message>
+        <source>%1 sent his secret</source>
+        <translation>%1 sent his secret</translation>
+    </message>
+    <message>
+        <source>%1 received secret</source>
+        <translation>%1 received secret</translation>
+    </message>
+    <message>
+        <source>%1 verified secret</source>
+        <translation>%1 verified secret</translation>
+    </message>
+    <message>
+        <source>%1 not verified secret</source>
+        <translation>%1 not verified secret</translation>
+    </message>
+    <message>
+        <source>%1 extracted secrets successfully</source>
+        <translation>%1 extracted secrets successfully</translation>
+    </message>
+    <message>
+        <source>%1 extracted keys successfully</source>
+        <translation>%1 extracted keys successfully</translation>
+    </message>
+    <message>
+        <source>%1 did not complete the refund on time</source>
+        <translation>%1 did not complete the refund on time</translation>
+    </message>
+    <message>
+        <source>%1 contract is already spent</source>
+        <translation>%1 contract is already spent</translation>
+    </message>
+    <message>
+        <source>%1 fund transaction has another lock time than agreed</source>
+        <translation>%1 fund transaction has another lock time than agreed</translation>
+    </message>
+    <message>
+        <source>%1 redeem transaction not sent: too little of the first lock is left for it to be mined ahead of the cancel</source>
+        <translation>%1 redeem transaction not sent: too little of the first lock is left for it to be mined ahead of the cancel</translation>
+    </message>
+    <message>
+        <source>%1 redeem transaction not mined before the first lock passed: canceling</source>
+        <translation>%1 redeem transaction not mined before the first lock passed: canceling</translation>
+    </message>
+    <message>
+        <source>%1 redeem transaction mined ahead of the cancel, txid: %2</source>
+        <translation>%1 redeem transaction mined ahead of the cancel, txid: %2</translation>
+    </message>
+    <message>
+        <source>%1 redeem transaction not sent: %2</source>
+        <translation>%1 redeem transaction not sent: %2</translation>
+    </message>
+    <message>
+        <source>%1 %2 dropped: its input was spent by another transaction</source>
+        <translation>%1 %2 dropped: its input was spent by another transaction</translation>
+    </message>
+    <message>
+        <source>%1 %2 broadcasted, txid: %3</source>
+        <translation>%1 %2 broadcasted, txid: %3</translation>
+    </message>
+    <message>
+        <source>%1 %2 confirmed, confirmations count: %3</source>
+        <translation>%1 %2 confirmed, confirmations count: %3</translation>
+    </message>
+    <message>
+        <source>%1 %2 verified</source>
+        <translation>%1 %2 verified</translation>
+    </message>
+    <message>
+        <source>%1 %2 not verified</source>
+        <translation>%1 %2 not verified</translation>
+    </message>
+    <message>
+        <source>%1 %2 failed</source>
+        <translation>%1 %2 failed</translation>
+    </message>
+    <message>
+        <source>contract address</source>
+        <translation>contract address</translation>
+    </message>
+    <message>
+        <source>contract swap id</source>
+        <translation>contract swap id</translation>
+    </message>
+    <message>
+        <source>Redeem transaction moved nothing: the contract still holds its value, txid: %1</source>
+        <translation>Redeem transaction moved nothing: the contract still holds its value, txid: %1</translation>
+    </message>
+    <message>
+        <source>Redeem transaction moved nothing: the contract had already paid out, txid: %1</source>
+        <translation>Redeem transaction moved nothing: the contract had already paid out, txid: %1</translation>
+    </message>
+    <message>
+        <source>Refund transaction moved nothing: the contract still holds its value, txid: %1</source>
+        <translation>Refund transaction moved nothing: the contract still holds its value, txid: %1</translation>
+    </message>
+    <message>
+        <source>Refund transaction moved nothing: the contract had already paid out, txid: %1</source>
+        <translation>Refund transaction moved nothing: the contract had already paid out, txid: %1</translation>
+    </message>
+    <message>
+        <source>The %1 was replaced with one paying a higher fee, txid: %2</source>
+        <translation>The %1 was replaced with one paying a higher fee, txid: %2</translation>
+    </message>
+    <message>
+        <source>The %1 waits unconfirmed: a child paying a higher fee was sent, txid: %2</source>
+        <translation>The %1 waits unconfirmed: a child paying a higher fee was sent, txid: %2</translation>
+    </message>
+    <message>
+        <source>Fee held at the cap of %1 sat, below the %2 sat the chain asks: the %3 may wait</source>
+        <translation>Fee held at the cap of %1 sat, below the %2 sat the chain asks: the %3 may wait</translation>
+    </message>
+    <message>
+        <source>Nonce gap before the %1 at nonce %2 filled at nonce %3, txid: %4</source>
+        <translation>Nonce gap before the %1 at nonce %2 filled at nonce %3, txid: %4</translation>
+    </message>
+    <message>
+        <source>This version cannot run the step &quot;%1&quot; of a Monero swap; nothing was locked</source>
+        <translation>This version cannot run the step &quot;%1&quot; of a Monero swap; nothing was locked</translation>
+    </message>
+    <message>
+        <source>%1 deploy and fund transactions verified</source>
+        <translation>%1 deploy and fund transactions verified</translation>
+    </message>
+    <message>
+        <source>%1 deploy and fund transactions not verified</source>
+        <translation>%1 deploy and fund transactions not verified</translation>
+    </message>
+    <message>
+        <source>%1 punishing completed</source>
+        <translation>%1 punishing completed</translation>
+    </message>
+    <message>
+        <source>Locktime check failed</source>
+        <translation>Locktime check failed</translation>
+    </message>
+    <message>
+        <source>Relative locktime check failed</source>
+        <translation>Relative locktime check failed</translation>
+    </message>
+    <message>
+        <source>Secret hash check failed</source>
+        <translation>Secret hash check failed</translation>
+    </message>
+    <message>
+        <source>Identity check failed</source>
+        <translation>Identity check failed</translation>
+    </message>
+    <message>
+        <source>Invalid DLEQ proof</source>
+        <translation>Invalid DLEQ proof</translation>
+    </message>
+    <message>
+        <source>Secret hash is used by another swap</source>
+        <translation>Secret hash is used by another swap</translation>
+    </message>
+    <message>
+        <source>Swap refused before anything was locked, a fee is out of bounds: %1</source>
+        <translation>Swap refused before anything was locked, a fee is out of bounds: %1</translation>
+    </message>
+    <message>
+        <source>Invalid outputs of the fund transaction</source>
+        <translation>Invalid outputs of the fund transaction</translation>
+    </message>
+    <message>
+        <source>Invalid cancel transaction</source>
+        <translation>Invalid cancel transaction</translation>
+    </message>
+    <message>
+        <source>Invalid inputs of the cancel transaction</source>
+        <translation>Invalid inputs of the cancel transaction</translation>
+    </message>
+    <message>
+        <source>Invalid outputs of the cancel transaction</source>
+        <translation>Invalid outputs of the cancel transaction</translation>
+    </message>
+    <message>
+        <source>Invalid amount of the cancel transaction</source>
+        <translation>Invalid amount of the cancel transaction</translation>
+    </message>
+    <message>
+        <source>Invalid endorsement of the cancel transaction</source>
+        <translation>Invalid endorsement of the cancel transaction</translation>
+    </message>
+    <message>
+        <source>Invalid signature of the cancel transaction</source>
+        <translation>Invalid signature of the cancel transaction</translation>
+    </message>
+    <message>
+        <source>Invalid refund transaction</source>
+        <translation>Invalid refund transaction</translation>
+    </message>
+    <message>
+        <source>Invalid inputs of the refund transaction</source>
+        <translation>Invalid inputs of the refund transaction</translation>
+    </message>
+    <message>
+        <source>Invalid amount of the refund transaction</source>
+        <translation>Invalid amount of the refund transaction</translation>
+    </message>
+    <message>
+        <source>Failed to sign cancel transaction</source>
+        <translation>Failed to sign cancel transaction</translation>
+    </message>
+    <message>
+        <source>Failed to verify adaptor signature of the refund transaction</source>
+        <translation>Failed to verify adaptor signature of the refund transaction</translation>
+    </message>
+    <message>
+        <source>Fund create transaction failed</source>
+        <translation>Fund create transaction failed</translation>
+    </message>
+    <message>
+        <source>Fund ERC20 transaction failed</source>
+        <translation>Fund ERC20 transaction failed</translation>
+    </message>
+    <message>
+        <source>Fund get asset transaction failed</source>
+        <translation>Fund get asset transaction failed</translation>
+    </message>
+    <message>
+        <source>Set ready transaction failed</source>
+        <translation>Set ready transaction failed</translation>
+    </message>
+    <message>
+        <source>The blockchain was automatically scanned for the presence of a set ready transaction.</source>
+        <translation>The blockchain was automatically scanned for the presence of a set ready transaction.</translation>
+    </message>
+    <message>
+        <source>Error while the secret exchange</source>
+        <translation>Error while the secret exchange</translation>
+    </message>
+</context>
+<context>
+    <name>SwapProgress</name>
+    <message>
+        <source>Initialization</source>
+        <translation>Initialization</translation>
+    </message>
+    <message>
+        <source>UTC time checking</source>
+        <translation>UTC time checking</translation>
+    </message>
+    <message>
+        <source>Balance checking</source>
+        <translation>Balance checking</translation>
+    </message>
+    <message>
+        <source>Prepare transactions</source>
+        <translation>Prepare transactions</translation>
+    </message>
+    <message>
+        <source>Started</source>
+        <translation>Started</translation>
+    </message>
+    <message>
+        <source>Deploying</source>
+        <translation>Deploying</translation>
+    </message>
+    <message>
+        <source>Funding</source>
+        <translation>Funding</translation>
+    </message>
+    <message>
+        <source>Get asset</source>
+        <translation>Get asset</translation>
+    </message>
+    <message>
+        <source>Transfer ERC20</source>
+        <translation>Transfer ERC20</translation>
+    </message>
+    <message>
+        <source>Secret exchange</source>
+        <translation>Secret exchange</translation>
+    </message>
+    <message>
+        <source>Secrets exchange</source>
+        <translation>Secrets exchange</translation>
+    </message>
+    <message>
+        <source>Set ready</source>
+        <translation>Set ready</translation>
+    </message>
+    <message>
+        <source>Ready setting</source>
+        <translation>Ready setting</translation>
+    </message>
+    <message>
+        <source>Waiting for readiness</source>
+        <translation>Waiting for readiness</translation>
+    </message>
+    <message>
+        <source>Redeeming</source>
+        <translation>Redeeming</translation>
+    </message>
+    <message>
+        <source>Refunding</source>
+        <translation>Refunding</translation>
+    </message>
+    <message>
+        <source>Canceling</source>
+        <translation>Canceling</translation>
+    </message>
+    <message>
+        <source>Punishing</source>
+        <translation>Punishing</translation>
+    </message>
+    <message>
+        <source>Finished</source>
+        <translation>Finished</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+</context>
+<context>
+    <name>velkor::models::NotificationsTableModel</name>
+    <message>
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+</context>
+<context>
+    <name>velkor::models::OrdersTableModel</name>
+    <message>
+        <source>Limit</source>
+        <translation>Limit</translation>
+    </message>
+    <message>
+        <source>Floating</source>
+        <translation>Floating</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
     <name>velkor::models::SwapsTableModel</name>
     <message>
         <source>From</source>
@@ -1350,6 +1950,13 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
     <message>
         <source>Status</source>
         <translation>Status</translation>
+    </message>
+</context>
+<context>
+    <name>velkor::models::TransactionsHistoryTableModel</name>
+    <message>
+        <source>Not mined</source>
+        <translation>Not mined</translation>
     </message>
 </context>
 </TS>

@@ -1334,6 +1334,606 @@ La contraseña protege tu billetera mediante cifrado. Prestá atención al cambi
     </message>
 </context>
 <context>
+    <name>SwapLog</name>
+    <message>
+        <source>Maker</source>
+        <translation>Creador</translation>
+    </message>
+    <message>
+        <source>Taker</source>
+        <translation>Tomador</translation>
+    </message>
+    <message>
+        <source>fund transaction</source>
+        <translation>transacción de financiación</translation>
+    </message>
+    <message>
+        <source>fund create transaction</source>
+        <translation>transacción de creación del swap</translation>
+    </message>
+    <message>
+        <source>fund ERC20 transaction</source>
+        <translation>transacción de financiación ERC20</translation>
+    </message>
+    <message>
+        <source>fund get asset transaction</source>
+        <translation>transacción de obtención del activo</translation>
+    </message>
+    <message>
+        <source>deploy transaction</source>
+        <translation>transacción de despliegue</translation>
+    </message>
+    <message>
+        <source>set ready transaction</source>
+        <translation>transacción de marcado como listo</translation>
+    </message>
+    <message>
+        <source>redeem transaction</source>
+        <translation>transacción de canje</translation>
+    </message>
+    <message>
+        <source>refund transaction</source>
+        <translation>transacción de reembolso</translation>
+    </message>
+    <message>
+        <source>cancel transaction</source>
+        <translation>transacción de cancelación</translation>
+    </message>
+    <message>
+        <source>punish transaction</source>
+        <translation>transacción de penalización</translation>
+    </message>
+    <message>
+        <source>Start swap</source>
+        <translation>Swap iniciado</translation>
+    </message>
+    <message>
+        <source>Finished</source>
+        <translation>Finalizado</translation>
+    </message>
+    <message>
+        <source>Swap created, id: %1</source>
+        <translation>Swap creado, id: %1</translation>
+    </message>
+    <message>
+        <source>Your are %1</source>
+        <translation>Tu rol: %1</translation>
+    </message>
+    <message>
+        <source>UTC time checking</source>
+        <translation>Verificación de la hora UTC</translation>
+    </message>
+    <message>
+        <source>UTC time checking successfully passed</source>
+        <translation>Verificación de la hora UTC superada</translation>
+    </message>
+    <message>
+        <source>UTC time checking failed. The time difference is too big.</source>
+        <translation>La verificación de la hora UTC falló. La diferencia horaria es demasiado grande.</translation>
+    </message>
+    <message>
+        <source>UTC time checking timed out</source>
+        <translation>La verificación de la hora UTC agotó el tiempo de espera</translation>
+    </message>
+    <message>
+        <source>Invalid data</source>
+        <translation>Datos no válidos</translation>
+    </message>
+    <message>
+        <source>Communication data set successfully</source>
+        <translation>Datos de comunicación establecidos correctamente</translation>
+    </message>
+    <message>
+        <source>Failed to setup communication data</source>
+        <translation>No se pudieron establecer los datos de comunicación</translation>
+    </message>
+    <message>
+        <source>Failed to check balance: %1</source>
+        <translation>No se pudo verificar el saldo: %1</translation>
+    </message>
+    <message>
+        <source>%1 has insufficient funds to complete the swap</source>
+        <translation>%1 no tiene fondos suficientes para completar el swap</translation>
+    </message>
+    <message>
+        <source>An error has occurred in the protocol, swap will continue in error mode</source>
+        <translation>Ocurrió un error en el protocolo; el swap continuará en modo de error</translation>
+    </message>
+    <message>
+        <source>Counterparty&apos;s %1 message refused: %2</source>
+        <translation>Mensaje %1 de la contraparte rechazado: %2</translation>
+    </message>
+    <message>
+        <source>Funds blocking time has expired</source>
+        <translation>Expiró el tiempo de bloqueo de los fondos</translation>
+    </message>
+    <message>
+        <source>Funding is named by another swap</source>
+        <translation>La financiación está indicada por otro swap</translation>
+    </message>
+    <message>
+        <source>Locktime of funding expired</source>
+        <translation>Expiró el tiempo de bloqueo de la financiación</translation>
+    </message>
+    <message>
+        <source>Waiting for cancellation</source>
+        <translation>Esperando la cancelación</translation>
+    </message>
+    <message>
+        <source>Secret exchange completed</source>
+        <translation>Intercambio de secretos completado</translation>
+    </message>
+    <message>
+        <source>Failed to verify adaptor signature of the redeem transaction</source>
+        <translation>No se pudo verificar la firma adaptadora de la transacción de canje</translation>
+    </message>
+    <message>
+        <source>The secret taken from the contract does not spend the shared Monero wallet</source>
+        <translation>El secreto tomado del contrato no permite gastar la billetera Monero compartida</translation>
+    </message>
+    <message>
+        <source>The fund transaction was never published</source>
+        <translation>La transacción de financiación nunca se publicó</translation>
+    </message>
+    <message>
+        <source>The swap failed before its fund transaction was sent</source>
+        <translation>El swap falló antes de enviar su transacción de financiación</translation>
+    </message>
+    <message>
+        <source>No funding transaction can be mined any more</source>
+        <translation>Ya no se puede minar ninguna transacción de financiación</translation>
+    </message>
+    <message>
+        <source>Funding transaction can no longer be mined, txid: %1</source>
+        <translation>La transacción de financiación ya no se puede minar, txid: %1</translation>
+    </message>
+    <message>
+        <source>Funding transaction mined after all, txid: %1</source>
+        <translation>La transacción de financiación se minó de todos modos, txid: %1</translation>
+    </message>
+    <message>
+        <source>Transaction mined after all, txid: %1</source>
+        <translation>La transacción se minó de todos modos, txid: %1</translation>
+    </message>
+    <message>
+        <source>Failed to send punish transaction (inputs missing or spent)</source>
+        <translation>No se pudo enviar la transacción de penalización (entradas faltantes o gastadas)</translation>
+    </message>
+    <message>
+        <source>Failed to send refund transaction (inputs missing or spent)</source>
+        <translation>No se pudo enviar la transacción de reembolso (entradas faltantes o gastadas)</translation>
+    </message>
+    <message>
+        <source>Deploy transaction failed</source>
+        <translation>La transacción de despliegue falló</translation>
+    </message>
+    <message>
+        <source>Fund transaction failed</source>
+        <translation>La transacción de financiación falló</translation>
+    </message>
+    <message>
+        <source>Redeem transaction failed</source>
+        <translation>La transacción de canje falló</translation>
+    </message>
+    <message>
+        <source>Refund transaction failed</source>
+        <translation>La transacción de reembolso falló</translation>
+    </message>
+    <message>
+        <source>The blockchain was automatically scanned for the presence of a redeem transaction.</source>
+        <translation>Se examinó automáticamente la blockchain en busca de una transacción de canje.</translation>
+    </message>
+    <message>
+        <source>The blockchain was automatically scanned for the presence of a refund transaction.</source>
+        <translation>Se examinó automáticamente la blockchain en busca de una transacción de reembolso.</translation>
+    </message>
+    <message>
+        <source>Error while funding</source>
+        <translation>Error durante la financiación</translation>
+    </message>
+    <message>
+        <source>Error while redeeming</source>
+        <translation>Error durante el canje</translation>
+    </message>
+    <message>
+        <source>Error while refunding</source>
+        <translation>Error durante el reembolso</translation>
+    </message>
+    <message>
+        <source>%1 funding completed</source>
+        <translation>%1: financiación completada</translation>
+    </message>
+    <message>
+        <source>%1 set ready completed</source>
+        <translation>%1: marcado como listo completado</translation>
+    </message>
+    <message>
+        <source>%1 redeeming completed</source>
+        <translation>%1: canje completado</translation>
+    </message>
+    <message>
+        <source>%1 refunding completed</source>
+        <translation>%1: reembolso completado</translation>
+    </message>
+    <message>
+        <source>%1 canceling completed</source>
+        <translation>%1: cancelación completada</translation>
+    </message>
+    <message>
+        <source>%1 funding error</source>
+        <translation>%1: error de financiación</translation>
+    </message>
+    <message>
+        <source>%1 set ready error</source>
+        <translation>%1: error al marcar como listo</translation>
+    </message>
+    <message>
+        <source>%1 redeeming error</source>
+        <translation>%1: error de canje</translation>
+    </message>
+    <message>
+        <source>%1 refunding error</source>
+        <translation>%1: error de reembolso</translation>
+    </message>
+    <message>
+        <source>%1 redeem error</source>
+        <translation>%1: error de canje</translation>
+    </message>
+    <message>
+        <source>%1 refund error</source>
+        <translation>%1: error de reembolso</translation>
+    </message>
+    <message>
+        <source>%1 sent his secret</source>
+        <translation>%1 envió su secreto</translation>
+    </message>
+    <message>
+        <source>%1 received secret</source>
+        <translation>%1 recibió el secreto</translation>
+    </message>
+    <message>
+        <source>%1 verified secret</source>
+        <translation>%1 verificó el secreto</translation>
+    </message>
+    <message>
+        <source>%1 not verified secret</source>
+        <translation>%1 no pudo verificar el secreto</translation>
+    </message>
+    <message>
+        <source>%1 extracted secrets successfully</source>
+        <translation>%1 extrajo los secretos correctamente</translation>
+    </message>
+    <message>
+        <source>%1 extracted keys successfully</source>
+        <translation>%1 extrajo las claves correctamente</translation>
+    </message>
+    <message>
+        <source>%1 did not complete the refund on time</source>
+        <translation>%1 no completó el reembolso a tiempo</translation>
+    </message>
+    <message>
+        <source>%1 contract is already spent</source>
+        <translation>%1: el contrato ya fue gastado</translation>
+    </message>
+    <message>
+        <source>%1 fund transaction has another lock time than agreed</source>
+        <translation>%1: la transacción de financiación tiene otro tiempo de bloqueo que el acordado</translation>
+    </message>
+    <message>
+        <source>%1 redeem transaction not sent: too little of the first lock is left for it to be mined ahead of the cancel</source>
+        <translation>%1: transacción de canje no enviada: queda muy poco del primer bloqueo para minarla antes de la cancelación</translation>
+    </message>
+    <message>
+        <source>%1 redeem transaction not mined before the first lock passed: canceling</source>
+        <translation>%1: la transacción de canje no se minó antes de que pasara el primer bloqueo: cancelando</translation>
+    </message>
+    <message>
+        <source>%1 redeem transaction mined ahead of the cancel, txid: %2</source>
+        <translation>%1: la transacción de canje se minó antes de la cancelación, txid: %2</translation>
+    </message>
+    <message>
+        <source>%1 redeem transaction not sent: %2</source>
+        <translation>%1: transacción de canje no enviada: %2</translation>
+    </message>
+    <message>
+        <source>%1 %2 dropped: its input was spent by another transaction</source>
+        <translation>%1: %2 descartada: su entrada fue gastada por otra transacción</translation>
+    </message>
+    <message>
+        <source>%1 %2 broadcasted, txid: %3</source>
+        <translation>%1: %2 difundida, txid: %3</translation>
+    </message>
+    <message>
+        <source>%1 %2 confirmed, confirmations count: %3</source>
+        <translation>%1: %2 confirmada, confirmaciones: %3</translation>
+    </message>
+    <message>
+        <source>%1 %2 verified</source>
+        <translation>%1: %2 verificada</translation>
+    </message>
+    <message>
+        <source>%1 %2 not verified</source>
+        <translation>%1: %2 no verificada</translation>
+    </message>
+    <message>
+        <source>%1 %2 failed</source>
+        <translation>%1: %2 fallida</translation>
+    </message>
+    <message>
+        <source>contract address</source>
+        <translation>dirección del contrato</translation>
+    </message>
+    <message>
+        <source>contract swap id</source>
+        <translation>id del swap en el contrato</translation>
+    </message>
+    <message>
+        <source>Redeem transaction moved nothing: the contract still holds its value, txid: %1</source>
+        <translation>La transacción de canje no movió nada: el contrato aún conserva su valor, txid: %1</translation>
+    </message>
+    <message>
+        <source>Redeem transaction moved nothing: the contract had already paid out, txid: %1</source>
+        <translation>La transacción de canje no movió nada: el contrato ya había pagado, txid: %1</translation>
+    </message>
+    <message>
+        <source>Refund transaction moved nothing: the contract still holds its value, txid: %1</source>
+        <translation>La transacción de reembolso no movió nada: el contrato aún conserva su valor, txid: %1</translation>
+    </message>
+    <message>
+        <source>Refund transaction moved nothing: the contract had already paid out, txid: %1</source>
+        <translation>La transacción de reembolso no movió nada: el contrato ya había pagado, txid: %1</translation>
+    </message>
+    <message>
+        <source>The %1 was replaced with one paying a higher fee, txid: %2</source>
+        <translation>La %1 fue reemplazada por otra que paga una comisión mayor, txid: %2</translation>
+    </message>
+    <message>
+        <source>The %1 waits unconfirmed: a child paying a higher fee was sent, txid: %2</source>
+        <translation>La %1 espera sin confirmar: se envió una transacción hija que paga una comisión mayor, txid: %2</translation>
+    </message>
+    <message>
+        <source>Fee held at the cap of %1 sat, below the %2 sat the chain asks: the %3 may wait</source>
+        <translation>Comisión limitada al tope de %1 sat, por debajo de los %2 sat que pide la cadena: la %3 puede demorarse</translation>
+    </message>
+    <message>
+        <source>Nonce gap before the %1 at nonce %2 filled at nonce %3, txid: %4</source>
+        <translation>Hueco de nonce antes de la %1 en el nonce %2, cubierto con el nonce %3, txid: %4</translation>
+    </message>
+    <message>
+        <source>This version cannot run the step &quot;%1&quot; of a Monero swap; nothing was locked</source>
+        <translation>Esta versión no puede ejecutar el paso &quot;%1&quot; de un swap de Monero; no se bloqueó nada</translation>
+    </message>
+    <message>
+        <source>%1 deploy and fund transactions verified</source>
+        <translation>%1: transacciones de despliegue y financiación verificadas</translation>
+    </message>
+    <message>
+        <source>%1 deploy and fund transactions not verified</source>
+        <translation>%1: transacciones de despliegue y financiación no verificadas</translation>
+    </message>
+    <message>
+        <source>%1 punishing completed</source>
+        <translation>%1: penalización completada</translation>
+    </message>
+    <message>
+        <source>Locktime check failed</source>
+        <translation>Falló la verificación del tiempo de bloqueo</translation>
+    </message>
+    <message>
+        <source>Relative locktime check failed</source>
+        <translation>Falló la verificación del tiempo de bloqueo relativo</translation>
+    </message>
+    <message>
+        <source>Secret hash check failed</source>
+        <translation>Falló la verificación del hash del secreto</translation>
+    </message>
+    <message>
+        <source>Identity check failed</source>
+        <translation>Falló la verificación de identidad</translation>
+    </message>
+    <message>
+        <source>Invalid DLEQ proof</source>
+        <translation>Prueba DLEQ no válida</translation>
+    </message>
+    <message>
+        <source>Secret hash is used by another swap</source>
+        <translation>El hash del secreto lo usa otro swap</translation>
+    </message>
+    <message>
+        <source>Swap refused before anything was locked, a fee is out of bounds: %1</source>
+        <translation>Swap rechazado antes de bloquear nada, una comisión está fuera de límites: %1</translation>
+    </message>
+    <message>
+        <source>Invalid outputs of the fund transaction</source>
+        <translation>Salidas no válidas de la transacción de financiación</translation>
+    </message>
+    <message>
+        <source>Invalid cancel transaction</source>
+        <translation>Transacción de cancelación no válida</translation>
+    </message>
+    <message>
+        <source>Invalid inputs of the cancel transaction</source>
+        <translation>Entradas no válidas de la transacción de cancelación</translation>
+    </message>
+    <message>
+        <source>Invalid outputs of the cancel transaction</source>
+        <translation>Salidas no válidas de la transacción de cancelación</translation>
+    </message>
+    <message>
+        <source>Invalid amount of the cancel transaction</source>
+        <translation>Monto no válido de la transacción de cancelación</translation>
+    </message>
+    <message>
+        <source>Invalid endorsement of the cancel transaction</source>
+        <translation>Aval no válido de la transacción de cancelación</translation>
+    </message>
+    <message>
+        <source>Invalid signature of the cancel transaction</source>
+        <translation>Firma no válida de la transacción de cancelación</translation>
+    </message>
+    <message>
+        <source>Invalid refund transaction</source>
+        <translation>Transacción de reembolso no válida</translation>
+    </message>
+    <message>
+        <source>Invalid inputs of the refund transaction</source>
+        <translation>Entradas no válidas de la transacción de reembolso</translation>
+    </message>
+    <message>
+        <source>Invalid amount of the refund transaction</source>
+        <translation>Monto no válido de la transacción de reembolso</translation>
+    </message>
+    <message>
+        <source>Failed to sign cancel transaction</source>
+        <translation>No se pudo firmar la transacción de cancelación</translation>
+    </message>
+    <message>
+        <source>Failed to verify adaptor signature of the refund transaction</source>
+        <translation>No se pudo verificar la firma adaptadora de la transacción de reembolso</translation>
+    </message>
+    <message>
+        <source>Fund create transaction failed</source>
+        <translation>La transacción de creación del swap falló</translation>
+    </message>
+    <message>
+        <source>Fund ERC20 transaction failed</source>
+        <translation>La transacción de financiación ERC20 falló</translation>
+    </message>
+    <message>
+        <source>Fund get asset transaction failed</source>
+        <translation>La transacción de obtención del activo falló</translation>
+    </message>
+    <message>
+        <source>Set ready transaction failed</source>
+        <translation>La transacción de marcado como listo falló</translation>
+    </message>
+    <message>
+        <source>The blockchain was automatically scanned for the presence of a set ready transaction.</source>
+        <translation>Se examinó automáticamente la blockchain en busca de una transacción de marcado como listo.</translation>
+    </message>
+    <message>
+        <source>Error while the secret exchange</source>
+        <translation>Error durante el intercambio de secretos</translation>
+    </message>
+</context>
+<context>
+    <name>SwapProgress</name>
+    <message>
+        <source>Initialization</source>
+        <translation>Inicialización</translation>
+    </message>
+    <message>
+        <source>UTC time checking</source>
+        <translation>Verificación de la hora UTC</translation>
+    </message>
+    <message>
+        <source>Balance checking</source>
+        <translation>Verificación del saldo</translation>
+    </message>
+    <message>
+        <source>Prepare transactions</source>
+        <translation>Preparar transacciones</translation>
+    </message>
+    <message>
+        <source>Started</source>
+        <translation>Iniciado</translation>
+    </message>
+    <message>
+        <source>Deploying</source>
+        <translation>Desplegando</translation>
+    </message>
+    <message>
+        <source>Funding</source>
+        <translation>Financiando</translation>
+    </message>
+    <message>
+        <source>Get asset</source>
+        <translation>Obtener activo</translation>
+    </message>
+    <message>
+        <source>Transfer ERC20</source>
+        <translation>Transferencia ERC20</translation>
+    </message>
+    <message>
+        <source>Secret exchange</source>
+        <translation>Intercambio de secretos</translation>
+    </message>
+    <message>
+        <source>Secrets exchange</source>
+        <translation>Intercambio de secretos</translation>
+    </message>
+    <message>
+        <source>Set ready</source>
+        <translation>Marcar como listo</translation>
+    </message>
+    <message>
+        <source>Ready setting</source>
+        <translation>Marcando como listo</translation>
+    </message>
+    <message>
+        <source>Waiting for readiness</source>
+        <translation>Esperando que esté listo</translation>
+    </message>
+    <message>
+        <source>Redeeming</source>
+        <translation>Canjeando</translation>
+    </message>
+    <message>
+        <source>Refunding</source>
+        <translation>Reembolsando</translation>
+    </message>
+    <message>
+        <source>Canceling</source>
+        <translation>Cancelando</translation>
+    </message>
+    <message>
+        <source>Punishing</source>
+        <translation>Penalizando</translation>
+    </message>
+    <message>
+        <source>Finished</source>
+        <translation>Finalizado</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+</context>
+<context>
+    <name>velkor::models::NotificationsTableModel</name>
+    <message>
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Información</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Advertencia</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Texto</translation>
+    </message>
+</context>
+<context>
+    <name>velkor::models::OrdersTableModel</name>
+    <message>
+        <source>Limit</source>
+        <translation>Límite</translation>
+    </message>
+    <message>
+        <source>Floating</source>
+        <translation>Flotante</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+</context>
+<context>
     <name>velkor::models::SwapsTableModel</name>
     <message>
         <source>From</source>
@@ -1350,6 +1950,13 @@ La contraseña protege tu billetera mediante cifrado. Prestá atención al cambi
     <message>
         <source>Status</source>
         <translation>Estado</translation>
+    </message>
+</context>
+<context>
+    <name>velkor::models::TransactionsHistoryTableModel</name>
+    <message>
+        <source>Not mined</source>
+        <translation>Sin minar</translation>
     </message>
 </context>
 </TS>

@@ -1334,6 +1334,606 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
     </message>
 </context>
 <context>
+    <name>SwapLog</name>
+    <message>
+        <source>Maker</source>
+        <translation>سازنده</translation>
+    </message>
+    <message>
+        <source>Taker</source>
+        <translation>پذیرنده</translation>
+    </message>
+    <message>
+        <source>fund transaction</source>
+        <translation>تراکنش تأمین وجه</translation>
+    </message>
+    <message>
+        <source>fund create transaction</source>
+        <translation>تراکنش ایجاد مبادله</translation>
+    </message>
+    <message>
+        <source>fund ERC20 transaction</source>
+        <translation>تراکنش تأمین وجه ERC20</translation>
+    </message>
+    <message>
+        <source>fund get asset transaction</source>
+        <translation>تراکنش دریافت دارایی</translation>
+    </message>
+    <message>
+        <source>deploy transaction</source>
+        <translation>تراکنش استقرار</translation>
+    </message>
+    <message>
+        <source>set ready transaction</source>
+        <translation>تراکنش اعلام آمادگی</translation>
+    </message>
+    <message>
+        <source>redeem transaction</source>
+        <translation>تراکنش برداشت</translation>
+    </message>
+    <message>
+        <source>refund transaction</source>
+        <translation>تراکنش بازپرداخت</translation>
+    </message>
+    <message>
+        <source>cancel transaction</source>
+        <translation>تراکنش لغو</translation>
+    </message>
+    <message>
+        <source>punish transaction</source>
+        <translation>تراکنش جریمه</translation>
+    </message>
+    <message>
+        <source>Start swap</source>
+        <translation>مبادله آغاز شد</translation>
+    </message>
+    <message>
+        <source>Finished</source>
+        <translation>پایان یافت</translation>
+    </message>
+    <message>
+        <source>Swap created, id: %1</source>
+        <translation>مبادله ایجاد شد، شناسه: %1</translation>
+    </message>
+    <message>
+        <source>Your are %1</source>
+        <translation>نقش شما: %1</translation>
+    </message>
+    <message>
+        <source>UTC time checking</source>
+        <translation>بررسی زمان UTC</translation>
+    </message>
+    <message>
+        <source>UTC time checking successfully passed</source>
+        <translation>بررسی زمان UTC با موفقیت انجام شد</translation>
+    </message>
+    <message>
+        <source>UTC time checking failed. The time difference is too big.</source>
+        <translation>بررسی زمان UTC ناموفق بود. اختلاف زمان بیش از حد است.</translation>
+    </message>
+    <message>
+        <source>UTC time checking timed out</source>
+        <translation>مهلت بررسی زمان UTC به پایان رسید</translation>
+    </message>
+    <message>
+        <source>Invalid data</source>
+        <translation>داده نامعتبر</translation>
+    </message>
+    <message>
+        <source>Communication data set successfully</source>
+        <translation>داده‌های ارتباطی با موفقیت تنظیم شد</translation>
+    </message>
+    <message>
+        <source>Failed to setup communication data</source>
+        <translation>تنظیم داده‌های ارتباطی ناموفق بود</translation>
+    </message>
+    <message>
+        <source>Failed to check balance: %1</source>
+        <translation>بررسی موجودی ناموفق بود: %1</translation>
+    </message>
+    <message>
+        <source>%1 has insufficient funds to complete the swap</source>
+        <translation>%1 موجودی کافی برای تکمیل مبادله ندارد</translation>
+    </message>
+    <message>
+        <source>An error has occurred in the protocol, swap will continue in error mode</source>
+        <translation>خطایی در پروتکل رخ داد؛ مبادله در حالت خطا ادامه می‌یابد</translation>
+    </message>
+    <message>
+        <source>Counterparty&apos;s %1 message refused: %2</source>
+        <translation>پیام %1 طرف مقابل رد شد: %2</translation>
+    </message>
+    <message>
+        <source>Funds blocking time has expired</source>
+        <translation>زمان مسدودسازی وجوه به پایان رسید</translation>
+    </message>
+    <message>
+        <source>Funding is named by another swap</source>
+        <translation>این تأمین وجه به مبادلهٔ دیگری تعلق دارد</translation>
+    </message>
+    <message>
+        <source>Locktime of funding expired</source>
+        <translation>زمان قفل تأمین وجه به پایان رسید</translation>
+    </message>
+    <message>
+        <source>Waiting for cancellation</source>
+        <translation>در انتظار لغو</translation>
+    </message>
+    <message>
+        <source>Secret exchange completed</source>
+        <translation>تبادل راز تکمیل شد</translation>
+    </message>
+    <message>
+        <source>Failed to verify adaptor signature of the redeem transaction</source>
+        <translation>تأیید امضای آداپتور تراکنش برداشت ناموفق بود</translation>
+    </message>
+    <message>
+        <source>The secret taken from the contract does not spend the shared Monero wallet</source>
+        <translation>رازی که از قرارداد گرفته شد کیف پول مشترک مونرو را خرج نمی‌کند</translation>
+    </message>
+    <message>
+        <source>The fund transaction was never published</source>
+        <translation>تراکنش تأمین وجه هرگز منتشر نشد</translation>
+    </message>
+    <message>
+        <source>The swap failed before its fund transaction was sent</source>
+        <translation>مبادله پیش از ارسال تراکنش تأمین وجه آن ناموفق شد</translation>
+    </message>
+    <message>
+        <source>No funding transaction can be mined any more</source>
+        <translation>دیگر هیچ تراکنش تأمین وجهی استخراج نمی‌شود</translation>
+    </message>
+    <message>
+        <source>Funding transaction can no longer be mined, txid: %1</source>
+        <translation>تراکنش تأمین وجه دیگر استخراج نمی‌شود، txid: %1</translation>
+    </message>
+    <message>
+        <source>Funding transaction mined after all, txid: %1</source>
+        <translation>تراکنش تأمین وجه سرانجام استخراج شد، txid: %1</translation>
+    </message>
+    <message>
+        <source>Transaction mined after all, txid: %1</source>
+        <translation>تراکنش سرانجام استخراج شد، txid: %1</translation>
+    </message>
+    <message>
+        <source>Failed to send punish transaction (inputs missing or spent)</source>
+        <translation>ارسال تراکنش جریمه ناموفق بود (ورودی‌ها وجود ندارند یا خرج شده‌اند)</translation>
+    </message>
+    <message>
+        <source>Failed to send refund transaction (inputs missing or spent)</source>
+        <translation>ارسال تراکنش بازپرداخت ناموفق بود (ورودی‌ها وجود ندارند یا خرج شده‌اند)</translation>
+    </message>
+    <message>
+        <source>Deploy transaction failed</source>
+        <translation>تراکنش استقرار ناموفق بود</translation>
+    </message>
+    <message>
+        <source>Fund transaction failed</source>
+        <translation>تراکنش تأمین وجه ناموفق بود</translation>
+    </message>
+    <message>
+        <source>Redeem transaction failed</source>
+        <translation>تراکنش برداشت ناموفق بود</translation>
+    </message>
+    <message>
+        <source>Refund transaction failed</source>
+        <translation>تراکنش بازپرداخت ناموفق بود</translation>
+    </message>
+    <message>
+        <source>The blockchain was automatically scanned for the presence of a redeem transaction.</source>
+        <translation>بلاک‌چین به‌طور خودکار برای یافتن تراکنش برداشت بررسی شد.</translation>
+    </message>
+    <message>
+        <source>The blockchain was automatically scanned for the presence of a refund transaction.</source>
+        <translation>بلاک‌چین به‌طور خودکار برای یافتن تراکنش بازپرداخت بررسی شد.</translation>
+    </message>
+    <message>
+        <source>Error while funding</source>
+        <translation>خطا هنگام تأمین وجه</translation>
+    </message>
+    <message>
+        <source>Error while redeeming</source>
+        <translation>خطا هنگام برداشت</translation>
+    </message>
+    <message>
+        <source>Error while refunding</source>
+        <translation>خطا هنگام بازپرداخت</translation>
+    </message>
+    <message>
+        <source>%1 funding completed</source>
+        <translation>%1: تأمین وجه تکمیل شد</translation>
+    </message>
+    <message>
+        <source>%1 set ready completed</source>
+        <translation>%1: اعلام آمادگی تکمیل شد</translation>
+    </message>
+    <message>
+        <source>%1 redeeming completed</source>
+        <translation>%1: برداشت تکمیل شد</translation>
+    </message>
+    <message>
+        <source>%1 refunding completed</source>
+        <translation>%1: بازپرداخت تکمیل شد</translation>
+    </message>
+    <message>
+        <source>%1 canceling completed</source>
+        <translation>%1: لغو تکمیل شد</translation>
+    </message>
+    <message>
+        <source>%1 funding error</source>
+        <translation>%1: خطای تأمین وجه</translation>
+    </message>
+    <message>
+        <source>%1 set ready error</source>
+        <translation>%1: خطای اعلام آمادگی</translation>
+    </message>
+    <message>
+        <source>%1 redeeming error</source>
+        <translation>%1: خطای برداشت</translation>
+    </message>
+    <message>
+        <source>%1 refunding error</source>
+        <translation>%1: خطای بازپرداخت</translation>
+    </message>
+    <message>
+        <source>%1 redeem error</source>
+        <translation>%1: خطای برداشت</translation>
+    </message>
+    <message>
+        <source>%1 refund error</source>
+        <translation>%1: خطای بازپرداخت</translation>
+    </message>
+    <message>
+        <source>%1 sent his secret</source>
+        <translation>%1 راز خود را فرستاد</translation>
+    </message>
+    <message>
+        <source>%1 received secret</source>
+        <translation>%1 راز را دریافت کرد</translation>
+    </message>
+    <message>
+        <source>%1 verified secret</source>
+        <translation>%1 راز را تأیید کرد</translation>
+    </message>
+    <message>
+        <source>%1 not verified secret</source>
+        <translation>%1 راز را تأیید نکرد</translation>
+    </message>
+    <message>
+        <source>%1 extracted secrets successfully</source>
+        <translation>%1 رازها را با موفقیت استخراج کرد</translation>
+    </message>
+    <message>
+        <source>%1 extracted keys successfully</source>
+        <translation>%1 کلیدها را با موفقیت استخراج کرد</translation>
+    </message>
+    <message>
+        <source>%1 did not complete the refund on time</source>
+        <translation>%1 بازپرداخت را به‌موقع تکمیل نکرد</translation>
+    </message>
+    <message>
+        <source>%1 contract is already spent</source>
+        <translation>%1: قرارداد قبلاً خرج شده است</translation>
+    </message>
+    <message>
+        <source>%1 fund transaction has another lock time than agreed</source>
+        <translation>%1: زمان قفل تراکنش تأمین وجه با توافق متفاوت است</translation>
+    </message>
+    <message>
+        <source>%1 redeem transaction not sent: too little of the first lock is left for it to be mined ahead of the cancel</source>
+        <translation>%1: تراکنش برداشت ارسال نشد: از قفل اول زمان کافی برای استخراج آن پیش از لغو باقی نمانده است</translation>
+    </message>
+    <message>
+        <source>%1 redeem transaction not mined before the first lock passed: canceling</source>
+        <translation>%1: تراکنش برداشت پیش از پایان قفل اول استخراج نشد: در حال لغو</translation>
+    </message>
+    <message>
+        <source>%1 redeem transaction mined ahead of the cancel, txid: %2</source>
+        <translation>%1: تراکنش برداشت پیش از لغو استخراج شد، txid: %2</translation>
+    </message>
+    <message>
+        <source>%1 redeem transaction not sent: %2</source>
+        <translation>%1: تراکنش برداشت ارسال نشد: %2</translation>
+    </message>
+    <message>
+        <source>%1 %2 dropped: its input was spent by another transaction</source>
+        <translation>%1: %2 کنار گذاشته شد: ورودی آن را تراکنش دیگری خرج کرد</translation>
+    </message>
+    <message>
+        <source>%1 %2 broadcasted, txid: %3</source>
+        <translation>%1: %2 منتشر شد، txid: %3</translation>
+    </message>
+    <message>
+        <source>%1 %2 confirmed, confirmations count: %3</source>
+        <translation>%1: %2 تأیید شد، تعداد تأییدها: %3</translation>
+    </message>
+    <message>
+        <source>%1 %2 verified</source>
+        <translation>%1: %2 بررسی و تأیید شد</translation>
+    </message>
+    <message>
+        <source>%1 %2 not verified</source>
+        <translation>%1: %2 تأیید نشد</translation>
+    </message>
+    <message>
+        <source>%1 %2 failed</source>
+        <translation>%1: %2 ناموفق بود</translation>
+    </message>
+    <message>
+        <source>contract address</source>
+        <translation>آدرس قرارداد</translation>
+    </message>
+    <message>
+        <source>contract swap id</source>
+        <translation>شناسهٔ مبادله در قرارداد</translation>
+    </message>
+    <message>
+        <source>Redeem transaction moved nothing: the contract still holds its value, txid: %1</source>
+        <translation>تراکنش برداشت چیزی جابه‌جا نکرد: قرارداد هنوز ارزش خود را نگه داشته است، txid: %1</translation>
+    </message>
+    <message>
+        <source>Redeem transaction moved nothing: the contract had already paid out, txid: %1</source>
+        <translation>تراکنش برداشت چیزی جابه‌جا نکرد: قرارداد پیش‌تر پرداخت کرده بود، txid: %1</translation>
+    </message>
+    <message>
+        <source>Refund transaction moved nothing: the contract still holds its value, txid: %1</source>
+        <translation>تراکنش بازپرداخت چیزی جابه‌جا نکرد: قرارداد هنوز ارزش خود را نگه داشته است، txid: %1</translation>
+    </message>
+    <message>
+        <source>Refund transaction moved nothing: the contract had already paid out, txid: %1</source>
+        <translation>تراکنش بازپرداخت چیزی جابه‌جا نکرد: قرارداد پیش‌تر پرداخت کرده بود، txid: %1</translation>
+    </message>
+    <message>
+        <source>The %1 was replaced with one paying a higher fee, txid: %2</source>
+        <translation>%1 با تراکنشی با کارمزد بالاتر جایگزین شد، txid: %2</translation>
+    </message>
+    <message>
+        <source>The %1 waits unconfirmed: a child paying a higher fee was sent, txid: %2</source>
+        <translation>%1 بدون تأیید در انتظار است: تراکنش فرزندی با کارمزد بالاتر ارسال شد، txid: %2</translation>
+    </message>
+    <message>
+        <source>Fee held at the cap of %1 sat, below the %2 sat the chain asks: the %3 may wait</source>
+        <translation>کارمزد در سقف %1 ساتوشی نگه داشته شد، کمتر از %2 ساتوشی که زنجیره می‌خواهد: %3 ممکن است معطل بماند</translation>
+    </message>
+    <message>
+        <source>Nonce gap before the %1 at nonce %2 filled at nonce %3, txid: %4</source>
+        <translation>شکاف nonce پیش از %1 در nonce %2 با nonce %3 پر شد، txid: %4</translation>
+    </message>
+    <message>
+        <source>This version cannot run the step &quot;%1&quot; of a Monero swap; nothing was locked</source>
+        <translation>این نسخه نمی‌تواند مرحلهٔ «%1» یک مبادلهٔ مونرو را اجرا کند؛ چیزی قفل نشد</translation>
+    </message>
+    <message>
+        <source>%1 deploy and fund transactions verified</source>
+        <translation>%1: تراکنش‌های استقرار و تأمین وجه تأیید شدند</translation>
+    </message>
+    <message>
+        <source>%1 deploy and fund transactions not verified</source>
+        <translation>%1: تراکنش‌های استقرار و تأمین وجه تأیید نشدند</translation>
+    </message>
+    <message>
+        <source>%1 punishing completed</source>
+        <translation>%1: جریمه تکمیل شد</translation>
+    </message>
+    <message>
+        <source>Locktime check failed</source>
+        <translation>بررسی زمان قفل ناموفق بود</translation>
+    </message>
+    <message>
+        <source>Relative locktime check failed</source>
+        <translation>بررسی زمان قفل نسبی ناموفق بود</translation>
+    </message>
+    <message>
+        <source>Secret hash check failed</source>
+        <translation>بررسی هش راز ناموفق بود</translation>
+    </message>
+    <message>
+        <source>Identity check failed</source>
+        <translation>بررسی هویت ناموفق بود</translation>
+    </message>
+    <message>
+        <source>Invalid DLEQ proof</source>
+        <translation>اثبات DLEQ نامعتبر</translation>
+    </message>
+    <message>
+        <source>Secret hash is used by another swap</source>
+        <translation>هش راز را مبادلهٔ دیگری به کار می‌برد</translation>
+    </message>
+    <message>
+        <source>Swap refused before anything was locked, a fee is out of bounds: %1</source>
+        <translation>مبادله پیش از قفل شدن هر چیزی رد شد، یک کارمزد خارج از محدوده است: %1</translation>
+    </message>
+    <message>
+        <source>Invalid outputs of the fund transaction</source>
+        <translation>خروجی‌های نامعتبر تراکنش تأمین وجه</translation>
+    </message>
+    <message>
+        <source>Invalid cancel transaction</source>
+        <translation>تراکنش لغو نامعتبر</translation>
+    </message>
+    <message>
+        <source>Invalid inputs of the cancel transaction</source>
+        <translation>ورودی‌های نامعتبر تراکنش لغو</translation>
+    </message>
+    <message>
+        <source>Invalid outputs of the cancel transaction</source>
+        <translation>خروجی‌های نامعتبر تراکنش لغو</translation>
+    </message>
+    <message>
+        <source>Invalid amount of the cancel transaction</source>
+        <translation>مبلغ نامعتبر تراکنش لغو</translation>
+    </message>
+    <message>
+        <source>Invalid endorsement of the cancel transaction</source>
+        <translation>تأییدیهٔ نامعتبر تراکنش لغو</translation>
+    </message>
+    <message>
+        <source>Invalid signature of the cancel transaction</source>
+        <translation>امضای نامعتبر تراکنش لغو</translation>
+    </message>
+    <message>
+        <source>Invalid refund transaction</source>
+        <translation>تراکنش بازپرداخت نامعتبر</translation>
+    </message>
+    <message>
+        <source>Invalid inputs of the refund transaction</source>
+        <translation>ورودی‌های نامعتبر تراکنش بازپرداخت</translation>
+    </message>
+    <message>
+        <source>Invalid amount of the refund transaction</source>
+        <translation>مبلغ نامعتبر تراکنش بازپرداخت</translation>
+    </message>
+    <message>
+        <source>Failed to sign cancel transaction</source>
+        <translation>امضای تراکنش لغو ناموفق بود</translation>
+    </message>
+    <message>
+        <source>Failed to verify adaptor signature of the refund transaction</source>
+        <translation>تأیید امضای آداپتور تراکنش بازپرداخت ناموفق بود</translation>
+    </message>
+    <message>
+        <source>Fund create transaction failed</source>
+        <translation>تراکنش ایجاد مبادله ناموفق بود</translation>
+    </message>
+    <message>
+        <source>Fund ERC20 transaction failed</source>
+        <translation>تراکنش تأمین وجه ERC20 ناموفق بود</translation>
+    </message>
+    <message>
+        <source>Fund get asset transaction failed</source>
+        <translation>تراکنش دریافت دارایی ناموفق بود</translation>
+    </message>
+    <message>
+        <source>Set ready transaction failed</source>
+        <translation>تراکنش اعلام آمادگی ناموفق بود</translation>
+    </message>
+    <message>
+        <source>The blockchain was automatically scanned for the presence of a set ready transaction.</source>
+        <translation>بلاک‌چین به‌طور خودکار برای یافتن تراکنش اعلام آمادگی بررسی شد.</translation>
+    </message>
+    <message>
+        <source>Error while the secret exchange</source>
+        <translation>خطا هنگام تبادل راز</translation>
+    </message>
+</context>
+<context>
+    <name>SwapProgress</name>
+    <message>
+        <source>Initialization</source>
+        <translation>راه‌اندازی</translation>
+    </message>
+    <message>
+        <source>UTC time checking</source>
+        <translation>بررسی زمان UTC</translation>
+    </message>
+    <message>
+        <source>Balance checking</source>
+        <translation>بررسی موجودی</translation>
+    </message>
+    <message>
+        <source>Prepare transactions</source>
+        <translation>آماده‌سازی تراکنش‌ها</translation>
+    </message>
+    <message>
+        <source>Started</source>
+        <translation>شروع شد</translation>
+    </message>
+    <message>
+        <source>Deploying</source>
+        <translation>استقرار</translation>
+    </message>
+    <message>
+        <source>Funding</source>
+        <translation>تأمین وجه</translation>
+    </message>
+    <message>
+        <source>Get asset</source>
+        <translation>دریافت دارایی</translation>
+    </message>
+    <message>
+        <source>Transfer ERC20</source>
+        <translation>انتقال ERC20</translation>
+    </message>
+    <message>
+        <source>Secret exchange</source>
+        <translation>تبادل راز</translation>
+    </message>
+    <message>
+        <source>Secrets exchange</source>
+        <translation>تبادل رازها</translation>
+    </message>
+    <message>
+        <source>Set ready</source>
+        <translation>اعلام آمادگی</translation>
+    </message>
+    <message>
+        <source>Ready setting</source>
+        <translation>در حال اعلام آمادگی</translation>
+    </message>
+    <message>
+        <source>Waiting for readiness</source>
+        <translation>در انتظار آمادگی</translation>
+    </message>
+    <message>
+        <source>Redeeming</source>
+        <translation>برداشت</translation>
+    </message>
+    <message>
+        <source>Refunding</source>
+        <translation>بازپرداخت</translation>
+    </message>
+    <message>
+        <source>Canceling</source>
+        <translation>لغو</translation>
+    </message>
+    <message>
+        <source>Punishing</source>
+        <translation>جریمه</translation>
+    </message>
+    <message>
+        <source>Finished</source>
+        <translation>پایان یافت</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>خطا</translation>
+    </message>
+</context>
+<context>
+    <name>velkor::models::NotificationsTableModel</name>
+    <message>
+        <source>Error</source>
+        <translation>خطا</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>اطلاعات</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>هشدار</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>متن</translation>
+    </message>
+</context>
+<context>
+    <name>velkor::models::OrdersTableModel</name>
+    <message>
+        <source>Limit</source>
+        <translation>محدود</translation>
+    </message>
+    <message>
+        <source>Floating</source>
+        <translation>شناور</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>لغو</translation>
+    </message>
+</context>
+<context>
     <name>velkor::models::SwapsTableModel</name>
     <message>
         <source>From</source>
@@ -1350,6 +1950,13 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
     <message>
         <source>Status</source>
         <translation>وضعیت</translation>
+    </message>
+</context>
+<context>
+    <name>velkor::models::TransactionsHistoryTableModel</name>
+    <message>
+        <source>Not mined</source>
+        <translation>استخراج‌نشده</translation>
     </message>
 </context>
 </TS>

@@ -1334,6 +1334,606 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
     </message>
 </context>
 <context>
+    <name>SwapLog</name>
+    <message>
+        <source>Maker</source>
+        <translation>メイカー</translation>
+    </message>
+    <message>
+        <source>Taker</source>
+        <translation>テイカー</translation>
+    </message>
+    <message>
+        <source>fund transaction</source>
+        <translation>資金供給取引</translation>
+    </message>
+    <message>
+        <source>fund create transaction</source>
+        <translation>スワップ作成取引</translation>
+    </message>
+    <message>
+        <source>fund ERC20 transaction</source>
+        <translation>ERC20資金供給取引</translation>
+    </message>
+    <message>
+        <source>fund get asset transaction</source>
+        <translation>資産取得取引</translation>
+    </message>
+    <message>
+        <source>deploy transaction</source>
+        <translation>デプロイ取引</translation>
+    </message>
+    <message>
+        <source>set ready transaction</source>
+        <translation>準備完了取引</translation>
+    </message>
+    <message>
+        <source>redeem transaction</source>
+        <translation>償還取引</translation>
+    </message>
+    <message>
+        <source>refund transaction</source>
+        <translation>返金取引</translation>
+    </message>
+    <message>
+        <source>cancel transaction</source>
+        <translation>キャンセル取引</translation>
+    </message>
+    <message>
+        <source>punish transaction</source>
+        <translation>ペナルティ取引</translation>
+    </message>
+    <message>
+        <source>Start swap</source>
+        <translation>スワップを開始しました</translation>
+    </message>
+    <message>
+        <source>Finished</source>
+        <translation>完了</translation>
+    </message>
+    <message>
+        <source>Swap created, id: %1</source>
+        <translation>スワップを作成しました、ID: %1</translation>
+    </message>
+    <message>
+        <source>Your are %1</source>
+        <translation>あなたの役割: %1</translation>
+    </message>
+    <message>
+        <source>UTC time checking</source>
+        <translation>UTC時刻の確認</translation>
+    </message>
+    <message>
+        <source>UTC time checking successfully passed</source>
+        <translation>UTC時刻の確認に合格しました</translation>
+    </message>
+    <message>
+        <source>UTC time checking failed. The time difference is too big.</source>
+        <translation>UTC時刻の確認に失敗しました。時刻の差が大きすぎます。</translation>
+    </message>
+    <message>
+        <source>UTC time checking timed out</source>
+        <translation>UTC時刻の確認がタイムアウトしました</translation>
+    </message>
+    <message>
+        <source>Invalid data</source>
+        <translation>無効なデータ</translation>
+    </message>
+    <message>
+        <source>Communication data set successfully</source>
+        <translation>通信データを設定しました</translation>
+    </message>
+    <message>
+        <source>Failed to setup communication data</source>
+        <translation>通信データを設定できませんでした</translation>
+    </message>
+    <message>
+        <source>Failed to check balance: %1</source>
+        <translation>残高を確認できませんでした: %1</translation>
+    </message>
+    <message>
+        <source>%1 has insufficient funds to complete the swap</source>
+        <translation>%1はスワップを完了するのに十分な資金がありません</translation>
+    </message>
+    <message>
+        <source>An error has occurred in the protocol, swap will continue in error mode</source>
+        <translation>プロトコルでエラーが発生しました。スワップはエラーモードで続行します</translation>
+    </message>
+    <message>
+        <source>Counterparty&apos;s %1 message refused: %2</source>
+        <translation>相手方の%1メッセージを拒否しました: %2</translation>
+    </message>
+    <message>
+        <source>Funds blocking time has expired</source>
+        <translation>資金のロック期間が終了しました</translation>
+    </message>
+    <message>
+        <source>Funding is named by another swap</source>
+        <translation>この資金供給は別のスワップが指定しています</translation>
+    </message>
+    <message>
+        <source>Locktime of funding expired</source>
+        <translation>資金供給のロック時間が終了しました</translation>
+    </message>
+    <message>
+        <source>Waiting for cancellation</source>
+        <translation>キャンセルを待機中</translation>
+    </message>
+    <message>
+        <source>Secret exchange completed</source>
+        <translation>シークレットの交換が完了しました</translation>
+    </message>
+    <message>
+        <source>Failed to verify adaptor signature of the redeem transaction</source>
+        <translation>償還取引のアダプター署名を検証できませんでした</translation>
+    </message>
+    <message>
+        <source>The secret taken from the contract does not spend the shared Monero wallet</source>
+        <translation>コントラクトから取得したシークレットでは共有Moneroウォレットを使用できません</translation>
+    </message>
+    <message>
+        <source>The fund transaction was never published</source>
+        <translation>資金供給取引は公開されませんでした</translation>
+    </message>
+    <message>
+        <source>The swap failed before its fund transaction was sent</source>
+        <translation>資金供給取引を送信する前にスワップが失敗しました</translation>
+    </message>
+    <message>
+        <source>No funding transaction can be mined any more</source>
+        <translation>資金供給取引はもう採掘されません</translation>
+    </message>
+    <message>
+        <source>Funding transaction can no longer be mined, txid: %1</source>
+        <translation>資金供給取引はもう採掘されません、txid: %1</translation>
+    </message>
+    <message>
+        <source>Funding transaction mined after all, txid: %1</source>
+        <translation>資金供給取引は結局採掘されました、txid: %1</translation>
+    </message>
+    <message>
+        <source>Transaction mined after all, txid: %1</source>
+        <translation>取引は結局採掘されました、txid: %1</translation>
+    </message>
+    <message>
+        <source>Failed to send punish transaction (inputs missing or spent)</source>
+        <translation>ペナルティ取引を送信できませんでした（入力が見つからないか使用済みです）</translation>
+    </message>
+    <message>
+        <source>Failed to send refund transaction (inputs missing or spent)</source>
+        <translation>返金取引を送信できませんでした（入力が見つからないか使用済みです）</translation>
+    </message>
+    <message>
+        <source>Deploy transaction failed</source>
+        <translation>デプロイ取引が失敗しました</translation>
+    </message>
+    <message>
+        <source>Fund transaction failed</source>
+        <translation>資金供給取引が失敗しました</translation>
+    </message>
+    <message>
+        <source>Redeem transaction failed</source>
+        <translation>償還取引が失敗しました</translation>
+    </message>
+    <message>
+        <source>Refund transaction failed</source>
+        <translation>返金取引が失敗しました</translation>
+    </message>
+    <message>
+        <source>The blockchain was automatically scanned for the presence of a redeem transaction.</source>
+        <translation>償還取引の有無をブロックチェーンで自動的に確認しました。</translation>
+    </message>
+    <message>
+        <source>The blockchain was automatically scanned for the presence of a refund transaction.</source>
+        <translation>返金取引の有無をブロックチェーンで自動的に確認しました。</translation>
+    </message>
+    <message>
+        <source>Error while funding</source>
+        <translation>資金供給中にエラーが発生しました</translation>
+    </message>
+    <message>
+        <source>Error while redeeming</source>
+        <translation>償還中にエラーが発生しました</translation>
+    </message>
+    <message>
+        <source>Error while refunding</source>
+        <translation>返金中にエラーが発生しました</translation>
+    </message>
+    <message>
+        <source>%1 funding completed</source>
+        <translation>%1: 資金供給が完了しました</translation>
+    </message>
+    <message>
+        <source>%1 set ready completed</source>
+        <translation>%1: 準備完了の設定が完了しました</translation>
+    </message>
+    <message>
+        <source>%1 redeeming completed</source>
+        <translation>%1: 償還が完了しました</translation>
+    </message>
+    <message>
+        <source>%1 refunding completed</source>
+        <translation>%1: 返金が完了しました</translation>
+    </message>
+    <message>
+        <source>%1 canceling completed</source>
+        <translation>%1: キャンセルが完了しました</translation>
+    </message>
+    <message>
+        <source>%1 funding error</source>
+        <translation>%1: 資金供給エラー</translation>
+    </message>
+    <message>
+        <source>%1 set ready error</source>
+        <translation>%1: 準備完了の設定エラー</translation>
+    </message>
+    <message>
+        <source>%1 redeeming error</source>
+        <translation>%1: 償還エラー</translation>
+    </message>
+    <message>
+        <source>%1 refunding error</source>
+        <translation>%1: 返金エラー</translation>
+    </message>
+    <message>
+        <source>%1 redeem error</source>
+        <translation>%1: 償還エラー</translation>
+    </message>
+    <message>
+        <source>%1 refund error</source>
+        <translation>%1: 返金エラー</translation>
+    </message>
+    <message>
+        <source>%1 sent his secret</source>
+        <translation>%1がシークレットを送信しました</translation>
+    </message>
+    <message>
+        <source>%1 received secret</source>
+        <translation>%1がシークレットを受信しました</translation>
+    </message>
+    <message>
+        <source>%1 verified secret</source>
+        <translation>%1がシークレットを検証しました</translation>
+    </message>
+    <message>
+        <source>%1 not verified secret</source>
+        <translation>%1はシークレットを検証できませんでした</translation>
+    </message>
+    <message>
+        <source>%1 extracted secrets successfully</source>
+        <translation>%1がシークレットを取り出しました</translation>
+    </message>
+    <message>
+        <source>%1 extracted keys successfully</source>
+        <translation>%1が鍵を取り出しました</translation>
+    </message>
+    <message>
+        <source>%1 did not complete the refund on time</source>
+        <translation>%1は期限内に返金を完了しませんでした</translation>
+    </message>
+    <message>
+        <source>%1 contract is already spent</source>
+        <translation>%1: コントラクトは使用済みです</translation>
+    </message>
+    <message>
+        <source>%1 fund transaction has another lock time than agreed</source>
+        <translation>%1: 資金供給取引のロック時間が合意と異なります</translation>
+    </message>
+    <message>
+        <source>%1 redeem transaction not sent: too little of the first lock is left for it to be mined ahead of the cancel</source>
+        <translation>%1: 償還取引は送信されませんでした: キャンセルより先に採掘されるだけの最初のロック時間が残っていません</translation>
+    </message>
+    <message>
+        <source>%1 redeem transaction not mined before the first lock passed: canceling</source>
+        <translation>%1: 償還取引は最初のロック終了前に採掘されませんでした: キャンセルします</translation>
+    </message>
+    <message>
+        <source>%1 redeem transaction mined ahead of the cancel, txid: %2</source>
+        <translation>%1: 償還取引はキャンセルより先に採掘されました、txid: %2</translation>
+    </message>
+    <message>
+        <source>%1 redeem transaction not sent: %2</source>
+        <translation>%1: 償還取引は送信されませんでした: %2</translation>
+    </message>
+    <message>
+        <source>%1 %2 dropped: its input was spent by another transaction</source>
+        <translation>%1: %2は破棄されました: その入力は別の取引で使用されました</translation>
+    </message>
+    <message>
+        <source>%1 %2 broadcasted, txid: %3</source>
+        <translation>%1: %2を送信しました、txid: %3</translation>
+    </message>
+    <message>
+        <source>%1 %2 confirmed, confirmations count: %3</source>
+        <translation>%1: %2が承認されました、承認数: %3</translation>
+    </message>
+    <message>
+        <source>%1 %2 verified</source>
+        <translation>%1: %2を検証しました</translation>
+    </message>
+    <message>
+        <source>%1 %2 not verified</source>
+        <translation>%1: %2を検証できませんでした</translation>
+    </message>
+    <message>
+        <source>%1 %2 failed</source>
+        <translation>%1: %2が失敗しました</translation>
+    </message>
+    <message>
+        <source>contract address</source>
+        <translation>コントラクトアドレス</translation>
+    </message>
+    <message>
+        <source>contract swap id</source>
+        <translation>コントラクト内のスワップID</translation>
+    </message>
+    <message>
+        <source>Redeem transaction moved nothing: the contract still holds its value, txid: %1</source>
+        <translation>償還取引は何も移動しませんでした: コントラクトはまだ価値を保持しています、txid: %1</translation>
+    </message>
+    <message>
+        <source>Redeem transaction moved nothing: the contract had already paid out, txid: %1</source>
+        <translation>償還取引は何も移動しませんでした: コントラクトは既に支払い済みでした、txid: %1</translation>
+    </message>
+    <message>
+        <source>Refund transaction moved nothing: the contract still holds its value, txid: %1</source>
+        <translation>返金取引は何も移動しませんでした: コントラクトはまだ価値を保持しています、txid: %1</translation>
+    </message>
+    <message>
+        <source>Refund transaction moved nothing: the contract had already paid out, txid: %1</source>
+        <translation>返金取引は何も移動しませんでした: コントラクトは既に支払い済みでした、txid: %1</translation>
+    </message>
+    <message>
+        <source>The %1 was replaced with one paying a higher fee, txid: %2</source>
+        <translation>%1は、より高い手数料を支払う取引に置き換えられました、txid: %2</translation>
+    </message>
+    <message>
+        <source>The %1 waits unconfirmed: a child paying a higher fee was sent, txid: %2</source>
+        <translation>%1は未承認のままです: より高い手数料を支払う子取引を送信しました、txid: %2</translation>
+    </message>
+    <message>
+        <source>Fee held at the cap of %1 sat, below the %2 sat the chain asks: the %3 may wait</source>
+        <translation>手数料を上限の%1 satに抑えました（チェーンが求める%2 satより低い）: %3は遅れる可能性があります</translation>
+    </message>
+    <message>
+        <source>Nonce gap before the %1 at nonce %2 filled at nonce %3, txid: %4</source>
+        <translation>%1（nonce %2）の前のnonceの欠番をnonce %3で埋めました、txid: %4</translation>
+    </message>
+    <message>
+        <source>This version cannot run the step &quot;%1&quot; of a Monero swap; nothing was locked</source>
+        <translation>このバージョンはMoneroスワップのステップ「%1」を実行できません。何もロックされていません</translation>
+    </message>
+    <message>
+        <source>%1 deploy and fund transactions verified</source>
+        <translation>%1: デプロイ取引と資金供給取引を検証しました</translation>
+    </message>
+    <message>
+        <source>%1 deploy and fund transactions not verified</source>
+        <translation>%1: デプロイ取引と資金供給取引を検証できませんでした</translation>
+    </message>
+    <message>
+        <source>%1 punishing completed</source>
+        <translation>%1: ペナルティが完了しました</translation>
+    </message>
+    <message>
+        <source>Locktime check failed</source>
+        <translation>ロック時間の確認に失敗しました</translation>
+    </message>
+    <message>
+        <source>Relative locktime check failed</source>
+        <translation>相対ロック時間の確認に失敗しました</translation>
+    </message>
+    <message>
+        <source>Secret hash check failed</source>
+        <translation>シークレットハッシュの確認に失敗しました</translation>
+    </message>
+    <message>
+        <source>Identity check failed</source>
+        <translation>本人確認に失敗しました</translation>
+    </message>
+    <message>
+        <source>Invalid DLEQ proof</source>
+        <translation>無効なDLEQ証明</translation>
+    </message>
+    <message>
+        <source>Secret hash is used by another swap</source>
+        <translation>このシークレットハッシュは別のスワップが使用しています</translation>
+    </message>
+    <message>
+        <source>Swap refused before anything was locked, a fee is out of bounds: %1</source>
+        <translation>何もロックされる前にスワップを拒否しました。手数料が範囲外です: %1</translation>
+    </message>
+    <message>
+        <source>Invalid outputs of the fund transaction</source>
+        <translation>資金供給取引の出力が無効です</translation>
+    </message>
+    <message>
+        <source>Invalid cancel transaction</source>
+        <translation>キャンセル取引が無効です</translation>
+    </message>
+    <message>
+        <source>Invalid inputs of the cancel transaction</source>
+        <translation>キャンセル取引の入力が無効です</translation>
+    </message>
+    <message>
+        <source>Invalid outputs of the cancel transaction</source>
+        <translation>キャンセル取引の出力が無効です</translation>
+    </message>
+    <message>
+        <source>Invalid amount of the cancel transaction</source>
+        <translation>キャンセル取引の金額が無効です</translation>
+    </message>
+    <message>
+        <source>Invalid endorsement of the cancel transaction</source>
+        <translation>キャンセル取引の承認署名が無効です</translation>
+    </message>
+    <message>
+        <source>Invalid signature of the cancel transaction</source>
+        <translation>キャンセル取引の署名が無効です</translation>
+    </message>
+    <message>
+        <source>Invalid refund transaction</source>
+        <translation>返金取引が無効です</translation>
+    </message>
+    <message>
+        <source>Invalid inputs of the refund transaction</source>
+        <translation>返金取引の入力が無効です</translation>
+    </message>
+    <message>
+        <source>Invalid amount of the refund transaction</source>
+        <translation>返金取引の金額が無効です</translation>
+    </message>
+    <message>
+        <source>Failed to sign cancel transaction</source>
+        <translation>キャンセル取引に署名できませんでした</translation>
+    </message>
+    <message>
+        <source>Failed to verify adaptor signature of the refund transaction</source>
+        <translation>返金取引のアダプター署名を検証できませんでした</translation>
+    </message>
+    <message>
+        <source>Fund create transaction failed</source>
+        <translation>スワップ作成取引が失敗しました</translation>
+    </message>
+    <message>
+        <source>Fund ERC20 transaction failed</source>
+        <translation>ERC20資金供給取引が失敗しました</translation>
+    </message>
+    <message>
+        <source>Fund get asset transaction failed</source>
+        <translation>資産取得取引が失敗しました</translation>
+    </message>
+    <message>
+        <source>Set ready transaction failed</source>
+        <translation>準備完了取引が失敗しました</translation>
+    </message>
+    <message>
+        <source>The blockchain was automatically scanned for the presence of a set ready transaction.</source>
+        <translation>準備完了取引の有無をブロックチェーンで自動的に確認しました。</translation>
+    </message>
+    <message>
+        <source>Error while the secret exchange</source>
+        <translation>シークレットの交換中にエラーが発生しました</translation>
+    </message>
+</context>
+<context>
+    <name>SwapProgress</name>
+    <message>
+        <source>Initialization</source>
+        <translation>初期化</translation>
+    </message>
+    <message>
+        <source>UTC time checking</source>
+        <translation>UTC時刻の確認</translation>
+    </message>
+    <message>
+        <source>Balance checking</source>
+        <translation>残高の確認</translation>
+    </message>
+    <message>
+        <source>Prepare transactions</source>
+        <translation>取引の準備</translation>
+    </message>
+    <message>
+        <source>Started</source>
+        <translation>開始</translation>
+    </message>
+    <message>
+        <source>Deploying</source>
+        <translation>デプロイ中</translation>
+    </message>
+    <message>
+        <source>Funding</source>
+        <translation>資金供給中</translation>
+    </message>
+    <message>
+        <source>Get asset</source>
+        <translation>資産の取得</translation>
+    </message>
+    <message>
+        <source>Transfer ERC20</source>
+        <translation>ERC20の送金</translation>
+    </message>
+    <message>
+        <source>Secret exchange</source>
+        <translation>シークレットの交換</translation>
+    </message>
+    <message>
+        <source>Secrets exchange</source>
+        <translation>シークレットの交換</translation>
+    </message>
+    <message>
+        <source>Set ready</source>
+        <translation>準備完了の設定</translation>
+    </message>
+    <message>
+        <source>Ready setting</source>
+        <translation>準備完了を設定中</translation>
+    </message>
+    <message>
+        <source>Waiting for readiness</source>
+        <translation>準備完了を待機中</translation>
+    </message>
+    <message>
+        <source>Redeeming</source>
+        <translation>償還中</translation>
+    </message>
+    <message>
+        <source>Refunding</source>
+        <translation>返金中</translation>
+    </message>
+    <message>
+        <source>Canceling</source>
+        <translation>キャンセル中</translation>
+    </message>
+    <message>
+        <source>Punishing</source>
+        <translation>ペナルティ中</translation>
+    </message>
+    <message>
+        <source>Finished</source>
+        <translation>完了</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>エラー</translation>
+    </message>
+</context>
+<context>
+    <name>velkor::models::NotificationsTableModel</name>
+    <message>
+        <source>Error</source>
+        <translation>エラー</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>情報</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>テキスト</translation>
+    </message>
+</context>
+<context>
+    <name>velkor::models::OrdersTableModel</name>
+    <message>
+        <source>Limit</source>
+        <translation>指値</translation>
+    </message>
+    <message>
+        <source>Floating</source>
+        <translation>変動</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+</context>
+<context>
     <name>velkor::models::SwapsTableModel</name>
     <message>
         <source>From</source>
@@ -1350,6 +1950,13 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
     <message>
         <source>Status</source>
         <translation>状態</translation>
+    </message>
+</context>
+<context>
+    <name>velkor::models::TransactionsHistoryTableModel</name>
+    <message>
+        <source>Not mined</source>
+        <translation>未採掘</translation>
     </message>
 </context>
 </TS>

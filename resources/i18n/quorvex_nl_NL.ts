@@ -1334,6 +1334,606 @@ Het wachtwoord beschermt je wallet met versleuteling. Let goed op bij het wijzig
     </message>
 </context>
 <context>
+    <name>SwapLog</name>
+    <message>
+        <source>Maker</source>
+        <translation>Maker</translation>
+    </message>
+    <message>
+        <source>Taker</source>
+        <translation>Taker</translation>
+    </message>
+    <message>
+        <source>fund transaction</source>
+        <translation>financieringstransactie</translation>
+    </message>
+    <message>
+        <source>fund create transaction</source>
+        <translation>swap-aanmaaktransactie</translation>
+    </message>
+    <message>
+        <source>fund ERC20 transaction</source>
+        <translation>ERC20-financieringstransactie</translation>
+    </message>
+    <message>
+        <source>fund get asset transaction</source>
+        <translation>asset-ophaaltransactie</translation>
+    </message>
+    <message>
+        <source>deploy transaction</source>
+        <translation>uitroltransactie</translation>
+    </message>
+    <message>
+        <source>set ready transaction</source>
+        <translation>gereedmeldingstransactie</translation>
+    </message>
+    <message>
+        <source>redeem transaction</source>
+        <translation>inwisseltransactie</translation>
+    </message>
+    <message>
+        <source>refund transaction</source>
+        <translation>terugbetalingstransactie</translation>
+    </message>
+    <message>
+        <source>cancel transaction</source>
+        <translation>annuleringstransactie</translation>
+    </message>
+    <message>
+        <source>punish transaction</source>
+        <translation>straftransactie</translation>
+    </message>
+    <message>
+        <source>Start swap</source>
+        <translation>Swap gestart</translation>
+    </message>
+    <message>
+        <source>Finished</source>
+        <translation>Voltooid</translation>
+    </message>
+    <message>
+        <source>Swap created, id: %1</source>
+        <translation>Swap aangemaakt, id: %1</translation>
+    </message>
+    <message>
+        <source>Your are %1</source>
+        <translation>Uw rol: %1</translation>
+    </message>
+    <message>
+        <source>UTC time checking</source>
+        <translation>UTC-tijdcontrole</translation>
+    </message>
+    <message>
+        <source>UTC time checking successfully passed</source>
+        <translation>UTC-tijdcontrole geslaagd</translation>
+    </message>
+    <message>
+        <source>UTC time checking failed. The time difference is too big.</source>
+        <translation>UTC-tijdcontrole mislukt. Het tijdsverschil is te groot.</translation>
+    </message>
+    <message>
+        <source>UTC time checking timed out</source>
+        <translation>Time-out bij de UTC-tijdcontrole</translation>
+    </message>
+    <message>
+        <source>Invalid data</source>
+        <translation>Ongeldige gegevens</translation>
+    </message>
+    <message>
+        <source>Communication data set successfully</source>
+        <translation>Communicatiegegevens ingesteld</translation>
+    </message>
+    <message>
+        <source>Failed to setup communication data</source>
+        <translation>Communicatiegegevens konden niet worden ingesteld</translation>
+    </message>
+    <message>
+        <source>Failed to check balance: %1</source>
+        <translation>Saldo kon niet worden gecontroleerd: %1</translation>
+    </message>
+    <message>
+        <source>%1 has insufficient funds to complete the swap</source>
+        <translation>%1 heeft onvoldoende saldo om de swap te voltooien</translation>
+    </message>
+    <message>
+        <source>An error has occurred in the protocol, swap will continue in error mode</source>
+        <translation>Er is een fout in het protocol opgetreden; de swap gaat verder in foutmodus</translation>
+    </message>
+    <message>
+        <source>Counterparty&apos;s %1 message refused: %2</source>
+        <translation>Bericht %1 van de tegenpartij geweigerd: %2</translation>
+    </message>
+    <message>
+        <source>Funds blocking time has expired</source>
+        <translation>De blokkeertijd van het saldo is verlopen</translation>
+    </message>
+    <message>
+        <source>Funding is named by another swap</source>
+        <translation>De financiering wordt door een andere swap genoemd</translation>
+    </message>
+    <message>
+        <source>Locktime of funding expired</source>
+        <translation>De vergrendeltijd van de financiering is verlopen</translation>
+    </message>
+    <message>
+        <source>Waiting for cancellation</source>
+        <translation>Wachten op annulering</translation>
+    </message>
+    <message>
+        <source>Secret exchange completed</source>
+        <translation>Geheimuitwisseling voltooid</translation>
+    </message>
+    <message>
+        <source>Failed to verify adaptor signature of the redeem transaction</source>
+        <translation>De adapterhandtekening van de inwisseltransactie kon niet worden geverifieerd</translation>
+    </message>
+    <message>
+        <source>The secret taken from the contract does not spend the shared Monero wallet</source>
+        <translation>Het geheim uit het contract kan de gedeelde Monero-wallet niet uitgeven</translation>
+    </message>
+    <message>
+        <source>The fund transaction was never published</source>
+        <translation>De financieringstransactie is nooit gepubliceerd</translation>
+    </message>
+    <message>
+        <source>The swap failed before its fund transaction was sent</source>
+        <translation>De swap is mislukt voordat de financieringstransactie werd verzonden</translation>
+    </message>
+    <message>
+        <source>No funding transaction can be mined any more</source>
+        <translation>Geen enkele financieringstransactie kan nog worden gemined</translation>
+    </message>
+    <message>
+        <source>Funding transaction can no longer be mined, txid: %1</source>
+        <translation>Financieringstransactie kan niet meer worden gemined, txid: %1</translation>
+    </message>
+    <message>
+        <source>Funding transaction mined after all, txid: %1</source>
+        <translation>Financieringstransactie toch gemined, txid: %1</translation>
+    </message>
+    <message>
+        <source>Transaction mined after all, txid: %1</source>
+        <translation>Transactie toch gemined, txid: %1</translation>
+    </message>
+    <message>
+        <source>Failed to send punish transaction (inputs missing or spent)</source>
+        <translation>Straftransactie kon niet worden verzonden (inputs ontbreken of zijn uitgegeven)</translation>
+    </message>
+    <message>
+        <source>Failed to send refund transaction (inputs missing or spent)</source>
+        <translation>Terugbetalingstransactie kon niet worden verzonden (inputs ontbreken of zijn uitgegeven)</translation>
+    </message>
+    <message>
+        <source>Deploy transaction failed</source>
+        <translation>Uitroltransactie mislukt</translation>
+    </message>
+    <message>
+        <source>Fund transaction failed</source>
+        <translation>Financieringstransactie mislukt</translation>
+    </message>
+    <message>
+        <source>Redeem transaction failed</source>
+        <translation>Inwisseltransactie mislukt</translation>
+    </message>
+    <message>
+        <source>Refund transaction failed</source>
+        <translation>Terugbetalingstransactie mislukt</translation>
+    </message>
+    <message>
+        <source>The blockchain was automatically scanned for the presence of a redeem transaction.</source>
+        <translation>De blockchain is automatisch doorzocht op een inwisseltransactie.</translation>
+    </message>
+    <message>
+        <source>The blockchain was automatically scanned for the presence of a refund transaction.</source>
+        <translation>De blockchain is automatisch doorzocht op een terugbetalingstransactie.</translation>
+    </message>
+    <message>
+        <source>Error while funding</source>
+        <translation>Fout bij het financieren</translation>
+    </message>
+    <message>
+        <source>Error while redeeming</source>
+        <translation>Fout bij het inwisselen</translation>
+    </message>
+    <message>
+        <source>Error while refunding</source>
+        <translation>Fout bij het terugbetalen</translation>
+    </message>
+    <message>
+        <source>%1 funding completed</source>
+        <translation>%1: financiering voltooid</translation>
+    </message>
+    <message>
+        <source>%1 set ready completed</source>
+        <translation>%1: gereedmelding voltooid</translation>
+    </message>
+    <message>
+        <source>%1 redeeming completed</source>
+        <translation>%1: inwisselen voltooid</translation>
+    </message>
+    <message>
+        <source>%1 refunding completed</source>
+        <translation>%1: terugbetaling voltooid</translation>
+    </message>
+    <message>
+        <source>%1 canceling completed</source>
+        <translation>%1: annulering voltooid</translation>
+    </message>
+    <message>
+        <source>%1 funding error</source>
+        <translation>%1: fout bij financiering</translation>
+    </message>
+    <message>
+        <source>%1 set ready error</source>
+        <translation>%1: fout bij gereedmelding</translation>
+    </message>
+    <message>
+        <source>%1 redeeming error</source>
+        <translation>%1: fout bij inwisselen</translation>
+    </message>
+    <message>
+        <source>%1 refunding error</source>
+        <translation>%1: fout bij terugbetaling</translation>
+    </message>
+    <message>
+        <source>%1 redeem error</source>
+        <translation>%1: fout bij inwisselen</translation>
+    </message>
+    <message>
+        <source>%1 refund error</source>
+        <translation>%1: fout bij terugbetaling</translation>
+    </message>
+    <message>
+        <source>%1 sent his secret</source>
+        <translation>%1 heeft zijn geheim verzonden</translation>
+    </message>
+    <message>
+        <source>%1 received secret</source>
+        <translation>%1 heeft het geheim ontvangen</translation>
+    </message>
+    <message>
+        <source>%1 verified secret</source>
+        <translation>%1 heeft het geheim geverifieerd</translation>
+    </message>
+    <message>
+        <source>%1 not verified secret</source>
+        <translation>%1 kon het geheim niet verifiëren</translation>
+    </message>
+    <message>
+        <source>%1 extracted secrets successfully</source>
+        <translation>%1 heeft de geheimen opgehaald</translation>
+    </message>
+    <message>
+        <source>%1 extracted keys successfully</source>
+        <translation>%1 heeft de sleutels opgehaald</translation>
+    </message>
+    <message>
+        <source>%1 did not complete the refund on time</source>
+        <translation>%1 heeft de terugbetaling niet op tijd voltooid</translation>
+    </message>
+    <message>
+        <source>%1 contract is already spent</source>
+        <translation>%1: contract is al uitgegeven</translation>
+    </message>
+    <message>
+        <source>%1 fund transaction has another lock time than agreed</source>
+        <translation>%1: financieringstransactie heeft een andere vergrendeltijd dan afgesproken</translation>
+    </message>
+    <message>
+        <source>%1 redeem transaction not sent: too little of the first lock is left for it to be mined ahead of the cancel</source>
+        <translation>%1: inwisseltransactie niet verzonden: van de eerste vergrendeling is te weinig over om haar vóór de annulering te minen</translation>
+    </message>
+    <message>
+        <source>%1 redeem transaction not mined before the first lock passed: canceling</source>
+        <translation>%1: inwisseltransactie niet gemined voordat de eerste vergrendeling verliep: annuleren</translation>
+    </message>
+    <message>
+        <source>%1 redeem transaction mined ahead of the cancel, txid: %2</source>
+        <translation>%1: inwisseltransactie vóór de annulering gemined, txid: %2</translation>
+    </message>
+    <message>
+        <source>%1 redeem transaction not sent: %2</source>
+        <translation>%1: inwisseltransactie niet verzonden: %2</translation>
+    </message>
+    <message>
+        <source>%1 %2 dropped: its input was spent by another transaction</source>
+        <translation>%1: %2 vervallen: de input is door een andere transactie uitgegeven</translation>
+    </message>
+    <message>
+        <source>%1 %2 broadcasted, txid: %3</source>
+        <translation>%1: %2 verzonden, txid: %3</translation>
+    </message>
+    <message>
+        <source>%1 %2 confirmed, confirmations count: %3</source>
+        <translation>%1: %2 bevestigd, aantal bevestigingen: %3</translation>
+    </message>
+    <message>
+        <source>%1 %2 verified</source>
+        <translation>%1: %2 geverifieerd</translation>
+    </message>
+    <message>
+        <source>%1 %2 not verified</source>
+        <translation>%1: %2 niet geverifieerd</translation>
+    </message>
+    <message>
+        <source>%1 %2 failed</source>
+        <translation>%1: %2 mislukt</translation>
+    </message>
+    <message>
+        <source>contract address</source>
+        <translation>contractadres</translation>
+    </message>
+    <message>
+        <source>contract swap id</source>
+        <translation>swap-id in het contract</translation>
+    </message>
+    <message>
+        <source>Redeem transaction moved nothing: the contract still holds its value, txid: %1</source>
+        <translation>Inwisseltransactie heeft niets verplaatst: het contract houdt zijn waarde nog vast, txid: %1</translation>
+    </message>
+    <message>
+        <source>Redeem transaction moved nothing: the contract had already paid out, txid: %1</source>
+        <translation>Inwisseltransactie heeft niets verplaatst: het contract had al uitbetaald, txid: %1</translation>
+    </message>
+    <message>
+        <source>Refund transaction moved nothing: the contract still holds its value, txid: %1</source>
+        <translation>Terugbetalingstransactie heeft niets verplaatst: het contract houdt zijn waarde nog vast, txid: %1</translation>
+    </message>
+    <message>
+        <source>Refund transaction moved nothing: the contract had already paid out, txid: %1</source>
+        <translation>Terugbetalingstransactie heeft niets verplaatst: het contract had al uitbetaald, txid: %1</translation>
+    </message>
+    <message>
+        <source>The %1 was replaced with one paying a higher fee, txid: %2</source>
+        <translation>De %1 is vervangen door een met een hogere vergoeding, txid: %2</translation>
+    </message>
+    <message>
+        <source>The %1 waits unconfirmed: a child paying a higher fee was sent, txid: %2</source>
+        <translation>De %1 wacht onbevestigd: een kindtransactie met een hogere vergoeding is verzonden, txid: %2</translation>
+    </message>
+    <message>
+        <source>Fee held at the cap of %1 sat, below the %2 sat the chain asks: the %3 may wait</source>
+        <translation>Vergoeding op het maximum van %1 sat gehouden, onder de %2 sat die de chain vraagt: de %3 kan blijven wachten</translation>
+    </message>
+    <message>
+        <source>Nonce gap before the %1 at nonce %2 filled at nonce %3, txid: %4</source>
+        <translation>Nonce-gat vóór de %1 bij nonce %2 opgevuld met nonce %3, txid: %4</translation>
+    </message>
+    <message>
+        <source>This version cannot run the step &quot;%1&quot; of a Monero swap; nothing was locked</source>
+        <translation>Deze versie kan de stap &quot;%1&quot; van een Monero-swap niet uitvoeren; er is niets vergrendeld</translation>
+    </message>
+    <message>
+        <source>%1 deploy and fund transactions verified</source>
+        <translation>%1: uitrol- en financieringstransacties geverifieerd</translation>
+    </message>
+    <message>
+        <source>%1 deploy and fund transactions not verified</source>
+        <translation>%1: uitrol- en financieringstransacties niet geverifieerd</translation>
+    </message>
+    <message>
+        <source>%1 punishing completed</source>
+        <translation>%1: bestraffing voltooid</translation>
+    </message>
+    <message>
+        <source>Locktime check failed</source>
+        <translation>Controle van de vergrendeltijd mislukt</translation>
+    </message>
+    <message>
+        <source>Relative locktime check failed</source>
+        <translation>Controle van de relatieve vergrendeltijd mislukt</translation>
+    </message>
+    <message>
+        <source>Secret hash check failed</source>
+        <translation>Controle van de geheim-hash mislukt</translation>
+    </message>
+    <message>
+        <source>Identity check failed</source>
+        <translation>Identiteitscontrole mislukt</translation>
+    </message>
+    <message>
+        <source>Invalid DLEQ proof</source>
+        <translation>Ongeldig DLEQ-bewijs</translation>
+    </message>
+    <message>
+        <source>Secret hash is used by another swap</source>
+        <translation>De geheim-hash wordt door een andere swap gebruikt</translation>
+    </message>
+    <message>
+        <source>Swap refused before anything was locked, a fee is out of bounds: %1</source>
+        <translation>Swap geweigerd voordat er iets werd vergrendeld, een vergoeding valt buiten de grenzen: %1</translation>
+    </message>
+    <message>
+        <source>Invalid outputs of the fund transaction</source>
+        <translation>Ongeldige outputs van de financieringstransactie</translation>
+    </message>
+    <message>
+        <source>Invalid cancel transaction</source>
+        <translation>Ongeldige annuleringstransactie</translation>
+    </message>
+    <message>
+        <source>Invalid inputs of the cancel transaction</source>
+        <translation>Ongeldige inputs van de annuleringstransactie</translation>
+    </message>
+    <message>
+        <source>Invalid outputs of the cancel transaction</source>
+        <translation>Ongeldige outputs van de annuleringstransactie</translation>
+    </message>
+    <message>
+        <source>Invalid amount of the cancel transaction</source>
+        <translation>Ongeldig bedrag van de annuleringstransactie</translation>
+    </message>
+    <message>
+        <source>Invalid endorsement of the cancel transaction</source>
+        <translation>Ongeldige goedkeuring van de annuleringstransactie</translation>
+    </message>
+    <message>
+        <source>Invalid signature of the cancel transaction</source>
+        <translation>Ongeldige handtekening van de annuleringstransactie</translation>
+    </message>
+    <message>
+        <source>Invalid refund transaction</source>
+        <translation>Ongeldige terugbetalingstransactie</translation>
+    </message>
+    <message>
+        <source>Invalid inputs of the refund transaction</source>
+        <translation>Ongeldige inputs van de terugbetalingstransactie</translation>
+    </message>
+    <message>
+        <source>Invalid amount of the refund transaction</source>
+        <translation>Ongeldig bedrag van de terugbetalingstransactie</translation>
+    </message>
+    <message>
+        <source>Failed to sign cancel transaction</source>
+        <translation>Annuleringstransactie kon niet worden ondertekend</translation>
+    </message>
+    <message>
+        <source>Failed to verify adaptor signature of the refund transaction</source>
+        <translation>De adapterhandtekening van de terugbetalingstransactie kon niet worden geverifieerd</translation>
+    </message>
+    <message>
+        <source>Fund create transaction failed</source>
+        <translation>Swap-aanmaaktransactie mislukt</translation>
+    </message>
+    <message>
+        <source>Fund ERC20 transaction failed</source>
+        <translation>ERC20-financieringstransactie mislukt</translation>
+    </message>
+    <message>
+        <source>Fund get asset transaction failed</source>
+        <translation>Asset-ophaaltransactie mislukt</translation>
+    </message>
+    <message>
+        <source>Set ready transaction failed</source>
+        <translation>Gereedmeldingstransactie mislukt</translation>
+    </message>
+    <message>
+        <source>The blockchain was automatically scanned for the presence of a set ready transaction.</source>
+        <translation>De blockchain is automatisch doorzocht op een gereedmeldingstransactie.</translation>
+    </message>
+    <message>
+        <source>Error while the secret exchange</source>
+        <translation>Fout bij de geheimuitwisseling</translation>
+    </message>
+</context>
+<context>
+    <name>SwapProgress</name>
+    <message>
+        <source>Initialization</source>
+        <translation>Initialisatie</translation>
+    </message>
+    <message>
+        <source>UTC time checking</source>
+        <translation>UTC-tijdcontrole</translation>
+    </message>
+    <message>
+        <source>Balance checking</source>
+        <translation>Saldocontrole</translation>
+    </message>
+    <message>
+        <source>Prepare transactions</source>
+        <translation>Transacties voorbereiden</translation>
+    </message>
+    <message>
+        <source>Started</source>
+        <translation>Gestart</translation>
+    </message>
+    <message>
+        <source>Deploying</source>
+        <translation>Uitrollen</translation>
+    </message>
+    <message>
+        <source>Funding</source>
+        <translation>Financieren</translation>
+    </message>
+    <message>
+        <source>Get asset</source>
+        <translation>Asset ophalen</translation>
+    </message>
+    <message>
+        <source>Transfer ERC20</source>
+        <translation>ERC20-overdracht</translation>
+    </message>
+    <message>
+        <source>Secret exchange</source>
+        <translation>Geheimuitwisseling</translation>
+    </message>
+    <message>
+        <source>Secrets exchange</source>
+        <translation>Geheimuitwisseling</translation>
+    </message>
+    <message>
+        <source>Set ready</source>
+        <translation>Gereed zetten</translation>
+    </message>
+    <message>
+        <source>Ready setting</source>
+        <translation>Gereedmelding</translation>
+    </message>
+    <message>
+        <source>Waiting for readiness</source>
+        <translation>Wachten op gereedheid</translation>
+    </message>
+    <message>
+        <source>Redeeming</source>
+        <translation>Inwisselen</translation>
+    </message>
+    <message>
+        <source>Refunding</source>
+        <translation>Terugbetalen</translation>
+    </message>
+    <message>
+        <source>Canceling</source>
+        <translation>Annuleren</translation>
+    </message>
+    <message>
+        <source>Punishing</source>
+        <translation>Bestraffen</translation>
+    </message>
+    <message>
+        <source>Finished</source>
+        <translation>Voltooid</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fout</translation>
+    </message>
+</context>
+<context>
+    <name>velkor::models::NotificationsTableModel</name>
+    <message>
+        <source>Error</source>
+        <translation>Fout</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Waarschuwing</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Tekst</translation>
+    </message>
+</context>
+<context>
+    <name>velkor::models::OrdersTableModel</name>
+    <message>
+        <source>Limit</source>
+        <translation>Limiet</translation>
+    </message>
+    <message>
+        <source>Floating</source>
+        <translation>Zwevend</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuleren</translation>
+    </message>
+</context>
+<context>
     <name>velkor::models::SwapsTableModel</name>
     <message>
         <source>From</source>
@@ -1350,6 +1950,13 @@ Het wachtwoord beschermt je wallet met versleuteling. Let goed op bij het wijzig
     <message>
         <source>Status</source>
         <translation>Status</translation>
+    </message>
+</context>
+<context>
+    <name>velkor::models::TransactionsHistoryTableModel</name>
+    <message>
+        <source>Not mined</source>
+        <translation>Niet gemined</translation>
     </message>
 </context>
 </TS>

@@ -1334,6 +1334,606 @@ A senha protege sua carteira por meio de criptografia. Tenha atenção ao altera
     </message>
 </context>
 <context>
+    <name>SwapLog</name>
+    <message>
+        <source>Maker</source>
+        <translation>Criador</translation>
+    </message>
+    <message>
+        <source>Taker</source>
+        <translation>Tomador</translation>
+    </message>
+    <message>
+        <source>fund transaction</source>
+        <translation>transação de financiamento</translation>
+    </message>
+    <message>
+        <source>fund create transaction</source>
+        <translation>transação de criação do swap</translation>
+    </message>
+    <message>
+        <source>fund ERC20 transaction</source>
+        <translation>transação de financiamento ERC20</translation>
+    </message>
+    <message>
+        <source>fund get asset transaction</source>
+        <translation>transação de obtenção do ativo</translation>
+    </message>
+    <message>
+        <source>deploy transaction</source>
+        <translation>transação de implantação</translation>
+    </message>
+    <message>
+        <source>set ready transaction</source>
+        <translation>transação de marcação como pronto</translation>
+    </message>
+    <message>
+        <source>redeem transaction</source>
+        <translation>transação de resgate</translation>
+    </message>
+    <message>
+        <source>refund transaction</source>
+        <translation>transação de reembolso</translation>
+    </message>
+    <message>
+        <source>cancel transaction</source>
+        <translation>transação de cancelamento</translation>
+    </message>
+    <message>
+        <source>punish transaction</source>
+        <translation>transação de penalização</translation>
+    </message>
+    <message>
+        <source>Start swap</source>
+        <translation>Swap iniciado</translation>
+    </message>
+    <message>
+        <source>Finished</source>
+        <translation>Concluído</translation>
+    </message>
+    <message>
+        <source>Swap created, id: %1</source>
+        <translation>Swap criado, id: %1</translation>
+    </message>
+    <message>
+        <source>Your are %1</source>
+        <translation>Seu papel: %1</translation>
+    </message>
+    <message>
+        <source>UTC time checking</source>
+        <translation>Verificação do horário UTC</translation>
+    </message>
+    <message>
+        <source>UTC time checking successfully passed</source>
+        <translation>Verificação do horário UTC aprovada</translation>
+    </message>
+    <message>
+        <source>UTC time checking failed. The time difference is too big.</source>
+        <translation>A verificação do horário UTC falhou. A diferença de horário é grande demais.</translation>
+    </message>
+    <message>
+        <source>UTC time checking timed out</source>
+        <translation>A verificação do horário UTC expirou</translation>
+    </message>
+    <message>
+        <source>Invalid data</source>
+        <translation>Dados inválidos</translation>
+    </message>
+    <message>
+        <source>Communication data set successfully</source>
+        <translation>Dados de comunicação definidos com sucesso</translation>
+    </message>
+    <message>
+        <source>Failed to setup communication data</source>
+        <translation>Falha ao definir os dados de comunicação</translation>
+    </message>
+    <message>
+        <source>Failed to check balance: %1</source>
+        <translation>Falha ao verificar o saldo: %1</translation>
+    </message>
+    <message>
+        <source>%1 has insufficient funds to complete the swap</source>
+        <translation>%1 não tem fundos suficientes para concluir o swap</translation>
+    </message>
+    <message>
+        <source>An error has occurred in the protocol, swap will continue in error mode</source>
+        <translation>Ocorreu um erro no protocolo; o swap continuará em modo de erro</translation>
+    </message>
+    <message>
+        <source>Counterparty&apos;s %1 message refused: %2</source>
+        <translation>Mensagem %1 da contraparte recusada: %2</translation>
+    </message>
+    <message>
+        <source>Funds blocking time has expired</source>
+        <translation>O prazo de bloqueio dos fundos expirou</translation>
+    </message>
+    <message>
+        <source>Funding is named by another swap</source>
+        <translation>O financiamento é indicado por outro swap</translation>
+    </message>
+    <message>
+        <source>Locktime of funding expired</source>
+        <translation>O tempo de bloqueio do financiamento expirou</translation>
+    </message>
+    <message>
+        <source>Waiting for cancellation</source>
+        <translation>Aguardando o cancelamento</translation>
+    </message>
+    <message>
+        <source>Secret exchange completed</source>
+        <translation>Troca de segredos concluída</translation>
+    </message>
+    <message>
+        <source>Failed to verify adaptor signature of the redeem transaction</source>
+        <translation>Falha ao verificar a assinatura adaptadora da transação de resgate</translation>
+    </message>
+    <message>
+        <source>The secret taken from the contract does not spend the shared Monero wallet</source>
+        <translation>O segredo obtido do contrato não gasta a carteira Monero compartilhada</translation>
+    </message>
+    <message>
+        <source>The fund transaction was never published</source>
+        <translation>A transação de financiamento nunca foi publicada</translation>
+    </message>
+    <message>
+        <source>The swap failed before its fund transaction was sent</source>
+        <translation>O swap falhou antes de sua transação de financiamento ser enviada</translation>
+    </message>
+    <message>
+        <source>No funding transaction can be mined any more</source>
+        <translation>Nenhuma transação de financiamento pode mais ser minerada</translation>
+    </message>
+    <message>
+        <source>Funding transaction can no longer be mined, txid: %1</source>
+        <translation>A transação de financiamento não pode mais ser minerada, txid: %1</translation>
+    </message>
+    <message>
+        <source>Funding transaction mined after all, txid: %1</source>
+        <translation>A transação de financiamento foi minerada afinal, txid: %1</translation>
+    </message>
+    <message>
+        <source>Transaction mined after all, txid: %1</source>
+        <translation>A transação foi minerada afinal, txid: %1</translation>
+    </message>
+    <message>
+        <source>Failed to send punish transaction (inputs missing or spent)</source>
+        <translation>Falha ao enviar a transação de penalização (entradas ausentes ou gastas)</translation>
+    </message>
+    <message>
+        <source>Failed to send refund transaction (inputs missing or spent)</source>
+        <translation>Falha ao enviar a transação de reembolso (entradas ausentes ou gastas)</translation>
+    </message>
+    <message>
+        <source>Deploy transaction failed</source>
+        <translation>A transação de implantação falhou</translation>
+    </message>
+    <message>
+        <source>Fund transaction failed</source>
+        <translation>A transação de financiamento falhou</translation>
+    </message>
+    <message>
+        <source>Redeem transaction failed</source>
+        <translation>A transação de resgate falhou</translation>
+    </message>
+    <message>
+        <source>Refund transaction failed</source>
+        <translation>A transação de reembolso falhou</translation>
+    </message>
+    <message>
+        <source>The blockchain was automatically scanned for the presence of a redeem transaction.</source>
+        <translation>A blockchain foi examinada automaticamente em busca de uma transação de resgate.</translation>
+    </message>
+    <message>
+        <source>The blockchain was automatically scanned for the presence of a refund transaction.</source>
+        <translation>A blockchain foi examinada automaticamente em busca de uma transação de reembolso.</translation>
+    </message>
+    <message>
+        <source>Error while funding</source>
+        <translation>Erro durante o financiamento</translation>
+    </message>
+    <message>
+        <source>Error while redeeming</source>
+        <translation>Erro durante o resgate</translation>
+    </message>
+    <message>
+        <source>Error while refunding</source>
+        <translation>Erro durante o reembolso</translation>
+    </message>
+    <message>
+        <source>%1 funding completed</source>
+        <translation>%1: financiamento concluído</translation>
+    </message>
+    <message>
+        <source>%1 set ready completed</source>
+        <translation>%1: marcação como pronto concluída</translation>
+    </message>
+    <message>
+        <source>%1 redeeming completed</source>
+        <translation>%1: resgate concluído</translation>
+    </message>
+    <message>
+        <source>%1 refunding completed</source>
+        <translation>%1: reembolso concluído</translation>
+    </message>
+    <message>
+        <source>%1 canceling completed</source>
+        <translation>%1: cancelamento concluído</translation>
+    </message>
+    <message>
+        <source>%1 funding error</source>
+        <translation>%1: erro de financiamento</translation>
+    </message>
+    <message>
+        <source>%1 set ready error</source>
+        <translation>%1: erro ao marcar como pronto</translation>
+    </message>
+    <message>
+        <source>%1 redeeming error</source>
+        <translation>%1: erro de resgate</translation>
+    </message>
+    <message>
+        <source>%1 refunding error</source>
+        <translation>%1: erro de reembolso</translation>
+    </message>
+    <message>
+        <source>%1 redeem error</source>
+        <translation>%1: erro de resgate</translation>
+    </message>
+    <message>
+        <source>%1 refund error</source>
+        <translation>%1: erro de reembolso</translation>
+    </message>
+    <message>
+        <source>%1 sent his secret</source>
+        <translation>%1 enviou seu segredo</translation>
+    </message>
+    <message>
+        <source>%1 received secret</source>
+        <translation>%1 recebeu o segredo</translation>
+    </message>
+    <message>
+        <source>%1 verified secret</source>
+        <translation>%1 verificou o segredo</translation>
+    </message>
+    <message>
+        <source>%1 not verified secret</source>
+        <translation>%1 não verificou o segredo</translation>
+    </message>
+    <message>
+        <source>%1 extracted secrets successfully</source>
+        <translation>%1 extraiu os segredos com sucesso</translation>
+    </message>
+    <message>
+        <source>%1 extracted keys successfully</source>
+        <translation>%1 extraiu as chaves com sucesso</translation>
+    </message>
+    <message>
+        <source>%1 did not complete the refund on time</source>
+        <translation>%1 não concluiu o reembolso a tempo</translation>
+    </message>
+    <message>
+        <source>%1 contract is already spent</source>
+        <translation>%1: o contrato já foi gasto</translation>
+    </message>
+    <message>
+        <source>%1 fund transaction has another lock time than agreed</source>
+        <translation>%1: a transação de financiamento tem outro tempo de bloqueio que o combinado</translation>
+    </message>
+    <message>
+        <source>%1 redeem transaction not sent: too little of the first lock is left for it to be mined ahead of the cancel</source>
+        <translation>%1: transação de resgate não enviada: resta muito pouco do primeiro bloqueio para ela ser minerada antes do cancelamento</translation>
+    </message>
+    <message>
+        <source>%1 redeem transaction not mined before the first lock passed: canceling</source>
+        <translation>%1: a transação de resgate não foi minerada antes do fim do primeiro bloqueio: cancelando</translation>
+    </message>
+    <message>
+        <source>%1 redeem transaction mined ahead of the cancel, txid: %2</source>
+        <translation>%1: a transação de resgate foi minerada antes do cancelamento, txid: %2</translation>
+    </message>
+    <message>
+        <source>%1 redeem transaction not sent: %2</source>
+        <translation>%1: transação de resgate não enviada: %2</translation>
+    </message>
+    <message>
+        <source>%1 %2 dropped: its input was spent by another transaction</source>
+        <translation>%1: %2 descartada: sua entrada foi gasta por outra transação</translation>
+    </message>
+    <message>
+        <source>%1 %2 broadcasted, txid: %3</source>
+        <translation>%1: %2 transmitida, txid: %3</translation>
+    </message>
+    <message>
+        <source>%1 %2 confirmed, confirmations count: %3</source>
+        <translation>%1: %2 confirmada, número de confirmações: %3</translation>
+    </message>
+    <message>
+        <source>%1 %2 verified</source>
+        <translation>%1: %2 verificada</translation>
+    </message>
+    <message>
+        <source>%1 %2 not verified</source>
+        <translation>%1: %2 não verificada</translation>
+    </message>
+    <message>
+        <source>%1 %2 failed</source>
+        <translation>%1: %2 falhou</translation>
+    </message>
+    <message>
+        <source>contract address</source>
+        <translation>endereço do contrato</translation>
+    </message>
+    <message>
+        <source>contract swap id</source>
+        <translation>id do swap no contrato</translation>
+    </message>
+    <message>
+        <source>Redeem transaction moved nothing: the contract still holds its value, txid: %1</source>
+        <translation>A transação de resgate não moveu nada: o contrato ainda mantém seu valor, txid: %1</translation>
+    </message>
+    <message>
+        <source>Redeem transaction moved nothing: the contract had already paid out, txid: %1</source>
+        <translation>A transação de resgate não moveu nada: o contrato já havia pago, txid: %1</translation>
+    </message>
+    <message>
+        <source>Refund transaction moved nothing: the contract still holds its value, txid: %1</source>
+        <translation>A transação de reembolso não moveu nada: o contrato ainda mantém seu valor, txid: %1</translation>
+    </message>
+    <message>
+        <source>Refund transaction moved nothing: the contract had already paid out, txid: %1</source>
+        <translation>A transação de reembolso não moveu nada: o contrato já havia pago, txid: %1</translation>
+    </message>
+    <message>
+        <source>The %1 was replaced with one paying a higher fee, txid: %2</source>
+        <translation>A %1 foi substituída por outra que paga uma taxa maior, txid: %2</translation>
+    </message>
+    <message>
+        <source>The %1 waits unconfirmed: a child paying a higher fee was sent, txid: %2</source>
+        <translation>A %1 aguarda sem confirmação: foi enviada uma transação filha que paga uma taxa maior, txid: %2</translation>
+    </message>
+    <message>
+        <source>Fee held at the cap of %1 sat, below the %2 sat the chain asks: the %3 may wait</source>
+        <translation>Taxa mantida no teto de %1 sat, abaixo dos %2 sat que a cadeia pede: a %3 pode demorar</translation>
+    </message>
+    <message>
+        <source>Nonce gap before the %1 at nonce %2 filled at nonce %3, txid: %4</source>
+        <translation>Lacuna de nonce antes da %1 no nonce %2 preenchida no nonce %3, txid: %4</translation>
+    </message>
+    <message>
+        <source>This version cannot run the step &quot;%1&quot; of a Monero swap; nothing was locked</source>
+        <translation>Esta versão não pode executar a etapa &quot;%1&quot; de um swap de Monero; nada foi bloqueado</translation>
+    </message>
+    <message>
+        <source>%1 deploy and fund transactions verified</source>
+        <translation>%1: transações de implantação e financiamento verificadas</translation>
+    </message>
+    <message>
+        <source>%1 deploy and fund transactions not verified</source>
+        <translation>%1: transações de implantação e financiamento não verificadas</translation>
+    </message>
+    <message>
+        <source>%1 punishing completed</source>
+        <translation>%1: penalização concluída</translation>
+    </message>
+    <message>
+        <source>Locktime check failed</source>
+        <translation>A verificação do tempo de bloqueio falhou</translation>
+    </message>
+    <message>
+        <source>Relative locktime check failed</source>
+        <translation>A verificação do tempo de bloqueio relativo falhou</translation>
+    </message>
+    <message>
+        <source>Secret hash check failed</source>
+        <translation>A verificação do hash do segredo falhou</translation>
+    </message>
+    <message>
+        <source>Identity check failed</source>
+        <translation>A verificação de identidade falhou</translation>
+    </message>
+    <message>
+        <source>Invalid DLEQ proof</source>
+        <translation>Prova DLEQ inválida</translation>
+    </message>
+    <message>
+        <source>Secret hash is used by another swap</source>
+        <translation>O hash do segredo é usado por outro swap</translation>
+    </message>
+    <message>
+        <source>Swap refused before anything was locked, a fee is out of bounds: %1</source>
+        <translation>Swap recusado antes de qualquer bloqueio, uma taxa está fora dos limites: %1</translation>
+    </message>
+    <message>
+        <source>Invalid outputs of the fund transaction</source>
+        <translation>Saídas inválidas da transação de financiamento</translation>
+    </message>
+    <message>
+        <source>Invalid cancel transaction</source>
+        <translation>Transação de cancelamento inválida</translation>
+    </message>
+    <message>
+        <source>Invalid inputs of the cancel transaction</source>
+        <translation>Entradas inválidas da transação de cancelamento</translation>
+    </message>
+    <message>
+        <source>Invalid outputs of the cancel transaction</source>
+        <translation>Saídas inválidas da transação de cancelamento</translation>
+    </message>
+    <message>
+        <source>Invalid amount of the cancel transaction</source>
+        <translation>Valor inválido da transação de cancelamento</translation>
+    </message>
+    <message>
+        <source>Invalid endorsement of the cancel transaction</source>
+        <translation>Endosso inválido da transação de cancelamento</translation>
+    </message>
+    <message>
+        <source>Invalid signature of the cancel transaction</source>
+        <translation>Assinatura inválida da transação de cancelamento</translation>
+    </message>
+    <message>
+        <source>Invalid refund transaction</source>
+        <translation>Transação de reembolso inválida</translation>
+    </message>
+    <message>
+        <source>Invalid inputs of the refund transaction</source>
+        <translation>Entradas inválidas da transação de reembolso</translation>
+    </message>
+    <message>
+        <source>Invalid amount of the refund transaction</source>
+        <translation>Valor inválido da transação de reembolso</translation>
+    </message>
+    <message>
+        <source>Failed to sign cancel transaction</source>
+        <translation>Falha ao assinar a transação de cancelamento</translation>
+    </message>
+    <message>
+        <source>Failed to verify adaptor signature of the refund transaction</source>
+        <translation>Falha ao verificar a assinatura adaptadora da transação de reembolso</translation>
+    </message>
+    <message>
+        <source>Fund create transaction failed</source>
+        <translation>A transação de criação do swap falhou</translation>
+    </message>
+    <message>
+        <source>Fund ERC20 transaction failed</source>
+        <translation>A transação de financiamento ERC20 falhou</translation>
+    </message>
+    <message>
+        <source>Fund get asset transaction failed</source>
+        <translation>A transação de obtenção do ativo falhou</translation>
+    </message>
+    <message>
+        <source>Set ready transaction failed</source>
+        <translation>A transação de marcação como pronto falhou</translation>
+    </message>
+    <message>
+        <source>The blockchain was automatically scanned for the presence of a set ready transaction.</source>
+        <translation>A blockchain foi examinada automaticamente em busca de uma transação de marcação como pronto.</translation>
+    </message>
+    <message>
+        <source>Error while the secret exchange</source>
+        <translation>Erro durante a troca de segredos</translation>
+    </message>
+</context>
+<context>
+    <name>SwapProgress</name>
+    <message>
+        <source>Initialization</source>
+        <translation>Inicialização</translation>
+    </message>
+    <message>
+        <source>UTC time checking</source>
+        <translation>Verificação do horário UTC</translation>
+    </message>
+    <message>
+        <source>Balance checking</source>
+        <translation>Verificação do saldo</translation>
+    </message>
+    <message>
+        <source>Prepare transactions</source>
+        <translation>Preparar transações</translation>
+    </message>
+    <message>
+        <source>Started</source>
+        <translation>Iniciado</translation>
+    </message>
+    <message>
+        <source>Deploying</source>
+        <translation>Implantando</translation>
+    </message>
+    <message>
+        <source>Funding</source>
+        <translation>Financiando</translation>
+    </message>
+    <message>
+        <source>Get asset</source>
+        <translation>Obter ativo</translation>
+    </message>
+    <message>
+        <source>Transfer ERC20</source>
+        <translation>Transferência ERC20</translation>
+    </message>
+    <message>
+        <source>Secret exchange</source>
+        <translation>Troca de segredos</translation>
+    </message>
+    <message>
+        <source>Secrets exchange</source>
+        <translation>Troca de segredos</translation>
+    </message>
+    <message>
+        <source>Set ready</source>
+        <translation>Marcar como pronto</translation>
+    </message>
+    <message>
+        <source>Ready setting</source>
+        <translation>Marcando como pronto</translation>
+    </message>
+    <message>
+        <source>Waiting for readiness</source>
+        <translation>Aguardando prontidão</translation>
+    </message>
+    <message>
+        <source>Redeeming</source>
+        <translation>Resgatando</translation>
+    </message>
+    <message>
+        <source>Refunding</source>
+        <translation>Reembolsando</translation>
+    </message>
+    <message>
+        <source>Canceling</source>
+        <translation>Cancelando</translation>
+    </message>
+    <message>
+        <source>Punishing</source>
+        <translation>Penalizando</translation>
+    </message>
+    <message>
+        <source>Finished</source>
+        <translation>Concluído</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Erro</translation>
+    </message>
+</context>
+<context>
+    <name>velkor::models::NotificationsTableModel</name>
+    <message>
+        <source>Error</source>
+        <translation>Erro</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Informação</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Aviso</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Texto</translation>
+    </message>
+</context>
+<context>
+    <name>velkor::models::OrdersTableModel</name>
+    <message>
+        <source>Limit</source>
+        <translation>Limite</translation>
+    </message>
+    <message>
+        <source>Floating</source>
+        <translation>Flutuante</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+</context>
+<context>
     <name>velkor::models::SwapsTableModel</name>
     <message>
         <source>From</source>
@@ -1350,6 +1950,13 @@ A senha protege sua carteira por meio de criptografia. Tenha atenção ao altera
     <message>
         <source>Status</source>
         <translation>Status</translation>
+    </message>
+</context>
+<context>
+    <name>velkor::models::TransactionsHistoryTableModel</name>
+    <message>
+        <source>Not mined</source>
+        <translation>Não minerada</translation>
     </message>
 </context>
 </TS>

@@ -1334,6 +1334,606 @@ Parola vă protejează portofelul prin criptare. Fiți atent când vă schimbaț
     </message>
 </context>
 <context>
+    <name>SwapLog</name>
+    <message>
+        <source>Maker</source>
+        <translation>Creator</translation>
+    </message>
+    <message>
+        <source>Taker</source>
+        <translation>Preluator</translation>
+    </message>
+    <message>
+        <source>fund transaction</source>
+        <translation>tranzacția de finanțare</translation>
+    </message>
+    <message>
+        <source>fund create transaction</source>
+        <translation>tranzacția de creare a swap-ului</translation>
+    </message>
+    <message>
+        <source>fund ERC20 transaction</source>
+        <translation>tranzacția de finanțare ERC20</translation>
+    </message>
+    <message>
+        <source>fund get asset transaction</source>
+        <translation>tranzacția de obținere a activului</translation>
+    </message>
+    <message>
+        <source>deploy transaction</source>
+        <translation>tranzacția de implementare</translation>
+    </message>
+    <message>
+        <source>set ready transaction</source>
+        <translation>tranzacția de marcare ca pregătit</translation>
+    </message>
+    <message>
+        <source>redeem transaction</source>
+        <translation>tranzacția de răscumpărare</translation>
+    </message>
+    <message>
+        <source>refund transaction</source>
+        <translation>tranzacția de rambursare</translation>
+    </message>
+    <message>
+        <source>cancel transaction</source>
+        <translation>tranzacția de anulare</translation>
+    </message>
+    <message>
+        <source>punish transaction</source>
+        <translation>tranzacția de penalizare</translation>
+    </message>
+    <message>
+        <source>Start swap</source>
+        <translation>Swap început</translation>
+    </message>
+    <message>
+        <source>Finished</source>
+        <translation>Încheiat</translation>
+    </message>
+    <message>
+        <source>Swap created, id: %1</source>
+        <translation>Swap creat, id: %1</translation>
+    </message>
+    <message>
+        <source>Your are %1</source>
+        <translation>Rolul tău: %1</translation>
+    </message>
+    <message>
+        <source>UTC time checking</source>
+        <translation>Verificarea orei UTC</translation>
+    </message>
+    <message>
+        <source>UTC time checking successfully passed</source>
+        <translation>Verificarea orei UTC a reușit</translation>
+    </message>
+    <message>
+        <source>UTC time checking failed. The time difference is too big.</source>
+        <translation>Verificarea orei UTC a eșuat. Diferența de timp este prea mare.</translation>
+    </message>
+    <message>
+        <source>UTC time checking timed out</source>
+        <translation>Verificarea orei UTC a expirat</translation>
+    </message>
+    <message>
+        <source>Invalid data</source>
+        <translation>Date nevalide</translation>
+    </message>
+    <message>
+        <source>Communication data set successfully</source>
+        <translation>Datele de comunicare au fost setate</translation>
+    </message>
+    <message>
+        <source>Failed to setup communication data</source>
+        <translation>Datele de comunicare nu au putut fi setate</translation>
+    </message>
+    <message>
+        <source>Failed to check balance: %1</source>
+        <translation>Soldul nu a putut fi verificat: %1</translation>
+    </message>
+    <message>
+        <source>%1 has insufficient funds to complete the swap</source>
+        <translation>%1 nu are fonduri suficiente pentru a finaliza swap-ul</translation>
+    </message>
+    <message>
+        <source>An error has occurred in the protocol, swap will continue in error mode</source>
+        <translation>A apărut o eroare în protocol; swap-ul continuă în modul de eroare</translation>
+    </message>
+    <message>
+        <source>Counterparty&apos;s %1 message refused: %2</source>
+        <translation>Mesajul %1 al contrapărții a fost refuzat: %2</translation>
+    </message>
+    <message>
+        <source>Funds blocking time has expired</source>
+        <translation>Timpul de blocare a fondurilor a expirat</translation>
+    </message>
+    <message>
+        <source>Funding is named by another swap</source>
+        <translation>Finanțarea este numită de alt swap</translation>
+    </message>
+    <message>
+        <source>Locktime of funding expired</source>
+        <translation>Timpul de blocare al finanțării a expirat</translation>
+    </message>
+    <message>
+        <source>Waiting for cancellation</source>
+        <translation>Se așteaptă anularea</translation>
+    </message>
+    <message>
+        <source>Secret exchange completed</source>
+        <translation>Schimbul secretelor s-a încheiat</translation>
+    </message>
+    <message>
+        <source>Failed to verify adaptor signature of the redeem transaction</source>
+        <translation>Semnătura adaptor a tranzacției de răscumpărare nu a putut fi verificată</translation>
+    </message>
+    <message>
+        <source>The secret taken from the contract does not spend the shared Monero wallet</source>
+        <translation>Secretul luat din contract nu cheltuie portofelul Monero comun</translation>
+    </message>
+    <message>
+        <source>The fund transaction was never published</source>
+        <translation>Tranzacția de finanțare nu a fost publicată niciodată</translation>
+    </message>
+    <message>
+        <source>The swap failed before its fund transaction was sent</source>
+        <translation>Swap-ul a eșuat înainte ca tranzacția sa de finanțare să fie trimisă</translation>
+    </message>
+    <message>
+        <source>No funding transaction can be mined any more</source>
+        <translation>Nicio tranzacție de finanțare nu mai poate fi minată</translation>
+    </message>
+    <message>
+        <source>Funding transaction can no longer be mined, txid: %1</source>
+        <translation>Tranzacția de finanțare nu mai poate fi minată, txid: %1</translation>
+    </message>
+    <message>
+        <source>Funding transaction mined after all, txid: %1</source>
+        <translation>Tranzacția de finanțare a fost totuși minată, txid: %1</translation>
+    </message>
+    <message>
+        <source>Transaction mined after all, txid: %1</source>
+        <translation>Tranzacția a fost totuși minată, txid: %1</translation>
+    </message>
+    <message>
+        <source>Failed to send punish transaction (inputs missing or spent)</source>
+        <translation>Tranzacția de penalizare nu a putut fi trimisă (intrări lipsă sau cheltuite)</translation>
+    </message>
+    <message>
+        <source>Failed to send refund transaction (inputs missing or spent)</source>
+        <translation>Tranzacția de rambursare nu a putut fi trimisă (intrări lipsă sau cheltuite)</translation>
+    </message>
+    <message>
+        <source>Deploy transaction failed</source>
+        <translation>Tranzacția de implementare a eșuat</translation>
+    </message>
+    <message>
+        <source>Fund transaction failed</source>
+        <translation>Tranzacția de finanțare a eșuat</translation>
+    </message>
+    <message>
+        <source>Redeem transaction failed</source>
+        <translation>Tranzacția de răscumpărare a eșuat</translation>
+    </message>
+    <message>
+        <source>Refund transaction failed</source>
+        <translation>Tranzacția de rambursare a eșuat</translation>
+    </message>
+    <message>
+        <source>The blockchain was automatically scanned for the presence of a redeem transaction.</source>
+        <translation>Blockchainul a fost scanat automat pentru a găsi o tranzacție de răscumpărare.</translation>
+    </message>
+    <message>
+        <source>The blockchain was automatically scanned for the presence of a refund transaction.</source>
+        <translation>Blockchainul a fost scanat automat pentru a găsi o tranzacție de rambursare.</translation>
+    </message>
+    <message>
+        <source>Error while funding</source>
+        <translation>Eroare la finanțare</translation>
+    </message>
+    <message>
+        <source>Error while redeeming</source>
+        <translation>Eroare la răscumpărare</translation>
+    </message>
+    <message>
+        <source>Error while refunding</source>
+        <translation>Eroare la rambursare</translation>
+    </message>
+    <message>
+        <source>%1 funding completed</source>
+        <translation>%1: finanțarea s-a încheiat</translation>
+    </message>
+    <message>
+        <source>%1 set ready completed</source>
+        <translation>%1: marcarea ca pregătit s-a încheiat</translation>
+    </message>
+    <message>
+        <source>%1 redeeming completed</source>
+        <translation>%1: răscumpărarea s-a încheiat</translation>
+    </message>
+    <message>
+        <source>%1 refunding completed</source>
+        <translation>%1: rambursarea s-a încheiat</translation>
+    </message>
+    <message>
+        <source>%1 canceling completed</source>
+        <translation>%1: anularea s-a încheiat</translation>
+    </message>
+    <message>
+        <source>%1 funding error</source>
+        <translation>%1: eroare la finanțare</translation>
+    </message>
+    <message>
+        <source>%1 set ready error</source>
+        <translation>%1: eroare la marcarea ca pregătit</translation>
+    </message>
+    <message>
+        <source>%1 redeeming error</source>
+        <translation>%1: eroare la răscumpărare</translation>
+    </message>
+    <message>
+        <source>%1 refunding error</source>
+        <translation>%1: eroare la rambursare</translation>
+    </message>
+    <message>
+        <source>%1 redeem error</source>
+        <translation>%1: eroare la răscumpărare</translation>
+    </message>
+    <message>
+        <source>%1 refund error</source>
+        <translation>%1: eroare la rambursare</translation>
+    </message>
+    <message>
+        <source>%1 sent his secret</source>
+        <translation>%1 și-a trimis secretul</translation>
+    </message>
+    <message>
+        <source>%1 received secret</source>
+        <translation>%1 a primit secretul</translation>
+    </message>
+    <message>
+        <source>%1 verified secret</source>
+        <translation>%1 a verificat secretul</translation>
+    </message>
+    <message>
+        <source>%1 not verified secret</source>
+        <translation>%1 nu a verificat secretul</translation>
+    </message>
+    <message>
+        <source>%1 extracted secrets successfully</source>
+        <translation>%1 a extras secretele cu succes</translation>
+    </message>
+    <message>
+        <source>%1 extracted keys successfully</source>
+        <translation>%1 a extras cheile cu succes</translation>
+    </message>
+    <message>
+        <source>%1 did not complete the refund on time</source>
+        <translation>%1 nu a finalizat rambursarea la timp</translation>
+    </message>
+    <message>
+        <source>%1 contract is already spent</source>
+        <translation>%1: contractul este deja cheltuit</translation>
+    </message>
+    <message>
+        <source>%1 fund transaction has another lock time than agreed</source>
+        <translation>%1: tranzacția de finanțare are alt timp de blocare decât cel convenit</translation>
+    </message>
+    <message>
+        <source>%1 redeem transaction not sent: too little of the first lock is left for it to be mined ahead of the cancel</source>
+        <translation>%1: tranzacția de răscumpărare nu a fost trimisă: a rămas prea puțin din primul blocaj pentru a fi minată înaintea anulării</translation>
+    </message>
+    <message>
+        <source>%1 redeem transaction not mined before the first lock passed: canceling</source>
+        <translation>%1: tranzacția de răscumpărare nu a fost minată înainte de trecerea primului blocaj: se anulează</translation>
+    </message>
+    <message>
+        <source>%1 redeem transaction mined ahead of the cancel, txid: %2</source>
+        <translation>%1: tranzacția de răscumpărare a fost minată înaintea anulării, txid: %2</translation>
+    </message>
+    <message>
+        <source>%1 redeem transaction not sent: %2</source>
+        <translation>%1: tranzacția de răscumpărare nu a fost trimisă: %2</translation>
+    </message>
+    <message>
+        <source>%1 %2 dropped: its input was spent by another transaction</source>
+        <translation>%1: %2 a fost abandonată: intrarea ei a fost cheltuită de altă tranzacție</translation>
+    </message>
+    <message>
+        <source>%1 %2 broadcasted, txid: %3</source>
+        <translation>%1: %2 a fost difuzată, txid: %3</translation>
+    </message>
+    <message>
+        <source>%1 %2 confirmed, confirmations count: %3</source>
+        <translation>%1: %2 a fost confirmată, număr de confirmări: %3</translation>
+    </message>
+    <message>
+        <source>%1 %2 verified</source>
+        <translation>%1: %2 a fost verificată</translation>
+    </message>
+    <message>
+        <source>%1 %2 not verified</source>
+        <translation>%1: %2 nu a fost verificată</translation>
+    </message>
+    <message>
+        <source>%1 %2 failed</source>
+        <translation>%1: %2 a eșuat</translation>
+    </message>
+    <message>
+        <source>contract address</source>
+        <translation>adresa contractului</translation>
+    </message>
+    <message>
+        <source>contract swap id</source>
+        <translation>id-ul swap-ului în contract</translation>
+    </message>
+    <message>
+        <source>Redeem transaction moved nothing: the contract still holds its value, txid: %1</source>
+        <translation>Tranzacția de răscumpărare nu a mutat nimic: contractul își păstrează încă valoarea, txid: %1</translation>
+    </message>
+    <message>
+        <source>Redeem transaction moved nothing: the contract had already paid out, txid: %1</source>
+        <translation>Tranzacția de răscumpărare nu a mutat nimic: contractul plătise deja, txid: %1</translation>
+    </message>
+    <message>
+        <source>Refund transaction moved nothing: the contract still holds its value, txid: %1</source>
+        <translation>Tranzacția de rambursare nu a mutat nimic: contractul își păstrează încă valoarea, txid: %1</translation>
+    </message>
+    <message>
+        <source>Refund transaction moved nothing: the contract had already paid out, txid: %1</source>
+        <translation>Tranzacția de rambursare nu a mutat nimic: contractul plătise deja, txid: %1</translation>
+    </message>
+    <message>
+        <source>The %1 was replaced with one paying a higher fee, txid: %2</source>
+        <translation>%1 — înlocuită cu una care plătește un comision mai mare, txid: %2</translation>
+    </message>
+    <message>
+        <source>The %1 waits unconfirmed: a child paying a higher fee was sent, txid: %2</source>
+        <translation>%1 — neconfirmată: a fost trimisă o tranzacție copil cu un comision mai mare, txid: %2</translation>
+    </message>
+    <message>
+        <source>Fee held at the cap of %1 sat, below the %2 sat the chain asks: the %3 may wait</source>
+        <translation>Comisionul a fost ținut la plafonul de %1 sat, sub cei %2 sat ceruți de lanț: %3 poate întârzia</translation>
+    </message>
+    <message>
+        <source>Nonce gap before the %1 at nonce %2 filled at nonce %3, txid: %4</source>
+        <translation>Gol de nonce umplut la nonce-ul %3 (înainte de: %1, nonce %2), txid: %4</translation>
+    </message>
+    <message>
+        <source>This version cannot run the step &quot;%1&quot; of a Monero swap; nothing was locked</source>
+        <translation>Această versiune nu poate rula pasul „%1” al unui swap Monero; nu a fost blocat nimic</translation>
+    </message>
+    <message>
+        <source>%1 deploy and fund transactions verified</source>
+        <translation>%1: tranzacțiile de implementare și finanțare au fost verificate</translation>
+    </message>
+    <message>
+        <source>%1 deploy and fund transactions not verified</source>
+        <translation>%1: tranzacțiile de implementare și finanțare nu au fost verificate</translation>
+    </message>
+    <message>
+        <source>%1 punishing completed</source>
+        <translation>%1: penalizarea s-a încheiat</translation>
+    </message>
+    <message>
+        <source>Locktime check failed</source>
+        <translation>Verificarea timpului de blocare a eșuat</translation>
+    </message>
+    <message>
+        <source>Relative locktime check failed</source>
+        <translation>Verificarea timpului relativ de blocare a eșuat</translation>
+    </message>
+    <message>
+        <source>Secret hash check failed</source>
+        <translation>Verificarea hash-ului secretului a eșuat</translation>
+    </message>
+    <message>
+        <source>Identity check failed</source>
+        <translation>Verificarea identității a eșuat</translation>
+    </message>
+    <message>
+        <source>Invalid DLEQ proof</source>
+        <translation>Dovadă DLEQ nevalidă</translation>
+    </message>
+    <message>
+        <source>Secret hash is used by another swap</source>
+        <translation>Hash-ul secretului este folosit de alt swap</translation>
+    </message>
+    <message>
+        <source>Swap refused before anything was locked, a fee is out of bounds: %1</source>
+        <translation>Swap refuzat înainte de a bloca ceva, un comision este în afara limitelor: %1</translation>
+    </message>
+    <message>
+        <source>Invalid outputs of the fund transaction</source>
+        <translation>Ieșiri nevalide ale tranzacției de finanțare</translation>
+    </message>
+    <message>
+        <source>Invalid cancel transaction</source>
+        <translation>Tranzacție de anulare nevalidă</translation>
+    </message>
+    <message>
+        <source>Invalid inputs of the cancel transaction</source>
+        <translation>Intrări nevalide ale tranzacției de anulare</translation>
+    </message>
+    <message>
+        <source>Invalid outputs of the cancel transaction</source>
+        <translation>Ieșiri nevalide ale tranzacției de anulare</translation>
+    </message>
+    <message>
+        <source>Invalid amount of the cancel transaction</source>
+        <translation>Sumă nevalidă a tranzacției de anulare</translation>
+    </message>
+    <message>
+        <source>Invalid endorsement of the cancel transaction</source>
+        <translation>Avizare nevalidă a tranzacției de anulare</translation>
+    </message>
+    <message>
+        <source>Invalid signature of the cancel transaction</source>
+        <translation>Semnătură nevalidă a tranzacției de anulare</translation>
+    </message>
+    <message>
+        <source>Invalid refund transaction</source>
+        <translation>Tranzacție de rambursare nevalidă</translation>
+    </message>
+    <message>
+        <source>Invalid inputs of the refund transaction</source>
+        <translation>Intrări nevalide ale tranzacției de rambursare</translation>
+    </message>
+    <message>
+        <source>Invalid amount of the refund transaction</source>
+        <translation>Sumă nevalidă a tranzacției de rambursare</translation>
+    </message>
+    <message>
+        <source>Failed to sign cancel transaction</source>
+        <translation>Tranzacția de anulare nu a putut fi semnată</translation>
+    </message>
+    <message>
+        <source>Failed to verify adaptor signature of the refund transaction</source>
+        <translation>Semnătura adaptor a tranzacției de rambursare nu a putut fi verificată</translation>
+    </message>
+    <message>
+        <source>Fund create transaction failed</source>
+        <translation>Tranzacția de creare a swap-ului a eșuat</translation>
+    </message>
+    <message>
+        <source>Fund ERC20 transaction failed</source>
+        <translation>Tranzacția de finanțare ERC20 a eșuat</translation>
+    </message>
+    <message>
+        <source>Fund get asset transaction failed</source>
+        <translation>Tranzacția de obținere a activului a eșuat</translation>
+    </message>
+    <message>
+        <source>Set ready transaction failed</source>
+        <translation>Tranzacția de marcare ca pregătit a eșuat</translation>
+    </message>
+    <message>
+        <source>The blockchain was automatically scanned for the presence of a set ready transaction.</source>
+        <translation>Blockchainul a fost scanat automat pentru a găsi o tranzacție de marcare ca pregătit.</translation>
+    </message>
+    <message>
+        <source>Error while the secret exchange</source>
+        <translation>Eroare la schimbul secretelor</translation>
+    </message>
+</context>
+<context>
+    <name>SwapProgress</name>
+    <message>
+        <source>Initialization</source>
+        <translation>Inițializare</translation>
+    </message>
+    <message>
+        <source>UTC time checking</source>
+        <translation>Verificarea orei UTC</translation>
+    </message>
+    <message>
+        <source>Balance checking</source>
+        <translation>Verificarea soldului</translation>
+    </message>
+    <message>
+        <source>Prepare transactions</source>
+        <translation>Pregătirea tranzacțiilor</translation>
+    </message>
+    <message>
+        <source>Started</source>
+        <translation>Început</translation>
+    </message>
+    <message>
+        <source>Deploying</source>
+        <translation>Implementare</translation>
+    </message>
+    <message>
+        <source>Funding</source>
+        <translation>Finanțare</translation>
+    </message>
+    <message>
+        <source>Get asset</source>
+        <translation>Obținerea activului</translation>
+    </message>
+    <message>
+        <source>Transfer ERC20</source>
+        <translation>Transferul ERC20</translation>
+    </message>
+    <message>
+        <source>Secret exchange</source>
+        <translation>Schimbul secretelor</translation>
+    </message>
+    <message>
+        <source>Secrets exchange</source>
+        <translation>Schimbul secretelor</translation>
+    </message>
+    <message>
+        <source>Set ready</source>
+        <translation>Marcare ca pregătit</translation>
+    </message>
+    <message>
+        <source>Ready setting</source>
+        <translation>Se marchează ca pregătit</translation>
+    </message>
+    <message>
+        <source>Waiting for readiness</source>
+        <translation>Așteptarea pregătirii</translation>
+    </message>
+    <message>
+        <source>Redeeming</source>
+        <translation>Răscumpărare</translation>
+    </message>
+    <message>
+        <source>Refunding</source>
+        <translation>Rambursare</translation>
+    </message>
+    <message>
+        <source>Canceling</source>
+        <translation>Anulare</translation>
+    </message>
+    <message>
+        <source>Punishing</source>
+        <translation>Penalizare</translation>
+    </message>
+    <message>
+        <source>Finished</source>
+        <translation>Încheiat</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Eroare</translation>
+    </message>
+</context>
+<context>
+    <name>velkor::models::NotificationsTableModel</name>
+    <message>
+        <source>Error</source>
+        <translation>Eroare</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Informație</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Avertisment</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+</context>
+<context>
+    <name>velkor::models::OrdersTableModel</name>
+    <message>
+        <source>Limit</source>
+        <translation>Limită</translation>
+    </message>
+    <message>
+        <source>Floating</source>
+        <translation>Variabil</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Anulează</translation>
+    </message>
+</context>
+<context>
     <name>velkor::models::SwapsTableModel</name>
     <message>
         <source>From</source>
@@ -1350,6 +1950,13 @@ Parola vă protejează portofelul prin criptare. Fiți atent când vă schimbaț
     <message>
         <source>Status</source>
         <translation>Stare</translation>
+    </message>
+</context>
+<context>
+    <name>velkor::models::TransactionsHistoryTableModel</name>
+    <message>
+        <source>Not mined</source>
+        <translation>Neminată</translation>
     </message>
 </context>
 </TS>

@@ -1334,6 +1334,606 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
     </message>
 </context>
 <context>
+    <name>SwapLog</name>
+    <message>
+        <source>Maker</source>
+        <translation>Мейкер</translation>
+    </message>
+    <message>
+        <source>Taker</source>
+        <translation>Тейкер</translation>
+    </message>
+    <message>
+        <source>fund transaction</source>
+        <translation>транзакция финансирования</translation>
+    </message>
+    <message>
+        <source>fund create transaction</source>
+        <translation>транзакция создания свопа</translation>
+    </message>
+    <message>
+        <source>fund ERC20 transaction</source>
+        <translation>транзакция финансирования ERC20</translation>
+    </message>
+    <message>
+        <source>fund get asset transaction</source>
+        <translation>транзакция получения актива</translation>
+    </message>
+    <message>
+        <source>deploy transaction</source>
+        <translation>транзакция развёртывания</translation>
+    </message>
+    <message>
+        <source>set ready transaction</source>
+        <translation>транзакция установки готовности</translation>
+    </message>
+    <message>
+        <source>redeem transaction</source>
+        <translation>транзакция выкупа</translation>
+    </message>
+    <message>
+        <source>refund transaction</source>
+        <translation>транзакция возврата</translation>
+    </message>
+    <message>
+        <source>cancel transaction</source>
+        <translation>транзакция отмены</translation>
+    </message>
+    <message>
+        <source>punish transaction</source>
+        <translation>штрафная транзакция</translation>
+    </message>
+    <message>
+        <source>Start swap</source>
+        <translation>Своп начат</translation>
+    </message>
+    <message>
+        <source>Finished</source>
+        <translation>Завершён</translation>
+    </message>
+    <message>
+        <source>Swap created, id: %1</source>
+        <translation>Своп создан, id: %1</translation>
+    </message>
+    <message>
+        <source>Your are %1</source>
+        <translation>Ваша роль: %1</translation>
+    </message>
+    <message>
+        <source>UTC time checking</source>
+        <translation>Проверка времени UTC</translation>
+    </message>
+    <message>
+        <source>UTC time checking successfully passed</source>
+        <translation>Проверка времени UTC пройдена</translation>
+    </message>
+    <message>
+        <source>UTC time checking failed. The time difference is too big.</source>
+        <translation>Проверка времени UTC не пройдена. Слишком большая разница во времени.</translation>
+    </message>
+    <message>
+        <source>UTC time checking timed out</source>
+        <translation>Время проверки времени UTC истекло</translation>
+    </message>
+    <message>
+        <source>Invalid data</source>
+        <translation>Недопустимые данные</translation>
+    </message>
+    <message>
+        <source>Communication data set successfully</source>
+        <translation>Данные связи успешно установлены</translation>
+    </message>
+    <message>
+        <source>Failed to setup communication data</source>
+        <translation>Не удалось установить данные связи</translation>
+    </message>
+    <message>
+        <source>Failed to check balance: %1</source>
+        <translation>Не удалось проверить баланс: %1</translation>
+    </message>
+    <message>
+        <source>%1 has insufficient funds to complete the swap</source>
+        <translation>У %1 недостаточно средств для завершения свопа</translation>
+    </message>
+    <message>
+        <source>An error has occurred in the protocol, swap will continue in error mode</source>
+        <translation>В протоколе произошла ошибка, своп продолжится в режиме ошибки</translation>
+    </message>
+    <message>
+        <source>Counterparty&apos;s %1 message refused: %2</source>
+        <translation>Сообщение %1 контрагента отклонено: %2</translation>
+    </message>
+    <message>
+        <source>Funds blocking time has expired</source>
+        <translation>Время блокировки средств истекло</translation>
+    </message>
+    <message>
+        <source>Funding is named by another swap</source>
+        <translation>Это финансирование указано другим свопом</translation>
+    </message>
+    <message>
+        <source>Locktime of funding expired</source>
+        <translation>Время блокировки финансирования истекло</translation>
+    </message>
+    <message>
+        <source>Waiting for cancellation</source>
+        <translation>Ожидание отмены</translation>
+    </message>
+    <message>
+        <source>Secret exchange completed</source>
+        <translation>Обмен секретами завершён</translation>
+    </message>
+    <message>
+        <source>Failed to verify adaptor signature of the redeem transaction</source>
+        <translation>Не удалось проверить адаптерную подпись транзакции выкупа</translation>
+    </message>
+    <message>
+        <source>The secret taken from the contract does not spend the shared Monero wallet</source>
+        <translation>Секрет, взятый из контракта, не позволяет потратить общий кошелёк Monero</translation>
+    </message>
+    <message>
+        <source>The fund transaction was never published</source>
+        <translation>Транзакция финансирования так и не была опубликована</translation>
+    </message>
+    <message>
+        <source>The swap failed before its fund transaction was sent</source>
+        <translation>Своп не удался до отправки его транзакции финансирования</translation>
+    </message>
+    <message>
+        <source>No funding transaction can be mined any more</source>
+        <translation>Ни одна транзакция финансирования больше не может быть добыта</translation>
+    </message>
+    <message>
+        <source>Funding transaction can no longer be mined, txid: %1</source>
+        <translation>Транзакция финансирования больше не может быть добыта, txid: %1</translation>
+    </message>
+    <message>
+        <source>Funding transaction mined after all, txid: %1</source>
+        <translation>Транзакция финансирования всё же добыта, txid: %1</translation>
+    </message>
+    <message>
+        <source>Transaction mined after all, txid: %1</source>
+        <translation>Транзакция всё же добыта, txid: %1</translation>
+    </message>
+    <message>
+        <source>Failed to send punish transaction (inputs missing or spent)</source>
+        <translation>Не удалось отправить штрафную транзакцию (входы отсутствуют или потрачены)</translation>
+    </message>
+    <message>
+        <source>Failed to send refund transaction (inputs missing or spent)</source>
+        <translation>Не удалось отправить транзакцию возврата (входы отсутствуют или потрачены)</translation>
+    </message>
+    <message>
+        <source>Deploy transaction failed</source>
+        <translation>Транзакция развёртывания не удалась</translation>
+    </message>
+    <message>
+        <source>Fund transaction failed</source>
+        <translation>Транзакция финансирования не удалась</translation>
+    </message>
+    <message>
+        <source>Redeem transaction failed</source>
+        <translation>Транзакция выкупа не удалась</translation>
+    </message>
+    <message>
+        <source>Refund transaction failed</source>
+        <translation>Транзакция возврата не удалась</translation>
+    </message>
+    <message>
+        <source>The blockchain was automatically scanned for the presence of a redeem transaction.</source>
+        <translation>Блокчейн автоматически проверен на наличие транзакции выкупа.</translation>
+    </message>
+    <message>
+        <source>The blockchain was automatically scanned for the presence of a refund transaction.</source>
+        <translation>Блокчейн автоматически проверен на наличие транзакции возврата.</translation>
+    </message>
+    <message>
+        <source>Error while funding</source>
+        <translation>Ошибка при финансировании</translation>
+    </message>
+    <message>
+        <source>Error while redeeming</source>
+        <translation>Ошибка при выкупе</translation>
+    </message>
+    <message>
+        <source>Error while refunding</source>
+        <translation>Ошибка при возврате</translation>
+    </message>
+    <message>
+        <source>%1 funding completed</source>
+        <translation>%1: финансирование завершено</translation>
+    </message>
+    <message>
+        <source>%1 set ready completed</source>
+        <translation>%1: установка готовности завершена</translation>
+    </message>
+    <message>
+        <source>%1 redeeming completed</source>
+        <translation>%1: выкуп завершён</translation>
+    </message>
+    <message>
+        <source>%1 refunding completed</source>
+        <translation>%1: возврат завершён</translation>
+    </message>
+    <message>
+        <source>%1 canceling completed</source>
+        <translation>%1: отмена завершена</translation>
+    </message>
+    <message>
+        <source>%1 funding error</source>
+        <translation>%1: ошибка финансирования</translation>
+    </message>
+    <message>
+        <source>%1 set ready error</source>
+        <translation>%1: ошибка установки готовности</translation>
+    </message>
+    <message>
+        <source>%1 redeeming error</source>
+        <translation>%1: ошибка выкупа</translation>
+    </message>
+    <message>
+        <source>%1 refunding error</source>
+        <translation>%1: ошибка возврата</translation>
+    </message>
+    <message>
+        <source>%1 redeem error</source>
+        <translation>%1: ошибка выкупа</translation>
+    </message>
+    <message>
+        <source>%1 refund error</source>
+        <translation>%1: ошибка возврата</translation>
+    </message>
+    <message>
+        <source>%1 sent his secret</source>
+        <translation>%1 отправил свой секрет</translation>
+    </message>
+    <message>
+        <source>%1 received secret</source>
+        <translation>%1 получил секрет</translation>
+    </message>
+    <message>
+        <source>%1 verified secret</source>
+        <translation>%1 проверил секрет</translation>
+    </message>
+    <message>
+        <source>%1 not verified secret</source>
+        <translation>%1 не подтвердил секрет</translation>
+    </message>
+    <message>
+        <source>%1 extracted secrets successfully</source>
+        <translation>%1 успешно извлёк секреты</translation>
+    </message>
+    <message>
+        <source>%1 extracted keys successfully</source>
+        <translation>%1 успешно извлёк ключи</translation>
+    </message>
+    <message>
+        <source>%1 did not complete the refund on time</source>
+        <translation>%1 не завершил возврат вовремя</translation>
+    </message>
+    <message>
+        <source>%1 contract is already spent</source>
+        <translation>%1: контракт уже потрачен</translation>
+    </message>
+    <message>
+        <source>%1 fund transaction has another lock time than agreed</source>
+        <translation>%1: у транзакции финансирования другое время блокировки, чем согласовано</translation>
+    </message>
+    <message>
+        <source>%1 redeem transaction not sent: too little of the first lock is left for it to be mined ahead of the cancel</source>
+        <translation>%1: транзакция выкупа не отправлена: от первой блокировки осталось слишком мало, чтобы её добыли раньше отмены</translation>
+    </message>
+    <message>
+        <source>%1 redeem transaction not mined before the first lock passed: canceling</source>
+        <translation>%1: транзакция выкупа не добыта до окончания первой блокировки: отмена</translation>
+    </message>
+    <message>
+        <source>%1 redeem transaction mined ahead of the cancel, txid: %2</source>
+        <translation>%1: транзакция выкупа добыта раньше отмены, txid: %2</translation>
+    </message>
+    <message>
+        <source>%1 redeem transaction not sent: %2</source>
+        <translation>%1: транзакция выкупа не отправлена: %2</translation>
+    </message>
+    <message>
+        <source>%1 %2 dropped: its input was spent by another transaction</source>
+        <translation>%1: %2 отброшена: её вход потрачен другой транзакцией</translation>
+    </message>
+    <message>
+        <source>%1 %2 broadcasted, txid: %3</source>
+        <translation>%1: %2 отправлена, txid: %3</translation>
+    </message>
+    <message>
+        <source>%1 %2 confirmed, confirmations count: %3</source>
+        <translation>%1: %2 подтверждена, подтверждений: %3</translation>
+    </message>
+    <message>
+        <source>%1 %2 verified</source>
+        <translation>%1: %2 проверена</translation>
+    </message>
+    <message>
+        <source>%1 %2 not verified</source>
+        <translation>%1: %2 не прошла проверку</translation>
+    </message>
+    <message>
+        <source>%1 %2 failed</source>
+        <translation>%1: %2 не удалась</translation>
+    </message>
+    <message>
+        <source>contract address</source>
+        <translation>адрес контракта</translation>
+    </message>
+    <message>
+        <source>contract swap id</source>
+        <translation>id свопа в контракте</translation>
+    </message>
+    <message>
+        <source>Redeem transaction moved nothing: the contract still holds its value, txid: %1</source>
+        <translation>Транзакция выкупа ничего не перевела: контракт всё ещё хранит свою стоимость, txid: %1</translation>
+    </message>
+    <message>
+        <source>Redeem transaction moved nothing: the contract had already paid out, txid: %1</source>
+        <translation>Транзакция выкупа ничего не перевела: контракт уже выплатил средства, txid: %1</translation>
+    </message>
+    <message>
+        <source>Refund transaction moved nothing: the contract still holds its value, txid: %1</source>
+        <translation>Транзакция возврата ничего не перевела: контракт всё ещё хранит свою стоимость, txid: %1</translation>
+    </message>
+    <message>
+        <source>Refund transaction moved nothing: the contract had already paid out, txid: %1</source>
+        <translation>Транзакция возврата ничего не перевела: контракт уже выплатил средства, txid: %1</translation>
+    </message>
+    <message>
+        <source>The %1 was replaced with one paying a higher fee, txid: %2</source>
+        <translation>%1 — заменена транзакцией с более высокой комиссией, txid: %2</translation>
+    </message>
+    <message>
+        <source>The %1 waits unconfirmed: a child paying a higher fee was sent, txid: %2</source>
+        <translation>%1 — не подтверждена: отправлена дочерняя транзакция с более высокой комиссией, txid: %2</translation>
+    </message>
+    <message>
+        <source>Fee held at the cap of %1 sat, below the %2 sat the chain asks: the %3 may wait</source>
+        <translation>Комиссия удержана на пределе %1 sat, ниже %2 sat, которых требует сеть: %3 может задержаться</translation>
+    </message>
+    <message>
+        <source>Nonce gap before the %1 at nonce %2 filled at nonce %3, txid: %4</source>
+        <translation>Пропуск nonce заполнен на nonce %3 (перед: %1, nonce %2), txid: %4</translation>
+    </message>
+    <message>
+        <source>This version cannot run the step &quot;%1&quot; of a Monero swap; nothing was locked</source>
+        <translation>Эта версия не может выполнить шаг «%1» свопа Monero; ничего не заблокировано</translation>
+    </message>
+    <message>
+        <source>%1 deploy and fund transactions verified</source>
+        <translation>%1: транзакции развёртывания и финансирования проверены</translation>
+    </message>
+    <message>
+        <source>%1 deploy and fund transactions not verified</source>
+        <translation>%1: транзакции развёртывания и финансирования не прошли проверку</translation>
+    </message>
+    <message>
+        <source>%1 punishing completed</source>
+        <translation>%1: штраф завершён</translation>
+    </message>
+    <message>
+        <source>Locktime check failed</source>
+        <translation>Проверка времени блокировки не пройдена</translation>
+    </message>
+    <message>
+        <source>Relative locktime check failed</source>
+        <translation>Проверка относительного времени блокировки не пройдена</translation>
+    </message>
+    <message>
+        <source>Secret hash check failed</source>
+        <translation>Проверка хеша секрета не пройдена</translation>
+    </message>
+    <message>
+        <source>Identity check failed</source>
+        <translation>Проверка личности не пройдена</translation>
+    </message>
+    <message>
+        <source>Invalid DLEQ proof</source>
+        <translation>Недопустимое доказательство DLEQ</translation>
+    </message>
+    <message>
+        <source>Secret hash is used by another swap</source>
+        <translation>Хеш секрета используется другим свопом</translation>
+    </message>
+    <message>
+        <source>Swap refused before anything was locked, a fee is out of bounds: %1</source>
+        <translation>Своп отклонён до какой-либо блокировки, комиссия вне допустимых пределов: %1</translation>
+    </message>
+    <message>
+        <source>Invalid outputs of the fund transaction</source>
+        <translation>Недопустимые выходы транзакции финансирования</translation>
+    </message>
+    <message>
+        <source>Invalid cancel transaction</source>
+        <translation>Недопустимая транзакция отмены</translation>
+    </message>
+    <message>
+        <source>Invalid inputs of the cancel transaction</source>
+        <translation>Недопустимые входы транзакции отмены</translation>
+    </message>
+    <message>
+        <source>Invalid outputs of the cancel transaction</source>
+        <translation>Недопустимые выходы транзакции отмены</translation>
+    </message>
+    <message>
+        <source>Invalid amount of the cancel transaction</source>
+        <translation>Недопустимая сумма транзакции отмены</translation>
+    </message>
+    <message>
+        <source>Invalid endorsement of the cancel transaction</source>
+        <translation>Недопустимое одобрение транзакции отмены</translation>
+    </message>
+    <message>
+        <source>Invalid signature of the cancel transaction</source>
+        <translation>Недопустимая подпись транзакции отмены</translation>
+    </message>
+    <message>
+        <source>Invalid refund transaction</source>
+        <translation>Недопустимая транзакция возврата</translation>
+    </message>
+    <message>
+        <source>Invalid inputs of the refund transaction</source>
+        <translation>Недопустимые входы транзакции возврата</translation>
+    </message>
+    <message>
+        <source>Invalid amount of the refund transaction</source>
+        <translation>Недопустимая сумма транзакции возврата</translation>
+    </message>
+    <message>
+        <source>Failed to sign cancel transaction</source>
+        <translation>Не удалось подписать транзакцию отмены</translation>
+    </message>
+    <message>
+        <source>Failed to verify adaptor signature of the refund transaction</source>
+        <translation>Не удалось проверить адаптерную подпись транзакции возврата</translation>
+    </message>
+    <message>
+        <source>Fund create transaction failed</source>
+        <translation>Транзакция создания свопа не удалась</translation>
+    </message>
+    <message>
+        <source>Fund ERC20 transaction failed</source>
+        <translation>Транзакция финансирования ERC20 не удалась</translation>
+    </message>
+    <message>
+        <source>Fund get asset transaction failed</source>
+        <translation>Транзакция получения актива не удалась</translation>
+    </message>
+    <message>
+        <source>Set ready transaction failed</source>
+        <translation>Транзакция установки готовности не удалась</translation>
+    </message>
+    <message>
+        <source>The blockchain was automatically scanned for the presence of a set ready transaction.</source>
+        <translation>Блокчейн автоматически проверен на наличие транзакции установки готовности.</translation>
+    </message>
+    <message>
+        <source>Error while the secret exchange</source>
+        <translation>Ошибка при обмене секретами</translation>
+    </message>
+</context>
+<context>
+    <name>SwapProgress</name>
+    <message>
+        <source>Initialization</source>
+        <translation>Инициализация</translation>
+    </message>
+    <message>
+        <source>UTC time checking</source>
+        <translation>Проверка времени UTC</translation>
+    </message>
+    <message>
+        <source>Balance checking</source>
+        <translation>Проверка баланса</translation>
+    </message>
+    <message>
+        <source>Prepare transactions</source>
+        <translation>Подготовка транзакций</translation>
+    </message>
+    <message>
+        <source>Started</source>
+        <translation>Начат</translation>
+    </message>
+    <message>
+        <source>Deploying</source>
+        <translation>Развёртывание</translation>
+    </message>
+    <message>
+        <source>Funding</source>
+        <translation>Финансирование</translation>
+    </message>
+    <message>
+        <source>Get asset</source>
+        <translation>Получение актива</translation>
+    </message>
+    <message>
+        <source>Transfer ERC20</source>
+        <translation>Перевод ERC20</translation>
+    </message>
+    <message>
+        <source>Secret exchange</source>
+        <translation>Обмен секретами</translation>
+    </message>
+    <message>
+        <source>Secrets exchange</source>
+        <translation>Обмен секретами</translation>
+    </message>
+    <message>
+        <source>Set ready</source>
+        <translation>Установка готовности</translation>
+    </message>
+    <message>
+        <source>Ready setting</source>
+        <translation>Установка готовности</translation>
+    </message>
+    <message>
+        <source>Waiting for readiness</source>
+        <translation>Ожидание готовности</translation>
+    </message>
+    <message>
+        <source>Redeeming</source>
+        <translation>Выкуп</translation>
+    </message>
+    <message>
+        <source>Refunding</source>
+        <translation>Возврат</translation>
+    </message>
+    <message>
+        <source>Canceling</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Punishing</source>
+        <translation>Штраф</translation>
+    </message>
+    <message>
+        <source>Finished</source>
+        <translation>Завершён</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Ошибка</translation>
+    </message>
+</context>
+<context>
+    <name>velkor::models::NotificationsTableModel</name>
+    <message>
+        <source>Error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Информация</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Предупреждение</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Текст</translation>
+    </message>
+</context>
+<context>
+    <name>velkor::models::OrdersTableModel</name>
+    <message>
+        <source>Limit</source>
+        <translation>Лимитный</translation>
+    </message>
+    <message>
+        <source>Floating</source>
+        <translation>Плавающий</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
     <name>velkor::models::SwapsTableModel</name>
     <message>
         <source>From</source>
@@ -1350,6 +1950,13 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
     <message>
         <source>Status</source>
         <translation>Статус</translation>
+    </message>
+</context>
+<context>
+    <name>velkor::models::TransactionsHistoryTableModel</name>
+    <message>
+        <source>Not mined</source>
+        <translation>Не добыта</translation>
     </message>
 </context>
 </TS>

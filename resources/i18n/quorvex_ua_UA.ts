@@ -1334,6 +1334,606 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
     </message>
 </context>
 <context>
+    <name>SwapLog</name>
+    <message>
+        <source>Maker</source>
+        <translation>Мейкер</translation>
+    </message>
+    <message>
+        <source>Taker</source>
+        <translation>Тейкер</translation>
+    </message>
+    <message>
+        <source>fund transaction</source>
+        <translation>транзакція фінансування</translation>
+    </message>
+    <message>
+        <source>fund create transaction</source>
+        <translation>транзакція створення свопу</translation>
+    </message>
+    <message>
+        <source>fund ERC20 transaction</source>
+        <translation>транзакція фінансування ERC20</translation>
+    </message>
+    <message>
+        <source>fund get asset transaction</source>
+        <translation>транзакція отримання активу</translation>
+    </message>
+    <message>
+        <source>deploy transaction</source>
+        <translation>транзакція розгортання</translation>
+    </message>
+    <message>
+        <source>set ready transaction</source>
+        <translation>транзакція встановлення готовності</translation>
+    </message>
+    <message>
+        <source>redeem transaction</source>
+        <translation>транзакція викупу</translation>
+    </message>
+    <message>
+        <source>refund transaction</source>
+        <translation>транзакція повернення</translation>
+    </message>
+    <message>
+        <source>cancel transaction</source>
+        <translation>транзакція скасування</translation>
+    </message>
+    <message>
+        <source>punish transaction</source>
+        <translation>штрафна транзакція</translation>
+    </message>
+    <message>
+        <source>Start swap</source>
+        <translation>Своп розпочато</translation>
+    </message>
+    <message>
+        <source>Finished</source>
+        <translation>Завершено</translation>
+    </message>
+    <message>
+        <source>Swap created, id: %1</source>
+        <translation>Своп створено, id: %1</translation>
+    </message>
+    <message>
+        <source>Your are %1</source>
+        <translation>Ваша роль: %1</translation>
+    </message>
+    <message>
+        <source>UTC time checking</source>
+        <translation>Перевірка часу UTC</translation>
+    </message>
+    <message>
+        <source>UTC time checking successfully passed</source>
+        <translation>Перевірку часу UTC пройдено</translation>
+    </message>
+    <message>
+        <source>UTC time checking failed. The time difference is too big.</source>
+        <translation>Перевірку часу UTC не пройдено. Завелика різниця в часі.</translation>
+    </message>
+    <message>
+        <source>UTC time checking timed out</source>
+        <translation>Час перевірки часу UTC вичерпано</translation>
+    </message>
+    <message>
+        <source>Invalid data</source>
+        <translation>Недійсні дані</translation>
+    </message>
+    <message>
+        <source>Communication data set successfully</source>
+        <translation>Дані зв&apos;язку успішно встановлено</translation>
+    </message>
+    <message>
+        <source>Failed to setup communication data</source>
+        <translation>Не вдалося встановити дані зв&apos;язку</translation>
+    </message>
+    <message>
+        <source>Failed to check balance: %1</source>
+        <translation>Не вдалося перевірити баланс: %1</translation>
+    </message>
+    <message>
+        <source>%1 has insufficient funds to complete the swap</source>
+        <translation>%1 не має достатньо коштів для завершення свопу</translation>
+    </message>
+    <message>
+        <source>An error has occurred in the protocol, swap will continue in error mode</source>
+        <translation>У протоколі сталася помилка, своп продовжиться в режимі помилки</translation>
+    </message>
+    <message>
+        <source>Counterparty&apos;s %1 message refused: %2</source>
+        <translation>Повідомлення %1 контрагента відхилено: %2</translation>
+    </message>
+    <message>
+        <source>Funds blocking time has expired</source>
+        <translation>Час блокування коштів минув</translation>
+    </message>
+    <message>
+        <source>Funding is named by another swap</source>
+        <translation>Це фінансування вказане іншим свопом</translation>
+    </message>
+    <message>
+        <source>Locktime of funding expired</source>
+        <translation>Час блокування фінансування минув</translation>
+    </message>
+    <message>
+        <source>Waiting for cancellation</source>
+        <translation>Очікування скасування</translation>
+    </message>
+    <message>
+        <source>Secret exchange completed</source>
+        <translation>Обмін секретами завершено</translation>
+    </message>
+    <message>
+        <source>Failed to verify adaptor signature of the redeem transaction</source>
+        <translation>Не вдалося перевірити адаптерний підпис транзакції викупу</translation>
+    </message>
+    <message>
+        <source>The secret taken from the contract does not spend the shared Monero wallet</source>
+        <translation>Секрет, узятий із контракту, не дає змоги витратити спільний гаманець Monero</translation>
+    </message>
+    <message>
+        <source>The fund transaction was never published</source>
+        <translation>Транзакцію фінансування так і не було опубліковано</translation>
+    </message>
+    <message>
+        <source>The swap failed before its fund transaction was sent</source>
+        <translation>Своп не вдався до надсилання його транзакції фінансування</translation>
+    </message>
+    <message>
+        <source>No funding transaction can be mined any more</source>
+        <translation>Жодна транзакція фінансування більше не може бути видобута</translation>
+    </message>
+    <message>
+        <source>Funding transaction can no longer be mined, txid: %1</source>
+        <translation>Транзакцію фінансування більше не може бути видобуто, txid: %1</translation>
+    </message>
+    <message>
+        <source>Funding transaction mined after all, txid: %1</source>
+        <translation>Транзакцію фінансування все ж видобуто, txid: %1</translation>
+    </message>
+    <message>
+        <source>Transaction mined after all, txid: %1</source>
+        <translation>Транзакцію все ж видобуто, txid: %1</translation>
+    </message>
+    <message>
+        <source>Failed to send punish transaction (inputs missing or spent)</source>
+        <translation>Не вдалося надіслати штрафну транзакцію (входи відсутні або витрачені)</translation>
+    </message>
+    <message>
+        <source>Failed to send refund transaction (inputs missing or spent)</source>
+        <translation>Не вдалося надіслати транзакцію повернення (входи відсутні або витрачені)</translation>
+    </message>
+    <message>
+        <source>Deploy transaction failed</source>
+        <translation>Транзакція розгортання не вдалася</translation>
+    </message>
+    <message>
+        <source>Fund transaction failed</source>
+        <translation>Транзакція фінансування не вдалася</translation>
+    </message>
+    <message>
+        <source>Redeem transaction failed</source>
+        <translation>Транзакція викупу не вдалася</translation>
+    </message>
+    <message>
+        <source>Refund transaction failed</source>
+        <translation>Транзакція повернення не вдалася</translation>
+    </message>
+    <message>
+        <source>The blockchain was automatically scanned for the presence of a redeem transaction.</source>
+        <translation>Блокчейн автоматично перевірено на наявність транзакції викупу.</translation>
+    </message>
+    <message>
+        <source>The blockchain was automatically scanned for the presence of a refund transaction.</source>
+        <translation>Блокчейн автоматично перевірено на наявність транзакції повернення.</translation>
+    </message>
+    <message>
+        <source>Error while funding</source>
+        <translation>Помилка під час фінансування</translation>
+    </message>
+    <message>
+        <source>Error while redeeming</source>
+        <translation>Помилка під час викупу</translation>
+    </message>
+    <message>
+        <source>Error while refunding</source>
+        <translation>Помилка під час повернення</translation>
+    </message>
+    <message>
+        <source>%1 funding completed</source>
+        <translation>%1: фінансування завершено</translation>
+    </message>
+    <message>
+        <source>%1 set ready completed</source>
+        <translation>%1: встановлення готовності завершено</translation>
+    </message>
+    <message>
+        <source>%1 redeeming completed</source>
+        <translation>%1: викуп завершено</translation>
+    </message>
+    <message>
+        <source>%1 refunding completed</source>
+        <translation>%1: повернення завершено</translation>
+    </message>
+    <message>
+        <source>%1 canceling completed</source>
+        <translation>%1: скасування завершено</translation>
+    </message>
+    <message>
+        <source>%1 funding error</source>
+        <translation>%1: помилка фінансування</translation>
+    </message>
+    <message>
+        <source>%1 set ready error</source>
+        <translation>%1: помилка встановлення готовності</translation>
+    </message>
+    <message>
+        <source>%1 redeeming error</source>
+        <translation>%1: помилка викупу</translation>
+    </message>
+    <message>
+        <source>%1 refunding error</source>
+        <translation>%1: помилка повернення</translation>
+    </message>
+    <message>
+        <source>%1 redeem error</source>
+        <translation>%1: помилка викупу</translation>
+    </message>
+    <message>
+        <source>%1 refund error</source>
+        <translation>%1: помилка повернення</translation>
+    </message>
+    <message>
+        <source>%1 sent his secret</source>
+        <translation>%1 надіслав свій секрет</translation>
+    </message>
+    <message>
+        <source>%1 received secret</source>
+        <translation>%1 отримав секрет</translation>
+    </message>
+    <message>
+        <source>%1 verified secret</source>
+        <translation>%1 перевірив секрет</translation>
+    </message>
+    <message>
+        <source>%1 not verified secret</source>
+        <translation>%1 не підтвердив секрет</translation>
+    </message>
+    <message>
+        <source>%1 extracted secrets successfully</source>
+        <translation>%1 успішно витягнув секрети</translation>
+    </message>
+    <message>
+        <source>%1 extracted keys successfully</source>
+        <translation>%1 успішно витягнув ключі</translation>
+    </message>
+    <message>
+        <source>%1 did not complete the refund on time</source>
+        <translation>%1 не завершив повернення вчасно</translation>
+    </message>
+    <message>
+        <source>%1 contract is already spent</source>
+        <translation>%1: контракт уже витрачено</translation>
+    </message>
+    <message>
+        <source>%1 fund transaction has another lock time than agreed</source>
+        <translation>%1: у транзакції фінансування інший час блокування, ніж узгоджено</translation>
+    </message>
+    <message>
+        <source>%1 redeem transaction not sent: too little of the first lock is left for it to be mined ahead of the cancel</source>
+        <translation>%1: транзакцію викупу не надіслано: від першого блокування лишилося замало, щоб її видобули раніше за скасування</translation>
+    </message>
+    <message>
+        <source>%1 redeem transaction not mined before the first lock passed: canceling</source>
+        <translation>%1: транзакцію викупу не видобуто до кінця першого блокування: скасування</translation>
+    </message>
+    <message>
+        <source>%1 redeem transaction mined ahead of the cancel, txid: %2</source>
+        <translation>%1: транзакцію викупу видобуто раніше за скасування, txid: %2</translation>
+    </message>
+    <message>
+        <source>%1 redeem transaction not sent: %2</source>
+        <translation>%1: транзакцію викупу не надіслано: %2</translation>
+    </message>
+    <message>
+        <source>%1 %2 dropped: its input was spent by another transaction</source>
+        <translation>%1: %2 відкинута: її вхід витрачено іншою транзакцією</translation>
+    </message>
+    <message>
+        <source>%1 %2 broadcasted, txid: %3</source>
+        <translation>%1: %2 надіслана, txid: %3</translation>
+    </message>
+    <message>
+        <source>%1 %2 confirmed, confirmations count: %3</source>
+        <translation>%1: %2 підтверджена, підтверджень: %3</translation>
+    </message>
+    <message>
+        <source>%1 %2 verified</source>
+        <translation>%1: %2 перевірена</translation>
+    </message>
+    <message>
+        <source>%1 %2 not verified</source>
+        <translation>%1: %2 не пройшла перевірку</translation>
+    </message>
+    <message>
+        <source>%1 %2 failed</source>
+        <translation>%1: %2 не вдалася</translation>
+    </message>
+    <message>
+        <source>contract address</source>
+        <translation>адреса контракту</translation>
+    </message>
+    <message>
+        <source>contract swap id</source>
+        <translation>id свопу в контракті</translation>
+    </message>
+    <message>
+        <source>Redeem transaction moved nothing: the contract still holds its value, txid: %1</source>
+        <translation>Транзакція викупу нічого не перевела: контракт досі зберігає свою вартість, txid: %1</translation>
+    </message>
+    <message>
+        <source>Redeem transaction moved nothing: the contract had already paid out, txid: %1</source>
+        <translation>Транзакція викупу нічого не перевела: контракт уже виплатив кошти, txid: %1</translation>
+    </message>
+    <message>
+        <source>Refund transaction moved nothing: the contract still holds its value, txid: %1</source>
+        <translation>Транзакція повернення нічого не перевела: контракт досі зберігає свою вартість, txid: %1</translation>
+    </message>
+    <message>
+        <source>Refund transaction moved nothing: the contract had already paid out, txid: %1</source>
+        <translation>Транзакція повернення нічого не перевела: контракт уже виплатив кошти, txid: %1</translation>
+    </message>
+    <message>
+        <source>The %1 was replaced with one paying a higher fee, txid: %2</source>
+        <translation>%1 — замінена транзакцією з вищою комісією, txid: %2</translation>
+    </message>
+    <message>
+        <source>The %1 waits unconfirmed: a child paying a higher fee was sent, txid: %2</source>
+        <translation>%1 — не підтверджена: надіслано дочірню транзакцію з вищою комісією, txid: %2</translation>
+    </message>
+    <message>
+        <source>Fee held at the cap of %1 sat, below the %2 sat the chain asks: the %3 may wait</source>
+        <translation>Комісію втримано на межі %1 sat, нижче %2 sat, яких вимагає мережа: %3 може затриматися</translation>
+    </message>
+    <message>
+        <source>Nonce gap before the %1 at nonce %2 filled at nonce %3, txid: %4</source>
+        <translation>Пропуск nonce заповнено на nonce %3 (перед: %1, nonce %2), txid: %4</translation>
+    </message>
+    <message>
+        <source>This version cannot run the step &quot;%1&quot; of a Monero swap; nothing was locked</source>
+        <translation>Ця версія не може виконати крок «%1» свопу Monero; нічого не заблоковано</translation>
+    </message>
+    <message>
+        <source>%1 deploy and fund transactions verified</source>
+        <translation>%1: транзакції розгортання та фінансування перевірені</translation>
+    </message>
+    <message>
+        <source>%1 deploy and fund transactions not verified</source>
+        <translation>%1: транзакції розгортання та фінансування не пройшли перевірку</translation>
+    </message>
+    <message>
+        <source>%1 punishing completed</source>
+        <translation>%1: штраф завершено</translation>
+    </message>
+    <message>
+        <source>Locktime check failed</source>
+        <translation>Перевірку часу блокування не пройдено</translation>
+    </message>
+    <message>
+        <source>Relative locktime check failed</source>
+        <translation>Перевірку відносного часу блокування не пройдено</translation>
+    </message>
+    <message>
+        <source>Secret hash check failed</source>
+        <translation>Перевірку хешу секрету не пройдено</translation>
+    </message>
+    <message>
+        <source>Identity check failed</source>
+        <translation>Перевірку особи не пройдено</translation>
+    </message>
+    <message>
+        <source>Invalid DLEQ proof</source>
+        <translation>Недійсний доказ DLEQ</translation>
+    </message>
+    <message>
+        <source>Secret hash is used by another swap</source>
+        <translation>Хеш секрету використовує інший своп</translation>
+    </message>
+    <message>
+        <source>Swap refused before anything was locked, a fee is out of bounds: %1</source>
+        <translation>Своп відхилено до будь-якого блокування, комісія поза межами: %1</translation>
+    </message>
+    <message>
+        <source>Invalid outputs of the fund transaction</source>
+        <translation>Недійсні виходи транзакції фінансування</translation>
+    </message>
+    <message>
+        <source>Invalid cancel transaction</source>
+        <translation>Недійсна транзакція скасування</translation>
+    </message>
+    <message>
+        <source>Invalid inputs of the cancel transaction</source>
+        <translation>Недійсні входи транзакції скасування</translation>
+    </message>
+    <message>
+        <source>Invalid outputs of the cancel transaction</source>
+        <translation>Недійсні виходи транзакції скасування</translation>
+    </message>
+    <message>
+        <source>Invalid amount of the cancel transaction</source>
+        <translation>Недійсна сума транзакції скасування</translation>
+    </message>
+    <message>
+        <source>Invalid endorsement of the cancel transaction</source>
+        <translation>Недійсне схвалення транзакції скасування</translation>
+    </message>
+    <message>
+        <source>Invalid signature of the cancel transaction</source>
+        <translation>Недійсний підпис транзакції скасування</translation>
+    </message>
+    <message>
+        <source>Invalid refund transaction</source>
+        <translation>Недійсна транзакція повернення</translation>
+    </message>
+    <message>
+        <source>Invalid inputs of the refund transaction</source>
+        <translation>Недійсні входи транзакції повернення</translation>
+    </message>
+    <message>
+        <source>Invalid amount of the refund transaction</source>
+        <translation>Недійсна сума транзакції повернення</translation>
+    </message>
+    <message>
+        <source>Failed to sign cancel transaction</source>
+        <translation>Не вдалося підписати транзакцію скасування</translation>
+    </message>
+    <message>
+        <source>Failed to verify adaptor signature of the refund transaction</source>
+        <translation>Не вдалося перевірити адаптерний підпис транзакції повернення</translation>
+    </message>
+    <message>
+        <source>Fund create transaction failed</source>
+        <translation>Транзакція створення свопу не вдалася</translation>
+    </message>
+    <message>
+        <source>Fund ERC20 transaction failed</source>
+        <translation>Транзакція фінансування ERC20 не вдалася</translation>
+    </message>
+    <message>
+        <source>Fund get asset transaction failed</source>
+        <translation>Транзакція отримання активу не вдалася</translation>
+    </message>
+    <message>
+        <source>Set ready transaction failed</source>
+        <translation>Транзакція встановлення готовності не вдалася</translation>
+    </message>
+    <message>
+        <source>The blockchain was automatically scanned for the presence of a set ready transaction.</source>
+        <translation>Блокчейн автоматично перевірено на наявність транзакції встановлення готовності.</translation>
+    </message>
+    <message>
+        <source>Error while the secret exchange</source>
+        <translation>Помилка під час обміну секретами</translation>
+    </message>
+</context>
+<context>
+    <name>SwapProgress</name>
+    <message>
+        <source>Initialization</source>
+        <translation>Ініціалізація</translation>
+    </message>
+    <message>
+        <source>UTC time checking</source>
+        <translation>Перевірка часу UTC</translation>
+    </message>
+    <message>
+        <source>Balance checking</source>
+        <translation>Перевірка балансу</translation>
+    </message>
+    <message>
+        <source>Prepare transactions</source>
+        <translation>Підготовка транзакцій</translation>
+    </message>
+    <message>
+        <source>Started</source>
+        <translation>Розпочато</translation>
+    </message>
+    <message>
+        <source>Deploying</source>
+        <translation>Розгортання</translation>
+    </message>
+    <message>
+        <source>Funding</source>
+        <translation>Фінансування</translation>
+    </message>
+    <message>
+        <source>Get asset</source>
+        <translation>Отримання активу</translation>
+    </message>
+    <message>
+        <source>Transfer ERC20</source>
+        <translation>Переказ ERC20</translation>
+    </message>
+    <message>
+        <source>Secret exchange</source>
+        <translation>Обмін секретами</translation>
+    </message>
+    <message>
+        <source>Secrets exchange</source>
+        <translation>Обмін секретами</translation>
+    </message>
+    <message>
+        <source>Set ready</source>
+        <translation>Встановлення готовності</translation>
+    </message>
+    <message>
+        <source>Ready setting</source>
+        <translation>Встановлення готовності</translation>
+    </message>
+    <message>
+        <source>Waiting for readiness</source>
+        <translation>Очікування готовності</translation>
+    </message>
+    <message>
+        <source>Redeeming</source>
+        <translation>Викуп</translation>
+    </message>
+    <message>
+        <source>Refunding</source>
+        <translation>Повернення</translation>
+    </message>
+    <message>
+        <source>Canceling</source>
+        <translation>Скасування</translation>
+    </message>
+    <message>
+        <source>Punishing</source>
+        <translation>Штраф</translation>
+    </message>
+    <message>
+        <source>Finished</source>
+        <translation>Завершено</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Помилка</translation>
+    </message>
+</context>
+<context>
+    <name>velkor::models::NotificationsTableModel</name>
+    <message>
+        <source>Error</source>
+        <translation>Помилка</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Інформація</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Попередження</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Текст</translation>
+    </message>
+</context>
+<context>
+    <name>velkor::models::OrdersTableModel</name>
+    <message>
+        <source>Limit</source>
+        <translation>Лімітний</translation>
+    </message>
+    <message>
+        <source>Floating</source>
+        <translation>Плаваючий</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Скасувати</translation>
+    </message>
+</context>
+<context>
     <name>velkor::models::SwapsTableModel</name>
     <message>
         <source>From</source>
@@ -1350,6 +1950,13 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
     <message>
         <source>Status</source>
         <translation>Статус</translation>
+    </message>
+</context>
+<context>
+    <name>velkor::models::TransactionsHistoryTableModel</name>
+    <message>
+        <source>Not mined</source>
+        <translation>Не видобута</translation>
     </message>
 </context>
 </TS>

@@ -1334,6 +1334,606 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
     </message>
 </context>
 <context>
+    <name>SwapLog</name>
+    <message>
+        <source>Maker</source>
+        <translation>挂单方</translation>
+    </message>
+    <message>
+        <source>Taker</source>
+        <translation>吃单方</translation>
+    </message>
+    <message>
+        <source>fund transaction</source>
+        <translation>注资交易</translation>
+    </message>
+    <message>
+        <source>fund create transaction</source>
+        <translation>创建兑换交易</translation>
+    </message>
+    <message>
+        <source>fund ERC20 transaction</source>
+        <translation>ERC20 注资交易</translation>
+    </message>
+    <message>
+        <source>fund get asset transaction</source>
+        <translation>获取资产交易</translation>
+    </message>
+    <message>
+        <source>deploy transaction</source>
+        <translation>部署交易</translation>
+    </message>
+    <message>
+        <source>set ready transaction</source>
+        <translation>设置就绪交易</translation>
+    </message>
+    <message>
+        <source>redeem transaction</source>
+        <translation>赎回交易</translation>
+    </message>
+    <message>
+        <source>refund transaction</source>
+        <translation>退款交易</translation>
+    </message>
+    <message>
+        <source>cancel transaction</source>
+        <translation>取消交易</translation>
+    </message>
+    <message>
+        <source>punish transaction</source>
+        <translation>惩罚交易</translation>
+    </message>
+    <message>
+        <source>Start swap</source>
+        <translation>兑换已开始</translation>
+    </message>
+    <message>
+        <source>Finished</source>
+        <translation>已完成</translation>
+    </message>
+    <message>
+        <source>Swap created, id: %1</source>
+        <translation>兑换已创建，ID：%1</translation>
+    </message>
+    <message>
+        <source>Your are %1</source>
+        <translation>您的角色：%1</translation>
+    </message>
+    <message>
+        <source>UTC time checking</source>
+        <translation>UTC 时间检查</translation>
+    </message>
+    <message>
+        <source>UTC time checking successfully passed</source>
+        <translation>UTC 时间检查已通过</translation>
+    </message>
+    <message>
+        <source>UTC time checking failed. The time difference is too big.</source>
+        <translation>UTC 时间检查失败。时间差过大。</translation>
+    </message>
+    <message>
+        <source>UTC time checking timed out</source>
+        <translation>UTC 时间检查超时</translation>
+    </message>
+    <message>
+        <source>Invalid data</source>
+        <translation>无效数据</translation>
+    </message>
+    <message>
+        <source>Communication data set successfully</source>
+        <translation>通信数据设置成功</translation>
+    </message>
+    <message>
+        <source>Failed to setup communication data</source>
+        <translation>通信数据设置失败</translation>
+    </message>
+    <message>
+        <source>Failed to check balance: %1</source>
+        <translation>余额检查失败：%1</translation>
+    </message>
+    <message>
+        <source>%1 has insufficient funds to complete the swap</source>
+        <translation>%1 资金不足，无法完成兑换</translation>
+    </message>
+    <message>
+        <source>An error has occurred in the protocol, swap will continue in error mode</source>
+        <translation>协议出错，兑换将以错误模式继续</translation>
+    </message>
+    <message>
+        <source>Counterparty&apos;s %1 message refused: %2</source>
+        <translation>已拒绝对方的 %1 消息：%2</translation>
+    </message>
+    <message>
+        <source>Funds blocking time has expired</source>
+        <translation>资金锁定时间已到期</translation>
+    </message>
+    <message>
+        <source>Funding is named by another swap</source>
+        <translation>该注资已被另一笔兑换指定</translation>
+    </message>
+    <message>
+        <source>Locktime of funding expired</source>
+        <translation>注资锁定时间已到期</translation>
+    </message>
+    <message>
+        <source>Waiting for cancellation</source>
+        <translation>等待取消</translation>
+    </message>
+    <message>
+        <source>Secret exchange completed</source>
+        <translation>秘密交换已完成</translation>
+    </message>
+    <message>
+        <source>Failed to verify adaptor signature of the redeem transaction</source>
+        <translation>无法验证赎回交易的适配器签名</translation>
+    </message>
+    <message>
+        <source>The secret taken from the contract does not spend the shared Monero wallet</source>
+        <translation>从合约取得的秘密无法花费共享的 Monero 钱包</translation>
+    </message>
+    <message>
+        <source>The fund transaction was never published</source>
+        <translation>注资交易从未发布</translation>
+    </message>
+    <message>
+        <source>The swap failed before its fund transaction was sent</source>
+        <translation>兑换在发送注资交易之前失败</translation>
+    </message>
+    <message>
+        <source>No funding transaction can be mined any more</source>
+        <translation>已没有注资交易能被打包</translation>
+    </message>
+    <message>
+        <source>Funding transaction can no longer be mined, txid: %1</source>
+        <translation>注资交易已无法被打包，txid：%1</translation>
+    </message>
+    <message>
+        <source>Funding transaction mined after all, txid: %1</source>
+        <translation>注资交易最终已被打包，txid：%1</translation>
+    </message>
+    <message>
+        <source>Transaction mined after all, txid: %1</source>
+        <translation>交易最终已被打包，txid：%1</translation>
+    </message>
+    <message>
+        <source>Failed to send punish transaction (inputs missing or spent)</source>
+        <translation>无法发送惩罚交易（输入缺失或已花费）</translation>
+    </message>
+    <message>
+        <source>Failed to send refund transaction (inputs missing or spent)</source>
+        <translation>无法发送退款交易（输入缺失或已花费）</translation>
+    </message>
+    <message>
+        <source>Deploy transaction failed</source>
+        <translation>部署交易失败</translation>
+    </message>
+    <message>
+        <source>Fund transaction failed</source>
+        <translation>注资交易失败</translation>
+    </message>
+    <message>
+        <source>Redeem transaction failed</source>
+        <translation>赎回交易失败</translation>
+    </message>
+    <message>
+        <source>Refund transaction failed</source>
+        <translation>退款交易失败</translation>
+    </message>
+    <message>
+        <source>The blockchain was automatically scanned for the presence of a redeem transaction.</source>
+        <translation>已自动扫描区块链以查找赎回交易。</translation>
+    </message>
+    <message>
+        <source>The blockchain was automatically scanned for the presence of a refund transaction.</source>
+        <translation>已自动扫描区块链以查找退款交易。</translation>
+    </message>
+    <message>
+        <source>Error while funding</source>
+        <translation>注资时出错</translation>
+    </message>
+    <message>
+        <source>Error while redeeming</source>
+        <translation>赎回时出错</translation>
+    </message>
+    <message>
+        <source>Error while refunding</source>
+        <translation>退款时出错</translation>
+    </message>
+    <message>
+        <source>%1 funding completed</source>
+        <translation>%1：注资完成</translation>
+    </message>
+    <message>
+        <source>%1 set ready completed</source>
+        <translation>%1：设置就绪完成</translation>
+    </message>
+    <message>
+        <source>%1 redeeming completed</source>
+        <translation>%1：赎回完成</translation>
+    </message>
+    <message>
+        <source>%1 refunding completed</source>
+        <translation>%1：退款完成</translation>
+    </message>
+    <message>
+        <source>%1 canceling completed</source>
+        <translation>%1：取消完成</translation>
+    </message>
+    <message>
+        <source>%1 funding error</source>
+        <translation>%1：注资错误</translation>
+    </message>
+    <message>
+        <source>%1 set ready error</source>
+        <translation>%1：设置就绪错误</translation>
+    </message>
+    <message>
+        <source>%1 redeeming error</source>
+        <translation>%1：赎回错误</translation>
+    </message>
+    <message>
+        <source>%1 refunding error</source>
+        <translation>%1：退款错误</translation>
+    </message>
+    <message>
+        <source>%1 redeem error</source>
+        <translation>%1：赎回错误</translation>
+    </message>
+    <message>
+        <source>%1 refund error</source>
+        <translation>%1：退款错误</translation>
+    </message>
+    <message>
+        <source>%1 sent his secret</source>
+        <translation>%1 已发送其秘密</translation>
+    </message>
+    <message>
+        <source>%1 received secret</source>
+        <translation>%1 已收到秘密</translation>
+    </message>
+    <message>
+        <source>%1 verified secret</source>
+        <translation>%1 已验证秘密</translation>
+    </message>
+    <message>
+        <source>%1 not verified secret</source>
+        <translation>%1 未能验证秘密</translation>
+    </message>
+    <message>
+        <source>%1 extracted secrets successfully</source>
+        <translation>%1 已成功提取秘密</translation>
+    </message>
+    <message>
+        <source>%1 extracted keys successfully</source>
+        <translation>%1 已成功提取密钥</translation>
+    </message>
+    <message>
+        <source>%1 did not complete the refund on time</source>
+        <translation>%1 未按时完成退款</translation>
+    </message>
+    <message>
+        <source>%1 contract is already spent</source>
+        <translation>%1：合约已被花费</translation>
+    </message>
+    <message>
+        <source>%1 fund transaction has another lock time than agreed</source>
+        <translation>%1：注资交易的锁定时间与约定不符</translation>
+    </message>
+    <message>
+        <source>%1 redeem transaction not sent: too little of the first lock is left for it to be mined ahead of the cancel</source>
+        <translation>%1：赎回交易未发送：第一个锁定剩余时间太少，无法在取消之前被打包</translation>
+    </message>
+    <message>
+        <source>%1 redeem transaction not mined before the first lock passed: canceling</source>
+        <translation>%1：赎回交易未在第一个锁定结束前被打包：正在取消</translation>
+    </message>
+    <message>
+        <source>%1 redeem transaction mined ahead of the cancel, txid: %2</source>
+        <translation>%1：赎回交易已在取消之前被打包，txid：%2</translation>
+    </message>
+    <message>
+        <source>%1 redeem transaction not sent: %2</source>
+        <translation>%1：赎回交易未发送：%2</translation>
+    </message>
+    <message>
+        <source>%1 %2 dropped: its input was spent by another transaction</source>
+        <translation>%1：%2 已被丢弃：其输入已被另一笔交易花费</translation>
+    </message>
+    <message>
+        <source>%1 %2 broadcasted, txid: %3</source>
+        <translation>%1：%2 已广播，txid：%3</translation>
+    </message>
+    <message>
+        <source>%1 %2 confirmed, confirmations count: %3</source>
+        <translation>%1：%2 已确认，确认数：%3</translation>
+    </message>
+    <message>
+        <source>%1 %2 verified</source>
+        <translation>%1：%2 已验证</translation>
+    </message>
+    <message>
+        <source>%1 %2 not verified</source>
+        <translation>%1：%2 未通过验证</translation>
+    </message>
+    <message>
+        <source>%1 %2 failed</source>
+        <translation>%1：%2 失败</translation>
+    </message>
+    <message>
+        <source>contract address</source>
+        <translation>合约地址</translation>
+    </message>
+    <message>
+        <source>contract swap id</source>
+        <translation>合约中的兑换 ID</translation>
+    </message>
+    <message>
+        <source>Redeem transaction moved nothing: the contract still holds its value, txid: %1</source>
+        <translation>赎回交易未转移任何资金：合约仍持有其价值，txid：%1</translation>
+    </message>
+    <message>
+        <source>Redeem transaction moved nothing: the contract had already paid out, txid: %1</source>
+        <translation>赎回交易未转移任何资金：合约此前已付出，txid：%1</translation>
+    </message>
+    <message>
+        <source>Refund transaction moved nothing: the contract still holds its value, txid: %1</source>
+        <translation>退款交易未转移任何资金：合约仍持有其价值，txid：%1</translation>
+    </message>
+    <message>
+        <source>Refund transaction moved nothing: the contract had already paid out, txid: %1</source>
+        <translation>退款交易未转移任何资金：合约此前已付出，txid：%1</translation>
+    </message>
+    <message>
+        <source>The %1 was replaced with one paying a higher fee, txid: %2</source>
+        <translation>%1 已被支付更高手续费的交易替换，txid：%2</translation>
+    </message>
+    <message>
+        <source>The %1 waits unconfirmed: a child paying a higher fee was sent, txid: %2</source>
+        <translation>%1 尚未确认：已发送支付更高手续费的子交易，txid：%2</translation>
+    </message>
+    <message>
+        <source>Fee held at the cap of %1 sat, below the %2 sat the chain asks: the %3 may wait</source>
+        <translation>手续费保持在上限 %1 sat，低于链要求的 %2 sat：%3 可能会延迟</translation>
+    </message>
+    <message>
+        <source>Nonce gap before the %1 at nonce %2 filled at nonce %3, txid: %4</source>
+        <translation>%1（nonce %2）之前的 nonce 空缺已用 nonce %3 填补，txid：%4</translation>
+    </message>
+    <message>
+        <source>This version cannot run the step &quot;%1&quot; of a Monero swap; nothing was locked</source>
+        <translation>此版本无法运行 Monero 兑换的步骤“%1”；未锁定任何资金</translation>
+    </message>
+    <message>
+        <source>%1 deploy and fund transactions verified</source>
+        <translation>%1：部署交易和注资交易已验证</translation>
+    </message>
+    <message>
+        <source>%1 deploy and fund transactions not verified</source>
+        <translation>%1：部署交易和注资交易未通过验证</translation>
+    </message>
+    <message>
+        <source>%1 punishing completed</source>
+        <translation>%1：惩罚完成</translation>
+    </message>
+    <message>
+        <source>Locktime check failed</source>
+        <translation>锁定时间检查失败</translation>
+    </message>
+    <message>
+        <source>Relative locktime check failed</source>
+        <translation>相对锁定时间检查失败</translation>
+    </message>
+    <message>
+        <source>Secret hash check failed</source>
+        <translation>秘密哈希检查失败</translation>
+    </message>
+    <message>
+        <source>Identity check failed</source>
+        <translation>身份检查失败</translation>
+    </message>
+    <message>
+        <source>Invalid DLEQ proof</source>
+        <translation>无效的 DLEQ 证明</translation>
+    </message>
+    <message>
+        <source>Secret hash is used by another swap</source>
+        <translation>该秘密哈希已被另一笔兑换使用</translation>
+    </message>
+    <message>
+        <source>Swap refused before anything was locked, a fee is out of bounds: %1</source>
+        <translation>在锁定任何资金之前已拒绝兑换，有一项手续费超出范围：%1</translation>
+    </message>
+    <message>
+        <source>Invalid outputs of the fund transaction</source>
+        <translation>注资交易的输出无效</translation>
+    </message>
+    <message>
+        <source>Invalid cancel transaction</source>
+        <translation>取消交易无效</translation>
+    </message>
+    <message>
+        <source>Invalid inputs of the cancel transaction</source>
+        <translation>取消交易的输入无效</translation>
+    </message>
+    <message>
+        <source>Invalid outputs of the cancel transaction</source>
+        <translation>取消交易的输出无效</translation>
+    </message>
+    <message>
+        <source>Invalid amount of the cancel transaction</source>
+        <translation>取消交易的金额无效</translation>
+    </message>
+    <message>
+        <source>Invalid endorsement of the cancel transaction</source>
+        <translation>取消交易的背书无效</translation>
+    </message>
+    <message>
+        <source>Invalid signature of the cancel transaction</source>
+        <translation>取消交易的签名无效</translation>
+    </message>
+    <message>
+        <source>Invalid refund transaction</source>
+        <translation>退款交易无效</translation>
+    </message>
+    <message>
+        <source>Invalid inputs of the refund transaction</source>
+        <translation>退款交易的输入无效</translation>
+    </message>
+    <message>
+        <source>Invalid amount of the refund transaction</source>
+        <translation>退款交易的金额无效</translation>
+    </message>
+    <message>
+        <source>Failed to sign cancel transaction</source>
+        <translation>无法签署取消交易</translation>
+    </message>
+    <message>
+        <source>Failed to verify adaptor signature of the refund transaction</source>
+        <translation>无法验证退款交易的适配器签名</translation>
+    </message>
+    <message>
+        <source>Fund create transaction failed</source>
+        <translation>创建兑换交易失败</translation>
+    </message>
+    <message>
+        <source>Fund ERC20 transaction failed</source>
+        <translation>ERC20 注资交易失败</translation>
+    </message>
+    <message>
+        <source>Fund get asset transaction failed</source>
+        <translation>获取资产交易失败</translation>
+    </message>
+    <message>
+        <source>Set ready transaction failed</source>
+        <translation>设置就绪交易失败</translation>
+    </message>
+    <message>
+        <source>The blockchain was automatically scanned for the presence of a set ready transaction.</source>
+        <translation>已自动扫描区块链以查找设置就绪交易。</translation>
+    </message>
+    <message>
+        <source>Error while the secret exchange</source>
+        <translation>交换秘密时出错</translation>
+    </message>
+</context>
+<context>
+    <name>SwapProgress</name>
+    <message>
+        <source>Initialization</source>
+        <translation>初始化</translation>
+    </message>
+    <message>
+        <source>UTC time checking</source>
+        <translation>UTC 时间检查</translation>
+    </message>
+    <message>
+        <source>Balance checking</source>
+        <translation>余额检查</translation>
+    </message>
+    <message>
+        <source>Prepare transactions</source>
+        <translation>准备交易</translation>
+    </message>
+    <message>
+        <source>Started</source>
+        <translation>已开始</translation>
+    </message>
+    <message>
+        <source>Deploying</source>
+        <translation>部署中</translation>
+    </message>
+    <message>
+        <source>Funding</source>
+        <translation>注资中</translation>
+    </message>
+    <message>
+        <source>Get asset</source>
+        <translation>获取资产</translation>
+    </message>
+    <message>
+        <source>Transfer ERC20</source>
+        <translation>ERC20 转账</translation>
+    </message>
+    <message>
+        <source>Secret exchange</source>
+        <translation>交换秘密</translation>
+    </message>
+    <message>
+        <source>Secrets exchange</source>
+        <translation>交换秘密</translation>
+    </message>
+    <message>
+        <source>Set ready</source>
+        <translation>设置就绪</translation>
+    </message>
+    <message>
+        <source>Ready setting</source>
+        <translation>正在设置就绪</translation>
+    </message>
+    <message>
+        <source>Waiting for readiness</source>
+        <translation>等待就绪</translation>
+    </message>
+    <message>
+        <source>Redeeming</source>
+        <translation>赎回中</translation>
+    </message>
+    <message>
+        <source>Refunding</source>
+        <translation>退款中</translation>
+    </message>
+    <message>
+        <source>Canceling</source>
+        <translation>取消中</translation>
+    </message>
+    <message>
+        <source>Punishing</source>
+        <translation>惩罚中</translation>
+    </message>
+    <message>
+        <source>Finished</source>
+        <translation>已完成</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+</context>
+<context>
+    <name>velkor::models::NotificationsTableModel</name>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>信息</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>文本</translation>
+    </message>
+</context>
+<context>
+    <name>velkor::models::OrdersTableModel</name>
+    <message>
+        <source>Limit</source>
+        <translation>限价</translation>
+    </message>
+    <message>
+        <source>Floating</source>
+        <translation>浮动</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
     <name>velkor::models::SwapsTableModel</name>
     <message>
         <source>From</source>
@@ -1350,6 +1950,13 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
     <message>
         <source>Status</source>
         <translation>状态</translation>
+    </message>
+</context>
+<context>
+    <name>velkor::models::TransactionsHistoryTableModel</name>
+    <message>
+        <source>Not mined</source>
+        <translation>未打包</translation>
     </message>
 </context>
 </TS>

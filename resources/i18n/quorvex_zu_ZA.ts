@@ -1334,6 +1334,606 @@ Iphasiwedi ivikela isikhwama sakho ngokubethela. Qaphela uma ushintsha iphasiwed
     </message>
 </context>
 <context>
+    <name>SwapLog</name>
+    <message>
+        <source>Maker</source>
+        <translation>Umenzi</translation>
+    </message>
+    <message>
+        <source>Taker</source>
+        <translation>Umthathi</translation>
+    </message>
+    <message>
+        <source>fund transaction</source>
+        <translation>ukuthengiselana kokuxhasa</translation>
+    </message>
+    <message>
+        <source>fund create transaction</source>
+        <translation>ukuthengiselana kokudala ukushintshana</translation>
+    </message>
+    <message>
+        <source>fund ERC20 transaction</source>
+        <translation>ukuthengiselana kokuxhasa kwe-ERC20</translation>
+    </message>
+    <message>
+        <source>fund get asset transaction</source>
+        <translation>ukuthengiselana kokuthola impahla</translation>
+    </message>
+    <message>
+        <source>deploy transaction</source>
+        <translation>ukuthengiselana kokusungula</translation>
+    </message>
+    <message>
+        <source>set ready transaction</source>
+        <translation>ukuthengiselana kokusetha ukulunga</translation>
+    </message>
+    <message>
+        <source>redeem transaction</source>
+        <translation>ukuthengiselana kokuhlenga</translation>
+    </message>
+    <message>
+        <source>refund transaction</source>
+        <translation>ukuthengiselana kokubuyisela</translation>
+    </message>
+    <message>
+        <source>cancel transaction</source>
+        <translation>ukuthengiselana kokukhansela</translation>
+    </message>
+    <message>
+        <source>punish transaction</source>
+        <translation>ukuthengiselana kokujezisa</translation>
+    </message>
+    <message>
+        <source>Start swap</source>
+        <translation>Ukushintshana kuqalile</translation>
+    </message>
+    <message>
+        <source>Finished</source>
+        <translation>Kuqediwe</translation>
+    </message>
+    <message>
+        <source>Swap created, id: %1</source>
+        <translation>Ukushintshana kwakhiwe, i-id: %1</translation>
+    </message>
+    <message>
+        <source>Your are %1</source>
+        <translation>Indima yakho: %1</translation>
+    </message>
+    <message>
+        <source>UTC time checking</source>
+        <translation>Ukuhlola isikhathi se-UTC</translation>
+    </message>
+    <message>
+        <source>UTC time checking successfully passed</source>
+        <translation>Ukuhlola isikhathi se-UTC kuphumelele</translation>
+    </message>
+    <message>
+        <source>UTC time checking failed. The time difference is too big.</source>
+        <translation>Ukuhlola isikhathi se-UTC kuhlulekile. Umehluko wesikhathi mkhulu kakhulu.</translation>
+    </message>
+    <message>
+        <source>UTC time checking timed out</source>
+        <translation>Isikhathi sokuhlola isikhathi se-UTC siphelile</translation>
+    </message>
+    <message>
+        <source>Invalid data</source>
+        <translation>Idatha engavumelekile</translation>
+    </message>
+    <message>
+        <source>Communication data set successfully</source>
+        <translation>Idatha yokuxhumana isethwe ngempumelelo</translation>
+    </message>
+    <message>
+        <source>Failed to setup communication data</source>
+        <translation>Kwehlulekile ukusetha idatha yokuxhumana</translation>
+    </message>
+    <message>
+        <source>Failed to check balance: %1</source>
+        <translation>Kwehlulekile ukuhlola ibhalansi: %1</translation>
+    </message>
+    <message>
+        <source>%1 has insufficient funds to complete the swap</source>
+        <translation>U-%1 akanayo imali eyanele ukuqedela ukushintshana</translation>
+    </message>
+    <message>
+        <source>An error has occurred in the protocol, swap will continue in error mode</source>
+        <translation>Kwenzeke iphutha kuphrothokholi, ukushintshana kuzoqhubeka kwimodi yephutha</translation>
+    </message>
+    <message>
+        <source>Counterparty&apos;s %1 message refused: %2</source>
+        <translation>Umlayezo %1 wohlangothi olunye wenqatshiwe: %2</translation>
+    </message>
+    <message>
+        <source>Funds blocking time has expired</source>
+        <translation>Isikhathi sokuvimba imali siphelile</translation>
+    </message>
+    <message>
+        <source>Funding is named by another swap</source>
+        <translation>Ukuxhaswa kuqanjwe ngokunye ukushintshana</translation>
+    </message>
+    <message>
+        <source>Locktime of funding expired</source>
+        <translation>Isikhathi sokukhiya ukuxhaswa siphelile</translation>
+    </message>
+    <message>
+        <source>Waiting for cancellation</source>
+        <translation>Kulindwe ukukhansela</translation>
+    </message>
+    <message>
+        <source>Secret exchange completed</source>
+        <translation>Ukushintshana izimfihlo kuqediwe</translation>
+    </message>
+    <message>
+        <source>Failed to verify adaptor signature of the redeem transaction</source>
+        <translation>Kwehlulekile ukuhlola isiginesha ye-adaptha yokuthengiselana kokuhlenga</translation>
+    </message>
+    <message>
+        <source>The secret taken from the contract does not spend the shared Monero wallet</source>
+        <translation>Imfihlo ethathwe kunkontileka ayisebenzisi isikhwama se-Monero esabelwanayo</translation>
+    </message>
+    <message>
+        <source>The fund transaction was never published</source>
+        <translation>Ukuthengiselana kokuxhasa akuzange kushicilelwe</translation>
+    </message>
+    <message>
+        <source>The swap failed before its fund transaction was sent</source>
+        <translation>Ukushintshana kuhlulekile ngaphambi kokuthunyelwa kokuthengiselana kwako kokuxhasa</translation>
+    </message>
+    <message>
+        <source>No funding transaction can be mined any more</source>
+        <translation>Akukho ukuthengiselana kokuxhasa okusazombiwa</translation>
+    </message>
+    <message>
+        <source>Funding transaction can no longer be mined, txid: %1</source>
+        <translation>Ukuthengiselana kokuxhasa akusakwazi ukumbiwa, txid: %1</translation>
+    </message>
+    <message>
+        <source>Funding transaction mined after all, txid: %1</source>
+        <translation>Ukuthengiselana kokuxhasa kugcine kumbiwe, txid: %1</translation>
+    </message>
+    <message>
+        <source>Transaction mined after all, txid: %1</source>
+        <translation>Ukuthengiselana kugcine kumbiwe, txid: %1</translation>
+    </message>
+    <message>
+        <source>Failed to send punish transaction (inputs missing or spent)</source>
+        <translation>Kwehlulekile ukuthumela ukuthengiselana kokujezisa (okufakwayo akukho noma sekusetshenzisiwe)</translation>
+    </message>
+    <message>
+        <source>Failed to send refund transaction (inputs missing or spent)</source>
+        <translation>Kwehlulekile ukuthumela ukuthengiselana kokubuyisela (okufakwayo akukho noma sekusetshenzisiwe)</translation>
+    </message>
+    <message>
+        <source>Deploy transaction failed</source>
+        <translation>Ukuthengiselana kokusungula kuhlulekile</translation>
+    </message>
+    <message>
+        <source>Fund transaction failed</source>
+        <translation>Ukuthengiselana kokuxhasa kuhlulekile</translation>
+    </message>
+    <message>
+        <source>Redeem transaction failed</source>
+        <translation>Ukuthengiselana kokuhlenga kuhlulekile</translation>
+    </message>
+    <message>
+        <source>Refund transaction failed</source>
+        <translation>Ukuthengiselana kokubuyisela kuhlulekile</translation>
+    </message>
+    <message>
+        <source>The blockchain was automatically scanned for the presence of a redeem transaction.</source>
+        <translation>I-blockchain iskenwe ngokuzenzakalela ukuthola ukuthengiselana kokuhlenga.</translation>
+    </message>
+    <message>
+        <source>The blockchain was automatically scanned for the presence of a refund transaction.</source>
+        <translation>I-blockchain iskenwe ngokuzenzakalela ukuthola ukuthengiselana kokubuyisela.</translation>
+    </message>
+    <message>
+        <source>Error while funding</source>
+        <translation>Iphutha ngesikhathi sokuxhasa</translation>
+    </message>
+    <message>
+        <source>Error while redeeming</source>
+        <translation>Iphutha ngesikhathi sokuhlenga</translation>
+    </message>
+    <message>
+        <source>Error while refunding</source>
+        <translation>Iphutha ngesikhathi sokubuyisela</translation>
+    </message>
+    <message>
+        <source>%1 funding completed</source>
+        <translation>%1: ukuxhasa kuqediwe</translation>
+    </message>
+    <message>
+        <source>%1 set ready completed</source>
+        <translation>%1: ukusetha ukulunga kuqediwe</translation>
+    </message>
+    <message>
+        <source>%1 redeeming completed</source>
+        <translation>%1: ukuhlenga kuqediwe</translation>
+    </message>
+    <message>
+        <source>%1 refunding completed</source>
+        <translation>%1: ukubuyisela kuqediwe</translation>
+    </message>
+    <message>
+        <source>%1 canceling completed</source>
+        <translation>%1: ukukhansela kuqediwe</translation>
+    </message>
+    <message>
+        <source>%1 funding error</source>
+        <translation>%1: iphutha lokuxhasa</translation>
+    </message>
+    <message>
+        <source>%1 set ready error</source>
+        <translation>%1: iphutha lokusetha ukulunga</translation>
+    </message>
+    <message>
+        <source>%1 redeeming error</source>
+        <translation>%1: iphutha lokuhlenga</translation>
+    </message>
+    <message>
+        <source>%1 refunding error</source>
+        <translation>%1: iphutha lokubuyisela</translation>
+    </message>
+    <message>
+        <source>%1 redeem error</source>
+        <translation>%1: iphutha lokuhlenga</translation>
+    </message>
+    <message>
+        <source>%1 refund error</source>
+        <translation>%1: iphutha lokubuyisela</translation>
+    </message>
+    <message>
+        <source>%1 sent his secret</source>
+        <translation>U-%1 uthumele imfihlo yakhe</translation>
+    </message>
+    <message>
+        <source>%1 received secret</source>
+        <translation>U-%1 uthole imfihlo</translation>
+    </message>
+    <message>
+        <source>%1 verified secret</source>
+        <translation>U-%1 uhlolisise imfihlo</translation>
+    </message>
+    <message>
+        <source>%1 not verified secret</source>
+        <translation>U-%1 akayihlolisisanga imfihlo</translation>
+    </message>
+    <message>
+        <source>%1 extracted secrets successfully</source>
+        <translation>U-%1 ukhiphe izimfihlo ngempumelelo</translation>
+    </message>
+    <message>
+        <source>%1 extracted keys successfully</source>
+        <translation>U-%1 ukhiphe okhiye ngempumelelo</translation>
+    </message>
+    <message>
+        <source>%1 did not complete the refund on time</source>
+        <translation>U-%1 akakuqedanga ukubuyisela ngesikhathi</translation>
+    </message>
+    <message>
+        <source>%1 contract is already spent</source>
+        <translation>%1: inkontileka isisetshenzisiwe</translation>
+    </message>
+    <message>
+        <source>%1 fund transaction has another lock time than agreed</source>
+        <translation>%1: ukuthengiselana kokuxhasa kunesikhathi sokukhiya esehlukile kulesi okuvunyelwene ngaso</translation>
+    </message>
+    <message>
+        <source>%1 redeem transaction not sent: too little of the first lock is left for it to be mined ahead of the cancel</source>
+        <translation>%1: ukuthengiselana kokuhlenga akuthunyelwanga: kusele okuncane kakhulu kokukhiya kokuqala ukuthi kumbiwe ngaphambi kokukhansela</translation>
+    </message>
+    <message>
+        <source>%1 redeem transaction not mined before the first lock passed: canceling</source>
+        <translation>%1: ukuthengiselana kokuhlenga akumbiwanga ngaphambi kokuphela kokukhiya kokuqala: kuyakhanselwa</translation>
+    </message>
+    <message>
+        <source>%1 redeem transaction mined ahead of the cancel, txid: %2</source>
+        <translation>%1: ukuthengiselana kokuhlenga kumbiwe ngaphambi kokukhansela, txid: %2</translation>
+    </message>
+    <message>
+        <source>%1 redeem transaction not sent: %2</source>
+        <translation>%1: ukuthengiselana kokuhlenga akuthunyelwanga: %2</translation>
+    </message>
+    <message>
+        <source>%1 %2 dropped: its input was spent by another transaction</source>
+        <translation>%1: %2 kulahliwe: okufakwayo kwakho kusetshenziswe okunye ukuthengiselana</translation>
+    </message>
+    <message>
+        <source>%1 %2 broadcasted, txid: %3</source>
+        <translation>%1: %2 kuthunyelwe, txid: %3</translation>
+    </message>
+    <message>
+        <source>%1 %2 confirmed, confirmations count: %3</source>
+        <translation>%1: %2 kuqinisekisiwe, inani lokuqinisekisa: %3</translation>
+    </message>
+    <message>
+        <source>%1 %2 verified</source>
+        <translation>%1: %2 kuhlolisisiwe</translation>
+    </message>
+    <message>
+        <source>%1 %2 not verified</source>
+        <translation>%1: %2 akuhlolisisiwe</translation>
+    </message>
+    <message>
+        <source>%1 %2 failed</source>
+        <translation>%1: %2 kuhlulekile</translation>
+    </message>
+    <message>
+        <source>contract address</source>
+        <translation>ikheli lenkontileka</translation>
+    </message>
+    <message>
+        <source>contract swap id</source>
+        <translation>i-id yokushintshana kunkontileka</translation>
+    </message>
+    <message>
+        <source>Redeem transaction moved nothing: the contract still holds its value, txid: %1</source>
+        <translation>Ukuthengiselana kokuhlenga akuhambisanga lutho: inkontileka isaphethe inani layo, txid: %1</translation>
+    </message>
+    <message>
+        <source>Redeem transaction moved nothing: the contract had already paid out, txid: %1</source>
+        <translation>Ukuthengiselana kokuhlenga akuhambisanga lutho: inkontileka yayisivele ikhokhile, txid: %1</translation>
+    </message>
+    <message>
+        <source>Refund transaction moved nothing: the contract still holds its value, txid: %1</source>
+        <translation>Ukuthengiselana kokubuyisela akuhambisanga lutho: inkontileka isaphethe inani layo, txid: %1</translation>
+    </message>
+    <message>
+        <source>Refund transaction moved nothing: the contract had already paid out, txid: %1</source>
+        <translation>Ukuthengiselana kokubuyisela akuhambisanga lutho: inkontileka yayisivele ikhokhile, txid: %1</translation>
+    </message>
+    <message>
+        <source>The %1 was replaced with one paying a higher fee, txid: %2</source>
+        <translation>%1 kushintshwe ngokunye okukhokha imali ephezulu, txid: %2</translation>
+    </message>
+    <message>
+        <source>The %1 waits unconfirmed: a child paying a higher fee was sent, txid: %2</source>
+        <translation>%1 kulinde kungaqinisekisiwe: kuthunyelwe ingane ekhokha imali ephezulu, txid: %2</translation>
+    </message>
+    <message>
+        <source>Fee held at the cap of %1 sat, below the %2 sat the chain asks: the %3 may wait</source>
+        <translation>Imali igcinwe emkhawulweni we-%1 sat, ngaphansi kwe-%2 sat edingwa yichain: %3 kungase kulinde</translation>
+    </message>
+    <message>
+        <source>Nonce gap before the %1 at nonce %2 filled at nonce %3, txid: %4</source>
+        <translation>Igebe le-nonce ngaphambi kwe-%1 ku-nonce %2 ligcwaliswe ku-nonce %3, txid: %4</translation>
+    </message>
+    <message>
+        <source>This version cannot run the step &quot;%1&quot; of a Monero swap; nothing was locked</source>
+        <translation>Le nguqulo ayikwazi ukwenza isinyathelo esithi &quot;%1&quot; sokushintshana kwe-Monero; akukho okukhiyiwe</translation>
+    </message>
+    <message>
+        <source>%1 deploy and fund transactions verified</source>
+        <translation>%1: ukuthengiselana kokusungula nokuxhasa kuhlolisisiwe</translation>
+    </message>
+    <message>
+        <source>%1 deploy and fund transactions not verified</source>
+        <translation>%1: ukuthengiselana kokusungula nokuxhasa akuhlolisisiwe</translation>
+    </message>
+    <message>
+        <source>%1 punishing completed</source>
+        <translation>%1: ukujezisa kuqediwe</translation>
+    </message>
+    <message>
+        <source>Locktime check failed</source>
+        <translation>Ukuhlola isikhathi sokukhiya kuhlulekile</translation>
+    </message>
+    <message>
+        <source>Relative locktime check failed</source>
+        <translation>Ukuhlola isikhathi esihlobene sokukhiya kuhlulekile</translation>
+    </message>
+    <message>
+        <source>Secret hash check failed</source>
+        <translation>Ukuhlola i-hash yemfihlo kuhlulekile</translation>
+    </message>
+    <message>
+        <source>Identity check failed</source>
+        <translation>Ukuhlola ubunikazi kuhlulekile</translation>
+    </message>
+    <message>
+        <source>Invalid DLEQ proof</source>
+        <translation>Ubufakazi be-DLEQ obungavumelekile</translation>
+    </message>
+    <message>
+        <source>Secret hash is used by another swap</source>
+        <translation>I-hash yemfihlo isetshenziswa ngokunye ukushintshana</translation>
+    </message>
+    <message>
+        <source>Swap refused before anything was locked, a fee is out of bounds: %1</source>
+        <translation>Ukushintshana kwenqatshwe ngaphambi kokuba kukhiywe lutho, imali ethile ingaphandle kwemingcele: %1</translation>
+    </message>
+    <message>
+        <source>Invalid outputs of the fund transaction</source>
+        <translation>Okukhiphayo okungavumelekile kokuthengiselana kokuxhasa</translation>
+    </message>
+    <message>
+        <source>Invalid cancel transaction</source>
+        <translation>Ukuthengiselana kokukhansela okungavumelekile</translation>
+    </message>
+    <message>
+        <source>Invalid inputs of the cancel transaction</source>
+        <translation>Okufakwayo okungavumelekile kokuthengiselana kokukhansela</translation>
+    </message>
+    <message>
+        <source>Invalid outputs of the cancel transaction</source>
+        <translation>Okukhiphayo okungavumelekile kokuthengiselana kokukhansela</translation>
+    </message>
+    <message>
+        <source>Invalid amount of the cancel transaction</source>
+        <translation>Inani elingavumelekile lokuthengiselana kokukhansela</translation>
+    </message>
+    <message>
+        <source>Invalid endorsement of the cancel transaction</source>
+        <translation>Ukugunyazwa okungavumelekile kokuthengiselana kokukhansela</translation>
+    </message>
+    <message>
+        <source>Invalid signature of the cancel transaction</source>
+        <translation>Isiginesha engavumelekile yokuthengiselana kokukhansela</translation>
+    </message>
+    <message>
+        <source>Invalid refund transaction</source>
+        <translation>Ukuthengiselana kokubuyisela okungavumelekile</translation>
+    </message>
+    <message>
+        <source>Invalid inputs of the refund transaction</source>
+        <translation>Okufakwayo okungavumelekile kokuthengiselana kokubuyisela</translation>
+    </message>
+    <message>
+        <source>Invalid amount of the refund transaction</source>
+        <translation>Inani elingavumelekile lokuthengiselana kokubuyisela</translation>
+    </message>
+    <message>
+        <source>Failed to sign cancel transaction</source>
+        <translation>Kwehlulekile ukusayina ukuthengiselana kokukhansela</translation>
+    </message>
+    <message>
+        <source>Failed to verify adaptor signature of the refund transaction</source>
+        <translation>Kwehlulekile ukuhlola isiginesha ye-adaptha yokuthengiselana kokubuyisela</translation>
+    </message>
+    <message>
+        <source>Fund create transaction failed</source>
+        <translation>Ukuthengiselana kokudala ukushintshana kuhlulekile</translation>
+    </message>
+    <message>
+        <source>Fund ERC20 transaction failed</source>
+        <translation>Ukuthengiselana kokuxhasa kwe-ERC20 kuhlulekile</translation>
+    </message>
+    <message>
+        <source>Fund get asset transaction failed</source>
+        <translation>Ukuthengiselana kokuthola impahla kuhlulekile</translation>
+    </message>
+    <message>
+        <source>Set ready transaction failed</source>
+        <translation>Ukuthengiselana kokusetha ukulunga kuhlulekile</translation>
+    </message>
+    <message>
+        <source>The blockchain was automatically scanned for the presence of a set ready transaction.</source>
+        <translation>I-blockchain iskenwe ngokuzenzakalela ukuthola ukuthengiselana kokusetha ukulunga.</translation>
+    </message>
+    <message>
+        <source>Error while the secret exchange</source>
+        <translation>Iphutha ngesikhathi sokushintshana izimfihlo</translation>
+    </message>
+</context>
+<context>
+    <name>SwapProgress</name>
+    <message>
+        <source>Initialization</source>
+        <translation>Ukuqalisa</translation>
+    </message>
+    <message>
+        <source>UTC time checking</source>
+        <translation>Ukuhlola isikhathi se-UTC</translation>
+    </message>
+    <message>
+        <source>Balance checking</source>
+        <translation>Ukuhlola ibhalansi</translation>
+    </message>
+    <message>
+        <source>Prepare transactions</source>
+        <translation>Ukulungiselela ukuthengiselana</translation>
+    </message>
+    <message>
+        <source>Started</source>
+        <translation>Kuqalile</translation>
+    </message>
+    <message>
+        <source>Deploying</source>
+        <translation>Kuyasungulwa</translation>
+    </message>
+    <message>
+        <source>Funding</source>
+        <translation>Kuyaxhaswa</translation>
+    </message>
+    <message>
+        <source>Get asset</source>
+        <translation>Thola impahla</translation>
+    </message>
+    <message>
+        <source>Transfer ERC20</source>
+        <translation>Ukudlulisa i-ERC20</translation>
+    </message>
+    <message>
+        <source>Secret exchange</source>
+        <translation>Ukushintshana izimfihlo</translation>
+    </message>
+    <message>
+        <source>Secrets exchange</source>
+        <translation>Ukushintshana izimfihlo</translation>
+    </message>
+    <message>
+        <source>Set ready</source>
+        <translation>Setha ukulunga</translation>
+    </message>
+    <message>
+        <source>Ready setting</source>
+        <translation>Kusethwa ukulunga</translation>
+    </message>
+    <message>
+        <source>Waiting for readiness</source>
+        <translation>Kulindwe ukulunga</translation>
+    </message>
+    <message>
+        <source>Redeeming</source>
+        <translation>Kuyahlengwa</translation>
+    </message>
+    <message>
+        <source>Refunding</source>
+        <translation>Kuyabuyiselwa</translation>
+    </message>
+    <message>
+        <source>Canceling</source>
+        <translation>Kuyakhanselwa</translation>
+    </message>
+    <message>
+        <source>Punishing</source>
+        <translation>Kuyajeziswa</translation>
+    </message>
+    <message>
+        <source>Finished</source>
+        <translation>Kuqediwe</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Iphutha</translation>
+    </message>
+</context>
+<context>
+    <name>velkor::models::NotificationsTableModel</name>
+    <message>
+        <source>Error</source>
+        <translation>Iphutha</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Ulwazi</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Isexwayiso</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Umbhalo</translation>
+    </message>
+</context>
+<context>
+    <name>velkor::models::OrdersTableModel</name>
+    <message>
+        <source>Limit</source>
+        <translation>Umkhawulo</translation>
+    </message>
+    <message>
+        <source>Floating</source>
+        <translation>Okuguqukayo</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Khansela</translation>
+    </message>
+</context>
+<context>
     <name>velkor::models::SwapsTableModel</name>
     <message>
         <source>From</source>
@@ -1350,6 +1950,13 @@ Iphasiwedi ivikela isikhwama sakho ngokubethela. Qaphela uma ushintsha iphasiwed
     <message>
         <source>Status</source>
         <translation>Isimo</translation>
+    </message>
+</context>
+<context>
+    <name>velkor::models::TransactionsHistoryTableModel</name>
+    <message>
+        <source>Not mined</source>
+        <translation>Akumbiwanga</translation>
     </message>
 </context>
 </TS>

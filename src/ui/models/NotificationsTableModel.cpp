@@ -16,13 +16,13 @@ namespace {
 QString NotificationLevelText(int level) {
     switch (level) {
         case 4:
-            return QStringLiteral("Error");
+            return NotificationsTableModel::tr("Error");
         case 2:
-            return QStringLiteral("Info");
+            return NotificationsTableModel::tr("Info");
         case 3:
-            return QStringLiteral("Warning");
+            return NotificationsTableModel::tr("Warning");
         default:
-            return QStringLiteral("Text");
+            return NotificationsTableModel::tr("Text");
     }
 }
 

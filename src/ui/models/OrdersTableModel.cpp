@@ -190,10 +190,10 @@ QVariant OrdersTableModel::CellText(const Row& row, int column) const {
             return {};
         case 2:
             if (order.GetType() == core::orders::OrderType::Limit) {
-                return QStringLiteral("Limit");
+                return tr("Limit");
             }
             if (order.GetType() == core::orders::OrderType::Floating) {
-                return QStringLiteral("Floating");
+                return tr("Floating");
             }
             return {};
         case 3: {
@@ -216,7 +216,7 @@ QVariant OrdersTableModel::CellText(const Row& row, int column) const {
         case 6:
             return QString::fromStdString(utils::ToString(alpha.lot_size));
         case kCancelColumn:
-            return QStringLiteral("Cancel");
+            return tr("Cancel");
         default:
             return {};
     }

@@ -1,5 +1,6 @@
 #include "ui/models/SwapLogsTableModel.h"
 
+#include "ui/models/SwapTexts.h"
 #include "ui/models/SwapsTableModel.h"
 #include "ui/models/TableFont.h"
 
@@ -140,7 +141,7 @@ QVariant SwapLogsTableModel::data(const QModelIndex& index, int role) const {
                 return QDateTime::fromMSecsSinceEpoch(step.timestamp).toString("dd.MM.yyyy - hh:mm:ss");
             }
             if (column == kTextColumn) {
-                return QString::fromStdString(step.log);
+                return SwapTexts::LogLine(step.log);
             }
             return {};
         case Qt::DecorationRole:

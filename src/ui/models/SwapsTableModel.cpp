@@ -11,6 +11,7 @@
 #include "core/swaps/coinswap/CoinSwap.h"
 #include "core/swaps/coinswap/SwapProcessor.h"
 #include "core/trades/ITrade.h"
+#include "ui/models/SwapTexts.h"
 #include "ui/models/TableFont.h"
 
 #include <QBrush>
@@ -204,7 +205,7 @@ QVariant SwapsTableModel::DisplayText(const ModelData& row, int column) const {
         return {};
     }
     if (column == 3) {
-        return QString::fromStdString(row.status_text);
+        return SwapTexts::Progress(row.status_text);
     }
     const auto& alpha = row.trade->GetAlphaAsset();
     const auto& beta = row.trade->GetBetaAsset();

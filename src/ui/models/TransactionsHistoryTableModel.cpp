@@ -237,7 +237,7 @@ QVariant TransactionsHistoryTableModel::data(const QModelIndex& index, int role)
         case kDateColumn:
             if (role == Qt::DisplayRole) {
                 if (row->timestamp < 1) {
-                    return QStringLiteral("Not mined");
+                    return tr("Not mined");
                 }
                 return QDateTime::fromSecsSinceEpoch(row->timestamp).toString("dd.MM.yyyy hh:mm");
             }

@@ -5,6 +5,7 @@
 #include "core/swaps/coinswap/SwapRoadMap.h"
 #include "ui/delegates/IconItemDelegate.h"
 #include "ui/models/SwapLogsTableModel.h"
+#include "ui/models/SwapTexts.h"
 #include "ui/models/SwapsTableModel.h"
 #include "ui/widgets/ElideMiddle.h"
 #include "ui/widgets/StateLine.h"
@@ -165,7 +166,7 @@ void SwapWidget::UpdateFromModel() {
         stateLine_->setProperty("has-road-points", !road.GetRoad().empty());
         for (const SwapRoadPoint& point : road.GetRoad()) {
             if (const auto color = RoadPointColor(point.GetState())) {
-                points.append({QString::fromStdString(point.GetText()), *color, *color, *color});
+                points.append({velkor::models::SwapTexts::Progress(point.GetText()), *color, *color, *color});
             }
         }
     }
@@ -289,8 +290,9 @@ void SwapWidget::OnSwapStepsTableCustomContextMenuRequested(const QPoint& positi
     const QFontMetrics metrics(menu.font());
     for (const auto& [key, whole] : step.meta_data) {
         const QString text = QString::fromStdString(whole);
-        auto* action = new QAction(
-            QObject::tr("Copy %1: %2").arg(QString::fromStdString(key), ElideMiddle(text, "...", metrics, 200)), &menu);
+        const QString name = velkor::models::SwapTexts::MetaDataKey(key);
+        auto* action =
+            new QAction(QObject::tr("Copy %1: %2").arg(name, ElideMiddle(text, "...", metrics, 200)), &menu);
         action->setToolTip(text);
         action->setProperty("meta-data", text);
         connect(action, &QAction::triggered, this, &SwapWidget::OnSwapStepsTableActionTriggered);

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -174,6 +175,173 @@ QString MissingGlyphs(const QString& text) {
     return missing;
 }
 
+// The arguments of every call of `function` in `code` (C++ source), each as written; string and
+// character literals and nested brackets are skipped over, so their commas split nothing.
+std::vector<QStringList> CallArguments(const QString& code, const QString& function) {
+    std::vector<QStringList> calls;
+    const QRegularExpression call("(?<![\\w.])" + QRegularExpression::escape(function) + "\\s*\\(|[.>]" +
+                                  QRegularExpression::escape(function) + "\\s*\\(");
+    for (auto it = call.globalMatch(code); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        QStringList arguments;
+        QString current;
+        int depth = 0;
+        for (qsizetype i = match.capturedEnd(); i < code.size(); ++i) {
+            const QChar c = code[i];
+            if (c == '"' || c == '\'') {
+                const qsizetype start = i;
+                for (++i; i < code.size() && code[i] != c; ++i) {
+                    i += code[i] == '\\' ? 1 : 0;
+                }
+                current += code.mid(start, i - start + 1);
+                continue;
+            }
+            if (depth == 0 && (c == ',' || c == ')')) {
+                arguments << current.trimmed();
+                current.clear();
+                if (c == ')') {
+                    break;
+                }
+                continue;
+            }
+            depth += (c == '(' || c == '{' || c == '[') ? 1 : (c == ')' || c == '}' || c == ']') ? -1 : 0;
+            current += c;
+        }
+        calls.push_back(arguments);
+    }
+    return calls;
+}
+
+QStringList StringLiterals(const QString& expression) {
+    static const QRegularExpression literal(QStringLiteral("\"((?:[^\"\\\\]|\\\\.)*)\""));
+    QStringList found;
+    for (auto it = literal.globalMatch(expression); it.hasNext();) {
+        found << it.next().captured(1);
+    }
+    return found;
+}
+
+// The statuses and road-point labels the swap engine in `code` stores in a swap record: the
+// literals it hands to the calls that set them.
+QStringList StoredProgressTexts(const QString& code) {
+    // The call, which argument holds the text (-1: the last), and how many arguments a call that
+    // sets one has at least.
+    const struct {
+        const char* function;
+        int argument;
+        int arguments;
+    } setters[] = {
+        {"SetSwapStatusText", 0, 1}, {"SetNextState", -1, 3}, {"SetPrevState", -1, 3},
+        {"MoveWithStatus", -1, 3},   {"MoveOn", -1, 2},       {"XmrEthCompletePhase", -1, 6},
+        {"TurnTo", -1, 5},           {"Completed", -1, 6},    {"MakeRoadPoint", 2, 3},
+    };
+    QStringList texts;
+    for (const auto& setter : setters) {
+        for (const QStringList& arguments : CallArguments(code, setter.function)) {
+            if (arguments.size() >= setter.arguments) {
+                texts << StringLiterals(setter.argument < 0 ? arguments.last() : arguments[setter.argument]);
+            }
+        }
+    }
+    texts.removeDuplicates();
+    return texts;
+}
+
+// The literal parts of the step-log lines the swap engine in `code` writes: the literals it hands
+// to the calls that write a line or pass its text on, and those of the fields and constants that
+// keep a line or a part of one.
+QStringList StoredLogFragments(const QString& code) {
+    const struct {
+        const char* function;
+        int argument;
+    } writers[] = {
+        {"AppendSwapLog", 2},
+        {"AppendLog", 2},
+        {"XmrEthLog", 2},
+        {"LogStep", 2},
+        {"LogStepTxid", 1},
+        {"LogWithTxid", 2},
+        {"AddLog", 2},
+        {"SwapLog", 1},
+        {"LogAndSetNextState", 1},
+        {"LogTrackEnd", 2},
+        {"LogBroadcast", 3},
+        {"LogConfirmed", 2},
+        {"XmrEthLogConfirmed", 2},
+        {"XmrEthFailPhase", 2},
+        {"XmrEthCompletePhase", 1},
+        {"Completed", 1},
+        {"EndTrackInError", 0},
+        {"PhaseError", 1},
+        {"RefuseSetupData", 1},
+        {"ReportInitTxFailure", 1},
+        {"ReportBtcInitTxVerifyFailure", 1},
+        {"ReportXmrInitTxVerifyFailure", 1},
+        {"ReportXmrInitTxSendFailure", 1},
+        {"XmrEthWaitTx", 3},
+        {"XmrEthSecretTaken", 3},
+        {"XmrEthReadyNoticed", 2},
+    };
+    QStringList fragments;
+    for (const auto& writer : writers) {
+        for (const QStringList& arguments : CallArguments(code, writer.function)) {
+            if (arguments.size() > writer.argument) {
+                fragments << StringLiterals(arguments[writer.argument]);
+            }
+        }
+    }
+    static const QRegularExpression kept(QStringLiteral(
+        "\\.\\w*(?:text|note)\\w*\\s*=\\s*(\"(?:[^\"\\\\]|\\\\.)*\")|"
+        "(?:const std::string|const char\\*) k\\w+ = (\"[A-Z](?:[^\"\\\\]|\\\\.)*\")"));
+    for (auto it = kept.globalMatch(code); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        fragments << StringLiterals(match.captured(1) + match.captured(2));
+    }
+    QStringList found;
+    for (QString fragment : fragments) {
+        fragment.replace(QStringLiteral("\\\""), QStringLiteral("\""));
+        if (fragment.trimmed().size() >= 3) {
+            found << fragment;
+        }
+    }
+    found.removeDuplicates();
+    return found;
+}
+
+// Every line the patterns of `marked` (one context's sources) can show, with each placeholder set
+// to one of the context's lower-case parts (a transaction, an item's name) or to a stand-in
+// character for what the line keeps as stored.
+QStringList PatternInstances(const QStringList& marked) {
+    QStringList parts{QStringLiteral("\x01")};
+    for (const QString& source : marked) {
+        if (!source.contains('%') && source.front().isLower()) {
+            parts << source;
+        }
+    }
+    static const QRegularExpression placeholder(QStringLiteral("%\\d"));
+    QStringList instances;
+    for (const QString& source : marked) {
+        QStringList partial{QString()};
+        qsizetype done = 0;
+        for (auto it = placeholder.globalMatch(source); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            const QString literal = source.mid(done, match.capturedStart() - done);
+            QStringList longer;
+            for (const QString& start : partial) {
+                for (const QString& part : parts) {
+                    longer << start + literal + part;
+                }
+            }
+            partial = longer;
+            done = match.capturedEnd();
+        }
+        for (const QString& start : partial) {
+            instances << start + source.mid(done);
+        }
+    }
+    return instances;
+}
+
 Catalogue Sample(const char* messages) {
     return ParseCatalogue(QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?><TS version=\"2.1\">"
                                      "<context><name>Page</name>") +
@@ -301,4 +469,151 @@ TEST(TranslationCoverage, NoEnglishTextSetsAnArticleRightBeforeAPlaceholder) {
     const QStringList english = offending(
         ParseCatalogue(ReadFile(QStringLiteral(VELKOR_SOURCE_DIR "/resources/i18n/quorvex_en_US.ts"))), true);
     EXPECT_TRUE(english.isEmpty()) << english.join("\n").toStdString();
+}
+
+// What the swap views show of a swap record (its status, its road, its step log, all stored in
+// English) and the history's word for a transaction outside any block: each language gives each
+// text a finished translation of its own. A text of more than one word that reads as the English
+// source is a copy, not a translation (one word, such as a side's name, may be the same word in a
+// language).
+TEST(TranslationCoverage, TheSwapAndTransactionStatusTextsAreTranslatedNotCopiedInEveryLanguage) {
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QString history = QStringLiteral("velkor::models::TransactionsHistoryTableModel");
+    Catalogue shown;
+    for (const auto& [key, message] : CollectMarkedTexts(scratch)) {
+        if (message.context == "SwapProgress" || message.context == "SwapLog" ||
+            (message.context == history && message.source == "Not mined")) {
+            shown[key] = message;
+        }
+    }
+    // Marked where the views read them: statuses and road points, the parts and patterns of step
+    // lines, the history's status.
+    const std::pair<QString, QString> required[] = {
+        {"SwapProgress", "Funding"},
+        {"SwapProgress", "Finished"},
+        {"SwapLog", "Maker"},
+        {"SwapLog", "fund transaction"},
+        {"SwapLog", "%1 %2 broadcasted, txid: %3"},
+        {"SwapLog", "Start swap"},
+        {history, "Not mined"},
+    };
+    for (const auto& [context, source] : required) {
+        EXPECT_EQ(shown.count(context + QChar(0x1f) + source + QChar(0x1f)), 1u)
+            << context.toStdString() << ": " << source.toStdString();
+    }
+
+    for (const auto& [code, language] : velkor::i18n::Languages) {
+        SCOPED_TRACE(code.toStdString());
+        const QString file = QStringLiteral(VELKOR_SOURCE_DIR "/resources/i18n/quorvex_%1.ts").arg(code);
+        const Catalogue catalogue = ParseCatalogue(ReadFile(file));
+        const QStringList problems = Problems(shown, catalogue);
+        EXPECT_TRUE(problems.isEmpty()) << problems.join("\n  ").toStdString();
+        if (code == "en_US") {
+            continue;
+        }
+        QStringList copies;
+        for (const auto& [key, wanted] : shown) {
+            const auto found = catalogue.find(key);
+            if (found == catalogue.end() || !wanted.source.trimmed().contains(' ')) {
+                continue;
+            }
+            if (found->second.forms.contains(wanted.source)) {
+                copies << Describe(wanted);
+            }
+        }
+        EXPECT_TRUE(copies.isEmpty()) << copies.join("\n  ").toStdString();
+    }
+}
+
+// A status or road-point label the swap engine stores is shown through the swap views' table of
+// them: each one the engine's code sets must be marked there, so that it is translated too.
+TEST(TranslationCoverage, EveryStatusAndRoadLabelTheSwapEngineStoresIsMarkedForTheSwapViews) {
+    // The check itself: the literals of the argument that carries the text, in every form a call
+    // takes; calls without a text give none.
+    const QString sample = QStringLiteral(
+        "state.SetNextState(states::kA);\n"
+        "creator.SetNextState(state, states::kB, std::string(\"Prepare, then \\\"go\\\"\"));\n"
+        "return MoveWithStatus(state, next, token ? \"Deploying\" : \"Funding\");\n"
+        "swap.SetSwapStatusText(\"Error\");\n"
+        "MakeRoadPoint(State::Next, roadpoints::kRedeem, \"Redeeming\",\n"
+        "              {finish, MakeRoadPoint(State::Next, \"x\", \"Finished\")});\n"
+        "AppendSwapLog(swap, SwapLog::kFailure, \"Not a status\");\n");
+    const QStringList expected = {"Error", "Prepare, then \\\"go\\\"", "Deploying", "Funding", "Redeeming",
+                                  "Finished"};
+    EXPECT_EQ(StoredProgressTexts(sample), expected);
+
+    QStringList stored;
+    QDirIterator files(QStringLiteral(VELKOR_SOURCE_DIR "/src/core"), {"*.cpp"}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        stored << StoredProgressTexts(QString::fromUtf8(ReadFile(files.next())));
+    }
+    stored.removeDuplicates();
+    // The engine sets its statuses and roads through these calls: finding none means they changed.
+    ASSERT_TRUE(stored.contains("Funding") && stored.contains("Started")) << stored.join(", ").toStdString();
+
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const Catalogue marked = CollectMarkedTexts(scratch);
+    QStringList unmarked;
+    for (const QString& text : stored) {
+        if (marked.count(QStringLiteral("SwapProgress") + QChar(0x1f) + text + QChar(0x1f)) == 0) {
+            unmarked << text;
+        }
+    }
+    EXPECT_TRUE(unmarked.isEmpty()) << "not in the swap views' table of statuses and road labels "
+                                       "(src/ui/models/SwapTexts.cpp): "
+                                    << unmarked.join(", ").toStdString();
+}
+
+// A step-log line the swap engine writes is shown through the swap views' patterns: every literal
+// part of every line the engine's code writes must stand in a line some pattern can show, so that
+// the line is translated too.
+TEST(TranslationCoverage, EveryStepLogLineTheSwapEngineWritesHasAPatternInTheSwapViews) {
+    // The check itself: the literals of a line, wherever the engine keeps them.
+    const QString sample = QStringLiteral(
+        "AppendSwapLog(swap, SwapLog::kFailure, side + \" fund transaction failed, \\\"x\\\"\");\n"
+        "swap.AddSwapLog(SwapLog(SwapLog::kStepReached,\n"
+        "                        who + \" redeem transaction broadcasted, txid: \" + txid,\n"
+        "                        {{\"txid\", txid}}, now));\n"
+        "return EndTrackInError(\"funding\");\n"
+        "const XmrEthWatch watch{.what = \"redeem\", .failed_text = \" refund transaction failed\"};\n"
+        "inline constexpr const char* kHeld = \"Funding is held\";\n"
+        "AppendSwapLog(swap, SwapLog::kNotice, message);\n");
+    const QStringList expected = {" fund transaction failed, \"x\"",
+                                  " redeem transaction broadcasted, txid: ", "funding",
+                                  " refund transaction failed", "Funding is held"};
+    EXPECT_EQ(StoredLogFragments(sample), expected);
+
+    QStringList written;
+    QDirIterator files(QStringLiteral(VELKOR_SOURCE_DIR "/src/core/statemachine"), {"*.cpp", "*.h"},
+                       QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        written << StoredLogFragments(QString::fromUtf8(ReadFile(files.next())));
+    }
+    written.removeDuplicates();
+    // The engine writes its lines through these calls: finding few means they changed.
+    ASSERT_TRUE(written.contains("Start swap") && written.contains(" fund transaction verified"))
+        << written.join(" | ").toStdString();
+
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    QStringList patterns;
+    for (const auto& [key, message] : CollectMarkedTexts(scratch)) {
+        if (message.context == "SwapLog") {
+            patterns << message.source;
+        }
+    }
+    const QStringList lines = PatternInstances(patterns);
+    QStringList unknown;
+    for (const QString& fragment : written) {
+        const bool shown = std::any_of(lines.begin(), lines.end(),
+                                       [&](const QString& line) { return line.contains(fragment); });
+        if (!shown) {
+            unknown << "\"" + fragment + "\"";
+        }
+    }
+    EXPECT_TRUE(unknown.isEmpty()) << "no pattern of the swap views (src/ui/models/SwapTexts.cpp) shows: "
+                                   << unknown.join(", ").toStdString();
 }

@@ -1,6 +1,7 @@
 #include "ui/common/TestWallet.h"
 #include "ui/common/UiTestHelpers.h"
 
+#include "app/languages/Languages.h"
 #include "app/utils/Float100.h"
 #include "core/currencies/CurrencyPair.h"
 #include "core/currencies/CurrencyPairs.h"
@@ -285,4 +286,20 @@ TEST(OrdersTableModel, TheActiveOrdersCancelButtonComesFromTheModelAndReportsIts
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(view.viewport()->findChildren<QPushButton*>("button").size(), 1);
+}
+
+// With German chosen, an order's type and the active orders' cancel button read in German.
+TEST(OrdersTableModel, WithGermanChosenTheTypeAndTheCancelButtonReadInGerman) {
+    ASSERT_TRUE(velkor::i18n::InstallTranslator(velkor::i18n::GetTranslator(), "de_DE"));
+    Coins coins;
+    OrdersTableModel model(coins.w.wallet.get(), OrdersTableModel::kActiveOrdersMode, 0);
+    const OrderPtr limit = coins.Order(1, OrderOperation::Buy);
+    const OrderPtr floating = std::make_shared<velkor::core::orders::FloatingOrder>(
+        OrderOperation::Sell, "id2", limit->GetAlphaAsset(), limit->GetBetaAsset(), limit->GetPrice(),
+        ParseFloat100("1.5"), velkor::core::orders::OrderMaker(), 2);
+    model.SetOrders({limit, floating}, false);
+    ASSERT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.index(1, 2).data().toString().toStdString(), "Variabel");
+    EXPECT_EQ(model.index(0, 2).data().toString().toStdString(), "Limit");
+    EXPECT_EQ(model.index(0, OrdersTableModel::kCancelColumn).data().toString().toStdString(), "Abbrechen");
 }

@@ -2,10 +2,12 @@
 // their empty states as their models fill, the tabs switch logs, and a click or the context menu
 // copies a row's amount, addresses or id and says so in the notifications log.
 
+#include "ui/common/HistoryRows.h"
 #include "ui/common/StoredWallet.h"
 #include "ui/common/TestWallet.h"
 #include "ui/common/UiTestHelpers.h"
 
+#include "app/languages/Languages.h"
 #include "common/FastWalletKey.h"
 #include "core/database/IVelkorDatabase.h"
 #include "ui/history/HistoryPageWidget.h"
@@ -16,6 +18,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDateTime>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -146,6 +149,45 @@ TEST(HistoryPageWidget, AnEmptyHistoryKeepsTheEmptyTransactionsText) {
     auto* stack = page.findChild<QStackedWidget*>("transactions_log_stacked_widget");
     EXPECT_EQ(stack->currentWidget()->objectName(), "empty_transactions_log_page");
     EXPECT_EQ(page.findChild<QLabel*>("label")->text(), "No transactions yet");
+}
+
+// With German chosen, a transaction not yet in a block says so in German where a mined one shows
+// its date, and a notification's kind reads in German.
+TEST(HistoryPageWidget, WithGermanChosenAnUnminedTransactionAndTheKindsOfNotificationsReadInGerman) {
+    ASSERT_TRUE(velkor::i18n::InstallTranslator(velkor::i18n::GetTranslator(), "de_DE"));
+    Page p;
+    p.Store({"cafe", "0.5", p.btc, 1, std::vector<std::string>{"tb1qown"},
+             std::vector<std::string>{"tb1qpayee"}, 0, false});
+    velkor::core::AddressHistory reload;
+    reload.reload = 1;
+    p.page->TransactionsModel()->OnHistoryUpdated(reload);
+    ASSERT_TRUE(WaitUntil([&] { return p.Transactions()->model()->rowCount() == 3; }, 5000));
+    QTest::mouseClick(p.Find<QPushButton>("btnTransactions"), Qt::LeftButton);
+
+    const int unmined = velkor::test::RowOfTransaction(*p.page->TransactionsModel(), "cafe");
+    const int mined = velkor::test::RowOfTransaction(*p.page->TransactionsModel(), "beef");
+    ASSERT_GE(unmined, 0);
+    ASSERT_GE(mined, 0);
+    const auto dateText = [&](int row) {
+        const QAbstractItemModel* shown = p.Transactions()->model();
+        return shown->index(row, TransactionsHistoryTableModel::kDateColumn).data().toString();
+    };
+    EXPECT_EQ(dateText(unmined).toStdString(), "Nicht gemint");
+    EXPECT_EQ(dateText(mined), QDateTime::fromSecsSinceEpoch(1000).toString("dd.MM.yyyy hh:mm"));
+    velkor::test::GrabForReview(*p.page, "history_transactions_de_DE");
+
+    // The notifications log names each notice's kind in German as well.
+    Informer::Post(3, "Der Bitcoin-Server hat nicht geantwortet");
+    Informer::Post(4, "Der Swap ist fehlgeschlagen");
+    ASSERT_TRUE(WaitUntil([&] { return p.Notifications()->model()->rowCount() == 2; }, 5000));
+    QTest::mouseClick(p.Find<QPushButton>("btnNotifications"), Qt::LeftButton);
+    QStringList kinds;
+    for (int row = 0; row < 2; ++row) {
+        const QAbstractItemModel* shown = p.Notifications()->model();
+        kinds << shown->index(row, NotificationsTableModel::kTypeColumn).data().toString();
+    }
+    EXPECT_EQ(kinds, (QStringList{"Fehler", "Warnung"})) << kinds.join(", ").toStdString();
+    velkor::test::GrabForReview(*p.page, "history_notifications_de_DE");
 }
 
 TEST(HistoryPageWidget, ALeftClickOnTheAmountOrAddressCellCopiesItAndNothingElseCopies) {

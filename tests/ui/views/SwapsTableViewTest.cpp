@@ -77,6 +77,31 @@ void Click(SwapWidget* card) {
     QTest::mouseClick(card, Qt::LeftButton, {}, card->ColumnLabel(3)->geometry().center());
 }
 
+// The texts and tool tips of the copy menu of a cell of a steps table; the action `trigger` (none
+// when negative) is triggered before the menu closes.
+std::pair<QStringList, QStringList> StepMenu(QTableView* table, int row, int column, int trigger) {
+    QStringList seen;
+    QStringList tips;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr) {
+            return;
+        }
+        for (QAction* action : menu->actions()) {
+            seen << action->text();
+            tips << action->toolTip();
+        }
+        if (trigger >= 0) {
+            menu->actions().at(trigger)->trigger();
+        }
+        menu->close();
+    });
+    const QRect cell = table->visualRect(table->model()->index(row, column));
+    Q_EMIT table->customContextMenuRequested(cell.center());
+    QApplication::processEvents();
+    return std::make_pair(seen, tips);
+}
+
 }  // namespace
 
 TEST(SwapsTableView, ShowsOneCardPerSwapAndKeepsTheOpenedSwapOpenWhereverItMoves) {
@@ -206,26 +231,7 @@ TEST(SwapsTableView, AnOpenCardShowsItsRoadAndOffersTheMetaDataOfAStepForCopying
 
     QTableView* table = card->StepsTable();
     const auto menuAt = [&](int row, int column, int trigger) {
-        QStringList seen;
-        QStringList tips;
-        QTimer::singleShot(0, [&] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (menu == nullptr) {
-                return;
-            }
-            for (QAction* action : menu->actions()) {
-                seen << action->text();
-                tips << action->toolTip();
-            }
-            if (trigger >= 0) {
-                menu->actions().at(trigger)->trigger();
-            }
-            menu->close();
-        });
-        const QRect cell = table->visualRect(table->model()->index(row, column));
-        Q_EMIT table->customContextMenuRequested(cell.center());
-        QApplication::processEvents();
-        return std::make_pair(seen, tips);
+        return StepMenu(table, row, column, trigger);
     };
 
     // The time and flag columns offer nothing, nor does a step without meta-data.
@@ -359,4 +365,90 @@ TEST(SwapsTableView, ACardInProgressAndFinishedReadsRightToLeftInPersian) {
         QApplication::processEvents();
         velkor::test::GrabForReview(*recent, QString("swap-card-finished-%1").arg(code));
     }
+}
+
+// The swap engine stores its texts in English; with German chosen the card shows the status, the
+// road and every step it knows in German, keeps the ids, codes, counts and the peer's own words of
+// a line, and shows a line it does not know as stored. Another language chosen later is followed.
+TEST(SwapsTableView, WithGermanChosenACardShowsItsStatusRoadAndKnownStepsInGerman) {
+    ASSERT_TRUE(velkor::i18n::InstallTranslator(velkor::i18n::GetTranslator(), "de_DE"));
+    Page p(SwapsTableModel::kAllSwaps);
+    CoinSwap swap = p.Make("german", 1000, false, "Funding");
+    Swaps::SetRoad(swap);
+    const std::string txid(64, 'e');
+    const std::string stored[] = {
+        "Start swap",
+        "Swap created, id: 3f2a-77",
+        "Your are Taker",
+        "Maker BTC fund transaction broadcasted, txid: " + txid,
+        "Taker XMR fund create transaction confirmed, confirmations count: 10",
+        "Taker XMR fund transaction not verified",
+        "XMR funding completed",
+        "Counterparty's fund message refused: amount %1 off",
+        "Maker BTC redeem transaction not sent: too little of the first lock is left for it to be mined "
+        "ahead of the cancel",
+        "Maker BTC redeem transaction not sent: fee %2 too high",
+        "Maker BTC fund transaction exploded",
+        "Finished",
+        "Nonce gap before the refund transaction at nonce 7 filled at nonce 8, txid: 0xab",
+    };
+    int64_t time = 1010;
+    for (const std::string& line : stored) {
+        swap.AddSwapLog({1, line, {}, time++});
+    }
+    swap.AddSwapLog({1, "Maker ETH deploy transaction confirmed, confirmations count: 2",
+                     {{"contract address", "0xc0ffee"}, {"txid", "ab"}}, time++});
+    p.Update(swap);
+    ASSERT_TRUE(WaitUntil([&] { return p.view->Cards().size() == 1; }, 5000));
+    SwapWidget* card = p.Card(0);
+    ASSERT_TRUE(WaitUntil([&] { return card->StepsTable()->model()->rowCount() == 16; }, 5000));
+    Click(card);
+    ASSERT_TRUE(card->StepsTable()->isVisible());
+
+    EXPECT_EQ(card->ColumnLabel(3)->text().toStdString(), "Finanzierung");
+    QStringList road;
+    for (const StateLine::Point& point : card->RoadLine()->GetPoints()) {
+        road << point.text;
+    }
+    EXPECT_EQ(road, (QStringList{"Gestartet", "Finanzierung", "Abgeschlossen"}));
+
+    // Newest first, as the steps table lists them; "Odd state" and "Funded" come from the fixture.
+    QStringList steps;
+    const QAbstractItemModel* table = card->StepsTable()->model();
+    for (int row = 0; row < table->rowCount(); ++row) {
+        steps << table->index(row, 1).data().toString();
+    }
+    const QStringList expected = {
+        "Maker ETH: Bereitstellungstransaktion bestätigt, Anzahl der Bestätigungen: 2",
+        "Nonce-Lücke vor der Rückerstattungstransaktion bei Nonce 7 mit Nonce 8 gefüllt, txid: 0xab",
+        "Abgeschlossen",
+        "Maker BTC fund transaction exploded",
+        "Maker BTC: Einlösetransaktion nicht gesendet: fee %2 too high",
+        "Maker BTC: Einlösetransaktion nicht gesendet: von der ersten Sperre ist zu wenig übrig, um sie "
+        "vor dem Abbruch zu minen",
+        "Nachricht fund der Gegenpartei abgelehnt: amount %1 off",
+        "XMR: Finanzierung abgeschlossen",
+        "Taker XMR: Finanzierungstransaktion nicht verifiziert",
+        "Taker XMR: Swap-Anlagetransaktion bestätigt, Anzahl der Bestätigungen: 10",
+        "Maker BTC: Finanzierungstransaktion gesendet, txid: " + QString::fromStdString(txid),
+        "Ihre Rolle: Taker",
+        "Swap erstellt, ID: 3f2a-77",
+        "Swap gestartet",
+        "Odd state",
+        "Funded",
+    };
+    EXPECT_EQ(steps, expected) << steps.join("\n").toStdString();
+    // The copy menu names a step's items in German too, but for the "txid" every line shows.
+    EXPECT_EQ(StepMenu(card->StepsTable(), 0, 1, -1).first,
+              (QStringList{"Vertragsadresse kopieren: 0xc0ffee", "txid kopieren: ab"}));
+    QApplication::processEvents();
+    velkor::test::GrabForReview(*p.view, "swap-card-de_DE");
+
+    // Back to English: the open card reads its row again in the new language.
+    ASSERT_TRUE(velkor::i18n::InstallTranslator(velkor::i18n::GetTranslator(), "en_US"));
+    ASSERT_TRUE(WaitUntil([&] { return card->ColumnLabel(3)->text() == "Funding"; }, 5000))
+        << card->ColumnLabel(3)->text().toStdString();
+    EXPECT_EQ(card->RoadLine()->GetPoints().value(0).text.toStdString(), "Started");
+    EXPECT_EQ(table->index(11, 1).data().toString().toStdString(), "You are Taker");
+    EXPECT_EQ(table->index(7, 1).data().toString().toStdString(), "XMR funding completed");
 }
