@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <thread>
+
 using velkor::test::GrabForReview;
 using velkor::test::WaitUntil;
 
@@ -98,6 +100,48 @@ TEST(MainWindowRelayWait, CoversOnlyTheTradePageAndSaysWhatIsWrongAfterAWhile) {
         w.wallet->NetworkStatusChanged(P2PNetworkStatus::Connected);
         QCoreApplication::processEvents();
         EXPECT_FALSE(wait->isVisible());
+    }
+    ASSERT_TRUE(velkor::i18n::InstallTranslator(velkor::i18n::GetTranslator(), "en_US"));
+}
+
+TEST(MainWindowRelayWait, ARelayThatCouldNotStartIsSaidSoAtOnceAndNotBlamedOnTheNetwork) {
+    const QString reason = QStringLiteral("listen udp 0.0.0.0:9000: bind: address already in use");
+    for (const char* code : {"en_US", "fa_IR"}) {
+        SCOPED_TRACE(code);
+        ASSERT_TRUE(velkor::i18n::InstallTranslator(velkor::i18n::GetTranslator(), code));
+        velkor::test::TestWallet w;
+        w.Add("BTC");
+        velkor::test::OpenedWindow opened(w.wallet.get());
+        MainWindow& window = opened.window;
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        w.wallet->NetworkStatusChanged(P2PNetworkStatus::Disconnected);
+        QCoreApplication::processEvents();
+        auto* page = window.findChild<ExchangeTradePage*>();
+        ASSERT_NE(page, nullptr);
+        LockScreen* wait = page->findChild<LockScreen*>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_NE(wait, nullptr);
+        ASSERT_TRUE(wait->isVisible());
+        auto* status = wait->findChild<QLabel*>("statusLabel");
+        const QString connecting = QCoreApplication::translate("ExchangeTradePage", "Connecting to P2P mesh...");
+        ASSERT_EQ(status->text(), connecting);
+
+        // As the gateway reports it, from its own thread, right after the failed start.
+        std::thread([&] { w.wallet->NodeStartFinished(reason.toStdString()); }).join();
+        const QString expected =
+            QCoreApplication::translate("ExchangeTradePage",
+                                        "The P2P relay of this program could not start: %1\n"
+                                        "It tries again by itself. Trading waits for it; deposits, balances and "
+                                        "settings can be used meanwhile.")
+                .arg(reason);
+        ASSERT_TRUE(WaitUntil([&] { return status->text() == expected; }, 2000)) << status->text().toStdString();
+        EXPECT_FALSE(status->text().contains("config.json"));
+        EXPECT_TRUE(wait->isVisible());
+        QTest::qWait(50);
+        GrabForReview(window, QStringLiteral("relay_start_failed_%1").arg(code));
+
+        // A later start that runs: the wait is for the network again.
+        std::thread([&] { w.wallet->NodeStartFinished(""); }).join();
+        EXPECT_TRUE(WaitUntil([&] { return status->text() == connecting; }, 2000)) << status->text().toStdString();
     }
     ASSERT_TRUE(velkor::i18n::InstallTranslator(velkor::i18n::GetTranslator(), "en_US"));
 }
