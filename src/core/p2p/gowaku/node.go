@@ -147,8 +147,9 @@ func newInstance(configText string) (uintptr, error) {
 	}
 	inst := &instance{events: newEventQueue(), connNotif: make(chan node.PeerConnection, 1024)}
 	inst.setup = nodeSetup{
-		hostAddr:  hostAddr,
-		advertise: advertise,
+		hostAddr:   hostAddr,
+		configured: nodePorts{tcp: hostAddr.Port},
+		advertise:  advertise,
 		options: []node.WakuNodeOption{
 			node.WithPrivateKey(prvKey),
 			node.WithKeepAlive(meshPingInterval, time.Duration(valueOr(cfg.KeepAliveInterval, 20))*time.Second),
@@ -180,6 +181,7 @@ func newInstance(configText string) (uintptr, error) {
 	if valueOr(cfg.DiscV5, false) {
 		inst.setup.discv5 = true
 		inst.setup.udpPort = int(valueOr(cfg.DiscV5UDPPort, 9000))
+		inst.setup.configured.udp = inst.setup.udpPort
 		inst.restPeers = valueOr(cfg.DiscV5RestPeers, 0)
 		inst.setup.bootnodes, inst.setup.staticPeers = readBootstrapNodes(cfg.DiscV5BootstrapNodes)
 		for _, bootnode := range inst.setup.bootnodes {
@@ -210,6 +212,8 @@ type nodeSetup struct {
 	udpPort     int
 	bootnodes   []*enode.Node
 	staticPeers []*peer.AddrInfo
+	// The configured ports, which the log names when another socket holds one.
+	configured nodePorts
 }
 
 // storeSetup is where a node keeps the messages it stores for others and for how long.
@@ -272,7 +276,7 @@ func (inst *instance) buildNode() (*node.WakuNode, nodePorts, error) {
 		return nil, ports, err
 	}
 	if setup.hostAddr.Port != 0 && port != setup.hostAddr.Port {
-		logPortReplaced("listen (TCP) port", "port", setup.hostAddr.Port, port)
+		logPortReplaced("listen (TCP) port", "port", setup.configured.tcp, setup.hostAddr.Port, port)
 	}
 	ports.tcp = port
 	hostAddr := &net.TCPAddr{IP: setup.hostAddr.IP, Port: port, Zone: setup.hostAddr.Zone}
@@ -293,7 +297,7 @@ func (inst *instance) buildNode() (*node.WakuNode, nodePorts, error) {
 			return nil, ports, err
 		}
 		if setup.udpPort != 0 && ports.udp != setup.udpPort {
-			logPortReplaced("discovery (UDP) port", "discV5UDPPort", setup.udpPort, ports.udp)
+			logPortReplaced("discovery (UDP) port", "discV5UDPPort", setup.configured.udp, setup.udpPort, ports.udp)
 		}
 		opts = append(opts, node.WithDiscoveryV5(uint(ports.udp), setup.bootnodes, true))
 	}
@@ -307,12 +311,17 @@ func (inst *instance) buildNode() (*node.WakuNode, nodePorts, error) {
 	return wakuNode, ports, nil
 }
 
-// logPortReplaced names the configuration member of a port that another socket holds and the port
-// used instead. The configuration keeps its port: the next run of the program tries it again.
-func logPortReplaced(what, setting string, wanted, used int) {
-	utils.Logger().Warn(fmt.Sprintf("the relay node's %s %d (%q in the relay node configuration) is in use by "+
-		"another program, perhaps another copy of this one; the node uses port %d for this run", what, wanted,
-		setting, used))
+// logPortReplaced names the configuration member of a port that another socket holds, the port
+// wanted (the configured one, or the one an earlier start of this run took instead) and the port
+// used now. The configuration keeps its port: the next run of the program tries it again.
+func logPortReplaced(what, setting string, configured, wanted, used int) {
+	name := fmt.Sprintf("%s %d (%q in the relay node configuration)", what, wanted, setting)
+	if wanted != configured {
+		name = fmt.Sprintf("%s %d (taken for this run instead of %d, %q in the relay node configuration)", what,
+			wanted, configured, setting)
+	}
+	utils.Logger().Warn(fmt.Sprintf("the relay node's %s is in use by another program, perhaps another copy of "+
+		"this one; the node uses port %d for this run", name, used))
 }
 
 // portsTaken tells whether another socket now holds one of the ports a node that failed to start
