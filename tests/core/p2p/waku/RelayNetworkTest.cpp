@@ -452,12 +452,13 @@ TEST(RelayCopy, DISABLED_OneCopyOfTheProgramsRelayForItsParent) {
     ASSERT_TRUE(wallet != nullptr && bootstrap != nullptr && startAt != nullptr && reportPath != nullptr);
     std::ofstream report(reportPath);
     WalletRelay copy(wallet, std::vector<std::string>{bootstrap});
-    std::atomic<bool> parentDone{false};
-    std::thread([&parentDone] {
+    // Shared with the reader, which may outlive this case when the parent never closes the input.
+    auto parentDone = std::make_shared<std::atomic<bool>>(false);
+    std::thread([parentDone] {
         std::string line;
         while (std::getline(std::cin, line)) {
         }
-        parentDone = true;
+        *parentDone = true;
     }).detach();
     std::this_thread::sleep_until(std::chrono::system_clock::time_point(std::chrono::milliseconds(std::atoll(startAt))));
     copy.gateway.Start();
@@ -468,7 +469,7 @@ TEST(RelayCopy, DISABLED_OneCopyOfTheProgramsRelayForItsParent) {
     const std::string own = std::string("copy ") + wallet;
     bool saw = false;
     const auto deadline = std::chrono::steady_clock::now() + 120s;
-    while (!parentDone && std::chrono::steady_clock::now() < deadline) {
+    while (!*parentDone && std::chrono::steady_clock::now() < deadline) {
         copy.proxy.Broadcast(own);
         std::this_thread::sleep_for(1s);
         for (const P2PMessage& message : copy.recorder.Messages()) {
