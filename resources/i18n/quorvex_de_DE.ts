@@ -264,6 +264,12 @@ Der Handel wartet auf das Netz; Einzahlungen, Guthaben und Einstellungen sind so
 Prüfen Sie die Internetverbindung und die Bootstrap-Knoten („bootstrap-nodes“ in config.json).</translation>
     </message>
     <message>
+        <source>The P2P relay of this program could not start: %1
+It tries again by itself. Trading waits for it; deposits, balances and settings can be used meanwhile.</source>
+        <translation>Das P2P-Relay dieses Programms konnte nicht starten: %1
+Es versucht es von selbst erneut. Der Handel wartet darauf; Einzahlungen, Guthaben und Einstellungen sind so lange nutzbar.</translation>
+    </message>
+    <message>
         <source>The balance of %1 is not known yet</source>
         <translation>Das Guthaben von %1 ist noch nicht bekannt</translation>
     </message>

@@ -264,6 +264,12 @@ Trading waits for the network; deposits, balances and settings can be used meanw
 Check the internet connection and the bootstrap nodes (&quot;bootstrap-nodes&quot; in config.json).</translation>
     </message>
     <message>
+        <source>The P2P relay of this program could not start: %1
+It tries again by itself. Trading waits for it; deposits, balances and settings can be used meanwhile.</source>
+        <translation>The P2P relay of this program could not start: %1
+It tries again by itself. Trading waits for it; deposits, balances and settings can be used meanwhile.</translation>
+    </message>
+    <message>
         <source>The balance of %1 is not known yet</source>
         <translation>The balance of %1 is not known yet</translation>
     </message>

@@ -264,6 +264,12 @@ El trading espera a la red; mientras tanto se pueden usar los depósitos, los sa
 Revisá la conexión a internet y los nodos de arranque (&quot;bootstrap-nodes&quot; en config.json).</translation>
     </message>
     <message>
+        <source>The P2P relay of this program could not start: %1
+It tries again by itself. Trading waits for it; deposits, balances and settings can be used meanwhile.</source>
+        <translation>El relay P2P de este programa no pudo iniciarse: %1
+Vuelve a intentarlo por su cuenta. El trading lo espera; mientras tanto se pueden usar los depósitos, los saldos y la configuración.</translation>
+    </message>
+    <message>
         <source>The balance of %1 is not known yet</source>
         <translation>El saldo de %1 todavía no se conoce</translation>
     </message>

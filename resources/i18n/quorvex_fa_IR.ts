@@ -264,6 +264,12 @@ Check the internet connection and the bootstrap nodes (&quot;bootstrap-nodes&quo
 اتصال اینترنت و گره‌های راه‌انداز (&quot;bootstrap-nodes&quot; در config.json) را بررسی کنید.</translation>
     </message>
     <message>
+        <source>The P2P relay of this program could not start: %1
+It tries again by itself. Trading waits for it; deposits, balances and settings can be used meanwhile.</source>
+        <translation>رله P2P این برنامه نتوانست راه‌اندازی شود: %1
+خودش دوباره تلاش می‌کند. معامله منتظر آن می‌ماند؛ در این مدت واریز، موجودی‌ها و تنظیمات قابل استفاده‌اند.</translation>
+    </message>
+    <message>
         <source>The balance of %1 is not known yet</source>
         <translation>موجودی %1 هنوز معلوم نیست</translation>
     </message>

@@ -264,6 +264,12 @@ Check the internet connection and the bootstrap nodes (&quot;bootstrap-nodes&quo
 インターネット接続とブートストラップノード（config.json の &quot;bootstrap-nodes&quot;）を確認してください。</translation>
     </message>
     <message>
+        <source>The P2P relay of this program could not start: %1
+It tries again by itself. Trading waits for it; deposits, balances and settings can be used meanwhile.</source>
+        <translation>このプログラムの P2P リレーを起動できませんでした: %1
+リレーは自動的に再試行します。取引はリレーを待ちます。その間も入金、残高、設定は使えます。</translation>
+    </message>
+    <message>
         <source>The balance of %1 is not known yet</source>
         <translation>%1 の残高はまだわかりません</translation>
     </message>

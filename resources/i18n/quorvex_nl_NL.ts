@@ -264,6 +264,12 @@ Handelen wacht op het netwerk; stortingen, saldi en instellingen zijn intussen t
 Controleer de internetverbinding en de bootstrap-knooppunten (&quot;bootstrap-nodes&quot; in config.json).</translation>
     </message>
     <message>
+        <source>The P2P relay of this program could not start: %1
+It tries again by itself. Trading waits for it; deposits, balances and settings can be used meanwhile.</source>
+        <translation>De P2P-relay van dit programma kon niet starten: %1
+Hij probeert het zelf opnieuw. Handelen wacht erop; stortingen, saldi en instellingen zijn intussen te gebruiken.</translation>
+    </message>
+    <message>
         <source>The balance of %1 is not known yet</source>
         <translation>Het saldo van %1 is nog niet bekend</translation>
     </message>

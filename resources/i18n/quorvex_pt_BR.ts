@@ -264,6 +264,12 @@ A negociação aguarda a rede; enquanto isso, depósitos, saldos e configuraçõ
 Verifique a conexão com a internet e os nós de inicialização (&quot;bootstrap-nodes&quot; em config.json).</translation>
     </message>
     <message>
+        <source>The P2P relay of this program could not start: %1
+It tries again by itself. Trading waits for it; deposits, balances and settings can be used meanwhile.</source>
+        <translation>O relay P2P deste programa não pôde iniciar: %1
+Ele tenta de novo sozinho. A negociação aguarda por ele; enquanto isso, depósitos, saldos e configurações podem ser usados.</translation>
+    </message>
+    <message>
         <source>The balance of %1 is not known yet</source>
         <translation>O saldo de %1 ainda não é conhecido</translation>
     </message>

@@ -264,6 +264,12 @@ Tranzacționarea așteaptă rețeaua; între timp se pot folosi depunerile, sold
 Verificați conexiunea la internet și nodurile de pornire (&quot;bootstrap-nodes&quot; în config.json).</translation>
     </message>
     <message>
+        <source>The P2P relay of this program could not start: %1
+It tries again by itself. Trading waits for it; deposits, balances and settings can be used meanwhile.</source>
+        <translation>Releul P2P al acestui program nu a putut porni: %1
+Încearcă din nou singur. Tranzacționarea îl așteaptă; între timp se pot folosi depunerile, soldurile și setările.</translation>
+    </message>
+    <message>
         <source>The balance of %1 is not known yet</source>
         <translation>Soldul pentru %1 nu este încă cunoscut</translation>
     </message>

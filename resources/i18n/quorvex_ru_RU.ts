@@ -264,6 +264,12 @@ Check the internet connection and the bootstrap nodes (&quot;bootstrap-nodes&quo
 Проверьте подключение к интернету и начальные узлы (&quot;bootstrap-nodes&quot; в config.json).</translation>
     </message>
     <message>
+        <source>The P2P relay of this program could not start: %1
+It tries again by itself. Trading waits for it; deposits, balances and settings can be used meanwhile.</source>
+        <translation>P2P-ретранслятор этой программы не смог запуститься: %1
+Он сам попробует снова. Торговля ждёт его; тем временем можно пользоваться пополнением, балансами и настройками.</translation>
+    </message>
+    <message>
         <source>The balance of %1 is not known yet</source>
         <translation>Баланс %1 ещё не известен</translation>
     </message>

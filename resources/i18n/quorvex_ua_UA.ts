@@ -264,6 +264,12 @@ Check the internet connection and the bootstrap nodes (&quot;bootstrap-nodes&quo
 Перевірте підключення до інтернету та початкові вузли (&quot;bootstrap-nodes&quot; у config.json).</translation>
     </message>
     <message>
+        <source>The P2P relay of this program could not start: %1
+It tries again by itself. Trading waits for it; deposits, balances and settings can be used meanwhile.</source>
+        <translation>P2P-ретранслятор цієї програми не зміг запуститися: %1
+Він сам спробує знову. Торгівля чекає на нього; тим часом можна користуватися поповненням, балансами та налаштуваннями.</translation>
+    </message>
+    <message>
         <source>The balance of %1 is not known yet</source>
         <translation>Баланс %1 ще не відомий</translation>
     </message>

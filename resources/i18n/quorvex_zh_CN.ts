@@ -264,6 +264,12 @@ Check the internet connection and the bootstrap nodes (&quot;bootstrap-nodes&quo
 请检查互联网连接和引导节点（config.json 中的 &quot;bootstrap-nodes&quot;）。</translation>
     </message>
     <message>
+        <source>The P2P relay of this program could not start: %1
+It tries again by itself. Trading waits for it; deposits, balances and settings can be used meanwhile.</source>
+        <translation>本程序的 P2P 中继无法启动：%1
+它会自动重试。交易将等待它；在此期间可以使用充值、余额和设置。</translation>
+    </message>
+    <message>
         <source>The balance of %1 is not known yet</source>
         <translation>%1 的余额尚未知晓</translation>
     </message>

@@ -264,6 +264,12 @@ Ukuhweba kulinda inethiwekhi; okwamanje ungasebenzisa amadiphozithi, amabhalansi
 Hlola ukuxhumeka kwe-inthanethi nama-node okuqalisa (&quot;bootstrap-nodes&quot; ku-config.json).</translation>
     </message>
     <message>
+        <source>The P2P relay of this program could not start: %1
+It tries again by itself. Trading waits for it; deposits, balances and settings can be used meanwhile.</source>
+        <translation>I-relay ye-P2P yalolu hlelo ayikwazanga ukuqala: %1
+Izozama futhi ngokwayo. Ukuhweba kuyayilinda; okwamanje ungasebenzisa amadiphozithi, amabhalansi nezilungiselelo.</translation>
+    </message>
+    <message>
         <source>The balance of %1 is not known yet</source>
         <translation>Ibhalansi ye-%1 ayikaziwa okwamanje</translation>
     </message>

@@ -436,6 +436,19 @@ void Wallet::NetworkStatusChanged(P2PNetworkStatus status) {
     Q_EMIT P2pConnectionStatusChanged();
 }
 
+QString Wallet::GetRelayStartFailure() const {
+    velkor::utils::LockGuard lock(relay_start_mutex_);
+    return relay_start_failure_;
+}
+
+void Wallet::NodeStartFinished(const std::string& failure) {
+    {
+        velkor::utils::LockGuard lock(relay_start_mutex_);
+        relay_start_failure_ = QString::fromStdString(failure);
+    }
+    Q_EMIT RelayStartFinished();
+}
+
 swaps::ISwapProcessor* Wallet::GetSwapProcessor() const {
     return swap_processor_.get();
 }

@@ -7,6 +7,7 @@
 // through it. Lives on the GUI thread.
 
 #include "app/utils/ThreadPool.h"
+#include "app/utils/ThreadSafety.h"
 #include "app/wallet/WalletServices.h"
 #include "common/NotificationType.h"
 #include "core/IWalletContext.h"
@@ -157,6 +158,11 @@ public:
     // Stores the relay status and announces it with P2pConnectionStatusChanged; called on the
     // relay's threads.
     void NetworkStatusChanged(P2PNetworkStatus status) override;
+    // Why the relay's node could not start at its last start; empty while it runs or before it
+    // started.
+    QString GetRelayStartFailure() const;
+    // Stores the outcome and announces it with RelayStartFinished; called on the relay's threads.
+    void NodeStartFinished(const std::string& failure) override;
     // The services in their start and stop order.
     WalletServices& GetServices() { return services_; }
     // The accounts, one per coin, in creation order; owned by the Wallet.
@@ -180,6 +186,7 @@ Q_SIGNALS:
     // A user-facing event of a service or account.
     void WalletNotification(velkor::common::NotificationType type, QString msg);
     void P2pConnectionStatusChanged();
+    void RelayStartFinished();
 
 public Q_SLOTS:
     void OnNotification(velkor::common::NotificationType type, QString msg);
@@ -213,6 +220,8 @@ private:
     config::IConfigurator* configurator_;
     bool testnet_ = true;
     std::atomic<P2PNetworkStatus> relay_status_{P2PNetworkStatus::Initial};
+    mutable velkor::utils::Mutex relay_start_mutex_;
+    QString relay_start_failure_ GUARDED_BY(relay_start_mutex_);
     thread_pool pool_{kPoolThreads};
     std::vector<std::shared_ptr<CoinEntry>> coin_entries_;
     std::vector<accounts::IAccount*> accounts_;

@@ -15,7 +15,8 @@
 class IP2PGateway {
 public:
     virtual ~IP2PGateway() = default;
-    // Joins the relay; failures are logged, not reported.
+    // Joins the relay; failures are logged, and a failed start of the relay's node is told to the
+    // status listeners (NodeStartFinished).
     virtual void Start() = 0;
     // Leaves the relay; accepts a stopped gateway.
     virtual void Stop() = 0;

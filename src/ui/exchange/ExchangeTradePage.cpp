@@ -303,6 +303,12 @@ void ExchangeTradePage::SetupTimers() {
 void ExchangeTradePage::SetupConnects() {
     connect(wallet, &velkor::core::wallet::Wallet::P2pConnectionStatusChanged, this,
             &ExchangeTradePage::ShowRelayStatus);
+    // A relay that could not start is told at once, also when a later start succeeds.
+    connect(wallet, &velkor::core::wallet::Wallet::RelayStartFinished, this, [this] {
+        if (!relay_wait_overlay->isHidden()) {
+            ShowRelayWaitText();
+        }
+    });
     if (auto* updater = wallet->GetUpdater()) {
         updater->AddListener(this);
     }
@@ -505,6 +511,15 @@ void ExchangeTradePage::HideRelayWait() {
 }
 
 void ExchangeTradePage::ShowRelayWaitText() {
+    // The relay's own node did not start (its ports or its store): no network fault to look for.
+    if (const QString failure = wallet->GetRelayStartFailure(); !failure.isEmpty()) {
+        relay_wait_overlay->SetStatusText(
+            tr("The P2P relay of this program could not start: %1\n"
+               "It tries again by itself. Trading waits for it; deposits, balances and settings can be used "
+               "meanwhile.")
+                .arg(failure));
+        return;
+    }
     if (relay_wait_timer->isActive()) {
         relay_wait_overlay->SetStatusText(tr("Connecting to P2P mesh..."));
         return;

@@ -1,6 +1,6 @@
 // The wait for the relay as the user meets it: it covers the trade page, which needs the relay,
-// and nothing else; after a while it says what is wrong. With VELKOR_SCREENSHOT_DIR set the window
-// is saved in English and in Persian for review.
+// and nothing else; it says at once when the relay could not start, and after a while what else is
+// wrong. With VELKOR_SCREENSHOT_DIR set the window is saved in English and in Persian for review.
 
 #include "app/languages/Languages.h"
 #include "core/p2p/P2PNetworkStatus.h"
@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <thread>
+
 using velkor::test::GrabForReview;
 using velkor::test::WaitUntil;
 
@@ -34,7 +36,7 @@ bool Within(QWidget* widget, QWidget* ancestor) {
 
 }  // namespace
 
-TEST(MainWindowRelayWait, CoversOnlyTheTradePageAndSaysWhatIsWrongAfterAWhile) {
+TEST(MainWindowRelayWait, CoversOnlyTheTradePageSaysAtOnceWhenTheRelayCouldNotStartAndWhatIsWrongAfterAWhile) {
     for (const char* code : {"en_US", "fa_IR"}) {
         SCOPED_TRACE(code);
         ASSERT_TRUE(velkor::i18n::InstallTranslator(velkor::i18n::GetTranslator(), code));
@@ -62,7 +64,27 @@ TEST(MainWindowRelayWait, CoversOnlyTheTradePageAndSaysWhatIsWrongAfterAWhile) {
         ASSERT_TRUE(wait->isVisible());
         EXPECT_EQ(wait->geometry(), page->rect());
         auto* status = wait->findChild<QLabel*>("statusLabel");
-        EXPECT_EQ(status->text(), QCoreApplication::translate("ExchangeTradePage", "Connecting to P2P mesh..."));
+        const QString connecting = QCoreApplication::translate("ExchangeTradePage", "Connecting to P2P mesh...");
+        EXPECT_EQ(status->text(), connecting);
+
+        // The relay's own node could not start: said at once, and not blamed on the network. The
+        // gateway reports it from its own thread, right after the failed start.
+        const QString reason = QStringLiteral("listen udp 0.0.0.0:9000: bind: address already in use");
+        std::thread([&] { w.wallet->NodeStartFinished(reason.toStdString()); }).join();
+        const QString failed =
+            QCoreApplication::translate("ExchangeTradePage",
+                                        "The P2P relay of this program could not start: %1\n"
+                                        "It tries again by itself. Trading waits for it; deposits, balances and "
+                                        "settings can be used meanwhile.")
+                .arg(reason);
+        EXPECT_TRUE(WaitUntil([&] { return status->text() == failed; }, 2000)) << status->text().toStdString();
+        EXPECT_FALSE(status->text().contains("config.json"));
+        QTest::qWait(50);
+        GrabForReview(window, QStringLiteral("relay_start_failed_%1").arg(code));
+        // A later start that runs: the wait is for the network again.
+        std::thread([&] { w.wallet->NodeStartFinished(""); }).join();
+        EXPECT_TRUE(WaitUntil([&] { return status->text() == connecting; }, 2000)) << status->text().toStdString();
+
         // The trade page's controls are under the wait; the side bar and the page buttons are not.
         EXPECT_TRUE(Within(HitAtCentreOf(window, *window.findChild<QComboBox*>("currency_combo_box")), wait));
         auto* bar = window.findChild<SideBar*>();
@@ -81,7 +103,7 @@ TEST(MainWindowRelayWait, CoversOnlyTheTradePageAndSaysWhatIsWrongAfterAWhile) {
         ASSERT_TRUE(WaitUntil([&] { return status->text().contains("config.json"); },
                               ExchangeTradePage::kRelayWaitExplainedAfterMs + 5000))
             << status->text().toStdString();
-        EXPECT_NE(status->text(), QCoreApplication::translate("ExchangeTradePage", "Connecting to P2P mesh..."));
+        EXPECT_NE(status->text(), connecting);
         EXPECT_TRUE(wait->isVisible());
         QTest::qWait(50);
         GrabForReview(window, QStringLiteral("relay_wait_explained_%1").arg(code));
@@ -101,3 +123,4 @@ TEST(MainWindowRelayWait, CoversOnlyTheTradePageAndSaysWhatIsWrongAfterAWhile) {
     }
     ASSERT_TRUE(velkor::i18n::InstallTranslator(velkor::i18n::GetTranslator(), "en_US"));
 }
+

@@ -46,16 +46,13 @@ func advertisedIP(listen net.IP) net.IP {
 	return net.IPv4(127, 0, 0, 1)
 }
 
-// availableTCPPort is the configured port when a listener can take it on the address, otherwise
+// availableTCPPort is the wanted port when a listener can take it on the address, otherwise
 // (another program, or another user's copy of this one, holds it) a port the system gives out.
 // The probe takes the port without sharing it, so a port that another socket holds for shared
 // use counts as taken too.
 func availableTCPPort(ip net.IP, port int) (int, error) {
-	if port != 0 {
-		if listener, err := net.ListenTCP("tcp", &net.TCPAddr{IP: ip, Port: port}); err == nil {
-			listener.Close()
-			return port, nil
-		}
+	if port != 0 && tcpPortFree(ip, port) {
+		return port, nil
 	}
 	listener, err := net.ListenTCP("tcp", &net.TCPAddr{IP: ip, Port: 0})
 	if err != nil {
@@ -68,11 +65,8 @@ func availableTCPPort(ip net.IP, port int) (int, error) {
 // availableUDPPort does the same for the discovery port, which the discovery service takes on
 // every interface.
 func availableUDPPort(port int) (int, error) {
-	if port != 0 {
-		if conn, err := net.ListenUDP("udp", &net.UDPAddr{IP: net.IPv4zero, Port: port}); err == nil {
-			conn.Close()
-			return port, nil
-		}
+	if port != 0 && udpPortFree(port) {
+		return port, nil
 	}
 	conn, err := net.ListenUDP("udp", &net.UDPAddr{IP: net.IPv4zero, Port: 0})
 	if err != nil {
@@ -80,4 +74,22 @@ func availableUDPPort(port int) (int, error) {
 	}
 	defer conn.Close()
 	return conn.LocalAddr().(*net.UDPAddr).Port, nil
+}
+
+func tcpPortFree(ip net.IP, port int) bool {
+	listener, err := net.ListenTCP("tcp", &net.TCPAddr{IP: ip, Port: port})
+	if err != nil {
+		return false
+	}
+	listener.Close()
+	return true
+}
+
+func udpPortFree(port int) bool {
+	conn, err := net.ListenUDP("udp", &net.UDPAddr{IP: net.IPv4zero, Port: port})
+	if err != nil {
+		return false
+	}
+	conn.Close()
+	return true
 }

@@ -147,8 +147,9 @@ func newInstance(configText string) (uintptr, error) {
 	}
 	inst := &instance{events: newEventQueue(), connNotif: make(chan node.PeerConnection, 1024)}
 	inst.setup = nodeSetup{
-		hostAddr:  hostAddr,
-		advertise: advertise,
+		hostAddr:   hostAddr,
+		configured: nodePorts{tcp: hostAddr.Port},
+		advertise:  advertise,
 		options: []node.WakuNodeOption{
 			node.WithPrivateKey(prvKey),
 			node.WithKeepAlive(meshPingInterval, time.Duration(valueOr(cfg.KeepAliveInterval, 20))*time.Second),
@@ -180,6 +181,7 @@ func newInstance(configText string) (uintptr, error) {
 	if valueOr(cfg.DiscV5, false) {
 		inst.setup.discv5 = true
 		inst.setup.udpPort = int(valueOr(cfg.DiscV5UDPPort, 9000))
+		inst.setup.configured.udp = inst.setup.udpPort
 		inst.restPeers = valueOr(cfg.DiscV5RestPeers, 0)
 		inst.setup.bootnodes, inst.setup.staticPeers = readBootstrapNodes(cfg.DiscV5BootstrapNodes)
 		for _, bootnode := range inst.setup.bootnodes {
@@ -210,6 +212,8 @@ type nodeSetup struct {
 	udpPort     int
 	bootnodes   []*enode.Node
 	staticPeers []*peer.AddrInfo
+	// The configured ports, which the log names when another socket holds one.
+	configured nodePorts
 }
 
 // storeSetup is where a node keeps the messages it stores for others and for how long.
@@ -248,16 +252,33 @@ func readBootstrapNodes(records []string) ([]*enode.Node, []*peer.AddrInfo) {
 // the choice until the node listens.
 var portsMutex sync.Mutex
 
+// startAttempts bounds the starts of a node that find a port it chose taken before it listened on
+// it: another process (another copy of the program started at the same moment) may take a port
+// between the check that it is free and the node's use of it.
+const startAttempts = 3
+
+// nodePorts are the ports a node was built to listen on; 0 when not chosen.
+type nodePorts struct {
+	tcp int
+	udp int
+}
+
 // buildNode makes a node with the ports it will listen on. Two copies of the program on one
 // machine (two users) are configured with the same ports: the second takes free ones instead of
-// failing to start. The ports taken are kept for the next start, so that a node started again
-// keeps its address while nobody else took it meanwhile. Caller holds portsMutex.
-func (inst *instance) buildNode() (*node.WakuNode, error) {
+// failing to start, and says so in the log. The ports taken are kept for the next start (see
+// startOnce), so that a node started again keeps its address while nobody else took it meanwhile.
+// Caller holds portsMutex.
+func (inst *instance) buildNode() (*node.WakuNode, nodePorts, error) {
 	setup := &inst.setup
+	var ports nodePorts
 	port, err := availableTCPPort(setup.hostAddr.IP, setup.hostAddr.Port)
 	if err != nil {
-		return nil, err
+		return nil, ports, err
 	}
+	if setup.hostAddr.Port != 0 && port != setup.hostAddr.Port {
+		logPortReplaced("listen (TCP) port", "port", setup.configured.tcp, setup.hostAddr.Port, port)
+	}
+	ports.tcp = port
 	hostAddr := &net.TCPAddr{IP: setup.hostAddr.IP, Port: port, Zone: setup.hostAddr.Zone}
 	// The node always advertises an address (the configured one, or one it listens on): with no
 	// advertised address the discovery service would try to open ports on the LAN's router.
@@ -267,26 +288,49 @@ func (inst *instance) buildNode() (*node.WakuNode, error) {
 	}
 	advertiseAddr, err := multiaddr.NewMultiaddr(advertise)
 	if err != nil {
-		return nil, err
+		return nil, ports, err
 	}
 	opts := append([]node.WakuNodeOption{node.WithHostAddress(hostAddr), node.WithAdvertiseAddresses(advertiseAddr)},
 		setup.options...)
-	udpPort := setup.udpPort
 	if setup.discv5 {
-		if udpPort, err = availableUDPPort(setup.udpPort); err != nil {
-			return nil, err
+		if ports.udp, err = availableUDPPort(setup.udpPort); err != nil {
+			return nil, ports, err
 		}
-		opts = append(opts, node.WithDiscoveryV5(uint(udpPort), setup.bootnodes, true))
+		if setup.udpPort != 0 && ports.udp != setup.udpPort {
+			logPortReplaced("discovery (UDP) port", "discV5UDPPort", setup.configured.udp, setup.udpPort, ports.udp)
+		}
+		opts = append(opts, node.WithDiscoveryV5(uint(ports.udp), setup.bootnodes, true))
 	}
 	if inst.store != nil {
 		opts = append(opts, node.WithWakuStore(), node.WithMessageProvider(inst.store))
 	}
 	wakuNode, err := node.New(opts...)
 	if err != nil {
-		return nil, err
+		return nil, ports, err
 	}
-	setup.hostAddr, setup.udpPort = hostAddr, udpPort
-	return wakuNode, nil
+	return wakuNode, ports, nil
+}
+
+// logPortReplaced names the configuration member of a port that another socket holds, the port
+// wanted (the configured one, or the one an earlier start of this run took instead) and the port
+// used now. The configuration keeps its port: the next run of the program tries it again.
+func logPortReplaced(what, setting string, configured, wanted, used int) {
+	name := fmt.Sprintf("%s %d (%q in the relay node configuration)", what, wanted, setting)
+	if wanted != configured {
+		name = fmt.Sprintf("%s %d (taken for this run instead of %d, %q in the relay node configuration)", what,
+			wanted, configured, setting)
+	}
+	utils.Logger().Warn(fmt.Sprintf("the relay node's %s is in use by another program, perhaps another copy of "+
+		"this one; the node uses port %d for this run", name, used))
+}
+
+// portsTaken tells whether another socket now holds one of the ports a node that failed to start
+// was built with; the node itself no longer holds any.
+func (inst *instance) portsTaken(ports nodePorts) bool {
+	if ports.tcp != 0 && !tcpPortFree(inst.setup.hostAddr.IP, ports.tcp) {
+		return true
+	}
+	return ports.udp != 0 && !udpPortFree(ports.udp)
 }
 
 // makePrivate makes the SQLite file of a store readable by its owner only before the store opens
@@ -321,18 +365,36 @@ func (inst *instance) start() error {
 	if inst.running {
 		return errors.New("already started")
 	}
+	portsMutex.Lock()
+	defer portsMutex.Unlock()
+	for attempt := 1; ; attempt++ {
+		ports, err := inst.startOnce()
+		if err == nil {
+			return nil
+		}
+		if attempt == startAttempts || !inst.portsTaken(ports) {
+			return err
+		}
+		utils.Logger().Warn("a port of the relay node was taken while the node started; it starts again on a free one",
+			zap.Error(err))
+	}
+}
+
+// startOnce opens the store, builds a node and starts it with its discovery. On failure nothing
+// of the node runs, its store is closed and the ports it was built with are given. Caller holds
+// inst.mutex and portsMutex.
+func (inst *instance) startOnce() (nodePorts, error) {
 	if inst.setup.store != nil && inst.store == nil {
 		store, err := inst.setup.store.open()
 		if err != nil {
-			return err
+			return nodePorts{}, err
 		}
 		inst.store = store
 	}
-	portsMutex.Lock()
-	defer portsMutex.Unlock()
-	wakuNode, err := inst.buildNode()
+	wakuNode, ports, err := inst.buildNode()
 	if err != nil {
-		return err
+		inst.closeStore()
+		return ports, err
 	}
 	ctx, cancel := context.WithCancel(context.Background())
 	if err := wakuNode.Start(ctx); err != nil {
@@ -343,14 +405,14 @@ func (inst *instance) start() error {
 			host.Close()
 		}
 		inst.closeStore()
-		return err
+		return ports, err
 	}
 	if discv5 := wakuNode.DiscV5(); discv5 != nil {
 		if err := discv5.Start(ctx); err != nil {
 			wakuNode.Stop()
 			cancel()
 			inst.closeStore()
-			return err
+			return ports, err
 		}
 		inst.discoveryMutex.Lock()
 		inst.discoveryRunning = true
@@ -359,12 +421,16 @@ func (inst *instance) start() error {
 	for _, info := range inst.setup.staticPeers {
 		wakuNode.AddDiscoveredPeer(info.ID, info.Addrs, wps.Static, nil, nil, true)
 	}
+	inst.setup.hostAddr = &net.TCPAddr{IP: inst.setup.hostAddr.IP, Port: ports.tcp, Zone: inst.setup.hostAddr.Zone}
+	if inst.setup.discv5 {
+		inst.setup.udpPort = ports.udp
+	}
 	inst.node = wakuNode
 	inst.ctx, inst.cancel, inst.running = ctx, cancel, true
 	inst.workers.Add(2)
 	go inst.forwardConnections(ctx, wakuNode)
 	go inst.events.pump(ctx, &inst.workers)
-	return nil
+	return ports, nil
 }
 
 // closeStore closes the store of the node that stopped or failed to start; the next start opens

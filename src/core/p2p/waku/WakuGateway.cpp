@@ -215,7 +215,19 @@ void WakuGateway::OnStarted() {
 }
 
 void WakuGateway::StartNode(WakuNode& node) {
-    node.Start();
+    const std::string failure = node.Start();
+    // After the node's own events: a listener learns why it is not running once it has seen the
+    // status of the start.
+    events_->Post([this, failure] {
+        for (IP2PNetworkStatusListener* listener : statusListeners_) {
+            listener->NodeStartFinished(failure);
+        }
+    });
+    if (!failure.empty()) {
+        // Not a network fault: the watchdog builds and starts a node again while disconnected.
+        WAKU_LOG_ERROR("WakuGateway::StartNode", "The relay node could not start: {}", failure);
+        return;
+    }
     node.RelaySubscribe({address_, kBroadcastContentTopic}, kPubsubTopic);
 }
 

@@ -29,6 +29,14 @@ void OnResponse(int code, const char* text, void* userData) {
     *static_cast<std::string*>(userData) = text ? text : "";
 }
 
+// Logs a failure and copies its text into the caller's string.
+void OnFailure(int code, const char* text, void* userData) {
+    WakuNode::OnError(code, text, nullptr);
+    if (code != 0) {
+        *static_cast<std::string*>(userData) = text != nullptr && *text != '\0' ? text : "unknown failure";
+    }
+}
+
 const char* OrNull(const std::string& text) {
     return text.empty() ? nullptr : text.c_str();
 }
@@ -144,8 +152,10 @@ void WakuNode::AddEventHandler(EventHandler handler) {
     handlers_.push_back(std::move(handler));
 }
 
-void WakuNode::Start() {
-    waku_start(handle_, &WakuNode::OnError, nullptr);
+std::string WakuNode::Start() {
+    std::string failure;
+    waku_start(handle_, &OnFailure, &failure);
+    return failure;
 }
 
 void WakuNode::Stop() {

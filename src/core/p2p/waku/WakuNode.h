@@ -34,7 +34,8 @@ public:
 
     void AddEventHandler(EventHandler handler);
 
-    void Start();
+    // Starts the node; why it could not start (the library's text), or empty once it runs.
+    std::string Start();
     void Stop();
     bool IsStarted() const;
 

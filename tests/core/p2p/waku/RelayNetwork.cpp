@@ -102,6 +102,14 @@ void Recorder::NetworkStatusChanged(P2PNetworkStatus status) {
     changed_.notify_all();
 }
 
+void Recorder::NodeStartFinished(const std::string& failure) {
+    {
+        std::lock_guard lock(mutex_);
+        starts_.push_back(failure);
+    }
+    changed_.notify_all();
+}
+
 bool Recorder::WaitFor(const std::function<bool(const Recorder&)>& done, std::chrono::milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!done(*this)) {
@@ -138,6 +146,11 @@ std::vector<P2PMessage> Recorder::Messages() const {
 std::vector<P2PNetworkStatus> Recorder::Statuses() const {
     std::lock_guard lock(mutex_);
     return statuses_;
+}
+
+std::vector<std::string> Recorder::Starts() const {
+    std::lock_guard lock(mutex_);
+    return starts_;
 }
 
 P2PNetworkStatus Recorder::LastStatus() const {

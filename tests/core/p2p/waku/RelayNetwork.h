@@ -45,6 +45,7 @@ class Recorder : public IP2PMessageListener, public IP2PNetworkStatusListener {
 public:
     void OnP2PMessage(P2PMessage message) override;
     void NetworkStatusChanged(P2PNetworkStatus status) override;
+    void NodeStartFinished(const std::string& failure) override;
 
     // True once `done` holds for the recorded state, false after the limit.
     bool WaitFor(const std::function<bool(const Recorder&)>& done, std::chrono::milliseconds limit);
@@ -55,12 +56,15 @@ public:
     std::vector<P2PMessage> Messages() const;
     std::vector<P2PNetworkStatus> Statuses() const;
     P2PNetworkStatus LastStatus() const;
+    // The outcome of every start of the node: why it failed, empty for one that ran.
+    std::vector<std::string> Starts() const;
 
 private:
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<P2PMessage> messages_;
     std::vector<P2PNetworkStatus> statuses_;
+    std::vector<std::string> starts_;
 };
 
 // Broadcasts `probe` through `sender` about once a second until `carried` holds; false when

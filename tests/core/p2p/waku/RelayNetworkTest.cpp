@@ -2,6 +2,8 @@
 #include "RelayNetwork.h"
 #include "WalletGateway.h"
 
+#include "app/config/VelkorConfigurator.h"
+
 #include "core/p2p/P2PGatewayProxy.h"
 #include "core/p2p/relay/RelayEnvelope.h"
 #include "core/p2p/relay/SessionKeys.h"
@@ -9,8 +11,13 @@
 #include "core/p2p/waku/WakuGateway.h"
 #include "core/p2p/waku/WakuNode.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QHostAddress>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QUdpSocket>
 
@@ -26,13 +33,17 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <cstdio>
+#include <fstream>
 #include <future>
+#include <iostream>
 #include <latch>
 #include <mutex>
 #include <memory>
 #include <random>
+#include <regex>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -426,6 +437,147 @@ TEST(RelayGateway, TwoCopiesWithTheShippedConfigurationBothRunOnAMachineWithOnly
     EXPECT_FALSE(idA.empty()) << "the first copy's node did not start";
     EXPECT_FALSE(idB.empty()) << "the second copy's node did not start";
     EXPECT_NE(idA, idB);
+}
+
+// One copy of the program's relay in a process of its own, run by the test below: a wallet whose
+// configuration is the shipped one but for its bootstrap node. It starts at the given moment and
+// writes to its report file (not the output, which the log shares) its node id (empty when the
+// node did not start within 10 s), "connected" once it has its two peers, and "saw" once a
+// broadcast of the other copy arrived; it goes on broadcasting until the parent closes its input.
+TEST(RelayCopy, DISABLED_OneCopyOfTheProgramsRelayForItsParent) {
+    const char* wallet = std::getenv("VELKOR_RELAY_COPY_WALLET");
+    const char* bootstrap = std::getenv("VELKOR_RELAY_COPY_BOOTSTRAP");
+    const char* startAt = std::getenv("VELKOR_RELAY_COPY_START_AT");
+    const char* reportPath = std::getenv("VELKOR_RELAY_COPY_REPORT");
+    ASSERT_TRUE(wallet != nullptr && bootstrap != nullptr && startAt != nullptr && reportPath != nullptr);
+    std::ofstream report(reportPath);
+    WalletRelay copy(wallet, std::vector<std::string>{bootstrap});
+    // Shared with the reader, which may outlive this case when the parent never closes the input.
+    auto parentDone = std::make_shared<std::atomic<bool>>(false);
+    std::thread([parentDone] {
+        std::string line;
+        while (std::getline(std::cin, line)) {
+        }
+        *parentDone = true;
+    }).detach();
+    std::this_thread::sleep_until(std::chrono::system_clock::time_point(std::chrono::milliseconds(std::atoll(startAt))));
+    copy.gateway.Start();
+    report << "id " << WaitForNodeId(copy.gateway, 10s) << std::endl;
+    if (copy.Connected(60s)) {
+        report << "connected" << std::endl;
+    }
+    const std::string own = std::string("copy ") + wallet;
+    bool saw = false;
+    const auto deadline = std::chrono::steady_clock::now() + 120s;
+    while (!*parentDone && std::chrono::steady_clock::now() < deadline) {
+        copy.proxy.Broadcast(own);
+        std::this_thread::sleep_for(1s);
+        for (const P2PMessage& message : copy.recorder.Messages()) {
+            if (!saw && message.payload.rfind("copy ", 0) == 0 && message.payload != own) {
+                saw = true;
+                report << "saw" << std::endl;
+            }
+        }
+    }
+}
+
+TEST_F(RelayNetwork, TwoCopiesOfTheProgramStartedAtOnceWithTheShippedPortsBothStartAndSeeEachOther) {
+    // Two processes, as two users' copies on one machine: the ports they find free a moment before
+    // their nodes take them may be taken by the other copy meanwhile.
+    const QString startAt = QString::number(
+        std::chrono::duration_cast<std::chrono::milliseconds>((std::chrono::system_clock::now() + 3s).time_since_epoch())
+            .count());
+    std::vector<std::unique_ptr<QProcess>> copies;
+    for (const char* wallet : {"wallet-a", "wallet-b"}) {
+        auto process = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("VELKOR_RELAY_COPY_WALLET", wallet);
+        environment.insert("VELKOR_RELAY_COPY_BOOTSTRAP", QString::fromStdString(enr));
+        environment.insert("VELKOR_RELAY_COPY_START_AT", startAt);
+        environment.insert("VELKOR_RELAY_COPY_REPORT", Folder(wallet) + ".report");
+        process->setProcessEnvironment(environment);
+        process->setProcessChannelMode(QProcess::ForwardedChannels);
+        process->start(QCoreApplication::applicationFilePath(),
+                       {"--gtest_filter=RelayCopy.DISABLED_OneCopyOfTheProgramsRelayForItsParent",
+                        "--gtest_also_run_disabled_tests"});
+        ASSERT_TRUE(process->waitForStarted(10000));
+        copies.push_back(std::move(process));
+    }
+    auto reports = [&] {
+        std::vector<QString> texts;
+        for (const char* wallet : {"wallet-a", "wallet-b"}) {
+            QFile file(Folder(wallet) + ".report");
+            texts.push_back(file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString());
+        }
+        return texts;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + 100s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        const std::vector<QString> texts = reports();
+        if (std::all_of(texts.begin(), texts.end(), [](const QString& text) { return text.contains("\nsaw\n"); })) {
+            break;
+        }
+        std::this_thread::sleep_for(200ms);
+    }
+    for (auto& process : copies) {
+        process->closeWriteChannel();
+    }
+    for (const auto& process : copies) {
+        EXPECT_TRUE(process->waitForFinished(30000));
+    }
+    const std::vector<QString> outputs = reports();
+    for (size_t i = 0; i < copies.size(); ++i) {
+        SCOPED_TRACE(outputs[i].toStdString());
+        const QRegularExpressionMatch id = QRegularExpression("^id (\\S+)$", QRegularExpression::MultilineOption)
+                                               .match(outputs[i]);
+        EXPECT_TRUE(id.hasMatch()) << "copy " << i << "'s node did not start within 10 s";
+        // Its two peers can only be the bootstrap node and the other copy.
+        EXPECT_TRUE(outputs[i].contains("\nconnected\n"));
+        EXPECT_TRUE(outputs[i].contains("\nsaw\n")) << "copy " << i << " never received the other's broadcast";
+        EXPECT_EQ(copies[i]->exitCode(), 0);
+    }
+}
+
+TEST(RelayGateway, ShippedPortsHeldByAnotherProgramAreReplacedForTheRunAndTheLogNamesTheSettings) {
+    // Held as another program holds them, not shared.
+    QTcpServer tcp;
+    ASSERT_TRUE(tcp.listen(QHostAddress::AnyIPv4, 60000));
+    QUdpSocket udp;
+    ASSERT_TRUE(udp.bind(QHostAddress::AnyIPv4, 9000, QAbstractSocket::DontShareAddress));
+    LogCapture out;
+    WalletRelay a("wallet-a", std::nullopt);
+    a.gateway.Start();
+    EXPECT_FALSE(WaitForNodeId(a.gateway, 10s).empty()) << out.Text();
+    ASSERT_TRUE(a.recorder.WaitFor([](const Recorder& r) { return !r.Starts().empty(); }, 5s));
+    EXPECT_EQ(a.recorder.Starts().front(), "");
+    const std::string text = out.Text();
+    for (const auto& [what, setting, taken] : {std::tuple{"listen (TCP) port", "port", 60000},
+                                                std::tuple{"discovery (UDP) port", "discV5UDPPort", 9000}}) {
+        SCOPED_TRACE(setting);
+        const std::string named = std::string("relay node's ") + what + " " + std::to_string(taken) + " (\"" +
+                                  setting + "\" in the relay node configuration) is in use by another program";
+        const size_t at = text.find(named);
+        ASSERT_NE(at, std::string::npos) << text;
+        const std::string line = text.substr(at, text.find('\n', at) - at);
+        std::smatch match;
+        ASSERT_TRUE(std::regex_search(line, match, std::regex("uses port ([0-9]+) for this run"))) << line;
+        EXPECT_NE(std::stoi(match[1].str()), taken);
+    }
+}
+
+TEST(RelayGateway, ANodeThatCannotStartTellsTheListenersWhy) {
+    // A message store that is no database: the node's start opens it and fails.
+    const std::string folder = velkor::config::VelkorConfigurator::GetWalletFolderPath("wallet-a").toStdString();
+    QDir().mkpath(QString::fromStdString(folder));
+    QFile store(QDir(QString::fromStdString(folder)).filePath("p2pnet.db"));
+    ASSERT_TRUE(store.open(QIODevice::WriteOnly));
+    store.write(QByteArray(4096, 'x'));
+    store.close();
+    WalletRelay a("wallet-a", std::nullopt);
+    a.gateway.Start();
+    ASSERT_TRUE(a.recorder.WaitFor([](const Recorder& r) { return !r.Starts().empty(); }, 10s));
+    EXPECT_NE(a.recorder.Starts().front(), "");
+    EXPECT_TRUE(a.gateway.GetNodeId().empty());
 }
 
 
