@@ -223,6 +223,15 @@ void MoneroObserver::RemovePendingRequest(const QUuid& id) {
         removed = *it;
         pending_.erase(it);
     }
+    // Queued behind the request's own sending, which is queued to this thread too.
+    QMetaObject::invokeMethod(this, [this, id] { AbortAbandoned(id); }, Qt::QueuedConnection);
+}
+
+void MoneroObserver::AbortAbandoned(const QUuid& id) {
+    const QPointer<QNetworkReply> reply = in_flight_.take(id);
+    if (reply != nullptr && reply->isRunning()) {
+        reply->abort();
+    }
 }
 
 std::shared_ptr<MoneroObserver::PendingEntry> MoneroObserver::FindPendingRequest(const QUuid& id) const {
@@ -366,6 +375,8 @@ QNetworkReply* MoneroObserver::Send(const QUrl& url, const QUuid& request_id, Re
     }
     // Only the observer's own replies are looked at: other users of the shared manager keep their
     // own replies and certificate handling.
+    in_flight_.insert(request_id, reply);
+    connect(reply, &QObject::destroyed, this, [this, request_id] { in_flight_.remove(request_id); });
     connect(reply, &QNetworkReply::finished, this, [this, reply] { OnNetworkReplyFinished(reply); });
     connect(reply, &QNetworkReply::sslErrors, this,
             [this, reply](const QList<QSslError>& errors) { OnSslErrors(reply, errors); });

@@ -16,7 +16,9 @@
 #include "core/network/service/INetworkService.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QSslError>
 #include <QUrl>
 #include <QUuid>
@@ -137,7 +139,10 @@ private:
     using PendingEntry = std::pair<Recipient, std::shared_ptr<INetworkMessage>>;
 
     void AddPendingRequest(Recipient recipient, const std::shared_ptr<INetworkMessage>& request);
+    // Also aborts the request's reply, if one is on its way: whoever removes a pending entry no
+    // longer waits for it.
     void RemovePendingRequest(const QUuid& id);
+    void AbortAbandoned(const QUuid& id);
     std::shared_ptr<PendingEntry> FindPendingRequest(const QUuid& id) const;
     bool IsPendingReply(QNetworkReply* reply) const;
     void CompletePendingRequest(QNetworkReply* reply);
@@ -175,6 +180,10 @@ private:
     velkor::config::ServerSettings settings_;
     mutable utils::Mutex pending_mutex_;
     std::vector<std::shared_ptr<PendingEntry>> pending_ GUARDED_BY(pending_mutex_);
+    // The replies on their way, by request id; the observer's thread only. A request its caller
+    // stopped waiting for is aborted: it would hold one of the few connections the network
+    // manager keeps to a host, and the calls queued behind it would time out in turn.
+    QHash<QUuid, QPointer<QNetworkReply>> in_flight_;
     MoneroWalletRpcServer* rpc_server_;
     velkor::core::misc::ReconnectHelper* reconnect_helper_;
     velkor::core::misc::PingHelper* ping_helper_;
