@@ -1076,6 +1076,10 @@ Vertrag: %8</translation>
         <source>Port %1 of the Monero wallet (%2 under servers/monero/rpc-server in config.json) is in use by another program, perhaps another copy of this program. The Monero wallet uses port %3 for now; to keep a port of its own, set a free one there.</source>
         <translation>Port %1 der Monero-Wallet (%2 unter servers/monero/rpc-server in config.json) wird von einem anderen Programm belegt, vielleicht von einer weiteren Kopie dieses Programms. Die Monero-Wallet nutzt vorerst Port %3; damit sie einen eigenen Port behält, tragen Sie dort einen freien ein.</translation>
     </message>
+    <message>
+        <source>The payment may not have gone out: the %1 wallet got no answer to its broadcast. Look for it in the history before sending it again; SEND here repeats the same transaction, never a second one.</source>
+        <translation>Die Zahlung ist möglicherweise nicht hinausgegangen: Die %1-Wallet hat auf ihre Übertragung keine Antwort erhalten. Sehen Sie im Verlauf nach, bevor Sie sie erneut senden; SENDEN hier wiederholt dieselbe Transaktion, nie eine zweite.</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

@@ -1076,6 +1076,10 @@ Contract: %8</source>
         <source>Port %1 of the Monero wallet (%2 under servers/monero/rpc-server in config.json) is in use by another program, perhaps another copy of this program. The Monero wallet uses port %3 for now; to keep a port of its own, set a free one there.</source>
         <translation>درگاه %1 کیف پول مونرو (%2 در servers/monero/rpc-server در config.json) در دست برنامهٔ دیگری است، شاید نسخهٔ دیگری از همین برنامه. کیف پول مونرو فعلاً از درگاه %3 استفاده می‌کند؛ برای داشتن درگاهی از آنِ خود، در آنجا یک درگاه آزاد تعیین کنید.</translation>
     </message>
+    <message>
+        <source>The payment may not have gone out: the %1 wallet got no answer to its broadcast. Look for it in the history before sending it again; SEND here repeats the same transaction, never a second one.</source>
+        <translation>ممکن است پرداخت انجام نشده باشد: کیف پول %1 برای پخش آن پاسخی دریافت نکرد. پیش از ارسال دوباره، آن را در تاریخچه جستجو کنید؛ ارسال در اینجا همان تراکنش را تکرار می‌کند، هرگز تراکنش دومی را.</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

@@ -1076,6 +1076,10 @@ Contract: %8</translation>
         <source>Port %1 of the Monero wallet (%2 under servers/monero/rpc-server in config.json) is in use by another program, perhaps another copy of this program. The Monero wallet uses port %3 for now; to keep a port of its own, set a free one there.</source>
         <translation>Portul %1 al portofelului Monero (%2 în servers/monero/rpc-server din config.json) este folosit de alt program, poate de o altă copie a acestui program. Deocamdată portofelul Monero folosește portul %3; pentru a avea un port propriu, setați acolo unul liber.</translation>
     </message>
+    <message>
+        <source>The payment may not have gone out: the %1 wallet got no answer to its broadcast. Look for it in the history before sending it again; SEND here repeats the same transaction, never a second one.</source>
+        <translation>Este posibil ca plata să nu fi plecat: portofelul %1 nu a primit niciun răspuns la difuzarea ei. Căutați-o în istoric înainte de a o trimite din nou; TRIMITE aici repetă aceeași tranzacție, niciodată o a doua.</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

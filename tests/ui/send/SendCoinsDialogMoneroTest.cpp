@@ -196,10 +196,10 @@ TEST(SendCoinsDialogMonero, TheShownTransferReachesTheNodeOnceWithTheShownFee) {
     Informer::Instance().Clear();
 }
 
-// The daemon takes the broadcast but the wallet-rpc never hears its answer. The dialog says so
-// and keeps the Summary's transaction: Back stays off, and SEND again relays that same
-// transaction, which the node has already. One transaction reaches the pool, and the wallet pays
-// amount and fee once.
+// The daemon takes the broadcast but the wallet-rpc never hears its answer. The dialog says that
+// the payment may be out and keeps the Summary's transaction: Back stays off, and SEND again
+// relays that same transaction, which the node has already. One transaction reaches the pool, and
+// the wallet pays amount and fee once.
 TEST(SendCoinsDialogMonero, ALostBroadcastAnswerAndASecondSendPayOnce) {
     velkor::test::MoneroChain chain(velkor::test::AbandonArtStart());
     velkor::test::MoneroDaemonForwarder daemon(chain.RpcUrl());
@@ -229,7 +229,8 @@ TEST(SendCoinsDialogMonero, ALostBroadcastAnswerAndASecondSendPayOnce) {
     ASSERT_TRUE(WaitUntil([&] { return !driver.Busy(); }, 180000));
     EXPECT_EQ(daemon.Lost(), 1);
     EXPECT_EQ(driver.Step(), SendCoinsDialog::Summary);
-    EXPECT_TRUE(driver.Label("summary_error_label")->text().contains("a repeated SEND broadcasts the same transaction"))
+    // It may be out: the user is told to look in the history, never that the network refused it.
+    EXPECT_TRUE(driver.Label("summary_error_label")->text().startsWith("The payment may not have gone out"))
         << driver.Label("summary_error_label")->text().toStdString();
     driver.Grab("send_XMR_answer_lost");
     // The lost broadcast reached the node.
