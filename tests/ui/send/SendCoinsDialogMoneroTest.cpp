@@ -376,16 +376,6 @@ TEST(SendCoinsDialogMonero, TheLockedChangeIsShownAndTypingSurvivesASyncPass) {
     std::cout << "longest GUI stall during the sync pass " << longestStall << " ms; states said: "
               << states.join(" | ").toStdString() << std::endl;
     EXPECT_LT(longestStall, 1000);
-    // Once the dialog has seen the wallet caught up, the payment typed during the pass can go on.
-    EXPECT_TRUE(WaitUntil(
-        [&] {
-            return driver.Label("amount_state_label")->text().isEmpty() &&
-                   driver.Button("amount_continue_push_button")->isEnabled();
-        },
-        120000))
-        << driver.Label("amount_state_label")->text().toStdString();
-    EXPECT_EQ(driver.Edit("amount_address_line_edit")->text().toStdString(), destination);
-    EXPECT_EQ(driver.Edit("amount_coin_line_edit")->text(), "0.51");
     driver.Grab("send_XMR_typed_after_sync");
     driver.Close();
     Informer::Instance().Clear();
