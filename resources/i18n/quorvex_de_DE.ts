@@ -1082,6 +1082,22 @@ Vertrag: %8</translation>
         <source>Port %1 of the Monero wallet (%2 under servers/monero/rpc-server in config.json) is in use by another program, perhaps another copy of this program. The Monero wallet uses port %3 for now; to keep a port of its own, set a free one there.</source>
         <translation>Port %1 der Monero-Wallet (%2 unter servers/monero/rpc-server in config.json) wird von einem anderen Programm belegt, vielleicht von einer weiteren Kopie dieses Programms. Die Monero-Wallet nutzt vorerst Port %3; damit sie einen eigenen Port behält, tragen Sie dort einen freien ein.</translation>
     </message>
+    <message>
+        <source>%1 %2 more is locked and cannot be sent yet.</source>
+        <translation>Weitere %1 %2 sind gesperrt und können noch nicht gesendet werden.</translation>
+    </message>
+    <message>
+        <source>The payment may not have gone out: the %1 wallet got no answer to its broadcast. Look for it in the history before sending it again; SEND here repeats the same transaction, never a second one.</source>
+        <translation>Die Zahlung ist möglicherweise nicht hinausgegangen: Die %1-Wallet hat auf ihre Übertragung keine Antwort erhalten. Sehen Sie im Verlauf nach, bevor Sie sie erneut senden; SENDEN hier wiederholt dieselbe Transaktion, nie eine zweite.</translation>
+    </message>
+    <message>
+        <source>%1 %3 in all, of which %2 %3 is still locked by the network: the coins of a payment, its change among them, can be sent 10 blocks after it was mined.</source>
+        <translation>%1 %3 insgesamt, davon sind %2 %3 noch vom Netzwerk gesperrt: Die Coins einer Zahlung, ihr Wechselgeld eingeschlossen, können 10 Blöcke nach ihrem Mining gesendet werden.</translation>
+    </message>
+    <message>
+        <source>%1 locked</source>
+        <translation>%1 gesperrt</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

@@ -1082,6 +1082,22 @@ Contract: %8</translation>
         <source>Port %1 of the Monero wallet (%2 under servers/monero/rpc-server in config.json) is in use by another program, perhaps another copy of this program. The Monero wallet uses port %3 for now; to keep a port of its own, set a free one there.</source>
         <translation>Port %1 of the Monero wallet (%2 under servers/monero/rpc-server in config.json) is in use by another program, perhaps another copy of this program. The Monero wallet uses port %3 for now; to keep a port of its own, set a free one there.</translation>
     </message>
+    <message>
+        <source>%1 %2 more is locked and cannot be sent yet.</source>
+        <translation>%1 %2 more is locked and cannot be sent yet.</translation>
+    </message>
+    <message>
+        <source>The payment may not have gone out: the %1 wallet got no answer to its broadcast. Look for it in the history before sending it again; SEND here repeats the same transaction, never a second one.</source>
+        <translation>The payment may not have gone out: the %1 wallet got no answer to its broadcast. Look for it in the history before sending it again; SEND here repeats the same transaction, never a second one.</translation>
+    </message>
+    <message>
+        <source>%1 %3 in all, of which %2 %3 is still locked by the network: the coins of a payment, its change among them, can be sent 10 blocks after it was mined.</source>
+        <translation>%1 %3 in all, of which %2 %3 is still locked by the network: the coins of a payment, its change among them, can be sent 10 blocks after it was mined.</translation>
+    </message>
+    <message>
+        <source>%1 locked</source>
+        <translation>%1 locked</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

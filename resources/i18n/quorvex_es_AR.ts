@@ -1082,6 +1082,22 @@ Contrato: %8</translation>
         <source>Port %1 of the Monero wallet (%2 under servers/monero/rpc-server in config.json) is in use by another program, perhaps another copy of this program. The Monero wallet uses port %3 for now; to keep a port of its own, set a free one there.</source>
         <translation>El puerto %1 de la billetera Monero (%2 en servers/monero/rpc-server de config.json) está en uso por otro programa, quizás otra copia de este programa. Por ahora la billetera Monero usa el puerto %3; para que tenga un puerto propio, poné ahí uno libre.</translation>
     </message>
+    <message>
+        <source>%1 %2 more is locked and cannot be sent yet.</source>
+        <translation>Otros %1 %2 están bloqueados y todavía no se pueden enviar.</translation>
+    </message>
+    <message>
+        <source>The payment may not have gone out: the %1 wallet got no answer to its broadcast. Look for it in the history before sending it again; SEND here repeats the same transaction, never a second one.</source>
+        <translation>Es posible que el pago no haya salido: la billetera de %1 no recibió respuesta a su transmisión. Buscalo en el historial antes de volver a enviarlo; ENVIAR acá repite la misma transacción, nunca una segunda.</translation>
+    </message>
+    <message>
+        <source>%1 %3 in all, of which %2 %3 is still locked by the network: the coins of a payment, its change among them, can be sent 10 blocks after it was mined.</source>
+        <translation>%1 %3 en total, de los cuales %2 %3 siguen bloqueados por la red: las monedas de un pago, incluido su cambio, se pueden enviar 10 bloques después de que fue minado.</translation>
+    </message>
+    <message>
+        <source>%1 locked</source>
+        <translation>%1 bloqueado</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

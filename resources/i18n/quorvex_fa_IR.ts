@@ -1082,6 +1082,22 @@ Contract: %8</source>
         <source>Port %1 of the Monero wallet (%2 under servers/monero/rpc-server in config.json) is in use by another program, perhaps another copy of this program. The Monero wallet uses port %3 for now; to keep a port of its own, set a free one there.</source>
         <translation>درگاه %1 کیف پول مونرو (%2 در servers/monero/rpc-server در config.json) در دست برنامهٔ دیگری است، شاید نسخهٔ دیگری از همین برنامه. کیف پول مونرو فعلاً از درگاه %3 استفاده می‌کند؛ برای داشتن درگاهی از آنِ خود، در آنجا یک درگاه آزاد تعیین کنید.</translation>
     </message>
+    <message>
+        <source>%1 %2 more is locked and cannot be sent yet.</source>
+        <translation>%1 %2 دیگر قفل است و هنوز قابل ارسال نیست.</translation>
+    </message>
+    <message>
+        <source>The payment may not have gone out: the %1 wallet got no answer to its broadcast. Look for it in the history before sending it again; SEND here repeats the same transaction, never a second one.</source>
+        <translation>ممکن است پرداخت انجام نشده باشد: کیف پول %1 برای پخش آن پاسخی دریافت نکرد. پیش از ارسال دوباره، آن را در تاریخچه جستجو کنید؛ ارسال در اینجا همان تراکنش را تکرار می‌کند، هرگز تراکنش دومی را.</translation>
+    </message>
+    <message>
+        <source>%1 %3 in all, of which %2 %3 is still locked by the network: the coins of a payment, its change among them, can be sent 10 blocks after it was mined.</source>
+        <translation>در مجموع %1 %3، که %2 %3 از آن هنوز توسط شبکه قفل است: سکه‌های یک پرداخت، از جمله باقی‌ماندهٔ آن، ۱۰ بلوک پس از استخراج آن قابل ارسال هستند.</translation>
+    </message>
+    <message>
+        <source>%1 locked</source>
+        <translation>%1 قفل‌شده</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

@@ -1082,6 +1082,22 @@ Contract: %8</source>
         <source>Port %1 of the Monero wallet (%2 under servers/monero/rpc-server in config.json) is in use by another program, perhaps another copy of this program. The Monero wallet uses port %3 for now; to keep a port of its own, set a free one there.</source>
         <translation>Monero ウォレットのポート %1（config.json の servers/monero/rpc-server にある %2）は別のプログラム（このプログラムの別のコピーかもしれません）が使用中です。Monero ウォレットは当面ポート %3 を使います。専用のポートを保つには、そこに空いているポートを設定してください。</translation>
     </message>
+    <message>
+        <source>%1 %2 more is locked and cannot be sent yet.</source>
+        <translation>さらに %1 %2 がロックされており、まだ送金できません。</translation>
+    </message>
+    <message>
+        <source>The payment may not have gone out: the %1 wallet got no answer to its broadcast. Look for it in the history before sending it again; SEND here repeats the same transaction, never a second one.</source>
+        <translation>支払いは送信されていない可能性があります。%1 ウォレットはブロードキャストへの応答を受け取れませんでした。もう一度送金する前に履歴を確認してください。ここでの再送金は同じトランザクションを繰り返し、二重に送ることはありません。</translation>
+    </message>
+    <message>
+        <source>%1 %3 in all, of which %2 %3 is still locked by the network: the coins of a payment, its change among them, can be sent 10 blocks after it was mined.</source>
+        <translation>合計 %1 %3、そのうち %2 %3 はまだネットワークによってロックされています。支払いのコイン（おつりを含む）は、採掘から 10 ブロック後に送金できます。</translation>
+    </message>
+    <message>
+        <source>%1 locked</source>
+        <translation>%1 ロック中</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

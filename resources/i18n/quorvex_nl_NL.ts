@@ -1082,6 +1082,22 @@ Contract: %8</translation>
         <source>Port %1 of the Monero wallet (%2 under servers/monero/rpc-server in config.json) is in use by another program, perhaps another copy of this program. The Monero wallet uses port %3 for now; to keep a port of its own, set a free one there.</source>
         <translation>Poort %1 van de Monero-wallet (%2 onder servers/monero/rpc-server in config.json) is in gebruik door een ander programma, misschien een andere kopie van dit programma. De Monero-wallet gebruikt voorlopig poort %3; stel daar een vrije poort in om een eigen poort te houden.</translation>
     </message>
+    <message>
+        <source>%1 %2 more is locked and cannot be sent yet.</source>
+        <translation>Nog %1 %2 is vergrendeld en kan nog niet worden verzonden.</translation>
+    </message>
+    <message>
+        <source>The payment may not have gone out: the %1 wallet got no answer to its broadcast. Look for it in the history before sending it again; SEND here repeats the same transaction, never a second one.</source>
+        <translation>De betaling is mogelijk niet verzonden: de %1-wallet kreeg geen antwoord op haar uitzending. Zoek haar op in de geschiedenis voordat u haar opnieuw verzendt; VERSTUREN hier herhaalt dezelfde transactie, nooit een tweede.</translation>
+    </message>
+    <message>
+        <source>%1 %3 in all, of which %2 %3 is still locked by the network: the coins of a payment, its change among them, can be sent 10 blocks after it was mined.</source>
+        <translation>%1 %3 in totaal, waarvan %2 %3 nog door het netwerk is vergrendeld: de munten van een betaling, het wisselgeld inbegrepen, kunnen 10 blokken na het minen ervan worden verzonden.</translation>
+    </message>
+    <message>
+        <source>%1 locked</source>
+        <translation>%1 vergrendeld</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

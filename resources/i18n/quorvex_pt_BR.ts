@@ -1082,6 +1082,22 @@ Contrato: %8</translation>
         <source>Port %1 of the Monero wallet (%2 under servers/monero/rpc-server in config.json) is in use by another program, perhaps another copy of this program. The Monero wallet uses port %3 for now; to keep a port of its own, set a free one there.</source>
         <translation>A porta %1 da carteira Monero (%2 em servers/monero/rpc-server no config.json) está em uso por outro programa, talvez outra cópia deste programa. Por enquanto a carteira Monero usa a porta %3; para ter uma porta própria, defina ali uma porta livre.</translation>
     </message>
+    <message>
+        <source>%1 %2 more is locked and cannot be sent yet.</source>
+        <translation>Mais %1 %2 estão bloqueados e ainda não podem ser enviados.</translation>
+    </message>
+    <message>
+        <source>The payment may not have gone out: the %1 wallet got no answer to its broadcast. Look for it in the history before sending it again; SEND here repeats the same transaction, never a second one.</source>
+        <translation>O pagamento pode não ter saído: a carteira de %1 não recebeu resposta à sua transmissão. Procure-o no histórico antes de enviá-lo novamente; ENVIAR aqui repete a mesma transação, nunca uma segunda.</translation>
+    </message>
+    <message>
+        <source>%1 %3 in all, of which %2 %3 is still locked by the network: the coins of a payment, its change among them, can be sent 10 blocks after it was mined.</source>
+        <translation>%1 %3 no total, dos quais %2 %3 ainda estão bloqueados pela rede: as moedas de um pagamento, incluindo o troco, podem ser enviadas 10 blocos depois de minerado.</translation>
+    </message>
+    <message>
+        <source>%1 locked</source>
+        <translation>%1 bloqueado</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

@@ -1082,6 +1082,22 @@ Contract: %8</translation>
         <source>Port %1 of the Monero wallet (%2 under servers/monero/rpc-server in config.json) is in use by another program, perhaps another copy of this program. The Monero wallet uses port %3 for now; to keep a port of its own, set a free one there.</source>
         <translation>Portul %1 al portofelului Monero (%2 în servers/monero/rpc-server din config.json) este folosit de alt program, poate de o altă copie a acestui program. Deocamdată portofelul Monero folosește portul %3; pentru a avea un port propriu, setați acolo unul liber.</translation>
     </message>
+    <message>
+        <source>%1 %2 more is locked and cannot be sent yet.</source>
+        <translation>Încă %1 %2 sunt blocați și nu pot fi trimiși încă.</translation>
+    </message>
+    <message>
+        <source>The payment may not have gone out: the %1 wallet got no answer to its broadcast. Look for it in the history before sending it again; SEND here repeats the same transaction, never a second one.</source>
+        <translation>Este posibil ca plata să nu fi plecat: portofelul %1 nu a primit niciun răspuns la difuzarea ei. Căutați-o în istoric înainte de a o trimite din nou; TRIMITE aici repetă aceeași tranzacție, niciodată o a doua.</translation>
+    </message>
+    <message>
+        <source>%1 %3 in all, of which %2 %3 is still locked by the network: the coins of a payment, its change among them, can be sent 10 blocks after it was mined.</source>
+        <translation>%1 %3 în total, din care %2 %3 sunt încă blocați de rețea: monedele unei plăți, inclusiv restul ei, pot fi trimise la 10 blocuri după ce a fost minată.</translation>
+    </message>
+    <message>
+        <source>%1 locked</source>
+        <translation>%1 blocat</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

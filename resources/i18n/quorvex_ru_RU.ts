@@ -1082,6 +1082,22 @@ ID сети: %6
         <source>Port %1 of the Monero wallet (%2 under servers/monero/rpc-server in config.json) is in use by another program, perhaps another copy of this program. The Monero wallet uses port %3 for now; to keep a port of its own, set a free one there.</source>
         <translation>Порт %1 кошелька Monero (%2 в servers/monero/rpc-server в config.json) занят другой программой, возможно, другой копией этой программы. Кошелёк Monero пока использует порт %3; чтобы у него был свой порт, укажите там свободный.</translation>
     </message>
+    <message>
+        <source>%1 %2 more is locked and cannot be sent yet.</source>
+        <translation>Ещё %1 %2 заблокированы и пока не могут быть отправлены.</translation>
+    </message>
+    <message>
+        <source>The payment may not have gone out: the %1 wallet got no answer to its broadcast. Look for it in the history before sending it again; SEND here repeats the same transaction, never a second one.</source>
+        <translation>Платёж мог не уйти: кошелёк %1 не получил ответа на его рассылку. Проверьте историю, прежде чем отправлять его снова; ОТПРАВКА здесь повторяет ту же транзакцию, а не вторую.</translation>
+    </message>
+    <message>
+        <source>%1 %3 in all, of which %2 %3 is still locked by the network: the coins of a payment, its change among them, can be sent 10 blocks after it was mined.</source>
+        <translation>Всего %1 %3, из них %2 %3 ещё заблокированы сетью: монеты платежа, включая сдачу, можно отправить через 10 блоков после того, как он добыт.</translation>
+    </message>
+    <message>
+        <source>%1 locked</source>
+        <translation>%1 заблокировано</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

@@ -1082,6 +1082,22 @@ ID мережі: %6
         <source>Port %1 of the Monero wallet (%2 under servers/monero/rpc-server in config.json) is in use by another program, perhaps another copy of this program. The Monero wallet uses port %3 for now; to keep a port of its own, set a free one there.</source>
         <translation>Порт %1 гаманця Monero (%2 у servers/monero/rpc-server у config.json) зайнятий іншою програмою, можливо, іншою копією цієї програми. Гаманець Monero поки використовує порт %3; щоб мати власний порт, вкажіть там вільний.</translation>
     </message>
+    <message>
+        <source>%1 %2 more is locked and cannot be sent yet.</source>
+        <translation>Ще %1 %2 заблоковані й поки не можуть бути надіслані.</translation>
+    </message>
+    <message>
+        <source>The payment may not have gone out: the %1 wallet got no answer to its broadcast. Look for it in the history before sending it again; SEND here repeats the same transaction, never a second one.</source>
+        <translation>Платіж міг не піти: гаманець %1 не отримав відповіді на його розсилку. Перевірте історію, перш ніж надсилати його знову; НАДСИЛАННЯ тут повторює ту саму транзакцію, а не другу.</translation>
+    </message>
+    <message>
+        <source>%1 %3 in all, of which %2 %3 is still locked by the network: the coins of a payment, its change among them, can be sent 10 blocks after it was mined.</source>
+        <translation>Усього %1 %3, з них %2 %3 ще заблоковані мережею: монети платежу, зокрема решту, можна надіслати через 10 блоків після того, як його видобуто.</translation>
+    </message>
+    <message>
+        <source>%1 locked</source>
+        <translation>%1 заблоковано</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

@@ -1082,6 +1082,22 @@ Contract: %8</source>
         <source>Port %1 of the Monero wallet (%2 under servers/monero/rpc-server in config.json) is in use by another program, perhaps another copy of this program. The Monero wallet uses port %3 for now; to keep a port of its own, set a free one there.</source>
         <translation>Monero 钱包的端口 %1（config.json 中 servers/monero/rpc-server 下的 %2）正被另一个程序占用，可能是本程序的另一个副本。Monero 钱包暂时使用端口 %3；若要保留自己的端口，请在那里设置一个空闲端口。</translation>
     </message>
+    <message>
+        <source>%1 %2 more is locked and cannot be sent yet.</source>
+        <translation>另有 %1 %2 已锁定，暂时无法发送。</translation>
+    </message>
+    <message>
+        <source>The payment may not have gone out: the %1 wallet got no answer to its broadcast. Look for it in the history before sending it again; SEND here repeats the same transaction, never a second one.</source>
+        <translation>付款可能未发出：%1 钱包未收到其广播的响应。再次发送前，请先在历史记录中查找；在此处再次发送会重复同一笔交易，绝不会发送第二笔。</translation>
+    </message>
+    <message>
+        <source>%1 %3 in all, of which %2 %3 is still locked by the network: the coins of a payment, its change among them, can be sent 10 blocks after it was mined.</source>
+        <translation>共 %1 %3，其中 %2 %3 仍被网络锁定：一笔付款的币（包括其找零）在其被挖出 10 个区块后才能发送。</translation>
+    </message>
+    <message>
+        <source>%1 locked</source>
+        <translation>%1 已锁定</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

@@ -1082,6 +1082,22 @@ Inkontileka: %8</translation>
         <source>Port %1 of the Monero wallet (%2 under servers/monero/rpc-server in config.json) is in use by another program, perhaps another copy of this program. The Monero wallet uses port %3 for now; to keep a port of its own, set a free one there.</source>
         <translation>Ichweba %1 le-wallet ye-Monero (%2 ngaphansi kwe-servers/monero/rpc-server ku-config.json) lisetshenziswa olunye uhlelo, mhlawumbe elinye ikhophi lalolu hlelo. Okwamanje i-wallet ye-Monero isebenzisa ichweba %3; ukuze ibe nechweba layo, setha lapho elikhululekile.</translation>
     </message>
+    <message>
+        <source>%1 %2 more is locked and cannot be sent yet.</source>
+        <translation>Okunye okungu-%1 %2 kukhiyiwe futhi akukwazi ukuthunyelwa okwamanje.</translation>
+    </message>
+    <message>
+        <source>The payment may not have gone out: the %1 wallet got no answer to its broadcast. Look for it in the history before sending it again; SEND here repeats the same transaction, never a second one.</source>
+        <translation>Inkokhelo kungenzeka ukuthi ayiphumanga: isikhwama se-%1 asitholanga mpendulo ekusakazweni kwayo. Yibheke emlandweni ngaphambi kokuyithumela futhi; ukuTHUMELA lapha kuphinda ukuthengiselana okufanayo, hhayi okwesibili.</translation>
+    </message>
+    <message>
+        <source>%1 %3 in all, of which %2 %3 is still locked by the network: the coins of a payment, its change among them, can be sent 10 blocks after it was mined.</source>
+        <translation>%1 %3 sekukonke, okukho ku-%2 %3 kusakhiyiwe yinethiwekhi: izinhlamvu zemali zenkokhelo, kuhlanganise noshintshi wayo, zingathunyelwa emva kwamabhulokhi angu-10 emva kokuba imbiwe.</translation>
+    </message>
+    <message>
+        <source>%1 locked</source>
+        <translation>%1 kukhiyiwe</translation>
+    </message>
 </context>
 <context>
     <name>QuickSwapPageWidget</name>

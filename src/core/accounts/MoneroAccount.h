@@ -124,8 +124,12 @@ public:
     // Task: publishes the transactions of a build, from their metadata; the id of the first, or the
     // error as exception. Sent again, it publishes the same transactions (a relay that failed but
     // left one with the wallet counts as done), never new ones; data without the build's ids and
-    // metadata is refused ("no prepared transaction to send").
+    // metadata is refused ("no prepared transaction to send"). A failure after a transaction was
+    // handed to the wallet that does not show it stayed in (no answer, a lost or malformed one, a
+    // time-out, the wallet's "Failed to commit tx.") begins with kOutcomeUnknown: it may be out.
     std::future<std::string> SendTransaction(const TransactionData& data);
+    // The start of a send's error text when the payment may have gone out although it failed.
+    static constexpr char kOutcomeUnknown[] = "outcome unknown";
     // Task: publishes the transaction a build made without relaying it, given by that build's
     // "tx_metadata"; its id, or std::runtime_error with the failure's text. Publishing the same
     // metadata again sends the same transaction (the same inputs), never a second payment.
@@ -249,6 +253,9 @@ private:
     static std::vector<std::pair<std::string, std::string>> PreparedTransactions(const TransactionData& data);
     // Relays the transaction of `metadata` through the wallet; its id, or std::runtime_error.
     std::string RelayBody(const std::string& metadata);
+    // RelayBody with the request's own velkor::core::Error, whose code tells a wallet's answer from
+    // none.
+    std::string RelayRequest(const std::string& metadata);
     // The wallet's record of `txid`, null JSON when it has none; std::runtime_error without answer.
     nlohmann::json FindTransferBody(const std::string& txid);
     std::shared_ptr<transaction::IBuildResult> BuildTransactionBody(

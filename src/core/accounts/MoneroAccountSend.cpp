@@ -7,10 +7,12 @@
 #include "core/accounts/MoneroAccount.h"
 
 #include "app/utils/Log.h"
+#include "app/utils/TextUtils.h"
 #include "app/utils/ThreadPool.h"
 #include "core/coins/Coin.h"
 #include "core/monero/MoneroObserver.h"
 #include "core/Error.h"
+#include "core/accounts/FailureText.h"
 #include "core/monero/rpcserver/GetTransferByTxidRequest.h"
 #include "core/monero/rpcserver/RelayTxRequest.h"
 #include "core/monero/rpcserver/SweepAllRequest.h"
@@ -66,6 +68,26 @@ monero::rpcserver::SweepAllParams MakeSweepParams(const std::string& address) {
     params.get_tx_hex = true;
     params.get_tx_metadata = true;
     return params;
+}
+
+// The wallet-rpc's only answer to a relay whose broadcast failed: the node's refusal, but also a
+// node that took the transaction and whose own answer was lost on the way.
+bool IsCommitFailure(const std::string& message) {
+    return utils::ToLower(message).find("failed to commit tx") != std::string::npos;
+}
+
+// Whether a relay that failed may still have put its transaction on the network. Only an error
+// answer of the wallet-rpc to the request itself (a negative code: metadata it cannot read, no
+// wallet open) says it did not; no answer, a lost or malformed one, a time-out and the wallet's
+// word for a failed broadcast say nothing either way.
+bool MayHaveGoneOut(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const Error& error) {
+        return error.code >= 0 || IsCommitFailure(error.message);
+    } catch (...) {
+        return true;
+    }
 }
 
 uint256_t Sum(const std::vector<uint64_t>& values) {
@@ -156,9 +178,10 @@ std::vector<std::pair<std::string, std::string>> MoneroAccount::PreparedTransact
 std::string MoneroAccount::SendBody(const TransactionData& data) {
     CheckConnected();
     const auto prepared = PreparedTransactions(data);
-    for (const auto& [txid, metadata] : prepared) {
+    for (size_t i = 0; i < prepared.size(); ++i) {
+        const auto& [txid, metadata] = prepared[i];
         try {
-            if (RelayBody(metadata) != txid) {
+            if (RelayRequest(metadata) != txid) {
                 throw std::runtime_error("the wallet relayed another transaction");
             }
         } catch (const std::exception&) {
@@ -170,9 +193,17 @@ std::string MoneroAccount::SendBody(const TransactionData& data) {
                 known = !FindTransferBody(txid).is_null();
             } catch (const std::exception&) {
             }
-            if (!known) {
-                std::rethrow_exception(failure);
+            if (known) {
+                continue;
             }
+            // Told apart for the user: a payment that may be out must not be made again before
+            // the history has been looked at, while a refused one may. Once a transaction of a
+            // sweep went out, the payment is partly out whatever the next one's answer says.
+            const std::string text = FailureText(failure);
+            if (i > 0 || MayHaveGoneOut(failure)) {
+                throw std::runtime_error(std::string(kOutcomeUnknown) + ": " + text);
+            }
+            throw std::runtime_error(text);
         }
     }
     // The history passes come minutes apart; the payment is listed now, from what was relayed.
@@ -219,16 +250,19 @@ AddressHistory MoneroAccount::SentPaymentItems(const TransactionData& data) cons
 }
 
 std::string MoneroAccount::RelayBody(const std::string& metadata) {
-    if (metadata.empty()) {
-        throw std::runtime_error("invalid tx metadata");
-    }
-    nlohmann::json response;
     try {
-        response = observer_->SendRequestWithTimeout<monero::rpcserver::RelayTxRequest>(Recipient::RpcServer,
-                                                                                      kSendTimeoutMs, metadata);
+        return RelayRequest(metadata);
     } catch (const Error& error) {
         throw std::runtime_error(error.message);
     }
+}
+
+std::string MoneroAccount::RelayRequest(const std::string& metadata) {
+    if (metadata.empty()) {
+        throw std::runtime_error("invalid tx metadata");
+    }
+    const nlohmann::json response = observer_->SendRequestWithTimeout<monero::rpcserver::RelayTxRequest>(
+        Recipient::RpcServer, kSendTimeoutMs, metadata);
     const auto hash = response.find("tx_hash");
     if (hash == response.end() || !hash->is_string() || hash->get<std::string>().empty()) {
         throw std::runtime_error("failed to broadcast tx");

@@ -19,4 +19,8 @@ Balance ReadMoneroBalance(const nlohmann::json& result) {
     return balance;
 }
 
+uint256_t LockedPart(const Balance& balance) {
+    return balance.unconfirmed > 0 ? uint256_t(balance.unconfirmed) : uint256_t(0);
+}
+
 }  // namespace velkor::core::monero

@@ -6,6 +6,7 @@
 #include "core/accounts/IAccount.h"
 #include "core/coins/Coin.h"
 #include "core/coins/CoinIcons.h"
+#include "core/monero/MoneroBalance.h"
 #include "core/network/service/ICoinNetworkObserver.h"
 #include "core/orders/IOrder.h"
 #include "core/orders/OrderAsset.h"
@@ -80,12 +81,16 @@ SendCoinsDialog::SendCoinsDialog(core::accounts::IAccount* account, QWidget* par
     core::accounts::RegisterAccountMetaTypes();
     ConnectSignals();
     InitWidgets();
-    SetBusy(true);
+    // The fields take typing at once: the account's first snapshot can take many seconds (its
+    // wallet may be taking in blocks), and keys pressed under a lock screen would be lost. Until
+    // it comes, the Amount step says it is loading and CONTINUE stays off.
+    SetBusy(false);
     QTimer::singleShot(kFirstConnectionGraceMs, this, [this] {
         first_connection_over = true;
         UpdateSendingState();
     });
     currency_data_timer->start(kCurrencyDataPeriodMs);
+    UpdateSendingState();
     input_amount_timer->setInterval(kInputAmountDelayMs);
     market_info_timer->start(kMarketInfoPeriodMs);
     QTimer::singleShot(kFirstRequestDelayMs, this, [this] {
@@ -152,7 +157,6 @@ void SendCoinsDialog::InitWidgets() {
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
     UpdateStepLine(Amount);
-    lock_screen->SetStatusText(QObject::tr("Loading data..."));
     for (QWidget* button : {static_cast<QWidget*>(ui->close_push_button), static_cast<QWidget*>(ui->amount_25_push_button),
                             static_cast<QWidget*>(ui->amount_50_push_button),
                             static_cast<QWidget*>(ui->amount_75_push_button),
@@ -189,6 +193,15 @@ void SendCoinsDialog::InitWidgets() {
     SetFieldError(ui->amount_address_line_edit, ui->amount_address_error_label, QString());
     SetFieldError(ui->amount_coin_line_edit, ui->amount_coin_error_label, QString());
     ui->amount_coin_code_label->setText(QStringLiteral(" %1").arg(QString::fromStdString(coin.code)));
+    if (coin.coin_type == CoinType::Monero) {
+        // The line of the locked part keeps its room while hidden: the fields under it stay put
+        // when the account's snapshot shows or drops it.
+        ui->amount_locked_label->ensurePolished();
+        ui->amount_locked_label->setMinimumHeight(QFontMetrics(ui->amount_locked_label->font()).lineSpacing());
+        QSizePolicy lockedPolicy = ui->amount_locked_label->sizePolicy();
+        lockedPolicy.setRetainSizeWhenHidden(true);
+        ui->amount_locked_label->setSizePolicy(lockedPolicy);
+    }
     const core::coins::Coin& feeCoin = IsToken() && coin.GetParent() ? *coin.GetParent() : coin;
     ui->amount_fee_coin_label->setText(QStringLiteral("0 %1").arg(QString::fromStdString(feeCoin.code)));
     // The address stands as typed or pasted: one that cannot be this coin's is said beside it
@@ -349,9 +362,32 @@ void SendCoinsDialog::OnCurrencyDataReceived(CurrencyData data) {
         ui->amount_available_label->setText(QStringLiteral("\u2013 %1").arg(code));
         ui->amount_available_label->setToolTip(QString());
     }
+    ShowLockedPart();
     UpdateSendingState();
     ConvertDrivingAmount();
     KeepAmountMessageInStep(true);
+}
+
+void SendCoinsDialog::ShowLockedPart() {
+    const core::coins::Coin& coin = *account->GetCoin();
+    uint256_t locked = 0;
+    if (coin.coin_type == CoinType::Monero && currency_data && currency_data->coin_data.canConvert<XmrData>()) {
+        if (const std::optional<core::Balance> balance = currency_data->coin_data.value<XmrData>().balance) {
+            locked = core::monero::LockedPart(*balance);
+        }
+    }
+    if (locked == 0) {
+        ui->amount_locked_label->hide();
+        ui->amount_locked_label->clear();
+        ui->amount_locked_label->setToolTip(QString());
+        return;
+    }
+    const QString code = QString::fromStdString(coin.code);
+    const float100_t amount = coin.coin_value.FromSmallestUnits(int256_t(locked));
+    const QString text = QObject::tr("%1 %2 more is locked and cannot be sent yet.");
+    ui->amount_locked_label->setText(text.arg(QString::fromStdString(utils::DecimalToString(amount, 8, true)), code));
+    ui->amount_locked_label->setToolTip(text.arg(QString::fromStdString(coin.coin_value.ToString(amount)), code));
+    ui->amount_locked_label->show();
 }
 
 void SendCoinsDialog::OnAccountConnectionStateChanged(bool) {
@@ -385,9 +421,8 @@ QString SendCoinsDialog::SendingProblem() const {
         return QObject::tr("Connecting to the server of this account...");
     }
     if (!currency_data) {
-        // Before the first snapshot the lock screen says it is loading.
         return currency_data_failed ? QObject::tr("The balance of this account could not be read. Trying again...")
-                                    : QString();
+                                    : QObject::tr("Loading data...");
     }
     if (!currency_data->synced || account->IsScanningBlockchain() || !KnownAvailableAmount()) {
         return QObject::tr("This account is still syncing with its network. Sending is possible here as soon as "

@@ -48,8 +48,10 @@ namespace velkor::widgets {
 // when its last task has reported, so the opener never deletes it. A broadcast still running when
 // the dialog was closed goes on, and its outcome reaches the user as a notification.
 //
-// While the account cannot send (offline, still connecting or syncing) the Amount step says so
-// and keeps CONTINUE off; it follows the account's connection and recovers by itself.
+// While the account cannot send (offline, still connecting, loading its first snapshot or
+// syncing) the Amount step says so and keeps CONTINUE off; it follows the account's connection and
+// recovers by itself. Its fields take typing all the while, and nothing the account reports
+// changes what was typed.
 class SendCoinsDialog : public QDialog {
     Q_OBJECT
 
@@ -202,6 +204,9 @@ private:
     // Whether the account reaches its server; empty before it has said so. Any thread.
     std::optional<bool> ConnectionState() const;
     void UpdateContinueButton();
+    // Says under the amount available to send how much more of an XMR balance is still locked (the
+    // change of a payment among it); hidden when nothing is.
+    void ShowLockedPart();
     // Shows or clears the reason the account cannot send, and what depends on it.
     void UpdateSendingState();
     // The footer's network fee; the fee a message quotes is this same one.

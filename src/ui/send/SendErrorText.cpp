@@ -39,6 +39,14 @@ Field FieldOf(const std::string& error) {
 
 QString UserText(const std::string& error, const QString& code) {
     const std::string lower = Lower(error);
+    // The account handed the payment over and no answer said whether it went out: it may be out,
+    // and a new payment made now could be a second one.
+    if (HasAny(lower, {"outcome unknown"})) {
+        return QObject::tr("The payment may not have gone out: the %1 wallet got no answer to its broadcast. Look "
+                           "for it in the history before sending it again; SEND here repeats the same transaction, "
+                           "never a second one.")
+            .arg(code);
+    }
     if (HasAny(lower, {"not connected"})) {
         return QObject::tr("The wallet is not connected to the %1 server. Try again once the account is online.")
             .arg(code);

@@ -8,6 +8,7 @@
 #include "core/assets/Assets.h"
 #include "core/coins/Coin.h"
 #include "core/coins/CoinIcons.h"
+#include "core/monero/MoneroBalance.h"
 #include "core/orders/IOrder.h"
 #include "core/quotes/MarketInfo.h"
 #include "core/quotes/QuotesManager.h"
@@ -103,6 +104,11 @@ CurWalletWidget::CurWalletWidget(velkor::core::accounts::IAccount* account,
                                               "font-weight: 500;\ncolor: #F5A623;\n}\n") +
                                           sidebar_style::kTooltip);
     connectionStateLabel_->hide();
+    lockedBalanceLabel_ = MakeLabel(this, "lockedBalanceLabel",
+                                    QString("QLabel {\nfont-family: \"Roboto Mono\";\nfont-size: 11px;\n"
+                                            "font-weight: 300;\ncolor: #b2b2c0;\n}\n") +
+                                        sidebar_style::kTooltip);
+    lockedBalanceLabel_->hide();
     // The network line and the offline mark share one row that follows the layout direction:
     // the line keeps to the name's side and the mark to the far side, a gap apart. The line's
     // text may run the other way than the window (a Latin network name in a right-to-left
@@ -112,6 +118,7 @@ CurWalletWidget::CurWalletWidget(velkor::core::accounts::IAccount* account,
     infoRow->setSpacing(kInfoGap);
     infoRow->addWidget(coinInfoLabel_);
     infoRow->addStretch(1);
+    infoRow->addWidget(lockedBalanceLabel_);
     infoRow->addWidget(connectionStateLabel_);
     grid->addLayout(infoRow, 1, 2, 1, 6);
     grid->addWidget(depositAddressButton_, 2, 2, 1, 7);
@@ -261,12 +268,14 @@ void CurWalletWidget::UpdateBalanceLabel() {
                        : QStringLiteral("-");
         labelBalance_->setText(price);
         labelBalance_->setToolTip(usd_price_ ? price : QString());
+        lockedBalanceLabel_->hide();
         depositAddressButton_->hide();
         return;
     }
     if (!balance_) {
         labelBalance_->setText(QStringLiteral("..."));
         labelBalance_->setToolTip(QString());
+        lockedBalanceLabel_->hide();
         depositAddressButton_->show();
         return;
     }
@@ -279,9 +288,30 @@ void CurWalletWidget::UpdateBalanceLabel() {
         return;
     }
     const velkor::core::coins::CoinPrecision& precision = coin_->coin_value;
-    const float100_t amount = precision.FromSmallestUnits(int256_t(balance_->confirmed));
+    // An XMR balance counts the outputs the network still holds locked apart: right after a
+    // payment its change is all of it, and the unlocked part alone would read as an empty account.
+    const uint256_t locked = coin_->coin_type == velkor::core::coins::CoinType::Monero
+                                 ? velkor::core::monero::LockedPart(*balance_)
+                                 : uint256_t(0);
+    const float100_t amount = precision.FromSmallestUnits(int256_t(balance_->confirmed) + int256_t(locked));
     labelBalance_->setText(QString::fromStdString(precision.ToString(amount, asset->display_digits)));
-    labelBalance_->setToolTip(QString::fromStdString(precision.ToString(amount)));
+    if (locked > 0) {
+        const float100_t lockedAmount = precision.FromSmallestUnits(int256_t(locked));
+        const QString code = QString::fromStdString(coin_->code);
+        const QString tip =
+            QObject::tr("%1 %3 in all, of which %2 %3 is still locked by the network: the coins of a payment, its "
+                        "change among them, can be sent 10 blocks after it was mined.")
+                .arg(QString::fromStdString(precision.ToString(amount)),
+                     QString::fromStdString(precision.ToString(lockedAmount)), code);
+        labelBalance_->setToolTip(tip);
+        lockedBalanceLabel_->setText(
+            QObject::tr("%1 locked").arg(QString::fromStdString(precision.ToString(lockedAmount, asset->display_digits))));
+        lockedBalanceLabel_->setToolTip(tip);
+        lockedBalanceLabel_->show();
+    } else {
+        labelBalance_->setToolTip(QString::fromStdString(precision.ToString(amount)));
+        lockedBalanceLabel_->hide();
+    }
     depositAddressButton_->show();
 }
 

@@ -23,7 +23,8 @@ class MarketInfo;
 }
 
 // One entry of the side bar: the coin's icon, name and code, its network and token type, the
-// account's receive address (elided in the middle, copied on click) and its balance or, while a
+// account's receive address (elided in the middle, copied on click) and its balance (for XMR the
+// whole of it, with the part still locked on the network line) or, while a
 // quotes panel is shown, the coin's dollar price. An account that cannot reach its server is
 // marked offline, with the reason in the mark's tooltip, so a balance shown is known to be the
 // last one seen rather than a live one. Under it lies the panel area: the wallet bar or
@@ -100,6 +101,8 @@ private:
     QLabel* labelBalance_ = nullptr;
     QLabel* coinInfoLabel_ = nullptr;
     QLabel* connectionStateLabel_ = nullptr;
+    // The locked part of an XMR balance, beside the network line; hidden when nothing is locked.
+    QLabel* lockedBalanceLabel_ = nullptr;
     QPushButton* depositAddressButton_ = nullptr;
     QWidget* switchableWidget_ = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "app/utils/Log.h"
 #include "app/utils/WalletRunState.h"
 #include "app/wallet/Wallet.h"
+#include "chains/HttpJson.h"
 #include "chains/LocalPort.h"
 #include "chains/MoneroChain.h"
 #include "common/FixedConfigurator.h"
@@ -39,6 +40,7 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QFile>
+#include <QJsonArray>
 #include <QNetworkAccessManager>
 #include <QTemporaryDir>
 #include <QCryptographicHash>
@@ -49,6 +51,7 @@
 
 #include <csignal>
 #include <future>
+#include <iostream>
 #include <map>
 
 namespace velkor::core::accounts {
@@ -522,6 +525,66 @@ TEST_F(MoneroAccountPaidChain, ZeroSweepsAreRefusedAndOnlyAMissingSubaddressIsCr
     const auto noAccount = failure(1000, 0);
     ASSERT_TRUE(noAccount.has_value());
     EXPECT_FALSE(monero::rpcserver::GetAddressRequest::IsNoSuchAddress(*noAccount)) << noAccount->code << " " << noAccount->message;
+}
+
+// A send whose node stops for a while as the wallet relays it (monerod stopped, as a user's node
+// may be): the failure says that the payment may be out, never that it was refused, and once the
+// node is back the same send relays that very transaction, which reaches the pool once. A relay
+// that the wallet-rpc itself refuses (metadata it cannot read) is told as the refusal it is.
+TEST_F(MoneroAccountPaidChain, ASendWithoutAnAnswerMayBeOutAndOnlyARefusalIsRefused) {
+    auto wallet = OpenWallet();
+    const auto close = qScopeGuard([&] { Close(wallet); });
+    MoneroAccount* account = Account(*wallet);
+    ASSERT_NE(account, nullptr);
+    ASSERT_TRUE(SpinUntil([&] { return account->GetCurrentAddress().has_value(); }, 120000));
+    MoneroAccount::SendBuildParams params;
+    params.amount = 1500000000000;
+    params.address = AddressOf(std::vector<uint8_t>(32, 0x58), std::vector<uint8_t>(32, 0x66));
+    MoneroAccount::SendBuildResult built;
+    ASSERT_TRUE(SpinUntil(
+        [&] {
+            built = Await(account->BuildTransactionForSend(params));
+            return !built.error;
+        },
+        120000))
+        << built.error_text;
+    const auto sendFailure = [&](const MoneroAccount::TransactionData& data) {
+        try {
+            (void)Await(account->SendTransaction(data), 240000);
+        } catch (const std::exception& e) {
+            return std::string(e.what());
+        }
+        return std::string("sent");
+    };
+    const auto unknown = [](const std::string& text) { return text.rfind(MoneroAccount::kOutcomeUnknown, 0) == 0; };
+
+    MoneroAccount::TransactionData garbled = built.data;
+    garbled.transfer_response->tx_metadata = "00";
+    const std::string refused = sendFailure(garbled);
+    EXPECT_NE(refused, "sent");
+    EXPECT_FALSE(unknown(refused)) << refused;
+
+    const auto node = static_cast<pid_t>(chain_->Process().NodePid());
+    ASSERT_GT(node, 0);
+    ASSERT_EQ(::kill(node, SIGSTOP), 0);
+    auto resume = qScopeGuard([&] { ::kill(node, SIGCONT); });
+    const std::string stopped = sendFailure(built.data);
+    EXPECT_TRUE(unknown(stopped)) << stopped;
+    std::cout << "refused: \"" << refused << "\"; node stopped: \"" << stopped << "\"" << std::endl;
+    ::kill(node, SIGCONT);
+    resume.dismiss();
+
+    std::string last;
+    ASSERT_TRUE(SpinUntil(
+        [&] {
+            last = sendFailure(built.data);
+            return last == "sent";
+        },
+        300000))
+        << last;
+    const QJsonArray pool =
+        velkor::test::PostJson(chain_->RpcUrl() + "/get_transaction_pool_hashes", {}).value("tx_hashes").toArray();
+    EXPECT_EQ(pool, QJsonArray{QString::fromStdString(built.data.transfer_response->tx_hash)});
 }
 
 // The daemon node as shipped, over https: monerod serves TLS with a certificate of a CA made for

@@ -17,13 +17,20 @@
 #include "ui/history/HistoryPageWidget.h"
 #include "ui/models/TransactionsHistoryTableModel.h"
 #include "core/accounts/MoneroAccount.h"
+#include "core/coins/Coin.h"
 #include "core/monero/MoneroObserver.h"
+#include "ui/sidebar/CurWalletWidget.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QElapsedTimer>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iostream>
 
 namespace {
 
@@ -196,10 +203,10 @@ TEST(SendCoinsDialogMonero, TheShownTransferReachesTheNodeOnceWithTheShownFee) {
     Informer::Instance().Clear();
 }
 
-// The daemon takes the broadcast but the wallet-rpc never hears its answer. The dialog says so
-// and keeps the Summary's transaction: Back stays off, and SEND again relays that same
-// transaction, which the node has already. One transaction reaches the pool, and the wallet pays
-// amount and fee once.
+// The daemon takes the broadcast but the wallet-rpc never hears its answer. The dialog says that
+// the payment may be out and keeps the Summary's transaction: Back stays off, and SEND again
+// relays that same transaction, which the node has already. One transaction reaches the pool, and
+// the wallet pays amount and fee once.
 TEST(SendCoinsDialogMonero, ALostBroadcastAnswerAndASecondSendPayOnce) {
     velkor::test::MoneroChain chain(velkor::test::AbandonArtStart());
     velkor::test::MoneroDaemonForwarder daemon(chain.RpcUrl());
@@ -229,7 +236,8 @@ TEST(SendCoinsDialogMonero, ALostBroadcastAnswerAndASecondSendPayOnce) {
     ASSERT_TRUE(WaitUntil([&] { return !driver.Busy(); }, 180000));
     EXPECT_EQ(daemon.Lost(), 1);
     EXPECT_EQ(driver.Step(), SendCoinsDialog::Summary);
-    EXPECT_TRUE(driver.Label("summary_error_label")->text().contains("a repeated SEND broadcasts the same transaction"))
+    // It may be out: the user is told to look in the history, never that the network refused it.
+    EXPECT_TRUE(driver.Label("summary_error_label")->text().startsWith("The payment may not have gone out"))
         << driver.Label("summary_error_label")->text().toStdString();
     driver.Grab("send_XMR_answer_lost");
     // The lost broadcast reached the node.
@@ -254,6 +262,122 @@ TEST(SendCoinsDialogMonero, ALostBroadcastAnswerAndASecondSendPayOnce) {
     QTest::qWait(3000);
     EXPECT_EQ(poolSize(), 0);
     EXPECT_EQ(daemon.Lost(), 1);
+    Informer::Instance().Clear();
+}
+
+// Right after a payment its change is locked on the network for 10 blocks. The side bar's entry
+// shows the whole balance with the locked part beside it; the dialog offers only the unlocked part
+// and says how much more is locked. Before the account's first snapshot, and while the wallet takes
+// in new blocks, what the user typed stays, typing goes on, and the GUI thread never stalls.
+TEST(SendCoinsDialogMonero, TheLockedChangeIsShownAndTypingSurvivesASyncPass) {
+    velkor::test::MoneroChain chain(velkor::test::AbandonArtStart());
+    velkor::test::MoneroTestWallet opened(chain);
+    MoneroAccount* account = StartFunded(opened);
+    ASSERT_NE(account, nullptr);
+    const std::string destination =
+        "44AFFq5kSiGBoZ4NMDwYtN18obc8AemS33DBLWs3H7otXft3XjrpDtQGv7SqSsaBYBb98uNbr2VBBEt7f2wfn3RVGQBEP3A";
+    MoneroAccount::SendBuildParams pay;
+    pay.amount = 1000000000000ULL;
+    pay.address = destination;
+    auto built = account->BuildTransactionForSend(pay);
+    ASSERT_TRUE(WaitUntil([&] { return built.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                          120000));
+    const MoneroAccount::SendBuildResult payment = built.get();
+    ASSERT_FALSE(payment.error) << payment.error_text;
+    auto sent = account->SendTransaction(payment.data);
+    ASSERT_TRUE(
+        WaitUntil([&] { return sent.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 120000));
+    ASSERT_EQ(sent.get().size(), 64u);
+    chain.Mine(1);
+    // The wallet-rpc's own figures: the whole balance, and the part it cannot spend yet.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const auto balance = account->GetLastBalance();
+            return balance && balance->unconfirmed > 0;
+        },
+        120000));
+    const velkor::core::Balance balance = *account->GetLastBalance();
+    const uint256_t locked(balance.unconfirmed);
+    const auto& precision = account->GetCoin()->coin_value;
+    const auto exact = [&](const uint256_t& units) {
+        return QString::fromStdString(precision.ToString(precision.FromSmallestUnits(int256_t(units))));
+    };
+
+    QWidget window;
+    CurWalletWidget entry(account, account->GetCoin(), &window);
+    entry.OnBalanceUpdated(balance);
+    auto* whole = entry.findChild<QLabel*>("labelBalance");
+    auto* lockedLine = entry.findChild<QLabel*>("lockedBalanceLabel");
+    ASSERT_NE(whole, nullptr);
+    ASSERT_NE(lockedLine, nullptr);
+    EXPECT_TRUE(whole->toolTip().startsWith(exact(balance.confirmed + locked) + " XMR in all"))
+        << whole->toolTip().toStdString();
+    EXPECT_TRUE(whole->toolTip().contains(exact(locked) + " XMR is still locked")) << whole->toolTip().toStdString();
+    EXPECT_FALSE(lockedLine->isHidden());
+    EXPECT_TRUE(lockedLine->text().endsWith(" locked")) << lockedLine->text().toStdString();
+    velkor::test::GrabForReview(entry, "sidebar_XMR_change_locked");
+
+    // The user types as soon as the dialog is open, before the account's first snapshot (which
+    // waits for the wallet-rpc, for many seconds while it takes in blocks): what is typed is kept,
+    // and CONTINUE waits for the account.
+    window.resize(800, 600);
+    Informer::Instance().Attach(&window);
+    window.show();
+    velkor::test::SendDialogDriver driver;
+    driver.Open(account, &window);
+    QTest::qWait(300);
+    EXPECT_FALSE(driver.Busy());
+    driver.Type(destination, "0.5");
+    EXPECT_FALSE(driver.Busy());
+    EXPECT_EQ(driver.Edit("amount_address_line_edit")->text().toStdString(), destination);
+    EXPECT_EQ(driver.Edit("amount_coin_line_edit")->text(), "0.5");
+    EXPECT_FALSE(driver.Button("amount_continue_push_button")->isEnabled());
+    EXPECT_FALSE(driver.Label("amount_state_label")->text().isEmpty());
+    driver.Grab("send_XMR_typed_while_loading");
+
+    // Only the unlocked part can be sent; the rest is said to be locked.
+    ASSERT_TRUE(WaitUntil([&] { return driver.Label("amount_locked_label")->isVisible(); }, 120000));
+    EXPECT_EQ(Piconero(driver.Label("amount_available_label")->toolTip()), uint64_t(balance.confirmed));
+    EXPECT_EQ(driver.Label("amount_locked_label")->toolTip().toStdString(),
+              (exact(locked) + " XMR more is locked and cannot be sent yet.").toStdString());
+    EXPECT_EQ(driver.Edit("amount_address_line_edit")->text().toStdString(), destination);
+    EXPECT_EQ(driver.Edit("amount_coin_line_edit")->text(), "0.5");
+    driver.Grab("send_XMR_change_locked");
+
+    QElapsedTimer sinceTick;
+    qint64 longestStall = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { longestStall = std::max(longestStall, sinceTick.restart()); });
+    sinceTick.start();
+    ticker.start(10);
+    // New blocks: the wallet takes them in, and the dialog's snapshots see it behind the node for a while.
+    chain.Mine(2);
+    QStringList states;
+    QElapsedTimer pass;
+    pass.start();
+    bool typedMore = false;
+    while (pass.elapsed() < 30000) {
+        QTest::qWait(100);
+        const QString state = driver.Label("amount_state_label")->text();
+        if (!state.isEmpty() && !states.contains(state)) {
+            states << state;
+        }
+        if (!typedMore && pass.elapsed() > 12000) {
+            QTest::keyClicks(driver.Edit("amount_coin_line_edit"), "1");
+            typedMore = true;
+        }
+        EXPECT_FALSE(driver.Busy());
+        ASSERT_TRUE(driver.Edit("amount_address_line_edit")->isEnabled());
+        ASSERT_TRUE(driver.Edit("amount_coin_line_edit")->isEnabled());
+        ASSERT_EQ(driver.Edit("amount_address_line_edit")->text().toStdString(), destination);
+        ASSERT_EQ(driver.Edit("amount_coin_line_edit")->text(), typedMore ? "0.51" : "0.5");
+    }
+    ticker.stop();
+    std::cout << "longest GUI stall during the sync pass " << longestStall << " ms; states said: "
+              << states.join(" | ").toStdString() << std::endl;
+    EXPECT_LT(longestStall, 1000);
+    driver.Grab("send_XMR_typed_after_sync");
+    driver.Close();
     Informer::Instance().Clear();
 }
 

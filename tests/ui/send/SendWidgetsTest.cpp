@@ -215,6 +215,10 @@ TEST(SendErrorText, EveryFailureIsASentenceOnItsFieldWithoutInternals) {
         {"Got exception in send transaction: /home/build/src/core/ethereum/Rlp.cpp(91): Throw in function "
          "dev::RLP::toInt: boost::wrapexcept<dev::BadCast>",
          "ETH", Field::Amount, "The ETH network refused the payment. Check the address and the amount, and try again."},
+        // Handed to the wallet-rpc, then no answer: it may be out, and is never told as refused.
+        {"Got exception in send transaction: outcome unknown: Connection closed", "XMR", Field::Amount,
+         "The payment may not have gone out: the XMR wallet got no answer to its broadcast. Look for it in the "
+         "history before sending it again; SEND here repeats the same transaction, never a second one."},
         {"Got error in send transaction: WALLET_RPC_ERROR_CODE_UNKNOWN_ERROR: -1", "XMR", Field::Amount,
          "The XMR network refused the payment. Check the address and the amount, and try again."},
         {"", "BTC", Field::Amount,

@@ -219,6 +219,8 @@ TEST(SideBarChain, AWindowThatGoesWhileAClosedSendDialogStillBroadcastsWaitsForI
         ASSERT_TRUE(WaitUntil([&] { return step()->isEnabled(); }, 30000));
         QTest::keyClicks(child("amount_address_line_edit"), QString::fromStdString(payee));
         QTest::keyClicks(child("amount_coin_line_edit"), "0.004");
+        // The fields take typing at once; CONTINUE waits for the account's first snapshot.
+        ASSERT_TRUE(WaitUntil([&] { return child("amount_continue_push_button")->isEnabled(); }, 30000));
         qobject_cast<QPushButton*>(child("amount_continue_push_button"))->click();
         ASSERT_TRUE(WaitUntil([&] { return step()->currentIndex() == 1 && step()->isEnabled(); }, 30000));
         chain.SetFaults(false, true);
