@@ -20,6 +20,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
+#include <QSet>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -31,6 +33,7 @@
 #include <limits>
 #include <sys/types.h>
 #include <unistd.h>
+#include <vector>
 
 namespace velkor::core::monero {
 namespace {
@@ -198,6 +201,69 @@ TEST_F(MoneroSwapWallet, KilledProcessComesBackWithTheSameLoginAndRequestsGoOn) 
                  std::runtime_error);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
     EXPECT_EQ(observer_->PendingCount(), 0u);
+}
+
+// The established TCP connections of this process to port `port`, read from the kernel's tables.
+int OwnConnectionsTo(quint16 port) {
+    QSet<QByteArray> inodes;
+    for (const QString& fd : QDir("/proc/self/fd").entryList(QDir::System | QDir::NoDotAndDotDot)) {
+        char target[128] = {};
+        const ssize_t size = ::readlink(("/proc/self/fd/" + fd).toLocal8Bit().constData(), target, sizeof target - 1);
+        const QByteArray link(target, size > 0 ? static_cast<int>(size) : 0);
+        if (link.startsWith("socket:[")) {
+            inodes.insert(link.mid(8, link.size() - 9));
+        }
+    }
+    QFile table("/proc/self/net/tcp");
+    if (!table.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    int count = 0;
+    for (const QByteArray& line : table.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        // sl local remote state queues timer retransmits uid timeout inode
+        const QByteArray remotePort = ':' + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+        if (fields.size() > 9 && fields[3] == "01" && fields[2].endsWith(remotePort) && inodes.contains(fields[9])) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+// A node that stops answering holds every request sent to it. Those whose callers stopped waiting
+// are aborted, so their connections close: kept, they would fill the few connections the network
+// manager opens to one host, and every later request would queue behind them and time out too.
+TEST_F(MoneroSwapWallet, ARequestItsCallerStoppedWaitingForLeavesNoConnectionOpen) {
+    StartChain();
+    observer_->Start();
+    ASSERT_TRUE(SpinUntil([&] { return Connected() && RpcAnswers(); }, 90000));
+    const quint16 port = static_cast<quint16>(chain_->DaemonAddress().section(':', -1).toUInt());
+    const auto node = static_cast<pid_t>(chain_->Process().NodePid());
+    ASSERT_GT(node, 0);
+    ASSERT_EQ(::kill(node, SIGSTOP), 0);
+    auto resume = qScopeGuard([&] { ::kill(node, SIGCONT); });
+    const int before = OwnConnectionsTo(port);
+    ASSERT_GE(before, 0);
+
+    constexpr int kAbandoned = 8;
+    std::vector<std::future<bool>> calls;
+    for (int i = 0; i < kAbandoned; ++i) {
+        calls.push_back(std::async(std::launch::async, [this] {
+            try {
+                (void)observer_->SendRequestWithTimeout<rpcserver::GetHeightRequest>(Recipient::Daemon, 500);
+                return false;
+            } catch (const std::exception&) {
+                return true;
+            }
+        }));
+    }
+    for (auto& call : calls) {
+        EXPECT_TRUE(Await(std::move(call))) << "a request to a stopped node was answered";
+    }
+    SpinFor(2000);
+    // At most the pings sent meanwhile are still open.
+    EXPECT_LE(OwnConnectionsTo(port), before + 1);
+    EXPECT_LE(observer_->PendingCount(), 1u);
 }
 
 // Starting reads the remembered node off this thread: while this thread holds the store's file (a
