@@ -26,6 +26,10 @@
 #include <sys/types.h>
 #include <vector>
 
+// The wait the program gives its own wallet-rpc: making and opening wallets costs it a fresh
+// RSA key each, minutes on a loaded machine.
+static constexpr int64_t kWalletCallMs = velkor::core::monero::MoneroWalletRpcServer::kCallWaitMs;
+
 namespace velkor::core::monero {
 namespace {
 
@@ -42,8 +46,8 @@ std::string Hex(const ed25519::Key& key) {
 void OpenFromKeys(MoneroWallet& wallet, const std::string& name, const Keys& keys) {
     ASSERT_TRUE(Await(wallet.RestoreFromKeys(name, "swap-password", keys.address, Hex(keys.view), Hex(keys.spend), 0,
                                              60000)));
-    ASSERT_TRUE(Await(wallet.Open(name, "swap-password", 60000)));
-    ASSERT_TRUE(Await(wallet.RefreshWallet(0, 60000)));
+    ASSERT_TRUE(Await(wallet.Open(name, "swap-password", kWalletCallMs)));
+    ASSERT_TRUE(Await(wallet.RefreshWallet(0, kWalletCallMs)));
 }
 
 Shared SharedOf(const Keys& keys, const std::string& name) {
@@ -122,11 +126,11 @@ TEST_F(MoneroSwapWallet, LockIsJudgedByItsViewOnlyWalletAndSweptOnlyWithTheRight
         MoneroWallet wallet(id, observer_.get(), 2);
         const std::string name = "11111111-28ae-4d2a-9f15-88095cf4f3c1";
         ASSERT_NO_FATAL_FAILURE(OpenFromKeys(wallet, name, funder));
-        const uint256_t funded = Await(wallet.GetBalance(10000)).confirmed;
+        const uint256_t funded = Await(wallet.GetBalance(kWalletCallMs)).confirmed;
         ASSERT_GT(funded, 0);
-        lockTxid = Await(wallet.SwapAll(shared.address, 60000));
+        lockTxid = Await(wallet.SwapAll(shared.address, kWalletCallMs));
         ASSERT_EQ(lockTxid.size(), 64u);
-        const nlohmann::json sent = Await(wallet.GetTransferByTxid(lockTxid, 10000));
+        const nlohmann::json sent = Await(wallet.GetTransferByTxid(lockTxid, kWalletCallMs));
         ASSERT_TRUE(sent.contains("transfer"));
         locked = funded - sent.at("transfer").at("fee").get<uint64_t>();
     }
@@ -423,7 +427,7 @@ TEST_F(MoneroSwapWallet, ASweepOfMoreCoinsThanOneTransactionSpendsPublishesThemA
             throw std::runtime_error("cannot open the shared wallet");
         }
         for (const std::string& txid : txids) {
-            const nlohmann::json sent = swapWallet.GetTransferByTxid(txid, 60000).get();
+            const nlohmann::json sent = swapWallet.GetTransferByTxid(txid, kWalletCallMs).get();
             EXPECT_EQ(sent.at("transfer").at("type"), "out") << txid;
             EXPECT_EQ(sent.at("transfer").at("confirmations"), 1) << txid;
             fees += sent.at("transfer").at("fee").get<uint64_t>();
@@ -453,7 +457,7 @@ TEST_F(MoneroSwapWallet, TheSweepTakesTheLockOnceItUnlocksAndLaterPassesWhatCame
         MoneroWallet wallet(id, observer_.get(), 2);
         const std::string name = "88888888-28ae-4d2a-9f15-88095cf4f3c1";
         ASSERT_NO_FATAL_FAILURE(OpenFromKeys(wallet, name, funder));
-        lockTxid = Await(wallet.SwapAll(shared.address, 60000));
+        lockTxid = Await(wallet.SwapAll(shared.address, kWalletCallMs));
         ASSERT_EQ(lockTxid.size(), 64u);
     }
     // Every block from now on pays the shared address its coinbase.
@@ -511,7 +515,7 @@ TEST_F(MoneroSwapWallet, TheSweepTakesTheLockOnceItUnlocksAndLaterPassesWhatCame
                 }
             }
             for (const std::string& txid : sweeps) {
-                coins.fees += wallet.GetTransferByTxid(txid, 60000).get().at("transfer").at("fee").get<uint64_t>();
+                coins.fees += wallet.GetTransferByTxid(txid, kWalletCallMs).get().at("transfer").at("fee").get<uint64_t>();
             }
             return coins;
         });

@@ -35,6 +35,10 @@
 #include <unistd.h>
 #include <vector>
 
+// The wait the program gives its own wallet-rpc: making and opening wallets costs it a fresh
+// RSA key each, minutes on a loaded machine.
+static constexpr int64_t kWalletCallMs = velkor::core::monero::MoneroWalletRpcServer::kCallWaitMs;
+
 namespace velkor::core::monero {
 namespace {
 
@@ -111,40 +115,40 @@ TEST_F(MoneroSwapWallet, MadeFromKeysSeesAPaymentAndSweepsIt) {
         const Keys other = RandomKeys();
         const std::string otherView = ed25519::KeyToHex(other.view, false);
         const std::string otherSpend = ed25519::KeyToHex(other.spend, false);
-        EXPECT_THROW(Await(wallet.RestoreFromKeys(name, password, keys.address, otherView, spend, 0, 60000)),
+        EXPECT_THROW(Await(wallet.RestoreFromKeys(name, password, keys.address, otherView, spend, 0, kWalletCallMs)),
                      std::runtime_error);
-        EXPECT_THROW(Await(wallet.RestoreFromKeys(name, password, keys.address, view, otherSpend, 0, 60000)),
+        EXPECT_THROW(Await(wallet.RestoreFromKeys(name, password, keys.address, view, otherSpend, 0, kWalletCallMs)),
                      std::runtime_error);
-        EXPECT_THROW(Await(wallet.RestoreFromKeysViewOnly(name, password, keys.address, otherView, 0, 60000)),
+        EXPECT_THROW(Await(wallet.RestoreFromKeysViewOnly(name, password, keys.address, otherView, 0, kWalletCallMs)),
                      std::runtime_error);
         EXPECT_FALSE(QFile::exists(
             QDir(observer_->GetRpcServer()->GetWalletDir()).filePath(QString::fromStdString(name) + ".keys")));
-        EXPECT_TRUE(Await(wallet.RestoreFromKeys(name, password, keys.address, view, spend, 0, 60000)));
+        EXPECT_TRUE(Await(wallet.RestoreFromKeys(name, password, keys.address, view, spend, 0, kWalletCallMs)));
         // A step that runs again finds the wallet its earlier run made.
-        EXPECT_TRUE(Await(wallet.RestoreFromKeys(name, password, keys.address, view, spend, 0, 60000)));
-        EXPECT_TRUE(Await(wallet.Open(name, password, 60000)));
-        EXPECT_TRUE(Await(wallet.RefreshWallet(0, 60000)));
-        const Balance balance = Await(wallet.GetBalance(10000));
+        EXPECT_TRUE(Await(wallet.RestoreFromKeys(name, password, keys.address, view, spend, 0, kWalletCallMs)));
+        EXPECT_TRUE(Await(wallet.Open(name, password, kWalletCallMs)));
+        EXPECT_TRUE(Await(wallet.RefreshWallet(0, kWalletCallMs)));
+        const Balance balance = Await(wallet.GetBalance(kWalletCallMs));
         EXPECT_GT(balance.confirmed, 0);
-        const auto transfers = Await(wallet.GetTransfers(true, false, false, false, false, 0, std::nullopt, 10000));
+        const auto transfers = Await(wallet.GetTransfers(true, false, false, false, false, 0, std::nullopt, kWalletCallMs));
         ASSERT_EQ(transfers.in.size(), 1u);
         EXPECT_EQ(uint256_t(transfers.in[0].amount), balance.confirmed);
 
-        txid = Await(wallet.SwapAll(destination.address, 60000));
+        txid = Await(wallet.SwapAll(destination.address, kWalletCallMs));
         EXPECT_EQ(txid.size(), 64u);
         chain_->Mine(1);
         // The wallet sees the block after a refresh; on a loaded machine that may take more than one.
         nlohmann::json sent;
         EXPECT_TRUE(SpinUntil(
             [&] {
-                Await(wallet.RefreshWallet(0, 60000));
-                sent = Await(wallet.GetTransferByTxid(txid, 10000));
+                Await(wallet.RefreshWallet(0, kWalletCallMs));
+                sent = Await(wallet.GetTransferByTxid(txid, kWalletCallMs));
                 return sent.contains("transfer") && sent.at("transfer").contains("confirmations") &&
                        sent.at("transfer").at("confirmations").get<int>() >= 1;
             },
             60000));
         EXPECT_EQ(sent.at("transfer").value("confirmations", 0), 1);
-        EXPECT_EQ(Await(wallet.GetBalance(10000)).confirmed, 0);
+        EXPECT_EQ(Await(wallet.GetBalance(kWalletCallMs)).confirmed, 0);
     }
     EXPECT_FALSE(MoneroWallet::IsWalletLocked(id));
 
@@ -153,10 +157,10 @@ TEST_F(MoneroSwapWallet, MadeFromKeysSeesAPaymentAndSweepsIt) {
         MoneroWallet watch(id, observer_.get(), 2);
         const std::string watchName = "3c8e1516-28ae-4d2a-9f15-88095cf4f3c1";
         EXPECT_TRUE(Await(watch.RestoreFromKeysViewOnly(watchName, password, destination.address,
-                                                        ed25519::KeyToHex(destination.view, false), 0, 60000)));
-        EXPECT_TRUE(Await(watch.Open(watchName, password, 60000)));
-        EXPECT_TRUE(Await(watch.RefreshWallet(0, 60000)));
-        const auto received = Await(watch.GetTransfers(true, false, false, false, false, 0, std::nullopt, 10000));
+                                                        ed25519::KeyToHex(destination.view, false), 0, kWalletCallMs)));
+        EXPECT_TRUE(Await(watch.Open(watchName, password, kWalletCallMs)));
+        EXPECT_TRUE(Await(watch.RefreshWallet(0, kWalletCallMs)));
+        const auto received = Await(watch.GetTransfers(true, false, false, false, false, 0, std::nullopt, kWalletCallMs));
         ASSERT_EQ(received.in.size(), 1u);
         EXPECT_EQ(received.in[0].txid, txid);
     }
@@ -327,8 +331,8 @@ TEST_F(MoneroSwapWallet, AProcessOnDemandRunsOnlyWhileASwapWalletNeedsIt) {
     qint64 first = 0;
     {
         MoneroWallet wallet(id, observer_.get(), 2);
-        EXPECT_TRUE(Await(wallet.RestoreFromKeysViewOnly(name, password, keys.address, view, 0, 60000)));
-        EXPECT_TRUE(Await(wallet.OpenKept(name, password, 60000)));
+        EXPECT_TRUE(Await(wallet.RestoreFromKeysViewOnly(name, password, keys.address, view, 0, kWalletCallMs)));
+        EXPECT_TRUE(Await(wallet.OpenKept(name, password, kWalletCallMs)));
         first = server->ProcessId();
         EXPECT_NE(first, 0);
         EXPECT_TRUE(listed(first));
@@ -349,8 +353,8 @@ TEST_F(MoneroSwapWallet, AProcessOnDemandRunsOnlyWhileASwapWalletNeedsIt) {
 
     {
         MoneroWallet wallet(id, observer_.get(), 2);
-        EXPECT_TRUE(Await(wallet.OpenKept(name, password, 60000)));
-        EXPECT_TRUE(Await(wallet.RefreshWallet(0, 60000)));
+        EXPECT_TRUE(Await(wallet.OpenKept(name, password, kWalletCallMs)));
+        EXPECT_TRUE(Await(wallet.RefreshWallet(0, kWalletCallMs)));
         EXPECT_NE(server->ProcessId(), 0);
         EXPECT_NE(server->ProcessId(), first);
     }

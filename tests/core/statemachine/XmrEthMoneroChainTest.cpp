@@ -53,6 +53,10 @@
 
 #include <future>
 
+// The wait the program gives its own wallet-rpc: making and opening wallets costs it a fresh
+// RSA key each, minutes on a loaded machine.
+static constexpr int64_t kWalletCallMs = velkor::core::monero::MoneroWalletRpcServer::kCallWaitMs;
+
 namespace velkor::test {
 namespace {
 
@@ -679,8 +683,8 @@ TEST_F(XmrEthMoneroChainTest, PaymentsThatKeepComingToTheSharedAddressDoNotHoldA
         core::monero::MoneroWallet wallet(wallet_->GetWalletId(), wallet_->GetMoneroSwapsObserver(), 2);
         const std::string name = "3c0ffee0-28ae-4d2a-9f15-88095cf4f3c1";
         const std::string password = "check";
-        if (!wallet.RestoreFromKeys(name, password, address, sharedView_, sharedSpend_, 0, 60000).get() ||
-            !wallet.Open(name, password, 60000).get() || !wallet.RefreshWallet(0, 120000).get()) {
+        if (!wallet.RestoreFromKeys(name, password, address, sharedView_, sharedSpend_, 0, kWalletCallMs).get() ||
+            !wallet.Open(name, password, kWalletCallMs).get() || !wallet.RefreshWallet(0, kWalletCallMs).get()) {
             throw std::runtime_error("cannot read the shared address");
         }
         Coins read;
@@ -696,7 +700,7 @@ TEST_F(XmrEthMoneroChainTest, PaymentsThatKeepComingToTheSharedAddressDoNotHoldA
             }
         }
         for (const std::string& txid : sweeps) {
-            read.fees += wallet.GetTransferByTxid(txid, 60000).get().at("transfer").at("fee").get<uint64_t>();
+            read.fees += wallet.GetTransferByTxid(txid, kWalletCallMs).get().at("transfer").at("fee").get<uint64_t>();
         }
         return read;
     });

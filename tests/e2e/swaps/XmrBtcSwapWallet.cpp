@@ -38,6 +38,10 @@
 #include <string>
 #include <vector>
 
+// The wait the program gives its own wallet-rpc: making and opening wallets costs it a fresh
+// RSA key each, minutes on a loaded machine.
+static constexpr int64_t kWalletCallMs = velkor::core::monero::MoneroWalletRpcServer::kCallWaitMs;
+
 namespace {
 
 using velkor::test::XmrBtcSwapNode;
@@ -146,9 +150,9 @@ int ReadShared(XmrBtcSwapNode& node, const nlohmann::json& config) {
     const std::string password = "judge";
     const auto read = [&] {
         MoneroWallet wallet(node.GetWallet().GetWalletId(), observer, 2);
-        if (!wallet.RestoreFromKeys(name, password, shared.at("address"), shared.at("view"), shared.at("spend"), 0, 120000)
+        if (!wallet.RestoreFromKeys(name, password, shared.at("address"), shared.at("view"), shared.at("spend"), 0, kWalletCallMs)
                  .get() ||
-            !wallet.Open(name, password, 120000).get() || !wallet.RefreshWallet(0, 300000).get()) {
+            !wallet.Open(name, password, kWalletCallMs).get() || !wallet.RefreshWallet(0, kWalletCallMs).get()) {
             throw std::runtime_error("cannot read the shared address");
         }
         uint64_t received = 0;
