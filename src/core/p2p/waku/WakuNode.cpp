@@ -296,7 +296,8 @@ void WakuNode::OnLibraryLog(int code, const char* text, void* /*userData*/) {
     }
     const velkor::log::RelayLoggerUse use;
     if (spdlog::logger* logger = use.Get()) {
-        logger->log(spdlog::source_loc{file.c_str(), line, name}, LibraryLevel(code), "{}", record.substr(sourceEnd + 1));
+        logger->log(spdlog::source_loc{file.c_str(), line, name}, LibraryLevel(code), "{}",
+                    record.substr(sourceEnd + 1));
     }
 }
 
