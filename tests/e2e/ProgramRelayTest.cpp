@@ -2,6 +2,7 @@
 // node programs. Each copy's configuration is the shipped one, changed only where a user points a wallet
 // at a relay network (its bootstrap nodes), and each copy builds its relay node itself.
 
+#include "common/PreloadedLayer.h"
 #include "common/TempHome.h"
 #include "core/p2p/waku/RelayNetwork.h"
 
@@ -185,10 +186,10 @@ TEST(ProgramRelay, AnOrderOfOneCopyReachesTheOthersBookAfterAKillItsReinstatemen
     QDir(TemporaryHome()).mkpath("bootstrap-2");
     WakuNodeProgram first("127.0.0.1", 60100, 9100, (TemporaryHome() + "/bootstrap-1").toStdString());
     const std::string enr1 = first.Start();
-    ASSERT_FALSE(enr1.empty()) << "the first node program did not start";
+    ASSERT_FALSE(enr1.empty()) << "the first node program did not start" << first.Report();
     WakuNodeProgram second("127.0.0.1", 60101, 9101, (TemporaryHome() + "/bootstrap-2").toStdString(), enr1);
     const std::string enr2 = second.Start();
-    ASSERT_FALSE(enr2.empty()) << "the second node program did not start";
+    ASSERT_FALSE(enr2.empty()) << "the second node program did not start" << second.Report();
     const QStringList enrs{QString::fromStdString(enr1), QString::fromStdString(enr2)};
     UserHome homeA("user-a", "password-a", kPhraseA, enrs);
     UserHome homeB("user-b", "password-b", kPhraseB, enrs);
@@ -253,7 +254,7 @@ TEST(ProgramRelay, ACopyAskedToEndEndsInOrderWithItsRelayRunningAlsoWhenTheLibra
     QDir(TemporaryHome()).mkpath("bootstrap");
     WakuNodeProgram bootstrap("127.0.0.1", 60110, 9110, (TemporaryHome() + "/bootstrap").toStdString());
     const std::string enr = bootstrap.Start();
-    ASSERT_FALSE(enr.empty()) << "the node program did not start";
+    ASSERT_FALSE(enr.empty()) << "the node program did not start" << bootstrap.Report();
     UserHome home("user", "password", kPhraseA, {QString::fromStdString(enr)});
     ASSERT_TRUE(home.ready);
 
@@ -270,7 +271,7 @@ TEST(ProgramRelay, ACopyAskedToEndEndsInOrderWithItsRelayRunningAlsoWhenTheLibra
         SCOPED_TRACE(c.name);
         const QString calls = TemporaryHome() + QString("/relay-calls-%1").arg(index++);
         QProcessEnvironment extra;
-        extra.insert("LD_PRELOAD", VELKOR_RELAY_HANG_SHIM);
+        extra.insert("LD_PRELOAD", PreloadAfterSanitizerRuntime(VELKOR_RELAY_HANG_SHIM));
         extra.insert("VELKOR_RELAY_CALLS_FILE", calls);
         if (c.hang) {
             extra.insert("VELKOR_RELAY_HANG_UNSUBSCRIBE", "1");

@@ -1,6 +1,7 @@
 #include "app/utils/Log.h"
 
 #include "app/utils/FileSystem.h"
+#include "app/utils/RelayLogger.h"
 #include "app/utils/ThreadSafety.h"
 
 #include <QDir>
@@ -447,8 +448,7 @@ void SetupLogging(uint8_t severity, const std::optional<std::string>& folder, co
     }
     auto relay = std::make_shared<spdlog::logger>("relay", std::make_shared<log::ChannelSink>(log::PeerToPeer));
     relay->set_level(spdlog::level::trace);
-    log::ReplacedDefaultLogger() = spdlog::default_logger();
-    spdlog::set_default_logger(std::move(relay));
+    log::ReplacedDefaultLogger() = log::ReplaceRelayLogger(std::move(relay));
 }
 
 void ResetLogging() {
@@ -475,7 +475,7 @@ void ResetLogging() {
         }
     }
     if (auto replaced = std::move(log::ReplacedDefaultLogger())) {
-        spdlog::set_default_logger(std::move(replaced));
+        log::ReplaceRelayLogger(std::move(replaced));
     }
     for (auto& state : log::Channels()) {
         state.severity.store(0, std::memory_order_release);

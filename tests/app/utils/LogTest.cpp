@@ -10,6 +10,7 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#include <atomic>
 #include <cstdio>
 #include <regex>
 #include <set>
@@ -275,6 +276,46 @@ TEST_F(LogTest, TheRelaysOwnRecordsReachItsChannelAtTheConfiguredLevel) {
 
     ResetLogging();
     EXPECT_EQ(spdlog::default_logger(), before);
+}
+
+// The relay library writes its records from threads of its own at any moment, also while the
+// program's logging is set up or reset (a test binary resets it after each case): each record goes
+// whole to the logger in place when it began, never to one half made or already freed. The
+// sanitizer builds see such a logger at once; every build checks what reached the file.
+TEST_F(LogTest, RelayRecordsFromAnotherThreadMeetSetUpsAndResetsInProgress) {
+    // Between the rounds the relay's records go nowhere instead of to the console.
+    const std::shared_ptr<spdlog::logger> before = spdlog::default_logger();
+    const auto quiet = std::make_shared<spdlog::logger>("quiet");
+    spdlog::set_default_logger(quiet);
+    std::atomic<bool> stop{false};
+    std::atomic<int> written{0};
+    std::thread relay([&] {
+        while (!stop) {
+            WAKU_LOG_ERROR("WakuNode::OnError", "function execution failed. Returned code: {}, {}", 1, "no store");
+            ++written;
+        }
+    });
+    for (int round = 0; round < 100; ++round) {
+        SetupLogging(3, Folder().toStdString());
+        const int at = written;
+        while (written < at + 2) {
+            std::this_thread::yield();
+        }
+        ResetLogging();
+    }
+    stop = true;
+    relay.join();
+    // Each reset gave back the logger in place before its set-up.
+    EXPECT_EQ(spdlog::default_logger(), quiet);
+    spdlog::set_default_logger(before);
+
+    // A round's first record and the count of its repeats, each line whole.
+    const auto lines = Lines(Folder() + "/peertopeer.log");
+    EXPECT_GE(lines.size(), 100u);
+    for (const std::string& line : lines) {
+        ASSERT_TRUE(std::regex_match(line, kLine)) << line;
+        EXPECT_NE(line.find("] function execution failed. Returned code: 1, no store"), std::string::npos) << line;
+    }
 }
 
 TEST_F(LogTest, AnIdenticalErrorIsWrittenOnceAWindowAndThenWithTheCountOfItsRepeats) {

@@ -222,7 +222,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         program = std::make_unique<WakuNodeProgram>("127.0.0.1", 60000, 9000, Folder("program").toStdString());
         enr = program->Start();
-        ASSERT_FALSE(enr.empty()) << "the node program did not start";
+        ASSERT_FALSE(enr.empty()) << "the node program did not start" << program->Report();
     }
     QString Folder(const char* name) const {
         QDir(dir.path()).mkpath(name);

@@ -437,7 +437,7 @@ TEST_F(BtcEthSwap, TheTakerBuysEtherWithBitcoin) {
 TEST_F(BtcEthSwap, TheTakerPaysTokensForOrvelle) {
     std::string enr;
     const auto bootstrap = StartRelayBootstrap(enr);
-    ASSERT_FALSE(enr.empty()) << "the relay node program did not start";
+    ASSERT_FALSE(enr.empty()) << "the relay node program did not start" << bootstrap->Report();
     OpenWallets(SwapRelay::Waku(SwapWalletId(0), enr), SwapRelay::Waku(SwapWalletId(1), enr), CoinType::Orvelle,
                 std::nullopt, kStartTokens);
     const int64_t makerSats = Sats(*maker_, CoinType::Orvelle);
@@ -550,7 +550,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(BtcEthSwap, CrossingOrdersOverTheRealRelayBecomeTheSwap) {
     std::string enr;
     const auto bootstrap = StartRelayBootstrap(enr);
-    ASSERT_FALSE(enr.empty()) << "the relay node program did not start";
+    ASSERT_FALSE(enr.empty()) << "the relay node program did not start" << bootstrap->Report();
     std::unique_ptr<SwapOrderDesk> makerDesk;
     std::unique_ptr<SwapOrderDesk> takerDesk;
     OpenWallets(SwapRelay::Waku(SwapWalletId(0), enr), SwapRelay::Waku(SwapWalletId(1), enr), std::nullopt,

@@ -133,7 +133,7 @@ TEST_F(BtcOrvSwap, TwoWalletsTradeBtcForOrvAndBothSwapsFinishWithTheCoinsMoved) 
 TEST_F(BtcOrvSwap, TwoWalletsTradeOverTheRealRelay) {
     std::string enr;
     const auto bootstrap = StartRelayBootstrap(enr);
-    ASSERT_FALSE(enr.empty()) << "the relay node program did not start";
+    ASSERT_FALSE(enr.empty()) << "the relay node program did not start" << bootstrap->Report();
     OpenWallets(SwapRelay::Waku(SwapWalletId(0), enr), SwapRelay::Waku(SwapWalletId(1), enr), kSettings, 0);
     ExpectExchange("btc-orv-relay");
 }

@@ -324,7 +324,7 @@ TEST_F(EthEthSwap, EtherAgainstATokenEndsInTheExchange) {
 TEST_F(EthEthSwap, CrossingOrdersOverTheRealRelayBecomeTheSwap) {
     std::string enr;
     const auto bootstrap = StartRelayBootstrap(enr);
-    ASSERT_FALSE(enr.empty()) << "the relay node program did not start";
+    ASSERT_FALSE(enr.empty()) << "the relay node program did not start" << bootstrap->Report();
     std::unique_ptr<SwapOrderDesk> makerDesk;
     std::unique_ptr<SwapOrderDesk> takerDesk;
     OpenWallets(SwapRelay::Waku(SwapWalletId(0), enr), SwapRelay::Waku(SwapWalletId(1), enr), "", "USDT", [&] {

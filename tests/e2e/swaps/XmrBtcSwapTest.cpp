@@ -387,7 +387,7 @@ TEST_P(XmrBtcSwap, TakerBuyingMoneroEndsInTheExchange) {
     if (GetParam() == ElectrumChain::Kind::Orvelle) {
         std::string enr;
         bootstrap = StartRelayBootstrap(enr);
-        ASSERT_FALSE(enr.empty()) << "the relay node program did not start";
+        ASSERT_FALSE(enr.empty()) << "the relay node program did not start" << bootstrap->Report();
         OpenWallets(4, SwapRelay::Waku(SwapWalletId(0), enr), SwapRelay::Waku(SwapWalletId(1), enr));
     } else {
         OpenWallets(4);
@@ -477,7 +477,7 @@ class XmrBtcSwapMessages : public XmrBtcSwap {};
 TEST_P(XmrBtcSwapMessages, CrossingOrdersOverTheRealRelayBecomeTheSwap) {
     std::string enr;
     const auto bootstrap = StartRelayBootstrap(enr);
-    ASSERT_FALSE(enr.empty()) << "the relay node program did not start";
+    ASSERT_FALSE(enr.empty()) << "the relay node program did not start" << bootstrap->Report();
     std::unique_ptr<SwapOrderDesk> makerDesk;
     std::unique_ptr<SwapOrderDesk> takerDesk;
     OpenWallets(4, SwapRelay::Waku(SwapWalletId(0), enr), SwapRelay::Waku(SwapWalletId(1), enr), [&] {

@@ -235,7 +235,7 @@ TEST_F(XmrEthSwap, XmrAgainstEtherEndsInTheExchange) {
 TEST_F(XmrEthSwap, XmrAgainstATokenEndsInTheExchange) {
     std::string enr;
     const auto bootstrap = StartRelayBootstrap(enr);
-    ASSERT_FALSE(enr.empty()) << "the relay node program did not start";
+    ASSERT_FALSE(enr.empty()) << "the relay node program did not start" << bootstrap->Report();
     OpenWallets(SwapRelay::Waku(SwapWalletId(0), enr), SwapRelay::Waku(SwapWalletId(1), enr), kLockTime);
     if (HasFatalFailure()) {
         return;
@@ -270,7 +270,7 @@ TEST_F(XmrEthSwap, LostAndDoubledMessagesStillEndInTheExchange) {
 TEST_F(XmrEthSwap, CrossingOrdersOverTheRealRelayBecomeTheSwap) {
     std::string enr;
     const auto bootstrap = StartRelayBootstrap(enr);
-    ASSERT_FALSE(enr.empty()) << "the relay node program did not start";
+    ASSERT_FALSE(enr.empty()) << "the relay node program did not start" << bootstrap->Report();
     std::unique_ptr<SwapOrderDesk> makerDesk;
     std::unique_ptr<SwapOrderDesk> takerDesk;
     OpenWallets(SwapRelay::Waku(SwapWalletId(0), enr), SwapRelay::Waku(SwapWalletId(1), enr), kLockTime, [&] {

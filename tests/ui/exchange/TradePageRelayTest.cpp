@@ -189,7 +189,7 @@ struct Network {
 
 TEST(TradePageOverTheRelay, AnOrderPlacedOnOnePageIsFilledFromTheOtherPagesOrderBook) {
     Network net;
-    ASSERT_FALSE(net.enr.empty()) << "the node program did not start";
+    ASSERT_FALSE(net.enr.empty()) << "the node program did not start" << net.program.Report();
 
     User a(net.enr, net.Folder("a"), velkor::test::StoreIn(net.Folder("a-store"), 1));
     User b(net.enr, net.Folder("b"), velkor::test::StoreIn(net.Folder("b-store"), 2));
@@ -282,7 +282,7 @@ TEST(TradePageOverTheRelay, AnOrderPlacedOnOnePageIsFilledFromTheOtherPagesOrder
 
 TEST(TradePageOverTheRelay, ReinstatedOrdersReachThePeersBookAndTheirSavedCopiesGoOnlyThen) {
     Network net;
-    ASSERT_FALSE(net.enr.empty()) << "the node program did not start";
+    ASSERT_FALSE(net.enr.empty()) << "the node program did not start" << net.program.Report();
     // A: a wallet with its own store and app data, and an order service over a relay node of its
     // own; no page, only the dialog. The node outlives the wallet that holds the service.
     RelayUser aNode(net.enr, net.Folder("a"));

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
@@ -125,6 +126,13 @@ void RouteLibraryLog() {
     });
 }
 
+// The library hands a node to its callbacks on threads of its own, through its own memory only,
+// which orders nothing of ours: a callback could see the node's members (its handlers and their
+// lock) as they were before its constructor. Every node is counted in here with release order once
+// it is whole, before the library may call back for it, and every callback reads the count with
+// acquire order before it touches a node, so the maker's writes come before the callback's reads.
+std::atomic<uint64_t> g_nodesHandedToLibrary{0};
+
 spdlog::level::level_enum LibraryLevel(int code) {
     if (code < 0) {
         return spdlog::level::debug;
@@ -140,11 +148,15 @@ spdlog::level::level_enum LibraryLevel(int code) {
 WakuNode::WakuNode(const std::string& configJson) {
     RouteLibraryLog();
     handle_ = waku_new(configJson.c_str(), &WakuNode::OnError, nullptr);
+    g_nodesHandedToLibrary.fetch_add(1, std::memory_order_release);
     waku_set_event_callback(handle_, &WakuNode::CallBack, this);
 }
 
 WakuNode::~WakuNode() {
     waku_free(handle_, &WakuNode::OnError, nullptr);
+    // The library returns once no callback of this node runs: their last use of the handlers, under
+    // this lock, comes before the handlers go.
+    velkor::utils::LockGuard lock(handlerMutex_);
 }
 
 void WakuNode::AddEventHandler(EventHandler handler) {
@@ -292,11 +304,16 @@ void WakuNode::OnLibraryLog(int code, const char* text, void* /*userData*/) {
     if (const size_t colon = file.rfind(':'); colon != std::string::npos) {
         std::from_chars(file.data() + colon + 1, file.data() + file.size(), line);
     }
-    spdlog::default_logger_raw()->log(spdlog::source_loc{file.c_str(), line, name}, LibraryLevel(code), "{}",
-                                      record.substr(sourceEnd + 1));
+    const velkor::log::RelayLoggerUse use;
+    if (spdlog::logger* logger = use.Get()) {
+        logger->log(spdlog::source_loc{file.c_str(), line, name}, LibraryLevel(code), "{}",
+                    record.substr(sourceEnd + 1));
+    }
 }
 
 void WakuNode::CallBack(int code, const char* text, void* userData) {
+    // The node as its maker left it (see g_nodesHandedToLibrary).
+    g_nodesHandedToLibrary.load(std::memory_order_acquire);
     if (code != 0) {
         WAKU_LOG_ERROR("WakuNode::CallBack", "function execution failed. Returned code: {}", code);
     }

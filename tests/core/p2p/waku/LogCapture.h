@@ -3,6 +3,8 @@
 // Collects the relay's log lines (the default logger), every level, while it lives. It may be
 // read while other threads log.
 
+#include "app/utils/RelayLogger.h"
+
 #include <spdlog/details/log_msg.h>
 #include <spdlog/sinks/base_sink.h>
 #include <spdlog/spdlog.h>
@@ -13,13 +15,13 @@
 
 class LogCapture {
 public:
-    LogCapture() : previous_(spdlog::default_logger()), sink_(std::make_shared<Sink>()) {
+    LogCapture() : sink_(std::make_shared<Sink>()) {
         sink_->set_pattern("%l %! %v");
         auto logger = std::make_shared<spdlog::logger>("capture", sink_);
         logger->set_level(spdlog::level::trace);
-        spdlog::set_default_logger(logger);
+        previous_ = velkor::log::ReplaceRelayLogger(std::move(logger));
     }
-    ~LogCapture() { spdlog::set_default_logger(previous_); }
+    ~LogCapture() { velkor::log::ReplaceRelayLogger(previous_); }
 
     std::string Text() { return sink_->Text(); }
     size_t Count(const std::string& needle) {

@@ -56,16 +56,16 @@ std::string WakuNodeProgram::Start(std::chrono::seconds limit) {
         // The keys as the record's encoding writes them: a byte of length, then the name.
         return record.contains("\x82ip") && record.contains("\x83tcp");
     };
-    QByteArray output;
+    output_.clear();
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < deadline && process_->state() != QProcess::NotRunning) {
         process_->waitForReadyRead(200);
-        output += process_->readAll();
-        if (!output.contains("started Discovery V5")) {
+        output_ += process_->readAll();
+        if (!output_.contains("started Discovery V5")) {
             continue;
         }
         QString last;
-        for (auto it = enr.globalMatch(QString::fromUtf8(output)); it.hasNext();) {
+        for (auto it = enr.globalMatch(QString::fromUtf8(output_)); it.hasNext();) {
             const QRegularExpressionMatch match = it.next();
             if (hasAddress(match.captured(1))) {
                 last = match.captured(0);
@@ -76,6 +76,27 @@ std::string WakuNodeProgram::Start(std::chrono::seconds limit) {
         }
     }
     return {};
+}
+
+std::string WakuNodeProgram::Report() {
+    if (!process_) {
+        return "\n--- the node program was not started";
+    }
+    output_ += process_->readAll();
+    QString state;
+    if (process_->state() != QProcess::NotRunning) {
+        state = "it still runs";
+    } else if (process_->exitStatus() == QProcess::NormalExit) {
+        state = QString("it exited with status %1").arg(process_->exitCode());
+    } else {
+        state = "it ended abnormally: " + process_->errorString();
+    }
+    // Why a start failed stands at the end of what the program wrote.
+    constexpr qsizetype kShown = 6000;
+    const QString text = QString::fromUtf8(output_.size() > kShown ? output_.right(kShown) : output_);
+    return QString("\n--- the node program: %1; its output%2:\n%3")
+        .arg(state, output_.size() > kShown ? " (the end)" : "", text)
+        .toStdString();
 }
 
 void WakuNodeProgram::Kill() {

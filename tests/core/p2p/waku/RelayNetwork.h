@@ -30,6 +30,9 @@ public:
     // Starts it and waits for its discovery record; empty when it did not come within the limit.
     std::string Start(std::chrono::seconds limit = std::chrono::seconds(30));
     void Kill();
+    // For a failure message: how the last start's program ended (or that it runs) and the end of
+    // what it wrote.
+    std::string Report();
 
 private:
     std::string host_;
@@ -38,6 +41,7 @@ private:
     std::string storeFolder_;
     std::string bootstrapEnr_;
     std::unique_ptr<QProcess> process_;
+    QByteArray output_;
 };
 
 // Records deliveries and status changes and lets a test wait for them.

@@ -119,7 +119,7 @@ protected:
         // the shipped ones first, and unlike a wallet node this program cannot move to free ones.
         program = std::make_unique<WakuNodeProgram>("127.0.0.1", 60200, 9200, Folder("program").toStdString());
         enr = program->Start();
-        ASSERT_FALSE(enr.empty()) << "the node program did not start";
+        ASSERT_FALSE(enr.empty()) << "the node program did not start" << program->Report();
     }
     QString Folder(const char* name) const { return QDir(dir.path()).filePath(name); }
 
@@ -247,7 +247,7 @@ TEST_F(RelayNetwork, AKilledNodeDisconnectsItsPeersAndTheRebuiltNodesReconnectWh
         std::this_thread::sleep_for(200ms);
     }
     ASSERT_TRUE(out.Contains("restarting the relay node"));
-    ASSERT_FALSE(program->Start().empty());
+    ASSERT_FALSE(program->Start().empty()) << program->Report();
     // Both at once: a wallet whose rebuilt node found nobody within 30 s is rebuilt again, and its
     // old node's leaving turns the other wallet disconnected until the new node joins it.
     auto bothConnected = [&](const Recorder&) {
@@ -306,15 +306,16 @@ TEST_F(RelayNetwork, DiscoveryRestsWhileTheBootstrapNodeIsConnectedAndSearchesAg
         nlohmann::json::parse(WakuConfigProvider({enr}, "sqlite3://" + Folder("c").toStdString() + "/p2pnet.db").GetNodeConfig());
     config["discV5UDPPort"] = udpPort;
     config["discV5RestPeers"] = 1;
-    WakuNode node(config.dump());
-    node.Start();
-    node.RelaySubscribe({WakuGateway::kBroadcastContentTopic}, WakuGateway::kPubsubTopic);
+    // Made on the heap as the program makes its nodes: the node is shared with the library's threads.
+    const auto node = std::make_unique<WakuNode>(config.dump());
+    node->Start();
+    node->RelaySubscribe({WakuGateway::kBroadcastContentTopic}, WakuGateway::kPubsubTopic);
     auto peers = [&](bool some, std::chrono::seconds limit) {
         const auto deadline = std::chrono::steady_clock::now() + limit;
-        while ((node.GetPeersCount() > 0) != some && std::chrono::steady_clock::now() < deadline) {
+        while ((node->GetPeersCount() > 0) != some && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(200ms);
         }
-        return (node.GetPeersCount() > 0) == some;
+        return (node->GetPeersCount() > 0) == some;
     };
     ASSERT_TRUE(peers(true, 30s));
     // Connected to its bootstrap node, the node stops searching and closes its discovery port.
@@ -325,7 +326,7 @@ TEST_F(RelayNetwork, DiscoveryRestsWhileTheBootstrapNodeIsConnectedAndSearchesAg
     EXPECT_TRUE(DiscoveryListens(udpPort, true, 15s)) << "no search after the bootstrap node left";
 
     // The bootstrap node returns: it is found again and the search rests once more.
-    ASSERT_FALSE(program->Start().empty());
+    ASSERT_FALSE(program->Start().empty()) << program->Report();
     ASSERT_TRUE(peers(true, 60s));
     EXPECT_TRUE(DiscoveryListens(udpPort, false, 15s));
 }
@@ -353,7 +354,7 @@ TEST_F(RelayNetwork, AHistoryQueryAfterThePeersHaveIdentifiedGoesToAConnectedSto
     QDir(dir.path()).mkpath("second");
     WakuNodeProgram second("127.0.0.1", 60201, 9201, Folder("second").toStdString(), enr);
     const std::string enr2 = second.Start();
-    ASSERT_FALSE(enr2.empty()) << "the second node program did not start";
+    ASSERT_FALSE(enr2.empty()) << "the second node program did not start" << second.Report();
     WalletRelay a("wallet-a", std::vector{enr, enr2});
     a.gateway.Start();
     ASSERT_TRUE(a.Connected(45s));

@@ -114,7 +114,7 @@ protected:
         SwapClock::SetTimings(timings);
         program = std::make_unique<WakuNodeProgram>("127.0.0.1", 60000, 9000, Folder("program").toStdString());
         enr = program->Start();
-        ASSERT_FALSE(enr.empty()) << "the node program did not start";
+        ASSERT_FALSE(enr.empty()) << "the node program did not start" << program->Report();
     }
     void TearDown() override { SwapClock::SetTimings(SwapTimings()); }
 
