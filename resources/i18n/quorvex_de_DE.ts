@@ -1726,6 +1726,10 @@ Das Passwort schützt Ihre Wallet durch Verschlüsselung. Seien Sie beim Ändern
         <translation>Diese Version kann den Schritt „%1“ eines Monero-Swaps nicht ausführen; es wurde nichts gesperrt</translation>
     </message>
     <message>
+        <source>Counterparty&apos;s lock is already spent: nothing was locked against it</source>
+        <translation>Die Sperre der Gegenpartei ist bereits ausgegeben: Dagegen wurde nichts gesperrt</translation>
+    </message>
+    <message>
         <source>%1 deploy and fund transactions verified</source>
         <translation>%1: Bereitstellungs- und Finanzierungstransaktionen verifiziert</translation>
     </message>

@@ -1726,6 +1726,10 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
         <translation>This version cannot run the step &quot;%1&quot; of a Monero swap; nothing was locked</translation>
     </message>
     <message>
+        <source>Counterparty&apos;s lock is already spent: nothing was locked against it</source>
+        <translation>Counterparty&apos;s lock is already spent: nothing was locked against it</translation>
+    </message>
+    <message>
         <source>%1 deploy and fund transactions verified</source>
         <translation>%1 deploy and fund transactions verified</translation>
     </message>

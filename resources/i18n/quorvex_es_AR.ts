@@ -1726,6 +1726,10 @@ La contraseña protege tu billetera mediante cifrado. Prestá atención al cambi
         <translation>Esta versión no puede ejecutar el paso &quot;%1&quot; de un swap de Monero; no se bloqueó nada</translation>
     </message>
     <message>
+        <source>Counterparty&apos;s lock is already spent: nothing was locked against it</source>
+        <translation>El bloqueo de la contraparte ya fue gastado: no se bloqueó nada contra él</translation>
+    </message>
+    <message>
         <source>%1 deploy and fund transactions verified</source>
         <translation>%1: transacciones de despliegue y financiación verificadas</translation>
     </message>

@@ -1726,6 +1726,10 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
         <translation>این نسخه نمی‌تواند مرحلهٔ «%1» یک مبادلهٔ مونرو را اجرا کند؛ چیزی قفل نشد</translation>
     </message>
     <message>
+        <source>Counterparty&apos;s lock is already spent: nothing was locked against it</source>
+        <translation>قفل طرف مقابل پیش‌تر خرج شده است؛ چیزی در برابر آن قفل نشد</translation>
+    </message>
+    <message>
         <source>%1 deploy and fund transactions verified</source>
         <translation>%1: تراکنش‌های استقرار و تأمین وجه تأیید شدند</translation>
     </message>

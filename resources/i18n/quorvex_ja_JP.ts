@@ -1726,6 +1726,10 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
         <translation>このバージョンはMoneroスワップのステップ「%1」を実行できません。何もロックされていません</translation>
     </message>
     <message>
+        <source>Counterparty&apos;s lock is already spent: nothing was locked against it</source>
+        <translation>相手方のロックはすでに使われています。それに対しては何もロックしていません</translation>
+    </message>
+    <message>
         <source>%1 deploy and fund transactions verified</source>
         <translation>%1: デプロイ取引と資金供給取引を検証しました</translation>
     </message>

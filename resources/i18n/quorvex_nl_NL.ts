@@ -1726,6 +1726,10 @@ Het wachtwoord beschermt je wallet met versleuteling. Let goed op bij het wijzig
         <translation>Deze versie kan de stap &quot;%1&quot; van een Monero-swap niet uitvoeren; er is niets vergrendeld</translation>
     </message>
     <message>
+        <source>Counterparty&apos;s lock is already spent: nothing was locked against it</source>
+        <translation>De vergrendeling van de tegenpartij is al uitgegeven: er is niets tegenover vergrendeld</translation>
+    </message>
+    <message>
         <source>%1 deploy and fund transactions verified</source>
         <translation>%1: uitrol- en financieringstransacties geverifieerd</translation>
     </message>

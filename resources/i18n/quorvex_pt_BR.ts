@@ -1726,6 +1726,10 @@ A senha protege sua carteira por meio de criptografia. Tenha atenção ao altera
         <translation>Esta versão não pode executar a etapa &quot;%1&quot; de um swap de Monero; nada foi bloqueado</translation>
     </message>
     <message>
+        <source>Counterparty&apos;s lock is already spent: nothing was locked against it</source>
+        <translation>O bloqueio da contraparte já foi gasto: nada foi bloqueado contra ele</translation>
+    </message>
+    <message>
         <source>%1 deploy and fund transactions verified</source>
         <translation>%1: transações de implantação e financiamento verificadas</translation>
     </message>

@@ -1726,6 +1726,10 @@ Parola vă protejează portofelul prin criptare. Fiți atent când vă schimbaț
         <translation>Această versiune nu poate rula pasul „%1” al unui swap Monero; nu a fost blocat nimic</translation>
     </message>
     <message>
+        <source>Counterparty&apos;s lock is already spent: nothing was locked against it</source>
+        <translation>Blocarea contrapărții este deja cheltuită: nu s-a blocat nimic în schimbul ei</translation>
+    </message>
+    <message>
         <source>%1 deploy and fund transactions verified</source>
         <translation>%1: tranzacțiile de implementare și finanțare au fost verificate</translation>
     </message>

@@ -1726,6 +1726,10 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
         <translation>Эта версия не может выполнить шаг «%1» свопа Monero; ничего не заблокировано</translation>
     </message>
     <message>
+        <source>Counterparty&apos;s lock is already spent: nothing was locked against it</source>
+        <translation>Блокировка контрагента уже потрачена: против неё ничего не заблокировано</translation>
+    </message>
+    <message>
         <source>%1 deploy and fund transactions verified</source>
         <translation>%1: транзакции развёртывания и финансирования проверены</translation>
     </message>

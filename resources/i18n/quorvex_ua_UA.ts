@@ -1726,6 +1726,10 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
         <translation>Ця версія не може виконати крок «%1» свопу Monero; нічого не заблоковано</translation>
     </message>
     <message>
+        <source>Counterparty&apos;s lock is already spent: nothing was locked against it</source>
+        <translation>Блокування контрагента вже витрачено: проти нього нічого не заблоковано</translation>
+    </message>
+    <message>
         <source>%1 deploy and fund transactions verified</source>
         <translation>%1: транзакції розгортання та фінансування перевірені</translation>
     </message>

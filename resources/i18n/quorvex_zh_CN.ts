@@ -1726,6 +1726,10 @@ Password keeps your wallet protected via encryption. Attention is needed when ch
         <translation>此版本无法运行 Monero 兑换的步骤“%1”；未锁定任何资金</translation>
     </message>
     <message>
+        <source>Counterparty&apos;s lock is already spent: nothing was locked against it</source>
+        <translation>对方的锁定已被花费：未针对其锁定任何资金</translation>
+    </message>
+    <message>
         <source>%1 deploy and fund transactions verified</source>
         <translation>%1：部署交易和注资交易已验证</translation>
     </message>

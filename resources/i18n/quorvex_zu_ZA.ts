@@ -1726,6 +1726,10 @@ Iphasiwedi ivikela isikhwama sakho ngokubethela. Qaphela uma ushintsha iphasiwed
         <translation>Le nguqulo ayikwazi ukwenza isinyathelo esithi &quot;%1&quot; sokushintshana kwe-Monero; akukho okukhiyiwe</translation>
     </message>
     <message>
+        <source>Counterparty&apos;s lock is already spent: nothing was locked against it</source>
+        <translation>Ukukhiya komunye ohlangothini sekusetshenzisiwe: akukho okukhiyiwe ngokumelene nakho</translation>
+    </message>
+    <message>
         <source>%1 deploy and fund transactions verified</source>
         <translation>%1: ukuthengiselana kokusungula nokuxhasa kuhlolisisiwe</translation>
     </message>

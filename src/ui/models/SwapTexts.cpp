@@ -174,6 +174,7 @@ constexpr LinePattern kLinePatterns[] = {
     {QT_TRANSLATE_NOOP("SwapLog",
                        "This version cannot run the step \"%1\" of a Monero swap; nothing was locked"),
      "h"},
+    {QT_TRANSLATE_NOOP("SwapLog", "Counterparty's lock is already spent: nothing was locked against it"), ""},
     {QT_TRANSLATE_NOOP("SwapLog",
                        "The blockchain was automatically scanned for the presence of a set ready "
                        "transaction."),

@@ -96,6 +96,10 @@ std::string ExpectedAddress(hdwallet::HDWallet& hd, const coins::CoinPtr& coin) 
     return AddressOf({spend.begin(), spend.end()}, {hash.begin(), hash.end()});
 }
 
+// A wallet the account makes or opens costs its wallet-rpc a fresh RSA key: minutes on a loaded
+// machine, and the account waits for it as long.
+constexpr int kWalletOpenMs = static_cast<int>(monero::MoneroWalletRpcServer::kCallWaitMs);
+
 class MoneroAccountChain : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -213,7 +217,7 @@ TEST_F(MoneroAccountChain, RestoresOnFirstStartSendsNeverRestoresOverADamagedFil
         EXPECT_EQ(account->GetRestoreHeight(), 0u);
         EXPECT_EQ(account->GetSwapRestoreHeight(), 7u);
         velkor::test::QueuedSpy addresses(account, &IAccount::AddressUpdated);
-        ASSERT_TRUE(SpinUntil([&] { return account->GetCurrentAddress().has_value(); }, 120000));
+        ASSERT_TRUE(SpinUntil([&] { return account->GetCurrentAddress().has_value(); }, kWalletOpenMs));
         address = *account->GetCurrentAddress();
         EXPECT_TRUE(account->IsConnected());
         EXPECT_EQ(address, ExpectedAddress(*hd_, account->GetCoin()));
@@ -308,7 +312,7 @@ TEST_F(MoneroAccountChain, RestoresOnFirstStartSendsNeverRestoresOverADamagedFil
         const auto sent = Await(account->SendTransaction(genericBuilt));
         ASSERT_FALSE(sent->HasError()) << sent->GetError();
         EXPECT_EQ(sent->GetValue("send-txid")->size(), 64u);
-        ASSERT_TRUE(SpinUntil([&] { return account->GetCurrentAddress().has_value(); }, 60000));
+        ASSERT_TRUE(SpinUntil([&] { return account->GetCurrentAddress().has_value(); }, kWalletOpenMs));
         receiving = *account->GetCurrentAddress();
     }
 
@@ -338,7 +342,7 @@ TEST_F(MoneroAccountChain, RestoresOnFirstStartSendsNeverRestoresOverADamagedFil
     auto wallet = OpenWallet();
     const auto close = qScopeGuard([&] { Close(wallet); });
     MoneroAccount* account = Account(*wallet);
-    ASSERT_TRUE(SpinUntil([&] { return account->GetCurrentAddress().has_value(); }, 120000));
+    ASSERT_TRUE(SpinUntil([&] { return account->GetCurrentAddress().has_value(); }, kWalletOpenMs));
     // The receive address is still the first unused subaddress.
     EXPECT_EQ(*account->GetCurrentAddress(), receiving);
     QFile file(KeysFile(*wallet));
@@ -381,7 +385,7 @@ TEST_F(MoneroAccountChain, RestoresOnFirstStartSendsNeverRestoresOverADamagedFil
     EXPECT_FALSE(scanning.at(1).first().toBool());
     EXPECT_FALSE(account->IsScanningBlockchain());
     EXPECT_EQ(Await(account->UpdateBalance()), before);
-    ASSERT_TRUE(SpinUntil([&] { return account->GetCurrentAddress().has_value(); }, 60000));
+    ASSERT_TRUE(SpinUntil([&] { return account->GetCurrentAddress().has_value(); }, kWalletOpenMs));
     EXPECT_EQ(*account->GetCurrentAddress(), receiving);
     EXPECT_TRUE(SpinUntil(historyHasSend, 60000));
 }
@@ -458,7 +462,7 @@ TEST_F(MoneroAccountPaidChain, ZeroSweepsAreRefusedAndOnlyAMissingSubaddressIsCr
     ASSERT_NE(account, nullptr);
     // The chain's coins are this wallet's.
     ASSERT_EQ(ExpectedAddress(*hd_, account->GetCoin()), velkor::test::kAbandonArtAddress);
-    ASSERT_TRUE(SpinUntil([&] { return account->GetCurrentAddress().has_value(); }, 120000));
+    ASSERT_TRUE(SpinUntil([&] { return account->GetCurrentAddress().has_value(); }, kWalletOpenMs));
     const std::string destination = AddressOf(std::vector<uint8_t>(32, 0x58), std::vector<uint8_t>(32, 0x66));
 
     // A sweep with no amount is built once the mined coins unlock in the wallet.
@@ -536,7 +540,7 @@ TEST_F(MoneroAccountPaidChain, ASendWithoutAnAnswerMayBeOutAndOnlyARefusalIsRefu
     const auto close = qScopeGuard([&] { Close(wallet); });
     MoneroAccount* account = Account(*wallet);
     ASSERT_NE(account, nullptr);
-    ASSERT_TRUE(SpinUntil([&] { return account->GetCurrentAddress().has_value(); }, 120000));
+    ASSERT_TRUE(SpinUntil([&] { return account->GetCurrentAddress().has_value(); }, kWalletOpenMs));
     MoneroAccount::SendBuildParams params;
     params.amount = 1500000000000;
     params.address = AddressOf(std::vector<uint8_t>(32, 0x58), std::vector<uint8_t>(32, 0x66));
@@ -653,7 +657,7 @@ TEST_F(MoneroAccountTlsChain, TheWalletReachesTheDaemonOnlyThroughTheConfiguredT
                 << account->GetConnectionProblem();
             continue;
         }
-        ASSERT_TRUE(SpinUntil([&] { return account->GetCurrentAddress().has_value(); }, 120000));
+        ASSERT_TRUE(SpinUntil([&] { return account->GetCurrentAddress().has_value(); }, kWalletOpenMs));
         const qint64 rpc = wallet->GetMoneroObserver()->GetRpcServer()->ProcessId();
         // The wallet-rpc follows the daemon's new blocks: it reaches the daemon through TLS too.
         chain_->Mine(3);
