@@ -20,7 +20,9 @@
 #include <QUuid>
 
 #include <atomic>
+#include <functional>
 #include <future>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -161,6 +163,14 @@ protected:
     // the stored ones are announced by HistoryUpdated. Any thread; never throws, since the
     // payment is out whatever becomes of its rows.
     void RecordSentPayment(const AddressHistory& sent);
+    // The block time (seconds) of each transaction of `rows` that is mined by now, by hash; a
+    // transaction not yet mined is left out. Throws when the chain cannot be asked.
+    using MinedTimes = std::function<std::map<std::string, int64_t>(const std::vector<TxHistoryItem>& rows)>;
+    // Marks the stored rows of this account's sent transactions that are not yet mined as mined,
+    // at their block's time, for those that `mined` finds in a block, and announces them by
+    // HistoryUpdated: a sent row turns mined once its account learns of a block or of a balance
+    // change, rather than at the next history pass, minutes later. Any thread; never throws.
+    void ConfirmSentPayments(const MinedTimes& mined);
     // What the account uses of `wallet` (store, wallet id, settings); null without a wallet.
     wallet::IWalletContext* WalletContext() const;
 
@@ -173,6 +183,9 @@ protected:
     // left to run what they wait for): it calls the work of the other operation directly.
     utils::TaskGroup tasks{pool};
     std::atomic<bool> scanning{false};
+    // Held while the account's stored history rows are read and written back, by the confirmation
+    // of sent rows and by a history pass that keeps what the confirmation found.
+    utils::Mutex history_rows_mutex;
 
 private:
     mutable utils::Mutex connection_mutex_;
