@@ -1664,6 +1664,52 @@ TEST_P(StandardRelayChain, APaymentAtItsOutputTypesDustLimitIsRelayedAndOneBelow
     observer->Stop();
 }
 
+// Either chain as regression tests run it.
+class RegtestChain : public AccountChain, public ::testing::WithParamInterface<ElectrumChain::Kind> {
+protected:
+    RegtestChain() : AccountChain(GetParam()) {}
+};
+
+// The history pass runs minutes apart: a payment the wallet sent shows mined once its account
+// hears of its keys' change, with no pass in between.
+TEST_P(RegtestChain, ASentPaymentsRowTurnsMinedWithItsBlockBeforeTheNextHistoryPass) {
+    const bool orvelle = GetParam() == ElectrumChain::Kind::Orvelle;
+    auto wallet = Open(orvelle ? "orvelle" : "bitcoin", {Url()});
+    auto& account = dynamic_cast<BitcoinAccount&>(
+        wallet->Account(orvelle ? coins::CoinType::Orvelle : coins::CoinType::Bitcoin));
+    QueuedSpy balances(&account, &IAccount::BalanceUpdated);
+    bitcoin::BitcoinObserver* observer = orvelle ? wallet->GetWallet().GetOrvelleObserver()
+                                                 : wallet->GetWallet().GetBitcoinObserver();
+    observer->Start();
+    Fund(CurrentAddress(account), orvelle ? "torv" : "tb", 1'000'000);
+    ASSERT_TRUE(WaitBalance(account, balances, Balance{1'000'000, 0}));
+
+    BitcoinAccount::SendBuildParams send;
+    send.address = ForeignAddress(orvelle ? "torv" : "tb");
+    send.amount = 300'000;
+    send.fee_info = FeeInfo{account.GetCoin(), 2000};
+    const auto built = Await(account.BuildTransactionForSend(send));
+    const std::string txid = Await(account.SendTransaction(built.ToTransactionData()));
+    const TxHistoryItem sent = StoredHistory(*wallet, txid);
+    EXPECT_EQ(sent.direction, 1);
+    EXPECT_FALSE(sent.mined);
+    EXPECT_EQ(sent.timestamp, 0);
+
+    chain_->Mine(1);
+    ASSERT_TRUE(SpinUntil([&] { return StoredHistory(*wallet, txid).mined; }, 60000));
+    const TxHistoryItem mined = StoredHistory(*wallet, txid);
+    EXPECT_GT(mined.timestamp, 0);
+    EXPECT_EQ(mined.amount, "0.003");
+    EXPECT_EQ(mined.to, sent.to);
+    observer->Stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(Coins, RegtestChain,
+                         ::testing::Values(ElectrumChain::Kind::Bitcoin, ElectrumChain::Kind::Orvelle),
+                         [](const auto& info) {
+                             return info.param == ElectrumChain::Kind::Bitcoin ? "Bitcoin" : "Orvelle";
+                         });
+
 INSTANTIATE_TEST_SUITE_P(Coins, StandardRelayChain,
                          ::testing::Values(ElectrumChain::Kind::Bitcoin, ElectrumChain::Kind::Orvelle),
                          [](const auto& info) {
