@@ -1681,8 +1681,16 @@ TEST_P(RegtestChain, ASentPaymentsRowTurnsMinedWithItsBlockBeforeTheNextHistoryP
     bitcoin::BitcoinObserver* observer = orvelle ? wallet->GetWallet().GetOrvelleObserver()
                                                  : wallet->GetWallet().GetBitcoinObserver();
     observer->Start();
-    Fund(CurrentAddress(account), orvelle ? "torv" : "tb", 1'000'000);
+    const QString funding = Fund(CurrentAddress(account), orvelle ? "torv" : "tb", 1'000'000).txid;
     ASSERT_TRUE(WaitBalance(account, balances, Balance{1'000'000, 0}));
+    // The first pass, due a second after the connection, has run once it lists the funding, or
+    // else a few seconds on; from here only the periodic one, minutes on, reads the histories.
+    SpinUntil(
+        [&] {
+            std::optional<TxHistoryItem> item;
+            return wallet->GetWallet().GetDatabase()->GetTxHistory(funding.toStdString(), item) && item;
+        },
+        5000);
 
     BitcoinAccount::SendBuildParams send;
     send.address = ForeignAddress(orvelle ? "torv" : "tb");

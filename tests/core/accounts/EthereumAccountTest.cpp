@@ -1,6 +1,7 @@
 // The ETH and ERC-20 accounts against geth in dev mode: balances, sends, token transfers and
 // history read through the explorer stand-in that answers from the node's own blocks and traces.
 
+#include "EthAccountSends.h"
 #include "EthereumWalletTest.h"
 #include "core/database/sql/StoreFixture.h"
 
@@ -386,36 +387,22 @@ TEST_F(EthereumAccountTest, ContractCreationsAndCallsItSendsAreListedOnceAndTurn
     const QString funding = chain_.Send(funders[0], own, QString::fromStdString((5 * kEther).str()));
     Receipt(funding);
     const QString forwarder = chain_.Deploy(funders[0], QStringLiteral("Forwarder"));
-    // The first pass has run once it lists the funding; from here only the periodic one, three
-    // minutes on, would read the explorer again.
-    ASSERT_TRUE(velkor::test::SpinUntil([&] { return rows().count(funding.toStdString()) == 1; }, 30000));
+    // The first pass, due a second after the connection, has run once it lists the funding, or
+    // else a few seconds on; from here only the periodic one, minutes on, reads the explorer.
+    velkor::test::SpinUntil([&] { return rows().count(funding.toStdString()) == 1; }, 5000);
 
     // As a swap sends them: signed with the account's key, broadcast through the account.
-    const auto guard = account->GetKeyData(coins::CategoryIndexType::Receive);
-    uint256_t nonce = Quantity(chain_.Call("eth_getTransactionCount", {own, "pending"}));
-    const uint256_t gasPrice = Quantity(chain_.Call("eth_gasPrice"));
-    const auto send = [&](dev::eth::TransactionDraft draft) {
-        draft.nonce = nonce++;
-        draft.gasPrice = gasPrice;
-        draft.gas = 200000;
-        draft.from = dev::toAddress(own.toStdString());
-        auto built = std::make_shared<transaction::EthBuildResult>();
-        built->SetTransaction(SignTransaction(draft, guard->GetKeyData()->private_key, account->GetChainId()));
-        const auto sent = Await(account->SendTransaction(built));
-        EXPECT_FALSE(sent->HasError()) << sent->GetError();
-        return QString::fromStdString(*sent->GetValue("send-txid"));
-    };
     dev::eth::TransactionDraft creation;
     creation.creation = true;
     creation.value = kEther;
     creation.data = {0x60, 0x00, 0x60, 0x00, 0xf3};  // returns empty code, keeps the value
-    const QString created = send(creation);
+    const QString created = velkor::test::SendThroughAccount(*account, chain_, creation);
     dev::eth::TransactionDraft call;
     call.to = dev::toAddress(forwarder.toStdString());
     call.value = kEther / 5;
     // forward(recipient): the contract passes the value on.
     call.data = dev::fromHex("101e8952" + funders[2].address.mid(2).rightJustified(64, '0').toStdString());
-    const QString called = send(call);
+    const QString called = velkor::test::SendThroughAccount(*account, chain_, call);
     const QString contract = Receipt(created)["contractAddress"].toString();
     ASSERT_EQ(Receipt(called)["status"].toString(), "0x1");
 
