@@ -165,6 +165,18 @@ protected:
         return wallet;
     }
 
+    // The Wallet on this chain's coin, its account (`account`) connected through the observer
+    // (`observer`), started here.
+    std::unique_ptr<test::AccountWallet> OpenConnected(BitcoinAccount*& account, bitcoin::BitcoinObserver*& observer) {
+        const bool orvelle = kind_ == ElectrumChain::Kind::Orvelle;
+        auto wallet = Open(orvelle ? "orvelle" : "bitcoin", {Url()});
+        account = &dynamic_cast<BitcoinAccount&>(
+            wallet->Account(orvelle ? coins::CoinType::Orvelle : coins::CoinType::Bitcoin));
+        observer = orvelle ? wallet->GetWallet().GetOrvelleObserver() : wallet->GetWallet().GetBitcoinObserver();
+        observer->Start();
+        return wallet;
+    }
+
     static std::unique_ptr<ElectrumChain> chain_;
 
 private:
@@ -1561,13 +1573,11 @@ TEST_F(OrvelleAccountChain, SpendsWithForkSignaturesAtAFixedFeeOnTheOrvelleChain
 TEST_P(StandardRelayChain, APaymentAtItsOutputTypesDustLimitIsRelayedAndOneBelowIsRefusedBeforeItIsSent) {
     const bool orvelle = GetParam() == ElectrumChain::Kind::Orvelle;
     const std::string hrp = orvelle ? "torv" : "tb";
-    auto wallet = Open(orvelle ? "orvelle" : "bitcoin", {Url()});
-    auto& account = dynamic_cast<BitcoinAccount&>(
-        wallet->Account(orvelle ? coins::CoinType::Orvelle : coins::CoinType::Bitcoin));
+    BitcoinAccount* connected = nullptr;
+    bitcoin::BitcoinObserver* observer = nullptr;
+    const auto wallet = OpenConnected(connected, observer);
+    auto& account = *connected;
     QueuedSpy balances(&account, &IAccount::BalanceUpdated);
-    bitcoin::BitcoinObserver* observer = orvelle ? wallet->GetWallet().GetOrvelleObserver()
-                                                 : wallet->GetWallet().GetBitcoinObserver();
-    observer->Start();
     Fund(CurrentAddress(account), hrp, 1'000'000);
     Balance held{1'000'000, 0};
     ASSERT_TRUE(WaitBalance(account, balances, held));
@@ -1674,13 +1684,11 @@ protected:
 // hears of its keys' change, with no pass in between.
 TEST_P(RegtestChain, ASentPaymentsRowTurnsMinedWithItsBlockBeforeTheNextHistoryPass) {
     const bool orvelle = GetParam() == ElectrumChain::Kind::Orvelle;
-    auto wallet = Open(orvelle ? "orvelle" : "bitcoin", {Url()});
-    auto& account = dynamic_cast<BitcoinAccount&>(
-        wallet->Account(orvelle ? coins::CoinType::Orvelle : coins::CoinType::Bitcoin));
+    BitcoinAccount* connected = nullptr;
+    bitcoin::BitcoinObserver* observer = nullptr;
+    const auto wallet = OpenConnected(connected, observer);
+    auto& account = *connected;
     QueuedSpy balances(&account, &IAccount::BalanceUpdated);
-    bitcoin::BitcoinObserver* observer = orvelle ? wallet->GetWallet().GetOrvelleObserver()
-                                                 : wallet->GetWallet().GetBitcoinObserver();
-    observer->Start();
     const QString funding = Fund(CurrentAddress(account), orvelle ? "torv" : "tb", 1'000'000).txid;
     ASSERT_TRUE(WaitBalance(account, balances, Balance{1'000'000, 0}));
     // The first pass, due a second after the connection, has run once it lists the funding, or

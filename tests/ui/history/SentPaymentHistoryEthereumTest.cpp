@@ -80,6 +80,15 @@ protected:
         chain_.reset();
     }
 
+    // The history page over the window, on its transactions log.
+    HistoryPageWidget* OpenTransactionsLog() {
+        auto* page = new HistoryPageWidget(&wallet_->GetWallet(), &window_);
+        page->resize(873, 500);
+        page->show();
+        QTest::mouseClick(page->findChild<QPushButton*>("btnTransactions"), Qt::LeftButton);
+        return page;
+    }
+
     QNetworkAccessManager network_;
     std::unique_ptr<EthereumChain> chain_;
     std::unique_ptr<velkor::test::AccountWallet> wallet_;
@@ -91,10 +100,7 @@ protected:
 };
 
 TEST_F(SentPaymentHistoryEthereum, EthAndTokenPaymentsAreListedBeforeTheNextHistoryPassAndConfirmInTheirOwnRows) {
-    auto* page = new HistoryPageWidget(&wallet_->GetWallet(), &window_);
-    page->resize(873, 500);
-    page->show();
-    QTest::mouseClick(page->findChild<QPushButton*>("btnTransactions"), Qt::LeftButton);
+    auto* page = OpenTransactionsLog();
     auto* model = page->TransactionsModel();
 
     const QString recipient = chain_->Accounts().at(2).address;
@@ -142,10 +148,7 @@ TEST_F(SentPaymentHistoryEthereum, EthAndTokenPaymentsAreListedBeforeTheNextHist
 // call of a contract with value, is listed once with the contract as its counterparty, and shows
 // mined with its block without any history pass.
 TEST_F(SentPaymentHistoryEthereum, ContractCreationsAndCallsAreListedWithTheirContractAndShowMinedWithTheirBlocks) {
-    auto* page = new HistoryPageWidget(&wallet_->GetWallet(), &window_);
-    page->resize(873, 500);
-    page->show();
-    QTest::mouseClick(page->findChild<QPushButton*>("btnTransactions"), Qt::LeftButton);
+    auto* page = OpenTransactionsLog();
     auto* model = page->TransactionsModel();
     auto& eth = dynamic_cast<velkor::core::accounts::EthereumAccount&>(*eth_);
     const auto funders = chain_->Accounts();
