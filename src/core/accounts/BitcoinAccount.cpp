@@ -122,7 +122,7 @@ void BitcoinAccount::RefreshNotifiedKey(const std::string& scriptHash) {
     tasks.submit([this, filter] { RecheckKey(filter); });
     // A key's history moves on when a payment it sent is mined: its row is confirmed now rather
     // than at the next history pass.
-    tasks.submit([this] { ConfirmSentTransactions(); });
+    QueueSentPaymentsCheck([this] { ConfirmSentTransactions(); });
     tasks.submit([this, filter] {
         KeyRequest request;
         request.SetFilter(filter);

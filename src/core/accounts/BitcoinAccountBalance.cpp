@@ -382,7 +382,7 @@ void BitcoinAccount::RunBalanceStep() {
         return;
     }
     UpdateBalance();
-    tasks.submit([this] { ConfirmSentTransactions(); });
+    QueueSentPaymentsCheck([this] { ConfirmSentTransactions(); });
 }
 
 void BitcoinAccount::ScheduleUpdateHistory(uint64_t ms) {

@@ -142,7 +142,7 @@ void EthereumAccount::ScheduleUpdateBalance(uint64_t delayMs) {
             UpdateBalance();
             // The balance poll is when the account learns of new blocks: a sent row turns mined
             // with its block, not at the next history pass.
-            tasks.submit([this] { ConfirmSentTransactions(); });
+            QueueSentPaymentsCheck([this] { ConfirmSentTransactions(); });
         }
     });
 }

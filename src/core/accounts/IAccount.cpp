@@ -84,8 +84,18 @@ void IAccount::ConfirmSentPayments(const MinedTimes& mined) {
             Q_EMIT HistoryUpdated(confirmed);
         }
     } catch (const std::exception& e) {
-        VLOG_WARN(log::Accounts) << "Sent transactions left unconfirmed until a later look: " << e.what();
+        VLOG_VERBOSE(log::Accounts) << "Sent transactions left unconfirmed until a later look: " << e.what();
     }
+}
+
+void IAccount::QueueSentPaymentsCheck(std::function<void()> check) {
+    if (sent_check_queued_.exchange(true)) {
+        return;
+    }
+    tasks.submit([this, check = std::move(check)] {
+        sent_check_queued_ = false;
+        check();
+    });
 }
 
 bool IAccount::IsTestnet() const {

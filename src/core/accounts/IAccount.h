@@ -137,8 +137,8 @@ Q_SIGNALS:
     void AddressUpdated(std::string address);
     // An UpdateBalance task has computed the balance.
     void BalanceUpdated(velkor::core::Balance balance);
-    // An UpdateHistory task found history items, or the account recorded a payment it has just
-    // sent (RecordSentPayment).
+    // An UpdateHistory task found history items, the account recorded a payment it has just
+    // sent (RecordSentPayment), or it found sent ones mined (ConfirmSentPayments).
     void HistoryUpdated(velkor::core::AddressHistory history);
     // An UpdateNetworkFee task obtained a fee rate.
     void NetworkFeeUpdated(velkor::core::FeeInfo fee_info);
@@ -171,6 +171,9 @@ protected:
     // HistoryUpdated: a sent row turns mined once its account learns of a block or of a balance
     // change, rather than at the next history pass, minutes later. Any thread; never throws.
     void ConfirmSentPayments(const MinedTimes& mined);
+    // Runs `check` (the account's ConfirmSentPayments) as a task on the pool, unless one is queued
+    // and not yet started: a burst of notifications asks the chain once, not once each.
+    void QueueSentPaymentsCheck(std::function<void()> check);
     // What the account uses of `wallet` (store, wallet id, settings); null without a wallet.
     wallet::IWalletContext* WalletContext() const;
 
@@ -193,6 +196,8 @@ private:
     std::string connection_problem_ GUARDED_BY(connection_mutex_);
     // The current loss of the connection has been logged.
     bool loss_logged_ GUARDED_BY(connection_mutex_) = false;
+    // A QueueSentPaymentsCheck task waits to start.
+    std::atomic<bool> sent_check_queued_{false};
 };
 
 // Registers Balance, FeeInfo, AddressHistory and IAccount::Addresses as Qt metatypes under their

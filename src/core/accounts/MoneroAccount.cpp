@@ -178,7 +178,7 @@ void MoneroAccount::ScheduleUpdateBalance(uint64_t delay_ms) {
             (void)UpdateBalance();
             // The balance poll is when the account learns of new blocks: a sent row turns mined
             // with its block, not at the next history pass.
-            (void)tasks.submit([this] { ConfirmSentTransfers(); });
+            QueueSentPaymentsCheck([this] { ConfirmSentTransfers(); });
         }
     });
 }
