@@ -120,6 +120,9 @@ void BitcoinAccount::OnBitcoinObserverNewNotification(QByteArray data) {
 void BitcoinAccount::RefreshNotifiedKey(const std::string& scriptHash) {
     const auto filter = [this, scriptHash](const KeyData& key) { return GetKeyScriptHash(key) == scriptHash; };
     tasks.submit([this, filter] { RecheckKey(filter); });
+    // A key's history moves on when a payment it sent is mined: its row is confirmed now rather
+    // than at the next history pass.
+    QueueSentPaymentsCheck([this] { ConfirmSentTransactions(); });
     tasks.submit([this, filter] {
         KeyRequest request;
         request.SetFilter(filter);

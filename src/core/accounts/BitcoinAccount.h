@@ -349,6 +349,10 @@ private:
     // Lists a payment just broadcast in the history at once (RecordSentPayment); a failure is
     // only logged.
     void RecordSent(const bitcoin::chain::Transaction& tx);
+    // Asks the server which of the account's stored sent transactions not yet mined are in a
+    // block, and marks those rows mined at the block's time (ConfirmSentPayments). Blocks on the
+    // network; never throws.
+    void ConfirmSentTransactions();
     hdwallet::KeyStore::UpdateResult UpdateKeyFunc(const hdwallet::KeyData& key);
     std::vector<std::string> GetUsedAddresses(bool includeLocked);
     std::string GetKeyScriptHash(const hdwallet::KeyData& key) const;

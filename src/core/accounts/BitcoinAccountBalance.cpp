@@ -354,6 +354,25 @@ void BitcoinAccount::RefreshKeys(const std::vector<KeyData>& keys,
     GetKeysUTXOs(keys, true, std::move(derived));
 }
 
+void BitcoinAccount::ConfirmSentTransactions() {
+    ConfirmSentPayments([this](const std::vector<TxHistoryItem>& rows) {
+        RequireConnected();
+        std::map<std::string, int64_t> mined;
+        for (const TxHistoryItem& row : rows) {
+            try {
+                const TransactionVerbose tx = FetchTransactionVerbose(row.tx_hash, false);
+                if (IsMined(tx)) {
+                    mined.emplace(row.tx_hash, *tx.time);
+                }
+            } catch (const std::exception& e) {
+                // One the server does not know (replaced, or not yet relayed) holds up no other.
+                VLOG_VERBOSE(log::Accounts) << "Sent transaction " << row.tx_hash << " not looked up: " << e.what();
+            }
+        }
+        return mined;
+    });
+}
+
 void BitcoinAccount::ScheduleUpdateBalance(uint64_t ms) {
     Q_EMIT ScheduleOperation(ms, [this] { RunBalanceStep(); });
 }
@@ -363,6 +382,7 @@ void BitcoinAccount::RunBalanceStep() {
         return;
     }
     UpdateBalance();
+    QueueSentPaymentsCheck([this] { ConfirmSentTransactions(); });
 }
 
 void BitcoinAccount::ScheduleUpdateHistory(uint64_t ms) {

@@ -18,12 +18,14 @@
 #include "core/ethereum/web3/RequestBalanceLatest.h"
 #include "core/ethereum/web3/RequestBalancePending.h"
 #include "core/ethereum/web3/RequestBlockNumberResult.h"
+#include "core/ethereum/web3/RequestBlockTimestamp.h"
 #include "core/ethereum/web3/RequestBroadcastTransactionResult.h"
 #include "core/ethereum/web3/RequestContractBalancePending.h"
 #include "core/ethereum/web3/RequestEstimateGas.h"
 #include "core/ethereum/web3/RequestSimulatedGas.h"
 #include "core/ethereum/web3/RequestGasPriceResult.h"
 #include "core/ethereum/web3/RequestTransactionByHash.h"
+#include "core/ethereum/web3/RequestTxBlockNumberByHash.h"
 #include "core/ethereum/web3/RequestNonceResultLatest.h"
 #include "core/ethereum/web3/RequestNonceResultPending.h"
 #include "core/hdwallet/AddressState.h"
@@ -138,6 +140,9 @@ void EthereumAccount::ScheduleUpdateBalance(uint64_t delayMs) {
     Q_EMIT ScheduleOperation(delayMs, [this] {
         if (!balance_update_scheduled.exchange(true)) {
             UpdateBalance();
+            // The balance poll is when the account learns of new blocks: a sent row turns mined
+            // with its block, not at the next history pass.
+            QueueSentPaymentsCheck([this] { ConfirmSentTransactions(); });
         }
     });
 }
@@ -471,7 +476,33 @@ AddressHistory EthereumAccount::RunHistoryJob(
     AddressHistory history;
     fetch(first, last, own, history);
     done = true;
+    // Sent rows the explorer lists under fewer blocks than it counts as mined.
+    ConfirmSentTransactions();
     return history;
+}
+
+void EthereumAccount::ConfirmSentTransactions() {
+    ConfirmSentPayments([this](const std::vector<TxHistoryItem>& rows) {
+        CheckObserver();
+        std::map<std::string, int64_t> mined;
+        std::map<uint256_t, int64_t> blockTimes;
+        for (const TxHistoryItem& row : rows) {
+            // The block of the transaction is the block of its receipt; none while it waits.
+            const uint256_t block =
+                observer->SendRequestWithTimeout<ethereum::web3::RequestTxBlockNumberByHash>(-1, row.tx_hash);
+            if (block == 0) {
+                continue;
+            }
+            auto time = blockTimes.find(block);
+            if (time == blockTimes.end()) {
+                const uint256_t stamp = observer->SendRequestWithTimeout<ethereum::web3::RequestBlockTimestamp>(
+                    -1, HexQuantity(QuantityToHex(block, 1)));
+                time = blockTimes.emplace(block, static_cast<int64_t>(stamp)).first;
+            }
+            mined.emplace(row.tx_hash, time->second);
+        }
+        return mined;
+    });
 }
 
 std::future<AddressHistory> EthereumAccount::UpdateHistory() {
@@ -502,14 +533,30 @@ void EthereumAccount::UpdateHistoryEth(const uint256_t& first, const uint256_t& 
                    "Failed to add or update verbose ETH contract transaction history"}});
 }
 
-void EthereumAccount::StoreHistory(const AddressHistory& history, const std::string& itemsFailure,
+void EthereumAccount::StoreHistory(AddressHistory& history, const std::string& itemsFailure,
                                    const std::vector<std::pair<RowStore, std::string>>& rows) {
     // The items go into the store before the rows: the next run starts from the highest stored
     // row, so rows stored without their items would leave those items out for good.
     const auto database = OpenDatabase();
-    if (!database->AddOrUpdateTxHistory(history)) {
-        VLOG_ERROR(velkor::log::Database) << itemsFailure;
-        throw std::runtime_error(itemsFailure);
+    {
+        utils::LockGuard lock(history_rows_mutex);
+        for (TxHistoryItem& item : history.items) {
+            if (item.mined) {
+                continue;
+            }
+            std::optional<TxHistoryItem> stored;
+            if (database->GetTxHistory(item.tx_hash, stored) && stored && stored->coin_uid == item.coin_uid &&
+                stored->mined) {
+                item.mined = true;
+                if (item.timestamp == 0) {
+                    item.timestamp = stored->timestamp;
+                }
+            }
+        }
+        if (!database->AddOrUpdateTxHistory(history)) {
+            VLOG_ERROR(velkor::log::Database) << itemsFailure;
+            throw std::runtime_error(itemsFailure);
+        }
     }
     for (const auto& [store, failure] : rows) {
         if (!store(*database)) {
@@ -767,18 +814,30 @@ std::future<std::string> EthereumAccount::SendTransaction(const TransactionData&
     });
 }
 
-std::optional<TxHistoryItem> EthereumAccount::SentPaymentItem(const dev::eth::TransactionBase& transaction) const {
-    if (transaction.value() == 0 || transaction.receiveAddress().IsZero()) {
-        return std::nullopt;
-    }
+TxHistoryItem EthereumAccount::SentItem(const dev::eth::TransactionBase& transaction, const uint256_t& amount,
+                                        const dev::Address& counterparty) const {
     TxHistoryItem item;
     item.tx_hash = "0x" + dev::toHex(transaction.hash().AsBytes());
     item.coin_uid = coin->coin_uid;
     item.direction = 1;
-    item.amount = coin->coin_value.ToString(coin->coin_value.FromSmallestUnits(transaction.value()));
+    item.amount = coin->coin_value.ToString(coin->coin_value.FromSmallestUnits(amount));
     item.from = std::vector<std::string>{RequireAddress()};
-    item.to = std::vector<std::string>{"0x" + AddressBytesToHex(transaction.receiveAddress())};
+    item.to = std::vector<std::string>{"0x" + AddressBytesToHex(counterparty)};
     return item;
+}
+
+dev::Address EthereumAccount::CounterpartyOf(const dev::eth::TransactionBase& transaction) const {
+    if (!transaction.isCreation()) {
+        return transaction.receiveAddress();
+    }
+    // The explorer names a creation by the contract it made, which follows from the sender and
+    // the nonce alone.
+    const dev::Address sender = transaction.sender() ? *transaction.sender() : dev::toAddress(RequireAddress());
+    return dev::toCreatedAddress(sender, transaction.nonce());
+}
+
+std::optional<TxHistoryItem> EthereumAccount::SentPaymentItem(const dev::eth::TransactionBase& transaction) const {
+    return SentItem(transaction, transaction.value(), CounterpartyOf(transaction));
 }
 
 void EthereumAccount::RecordSent(const dev::eth::TransactionBase& transaction) {

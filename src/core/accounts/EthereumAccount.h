@@ -200,8 +200,10 @@ protected:
                                                           AddressHistory&)>& fetch);
     using RowStore = std::function<bool(database::IVelkorDatabase&)>;
     // Stores the history items (failing with `itemsFailure`), then the explorer rows (each
-    // failure only logged), and announces the items when there are any.
-    void StoreHistory(const AddressHistory& history, const std::string& itemsFailure,
+    // failure only logged), and announces the items when there are any. An item the store holds
+    // as mined stays mined: the explorer counts a row mined only under ten blocks, while a sent
+    // row is mined as soon as the node has it in a block.
+    void StoreHistory(AddressHistory& history, const std::string& itemsFailure,
                       const std::vector<std::pair<RowStore, std::string>>& rows);
     // Signs the draft with the key; throws when it cannot be signed.
     dev::eth::TransactionBase Sign(const dev::eth::TransactionDraft& draft,
@@ -212,9 +214,20 @@ protected:
     // has a transaction of this very hash; throws the refusal otherwise. Blocks on the network.
     std::string BroadcastOnce(const dev::eth::TransactionBase& transaction);
     // The history row of a transaction this account signed, as the explorer lists it once mined:
-    // its ether sent from the own address to its recipient, not mined. None for a transaction
-    // that moves no ether or creates a contract (the explorer's rows tell those).
+    // its ether (none at all too) sent from the own address to its recipient, or to the contract
+    // it creates, not mined. Every transaction the account sends has its row, so that what it
+    // costs never leaves the balance without one.
     virtual std::optional<TxHistoryItem> SentPaymentItem(const dev::eth::TransactionBase& transaction) const;
+    // A row of `amount` (smallest units) sent by the transaction from the own address to
+    // `counterparty`, not mined.
+    TxHistoryItem SentItem(const dev::eth::TransactionBase& transaction, const uint256_t& amount,
+                           const dev::Address& counterparty) const;
+    // The recipient of a call; the address of the contract a creation makes.
+    dev::Address CounterpartyOf(const dev::eth::TransactionBase& transaction) const;
+    // Asks the node which of the account's stored sent transactions not yet mined are in a block,
+    // and marks those rows mined at the block's time (ConfirmSentPayments). Blocks on the network;
+    // never throws.
+    void ConfirmSentTransactions();
     // Lists a transaction just broadcast in the history at once (RecordSentPayment) instead of at
     // the next history pass, minutes later; a failure is only logged.
     void RecordSent(const dev::eth::TransactionBase& transaction);

@@ -110,8 +110,12 @@ std::optional<TxHistoryItem> EthereumErc20Account::SentPaymentItem(const dev::et
     constexpr size_t kWord = 32;
     constexpr size_t kSelector = 4;
     const dev::bytes& data = transaction.data();
+    // Any other call the account signs (a swap's approval or funding) moves none of the token
+    // itself: its row names the contract called, and the explorer's token transfers fill in the
+    // tokens it made the contract move.
+    const auto otherCall = [&] { return SentItem(transaction, 0, CounterpartyOf(transaction)); };
     if (data.size() != kSelector + 2 * kWord || transaction.receiveAddress() != dev::toAddress(Contract())) {
-        return std::nullopt;
+        return otherCall();
     }
     const dev::Address recipient(dev::bytes(data.begin() + kSelector + kWord - 20, data.begin() + kSelector + kWord));
     uint256_t amount = 0;
@@ -120,16 +124,9 @@ std::optional<TxHistoryItem> EthereumErc20Account::SentPaymentItem(const dev::et
     }
     // What was decoded must encode back to the very call: anything else is not a transfer.
     if (Erc20TransferData(recipient, amount) != data) {
-        return std::nullopt;
+        return otherCall();
     }
-    TxHistoryItem item;
-    item.tx_hash = "0x" + dev::toHex(transaction.hash().AsBytes());
-    item.coin_uid = coin->coin_uid;
-    item.direction = 1;
-    item.amount = coin->coin_value.ToString(coin->coin_value.FromSmallestUnits(amount));
-    item.from = std::vector<std::string>{RequireAddress()};
-    item.to = std::vector<std::string>{"0x" + AddressBytesToHex(recipient)};
-    return item;
+    return SentItem(transaction, amount, recipient);
 }
 
 std::future<EthereumAccount::SendBuildResult> EthereumErc20Account::BuildTransactionForSend(

@@ -29,7 +29,8 @@ protected:
     FeeInfo UpdateNetworkFeeBody() override;
     void BuildSend(const transaction::EthBuildParams& params, transaction::EthBuildResult& result) override;
     // The row of a call of the token's transfer function, as the explorer's token transfers list
-    // it: the tokens to their recipient, not mined. None for any other call (an approval, a swap).
+    // it: the tokens to their recipient, not mined. Any other call (an approval, a swap's funding)
+    // moves no token itself: a row of none to the contract called.
     std::optional<TxHistoryItem> SentPaymentItem(const dev::eth::TransactionBase& transaction) const override;
 
 private:

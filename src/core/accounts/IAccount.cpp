@@ -46,6 +46,58 @@ void IAccount::RecordSentPayment(const AddressHistory& sent) {
     }
 }
 
+void IAccount::ConfirmSentPayments(const MinedTimes& mined) {
+    try {
+        const auto database = wallet != nullptr ? WalletContext()->GetDatabase() : nullptr;
+        if (!database || !coin) {
+            return;
+        }
+        AddressHistory confirmed;
+        {
+            utils::LockGuard lock(history_rows_mutex);
+            std::optional<AddressHistory> open;
+            if (!database->GetUnminedSentTxHistory(coin->coin_uid, open)) {
+                VLOG_ERROR(log::Database) << "Unmined sent transactions not read";
+                return;
+            }
+            if (!open || open->items.empty()) {
+                return;
+            }
+            const auto times = mined(open->items);
+            for (TxHistoryItem item : open->items) {
+                const auto found = times.find(item.tx_hash);
+                if (found == times.end()) {
+                    continue;
+                }
+                item.mined = true;
+                if (found->second > 0) {
+                    item.timestamp = found->second;
+                }
+                if (!database->AddOrUpdateTxHistory(item)) {
+                    VLOG_ERROR(log::Database) << "Mined sent transaction " << item.tx_hash << " not stored";
+                    continue;
+                }
+                confirmed.items.push_back(std::move(item));
+            }
+        }
+        if (!confirmed.items.empty()) {
+            Q_EMIT HistoryUpdated(confirmed);
+        }
+    } catch (const std::exception& e) {
+        VLOG_VERBOSE(log::Accounts) << "Sent transactions left unconfirmed until a later look: " << e.what();
+    }
+}
+
+void IAccount::QueueSentPaymentsCheck(std::function<void()> check) {
+    if (sent_check_queued_.exchange(true)) {
+        return;
+    }
+    tasks.submit([this, check = std::move(check)] {
+        sent_check_queued_ = false;
+        check();
+    });
+}
+
 bool IAccount::IsTestnet() const {
     return coin && coin->derivation_coin_type == coins::CoinType::TestnetCoin;
 }

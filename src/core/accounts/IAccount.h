@@ -20,7 +20,9 @@
 #include <QUuid>
 
 #include <atomic>
+#include <functional>
 #include <future>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -135,8 +137,8 @@ Q_SIGNALS:
     void AddressUpdated(std::string address);
     // An UpdateBalance task has computed the balance.
     void BalanceUpdated(velkor::core::Balance balance);
-    // An UpdateHistory task found history items, or the account recorded a payment it has just
-    // sent (RecordSentPayment).
+    // An UpdateHistory task found history items, the account recorded a payment it has just
+    // sent (RecordSentPayment), or it found sent ones mined (ConfirmSentPayments).
     void HistoryUpdated(velkor::core::AddressHistory history);
     // An UpdateNetworkFee task obtained a fee rate.
     void NetworkFeeUpdated(velkor::core::FeeInfo fee_info);
@@ -161,6 +163,17 @@ protected:
     // the stored ones are announced by HistoryUpdated. Any thread; never throws, since the
     // payment is out whatever becomes of its rows.
     void RecordSentPayment(const AddressHistory& sent);
+    // The block time (seconds) of each transaction of `rows` that is mined by now, by hash; a
+    // transaction not yet mined is left out. Throws when the chain cannot be asked.
+    using MinedTimes = std::function<std::map<std::string, int64_t>(const std::vector<TxHistoryItem>& rows)>;
+    // Marks the stored rows of this account's sent transactions that are not yet mined as mined,
+    // at their block's time, for those that `mined` finds in a block, and announces them by
+    // HistoryUpdated: a sent row turns mined once its account learns of a block or of a balance
+    // change, rather than at the next history pass, minutes later. Any thread; never throws.
+    void ConfirmSentPayments(const MinedTimes& mined);
+    // Runs `check` (the account's ConfirmSentPayments) as a task on the pool, unless one is queued
+    // and not yet started: a burst of notifications asks the chain once, not once each.
+    void QueueSentPaymentsCheck(std::function<void()> check);
     // What the account uses of `wallet` (store, wallet id, settings); null without a wallet.
     wallet::IWalletContext* WalletContext() const;
 
@@ -173,6 +186,9 @@ protected:
     // left to run what they wait for): it calls the work of the other operation directly.
     utils::TaskGroup tasks{pool};
     std::atomic<bool> scanning{false};
+    // Held while the account's stored history rows are read and written back, by the confirmation
+    // of sent rows and by a history pass that keeps what the confirmation found.
+    utils::Mutex history_rows_mutex;
 
 private:
     mutable utils::Mutex connection_mutex_;
@@ -180,6 +196,8 @@ private:
     std::string connection_problem_ GUARDED_BY(connection_mutex_);
     // The current loss of the connection has been logged.
     bool loss_logged_ GUARDED_BY(connection_mutex_) = false;
+    // A QueueSentPaymentsCheck task waits to start.
+    std::atomic<bool> sent_check_queued_{false};
 };
 
 // Registers Balance, FeeInfo, AddressHistory and IAccount::Addresses as Qt metatypes under their

@@ -176,6 +176,9 @@ void MoneroAccount::ScheduleUpdateBalance(uint64_t delay_ms) {
         if (!balance_update_pending_.load()) {
             balance_update_pending_.exchange(true);
             (void)UpdateBalance();
+            // The balance poll is when the account learns of new blocks: a sent row turns mined
+            // with its block, not at the next history pass.
+            QueueSentPaymentsCheck([this] { ConfirmSentTransfers(); });
         }
     });
 }

@@ -258,6 +258,10 @@ private:
     std::string RelayRequest(const std::string& metadata);
     // The wallet's record of `txid`, null JSON when it has none; std::runtime_error without answer.
     nlohmann::json FindTransferBody(const std::string& txid);
+    // Asks the wallet which of the account's stored sent transfers not yet mined have a height,
+    // and marks those rows mined at their time (ConfirmSentPayments). Blocks on the wallet
+    // process; never throws.
+    void ConfirmSentTransfers();
     std::shared_ptr<transaction::IBuildResult> BuildTransactionBody(
         const std::shared_ptr<transaction::IBuildParams>& params);
     std::shared_ptr<transaction::ISendResult> SendTransactionBody(

@@ -279,6 +279,26 @@ std::future<std::string> MoneroAccount::RelayTransaction(const std::string& meta
     });
 }
 
+void MoneroAccount::ConfirmSentTransfers() {
+    ConfirmSentPayments([this](const std::vector<TxHistoryItem>& rows) {
+        CheckConnected();
+        std::map<std::string, int64_t> mined;
+        for (const TxHistoryItem& row : rows) {
+            const nlohmann::json transfer = FindTransferBody(row.tx_hash);
+            const auto height = transfer.is_object() ? transfer.find("height") : transfer.end();
+            if (!transfer.is_object() || height == transfer.end() || !height->is_number_unsigned() ||
+                height->get<uint64_t>() == 0) {
+                continue;
+            }
+            const auto time = transfer.find("timestamp");
+            mined.emplace(row.tx_hash, time != transfer.end() && time->is_number_unsigned()
+                                           ? static_cast<int64_t>(time->get<uint64_t>())
+                                           : 0);
+        }
+        return mined;
+    });
+}
+
 nlohmann::json MoneroAccount::FindTransferBody(const std::string& txid) {
     try {
         const nlohmann::json response = observer_->SendRequestWithTimeout<monero::rpcserver::GetTransferByTxidRequest>(

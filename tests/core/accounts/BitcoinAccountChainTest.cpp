@@ -165,6 +165,18 @@ protected:
         return wallet;
     }
 
+    // The Wallet on this chain's coin, its account (`account`) connected through the observer
+    // (`observer`), started here.
+    std::unique_ptr<test::AccountWallet> OpenConnected(BitcoinAccount*& account, bitcoin::BitcoinObserver*& observer) {
+        const bool orvelle = kind_ == ElectrumChain::Kind::Orvelle;
+        auto wallet = Open(orvelle ? "orvelle" : "bitcoin", {Url()});
+        account = &dynamic_cast<BitcoinAccount&>(
+            wallet->Account(orvelle ? coins::CoinType::Orvelle : coins::CoinType::Bitcoin));
+        observer = orvelle ? wallet->GetWallet().GetOrvelleObserver() : wallet->GetWallet().GetBitcoinObserver();
+        observer->Start();
+        return wallet;
+    }
+
     static std::unique_ptr<ElectrumChain> chain_;
 
 private:
@@ -1561,13 +1573,11 @@ TEST_F(OrvelleAccountChain, SpendsWithForkSignaturesAtAFixedFeeOnTheOrvelleChain
 TEST_P(StandardRelayChain, APaymentAtItsOutputTypesDustLimitIsRelayedAndOneBelowIsRefusedBeforeItIsSent) {
     const bool orvelle = GetParam() == ElectrumChain::Kind::Orvelle;
     const std::string hrp = orvelle ? "torv" : "tb";
-    auto wallet = Open(orvelle ? "orvelle" : "bitcoin", {Url()});
-    auto& account = dynamic_cast<BitcoinAccount&>(
-        wallet->Account(orvelle ? coins::CoinType::Orvelle : coins::CoinType::Bitcoin));
+    BitcoinAccount* connected = nullptr;
+    bitcoin::BitcoinObserver* observer = nullptr;
+    const auto wallet = OpenConnected(connected, observer);
+    auto& account = *connected;
     QueuedSpy balances(&account, &IAccount::BalanceUpdated);
-    bitcoin::BitcoinObserver* observer = orvelle ? wallet->GetWallet().GetOrvelleObserver()
-                                                 : wallet->GetWallet().GetBitcoinObserver();
-    observer->Start();
     Fund(CurrentAddress(account), hrp, 1'000'000);
     Balance held{1'000'000, 0};
     ASSERT_TRUE(WaitBalance(account, balances, held));
@@ -1663,6 +1673,58 @@ TEST_P(StandardRelayChain, APaymentAtItsOutputTypesDustLimitIsRelayedAndOneBelow
     }
     observer->Stop();
 }
+
+// Either chain as regression tests run it.
+class RegtestChain : public AccountChain, public ::testing::WithParamInterface<ElectrumChain::Kind> {
+protected:
+    RegtestChain() : AccountChain(GetParam()) {}
+};
+
+// The history pass runs minutes apart: a payment the wallet sent shows mined once its account
+// hears of its keys' change, with no pass in between.
+TEST_P(RegtestChain, ASentPaymentsRowTurnsMinedWithItsBlockBeforeTheNextHistoryPass) {
+    const bool orvelle = GetParam() == ElectrumChain::Kind::Orvelle;
+    BitcoinAccount* connected = nullptr;
+    bitcoin::BitcoinObserver* observer = nullptr;
+    const auto wallet = OpenConnected(connected, observer);
+    auto& account = *connected;
+    QueuedSpy balances(&account, &IAccount::BalanceUpdated);
+    const QString funding = Fund(CurrentAddress(account), orvelle ? "torv" : "tb", 1'000'000).txid;
+    ASSERT_TRUE(WaitBalance(account, balances, Balance{1'000'000, 0}));
+    // The first pass, due a second after the connection, has run once it lists the funding, or
+    // else a few seconds on; from here only the periodic one, minutes on, reads the histories.
+    SpinUntil(
+        [&] {
+            std::optional<TxHistoryItem> item;
+            return wallet->GetWallet().GetDatabase()->GetTxHistory(funding.toStdString(), item) && item;
+        },
+        5000);
+
+    BitcoinAccount::SendBuildParams send;
+    send.address = ForeignAddress(orvelle ? "torv" : "tb");
+    send.amount = 300'000;
+    send.fee_info = FeeInfo{account.GetCoin(), 2000};
+    const auto built = Await(account.BuildTransactionForSend(send));
+    const std::string txid = Await(account.SendTransaction(built.ToTransactionData()));
+    const TxHistoryItem sent = StoredHistory(*wallet, txid);
+    EXPECT_EQ(sent.direction, 1);
+    EXPECT_FALSE(sent.mined);
+    EXPECT_EQ(sent.timestamp, 0);
+
+    chain_->Mine(1);
+    ASSERT_TRUE(SpinUntil([&] { return StoredHistory(*wallet, txid).mined; }, 60000));
+    const TxHistoryItem mined = StoredHistory(*wallet, txid);
+    EXPECT_GT(mined.timestamp, 0);
+    EXPECT_EQ(mined.amount, "0.003");
+    EXPECT_EQ(mined.to, sent.to);
+    observer->Stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(Coins, RegtestChain,
+                         ::testing::Values(ElectrumChain::Kind::Bitcoin, ElectrumChain::Kind::Orvelle),
+                         [](const auto& info) {
+                             return info.param == ElectrumChain::Kind::Bitcoin ? "Bitcoin" : "Orvelle";
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Coins, StandardRelayChain,
                          ::testing::Values(ElectrumChain::Kind::Bitcoin, ElectrumChain::Kind::Orvelle),

@@ -1,6 +1,7 @@
 // The ETH and ERC-20 accounts against geth in dev mode: balances, sends, token transfers and
 // history read through the explorer stand-in that answers from the node's own blocks and traces.
 
+#include "EthAccountSends.h"
 #include "EthereumWalletTest.h"
 #include "core/database/sql/StoreFixture.h"
 
@@ -364,6 +365,81 @@ TEST_F(EthereumAccountTest, HistoryShowsEveryTransferOnceWithItsDirection) {
     EXPECT_EQ(stored->items.size(), 4u);
     EXPECT_EQ(ethHistory.items.size(), 3u);
     EXPECT_EQ(tokenHistory.items.size(), 1u);
+}
+
+TEST_F(EthereumAccountTest, ContractCreationsAndCallsItSendsAreListedOnceAndTurnMinedWithTheirBlocks) {
+    Connect();
+    const auto database = wallet_->GetDatabase();
+    const auto rows = [&] {
+        std::optional<AddressHistory> stored;
+        EXPECT_TRUE(database->GetAllTxHistory(stored));
+        std::map<std::string, std::vector<TxHistoryItem>> byHash;
+        for (const TxHistoryItem& item : stored ? stored->items : std::vector<TxHistoryItem>{}) {
+            byHash[item.tx_hash].push_back(item);
+        }
+        return byHash;
+    };
+    // Started as the wallet starts it: the history pass at once, then minutes apart; the balance
+    // read every few seconds.
+    auto* account = Make<EthereumAccount>(Coin("ETH"));
+    const QString own = QString::fromStdString(*account->GetCurrentAddress());
+    const auto funders = chain_.Accounts();
+    const QString funding = chain_.Send(funders[0], own, QString::fromStdString((5 * kEther).str()));
+    Receipt(funding);
+    const QString forwarder = chain_.Deploy(funders[0], QStringLiteral("Forwarder"));
+    // The first pass, due a second after the connection, has run once it lists the funding, or
+    // else a few seconds on; from here only the periodic one, minutes on, reads the explorer.
+    velkor::test::SpinUntil([&] { return rows().count(funding.toStdString()) == 1; }, 5000);
+
+    // As a swap sends them: signed with the account's key, broadcast through the account.
+    dev::eth::TransactionDraft creation;
+    creation.creation = true;
+    creation.value = kEther;
+    creation.data = {0x60, 0x00, 0x60, 0x00, 0xf3};  // returns empty code, keeps the value
+    const QString created = velkor::test::SendThroughAccount(*account, chain_, creation);
+    dev::eth::TransactionDraft call;
+    call.to = dev::toAddress(forwarder.toStdString());
+    call.value = kEther / 5;
+    // forward(recipient): the contract passes the value on.
+    call.data = dev::fromHex("101e8952" + funders[2].address.mid(2).rightJustified(64, '0').toStdString());
+    const QString called = velkor::test::SendThroughAccount(*account, chain_, call);
+    const QString contract = Receipt(created)["contractAddress"].toString();
+    ASSERT_EQ(Receipt(called)["status"].toString(), "0x1");
+
+    const struct {
+        QString hash;
+        std::string amount;
+        QString counterparty;
+    } expected[] = {{created, "1", contract}, {called, "0.2", forwarder}};
+    const auto check = [&](const char* when) {
+        auto stored = rows();
+        for (const auto& row : expected) {
+            SCOPED_TRACE(std::string(when) + " " + row.hash.toStdString());
+            ASSERT_EQ(stored[row.hash.toStdString()].size(), 1u);
+            const TxHistoryItem& item = stored[row.hash.toStdString()].front();
+            EXPECT_EQ(item.direction, 1);
+            EXPECT_EQ(item.amount, row.amount);
+            EXPECT_EQ(item.to, std::vector<std::string>{row.counterparty.toLower().toStdString()});
+            EXPECT_TRUE(item.mined);
+            EXPECT_EQ(item.timestamp, static_cast<int64_t>(Quantity(
+                chain_.Call("eth_getBlockByNumber", {Receipt(row.hash)["blockNumber"], false}).toObject()["timestamp"])));
+        }
+    };
+    // Mined with their blocks, long before the next history pass, without the explorer.
+    velkor::test::SpinUntil(
+        [&] {
+            auto stored = rows();
+            return std::all_of(std::begin(expected), std::end(expected), [&](const auto& row) {
+                const auto& items = stored[row.hash.toStdString()];
+                return !items.empty() && items.front().mined;
+            });
+        },
+        45000);
+    check("after their blocks");
+    // The explorer lists both under fewer blocks than it counts as mined: still one row each, mined.
+    Await(account->UpdateHistory());
+    Await(account->UpdateHistory());
+    check("after the explorer's passes");
 }
 
 TEST_F(EthereumAccountTest, ExplorerRowsAreStoredOnlyOnceTheirHistoryItemsAre) {

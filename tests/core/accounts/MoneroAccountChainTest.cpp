@@ -591,6 +591,42 @@ TEST_F(MoneroAccountPaidChain, ASendWithoutAnAnswerMayBeOutAndOnlyARefusalIsRefu
     EXPECT_EQ(pool, QJsonArray{QString::fromStdString(built.data.transfer_response->tx_hash)});
 }
 
+// The history pass runs minutes apart: a transfer the wallet sent shows mined once the account
+// next reads its wallet after the block, with no pass in between.
+TEST_F(MoneroAccountPaidChain, ASentTransfersRowTurnsMinedWithItsBlockBeforeTheNextHistoryPass) {
+    auto wallet = OpenWallet();
+    const auto close = qScopeGuard([&] { Close(wallet); });
+    MoneroAccount* account = Account(*wallet);
+    ASSERT_NE(account, nullptr);
+    ASSERT_TRUE(SpinUntil([&] { return account->GetCurrentAddress().has_value(); }, 120000));
+    MoneroAccount::SendBuildParams params;
+    params.amount = 1000000000000;
+    params.address = AddressOf(std::vector<uint8_t>(32, 0x58), std::vector<uint8_t>(32, 0x66));
+    MoneroAccount::SendBuildResult built;
+    ASSERT_TRUE(SpinUntil(
+        [&] {
+            built = Await(account->BuildTransactionForSend(params));
+            return !built.error;
+        },
+        120000))
+        << built.error_text;
+    const std::string txid = Await(account->SendTransaction(built.data));
+    const auto database = wallet->GetDatabase();
+    const auto row = [&] {
+        std::optional<TxHistoryItem> item;
+        EXPECT_TRUE(database->GetTxHistory(txid, item));
+        return item.value_or(TxHistoryItem{});
+    };
+    EXPECT_EQ(row().direction, 1);
+    EXPECT_FALSE(row().mined);
+    EXPECT_EQ(row().timestamp, 0);
+
+    chain_->Mine(1);
+    ASSERT_TRUE(SpinUntil([&] { return row().mined; }, 60000));
+    EXPECT_GT(row().timestamp, 0);
+    EXPECT_EQ(row().amount, "1");
+}
+
 // The daemon node as shipped, over https: monerod serves TLS with a certificate of a CA made for
 // this run. The wallet's own requests reach it only through the trust the configuration (or the
 // system) gives, and the wallet-rpc it starts then follows the daemon through TLS too.

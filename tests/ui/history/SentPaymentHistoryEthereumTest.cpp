@@ -5,6 +5,7 @@
 // blocks confirms that row instead of adding a second one.
 
 #include "AccountWalletFixture.h"
+#include "EthAccountSends.h"
 #include "SentPaymentRows.h"
 
 #include "app/notifications/Informer.h"
@@ -79,6 +80,15 @@ protected:
         chain_.reset();
     }
 
+    // The history page over the window, on its transactions log.
+    HistoryPageWidget* OpenTransactionsLog() {
+        auto* page = new HistoryPageWidget(&wallet_->GetWallet(), &window_);
+        page->resize(873, 500);
+        page->show();
+        QTest::mouseClick(page->findChild<QPushButton*>("btnTransactions"), Qt::LeftButton);
+        return page;
+    }
+
     QNetworkAccessManager network_;
     std::unique_ptr<EthereumChain> chain_;
     std::unique_ptr<velkor::test::AccountWallet> wallet_;
@@ -90,10 +100,7 @@ protected:
 };
 
 TEST_F(SentPaymentHistoryEthereum, EthAndTokenPaymentsAreListedBeforeTheNextHistoryPassAndConfirmInTheirOwnRows) {
-    auto* page = new HistoryPageWidget(&wallet_->GetWallet(), &window_);
-    page->resize(873, 500);
-    page->show();
-    QTest::mouseClick(page->findChild<QPushButton*>("btnTransactions"), Qt::LeftButton);
+    auto* page = OpenTransactionsLog();
     auto* model = page->TransactionsModel();
 
     const QString recipient = chain_->Accounts().at(2).address;
@@ -135,6 +142,54 @@ TEST_F(SentPaymentHistoryEthereum, EthAndTokenPaymentsAreListedBeforeTheNextHist
             },
             60000));
     }
+}
+
+// What a swap sends through the ETH account, a contract creation with the coins it locks and a
+// call of a contract with value, is listed once with the contract as its counterparty, and shows
+// mined with its block without any history pass.
+TEST_F(SentPaymentHistoryEthereum, ContractCreationsAndCallsAreListedWithTheirContractAndShowMinedWithTheirBlocks) {
+    auto* page = OpenTransactionsLog();
+    auto* model = page->TransactionsModel();
+    auto& eth = dynamic_cast<velkor::core::accounts::EthereumAccount&>(*eth_);
+    const auto funders = chain_->Accounts();
+    const QString forwarder = chain_->Deploy(funders.at(0), QStringLiteral("Forwarder"));
+
+    dev::eth::TransactionDraft creation;
+    creation.creation = true;
+    creation.value = dev::uint256_t("100000000000000000");
+    creation.data = {0x60, 0x00, 0x60, 0x00, 0xf3};  // returns empty code, keeps the value
+    const QString created = velkor::test::SendThroughAccount(eth, *chain_, creation);
+    dev::eth::TransactionDraft call;
+    call.to = dev::toAddress(forwarder.toStdString());
+    call.value = dev::uint256_t("50000000000000000");
+    // forward(recipient): the contract passes the value on.
+    call.data = dev::fromHex("101e8952" + funders.at(2).address.mid(2).rightJustified(64, '0').toStdString());
+    const QString called = velkor::test::SendThroughAccount(eth, *chain_, call);
+    const QString contract = chain_->WaitForReceipt(created)["contractAddress"].toString();
+    ASSERT_EQ(chain_->WaitForReceipt(called)["status"].toString(), "0x1");
+
+    using Model = velkor::models::TransactionsHistoryTableModel;
+    const struct {
+        QString hash;
+        QString amount;
+        QString counterparty;
+    } sent[] = {{created, "0.1 ETH", contract}, {called, "0.05 ETH", forwarder}};
+    const auto minedRow = [&](const QString& hash) {
+        const auto item = model->GetTransaction(velkor::test::RowOfTransaction(*model, hash));
+        return item && item->mined && item->timestamp > 0;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return minedRow(created) && minedRow(called); }, 45000));
+    for (const auto& row : sent) {
+        SCOPED_TRACE(row.amount.toStdString());
+        EXPECT_EQ(velkor::test::CountRowsOfTransaction(*model, row.hash), 1);
+        const int index = velkor::test::RowOfTransaction(*model, row.hash);
+        EXPECT_EQ(model->GetTransaction(index)->direction, 1);
+        EXPECT_EQ(model->index(index, Model::kAmountColumn).data().toString(), row.amount);
+        EXPECT_EQ(model->index(index, Model::kAddressColumn).data().toString().toLower(), row.counterparty.toLower());
+        EXPECT_NE(model->index(index, Model::kDateColumn).data().toString(), "Not mined");
+    }
+    QApplication::processEvents();
+    velkor::test::GrabForReview(*page, "history_contract_creation_and_call_mined");
 }
 
 }  // namespace

@@ -75,6 +75,24 @@ bool UpsertItem(Database& database, const TxHistoryItem& item) {
     return Upsert(database, kTxHistoryUpsert, ItemKey(item), ItemColumns(item));
 }
 
+// Appends the rows the query selects to the history, made when absent.
+bool AppendRows(const DatabaseSettings& settings, const QString& statement, const Binds& binds,
+                std::optional<AddressHistory>& history) {
+    return RunInTransaction(settings, [&](Database& database) {
+        QSqlQuery query = database.CreateQuery();
+        if (!Execute(query, statement, binds)) {
+            return false;
+        }
+        while (query.next()) {
+            if (!history) {
+                history = AddressHistory{};
+            }
+            history->items.push_back(ReadItem(query));
+        }
+        return true;
+    });
+}
+
 }  // namespace
 
 bool VelkorDatabase::AddOrUpdateTxHistory(const AddressHistory& history) {
@@ -132,19 +150,12 @@ bool VelkorDatabase::GetTxHistory(const std::string& txHash, std::optional<TxHis
 }
 
 bool VelkorDatabase::GetAllTxHistory(std::optional<AddressHistory>& history) {
-    return RunInTransaction(settings_, [&](Database& database) {
-        QSqlQuery query = database.CreateQuery();
-        if (!Execute(query, kSelectColumns + QStringLiteral(";"), {})) {
-            return false;
-        }
-        while (query.next()) {
-            if (!history) {
-                history = AddressHistory{};
-            }
-            history->items.push_back(ReadItem(query));
-        }
-        return true;
-    });
+    return AppendRows(settings_, kSelectColumns + QStringLiteral(";"), {}, history);
+}
+
+bool VelkorDatabase::GetUnminedSentTxHistory(const std::string& coinUid, std::optional<AddressHistory>& history) {
+    return AppendRows(settings_, kSelectColumns + QStringLiteral(" WHERE coin_uid = :coin_uid AND direction = 1 AND mined = 0;"),
+                      {{QStringLiteral(":coin_uid"), Text(coinUid)}}, history);
 }
 
 bool VelkorDatabase::RemoveTxHistory(const std::string& coinUid) {

@@ -1,5 +1,6 @@
 #include "core/ethereum/aleth/Address.h"
 
+#include "core/ethereum/aleth/RLP.h"
 #include "core/private/crypto/Secp256k1SharedContext.h"
 
 #include <secp256k1.h>
@@ -36,6 +37,13 @@ Address toAddress(const std::string& text) {
 
 Address toAddress(const Public& publicKey) {
     const h256 digest = sha3(publicKey.AsBytes());
+    return Address(bytes(digest.data() + 12, digest.data() + 32));
+}
+
+Address toCreatedAddress(const Address& sender, const uint256_t& nonce) {
+    RLPStream stream;
+    stream.appendList(2).append(sender).append(nonce);
+    const h256 digest = sha3(stream.out());
     return Address(bytes(digest.data() + 12, digest.data() + 32));
 }
 

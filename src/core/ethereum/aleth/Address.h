@@ -17,6 +17,10 @@ Address toAddress(const std::string& text);
 // The address of a 64-byte public key (x and y, big-endian): the last 20 bytes of its Keccak-256.
 Address toAddress(const Public& publicKey);
 
+// The address of the contract that `sender` creates with the transaction of `nonce`: the last 20
+// bytes of the Keccak-256 of the RLP list of the two.
+Address toCreatedAddress(const Address& sender, const uint256_t& nonce);
+
 // The 64-byte public key of a 33-byte compressed key; all zero when it does not decode.
 Public toPublic(const bytes& compressed);
 

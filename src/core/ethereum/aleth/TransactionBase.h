@@ -56,6 +56,8 @@ public:
     const uint256_t& gasPrice() const { return gasPrice_; }
     const uint256_t& gas() const { return gas_; }
     const Address& receiveAddress() const { return recipient_; }
+    // Whether the transaction creates a contract (it then has no recipient).
+    bool isCreation() const { return type_ == ContractCreation; }
     const bytes& data() const { return data_; }
 
 private:

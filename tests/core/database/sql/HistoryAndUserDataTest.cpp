@@ -2,6 +2,8 @@
 
 #include "core/AddressHistory.h"
 
+#include <algorithm>
+
 namespace velkor::test {
 namespace {
 
@@ -68,6 +70,39 @@ TEST_F(TxHistoryTest, AddressListsAreStoredAsHashJoinedTextOrNull) {
         ASSERT_TRUE(all && all->items.size() == 1);
         EXPECT_EQ(all->items[0].from, c.read);
     }
+}
+
+TEST_F(TxHistoryTest, UnminedSentRowsAreThoseOfTheCoinSentAndNotMined) {
+    const struct {
+        const char* coin;
+        const char* hash;
+        int32_t direction;
+        bool mined;
+    } rows[] = {{"eth", "open", 1, false},     {"eth", "mined", 1, true}, {"eth", "received", 0, false},
+                {"btc", "other-coin", 1, false}, {"eth", "open-too", 1, false}};
+    for (const auto& row : rows) {
+        TxHistoryItem item = Item(row.coin, row.hash);
+        item.direction = row.direction;
+        item.mined = row.mined;
+        ASSERT_TRUE(store.AddOrUpdateTxHistory(item));
+    }
+    std::optional<AddressHistory> open;
+    ASSERT_TRUE(store.GetUnminedSentTxHistory("eth", open));
+    ASSERT_TRUE(open);
+    std::vector<std::string> hashes;
+    for (const auto& item : open->items) {
+        hashes.push_back(item.tx_hash);
+        EXPECT_EQ(item, [&] {
+            TxHistoryItem expected = Item("eth", item.tx_hash);
+            expected.mined = false;
+            return expected;
+        }());
+    }
+    std::sort(hashes.begin(), hashes.end());
+    EXPECT_EQ(hashes, (std::vector<std::string>{"open", "open-too"}));
+    std::optional<AddressHistory> none;
+    ASSERT_TRUE(store.GetUnminedSentTxHistory("xmr", none));
+    EXPECT_FALSE(none);
 }
 
 TEST_F(TxHistoryTest, RowsRoundTripPerCoinAndRemoveByCoin) {

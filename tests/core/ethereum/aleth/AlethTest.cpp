@@ -140,6 +140,21 @@ TEST(Address, FromPublicKey) {
     EXPECT_TRUE(toPublic(bytes(33, 0)).IsZero());
 }
 
+TEST(Address, OfTheContractASenderCreatesAtANonce) {
+    // Published vectors of one sender: the nonce 0 is the empty RLP item, not a zero byte.
+    const Address sender = toAddress("0x6ac7ea33f8831ea9dcc53393aaa88b25a785dbf0");
+    const struct {
+        unsigned nonce;
+        const char* created;
+    } rows[] = {{0, "0xcd234a471b72ba2f1ccf0a70fcaba648a5eecd8d"},
+                {1, "0x343c43a37d37dff08ae8c4a11544c718abb4fcf8"},
+                {2, "0xf778b86fa74e846c4f0a1fbd1335fe81c00a0c91"},
+                {3, "0xfffd933a0bc612844eaf0c6fe3e5b8e9b6c1d19c"}};
+    for (const auto& row : rows) {
+        EXPECT_EQ(toCreatedAddress(sender, row.nonce), toAddress(row.created)) << row.nonce;
+    }
+}
+
 TEST(Rlp, WriterVectors) {
     for (const auto& row : ReadVectors("rlp.txt")) {
         if (row[0] == "int") {
@@ -252,6 +267,7 @@ TEST(Transaction, VForLargeChainIdsAndCreation) {
     const Secret secret(fromHex("4646464646464646464646464646464646464646464646464646464646464646"));
     const eth::TransactionBase tx(draft, secret, 11155111);
     ASSERT_TRUE(tx.isSigned());
+    EXPECT_TRUE(tx.isCreation());
     EXPECT_EQ(tx.rawV(), 22310257 + tx.signature()->v);
     const auto decoded = decodeRLP(tx.rlp());
     ASSERT_TRUE(decoded);
