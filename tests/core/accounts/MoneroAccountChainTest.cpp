@@ -451,6 +451,27 @@ protected:
         chain_ = std::make_unique<velkor::test::MoneroChain>(velkor::test::AbandonArtStart());
         Configure("http://" + chain_->DaemonAddress().toStdString(), nullptr);
     }
+
+    // Once the account's wallet is open, a payment of `amount` to a third party, built as soon as
+    // the wallet has read coins enough; its error says why when none could be built.
+    static MoneroAccount::SendBuildResult BuildThirdPartyPayment(MoneroAccount& account, uint64_t amount) {
+        MoneroAccount::SendBuildResult built;
+        built.error = true;
+        if (!SpinUntil([&] { return account.GetCurrentAddress().has_value(); }, kWalletOpenMs)) {
+            built.error_text = "the wallet did not open";
+            return built;
+        }
+        MoneroAccount::SendBuildParams params;
+        params.amount = amount;
+        params.address = AddressOf(std::vector<uint8_t>(32, 0x58), std::vector<uint8_t>(32, 0x66));
+        (void)SpinUntil(
+            [&] {
+                built = Await(account.BuildTransactionForSend(params));
+                return !built.error;
+            },
+            120000);
+        return built;
+    }
 };
 
 // A zero amount is never read as "everything"; a send without an amount may sweep. Only the
@@ -540,18 +561,8 @@ TEST_F(MoneroAccountPaidChain, ASendWithoutAnAnswerMayBeOutAndOnlyARefusalIsRefu
     const auto close = qScopeGuard([&] { Close(wallet); });
     MoneroAccount* account = Account(*wallet);
     ASSERT_NE(account, nullptr);
-    ASSERT_TRUE(SpinUntil([&] { return account->GetCurrentAddress().has_value(); }, kWalletOpenMs));
-    MoneroAccount::SendBuildParams params;
-    params.amount = 1500000000000;
-    params.address = AddressOf(std::vector<uint8_t>(32, 0x58), std::vector<uint8_t>(32, 0x66));
-    MoneroAccount::SendBuildResult built;
-    ASSERT_TRUE(SpinUntil(
-        [&] {
-            built = Await(account->BuildTransactionForSend(params));
-            return !built.error;
-        },
-        120000))
-        << built.error_text;
+    const MoneroAccount::SendBuildResult built = BuildThirdPartyPayment(*account, 1500000000000);
+    ASSERT_FALSE(built.error) << built.error_text;
     const auto sendFailure = [&](const MoneroAccount::TransactionData& data) {
         try {
             (void)Await(account->SendTransaction(data), 240000);
@@ -598,18 +609,8 @@ TEST_F(MoneroAccountPaidChain, ASentTransfersRowTurnsMinedWithItsBlockBeforeTheN
     const auto close = qScopeGuard([&] { Close(wallet); });
     MoneroAccount* account = Account(*wallet);
     ASSERT_NE(account, nullptr);
-    ASSERT_TRUE(SpinUntil([&] { return account->GetCurrentAddress().has_value(); }, 120000));
-    MoneroAccount::SendBuildParams params;
-    params.amount = 1000000000000;
-    params.address = AddressOf(std::vector<uint8_t>(32, 0x58), std::vector<uint8_t>(32, 0x66));
-    MoneroAccount::SendBuildResult built;
-    ASSERT_TRUE(SpinUntil(
-        [&] {
-            built = Await(account->BuildTransactionForSend(params));
-            return !built.error;
-        },
-        120000))
-        << built.error_text;
+    const MoneroAccount::SendBuildResult built = BuildThirdPartyPayment(*account, 1000000000000);
+    ASSERT_FALSE(built.error) << built.error_text;
     const std::string txid = Await(account->SendTransaction(built.data));
     const auto database = wallet->GetDatabase();
     const auto row = [&] {
