@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <limits>
 #include <list>
 #include <optional>
 
@@ -50,12 +49,11 @@ public:
     }
     // The node's answers to fetches of blocks come only `ms` from now (those asked for before then).
     void HoldBlocks(int ms) { blocks_until_ms_ = QDateTime::currentMSecsSinceEpoch() + ms; }
-    // Until ReleaseBlocks: a hold that must outlast a wallet's reopening, however slow the machine.
-    void HoldBlocks() { blocks_until_ms_ = kUntilReleased; }
+    // Ends a hold early: the answers held so far go out now.
     void ReleaseBlocks() {
         blocks_until_ms_ = 0;
         for (Pair& pair : pairs_) {
-            if (pair.holdUntilMs == kUntilReleased) {
+            if (!pair.held.isEmpty()) {
                 Flush(pair);
             }
         }
@@ -179,7 +177,7 @@ private:
             pair.client->write(bytes);
             return;
         }
-        if (pair.held.isEmpty() && pair.holdUntilMs != kUntilReleased) {
+        if (pair.held.isEmpty()) {
             QTimer::singleShot(std::chrono::milliseconds(std::max<qint64>(wait, 0)), pair.client,
                                [this, &pair] { Flush(pair); });
         }
@@ -221,7 +219,6 @@ private:
     Submit submit_ = Submit::Pass;
     int late_ms_ = 0;
     int submitted_ = 0;
-    static constexpr qint64 kUntilReleased = std::numeric_limits<qint64>::max();
     qint64 blocks_until_ms_ = 0;
 };
 

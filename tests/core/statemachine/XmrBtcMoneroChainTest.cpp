@@ -186,12 +186,15 @@ TEST_F(XmrBtcMoneroChainTest, TheBalanceCheckWaitsForAWalletReopenedAfterItsProc
     core::monero::MoneroWalletRpcServer* server = wallet_->GetMoneroObserver()->GetRpcServer();
     const qint64 first = server->ProcessId();
     ASSERT_GT(first, 0);
-    link_.HoldBlocks();
     ::kill(static_cast<pid_t>(first), SIGKILL);
     ASSERT_TRUE(SpinUntil([&] { return !server->IsRunning(); }, 10000));
     // What an earlier store left goes with it; the keys stay.
     QFile::remove(QDir(server->GetWalletDir()).filePath(QStringLiteral("main")));
     ASSERT_TRUE(SpinUntil([&] { return server->IsRunning() && server->ProcessId() != first; }, 30000));
+    // The new process reads no blocks for a while, counted from its start: the wallet's opening
+    // (a fresh RSA key) takes its time first. Held for good, a refresh waiting on the blocks
+    // would hold the wallet's balance too.
+    link_.HoldBlocks(velkor::test::ScaledTimeout(60000));
     core::Balance reopened;
     ASSERT_TRUE(SpinUntil(
         [&] {
@@ -202,8 +205,7 @@ TEST_F(XmrBtcMoneroChainTest, TheBalanceCheckWaitsForAWalletReopenedAfterItsProc
                 return false;
             }
         },
-        // The restarted process opens the wallet again first: minutes on a loaded machine.
-        600000));
+        60000));
     ASSERT_EQ(reopened.confirmed, 0);
 
     // The blocks come a while into the check, however long the reopening took.
