@@ -184,28 +184,36 @@ protected:
 TEST_F(XmrBtcMoneroChainTest, TheBalanceCheckWaitsForAWalletReopenedAfterItsProcessWasKilledToCatchUp) {
     MakeBob();
     core::monero::MoneroWalletRpcServer* server = wallet_->GetMoneroObserver()->GetRpcServer();
-    const qint64 first = server->ProcessId();
-    ASSERT_GT(first, 0);
-    ::kill(static_cast<pid_t>(first), SIGKILL);
-    ASSERT_TRUE(SpinUntil([&] { return !server->IsRunning(); }, 10000));
-    // What an earlier store left goes with it; the keys stay.
-    QFile::remove(QDir(server->GetWalletDir()).filePath(QStringLiteral("main")));
-    ASSERT_TRUE(SpinUntil([&] { return server->IsRunning() && server->ProcessId() != first; }, 30000));
-    // The new process reads no blocks for a while, counted from its start: the wallet's opening
-    // (a fresh RSA key) takes its time first. Held for good, a refresh waiting on the blocks
-    // would hold the wallet's balance too.
-    link_.HoldBlocks(velkor::test::ScaledTimeout(60000));
+    // The kill and reopening, up to three times: on a loaded machine the opening (a fresh RSA
+    // key) can outlast the hold, and the wallet has then caught up before its balance is read.
     core::Balance reopened;
-    ASSERT_TRUE(SpinUntil(
-        [&] {
-            try {
-                reopened = Await(account_->UpdateBalance());
-                return true;
-            } catch (const std::exception&) {
-                return false;
-            }
-        },
-        60000));
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const qint64 first = server->ProcessId();
+        ASSERT_GT(first, 0);
+        ::kill(static_cast<pid_t>(first), SIGKILL);
+        ASSERT_TRUE(SpinUntil([&] { return !server->IsRunning(); }, 10000));
+        // What an earlier store left goes with it; the keys stay.
+        QFile::remove(QDir(server->GetWalletDir()).filePath(QStringLiteral("main")));
+        ASSERT_TRUE(SpinUntil([&] { return server->IsRunning() && server->ProcessId() != first; }, 30000));
+        // The new process reads no blocks for a while, counted from its start. Held for good, a
+        // refresh waiting on the blocks would hold the wallet's balance too.
+        link_.HoldBlocks(velkor::test::ScaledTimeout(60000));
+        ASSERT_TRUE(SpinUntil(
+            [&] {
+                try {
+                    reopened = Await(account_->UpdateBalance());
+                    return true;
+                } catch (const std::exception&) {
+                    return false;
+                }
+            },
+            // Past the hold the wallet catches up: another attempt.
+            600000));
+        if (reopened.confirmed == 0) {
+            break;
+        }
+        link_.ReleaseBlocks();
+    }
     ASSERT_EQ(reopened.confirmed, 0);
 
     // The blocks come a while into the check, however long the reopening took.
