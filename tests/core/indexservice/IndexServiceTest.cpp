@@ -288,7 +288,11 @@ TEST_F(IndexCycleTest, AnExchangeWithoutAQuoteIsAskedLessOftenAndOneThatAnswersE
 
 TEST_F(IndexCycleTest, ACycleOverEveryPairUsesAFixedSetOfThreads) {
     // Every pair subscribed: about two hundred provider requests per cycle, one of them hung for
-    // the request time limit so the cycle lasts while the threads are counted.
+    // the request time limit so the cycle lasts while the threads are counted. The limit is long:
+    // on a loaded machine two hundred TLS requests at once to the one local server take seconds
+    // each, and a short limit would give up on the one answer the case waits for in every cycle.
+    PointAtServer(10000);
+    ASSERT_TRUE(service_.Init(WalletPairs()));
     Serve(ExchangeProviderType::Kucoin, CoinsPair::XMRBTC, TestHttpReply::Hang());
     Serve(ExchangeProviderType::Kraken, CoinsPair::ETHBTC, 0.05, 0.052);
     for (const auto& [pair, settings] : service_.GetPairTable()) {
@@ -298,14 +302,14 @@ TEST_F(IndexCycleTest, ACycleOverEveryPairUsesAFixedSetOfThreads) {
     QSignalSpy spy(&service_, &IndexService::CoinsPairUpdated);
     service_.Start();
     int most = 0;
-    // The cycle's two hundred TLS requests to the one local server take well over 10 s when the
-    // machine runs several tests per core; what is judged is the threads, not the pace.
+    // The cycle's two hundred TLS requests to the one local server take a minute or more when the
+    // machine runs many tests per core; what is judged is the threads, not the pace.
     const bool updated = QTest::qWaitFor(
         [&] {
             most = std::max(most, ThreadCount());
             return spy.count() > 0;
         },
-        60000);
+        300000);
     ASSERT_TRUE(updated);
     ASSERT_EQ(spy.count(), 1);
     EXPECT_DOUBLE_EQ(*(*service_.FindCoinsPairInfo("ETH/BTC"))->rate, 0.051);

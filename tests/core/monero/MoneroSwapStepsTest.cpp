@@ -45,7 +45,7 @@ std::string Hex(const ed25519::Key& key) {
 // Makes the wallet of `keys` under `name` in `wallet`, opens it and reads the chain into it.
 void OpenFromKeys(MoneroWallet& wallet, const std::string& name, const Keys& keys) {
     ASSERT_TRUE(Await(wallet.RestoreFromKeys(name, "swap-password", keys.address, Hex(keys.view), Hex(keys.spend), 0,
-                                             60000)));
+                                             kWalletCallMs)));
     ASSERT_TRUE(Await(wallet.Open(name, "swap-password", kWalletCallMs)));
     ASSERT_TRUE(Await(wallet.RefreshWallet(0, kWalletCallMs)));
 }

@@ -12,6 +12,7 @@
 #include "core/identity/DatabaseSettings.h"
 #include "core/identity/WalletId.h"
 #include "core/monero/MoneroObserver.h"
+#include "core/monero/MoneroWalletRpcServer.h"
 #include "core/private/crypto/ec/Ed25519.h"
 
 #include <QNetworkAccessManager>
@@ -31,8 +32,10 @@ database::DatabaseSettings MakeDatabaseSettings();
 
 // Serves this thread's event loop (where the observer lives) until the worker's answer is in.
 // A request error comes out as a standard exception carrying its text, so a failure shows it.
+// The default outlasts the program's own wait for its wallet-rpc: the worker's call gives up
+// first, and a wait that gave up before it would block the loop the call's answer needs.
 template <typename T>
-T Await(std::future<T> future, int timeout_ms = 120000) {
+T Await(std::future<T> future, int timeout_ms = static_cast<int>(MoneroWalletRpcServer::kCallWaitMs) + 60000) {
     velkor::test::SpinUntil([&] { return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
                             timeout_ms);
     try {
