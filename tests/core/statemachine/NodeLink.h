@@ -26,9 +26,9 @@ namespace velkor::test {
 // node has answered (the node took it, the sender learns only of a broken link), pass on and answer
 // the sender with a JSON-RPC error in place of the node's answer (the node took it, the sender is
 // told it failed), or not pass on at all and close the connection (the node cannot be reached for
-// it). It injects faults of the link; every other answer comes from the node. It can also hold back
-// monerod's answers to a wallet's fetches of blocks for a while, so that a wallet cannot catch up
-// with the node meanwhile.
+// it). It injects faults of the link; every other answer comes from the node. It can also refuse
+// a wallet's fetches of blocks from monerod for a while, so that the wallet cannot catch up with
+// the node meanwhile.
 class NodeLink {
 public:
     enum class Submit { Pass, AnswerLate, AnswerLost, AnswerError, Cut };
@@ -47,17 +47,11 @@ public:
         submit_ = submit;
         late_ms_ = lateMs;
     }
-    // The node's answers to fetches of blocks come only `ms` from now (those asked for before then).
-    void HoldBlocks(int ms) { blocks_until_ms_ = QDateTime::currentMSecsSinceEpoch() + ms; }
-    // Ends a hold early: the answers held so far go out now.
-    void ReleaseBlocks() {
-        blocks_until_ms_ = 0;
-        for (Pair& pair : pairs_) {
-            if (!pair.held.isEmpty()) {
-                Flush(pair);
-            }
-        }
-    }
+    // Until released, a fetch of blocks has its connection closed at once: the wallet's refresh
+    // fails fast and leaves the wallet answering every other call, however long it takes to open.
+    // (Answers held back instead would hold the wallet's other calls behind its refresh.)
+    void RefuseBlocks() { refuse_blocks_ = true; }
+    void ReleaseBlocks() { refuse_blocks_ = false; }
     // Transactions submitted to the node through the link so far, passed on or not.
     int Submitted() const { return submitted_; }
 
@@ -129,8 +123,9 @@ private:
                                     body.contains("\"eth_sendRawTransaction\"");
             const bool blocks = target.contains("getblocks") || target.contains("get_blocks") ||
                                 target.contains("gethashes") || target.contains("get_hashes");
-            if (blocks && blocks_until_ms_ > QDateTime::currentMSecsSinceEpoch()) {
-                pair.holdUntilMs = blocks_until_ms_;
+            if (blocks && refuse_blocks_) {
+                pair.client->abort();
+                return;
             }
             if (submission) {
                 ++submitted_;
@@ -219,7 +214,7 @@ private:
     Submit submit_ = Submit::Pass;
     int late_ms_ = 0;
     int submitted_ = 0;
-    qint64 blocks_until_ms_ = 0;
+    bool refuse_blocks_ = false;
 };
 
 }  // namespace velkor::test

@@ -84,7 +84,8 @@ protected:
         account_ = &dynamic_cast<core::accounts::MoneroAccount&>(opened_->Account(core::coins::CoinType::Monero));
         wallet_->GetMoneroObserver()->Start();
         wallet_->GetMoneroSwapsObserver()->Start();
-        ASSERT_TRUE(SpinUntil([&] { return account_->GetCurrentAddress().has_value(); }, 120000));
+        ASSERT_TRUE(SpinUntil([&] { return account_->GetCurrentAddress().has_value(); },
+                              static_cast<int>(core::monero::MoneroWalletRpcServer::kCallWaitMs)));
         for (const auto& coin : wallet_->GetCoins()->mainnet_coins) {
             if (coin->code == "XMR") {
                 xmr_ = coin;
@@ -184,36 +185,27 @@ protected:
 TEST_F(XmrBtcMoneroChainTest, TheBalanceCheckWaitsForAWalletReopenedAfterItsProcessWasKilledToCatchUp) {
     MakeBob();
     core::monero::MoneroWalletRpcServer* server = wallet_->GetMoneroObserver()->GetRpcServer();
-    // The kill and reopening, up to three times: on a loaded machine the opening (a fresh RSA
-    // key) can outlast the hold, and the wallet has then caught up before its balance is read.
+    const qint64 first = server->ProcessId();
+    ASSERT_GT(first, 0);
+    // The new process gets no blocks until released: its refresh fails at once and its balance
+    // stays readable, however long the opening (a fresh RSA key) takes on a loaded machine.
+    link_.RefuseBlocks();
+    ::kill(static_cast<pid_t>(first), SIGKILL);
+    ASSERT_TRUE(SpinUntil([&] { return !server->IsRunning(); }, 10000));
+    // What an earlier store left goes with it; the keys stay.
+    QFile::remove(QDir(server->GetWalletDir()).filePath(QStringLiteral("main")));
+    ASSERT_TRUE(SpinUntil([&] { return server->IsRunning() && server->ProcessId() != first; }, 30000));
     core::Balance reopened;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        const qint64 first = server->ProcessId();
-        ASSERT_GT(first, 0);
-        ::kill(static_cast<pid_t>(first), SIGKILL);
-        ASSERT_TRUE(SpinUntil([&] { return !server->IsRunning(); }, 10000));
-        // What an earlier store left goes with it; the keys stay.
-        QFile::remove(QDir(server->GetWalletDir()).filePath(QStringLiteral("main")));
-        ASSERT_TRUE(SpinUntil([&] { return server->IsRunning() && server->ProcessId() != first; }, 30000));
-        // The new process reads no blocks for a while, counted from its start. Held for good, a
-        // refresh waiting on the blocks would hold the wallet's balance too.
-        link_.HoldBlocks(velkor::test::ScaledTimeout(60000));
-        ASSERT_TRUE(SpinUntil(
-            [&] {
-                try {
-                    reopened = Await(account_->UpdateBalance());
-                    return true;
-                } catch (const std::exception&) {
-                    return false;
-                }
-            },
-            // Past the hold the wallet catches up: another attempt.
-            600000));
-        if (reopened.confirmed == 0) {
-            break;
-        }
-        link_.ReleaseBlocks();
-    }
+    ASSERT_TRUE(SpinUntil(
+        [&] {
+            try {
+                reopened = Await(account_->UpdateBalance());
+                return true;
+            } catch (const std::exception&) {
+                return false;
+            }
+        },
+        600000));
     ASSERT_EQ(reopened.confirmed, 0);
 
     // The blocks come a while into the check, however long the reopening took.

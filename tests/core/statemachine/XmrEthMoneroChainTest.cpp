@@ -141,7 +141,7 @@ protected:
         account_ = &dynamic_cast<MoneroAccount&>(opened_->Account(core::coins::CoinType::Monero));
         wallet_->GetMoneroObserver()->Start();
         wallet_->GetMoneroSwapsObserver()->Start();
-        ASSERT_TRUE(SpinUntil([&] { return account_->GetCurrentAddress().has_value(); }, 120000));
+        ASSERT_TRUE(SpinUntil([&] { return account_->GetCurrentAddress().has_value(); }, kWalletCallMs));
         own_ = *account_->GetCurrentAddress();
         for (const auto& coin : wallet_->GetCoins()->mainnet_coins) {
             if (coin->code == "XMR") {

@@ -13,6 +13,7 @@
 #include "core/orvelle/OrvelleObserver.h"
 #include "core/p2p/P2PGatewayProxy.h"
 #include "core/trades/Trade.h"
+#include "core/monero/MoneroWalletRpcServer.h"
 
 #include <stdexcept>
 
@@ -123,7 +124,8 @@ std::string XmrBtcSwapNode::BtcReceiveAddress() {
 
 std::string XmrBtcSwapNode::XmrAddress() {
     std::optional<std::string> address;
-    if (!SpinUntil([&] { return (address = Xmr().GetCurrentAddress()).has_value() && !address->empty(); }, 180000)) {
+    if (!SpinUntil([&] { return (address = Xmr().GetCurrentAddress()).has_value() && !address->empty(); },
+                    static_cast<int>(core::monero::MoneroWalletRpcServer::kCallWaitMs))) {
         throw std::runtime_error("no monero address");
     }
     return *address;

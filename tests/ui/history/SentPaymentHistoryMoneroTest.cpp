@@ -10,6 +10,7 @@
 #include "chains/MoneroChain.h"
 #include "core/accounts/MoneroAccount.h"
 #include "core/monero/MoneroObserver.h"
+#include "core/monero/MoneroWalletRpcServer.h"
 #include "ui/common/MoneroTestWallet.h"
 #include "ui/history/HistoryPageWidget.h"
 
@@ -33,7 +34,8 @@ TEST(SentPaymentHistoryMonero, ASentTransferIsListedBeforeTheNextHistoryPassAndC
     timings.balance_period_ms = 1000;
     account->SetTimings(timings);
     opened.GetWallet().GetMoneroObserver()->Start();
-    ASSERT_TRUE(WaitUntil([&] { return account->GetCurrentAddress().has_value(); }, 120000));
+    ASSERT_TRUE(WaitUntil([&] { return account->GetCurrentAddress().has_value(); },
+                          static_cast<int>(velkor::core::monero::MoneroWalletRpcServer::kCallWaitMs)));
     ASSERT_TRUE(
         WaitUntil([&] { return account->GetLastBalance() && account->GetLastBalance()->confirmed > 0; }, 300000));
 

@@ -20,6 +20,7 @@
 #include "core/accounts/MoneroAccount.h"
 #include "core/coins/Coin.h"
 #include "core/monero/MoneroObserver.h"
+#include "core/monero/MoneroWalletRpcServer.h"
 #include "ui/sidebar/CurWalletWidget.h"
 
 #include <QJsonArray>
@@ -58,7 +59,8 @@ MoneroAccount* StartFunded(velkor::test::MoneroTestWallet& opened) {
     account->SetTimings(timings);
     opened.GetWallet().GetMoneroObserver()->Start();
     const bool ready =
-        WaitUntil([&] { return account->GetCurrentAddress().has_value(); }, 120000) &&
+        WaitUntil([&] { return account->GetCurrentAddress().has_value(); },
+                  static_cast<int>(velkor::core::monero::MoneroWalletRpcServer::kCallWaitMs)) &&
         WaitUntil([&] { return account->GetLastBalance() && account->GetLastBalance()->confirmed > 0; }, 300000);
     return ready ? account : nullptr;
 }
