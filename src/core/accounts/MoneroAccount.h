@@ -248,6 +248,11 @@ private:
     // lists them: sent from the account's address to the destinations, for the amount they get
     // (the fee apart), not mined.
     AddressHistory SentPaymentItems(const TransactionData& data) const;
+    // One such row: `amount` atomic units of transaction `txid` to `to`.
+    TxHistoryItem SentRow(const std::string& txid, uint64_t amount, std::vector<std::string> to) const;
+    // Lists a transaction relayed from a build made elsewhere (a swap's lock) at once, from the
+    // wallet's own record of it; left to the next history pass when the record cannot be read.
+    void RecordRelayed(const std::string& txid);
     // The id and metadata of each transaction of a build, in the order they are published; throws
     // "no prepared transaction to send" when the build holds none or one is not whole.
     static std::vector<std::pair<std::string, std::string>> PreparedTransactions(const TransactionData& data);

@@ -217,24 +217,13 @@ std::string MoneroAccount::SendBody(const TransactionData& data) {
 }
 
 AddressHistory MoneroAccount::SentPaymentItems(const TransactionData& data) const {
-    const std::optional<std::string> own = GetCurrentAddress();
-    const auto row = [&](const std::string& txid, uint64_t amount, std::vector<std::string> to) {
-        TxHistoryItem item;
-        item.tx_hash = txid;
-        item.coin_uid = coin->coin_uid;
-        item.direction = 1;
-        item.amount = coin->coin_value.ToString(coin->coin_value.FromSmallestUnits(uint256_t(amount)));
-        item.from = std::vector<std::string>{own.value_or(std::string())};
-        item.to = std::move(to);
-        return item;
-    };
     AddressHistory sent;
     if (data.is_sweep) {
         if (data.sweep_response && data.sweep_params &&
             data.sweep_response->amount_list.size() == data.sweep_response->tx_hash_list.size()) {
             for (size_t i = 0; i < data.sweep_response->tx_hash_list.size(); ++i) {
-                sent.items.push_back(row(data.sweep_response->tx_hash_list[i], data.sweep_response->amount_list[i],
-                                         {data.sweep_params->address}));
+                sent.items.push_back(SentRow(data.sweep_response->tx_hash_list[i], data.sweep_response->amount_list[i],
+                                             {data.sweep_params->address}));
             }
         }
     } else if (data.transfer_response && data.transfer_params) {
@@ -244,9 +233,46 @@ AddressHistory MoneroAccount::SentPaymentItems(const TransactionData& data) cons
                 to.push_back(destination.at("address").get<std::string>());
             }
         }
-        sent.items.push_back(row(data.transfer_response->tx_hash, data.transfer_response->amount, std::move(to)));
+        sent.items.push_back(SentRow(data.transfer_response->tx_hash, data.transfer_response->amount, std::move(to)));
     }
     return sent;
+}
+
+TxHistoryItem MoneroAccount::SentRow(const std::string& txid, uint64_t amount, std::vector<std::string> to) const {
+    TxHistoryItem item;
+    item.tx_hash = txid;
+    item.coin_uid = coin->coin_uid;
+    item.direction = 1;
+    item.amount = coin->coin_value.ToString(coin->coin_value.FromSmallestUnits(uint256_t(amount)));
+    item.from = std::vector<std::string>{GetCurrentAddress().value_or(std::string())};
+    item.to = std::move(to);
+    return item;
+}
+
+void MoneroAccount::RecordRelayed(const std::string& txid) {
+    try {
+        const nlohmann::json transfer = FindTransferBody(txid);
+        const auto amount = transfer.is_object() ? transfer.find("amount") : transfer.end();
+        if (amount == transfer.end() || !amount->is_number_unsigned()) {
+            VLOG_WARN(log::Accounts) << "Relayed transfer left to the next history pass: the wallet has no record of it";
+            return;
+        }
+        std::vector<std::string> to;
+        if (const auto destinations = transfer.find("destinations");
+            destinations != transfer.end() && destinations->is_array()) {
+            for (const auto& destination : *destinations) {
+                if (destination.is_object() && destination.contains("address") &&
+                    destination.at("address").is_string()) {
+                    to.push_back(destination.at("address").get<std::string>());
+                }
+            }
+        }
+        AddressHistory sent;
+        sent.items.push_back(SentRow(txid, amount->get<uint64_t>(), std::move(to)));
+        RecordSentPayment(sent);
+    } catch (const std::exception& e) {
+        VLOG_WARN(log::Accounts) << "Relayed transfer left to the next history pass: " << e.what();
+    }
 }
 
 std::string MoneroAccount::RelayBody(const std::string& metadata) {
@@ -274,6 +300,8 @@ std::future<std::string> MoneroAccount::RelayTransaction(const std::string& meta
     return tasks.submit([this, metadata] {
         CheckConnected();
         const std::string txid = RelayBody(metadata);
+        // A swap's lock goes out here: the history lists it now, not at the next pass minutes on.
+        RecordRelayed(txid);
         (void)UpdateBalance();
         return txid;
     });

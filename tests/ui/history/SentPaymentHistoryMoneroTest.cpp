@@ -1,7 +1,8 @@
 // A transfer sent with the send dialog from the XMR account of a Wallet on monerod in regtest
 // (through the monero-wallet-rpc the Wallet starts), with the history page open: the page lists it
 // before the account's next history pass, as sent, for the amount the destination gets, not mined;
-// and the pass that sees it mined confirms that row instead of adding a second one.
+// and the pass that sees it mined confirms that row instead of adding a second one. A transfer
+// built apart and relayed later (a swap's lock) is listed and confirmed the same way.
 
 #include "AccountWalletFixture.h"
 #include "SentPaymentRows.h"
@@ -11,6 +12,8 @@
 #include "core/accounts/MoneroAccount.h"
 #include "core/monero/MoneroObserver.h"
 #include "core/monero/MoneroWalletRpcServer.h"
+#include "core/transaction/XmrBuildParams.h"
+#include "core/transaction/XmrBuildResult.h"
 #include "ui/common/MoneroTestWallet.h"
 #include "ui/history/HistoryPageWidget.h"
 
@@ -75,6 +78,23 @@ TEST(SentPaymentHistoryMonero, ASentTransferIsListedBeforeTheNextHistoryPassAndC
             QApplication::processEvents();
         },
         120000));
+
+    // A transfer built apart and relayed later, as a swap sends its lock, is listed at once too,
+    // and confirmed as the block comes, without a history pass.
+    auto params = std::make_shared<velkor::core::transaction::XmrBuildParams>("send");
+    params->amount = uint256_t(250'000'000'000);  // 0.25 XMR
+    params->address = destination.toStdString();
+    const auto built = velkor::test::Await(account->BuildTransaction(params), 120000);
+    const auto* xmr = dynamic_cast<const velkor::core::transaction::XmrBuildResult*>(built.get());
+    ASSERT_TRUE(xmr && !xmr->HasError() && xmr->GetTransferResponse());
+    const QString relayed = QString::fromStdString(
+        velkor::test::Await(account->RelayTransaction(xmr->GetTransferResponse()->tx_metadata), 120000));
+    ASSERT_EQ(relayed.size(), 64);
+    ASSERT_NO_FATAL_FAILURE(
+        velkor::test::ExpectFreshSentRow(*model, relayed, "0.25 XMR", destination));
+    chain.Mine(1);
+    ASSERT_NO_FATAL_FAILURE(velkor::test::ExpectConfirmedOnce(
+        *model, relayed, "0.25 XMR", destination, [] { QApplication::processEvents(); }, 120000));
     Informer::Instance().Clear();
 }
 
