@@ -327,7 +327,7 @@ TEST_F(MoneroAccountChain, RestoresOnFirstStartSendsNeverRestoresOverADamagedFil
         }
         auto wallet = OpenWallet();
         const auto close = qScopeGuard([&] { Close(wallet); });
-        ASSERT_TRUE(SpinUntil([&] { return AccountsLog().count("Failed to open wallet") >= 2; }, 120000));
+        ASSERT_TRUE(SpinUntil([&] { return AccountsLog().count("Failed to open wallet") >= 2; }, kWalletOpenMs));
         EXPECT_FALSE(Account(*wallet)->IsConnected());
         QFile file(keysPath);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -335,7 +335,7 @@ TEST_F(MoneroAccountChain, RestoresOnFirstStartSendsNeverRestoresOverADamagedFil
         file.close();
         // Once the file opens again, the next attempt opens it.
         ASSERT_TRUE(QFile::remove(keysPath) && QFile::rename(keysPath + ".kept", keysPath));
-        EXPECT_TRUE(SpinUntil([&] { return Account(*wallet)->IsConnected(); }, 60000));
+        EXPECT_TRUE(SpinUntil([&] { return Account(*wallet)->IsConnected(); }, kWalletOpenMs));
     }
 
     // The next start opens the stored wallet; a restore would have written new keys.
