@@ -1136,7 +1136,7 @@ TEST_F(EthWayBackChainTest, BobLocksNothingAgainstAContractRefundedBelowTheConfi
     EXPECT_EQ(LastVerdict(), "failed");
     EXPECT_FALSE(swap_->GetBlockchainState().data["alice"].contains("fund-verified"));
     EXPECT_TRUE(ChainOf("fund-txid").empty());
-    EXPECT_EQ(chain_.Balance(own_), bobBefore);
+    EXPECT_EQ(chain_.Balance(own_).toStdString(), bobBefore.toStdString());
 }
 
 // Alice runs two swaps with Bob and names in the second the contract she funded for the first:

@@ -340,6 +340,20 @@ protected:
         return {action.action(), nlohmann::json::parse(action.data())};
     }
 
+    // Alice funds the swap and tells Bob; Bob, on the same record, finds her funding sound and
+    // says so, and stands before his lock. Her notice as it reached him. Call under
+    // ASSERT_NO_FATAL_FAILURE.
+    void FundAndLetBobVerify(velkor::swaps::coinswap::protocol::CoinSwapAction& notice) {
+        ASSERT_EQ(RunUntil(states::kXxxFundWaitVerify), states::kXxxFundWaitVerify);
+        ASSERT_EQ(LastTold().first, "xxx-fund-send");
+        const auto& queue = swap_->GetSendQueue();
+        notice = queue.messages(queue.messages_size() - 1).message_data().coin_swap_action();
+        swap_->SetRole(Role::Bob);
+        worker_->AddSwapAction(notice);
+        ASSERT_EQ(RunUntil(states::kXmrFundSend, states::kXmrFundWait), states::kXmrFundSend);
+        ASSERT_EQ(LastTold().second.value("status", std::string()), "verified");
+    }
+
     // Sends the contract transaction of `kind` as the creator builds it from the swap's data.
     QJsonObject SendKind(const std::string& kind) {
         const auto state = machine_->GetState(states::kXxxFundWaitVerify);
@@ -659,15 +673,8 @@ TEST_F(XmrEthFundChainTest, BobLocksNothingWhenAliceRefundsBetweenHisCheckAndHis
     ASSERT_TRUE(entry);
     wallet_->AddAccount(new core::accounts::MoneroAccount(wallet_.get(), std::get<0>(*entry).get(), xmr, nullptr,
                                                           &wallet_->GetThreadPool()));
-    ASSERT_EQ(RunUntil(states::kXxxFundWaitVerify), states::kXxxFundWaitVerify);
-    ASSERT_EQ(LastTold().first, "xxx-fund-send");
-    const auto& queue = swap_->GetSendQueue();
-    const auto notice = queue.messages(queue.messages_size() - 1).message_data().coin_swap_action();
-
-    swap_->SetRole(Role::Bob);
-    worker_->AddSwapAction(notice);
-    ASSERT_EQ(RunUntil(states::kXmrFundSend, states::kXmrFundWait), states::kXmrFundSend);
-    ASSERT_EQ(LastTold().second.value("status", std::string()), "verified");
+    velkor::swaps::coinswap::protocol::CoinSwapAction notice;
+    ASSERT_NO_FATAL_FAILURE(FundAndLetBobVerify(notice));
 
     swap_->SetRole(Role::Alice);
     ASSERT_EQ(RunUntil(states::kXxxRefundSuccess, states::kXxxRefundSend), states::kXxxRefundSuccess);
@@ -694,14 +701,8 @@ TEST_F(XmrEthFundChainTest, BobLocksNothingWhenAliceRefundsBetweenHisCheckAndHis
 // shared contract's swap would be taken as payment twice. Bob's first swap finds it sound and
 // holds it; his second refuses it, before he locks anything, and its log says why.
 TEST_F(XmrEthFundChainTest, ASecondSwapNamingTheFirstSwapsFundingIsRefusedBeforeBobLocks) {
-    ASSERT_EQ(RunUntil(states::kXxxFundWaitVerify), states::kXxxFundWaitVerify);
-    ASSERT_EQ(LastTold().first, "xxx-fund-send");
-    const auto& queue = swap_->GetSendQueue();
-    const auto notice = queue.messages(queue.messages_size() - 1).message_data().coin_swap_action();
-    swap_->SetRole(Role::Bob);
-    worker_->AddSwapAction(notice);
-    ASSERT_EQ(RunUntil(states::kXmrFundSend, states::kXmrFundWait), states::kXmrFundSend);
-    ASSERT_EQ(LastTold().second.value("status", std::string()), "verified");
+    velkor::swaps::coinswap::protocol::CoinSwapAction notice;
+    ASSERT_NO_FATAL_FAILURE(FundAndLetBobVerify(notice));
     const auto first = swap_;
     const auto firstWorker = std::move(worker_);
     const auto firstMachine = machine_;
